@@ -3,7 +3,9 @@
 
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -96,7 +98,11 @@ public:
                 fail("a tolerance of a curve without a source model must name its model");
             }
             const double scale = t.value("frequencyScale", t.contains("model") ? 1.0 : f.sourceFrequencyScale);
-            f.tolerance.push_back({range(t), t.at("maxDb").get<double>(), model, scale});
+            CurveTolerance tolerance{range(t), t.at("maxDb").get<double>(), model, scale, std::nullopt};
+            if (t.contains("largestAt")) {
+                tolerance.largestAt = element(t.at("largestAt"));
+            }
+            f.tolerance.push_back(tolerance);
         }
         for (const Json& p : doc.value("pins", Json::array())) {
             f.pins.push_back({element(p.at(0)), hundredths(p.at(1))});
@@ -117,15 +123,40 @@ public:
             }
             f.bounds.push_back(bound);
         }
-        if (doc.contains("lineToleranceDb")) {
-            f.lineToleranceDb = doc.at("lineToleranceDb").get<double>();
+        for (const Json& l : doc.value("lines", Json::array())) {
+            CurveLines lines;
+            for (const Json& e : l.at("through")) {
+                lines.through.push_back(element(e));
+            }
+            if (lines.through.size() < 2 ||
+                std::adjacent_find(lines.through.begin(), lines.through.end(), std::greater_equal<>()) !=
+                    lines.through.end()) {
+                fail("lines must run through two or more elements in order");
+            }
+            lines.maxDb = l.at("maxDb").get<double>();
+            const std::string axis = l.value("axis", std::string("element"));
+            if (axis == "logFrequency") {
+                lines.axis = LineAxis::LogFrequency;
+            } else if (axis != "element") {
+                fail("axis \"" + axis + "\" is not element or logFrequency");
+            }
+            if (l.contains("largestAtLeastDb")) {
+                lines.largestAtLeastDb = l.at("largestAtLeastDb").get<double>();
+            }
+            if (l.contains("largestIn")) {
+                lines.largestIn = range(l.at("largestIn"));
+            }
+            if (l.contains("from") || l.contains("to")) {
+                lines.over = range(l);
+            }
+            f.lines.push_back(std::move(lines));
         }
         if (doc.contains("distinctValues")) {
             f.distinctValues = doc.at("distinctValues").get<std::size_t>();
         }
         for (const Json& s : doc.value("shape", Json::array())) {
             const std::string course = s.at("course").get<std::string>();
-            CurveSegment seg{range(s), CurveCourse::Rise, 0};
+            CurveSegment seg{range(s), CurveCourse::Rise, 0, false, std::nullopt};
             if (course == "fall") {
                 seg.course = CurveCourse::Fall;
             } else if (course == "flat") {
@@ -134,13 +165,32 @@ public:
                 fail("course \"" + course + "\" is not rise, fall or flat");
             }
             seg.strict = s.value("strict", false);
+            if (s.contains("maxDipLength")) {
+                seg.maxDipLength = s.at("maxDipLength").get<std::size_t>();
+            }
             if (s.contains("slack")) {
                 seg.slackHundredths = hundredths(s.at("slack"));
             }
             f.shape.push_back(seg);
         }
         for (const Json& s : doc.value("steps", Json::array())) {
-            f.steps.push_back({range(s), hundredths(s.at("max"))});
+            f.steps.push_back({range(s), hundredths(s.at("max")), direction(s)});
+        }
+        for (const Json& s : doc.value("largestStep", Json::array())) {
+            CurveLargestStep largest{range(s), hundredths(s.at("value")), direction(s), std::nullopt, std::nullopt};
+            if (s.contains("count")) {
+                largest.count = s.at("count").get<std::size_t>();
+            }
+            if (s.contains("at")) {
+                largest.at.emplace();
+                for (const Json& e : s.at("at")) {
+                    largest.at->push_back(element(e));
+                }
+            }
+            f.largestSteps.push_back(std::move(largest));
+        }
+        for (const Json& r : doc.value("longestRun", Json::array())) {
+            f.longestRuns.push_back({range(r), r.at("max").get<std::size_t>()});
         }
         for (const Json& r : doc.value("reads", Json::array())) {
             CurveRead read{frequency(r.at("hz")), std::nullopt, hundredths(r.at("value"))};
@@ -158,7 +208,78 @@ public:
         if (doc.contains("differsFromOthersAtLeast")) {
             f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
         }
+        if (doc.contains("runCount")) {
+            f.runCount = doc.at("runCount").get<std::size_t>();
+        }
+        if (doc.contains("singleRuns")) {
+            f.singleRuns = doc.at("singleRuns").get<std::size_t>();
+        }
+        for (const Json& c : doc.value("stepCounts", Json::array())) {
+            CurveStepCounts counts{range(c), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0};
+            if (c.contains("step")) {
+                counts.stepHundredths = hundredths(c.at("step"));
+                counts.count = c.at("count").get<std::size_t>();
+            }
+            if (c.contains("up")) {
+                counts.up = c.at("up").get<std::size_t>();
+            }
+            if (c.contains("down")) {
+                counts.down = c.at("down").get<std::size_t>();
+            }
+            if (c.contains("equal")) {
+                counts.equal = c.at("equal").get<std::size_t>();
+            }
+            f.stepCounts.push_back(counts);
+        }
+        for (const Json& r : doc.value("roundedResponse", Json::array())) {
+            const std::string model = r.value("model", f.source == CurveSource::Model ? f.sourceName : std::string());
+            if (model.empty()) {
+                fail("a rounded response of a curve without a source model must name its model");
+            }
+            const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
+            f.roundedResponse.push_back({model, scale, r.at("equal").get<std::size_t>()});
+        }
+        if (doc.contains("sum")) {
+            // A sum of levels, beyond the range of a single level: whole hundredths all the same.
+            const Json& sum = doc.at("sum");
+            const double scaled = sum.is_number() ? sum.get<double>() * 100.0 : 0.5;
+            if (std::fabs(scaled - std::round(scaled)) > 1e-3) {
+                fail("sum " + sum.dump() + " is not a whole number of hundredths");
+            }
+            f.sumHundredths = std::llround(scaled);
+        }
+        for (const Json& n : doc.value("nearest", Json::array())) {
+            CurveNearest nearest{n.at("name").get<std::string>(), std::nullopt, std::nullopt, std::nullopt,
+                                 std::nullopt};
+            if (n.contains("differing")) {
+                nearest.differing = n.at("differing").get<std::size_t>();
+            }
+            if (n.contains("rmsDb")) {
+                nearest.rmsHundredths = hundredths(n.at("rmsDb"));
+            }
+            if (n.contains("maxDb")) {
+                nearest.maxHundredths = hundredths(n.at("maxDb"));
+            }
+            if (n.contains("at")) {
+                nearest.at = element(n.at("at"));
+            }
+            f.nearest.push_back(std::move(nearest));
+        }
         return f;
+    }
+
+    StepDirection direction(const Json& j) const {
+        const std::string d = j.value("direction", std::string("either"));
+        if (d == "rise") {
+            return StepDirection::Rise;
+        }
+        if (d == "fall") {
+            return StepDirection::Fall;
+        }
+        if (d != "either") {
+            fail("direction \"" + d + "\" is not rise, fall or either");
+        }
+        return StepDirection::Either;
     }
 
 private:

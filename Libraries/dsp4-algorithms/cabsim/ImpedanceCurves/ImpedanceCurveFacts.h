@@ -50,12 +50,78 @@ struct CurveSegment {
     CurveCourse course = CurveCourse::Rise;
     int slackHundredths = 0;
     bool strict = false;
+    std::optional<std::size_t> maxDipLength; // elements in a row below the extreme before them (rise) or above it (fall)
 };
 
-// |v[i+1] − v[i]| ≤ maxHundredths for every pair inside the range.
+enum class StepDirection { Either, Rise, Fall };
+
+// |v[i+1] − v[i]| ≤ maxHundredths for every pair inside the range (only the rises v[i+1] > v[i], or
+// only the falls, when a direction is given).
 struct CurveStepLimit {
     ElementRange range;
     int maxHundredths = 0;
+    StepDirection direction = StepDirection::Either;
+};
+
+// The largest step between neighbours inside the range (of either sign, or only the rises or only
+// the falls) is exactly `hundredths`, and, when `at` is given, it is taken exactly by the pairs
+// (e, e + 1) of `at` and by no other pair of the range.
+struct CurveLargestStep {
+    ElementRange range;
+    int hundredths = 0;
+    StepDirection direction = StepDirection::Either;
+    std::optional<std::vector<std::size_t>> at;
+    std::optional<std::size_t> count; // how many pairs of the range take it
+};
+
+// How many pairs (i, i + 1) inside the range rise, fall or hold, each when stated, and how many
+// step by exactly `stepHundredths` (signed).
+struct CurveStepCounts {
+    ElementRange range;
+    std::optional<std::size_t> up;
+    std::optional<std::size_t> down;
+    std::optional<std::size_t> equal;
+    std::optional<int> stepHundredths;
+    std::size_t count = 0;
+};
+
+// The model's response rounded to hundredths (halves away from zero), taken at frequencyScale × f_i,
+// equals the stored value at exactly `equal` elements.
+struct CurveRoundedResponse {
+    std::string modelName;
+    double frequencyScale = 1.0;
+    std::size_t equal = 0;
+};
+
+// No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength.
+struct CurveLongestRun {
+    ElementRange range;
+    std::size_t maxLength = 0;
+};
+
+enum class LineAxis { Element, LogFrequency };
+
+// Straight lines between neighbouring elements of `through` (at their stored values), drawn in element
+// number or in the logarithm of the element's frequency, come within maxDb of every element between
+// them. When stated, the largest difference is at least largestAtLeastDb and lies in `largestIn`.
+struct CurveLines {
+    std::vector<std::size_t> through;
+    double maxDb = 0.0;
+    LineAxis axis = LineAxis::Element;
+    std::optional<double> largestAtLeastDb;
+    std::optional<ElementRange> largestIn;
+    ElementRange over{0, 19979}; // the elements the distance is stated for
+};
+
+// Against the named curve, each when stated: exactly `differing` elements differ, by at most
+// maxHundredths, that largest difference is taken at element `at`, and the root-mean-square
+// difference over all elements, rounded to hundredths, is rmsHundredths.
+struct CurveNearest {
+    std::string name;
+    std::optional<std::size_t> differing;
+    std::optional<int> maxHundredths;
+    std::optional<std::size_t> at;
+    std::optional<int> rmsHundredths;
 };
 
 // |v[i] − response dB(f_i)| ≤ maxDb inside the range, the response being that of `modelName`
@@ -65,6 +131,7 @@ struct CurveTolerance {
     double maxDb = 0.0;
     std::string modelName;
     double frequencyScale = 1.0; // the response is taken at frequencyScale × f_i
+    std::optional<std::size_t> largestAt; // where the largest difference of the range lies
 };
 
 // A read through frequencyToCurveIndex: the element (when stated) and the value.
@@ -86,13 +153,21 @@ struct CurveFacts {
     std::vector<CurveRun> runs;
     std::vector<CurveBound> bounds;
     std::optional<std::size_t> distinctValues;
-    std::optional<double> lineToleranceDb; // every element within this of the line between the pins around it
+    std::vector<CurveLines> lines;
     std::vector<CurveSegment> shape;
     std::vector<CurveStepLimit> steps;
+    std::vector<CurveLargestStep> largestSteps;
+    std::vector<CurveLongestRun> longestRuns;
     std::vector<CurveRead> reads;
     std::vector<ElementRange> negativeZeros; // zeros stored with the sign bit set; every other zero is +0
     std::vector<std::string> equals;
     std::optional<std::size_t> differsFromOthersAtLeast;
+    std::vector<CurveNearest> nearest;
+    std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values
+    std::optional<std::size_t> singleRuns;  // of which one element long
+    std::vector<CurveStepCounts> stepCounts;
+    std::vector<CurveRoundedResponse> roundedResponse;
+    std::optional<long long> sumHundredths; // the sum of all values
 };
 
 // The facts of every data file, parsed once (function-local static). Throws vlx::Exception naming

@@ -1,6 +1,6 @@
 // ImpedanceCurveGenerator: builds one curve, in hundredths of a dB, from its facts. The steps and
 // their order are defined in data/README.md ("Generation"); the checks of the same facts are in
-// ImpedanceCurveCheck.cpp.
+// the tests beside the library.
 
 #include <algorithm>
 #include <climits>
@@ -103,10 +103,13 @@ void enforceSegment(Work& w, const CurveSegment& seg) {
 }
 
 // Each free value moves into the reach of its left neighbour and of the next fixed value (which
-// the steps must still be able to reach).
+// the steps must still be able to reach). A limit on rises alone (or falls alone) bounds the value
+// from one side only.
 void enforceSteps(Work& w, const CurveStepLimit& limit) {
     const ElementRange& r = limit.range;
     const int m = limit.maxHundredths;
+    const bool rises = limit.direction != StepDirection::Fall;
+    const bool falls = limit.direction != StepDirection::Rise;
     std::optional<std::size_t> nextFixed;
     std::vector<std::optional<std::size_t>> nextFixedOf(r.to - r.from + 1);
     for (std::size_t i = r.to + 1; i-- > r.from;) {
@@ -119,15 +122,127 @@ void enforceSteps(Work& w, const CurveStepLimit& limit) {
         if (w.fixed[i]) {
             continue;
         }
-        int lo = w.v[i - 1] - m;
-        int hi = w.v[i - 1] + m;
+        int lo = falls ? w.v[i - 1] - m : INT_MIN;
+        int hi = rises ? w.v[i - 1] + m : INT_MAX;
         if (const std::optional<std::size_t>& j = nextFixedOf[i - r.from]) {
             const int reach = m * static_cast<int>(*j - i);
-            lo = std::max(lo, w.v[*j] - reach);
-            hi = std::min(hi, w.v[*j] + reach);
+            if (rises) {
+                lo = std::max(lo, w.v[*j] - reach);
+            }
+            if (falls) {
+                hi = std::min(hi, w.v[*j] + reach);
+            }
         }
         w.v[i] = lo <= hi ? std::clamp(w.v[i], lo, hi) : (w.v[i] < hi ? hi : lo);
     }
+}
+
+// A largest step as step limits: `value` at the pairs that take it, one hundredth less at every
+// other pair of the range (every pair, when the pairs are not named).
+std::vector<CurveStepLimit> largestStepLimits(const CurveLargestStep& largest) {
+    const ElementRange& r = largest.range;
+    if (!largest.at) {
+        return {{r, largest.hundredths, largest.direction}};
+    }
+    std::vector<CurveStepLimit> limits;
+    std::size_t from = r.from; // first element of the current stretch of pairs below the largest
+    std::vector<std::size_t> at = *largest.at;
+    std::sort(at.begin(), at.end());
+    for (const std::size_t e : at) {
+        if (e < r.from || e >= r.to) {
+            continue;
+        }
+        if (e > from) {
+            limits.push_back({{from, e}, largest.hundredths - 1, largest.direction});
+        }
+        limits.push_back({{e, e + 1}, largest.hundredths, largest.direction});
+        from = e + 1;
+    }
+    if (from < r.to) {
+        limits.push_back({{from, r.to}, largest.hundredths - 1, largest.direction});
+    }
+    return limits;
+}
+
+// Each element's frequency on the axis of a line: the element itself or the log of its frequency.
+double lineAxisPosition(LineAxis axis, std::size_t i) {
+    return axis == LineAxis::Element ? static_cast<double>(i) : std::log(curveElementFrequencyHz(i));
+}
+
+// The hundredths every element must stay within to meet the tolerances to the model responses and
+// the distances to the lines; [INT_MIN, INT_MAX] where nothing is stated.
+struct ElementLimits {
+    std::vector<int> lo = std::vector<int>(kImpedanceCurveLength, INT_MIN);
+    std::vector<int> hi = std::vector<int>(kImpedanceCurveLength, INT_MAX);
+
+    // Keeps every element i of [from, to] within maxDb of centreDb(i).
+    template <typename Centre>
+    void within(std::size_t from, std::size_t to, double maxDb, Centre centreDb) {
+        constexpr double kEdge = 1e-7; // a level exactly maxDb away still holds
+        for (std::size_t i = from; i <= to; ++i) {
+            const double c = centreDb(i);
+            if (!std::isfinite(c)) {
+                continue;
+            }
+            int l = static_cast<int>(std::ceil((c - maxDb) * 100.0 - kEdge));
+            int h = static_cast<int>(std::floor((c + maxDb) * 100.0 + kEdge));
+            if (l > h) { // narrower than a hundredth: the nearest one
+                l = h = static_cast<int>(std::lround(c * 100.0));
+            }
+            lo[i] = std::max(lo[i], l);
+            hi[i] = std::min(hi[i], h);
+        }
+    }
+};
+
+ElementLimits elementLimits(const CurveFacts& facts) {
+    ElementLimits limits;
+    for (const CurveTolerance& t : facts.tolerance) {
+        const std::vector<double> db = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale);
+        if (!db.empty()) {
+            limits.within(t.range.from, t.range.to, t.maxDb, [&db](std::size_t i) { return db[i]; });
+        }
+    }
+    std::vector<std::optional<int>> pinned(kImpedanceCurveLength);
+    for (const CurvePin& p : facts.pins) {
+        pinned[p.element] = p.hundredths;
+    }
+    for (const CurveRun& r : facts.runs) {
+        for (std::size_t i = r.range.from; i <= r.range.to; ++i) {
+            pinned[i] = r.hundredths;
+        }
+    }
+    for (const CurveLines& l : facts.lines) {
+        for (std::size_t k = 0; k + 1 < l.through.size(); ++k) {
+            const std::size_t a = l.through[k];
+            const std::size_t b = l.through[k + 1];
+            if (!pinned[a] || !pinned[b] || b - a < 2) {
+                continue;
+            }
+            const double xa = lineAxisPosition(l.axis, a);
+            const double xb = lineAxisPosition(l.axis, b);
+            const double va = *pinned[a] / 100.0;
+            const double vb = *pinned[b] / 100.0;
+            const auto line = [&](std::size_t i) {
+                return va + (vb - va) * (lineAxisPosition(l.axis, i) - xa) / (xb - xa);
+            };
+            if (std::max(a + 1, l.over.from) <= std::min(b - 1, l.over.to)) {
+                limits.within(std::max(a + 1, l.over.from), std::min(b - 1, l.over.to), l.maxDb, line);
+            }
+            // Where the largest distance is stated to lie, every element elsewhere stays within the
+            // least that largest distance can be, so the largest falls where stated.
+            if (l.largestIn && l.largestAtLeastDb) {
+                const ElementRange& in = *l.largestIn;
+                if (a + 1 < in.from) {
+                    limits.within(a + 1, std::min(b - 1, in.from - 1), *l.largestAtLeastDb, line);
+                }
+                if (b - 1 > in.to) {
+                    limits.within(std::max(a + 1, in.to + 1), b - 1, *l.largestAtLeastDb, line);
+                }
+            }
+        }
+    }
+    return limits;
 }
 
 void enforceBound(Work& w, const CurveBound& b) {
@@ -141,6 +256,298 @@ void enforceBound(Work& w, const CurveBound& b) {
         if (b.maxHundredths) {
             w.v[i] = std::min(w.v[i], *b.maxHundredths);
         }
+    }
+}
+
+// Whether element i may move one hundredth off its run without breaking a shape: it lies in no
+// segment, or only in rises and falls that allow a slack of a hundredth.
+bool mayFlicker(const CurveFacts& facts, std::size_t i) {
+    for (const CurveSegment& seg : facts.shape) {
+        if (i >= seg.range.from && i <= seg.range.to &&
+            (seg.course == CurveCourse::Flat || seg.strict || seg.slackHundredths < 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether element i may take the level `to`: within its limits and every bound over it.
+bool mayTake(const CurveFacts& facts, const ElementLimits& limits, std::size_t i, int to) {
+    if (to < limits.lo[i] || to > limits.hi[i]) {
+        return false;
+    }
+    for (const CurveBound& b : facts.bounds) {
+        if (i >= b.range.from && i <= b.range.to &&
+            ((b.minHundredths && to < *b.minHundredths) || (b.maxHundredths && to > *b.maxHundredths))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Breaks every run longer than a `longestRun` maximum: walking the run, the last free element
+// before a stretch grows too long takes the level of the run's next (else previous) neighbour, where
+// the limits, bounds and shapes let it, as the stored curves alternate between two hundredths at a
+// change of level.
+void breakLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    for (const CurveLongestRun& r : facts.longestRuns) {
+        if (r.maxLength < 2) {
+            continue; // "no two neighbours equal" is the shapes' to meet
+        }
+        std::size_t start = r.range.from;
+        for (std::size_t i = r.range.from + 1; i <= r.range.to + 1; ++i) {
+            if (i <= r.range.to && w.v[i] == w.v[start]) {
+                continue;
+            }
+            const std::size_t end = i - 1; // the run is start..end
+            if (end - start + 1 > r.maxLength) {
+                const int level = w.v[start];
+                std::vector<int> levels;
+                if (i < kImpedanceCurveLength && std::abs(w.v[i] - level) == 1) {
+                    levels.push_back(w.v[i]);
+                }
+                if (start > 0 && std::abs(w.v[start - 1] - level) == 1) {
+                    levels.push_back(w.v[start - 1]);
+                }
+                std::optional<std::size_t> lastBreak;  // the stretch runs from the element after it
+                std::optional<std::pair<std::size_t, int>> candidate;
+                for (std::size_t k = start; k <= end; ++k) {
+                    const std::size_t stretchStart = lastBreak ? *lastBreak + 1 : start;
+                    if (k - stretchStart + 1 > r.maxLength && candidate && candidate->first >= stretchStart) {
+                        w.v[candidate->first] = candidate->second;
+                        lastBreak = candidate->first;
+                        candidate.reset();
+                    }
+                    if (!w.fixed[k] && mayFlicker(facts, k)) {
+                        for (const int to : levels) {
+                            if (mayTake(facts, limits, k, to)) {
+                                candidate = std::make_pair(k, to);
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+            start = i;
+        }
+    }
+}
+
+// Whether element j may take `level` inside the rises and falls over it: no higher than the
+// highest value before it in the segment and no more than the slack below it (a fall mirrors it),
+// so neither j nor the elements after it break the course; a segment's first element stays.
+bool keepsCourse(const Work& w, const CurveFacts& facts, std::size_t j, int level) {
+    for (const CurveSegment& seg : facts.shape) {
+        if (j < seg.range.from || j > seg.range.to || seg.course == CurveCourse::Flat) {
+            continue;
+        }
+        if (j == seg.range.from) {
+            return false; // the first element sets the course of the whole segment
+        }
+        const bool rise = seg.course == CurveCourse::Rise;
+        int extreme = w.v[seg.range.from];
+        for (std::size_t i = seg.range.from + 1; i < j; ++i) {
+            extreme = rise ? std::max(extreme, w.v[i]) : std::min(extreme, w.v[i]);
+        }
+        if (rise ? (level > extreme || level < extreme - seg.slackHundredths)
+                 : (level < extreme || level > extreme + seg.slackHundredths)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether element i lies in a flat shape segment, whose values never move.
+bool inFlatSegment(const CurveFacts& facts, std::size_t i) {
+    for (const CurveSegment& seg : facts.shape) {
+        if (seg.course == CurveCourse::Flat && i >= seg.range.from && i <= seg.range.to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where a run is still too long (a monotone stretch gives no room to alternate), its last elements
+// take the level of the run after it, or its first elements the level of the run before it, when
+// that level is one hundredth away and the elements may take it: the change of level moves, and the
+// course stays as it was. Runs later in the curve absorb the shift in turn.
+void shiftLongRunEnds(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    for (const CurveLongestRun& r : facts.longestRuns) {
+        if (r.maxLength < 2) {
+            continue;
+        }
+        std::size_t start = r.range.from;
+        for (std::size_t i = r.range.from + 1; i <= r.range.to + 1; ++i) {
+            if (i <= r.range.to && w.v[i] == w.v[start]) {
+                continue;
+            }
+            const std::size_t end = i - 1;
+            const std::size_t length = end - start + 1;
+            if (length > r.maxLength) {
+                const std::size_t excess = length - r.maxLength;
+                const auto movable = [&](std::size_t from, std::size_t to, int level) {
+                    for (std::size_t j = from; j <= to; ++j) {
+                        if (w.fixed[j] || inFlatSegment(facts, j) || !mayTake(facts, limits, j, level)) {
+                            return false;
+                        }
+                    }
+                    return true;
+                };
+                const int level = w.v[start];
+                if (i < kImpedanceCurveLength && std::abs(w.v[i] - level) == 1 &&
+                    movable(end + 1 - excess, end, w.v[i])) {
+                    for (std::size_t j = end + 1 - excess; j <= end; ++j) {
+                        w.v[j] = w.v[i];
+                    }
+                    i = end + 1 - excess; // the next run now starts here
+                } else if (start > 0 && std::abs(w.v[start - 1] - level) == 1 &&
+                           movable(start, start + excess - 1, w.v[start - 1])) {
+                    for (std::size_t j = start; j < start + excess; ++j) {
+                        w.v[j] = w.v[start - 1];
+                    }
+                }
+            }
+            start = i;
+        }
+        // Then from the top down, for the excess that met a fixed end: the first elements of a run
+        // still too long take the level of the run before it, which absorbs them in turn.
+        std::size_t end = r.range.to;
+        for (std::size_t first = r.range.to + 1; first-- > r.range.from;) {
+            if (first > r.range.from && w.v[first - 1] == w.v[end]) {
+                continue; // first..end is not yet the whole run
+            }
+            const std::size_t length = end - first + 1;
+            std::size_t absorbed = 0; // elements handed to the run before
+            if (length > r.maxLength && first > 0 && std::abs(w.v[first - 1] - w.v[first]) == 1) {
+                const std::size_t excess = length - r.maxLength;
+                const int level = w.v[first - 1];
+                bool movable = true;
+                for (std::size_t j = first; j < first + excess && movable; ++j) {
+                    movable = !w.fixed[j] && !inFlatSegment(facts, j) && mayTake(facts, limits, j, level);
+                }
+                if (movable) {
+                    for (std::size_t j = first; j < first + excess; ++j) {
+                        w.v[j] = level;
+                    }
+                    absorbed = excess;
+                }
+            }
+            if (first == r.range.from) {
+                break;
+            }
+            end = first - 1 + absorbed;
+        }
+    }
+}
+
+// Single elements that step to a neighbouring run's level and back, as the stored curves alternate
+// at a change of level, placed inside `r` while `wanted()` holds: each adds one rise and one fall of
+// a hundredth and two runs. They are spread over the runs of the range, round k placing the k-th
+// such element of every run, from the run's end towards the next level and from its start towards
+// the previous one, every other element; an element moves only where it may (free, in no strict,
+// flat or slack-free segment, within its limits and bounds) and both its neighbours are of its run.
+template <typename Wanted, typename Placed, typename Accept>
+void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r, Wanted wanted,
+               Placed placed, Accept accept) {
+    struct Run {
+        std::size_t from;
+        std::size_t to;
+        int level;
+    };
+    std::vector<Run> runs;
+    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+        if (i > r.to || w.v[i] != w.v[start]) {
+            runs.push_back({start, i - 1, w.v[start]});
+            start = i;
+        }
+    }
+    const auto tryAt = [&](std::size_t j, int level) {
+        if (j <= r.from || j >= r.to || w.fixed[j] || w.v[j - 1] != w.v[j] || w.v[j + 1] != w.v[j] ||
+            !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) || !accept(j) ||
+            !keepsCourse(w, facts, j, level)) { // the one that walks the segment last
+            return;
+        }
+        w.v[j] = level;
+        placed();
+    };
+    // Round k reaches 2k + 1 elements into each half of a run, so a run takes at most every other
+    // element of each half.
+    for (std::size_t round = 0; wanted(); ++round) {
+        bool anyLongEnough = false;
+        for (const Run& run : runs) {
+            if (2 * round + 3 > (run.to - run.from + 1) / 2) {
+                continue;
+            }
+            anyLongEnough = true;
+            if (run.to + 1 < kImpedanceCurveLength && std::abs(w.v[run.to + 1] - run.level) == 1 && wanted()) {
+                tryAt(run.to - 1 - 2 * round, w.v[run.to + 1]);
+            }
+            if (run.from > 0 && std::abs(w.v[run.from - 1] - run.level) == 1 && wanted()) {
+                tryAt(run.from + 1 + 2 * round, w.v[run.from - 1]);
+            }
+        }
+        if (!anyLongEnough) {
+            break;
+        }
+    }
+}
+
+// Stated counts of steps of a hundredth, and a stated run count, that the curve falls short of are
+// met with alternations (a run count only when it lies an even number of runs above).
+void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    for (const CurveStepCounts& up : facts.stepCounts) {
+        if (!up.stepHundredths || *up.stepHundredths != 1) {
+            continue;
+        }
+        const ElementRange& r = up.range;
+        std::optional<std::size_t> downCount;
+        for (const CurveStepCounts& down : facts.stepCounts) {
+            if (down.stepHundredths && *down.stepHundredths == -1 && down.range.from == r.from &&
+                down.range.to == r.to) {
+                downCount = down.count;
+            }
+        }
+        std::size_t ups = 0;
+        std::size_t downs = 0;
+        for (std::size_t i = r.from; i < r.to; ++i) {
+            ups += w.v[i + 1] - w.v[i] == 1 ? 1 : 0;
+            downs += w.v[i + 1] - w.v[i] == -1 ? 1 : 0;
+        }
+        alternate(
+            w, facts, limits, r, [&] { return ups < up.count && (!downCount || downs < *downCount); },
+            [&] {
+                ++ups;
+                ++downs;
+            },
+            [](std::size_t) { return true; });
+    }
+    if (facts.runCount) {
+        std::size_t runs = 1;
+        for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
+            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
+        }
+        alternate(
+            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
+            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, [](std::size_t) { return true; });
+    }
+    // A rounded response stated to agree at fewer elements: alternations at elements that agree with
+    // it, each then one hundredth off (a copy keeps the curve it copies).
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
+        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale);
+        if (db.empty()) {
+            continue;
+        }
+        const auto agrees = [&](std::size_t i) { return std::lround(db[i] * 100.0) == w.v[i]; };
+        std::size_t equal = 0;
+        for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+            equal += agrees(i) ? 1 : 0;
+        }
+        alternate(
+            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1}, [&] { return equal > rounded.equal; },
+            [&] { --equal; }, agrees);
     }
 }
 
@@ -216,21 +623,37 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
             w.fixed[pin.element] = true;
         }
     }
+    std::vector<CurveStepLimit> stepLimits = facts.steps;
+    for (const CurveLargestStep& largest : facts.largestSteps) {
+        const std::vector<CurveStepLimit> more = largestStepLimits(largest);
+        stepLimits.insert(stepLimits.end(), more.begin(), more.end());
+    }
+    // A copy keeps the values of the curve it copies, which met these limits already when they are
+    // shared facts; its own tolerances are checked, not steered, so the two stay equal.
+    const ElementLimits limits = facts.source == CurveSource::CopyOf ? ElementLimits{} : elementLimits(facts);
     for (int pass = 0; pass < kEnforcePasses; ++pass) {
         const std::vector<int> before = w.v;
         for (const CurveSegment& seg : facts.shape) {
             enforceSegment(w, seg);
         }
-        for (const CurveStepLimit& limit : facts.steps) {
+        for (const CurveStepLimit& limit : stepLimits) {
             enforceSteps(w, limit);
         }
         for (const CurveBound& bound : facts.bounds) {
             enforceBound(w, bound);
         }
+        for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+            if (!w.fixed[i]) {
+                w.v[i] = std::clamp(w.v[i], limits.lo[i], std::max(limits.lo[i], limits.hi[i]));
+            }
+        }
         if (w.v == before) {
             break;
         }
     }
+    breakLongRuns(w, facts, limits);
+    shiftLongRunEnds(w, facts, limits);
+    addAlternations(w, facts, limits);
     return std::move(w.v);
 }
 

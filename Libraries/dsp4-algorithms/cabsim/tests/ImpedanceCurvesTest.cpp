@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -165,8 +166,10 @@ public:
         }
         checkValues();
         checkShape();
+        checkStepsAndRuns();
         checkReads();
         checkTolerance();
+        checkRoundedResponse();
         return messages();
     }
 
@@ -213,23 +216,8 @@ private:
                 fail() << "element " << i << " is a negative zero the data does not state";
             }
         }
-        if (f_.lineToleranceDb) {
-            std::map<std::size_t, int> pins;
-            for (const CurvePin& p : f_.pins) {
-                pins[p.element] = p.hundredths;
-            }
-            for (auto a = pins.begin(), b = std::next(a); b != pins.end(); ++a, ++b) {
-                for (std::size_t i = a->first + 1; i < b->first; ++i) {
-                    const double line =
-                        (a->second + (b->second - a->second) * double(i - a->first) / double(b->first - a->first)) /
-                        100.0;
-                    if (std::fabs(at(i) / 100.0 - line) > *f_.lineToleranceDb + 1e-9) {
-                        fail() << "element " << i << " lies " << at(i) / 100.0 - line << " dB off the line from "
-                               << a->first << " to " << b->first;
-                        break;
-                    }
-                }
-            }
+        for (const CurveLines& l : f_.lines) {
+            checkLines(l);
         }
         if (f_.distinctValues) {
             const std::set<float> distinct(curve_.begin(), curve_.end());
@@ -237,6 +225,48 @@ private:
                 fail() << distinct.size() << " distinct values, stated " << *f_.distinctValues;
             }
         }
+    }
+
+    // The distance of every element between neighbouring points of `through` to the straight line
+    // between them, on the stated axis; the points' own values are checked as pins.
+    void checkLines(const CurveLines& l) {
+        const auto axis = [&l](std::size_t i) {
+            return l.axis == LineAxis::Element ? double(i) : std::log(curveElementFrequencyHz(i));
+        };
+        double largest = 0.0;
+        std::size_t largestAt = 0;
+        for (std::size_t k = 0; k + 1 < l.through.size(); ++k) {
+            const std::size_t a = l.through[k];
+            const std::size_t b = l.through[k + 1];
+            for (std::size_t i = std::max(a + 1, l.over.from); i < b && i <= l.over.to; ++i) {
+                const double line =
+                    (at(a) + (at(b) - at(a)) * (axis(i) - axis(a)) / (axis(b) - axis(a))) / 100.0;
+                const double off = std::fabs(at(i) / 100.0 - line);
+                if (off > largest) {
+                    largest = off;
+                    largestAt = i;
+                }
+            }
+        }
+        if (largest > l.maxDb + 1e-9) {
+            fail() << "element " << largestAt << " lies " << largest << " dB off the lines, stated within " << l.maxDb;
+        }
+        if (l.largestAtLeastDb && largest < *l.largestAtLeastDb - 1e-9) {
+            fail() << "the largest distance to the lines is " << largest << " dB, stated at least "
+                   << *l.largestAtLeastDb;
+        }
+        if (l.largestIn && (largestAt < l.largestIn->from || largestAt > l.largestIn->to)) {
+            fail() << "the largest distance to the lines lies at element " << largestAt << ", stated in "
+                   << l.largestIn->from << ".." << l.largestIn->to;
+        }
+    }
+
+    // A step from i to i + 1 as the direction counts it: its size, or 0 for a step the other way.
+    int stepSize(std::size_t i, StepDirection direction) const {
+        const int d = at(i + 1) - at(i);
+        return direction == StepDirection::Either ? std::abs(d)
+               : direction == StepDirection::Rise ? std::max(d, 0)
+                                                  : std::max(-d, 0);
     }
 
     void checkShape() {
@@ -254,13 +284,117 @@ private:
                 }
                 extreme = s.course == CurveCourse::Rise ? std::max(extreme, at(i)) : std::min(extreme, at(i));
             }
+            if (s.maxDipLength) {
+                std::size_t dip = 0;
+                int best = at(s.range.from);
+                for (std::size_t i = s.range.from + 1; i <= s.range.to; ++i) {
+                    best = s.course == CurveCourse::Rise ? std::max(best, at(i)) : std::min(best, at(i));
+                    dip = at(i) != best ? dip + 1 : 0;
+                    if (dip > *s.maxDipLength) {
+                        fail() << "a dip of more than " << *s.maxDipLength << " elements over " << s.range.from
+                               << ".." << s.range.to << " ends at element " << i;
+                        break;
+                    }
+                }
+            }
         }
         for (const CurveStepLimit& s : f_.steps) {
             for (std::size_t i = s.range.from; i < s.range.to; ++i) {
-                if (std::abs(at(i + 1) - at(i)) > s.maxHundredths) {
+                if (stepSize(i, s.direction) > s.maxHundredths) {
                     fail() << "step limit " << s.maxHundredths << " over " << s.range.from << ".." << s.range.to
                            << " broken from element " << i << " (" << at(i) << " → " << at(i + 1) << ")";
                     break;
+                }
+            }
+        }
+    }
+
+    void checkStepsAndRuns() {
+        for (const CurveLargestStep& s : f_.largestSteps) {
+            int largest = 0;
+            std::vector<std::size_t> where;
+            for (std::size_t i = s.range.from; i < s.range.to; ++i) {
+                const int size = stepSize(i, s.direction);
+                if (size > largest) {
+                    largest = size;
+                    where.clear();
+                }
+                if (size == largest) {
+                    where.push_back(i);
+                }
+            }
+            std::ostringstream places;
+            for (const std::size_t i : where) {
+                places << ' ' << i;
+            }
+            if (s.count && where.size() != *s.count) {
+                fail() << "largest step over " << s.range.from << ".." << s.range.to << " taken " << where.size()
+                       << " times (at" << places.str() << "), stated " << *s.count;
+            }
+            if (largest != s.hundredths) {
+                fail() << "largest step over " << s.range.from << ".." << s.range.to << " is " << largest
+                       << " hundredths (at" << places.str() << "), stated " << s.hundredths;
+            } else if (s.at) {
+                std::vector<std::size_t> stated = *s.at;
+                std::sort(stated.begin(), stated.end());
+                if (stated != where) {
+                    fail() << "largest step of " << largest << " hundredths over " << s.range.from << ".."
+                           << s.range.to << " is taken from elements" << places.str();
+                }
+            }
+        }
+        for (const CurveStepCounts& c : f_.stepCounts) {
+            std::size_t up = 0;
+            std::size_t down = 0;
+            std::size_t equal = 0;
+            std::size_t ofStep = 0;
+            for (std::size_t i = c.range.from; i < c.range.to; ++i) {
+                (at(i + 1) > at(i) ? up : at(i + 1) < at(i) ? down : equal) += 1;
+                ofStep += c.stepHundredths && at(i + 1) - at(i) == *c.stepHundredths ? 1 : 0;
+            }
+            if (c.stepHundredths && ofStep != c.count) {
+                fail() << "steps of " << *c.stepHundredths << " hundredths over " << c.range.from << ".." << c.range.to
+                       << ": " << ofStep << ", stated " << c.count;
+            }
+            if ((c.up && up != *c.up) || (c.down && down != *c.down) || (c.equal && equal != *c.equal)) {
+                fail() << "steps over " << c.range.from << ".." << c.range.to << ": " << up << " up, " << down
+                       << " down, " << equal << " equal";
+            }
+        }
+        if (f_.runCount || f_.singleRuns) {
+            std::size_t runs = 0;
+            std::size_t singles = 0;
+            for (std::size_t start = 0, i = 1; i <= curve_.size(); ++i) {
+                if (i == curve_.size() || at(i) != at(start)) {
+                    ++runs;
+                    singles += i - start == 1 ? 1 : 0;
+                    start = i;
+                }
+            }
+            if ((f_.runCount && runs != *f_.runCount) || (f_.singleRuns && singles != *f_.singleRuns)) {
+                fail() << runs << " runs of equal values, " << singles << " of them single";
+            }
+        }
+        if (f_.sumHundredths) {
+            long long sum = 0;
+            for (std::size_t i = 0; i < curve_.size(); ++i) {
+                sum += at(i);
+            }
+            if (sum != *f_.sumHundredths) {
+                fail() << "the values sum to " << sum << " hundredths, stated " << *f_.sumHundredths;
+            }
+        }
+        for (const CurveLongestRun& r : f_.longestRuns) {
+            std::size_t start = r.range.from;
+            for (std::size_t i = r.range.from + 1; i <= r.range.to + 1; ++i) {
+                if (i > r.range.to || at(i) != at(start)) {
+                    if (i - start > r.maxLength) {
+                        fail() << "run of " << i - start << " equal values from element " << start
+                               << ", stated at most " << r.maxLength << " over " << r.range.from << ".."
+                               << r.range.to;
+                        break;
+                    }
+                    start = i;
                 }
             }
         }
@@ -290,13 +424,38 @@ private:
                 fail() << "tolerance names the unknown model " << t.modelName;
                 continue;
             }
+            double largest = 0.0;
+            std::size_t largestAt = t.range.from;
             for (std::size_t i = t.range.from; i <= t.range.to; ++i) {
                 // The stored float is off its decimal by at most 5e-8 dB at these magnitudes.
+                const double off = std::fabs(at(i) / 100.0 - it->second[i]);
+                if (off > largest) {
+                    largest = off;
+                    largestAt = i;
+                }
                 if (std::fabs(static_cast<double>(curve_[i]) - it->second[i]) > t.maxDb + 1e-6) {
                     fail() << "tolerance " << t.maxDb << " dB over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
                     break;
                 }
+            }
+            if (t.largestAt && largestAt != *t.largestAt) {
+                fail() << "the largest difference to " << t.modelName << " over " << t.range.from << ".." << t.range.to
+                       << " lies at element " << largestAt << " (" << largest << " dB), stated at " << *t.largestAt;
+            }
+        }
+    }
+
+    void checkRoundedResponse() {
+        for (const CurveRoundedResponse& r : f_.roundedResponse) {
+            const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale);
+            std::size_t equal = 0;
+            for (std::size_t i = 0; i < db.size(); ++i) {
+                equal += std::lround(db[i] * 100.0) == at(i) ? 1 : 0;
+            }
+            if (equal != r.equal) {
+                fail() << "the rounded response of " << r.modelName << " at " << r.frequencyScale << " × f equals "
+                       << equal << " elements, stated " << r.equal;
             }
         }
     }
@@ -339,6 +498,39 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
             ASSERT_EQ(impedanceCurves().count(other), 1u) << other;
             EXPECT_NE(&getImpedanceCurve(other), &curve) << other;
             EXPECT_EQ(getImpedanceCurve(other), curve) << other;
+        }
+        for (const CurveNearest& n : facts.nearest) {
+            ASSERT_EQ(impedanceCurves().count(n.name), 1u) << n.name;
+            const ImpedanceCurve& other = getImpedanceCurve(n.name);
+            std::size_t differing = 0;
+            int largest = 0;
+            std::size_t largestAt = 0;
+            for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                differing += other[i] != curve[i] ? 1 : 0;
+                const int d = static_cast<int>(std::lround(std::fabs(other[i] - curve[i]) * 100.0));
+                if (d > largest) {
+                    largest = d;
+                    largestAt = i;
+                }
+            }
+            if (n.differing) {
+                EXPECT_EQ(differing, *n.differing) << "elements differing from " << n.name;
+            }
+            if (n.rmsHundredths) {
+                double sum = 0.0;
+                for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                    sum += std::pow(static_cast<double>(other[i]) - curve[i], 2.0);
+                }
+                const double rmsDb = std::sqrt(sum / kImpedanceCurveLength);
+                EXPECT_NEAR(rmsDb, *n.rmsHundredths / 100.0, 0.005) << "root-mean-square difference to " << n.name;
+            }
+            if (n.maxHundredths) {
+                EXPECT_EQ(largest, *n.maxHundredths) << "largest difference to " << n.name << " (at " << largestAt << ")";
+            }
+            if (n.at) {
+                const int there = static_cast<int>(std::lround(std::fabs(other[*n.at] - curve[*n.at]) * 100.0));
+                EXPECT_EQ(there, largest) << "difference to " << n.name << " at element " << *n.at;
+            }
         }
         if (!facts.differsFromOthersAtLeast) {
             continue;

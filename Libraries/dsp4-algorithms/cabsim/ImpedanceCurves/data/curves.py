@@ -16,10 +16,13 @@ import struct
 import sys
 
 LAST = 19979
-KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lineToleranceDb", "shape", "steps", "reads",
-        "negativeZeros", "equals", "differsFromOthersAtLeast"}
+KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
+        "largestStep", "longestRun", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast", "nearest",
+        "runCount", "singleRuns", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
+DIRECTIONS = {"rise", "fall", "either"}
+AXES = {"element", "logFrequency"}
 
 
 def f32(x):
@@ -115,7 +118,7 @@ class Checker:
                         break
                     fixed[e] = h
         for i, t in enumerate(doc.get("tolerance", [])):
-            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale"})
+            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt"})
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
                 self.fail(f"tolerance[{i}]: maxDb must be a number, 0 or more")
             if isinstance(t, dict) and not has_model and "model" not in t:
@@ -132,7 +135,9 @@ class Checker:
                 if r[0] <= e <= r[1] and ((lo is not None and h < lo) or (hi is not None and h > hi)):
                     self.fail(f"bounds[{i}]: the stated value {h / 100:.2f} at element {e} lies outside")
         for i, s in enumerate(doc.get("shape", [])):
-            r = self.range(s, f"shape[{i}]", {"course", "slack", "strict"})
+            r = self.range(s, f"shape[{i}]", {"course", "slack", "strict", "maxDipLength"})
+            if isinstance(s, dict) and "maxDipLength" in s and (not isinstance(s["maxDipLength"], int) or s["maxDipLength"] < 0):
+                self.fail(f"shape[{i}]: maxDipLength must be a whole number")
             course = s.get("course") if isinstance(s, dict) else None
             if course not in COURSES:
                 self.fail(f"shape[{i}]: course {course!r} is not rise, fall or flat")
@@ -160,14 +165,80 @@ class Checker:
                 elif extreme is None:
                     extreme = h
                 prev = (e, h)
+        for i, l in enumerate(doc.get("lines", [])):
+            where = f"lines[{i}]"
+            if not isinstance(l, dict) or set(l) - {"through", "maxDb", "axis", "largestAtLeastDb", "largestIn", "from", "to"}:
+                self.fail(f"{where}: must be {{through, maxDb[, axis, largestAtLeastDb, largestIn, from, to]}}")
+                continue
+            if "from" in l or "to" in l:
+                self.range({"from": l.get("from"), "to": l.get("to")}, where, set())
+            through = l.get("through")
+            if not isinstance(through, list) or len(through) < 2 or any(
+                    self.element(e, where) is None for e in through) or any(a >= b for a, b in zip(through, through[1:])):
+                self.fail(f"{where}: through must list two or more elements in rising order")
+
+            for key in ("maxDb", "largestAtLeastDb"):
+                if key in l and (not isinstance(l[key], (int, float)) or l[key] < 0):
+                    self.fail(f"{where}: {key} must be a number, 0 or more")
+            if l.get("axis", "element") not in AXES:
+                self.fail(f"{where}: axis {l.get('axis')!r} is not element or logFrequency")
+            if "largestIn" in l:
+                self.range(l["largestIn"], f"{where}.largestIn", set())
+        for i, s in enumerate(doc.get("largestStep", [])):
+            where = f"largestStep[{i}]"
+            r = self.range(s, where, {"value", "direction", "at", "count"})
+            if not r:
+                continue
+            if self.level(s.get("value"), where) is None:
+                continue
+            if s.get("direction", "either") not in DIRECTIONS:
+                self.fail(f"{where}: direction {s.get('direction')!r} is not rise, fall or either")
+            for e in s.get("at", []):
+                if self.element(e, where) is not None and not r[0] <= e < r[1]:
+                    self.fail(f"{where}: the pair from element {e} lies outside {r[0]}..{r[1]}")
+        for i, c in enumerate(doc.get("stepCounts", [])):
+            if isinstance(c, dict) and ("step" in c) != ("count" in c):
+                self.fail(f"stepCounts[{i}]: step and count go together")
+            if isinstance(c, dict) and "step" in c:
+                self.level(c["step"], f"stepCounts[{i}]")
+            if self.range(c, f"stepCounts[{i}]", {"up", "down", "equal", "step", "count"}) and not all(
+                    isinstance(c.get(k, 0), int) and c.get(k, 0) >= 0 for k in ("up", "down", "equal", "count")):
+                self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
+        for i, r in enumerate(doc.get("roundedResponse", [])):
+            if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal"} or not isinstance(r.get("equal"), int):
+                self.fail(f"roundedResponse[{i}]: must be {{equal[, model, frequencyScale]}}")
+            elif not has_model and "model" not in r:
+                self.fail(f"roundedResponse[{i}]: the source is not a model, so the entry must name one")
+        if "sum" in doc:
+            self.level(doc["sum"], "sum")
+        for i, run in enumerate(doc.get("longestRun", [])):
+            r = self.range(run, f"longestRun[{i}]", {"max"})
+            if r and (not isinstance(run.get("max"), int) or run["max"] < 1):
+                self.fail(f"longestRun[{i}]: max must be a whole number, 1 or more")
+        for i, n in enumerate(doc.get("nearest", [])):
+            where = f"nearest[{i}]"
+            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb"} or not isinstance(
+                    n.get("name"), str) or not isinstance(n.get("differing", 0), int):
+                self.fail(f"{where}: must be {{name[, differing, maxDb, at, rmsDb]}}")
+                continue
+            if "rmsDb" in n:
+                self.level(n["rmsDb"], where)
+            if "maxDb" in n:
+                self.level(n["maxDb"], where)
+            if "at" in n:
+                self.element(n["at"], where)
         for i, s in enumerate(doc.get("steps", [])):
-            r = self.range(s, f"steps[{i}]", {"max"})
+            r = self.range(s, f"steps[{i}]", {"max", "direction"})
             m = self.level(s.get("max") if isinstance(s, dict) else None, f"steps[{i}]")
             if not r or m is None:
                 continue
+            if s.get("direction", "either") not in DIRECTIONS:
+                self.fail(f"steps[{i}]: direction {s.get('direction')!r} is not rise, fall or either")
             pinned = sorted((e, h) for e, h in fixed.items() if r[0] <= e <= r[1])
+            direction = s.get("direction", "either")
             for (e1, h1), (e2, h2) in zip(pinned, pinned[1:]):
-                if abs(h2 - h1) > m * (e2 - e1):
+                d = h2 - h1 if direction == "rise" else h1 - h2 if direction == "fall" else abs(h2 - h1)
+                if d > m * (e2 - e1):
                     self.fail(f"steps[{i}]: elements {e1} and {e2} are too far apart for steps of {m / 100:.2f}")
         for i, read in enumerate(doc.get("reads", [])):
             if not isinstance(read, dict) or set(read) - {"hz", "value", "element"} or "hz" not in read:
@@ -191,7 +262,7 @@ class Checker:
                     if fixed.get(e, 0) != 0:
                         self.fail(f"negativeZeros[{i}]: element {e} is also stated as {fixed[e] / 100:.2f}")
                         break
-        for key in ("distinctValues", "differsFromOthersAtLeast"):
+        for key in ("distinctValues", "differsFromOthersAtLeast", "runCount", "singleRuns"):
             if key in doc and (not isinstance(doc[key], int) or doc[key] < 0):
                 self.fail(f"{key} must be a whole number")
         if not all(isinstance(n, str) and n != name for n in doc.get("equals", [])):
