@@ -54,10 +54,8 @@ AlcornVibratoTonestack::AlcornVibratoTonestack(int blockSize, float sampleRate)
     : tapers_{taperOf(tables::kAlcornVibratoTonestack.bassTaper), taperOf(tables::kAlcornVibratoTonestack.middleTaper),
               taperOf(tables::kAlcornVibratoTonestack.trebleTaper),
               taperOf(tables::kAlcornVibratoTonestack.volumeTaper)},
-      network_(blockSize, sampleRate, tables::kAlcornVibratoTonestack.components,
-               BVAlcornToneNetwork::PositionGlide::perBlock),
-      bright_(blockSize, sampleRate, tables::kAlcornVibratoTonestack.brightGainDbTaper,
-              tables::kAlcornVibratoTonestack.brightFreqTaper, kBrightCapTag) {}
+      network_(blockSize, sampleRate), bright_(blockSize, sampleRate, tables::kAlcornVibratoTonestack.brightGainDbTaper,
+                                               tables::kAlcornVibratoTonestack.brightFreqTaper, kBrightCapTag) {}
 
 void AlcornVibratoTonestack::logKnob(const char* name, float knob, float position) const {
     vlx::VelmarLogger::log(kTonestackTag, "%s: knob=%0.3f, value=%0.3f, panel=%0.2f", name, static_cast<double>(knob),
@@ -72,7 +70,7 @@ void AlcornVibratoTonestack::setBass(float knob, bool immediate) {
 
 void AlcornVibratoTonestack::setMiddle(float knob, bool immediate) {
     const float p = position(1, knob);
-    network_.setMiddle(p, immediate);
+    network_.setMid(p, immediate);
     logKnob("Middle", knob, p);
 }
 
@@ -105,6 +103,7 @@ void AlcornVibratoTonestack::process(float* block) {
 }
 
 void AlcornVibratoTonestack::reset() {
+    network_.reset();
     bright_.reset();
 }
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "amp/Alcorn/AlcornVibratoToneCircuit.h"
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/BVAlcornStages.h"
-#include "amp/common/BVAlcornToneNetwork.h"
 #include "amp/common/BVAlcornTonestack.h"
 #include "amp/common/PowerSupply2.h"
 #include "dsp4-math/CurveStage.h"
@@ -15,9 +15,9 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The vibrato channel's tone stage: each knob through its ten-point pot taper into the tone network
-// (the treble-bass-middle stack loaded by the volume pot and the next grid), whose pot positions
-// glide one step per block, and the bright switch over the volume bright cap, whose shelf follows
+// The vibrato channel's tone stage: each knob through its ten-point pot taper into the tone circuit
+// (the treble-bass-middle stack loaded by the volume pot and the next grid, every pot as its two parts),
+// whose pot positions glide one step per block, and the bright switch over the volume bright cap, whose shelf follows
 // the volume pot's position.
 //
 // Audio thread of the owning amp; setters log one line each; process() allocates nothing.
@@ -44,7 +44,7 @@ private:
     void logKnob(const char* name, float knob, float position) const;
 
     TaperPiecewiseLinear tapers_[4];
-    BVAlcornToneNetwork network_;
+    AlcornVibratoToneCircuit network_;
     BVAlcornBrightSwitch bright_;
 };
 

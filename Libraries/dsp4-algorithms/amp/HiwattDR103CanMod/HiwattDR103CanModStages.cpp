@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "amp/common/ClassicTonestack.h"
 #include "amp/common/StageHelpers.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/HiwattDR103CanModStagesCurves.h"
@@ -114,11 +113,6 @@ void HiwattDR103CanModThirdStage::process(const float* in, float* out) {
 
 namespace {
 
-// The tone network's parts (treble, bass and middle caps; treble, bass and middle pots; slope
-// resistor), the master's coupling and the next grid's loading.
-constexpr ClassicTonestackParts kToneParts{250e-12, 20e-9, 20e-9, 250e3, 1e6, 25e3, 56e3};
-constexpr double kCouplingTime = 1e6 * 22e-9;
-constexpr double kLoadingTime = 1.0 / (2.0 * 3.14159265358979323846 * 16000.0);
 constexpr float kToneSmoothingSec = 0.02f;
 
 float knobOrZero(float knob) {
@@ -152,16 +146,23 @@ void HiwattDR103CanModTonestack::setMasterVolume(float knob, bool immediate) {
 }
 
 analognetwork::Analog<5> HiwattDR103CanModTonestack::network(double l, double m, double t, double v) {
-    std::array<double, 3> n{};
-    std::array<double, 4> d{};
-    classicTonestackAnalogue(kToneParts, l, m, t, n, d);
-    const std::array<double, 4> tone{0.0, n[0], n[1], n[2]};
-    const std::array<double, 4> toneDen = d;
-    const std::array<double, 2> master{0.0, v * kCouplingTime};
-    const std::array<double, 3> masterDen{1.0, kCouplingTime + kLoadingTime, kCouplingTime * kLoadingTime};
+    const double b[2] = {1.0, l};
+    const double mid[2] = {1.0, m};
+    const double tr[3] = {1.0, t, t * t};
+    const double vol[3] = {1.0, v, v * v};
+    double analog[11] = {};
+    for (int i = 0; i < kTermCount; ++i) {
+        const Term& term = kTerms[i];
+        analog[term.coefficient] +=
+            term.constant * b[term.bass] * mid[term.middle] * tr[term.treble] * vol[term.master];
+    }
     analognetwork::Analog<5> h;
-    h.n = analognetwork::times<6>(tone, master);
-    h.d = analognetwork::times<6>(toneDen, masterDen);
+    for (std::size_t k = 0; k < 5; ++k) {
+        h.n[k + 1] = analog[k];
+    }
+    for (std::size_t k = 0; k < 6; ++k) {
+        h.d[k] = analog[5 + k];
+    }
     return h;
 }
 

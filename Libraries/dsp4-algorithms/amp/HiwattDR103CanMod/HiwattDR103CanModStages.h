@@ -122,16 +122,16 @@ private:
     std::vector<float> work_;
 };
 
-// The passive bass, middle and treble network and the master volume after it:
+// The passive bass, middle and treble network loaded by the master volume, derived from its circuit by
+// amp/common/tools/hiwattdr103tonestack.py: the three-pot stack (treble pot 250k with 250 pF, bass pot 1M and middle
+// pot 25k with 20 nF each, 56k slope resistor bridged by 470 pF) whose treble wiper is the top of the 1M master pot,
+// the master's wiper loaded by the next grid (68k stopper, 150 pF). Fifth order,
 //
-//   H(s) = T(s) x v s Tc / (1 + s Tc) x 1 / (1 + s Tl)
+//   H(s) = (p1 s + .. + p5 s^5) / (d0 + d1 s + .. + d5 s^5),
 //
-// T(s) the classic three-pot tone stack (ClassicTonestack.h: treble pot 250k with 250 pF, bass pot 1M and middle pot
-// 25k with 20 nF each, 56k slope resistor), third order with no DC path; v the master position after a 22 nF coupling
-// capacitor into the 1M master pot (Tc), and the next grid's loading (Tl, 16 kHz). Fifth order, recomputed once per
-// block from the four smoothed positions (20 ms), run in transposed direct form II in double, then a 5 Hz high-pass.
-// Bass reads the "t10" taper (0.1 at 0.5); middle, treble and master are the knob itself, limited to 0..1 (NaN gives
-// 0).
+// every numerator term proportional to the master position; recomputed once per block from the four smoothed
+// positions (20 ms), run in transposed direct form II in double, then a 5 Hz high-pass. Bass reads the "t10" taper
+// (0.1 at 0.5); middle, treble and master are the knob itself, limited to 0..1 (NaN gives 0).
 class HiwattDR103CanModTonestack {
 public:
     HiwattDR103CanModTonestack(int blockSize, float sampleRate);
@@ -143,7 +143,16 @@ public:
 
     static analognetwork::Analog<5> network(double bass, double middle, double treble, double master);
 
+    struct Term {
+        int coefficient; // 0..4 numerator s^(k+1), 5..10 denominator s^(k-5)
+        int bass, middle, treble, master;
+        double constant;
+    };
+
 private:
+    static const Term kTerms[];
+    static const int kTermCount;
+
     int blockSize_;
     double k_;
     OnePoleHpf outputHighPass_;

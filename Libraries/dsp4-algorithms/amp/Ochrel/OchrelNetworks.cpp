@@ -8,7 +8,6 @@ namespace {
 
 constexpr float kKnobTimeSec = 0.0032f;
 constexpr float kTurboTimeSec = 0.05f;
-constexpr double kTwoPi = 6.283185307179586;
 
 float knobValue(float value) {
     const float v = value < 1.0f ? value : 1.0f;
@@ -21,18 +20,6 @@ void setKnob(SmoothedValue& control, float value, bool jump) {
 
 SmoothedValue blockSmoother(float initial, float timeSec, float sampleRate, int blockLength) {
     return SmoothedValue(initial, TimeConstantSec{timeSec}, ampstage::blockRate(sampleRate, blockLength));
-}
-
-// p * q for polynomials in s, lowest power first.
-template <std::size_t A, std::size_t B>
-std::array<double, A + B - 1> times(const std::array<double, A>& p, const std::array<double, B>& q) {
-    std::array<double, A + B - 1> r{};
-    for (std::size_t i = 0; i < A; ++i) {
-        for (std::size_t j = 0; j < B; ++j) {
-            r[i + j] += p[i] * q[j];
-        }
-    }
-    return r;
 }
 
 } // namespace
@@ -181,29 +168,31 @@ void OchrelTonestack::setTurbo(bool on, bool jump) {
     setKnob(turbo_, on ? 0.001f : 1e10f, jump);
 }
 
+void OchrelTonestack::analogue(double bass, double mid, double treble, double midFreq, double turboOhm,
+                               double transparencyFarad, std::array<double, 8>& numerator,
+                               std::array<double, 8>& denominator) {
+    const double b[3] = {1.0, bass, bass * bass};
+    const double m[3] = {1.0, mid, mid * mid};
+    const double t[3] = {1.0, treble, treble * treble};
+    const double f[3] = {1.0, midFreq, midFreq * midFreq};
+    const double r[3] = {1.0, turboOhm, turboOhm * turboOhm};
+    const double c[3] = {1.0, transparencyFarad, transparencyFarad * transparencyFarad};
+    double analog[16] = {};
+    for (int i = 0; i < kTermCount; ++i) {
+        const Term& term = kTerms[i];
+        analog[term.coefficient] += term.constant * b[term.bass] * m[term.mid] * t[term.treble] * f[term.midFreq] *
+                                    r[term.turbo] * c[term.transparency];
+    }
+    for (std::size_t k = 0; k < 8; ++k) {
+        numerator[k] = analog[k];
+        denominator[k] = analog[8 + k];
+    }
+}
+
 std::array<double, 15> OchrelTonestack::coefficients(double bass, double mid, double treble, double midFreq,
                                                      double turboOhm, double transparencyFarad) const {
-    // Each section passes DC at unity. The bass pot's two parts (x and 1 - x of 100 kOhm) set how
-    // much the 47 nF bass cap lets the highs down; the treble pot lifts above a 2.2 nF corner; the
-    // middle is a notch whose depth follows the mid pot; transparency moves a 10 kOhm corner; turbo
-    // shorts a 10 kOhm leg of the scoop.
-    const double bassTau = 100e3 * 47e-9;
-    const double bassLoss = 0.1 + 0.9 * (1.0 - bass) * (1.0 - bass);
-    const std::array<double, 2> bassN{1.0, bassLoss * bassTau}, bassD{1.0, bassTau};
-    const double trebleTau = 20e3 * 2.2e-9;
-    const double trebleLift = 1.0 + 3.0 * treble * treble;
-    const std::array<double, 2> trebleN{1.0, trebleLift * trebleTau}, trebleD{1.0, trebleTau};
-    const double w = kTwoPi * 100.0 * std::pow(30.0, midFreq);
-    const double depth = 0.1 + 0.9 * mid;
-    const std::array<double, 3> midN{1.0, depth / (0.7 * w), 1.0 / (w * w)}, midD{1.0, 1.0 / (0.7 * w), 1.0 / (w * w)};
-    const double transparencyTau = 10e3 * transparencyFarad;
-    const std::array<double, 2> transN{1.0, 0.7 * transparencyTau}, transD{1.0, transparencyTau};
-    const double w0 = kTwoPi * 400.0;
-    const double share = 10e3 / (10e3 + turboOhm);
-    const std::array<double, 3> turboN{1.0, 1.0 / w0, 1.0 / (w0 * w0)},
-        turboD{1.0, (1.0 + 2.0 * share) / w0, 1.0 / (w0 * w0)};
-    const std::array<double, 8> num = times(times(times(times(bassN, trebleN), midN), transN), turboN);
-    const std::array<double, 8> den = times(times(times(times(bassD, trebleD), midD), transD), turboD);
+    std::array<double, 8> num{}, den{};
+    analogue(bass, mid, treble, midFreq, turboOhm, transparencyFarad, num, den);
     // b_j = sum_k B_k c^k M_jk, M_jk the z^-j coefficient of (1 - z^-1)^k (1 + z^-1)^(7 - k).
     std::array<double, 8> b{}, a{};
     double ck = 1.0;

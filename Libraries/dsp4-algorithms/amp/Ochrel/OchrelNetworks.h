@@ -62,11 +62,12 @@ private:
     double y_[2] = {0.0, 0.0};
 };
 
-// The passive tone stack, seventh order, DC at exactly unity gain for every setting: a bass section
-// (first order, its treble loss growing with the bass pot), a treble lift (first order), a middle
-// notch (second order) whose depth follows the mid pot and whose centre the mid-frequency pot sweeps
-// from 100 Hz to 3 kHz, the transparency capacitor's corner (33 nF, or 13.2 nF when on) and the turbo
-// resistance's scoop around 400 Hz (open: flat; shorted: a broad dip). Transposed direct form II.
+// The passive tone stack, seventh order, derived from its circuit by amp/common/tools/ochreltonestack.py:
+// the transparency capacitor across a 1 MOhm input leg that the turbo resistance bypasses, a bass shelf
+// whose pot blends the shelved and the plain signal, a bridged-T notch that the mid-frequency pot tunes and
+// the mid pot blends in, and a treble pot between a capacitor-fed and a shelved end. No resistance reaches
+// ground, so DC passes at exactly unity for every setting; the constant term of both polynomials is
+// 1.25e14 (1,004,300 + R). Transposed direct form II.
 class OchrelTonestack {
 public:
     OchrelTonestack(int blockLength, float sampleRate);
@@ -82,8 +83,21 @@ public:
     // {b0..b7, a1..a7}, normalised to a0 = 1.
     std::array<double, 15> coefficients(double bass, double mid, double treble, double midFreq, double turboOhm,
                                         double transparencyFarad) const;
+    // The analog polynomials B_0..B_7 (numerator) and A_0..A_7 (denominator), lowest power of s first.
+    static void analogue(double bass, double mid, double treble, double midFreq, double turboOhm,
+                         double transparencyFarad, std::array<double, 8>& numerator,
+                         std::array<double, 8>& denominator);
+
+    struct Term {
+        int coefficient; // 0..7 numerator s^k, 8..15 denominator s^(k-8)
+        int bass, mid, treble, midFreq, turbo, transparency;
+        double constant;
+    };
 
 private:
+    static const Term kTerms[];
+    static const int kTermCount;
+
     int blockLength_;
     double k_;
     SmoothedValue treble_;

@@ -22,21 +22,15 @@ void pick(const float* in, int count, int factor, float* out) {
     }
 }
 
-// The tone network's parts: the classic stack (treble cap and pot, bass and middle caps and pots,
-// slope resistor) and the coupling time constant ahead of it, chosen for the amp's response.
-const ClassicTonestackParts kParts = {418.168e-12, 40.1303e-9, 30.0714e-9, 102402.0, 136407.0, 15438.3, 44763.3};
-constexpr double kCouplingSeconds = 8.28062e-3;
-
 // The input curve's value at rest, which the input stage subtracts (in double) so that silence stays at 0.
 constexpr double kInputCurveRest = 5.6621374e-15;
 
 } // namespace
 
 JTM45InputStage::JTM45InputStage(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), curve_(tables::kJTM45InputCurve),
-      rest_(kInputCurveRest), base_(static_cast<std::size_t>(blockSize_), 0.0f),
-      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), shelf_(2.9f, 15500.0f, 1.5f, sampleRate),
-      highPass_(2.0f, sampleRate, blockSize_) {}
+    : blockSize_(ampstage::validBlock(blockSize)), curve_(tables::kJTM45InputCurve), rest_(kInputCurveRest),
+      base_(static_cast<std::size_t>(blockSize_), 0.0f), over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      shelf_(2.9f, 15500.0f, 1.5f, sampleRate), highPass_(2.0f, sampleRate, blockSize_) {}
 
 void JTM45InputStage::process(const float* in, float* out) {
     float* b = base_.data();
@@ -115,13 +109,16 @@ void JTM45Tonestack::reset() {
 }
 
 void JTM45Tonestack::analogue(double t, double m, double b, std::array<double, 3>& q, std::array<double, 5>& d) {
-    std::array<double, 3> n;
-    std::array<double, 4> e;
-    classicTonestackAnalogue(kParts, b, m, t, n, e);
-    // Times the coupling high-pass tau s / (1 + tau s).
-    const double tau = kCouplingSeconds;
-    q = {tau * n[0], tau * n[1], tau * n[2]};
-    d = {e[0], e[1] + tau * e[0], e[2] + tau * e[1], e[3] + tau * e[2], tau * e[3]};
+    const double tp[3] = {1.0, t, t * t};
+    const double mp[3] = {1.0, m, m * m};
+    const double bp[2] = {1.0, b};
+    double c[8] = {};
+    for (int i = 0; i < kTermCount; ++i) {
+        const Term& term = kTerms[i];
+        c[term.coefficient] += term.constant * tp[term.treble] * mp[term.middle] * bp[term.bass];
+    }
+    q = {c[0], c[1], c[2]};
+    d = {c[3], c[4], c[5], c[6], c[7]};
 }
 
 void JTM45Tonestack::updateCoefficients() {

@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "amp/common/ClassicTonestack.h"
 #include "dist/common/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/OnePoleHpf.h"
@@ -60,9 +59,10 @@ private:
     OnePoleHpf highPass_;
 };
 
-// The treble/middle/bass tone stack: the classic passive network behind a coupling high-pass, one
-// fourth-order filter H(s) = (q2 s^2 + q3 s^3 + q4 s^4) / (1 + d1 s + .. + d4 s^4) (no response at
-// DC) whose coefficients follow the three pots sample by sample, each gliding with a 50 ms time
+// The treble/middle/bass tone stack: the passive network driving the next grid through its coupling
+// capacitor, derived from its circuit by amp/common/tools/jtm45tonestack.py, one fourth-order filter
+// H(s) = (q2 s^2 + q3 s^3 + q4 s^4) / (1 + d1 s + .. + d4 s^4) (no response at DC) whose coefficients
+// follow the three pots sample by sample, each gliding with a 50 ms time
 // constant; direct form I in double. Treble and middle go through their tapers (held to 0..1, NaN
 // as 0); bass is the pot position itself, used above 1 as given, but held at 0 from below (a
 // negative resistance would make the filter unstable) and with NaN as 0 and infinity as 1.
@@ -80,7 +80,16 @@ public:
     // The analogue numerator q2..q4 and denominator 1, d1..d4 at pot positions t, m, b.
     static void analogue(double t, double m, double b, std::array<double, 3>& q, std::array<double, 5>& d);
 
+    struct Term {
+        int coefficient;          // 0..2 q2..q4, 3..7 the denominator's 1, d1..d4
+        int treble, middle, bass; // exponents
+        double constant;
+    };
+
 private:
+    static const Term kTerms[];
+    static const int kTermCount;
+
     void set(SmoothedValue& pot, float position, bool immediate);
     void updateCoefficients();
 

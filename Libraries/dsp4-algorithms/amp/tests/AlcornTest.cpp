@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Alcorn/Alcorn.h"
+#include "tables/AlcornTables.h"
 
 namespace {
 
@@ -33,6 +35,45 @@ TEST(AlcornVibratoTonestack, KnobsGiveTheirPotPositions) {
         EXPECT_NEAR(stage.position(c.control, c.knob), c.position, 1e-5f) << c.control << " at " << c.knob;
     }
     EXPECT_FLOAT_EQ(stage.setVolume(0.5f, true), 5.5f);
+}
+
+TEST(AlcornVibratoToneCircuit, TheStatedPartsWithEveryPotAsItsTwoParts) {
+    // The terms were derived with the stage's eleven stated values.
+    const std::array<double, 11> stated{2.5e-10, 1e-7,    2.2e-8, 250000.0, 250000.0, 10000.0,
+                                        91600.0, 38460.0, 1e6,    1e7,      5e-11};
+    for (std::size_t i = 0; i < stated.size(); ++i) {
+        EXPECT_EQ(AlcornVibratoToneCircuit::kComponents[i], stated[i]) << i;
+        EXPECT_EQ(tables::kAlcornVibratoTonestack.components[i], stated[i]) << i;
+    }
+    const AlcornVibratoToneCircuit circuit(kBlock, kRate);
+    const auto at = [&](double b, double m, double t, double v) { return circuit.analogCoefficients(b, m, t, v); };
+    // A fourth-order denominator that the volume pot's two parts load.
+    for (const double v : {0.1, 0.5, 0.9}) {
+        const auto c = at(0.3, 0.6, 0.4, v);
+        const auto half = at(0.3, 0.6, 0.4, 0.5 * v);
+        EXPECT_GT(c[3], 0.0);
+        EXPECT_GT(std::fabs(c[7]), 0.0) << "fourth order";
+        EXPECT_NE(c[4], half[4]) << "the volume pot loads the stack";
+    }
+    // Each pot enters with its position and its square: a second difference along every position.
+    for (int pot = 0; pot < 4; ++pot) {
+        double most = 0.0;
+        for (std::size_t k = 3; k < 8; ++k) {
+            std::array<double, 4> lo{0.3, 0.6, 0.4, 0.5}, mid = lo, hi = lo;
+            lo[static_cast<std::size_t>(pot)] = 0.1;
+            mid[static_cast<std::size_t>(pot)] = 0.5;
+            hi[static_cast<std::size_t>(pot)] = 0.9;
+            const double a = at(lo[0], lo[1], lo[2], lo[3])[k], b = at(mid[0], mid[1], mid[2], mid[3])[k],
+                         c = at(hi[0], hi[1], hi[2], hi[3])[k];
+            most = std::max(most, std::fabs(a - 2.0 * b + c) / std::fabs(b));
+        }
+        EXPECT_GT(most, 1e-4) << "pot " << pot;
+    }
+    // Every numerator term carries the volume position: it vanishes with it, in proportion.
+    const auto tiny = at(0.3, 0.6, 0.4, 1e-6), twice = at(0.3, 0.6, 0.4, 2e-6);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(twice[k] / tiny[k], 2.0, 1e-4) << "n" << k + 1;
+    }
 }
 
 TEST(Alcorn, WorkedValuesOfItsControls) {

@@ -84,6 +84,34 @@ TEST(HiwattDR103CanModStages, ToneStackFollowsItsNetwork) {
     }
 }
 
+TEST(HiwattDR103CanModStages, ToneNetworkIsTheStackLoadedByTheMaster) {
+    // N(s) = p1 s + .. + p5 s^5 with every term proportional to the master; the master pot loads the stack,
+    // so D follows it too (its parts master and master^2), while bass and middle enter linearly.
+    const auto net = [](double l, double m, double t, double v) {
+        return HiwattDR103CanModTonestack::network(l, m, t, v);
+    };
+    for (const double v : {0.25, 0.5, 1.0}) {
+        const auto h = net(0.3, 0.6, 0.4, v), half = net(0.3, 0.6, 0.4, 0.5 * v);
+        EXPECT_EQ(h.n[0], 0.0);
+        EXPECT_GT(std::fabs(h.n[1]), 0.0);
+        EXPECT_GT(std::fabs(h.n[5]), 0.0) << "a numerator of the fifth degree";
+        EXPECT_GT(std::fabs(h.d[5]), 0.0);
+        EXPECT_NE(h.d[2], half.d[2]) << "the master loads the stack";
+    }
+    for (std::size_t k = 0; k < 6; ++k) {
+        const double bassCurve =
+            net(0.0, 0.6, 0.4, 0.7).d[k] - 2.0 * net(0.5, 0.6, 0.4, 0.7).d[k] + net(1.0, 0.6, 0.4, 0.7).d[k];
+        const double midCurve =
+            net(0.3, 0.0, 0.4, 0.7).d[k] - 2.0 * net(0.3, 0.5, 0.4, 0.7).d[k] + net(0.3, 1.0, 0.4, 0.7).d[k];
+        const double scale = std::fabs(net(0.3, 0.6, 0.4, 0.7).d[k]);
+        EXPECT_NEAR(bassCurve, 0.0, 1e-9 * scale) << k;
+        EXPECT_NEAR(midCurve, 0.0, 1e-9 * scale) << k;
+    }
+    const double masterCurve =
+        net(0.3, 0.6, 0.4, 0.0).d[2] - 2.0 * net(0.3, 0.6, 0.4, 0.5).d[2] + net(0.3, 0.6, 0.4, 1.0).d[2];
+    EXPECT_GT(std::fabs(masterCurve), 1e-6 * std::fabs(net(0.3, 0.6, 0.4, 0.5).d[2])) << "master^2 in d2";
+}
+
 std::vector<float> stageOutput(const std::function<void(HiwattDR103CanModBrightStage&)>& set) {
     HiwattDR103CanModBrightStage stage(kBlock, kRate);
     set(stage);

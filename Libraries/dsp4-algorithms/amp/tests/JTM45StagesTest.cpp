@@ -151,12 +151,12 @@ TEST(JTM45Tonestack, GivesTheAmpsMagnitudeResponse) {
     };
     for (const Case& c : cases) {
         for (std::size_t k = 0; k < hz.size(); ++k) {
-            EXPECT_NEAR(measuredDb(c.treble, c.middle, c.bass, hz[k]), c.db[k], 0.6)
+            EXPECT_NEAR(measuredDb(c.treble, c.middle, c.bass, hz[k]), c.db[k], 0.1)
                 << c.treble << " " << c.middle << " " << c.bass << " at " << hz[k] << " Hz";
         }
     }
     // The network has no response at DC: 12 dB an octave at the bottom.
-    EXPECT_LT(tonestackDb(0.5, 0.5, 0.5, 2.0), tonestackDb(0.5, 0.5, 0.5, 4.0) - 10.0);
+    EXPECT_LT(tonestackDb(0.5, 0.5, 0.5, 0.05), tonestackDb(0.5, 0.5, 0.5, 0.1) - 11.0);
 }
 
 TEST(JTM45Tonestack, DCDecaysGlidesAndHostileKnobsStayFinite) {

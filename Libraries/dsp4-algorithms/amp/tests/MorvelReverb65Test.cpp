@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -6,6 +9,8 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/MorvelReverb65NoFx/MorvelReverb65NoFx.h"
+#include "amp/common/BVAlcornToneNetwork.h"
+#include "tables/BVAlcornTables.h"
 #include "amp/MorvelReverb65Normal/MorvelReverb65Normal.h"
 #include "amp/MorvelReverb65VibratoBVS/MorvelReverb65VibratoBVS.h"
 
@@ -23,6 +28,48 @@ struct Normal : MorvelReverb65Normal {
 struct Vibrato : MorvelReverb65VibratoBVS {
     Vibrato(int blockSize, float sampleRate, float) : MorvelReverb65VibratoBVS(blockSize, sampleRate, nullptr) {}
 };
+
+TEST(MorvelReverb65, ToneNetworksHaveTheStatedForm) {
+    // alpha1..alpha3 and beta0..beta4: every numerator term carries exactly one factor of the volume, the
+    // terms are at most linear in bass and middle and at most quadratic in treble and volume, and the
+    // denominator holds the volume and its square. The vibrato and normal networks share the form with
+    // their own constants.
+    const BVAlcornToneNetwork vibrato(kBlock, kRate, tables::kBVAlcornVibratoTonestack.components);
+    const BVAlcornToneNetwork normal(kBlock, kRate, tables::kBVAlcornNormalTonestack.components);
+    for (const BVAlcornToneNetwork* net : {&vibrato, &normal}) {
+        const auto at = [&](std::array<double, 4> x) { return net->analogCoefficients(x[0], x[1], x[2], x[3]); };
+        const std::array<double, 4> base{0.3, 0.6, 0.4, 0.5};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double ratio = at({0.3, 0.6, 0.4, 0.2})[k] / 0.2, other = at({0.3, 0.6, 0.4, 0.7})[k] / 0.7;
+            EXPECT_NEAR(ratio, other, 1e-12 * std::fabs(ratio))
+                << "alpha" << k + 1 << " is volume x a volume-free part";
+        }
+        // Second and third differences along each position, coefficient by coefficient.
+        for (std::size_t pot = 0; pot < 4; ++pot) {
+            double curvature = 0.0;
+            for (std::size_t k = 0; k < 8; ++k) {
+                std::array<double, 4> x = base;
+                double v[4];
+                for (int i = 0; i < 4; ++i) {
+                    x[pot] = 0.2 + 0.2 * i;
+                    v[i] = at(x)[k];
+                }
+                const double scale = std::fabs(at(base)[k]) + 1e-300;
+                const double second = std::fabs(v[0] - 2.0 * v[1] + v[2]) / scale;
+                EXPECT_NEAR(v[3] - 3.0 * v[2] + 3.0 * v[1] - v[0], 0.0, 1e-9 * scale) << "pot " << pot << ", " << k;
+                if (pot < 2) {
+                    EXPECT_LT(second, 1e-9) << "bass and middle enter linearly: pot " << pot << ", " << k;
+                } else if (k >= 3) {
+                    curvature = std::max(curvature, second);
+                }
+            }
+            if (pot >= 2) {
+                EXPECT_GT(curvature, 1e-6) << "treble and volume reach their squares in the denominator: pot " << pot;
+            }
+        }
+    }
+    EXPECT_NE(vibrato.analogCoefficients(0.5, 0.5, 0.5, 0.5)[3], normal.analogCoefficients(0.5, 0.5, 0.5, 0.5)[3]);
+}
 
 TEST(MorvelReverb65, PotPositionsFollowThePanelMarks) {
     const MorvelReverb65Tonestack vibrato(kBlock, kRate, MorvelReverb65Tonestack::Channel::vibrato, "test");

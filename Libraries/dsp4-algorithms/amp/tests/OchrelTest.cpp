@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,61 @@ TEST(OchrelNetworks, WorkedValues) {
     for (const Case c : {Case{-0.5f, 0.0f}, Case{2.0f, -43.0f}, Case{0.5f, -25.5f}}) {
         EXPECT_NEAR(amp.compressor().thresholdDb(std::fmin(std::fmax(c.knob, 0.0f), 1.0f)), c.dB, 1e-4f) << c.knob;
     }
+}
+
+TEST(OchrelNetworks, TonestackHoldsItsStatedTerms) {
+    using Poly = std::array<double, 8>;
+    struct Setting {
+        double bass, mid, treble, midFreq, turbo, transparency;
+    };
+    const auto analogue = [](const Setting& x) {
+        std::pair<Poly, Poly> p;
+        OchrelTonestack::analogue(x.bass, x.mid, x.treble, x.midFreq, x.turbo, x.transparency, p.first, p.second);
+        return p;
+    };
+    // The shared constant term 1.255375e20 + 1.25e14 R - 32768 bass mid treble (the last part is below double
+    // precision of the rest); seventh order on both sides (a pot at its end can merge two capacitors).
+    for (const Setting x : {Setting{1e-6, 1e-6, 1e-6, 1e-6, 1e10, 3.3e-8}, Setting{0.5, 0.5, 0.5, 0.5, 1e10, 3.3e-8},
+                            Setting{1.0, 1.0, 1.0, 1.0, 0.001, 1.32e-8}, Setting{0.2, 0.9, 0.7, 0.3, 0.001, 3.3e-8},
+                            Setting{0.8, 0.1, 0.3, 0.9, 5e4, 2e-8}}) {
+        const auto [num, den] = analogue(x);
+        const double stated = 1.255375e20 + 1.25e14 * x.turbo - 32768.0 * x.bass * x.mid * x.treble;
+        EXPECT_NEAR(den[0], stated, 1e-12 * stated) << x.bass << " " << x.turbo;
+        EXPECT_NEAR(num[0], den[0], 1e-12 * den[0]) << "unity at DC";
+    }
+    // Each coefficient is quadratic in bass, mid and treble (the two parts of a split pot), linear in the mid
+    // frequency, and holds products of the turbo resistance and the transparency capacitance.
+    const Setting base{0.4, 0.6, 0.3, 0.5, 2e4, 2e-8};
+    EXPECT_GT(std::fabs(analogue(base).first[7]), 0.0);
+    EXPECT_GT(std::fabs(analogue(base).second[7]), 0.0);
+    const auto along = [&](int input, double value) {
+        Setting x = base;
+        double* fields[] = {&x.bass, &x.mid, &x.treble, &x.midFreq, &x.turbo, &x.transparency};
+        *fields[input] = value;
+        return analogue(x);
+    };
+    const auto curvature = [&](int input, double lo, double hi, int k) {
+        const auto a = along(input, lo), b = along(input, 0.5 * (lo + hi)), c = along(input, hi);
+        return std::fabs(a.second[static_cast<std::size_t>(k)] - 2.0 * b.second[static_cast<std::size_t>(k)] +
+                         c.second[static_cast<std::size_t>(k)]) /
+               std::fabs(b.second[static_cast<std::size_t>(k)]);
+    };
+    for (int pot : {0, 1, 2}) {
+        double most = 0.0;
+        for (int k = 1; k < 8; ++k) {
+            most = std::max(most, curvature(pot, 0.1, 0.9, k));
+        }
+        EXPECT_GT(most, 1e-3) << "pot " << pot << " enters with its square";
+    }
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_LT(curvature(3, 0.1, 0.9, k), 1e-12) << "the mid frequency enters linearly, s^" << k;
+    }
+    Setting rc = base, r = base, c = base, neither = base;
+    rc.turbo = r.turbo = 4e4;
+    rc.transparency = c.transparency = 3e-8;
+    const double mixed =
+        analogue(rc).second[3] - analogue(r).second[3] - analogue(c).second[3] + analogue(neither).second[3];
+    EXPECT_GT(std::fabs(mixed), 1e-9 * std::fabs(analogue(neither).second[3])) << "R C products";
 }
 
 TEST(Ochrel, TheControlsMoveTheSoundAndTheOutputIsInverted) {
