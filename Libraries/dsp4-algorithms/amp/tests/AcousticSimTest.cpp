@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "AmpTestHarness.h"
 #include "TestSignals.h"
 
@@ -22,14 +23,6 @@ void initialise(AcousticSim& amp) {
     amp.setMid(0.5f, true);
     amp.setTreb(0.5f, true);
     amp.setPreFiltType(0, true);
-}
-
-float peak(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    float p = 0.0f;
-    for (std::size_t i = from; i < to; ++i) {
-        p = std::max(p, std::fabs(v[i]));
-    }
-    return p;
 }
 
 TEST(AcousticSim, BodyModelsSwitchAtOnceOrThroughAFade) {
@@ -56,7 +49,7 @@ TEST(AcousticSim, BodyModelsSwitchAtOnceOrThroughAFade) {
     float quietest = 1e9f;
     for (int b = 0; b < 200 && switchedAt < 0; ++b) {
         amp.process(block.data(), block.data(), left.data(), right.data());
-        quietest = std::min(quietest, peak(left, 0, kBlock));
+        quietest = std::min(quietest, dspmeasure::peakOf(left, 0, kBlock));
         if (amp.selectedBank() == 3) {
             switchedAt = b;
         }
@@ -68,7 +61,7 @@ TEST(AcousticSim, BodyModelsSwitchAtOnceOrThroughAFade) {
     for (int b = 0; b < 100; ++b) {
         amp.process(block.data(), block.data(), left.data(), right.data());
     }
-    EXPECT_GT(peak(left, 0, kBlock), 0.01f) << "and fades back in";
+    EXPECT_GT(dspmeasure::peakOf(left, 0, kBlock), 0.01f) << "and fades back in";
 }
 
 TEST(AcousticSim, GainZeroSilencesLoudInputStaysClippedAndKVIsLouder) {
@@ -86,7 +79,7 @@ TEST(AcousticSim, GainZeroSilencesLoudInputStaysClippedAndKVIsLouder) {
     for (float& x : big) {
         x *= 1000.0f;
     }
-    EXPECT_LE(peak(amptest::playStereo(loud, big, kBlock), 0, big.size()), 5.0f);
+    EXPECT_LE(dspmeasure::peakOf(amptest::playStereo(loud, big, kBlock), 0, big.size()), 5.0f);
 
     std::vector<float> quiet = in;
     for (float& x : quiet) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 
 // The harness of the amp algorithm tests: a signal played block by block through a stereo algorithm
 // (both inputs equal; the two outputs must agree) or a mono one, the RMS of a stretch of samples, and
@@ -30,13 +31,7 @@ template <typename Amp> std::vector<float> playMono(Amp& amp, const std::vector<
     return out;
 }
 
-inline double rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) {
-        sum += static_cast<double>(v[i]) * v[i];
-    }
-    return std::sqrt(sum / static_cast<double>(to - from));
-}
+using dspmeasure::rms;
 
 // Twenty blocks each of loud and silent input through run(in), which processes one block and returns
 // its output: nothing allocates and every sample is finite and below bound. `setting` names the hostile

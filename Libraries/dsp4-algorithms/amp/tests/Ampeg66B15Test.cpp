@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "AmpTestHarness.h"
 #include "TestSignals.h"
 
@@ -17,13 +18,7 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-double rms(const std::vector<float>& v) {
-    double sum = 0.0;
-    for (float x : v) {
-        sum += static_cast<double>(x) * x;
-    }
-    return std::sqrt(sum / static_cast<double>(v.size()));
-}
+using dspmeasure::rms;
 
 TEST(Ampeg66B15, SlotOneIsTheDefaultBodyWhileTheKVSetsItsVolume) {
     const std::vector<float> in = noise(kBlock * 40, 3u);

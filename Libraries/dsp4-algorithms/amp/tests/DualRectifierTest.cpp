@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -16,14 +17,6 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 256;
 constexpr double kPi = 3.141592653589793;
-
-float peakOf(const float* first, const float* last) {
-    float peak = 0.0f;
-    for (; first != last; ++first) {
-        peak = std::max(peak, std::fabs(*first));
-    }
-    return peak;
-}
 
 TEST(DualRectifierTonestack, SettersHoldTheirPositionsAndFeedTheirSchedules) {
     using T = DualRectifierTonestack;
