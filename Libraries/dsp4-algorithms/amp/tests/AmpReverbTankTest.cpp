@@ -138,7 +138,8 @@ TEST(AmpReverbTank, BypassFadesWithTheSmoothingAndBack) {
         const float expected = std::pow(perSample, static_cast<float>(at - kOffBlock * kN + 1));
         EXPECT_NEAR(ratio, expected, 2e-3f) << "fading out, " << after << " samples on";
     }
-    EXPECT_LT(dspmeasure::peakOf(std::vector<float>(b.begin() + (kOnBlock - 1) * kN, b.begin() + kOnBlock * kN)), 1e-6f * dspmeasure::peakOf(a))
+    EXPECT_LT(dspmeasure::peakOf(std::vector<float>(b.begin() + (kOnBlock - 1) * kN, b.begin() + kOnBlock * kN)),
+              1e-6f * dspmeasure::peakOf(a))
         << "faded out";
     for (int after : {0, 141, 300}) {
         const auto [at, ratio] = ratioAt(kOnBlock * kN + after);

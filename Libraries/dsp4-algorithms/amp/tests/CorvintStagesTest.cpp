@@ -234,7 +234,8 @@ TEST(CorvintGainNetwork, ThePotDividesTheMidbandAndDCIsBlocked) {
     for (const Case c : {Case{0.1f, -22.0, -17.0}, Case{0.5f, -7.5, -5.0}, Case{0.999999f, -1.0, 0.3}}) {
         CorvintGainNetwork<3> green(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, 5.0f * kRate, 1.0);
         green.gainPot().setImmediate(c.position);
-        const double g = dspmeasure::sineGainDb([&](float* b) { green.process(b, 320); }, 320, 5.0f * kRate, 1000.0, 0.5f);
+        const double g =
+            dspmeasure::sineGainDb([&](float* b) { green.process(b, 320); }, 320, 5.0f * kRate, 1000.0, 0.5f);
         EXPECT_GT(g, c.lo) << c.position;
         EXPECT_LT(g, c.hi) << c.position;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "DspMeasure.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
@@ -137,17 +138,7 @@ TEST(DualRectifierOutputEq, ShapesTheOutputAtItsCorners) {
 
 // Runs blocks of scaled noise through both channels; returns the left outputs.
 std::vector<float> runNoise(DualRectifier& amp, int blocks, float level) {
-    std::vector<float> out, outL(kBlock), outR(kBlock);
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> x = noise(kBlock, 60u + static_cast<unsigned>(b));
-        for (float& v : x) {
-            v *= level;
-        }
-        std::vector<float> y = x;
-        amp.process(x.data(), y.data(), outL.data(), outR.data());
-        out.insert(out.end(), outL.begin(), outL.end());
-    }
-    return out;
+    return amptest::playNoiseStereo(amp, kBlock, blocks, level, 60u, false);
 }
 
 TEST(DualRectifier, SoundsThenSilenceSettlesToSilence) {

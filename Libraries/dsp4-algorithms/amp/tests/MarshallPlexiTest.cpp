@@ -57,8 +57,10 @@ TEST(MarshallPlexiPowerAmp, PresenceSetsItsShelfAndExtraLevel) {
     };
     const double low0 = powerAmpGain(0.0f, 60.0), high0 = powerAmpGain(0.0f, 12000.0);
     for (const Case& c : cases) {
-        EXPECT_NEAR(dspmeasure::toDb(powerAmpGain(c.presence, 60.0) / low0), c.lowDb, 0.35) << "presence " << c.presence;
-        EXPECT_NEAR(dspmeasure::toDb(powerAmpGain(c.presence, 12000.0) / high0), c.highDb, 0.6) << "presence " << c.presence;
+        EXPECT_NEAR(dspmeasure::toDb(powerAmpGain(c.presence, 60.0) / low0), c.lowDb, 0.35)
+            << "presence " << c.presence;
+        EXPECT_NEAR(dspmeasure::toDb(powerAmpGain(c.presence, 12000.0) / high0), c.highDb, 0.6)
+            << "presence " << c.presence;
     }
 }
 

@@ -259,7 +259,8 @@ TEST(PassiveNetworks, StagesFollowTheirNetworks) {
     for (const Case& c : cases) {
         for (double hz : {100.0, 1000.0, 3000.0}) {
             // The bilinear map without prewarping moves 3 kHz by well under 0.2 dB at these rates.
-            EXPECT_NEAR(dspmeasure::sineGainDb(c.process, c.block, c.rate, hz, 1.0, 1.0), analogueDb(c.network, hz), 0.2)
+            EXPECT_NEAR(dspmeasure::sineGainDb(c.process, c.block, c.rate, hz, 1.0, 1.0), analogueDb(c.network, hz),
+                        0.2)
                 << c.name << " at " << hz << " Hz";
         }
     }

@@ -16,9 +16,9 @@
 
 namespace {
 
+using drivetest::sine;
 using dspmeasure::amplitudeAt;
 using dspmeasure::peakOf;
-using drivetest::sine;
 
 constexpr float kRate = 44100.0f;
 constexpr float kUpRate = 4.0f * kRate;

@@ -20,9 +20,9 @@
 
 namespace {
 
+using drivetest::sine;
 using dspmeasure::amplitudeAt;
 using dspmeasure::peakOf;
-using drivetest::sine;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;

@@ -210,7 +210,8 @@ TEST(Blackbox, OutputLevelGlidesAndResetStartsAfresh) {
     runBlocks(runOf(fuzz), in, kBlock);
     fuzz.setOutputLevel(0.0f, false);
     const std::vector<float> glide = runBlocks(runOf(fuzz), in, kBlock);
-    EXPECT_LT(peakOf(std::vector<float>(glide.begin(), glide.begin() + 4)), 0.05f * peakOf(glide, glide.size() - kBlock));
+    EXPECT_LT(peakOf(std::vector<float>(glide.begin(), glide.begin() + 4)),
+              0.05f * peakOf(glide, glide.size() - kBlock));
     EXPECT_GT(peakOf(glide, glide.size() - kBlock), 0.3f);
 
     fuzz.reset();

@@ -109,8 +109,8 @@ TEST(Rockman, ModeChangesFadeOrSwitch) {
         }
         float quietest = INFINITY;
         for (int b = 100; b < 160; ++b) {
-            quietest =
-                std::min(quietest, peakOf(std::vector<float>(out.begin() + b * kBlock, out.begin() + (b + 1) * kBlock)));
+            quietest = std::min(quietest,
+                                peakOf(std::vector<float>(out.begin() + b * kBlock, out.begin() + (b + 1) * kBlock)));
         }
         const float after = peakOf(std::vector<float>(out.end() - kBlock, out.end()));
         EXPECT_GT(after, 0.01f) << immediate;

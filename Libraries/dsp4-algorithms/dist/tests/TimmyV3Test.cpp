@@ -222,7 +222,8 @@ TEST(TimmyV3, GlidingSettingsSettleWhereImmediateOnesStart) {
         ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
     }
     // Built at volume 0.5, the gliding pedal starts far louder than volume 0.05 settles.
-    EXPECT_GT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 2.0f * peakOf(direct, in.size() / 2));
+    EXPECT_GT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)),
+              2.0f * peakOf(direct, in.size() / 2));
 }
 
 TEST(TimmyV3, SetterFuzzStaysFinite) {

@@ -142,7 +142,8 @@ TEST(ZenDrive, GlidingSettingsSettleWhereImmediateOnesStart) {
         ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
     }
     // Built at volume 0.5, the gliding pedal starts louder than volume 0.1 settles.
-    EXPECT_GT(peakOf(std::vector<float>(direct.begin(), direct.begin() + kBlock)), 2.0f * peakOf(glided, in.size() / 2));
+    EXPECT_GT(peakOf(std::vector<float>(direct.begin(), direct.begin() + kBlock)),
+              2.0f * peakOf(glided, in.size() / 2));
 }
 
 TEST(ZenDrive, SetterFuzzStaysFinite) {

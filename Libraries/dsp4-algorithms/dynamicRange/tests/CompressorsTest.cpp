@@ -76,8 +76,9 @@ TEST(CompressorSoftKnee, DryWetAndMakeupMixTheCompressedSignal) {
         float makeupDb;
         float expectedGain;
     };
-    for (const Case& c : {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 6.0f, dspmeasure::fromDb(6.0f)}, Case{1.5f, 0.0f, dspmeasure::fromDb(-7.5f)},
-                          Case{0.5f, 0.0f, 0.5f + 0.5f * dspmeasure::fromDb(-7.5f)}}) {
+    for (const Case& c :
+         {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 6.0f, dspmeasure::fromDb(6.0f)},
+          Case{1.5f, 0.0f, dspmeasure::fromDb(-7.5f)}, Case{0.5f, 0.0f, 0.5f + 0.5f * dspmeasure::fromDb(-7.5f)}}) {
         CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 0.0f);
         compressor.setDryWet(c.wet, true);
         compressor.setMakeupGainDB(c.makeupDb, true);
