@@ -13,7 +13,8 @@
 
 // The harness of the amp algorithm tests: a signal played block by block through a stereo algorithm
 // (both inputs equal; the two outputs must agree) or a mono one, seeded noise played likewise, the RMS
-// of a stretch of samples, and the check that blocks of hostile input stay bounded without allocating.
+// of a stretch of samples, a tone knob's response table checked on the amp, and the check that blocks of
+// hostile input stay bounded without allocating.
 namespace amptest {
 
 template <typename Amp> std::vector<float> playStereo(Amp& amp, const std::vector<float>& in, int block) {
@@ -65,6 +66,47 @@ std::vector<float> playNoiseStereo(Amp& amp, int block, int blocks, float level,
             }
         },
         block, blocks, level, seed);
+}
+
+// One row of a tone knob's response table: at hz, the gain in dB of the network the knob sets with the
+// knob at 0, 0.5 and 1 (the amp's other knobs where its test sets them).
+struct ResponseRow {
+    double hz, lowDb, middleDb, highDb;
+};
+
+// Every row against an amp: gainDb(position, hz) is the amp's gain in dB at hz with the knob at
+// position. What the knob at 0 and at 1 adds over its middle meets the row within toleranceDb: the rest
+// of the amp, linear enough at the level gainDb plays, cancels.
+template <typename GainDb>
+void expectResponseTable(const char* knob, const std::vector<ResponseRow>& rows, GainDb gainDb,
+                         double toleranceDb = 0.5) {
+    for (const ResponseRow& r : rows) {
+        const double middle = gainDb(0.5f, r.hz);
+        EXPECT_NEAR(gainDb(0.0f, r.hz) - middle, r.lowDb - r.middleDb, toleranceDb) << knob << " at 0, " << r.hz << " Hz";
+        EXPECT_NEAR(gainDb(1.0f, r.hz) - middle, r.highDb - r.middleDb, toleranceDb) << knob << " at 1, " << r.hz << " Hz";
+    }
+}
+
+// The gain in dB of a stereo amp of block size `block` (both inputs alike, the left output measured) at
+// hz: the sine's own frequency, at `level`, over the second of two seconds.
+template <typename Amp> double stereoGainDb(Amp& amp, int block, double rate, double hz, double level) {
+    std::vector<float> inRight(static_cast<std::size_t>(block)), left(inRight.size()), right(inRight.size());
+    const auto run = [&](float* x) {
+        std::copy(x, x + block, inRight.begin());
+        amp.process(x, inRight.data(), left.data(), right.data());
+        std::copy(left.begin(), left.end(), x);
+    };
+    return dspmeasure::toDb(dspmeasure::fundamentalGain(run, block, rate, hz, level, 2.0));
+}
+
+// The same for a mono amp, process(first, last, out).
+template <typename Amp> double monoGainDb(Amp& amp, int block, double rate, double hz, double level) {
+    std::vector<float> out(static_cast<std::size_t>(block));
+    const auto run = [&](float* x) {
+        amp.process(x, x + block, out.data());
+        std::copy(out.begin(), out.end(), x);
+    };
+    return dspmeasure::toDb(dspmeasure::fundamentalGain(run, block, rate, hz, level, 2.0));
 }
 
 // Twenty blocks each of loud and silent input through run(in), which processes one block and returns
