@@ -87,6 +87,18 @@ void expectResponseTable(const char* knob, const std::vector<ResponseRow>& rows,
     }
 }
 
+// Every row against a linear stage on its own: gainDb(position, hz) meets the row's three columns
+// within toleranceDb.
+template <typename GainDb>
+void expectStageResponseTable(const char* knob, const std::vector<ResponseRow>& rows, GainDb gainDb,
+                              double toleranceDb = 0.5) {
+    for (const ResponseRow& r : rows) {
+        EXPECT_NEAR(gainDb(0.0f, r.hz), r.lowDb, toleranceDb) << knob << " at 0, " << r.hz << " Hz";
+        EXPECT_NEAR(gainDb(0.5f, r.hz), r.middleDb, toleranceDb) << knob << " at 0.5, " << r.hz << " Hz";
+        EXPECT_NEAR(gainDb(1.0f, r.hz), r.highDb, toleranceDb) << knob << " at 1, " << r.hz << " Hz";
+    }
+}
+
 // The gain in dB of a stereo amp of block size `block` (both inputs alike, the left output measured) at
 // hz: the sine's own frequency, at `level`, over the second of two seconds.
 template <typename Amp> double stereoGainDb(Amp& amp, int block, double rate, double hz, double level) {
