@@ -35,10 +35,7 @@ TYPED_TEST_SUITE(AC30Channels, Channels);
 TYPED_TEST(AC30Channels, PlaysAndSettlesToSilence) {
     TypeParam amp(kBlock, kRate);
     initialise(amp);
-    const std::vector<float> played = amptest::playMono(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-4);
-    const std::vector<float> out = amptest::playMono(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-5);
+    amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Mono{}, 1e-4, 1e-5);
 }
 
 TYPED_TEST(AC30Channels, KnobsBeyondTheirRangesBehaveAsTheirLimits) {
@@ -86,10 +83,7 @@ TYPED_TEST(AC30Channels, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     TypeParam blocks(13, kRate), samples(1, kRate);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playMono(blocks, in, 13), b = amptest::playMono(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Mono{}, 1e-4f);
 }
 
 TYPED_TEST(AC30Channels, HostileSettersGiveBoundedOutputWithoutAllocation) {

@@ -36,6 +36,39 @@ template <typename Amp> std::vector<float> playMono(Amp& amp, const std::vector<
 
 using dspmeasure::rms;
 
+// The two ways of playing a signal, as objects the checks below take.
+struct Stereo {
+    template <typename Amp> std::vector<float> operator()(Amp& amp, const std::vector<float>& in, int block) const {
+        return playStereo(amp, in, block);
+    }
+};
+struct Mono {
+    template <typename Amp> std::vector<float> operator()(Amp& amp, const std::vector<float>& in, int block) const {
+        return playMono(amp, in, block);
+    }
+};
+
+// Twenty blocks of noise (seed 9) through a set amp of block size `block` come out above `playsAbove`
+// RMS; 1400 blocks of silence after them leave the last block below `silentBelow`.
+template <typename Amp, typename Play>
+void expectPlaysAndSettlesToSilence(Amp& amp, int block, Play play, double playsAbove, double silentBelow) {
+    const std::vector<float> played = play(amp, noise(block * 20, 9u), block);
+    EXPECT_GT(rms(played, 0, played.size()), playsAbove);
+    const std::vector<float> out = play(amp, std::vector<float>(static_cast<std::size_t>(block) * 1400, 0.0f), block);
+    EXPECT_LT(rms(out, out.size() - static_cast<std::size_t>(block), out.size()), silentBelow);
+}
+
+// `in` through two amps set alike, one built for blocks of 13 samples and one for single samples: every
+// output sample agrees within tolerance·(1 + |sample|).
+template <typename Amp, typename Play>
+void expectThirteenSampleBlocksMatch(Amp& blocks, Amp& samples, const std::vector<float>& in, Play play,
+                                     float tolerance) {
+    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], tolerance * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
 // `blocks` blocks of noise scaled by `level` (block b drawn from seed + b) through run(in, out), which
 // plays one block of `block` samples (and may use `in` as its scratch): the outputs one after the other.
 template <typename Run> std::vector<float> playNoise(Run run, int block, int blocks, float level, unsigned seed) {
@@ -138,6 +171,20 @@ void expectBlocksBounded(Run run, const std::vector<float>& loud, const std::vec
             }
         }
     }
+}
+
+// expectBlocksBounded for a stereo amp of block size loud.size(), both inputs alike, its left output
+// checked.
+template <typename Amp>
+void expectStereoBlocksBounded(Amp& amp, const std::vector<float>& loud, const std::vector<float>& silence,
+                               float setting, float bound = 100.0f) {
+    std::vector<float> left(loud.size()), right(loud.size());
+    expectBlocksBounded(
+        [&](const float* in) -> const std::vector<float>& {
+            amp.process(in, in, left.data(), right.data());
+            return left;
+        },
+        loud, silence, setting, bound);
 }
 
 } // namespace amptest

@@ -62,10 +62,7 @@ TEST(Ampeg66B15, SilenceIsExactlySilentAndAThirteenSampleBlockMatches) {
 
     const std::vector<float> in = noise(13 * 40, 6u);
     Ampeg66B15 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TEST(Ampeg66B15, HostileSettersGiveBoundedOutputWithoutAllocation) {

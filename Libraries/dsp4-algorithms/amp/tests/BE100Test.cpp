@@ -81,10 +81,7 @@ TEST(BE100, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     BE100 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playMono(blocks, in, 13), b = amptest::playMono(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Mono{}, 1e-4f);
 }
 
 TEST(BE100, HostileSettersGiveBoundedOutputWithoutAllocation) {

@@ -116,10 +116,7 @@ TEST(DR103, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     const std::vector<float> quiet(13 * 800, 0.0f);
     amptest::playStereo(blocks, quiet, 13);
     amptest::playStereo(samples, quiet, 1);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TEST(DR103, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -127,7 +124,6 @@ TEST(DR103, HostileSettersGiveBoundedOutputWithoutAllocation) {
     DR103 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         AllocationCounter setterAllocations;
         amp.setGain(bad, true);
@@ -139,15 +135,7 @@ TEST(DR103, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setBias(bad, false);
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         EXPECT_EQ(setterAllocations.count(), 0u) << "the setters allocate nothing";
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
 }
 

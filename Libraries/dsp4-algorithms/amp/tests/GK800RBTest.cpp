@@ -205,7 +205,6 @@ TEST(GK800RB, HostileSettersGiveBoundedOutputWithoutAllocation) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     GK800RB amp(kBlock, kRate, 1.0f);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setVolume(bad, true);
         amp.setBass(bad, false);
@@ -219,15 +218,7 @@ TEST(GK800RB, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setLoCut(bad > 0.0f, false);
         amp.setHiBoost(bad > 0.0f, false);
         amp.setMidContour(bad < 0.0f, true);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
 }
 
@@ -295,7 +286,6 @@ TEST(GK800RBKV, HostileSettersGiveBoundedOutputWithoutAllocation) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     GK800RBKV amp(kBlock, kRate, 1.0f);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -307,15 +297,7 @@ TEST(GK800RBKV, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setHiBoost(bad, false);
         amp.setLoCut(bad > 0.0f, false);
         amp.setMidContour(bad > 0.0f, true);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
 }
 

@@ -94,10 +94,7 @@ TEST(PellumIV, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     initialise(samples);
     blocks.setFat(true);
     samples.setFat(true);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TEST(PellumIV, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -105,7 +102,6 @@ TEST(PellumIV, HostileSettersGiveBoundedOutputWithoutAllocation) {
     PellumIV amp(kBlock, kRate);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -115,15 +111,7 @@ TEST(PellumIV, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         amp.setMasterVolume(bad, true);
         amp.setFat(bad > 0.0f);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
 }
 

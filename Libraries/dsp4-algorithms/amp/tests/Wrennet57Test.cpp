@@ -48,10 +48,7 @@ TEST(Wrennet57, TheBiasKnobMovesTheOutputTubeAndSettingsHoldTheirLimits) {
 TEST(Wrennet57, PlaysAndSettlesToSilence) {
     Wrennet57 amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> played = amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-3);
-    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-4);
+    amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
 }
 
 TEST(Wrennet57, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
@@ -62,10 +59,7 @@ TEST(Wrennet57, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     Wrennet57 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TEST(Wrennet57, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -73,7 +67,6 @@ TEST(Wrennet57, HostileSettersGiveBoundedOutputWithoutAllocation) {
     Wrennet57 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -81,15 +74,7 @@ TEST(Wrennet57, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setTreb(bad, false);
         amp.setBias(bad, false);
         amp.setSag(bad > 0.0f ? 9 : -9, false);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
 }
 
