@@ -36,39 +36,6 @@ template <typename Amp> std::vector<float> playMono(Amp& amp, const std::vector<
 
 using dspmeasure::rms;
 
-// The two ways of playing a signal, as objects the checks below take.
-struct Stereo {
-    template <typename Amp> std::vector<float> operator()(Amp& amp, const std::vector<float>& in, int block) const {
-        return playStereo(amp, in, block);
-    }
-};
-struct Mono {
-    template <typename Amp> std::vector<float> operator()(Amp& amp, const std::vector<float>& in, int block) const {
-        return playMono(amp, in, block);
-    }
-};
-
-// Twenty blocks of noise (seed 9) through a set amp of block size `block` come out above `playsAbove`
-// RMS; 1400 blocks of silence after them leave the last block below `silentBelow`.
-template <typename Amp, typename Play>
-void expectPlaysAndSettlesToSilence(Amp& amp, int block, Play play, double playsAbove, double silentBelow) {
-    const std::vector<float> played = play(amp, noise(block * 20, 9u), block);
-    EXPECT_GT(rms(played, 0, played.size()), playsAbove);
-    const std::vector<float> out = play(amp, std::vector<float>(static_cast<std::size_t>(block) * 1400, 0.0f), block);
-    EXPECT_LT(rms(out, out.size() - static_cast<std::size_t>(block), out.size()), silentBelow);
-}
-
-// `in` through two amps set alike, one built for blocks of 13 samples and one for single samples: every
-// output sample agrees within tolerance·(1 + |sample|).
-template <typename Amp, typename Play>
-void expectThirteenSampleBlocksMatch(Amp& blocks, Amp& samples, const std::vector<float>& in, Play play,
-                                     float tolerance) {
-    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], tolerance * (1.0f + std::fabs(a[i]))) << i;
-    }
-}
-
 // `blocks` blocks of noise scaled by `level` (block b drawn from seed + b) through run(in, out), which
 // plays one block of `block` samples (and may use `in` as its scratch): the outputs one after the other.
 template <typename Run> std::vector<float> playNoise(Run run, int block, int blocks, float level, unsigned seed) {
@@ -115,8 +82,10 @@ void expectResponseTable(const char* knob, const std::vector<ResponseRow>& rows,
                          double toleranceDb = 0.5) {
     for (const ResponseRow& r : rows) {
         const double middle = gainDb(0.5f, r.hz);
-        EXPECT_NEAR(gainDb(0.0f, r.hz) - middle, r.lowDb - r.middleDb, toleranceDb) << knob << " at 0, " << r.hz << " Hz";
-        EXPECT_NEAR(gainDb(1.0f, r.hz) - middle, r.highDb - r.middleDb, toleranceDb) << knob << " at 1, " << r.hz << " Hz";
+        EXPECT_NEAR(gainDb(0.0f, r.hz) - middle, r.lowDb - r.middleDb, toleranceDb)
+            << knob << " at 0, " << r.hz << " Hz";
+        EXPECT_NEAR(gainDb(1.0f, r.hz) - middle, r.highDb - r.middleDb, toleranceDb)
+            << knob << " at 1, " << r.hz << " Hz";
     }
 }
 
@@ -170,6 +139,85 @@ void expectBlocksBounded(Run run, const std::vector<float>& loud, const std::vec
                 ASSERT_LT(std::fabs(y), bound) << setting;
             }
         }
+    }
+}
+
+// The two ways of playing an amp, as objects the checks take: a signal through it, and its gain.
+struct Stereo {
+    template <typename Amp> std::vector<float> operator()(Amp& amp, const std::vector<float>& in, int block) const {
+        return playStereo(amp, in, block);
+    }
+    template <typename Amp> double gainDb(Amp& amp, int block, double rate, double hz, double level) const {
+        return stereoGainDb(amp, block, rate, hz, level);
+    }
+};
+struct Mono {
+    template <typename Amp> std::vector<float> operator()(Amp& amp, const std::vector<float>& in, int block) const {
+        return playMono(amp, in, block);
+    }
+    template <typename Amp> double gainDb(Amp& amp, int block, double rate, double hz, double level) const {
+        return monoGainDb(amp, block, rate, hz, level);
+    }
+};
+
+// Twenty blocks of noise (seed 9) through a set amp of block size `block` come out above `playsAbove`
+// RMS; 1400 blocks of silence after them leave the last block below `silentBelow`.
+template <typename Amp, typename Play>
+void expectPlaysAndSettlesToSilence(Amp& amp, int block, Play play, double playsAbove, double silentBelow) {
+    const std::vector<float> played = play(amp, noise(block * 20, 9u), block);
+    EXPECT_GT(rms(played, 0, played.size()), playsAbove);
+    const std::vector<float> out = play(amp, std::vector<float>(static_cast<std::size_t>(block) * 1400, 0.0f), block);
+    EXPECT_LT(rms(out, out.size() - static_cast<std::size_t>(block), out.size()), silentBelow);
+}
+
+// `in` through two amps set alike, one built for blocks of 13 samples and one for single samples: every
+// output sample agrees within tolerance·(1 + |sample|).
+template <typename Amp, typename Play>
+void expectThirteenSampleBlocksMatch(Amp& blocks, Amp& samples, const std::vector<float>& in, Play play,
+                                     float tolerance) {
+    const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], tolerance * (1.0f + std::fabs(a[i]))) << i;
+    }
+}
+
+// A tone knob of Amp: its name, its setter and its response table.
+template <typename Amp> struct ToneKnob {
+    const char* name;
+    void (Amp::*set)(float, bool);
+    std::vector<ResponseRow> rows;
+};
+
+// Every knob's table against fresh amps built as Amp(block, rate, 1), readied by prepare(amp) and the
+// knob set at once, a sine at `level` played through them by play (Stereo or Mono).
+template <typename Amp, typename Prepare, typename Play>
+void expectToneKnobTables(const std::vector<ToneKnob<Amp>>& knobs, Prepare prepare, Play play, int block, float rate,
+                          double level) {
+    for (const ToneKnob<Amp>& knob : knobs) {
+        expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            Amp amp(block, rate, 1.0f);
+            prepare(amp);
+            (amp.*knob.set)(position, true);
+            return play.gainDb(amp, block, rate, hz, level);
+        });
+    }
+}
+
+// Every knob's table against a tone stack on its own, Stack(block, rate) processing blocks in place: all
+// the listed knobs at 0.5, then the one under test, set at once, and prepare(stack) (its volume, say);
+// a unit sine through it over one second.
+template <typename Stack, typename Prepare>
+void expectStackKnobTables(const std::vector<ToneKnob<Stack>>& knobs, Prepare prepare, int block, float rate) {
+    for (const ToneKnob<Stack>& knob : knobs) {
+        expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            Stack stack(block, rate);
+            for (const ToneKnob<Stack>& other : knobs) {
+                (stack.*other.set)(0.5f, true);
+            }
+            (stack.*knob.set)(position, true);
+            prepare(stack);
+            return dspmeasure::sineGainDb([&](float* b) { stack.process(b); }, block, rate, hz, 1.0, 1.0);
+        });
     }
 }
 

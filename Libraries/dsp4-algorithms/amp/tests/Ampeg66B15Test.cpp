@@ -98,21 +98,20 @@ TEST(Ampeg66B15, HostileSettersGiveBoundedOutputWithoutAllocation) {
 // crossovers on a 5 x 5 x 5 grid; the middle knob is a gain of its own): the table is that network's
 // response at the grid's own points, met at a level where the amp is linear enough.
 TEST(Ampeg66B15, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
-    const struct {
-        const char* name;
-        void (Ampeg66B15::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Ampeg66B15::setBass, {{100.0, -14.29, -11.78, -7.71}, {500.0, -11.48, -12.25, -12.91}, {2000.0, -8.73, -8.83, -8.93}, {5000.0, -8.26, -8.28, -8.29}}},
-        {"treble", &Ampeg66B15::setTreb, {{100.0, -11.63, -11.78, -11.80}, {500.0, -17.32, -12.25, -10.59}, {2000.0, -27.09, -8.83, -4.26}, {5000.0, -34.09, -8.28, -2.89}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Ampeg66B15 amp(kBlock, kRate, 1.0f);
-            (amp.*knob.set)(position, true);
-            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 1e-4);
-        });
-    }
+    amptest::expectToneKnobTables<Ampeg66B15>(
+        {{"bass",
+          &Ampeg66B15::setBass,
+          {{100.0, -14.29, -11.78, -7.71},
+           {500.0, -11.48, -12.25, -12.91},
+           {2000.0, -8.73, -8.83, -8.93},
+           {5000.0, -8.26, -8.28, -8.29}}},
+         {"treble",
+          &Ampeg66B15::setTreb,
+          {{100.0, -11.63, -11.78, -11.80},
+           {500.0, -17.32, -12.25, -10.59},
+           {2000.0, -27.09, -8.83, -4.26},
+           {5000.0, -34.09, -8.28, -2.89}}}},
+        [](Ampeg66B15&) {}, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

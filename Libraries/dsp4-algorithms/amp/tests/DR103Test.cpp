@@ -143,23 +143,26 @@ TEST(DR103, HostileSettersGiveBoundedOutputWithoutAllocation) {
 // of the contour splitter (100 Hz .. 2 kHz, 0.01 .. 1): the table is the response of both, met at a
 // level where the amp is linear enough.
 TEST(DR103, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
-    const struct {
-        const char* name;
-        void (DR103::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &DR103::setBass, {{100.0, -18.19, -11.97, -9.87}, {500.0, -9.77, -17.33, -12.65}, {2000.0, -5.76, -10.70, -7.58}, {5000.0, -5.89, -9.81, -6.58}}},
-        {"mid", &DR103::setMid, {{100.0, -17.07, -17.95, -9.90}, {500.0, -35.71, -23.27, -10.60}, {2000.0, -17.09, -16.67, -9.65}, {5000.0, -14.03, -15.81, -10.45}}},
-        {"treble", &DR103::setTreb, {{100.0, -8.03, -11.97, -7.40}, {500.0, -11.83, -17.33, -4.92}, {2000.0, -19.27, -10.70, -1.93}, {5000.0, -18.84, -9.81, -1.35}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            DR103 amp(kBlock, kRate, 1.0f);
-            initialise(amp);
-            (amp.*knob.set)(position, true);
-            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 0.01);
-        });
-    }
+    amptest::expectToneKnobTables<DR103>(
+        {{"bass",
+          &DR103::setBass,
+          {{100.0, -18.19, -11.97, -9.87},
+           {500.0, -9.77, -17.33, -12.65},
+           {2000.0, -5.76, -10.70, -7.58},
+           {5000.0, -5.89, -9.81, -6.58}}},
+         {"mid",
+          &DR103::setMid,
+          {{100.0, -17.07, -17.95, -9.90},
+           {500.0, -35.71, -23.27, -10.60},
+           {2000.0, -17.09, -16.67, -9.65},
+           {5000.0, -14.03, -15.81, -10.45}}},
+         {"treble",
+          &DR103::setTreb,
+          {{100.0, -8.03, -11.97, -7.40},
+           {500.0, -11.83, -17.33, -4.92},
+           {2000.0, -19.27, -10.70, -1.93},
+           {5000.0, -18.84, -9.81, -1.35}}}},
+        [](DR103& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace

@@ -118,23 +118,26 @@ TYPED_TEST(DorrickAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
 // crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
 // at a level where the amp is linear enough.
 TEST(Dorrick59, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
-    const struct {
-        const char* name;
-        void (Dorrick59::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Dorrick59::setBass, {{100.0, -11.04, -6.20, -3.37}, {500.0, -10.70, -8.30, -6.73}, {2000.0, -10.03, -8.27, -6.77}, {5000.0, -9.42, -7.54, -5.98}}},
-        {"mid", &Dorrick59::setMid, {{100.0, -7.81, -6.20, -4.67}, {500.0, -13.00, -8.30, -4.95}, {2000.0, -13.16, -8.27, -5.10}, {5000.0, -10.61, -7.54, -5.22}}},
-        {"treble", &Dorrick59::setTreb, {{100.0, -7.57, -6.20, -5.04}, {500.0, -9.87, -8.30, -6.88}, {2000.0, -11.69, -8.27, -5.48}, {5000.0, -13.10, -7.54, -4.00}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Dorrick59 amp(kBlock, kRate, 1.0f);
-            initialise(amp);
-            (amp.*knob.set)(position, true);
-            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 1e-4);
-        });
-    }
+    amptest::expectToneKnobTables<Dorrick59>(
+        {{"bass",
+          &Dorrick59::setBass,
+          {{100.0, -11.04, -6.20, -3.37},
+           {500.0, -10.70, -8.30, -6.73},
+           {2000.0, -10.03, -8.27, -6.77},
+           {5000.0, -9.42, -7.54, -5.98}}},
+         {"mid",
+          &Dorrick59::setMid,
+          {{100.0, -7.81, -6.20, -4.67},
+           {500.0, -13.00, -8.30, -4.95},
+           {2000.0, -13.16, -8.27, -5.10},
+           {5000.0, -10.61, -7.54, -5.22}}},
+         {"treble",
+          &Dorrick59::setTreb,
+          {{100.0, -7.57, -6.20, -5.04},
+           {500.0, -9.87, -8.30, -6.88},
+           {2000.0, -11.69, -8.27, -5.48},
+           {5000.0, -13.10, -7.54, -4.00}}}},
+        [](Dorrick59& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

@@ -107,24 +107,30 @@ TEST(Ga15Rvt, HostileSettersGiveBoundedOutputWithoutAllocation) {
 // 0.01 .. 0.999): the table is that network's response, met at a level where the amp is linear enough
 // and with the reverb, which goes round the stack, at 0.
 TEST(Ga15Rvt, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
-    const struct {
-        const char* name;
-        void (Ga15Rvt::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Ga15Rvt::setBass, {{100.0, -17.48, -22.45, -10.44}, {500.0, -28.48, -25.75, -15.21}, {2000.0, -18.01, -21.19, -15.07}, {5000.0, -15.62, -20.30, -14.46}}},
-        {"mid", &Ga15Rvt::setMid, {{100.0, -7.49, -6.00, -3.79}, {500.0, -17.40, -5.96, -1.06}, {2000.0, -7.49, -6.00, -4.10}, {5000.0, -6.66, -6.01, -5.27}}},
-        {"treble", &Ga15Rvt::setTreb, {{100.0, -12.62, -22.45, -12.94}, {500.0, -20.25, -25.75, -14.87}, {2000.0, -37.28, -21.19, -11.27}, {5000.0, -52.88, -20.30, -9.41}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Ga15Rvt amp(kBlock, kRate, 1.0f);
+    amptest::expectToneKnobTables<Ga15Rvt>(
+        {{"bass",
+          &Ga15Rvt::setBass,
+          {{100.0, -17.48, -22.45, -10.44},
+           {500.0, -28.48, -25.75, -15.21},
+           {2000.0, -18.01, -21.19, -15.07},
+           {5000.0, -15.62, -20.30, -14.46}}},
+         {"mid",
+          &Ga15Rvt::setMid,
+          {{100.0, -7.49, -6.00, -3.79},
+           {500.0, -17.40, -5.96, -1.06},
+           {2000.0, -7.49, -6.00, -4.10},
+           {5000.0, -6.66, -6.01, -5.27}}},
+         {"treble",
+          &Ga15Rvt::setTreb,
+          {{100.0, -12.62, -22.45, -12.94},
+           {500.0, -20.25, -25.75, -14.87},
+           {2000.0, -37.28, -21.19, -11.27},
+           {5000.0, -52.88, -20.30, -9.41}}}},
+        [](Ga15Rvt& amp) {
             initialise(amp);
-            amp.setReverbLevel(0.0f, true); // the reverb path goes round the tone stack
-            (amp.*knob.set)(position, true);
-            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 0.001);
-        });
-    }
+            amp.setReverbLevel(0.0f, true);
+        },
+        amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
 } // namespace

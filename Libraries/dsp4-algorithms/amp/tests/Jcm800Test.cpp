@@ -168,23 +168,26 @@ TEST(Jcm800, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
 // crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
 // at a level where the amp is linear enough.
 TEST(Jcm800, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
-    const struct {
-        const char* name;
-        void (Jcm800::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Jcm800::setBass, {{100.0, -13.39, -9.36, -8.49}, {500.0, -13.80, -16.57, -16.01}, {2000.0, -11.56, -13.12, -12.72}, {5000.0, -10.36, -11.00, -11.33}}},
-        {"mid", &Jcm800::setMid, {{100.0, -10.27, -9.36, -10.03}, {500.0, -16.70, -16.57, -10.55}, {2000.0, -17.11, -13.12, -9.44}, {5000.0, -13.35, -11.00, -9.10}}},
-        {"treble", &Jcm800::setTreb, {{100.0, -9.80, -9.36, -10.84}, {500.0, -12.87, -16.57, -15.11}, {2000.0, -18.05, -13.12, -8.79}, {5000.0, -19.50, -11.00, -6.75}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Jcm800 amp(kBlock, kRate, 1.0f);
-            initialise(amp);
-            (amp.*knob.set)(position, true);
-            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 1e-4);
-        });
-    }
+    amptest::expectToneKnobTables<Jcm800>(
+        {{"bass",
+          &Jcm800::setBass,
+          {{100.0, -13.39, -9.36, -8.49},
+           {500.0, -13.80, -16.57, -16.01},
+           {2000.0, -11.56, -13.12, -12.72},
+           {5000.0, -10.36, -11.00, -11.33}}},
+         {"mid",
+          &Jcm800::setMid,
+          {{100.0, -10.27, -9.36, -10.03},
+           {500.0, -16.70, -16.57, -10.55},
+           {2000.0, -17.11, -13.12, -9.44},
+           {5000.0, -13.35, -11.00, -9.10}}},
+         {"treble",
+          &Jcm800::setTreb,
+          {{100.0, -9.80, -9.36, -10.84},
+           {500.0, -12.87, -16.57, -15.11},
+           {2000.0, -18.05, -13.12, -8.79},
+           {5000.0, -19.50, -11.00, -6.75}}}},
+        [](Jcm800& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

@@ -97,26 +97,26 @@ TEST(Kdz100SGreen, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
 // is the network's response, in dB (the volume after it cancels).
 TEST(Kdz100SGreenTonestack, KnobsShapeTheResponseAsTheNetworkDoes) {
     using Stack = Kdz100SGreenTonestack;
-    const struct {
-        const char* name;
-        void (Stack::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Stack::setBass, {{100.0, -15.94, -8.30, -7.13}, {500.0, -14.74, -16.43, -17.01}, {2000.0, -8.60, -8.83, -8.84}, {5000.0, -5.37, -5.39, -5.39}}},
-        {"mid", &Stack::setMid, {{100.0, -8.54, -8.30, -8.01}, {500.0, -24.87, -16.43, -13.59}, {2000.0, -10.66, -8.83, -7.84}, {5000.0, -6.56, -5.39, -4.79}}},
-        {"treble", &Stack::setTreb, {{100.0, -7.06, -8.30, -9.16}, {500.0, -14.53, -16.43, -16.30}, {2000.0, -16.42, -8.83, -5.41}, {5000.0, -15.80, -5.39, -1.33}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Stack stack(kBlock, kRate);
-            for (auto set : {&Stack::setBass, &Stack::setMid, &Stack::setTreb}) {
-                (stack.*set)(0.5f, true);
-            }
-            (stack.*knob.set)(position, true);
-            stack.setVolume(1.0f, true);
-            return dspmeasure::sineGainDb([&](float* b) { stack.process(b); }, kBlock, kRate, hz, 1.0, 1.0);
-        });
-    }
+    amptest::expectStackKnobTables<Stack>(
+        {{"bass",
+          &Stack::setBass,
+          {{100.0, -15.94, -8.30, -7.13},
+           {500.0, -14.74, -16.43, -17.01},
+           {2000.0, -8.60, -8.83, -8.84},
+           {5000.0, -5.37, -5.39, -5.39}}},
+         {"mid",
+          &Stack::setMid,
+          {{100.0, -8.54, -8.30, -8.01},
+           {500.0, -24.87, -16.43, -13.59},
+           {2000.0, -10.66, -8.83, -7.84},
+           {5000.0, -6.56, -5.39, -4.79}}},
+         {"treble",
+          &Stack::setTreb,
+          {{100.0, -7.06, -8.30, -9.16},
+           {500.0, -14.53, -16.43, -16.30},
+           {2000.0, -16.42, -8.83, -5.41},
+           {5000.0, -15.80, -5.39, -1.33}}}},
+        [](Stack& stack) { stack.setVolume(1.0f, true); }, kBlock, kRate);
 }
 
 } // namespace

@@ -119,26 +119,26 @@ TEST(Kdz100SRed, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
 // is the network's response, in dB (the volume after it cancels).
 TEST(Kdz100SRedTonestack, KnobsShapeTheResponseAsTheNetworkDoes) {
     using Stack = Kdz100SRedTonestack;
-    const struct {
-        const char* name;
-        void (Stack::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Stack::setBass, {{100.0, -26.51, -15.27, -14.72}, {500.0, -17.66, -19.13, -19.38}, {2000.0, -11.37, -11.56, -11.57}, {5000.0, -10.74, -10.79, -10.79}}},
-        {"mid", &Stack::setMid, {{100.0, -15.97, -15.27, -14.65}, {500.0, -21.30, -19.13, -17.59}, {2000.0, -12.37, -11.56, -10.95}, {5000.0, -11.51, -10.79, -10.25}}},
-        {"treble", &Stack::setTreb, {{100.0, -13.78, -15.27, -16.51}, {500.0, -22.33, -19.13, -14.99}, {2000.0, -25.68, -11.56, -7.34}, {5000.0, -26.48, -10.79, -6.34}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Stack stack(kBlock, kRate);
-            for (auto set : {&Stack::setBass, &Stack::setMid, &Stack::setTreb}) {
-                (stack.*set)(0.5f, true);
-            }
-            (stack.*knob.set)(position, true);
-            stack.setVolume(1.0f, true);
-            return dspmeasure::sineGainDb([&](float* b) { stack.process(b); }, kBlock, kRate, hz, 1.0, 1.0);
-        });
-    }
+    amptest::expectStackKnobTables<Stack>(
+        {{"bass",
+          &Stack::setBass,
+          {{100.0, -26.51, -15.27, -14.72},
+           {500.0, -17.66, -19.13, -19.38},
+           {2000.0, -11.37, -11.56, -11.57},
+           {5000.0, -10.74, -10.79, -10.79}}},
+         {"mid",
+          &Stack::setMid,
+          {{100.0, -15.97, -15.27, -14.65},
+           {500.0, -21.30, -19.13, -17.59},
+           {2000.0, -12.37, -11.56, -10.95},
+           {5000.0, -11.51, -10.79, -10.25}}},
+         {"treble",
+          &Stack::setTreb,
+          {{100.0, -13.78, -15.27, -16.51},
+           {500.0, -22.33, -19.13, -14.99},
+           {2000.0, -25.68, -11.56, -7.34},
+           {5000.0, -26.48, -10.79, -6.34}}}},
+        [](Stack& stack) { stack.setVolume(1.0f, true); }, kBlock, kRate);
 }
 
 } // namespace

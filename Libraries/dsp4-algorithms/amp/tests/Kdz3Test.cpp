@@ -144,23 +144,26 @@ TEST(Kdz3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
 // crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
 // at a level where the amp is linear enough.
 TEST(Kdz3, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
-    const struct {
-        const char* name;
-        void (Kdz3::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Kdz3::setBass, {{100.0, -15.30, -10.31, -5.88}, {500.0, -17.87, -17.96, -21.28}, {2000.0, -16.25, -16.16, -16.10}, {5000.0, -14.72, -14.48, -14.60}}},
-        {"mid", &Kdz3::setMid, {{100.0, -6.53, -10.31, -7.17}, {500.0, -15.38, -17.96, -14.33}, {2000.0, -19.84, -16.16, -14.70}, {5000.0, -16.42, -14.48, -13.39}}},
-        {"treble", &Kdz3::setTreb, {{100.0, -7.41, -10.31, -6.36}, {500.0, -15.66, -17.96, -14.59}, {2000.0, -24.77, -16.16, -12.32}, {5000.0, -23.20, -14.48, -10.47}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Kdz3 amp(kBlock, kRate, 1.0f);
-            initialise(amp);
-            (amp.*knob.set)(position, true);
-            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 1e-4);
-        });
-    }
+    amptest::expectToneKnobTables<Kdz3>(
+        {{"bass",
+          &Kdz3::setBass,
+          {{100.0, -15.30, -10.31, -5.88},
+           {500.0, -17.87, -17.96, -21.28},
+           {2000.0, -16.25, -16.16, -16.10},
+           {5000.0, -14.72, -14.48, -14.60}}},
+         {"mid",
+          &Kdz3::setMid,
+          {{100.0, -6.53, -10.31, -7.17},
+           {500.0, -15.38, -17.96, -14.33},
+           {2000.0, -19.84, -16.16, -14.70},
+           {5000.0, -16.42, -14.48, -13.39}}},
+         {"treble",
+          &Kdz3::setTreb,
+          {{100.0, -7.41, -10.31, -6.36},
+           {500.0, -15.66, -17.96, -14.59},
+           {2000.0, -24.77, -16.16, -12.32},
+           {5000.0, -23.20, -14.48, -10.47}}}},
+        [](Kdz3& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

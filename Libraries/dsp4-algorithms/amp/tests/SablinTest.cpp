@@ -121,23 +121,26 @@ TYPED_TEST(SablinAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
 // gain, its second, at 0.6): the table is that network's response, met at a level where the amp is
 // linear enough.
 TEST(Sablin57, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
-    const struct {
-        const char* name;
-        void (Sablin57::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Sablin57::setBass, {{100.0, -8.64, -5.93, -2.09}, {500.0, -5.83, -5.94, -5.75}, {2000.0, -5.84, -5.97, -6.10}, {5000.0, -5.97, -6.00, -6.03}}},
-        {"mid", &Sablin57::setMid, {{100.0, -9.31, -5.93, -1.98}, {500.0, -28.51, -5.94, -0.24}, {2000.0, -10.75, -5.97, -1.78}, {5000.0, -7.97, -6.00, -3.85}}},
-        {"treble", &Sablin57::setTreb, {{100.0, -8.59, -6.24, -4.35}, {500.0, -10.09, -8.23, -6.65}, {2000.0, -11.91, -8.88, -6.45}, {5000.0, -13.92, -9.03, -5.81}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Sablin57 amp(kBlock, kRate, 1.0f);
-            initialise(amp);
-            (amp.*knob.set)(position, true);
-            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 0.01);
-        });
-    }
+    amptest::expectToneKnobTables<Sablin57>(
+        {{"bass",
+          &Sablin57::setBass,
+          {{100.0, -8.64, -5.93, -2.09},
+           {500.0, -5.83, -5.94, -5.75},
+           {2000.0, -5.84, -5.97, -6.10},
+           {5000.0, -5.97, -6.00, -6.03}}},
+         {"mid",
+          &Sablin57::setMid,
+          {{100.0, -9.31, -5.93, -1.98},
+           {500.0, -28.51, -5.94, -0.24},
+           {2000.0, -10.75, -5.97, -1.78},
+           {5000.0, -7.97, -6.00, -3.85}}},
+         {"treble",
+          &Sablin57::setTreb,
+          {{100.0, -8.59, -6.24, -4.35},
+           {500.0, -10.09, -8.23, -6.65},
+           {2000.0, -11.91, -8.88, -6.45},
+           {5000.0, -13.92, -9.03, -5.81}}}},
+        [](Sablin57& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace

@@ -82,23 +82,26 @@ TEST(Tolliver57, HostileSettersGiveBoundedOutputWithoutAllocation) {
 // middle sets the middle band of the mid splitter (200 Hz .. 1 kHz, 0.01 .. 0.999): the table is
 // that network's response, met at a level where the amp is linear enough.
 TEST(Tolliver57, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
-    const struct {
-        const char* name;
-        void (Tolliver57::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Tolliver57::setBass, {{100.0, -20.67, -12.79, -7.46}, {500.0, -16.01, -17.25, -17.20}, {2000.0, -15.19, -15.44, -15.69}, {5000.0, -15.09, -15.12, -15.16}}},
-        {"mid", &Tolliver57::setMid, {{100.0, -7.38, -6.00, -3.83}, {500.0, -19.90, -5.96, -0.84}, {2000.0, -8.03, -6.00, -3.57}, {5000.0, -6.86, -6.01, -5.03}}},
-        {"treble", &Tolliver57::setTreb, {{100.0, -12.15, -12.79, -14.47}, {500.0, -18.47, -17.25, -12.07}, {2000.0, -28.87, -15.44, -6.70}, {5000.0, -36.51, -15.12, -6.04}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Tolliver57 amp(kBlock, kRate, 1.0f);
-            initialise(amp);
-            (amp.*knob.set)(position, true);
-            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 0.01);
-        });
-    }
+    amptest::expectToneKnobTables<Tolliver57>(
+        {{"bass",
+          &Tolliver57::setBass,
+          {{100.0, -20.67, -12.79, -7.46},
+           {500.0, -16.01, -17.25, -17.20},
+           {2000.0, -15.19, -15.44, -15.69},
+           {5000.0, -15.09, -15.12, -15.16}}},
+         {"mid",
+          &Tolliver57::setMid,
+          {{100.0, -7.38, -6.00, -3.83},
+           {500.0, -19.90, -5.96, -0.84},
+           {2000.0, -8.03, -6.00, -3.57},
+           {5000.0, -6.86, -6.01, -5.03}}},
+         {"treble",
+          &Tolliver57::setTreb,
+          {{100.0, -12.15, -12.79, -14.47},
+           {500.0, -18.47, -17.25, -12.07},
+           {2000.0, -28.87, -15.44, -6.70},
+           {5000.0, -36.51, -15.12, -6.04}}}},
+        [](Tolliver57& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace

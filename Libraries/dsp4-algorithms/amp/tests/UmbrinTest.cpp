@@ -132,26 +132,26 @@ TEST(Umbrin, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
 // each band's gain 0.01 .. 0.999, linear in its knob): the table is that network's response, met at a
 // level where the amp is linear enough.
 TEST(Umbrin, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
-    const struct {
-        const char* name;
-        void (Umbrin::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Umbrin::setBass, {{100.0, -8.25, -5.94, -2.21}, {500.0, -5.54, -5.94, -6.11},
-                                    {2000.0, -5.81, -5.94, -6.08}, {5000.0, -5.92, -5.94, -5.96}}},
-        {"mid", &Umbrin::setMid, {{100.0, -9.76, -5.94, -1.92}, {500.0, -17.68, -5.94, -0.64},
-                                  {2000.0, -7.74, -5.94, -3.59}, {5000.0, -6.75, -5.94, -4.99}}},
-        {"treble", &Umbrin::setTreb, {{100.0, -5.99, -5.94, -5.83}, {500.0, -6.91, -5.94, -4.09},
-                                      {2000.0, -12.85, -5.94, -0.99}, {5000.0, -19.61, -5.94, -0.43}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Umbrin amp(kBlock, kRate, 1.0f);
-            initialise(amp);
-            (amp.*knob.set)(position, true);
-            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 0.01);
-        });
-    }
+    amptest::expectToneKnobTables<Umbrin>(
+        {{"bass",
+          &Umbrin::setBass,
+          {{100.0, -8.25, -5.94, -2.21},
+           {500.0, -5.54, -5.94, -6.11},
+           {2000.0, -5.81, -5.94, -6.08},
+           {5000.0, -5.92, -5.94, -5.96}}},
+         {"mid",
+          &Umbrin::setMid,
+          {{100.0, -9.76, -5.94, -1.92},
+           {500.0, -17.68, -5.94, -0.64},
+           {2000.0, -7.74, -5.94, -3.59},
+           {5000.0, -6.75, -5.94, -4.99}}},
+         {"treble",
+          &Umbrin::setTreb,
+          {{100.0, -5.99, -5.94, -5.83},
+           {500.0, -6.91, -5.94, -4.09},
+           {2000.0, -12.85, -5.94, -0.99},
+           {5000.0, -19.61, -5.94, -0.43}}}},
+        [](Umbrin& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace

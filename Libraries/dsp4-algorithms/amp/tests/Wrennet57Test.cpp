@@ -82,23 +82,26 @@ TEST(Wrennet57, HostileSettersGiveBoundedOutputWithoutAllocation) {
 // bass and treble 0.004 .. 1, middle 0.01 .. 1, linear in the knob): the table is that network's
 // response, met at a level where the amp is linear enough.
 TEST(Wrennet57, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
-    const struct {
-        const char* name;
-        void (Wrennet57::*set)(float, bool);
-        std::vector<amptest::ResponseRow> rows;
-    } knobs[] = {
-        {"bass", &Wrennet57::setBass, {{100.0, -12.43, -5.97, -0.74}, {500.0, -6.11, -5.94, -4.82}, {2000.0, -5.72, -5.95, -6.15}, {5000.0, -5.91, -5.97, -6.03}}},
-        {"mid", &Wrennet57::setMid, {{100.0, -7.11, -5.97, -3.92}, {500.0, -18.99, -5.94, -0.51}, {2000.0, -12.19, -5.95, -1.44}, {5000.0, -8.39, -5.97, -3.49}}},
-        {"treble", &Wrennet57::setTreb, {{100.0, -5.98, -5.97, -5.95}, {500.0, -6.14, -5.94, -5.50}, {2000.0, -8.34, -5.95, -2.89}, {5000.0, -13.29, -5.97, -1.24}}},
-    };
-    for (const auto& knob : knobs) {
-        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Wrennet57 amp(kBlock, kRate, 1.0f);
-            initialise(amp);
-            (amp.*knob.set)(position, true);
-            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 0.01);
-        });
-    }
+    amptest::expectToneKnobTables<Wrennet57>(
+        {{"bass",
+          &Wrennet57::setBass,
+          {{100.0, -12.43, -5.97, -0.74},
+           {500.0, -6.11, -5.94, -4.82},
+           {2000.0, -5.72, -5.95, -6.15},
+           {5000.0, -5.91, -5.97, -6.03}}},
+         {"mid",
+          &Wrennet57::setMid,
+          {{100.0, -7.11, -5.97, -3.92},
+           {500.0, -18.99, -5.94, -0.51},
+           {2000.0, -12.19, -5.95, -1.44},
+           {5000.0, -8.39, -5.97, -3.49}}},
+         {"treble",
+          &Wrennet57::setTreb,
+          {{100.0, -5.98, -5.97, -5.95},
+           {500.0, -6.14, -5.94, -5.50},
+           {2000.0, -8.34, -5.95, -2.89},
+           {5000.0, -13.29, -5.97, -1.24}}}},
+        [](Wrennet57& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace
