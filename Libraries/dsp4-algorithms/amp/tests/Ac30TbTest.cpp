@@ -103,4 +103,30 @@ TEST(Ac30Tb, HostileSettersGiveBoundedOutputWithoutAllocation) {
     }
 }
 
+// Bass and treble are the first and third controls of the tone table (its second rests at 0.5);
+// middle sets the middle band of the mid splitter: the table is that network's response, met at a
+// level where the amp is linear enough.
+TEST(Ac30Tb, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Ac30Tb>(
+        {{"bass",
+          &Ac30Tb::setBass,
+          {{100.0, -17.62, -9.22, -4.08},
+           {500.0, -12.63, -13.12, -12.09},
+           {2000.0, -9.24, -9.57, -9.89},
+           {5000.0, -7.92, -7.97, -8.02}}},
+         {"mid",
+          &Ac30Tb::setMid,
+          {{100.0, -9.40, -5.98, -2.00},
+           {500.0, -28.48, -5.95, -0.25},
+           {2000.0, -10.74, -5.98, -1.78},
+           {5000.0, -7.96, -6.00, -3.85}}},
+         {"treble",
+          &Ac30Tb::setTreb,
+          {{100.0, -9.12, -9.22, -9.31},
+           {500.0, -13.36, -13.12, -11.61},
+           {2000.0, -16.90, -9.57, -4.73},
+           {5000.0, -20.72, -7.97, -2.77}}}},
+        [](Ac30Tb& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
+}
+
 } // namespace

@@ -140,4 +140,30 @@ TEST(Dorrick59, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](Dorrick59& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid; the gains glide whatever the flag): the table is that network's
+// response at the grid's own points, met at a level where the amp is linear enough.
+TEST(DorrickTVKV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<DorrickTVKV>(
+        {{"bass",
+          &DorrickTVKV::setBass,
+          {{100.0, -14.85, -7.79, -4.05},
+           {500.0, -13.05, -8.81, -6.64},
+           {2000.0, -10.77, -9.25, -7.92},
+           {5000.0, -10.15, -8.44, -6.98}}},
+         {"mid",
+          &DorrickTVKV::setMid,
+          {{100.0, -9.66, -7.79, -6.22},
+           {500.0, -11.78, -8.81, -6.25},
+           {2000.0, -13.71, -9.25, -6.26},
+           {5000.0, -11.25, -8.44, -6.25}}},
+         {"treble",
+          &DorrickTVKV::setTreb,
+          {{100.0, -9.60, -7.79, -6.32},
+           {500.0, -10.50, -8.81, -7.46},
+           {2000.0, -12.68, -9.25, -6.65},
+           {5000.0, -13.92, -8.44, -5.06}}}},
+        [](DorrickTVKV& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
+}
+
 } // namespace

@@ -143,4 +143,30 @@ TEST(Sablin57, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](Sablin57& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
+// at a level where the amp is linear enough.
+TEST(Sablin65, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Sablin65>(
+        {{"bass",
+          &Sablin65::setBass,
+          {{100.0, -17.97, -14.19, -12.17},
+           {500.0, -23.39, -22.67, -22.70},
+           {2000.0, -12.75, -11.31, -10.03},
+           {5000.0, -9.52, -7.92, -6.59}}},
+         {"mid",
+          &Sablin65::setMid,
+          {{100.0, -15.17, -14.19, -13.43},
+           {500.0, -24.24, -22.67, -21.20},
+           {2000.0, -13.00, -11.31, -9.94},
+           {5000.0, -9.58, -7.92, -6.56}}},
+         {"treble",
+          &Sablin65::setTreb,
+          {{100.0, -15.08, -14.19, -13.52},
+           {500.0, -23.10, -22.67, -20.58},
+           {2000.0, -17.77, -11.31, -7.88},
+           {5000.0, -14.29, -7.92, -4.42}}}},
+        [](Sablin65& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
+}
+
 } // namespace
