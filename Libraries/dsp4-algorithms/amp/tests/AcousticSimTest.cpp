@@ -127,4 +127,30 @@ TEST(AcousticSim, HostileSettersGiveBoundedOutputWithoutAllocation) {
     }
 }
 
+// Bass, middle and treble are the three controls of the shared three-band tone table (a splitter's band
+// gains and crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own
+// points, met at a level where the amp is linear enough.
+TEST(AcousticSim, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<AcousticSim>(
+        {{"bass",
+          &AcousticSim::setBass,
+          {{100.0, -6.85, 0.00, 11.38},
+           {500.0, -0.50, 0.00, 5.53},
+           {2000.0, 0.19, 0.00, -0.33},
+           {5000.0, 0.06, 0.00, -0.20}}},
+         {"mid",
+          &AcousticSim::setMid,
+          {{100.0, -0.68, 0.00, 4.85},
+           {500.0, -7.37, 0.00, 10.97},
+           {2000.0, -5.51, 0.00, 10.15},
+           {5000.0, -2.15, 0.00, 6.80}}},
+         {"treble",
+          &AcousticSim::setTreb,
+          {{100.0, -0.01, 0.00, 0.08},
+           {500.0, -0.15, 0.00, 1.55},
+           {2000.0, -1.80, 0.00, 7.29},
+           {5000.0, -5.18, 0.00, 9.97}}}},
+        [](AcousticSim& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
+}
+
 } // namespace
