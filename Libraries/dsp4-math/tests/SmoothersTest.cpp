@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "DspMeasure.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -25,15 +27,8 @@ int samplesPerTimeConstant(float cutoffHz, float sampleRate) {
 
 // Steady-state amplitude of a one-pole low-pass driven by a sine.
 double sineGain(OnePoleLpf filter, double freqHz, float sampleRate) {
-    const int settle = static_cast<int>(sampleRate);
-    double peak = 0.0;
-    for (int n = 0; n < 2 * settle; ++n) {
-        const float y = filter.process(static_cast<float>(std::sin(kTwoPi * freqHz * n / sampleRate)));
-        if (n >= settle) {
-            peak = std::max(peak, static_cast<double>(std::fabs(y)));
-        }
-    }
-    return peak;
+    const auto step = [&](float* x) { *x = filter.process(*x); };
+    return dspmeasure::sinePeakGain(step, 1, sampleRate, freqHz, 2 * static_cast<int>(sampleRate));
 }
 
 std::vector<float> noise(int count) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DspMeasure.h"
+
 #include "FilterResponse.h"
 #include "dsp4-math/BiasShiftAcCouplingCap.h"
 #include "dsp4-math/BqPeak.h"
@@ -69,10 +71,6 @@ float settledNyquist(Step step, int samples = 44100) {
     return std::fabs(y);
 }
 
-double db(double linear) {
-    return 20.0 * std::log10(linear);
-}
-
 } // namespace
 
 TEST(OnePoleHpf, BlocksDcAndPassesHighFrequencies) {
@@ -119,9 +117,9 @@ TEST(FirstOrderShelf, GainsAtDcNyquistAndCentre) {
         const std::string name = std::to_string(c.dcDb) + "/" + std::to_string(c.piDb) + " at " + std::to_string(c.centreHz);
         FirstOrderShelf shelf(1, kFs, c.dcDb, c.piDb, c.centreHz);
         auto step = [&](float x) { return shelf.process(x); };
-        EXPECT_NEAR(db(settledDc(step)), c.dcDb, 0.01) << name;
+        EXPECT_NEAR(dspmeasure::toDb(settledDc(step)), c.dcDb, 0.01) << name;
         shelf.reset();
-        EXPECT_NEAR(db(settledNyquist(step)), c.piDb, 0.01) << name;
+        EXPECT_NEAR(dspmeasure::toDb(settledNyquist(step)), c.piDb, 0.01) << name;
         shelf.reset();
         auto run = [&](const float* in, float* out, int n) {
             for (int i = 0; i < n; ++i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "DspMeasure.h"
+
 #include <cmath>
 #include <complex>
 #include <string>
@@ -143,9 +145,7 @@ double magnitude(const TableCase& t, double freqHz) {
     return std::abs(h);
 }
 
-double toDb(double x) {
-    return 20.0 * std::log10(x);
-}
+using dspmeasure::toDb;
 
 TEST(UpDownSampler, EveryTableMeetsItsDcGainCornerAndStopBand) {
     for (const auto& t : kTables) {

@@ -35,10 +35,7 @@ TYPED_TEST_SUITE(AC30Channels, Channels);
 TYPED_TEST(AC30Channels, PlaysAndSettlesToSilence) {
     TypeParam amp(kBlock, kRate);
     initialise(amp);
-    const std::vector<float> played = amptest::playMono(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-4);
-    const std::vector<float> out = amptest::playMono(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-5);
+    amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Mono{}, 1e-4, 1e-5);
 }
 
 TYPED_TEST(AC30Channels, KnobsBeyondTheirRangesBehaveAsTheirLimits) {
@@ -86,10 +83,7 @@ TYPED_TEST(AC30Channels, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     TypeParam blocks(13, kRate), samples(1, kRate);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playMono(blocks, in, 13), b = amptest::playMono(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Mono{}, 1e-4f);
 }
 
 TYPED_TEST(AC30Channels, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -107,6 +101,39 @@ TYPED_TEST(AC30Channels, HostileSettersGiveBoundedOutputWithoutAllocation) {
                 return out;
             },
             loud, silence, bad);
+    }
+}
+
+// The tone network's treble and bass positions (held to 1e-5 .. 0.9 and 1e-6 .. 0.9997), the other at
+// 0.5, against the response of its third-order passive network at four times the rate, in dB.
+TEST(AC30ToneNetwork, TrebleAndBassShapeTheResponseAsTheNetworkDoes) {
+    constexpr int kCount = 4 * kBlock;
+    constexpr float kToneRate = 4.0f * kRate;
+    const struct {
+        const char* name;
+        bool treble;
+        std::vector<amptest::ResponseRow> rows;
+    } knobs[] = {
+        {"treble",
+         true,
+         {{100.0, -6.85, -13.12, -16.20},
+          {500.0, -16.12, -25.05, -28.83},
+          {2000.0, -20.51, -17.79, -15.97},
+          {5000.0, -20.78, -12.12, -8.70}}},
+        {"bass",
+         false,
+         {{100.0, -28.01, -13.12, -12.50},
+          {500.0, -25.24, -25.05, -29.33},
+          {2000.0, -17.09, -17.79, -19.25},
+          {5000.0, -12.00, -12.12, -12.96}}},
+    };
+    for (const auto& knob : knobs) {
+        amptest::expectStageResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            AC30ToneNetwork tone(kCount, kToneRate);
+            tone.setTreble(knob.treble ? position : 0.5f, true);
+            tone.setBass(knob.treble ? 0.5f : position, true);
+            return dspmeasure::sineGainDb([&](float* b) { tone.process(b); }, kCount, kToneRate, hz, 1.0, 0.5);
+        });
     }
 }
 

@@ -75,19 +75,13 @@ TEST(Ac30Tb, BrightOffKeepsTheLowPassedFirstStageAndOnFades) {
 TEST(Ac30Tb, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
     Ac30Tb amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> played = amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-3);
-    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-4);
+    amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
 
     const std::vector<float> in = noise(13 * 40, 6u);
     Ac30Tb blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TEST(Ac30Tb, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -95,7 +89,6 @@ TEST(Ac30Tb, HostileSettersGiveBoundedOutputWithoutAllocation) {
     Ac30Tb amp(kBlock, kRate, 1.0f);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -106,16 +99,34 @@ TEST(Ac30Tb, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setMasterVolume(bad, true);
         amp.setCut(bad, false);
         amp.setBrightSw(bad > 0.0f, false);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
+}
+
+// Bass and treble are the first and third controls of the tone table (its second rests at 0.5);
+// middle sets the middle band of the mid splitter: the table is that network's response, met at a
+// level where the amp is linear enough.
+TEST(Ac30Tb, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Ac30Tb>(
+        {{"bass",
+          &Ac30Tb::setBass,
+          {{100.0, -17.62, -9.22, -4.08},
+           {500.0, -12.63, -13.12, -12.09},
+           {2000.0, -9.24, -9.57, -9.89},
+           {5000.0, -7.92, -7.97, -8.02}}},
+         {"mid",
+          &Ac30Tb::setMid,
+          {{100.0, -9.40, -5.98, -2.00},
+           {500.0, -28.48, -5.95, -0.25},
+           {2000.0, -10.74, -5.98, -1.78},
+           {5000.0, -7.96, -6.00, -3.85}}},
+         {"treble",
+          &Ac30Tb::setTreb,
+          {{100.0, -9.12, -9.22, -9.31},
+           {500.0, -13.36, -13.12, -11.61},
+           {2000.0, -16.90, -9.57, -4.73},
+           {5000.0, -20.72, -7.97, -2.77}}}},
+        [](Ac30Tb& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "AmpTestHarness.h"
 #include "TestSignals.h"
 
@@ -22,14 +23,6 @@ void initialise(AcousticSim& amp) {
     amp.setMid(0.5f, true);
     amp.setTreb(0.5f, true);
     amp.setPreFiltType(0, true);
-}
-
-float peak(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    float p = 0.0f;
-    for (std::size_t i = from; i < to; ++i) {
-        p = std::max(p, std::fabs(v[i]));
-    }
-    return p;
 }
 
 TEST(AcousticSim, BodyModelsSwitchAtOnceOrThroughAFade) {
@@ -56,7 +49,7 @@ TEST(AcousticSim, BodyModelsSwitchAtOnceOrThroughAFade) {
     float quietest = 1e9f;
     for (int b = 0; b < 200 && switchedAt < 0; ++b) {
         amp.process(block.data(), block.data(), left.data(), right.data());
-        quietest = std::min(quietest, peak(left, 0, kBlock));
+        quietest = std::min(quietest, dspmeasure::peakOf(left, 0, kBlock));
         if (amp.selectedBank() == 3) {
             switchedAt = b;
         }
@@ -68,7 +61,7 @@ TEST(AcousticSim, BodyModelsSwitchAtOnceOrThroughAFade) {
     for (int b = 0; b < 100; ++b) {
         amp.process(block.data(), block.data(), left.data(), right.data());
     }
-    EXPECT_GT(peak(left, 0, kBlock), 0.01f) << "and fades back in";
+    EXPECT_GT(dspmeasure::peakOf(left, 0, kBlock), 0.01f) << "and fades back in";
 }
 
 TEST(AcousticSim, GainZeroSilencesLoudInputStaysClippedAndKVIsLouder) {
@@ -86,7 +79,7 @@ TEST(AcousticSim, GainZeroSilencesLoudInputStaysClippedAndKVIsLouder) {
     for (float& x : big) {
         x *= 1000.0f;
     }
-    EXPECT_LE(peak(amptest::playStereo(loud, big, kBlock), 0, big.size()), 5.0f);
+    EXPECT_LE(dspmeasure::peakOf(amptest::playStereo(loud, big, kBlock), 0, big.size()), 5.0f);
 
     std::vector<float> quiet = in;
     for (float& x : quiet) {
@@ -107,10 +100,7 @@ TEST(AcousticSim, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     AcousticSim blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TEST(AcousticSim, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -135,6 +125,32 @@ TEST(AcousticSim, HostileSettersGiveBoundedOutputWithoutAllocation) {
 
             loud, silence, bad, 5.0f + 1e-6f);
     }
+}
+
+// Bass, middle and treble are the three controls of the shared three-band tone table (a splitter's band
+// gains and crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own
+// points, met at a level where the amp is linear enough.
+TEST(AcousticSim, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<AcousticSim>(
+        {{"bass",
+          &AcousticSim::setBass,
+          {{100.0, -6.85, 0.00, 11.38},
+           {500.0, -0.50, 0.00, 5.53},
+           {2000.0, 0.19, 0.00, -0.33},
+           {5000.0, 0.06, 0.00, -0.20}}},
+         {"mid",
+          &AcousticSim::setMid,
+          {{100.0, -0.68, 0.00, 4.85},
+           {500.0, -7.37, 0.00, 10.97},
+           {2000.0, -5.51, 0.00, 10.15},
+           {5000.0, -2.15, 0.00, 6.80}}},
+         {"treble",
+          &AcousticSim::setTreb,
+          {{100.0, -0.01, 0.00, 0.08},
+           {500.0, -0.15, 0.00, 1.55},
+           {2000.0, -1.80, 0.00, 7.29},
+           {5000.0, -5.18, 0.00, 9.97}}}},
+        [](AcousticSim& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
 } // namespace

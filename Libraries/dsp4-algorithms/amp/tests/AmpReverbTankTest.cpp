@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "TestSignals.h"
 
 #include "amp/common/AmpReverbTank.h"
@@ -37,14 +38,6 @@ std::vector<float> run(AmpReverbTank& tank, int blocks, unsigned seed = 3u) {
         tank.process(in.data() + b * kN, out.data() + b * kN);
     }
     return out;
-}
-
-float peak(const std::vector<float>& v, std::size_t from = 0) {
-    float p = 0.0f;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        p = std::max(p, std::fabs(v[i]));
-    }
-    return p;
 }
 
 TEST(AmpReverbTank, GivesSilenceWithoutAConvolverAResponseALevelOrWhenBypassed) {
@@ -82,7 +75,7 @@ TEST(AmpReverbTank, GivesSilenceWithoutAConvolverAResponseALevelOrWhenBypassed) 
     wet.setLevel(1.0f, true);
     const std::vector<float> out = run(wet, 20);
     EXPECT_TRUE(allFinite(out));
-    EXPECT_GT(peak(out, kN * 10), 1e-4f) << "the spring returns a signal";
+    EXPECT_GT(dspmeasure::peakOf(out, kN * 10), 1e-4f) << "the spring returns a signal";
 }
 
 TEST(AmpReverbTank, LevelFollowsTheTaperAndScalesTheReturn) {
@@ -145,7 +138,8 @@ TEST(AmpReverbTank, BypassFadesWithTheSmoothingAndBack) {
         const float expected = std::pow(perSample, static_cast<float>(at - kOffBlock * kN + 1));
         EXPECT_NEAR(ratio, expected, 2e-3f) << "fading out, " << after << " samples on";
     }
-    EXPECT_LT(peak(std::vector<float>(b.begin() + (kOnBlock - 1) * kN, b.begin() + kOnBlock * kN)), 1e-6f * peak(a))
+    EXPECT_LT(dspmeasure::peakOf(std::vector<float>(b.begin() + (kOnBlock - 1) * kN, b.begin() + kOnBlock * kN)),
+              1e-6f * dspmeasure::peakOf(a))
         << "faded out";
     for (int after : {0, 141, 300}) {
         const auto [at, ratio] = ratioAt(kOnBlock * kN + after);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "AmpTestHarness.h"
 #include "TestSignals.h"
 
@@ -17,13 +18,7 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-double rms(const std::vector<float>& v) {
-    double sum = 0.0;
-    for (float x : v) {
-        sum += static_cast<double>(x) * x;
-    }
-    return std::sqrt(sum / static_cast<double>(v.size()));
-}
+using dspmeasure::rms;
 
 TEST(Ampeg66B15, SlotOneIsTheDefaultBodyWhileTheKVSetsItsVolume) {
     const std::vector<float> in = noise(kBlock * 40, 3u);
@@ -67,10 +62,7 @@ TEST(Ampeg66B15, SilenceIsExactlySilentAndAThirteenSampleBlockMatches) {
 
     const std::vector<float> in = noise(13 * 40, 6u);
     Ampeg66B15 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TEST(Ampeg66B15, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -100,6 +92,26 @@ TEST(Ampeg66B15, HostileSettersGiveBoundedOutputWithoutAllocation) {
                 loud, silence, bad, 100.0f);
         }
     }
+}
+
+// Bass and treble are the first and third controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid; the middle knob is a gain of its own): the table is that network's
+// response at the grid's own points, met at a level where the amp is linear enough.
+TEST(Ampeg66B15, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Ampeg66B15>(
+        {{"bass",
+          &Ampeg66B15::setBass,
+          {{100.0, -14.29, -11.78, -7.71},
+           {500.0, -11.48, -12.25, -12.91},
+           {2000.0, -8.73, -8.83, -8.93},
+           {5000.0, -8.26, -8.28, -8.29}}},
+         {"treble",
+          &Ampeg66B15::setTreb,
+          {{100.0, -11.63, -11.78, -11.80},
+           {500.0, -17.32, -12.25, -10.59},
+           {2000.0, -27.09, -8.83, -4.26},
+           {5000.0, -34.09, -8.28, -2.89}}}},
+        [](Ampeg66B15&) {}, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

@@ -7,15 +7,16 @@
 #include <cstddef>
 #include <vector>
 
+#include "DspMeasure.h"
 #include "amp/common/AnalogNetwork.h"
 
 // Measuring the amps' linear networks against their analog models, and an amp's level envelope.
 namespace analogresponse {
 
-constexpr double kPi = 3.14159265358979323846;
+using dspmeasure::kPi;
 
 inline double dB(double gain) {
-    return 20.0 * std::log10(gain);
+    return dspmeasure::toDb(gain);
 }
 
 // |N / D| at hz of an analog network by ascending powers of s.
@@ -38,21 +39,7 @@ inline double warped(double hz, double rate) {
 // Peak of a settled sine of hz through run(block), which filters `count` samples in place; the last
 // quarter of `blocks` blocks is measured.
 template <typename Run> double sineGain(Run run, int count, double hz, double rate, int blocks = 600) {
-    std::vector<float> block(static_cast<std::size_t>(count));
-    double peak = 0.0;
-    long n = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (float& x : block) {
-            x = static_cast<float>(std::sin(2.0 * kPi * hz * static_cast<double>(n++) / rate));
-        }
-        run(block.data());
-        if (b >= blocks * 3 / 4) {
-            for (float y : block) {
-                peak = std::max(peak, static_cast<double>(std::fabs(y)));
-            }
-        }
-    }
-    return peak;
+    return dspmeasure::sinePeakGain(run, count, rate, hz, blocks);
 }
 
 // A sequence of block levels: its swing (largest over smallest) and how often per second it crosses

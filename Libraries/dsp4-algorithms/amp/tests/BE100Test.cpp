@@ -81,10 +81,7 @@ TEST(BE100, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     BE100 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playMono(blocks, in, 13), b = amptest::playMono(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Mono{}, 1e-4f);
 }
 
 TEST(BE100, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -118,6 +115,32 @@ TEST(BE100, HostileSettersGiveBoundedOutputWithoutAllocation) {
 
             loud, silence, bad, 100.0f);
     }
+}
+
+// Bass, treble and middle are the first, second and third controls of the tone table (a splitter's
+// band gains and crossovers on a 5 x 5 x 5 grid; the gains glide whatever the flag): the table is that
+// network's response at the grid's own points, met at a level where the amp is linear enough.
+TEST(BE100, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<BE100>(
+        {{"bass",
+          &BE100::setBass,
+          {{100.0, -17.34, -15.57, -12.41},
+           {500.0, -12.94, -13.52, -14.11},
+           {2000.0, -8.45, -8.50, -8.55},
+           {5000.0, -7.80, -7.81, -7.81}}},
+         {"mid",
+          &BE100::setMid,
+          {{100.0, -11.39, -15.57, -14.63},
+           {500.0, -14.28, -13.52, -13.16},
+           {2000.0, -9.84, -8.50, -7.65},
+           {5000.0, -9.46, -7.81, -6.53}}},
+         {"treble",
+          &BE100::setTreb,
+          {{100.0, -14.98, -15.57, -15.85},
+           {500.0, -18.46, -13.52, -9.18},
+           {2000.0, -20.45, -8.50, -3.49},
+           {5000.0, -21.06, -7.81, -2.76}}}},
+        [](BE100& amp) { initialise(amp); }, amptest::Mono{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstddef>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "DspMeasure.h"
 
 #include "StereoAmpChecks.h"
 #include "TestSignals.h"
@@ -14,7 +16,6 @@ namespace {
 
 using stereoamp::kBlock;
 using stereoamp::kRate;
-constexpr double kPi = 3.141592653589793;
 
 // The amp as the stereo checks build it (they pass a level the amp does not take); it keeps its
 // block size so that a settling run can feed the same number of samples at any size.
@@ -35,32 +36,15 @@ void initialise(BVCust59Dorrick& amp) {
     }
 }
 
-double db(double ratio) {
-    return 20.0 * std::log10(ratio);
-}
-
 // The steady gain of the output voicing at `hz`, measured over the second of two seconds of a sine.
 double eqGainDb(double hz) {
     BVCust59DorrickOutputEq eq(kBlock, kRate);
-    const int blocks = static_cast<int>(2.0 * kRate) / kBlock;
-    std::vector<float> x(kBlock), y(kBlock);
-    std::complex<double> sum = 0.0;
-    int measured = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            const double t = (b * kBlock + i) / static_cast<double>(kRate);
-            x[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::cos(2.0 * kPi * hz * t));
-        }
-        eq.process(x.data(), y.data(), kBlock);
-        if (b >= blocks / 2) {
-            for (int i = 0; i < kBlock; ++i) {
-                const double t = (b * kBlock + i) / static_cast<double>(kRate);
-                sum += static_cast<double>(y[static_cast<std::size_t>(i)]) * std::polar(1.0, -2.0 * kPi * hz * t);
-                ++measured;
-            }
-        }
-    }
-    return db(2.0 * std::abs(sum) / measured / 0.5);
+    std::vector<float> y(kBlock);
+    const auto inPlace = [&](float* x) {
+        eq.process(x, y.data(), kBlock);
+        std::copy(y.begin(), y.end(), x);
+    };
+    return dspmeasure::toDb(dspmeasure::fundamentalGain(inPlace, kBlock, kRate, hz, 0.5, 2.0));
 }
 
 TEST(BVCust59DorrickOutputEq, ShelfPeaksAndTrimAtTheirFrequencies) {

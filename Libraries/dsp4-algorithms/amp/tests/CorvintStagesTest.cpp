@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "SineGain.h"
+#include "DspMeasure.h"
 #include "TestSignals.h"
 
 #include "amp/common/CorvintPowerAmp.h"
@@ -29,7 +29,7 @@ double powerAmpGainDb(float presence, float resonance, double hz) {
     amp.setPresence(presence, true);
     amp.setResonance(resonance, true);
     // 0.01 keeps the tubes in their small-signal region.
-    return sineGainDb([&](float* b) { amp.process(b, b); }, kBlock, kRate, hz, 0.01f);
+    return dspmeasure::sineGainDb([&](float* b) { amp.process(b, b); }, kBlock, kRate, hz, 0.01f);
 }
 
 template <int N> double slopeAtZero(const tables::FittedSpline<N>& table) {
@@ -234,7 +234,8 @@ TEST(CorvintGainNetwork, ThePotDividesTheMidbandAndDCIsBlocked) {
     for (const Case c : {Case{0.1f, -22.0, -17.0}, Case{0.5f, -7.5, -5.0}, Case{0.999999f, -1.0, 0.3}}) {
         CorvintGainNetwork<3> green(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, 5.0f * kRate, 1.0);
         green.gainPot().setImmediate(c.position);
-        const double g = sineGainDb([&](float* b) { green.process(b, 320); }, 320, 5.0f * kRate, 1000.0, 0.5f);
+        const double g =
+            dspmeasure::sineGainDb([&](float* b) { green.process(b, 320); }, 320, 5.0f * kRate, 1000.0, 0.5f);
         EXPECT_GT(g, c.lo) << c.position;
         EXPECT_LT(g, c.hi) << c.position;
     }
@@ -286,7 +287,7 @@ TEST(CorvintOversampler, ZerosGiveZerosAndATonePassesAtUnity) {
     for (float y : block) {
         ASSERT_EQ(y, 0.0f);
     }
-    const double g = sineGainDb(
+    const double g = dspmeasure::sineGainDb(
         [&](float* b) {
             frame.up(b);
             frame.down(b);
@@ -320,10 +321,10 @@ TEST(CorvintTonestack, BlocksDCIsNearSilentAtVolumeZeroAndFadesInAfterReset) {
             run(block.data());
         }
         EXPECT_LT(peakOf(block), 1e-4f) << red;
-        const double open = sineGainDb(run, kBlock, kRate, 500.0, 0.5f);
+        const double open = dspmeasure::sineGainDb(run, kBlock, kRate, 500.0, 0.5f);
         EXPECT_GT(open, -30.0) << red;
         set(0.5f, 0.5f, 0.5f, 0.0f);
-        EXPECT_LT(sineGainDb(run, kBlock, kRate, 500.0, 0.5f), open - 60.0) << red;
+        EXPECT_LT(dspmeasure::sineGainDb(run, kBlock, kRate, 500.0, 0.5f), open - 60.0) << red;
         set(0.5f, 0.5f, 0.5f, 1.0f);
         if (red) {
             redStack.reset();

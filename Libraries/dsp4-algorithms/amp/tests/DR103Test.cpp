@@ -116,10 +116,7 @@ TEST(DR103, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     const std::vector<float> quiet(13 * 800, 0.0f);
     amptest::playStereo(blocks, quiet, 13);
     amptest::playStereo(samples, quiet, 1);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TEST(DR103, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -127,7 +124,6 @@ TEST(DR103, HostileSettersGiveBoundedOutputWithoutAllocation) {
     DR103 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         AllocationCounter setterAllocations;
         amp.setGain(bad, true);
@@ -139,16 +135,34 @@ TEST(DR103, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setBias(bad, false);
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         EXPECT_EQ(setterAllocations.count(), 0u) << "the setters allocate nothing";
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
+}
+
+// Bass, middle and treble are the three controls of the tone table; middle also sets the middle band
+// of the contour splitter (100 Hz .. 2 kHz, 0.01 .. 1): the table is the response of both, met at a
+// level where the amp is linear enough.
+TEST(DR103, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<DR103>(
+        {{"bass",
+          &DR103::setBass,
+          {{100.0, -18.19, -11.97, -9.87},
+           {500.0, -9.77, -17.33, -12.65},
+           {2000.0, -5.76, -10.70, -7.58},
+           {5000.0, -5.89, -9.81, -6.58}}},
+         {"mid",
+          &DR103::setMid,
+          {{100.0, -17.07, -17.95, -9.90},
+           {500.0, -35.71, -23.27, -10.60},
+           {2000.0, -17.09, -16.67, -9.65},
+           {5000.0, -14.03, -15.81, -10.45}}},
+         {"treble",
+          &DR103::setTreb,
+          {{100.0, -8.03, -11.97, -7.40},
+           {500.0, -11.83, -17.33, -4.92},
+           {2000.0, -19.27, -10.70, -1.93},
+           {5000.0, -18.84, -9.81, -1.35}}}},
+        [](DR103& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace

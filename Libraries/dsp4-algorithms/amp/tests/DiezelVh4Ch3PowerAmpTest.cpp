@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -90,16 +91,11 @@ TEST(DiezelVh4Ch3PowerAmp, SilenceSettlesToSilence) {
 
 // Output of amp over blocks of scaled noise.
 std::vector<float> runNoise(DiezelVh4Ch3PowerAmp& amp, int blocks, float level) {
-    std::vector<float> out;
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> block = noise(kBlock, 100u + static_cast<unsigned>(b));
-        for (float& x : block) {
-            x *= level;
-        }
-        amp.process(block.data(), block.data());
-        out.insert(out.end(), block.begin(), block.end());
-    }
-    return out;
+    const auto run = [&](const float* in, float* out) {
+        std::copy(in, in + kBlock, out);
+        amp.process(out, out);
+    };
+    return amptest::playNoise(run, kBlock, blocks, level, 100u);
 }
 
 TEST(DiezelVh4Ch3PowerAmp, ImmediateJumpsAndOtherwiseGlides) {

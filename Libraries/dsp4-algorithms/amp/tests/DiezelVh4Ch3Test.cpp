@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -28,17 +29,8 @@ void initialise(DiezelVh4Ch3& amp) {
 
 // Mono output over blocks of noise at the level given.
 std::vector<float> runNoise(DiezelVh4Ch3& amp, int blocks, float level, unsigned seed = 50u) {
-    std::vector<float> out;
-    std::vector<float> block(kBlock);
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
-        for (float& v : x) {
-            v *= level;
-        }
-        amp.processMono(x.data(), block.data());
-        out.insert(out.end(), block.begin(), block.end());
-    }
-    return out;
+    return amptest::playNoise([&](const float* in, float* out) { amp.processMono(in, out); }, kBlock, blocks, level,
+                              seed);
 }
 
 TEST(DiezelVh4Ch3, SilentUntilTheVolumeIsSetThenSilenceSettlesToSilence) {

@@ -82,10 +82,7 @@ TEST(DorrickTVKV, SagHasNoAudibleEffectAndTheSwitchesDo) {
 TYPED_TEST(DorrickAmps, PlaysAndSettlesToSilence) {
     TypeParam amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> played = amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-3);
-    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-4);
+    amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
 }
 
 TYPED_TEST(DorrickAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
@@ -96,10 +93,7 @@ TYPED_TEST(DorrickAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     TypeParam blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TYPED_TEST(DorrickAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -107,7 +101,6 @@ TYPED_TEST(DorrickAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
     TypeParam amp(kBlock, kRate, 1.0f);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -117,16 +110,60 @@ TYPED_TEST(DorrickAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         amp.setPresence(bad, true);
         amp.setBlend(bad, false);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
+}
+
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
+// at a level where the amp is linear enough.
+TEST(Dorrick59, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Dorrick59>(
+        {{"bass",
+          &Dorrick59::setBass,
+          {{100.0, -11.04, -6.20, -3.37},
+           {500.0, -10.70, -8.30, -6.73},
+           {2000.0, -10.03, -8.27, -6.77},
+           {5000.0, -9.42, -7.54, -5.98}}},
+         {"mid",
+          &Dorrick59::setMid,
+          {{100.0, -7.81, -6.20, -4.67},
+           {500.0, -13.00, -8.30, -4.95},
+           {2000.0, -13.16, -8.27, -5.10},
+           {5000.0, -10.61, -7.54, -5.22}}},
+         {"treble",
+          &Dorrick59::setTreb,
+          {{100.0, -7.57, -6.20, -5.04},
+           {500.0, -9.87, -8.30, -6.88},
+           {2000.0, -11.69, -8.27, -5.48},
+           {5000.0, -13.10, -7.54, -4.00}}}},
+        [](Dorrick59& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
+}
+
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid; the gains glide whatever the flag): the table is that network's
+// response at the grid's own points, met at a level where the amp is linear enough.
+TEST(DorrickTVKV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<DorrickTVKV>(
+        {{"bass",
+          &DorrickTVKV::setBass,
+          {{100.0, -14.85, -7.79, -4.05},
+           {500.0, -13.05, -8.81, -6.64},
+           {2000.0, -10.77, -9.25, -7.92},
+           {5000.0, -10.15, -8.44, -6.98}}},
+         {"mid",
+          &DorrickTVKV::setMid,
+          {{100.0, -9.66, -7.79, -6.22},
+           {500.0, -11.78, -8.81, -6.25},
+           {2000.0, -13.71, -9.25, -6.26},
+           {5000.0, -11.25, -8.44, -6.25}}},
+         {"treble",
+          &DorrickTVKV::setTreb,
+          {{100.0, -9.60, -7.79, -6.32},
+           {500.0, -10.50, -8.81, -7.46},
+           {2000.0, -12.68, -9.25, -6.65},
+           {5000.0, -13.92, -8.44, -5.06}}}},
+        [](DorrickTVKV& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
+#include "DspMeasure.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -16,14 +18,6 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 256;
 constexpr double kPi = 3.141592653589793;
-
-float peakOf(const float* first, const float* last) {
-    float peak = 0.0f;
-    for (; first != last; ++first) {
-        peak = std::max(peak, std::fabs(*first));
-    }
-    return peak;
-}
 
 TEST(DualRectifierTonestack, SettersHoldTheirPositionsAndFeedTheirSchedules) {
     using T = DualRectifierTonestack;
@@ -144,17 +138,7 @@ TEST(DualRectifierOutputEq, ShapesTheOutputAtItsCorners) {
 
 // Runs blocks of scaled noise through both channels; returns the left outputs.
 std::vector<float> runNoise(DualRectifier& amp, int blocks, float level) {
-    std::vector<float> out, outL(kBlock), outR(kBlock);
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> x = noise(kBlock, 60u + static_cast<unsigned>(b));
-        for (float& v : x) {
-            v *= level;
-        }
-        std::vector<float> y = x;
-        amp.process(x.data(), y.data(), outL.data(), outR.data());
-        out.insert(out.end(), outL.begin(), outL.end());
-    }
-    return out;
+    return amptest::playNoiseStereo(amp, kBlock, blocks, level, 60u, false);
 }
 
 TEST(DualRectifier, SoundsThenSilenceSettlesToSilence) {

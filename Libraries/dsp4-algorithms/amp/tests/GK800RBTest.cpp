@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "AmpTestHarness.h"
 #include "TestSignals.h"
 
@@ -15,6 +16,8 @@
 #include "tables/GK800RBTables.h"
 
 namespace {
+
+using dspmeasure::rms;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -26,14 +29,6 @@ std::vector<float> sine(double hz, int count, float amplitude) {
         v[static_cast<std::size_t>(i)] = amplitude * static_cast<float>(std::sin(2.0 * kPi * hz * i / kRate));
     }
     return v;
-}
-
-double rms(const float* v, int count) {
-    double sum = 0.0;
-    for (int i = 0; i < count; ++i) {
-        sum += static_cast<double>(v[i]) * v[i];
-    }
-    return std::sqrt(sum / count);
 }
 
 // Runs a stereo algorithm over a mono signal (both inputs equal) block by block; returns the left
@@ -167,7 +162,7 @@ TEST(GK800RB, SilenceStaysSilentAndTheOutputIsTheInvertedPath) {
             ASSERT_NEAR(out[b * kBlock + i], -block[i], 1e-4f * (1.0f + std::fabs(block[i])));
         }
     }
-    EXPECT_GT(rms(out.data(), static_cast<int>(out.size())), 1e-3);
+    EXPECT_GT(rms(out.data(), out.size()), 1e-3);
 
     GK800RB quiet(kBlock, kRate, 1.0f);
     quiet.setVolume(1.0f, true);
@@ -210,7 +205,6 @@ TEST(GK800RB, HostileSettersGiveBoundedOutputWithoutAllocation) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     GK800RB amp(kBlock, kRate, 1.0f);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setVolume(bad, true);
         amp.setBass(bad, false);
@@ -224,15 +218,7 @@ TEST(GK800RB, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setLoCut(bad > 0.0f, false);
         amp.setHiBoost(bad > 0.0f, false);
         amp.setMidContour(bad < 0.0f, true);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
 }
 
@@ -246,11 +232,11 @@ TEST(GK800RBKV, SilenceStaysSilentAndBothOutputsAreEqual) {
     EXPECT_LT(rms(out.data() + out.size() - kBlock, kBlock), 1e-6);
     GK800RBKV loud(kBlock, kRate, 1.0f);
     const std::vector<float> unboosted = run(loud, noise(kBlock * 10, 2u), kBlock);
-    EXPECT_EQ(rms(unboosted.data(), static_cast<int>(unboosted.size())), 0.0) << "the boost starts at 0 until set";
+    EXPECT_EQ(rms(unboosted.data(), unboosted.size()), 0.0) << "the boost starts at 0 until set";
     loud.setGain(0.8f, true);
     loud.setBoost(0.0f, true); // still 0.2
     const std::vector<float> played = run(loud, noise(kBlock * 50, 3u), kBlock);
-    EXPECT_GT(rms(played.data(), static_cast<int>(played.size())), 1e-3);
+    EXPECT_GT(rms(played.data(), played.size()), 1e-3);
 }
 
 TEST(GK800RBKV, SwitchesActAtOnceWhenImmediateAndOtherwiseFade) {
@@ -300,7 +286,6 @@ TEST(GK800RBKV, HostileSettersGiveBoundedOutputWithoutAllocation) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     GK800RBKV amp(kBlock, kRate, 1.0f);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -312,15 +297,7 @@ TEST(GK800RBKV, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setHiBoost(bad, false);
         amp.setLoCut(bad > 0.0f, false);
         amp.setMidContour(bad > 0.0f, true);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
 }
 

@@ -76,19 +76,13 @@ TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
 TEST(Ga15Rvt, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
     Ga15Rvt amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> played = amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-3);
-    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-4);
+    amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
 
     const std::vector<float> in = noise(13 * 40, 6u);
     Ga15Rvt blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-5f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-5f);
 }
 
 TEST(Ga15Rvt, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -96,7 +90,6 @@ TEST(Ga15Rvt, HostileSettersGiveBoundedOutputWithoutAllocation) {
     Ga15Rvt amp(kBlock, kRate, 1.0f);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -105,16 +98,39 @@ TEST(Ga15Rvt, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setBias(bad, false);
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         amp.setReverbLevel(bad, bad > 0.0f);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
+}
+
+// Bass (reversed: the table's first control is 1 - bass) and treble are controls of the tone table,
+// whose second is the gain (0.6 here); middle sets the middle band of the mid splitter (200 .. 800 Hz,
+// 0.01 .. 0.999): the table is that network's response, met at a level where the amp is linear enough
+// and with the reverb, which goes round the stack, at 0.
+TEST(Ga15Rvt, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Ga15Rvt>(
+        {{"bass",
+          &Ga15Rvt::setBass,
+          {{100.0, -17.48, -22.45, -10.44},
+           {500.0, -28.48, -25.75, -15.21},
+           {2000.0, -18.01, -21.19, -15.07},
+           {5000.0, -15.62, -20.30, -14.46}}},
+         {"mid",
+          &Ga15Rvt::setMid,
+          {{100.0, -7.49, -6.00, -3.79},
+           {500.0, -17.40, -5.96, -1.06},
+           {2000.0, -7.49, -6.00, -4.10},
+           {5000.0, -6.66, -6.01, -5.27}}},
+         {"treble",
+          &Ga15Rvt::setTreb,
+          {{100.0, -12.62, -22.45, -12.94},
+           {500.0, -20.25, -25.75, -14.87},
+           {2000.0, -37.28, -21.19, -11.27},
+           {5000.0, -52.88, -20.30, -9.41}}}},
+        [](Ga15Rvt& amp) {
+            initialise(amp);
+            amp.setReverbLevel(0.0f, true);
+        },
+        amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "AmpTestHarness.h"
 #include "TestSignals.h"
 
@@ -34,13 +35,7 @@ void initialise(Grindel15Core& amp) {
     amp.setMasterVolume(0.7f, true);
 }
 
-double rms(const std::vector<float>& v, std::size_t from) {
-    double sum = 0.0;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        sum += static_cast<double>(v[i]) * v[i];
-    }
-    return std::sqrt(sum / static_cast<double>(v.size() - from));
-}
+using dspmeasure::rms;
 
 std::vector<std::unique_ptr<Grindel15Core>> allStructures(int block) {
     std::vector<std::unique_ptr<Grindel15Core>> amps;

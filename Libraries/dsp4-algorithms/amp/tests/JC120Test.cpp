@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "AmpTestHarness.h"
 #include "TestSignals.h"
 
@@ -17,18 +18,9 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr double kPi = 3.14159265358979323846;
 
-// The steady gain of one sample processor at hz: the peak of the last half of two seconds of sine.
+// The steady gain of one sample processor at hz: the peak of the last quarter of two seconds of sine.
 template <typename Step> double sineGain(Step step, double hz) {
-    const int count = static_cast<int>(kRate) * 2;
-    double peak = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const float x = static_cast<float>(std::sin(2.0 * kPi * hz * i / kRate));
-        const float y = step(x);
-        if (i > count / 2) {
-            peak = std::max(peak, static_cast<double>(std::fabs(y)));
-        }
-    }
-    return peak;
+    return dspmeasure::sinePeakGain([&](float* x) { *x = step(*x); }, 1, kRate, hz, 2 * static_cast<int>(kRate));
 }
 
 double analogueTonestackGain(double bass, double mid, double treble, double hz) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -28,17 +29,13 @@ void initialise(JCM800BVS& amp) {
 }
 
 std::vector<float> runNoise(JCM800BVS& amp, int blocks, float level, unsigned seed = 70u) {
-    std::vector<float> out;
-    for (int b = 0; b < blocks; ++b) {
+    const auto run = [&](const float* in, float* out) {
         float* buffer = amp.getBlockBuffer();
-        const std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
-        for (int i = 0; i < kBlock; ++i) {
-            buffer[i] = x[i] * level;
-        }
+        std::copy(in, in + kBlock, buffer);
         amp.process(buffer);
-        out.insert(out.end(), buffer, buffer + kBlock);
-    }
-    return out;
+        std::copy(buffer, buffer + kBlock, out);
+    };
+    return amptest::playNoise(run, kBlock, blocks, level, seed);
 }
 
 TEST(JCM800BVS, SilentUntilThePresenceIsSetThenSilenceSettlesToSilence) {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "SineGain.h"
+#include "DspMeasure.h"
 #include "TestSignals.h"
 
 #include "amp/common/JTM45PowerAmp.h"
@@ -129,7 +129,7 @@ double measuredDb(float treble, float middle, float bass, double hz) {
     stack.setTreble(treble, true);
     stack.setMiddle(middle, true);
     stack.setBass(bass, true);
-    return sineGainDb([&](float* b) { stack.process(b, b); }, kBlock, kRate, hz, 1.0f);
+    return dspmeasure::sineGainDb([&](float* b) { stack.process(b, b); }, kBlock, kRate, hz, 1.0f);
 }
 
 TEST(JTM45Tonestack, GivesTheAmpsMagnitudeResponse) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -26,18 +27,7 @@ void initialise(Jcm800& amp) {
 }
 
 std::vector<float> runNoise(Jcm800& amp, int blocks, float level, unsigned seed = 90u) {
-    std::vector<float> out, outL(kBlock), outR(kBlock);
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
-        for (float& v : x) {
-            v *= level;
-        }
-        std::vector<float> y = x;
-        amp.process(x.data(), y.data(), outL.data(), outR.data());
-        EXPECT_EQ(outL, outR);
-        out.insert(out.end(), outL.begin(), outL.end());
-    }
-    return out;
+    return amptest::playNoiseStereo(amp, kBlock, blocks, level, seed);
 }
 
 TEST(Jcm800ToneStack, TheGridMeetsItsTellingNodesAndKeepsToItsRanges) {
@@ -172,6 +162,32 @@ TEST(Jcm800, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
             amp.setSag(bad > 0.5f ? 9 : -9, false);
         },
         [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
+// at a level where the amp is linear enough.
+TEST(Jcm800, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Jcm800>(
+        {{"bass",
+          &Jcm800::setBass,
+          {{100.0, -13.39, -9.36, -8.49},
+           {500.0, -13.80, -16.57, -16.01},
+           {2000.0, -11.56, -13.12, -12.72},
+           {5000.0, -10.36, -11.00, -11.33}}},
+         {"mid",
+          &Jcm800::setMid,
+          {{100.0, -10.27, -9.36, -10.03},
+           {500.0, -16.70, -16.57, -10.55},
+           {2000.0, -17.11, -13.12, -9.44},
+           {5000.0, -13.35, -11.00, -9.10}}},
+         {"treble",
+          &Jcm800::setTreb,
+          {{100.0, -9.80, -9.36, -10.84},
+           {500.0, -12.87, -16.57, -15.11},
+           {2000.0, -18.05, -13.12, -8.79},
+           {5000.0, -19.50, -11.00, -6.75}}}},
+        [](Jcm800& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

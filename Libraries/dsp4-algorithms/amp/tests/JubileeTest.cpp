@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -35,16 +36,8 @@ template <typename Channel> void initialise(Channel& amp) {
 }
 
 template <typename Channel> std::vector<float> runNoise(Channel& amp, int blocks, float level, unsigned seed = 40u) {
-    std::vector<float> out, block(kBlock);
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
-        for (float& v : x) {
-            v *= level;
-        }
-        amp.process(x.data(), x.data() + kBlock, block.data());
-        out.insert(out.end(), block.begin(), block.end());
-    }
-    return out;
+    const auto run = [&](const float* in, float* out) { amp.process(in, in + kBlock, out); };
+    return amptest::playNoise(run, kBlock, blocks, level, seed);
 }
 
 template <typename Channel> class JubileeChannels : public ::testing::Test {};

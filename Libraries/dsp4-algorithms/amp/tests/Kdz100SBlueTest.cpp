@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -28,18 +29,7 @@ void initialise(Kdz100SBlue& amp) {
 }
 
 std::vector<float> runNoise(Kdz100SBlue& amp, int blocks, float level, unsigned seed = 30u) {
-    std::vector<float> out, outL(kBlock), outR(kBlock);
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
-        for (float& v : x) {
-            v *= level;
-        }
-        std::vector<float> y = x;
-        amp.process(x.data(), y.data(), outL.data(), outR.data());
-        EXPECT_EQ(outL, outR);
-        out.insert(out.end(), outL.begin(), outL.end());
-    }
-    return out;
+    return amptest::playNoiseStereo(amp, kBlock, blocks, level, seed);
 }
 
 TEST(Kdz100SPowerAmp, PresenceAndResonanceFollowTheirTapers) {

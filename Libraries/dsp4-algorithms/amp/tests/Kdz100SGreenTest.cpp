@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -28,18 +29,7 @@ void initialise(Kdz100SGreen& amp) {
 }
 
 std::vector<float> runNoise(Kdz100SGreen& amp, int blocks, float level, unsigned seed = 35u) {
-    std::vector<float> out, outL(kBlock), outR(kBlock);
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
-        for (float& v : x) {
-            v *= level;
-        }
-        std::vector<float> y = x;
-        amp.process(x.data(), y.data(), outL.data(), outR.data());
-        EXPECT_EQ(outL, outR);
-        out.insert(out.end(), outL.begin(), outL.end());
-    }
-    return out;
+    return amptest::playNoiseStereo(amp, kBlock, blocks, level, seed);
 }
 
 TEST(Kdz100SGreen, TheGainTaperSetsTheStageGainFromTheFirstBlock) {
@@ -100,6 +90,33 @@ TEST(Kdz100SGreen, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
             amp.setSpeakerImpedanceEnable(bad > 0.5f);
         },
         [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+// Bass, middle and treble through their tapers into the Green channel's own passive network (third order,
+// positions held to 0.0001 .. 0.999), the others at 0.5: what each knob at 0 and 1 adds over its middle
+// is the network's response, in dB (the volume after it cancels).
+TEST(Kdz100SGreenTonestack, KnobsShapeTheResponseAsTheNetworkDoes) {
+    using Stack = Kdz100SGreenTonestack;
+    amptest::expectStackKnobTables<Stack>(
+        {{"bass",
+          &Stack::setBass,
+          {{100.0, -15.94, -8.30, -7.13},
+           {500.0, -14.74, -16.43, -17.01},
+           {2000.0, -8.60, -8.83, -8.84},
+           {5000.0, -5.37, -5.39, -5.39}}},
+         {"mid",
+          &Stack::setMid,
+          {{100.0, -8.54, -8.30, -8.01},
+           {500.0, -24.87, -16.43, -13.59},
+           {2000.0, -10.66, -8.83, -7.84},
+           {5000.0, -6.56, -5.39, -4.79}}},
+         {"treble",
+          &Stack::setTreb,
+          {{100.0, -7.06, -8.30, -9.16},
+           {500.0, -14.53, -16.43, -16.30},
+           {2000.0, -16.42, -8.83, -5.41},
+           {5000.0, -15.80, -5.39, -1.33}}}},
+        [](Stack& stack) { stack.setVolume(1.0f, true); }, kBlock, kRate);
 }
 
 } // namespace

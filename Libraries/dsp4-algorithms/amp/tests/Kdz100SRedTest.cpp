@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -28,18 +29,7 @@ void initialise(Kdz100SRed& amp) {
 }
 
 std::vector<float> runNoise(Kdz100SRed& amp, int blocks, float level, unsigned seed = 45u) {
-    std::vector<float> out, outL(kBlock), outR(kBlock);
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
-        for (float& v : x) {
-            v *= level;
-        }
-        std::vector<float> y = x;
-        amp.process(x.data(), y.data(), outL.data(), outR.data());
-        EXPECT_EQ(outL, outR);
-        out.insert(out.end(), outL.begin(), outL.end());
-    }
-    return out;
+    return amptest::playNoiseStereo(amp, kBlock, blocks, level, seed);
 }
 
 TEST(Kdz100SRedOutputEq, PresenceAndResonanceSetTheirBands) {
@@ -122,6 +112,33 @@ TEST(Kdz100SRed, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
             amp.setSpeakerImpedanceEnable(bad > 0.5f);
         },
         [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+// Bass, middle and treble through their tapers into the Red channel's own passive network (fourth order,
+// positions held to 0.0001 .. 0.999), the others at 0.5: what each knob at 0 and 1 adds over its middle
+// is the network's response, in dB (the volume after it cancels).
+TEST(Kdz100SRedTonestack, KnobsShapeTheResponseAsTheNetworkDoes) {
+    using Stack = Kdz100SRedTonestack;
+    amptest::expectStackKnobTables<Stack>(
+        {{"bass",
+          &Stack::setBass,
+          {{100.0, -26.51, -15.27, -14.72},
+           {500.0, -17.66, -19.13, -19.38},
+           {2000.0, -11.37, -11.56, -11.57},
+           {5000.0, -10.74, -10.79, -10.79}}},
+         {"mid",
+          &Stack::setMid,
+          {{100.0, -15.97, -15.27, -14.65},
+           {500.0, -21.30, -19.13, -17.59},
+           {2000.0, -12.37, -11.56, -10.95},
+           {5000.0, -11.51, -10.79, -10.25}}},
+         {"treble",
+          &Stack::setTreb,
+          {{100.0, -13.78, -15.27, -16.51},
+           {500.0, -22.33, -19.13, -14.99},
+           {2000.0, -25.68, -11.56, -7.34},
+           {5000.0, -26.48, -10.79, -6.34}}}},
+        [](Stack& stack) { stack.setVolume(1.0f, true); }, kBlock, kRate);
 }
 
 } // namespace

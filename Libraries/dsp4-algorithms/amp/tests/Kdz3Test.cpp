@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -26,18 +27,7 @@ void initialise(Kdz3& amp) {
 }
 
 std::vector<float> runNoise(Kdz3& amp, int blocks, float level, unsigned seed = 20u) {
-    std::vector<float> out, outL(kBlock), outR(kBlock);
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
-        for (float& v : x) {
-            v *= level;
-        }
-        std::vector<float> y = x;
-        amp.process(x.data(), y.data(), outL.data(), outR.data());
-        EXPECT_EQ(outL, outR);
-        out.insert(out.end(), outL.begin(), outL.end());
-    }
-    return out;
+    return amptest::playNoiseStereo(amp, kBlock, blocks, level, seed);
 }
 
 TEST(Kdz3ToneStack, TheGridMeetsItsTellingNodes) {
@@ -148,6 +138,32 @@ TEST(Kdz3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
             amp.setSag(bad > 0.5f ? 9 : -9, false);
         },
         [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
+// at a level where the amp is linear enough.
+TEST(Kdz3, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Kdz3>(
+        {{"bass",
+          &Kdz3::setBass,
+          {{100.0, -15.30, -10.31, -5.88},
+           {500.0, -17.87, -17.96, -21.28},
+           {2000.0, -16.25, -16.16, -16.10},
+           {5000.0, -14.72, -14.48, -14.60}}},
+         {"mid",
+          &Kdz3::setMid,
+          {{100.0, -6.53, -10.31, -7.17},
+           {500.0, -15.38, -17.96, -14.33},
+           {2000.0, -19.84, -16.16, -14.70},
+           {5000.0, -16.42, -14.48, -13.39}}},
+         {"treble",
+          &Kdz3::setTreb,
+          {{100.0, -7.41, -10.31, -6.36},
+           {500.0, -15.66, -17.96, -14.59},
+           {2000.0, -24.77, -16.16, -12.32},
+           {5000.0, -23.20, -14.48, -10.47}}}},
+        [](Kdz3& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Kelderan65/Kelderan65.h"
@@ -110,6 +111,32 @@ TEST(Kelderan65, FamilyProperties) {
         a.setBias(v, true);
         a.setSag(std::isfinite(v) ? static_cast<int>(std::fmax(-5.0f, std::fmin(v, 5.0f))) : 1, true);
     });
+}
+
+// Bass, middle and treble are the three controls of the Morvel65 tone table the amp shares (a
+// splitter's band gains and crossovers on a 5 x 5 x 5 grid): the table is that network's response at
+// the grid's own points, met at a level where the amp is linear enough.
+TEST(Kelderan65, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Kelderan65>(
+        {{"bass",
+          &Kelderan65::setBass,
+          {{100.0, -21.91, -16.15, -11.55},
+           {500.0, -24.66, -30.01, -29.73},
+           {2000.0, -15.54, -15.51, -16.27},
+           {5000.0, -12.20, -11.88, -12.61}}},
+         {"mid",
+          &Kelderan65::setMid,
+          {{100.0, -16.24, -16.15, -14.91},
+           {500.0, -29.52, -30.01, -19.96},
+           {2000.0, -18.61, -15.51, -12.86},
+           {5000.0, -14.71, -11.88, -9.92}}},
+         {"treble",
+          &Kelderan65::setTreb,
+          {{100.0, -14.77, -16.15, -16.77},
+           {500.0, -24.52, -30.01, -19.95},
+           {2000.0, -25.30, -15.51, -6.65},
+           {5000.0, -21.78, -11.88, -2.95}}}},
+        [](Kelderan65&) {}, amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "TestSignals.h"
 
 #include "amp/common/DrovinV2PowerAmp.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kN = 64;
-constexpr double kPi = 3.14159265358979323846;
 
 // Gain in dB of a tone stack at hz, its knobs set by set and snapped by reset().
 template <typename Tonestack> double gainDb(double hz, const std::function<void(Tonestack&)>& set, double midHz) {
@@ -23,26 +23,12 @@ template <typename Tonestack> double gainDb(double hz, const std::function<void(
     tonestack.setMidFreq(static_cast<float>(midHz));
     set(tonestack);
     tonestack.reset();
-    std::vector<float> block(kN);
-    double in = 0.0, out = 0.0;
-    const int blocks = static_cast<int>(kRate) / kN;
-    for (int b = 0; b < blocks; ++b) {
-        for (int i = 0; i < kN; ++i) {
-            block[static_cast<std::size_t>(i)] =
-                static_cast<float>(std::sin(2.0 * kPi * hz * static_cast<double>(b * kN + i) / kRate));
-        }
-        const std::vector<float> dry = block;
+    const auto run = [&](float* block) {
         AllocationCounter allocations;
-        tonestack.process(block.data());
+        tonestack.process(block);
         EXPECT_EQ(allocations.count(), 0u);
-        if (b > blocks / 2) {
-            for (int i = 0; i < kN; ++i) {
-                in += dry[static_cast<std::size_t>(i)] * dry[static_cast<std::size_t>(i)];
-                out += block[static_cast<std::size_t>(i)] * block[static_cast<std::size_t>(i)];
-            }
-        }
-    }
-    return 10.0 * std::log10(out / in);
+    };
+    return dspmeasure::sineGainDb(run, kN, kRate, hz, 1.0, 1.0);
 }
 
 struct Response {

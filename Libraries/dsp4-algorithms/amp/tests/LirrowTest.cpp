@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "AmpTestHarness.h"
 #include "TestSignals.h"
 
@@ -41,13 +42,7 @@ std::vector<float> sine(double hz, int count, float amplitude) {
     return v;
 }
 
-double rms(const std::vector<float>& v, std::size_t from) {
-    double sum = 0.0;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        sum += static_cast<double>(v[i]) * v[i];
-    }
-    return std::sqrt(sum / static_cast<double>(v.size() - from));
-}
+using dspmeasure::rms;
 
 TEST(Lirrow, HardPlayingDucksTheDynamicsBand) {
     const std::vector<float> pick = sine(5125.0, kBlock * 200, 0.5f);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
@@ -26,30 +28,12 @@ struct PlexiAmp : MarshallPlexi {
 // The steady amplitude of a sine of `hz` and amplitude `in` through a block processor, measured over
 // the last second of two.
 template <typename Run> double sineGain(double hz, double in, Run run) {
-    const int blocks = static_cast<int>(2.0 * kRate) / kBlock;
-    std::vector<float> x(kBlock), y(kBlock);
-    double re = 0.0, im = 0.0;
-    int measured = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            const double t = (b * kBlock + i) / static_cast<double>(kRate);
-            x[static_cast<std::size_t>(i)] = static_cast<float>(in * std::sin(2.0 * kPi * hz * t));
-        }
-        run(x.data(), y.data());
-        if (b >= blocks / 2) {
-            for (int i = 0; i < kBlock; ++i) {
-                const double t = (b * kBlock + i) / static_cast<double>(kRate);
-                re += y[static_cast<std::size_t>(i)] * std::cos(2.0 * kPi * hz * t);
-                im += y[static_cast<std::size_t>(i)] * std::sin(2.0 * kPi * hz * t);
-                ++measured;
-            }
-        }
-    }
-    return 2.0 * std::hypot(re, im) / measured / in;
-}
-
-double db(double ratio) {
-    return 20.0 * std::log10(ratio);
+    std::vector<float> y(kBlock);
+    const auto inPlace = [&](float* x) {
+        run(x, y.data());
+        std::copy(y.begin(), y.end(), x);
+    };
+    return dspmeasure::fundamentalGain(inPlace, kBlock, kRate, hz, in, 2.0);
 }
 
 double powerAmpGain(float presence, double hz) {
@@ -73,8 +57,10 @@ TEST(MarshallPlexiPowerAmp, PresenceSetsItsShelfAndExtraLevel) {
     };
     const double low0 = powerAmpGain(0.0f, 60.0), high0 = powerAmpGain(0.0f, 12000.0);
     for (const Case& c : cases) {
-        EXPECT_NEAR(db(powerAmpGain(c.presence, 60.0) / low0), c.lowDb, 0.35) << "presence " << c.presence;
-        EXPECT_NEAR(db(powerAmpGain(c.presence, 12000.0) / high0), c.highDb, 0.6) << "presence " << c.presence;
+        EXPECT_NEAR(dspmeasure::toDb(powerAmpGain(c.presence, 60.0) / low0), c.lowDb, 0.35)
+            << "presence " << c.presence;
+        EXPECT_NEAR(dspmeasure::toDb(powerAmpGain(c.presence, 12000.0) / high0), c.highDb, 0.6)
+            << "presence " << c.presence;
     }
 }
 
@@ -130,14 +116,14 @@ TEST(MarshallPlexiTonestack, FollowsItsAnalogNetworkAndPassesNoDc) {
         const double w = 2.0 * kRate * std::tan(kPi * 1.0 / kRate);
         const double B1 = 14592.0 * c.t + 52392.0 * c.m + 2238012.0 * c.l + 53029.2;
         const double A0 = 1.000236e8 + 256000.0 * c.t + 996000.0 * c.l;
-        EXPECT_NEAR(db(digital(1.0)), db(B1 * w / A0), 0.2) << "1 Hz";
+        EXPECT_NEAR(dspmeasure::toDb(digital(1.0)), dspmeasure::toDb(B1 * w / A0), 0.2) << "1 Hz";
         for (double hz : {100.0, 1000.0, 5000.0}) {
             MarshallPlexiTonestack stack(kBlock, kRate);
             stack.setTreble(c.treble, true);
             stack.setMiddle(c.middle, true);
             stack.setBass(c.bass, true);
             const double got = sineGain(hz, 0.1, [&](const float* x, float* y) { stack.process(x, y, kBlock); });
-            EXPECT_NEAR(db(got), db(digital(hz)), 0.05) << hz << " Hz";
+            EXPECT_NEAR(dspmeasure::toDb(got), dspmeasure::toDb(digital(hz)), 0.05) << hz << " Hz";
         }
     }
 }

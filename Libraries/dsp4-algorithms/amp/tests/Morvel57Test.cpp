@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Morvel57/Morvel57.h"
@@ -122,6 +123,32 @@ TEST(Morvel57, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
         amp.setSag(bad > 0.0f ? 1000 : -1000, false);
         amp.setBrightSw(bad > 0.5f, false); // not this amp's: logged, no effect
     });
+}
+
+// Bass, middle and treble are the three controls of the tone table; middle also sets the middle band
+// of the output splitter (100 Hz .. 2 kHz, 0.01 .. 1): the table is the response of both, met at a
+// level where the amp is linear enough.
+TEST(Morvel57, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Morvel57>(
+        {{"bass",
+          &Morvel57::setBass,
+          {{100.0, -37.65, -24.10, -9.13},
+           {500.0, -29.34, -31.80, -21.38},
+           {2000.0, -26.07, -29.00, -33.55},
+           {5000.0, -25.47, -26.46, -27.31}}},
+         {"mid",
+          &Morvel57::setMid,
+          {{100.0, -34.12, -30.07, -25.50},
+           {500.0, -60.30, -37.74, -32.04},
+           {2000.0, -39.85, -34.97, -30.73},
+           {5000.0, -34.82, -32.46, -29.94}}},
+         {"treble",
+          &Morvel57::setTreb,
+          {{100.0, -20.88, -24.10, -27.33},
+           {500.0, -25.96, -31.80, -18.44},
+           {2000.0, -33.20, -29.00, -7.32},
+           {5000.0, -38.95, -26.46, -3.95}}}},
+        [](Morvel57&) {}, amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
 } // namespace

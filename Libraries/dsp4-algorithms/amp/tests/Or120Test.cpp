@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Or120/Or120.h"
@@ -103,6 +104,37 @@ TEST(Or120, FamilyProperties) {
         a.setMasterVolume(v, false);
         a.setSag(std::isfinite(v) ? static_cast<int>(std::fmax(-5.0f, std::fmin(v, 5.0f))) : 1, true);
     });
+}
+
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
+// at a level where the amp is linear enough (gain and master at 0.5: the amp is mute until its master
+// is set).
+TEST(Or120, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Or120>(
+        {{"bass",
+          &Or120::setBass,
+          {{100.0, -10.03, -5.62, -4.65},
+           {500.0, -9.12, -12.52, -12.59},
+           {2000.0, -6.34, -6.87, -6.84},
+           {5000.0, -5.29, -5.52, -5.46}}},
+         {"mid",
+          &Or120::setMid,
+          {{100.0, -5.75, -5.62, -5.38},
+           {500.0, -16.47, -12.52, -9.36},
+           {2000.0, -10.04, -6.87, -5.40},
+           {5000.0, -7.75, -5.52, -4.39}}},
+         {"treble",
+          &Or120::setTreb,
+          {{100.0, -4.00, -5.62, -7.04},
+           {500.0, -9.16, -12.52, -13.00},
+           {2000.0, -11.56, -6.87, -2.65},
+           {5000.0, -10.91, -5.52, -1.10}}}},
+        [](Or120& amp) {
+            amp.setGain(0.5f, true);
+            amp.setMasterVolume(0.5f, true);
+        },
+        amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DspMeasure.h"
+
 #include "StereoAmpChecks.h"
 
 #include "amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII.h"
@@ -45,13 +47,7 @@ double analogueDb(const double* k, double f) {
     return 20.0 * std::log10(std::abs(n / d));
 }
 
-double rmsFrom(const std::vector<float>& v, std::size_t from) {
-    double sum = 0.0;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        sum += static_cast<double>(v[i]) * v[i];
-    }
-    return std::sqrt(sum / static_cast<double>(v.size() - from));
-}
+using dspmeasure::rms;
 
 TEST(OrangeRockerverb50MKIIIFilters, GainAndCouplingNetworksHaveTheirLevels) {
     OrangeRockerverb50MKIIIGainFilter1 g1(kOversampledBlock, kOversampledRate), g1Low(g1), g1High(g1);
@@ -337,8 +333,8 @@ TEST(OrangeRockerverb50MKIII, KnobsClampAndShapeTheSound) {
         u.amp.setVolume(1.0f, true);
     });
     const std::size_t from = centre.size() / 2;
-    EXPECT_LT(rmsFrom(quiet, from), 0.01 * rmsFrom(centre, from));
-    EXPECT_GT(rmsFrom(loud, from), rmsFrom(centre, from));
+    EXPECT_LT(rms(quiet, from), 0.01 * rms(centre, from));
+    EXPECT_GT(rms(loud, from), rms(centre, from));
 }
 
 TEST(OrangeRockerverb50MKIII, GainMovesTheBellAndTheBrightShelf) {

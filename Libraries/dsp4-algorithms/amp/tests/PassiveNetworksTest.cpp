@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DspMeasure.h"
+
 #include "amp/AC30/AC30Brilliant.h"
 #include "amp/common/DualRectifierPowerAmp.h"
 #include "amp/common/Kdz100SToneNetwork.h"
@@ -34,29 +36,6 @@ double analogueDb(const NetworkPolynomials& p, double hz) {
         sk *= s;
     }
     return 20.0 * std::log10(std::abs(n / d));
-}
-
-// Steady-state gain in dB of a sine at hz through a block process running at rate.
-double sineGainDb(const std::function<void(float*)>& process, int block, float rate, double hz) {
-    std::vector<float> x(static_cast<std::size_t>(block));
-    double inPower = 0.0, outPower = 0.0;
-    const int blocks = static_cast<int>(rate) / block;
-    long n = 0;
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> in(x.size());
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            in[i] = static_cast<float>(std::sin(2.0 * kPi * hz * static_cast<double>(n++) / rate));
-        }
-        x = in;
-        process(x.data());
-        if (b >= blocks / 2) {
-            for (std::size_t i = 0; i < x.size(); ++i) {
-                inPower += static_cast<double>(in[i]) * in[i];
-                outPower += static_cast<double>(x[i]) * x[i];
-            }
-        }
-    }
-    return 10.0 * std::log10(outPower / inPower);
 }
 
 TEST(PassiveNetworks, TheSharedCoreHasTheStatedPolynomials) {
@@ -280,7 +259,8 @@ TEST(PassiveNetworks, StagesFollowTheirNetworks) {
     for (const Case& c : cases) {
         for (double hz : {100.0, 1000.0, 3000.0}) {
             // The bilinear map without prewarping moves 3 kHz by well under 0.2 dB at these rates.
-            EXPECT_NEAR(sineGainDb(c.process, c.block, c.rate, hz), analogueDb(c.network, hz), 0.2)
+            EXPECT_NEAR(dspmeasure::sineGainDb(c.process, c.block, c.rate, hz, 1.0, 1.0), analogueDb(c.network, hz),
+                        0.2)
                 << c.name << " at " << hz << " Hz";
         }
     }
@@ -294,7 +274,7 @@ TEST(PassiveNetworks, DualRectifierPresenceActsThroughTheNetworkAsWellAsTheShelf
         stack.setMid(0.5f, true);
         stack.setTreb(0.5f, true);
         stack.setPresence(presence, true);
-        return sineGainDb([&](float* x) { stack.process(x); }, kBlock, kRate, hz);
+        return dspmeasure::sineGainDb([&](float* x) { stack.process(x); }, kBlock, kRate, hz, 1.0, 1.0);
     };
     // The 1200 Hz presence shelf alone moves from -3 to +1 dB; the network adds its own lift on top.
     const double top = gain(1.0f, 8000.0) - gain(0.0f, 8000.0);

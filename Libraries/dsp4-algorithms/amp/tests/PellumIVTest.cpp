@@ -94,10 +94,7 @@ TEST(PellumIV, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     initialise(samples);
     blocks.setFat(true);
     samples.setFat(true);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TEST(PellumIV, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -105,7 +102,6 @@ TEST(PellumIV, HostileSettersGiveBoundedOutputWithoutAllocation) {
     PellumIV amp(kBlock, kRate);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -115,15 +111,40 @@ TEST(PellumIV, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         amp.setMasterVolume(bad, true);
         amp.setFat(bad > 0.0f);
-        amptest::expectBlocksBounded(
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
+    }
+}
 
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+// The tone stack's bass (through its "t10" taper) and middle knobs (held to 0.01 .. 0.999), the other
+// pots where the stack starts (positions 0.5; the treble's Miller shelf flat until the treble is set),
+// against the response of the classic three-pot network they set, in dB.
+TEST(PellumIVToneStack, BassAndMiddleShapeTheResponseAsTheNetworkDoes) {
+    using Stack = PellumIVToneStack;
+    const std::vector<amptest::ToneKnob<Stack>> knobs = {
+        {"bass",
+         &Stack::setBass,
+         {{100.0, -23.95, -19.13, -12.08},
+          {500.0, -21.05, -19.32, -21.02},
+          {2000.0, -13.64, -13.85, -14.03},
+          {5000.0, -10.60, -10.66, -10.68}}},
+        {"mid",
+         &Stack::setMid,
+         {{100.0, -14.56, -13.56, -12.67},
+          {500.0, -26.98, -20.51, -17.16},
+          {2000.0, -16.22, -14.01, -12.40},
+          {5000.0, -12.31, -10.68, -9.51}}},
+    };
+    for (const auto& knob : knobs) {
+        amptest::expectStageResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            Stack stack(kBlock, kRate);
+            (stack.*knob.set)(position, true);
+            const auto run = [&](float* b) {
+                for (int i = 0; i < kBlock; ++i) {
+                    b[i] = stack.process(b[i]);
+                }
+            };
+            return dspmeasure::sineGainDb(run, kBlock, kRate, hz, 1.0, 1.0);
+        });
     }
 }
 

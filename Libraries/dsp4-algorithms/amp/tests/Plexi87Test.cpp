@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Plexi87/Plexi87.h"
@@ -94,6 +95,32 @@ TEST(Plexi87, FamilyProperties) {
         a.setBlend(v, true);
         a.setSag(std::isfinite(v) ? static_cast<int>(std::fmax(-5.0f, std::fmin(v, 5.0f))) : 1, true);
     });
+}
+
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
+// at a level where the amp is linear enough.
+TEST(Plexi87, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Plexi87>(
+        {{"bass",
+          &Plexi87::setBass,
+          {{100.0, -15.21, -10.31, -6.01},
+           {500.0, -16.91, -17.96, -20.80},
+           {2000.0, -15.23, -16.16, -16.09},
+           {5000.0, -14.33, -14.48, -14.56}}},
+         {"mid",
+          &Plexi87::setMid,
+          {{100.0, -11.35, -10.31, -9.39},
+           {500.0, -23.56, -17.96, -14.79},
+           {2000.0, -19.61, -16.16, -14.31},
+           {5000.0, -17.26, -14.48, -13.02}}},
+         {"treble",
+          &Plexi87::setTreb,
+          {{100.0, -10.45, -10.31, -10.14},
+           {500.0, -17.44, -17.96, -17.65},
+           {2000.0, -24.21, -16.16, -11.82},
+           {5000.0, -23.38, -14.48, -10.32}}}},
+        [](Plexi87&) {}, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

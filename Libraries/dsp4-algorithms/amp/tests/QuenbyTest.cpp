@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Quenby/Quenby.h"
@@ -170,6 +171,32 @@ TEST(Quenby, FamilyProperties) {
             a.setSag(v > 0.5f ? 7 : -1, false);
         },
         40.0f);
+}
+
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
+// at a level where the amp is linear enough.
+TEST(Quenby, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Quenby>(
+        {{"bass",
+          &Quenby::setBass,
+          {{100.0, -17.38, -13.48, -8.63},
+           {500.0, -20.26, -19.26, -20.99},
+           {2000.0, -25.64, -17.37, -31.33},
+           {5000.0, -21.24, -13.15, -26.45}}},
+         {"mid",
+          &Quenby::setMid,
+          {{100.0, -14.15, -13.48, -12.92},
+           {500.0, -24.57, -19.26, -15.42},
+           {2000.0, -22.00, -17.37, -14.22},
+           {5000.0, -16.25, -13.15, -11.05}}},
+         {"treble",
+          &Quenby::setTreb,
+          {{100.0, -12.03, -13.48, -12.01},
+           {500.0, -19.58, -19.26, -22.31},
+           {2000.0, -31.51, -17.37, -11.14},
+           {5000.0, -36.85, -13.15, -6.08}}}},
+        [](Quenby& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-5);
 }
 
 } // namespace

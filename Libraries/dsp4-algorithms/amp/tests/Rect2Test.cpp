@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Kelderan65/Kelderan65.h"
@@ -145,6 +146,32 @@ template <typename Amp> void expectMonoFormMatchesStereo() {
 TEST(Rect2, TheMonoFormsMatchTheStereoOnes) {
     expectMonoFormMatchesStereo<Rect2>();
     expectMonoFormMatchesStereo<Kelderan65>();
+}
+
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
+// at a level where the amp is linear enough.
+TEST(Rect2, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Rect2>(
+        {{"bass",
+          &Rect2::setBass,
+          {{100.0, -14.92, -7.04, -4.47},
+           {500.0, -12.08, -14.52, -19.21},
+           {2000.0, -12.46, -10.76, -20.84},
+           {5000.0, -14.78, -9.20, -19.32}}},
+         {"mid",
+          &Rect2::setMid,
+          {{100.0, -9.43, -7.04, -8.99},
+           {500.0, -15.71, -14.52, -12.13},
+           {2000.0, -28.26, -10.76, -10.80},
+           {5000.0, -26.36, -9.20, -10.05}}},
+         {"treble",
+          &Rect2::setTreb,
+          {{100.0, -9.29, -7.04, -9.37},
+           {500.0, -16.29, -14.52, -13.66},
+           {2000.0, -26.07, -10.76, -7.22},
+           {5000.0, -28.66, -9.20, -5.85}}}},
+        [](Rect2& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

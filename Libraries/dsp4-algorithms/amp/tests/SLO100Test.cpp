@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/SLO100/SLO100.h"
@@ -104,6 +105,42 @@ TEST(SLO100, FamilyProperties) {
             }
         },
         40.0f);
+}
+
+// The tone stack's bass and middle knobs through their tapers into its third-order pot network, the
+// other knobs at 0.5 and the volume up: what each knob at 0 and 1 adds over its middle is the network's
+// response in dB (the treble's dip and the volume cancel).
+TEST(SLO100Tonestack, BassAndMiddleShapeTheResponseAsTheNetworkDoes) {
+    const std::vector<amptest::ToneKnob<SLO100Tonestack>> knobs = {
+        {"bass",
+         &SLO100Tonestack::setBass,
+         {{100.0, -13.54, -7.13, -4.79},
+          {500.0, -10.85, -11.64, -12.66},
+          {2000.0, -6.48, -6.77, -6.81},
+          {5000.0, -5.17, -5.20, -5.21}}},
+        {"mid",
+         &SLO100Tonestack::setMid,
+         {{100.0, -7.48, -7.13, -6.68},
+          {500.0, -15.41, -11.64, -8.97},
+          {2000.0, -8.75, -6.77, -5.38},
+          {5000.0, -6.66, -5.20, -4.17}}},
+    };
+    for (const auto& knob : knobs) {
+        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            SLO100Tonestack tone(kBlock, kRate);
+            for (auto set : {&SLO100Tonestack::setBass, &SLO100Tonestack::setMid, &SLO100Tonestack::setTreb}) {
+                (tone.*set)(0.5f, true);
+            }
+            (tone.*knob.set)(position, true);
+            tone.setVolume(1.0f, true);
+            std::vector<float> out(kBlock);
+            const auto run = [&](float* b) {
+                tone.process(b, out.data());
+                std::copy(out.begin(), out.end(), b);
+            };
+            return dspmeasure::sineGainDb(run, kBlock, kRate, hz, 1.0, 1.0);
+        });
+    }
 }
 
 } // namespace

@@ -120,10 +120,7 @@ TYPED_TEST(SablinReverb65Channels, AThirteenSampleBlockEqualsTheSampleBySampleRe
     TypeParam blocks(13, kRate), samples(1, kRate);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-5f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-5f);
 }
 
 TEST(SablinReverb68Custom, TheVolumeMovesTheTwoPeaks) {
@@ -153,17 +150,11 @@ TYPED_TEST(SablinReverb65Channels, HostileSettersGiveBoundedOutputWithoutAllocat
     TypeParam amp(kBlock, kRate);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         setLevel(amp, bad, bad > 0.0f);
         amp.setBass(bad, true);
         amp.setTreb(bad, false);
-        amptest::expectBlocksBounded(
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-                return left;
-            },
-            loud, silence, bad);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad);
     }
 }
 

@@ -95,10 +95,7 @@ TYPED_TEST(SablinAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     const std::vector<float> quiet(13 * 800, 0.0f);
     amptest::playStereo(blocks, quiet, 13);
     amptest::playStereo(samples, quiet, 1);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TYPED_TEST(SablinAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -106,7 +103,6 @@ TYPED_TEST(SablinAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
     TypeParam amp(kBlock, kRate, 1.0f);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         AllocationCounter setterAllocations;
         amp.setGain(bad, true);
@@ -116,16 +112,61 @@ TYPED_TEST(SablinAmps, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setBias(bad, false);
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         EXPECT_EQ(setterAllocations.count(), 0u);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
+}
+
+// Bass and middle set the low and middle bands of the post splitter (lows under 100 Hz, highs over
+// 2 kHz, 0.01 .. 1, linear in the knob); treble is the third control of the head's tone table (the
+// gain, its second, at 0.6): the table is that network's response, met at a level where the amp is
+// linear enough.
+TEST(Sablin57, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Sablin57>(
+        {{"bass",
+          &Sablin57::setBass,
+          {{100.0, -8.64, -5.93, -2.09},
+           {500.0, -5.83, -5.94, -5.75},
+           {2000.0, -5.84, -5.97, -6.10},
+           {5000.0, -5.97, -6.00, -6.03}}},
+         {"mid",
+          &Sablin57::setMid,
+          {{100.0, -9.31, -5.93, -1.98},
+           {500.0, -28.51, -5.94, -0.24},
+           {2000.0, -10.75, -5.97, -1.78},
+           {5000.0, -7.97, -6.00, -3.85}}},
+         {"treble",
+          &Sablin57::setTreb,
+          {{100.0, -8.59, -6.24, -4.35},
+           {500.0, -10.09, -8.23, -6.65},
+           {2000.0, -11.91, -8.88, -6.45},
+           {5000.0, -13.92, -9.03, -5.81}}}},
+        [](Sablin57& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
+}
+
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
+// at a level where the amp is linear enough.
+TEST(Sablin65, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Sablin65>(
+        {{"bass",
+          &Sablin65::setBass,
+          {{100.0, -17.97, -14.19, -12.17},
+           {500.0, -23.39, -22.67, -22.70},
+           {2000.0, -12.75, -11.31, -10.03},
+           {5000.0, -9.52, -7.92, -6.59}}},
+         {"mid",
+          &Sablin65::setMid,
+          {{100.0, -15.17, -14.19, -13.43},
+           {500.0, -24.24, -22.67, -21.20},
+           {2000.0, -13.00, -11.31, -9.94},
+           {5000.0, -9.58, -7.92, -6.56}}},
+         {"treble",
+          &Sablin65::setTreb,
+          {{100.0, -15.08, -14.19, -13.52},
+           {500.0, -23.10, -22.67, -20.58},
+           {2000.0, -17.77, -11.31, -7.88},
+           {5000.0, -14.29, -7.92, -4.42}}}},
+        [](Sablin65& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
 } // namespace

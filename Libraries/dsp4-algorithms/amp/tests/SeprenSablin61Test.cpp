@@ -55,19 +55,13 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
 TEST(SeprenSablin61, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
     SeprenSablin61 amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> played = amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-3);
-    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-4);
+    amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
 
     const std::vector<float> in = noise(13 * 40, 6u);
     SeprenSablin61 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-5f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-5f);
 }
 
 TEST(SeprenSablin61, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -75,7 +69,6 @@ TEST(SeprenSablin61, HostileSettersGiveBoundedOutputWithoutAllocation) {
     SeprenSablin61 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -85,16 +78,34 @@ TEST(SeprenSablin61, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         amp.setTone(bad, true);
         amp.setBrightSw(bad > 0.0f, bad < 0.0f);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
+}
+
+// Bass, middle and treble set the three bands of the output splitter (lows under 100 Hz, highs over
+// 1 kHz, each band 0.01 .. 0.999, linear in the knob): the table is that network's response, met at a
+// level where the amp is linear enough.
+TEST(SeprenSablin61, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<SeprenSablin61>(
+        {{"bass",
+          &SeprenSablin61::setBass,
+          {{100.0, -8.25, -5.94, -2.21},
+           {500.0, -5.54, -5.94, -6.11},
+           {2000.0, -5.81, -5.94, -6.08},
+           {5000.0, -5.92, -5.94, -5.96}}},
+         {"mid",
+          &SeprenSablin61::setMid,
+          {{100.0, -9.76, -5.94, -1.92},
+           {500.0, -17.68, -5.94, -0.64},
+           {2000.0, -7.74, -5.94, -3.59},
+           {5000.0, -6.75, -5.94, -4.99}}},
+         {"treble",
+          &SeprenSablin61::setTreb,
+          {{100.0, -5.99, -5.94, -5.83},
+           {500.0, -6.91, -5.94, -4.09},
+           {2000.0, -12.85, -5.94, -0.99},
+           {5000.0, -19.61, -5.94, -0.43}}}},
+        [](SeprenSablin61& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Silvertone/Silvertone.h"
@@ -139,6 +140,32 @@ TEST(Silvertone, FamilyProperties) {
             a.setSag(v > 0.5f ? 7 : -1, false);
         },
         40.0f);
+}
+
+// Bass, middle and treble are the three controls of the tone table; middle also sets the middle band
+// of the mid splitter (100 Hz .. 2 kHz, 0.01 .. 0.999): the table is the response of both, met at a
+// level where the amp is linear enough.
+TEST(Silvertone, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Silvertone>(
+        {{"bass",
+          &Silvertone::setBass,
+          {{100.0, -19.40, -20.59, -14.23},
+           {500.0, -11.03, -16.08, -22.95},
+           {2000.0, -12.54, -13.84, -36.38},
+           {5000.0, -13.48, -13.58, -37.10}}},
+         {"mid",
+          &Silvertone::setMid,
+          {{100.0, -26.08, -26.57, -27.33},
+           {500.0, -48.04, -22.03, -26.79},
+           {2000.0, -30.52, -19.81, -30.44},
+           {5000.0, -27.60, -19.58, -33.74}}},
+         {"treble",
+          &Silvertone::setTreb,
+          {{100.0, -20.00, -20.59, -17.34},
+           {500.0, -24.16, -16.08, -8.62},
+           {2000.0, -33.97, -13.84, -2.15},
+           {5000.0, -40.45, -13.58, -0.97}}}},
+        [](Silvertone& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "DspMeasure.h"
+
 // Signals of the amp stage tests: uniform noise in [-0.5, 0.5) from a fixed seed, a check that a
 // block holds no NaN or infinity, and the gain a sag supply settles at under a constant level.
 inline std::vector<float> noise(int count, unsigned seed) {
@@ -24,14 +26,7 @@ inline bool allFinite(const std::vector<float>& v) {
     return true;
 }
 
-// The largest magnitude from index `from` on.
-inline float peakOf(const std::vector<float>& v, std::size_t from = 0) {
-    float peak = 0.0f;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        peak = std::fabs(v[i]) > peak ? std::fabs(v[i]) : peak;
-    }
-    return peak;
-}
+using dspmeasure::peakOf;
 
 // The largest difference of two equally long signals from index `from` on.
 inline double maxDifference(const std::vector<float>& a, const std::vector<float>& b, std::size_t from = 0) {

@@ -52,19 +52,13 @@ TEST(Tolliver57, BiasSagAndTheMiddleToneBehaveAsStated) {
 TEST(Tolliver57, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
     Tolliver57 amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> played = amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-3);
-    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-4);
+    amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
 
     const std::vector<float> in = noise(13 * 40, 6u);
     Tolliver57 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-5f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-5f);
 }
 
 TEST(Tolliver57, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -72,7 +66,6 @@ TEST(Tolliver57, HostileSettersGiveBoundedOutputWithoutAllocation) {
     Tolliver57 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -81,16 +74,34 @@ TEST(Tolliver57, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setBias(bad, false);
         amp.setSag(bad > 0.0f ? 9 : -9, false);
         amp.setPresence(bad, false);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
+}
+
+// Bass and treble are the first and third controls of the tone table (its second rests at 0.5);
+// middle sets the middle band of the mid splitter (200 Hz .. 1 kHz, 0.01 .. 0.999): the table is
+// that network's response, met at a level where the amp is linear enough.
+TEST(Tolliver57, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Tolliver57>(
+        {{"bass",
+          &Tolliver57::setBass,
+          {{100.0, -20.67, -12.79, -7.46},
+           {500.0, -16.01, -17.25, -17.20},
+           {2000.0, -15.19, -15.44, -15.69},
+           {5000.0, -15.09, -15.12, -15.16}}},
+         {"mid",
+          &Tolliver57::setMid,
+          {{100.0, -7.38, -6.00, -3.83},
+           {500.0, -19.90, -5.96, -0.84},
+           {2000.0, -8.03, -6.00, -3.57},
+           {5000.0, -6.86, -6.01, -5.03}}},
+         {"treble",
+          &Tolliver57::setTreb,
+          {{100.0, -12.15, -12.79, -14.47},
+           {500.0, -18.47, -17.25, -12.07},
+           {2000.0, -28.87, -15.44, -6.70},
+           {5000.0, -36.51, -15.12, -6.04}}}},
+        [](Tolliver57& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace

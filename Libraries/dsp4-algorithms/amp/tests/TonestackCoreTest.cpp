@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "TestSignals.h"
 
 #include "amp/common/TonestackCore.h"
@@ -14,28 +15,11 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 128;
-constexpr float kPi = 3.14159265f;
 
 // Steady-state gain in dB of a sine at hz through the core.
 float gainDb(TonestackCore& core, float hz) {
-    std::vector<float> block(kBlock), in(kBlock);
-    double inPower = 0.0, outPower = 0.0;
-    const int blocks = static_cast<int>(kRate) / kBlock;
-    int n = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (float& x : block) {
-            x = std::sin(2.0f * kPi * hz * static_cast<float>(n++) / kRate);
-        }
-        in = block;
-        core.process(block.data());
-        if (b >= blocks / 2) {
-            for (std::size_t i = 0; i < block.size(); ++i) {
-                inPower += static_cast<double>(in[i]) * in[i];
-                outPower += static_cast<double>(block[i]) * block[i];
-            }
-        }
-    }
-    return static_cast<float>(10.0 * std::log10(outPower / inPower));
+    const auto run = [&](float* block) { core.process(block); };
+    return static_cast<float>(dspmeasure::sineGainDb(run, kBlock, kRate, hz, 1.0, 1.0));
 }
 
 TEST(TonestackCore, KnobsShapeTheResponseWhereTheirNetworksAct) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AmpTestHarness.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -27,18 +28,7 @@ void initialise(Umbrin& amp) {
 }
 
 std::vector<float> runNoise(Umbrin& amp, int blocks, float level, unsigned seed = 80u) {
-    std::vector<float> out, outL(kBlock), outR(kBlock);
-    for (int b = 0; b < blocks; ++b) {
-        std::vector<float> x = noise(kBlock, seed + static_cast<unsigned>(b));
-        for (float& v : x) {
-            v *= level;
-        }
-        std::vector<float> y = x;
-        amp.process(x.data(), y.data(), outL.data(), outR.data());
-        EXPECT_EQ(outL, outR);
-        out.insert(out.end(), outL.begin(), outL.end());
-    }
-    return out;
+    return amptest::playNoiseStereo(amp, kBlock, blocks, level, seed);
 }
 
 TEST(Umbrin, TheToneStartsClosedThenSilenceSettlesToSilence) {
@@ -136,6 +126,32 @@ TEST(Umbrin, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
             amp.setBrightSw(bad > 0.5f, false);
         },
         [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
+}
+
+// Bass, middle and treble set the three bands of one splitter (lows under 100 Hz, highs over 1 kHz,
+// each band's gain 0.01 .. 0.999, linear in its knob): the table is that network's response, met at a
+// level where the amp is linear enough.
+TEST(Umbrin, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Umbrin>(
+        {{"bass",
+          &Umbrin::setBass,
+          {{100.0, -8.25, -5.94, -2.21},
+           {500.0, -5.54, -5.94, -6.11},
+           {2000.0, -5.81, -5.94, -6.08},
+           {5000.0, -5.92, -5.94, -5.96}}},
+         {"mid",
+          &Umbrin::setMid,
+          {{100.0, -9.76, -5.94, -1.92},
+           {500.0, -17.68, -5.94, -0.64},
+           {2000.0, -7.74, -5.94, -3.59},
+           {5000.0, -6.75, -5.94, -4.99}}},
+         {"treble",
+          &Umbrin::setTreb,
+          {{100.0, -5.99, -5.94, -5.83},
+           {500.0, -6.91, -5.94, -4.09},
+           {2000.0, -12.85, -5.94, -0.99},
+           {5000.0, -19.61, -5.94, -0.43}}}},
+        [](Umbrin& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace

@@ -48,10 +48,7 @@ TEST(Wrennet57, TheBiasKnobMovesTheOutputTubeAndSettingsHoldTheirLimits) {
 TEST(Wrennet57, PlaysAndSettlesToSilence) {
     Wrennet57 amp(kBlock, kRate, 1.0f);
     initialise(amp);
-    const std::vector<float> played = amptest::playStereo(amp, noise(kBlock * 20, 9u), kBlock);
-    EXPECT_GT(amptest::rms(played, 0, played.size()), 1e-3);
-    const std::vector<float> out = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
-    EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-4);
+    amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
 }
 
 TEST(Wrennet57, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
@@ -62,10 +59,7 @@ TEST(Wrennet57, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     Wrennet57 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
     initialise(blocks);
     initialise(samples);
-    const std::vector<float> a = amptest::playStereo(blocks, in, 13), b = amptest::playStereo(samples, in, 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
-    }
+    amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
 TEST(Wrennet57, HostileSettersGiveBoundedOutputWithoutAllocation) {
@@ -73,7 +67,6 @@ TEST(Wrennet57, HostileSettersGiveBoundedOutputWithoutAllocation) {
     Wrennet57 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     const std::vector<float> loud = noise(kBlock, 5u), silence(kBlock, 0.0f);
-    std::vector<float> left(kBlock), right(kBlock);
     for (float bad : {nan, inf, -inf, -1e9f, 1e9f, 0.0f, 1.0f}) {
         amp.setGain(bad, true);
         amp.setBass(bad, false);
@@ -81,16 +74,34 @@ TEST(Wrennet57, HostileSettersGiveBoundedOutputWithoutAllocation) {
         amp.setTreb(bad, false);
         amp.setBias(bad, false);
         amp.setSag(bad > 0.0f ? 9 : -9, false);
-        amptest::expectBlocksBounded(
-
-            [&](const float* in) -> const std::vector<float>& {
-                amp.process(in, in, left.data(), right.data());
-
-                return left;
-            },
-
-            loud, silence, bad, 100.0f);
+        amptest::expectStereoBlocksBounded(amp, loud, silence, bad, 100.0f);
     }
+}
+
+// Bass, middle and treble set the three bands of one splitter (lows under 200 Hz, highs over 2.3 kHz;
+// bass and treble 0.004 .. 1, middle 0.01 .. 1, linear in the knob): the table is that network's
+// response, met at a level where the amp is linear enough.
+TEST(Wrennet57, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Wrennet57>(
+        {{"bass",
+          &Wrennet57::setBass,
+          {{100.0, -12.43, -5.97, -0.74},
+           {500.0, -6.11, -5.94, -4.82},
+           {2000.0, -5.72, -5.95, -6.15},
+           {5000.0, -5.91, -5.97, -6.03}}},
+         {"mid",
+          &Wrennet57::setMid,
+          {{100.0, -7.11, -5.97, -3.92},
+           {500.0, -18.99, -5.94, -0.51},
+           {2000.0, -12.19, -5.95, -1.44},
+           {5000.0, -8.39, -5.97, -3.49}}},
+         {"treble",
+          &Wrennet57::setTreb,
+          {{100.0, -5.98, -5.97, -5.95},
+           {500.0, -6.14, -5.94, -5.50},
+           {2000.0, -8.34, -5.95, -2.89},
+           {5000.0, -13.29, -5.97, -1.24}}}},
+        [](Wrennet57& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 } // namespace

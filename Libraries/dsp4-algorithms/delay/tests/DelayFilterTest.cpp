@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "DelayTestSupport.h"
 
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
@@ -41,14 +42,6 @@ std::vector<float> runLeft(StereoFilter& core, const std::vector<float>& in, int
     return outL;
 }
 
-float peak(const std::vector<float>& v, std::size_t from, std::size_t to) {
-    float p = 0.0f;
-    for (std::size_t i = from; i < to; ++i) {
-        p = std::max(p, std::fabs(v[i]));
-    }
-    return p;
-}
-
 // The band-pass answers the first echo on the very sample it arrives, round(d·44.1); the
 // repeats stay unfiltered in the line, so a repeat is g times a first echo filtered alike.
 TEST(StereoFilter, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
@@ -67,8 +60,8 @@ TEST(StereoFilter, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
             StereoFilter reference = echoesOnly(ms / 1000.0f, 0.0f);
             std::vector<float> late(3 * d, 0.0f);
             late[d] = 1.0f;
-            const float echo = peak(runLeft(reference, late, kBlock), 2 * d, 3 * d);
-            EXPECT_NEAR(peak(out, 2 * d, 3 * d), g * echo, 0.01f * echo) << ms << " g " << g;
+            const float echo = dspmeasure::peakOf(runLeft(reference, late, kBlock), 2 * d, 3 * d);
+            EXPECT_NEAR(dspmeasure::peakOf(out, 2 * d, 3 * d), g * echo, 0.01f * echo) << ms << " g " << g;
         }
     }
 }

@@ -61,7 +61,7 @@ TEST(BigFuzz, BlendZeroIsTheScaledDryInputAndOutputZeroMutes) {
         ASSERT_NEAR(dry[i], in[i] * 1.414f * 2.8510184f, 1e-5f) << i;
     }
     const std::vector<float> muted = runBlocks(factoryOf({0.0f, 0.5f, 0.5f, 1.0f, 1})(kBlock), in, kBlock);
-    EXPECT_EQ(peak(muted), 0.0f);
+    EXPECT_EQ(peakOf(muted), 0.0f);
     // Out-of-range knobs and switch states act as the ends.
     EXPECT_EQ(runBlocks(factoryOf({2.0f, -1.0f, 3.0f, 1.5f, 5})(kBlock), in, kBlock),
               runBlocks(factoryOf({1.0f, 0.0f, 1.0f, 1.0f, 2})(kBlock), in, kBlock));

@@ -90,11 +90,11 @@ TEST(BluesBreaker, OutputIsBoundedSettlesToSilenceAndPassesNoDc) {
         in.resize(in.size() + kBlock * 1000, 0.0f); // the network settles with a time constant of about 0.1 s
         const std::vector<float> out = run(c.knobs, in);
         ASSERT_TRUE(allFinite(out));
-        EXPECT_LT(peak(out), c.bound) << c.knobs.gain << " " << c.amplitude;
-        EXPECT_LT(peak(out, out.size() - kBlock), 1e-4f) << c.knobs.gain;
+        EXPECT_LT(peakOf(out), c.bound) << c.knobs.gain << " " << c.amplitude;
+        EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-4f) << c.knobs.gain;
     }
     const std::vector<float> dc = run({0.7f, 0.5f, 1.0f, false}, std::vector<float>(kBlock * 1000, 0.5f));
-    EXPECT_LT(peak(dc, dc.size() - kBlock), 1e-3f);
+    EXPECT_LT(peakOf(dc, dc.size() - kBlock), 1e-3f);
 }
 
 // More gain, more drive: the output level of a quiet sine rises with the gain knob.
@@ -127,7 +127,7 @@ TEST(BluesBreaker, ImmediateJumpsGlidingSettlesAndOddBlocksMatchSingleSamples) {
     const std::vector<float> signal = noise(kBlock * 300, 2, 0.2f);
     const std::vector<float> glided = runBlocks(runOf(gliding, kBlock), signal, kBlock);
     const std::vector<float> direct = runBlocks(runOf(jumped, kBlock), signal, kBlock);
-    EXPECT_LT(std::fabs(glided[10]), 0.5f * peak(direct, 0) + 1e-6f);
+    EXPECT_LT(std::fabs(glided[10]), 0.5f * peakOf(direct, 0) + 1e-6f);
     EXPECT_LT(std::fabs(glided[0] - direct[0]) + std::fabs(glided[kBlock] - direct[kBlock]), 10.0f);
     for (std::size_t i = signal.size() - kBlock; i < signal.size(); ++i) {
         ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
@@ -154,7 +154,7 @@ TEST(BluesBreaker, SetterFuzzStaysFiniteAndProcessAllocatesNothing) {
             block(in.data(), out.data());
             ASSERT_EQ(allocations.count(), 0u);
             ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 8.0f) << a << " " << b;
+            ASSERT_LT(peakOf(out), 8.0f) << a << " " << b;
         }
     }
 }

@@ -56,7 +56,7 @@ TEST(DistortionPlus, SmallSignalGainAndOutputTaper) {
 // A full-scale input at distortion 1 ends in the diode curve's region, well below 0.25.
 TEST(DistortionPlus, FullScaleAtFullDistortionSitsOnTheDiodeCurve) {
     const std::vector<float> out = runBlocks(factoryOf(1.0f, 1.0f)(kBlock), sine(200.0f, 1.0f, kBlock * 100), kBlock);
-    const float p = peak(out, out.size() / 2);
+    const float p = peakOf(out, out.size() / 2);
     EXPECT_GT(p, 0.1f);
     EXPECT_LT(p, 0.3f);
 }
@@ -71,7 +71,7 @@ TEST(DistortionPlus, GlidesSettleAndSetterFuzzStaysFinite) {
     const std::vector<float> in = noise(kBlock * 400, 8, 0.2f);
     const std::vector<float> glided = runBlocks(runOf(gliding, kBlock), in, kBlock);
     const std::vector<float> direct = runBlocks(factoryOf(0.7f, 0.8f)(kBlock), in, kBlock);
-    EXPECT_LT(peak(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 0.5f * peak(direct, 0));
+    EXPECT_LT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 0.5f * peakOf(direct, 0));
     for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
         ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
     }

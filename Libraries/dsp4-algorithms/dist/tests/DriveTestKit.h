@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 
 // Signals and measurements of the drive tests. Every algorithm is driven through a BlockRun: one
 // call runs one block of mono input into one block of mono output (a stereo algorithm gets the
@@ -51,34 +52,16 @@ inline std::vector<float> runBlocks(const BlockRun& run, const std::vector<float
     return out;
 }
 
-inline float peak(const std::vector<float>& v, std::size_t from = 0) {
-    float p = 0.0f;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        p = std::max(p, std::fabs(v[i]));
-    }
-    return p;
-}
-
 inline bool allFinite(const std::vector<float>& v) {
     return std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
 }
 
-// Amplitude of the `hz` component of v[from..] (a single-bin correlation over whole cycles).
-inline float toneAmplitude(const std::vector<float>& v, float hz, std::size_t from, float rate = kRate) {
-    const double cycles = std::floor(static_cast<double>(v.size() - from) * hz / rate);
-    const auto count = static_cast<std::size_t>(cycles * rate / hz);
-    double re = 0.0;
-    double im = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double phase = 2.0 * 3.14159265358979 * hz * static_cast<double>(i) / rate;
-        re += v[from + i] * std::cos(phase);
-        im += v[from + i] * std::sin(phase);
-    }
-    return static_cast<float>(2.0 * std::sqrt(re * re + im * im) / static_cast<double>(count));
-}
+using dspmeasure::peakOf;
+using dspmeasure::toDb;
 
-inline float toDb(float gain) {
-    return 20.0f * std::log10(std::max(gain, 1e-12f));
+// The amplitude of the `hz` component of v[from..], at the drives' rate unless told another.
+inline float toneAmplitude(const std::vector<float>& v, float hz, std::size_t from, float rate = kRate) {
+    return static_cast<float>(dspmeasure::amplitudeAt(v, hz, rate, from));
 }
 
 // A new algorithm of the given block size with its controls applied at once, run through the
@@ -98,8 +81,8 @@ inline void expectBoundedSettlingAndAllocationFree(const Factory& make, float bo
         in.resize(in.size() + static_cast<std::size_t>(kBlock * settleBlocks), 0.0f);
         const std::vector<float> out = runBlocks(make(kBlock), in, kBlock);
         ASSERT_TRUE(allFinite(out)) << name << " at " << amplitude;
-        EXPECT_LT(peak(out), std::max(bound, boundPerUnitInput * amplitude)) << name << " at " << amplitude;
-        EXPECT_LT(peak(out, out.size() - kBlock), silenceBound) << name << " at " << amplitude;
+        EXPECT_LT(peakOf(out), std::max(bound, boundPerUnitInput * amplitude)) << name << " at " << amplitude;
+        EXPECT_LT(peakOf(out, out.size() - kBlock), silenceBound) << name << " at " << amplitude;
     }
     const BlockRun run = make(kBlock);
     const std::vector<float> in = noise(kBlock, 1);
@@ -189,7 +172,7 @@ inline void expectSetterFuzzStaysFinite(const BlockRun& run, const std::function
             run(signal.data(), out.data());
             ASSERT_EQ(allocations.count(), 0u) << a << " " << b;
             ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), bound) << a << " " << b;
+            ASSERT_LT(peakOf(out), bound) << a << " " << b;
         }
     }
 }
@@ -202,7 +185,7 @@ inline void expectGlideSettles(const BlockRun& gliding, const BlockRun& direct, 
     const std::vector<float> glided = runBlocks(gliding, in, static_cast<int>(kBlock));
     const std::vector<float> settled = runBlocks(direct, in, static_cast<int>(kBlock));
     const std::vector<float> start(glided.begin(), glided.begin() + firstSamples);
-    EXPECT_LT(peak(start), 0.5f * peak(settled, 0));
+    EXPECT_LT(peakOf(start), 0.5f * peakOf(settled, 0));
     for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
         ASSERT_NEAR(glided[i], settled[i], tolerance) << i;
     }

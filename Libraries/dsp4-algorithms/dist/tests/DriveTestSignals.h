@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <memory>
 #include <vector>
 
+#include "DspMeasure.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// Signals and measures of the drive tests: a sine, uniform noise in [-0.5, 0.5) from a fixed
-// seed, the amplitude of one frequency in a block, the largest magnitude of a block (infinity
-// when it holds a NaN or an infinity), and a mono-form pedal's block loop.
+// Signals of the drive tests (their measures are DspMeasure.h's): a sine, uniform noise in
+// [-0.5, 0.5) from a fixed seed, an oversampling round trip's gain, and a mono-form pedal's block loop.
 namespace drivetest {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -34,30 +33,6 @@ inline std::vector<float> noise(int count, unsigned seed) {
     return v;
 }
 
-// The amplitude of freqHz in v[first, end), by projection on a sine and a cosine.
-inline double amplitudeAt(const std::vector<float>& v, std::size_t first, float freqHz, float sampleRate) {
-    double s = 0.0;
-    double c = 0.0;
-    for (std::size_t i = first; i < v.size(); ++i) {
-        const double phase = kTwoPi * freqHz * static_cast<double>(i) / sampleRate;
-        s += v[i] * std::sin(phase);
-        c += v[i] * std::cos(phase);
-    }
-    const double n = static_cast<double>(v.size() - first);
-    return 2.0 * std::sqrt(s * s + c * c) / n;
-}
-
-inline float peakOf(const std::vector<float>& v) {
-    float peak = 0.0f;
-    for (float x : v) {
-        if (!std::isfinite(x)) {
-            return std::numeric_limits<float>::infinity();
-        }
-        peak = std::fabs(x) > peak ? std::fabs(x) : peak;
-    }
-    return peak;
-}
-
 // The gain at freqHz of an oversampling round trip (upsample, anti-imaging, anti-aliasing, decimate),
 // as a pedal runs it around its curves.
 inline double oversamplingGain(int factor, int order, int block, float freqHz, float sampleRate) {
@@ -73,7 +48,7 @@ inline double oversamplingGain(int factor, int order, int block, float freqHz, f
         sampler.getDownsampler().downsample(work.data(), out.data() + i, block, factor);
     }
     out.resize(static_cast<std::size_t>(count - count % block));
-    return amplitudeAt(out, out.size() / 2, freqHz, sampleRate);
+    return dspmeasure::amplitudeAt(out, freqHz, sampleRate, out.size() / 2);
 }
 
 // |x - lag(x)| at fHz of a one-pole lag at fcHz (coefficient 1 - exp(-2π·fc/fs)), the high-pass

@@ -72,7 +72,7 @@ TEST(FablorDrive, TheCleanPathIsFifteenSamplesLateAndInverted) {
         EXPECT_LT(std::fabs(out[i]), 1e-20f) << i; // the curve gives -9.2e-32 at 0
     }
     EXPECT_LT(out[20], 0.0f);
-    EXPECT_EQ(peak(runBlocks(factoryOf({0.5f, 0.0f, 0.5f})(kBlock), noise(kBlock * 4, 2), kBlock)), 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(factoryOf({0.5f, 0.0f, 0.5f})(kBlock), noise(kBlock * 4, 2), kBlock)), 0.0f);
 }
 
 TEST(FablorDrive, FamilyProperties) {

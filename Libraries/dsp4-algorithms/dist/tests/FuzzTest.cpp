@@ -85,7 +85,7 @@ TEST(Fuzz, ControlEndsClampAndDcIsBlocked) {
     }
     const std::vector<float> dc =
         runBlocks(factoryOf({1.0f, 0.0f, 1.0f, 1.0f, 1.0f})(kBlock), std::vector<float>(kBlock * 200, 0.5f), kBlock);
-    EXPECT_LT(peak(dc, dc.size() - kBlock), 1e-4f);
+    EXPECT_LT(peakOf(dc, dc.size() - kBlock), 1e-4f);
 }
 
 // The octave term carries the doubled frequency: with the octave up, a quiet 200 Hz sine gains a

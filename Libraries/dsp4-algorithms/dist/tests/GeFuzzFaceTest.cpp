@@ -46,7 +46,7 @@ TEST(GeFuzzFace, FamilyPropertiesAndSilenceStaysNearlySilent) {
         expectOddBlocksMatchSingleSamples(factoryOf(gain, 1.0f), 1e-3f, "GeFuzzFace");
         const std::vector<float> silent =
             runBlocks(factoryOf(gain, 1.0f)(kBlock), std::vector<float>(kBlock * 10), kBlock);
-        EXPECT_LT(peak(silent), 1e-6f) << gain; // the curves' small offsets at 0 are blocked
+        EXPECT_LT(peakOf(silent), 1e-6f) << gain; // the curves' small offsets at 0 are blocked
     }
 }
 
@@ -56,7 +56,7 @@ TEST(GeFuzzFace, LevelScalesTheOutputAndFuzzRaisesTheDrive) {
     const std::vector<float> in = sine(440.0f, 0.01f, kBlock * 100);
     const std::vector<float> full = runBlocks(factoryOf(0.5f, 1.0f)(kBlock), in, kBlock);
     const std::vector<float> muted = runBlocks(factoryOf(0.5f, 0.0f)(kBlock), in, kBlock);
-    EXPECT_EQ(peak(muted), 0.0f);
+    EXPECT_EQ(peakOf(muted), 0.0f);
     const StandardTaper t15("t15");
     const std::vector<float> half = runBlocks(factoryOf(0.5f, 0.5f)(kBlock), in, kBlock);
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -84,7 +84,7 @@ TEST(GeFuzzFace, GlidesSettleAndSetterFuzzStaysFinite) {
     const std::vector<float> in = noise(kBlock * 300, 8, 0.2f);
     const std::vector<float> glided = runBlocks(glide, in, kBlock);
     const std::vector<float> direct = runBlocks(factoryOf(0.8f, 0.9f)(kBlock), in, kBlock);
-    EXPECT_LT(peak(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 0.5f * peak(direct, 0));
+    EXPECT_LT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 0.5f * peakOf(direct, 0));
     for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
         ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
     }
@@ -103,7 +103,7 @@ TEST(GeFuzzFace, GlidesSettleAndSetterFuzzStaysFinite) {
             run(signal.data(), out.data());
             ASSERT_EQ(allocations.count(), 0u);
             ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            ASSERT_LT(peak(out), 1.0f) << a << " " << b;
+            ASSERT_LT(peakOf(out), 1.0f) << a << " " << b;
         }
     }
 }

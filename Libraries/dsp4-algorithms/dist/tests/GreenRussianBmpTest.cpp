@@ -58,7 +58,7 @@ TEST(GreenRussianBmp, BlendZeroIsTheScaledDryInputAndBlendOneIgnoresIt) {
     const Factory wet = factoryOf({1.0f, 0.5f, 1.0f, 0.5f, 0.5f});
     const std::vector<float> quiet = runBlocks(wet(kBlock), sine(200.0f, 0.05f, kBlock * 100), kBlock);
     const std::vector<float> loud = runBlocks(wet(kBlock), sine(200.0f, 0.5f, kBlock * 100), kBlock);
-    EXPECT_LT(std::fabs(toDb(peak(loud, loud.size() / 2) / peak(quiet, quiet.size() / 2))), 6.0f);
+    EXPECT_LT(std::fabs(toDb(peakOf(loud, loud.size() / 2) / peakOf(quiet, quiet.size() / 2))), 6.0f);
 }
 
 // The tone knob moves the balance from the low path (knob 0) to the high path (knob 1), and the mids

@@ -105,7 +105,7 @@ TEST(Greenbox10, BlendZeroIsTheCleanPathAtTheTaperedLevel) {
         const float measured = toneAmplitude(out, 1000.0f, out.size() / 2) / 0.1f;
         EXPECT_NEAR(measured, c.gain, 0.01f) << c.level;
         if (c.gain == 0.0f) {
-            EXPECT_EQ(peak(out), 0.0f) << c.level;
+            EXPECT_EQ(peakOf(out), 0.0f) << c.level;
         }
     }
 }

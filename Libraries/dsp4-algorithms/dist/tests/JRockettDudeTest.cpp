@@ -83,7 +83,7 @@ TEST(JRockettDude, LevelScalesByItsTaperAndOppositeInputsCancel) {
     const Knobs muted{0.5f, 0.5f, 0.5f, 0.0f};
     const std::vector<float> silent = runBlocks(factoryOf(muted)(kBlock), silence, kBlock);
     EXPECT_EQ(runBlocks(factoryOf(muted)(kBlock), noise(kBlock * 20, 2), kBlock), silent);
-    EXPECT_LT(peak(silent), 1e-3f);
+    EXPECT_LT(peakOf(silent), 1e-3f);
 
     const Knobs loud{1.0f, 1.0f, 1.0f, 1.0f};
     const std::vector<float> quiet = runBlocks(factoryOf(loud)(kBlock), silence, kBlock);

@@ -96,7 +96,8 @@ TEST(KingOfTone, GlidingSettingsSettleWhereImmediateOnesStart) {
     for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
         ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
     }
-    EXPECT_GT(peak(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 2.0f * peak(direct, in.size() / 2));
+    EXPECT_GT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)),
+              2.0f * peakOf(direct, in.size() / 2));
 }
 
 TEST(KingOfTone, SetterFuzzStaysFinite) {

@@ -95,7 +95,7 @@ TEST(KlonCentaur, GlidesSettleAndSetterFuzzStaysFinite) {
     // wave (+-11.6) through the full treble lift.
     apply(*drive, {1.0f, 1.0f, 1.0f}, true);
     const std::vector<float> held = runBlocks(run, sine(100.0f, 100.0f, kBlock * 200), kBlock);
-    EXPECT_LT(peak(held, held.size() - kBlock), 64.0f);
+    EXPECT_LT(peakOf(held, held.size() - kBlock), 64.0f);
 }
 
 } // namespace

@@ -128,13 +128,13 @@ TEST(Marrek, LevelScalesTheOutputAndStartsSilent) {
         ASSERT_NEAR(least[i], 0.0001f * full[i], 1e-7f) << i;
     }
     auto unset = std::make_shared<Marrek>(kBlock, kRate);
-    EXPECT_EQ(peak(runBlocks(monoRun(unset, kBlock), in, kBlock)), 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(monoRun(unset, kBlock), in, kBlock)), 0.0f);
 }
 
 // A steady input gives nothing once the filters settle.
 TEST(Marrek, SteadyInputSettlesToSilence) {
     const std::vector<float> out = runOf({}, std::vector<float>(kBlock * 1500, 0.3f));
-    EXPECT_LT(peak(out, out.size() - kBlock), 1e-4f);
+    EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-4f);
 }
 
 // Knobs outside 0..1 act as their ends, a NaN as 0; a gain at or below the channel's minimum acts as it.

@@ -72,7 +72,7 @@ TEST(NobelsOdr1, LevelTaperAndEqualSpectrumPoints) {
     const float full = amplitudeAt({0.4f, 0.5f, 1.0f, false}, 700.0f, 0.001f);
     EXPECT_NEAR(amplitudeAt({0.4f, 0.5f, 0.5f, false}, 700.0f, 0.001f) / full, 0.12129819f, 0.002f);
     const std::vector<float> in = noise(kBlock * 30, 6, 0.2f);
-    EXPECT_EQ(peak(runBlocks(factoryOf({0.4f, 0.5f, 0.0f, false})(kBlock), in, kBlock)), 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(factoryOf({0.4f, 0.5f, 0.0f, false})(kBlock), in, kBlock)), 0.0f);
     EXPECT_EQ(runBlocks(factoryOf({0.4f, 0.0f, 0.7f, false})(kBlock), in, kBlock),
               runBlocks(factoryOf({0.4f, 0.1f, 0.7f, false})(kBlock), in, kBlock));
     EXPECT_EQ(runBlocks(factoryOf({2.0f, -1.0f, 3.0f, false})(kBlock), in, kBlock),

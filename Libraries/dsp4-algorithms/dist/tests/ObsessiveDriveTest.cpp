@@ -148,7 +148,7 @@ TEST(ObsessiveDriveToneStage, VoicingsSetTheNetwork) {
 TEST(ObsessiveDrive, SilentBeforeTheComponentsAreSet) {
     auto drive = std::make_shared<ObsessiveDrive>(kBlock, kRate);
     drive->setBlend(1.0f, true);
-    EXPECT_EQ(peak(runBlocks(stereoRun(drive, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(stereoRun(drive, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 0.0f);
 }
 
 // Knobs above 1 act as 1, below 0 and NaN as 0; a NaN blend as 0 and a blend beyond 2 as 2.

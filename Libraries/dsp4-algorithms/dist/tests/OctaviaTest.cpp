@@ -83,9 +83,9 @@ TEST(Octavia, MidGainAndLevelScaleThePlainPath) {
 // Until the mid gain is first set its compensation is 0: silence. Fuzz 0 feeds the chain silence.
 TEST(Octavia, SilentUntilTheMidGainIsSetAndAtFuzzZero) {
     auto unset = std::make_shared<Octavia>(kBlock, kRate);
-    EXPECT_EQ(peak(runBlocks(stereoRun(unset, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(stereoRun(unset, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 0.0f);
     const std::vector<float> out = runOf({0.0f, 1.0f, true, 0.0f}, sine(440.0f, 0.5f, kBlock * 1000));
-    EXPECT_LT(peak(out, out.size() - kBlock), 1e-5f);
+    EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-5f);
 }
 
 // Fuzz and level are held to 0..1 (a NaN as 0), the mid gain to +-24 dB (a NaN as 0 dB).
@@ -105,8 +105,8 @@ TEST(Octavia, GlidingSettingsSettleWhereImmediateOnesStart) {
         ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
     }
     // Built at level 0.5, the gliding pedal starts louder than level 0.05 settles.
-    EXPECT_GT(peak(std::vector<float>(glided.begin(), glided.begin() + 4 * kBlock)),
-              2.0f * peak(direct, in.size() / 2));
+    EXPECT_GT(peakOf(std::vector<float>(glided.begin(), glided.begin() + 4 * kBlock)),
+              2.0f * peakOf(direct, in.size() / 2));
 }
 
 // The fuzz reaches the mid gain's +24 dB hold, where the peak lifts the output about fourfold.

@@ -7,14 +7,15 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestSignals.h"
+#include "DspMeasure.h"
 
 #include "dist/Orangebox/Orangebox.h"
 
 namespace {
 
-using drivetest::amplitudeAt;
-using drivetest::peakOf;
 using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -36,7 +37,7 @@ void apply(Orangebox& pedal, float gain, float tone, float levelDb) {
 double smallSignalGain(float gain, float tone, float levelDb, float freqHz, float amplitude) {
     Orangebox pedal(kBlock, kRate, 1.0f);
     apply(pedal, gain, tone, levelDb);
-    return amplitudeAt(run(pedal, sine(2 * kSettle, freqHz, kRate, amplitude)), kSettle, freqHz, kRate) / amplitude;
+    return amplitudeAt(run(pedal, sine(2 * kSettle, freqHz, kRate, amplitude)), freqHz, kRate, kSettle) / amplitude;
 }
 
 // Gain 0 drives by "t10"(0) + 10^-1.5, gain 1 by 1 (the input high-pass moving from about 302 to

@@ -178,7 +178,8 @@ TEST(Palladium, GlidingSettingsSettleWhereImmediateOnesStart) {
         ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
     }
     // Built at level 0 (position 0.001), the gliding pedal starts far quieter than level 0.2 settles.
-    EXPECT_LT(peak(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 0.5f * peak(direct, in.size() / 2));
+    EXPECT_LT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)),
+              0.5f * peakOf(direct, in.size() / 2));
 }
 
 TEST(Palladium, SetterFuzzStaysFinite) {

@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestSignals.h"
+#include "DspMeasure.h"
 
 #include "dist/Plumes/Blumes.h"
 #include "dist/Plumes/Plumes.h"
@@ -15,9 +16,9 @@
 
 namespace {
 
-using drivetest::amplitudeAt;
-using drivetest::peakOf;
 using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
 
 constexpr float kRate = 44100.0f;
 constexpr float kUpRate = 4.0f * kRate;
@@ -85,7 +86,7 @@ double gainAt(ThirdOrderNetworkFilter& filter, float freqHz) {
     for (std::size_t i = 0; i < v.size(); i += 256) {
         filter.process(v.data() + i, static_cast<int>(std::min<std::size_t>(256, v.size() - i)));
     }
-    return amplitudeAt(v, v.size() / 2, freqHz, kUpRate);
+    return amplitudeAt(v, freqHz, kUpRate, v.size() / 2);
 }
 
 double dcGain(ThirdOrderNetworkFilter& filter) {

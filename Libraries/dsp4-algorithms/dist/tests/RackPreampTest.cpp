@@ -61,9 +61,9 @@ TEST(RackPreamp, ControlsSetTheGains) {
 // settles.
 TEST(RackPreamp, SilentUnsetAndOnSteadyInput) {
     auto unset = std::make_shared<RackPreamp>(kBlock, kRate);
-    EXPECT_LT(peak(runBlocks(stereoRun(unset, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 1e-9f);
+    EXPECT_LT(peakOf(runBlocks(stereoRun(unset, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 1e-9f);
     const std::vector<float> out = runOf({1.0f, 0.5f, 1.0f}, std::vector<float>(kBlock * 1000, 0.3f));
-    EXPECT_LT(peak(out, out.size() - kBlock), 1e-4f);
+    EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-4f);
 }
 
 // Out-of-range knobs act as their ends, a NaN as 0.

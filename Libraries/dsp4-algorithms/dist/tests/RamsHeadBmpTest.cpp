@@ -96,8 +96,8 @@ TEST(RamsHeadBmp, GlidingSettingsSettleWhereImmediateOnesStart) {
         ASSERT_NEAR(glided[i], direct[i], 1e-5f) << i;
     }
     // Built at level 0.5, the gliding pedal starts louder than level 0.1 settles.
-    EXPECT_GT(peak(std::vector<float>(glided.begin(), glided.begin() + 4 * kBlock)),
-              2.0f * peak(direct, in.size() / 2));
+    EXPECT_GT(peakOf(std::vector<float>(glided.begin(), glided.begin() + 4 * kBlock)),
+              2.0f * peakOf(direct, in.size() / 2));
 }
 
 TEST(RamsHeadBmp, SetterFuzzStaysFinite) {

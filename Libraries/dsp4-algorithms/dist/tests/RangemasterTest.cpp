@@ -8,14 +8,15 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestSignals.h"
+#include "DspMeasure.h"
 
 #include "dist/Rangemaster/Rangemaster.h"
 
 namespace {
 
-using drivetest::amplitudeAt;
-using drivetest::peakOf;
 using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -50,7 +51,7 @@ TEST(Rangemaster, SmallSignalsComeOutAmplifiedInTheirPolarity) {
     Rangemaster full(kBlock, kRate);
     full.setOut(1.0f, true);
     const std::vector<float> out = run(full, in);
-    const double gain = amplitudeAt(out, kSettle, 8000.0f, kRate) / 1e-4;
+    const double gain = amplitudeAt(out, 8000.0f, kRate, kSettle) / 1e-4;
     // The curve's slope at 0 (-76) times the input coupling (the lag high-pass at 1600 Hz) and the
     // oversampling filters.
     const double coupling = drivetest::lagHighPassGain(1600.0, 8000.0, kRate);
@@ -74,7 +75,7 @@ TEST(Rangemaster, SmallSignalsComeOutAmplifiedInTheirPolarity) {
     Rangemaster low(kBlock, kRate);
     low.setOut(1.0f, true);
     const double lowGain =
-        amplitudeAt(run(low, sine(2 * kSettle, 200.0f, kRate, 1e-4f)), kSettle, 200.0f, kRate) / 1e-4;
+        amplitudeAt(run(low, sine(2 * kSettle, 200.0f, kRate, 1e-4f)), 200.0f, kRate, kSettle) / 1e-4;
     EXPECT_LT(lowGain, 0.2 * gain);
 }
 

@@ -7,14 +7,15 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestSignals.h"
+#include "DspMeasure.h"
 
 #include "dist/Ranger/Ranger.h"
 
 namespace {
 
-using drivetest::amplitudeAt;
-using drivetest::peakOf;
 using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -48,7 +49,7 @@ double smallSignalGain(const Settings& s, float freqHz) {
     Ranger pedal(kBlock, kRate);
     apply(pedal, s);
     const float amplitude = 1e-4f;
-    return amplitudeAt(run(pedal, sine(2 * kSettle, freqHz, kRate, amplitude)), kSettle, freqHz, kRate) / amplitude;
+    return amplitudeAt(run(pedal, sine(2 * kSettle, freqHz, kRate, amplitude)), freqHz, kRate, kSettle) / amplitude;
 }
 
 // Each control heard as the ratio of two settings at one frequency; small signals keep the curve

@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestSignals.h"
+#include "DspMeasure.h"
 
 #include "dist/Rat/Rat.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-using drivetest::amplitudeAt;
-using drivetest::peakOf;
 using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -42,7 +43,7 @@ double smallSignalGain(float distortion, float filter, float volume, float freqH
     Rat rat(kBlock, kRate);
     setAll(rat, distortion, filter, volume);
     const std::vector<float> out = run(rat, sine(2 * kSettle, freqHz, kRate, amplitude));
-    return amplitudeAt(out, kSettle, freqHz, kRate) / amplitude;
+    return amplitudeAt(out, freqHz, kRate, kSettle) / amplitude;
 }
 
 // The magnitude of one of the pedal's linear sections at freqHz, measured by running a sine through it.
@@ -52,7 +53,7 @@ template <typename Section> double sectionGain(Section section, float freqHz) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         out[i] = section.processSample(in[i]);
     }
-    return amplitudeAt(out, kSettle, freqHz, kRate);
+    return amplitudeAt(out, freqHz, kRate, kSettle);
 }
 
 struct ToneLowPass {

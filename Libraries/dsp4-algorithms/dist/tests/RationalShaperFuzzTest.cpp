@@ -142,8 +142,8 @@ TEST(RationalShaperFuzzes, BoundedSilentAfterSilenceFiniteUnderFuzzAndAllocation
     for (const Knobs& k : {Knobs{1.0f, 0.0f, 0.0f}, Knobs{1.0f, 1.0f, 0.0f}, Knobs{0.0f, 0.5f, 0.0f}}) {
         for (const std::vector<float>& out : {runKV(k, in), runBlackbox(k, in)}) {
             ASSERT_TRUE(allFinite(out));
-            EXPECT_LT(peak(out), 4.0f) << k.gain << " " << k.tone;
-            EXPECT_LT(peak(out, out.size() - kBlock), 1e-4f) << k.gain << " " << k.tone;
+            EXPECT_LT(peakOf(out), 4.0f) << k.gain << " " << k.tone;
+            EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-4f) << k.gain << " " << k.tone;
         }
     }
 
@@ -166,7 +166,7 @@ TEST(RationalShaperFuzzes, BoundedSilentAfterSilenceFiniteUnderFuzzAndAllocation
                 (*run)(signal.data(), out.data());
                 ASSERT_EQ(allocations.count(), 0u);
                 ASSERT_TRUE(allFinite(out)) << a << " " << b;
-                ASSERT_LT(peak(out), 4.0f) << a << " " << b;
+                ASSERT_LT(peakOf(out), 4.0f) << a << " " << b;
             }
         }
     }
@@ -210,8 +210,9 @@ TEST(Blackbox, OutputLevelGlidesAndResetStartsAfresh) {
     runBlocks(runOf(fuzz), in, kBlock);
     fuzz.setOutputLevel(0.0f, false);
     const std::vector<float> glide = runBlocks(runOf(fuzz), in, kBlock);
-    EXPECT_LT(peak(std::vector<float>(glide.begin(), glide.begin() + 4)), 0.05f * peak(glide, glide.size() - kBlock));
-    EXPECT_GT(peak(glide, glide.size() - kBlock), 0.3f);
+    EXPECT_LT(peakOf(std::vector<float>(glide.begin(), glide.begin() + 4)),
+              0.05f * peakOf(glide, glide.size() - kBlock));
+    EXPECT_GT(peakOf(glide, glide.size() - kBlock), 0.3f);
 
     fuzz.reset();
     Blackbox fresh(kBlock, kRate, 1.0f);

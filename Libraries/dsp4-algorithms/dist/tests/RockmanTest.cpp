@@ -109,10 +109,10 @@ TEST(Rockman, ModeChangesFadeOrSwitch) {
         }
         float quietest = INFINITY;
         for (int b = 100; b < 160; ++b) {
-            quietest =
-                std::min(quietest, peak(std::vector<float>(out.begin() + b * kBlock, out.begin() + (b + 1) * kBlock)));
+            quietest = std::min(quietest,
+                                peakOf(std::vector<float>(out.begin() + b * kBlock, out.begin() + (b + 1) * kBlock)));
         }
-        const float after = peak(std::vector<float>(out.end() - kBlock, out.end()));
+        const float after = peakOf(std::vector<float>(out.end() - kBlock, out.end()));
         EXPECT_GT(after, 0.01f) << immediate;
         if (immediate) {
             EXPECT_GT(quietest, 0.1f * after);
@@ -128,7 +128,7 @@ TEST(Rockman, GlidingVolumeSettlesWhereImmediateStarts) {
     const std::vector<float> glided = runBlocks(factoryOf(k, false, false)(kBlock), in, kBlock);
     const std::vector<float> direct = runBlocks(factoryOf(k, true, false)(kBlock), in, kBlock);
     for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
-        ASSERT_NEAR(glided[i], direct[i], 1e-3f * peak(direct, in.size() - kBlock) + 1e-6f) << i;
+        ASSERT_NEAR(glided[i], direct[i], 1e-3f * peakOf(direct, in.size() - kBlock) + 1e-6f) << i;
     }
 }
 

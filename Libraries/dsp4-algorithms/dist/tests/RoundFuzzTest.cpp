@@ -79,8 +79,8 @@ TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
 TEST(RoundFuzz, GainAndLevelEndsAndLinearLevel) {
     const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 400);
     const std::vector<float> gainZero = runOf(0.0f, 1.0f, in);
-    EXPECT_LT(peak(gainZero, gainZero.size() / 2), 1e-5f);
-    EXPECT_EQ(peak(runOf(0.5f, 0.0f, in)), 0.0f);
+    EXPECT_LT(peakOf(gainZero, gainZero.size() / 2), 1e-5f);
+    EXPECT_EQ(peakOf(runOf(0.5f, 0.0f, in)), 0.0f);
     const std::vector<float> full = runOf(0.5f, 1.0f, in);
     const std::vector<float> half = runOf(0.5f, 0.5f, in);
     for (std::size_t i = 0; i < in.size(); ++i) {

@@ -98,8 +98,8 @@ TEST(SD1, UnsetPedalStartsNearlySilentAndSilenceStaysSilent) {
     std::vector<float> out(kBlock);
     std::copy(in.begin(), in.end(), drive.getInputBuffer());
     drive.process(drive.getInputBuffer(), drive.getInputBuffer() + kBlock, out.data());
-    EXPECT_LT(peak(out), 1e-4f);
-    EXPECT_LT(peak(runOf({1.0f, 1.0f, 1.0f}, std::vector<float>(kBlock * 200, 0.0f))), 1e-6f);
+    EXPECT_LT(peakOf(out), 1e-4f);
+    EXPECT_LT(peakOf(runOf({1.0f, 1.0f, 1.0f}, std::vector<float>(kBlock * 200, 0.0f))), 1e-6f);
 }
 
 // Knobs above 1 act as 1, below 0 and NaN as 0.

@@ -80,7 +80,7 @@ TEST(SwordFuzz, TextureRectifiesAndSquelchCancelsItsOwnOffset) {
     const std::vector<float> plain = runOf(k, in);
     EXPECT_GT(toneAmplitude(plain, 200.0f, plain.size() / 2), 2.0f * toneAmplitude(plain, 400.0f, plain.size() / 2));
     k.squelch = 1.0f;
-    EXPECT_LT(peak(runOf(k, std::vector<float>(kBlock * 100, 0.0f))), 1e-6f);
+    EXPECT_LT(peakOf(runOf(k, std::vector<float>(kBlock * 100, 0.0f))), 1e-6f);
 }
 
 // Level 1 gives 0.5 of the result; until it is set the output is silent.
@@ -94,7 +94,7 @@ TEST(SwordFuzz, LevelScalesTheOutputAndStartsSilent) {
         ASSERT_NEAR(half[i], 0.5f * full[i], 1e-6f) << i;
     }
     auto unset = std::make_shared<SwordFuzz>(kBlock, kRate);
-    EXPECT_EQ(peak(runBlocks(stereoRun(unset, kBlock), in, kBlock)), 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(stereoRun(unset, kBlock), in, kBlock)), 0.0f);
 }
 
 // Knobs outside 0..1 act as their ends, a NaN as 0.

@@ -130,7 +130,7 @@ TEST(TCIntegratedPre, LevelsAndTheFixedVoice) {
         ASSERT_NEAR(fixedVoice[i], voiced[i], 1e-5f) << i;
     }
     auto unset = std::make_shared<TCIntegratedPre>(kBlock, kRate);
-    EXPECT_EQ(peak(runBlocks(stereoRun(unset, kBlock), in, kBlock)), 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(stereoRun(unset, kBlock), in, kBlock)), 0.0f);
 }
 
 // Knobs outside 0..1 act as their ends, a NaN as 0.
@@ -154,8 +154,8 @@ TEST(TCIntegratedPre, GlidingSettingsSettleWhereImmediateOnesStart) {
         for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
             ASSERT_NEAR(glided[i], settled[i], 1e-4f) << i;
         }
-        EXPECT_LT(peak(std::vector<float>(glided.begin(), glided.begin() + kBlock)),
-                  0.6f * peak(settled, in.size() - kBlock));
+        EXPECT_LT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)),
+                  0.6f * peakOf(settled, in.size() - kBlock));
     };
     check(factoryOf({0.8f, 0.3f, 0.9f}, false)(kBlock), factoryOf({0.8f, 0.3f, 0.9f})(kBlock));
     check(staticFactoryOf(0.6f, false)(kBlock), staticFactoryOf(0.6f)(kBlock));

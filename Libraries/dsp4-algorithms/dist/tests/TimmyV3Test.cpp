@@ -207,7 +207,7 @@ TEST(TimmyV3, BoostSwitchesAtTheNextBlock) {
     }
     const std::vector<float> boosted(out.begin() + 100 * kBlock, out.begin() + 101 * kBlock);
     const std::vector<float> plain(steady.begin() + 100 * kBlock, steady.begin() + 101 * kBlock);
-    EXPECT_GT(peak(boosted), 1.2f * peak(plain));
+    EXPECT_GT(peakOf(boosted), 1.2f * peakOf(plain));
     for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
         ASSERT_NEAR(out[i], steady[i], 1e-3f) << i;
     }
@@ -222,7 +222,8 @@ TEST(TimmyV3, GlidingSettingsSettleWhereImmediateOnesStart) {
         ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
     }
     // Built at volume 0.5, the gliding pedal starts far louder than volume 0.05 settles.
-    EXPECT_GT(peak(std::vector<float>(glided.begin(), glided.begin() + kBlock)), 2.0f * peak(direct, in.size() / 2));
+    EXPECT_GT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)),
+              2.0f * peakOf(direct, in.size() / 2));
 }
 
 TEST(TimmyV3, SetterFuzzStaysFinite) {

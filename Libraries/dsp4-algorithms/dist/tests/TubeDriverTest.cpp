@@ -98,7 +98,7 @@ TEST(TubeDriver, LevelHighLevelAndTubeType) {
         ASSERT_NEAR(half[i], full[i] * t35.calc(0.5f) / t35.calc(1.0f), 1e-5f) << i;
     }
     auto unset = std::make_shared<TubeDriver>(kBlock, kRate, 1.0f);
-    EXPECT_EQ(peak(runBlocks(monoRun(unset, kBlock), in, kBlock)), 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(monoRun(unset, kBlock), in, kBlock)), 0.0f);
     const StandardTaper t20("t20");
     float nearTop = 0.99f;
     while (t20.calc(nearTop) < 0.99f) {

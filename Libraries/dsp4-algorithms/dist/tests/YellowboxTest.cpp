@@ -7,14 +7,15 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestSignals.h"
+#include "DspMeasure.h"
 
 #include "dist/Yellowbox/Yellowbox.h"
 
 namespace {
 
-using drivetest::amplitudeAt;
-using drivetest::peakOf;
 using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -35,7 +36,7 @@ void apply(Yellowbox& pedal, float gain, float levelDb) {
 double smallSignalGain(float gain, float levelDb, float freqHz, float amplitude) {
     Yellowbox pedal(kBlock, kRate, 1.0f);
     apply(pedal, gain, levelDb);
-    return amplitudeAt(run(pedal, sine(2 * kSettle, freqHz, kRate, amplitude)), kSettle, freqHz, kRate) / amplitude;
+    return amplitudeAt(run(pedal, sine(2 * kSettle, freqHz, kRate, amplitude)), freqHz, kRate, kSettle) / amplitude;
 }
 
 // Gain 0 drives by "t10"(0) + 10^-1.5, gain 1 by 1, the input high-pass moving with it from 580·g + 20 Hz
@@ -55,7 +56,7 @@ TEST(Yellowbox, GainAndLevelScaleTheSmallSignalPath) {
     glide.setOutputLevel(-8.5f, false);
     run(glide, sine(2 * kSettle, 8000.0f, kRate, 1e-5f));
     const double settled =
-        amplitudeAt(run(glide, sine(2 * kSettle, 8000.0f, kRate, 1e-5f)), kSettle, 8000.0f, kRate) / 1e-5;
+        amplitudeAt(run(glide, sine(2 * kSettle, 8000.0f, kRate, 1e-5f)), 8000.0f, kRate, kSettle) / 1e-5;
     EXPECT_NEAR(settled / low, 0.3758, 0.002);
 }
 

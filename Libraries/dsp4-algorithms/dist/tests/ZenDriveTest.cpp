@@ -119,8 +119,8 @@ TEST(ZenDrive, RailsHoldTheClippedSignal) {
     const Knobs k{1.0f, 0.5f, 0.5f, 0.5f};
     for (float amplitude : {1.0f, 10.0f, 100.0f, 1000.0f, 1e5f}) {
         const std::vector<float> out = runOf(k, sine(200.0f, amplitude, kBlock * 200));
-        EXPECT_LT(peak(out), 3.445f * 1.3f) << amplitude;
-        EXPECT_GT(peak(out), 0.5f) << amplitude;
+        EXPECT_LT(peakOf(out), 3.445f * 1.3f) << amplitude;
+        EXPECT_GT(peakOf(out), 0.5f) << amplitude;
     }
 }
 
@@ -142,7 +142,8 @@ TEST(ZenDrive, GlidingSettingsSettleWhereImmediateOnesStart) {
         ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
     }
     // Built at volume 0.5, the gliding pedal starts louder than volume 0.1 settles.
-    EXPECT_GT(peak(std::vector<float>(direct.begin(), direct.begin() + kBlock)), 2.0f * peak(glided, in.size() / 2));
+    EXPECT_GT(peakOf(std::vector<float>(direct.begin(), direct.begin() + kBlock)),
+              2.0f * peakOf(glided, in.size() / 2));
 }
 
 TEST(ZenDrive, SetterFuzzStaysFinite) {

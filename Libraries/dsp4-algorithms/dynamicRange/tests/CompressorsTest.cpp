@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DspMeasure.h"
+
 #include "dynamicRange/CompressorSimple/CompressorSimple.h"
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
@@ -14,10 +16,6 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
-
-float dbToGain(float db) {
-    return std::pow(10.0f, db / 20.0f);
-}
 
 // Runs a DC level through the compressor in place until its gain settles (fast attack and
 // release); returns the settled gain in dB.
@@ -49,7 +47,7 @@ TEST(CompressorSoftKnee, SettledGainFollowsTheSoftKneeCurve) {
     };
     for (const Case& c : cases) {
         CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, c.ratio, c.kneeDb);
-        EXPECT_NEAR(settledGainDb(compressor, dbToGain(c.levelDb)), c.expectedDb, 2e-3f)
+        EXPECT_NEAR(settledGainDb(compressor, dspmeasure::fromDb(c.levelDb)), c.expectedDb, 2e-3f)
             << c.levelDb << " dB, ratio " << c.ratio << ", knee " << c.kneeDb;
     }
 }
@@ -78,12 +76,13 @@ TEST(CompressorSoftKnee, DryWetAndMakeupMixTheCompressedSignal) {
         float makeupDb;
         float expectedGain;
     };
-    for (const Case& c : {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 6.0f, dbToGain(6.0f)}, Case{1.5f, 0.0f, dbToGain(-7.5f)},
-                          Case{0.5f, 0.0f, 0.5f + 0.5f * dbToGain(-7.5f)}}) {
+    for (const Case& c :
+         {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 6.0f, dspmeasure::fromDb(6.0f)},
+          Case{1.5f, 0.0f, dspmeasure::fromDb(-7.5f)}, Case{0.5f, 0.0f, 0.5f + 0.5f * dspmeasure::fromDb(-7.5f)}}) {
         CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 0.0f);
         compressor.setDryWet(c.wet, true);
         compressor.setMakeupGainDB(c.makeupDb, true);
-        std::vector<float> in(kBlock, dbToGain(-10.0f)), out(kBlock);
+        std::vector<float> in(kBlock, dspmeasure::fromDb(-10.0f)), out(kBlock);
         compressor.process(in.data(), out.data());
         EXPECT_NEAR(out.back() / in.back(), c.expectedGain, 1e-4f) << c.wet << " " << c.makeupDb;
     }
@@ -108,7 +107,7 @@ TEST(CompressorSimpleSoftKnee, TheGainReductionReadingFollowsTheBlocks) {
     std::vector<float> out(kBlock);
     compressor.process(compressor.getInputBuffer(), compressor.getInputBuffer() + kBlock, out.data());
     EXPECT_NEAR(compressor.getGainReductionDB(), -20.0f * 0.999f, 1e-3f);
-    EXPECT_NEAR(out.back(), dbToGain(-20.0f * 0.999f), 1e-4f);
+    EXPECT_NEAR(out.back(), dspmeasure::fromDb(-20.0f * 0.999f), 1e-4f);
 }
 
 // Silence keeps the envelope at the reference: the largest gain (0.25 + p1) x 4 p4 p5. A loud

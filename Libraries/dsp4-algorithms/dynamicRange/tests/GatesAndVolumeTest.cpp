@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DspMeasure.h"
+
 #include "dsp4-math/StandardTaper.h"
 #include "dynamicRange/ChromeGate/ChromeGate.h"
 #include "dynamicRange/SlowAttack/SlowAttack.h"
@@ -15,10 +17,6 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr float kPi = 3.14159265f;
-
-float dbToGain(float db) {
-    return std::pow(10.0f, db / 20.0f);
-}
 
 // A 200 Hz tone of the given amplitude: inside the gate's 40..800 Hz key band.
 float tone(int i, float amplitude) {
@@ -44,7 +42,7 @@ TEST(ChromeGate, OpensAboveTheThresholdAndClosesDownToTheFloor) {
         gate.setThreshold(-50.0f);
         gate.setFloor(c.floorDb);
         int clock = 0;
-        EXPECT_NEAR(gateGainAfter(gate, 4410, dbToGain(-20.0f), clock), 1.0f, 1e-3f) << c.floorDb;
+        EXPECT_NEAR(gateGainAfter(gate, 4410, dspmeasure::fromDb(-20.0f), clock), 1.0f, 1e-3f) << c.floorDb;
         EXPECT_NEAR(gateGainAfter(gate, 44100 * 5, 0.0f, clock), c.expectedFloor, c.expectedFloor * 1e-2f) << c.floorDb;
     }
 }
@@ -52,11 +50,11 @@ TEST(ChromeGate, OpensAboveTheThresholdAndClosesDownToTheFloor) {
 // Between the close level (-52.5 dB) and the threshold the detector keeps its state: an open
 // gate stays open, a closed one stays closed.
 TEST(ChromeGate, TheHysteresisBandKeepsTheState) {
-    const float between = dbToGain(-47.0f); // the key envelope of this tone lies near -51 dB
+    const float between = dspmeasure::fromDb(-47.0f); // the key envelope of this tone lies near -51 dB
     ChromeGate opened(kBlock, kRate);
     opened.setThreshold(-50.0f);
     int clock = 0;
-    gateGainAfter(opened, 4410, dbToGain(-30.0f), clock);
+    gateGainAfter(opened, 4410, dspmeasure::fromDb(-30.0f), clock);
     EXPECT_NEAR(gateGainAfter(opened, 22050, between, clock), 1.0f, 1e-3f);
 
     ChromeGate closed(kBlock, kRate);

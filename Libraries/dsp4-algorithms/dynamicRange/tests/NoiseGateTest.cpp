@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DspMeasure.h"
+
 #include "AllocationCounter.h"
 
 #include "dynamicRange/NoiseGate/NoiseGate.h"
@@ -16,10 +18,6 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 512;
 constexpr int kSettleBlocks = 200; // ~2.3 s: many time constants of the 3 Hz slow follower
-
-float dbToGain(float db) {
-    return std::pow(10.0f, db / 20.0f);
-}
 
 // Runs a constant key and a constant input through the gate until it settles; returns the
 // last output sample divided by the input.
@@ -68,7 +66,7 @@ TEST(NoiseGateCore, ADcKeySettlesTheLowBandGainByItsLevelAgainstTheThreshold) {
         float depthKnob;
         float expectedGain;
     };
-    const float v4 = dbToGain(-4.0f);
+    const float v4 = dspmeasure::fromDb(-4.0f);
     const Case cases[] = {
         {-60.0f, -40.0f, 1.0f, 1.0f},      // above: open
         {-60.0f, -64.0f, 1.0f, 0.2f + v4}, // 4 dB below, depth 1
@@ -79,7 +77,7 @@ TEST(NoiseGateCore, ADcKeySettlesTheLowBandGainByItsLevelAgainstTheThreshold) {
         NoiseGateCore gate(kRate);
         gate.setDepth(c.depthKnob);
         gate.setThresholdDB(c.thresholdDb);
-        const float level = dbToGain(c.keyDb);
+        const float level = dspmeasure::fromDb(c.keyDb);
         EXPECT_NEAR(settledGain(gate, level, level), c.expectedGain, 2e-3f) << c.thresholdDb << " " << c.keyDb;
     }
 }
@@ -183,14 +181,14 @@ TEST(NoiseGate, WorkBuffersRunInPlaceAndResetStartsAfresh) {
 
 TEST(NoiseGatePalomar, PresetsSetThresholdAndDepthAndCustomOrTheSameIndexChangeNothing) {
     // A DC key 3 dB below "mid" (-78 dB, depth 1) and 3 dB above "low" (-84 dB, depth 0).
-    const float key = dbToGain(-81.0f);
+    const float key = dspmeasure::fromDb(-81.0f);
     NoiseGatePalomar gate(kRate);
     gate.setPreset(2);
     std::vector<float> keys(kBlock, key), out(kBlock);
     for (int b = 0; b < kSettleBlocks; ++b) {
         gate.process(keys.data(), keys.data(), out.data(), kBlock);
     }
-    EXPECT_NEAR(out.back() / key, 0.2f + dbToGain(-3.0f), 2e-3f);
+    EXPECT_NEAR(out.back() / key, 0.2f + dspmeasure::fromDb(-3.0f), 2e-3f);
 
     NoiseGatePalomar low(kRate);
     low.setPreset(1); // -84 dB with knob 0
@@ -231,12 +229,12 @@ struct GateSetting {
 };
 
 void expectSetting(NoiseGatePalomar& gate, const GateSetting& expected, const char* step) {
-    const float key = dbToGain(expected.thresholdDb - 3.0f);
+    const float key = dspmeasure::fromDb(expected.thresholdDb - 3.0f);
     std::vector<float> keys(kBlock, key), silent(kBlock, 0.0f), in(kBlock, 0.5f), out(kBlock);
     for (int b = 0; b < kSettleBlocks; ++b) {
         gate.process(keys.data(), keys.data(), out.data(), kBlock);
     }
-    EXPECT_NEAR(out.back() / key, 0.2f + dbToGain(-3.0f), 2e-3f) << step << ": threshold";
+    EXPECT_NEAR(out.back() / key, 0.2f + dspmeasure::fromDb(-3.0f), 2e-3f) << step << ": threshold";
     for (int b = 0; b < kSettleBlocks; ++b) {
         gate.process(silent.data(), in.data(), out.data(), kBlock);
     }

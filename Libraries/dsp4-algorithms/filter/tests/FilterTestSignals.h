@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <vector>
+
+#include "DspMeasure.h"
 
 // Test signals of the filter family's tests.
 namespace filtertest {
@@ -23,28 +26,12 @@ inline std::vector<float> noise(int count, unsigned seed) {
 // measured, over the second half of one second).
 inline float sineGainDb(const std::function<void(float* left, float* right)>& processBlock, float hz, int blockSize,
                         float sampleRate) {
-    constexpr float kPi = 3.14159265f;
-    const std::size_t n = static_cast<std::size_t>(blockSize);
-    std::vector<float> left(n), right(n), in(n);
-    double inPower = 0.0;
-    double outPower = 0.0;
-    const int blocks = static_cast<int>(sampleRate) / blockSize;
-    int t = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (std::size_t i = 0; i < n; ++i) {
-            left[i] = std::sin(2.0f * kPi * hz * static_cast<float>(t++) / sampleRate);
-        }
-        in = left;
-        right = left;
-        processBlock(left.data(), right.data());
-        if (b >= blocks / 2) {
-            for (std::size_t i = 0; i < n; ++i) {
-                inPower += static_cast<double>(in[i]) * in[i];
-                outPower += static_cast<double>(left[i]) * left[i];
-            }
-        }
-    }
-    return static_cast<float>(10.0 * std::log10(outPower / inPower));
+    std::vector<float> right(static_cast<std::size_t>(blockSize));
+    const auto bothSides = [&](float* left) {
+        std::copy(left, left + blockSize, right.begin());
+        processBlock(left, right.data());
+    };
+    return static_cast<float>(dspmeasure::sineGainDb(bothSides, blockSize, sampleRate, hz, 1.0, 1.0));
 }
 
 } // namespace filtertest

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 
 #include "filter/KestrilPEQ/KestrilPEQ.h"
 #include "filter/KestrilPEQ/KestrilPEQDouble.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 256;
-constexpr float kPi = 3.14159265f;
 
 const KestrilPEQ::Band kLow{0.0f, 82.0f, 0.6f};
 const KestrilPEQ::Band kMid{0.0f, 700.0f, 0.7f};
@@ -22,24 +22,8 @@ const KestrilPEQ::Band kHigh{0.0f, 4000.0f, 0.5f};
 
 // Steady-state gain in dB of a sine at hz.
 template <typename Eq> float gainDb(Eq& eq, float hz) {
-    std::vector<float> block(kBlock), in(kBlock);
-    double inPower = 0.0, outPower = 0.0;
-    const int blocks = static_cast<int>(kRate) / kBlock; // one second
-    int n = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (float& x : block) {
-            x = std::sin(2.0f * kPi * hz * static_cast<float>(n++) / kRate);
-        }
-        in = block;
-        eq.process(block.data());
-        if (b >= blocks / 2) {
-            for (std::size_t i = 0; i < block.size(); ++i) {
-                inPower += static_cast<double>(in[i]) * in[i];
-                outPower += static_cast<double>(block[i]) * block[i];
-            }
-        }
-    }
-    return static_cast<float>(10.0 * std::log10(outPower / inPower));
+    const auto run = [&](float* block) { eq.process(block); };
+    return static_cast<float>(dspmeasure::sineGainDb(run, kBlock, kRate, hz, 1.0, 1.0));
 }
 
 template <typename Eq> class KestrilTonestack : public ::testing::Test {};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "ReverbChecks.h"
 #include "reverb/BVAmbienceConv/BVAmbienceConv.h"
 #include "reverb/BVCathedralConv/BVCathedralConv.h"
@@ -76,14 +77,6 @@ std::size_t peakIndex(const std::vector<float>& v) {
     return best;
 }
 
-float peak(const std::vector<float>& v, std::size_t from) {
-    float p = 0.0f;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        p = std::max(p, std::fabs(v[i]));
-    }
-    return p;
-}
-
 // Flat filters (low cut 0 Hz, shelf 0 dB), no pre-delay unless set after.
 void setFlat(ConvolutionReverb& reverb, float mixKnob) {
     reverb.setPreDelay(0.0f, true);
@@ -124,7 +117,7 @@ TEST(ConvolutionReverb, WithoutAnEngineTheWetSideIsTheSendAfterThePreDelay) {
             EXPECT_EQ(peakIndex(out.left), c.expectedLag) << member.name << " " << c.preDelaySec;
             EXPECT_EQ(peakIndex(out.right), c.expectedLag) << member.name << " " << c.preDelaySec;
             EXPECT_NEAR(out.right[c.expectedLag], 1.0f, 1e-5f) << member.name << " " << c.preDelaySec;
-            EXPECT_LT(peak(out.right, c.expectedLag + 1), 1e-5f) << member.name << " " << c.preDelaySec;
+            EXPECT_LT(dspmeasure::peakOf(out.right, c.expectedLag + 1), 1e-5f) << member.name << " " << c.preDelaySec;
         }
     }
 }
@@ -194,7 +187,7 @@ TEST(ConvolutionReverb, TheWetFiltersFollowTheirKnobs) {
         reverb.setHighEqGain(c.highEqGain, true);
         const std::vector<float> in = sine(kBlock * 1400, c.hz, 0.25f); // ~2 s
         const Stereo out = run(reverb, in, in);
-        const float gainDb = 20.0f * std::log10(peak(out.right, in.size() / 2) / 0.25f);
+        const float gainDb = 20.0f * std::log10(dspmeasure::peakOf(out.right, in.size() / 2) / 0.25f);
         EXPECT_NEAR(gainDb, c.expectedDb, c.toleranceDb) << c.lowEqFc << " " << c.highEqGain << " " << c.hz;
     }
 }
@@ -245,7 +238,7 @@ TEST(ConvolutionReverb, EveryMemberRefusesAnUnstableLowCutAndAShelfGainWithoutAF
         for (std::size_t i = 0; i < in.size(); ++i) {
             ASSERT_EQ(refused.left[i], twin.left[i]) << member.name << " sample " << i;
         }
-        EXPECT_GT(peak(twin.left, 0), 0.1f) << member.name;
+        EXPECT_GT(dspmeasure::peakOf(twin.left, 0), 0.1f) << member.name;
     }
 }
 

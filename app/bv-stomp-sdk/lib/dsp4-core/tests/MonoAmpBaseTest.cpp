@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DspMeasure.h"
+
 #include "AmpUnitModels.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/DspUnitAudioBufferStorage.h"
@@ -14,8 +16,6 @@
 namespace {
 
 using namespace amptest;
-
-float dbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
 
 TEST(MonoAmpBases, NewUnitsHaveTheirControlsAndNoBypass) {
     CopyAmpKV kv;
@@ -47,7 +47,7 @@ TEST(MonoAmpBases, TheRightOutputCopiesTheLeftAfterTheVolume) {
         float gain;
     };
     const Case cases[] = {
-        {"KV", [] { return std::make_unique<CopyAmpKV>(); }, -6.0f, dbToGain(-6.0f)},
+        {"KV", [] { return std::make_unique<CopyAmpKV>(); }, -6.0f, dspmeasure::fromDb(-6.0f)},
         {"KV", [] { return std::make_unique<CopyAmpKV>(); }, 0.0f, 1.0f},
         {"RW", [] { return std::make_unique<CopyAmpRW>(); }, 0.5f, 0.3f}, // "t30": 0.3 at mid-travel
         {"RW", [] { return std::make_unique<CopyAmpRW>(); }, 0.0f, 0.0f},
@@ -137,7 +137,7 @@ TEST(MonoAmpBases, AModelsOwnVolumeOwnsTheArchiveKeyAndTheBaseLevelStaysPut) {
     EXPECT_EQ(loaded.getVolume(), -20.0f);
     HookDriver driver;
     driver.run(loaded, 0.5f, 0.5f);
-    EXPECT_NEAR(driver.outL.front(), 0.5f * dbToGain(-20.0f), 1e-6f); // not 0.7 dB, nor a glide to it
+    EXPECT_NEAR(driver.outL.front(), 0.5f * dspmeasure::fromDb(-20.0f), 1e-6f); // not 0.7 dB, nor a glide to it
 
     // The base's own key, unshadowed: round trip of the level in dB, and a read that changes it.
     CopyAmpKV plain;
@@ -176,7 +176,7 @@ TEST(MonoAmpBases, TheKvEffectsLoopNeedsBothStorageBuffers) {
         EXPECT_TRUE(parameter<bool>(kv, "fxLoopConnected").get());
         HookDriver driver;
         driver.run(kv, 0.5f, 0.5f);
-        const float expected = c.loopRuns ? 0.2f * dbToGain(0.5f) : 0.5f;
+        const float expected = c.loopRuns ? 0.2f * dspmeasure::fromDb(0.5f) : 0.5f;
         EXPECT_NEAR(driver.outL[kBlock - 1], expected, 1e-6f) << c.withSend << c.withReturn;
         EXPECT_EQ(driver.outR, driver.outL);
         EXPECT_EQ(send[kBlock - 1], c.loopRuns ? 0.5f : 0.0f) << c.withSend << c.withReturn;
@@ -213,10 +213,10 @@ TEST(MonoAmpBases, GatePresetsUseTheirBasesThresholds) {
             parameter<float>(*unit, "volume").init(1.0f);
         }
         parameter<std::string>(*unit, "gatePreset").set(c.preset);
-        const float level = dbToGain(c.inputDb);
+        const float level = dspmeasure::fromDb(c.inputDb);
         HookDriver driver;
         driver.run(*unit, level, level, 200);
-        const float expected = c.below ? 0.2f + dbToGain(-4.0f) : 1.0f;
+        const float expected = c.below ? 0.2f + dspmeasure::fromDb(-4.0f) : 1.0f;
         EXPECT_NEAR(driver.outL[kBlock - 1] / level, expected, 2e-3f) << c.unit << " " << c.preset << " " << c.inputDb;
     }
 }
