@@ -9,7 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,35 @@
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+
+// Every allocation of this process counted, so a construction row can report the bytes the unit
+// holds once built ("bytes": allocated and not yet freed when the constructor returns).
+namespace {
+std::atomic<long long> gLiveBytes{0};
+} // namespace
+
+// The replacements pair malloc with free themselves; the compiler sees only the operator names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    gLiveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept {
+    if (p != nullptr) {
+        gLiveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+        std::free(p);
+    }
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -57,21 +92,36 @@ void BM_ModelBlock(benchmark::State& state, const std::string& id) {
     audio_block_bench::runAgainstDeadline(state, processBlock);
 }
 
-// Building a unit of the longest delays and of the granular engine (their lines and grain buffers
-// are allocated once, at construction, on the device link's worker thread): "deadline_share" is
-// the share of one block deadline it takes.
+// Building one unit of each model (its lines, buffers and tables are allocated at construction, on
+// the device link's worker thread): "deadline_share" is the share of one block deadline a build and
+// its teardown take, "build_ms" the same in milliseconds, and "bytes" what one unit holds once built
+// (tables a process builds once for every unit are counted on the first build only, which is not
+// timed).
 void BM_ModelConstruction(benchmark::State& state, const std::string& id) {
+    const long long before = gLiveBytes.load();
+    std::unique_ptr<IDspUnit> first(database().create(id, kBlockSize, kSampleRate));
+    const long long firstBytes = gLiveBytes.load() - before;
+    if (first == nullptr || first->getName() != id) {
+        state.SkipWithError("the database does not create this model");
+        return;
+    }
+    const long long shared = gLiveBytes.load();
+    std::unique_ptr<IDspUnit> second(database().create(id, kBlockSize, kSampleRate));
+    const long long unitBytes = gLiveBytes.load() - shared;
+    second.reset();
+    first.reset();
     audio_block_bench::runAgainstDeadline(state, [&] {
         const std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
         benchmark::DoNotOptimize(unit.get());
     });
+    state.counters["build_ms"] = state.counters["block_us"] / 1000.0;
+    state.counters["bytes"] = static_cast<double>(unitBytes);
+    state.counters["first_bytes"] = static_cast<double>(firstBytes);
 }
 
 const bool kRegistered = [] {
-    for (const char* id : {"ACD_ModDelay", "ACD_BoilerPlateStereo", "ACD_MultiplyDelay", "ACD_HaloDelayStereo",
-                           "ACD_EchoplexEP3Stereo", "ACD_GranularArp", "ACD_Ravell", "ACD_GuitarSynth",
-                           "ACD_GuitarSynthLite", "ACD_WaveMorphSynth", "ACD_RackDelayStereo"}) {
-        benchmark::RegisterBenchmark((std::string("BM_ModelConstruction/") + id).c_str(), BM_ModelConstruction, id)
+    for (const std::string& id : database().getModelIds()) {
+        benchmark::RegisterBenchmark(("BM_ModelConstruction/" + id).c_str(), BM_ModelConstruction, id)
             ->Unit(benchmark::kMicrosecond);
     }
     for (const std::string& id : database().getModelIds()) {
