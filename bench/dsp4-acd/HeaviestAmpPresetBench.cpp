@@ -7,6 +7,14 @@
 // the budget); an amp may appear more than once. Each node carries the archive a fresh unit of
 // its model writes, so the load applies every control as a real preset does.
 //
+// Beside them, the heaviest legal presets of any model units, by load time and by memory: each
+// model the database creates is built once at start-up (its bytes counted, its build timed, the
+// median of three), then an unbounded knapsack over the profile's costs (in tenths of a percent,
+// an unlisted model at the flat 20) picks the multiset of units with the largest total build time,
+// or bytes, whose total the host admits; the chain rules set no other limit (any number of units
+// per group, each node id once). A model charged 0 is left out: it would fit any number of times.
+// Each row reports the preset's units and the bytes the host holds once it is loaded.
+//
 // Beside each figure stands the audio block period the device works in (512 samples at
 // 44,100 Hz): loading a preset happens on the SDK worker, off the audio path, but a load that
 // takes many periods delays everything queued behind it.
@@ -14,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -22,6 +31,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "LiveBytes.h"
 
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
@@ -141,6 +152,150 @@ void BM_LoadHeaviestAmpPreset(benchmark::State& state, const std::string& templa
     state.counters["block_period_us"] = kBlockPeriodUs;
 }
 
+// ---- The heaviest presets of any units ------------------------------------------------------
+
+constexpr double kUnknownModelCost = 20.0;
+
+struct Unit {
+    std::string id;
+    int tenths; // the profile's cost in tenths of a percent
+    double buildUs;
+    double bytes;
+    nlohmann::json parameters;
+};
+
+double medianBuildUs(AcdDspUnitDatabase& database, const std::string& id) {
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+        unit.reset();
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+const std::vector<Unit>& allUnits(AcdDspUnitDatabase& database) {
+    static const std::vector<Unit> units = [&database] {
+        const auto profile = nlohmann::json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
+        std::map<std::string, double> costs;
+        for (const auto& entry : profile.at("modules")) {
+            costs[entry.at("velmarId").get<std::string>()] = entry.at("utilizationPercentage").get<double>();
+        }
+        std::vector<Unit> result;
+        for (const std::string& id : database.getModelIds()) {
+            const auto listed = costs.find(id);
+            const double cost = listed == costs.end() ? kUnknownModelCost : listed->second;
+            const int tenths = static_cast<int>(std::lround(cost * 10.0));
+            if (tenths <= 0) {
+                continue;
+            }
+            // A first build makes the tables a process shares; the second is the unit's own.
+            std::unique_ptr<IDspUnit> first(database.create(id, kBlockSize, kSampleRate));
+            const long long before = live_bytes::held();
+            std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+            const double bytes = static_cast<double>(live_bytes::held() - before);
+            DspArchive archive;
+            unit->getArchive(archive);
+            unit.reset();
+            first.reset();
+            result.push_back({id, tenths, medianBuildUs(database, id), bytes, nlohmann::json::parse(archive.toString())});
+        }
+        return result;
+    }();
+    return units;
+}
+
+// The largest total of `weight` over multisets of units whose cost the host admits.
+template <typename Weight> std::vector<const Unit*> heaviestUnits(const std::vector<Unit>& units, Weight weight) {
+    const double budget = nlohmann::json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP).at("utilizationBudget").get<double>();
+    int capacity = 0;
+    while (fits(0.0, (capacity + 1) / 10.0, budget)) {
+        ++capacity;
+    }
+    std::vector<double> best(static_cast<std::size_t>(capacity) + 1, 0.0);
+    std::vector<int> choice(best.size(), -1);
+    for (int c = 1; c <= capacity; ++c) {
+        best[static_cast<std::size_t>(c)] = best[static_cast<std::size_t>(c) - 1];
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            if (units[u].tenths <= c) {
+                const double total = best[static_cast<std::size_t>(c - units[u].tenths)] + weight(units[u]);
+                if (total > best[static_cast<std::size_t>(c)]) {
+                    best[static_cast<std::size_t>(c)] = total;
+                    choice[static_cast<std::size_t>(c)] = static_cast<int>(u);
+                }
+            }
+        }
+    }
+    std::vector<const Unit*> chosen;
+    for (int c = capacity; c > 0;) {
+        const int u = choice[static_cast<std::size_t>(c)];
+        if (u < 0) {
+            --c;
+            continue;
+        }
+        chosen.push_back(&units[static_cast<std::size_t>(u)]);
+        c -= units[static_cast<std::size_t>(u)].tenths;
+    }
+    return chosen;
+}
+
+nlohmann::json presetOf(const std::vector<const Unit*>& chosen, const std::string& templateName) {
+    Plan plan;
+    std::vector<Amp> nodes;
+    nodes.reserve(chosen.size());
+    for (const Unit* unit : chosen) {
+        nodes.push_back({unit->id, unit->tenths / 10.0, unit->parameters});
+    }
+    for (const Amp& node : nodes) {
+        plan.chosen.push_back(&node);
+    }
+    return heaviestPreset(plan, templateName);
+}
+
+enum class Heaviest { byLoadTime, byMemory };
+
+void BM_LoadHeaviestPreset(benchmark::State& state, Heaviest kind) {
+    AcdDspUnitDatabase database;
+    const std::vector<Unit>& units = allUnits(database);
+    const auto chosen = kind == Heaviest::byLoadTime
+                            ? heaviestUnits(units, [](const Unit& u) { return u.buildUs; })
+                            : heaviestUnits(units, [](const Unit& u) { return u.bytes; });
+    if (chosen.empty()) {
+        state.SkipWithError("no unit fits the budget");
+        return;
+    }
+    const std::string templateName = "gtrMicSeries"; // the template a new host wires
+    const nlohmann::json preset = presetOf(chosen, templateName);
+    const long long before = live_bytes::held();
+    long long loadedBytes = 0;
+    {
+        DspUnitHostBVS host("DspUnitHost", kBlockSize, kSampleRate, &database,
+                            DspArchive(vlx::UTILIZATION_PROFILE_BVSTOMP));
+        for (auto _ : state) {
+            host.loadPreset(preset, 120.0f);
+        }
+        loadedBytes = live_bytes::held() - before;
+        state.counters["cpu_used_percent"] = host.getCpuUsage();
+    }
+    std::map<std::string, int> counts;
+    double plannedUs = 0.0;
+    for (const Unit* unit : chosen) {
+        ++counts[unit->id];
+        plannedUs += unit->buildUs;
+    }
+    std::string label;
+    for (const auto& [id, count] : counts) {
+        label += (label.empty() ? "" : " ") + std::to_string(count) + "x" + id;
+    }
+    state.SetLabel(label);
+    state.counters["units"] = static_cast<double>(chosen.size());
+    state.counters["host_bytes"] = static_cast<double>(loadedBytes);
+    state.counters["planned_build_us"] = plannedUs;
+    state.counters["block_period_us"] = kBlockPeriodUs;
+}
+
 // One benchmark per chain template, in template-type order, registered before main runs.
 const bool kRegistered = [] {
     for (const auto& entry : vlx::generated::chainTemplateTexts) {
@@ -148,6 +303,10 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(("BM_LoadHeaviestAmpPreset/" + name).c_str(), BM_LoadHeaviestAmpPreset, name)
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("BM_LoadHeaviestPreset/byLoadTime", BM_LoadHeaviestPreset, Heaviest::byLoadTime)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_LoadHeaviestPreset/byMemory", BM_LoadHeaviestPreset, Heaviest::byMemory)
+        ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

@@ -3,55 +3,27 @@
 // control is applied as a preset load does), fed noise, warmed up, then timed block by block.
 // "deadline_share" is the share of the 11.61 ms block deadline one block takes; the figure that
 // matters is a unit's share once its algorithm is written (a stand-in passes the audio through, so
-// its row measures the unit's own cost).
+// its row measures the unit's own cost). "device_share" is that share over the share of the device
+// the "bvStomp" profile charges the model (1: this machine spends on the unit what the device
+// budgets for it); a model the profile does not list has none.
 //
 //   dsp4-acd-model-block-bench --benchmark_filter='BM_ModelBlock/ACD_NoiseGate$'
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
+#include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "AudioBlockBench.h"
+#include "LiveBytes.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
-
-// Every allocation of this process counted, so a construction row can report the bytes the unit
-// holds once built ("bytes": allocated and not yet freed when the constructor returns).
-namespace {
-std::atomic<long long> gLiveBytes{0};
-} // namespace
-
-// The replacements pair malloc with free themselves; the compiler sees only the operator names.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    gLiveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
-    return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept {
-    if (p != nullptr) {
-        gLiveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
-        std::free(p);
-    }
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
+#include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 
 namespace {
 
@@ -63,6 +35,19 @@ constexpr int kWarmUpBlocks = 16;
 AcdDspUnitDatabase& database() {
     static AcdDspUnitDatabase instance;
     return instance;
+}
+
+// The profile's charge of each model it lists, in percent of the device.
+const std::map<std::string, double>& deviceShares() {
+    static const std::map<std::string, double> shares = [] {
+        std::map<std::string, double> result;
+        const auto profile = nlohmann::json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
+        for (const auto& entry : profile.at("modules")) {
+            result[entry.at("velmarId").get<std::string>()] = entry.at("utilizationPercentage").get<double>();
+        }
+        return result;
+    }();
+    return shares;
 }
 
 void BM_ModelBlock(benchmark::State& state, const std::string& id) {
@@ -90,6 +75,10 @@ void BM_ModelBlock(benchmark::State& state, const std::string& id) {
         processBlock();
     }
     audio_block_bench::runAgainstDeadline(state, processBlock);
+    const auto share = deviceShares().find(id);
+    if (share != deviceShares().end() && share->second > 0.0) {
+        state.counters["device_share"] = state.counters["deadline_share"] / (share->second / 100.0);
+    }
 }
 
 // Building one unit of each model (its lines, buffers and tables are allocated at construction, on
@@ -98,16 +87,16 @@ void BM_ModelBlock(benchmark::State& state, const std::string& id) {
 // (tables a process builds once for every unit are counted on the first build only, which is not
 // timed).
 void BM_ModelConstruction(benchmark::State& state, const std::string& id) {
-    const long long before = gLiveBytes.load();
+    const long long before = live_bytes::held();
     std::unique_ptr<IDspUnit> first(database().create(id, kBlockSize, kSampleRate));
-    const long long firstBytes = gLiveBytes.load() - before;
+    const long long firstBytes = live_bytes::held() - before;
     if (first == nullptr || first->getName() != id) {
         state.SkipWithError("the database does not create this model");
         return;
     }
-    const long long shared = gLiveBytes.load();
+    const long long shared = live_bytes::held();
     std::unique_ptr<IDspUnit> second(database().create(id, kBlockSize, kSampleRate));
-    const long long unitBytes = gLiveBytes.load() - shared;
+    const long long unitBytes = live_bytes::held() - shared;
     second.reset();
     first.reset();
     audio_block_bench::runAgainstDeadline(state, [&] {
