@@ -192,14 +192,16 @@ const std::vector<Unit>& allUnits(AcdDspUnitDatabase& database) {
                 continue;
             }
             // A first build makes the tables a process shares; the second is the unit's own.
-            std::unique_ptr<IDspUnit> first(database.create(id, kBlockSize, kSampleRate));
-            const long long before = live_bytes::held();
-            std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
-            const double bytes = static_cast<double>(live_bytes::held() - before);
+            double bytes = 0.0;
             DspArchive archive;
-            unit->getArchive(archive);
-            unit.reset();
-            first.reset();
+            {
+                const live_bytes::Counting counting;
+                std::unique_ptr<IDspUnit> first(database.create(id, kBlockSize, kSampleRate));
+                const long long before = live_bytes::held();
+                std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+                bytes = static_cast<double>(live_bytes::held() - before);
+                unit->getArchive(archive);
+            }
             result.push_back({id, tenths, medianBuildUs(database, id), bytes, nlohmann::json::parse(archive.toString())});
         }
         return result;
@@ -268,15 +270,20 @@ void BM_LoadHeaviestPreset(benchmark::State& state, Heaviest kind) {
     }
     const std::string templateName = "gtrMicSeries"; // the template a new host wires
     const nlohmann::json preset = presetOf(chosen, templateName);
-    const long long before = live_bytes::held();
     long long loadedBytes = 0;
     {
         DspUnitHostBVS host("DspUnitHost", kBlockSize, kSampleRate, &database,
                             DspArchive(vlx::UTILIZATION_PROFILE_BVSTOMP));
+        {
+            // One load, counted and not timed: the bytes of the loaded chain.
+            const live_bytes::Counting counting;
+            const long long before = live_bytes::held();
+            host.loadPreset(preset, 120.0f);
+            loadedBytes = live_bytes::held() - before;
+        }
         for (auto _ : state) {
             host.loadPreset(preset, 120.0f);
         }
-        loadedBytes = live_bytes::held() - before;
         state.counters["cpu_used_percent"] = host.getCpuUsage();
     }
     std::map<std::string, int> counts;

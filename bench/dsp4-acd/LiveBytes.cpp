@@ -11,7 +11,16 @@
 
 namespace {
 std::atomic<long long> gNewBytes{0};
+std::atomic<int> gCounting{0};
 } // namespace
+
+live_bytes::Counting::Counting() {
+    gCounting.fetch_add(1);
+}
+
+live_bytes::Counting::~Counting() {
+    gCounting.fetch_sub(1);
+}
 
 long long live_bytes::held() {
     return gNewBytes.load(std::memory_order_relaxed) + zeroed_memory::bytesHeld();
@@ -25,17 +34,19 @@ void* operator new(std::size_t size) {
     if (p == nullptr) {
         throw std::bad_alloc();
     }
-    gNewBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed) > 0) {
+        gNewBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    }
     return p;
 }
 void* operator new[](std::size_t size) {
     return operator new(size);
 }
 void operator delete(void* p) noexcept {
-    if (p != nullptr) {
+    if (p != nullptr && gCounting.load(std::memory_order_relaxed) > 0) {
         gNewBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
-        std::free(p);
     }
+    std::free(p);
 }
 void operator delete[](void* p) noexcept {
     operator delete(p);

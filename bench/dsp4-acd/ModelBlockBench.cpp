@@ -87,18 +87,21 @@ void BM_ModelBlock(benchmark::State& state, const std::string& id) {
 // (tables a process builds once for every unit are counted on the first build only, which is not
 // timed).
 void BM_ModelConstruction(benchmark::State& state, const std::string& id) {
-    const long long before = live_bytes::held();
-    std::unique_ptr<IDspUnit> first(database().create(id, kBlockSize, kSampleRate));
-    const long long firstBytes = live_bytes::held() - before;
-    if (first == nullptr || first->getName() != id) {
-        state.SkipWithError("the database does not create this model");
-        return;
+    long long firstBytes = 0;
+    long long unitBytes = 0;
+    {
+        const live_bytes::Counting counting;
+        const long long before = live_bytes::held();
+        std::unique_ptr<IDspUnit> first(database().create(id, kBlockSize, kSampleRate));
+        firstBytes = live_bytes::held() - before;
+        if (first == nullptr || first->getName() != id) {
+            state.SkipWithError("the database does not create this model");
+            return;
+        }
+        const long long shared = live_bytes::held();
+        std::unique_ptr<IDspUnit> second(database().create(id, kBlockSize, kSampleRate));
+        unitBytes = live_bytes::held() - shared;
     }
-    const long long shared = live_bytes::held();
-    std::unique_ptr<IDspUnit> second(database().create(id, kBlockSize, kSampleRate));
-    const long long unitBytes = live_bytes::held() - shared;
-    second.reset();
-    first.reset();
     audio_block_bench::runAgainstDeadline(state, [&] {
         const std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
         benchmark::DoNotOptimize(unit.get());
