@@ -11,8 +11,10 @@
 // model the database creates is built once at start-up (its bytes counted, its build timed, the
 // median of three), then an unbounded knapsack over the profile's costs (in tenths of a percent,
 // an unlisted model at the flat 20) picks the multiset of units with the largest total build time,
-// or bytes, whose total the host admits; the chain rules set no other limit (any number of units
-// per group, each node id once). A model charged 0 is left out: it would fit any number of times.
+// or bytes, whose total the host admits and which keeps the chain rules: at most one convolution
+// model, two cabinets (a model of a cabinet category counts 1, 2 with its second cabinet on, by the
+// simulated device's product profile) and two loopers; any number of other units per group, each
+// node id once. A model charged 0 is left out: it would fit any number of times.
 // Each row reports the preset's units and the bytes the host holds once it is loaded.
 //
 // Beside each figure stands the audio block period the device works in (512 samples at
@@ -33,6 +35,8 @@
 #include <nlohmann/json.hpp>
 
 #include "LiveBytes.h"
+#include "source/DemoDevice/DemoProductProfile.h"
+#include "source/Shared/ChainRules.h"
 
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
@@ -162,7 +166,18 @@ struct Unit {
     double buildUs;
     double bytes;
     nlohmann::json parameters;
+    int cabinets;    // its weight under the cabinet rule
+    int loopers;     // 1 for the looper
+    int convolution; // 1 for a convolution model
 };
+
+bool secondCabinetOn(const nlohmann::json& parameters) {
+    const auto value = parameters.find("cabsim2enabled");
+    if (value == parameters.end()) {
+        return false;
+    }
+    return value->is_boolean() ? value->get<bool>() : value->is_number() && value->get<double>() != 0.0;
+}
 
 double medianBuildUs(AcdDspUnitDatabase& database, const std::string& id) {
     std::vector<double> times;
@@ -202,43 +217,76 @@ const std::vector<Unit>& allUnits(AcdDspUnitDatabase& database) {
                 bytes = static_cast<double>(live_bytes::held() - before);
                 unit->getArchive(archive);
             }
-            result.push_back({id, tenths, medianBuildUs(database, id), bytes, nlohmann::json::parse(archive.toString())});
+            const auto parameters = nlohmann::json::parse(archive.toString());
+            const bool cabinet = vlx::chainrules::isCabinetCategory(vlx::demoProfileCategoryOf(id));
+            result.push_back({id, tenths, medianBuildUs(database, id), bytes, parameters,
+                              vlx::chainrules::cabinetWeight(cabinet, id, secondCabinetOn(parameters)),
+                              id == vlx::chainrules::kLooperModelId ? 1 : 0,
+                              vlx::chainrules::isConvolutionModel(id) ? 1 : 0});
         }
         return result;
     }();
     return units;
 }
 
-// The largest total of `weight` over multisets of units whose cost the host admits.
+// The largest total of `weight` over multisets of units whose cost the host admits and which keep
+// the chain rules: a table over (cost in tenths, cabinets, loopers, convolution models) used.
 template <typename Weight> std::vector<const Unit*> heaviestUnits(const std::vector<Unit>& units, Weight weight) {
-    const double budget = nlohmann::json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP).at("utilizationBudget").get<double>();
+    const auto profile = nlohmann::json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
+    const double budget = profile.at("utilizationBudget").get<double>();
     int capacity = 0;
     while (fits(0.0, (capacity + 1) / 10.0, budget)) {
         ++capacity;
     }
-    std::vector<double> best(static_cast<std::size_t>(capacity) + 1, 0.0);
-    std::vector<int> choice(best.size(), -1);
+    constexpr int kCabinets = vlx::chainrules::kMaxCabinets + 1;
+    constexpr int kLoopers = vlx::chainrules::kMaxLoopers + 1;
+    constexpr int kConvolutions = 2;
+    const auto at = [](int c, int cab, int loop, int conv) {
+        return static_cast<std::size_t>(((c * kCabinets + cab) * kLoopers + loop) * kConvolutions + conv);
+    };
+    const std::size_t states = at(capacity + 1, 0, 0, 0);
+    std::vector<double> best(states, 0.0);
+    std::vector<int> choice(states, -1); // -1: the same resources less one tenth (or nothing)
     for (int c = 1; c <= capacity; ++c) {
-        best[static_cast<std::size_t>(c)] = best[static_cast<std::size_t>(c) - 1];
-        for (std::size_t u = 0; u < units.size(); ++u) {
-            if (units[u].tenths <= c) {
-                const double total = best[static_cast<std::size_t>(c - units[u].tenths)] + weight(units[u]);
-                if (total > best[static_cast<std::size_t>(c)]) {
-                    best[static_cast<std::size_t>(c)] = total;
-                    choice[static_cast<std::size_t>(c)] = static_cast<int>(u);
+        for (int cab = 0; cab < kCabinets; ++cab) {
+            for (int loop = 0; loop < kLoopers; ++loop) {
+                for (int conv = 0; conv < kConvolutions; ++conv) {
+                    const std::size_t here = at(c, cab, loop, conv);
+                    best[here] = best[at(c - 1, cab, loop, conv)];
+                    for (std::size_t u = 0; u < units.size(); ++u) {
+                        const Unit& unit = units[u];
+                        if (unit.tenths > c || unit.cabinets > cab || unit.loopers > loop || unit.convolution > conv) {
+                            continue;
+                        }
+                        const double total =
+                            best[at(c - unit.tenths, cab - unit.cabinets, loop - unit.loopers, conv - unit.convolution)] +
+                            weight(unit);
+                        if (total > best[here]) {
+                            best[here] = total;
+                            choice[here] = static_cast<int>(u);
+                        }
+                    }
                 }
             }
         }
     }
     std::vector<const Unit*> chosen;
-    for (int c = capacity; c > 0;) {
-        const int u = choice[static_cast<std::size_t>(c)];
+    int c = capacity;
+    int cab = kCabinets - 1;
+    int loop = kLoopers - 1;
+    int conv = kConvolutions - 1;
+    while (c > 0) {
+        const int u = choice[at(c, cab, loop, conv)];
         if (u < 0) {
             --c;
             continue;
         }
-        chosen.push_back(&units[static_cast<std::size_t>(u)]);
-        c -= units[static_cast<std::size_t>(u)].tenths;
+        const Unit& unit = units[static_cast<std::size_t>(u)];
+        chosen.push_back(&unit);
+        c -= unit.tenths;
+        cab -= unit.cabinets;
+        loop -= unit.loopers;
+        conv -= unit.convolution;
     }
     return chosen;
 }
