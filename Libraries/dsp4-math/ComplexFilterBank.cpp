@@ -40,10 +40,21 @@ constexpr float kDelaysC[] = {0,      0,      0,      0,      0,      1.2f,   2,
                               12.8f,  13.12f, 13.28f, 13.4f,  13.48f, 13.64f, 13.76f, 13.88f, 14.08f, 14.24f, 14.36f,
                               14.52f, 14.68f, 14.76f, 14.88f, 15,     15.04f, 15.06f, 15.08f, 15.1f,  15.12f, 15.14f};
 
+// On a bank as built: its rings were never written.
 template <std::size_t N> void applyDelays(std::vector<PitchBand>& bank, const float (&delaysMs)[N]) {
     for (std::size_t i = 0; i < N && i + 1 < bank.size(); ++i) {
-        bank[i + 1].setDelayMs(delaysMs[i]);
+        bank[i + 1].setInitialDelayMs(delaysMs[i]);
     }
+}
+
+// kMaxBands bands, each built in place (a copy of one would write every ring in full).
+std::vector<PitchBand> bandsAsBuilt(float sampleRate) {
+    std::vector<PitchBand> bank;
+    bank.reserve(ComplexFilterBank::kMaxBands);
+    for (int i = 0; i < ComplexFilterBank::kMaxBands; ++i) {
+        bank.emplace_back(sampleRate);
+    }
+    return bank;
 }
 
 constexpr float kOctaveRatios[6] = {1.0f, 0.25f, 0.5f, 1.5f, 2.0f, 4.0f};
@@ -857,9 +868,8 @@ float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBan
 } // namespace
 
 ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz)
-    : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz), bankA_(kMaxBands, PitchBand(sampleRate)),
-      bankB_(kMaxBands, PitchBand(sampleRate)), bankC_(kMaxBands, PitchBand(sampleRate)),
-      bankD_(kMaxBands, PitchBand(sampleRate)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
+    : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz), bankA_(bandsAsBuilt(sampleRate)),
+      bankB_(bandsAsBuilt(sampleRate)), bankC_(bandsAsBuilt(sampleRate)), bankD_(bandsAsBuilt(sampleRate)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
       slowFollower_(0.15f, 0.19f, 1.0f, sampleRate),
       onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1), 0.0f) {
     countA_ = layoutBank(bankA_, kStepNumerator, 3.0f);

@@ -6,6 +6,7 @@
 #include "dsp4-math/AnalyticTracking.h"
 #include "dsp4-math/BqBandPassComplex.h"
 #include "dsp4-math/FreezeLatch.h"
+#include "dsp4-math/ZeroedArray.h"
 
 // One band of the polyphonic pitch filter bank: the complex band-pass whose output magnitude is
 // the band's amplitude and whose phase advance per sample is its instantaneous frequency (its
@@ -22,6 +23,8 @@ struct PitchBand {
 
     // The compensation delay: length int(min(ms·fs/1000, maxDelay)) + 1 samples, cleared.
     void setDelayMs(float ms);
+    // The same on a band whose ring was never written (as built, all zeroes): nothing to clear.
+    void setInitialDelayMs(float ms);
 
     // Reads the ring at the write position, writes x there and advances; returns what was read.
     float delayed(float x) {
@@ -37,7 +40,7 @@ struct PitchBand {
     float ratio = 1.0f;
 
     float maxDelay; // samples
-    std::vector<float> delayLine;
+    ZeroedArray<float> delayLine;
     int delayLength;
     int writeIndex = 0;
 

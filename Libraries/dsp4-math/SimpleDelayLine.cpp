@@ -267,6 +267,7 @@ void SimpleDelayLine::processAdd(SimpleDelayLine* const* voices, int count, cons
     for (int k = 0; k < count; ++k) {
         SimpleDelayLine& v = *voices[k];
         v.delay_->writeIndex_ = l.writeIndex[k];
+        v.delay_->written_ = true;
         v.lastDelayed_ = l.lastDelayed[k];
         v.filter_.setHistory(
             {l.x1[k], l.x2[k], l.s1r[k], l.s1i[k], l.s2r[k], l.s2i[k], l.o1r[k], l.o1i[k], l.o2r[k], l.o2i[k]});

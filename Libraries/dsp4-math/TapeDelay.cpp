@@ -22,11 +22,11 @@ std::int64_t speedFor(float delaySec, float sampleRate) {
 TapeDelay::TapeDelay(float maxDelaySec, float initialDelaySec, const std::vector<float>& headPositions,
                      float sampleRate)
     : maxDelaySec_(maxDelaySec), minDelaySec_(initialDelaySec),
-      tape_(static_cast<std::size_t>(nextPowerOfTwo(maxDelaySec * sampleRate)), 0.0f),
+      tape_(static_cast<std::size_t>(nextPowerOfTwo(maxDelaySec * sampleRate))),
       mask_(static_cast<std::uint32_t>(tape_.size() - 1)), headCount_(static_cast<int>(headPositions.size())),
       headValues_(headPositions.size(), 0.0f), headSecondValues_(headPositions.size(), 0.0f),
       headWorkA_(headPositions.size(), 0), headWorkB_(headPositions.size(), 0),
-      headWorkFloat_(headPositions.size(), 0.0f), headPositions_(headPositions.size(), 0), fixedPoint_(tape_.size(), 0),
+      headWorkFloat_(headPositions.size(), 0.0f), headPositions_(headPositions.size(), 0), fixedPoint_(tape_.size()),
       speedIncrement_(speedFor(initialDelaySec, sampleRate)), sampleRate_(sampleRate),
       searchIndex_(headPositions.size(), 0u) {
     for (std::size_t i = 0; i < headPositions.size(); ++i) {

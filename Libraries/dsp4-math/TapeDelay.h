@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "dsp4-math/ZeroedArray.h"
+
 // Storage and speed of a multi-head tape loop, the base of the tape-echo models (which add the
 // per-sample tape process, the wow and flutter and the saturation). Head positions and the tape
 // speed are held in 30-bit fixed point: 2^30 is one full loop.
@@ -61,7 +63,7 @@ protected:
 
     float maxDelaySec_;
     float minDelaySec_;
-    std::vector<float> tape_;
+    ZeroedArray<float> tape_;
     std::uint32_t mask_;
     int headCount_;
     std::vector<float> headValues_;
@@ -70,7 +72,7 @@ protected:
     std::vector<std::int64_t> headWorkB_;
     std::vector<float> headWorkFloat_;
     std::vector<std::int64_t> headPositions_; // loop fraction·2^30
-    std::vector<std::int32_t> fixedPoint_;    // one per tape sample; entry 0 is -1.0 (-2^30)
+    ZeroedArray<std::int32_t> fixedPoint_;    // one per tape sample; entry 0 is -1.0 (-2^30)
     std::int64_t speedIncrement_ = 0;
     std::int64_t counter_ = 2;
     float sampleRate_;

@@ -23,7 +23,7 @@ XFadeDelay::XFadeDelay(int /*blockSize*/, float sampleRate, int maxDelaySamples,
                                        // one sample.
       crossfadeIncrement_(1.0f / std::max(std::floor(sampleRate * crossfadeSec), 1.0f)),
       crossfadeLength_(static_cast<int>(std::max(std::floor(sampleRate * crossfadeSec), 1.0f))),
-      ring_(static_cast<std::size_t>(std::max(maxDelaySamples, 1)), 0.0f),
+      ring_(static_cast<std::size_t>(std::max(maxDelaySamples, 1))),
       delaySmoother_(1.0f, TimeConstantSec{smoothingSec}, sampleRate),
       sine_(kInitialLfoRateHz, 0.0f, sampleRate, 1.0f, 0.0f),
       triangle_(kInitialLfoRateHz, 0.0f, sampleRate, 1.0f, 0.0f),

@@ -9,6 +9,7 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/RandomGlide.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ZeroedArray.h"
 
 // Delay whose length changes without clicks, with modulation and a hold (freeze) loop.
 //
@@ -79,7 +80,7 @@ private:
     int modeBeforeHold_ = kCrossfade;
 
     // Capture ring: every input sample of modes 0 and 1, the source of the hold loop.
-    std::vector<float> ring_;
+    ZeroedArray<float> ring_;
     int ringIndex_ = 0;
 
     SmoothedValue delaySmoother_; // carries the delay in glide mode

@@ -7,6 +7,16 @@
 // the budget); an amp may appear more than once. Each node carries the archive a fresh unit of
 // its model writes, so the load applies every control as a real preset does.
 //
+// Beside them, the heaviest legal presets of any model units, by load time and by memory: each
+// model the database creates is built once at start-up (its bytes counted, its build timed, the
+// median of three), then an unbounded knapsack over the profile's costs (in tenths of a percent,
+// an unlisted model at the flat 20) picks the multiset of units with the largest total build time,
+// or bytes, whose total the host admits and which keeps the chain rules: at most one convolution
+// model, two cabinets (a model of a cabinet category counts 1, 2 with its second cabinet on, by the
+// simulated device's product profile) and two loopers; any number of other units per group, each
+// node id once. A model charged 0 is left out: it would fit any number of times.
+// Each row reports the preset's units and the bytes the host holds once it is loaded.
+//
 // Beside each figure stands the audio block period the device works in (512 samples at
 // 44,100 Hz): loading a preset happens on the SDK worker, off the audio path, but a load that
 // takes many periods delays everything queued behind it.
@@ -14,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -22,6 +33,10 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "LiveBytes.h"
+#include "source/DemoDevice/DemoProductProfile.h"
+#include "source/Shared/ChainRules.h"
 
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
@@ -141,6 +156,201 @@ void BM_LoadHeaviestAmpPreset(benchmark::State& state, const std::string& templa
     state.counters["block_period_us"] = kBlockPeriodUs;
 }
 
+// ---- The heaviest presets of any units ------------------------------------------------------
+
+constexpr double kUnknownModelCost = 20.0;
+
+struct Unit {
+    std::string id;
+    int tenths; // the profile's cost in tenths of a percent
+    double buildUs;
+    double bytes;
+    nlohmann::json parameters;
+    int cabinets;    // its weight under the cabinet rule
+    int loopers;     // 1 for the looper
+    int convolution; // 1 for a convolution model
+};
+
+bool secondCabinetOn(const nlohmann::json& parameters) {
+    const auto value = parameters.find("cabsim2enabled");
+    if (value == parameters.end()) {
+        return false;
+    }
+    return value->is_boolean() ? value->get<bool>() : value->is_number() && value->get<double>() != 0.0;
+}
+
+double medianBuildUs(AcdDspUnitDatabase& database, const std::string& id) {
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+        unit.reset();
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+const std::vector<Unit>& allUnits(AcdDspUnitDatabase& database) {
+    static const std::vector<Unit> units = [&database] {
+        const auto profile = nlohmann::json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
+        std::map<std::string, double> costs;
+        for (const auto& entry : profile.at("modules")) {
+            costs[entry.at("velmarId").get<std::string>()] = entry.at("utilizationPercentage").get<double>();
+        }
+        std::vector<Unit> result;
+        for (const std::string& id : database.getModelIds()) {
+            const auto listed = costs.find(id);
+            const double cost = listed == costs.end() ? kUnknownModelCost : listed->second;
+            const int tenths = static_cast<int>(std::lround(cost * 10.0));
+            if (tenths <= 0) {
+                continue;
+            }
+            // A first build makes the tables a process shares; the second is the unit's own.
+            double bytes = 0.0;
+            DspArchive archive;
+            {
+                const live_bytes::Counting counting;
+                std::unique_ptr<IDspUnit> first(database.create(id, kBlockSize, kSampleRate));
+                const long long before = live_bytes::held();
+                std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+                bytes = static_cast<double>(live_bytes::held() - before);
+                unit->getArchive(archive);
+            }
+            const auto parameters = nlohmann::json::parse(archive.toString());
+            const bool cabinet = vlx::chainrules::isCabinetCategory(vlx::demoProfileCategoryOf(id));
+            result.push_back({id, tenths, medianBuildUs(database, id), bytes, parameters,
+                              vlx::chainrules::cabinetWeight(cabinet, id, secondCabinetOn(parameters)),
+                              id == vlx::chainrules::kLooperModelId ? 1 : 0,
+                              vlx::chainrules::isConvolutionModel(id) ? 1 : 0});
+        }
+        return result;
+    }();
+    return units;
+}
+
+// The largest total of `weight` over multisets of units whose cost the host admits and which keep
+// the chain rules: a table over (cost in tenths, cabinets, loopers, convolution models) used.
+template <typename Weight> std::vector<const Unit*> heaviestUnits(const std::vector<Unit>& units, Weight weight) {
+    const auto profile = nlohmann::json::parse(vlx::UTILIZATION_PROFILE_BVSTOMP);
+    const double budget = profile.at("utilizationBudget").get<double>();
+    int capacity = 0;
+    while (fits(0.0, (capacity + 1) / 10.0, budget)) {
+        ++capacity;
+    }
+    constexpr int kCabinets = vlx::chainrules::kMaxCabinets + 1;
+    constexpr int kLoopers = vlx::chainrules::kMaxLoopers + 1;
+    constexpr int kConvolutions = 2;
+    const auto at = [](int c, int cab, int loop, int conv) {
+        return static_cast<std::size_t>(((c * kCabinets + cab) * kLoopers + loop) * kConvolutions + conv);
+    };
+    const std::size_t states = at(capacity + 1, 0, 0, 0);
+    std::vector<double> best(states, 0.0);
+    std::vector<int> choice(states, -1); // -1: the same resources less one tenth (or nothing)
+    for (int c = 1; c <= capacity; ++c) {
+        for (int cab = 0; cab < kCabinets; ++cab) {
+            for (int loop = 0; loop < kLoopers; ++loop) {
+                for (int conv = 0; conv < kConvolutions; ++conv) {
+                    const std::size_t here = at(c, cab, loop, conv);
+                    best[here] = best[at(c - 1, cab, loop, conv)];
+                    for (std::size_t u = 0; u < units.size(); ++u) {
+                        const Unit& unit = units[u];
+                        if (unit.tenths > c || unit.cabinets > cab || unit.loopers > loop || unit.convolution > conv) {
+                            continue;
+                        }
+                        const double total =
+                            best[at(c - unit.tenths, cab - unit.cabinets, loop - unit.loopers, conv - unit.convolution)] +
+                            weight(unit);
+                        if (total > best[here]) {
+                            best[here] = total;
+                            choice[here] = static_cast<int>(u);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::vector<const Unit*> chosen;
+    int c = capacity;
+    int cab = kCabinets - 1;
+    int loop = kLoopers - 1;
+    int conv = kConvolutions - 1;
+    while (c > 0) {
+        const int u = choice[at(c, cab, loop, conv)];
+        if (u < 0) {
+            --c;
+            continue;
+        }
+        const Unit& unit = units[static_cast<std::size_t>(u)];
+        chosen.push_back(&unit);
+        c -= unit.tenths;
+        cab -= unit.cabinets;
+        loop -= unit.loopers;
+        conv -= unit.convolution;
+    }
+    return chosen;
+}
+
+nlohmann::json presetOf(const std::vector<const Unit*>& chosen, const std::string& templateName) {
+    Plan plan;
+    std::vector<Amp> nodes;
+    nodes.reserve(chosen.size());
+    for (const Unit* unit : chosen) {
+        nodes.push_back({unit->id, unit->tenths / 10.0, unit->parameters});
+    }
+    for (const Amp& node : nodes) {
+        plan.chosen.push_back(&node);
+    }
+    return heaviestPreset(plan, templateName);
+}
+
+enum class Heaviest { byLoadTime, byMemory };
+
+void BM_LoadHeaviestPreset(benchmark::State& state, Heaviest kind) {
+    AcdDspUnitDatabase database;
+    const std::vector<Unit>& units = allUnits(database);
+    const auto chosen = kind == Heaviest::byLoadTime
+                            ? heaviestUnits(units, [](const Unit& u) { return u.buildUs; })
+                            : heaviestUnits(units, [](const Unit& u) { return u.bytes; });
+    if (chosen.empty()) {
+        state.SkipWithError("no unit fits the budget");
+        return;
+    }
+    const std::string templateName = "gtrMicSeries"; // the template a new host wires
+    const nlohmann::json preset = presetOf(chosen, templateName);
+    long long loadedBytes = 0;
+    {
+        DspUnitHostBVS host("DspUnitHost", kBlockSize, kSampleRate, &database,
+                            DspArchive(vlx::UTILIZATION_PROFILE_BVSTOMP));
+        {
+            // One load, counted and not timed: the bytes of the loaded chain.
+            const live_bytes::Counting counting;
+            const long long before = live_bytes::held();
+            host.loadPreset(preset, 120.0f);
+            loadedBytes = live_bytes::held() - before;
+        }
+        for (auto _ : state) {
+            host.loadPreset(preset, 120.0f);
+        }
+        state.counters["cpu_used_percent"] = host.getCpuUsage();
+    }
+    std::map<std::string, int> counts;
+    double plannedUs = 0.0;
+    for (const Unit* unit : chosen) {
+        ++counts[unit->id];
+        plannedUs += unit->buildUs;
+    }
+    std::string label;
+    for (const auto& [id, count] : counts) {
+        label += (label.empty() ? "" : " ") + std::to_string(count) + "x" + id;
+    }
+    state.SetLabel(label);
+    state.counters["units"] = static_cast<double>(chosen.size());
+    state.counters["host_bytes"] = static_cast<double>(loadedBytes);
+    state.counters["planned_build_us"] = plannedUs;
+    state.counters["block_period_us"] = kBlockPeriodUs;
+}
+
 // One benchmark per chain template, in template-type order, registered before main runs.
 const bool kRegistered = [] {
     for (const auto& entry : vlx::generated::chainTemplateTexts) {
@@ -148,6 +358,10 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(("BM_LoadHeaviestAmpPreset/" + name).c_str(), BM_LoadHeaviestAmpPreset, name)
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("BM_LoadHeaviestPreset/byLoadTime", BM_LoadHeaviestPreset, Heaviest::byLoadTime)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_LoadHeaviestPreset/byMemory", BM_LoadHeaviestPreset, Heaviest::byMemory)
+        ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -18,6 +19,7 @@
 #include "dsp4-math/ModulatedDelay.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/VectorOps.h"
+#include "dsp4-math/WindowedFractionalDelay.h"
 #include "dsp4-math/XFadeDelay.h"
 
 namespace {
@@ -180,6 +182,42 @@ TEST(FractionalDelay, SharedBufferClearAndFill) {
     const float expected[11] = {0, 0, 0.25f, 0.25f, 0.25f, 0, 0, 0, 0, 1, 1};
     for (std::size_t i = 0; i < 11; ++i) {
         EXPECT_EQ((*reader)[i], expected[i]) << "index " << i;
+    }
+}
+
+// The short ring answers, bit for bit, what the long line answers for every delay up to its reach:
+// past several wraps of the ring and of the long line (whose write index sets the float rounding
+// of the read position), with a second tap, at delays 0 and reach, and beyond the reach clamped.
+TEST(WindowedFractionalDelay, ReadsWhatTheLongLineReadsUpToItsReach) {
+    struct Case {
+        std::size_t maxDelay;
+        std::size_t reach;
+        int samples;
+    };
+    const Case cases[] = {{100, 7, 1000}, {1000, 37, 5000}, {300000, 1550, 700000}, {50, 50, 400}, {20, 60, 400}};
+    for (const Case& c : cases) {
+        const std::size_t reach = std::min(c.reach, c.maxDelay);
+        const std::vector<float> input = noise(c.samples, 7u);
+        RandomUniform delays(0.0f, static_cast<float>(reach), 11u, 362436069u, 521288629u);
+        FractionalDelay longLine(c.maxDelay, FractionalDelay::kLinear);
+        WindowedFractionalDelay window(c.maxDelay, c.reach);
+        ASSERT_EQ(window.getRingSize(), reach + 2);
+        for (int n = 0; n < c.samples; ++n) {
+            const float d1 = n % 97 == 0 ? 0.0f : n % 89 == 0 ? static_cast<float>(reach) : delays.next();
+            const float d2 = delays.next();
+            const float expected = longLine.process(input[static_cast<std::size_t>(n)], d1);
+            const float got = window.process(input[static_cast<std::size_t>(n)], d1);
+            ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << c.maxDelay << " sample " << n << " delay " << d1;
+            ASSERT_EQ(window.read(d2), longLine.read(d2)) << c.maxDelay << " sample " << n << " delay " << d2;
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            ASSERT_EQ(window.read(nan), longLine.read(0.0f));
+            ASSERT_EQ(window.read(-3.0f), longLine.read(0.0f));
+            ASSERT_EQ(window.read(static_cast<float>(reach) + 5.5f), longLine.read(static_cast<float>(reach)));
+        }
+        window.clear();
+        for (float d : {0.0f, 1.0f, static_cast<float>(reach)}) {
+            EXPECT_EQ(window.read(d), 0.0f);
+        }
     }
 }
 

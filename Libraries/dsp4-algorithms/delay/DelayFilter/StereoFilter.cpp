@@ -25,8 +25,8 @@ StereoFilter::StereoFilter(float initialDelayLeftSec, float initialDelayRightSec
       inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       lfoLeft(kLfoHz, 0.0f, sampleRate, 1.0f, 0.0f), lfoRight(kLfoHz, rightLfoPhaseDeg, sampleRate, 1.0f, 0.0f),
       svfLeft(0.5f, 0.5f), svfRight(0.5f, 0.5f), sampleRate(sampleRate),
-      lineLeft(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
-      lineRight(lineLeft.size(), 0.0f), length(static_cast<int>(lineLeft.size())), writeLeft(length - 1),
+      lineLeft(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3)),
+      lineRight(lineLeft.size()), length(static_cast<int>(lineLeft.size())), writeLeft(length - 1),
       writeRight(length - 1), maxDelaySamples(maxDelaySec * sampleRate), delaySeconds(maxDelaySec) {
     for (auto* channel : {&delayLeft, &delayRight}) {
         const float seconds = channel == &delayLeft ? initialDelayLeftSec : initialDelayRightSec;

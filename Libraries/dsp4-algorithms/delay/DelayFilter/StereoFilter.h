@@ -5,6 +5,7 @@
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ZeroedArray.h"
 
 // Filtered stereo delay core: two lines, left into left and right into right, read through
 // allpass interpolators. Each wet output passes a state-variable band-pass whose centre a 0.08 Hz
@@ -69,8 +70,8 @@ private:
     float sweepMin = 100.0f;
     float sweepMax = 2000.0f;
     float sampleRate;
-    std::vector<float> lineLeft;
-    std::vector<float> lineRight;
+    ZeroedArray<float> lineLeft;
+    ZeroedArray<float> lineRight;
     int length;
     int writeLeft;
     int writeRight;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/WindowedFractionalDelay.h"
 
 // Double-tracking: each channel runs through a short delay line read by two taps. On every
 // detected pick attack the idle tap jumps to a fresh random delay (10 to 17.5 ms on the right
@@ -20,8 +20,10 @@
 // block) and processSample (one sample, those three smoothers stepped every sample) share the
 // taps, crossfades and layouts. Non-finite setter values are ignored.
 //
-// The two lines hold 120 s each and are allocated by the constructor (a control thread); the
-// setters and both process forms run on one owner thread and allocate, lock and log nothing.
+// The two lines are 120 s lines whose taps never reach past 40 ms: each stores only those 40 ms
+// (about 7 KB at 44.1 kHz instead of 21 MB) and reads what the 120 s line reads, bit for bit. They
+// are allocated by the constructor (a control thread); the setters and both process forms run on
+// one owner thread and allocate, lock and log nothing.
 class Doubler {
 public:
     Doubler(int blockSize, float sampleRate, float crossfadeTimeSec);
@@ -57,8 +59,8 @@ private:
     SmoothedValue depthB;
     SmoothedValue spreadBlock;
     SmoothedValue spreadSample;
-    FractionalDelay rightLine;
-    FractionalDelay leftLine;
+    WindowedFractionalDelay rightLine;
+    WindowedFractionalDelay leftLine;
     RandomRamp drift;
     RandomUniform jitter;
     float lastOffsetA = 0.0f;

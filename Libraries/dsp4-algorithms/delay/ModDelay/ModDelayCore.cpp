@@ -26,7 +26,7 @@ ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float
       panRate(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       panDepthSmoother(0.0f, kControlSmoothing, sampleRate / static_cast<float>(blockSize)),
       highCut(sampleRate / 2.0f - 10.0f, sampleRate), lowCut(15.0f, sampleRate, 0.0f),
-      line(static_cast<std::size_t>(static_cast<int>(lineSec * sampleRate)), 0.0f),
+      line(static_cast<std::size_t>(static_cast<int>(lineSec * sampleRate))),
       writePosition(static_cast<int>(line.size()) - 1), modSine(0.6f, 0.0f, sampleRate, 0.005f, 0.0f),
       panSine(0.5f, 0.0f, sampleRate, 0.5f, 0.0f), modTriangle(0.6f, 0.0f, sampleRate, 0.005f, 0.0f),
       panTriangle(0.5f, 0.0f, sampleRate, 0.5f, 0.0f), dynamicDrift(0.0f, 0.1f, sampleRate), random(-0.01f, 0.01f),

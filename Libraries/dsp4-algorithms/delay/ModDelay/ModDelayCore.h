@@ -10,6 +10,7 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ZeroedArray.h"
 
 // What the two modulated delays share: both inputs summed into one line read through an allpass
 // interpolator at a time modulated by a sine, a triangle, a random drift, or a "dynamic" drift
@@ -73,7 +74,7 @@ private:
     SmoothedValue panDepthSmoother;
     OnePoleLpf highCut;
     OnePoleLag lowCut;
-    std::vector<float> line;
+    ZeroedArray<float> line;
     int writePosition;
     float lastWet = 0.0f;
     LfoSine modSine;

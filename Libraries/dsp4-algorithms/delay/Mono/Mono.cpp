@@ -23,7 +23,7 @@ Mono::Mono(float initialDelaySec, float readGain, float maxDelaySec, float cutof
       feedback(0.0f, 1.0f / (5.0f * smoothingTimeSec), sampleRate / static_cast<float>(blockSize)),
       inputGain(1.0f, 1.0f / (5.0f * smoothingTimeSec), sampleRate / static_cast<float>(blockSize)), readGain(readGain),
       sampleRate(sampleRate), blockSize(blockSize),
-      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
+      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3)),
       writePosition(static_cast<int>(line.size()) - 1), maxDelaySamples(maxDelaySec * sampleRate),
       transition(sampleRate, kClearChunk) {
     bool exceeded = false;

@@ -5,6 +5,7 @@
 #include "delay/common/SeamlessTimeChange.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ZeroedArray.h"
 
 // Mono delay core: one line fed with the mono sum of both inputs, its echo added to both
 // outputs. The line is read with linear interpolation, whose position is placed again only when
@@ -64,7 +65,7 @@ private:
     float sampleRate;
     int blockSize;
     int lastIntegerDelay = 0;
-    std::vector<float> line;
+    ZeroedArray<float> line;
     int writePosition;
     int readPosition = 0;
     float fraction = 0.0f;

@@ -23,8 +23,8 @@ Stereo::Stereo(float initialDelayLeftSec, float initialDelayRightSec, float maxD
       dryGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
-      blockSize(blockSize), lineLeft(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
-      lineRight(lineLeft.size(), 0.0f), length(static_cast<int>(lineLeft.size())), writeLeft(length - 1),
+      blockSize(blockSize), lineLeft(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3)),
+      lineRight(lineLeft.size()), length(static_cast<int>(lineLeft.size())), writeLeft(length - 1),
       writeRight(length - 1), maxDelaySamples(maxDelaySec * sampleRate), transition(sampleRate, kClearChunk) {
     for (auto* channel : {&delayLeft, &delayRight}) {
         const float seconds = channel == &delayLeft ? initialDelayLeftSec : initialDelayRightSec;
@@ -160,7 +160,7 @@ float Stereo::getWetLevel() const {
 }
 
 bool Stereo::areLinesSilent() const {
-    auto silent = [](const std::vector<float>& line) {
+    auto silent = [](const ZeroedArray<float>& line) {
         return std::all_of(line.begin(), line.end(), [](float x) { return x == 0.0f; });
     };
     return silent(lineLeft) && silent(lineRight);

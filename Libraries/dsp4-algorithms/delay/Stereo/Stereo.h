@@ -5,6 +5,7 @@
 #include "delay/common/SeamlessTimeChange.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ZeroedArray.h"
 
 // Stereo delay core: two independent lines, left into left and right into right. Each line is
 // read through a first-order allpass interpolator whose position follows the gliding delay on
@@ -65,8 +66,8 @@ private:
     float readGain = 1.0f;
     float sampleRate;
     int blockSize;
-    std::vector<float> lineLeft;
-    std::vector<float> lineRight;
+    ZeroedArray<float> lineLeft;
+    ZeroedArray<float> lineRight;
     int length;
     int writeLeft;
     int writeRight;

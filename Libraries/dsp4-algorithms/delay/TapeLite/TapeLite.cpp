@@ -69,7 +69,7 @@ TapeLite::TapeLite(int blockSize, float sampleRate, float maxDelaySec)
       lowCutLeft(60.0f, sampleRate, 0.0f), lowCutRight(60.0f, sampleRate, 0.0f),
       wowSlow(0x80808u, 0x7FFFFFu, 1.0f, 4.0f, 10.0f, sampleRate),
       wowFast(0x10101u, 4410u, 3.0f, 6.0f, 8.0f, sampleRate), sampleRate(sampleRate),
-      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3), 0.0f),
+      line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3)),
       length(static_cast<int>(line.size())), writePosition(length - 1), maxTapSamples(maxDelaySec * sampleRate) {}
 
 void TapeLite::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,

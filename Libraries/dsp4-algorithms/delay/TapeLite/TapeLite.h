@@ -6,6 +6,7 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ZeroedArray.h"
 
 // One wow source of the tape-lite delay: a 24-bit shift register whose lowest bit gives ±0.5,
 // smoothed by three one-pole low-passes in cascade. It starts again from its seed every
@@ -82,7 +83,7 @@ private:
     float sampleRate;
     float currentDelay = 0.207f;
     float headCutoff = 4600.0f;
-    std::vector<float> line;
+    ZeroedArray<float> line;
     int length;
     int writePosition;
     float maxTapSamples;

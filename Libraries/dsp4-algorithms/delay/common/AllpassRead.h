@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cmath>
-#include <vector>
 
 namespace delayline {
 
 // Reads `line` delaySamples behind writePosition through a first-order allpass interpolator
 // whose coefficient is the fraction ceil(d) − d; `allpass` is the interpolator's memory. The
 // sample written ceil(d) periods ago is read because the current input is written after the read.
-inline float allpassRead(const std::vector<float>& line, int writePosition, float delaySamples, float& allpass) {
+// `line` is any array of floats with size() and operator[].
+template <typename Line>
+inline float allpassRead(const Line& line, int writePosition, float delaySamples, float& allpass) {
     const int length = static_cast<int>(line.size());
     const float c = std::ceil(delaySamples);
     int r = delaySamples > static_cast<float>(writePosition)

@@ -6,6 +6,7 @@
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ZeroedArray.h"
 
 // One layer of the layered granular engine (GranularLayers). A voice records the mono input into
 // a buffer of a few seconds, keeps a second copy multiplied by the grain window, and replays the
@@ -149,10 +150,10 @@ private:
     SmoothedValue wetGain_;
     SmoothedValue grainLength_;
     SmoothedValue inputDelay_;
-    std::vector<float> recordBuffer_;
-    std::vector<float> windowedBuffer_;
-    std::vector<float> overdubRaw_;
-    std::vector<float> overdubWindowed_;
+    ZeroedArray<float> recordBuffer_;
+    ZeroedArray<float> windowedBuffer_;
+    ZeroedArray<float> overdubRaw_;
+    ZeroedArray<float> overdubWindowed_;
     int grainPos_ = 0;
     int grainSample_ = 0;
     int writeIndex_ = 0;

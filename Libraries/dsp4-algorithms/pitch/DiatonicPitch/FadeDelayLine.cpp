@@ -14,7 +14,7 @@ constexpr float kFadeSeconds = 0.01f;
 } // namespace
 
 FadeDelayLine::FadeDelayLine(float maxDelaySeconds, float sampleRate)
-    : sampleRate(sampleRate), samples(static_cast<std::size_t>(std::ceil(maxDelaySeconds * sampleRate)) + 1, 0.0f),
+    : sampleRate(sampleRate), samples(static_cast<std::size_t>(std::ceil(maxDelaySeconds * sampleRate)) + 1),
       length(static_cast<std::int32_t>(samples.size())), maxDelaySeconds(maxDelaySeconds),
       delaySamples(10.0f, sampleRate), fadeStep(1.0f / std::floor(sampleRate * kFadeSeconds)) {}
 

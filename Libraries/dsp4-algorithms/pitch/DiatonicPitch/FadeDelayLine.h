@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/ZeroedArray.h"
 
 // The delay ahead of the pitch shifter core: a line of whole-sample reads whose delay follows a
 // 10 Hz smoother. A delay change from the user fades the delayed signal out over 10 ms, clears
@@ -34,7 +35,7 @@ private:
 
     float sampleRate;
     std::int32_t writeIndex = 0;
-    std::vector<float> samples;
+    ZeroedArray<float> samples;
     std::int32_t length;
     float maxDelaySeconds;
     SmoothedValue delaySamples;

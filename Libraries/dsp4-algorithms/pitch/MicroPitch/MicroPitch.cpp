@@ -6,6 +6,8 @@
 namespace {
 
 constexpr float kLineSeconds = 120.0f;
+// The delay controls reach 0.5 s; the lines keep that much (and a sample) of their 120 s.
+constexpr float kLongestDelaySec = 0.5f;
 constexpr float kDelayTimeSec = 0.032f;
 constexpr float kMaxFeedback = 0.95f;
 
@@ -26,8 +28,11 @@ void applyPitch(DiatonicPitchShifter& core, int& last, float cents) {
 MicroPitch::MicroPitch(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), leftCore(blockSize, sampleRate, 0.5f),
       rightCore(blockSize, sampleRate, 0.5f),
-      leftDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear),
-      rightDelay(static_cast<std::size_t>(kLineSeconds * sampleRate), FractionalDelay::kLinear), mixTaper("t35", 0.5f),
+      leftDelay(static_cast<std::size_t>(kLineSeconds * sampleRate),
+                static_cast<std::size_t>(std::ceil(kLongestDelaySec * sampleRate)) + 1),
+      rightDelay(static_cast<std::size_t>(kLineSeconds * sampleRate),
+                 static_cast<std::size_t>(std::ceil(kLongestDelaySec * sampleRate)) + 1),
+      mixTaper("t35", 0.5f),
       dry(sampleRate / static_cast<float>(blockSize)), wet(sampleRate / static_cast<float>(blockSize)),
       delayL(TimeConstantSec{kDelayTimeSec}, sampleRate), delayR(TimeConstantSec{kDelayTimeSec}, sampleRate),
       feedback(sampleRate / static_cast<float>(blockSize)), spread(sampleRate / static_cast<float>(blockSize)) {

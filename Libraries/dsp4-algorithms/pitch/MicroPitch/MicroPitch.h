@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/WindowedFractionalDelay.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 
 // Stereo detuner: the left input is delayed and shifted up by up to 50 cents, the right one
@@ -12,9 +12,10 @@
 // dry and wet at 1 at mid-travel. Each path is a pitch-shifter core in chromatic mode whose own
 // delay, feedback and trim stay idle.
 //
-// Non-finite setter values are ignored. The two delay lines hold 120 s each and, like the
-// cores, are allocated by the constructor (a control thread); the setters and process run on one
-// owner thread and allocate, lock and log nothing.
+// Non-finite setter values are ignored. The two delay lines are 120 s lines of which only the
+// longest delay of the controls (0.5 s) is kept: a delay set beyond it reads 0.5 s back. They and
+// the cores are allocated by the constructor (a control thread); the setters and process run on
+// one owner thread and allocate, lock and log nothing.
 class MicroPitch {
 public:
     MicroPitch(int blockSize, float sampleRate);
@@ -41,8 +42,8 @@ private:
     DiatonicPitchShifter rightCore;
     int lastPitchL = 0;
     int lastPitchR = 0;
-    FractionalDelay leftDelay;
-    FractionalDelay rightDelay;
+    WindowedFractionalDelay leftDelay;
+    WindowedFractionalDelay rightDelay;
     float lastL = 0.0f;
     float lastR = 0.0f;
     MNTaper mixTaper;

@@ -3,34 +3,40 @@
 #include <array>
 #include <cstddef>
 
-#include "dsp4-math/BiQuad.h"
-
 // N true second-order all-passes (a2 + a1 z^-1 + z^-2) / (1 + a1 z^-1 + a2 z^-2) in series, each
 // given as {a1, a2}, section 1 first: the phase dispersion of the BV plates' early branch (thirty
-// sections) and of each BV spring tank (ninety). Only the phase changes; each section is a BiQuad
-// in direct form II. The constructor copies the table; process allocates, locks and logs nothing.
+// sections) and of each BV spring tank (ninety). Only the phase changes; each section is a biquad
+// in direct form II (BiQuad's coefficients a1, a2, b2 = 1, b1 = a1, b0 = a2 and its step:
+// w = x - a1·w1 - a2·w2, y = b2·w2 + b1·w1 + b0·w). The constructor copies the table; process
+// allocates, locks and logs nothing.
+//
+// The block runs eight sections at a time side by side, section k of a group one sample behind
+// section k - 1 (so each lane takes the sample its neighbour has just finished): every section does
+// the same operations in the same order on the same values as one BiQuad step after another, so the
+// output is the same bit for bit, at a fraction of the time of a chain of ninety dependent steps.
+namespace allpass_cascade {
+// Runs sections [0, count) given by a1[], a2[] (states w1[], w2[]) over n samples of in into out;
+// out may equal in.
+void process(const float* a1, const float* a2, float* w1, float* w2, int count, const float* in, float* out, int n);
+} // namespace allpass_cascade
+
 template <std::size_t N> class AllpassSectionCascade {
 public:
     explicit AllpassSectionCascade(const std::array<std::array<float, 2>, N>& table) {
         for (std::size_t s = 0; s < N; ++s) {
-            const float a1 = table[s][0];
-            const float a2 = table[s][1];
-            const float coefficients[BiQuad::kNumCoefficients] = {a1, a2, 1.0f, a1, a2};
-            sections[s].setCoefficients(coefficients);
+            a1_[s] = table[s][0];
+            a2_[s] = table[s][1];
         }
     }
 
     // in and out may be the same buffer.
     void process(const float* in, float* out, int count) {
-        for (int n = 0; n < count; ++n) {
-            float x = in[n];
-            for (BiQuad& section : sections) {
-                x = section.processSample(x);
-            }
-            out[n] = x;
-        }
+        allpass_cascade::process(a1_.data(), a2_.data(), w1_.data(), w2_.data(), static_cast<int>(N), in, out, count);
     }
 
 private:
-    std::array<BiQuad, N> sections;
+    std::array<float, N> a1_{};
+    std::array<float, N> a2_{};
+    std::array<float, N> w1_{};
+    std::array<float, N> w2_{};
 };

@@ -1,17 +1,69 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "ReverbChecks.h"
 #include "reverb/BVLargePlate/BVLargePlate.h"
 #include "reverb/BVSmallPlate/BVSmallPlate.h"
+#include "dsp4-math/BiQuad.h"
+#include "reverb/common/SpringTank.h"
 #include "tables/BVPlateTables.h"
+#include "tables/SpringTankTables.h"
 
 namespace {
 
 using namespace reverbtest;
+
+// The side-by-side block run is the chain of BiQuad steps, bit for bit: for the plate's 30 and the
+// spring's 90 sections, over blocks of 1, 3, 7, 8, 77 and 512 samples (fewer and more samples than
+// the sections of a group), in place and not, and across block joins.
+TEST(AllpassSectionCascade, TheBlockRunIsTheChainOfBiQuadStepsBitForBit) {
+    std::vector<float> input(4000);
+    std::uint32_t state = 12345u;
+    for (std::size_t n = 0; n < input.size(); ++n) {
+        state = state * 1664525u + 1013904223u;
+        input[n] = (static_cast<float>(state >> 8) / 16777216.0f - 0.5f) * (n % 700 < 350 ? 1.0f : 1e-30f);
+    }
+    const auto check = [&input](const auto& table) {
+        std::vector<BiQuad> chain(table.size());
+        for (std::size_t s = 0; s < table.size(); ++s) {
+            const float c[BiQuad::kNumCoefficients] = {table[s][0], table[s][1], 1.0f, table[s][0], table[s][1]};
+            chain[s].setCoefficients(c);
+        }
+        std::vector<float> expected(input.size());
+        for (std::size_t n = 0; n < input.size(); ++n) {
+            float x = input[n];
+            for (BiQuad& section : chain) {
+                x = section.processSample(x);
+            }
+            expected[n] = x;
+        }
+        for (int block : {1, 3, 7, 8, 77, 512}) {
+            for (bool inPlace : {false, true}) {
+                AllpassSectionCascade<std::tuple_size_v<std::decay_t<decltype(table)>>> cascade(table);
+                std::vector<float> buffer = input;
+                std::vector<float> out(input.size());
+                for (std::size_t n = 0; n < input.size(); n += static_cast<std::size_t>(block)) {
+                    const int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(block), input.size() - n));
+                    cascade.process(buffer.data() + n, (inPlace ? buffer.data() : out.data()) + n, count);
+                }
+                const std::vector<float>& got = inPlace ? buffer : out;
+                ASSERT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(float)), 0)
+                    << table.size() << " sections, blocks of " << block << (inPlace ? ", in place" : "");
+            }
+        }
+    };
+    check(tables::kBVLargePlateAllpassLeft);
+    check(tables::kSpringTank1Allpasses);
+}
 
 TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
     for (const tables::BVPlateFir* table : {&tables::kBVPlateFirLeft, &tables::kBVPlateFirRight}) {
