@@ -12,6 +12,7 @@
 // stored or sent (the controls carry the names themselves).
 //
 // "None", no speaker impedance, is not a name of the list: a table that offers it appends it.
+// Every entry is checked against the cabinet table (cabsim/CabinetTable.h), the rows' own order.
 //
 // Compiled-in constant data: no constructor runs, so the list is complete before any static
 // initialiser could read it and any thread reads it without a lock.

@@ -13,6 +13,7 @@
 // cab-sim base, the cabinet's output level and its `<Cabinet>Impedance` model, held by value.
 // X(class, impedance stem, level in dB), in construction order; the cabinet name is the
 // impedance model's (cabinet::cabinetId). Three classes end in "Cabsim", as they always have.
+// Names and order are checked against the cabinet table (cabsim/CabinetTable.h).
 #define VLX_CABSIM_CLASSES(X)                                                                                          \
     X(Ampeg810ECabSim, Ampeg810E, -19.0f)                                                                              \
     X(DorrickTV115CabSim, DorrickTV115, -14.5f)                                                                        \

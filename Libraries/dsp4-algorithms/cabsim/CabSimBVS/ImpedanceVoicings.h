@@ -12,7 +12,8 @@
 // X(stem, cabinet name, kind): the class is `<stem>Impedance`; the cabinet name is the one its
 // cab-sim object is built with, which is also the name of the cabinet's impedance curve. Kinds:
 // Parametric (designed stages), DoubleTable / SingleTable (three fixed sections run in double
-// or in single precision, 44,100 Hz only), PassThrough, and Custom (a class of its own).
+// or in single precision, 44,100 Hz only), PassThrough, and Custom (a class of its own). Names and
+// order are checked against the cabinet table (cabsim/CabinetTable.h, its constructionIndex).
 #define VLX_SPEAKER_IMPEDANCE_MODELS(X)                                                                                \
     X(Ampeg810E, "Ampeg810E", DoubleTable)                                                                             \
     X(DorrickTV115, "DorrickTV115", DoubleTable)                                                                       \

@@ -13,7 +13,7 @@ namespace impedance {
 
 namespace {
 
-// The registered names in insertion order.
+// The registered names in insertion order, checked against the cabinet table (cabsim/CabinetTable.h).
 constexpr std::array<const char*, 68> kCurveNames = {
     "Ampeg810E",
     "DorrickTV115",

@@ -145,7 +145,7 @@ namespace {
 // of this one exist.
 //
 // The cabinet selectors' items: the cabinet units' ids without "ACD_", in the order the
-// descriptors list them.
+// descriptors list them (the cabinet table's descriptorIndex, cabsim/CabinetTable.h).
 const std::vector<std::string>& cabinetIds() {
     static const std::vector<std::string> items{"Ampeg810E",
                                                 "DorrickTV115",

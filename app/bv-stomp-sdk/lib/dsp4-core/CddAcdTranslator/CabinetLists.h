@@ -25,7 +25,8 @@ struct CabinetListEntry {
 };
 
 // 62 of the 69 cabinets the descriptors' cabinet lists hold, in display order. "4x10 Dorrick" is
-// the short name of two entries (30 and 55); a lookup by name finds entry 30.
+// the short name of two entries (30 and 55); a lookup by name finds entry 30. Checked entry by entry
+// against the cabinet table (cabsim/CabinetTable.h, its choiceIndex and the units' display names).
 inline const std::vector<CabinetListEntry> cabinetList = {
     {"Vel57Wrennet", {"1x8 '57 Wrennet", "1x8 '57 Wrennet"}},
     {"VelSeprenKelderanJenC10R", {"1x10 '62 Kelderan C10R", "1x10 62 Kelderan"}},
