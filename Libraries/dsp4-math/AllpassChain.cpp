@@ -85,19 +85,11 @@ void AllpassChain::setStageQ(int index, float q) {
 }
 
 void AllpassChain::setFeedback(float g, bool snap) {
-    if (snap) {
-        feedback_.setImmediate(g);
-    } else {
-        feedback_.setTarget(g);
-    }
+    feedback_.setTarget(g, snap);
 }
 
 void AllpassChain::setMix(float mix, bool snap) {
-    if (snap) {
-        mix_.setImmediate(mix);
-    } else {
-        mix_.setTarget(mix);
-    }
+    mix_.setTarget(mix, snap);
 }
 
 void AllpassChain::setActiveStages(int n) {

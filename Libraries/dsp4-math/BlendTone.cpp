@@ -29,11 +29,7 @@ void BlendTone::reset() {
 
 void BlendTone::setKnob(float k, bool immediate) {
     k = k < 0.0f ? 0.0f : (k > 1.0f ? 1.0f : k);
-    if (immediate) {
-        knob_.setImmediate(k);
-    } else {
-        knob_.setTarget(k);
-    }
+    knob_.setTarget(k, immediate);
 }
 
 void BlendTone::setLpfFreq(float hz) {

@@ -18,14 +18,6 @@ float shelfGain(float gainDb) {
     return std::pow(10.0f, clampTo(gainDb, -12.0f, 12.0f) / 40.0f);
 }
 
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 } // namespace
 
 PalomarPEQChannel::PalomarPEQChannel(int blockSize, float sampleRate, const Band& bass, const Band& mid,
@@ -46,25 +38,25 @@ PalomarPEQChannel::PalomarPEQChannel(int blockSize, float sampleRate, const Band
 }
 
 void PalomarPEQChannel::setBass(float gainDb, bool immediate) {
-    apply(bassGain_, shelfGain(gainDb), immediate);
+    bassGain_.setTarget(shelfGain(gainDb), immediate);
 }
 
 void PalomarPEQChannel::setMid(float gainDb, bool immediate) {
-    apply(midGain_, shelfGain(gainDb), immediate);
+    midGain_.setTarget(shelfGain(gainDb), immediate);
 }
 
 void PalomarPEQChannel::setTreble(float gainDb, bool immediate) {
-    apply(trebleGain_, shelfGain(gainDb), immediate);
+    trebleGain_.setTarget(shelfGain(gainDb), immediate);
 }
 
 void PalomarPEQChannel::setMidFreq(float freqHz, bool immediate) {
-    apply(midFreq_, clampTo(freqHz, midFreqMin_, midFreqMax_), immediate);
+    midFreq_.setTarget(clampTo(freqHz, midFreqMin_, midFreqMax_), immediate);
 }
 
 void PalomarPEQChannel::setMidQ(float control, bool immediate) {
     const float q = clampTo(control, 0.0f, 1.0f) * 5.8f + 0.2f;
     vlx::VelmarLogger::log(kTag, "Mid Q internal, %f", q);
-    apply(midQ_, q, immediate);
+    midQ_.setTarget(q, immediate);
 }
 
 void PalomarPEQChannel::process(const float* first, const float* last, float* out) {

@@ -88,6 +88,14 @@ public:
     }
 
     void setTarget(float v) { target_ = v; }
+    // A control change: immediate snaps every stage, otherwise the value glides.
+    void setTarget(float v, bool immediate) {
+        if (immediate) {
+            setImmediate(v);
+        } else {
+            setTarget(v);
+        }
+    }
     float getTarget() const { return target_; }
     float getFirstStageState() const { return stages_[0].getState(); }
 

@@ -6,14 +6,6 @@
 // or glides (a later change), and the flag's text in their trace records.
 namespace cabsim {
 
-inline void moveSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 inline const char* flagText(bool flag) {
     return flag ? "true" : "false";
 }

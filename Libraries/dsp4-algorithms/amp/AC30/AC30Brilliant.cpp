@@ -29,17 +29,13 @@ template <std::size_t N> TaperPiecewiseLinear taper(const std::array<float, N>& 
     return t;
 }
 
-void setSmoothed(SmoothedValue& v, float target, bool immediate) {
-    immediate ? v.setImmediate(target) : v.setTarget(target);
-}
-
 } // namespace
 
 AC30VolumeNetwork::AC30VolumeNetwork(int count, float rate, float blockRate)
     : count_(count), k_(2.0 * static_cast<double>(rate)), control_(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate) {}
 
 void AC30VolumeNetwork::setControl(float c, bool immediate) {
-    setSmoothed(control_, std::min(std::max(c, 1e-6f), 1.0f), immediate);
+    control_.setTarget(std::min(std::max(c, 1e-6f), 1.0f), immediate);
     if (immediate) {
         x_ = {};
         y_ = {};
@@ -67,7 +63,7 @@ AC30ToneNetwork::AC30ToneNetwork(int count, float rate)
       bass_(0.5f, SmoothedValue::kDefaultCutoffHz, rate) {}
 
 void AC30ToneNetwork::setTreble(float t, bool immediate) {
-    setSmoothed(treble_, std::min(std::max(t, 1e-5f), 0.9f), immediate);
+    treble_.setTarget(std::min(std::max(t, 1e-5f), 0.9f), immediate);
     if (immediate) {
         x_ = {};
         y_ = {};
@@ -75,7 +71,7 @@ void AC30ToneNetwork::setTreble(float t, bool immediate) {
 }
 
 void AC30ToneNetwork::setBass(float b, bool immediate) {
-    setSmoothed(bass_, std::min(std::max(b, 1e-6f), 0.9997f), immediate);
+    bass_.setTarget(std::min(std::max(b, 1e-6f), 0.9997f), immediate);
     if (immediate) {
         x_ = {};
         y_ = {};
@@ -126,7 +122,7 @@ void AC30Brilliant::setVolume(float position, bool immediate) {
     }
     const float v = tapers_[2].calc(std::min(std::max(position, 0.0f), 1.0f));
     volume_.setControl(v, immediate);
-    setSmoothed(shelfFreq_, tapers_[0].calc(v), immediate);
+    shelfFreq_.setTarget(tapers_[0].calc(v), immediate);
 }
 
 void AC30Brilliant::setTreble(float position, bool immediate) {
@@ -135,7 +131,7 @@ void AC30Brilliant::setTreble(float position, bool immediate) {
     }
     const float t = tapers_[3].calc(std::min(std::max(position, 0.0f), 1.0f));
     tone_.setTreble(t, immediate);
-    setSmoothed(lpfFreq_, tapers_[1].calc(t), immediate);
+    lpfFreq_.setTarget(tapers_[1].calc(t), immediate);
 }
 
 void AC30Brilliant::setBass(float position, bool immediate) {

@@ -37,7 +37,7 @@ void AC30Normal::setVolume(float position, bool immediate) {
         return;
     }
     const float g = volumeTaper_.calc(std::min(std::max(position, 0.001f), 0.999f));
-    immediate ? volumeGain_.setImmediate(g) : volumeGain_.setTarget(g);
+    volumeGain_.setTarget(g, immediate);
 }
 
 void AC30Normal::process(const float* first, const float* /*last: blockSize samples*/, float* out) {

@@ -43,7 +43,7 @@ void AC30CutNetwork::setCut(float position, bool immediate) {
         return;
     }
     const float c = taper_.calc(std::min(std::max(position, 1e-7f), 0.999999f));
-    immediate ? control_.setImmediate(c) : control_.setTarget(c);
+    control_.setTarget(c, immediate);
     if (immediate) {
         reset();
     }

@@ -139,7 +139,7 @@ void Ac30TbPowAmp::setMasterVolume(float value, bool immediate) {
         return;
     }
     const float g = masterTaper_.calc(std::min(std::max(value, 0.0f), 1.0f));
-    immediate ? masterVolume_.setImmediate(g) : masterVolume_.setTarget(g);
+    masterVolume_.setTarget(g, immediate);
 }
 
 void Ac30TbPowAmp::setBias(float knob) {

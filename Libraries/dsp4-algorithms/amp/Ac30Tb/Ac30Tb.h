@@ -27,7 +27,7 @@ public:
     Ac30TbPreamp(int blockSize, float sampleRate);
     void process(float* block);
     void setGain(float value, bool immediate);
-    void setBright(bool on, bool immediate) { immediate ? bright_.setImmediate(on) : bright_.setTarget(on); }
+    void setBright(bool on, bool immediate) { bright_.setTarget(on, immediate); }
     float getGain() const { return gain_; }
     void reset();
 

@@ -99,7 +99,7 @@ void AcousticSim::setGain(float value, bool immediate) {
         return;
     }
     const float g = 20.0f * std::min(std::max(value, 0.0f), 1.0f);
-    immediate ? gain_.setImmediate(g) : gain_.setTarget(g);
+    gain_.setTarget(g, immediate);
 }
 
 void AcousticSim::setBass(float value, bool immediate) {

@@ -17,11 +17,7 @@ AlcornVibratoToneCircuit::AlcornVibratoToneCircuit(int blockSize, float sampleRa
 
 void AlcornVibratoToneCircuit::set(SmoothedValue& value, float position, bool immediate) {
     const float p = position > 0.0001f ? (position < 0.999f ? position : 0.999f) : 0.0001f;
-    if (immediate) {
-        value.setImmediate(p);
-    } else {
-        value.setTarget(p);
-    }
+    value.setTarget(p, immediate);
 }
 
 std::array<double, 8> AlcornVibratoToneCircuit::analogCoefficients(double bass, double middle, double treble,

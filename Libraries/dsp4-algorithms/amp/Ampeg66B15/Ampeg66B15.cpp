@@ -66,7 +66,7 @@ void Ampeg66B15Core::setPreampGain(float position, bool immediate) {
         return;
     }
     const float g = 0.01f + (1.0f - 0.01f) * gainTaper_.calc(std::min(std::max(position, 0.0f), 1.0f));
-    immediate ? gain_.setImmediate(g) : gain_.setTarget(g);
+    gain_.setTarget(g, immediate);
 }
 
 void Ampeg66B15Core::setBass(float value, bool immediate) {
@@ -81,7 +81,7 @@ void Ampeg66B15Core::setMid(float value, bool immediate) {
     }
     const float position = std::min(std::max(value, 0.0f), 1.0f);
     const float g = std::pow(10.0f, (24.0f * position - 12.0f) / 40.0f);
-    immediate ? midGain_.setImmediate(g) : midGain_.setTarget(g);
+    midGain_.setTarget(g, immediate);
 }
 
 void Ampeg66B15Core::setTreb(float value, bool immediate) {

@@ -124,7 +124,7 @@ void BE100Preamp::setGain(float value, bool immediate) {
     if (std::isnan(value)) {
         return;
     }
-    immediate ? gain_.setImmediate(value) : gain_.setTarget(value);
+    gain_.setTarget(value, immediate);
 }
 
 void BE100Preamp::reset() {
@@ -216,7 +216,7 @@ void BE100::setMasterVolume(float value, bool immediate) {
     if (!std::isfinite(value)) {
         return;
     }
-    immediate ? masterGain_.setImmediate(value) : masterGain_.setTarget(value);
+    masterGain_.setTarget(value, immediate);
 }
 
 void BE100::setPresence(float value, bool /*immediate: the presence gains glide*/) {

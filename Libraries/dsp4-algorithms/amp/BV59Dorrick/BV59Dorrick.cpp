@@ -41,7 +41,7 @@ BV59DorrickPowerAmp::BV59DorrickPowerAmp(int blockSize, float sampleRate)
 }
 
 void BV59DorrickPowerAmp::setPresence(float knob, bool immediate) {
-    ampstage::setSmoothed(presence_, unitPosition(knob), immediate);
+    presence_.setTarget(unitPosition(knob), immediate);
 }
 
 void BV59DorrickPowerAmp::process(const float* source, float* destination) {

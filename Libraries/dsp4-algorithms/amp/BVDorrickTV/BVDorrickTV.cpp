@@ -42,11 +42,7 @@ BVDorrickTVMidEq::BVDorrickTVMidEq(int blockSize, float sampleRate)
 
 void BVDorrickTVMidEq::setMid(float position, bool immediate) {
     const float p = position > 0.000001f ? (position < 1.0f ? position : 1.0f) : 0.000001f;
-    if (immediate) {
-        mid_.setImmediate(p);
-    } else {
-        mid_.setTarget(p);
-    }
+    mid_.setTarget(p, immediate);
 }
 
 void BVDorrickTVMidEq::process(float* source, float* destination) {

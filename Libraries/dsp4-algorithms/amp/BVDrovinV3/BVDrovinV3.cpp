@@ -11,7 +11,6 @@
 
 namespace {
 
-using ampstage::setSmoothed;
 using ampstage::taperOf;
 using ampstage::validBlock;
 
@@ -71,7 +70,7 @@ void BVDrovinV3Preamp::setGain(float knob, bool immediate) {
     if (!std::isfinite(knob)) {
         return;
     }
-    setSmoothed(gain_, drovinV3PreampGain(gainTaper_, knob), immediate);
+    gain_.setTarget(drovinV3PreampGain(gainTaper_, knob), immediate);
 }
 
 void BVDrovinV3Preamp::setBright(bool on, bool immediate) {
@@ -117,7 +116,7 @@ BVDrovinV3EqVoicing::BVDrovinV3EqVoicing(int blockSize, float sampleRate)
 void BVDrovinV3EqVoicing::setBand(int band, float v, bool immediate) {
     for (std::size_t s = 0; s < gains_.size(); ++s) {
         if (kVoicingSections[s].band == band) {
-            setSmoothed(gains_[s], gainTapers_[s].calc(v), immediate);
+            gains_[s].setTarget(gainTapers_[s].calc(v), immediate);
         }
     }
 }

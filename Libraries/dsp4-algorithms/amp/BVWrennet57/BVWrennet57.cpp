@@ -12,7 +12,6 @@
 namespace {
 
 using ampstage::blockRate;
-using ampstage::setSmoothed;
 using ampstage::taperOf;
 using ampstage::validBlock;
 
@@ -80,7 +79,7 @@ void BVWrennet57Preamp::process(float* block) {
 }
 
 void BVWrennet57Preamp::setVolume(float volume, bool immediate) {
-    setSmoothed(volume_, volumeTaper_.calc(volume), immediate);
+    volume_.setTarget(volumeTaper_.calc(volume), immediate);
 }
 
 BVWrennet57PowerAmp::BVWrennet57PowerAmp(int blockSize, float sampleRate)
@@ -126,7 +125,7 @@ BVWrennet57VolumeEq::BVWrennet57VolumeEq(int blockSize, float sampleRate)
 
 void BVWrennet57VolumeEq::setVolume(float volume, bool immediate) {
     for (int k = 0; k < 6; ++k) {
-        setSmoothed(values_[k], tapers_[k].calc(volume), immediate);
+        values_[k].setTarget(tapers_[k].calc(volume), immediate);
     }
 }
 

@@ -9,7 +9,6 @@
 namespace {
 
 using ampstage::clampTo;
-using ampstage::setSmoothed;
 using ampstage::validBlock;
 
 constexpr int kOversampling = 3;
@@ -127,7 +126,7 @@ void CorlanSablinPowerAmp::updateSag(bool immediate) {
         const float f = (instKnob_ + micKnob_) * 0.5f;
         threshold = 176.0f * f - 121.0f * f * f - 45.0f;
     }
-    setSmoothed(sagThreshold_, threshold, immediate);
+    sagThreshold_.setTarget(threshold, immediate);
 }
 
 void CorlanSablinPowerAmp::setInstKnob(float knob, bool immediate) {
@@ -205,8 +204,8 @@ CorlanSablinInputWeights corlanSablinInputWeights(bool routingFlag, int routingT
 
 void CorlanSablin::applyInputRouting(bool immediate) {
     const CorlanSablinInputWeights weights = corlanSablinInputWeights(routingFlag_, routingType_);
-    setSmoothed(instGain_, weights.instrument, immediate);
-    setSmoothed(micGain_, weights.mic, immediate);
+    instGain_.setTarget(weights.instrument, immediate);
+    micGain_.setTarget(weights.mic, immediate);
 }
 
 void CorlanSablin::setInstVolume(float value, bool immediate) {

@@ -111,7 +111,7 @@ void DR103PowerAmp::setMasterVolume(float value, bool immediate) {
         return;
     }
     const float g = masterTaper_.calc(std::min(std::max(value, 0.0f), 1.0f));
-    immediate ? master_.setImmediate(g) : master_.setTarget(g);
+    master_.setTarget(g, immediate);
 }
 
 void DR103PowerAmp::setBias(float value) {

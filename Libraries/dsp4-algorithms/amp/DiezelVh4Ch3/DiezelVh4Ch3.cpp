@@ -28,14 +28,6 @@ float unitPosition(float value) {
     return value >= 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
 }
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 // The stage-2 schedules, in the order of DiezelVh4Ch3Stage2::schedules_.
 enum Stage2Schedule {
     kInputLevel,
@@ -112,7 +104,7 @@ DiezelVh4Ch3Stage2::DiezelVh4Ch3Stage2(int blockSize, float sampleRate)
 }
 
 void DiezelVh4Ch3Stage2::setGain(float value, bool immediate) {
-    setSmoothed(gainSmoother_, unitPosition(value), immediate);
+    gainSmoother_.setTarget(unitPosition(value), immediate);
 }
 
 void DiezelVh4Ch3Stage2::process(const float* input, float* output) {
@@ -194,16 +186,16 @@ DiezelVh4Ch3Tonestack::DiezelVh4Ch3Tonestack(int blockSize, float sampleRate)
       volume_(0.0f, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)) {}
 
 void DiezelVh4Ch3Tonestack::setBass(float value, bool immediate) {
-    setSmoothed(bass_, unitPosition(bassTaper_.calc(unitPosition(value))), immediate);
+    bass_.setTarget(unitPosition(bassTaper_.calc(unitPosition(value))), immediate);
 }
 void DiezelVh4Ch3Tonestack::setMiddle(float value, bool immediate) {
-    setSmoothed(middle_, unitPosition(value), immediate);
+    middle_.setTarget(unitPosition(value), immediate);
 }
 void DiezelVh4Ch3Tonestack::setTreble(float value, bool immediate) {
-    setSmoothed(treble_, unitPosition(value), immediate);
+    treble_.setTarget(unitPosition(value), immediate);
 }
 void DiezelVh4Ch3Tonestack::setVolume(float value, bool immediate) {
-    setSmoothed(volume_, unitPosition(value), immediate);
+    volume_.setTarget(unitPosition(value), immediate);
 }
 
 void DiezelVh4Ch3Tonestack::process(const float* input, float* output) {

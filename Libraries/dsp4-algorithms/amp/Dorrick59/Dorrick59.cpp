@@ -74,7 +74,7 @@ void Dorrick59Preamp::setBlend(float value, bool immediate) {
         return;
     }
     const float v = std::min(std::max(value, 0.0f), 1.0f);
-    immediate ? blend_.setImmediate(v) : blend_.setTarget(v);
+    blend_.setTarget(v, immediate);
 }
 
 void Dorrick59Preamp::reset() {

@@ -29,9 +29,7 @@ public:
     static constexpr int kOversampling = 3;
 
 private:
-    static void set(SmoothedValue& weight, bool on, bool immediate) {
-        immediate ? weight.setImmediate(on ? 1.0f : 0.0f) : weight.setTarget(on ? 1.0f : 0.0f);
-    }
+    static void set(SmoothedValue& weight, bool on, bool immediate) { weight.setTarget(on ? 1.0f : 0.0f, immediate); }
 
     int blockSize_;
     float rate3_;

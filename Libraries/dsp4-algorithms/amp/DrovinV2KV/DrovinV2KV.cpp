@@ -64,14 +64,14 @@ void DrovinV2KVPreamp::setGain(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setGain(%2.2f, %d)", static_cast<double>(knob), flagOf(immediate));
     const float gain = kGainFloor + (1.0f - kGainFloor) * gainTaper_.calc(knob);
     if (std::isfinite(gain)) {
-        ampstage::setSmoothed(gain_, gain, immediate);
+        gain_.setTarget(gain, immediate);
     }
 }
 
 void DrovinV2KVPreamp::setBlend(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setBlend(%2.2f, %d)", static_cast<double>(knob), flagOf(immediate));
     if (std::isfinite(knob)) {
-        ampstage::setSmoothed(blend_, kBlendFloor + (1.0f - kBlendFloor) * knob, immediate);
+        blend_.setTarget(kBlendFloor + (1.0f - kBlendFloor) * knob, immediate);
     }
 }
 

@@ -55,11 +55,7 @@ void DrovinV3LitePreamp::setGain(float knob, bool immediate) {
         return;
     }
     const float gain = drovinV3PreampGain(gainTaper_, knob);
-    if (immediate) {
-        gain_.setImmediate(gain);
-    } else {
-        gain_.setTarget(gain);
-    }
+    gain_.setTarget(gain, immediate);
 }
 
 void DrovinV3LitePreamp::setBright(bool on, bool immediate) {

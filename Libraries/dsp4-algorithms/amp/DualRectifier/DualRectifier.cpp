@@ -95,11 +95,7 @@ DualRectifierInputStage::DualRectifierInputStage(int blockSize, float sampleRate
 void DualRectifierInputStage::setGain(float value, bool immediate) {
     for (std::size_t i = 0; i < schedules_.size(); ++i) {
         const float v = schedules_[i].calc(value);
-        if (immediate) {
-            smoothers_[i].setImmediate(v);
-        } else {
-            smoothers_[i].setTarget(v);
-        }
+        smoothers_[i].setTarget(v, immediate);
     }
 }
 

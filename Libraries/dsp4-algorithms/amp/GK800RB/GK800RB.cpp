@@ -24,7 +24,7 @@ void setPosition(SmoothedValue& knob, float position, bool immediate) {
         return;
     }
     const float v = std::min(std::max(position, kPositionLow), 1.0f);
-    immediate ? knob.setImmediate(v) : knob.setTarget(v);
+    knob.setTarget(v, immediate);
 }
 
 void scale(float* block, int count, float gain) {
@@ -337,12 +337,12 @@ void GK800RBPreamp::setBoost(float value, bool immediate) {
         return;
     }
     const float target = boostTaper_.calc(std::min(std::max(value, 0.0f), 1.0f));
-    immediate ? boostLevel_.setImmediate(target) : boostLevel_.setTarget(target);
+    boostLevel_.setTarget(target, immediate);
 }
 
 void GK800RBPreamp::setBoostEnable(bool on, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "setBoostEnable(%d, %d)", on ? 1 : 0, immediate ? 1 : 0);
-    immediate ? boostEnable_.setImmediate(on ? 1.0f : 0.0f) : boostEnable_.setTarget(on ? 1.0f : 0.0f);
+    boostEnable_.setTarget(on ? 1.0f : 0.0f, immediate);
 }
 
 void GK800RBPreamp::setLoCut(bool on) {

@@ -94,21 +94,13 @@ void GK800RBKVPreamp::setBoost(float value, bool immediate) {
         return;
     }
     const float target = 0.2f + 0.8f * boostTaper_.calc(std::min(std::max(value, 0.0f), 1.0f));
-    if (immediate) {
-        boost_.setImmediate(target);
-    } else {
-        boost_.setTarget(target);
-    }
+    boost_.setTarget(target, immediate);
 }
 
 void GK800RBKVPreamp::setHiBoost(bool on, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "setHiBoost(%d, %d)", on ? 1 : 0, immediate ? 1 : 0);
     const float target = on ? 1.0f : 0.0f;
-    if (immediate) {
-        hiBoost_.setImmediate(target);
-    } else {
-        hiBoost_.setTarget(target);
-    }
+    hiBoost_.setTarget(target, immediate);
 }
 
 void GK800RBKVPreamp::setLoCut(bool on, bool immediate) {

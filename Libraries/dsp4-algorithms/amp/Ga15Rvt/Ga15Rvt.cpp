@@ -108,7 +108,7 @@ void Ga15Rvt::setReverbLevel(float value, bool immediate) {
         return;
     }
     const float v = std::min(std::max(value, 0.0f), 1.0f);
-    immediate ? reverbLevel_.setImmediate(v) : reverbLevel_.setTarget(v);
+    reverbLevel_.setTarget(v, immediate);
 }
 
 void Ga15Rvt::process(const float* inL, const float* inR, float* outL, float* outR) {

@@ -14,7 +14,6 @@
 namespace {
 
 using ampstage::clampTo;
-using ampstage::setSmoothed;
 using ampstage::taperOf;
 using ampstage::validBlock;
 
@@ -107,7 +106,7 @@ void HalvardPreamp::setGain(float knob, bool immediate) {
     }
     const float gain = gainTaper_.calc(knob);
     vlx::VelmarLogger::log(kTag, "Gain = %f", static_cast<double>(gain));
-    setSmoothed(gain_, gain, immediate);
+    gain_.setTarget(gain, immediate);
 }
 
 void HalvardPreamp::setFat(bool on) {
@@ -126,19 +125,19 @@ HalvardTonestack::HalvardTonestack(int blockSize, float sampleRate)
 void HalvardTonestack::setBass(float knob, bool immediate) {
     const float v = bassTaper_.calc(clampTo(knob, 0.0001f, 0.999f));
     vlx::VelmarLogger::log(kTag, "Bass knob = %f", static_cast<double>(v));
-    setSmoothed(bass_, v, immediate);
+    bass_.setTarget(v, immediate);
 }
 
 void HalvardTonestack::setMid(float knob, bool immediate) {
     const float v = midTaper_.calc(clampTo(knob, 0.01f, 0.999f));
     vlx::VelmarLogger::log(kTag, "Mid knob = %f", static_cast<double>(v));
-    setSmoothed(mid_, v, immediate);
+    mid_.setTarget(v, immediate);
 }
 
 void HalvardTonestack::setTreble(float knob, bool immediate) {
     const float v = trebleTaper_.calc(clampTo(knob, 0.001f, 0.999f));
     vlx::VelmarLogger::log(kTag, "\nTreb knob = %f", static_cast<double>(v));
-    setSmoothed(treble_, v, immediate);
+    treble_.setTarget(v, immediate);
 }
 
 void HalvardTonestack::process(float* block) {

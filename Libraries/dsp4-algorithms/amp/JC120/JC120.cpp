@@ -44,11 +44,7 @@ void JC120Tonestack::setKnob(SmoothedValue& smoother, float position, bool immed
         return;
     }
     const float v = knob(position);
-    if (immediate) {
-        smoother.setImmediate(v);
-    } else {
-        smoother.setTarget(v);
-    }
+    smoother.setTarget(v, immediate);
 }
 
 void JC120Tonestack::analogue(double l, double m, double t, std::array<double, 3>& n, std::array<double, 4>& d) {
@@ -98,11 +94,7 @@ void JC120VolumeStage::setVolume(float position, bool immediate) {
         return;
     }
     const float v = knob(position);
-    if (immediate) {
-        volume_.setImmediate(v);
-    } else {
-        volume_.setTarget(v);
-    }
+    volume_.setTarget(v, immediate);
 }
 
 void JC120VolumeStage::process(float* block) {

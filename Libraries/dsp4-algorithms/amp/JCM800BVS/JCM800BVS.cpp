@@ -28,14 +28,6 @@ float held(float value, float lowest, float highest) {
     return value < highest ? value : highest;
 }
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 // y = curve(y) over [first, last), then the DC blocker.
 void shape(CubicSpline<255, float>& curve, OnePoleLag& dcBlocker, float* first, float* last) {
     for (float* x = first; x != last; ++x) {
@@ -68,7 +60,7 @@ JCM800BVSPreamp::JCM800BVSPreamp(int length, float rate)
 }
 
 void JCM800BVSPreamp::setPreamp(float value, bool immediate) {
-    setSmoothed(preamp_, held(value, 0.0f, 1.0f), immediate);
+    preamp_.setTarget(held(value, 0.0f, 1.0f), immediate);
 }
 
 void JCM800BVSPreamp::updateNetwork(double p) {
@@ -126,16 +118,16 @@ JCM800BVSTonestack::JCM800BVSTonestack(int blockSize, float sampleRate)
 }
 
 void JCM800BVSTonestack::setBass(float value, bool immediate) {
-    setSmoothed(bass_, bassTaper_.calc(held(value, 1e-10f, 0.9999f)), immediate);
+    bass_.setTarget(bassTaper_.calc(held(value, 1e-10f, 0.9999f)), immediate);
 }
 void JCM800BVSTonestack::setMid(float value, bool immediate) {
-    setSmoothed(mid_, held(value, 0.0001f, 0.9999f), immediate);
+    mid_.setTarget(held(value, 0.0001f, 0.9999f), immediate);
 }
 void JCM800BVSTonestack::setTreb(float value, bool immediate) {
-    setSmoothed(treble_, held(value, 0.0001f, 0.9999f), immediate);
+    treble_.setTarget(held(value, 0.0001f, 0.9999f), immediate);
 }
 void JCM800BVSTonestack::setMasterVolume(float value, bool immediate) {
-    setSmoothed(master_, held(value, 0.0001f, 0.9999f), immediate);
+    master_.setTarget(held(value, 0.0001f, 0.9999f), immediate);
 }
 
 void JCM800BVSTonestack::process(float* block) {
@@ -193,7 +185,7 @@ JCM800BVSPowerAmp::JCM800BVSPowerAmp(int length, float rate)
 
 void JCM800BVSPowerAmp::setPresence(float value, bool immediate) {
     for (std::size_t i = 0; i < presence_.size(); ++i) {
-        setSmoothed(presenceSmoothers_[i], presence_[i].calc(value), immediate);
+        presenceSmoothers_[i].setTarget(presence_[i].calc(value), immediate);
     }
 }
 

@@ -45,11 +45,7 @@ Kdz100SBlueTonestack::Kdz100SBlueTonestack(int blockSize, float sampleRate)
 
 void Kdz100SBlueTonestack::setVolume(float knob, bool immediate) {
     const float v = tapers_[kVolume].calc(knob);
-    if (immediate) {
-        volume_.setImmediate(v);
-    } else {
-        volume_.setTarget(v);
-    }
+    volume_.setTarget(v, immediate);
 }
 
 void Kdz100SBlueTonestack::process(float* block) {
@@ -80,7 +76,7 @@ Kdz100SBluePreamp::Kdz100SBluePreamp(int blockSize, float sampleRate)
 }
 
 void Kdz100SBluePreamp::setGain(float value, bool immediate) {
-    ampstage::setSmoothed(gain_, ampstage::clampTo(value, 0.0f, 1.0f), immediate);
+    gain_.setTarget(ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
 
 void Kdz100SBluePreamp::process(const float* in, float* out) {

@@ -40,11 +40,7 @@ void Kdz100SGreenTonestack::setTreb(float knob, bool immediate) {
 }
 void Kdz100SGreenTonestack::setVolume(float knob, bool immediate) {
     const float v = tapers_[kVolume].calc(knob);
-    if (immediate) {
-        volume_.setImmediate(v);
-    } else {
-        volume_.setTarget(v);
-    }
+    volume_.setTarget(v, immediate);
 }
 
 void Kdz100SGreenTonestack::process(float* block) {
@@ -75,7 +71,7 @@ Kdz100SGreenPreamp::Kdz100SGreenPreamp(int blockSize, float sampleRate)
 }
 
 void Kdz100SGreenPreamp::setGain(float value, bool immediate) {
-    ampstage::setSmoothed(gain_, ampstage::clampTo(value, 0.0f, 1.0f), immediate);
+    gain_.setTarget(ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
 
 void Kdz100SGreenPreamp::process(const float* in, float* out) {

@@ -34,11 +34,7 @@ Kdz100SRedTonestack::Kdz100SRedTonestack(int blockSize, float sampleRate)
 
 void Kdz100SRedTonestack::setVolume(float knob, bool immediate) {
     const float v = tapers_[kVolume].calc(knob);
-    if (immediate) {
-        volume_.setImmediate(v);
-    } else {
-        volume_.setTarget(v);
-    }
+    volume_.setTarget(v, immediate);
 }
 
 void Kdz100SRedTonestack::process(float* block) {
@@ -78,11 +74,7 @@ void Kdz100SRedOutputEq::setPresence(float value, bool immediate) {
 
 void Kdz100SRedOutputEq::setResonance(float value, bool immediate) {
     const float v = tapers_[kResonanceGain].calc(unitPosition(value));
-    if (immediate) {
-        smoothers_[kResonanceGain].setImmediate(v);
-    } else {
-        smoothers_[kResonanceGain].setTarget(v);
-    }
+    smoothers_[kResonanceGain].setTarget(v, immediate);
 }
 
 void Kdz100SRedOutputEq::process(float* block) {
@@ -151,7 +143,7 @@ Kdz100SRedPreamp::Kdz100SRedPreamp(int blockSize, float sampleRate)
 }
 
 void Kdz100SRedPreamp::setGain(float value, bool immediate) {
-    ampstage::setSmoothed(gain_, ampstage::clampTo(value, 0.0f, 1.0f), immediate);
+    gain_.setTarget(ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
 
 void Kdz100SRedPreamp::process(const float* in, float* out) {

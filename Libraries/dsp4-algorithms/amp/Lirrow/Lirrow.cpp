@@ -29,13 +29,9 @@ Lirrow::Lirrow(int blockSize, float sampleRate, float fullScale)
       bandDetector2_(kBandGainDb, 5120.0f, kBandQ, sampleRate), attack_(10000.0f, sampleRate),
       release_(1.0f, sampleRate) {}
 
-void Lirrow::setSmoothed(SmoothedValue& value, float target, bool immediate) {
-    immediate ? value.setImmediate(target) : value.setTarget(target);
-}
-
 void Lirrow::setGain(float value, bool immediate) {
     if (!std::isnan(value)) {
-        setSmoothed(gain_, 20.0f * std::min(std::max(value, 0.0f), 1.0f), immediate);
+        gain_.setTarget(20.0f * std::min(std::max(value, 0.0f), 1.0f), immediate);
     }
 }
 
@@ -53,13 +49,13 @@ void Lirrow::setTreb(float value, bool immediate) {
 
 void Lirrow::setStrDyn(float value, bool immediate) {
     if (!std::isnan(value)) {
-        setSmoothed(strDyn_, 125.89f * std::min(std::max(value, 0.0f), 1.0f), immediate);
+        strDyn_.setTarget(125.89f * std::min(std::max(value, 0.0f), 1.0f), immediate);
     }
 }
 
 void Lirrow::setStrDynFreq(float hz, bool immediate) {
     if (!std::isnan(hz)) {
-        setSmoothed(strDynFreq_, std::min(std::max(hz, 4000.0f), 7000.0f), immediate);
+        strDynFreq_.setTarget(std::min(std::max(hz, 4000.0f), 7000.0f), immediate);
     }
 }
 

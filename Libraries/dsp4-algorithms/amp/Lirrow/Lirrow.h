@@ -41,8 +41,6 @@ public:
     float envelope() const { return attack_.getState(); }
 
 private:
-    static void setSmoothed(SmoothedValue& value, float target, bool immediate);
-
     int blockSize_;
     ThreeDli tone_;
     SmoothedValue gain_;

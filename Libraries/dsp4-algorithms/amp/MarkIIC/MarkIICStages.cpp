@@ -132,15 +132,15 @@ void MarkIICPreamp::setVolume1(float value) {
 }
 
 void MarkIICPreamp::setLeadDrive(float value, bool immediate) {
-    ampstage::setSmoothed(leadDrive_, gainOf(value), immediate);
+    leadDrive_.setTarget(gainOf(value), immediate);
 }
 
 void MarkIICPreamp::setLeadMaster(float value, bool immediate) {
-    ampstage::setSmoothed(leadMaster_, gainOf(value), immediate);
+    leadMaster_.setTarget(gainOf(value), immediate);
 }
 
 void MarkIICPreamp::setMasterVolume(float value, bool immediate) {
-    ampstage::setSmoothed(masterVolume_, gainOf(value), immediate);
+    masterVolume_.setTarget(gainOf(value), immediate);
 }
 
 void MarkIICPreamp::setLeadEnable(bool on) {

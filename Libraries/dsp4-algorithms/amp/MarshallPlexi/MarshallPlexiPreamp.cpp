@@ -59,11 +59,11 @@ MarshallPlexiChannel1Stage::MarshallPlexiChannel1Stage(int blockSize, float samp
       work_(blockBuffer(blockSize)) {}
 
 void MarshallPlexiChannel1Stage::setVolume1(float value, bool jump) {
-    ampstage::setSmoothed(volume1_, knob(value), jump);
+    volume1_.setTarget(knob(value), jump);
 }
 
 void MarshallPlexiChannel1Stage::setVolume2(float value, bool jump) {
-    ampstage::setSmoothed(volume2_, knob(value), jump);
+    volume2_.setTarget(knob(value), jump);
 }
 
 void MarshallPlexiChannel1Stage::process(const float* input, float* output, int count) {
@@ -180,11 +180,11 @@ MarshallPlexiVolumeMixer::MarshallPlexiVolumeMixer(int blockSize, float sampleRa
 }
 
 void MarshallPlexiVolumeMixer::setVolume1(float value, bool jump) {
-    ampstage::setSmoothed(volume1_, knob(value), jump);
+    volume1_.setTarget(knob(value), jump);
 }
 
 void MarshallPlexiVolumeMixer::setVolume2(float value, bool jump) {
-    ampstage::setSmoothed(volume2_, knob(value), jump);
+    volume2_.setTarget(knob(value), jump);
 }
 
 void MarshallPlexiVolumeMixer::process(const float* channel1, const float* channel2, float* output, int count) {
@@ -241,15 +241,15 @@ MarshallPlexiTonestack::MarshallPlexiTonestack(int blockSize, float sampleRate)
 }
 
 void MarshallPlexiTonestack::setTreble(float value, bool jump) {
-    ampstage::setSmoothed(treble_, trebleTaper_.calc(knob(value)), jump);
+    treble_.setTarget(trebleTaper_.calc(knob(value)), jump);
 }
 
 void MarshallPlexiTonestack::setMiddle(float value, bool jump) {
-    ampstage::setSmoothed(middle_, middleTaper_.calc(knob(value)), jump);
+    middle_.setTarget(middleTaper_.calc(knob(value)), jump);
 }
 
 void MarshallPlexiTonestack::setBass(float value, bool jump) {
-    ampstage::setSmoothed(bass_, bassTaper_.calc(knob(value)), jump);
+    bass_.setTarget(bassTaper_.calc(knob(value)), jump);
 }
 
 MarshallPlexiTonestack::Coefficients MarshallPlexiTonestack::coefficientsAt(double t, double m, double l,

@@ -97,7 +97,7 @@ void MonsterLitePreamp::setGain(float value, bool immediate) {
 }
 
 void MonsterLitePreamp::setBlend(float value, bool immediate) {
-    ampstage::setSmoothed(blend_, 0.01f + 0.99f * ampstage::clampTo(value, 0.0f, 1.0f), immediate);
+    blend_.setTarget(0.01f + 0.99f * ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
 
 MonsterLite::MonsterLite(int blockSize, float sampleRate, float level)

@@ -101,11 +101,7 @@ void Morvel65Preamp::setGain(float position, bool immediate) {
 
 void Morvel65Preamp::setBright(bool on, bool immediate) {
     const float target = on ? 1.0f : 0.0f;
-    if (immediate) {
-        bright_.setImmediate(target);
-    } else {
-        bright_.setTarget(target);
-    }
+    bright_.setTarget(target, immediate);
 }
 
 void Morvel65Preamp::reset() {

@@ -15,7 +15,7 @@ float knobValue(float value) {
 }
 
 void setKnob(SmoothedValue& control, float value, bool jump) {
-    ampstage::setSmoothed(control, value, jump);
+    control.setTarget(value, jump);
 }
 
 SmoothedValue blockSmoother(float initial, float timeSec, float sampleRate, int blockLength) {

@@ -85,7 +85,7 @@ OrangeRockerverb50MKIIIPreamp::OrangeRockerverb50MKIIIPreamp(int blockSize, floa
 void OrangeRockerverb50MKIIIPreamp::setGain(float knob, bool immediate) {
     gainFilter1_.setPosition(gainTaperB_.calc(knob), immediate);
     gainFilter2_.setPosition(gainTaperA_.calc(knob), immediate);
-    ampstage::setSmoothed(gain_, gainLaw_.calc(knob), immediate);
+    gain_.setTarget(gainLaw_.calc(knob), immediate);
 }
 
 void OrangeRockerverb50MKIIIPreamp::setBass(float knob, bool immediate) {
@@ -93,7 +93,7 @@ void OrangeRockerverb50MKIIIPreamp::setBass(float knob, bool immediate) {
 }
 
 void OrangeRockerverb50MKIIIPreamp::setMid(float knob, bool immediate) {
-    ampstage::setSmoothed(mid_, knob, immediate);
+    mid_.setTarget(knob, immediate);
     tonestack_.setMid(midTaper_.calc(knob), immediate);
 }
 

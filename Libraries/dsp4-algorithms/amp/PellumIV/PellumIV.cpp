@@ -40,10 +40,6 @@ float knob(float value) {
     return std::min(std::max(value, 0.01f), 0.999f);
 }
 
-void setSmoothed(SmoothedValue& v, float target, bool immediate) {
-    immediate ? v.setImmediate(target) : v.setTarget(target);
-}
-
 } // namespace
 
 PellumIVGainNetwork::PellumIVGainNetwork(int blockSize, float sampleRate)
@@ -105,14 +101,14 @@ float PellumIVToneStack::process(float input) {
 void PellumIVToneStack::setBass(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Bass knob = %f", static_cast<double>(value));
     if (!std::isnan(value)) {
-        setSmoothed(bass_, bassTaper_.calc(knob(value)), immediate);
+        bass_.setTarget(bassTaper_.calc(knob(value)), immediate);
     }
 }
 
 void PellumIVToneStack::setMid(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Mid knob = %f", static_cast<double>(value));
     if (!std::isnan(value)) {
-        setSmoothed(mid_, knob(value), immediate);
+        mid_.setTarget(knob(value), immediate);
     }
 }
 
@@ -127,7 +123,7 @@ void PellumIVToneStack::setTreble(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "TSMiller -> PI Freq = %f\n\n", static_cast<double>(freq));
     millerShelf_.setGainPiDB(gain);
     millerShelf_.setCenterFreqHz(freq);
-    setSmoothed(treble_, t, immediate);
+    treble_.setTarget(t, immediate);
 }
 
 void PellumIVToneStack::reset() {
@@ -304,7 +300,7 @@ void PellumIV::setSag(int index, bool /*immediate*/) {
 void PellumIV::setMasterVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "mvol = %f", static_cast<double>(value));
     if (!std::isnan(value)) {
-        setSmoothed(masterGain_, masterTaper_.calc(std::min(std::max(value, 0.0f), 1.0f)), immediate);
+        masterGain_.setTarget(masterTaper_.calc(std::min(std::max(value, 0.0f), 1.0f)), immediate);
     }
 }
 

@@ -42,7 +42,7 @@ template <std::size_t N>
 void setAll(std::array<SmoothedValue, N>& smoothers, const std::array<TaperPiecewiseLinear, N>& tapers,
             std::size_t first, std::size_t count, float knob, bool init) {
     for (std::size_t i = first; i < first + count; ++i) {
-        ampstage::setSmoothed(smoothers[i], tapers[i].calc(knob), init);
+        smoothers[i].setTarget(tapers[i].calc(knob), init);
     }
 }
 
@@ -157,10 +157,10 @@ SLO100GainNetwork::SLO100GainNetwork(int blockSize, float rate)
 void SLO100GainNetwork::setGain(float knob, bool init) {
     const float k = unitPosition(knob);
     for (std::size_t i = 0; i < 3; ++i) {
-        ampstage::setSmoothed(perSample_[i], tapers_[i].calc(k), init);
+        perSample_[i].setTarget(tapers_[i].calc(k), init);
     }
     for (std::size_t i = 0; i < 6; ++i) {
-        ampstage::setSmoothed(perBlock_[i], tapers_[i + 3].calc(k), init);
+        perBlock_[i].setTarget(tapers_[i + 3].calc(k), init);
     }
 }
 
@@ -265,7 +265,7 @@ SLO100Preamp::SLO100Preamp(int blockSize, float sampleRate)
 void SLO100Preamp::setGain(float knob, bool init) {
     gainNetwork_.setGain(knob, init);
     if (std::isfinite(knob)) {
-        ampstage::setSmoothed(bright_, knob, init);
+        bright_.setTarget(knob, init);
     }
 }
 
@@ -365,20 +365,20 @@ float toneKnob(float knob) {
 } // namespace
 
 void SLO100Tonestack::setBass(float knob, bool init) {
-    ampstage::setSmoothed(smoothers_[0], tapers_[0].calc(toneKnob(knob)), init);
+    smoothers_[0].setTarget(tapers_[0].calc(toneKnob(knob)), init);
 }
 
 void SLO100Tonestack::setMid(float knob, bool init) {
-    ampstage::setSmoothed(smoothers_[1], tapers_[1].calc(toneKnob(knob)), init);
+    smoothers_[1].setTarget(tapers_[1].calc(toneKnob(knob)), init);
 }
 
 void SLO100Tonestack::setTreb(float knob, bool init) {
-    ampstage::setSmoothed(smoothers_[2], tapers_[2].calc(toneKnob(knob)), init);
-    ampstage::setSmoothed(smoothers_[4], tapers_[4].calc(toneKnob(knob)), init);
+    smoothers_[2].setTarget(tapers_[2].calc(toneKnob(knob)), init);
+    smoothers_[4].setTarget(tapers_[4].calc(toneKnob(knob)), init);
 }
 
 void SLO100Tonestack::setVolume(float knob, bool init) {
-    ampstage::setSmoothed(smoothers_[3], tapers_[3].calc(toneKnob(knob)), init);
+    smoothers_[3].setTarget(tapers_[3].calc(toneKnob(knob)), init);
 }
 
 std::array<double, 8> SLO100Tonestack::coefficients(double l, double m, double t) const {

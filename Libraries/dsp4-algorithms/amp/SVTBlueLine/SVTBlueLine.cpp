@@ -66,7 +66,7 @@ void SVTPreamp::setGain(float knob, bool immediate) {
     const float volume = volumeTaper_.calc(knob) * (1.0f - kVolumeFloor) + kVolumeFloor;
     // A non-finite Volume would turn every later sample into NaN: the last one stays.
     if (std::isfinite(volume)) {
-        ampstage::setSmoothed(volume_, volume, immediate);
+        volume_.setTarget(volume, immediate);
     }
 }
 

@@ -31,11 +31,7 @@ void StudioTubePreampPreamp::setGain(float knob, bool immediate) {
     if (!std::isfinite(gain)) {
         return;
     }
-    if (immediate) {
-        gain_.setImmediate(gain);
-    } else {
-        gain_.setTarget(gain);
-    }
+    gain_.setTarget(gain, immediate);
 }
 
 StudioTubePreamp::StudioTubePreamp(int blockSize, float sampleRate, float level)

@@ -53,7 +53,7 @@ void SuperDorrickPreamp::setGain(float knob, bool immediate) {
 }
 
 void SuperDorrickPreamp::setBlend(float knob, bool immediate) {
-    ampstage::setSmoothed(blend_, clampTo(knob, 0.0f, 1.0f), immediate);
+    blend_.setTarget(clampTo(knob, 0.0f, 1.0f), immediate);
 }
 
 void SuperDorrickPreamp::process(float* block) {
@@ -165,7 +165,7 @@ void SuperDorrickTonestack::setBright(bool on, bool immediate) {
 
 void SuperDorrickTonestack::setDeep(bool on, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Deep set, %s", textOf(on));
-    ampstage::setSmoothed(deepBlend_, on ? 1.0f : 0.0f, immediate);
+    deepBlend_.setTarget(on ? 1.0f : 0.0f, immediate);
 }
 
 void SuperDorrickTonestack::process(float* block) {

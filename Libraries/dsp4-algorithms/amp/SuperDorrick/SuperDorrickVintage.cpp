@@ -39,7 +39,7 @@ void SuperDorrickVintagePreAmp::setGain(float knob, bool immediate) {
     vlx::VelmarLogger::log(logTag_, "setGain(%2.2f, %d)", static_cast<double>(knob), flagOf(immediate));
     const float gain = kGainFloor + (1.0f - kGainFloor) * gainTaper_.calc(knob);
     if (std::isfinite(gain)) {
-        ampstage::setSmoothed(gain_, gain, immediate);
+        gain_.setTarget(gain, immediate);
     }
 }
 

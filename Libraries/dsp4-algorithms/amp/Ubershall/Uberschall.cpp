@@ -219,11 +219,7 @@ void UberschallAmp::setMasterVolume(float value, bool immediate) {
     if (!std::isfinite(value)) {
         return;
     }
-    if (immediate) {
-        master_.setImmediate(value);
-    } else {
-        master_.setTarget(value);
-    }
+    master_.setTarget(value, immediate);
 }
 
 void UberschallAmp::setPresence(float value, bool /*immediate*/) {

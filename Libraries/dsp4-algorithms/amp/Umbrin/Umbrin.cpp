@@ -59,11 +59,7 @@ void UmbrinPreamp::setGain(float value, bool immediate) {
 }
 
 void UmbrinPreamp::setBright(bool on, bool immediate) {
-    if (immediate) {
-        bright_.setImmediate(on ? 1.0f : 0.0f);
-    } else {
-        bright_.setTarget(on ? 1.0f : 0.0f);
-    }
+    bright_.setTarget(on ? 1.0f : 0.0f, immediate);
 }
 
 void UmbrinPreamp::process(const float* in, float* out) {

@@ -35,14 +35,6 @@ namespace {
 constexpr int kOversampling = 3;
 constexpr int kResamplerOrder = 10;
 
-void setSmoothed(SmoothedValue& s, float value, bool immediate) {
-    if (immediate) {
-        s.setImmediate(value);
-    } else {
-        s.setTarget(value);
-    }
-}
-
 void scale(float* buffer, int count, float gain) {
     for (int i = 0; i < count; ++i) {
         buffer[i] *= gain;
@@ -104,9 +96,9 @@ void AmpReverbTank::process(const float* input, float* output) {
 void AmpReverbTank::setLevel(float value, bool immediate) {
     const float position = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; // NaN to 0
     const StandardTaper taper("t20");
-    setSmoothed(level_, taper.calc(position), immediate);
+    level_.setTarget(taper.calc(position), immediate);
 }
 
 void AmpReverbTank::setBypass(bool off, bool immediate) {
-    setSmoothed(onOff_, off ? 0.0f : 1.0f, immediate);
+    onOff_.setTarget(off ? 0.0f : 1.0f, immediate);
 }

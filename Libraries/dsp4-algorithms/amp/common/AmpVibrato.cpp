@@ -20,14 +20,6 @@ float clampUnit(float x) {
     return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;
 } // NaN to 0
 
-void setSmoothed(SmoothedValue& s, float value, bool immediate) {
-    if (immediate) {
-        s.setImmediate(value);
-    } else {
-        s.setTarget(value);
-    }
-}
-
 } // namespace
 
 AmpVibrato::AmpVibrato(int blockSize, float sampleRate)
@@ -40,19 +32,19 @@ void AmpVibrato::setSpeed(float value, bool immediate) {
     const float x = clampUnit(value);
     const float a = (std::pow(81.0f, x) - 1.0f) / 80.0f;                // "t10"
     const float b = std::log(1012.99f * x + 1.0f) / std::log(1013.99f); // "t10r"
-    setSmoothed(rate_, kSlowestHz + (kFastestHz - kSlowestHz) * x, immediate);
-    setSmoothed(threshold_, 0.86f - 0.06f * a, immediate);
-    setSmoothed(steepness_, -5.4f * b - 12.6f, immediate);
-    setSmoothed(reduction_, kReductionAtSlowest + (kReductionAtFastest - kReductionAtSlowest) * x, immediate);
-    setSmoothed(dimmingTime_, static_cast<float>(0.0732 - 0.02 * static_cast<double>(x)), immediate);
+    rate_.setTarget(kSlowestHz + (kFastestHz - kSlowestHz) * x, immediate);
+    threshold_.setTarget(0.86f - 0.06f * a, immediate);
+    steepness_.setTarget(-5.4f * b - 12.6f, immediate);
+    reduction_.setTarget(kReductionAtSlowest + (kReductionAtFastest - kReductionAtSlowest) * x, immediate);
+    dimmingTime_.setTarget(static_cast<float>(0.0732 - 0.02 * static_cast<double>(x)), immediate);
 }
 
 void AmpVibrato::setIntensity(float value, bool immediate) {
-    setSmoothed(depth_, clampUnit(value), immediate);
+    depth_.setTarget(clampUnit(value), immediate);
 }
 
 void AmpVibrato::setMute(bool mute, bool immediate) {
-    setSmoothed(enable_, mute ? 0.0f : 1.0f, immediate);
+    enable_.setTarget(mute ? 0.0f : 1.0f, immediate);
 }
 
 void AmpVibrato::process(float* buffer) {

@@ -38,10 +38,6 @@ void bilinear4(const double* c, double k, double* out) {
     out[4] = c[0] - c[1] * k + c[2] * k2 - c[3] * k3 + c[4] * k4;
 }
 
-void setSmoothed(SmoothedValue& value, float target, bool immediate) {
-    ampstage::setSmoothed(value, target, immediate);
-}
-
 } // namespace
 
 KnobRange::KnobRange(float lo_, float hi_)
@@ -78,15 +74,15 @@ BV59DorrickVolumeNetwork::BV59DorrickVolumeNetwork(int blockSize, float sampleRa
 
 void BV59DorrickVolumeNetwork::setBrightVolume(float knob, bool immediate) {
     const float p = brightRange_.map(knob);
-    setSmoothed(bright_, brightPositionTaper_.calc(p), immediate);
-    setSmoothed(brightGain_, brightGainTaper_.calc(p), immediate);
-    setSmoothed(shelfGain_, shelfGainTaper_.calc(p), immediate);
+    bright_.setTarget(brightPositionTaper_.calc(p), immediate);
+    brightGain_.setTarget(brightGainTaper_.calc(p), immediate);
+    shelfGain_.setTarget(shelfGainTaper_.calc(p), immediate);
 }
 
 void BV59DorrickVolumeNetwork::setNormalVolume(float knob, bool immediate) {
     const float p = normalRange_.map(knob);
-    setSmoothed(normal_, p, immediate);
-    setSmoothed(normalGain_, normalGainTaper_.calc(p), immediate);
+    normal_.setTarget(p, immediate);
+    normalGain_.setTarget(normalGainTaper_.calc(p), immediate);
 }
 
 std::array<double, 11> BV59DorrickVolumeNetwork::analogCoefficients(double a, double b) {

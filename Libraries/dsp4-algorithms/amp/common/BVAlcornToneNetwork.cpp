@@ -30,11 +30,7 @@ BVAlcornToneNetwork::BVAlcornToneNetwork(int blockSize, float sampleRate, const 
 
 void BVAlcornToneNetwork::set(SmoothedValue& value, float position, bool immediate) {
     const float p = position > 0.0001f ? (position < 0.999f ? position : 0.999f) : 0.0001f;
-    if (immediate) {
-        value.setImmediate(p);
-    } else {
-        value.setTarget(p);
-    }
+    value.setTarget(p, immediate);
 }
 
 std::array<double, 8> BVAlcornToneNetwork::analogCoefficients(double bass, double middle, double treble,

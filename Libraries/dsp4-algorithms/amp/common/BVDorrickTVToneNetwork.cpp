@@ -8,7 +8,6 @@
 namespace {
 
 using ampstage::clampTo;
-using ampstage::setSmoothed;
 
 constexpr double kOpen = 1000000.0;
 
@@ -53,27 +52,27 @@ BVDorrickTVToneNetwork::BVDorrickTVToneNetwork(int blockSize, float sampleRate)
 }
 
 void BVDorrickTVToneNetwork::setTreble(float position, bool immediate) {
-    setSmoothed(treble_, clampTo(position, 0.015f, 0.99f), immediate);
+    treble_.setTarget(clampTo(position, 0.015f, 0.99f), immediate);
 }
 
 void BVDorrickTVToneNetwork::setMid(float position, bool immediate) {
-    setSmoothed(mid_, clampTo(position, 0.000001f, 0.97f), immediate);
+    mid_.setTarget(clampTo(position, 0.000001f, 0.97f), immediate);
 }
 
 void BVDorrickTVToneNetwork::setBass(float position, bool immediate) {
-    setSmoothed(bass_, clampTo(position, 0.01f, 0.98f), immediate);
+    bass_.setTarget(clampTo(position, 0.01f, 0.98f), immediate);
 }
 
 void BVDorrickTVToneNetwork::setVolume(float position, bool immediate) {
-    setSmoothed(volume_, clampTo(position, 0.000001f, 0.9f), immediate);
+    volume_.setTarget(clampTo(position, 0.000001f, 0.9f), immediate);
 }
 
 void BVDorrickTVToneNetwork::setBright(bool on, bool immediate) {
-    setSmoothed(brightR_, on ? 1.0f : static_cast<float>(kOpen), immediate);
+    brightR_.setTarget(on ? 1.0f : static_cast<float>(kOpen), immediate);
 }
 
 void BVDorrickTVToneNetwork::setDeep(bool on, bool immediate) {
-    setSmoothed(deepR_, on ? 1000.0f : static_cast<float>(kOpen), immediate);
+    deepR_.setTarget(on ? 1000.0f : static_cast<float>(kOpen), immediate);
 }
 
 void BVDorrickTVToneNetwork::reset() {

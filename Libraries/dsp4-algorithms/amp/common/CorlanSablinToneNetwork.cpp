@@ -9,7 +9,6 @@
 namespace {
 
 using ampstage::clampTo;
-using ampstage::setSmoothed;
 using ampstage::taperOf;
 
 // c[j][k]: the coefficient of z^-k in (1 - z^-1)^j (1 + z^-1)^(5 - j).
@@ -73,15 +72,15 @@ CorlanSablinToneNetworks::CorlanSablinToneNetworks(int blockSize, float sampleRa
 }
 
 void CorlanSablinToneNetworks::setInstVolume(float knob, bool immediate) {
-    setSmoothed(inst_, instTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
+    inst_.setTarget(instTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
 }
 
 void CorlanSablinToneNetworks::setMicVolume(float knob, bool immediate) {
-    setSmoothed(mic_, micTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
+    mic_.setTarget(micTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
 }
 
 void CorlanSablinToneNetworks::setTone(float knob, bool immediate) {
-    setSmoothed(tone_, toneTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
+    tone_.setTarget(toneTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
 }
 
 std::array<double, 18> CorlanSablinToneNetworks::analogue(double inst, double mic, double tone) {

@@ -28,9 +28,9 @@ CorvintKnobBand<Filter>::CorvintKnobBand(const tables::CorvintTaper* tapers, flo
 }
 
 template <typename Filter> void CorvintKnobBand<Filter>::set(float knob, bool immediate) {
-    ampstage::setSmoothed(gain_, tapers_[0].calc(knob), immediate);
-    ampstage::setSmoothed(freq_, tapers_[1].calc(knob), immediate);
-    ampstage::setSmoothed(q_, tapers_[2].calc(knob), immediate);
+    gain_.setTarget(tapers_[0].calc(knob), immediate);
+    freq_.setTarget(tapers_[1].calc(knob), immediate);
+    q_.setTarget(tapers_[2].calc(knob), immediate);
 }
 
 template <typename Filter> bool CorvintKnobBand<Filter>::settled() const {

@@ -7,7 +7,7 @@
 #include "amp/common/TonestackCore.h"
 
 void setCorvintPot(SmoothedValue& pot, const TaperPiecewiseLinear& taper, float knob, bool immediate) {
-    ampstage::setSmoothed(pot, taper.calc(ampstage::clampTo(knob, 0.0f, 1.0f)), immediate);
+    pot.setTarget(taper.calc(ampstage::clampTo(knob, 0.0f, 1.0f)), immediate);
 }
 
 template <int Order> void CorvintGainNetwork<Order>::useShelf(float gainDb, float freqHz, float q, bool followsGain) {

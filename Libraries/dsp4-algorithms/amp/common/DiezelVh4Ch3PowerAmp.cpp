@@ -85,21 +85,13 @@ DiezelVh4Ch3PowerAmp::DiezelVh4Ch3PowerAmp(int blockSize, float sampleRate)
 }
 
 void DiezelVh4Ch3PowerAmp::setPresence(float value, bool immediate) {
-    if (immediate) {
-        presenceSmoother_.setImmediate(value);
-    } else {
-        presenceSmoother_.setTarget(value);
-    }
+    presenceSmoother_.setTarget(value, immediate);
     presence_ = value;
     updateSurfaces(immediate);
 }
 
 void DiezelVh4Ch3PowerAmp::setDeep(float value, bool immediate) {
-    if (immediate) {
-        deepSmoother_.setImmediate(value);
-    } else {
-        deepSmoother_.setTarget(value);
-    }
+    deepSmoother_.setTarget(value, immediate);
     deep_ = value;
     updateSurfaces(immediate);
 }

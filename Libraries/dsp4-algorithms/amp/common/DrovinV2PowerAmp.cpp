@@ -90,11 +90,7 @@ void DrovinV2PowerAmp::setMasterVolume(float knob, bool immediate) {
         return;
     }
     const float gain = masterTaper_.calc(knob);
-    if (immediate) {
-        masterGain_.setImmediate(gain);
-    } else {
-        masterGain_.setTarget(gain);
-    }
+    masterGain_.setTarget(gain, immediate);
 }
 
 void DrovinV2PowerAmp::setBias(float knob) {

@@ -75,11 +75,7 @@ void DriveSoftClip::setDrive(float value, bool immediate) {
     if (!std::isfinite(value)) {
         return;
     }
-    if (immediate) {
-        drive_.setImmediate(value * driveScale_);
-    } else {
-        drive_.setTarget(value * driveScale_);
-    }
+    drive_.setTarget(value * driveScale_, immediate);
 }
 
 OverdriveTone::OverdriveTone(int blockSize, float sampleRate)
@@ -158,11 +154,7 @@ void DrovinV3Overdrive::setLevel(float knob, bool immediate) {
         return;
     }
     const float level = t30Of(taper_, knob);
-    if (immediate) {
-        level_.setImmediate(level);
-    } else {
-        level_.setTarget(level);
-    }
+    level_.setTarget(level, immediate);
 }
 
 DrovinV3Bright::DrovinV3Bright(int blockSize, float sampleRate)
@@ -205,11 +197,7 @@ void DrovinV3FourBandEq::setBand(int band, float v, bool immediate) {
         return;
     }
     const float amplitude = amplitudeFor(v);
-    if (immediate) {
-        amplitudes_[band].setImmediate(amplitude);
-    } else {
-        amplitudes_[band].setTarget(amplitude);
-    }
+    amplitudes_[band].setTarget(amplitude, immediate);
 }
 
 void DrovinV3FourBandEq::process(float* block) {
@@ -245,11 +233,7 @@ void DrovinV3MasterStage::setMaster(float knob, bool immediate) {
         return;
     }
     const float master = t30Of(taper_, knob);
-    if (immediate) {
-        master_.setImmediate(master);
-    } else {
-        master_.setTarget(master);
-    }
+    master_.setTarget(master, immediate);
 }
 
 float drovinV3PreampGain(const StandardTaper& t30, float knob) {

@@ -49,11 +49,7 @@ void DualRectifierTonestack::feed(std::initializer_list<Schedule> schedules, flo
     for (Schedule s : schedules) {
         SmoothedValue& smoother = smoothers_[static_cast<std::size_t>(s)];
         const float v = schedules_[s].calc(position);
-        if (immediate) {
-            smoother.setImmediate(v);
-        } else {
-            smoother.setTarget(v);
-        }
+        smoother.setTarget(v, immediate);
     }
 }
 
@@ -141,11 +137,7 @@ DualRectifierPowerAmp::DualRectifierPowerAmp(int blockSize, float sampleRate)
 void DualRectifierPowerAmp::setVoicing(float value, bool immediate) {
     for (std::size_t i = 0; i < voicing_.size(); ++i) {
         const float v = voicing_[i].calc(value);
-        if (immediate) {
-            voicingSmoothers_[i].setImmediate(v);
-        } else {
-            voicingSmoothers_[i].setTarget(v);
-        }
+        voicingSmoothers_[i].setTarget(v, immediate);
     }
 }
 

@@ -186,7 +186,7 @@ void Grindel15Core::setMasterVolume(float value, bool immediate) {
         return;
     }
     const float v = std::min(std::max(value, 0.001f), 1.0f);
-    immediate ? masterGain_.setImmediate(v) : masterGain_.setTarget(v);
+    masterGain_.setTarget(v, immediate);
 }
 
 void Grindel15Core::setBright(bool on) {

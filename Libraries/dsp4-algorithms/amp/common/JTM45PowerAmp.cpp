@@ -44,7 +44,7 @@ void JTM45PowerAmp::storePresence(float value, bool immediate) {
     // A finite value is stored as given (the tapers hold it to 0..1); a NaN or infinite one would stay
     // in the smoother for good, so NaN and -infinity are stored as 0 and +infinity as 1.
     const float stored = std::isfinite(value) ? value : (value > 0.0f ? 1.0f : 0.0f);
-    ampstage::setSmoothed(presence_, stored, immediate);
+    presence_.setTarget(stored, immediate);
 }
 
 void JTM45PowerAmp::process(const float* in, float* out) {

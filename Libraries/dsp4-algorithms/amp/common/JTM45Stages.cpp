@@ -83,7 +83,7 @@ JTM45Tonestack::JTM45Tonestack(int blockSize, float sampleRate)
 }
 
 void JTM45Tonestack::set(SmoothedValue& pot, float position, bool immediate) {
-    ampstage::setSmoothed(pot, position, immediate);
+    pot.setTarget(position, immediate);
     if (immediate) {
         reset();
     }

@@ -20,11 +20,11 @@ JTM45TremoloStage::JTM45TremoloStage(int blockSize, float sampleRate)
       speedTaper_(ampstage::taperOf(tables::kJTM45TremoloSpeedTaper)) {}
 
 void JTM45TremoloStage::setIntensity(float value, bool immediate) {
-    ampstage::setSmoothed(intensity_, intensityTaper_.calc(value), immediate);
+    intensity_.setTarget(intensityTaper_.calc(value), immediate);
 }
 
 void JTM45TremoloStage::setSpeed(float value, bool immediate) {
-    ampstage::setSmoothed(speed_, speedTaper_.calc(value), immediate);
+    speed_.setTarget(speedTaper_.calc(value), immediate);
 }
 
 void JTM45TremoloStage::process(const float* in, float* out) {

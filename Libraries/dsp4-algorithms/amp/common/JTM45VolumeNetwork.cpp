@@ -53,8 +53,8 @@ void JTM45VolumeNetwork::setNormalVolume(float value, bool immediate) {
 
 void JTM45VolumeNetwork::updateTargets(bool immediate) {
     for (int i = 0; i < settingCount; ++i) {
-        ampstage::setSmoothed(smoothed_[static_cast<size_t>(i)],
-                              tableValue(static_cast<Setting>(i), brightVolume_, normalVolume_), immediate);
+        smoothed_[static_cast<size_t>(i)].setTarget(tableValue(static_cast<Setting>(i), brightVolume_, normalVolume_),
+                                                    immediate);
     }
 }
 

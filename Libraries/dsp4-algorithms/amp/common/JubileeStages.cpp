@@ -192,11 +192,7 @@ void JubileeLeadPreamp::setMasterVolumeLead(float value, bool immediate) {
     constexpr float c = 0.82224265f;    // 10^-0.085
     const float held = value > b ? (value < c ? value : c) : b;
     const float level = b + (c - b) * held;
-    if (immediate) {
-        leadMaster_.setImmediate(level);
-    } else {
-        leadMaster_.setTarget(level);
-    }
+    leadMaster_.setTarget(level, immediate);
 }
 
 void JubileeLeadPreamp::process(const float* in, float* out) {
@@ -308,11 +304,7 @@ template <typename Preamp> void JubileeChannel<Preamp>::setSag(int value, bool /
 template <typename Preamp> void JubileeChannel<Preamp>::setMasterVolume(float value, bool immediate) {
     const float held = value > masterFloor_ ? (value < 1.0f ? value : 1.0f) : masterFloor_;
     const float level = 0.001f + 0.999f * held;
-    if (immediate) {
-        master_.setImmediate(level);
-    } else {
-        master_.setTarget(level);
-    }
+    master_.setTarget(level, immediate);
 }
 
 template <typename Preamp> void JubileeChannel<Preamp>::process(const float* first, const float* last, float* out) {

@@ -37,14 +37,6 @@ const tables::Kdz100SSchedule* const kTapers[8] = {
     &tables::kKdz100SResonanceBellFreq,  &tables::kKdz100SResonanceBellQ,
 };
 
-void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 } // namespace
 
 Kdz100SPowerSupply::Kdz100SPowerSupply(float sampleRate)
@@ -175,11 +167,11 @@ Kdz100SPowerAmp::Kdz100SPowerAmp(int blockSize, float sampleRate)
 }
 
 void Kdz100SPowerAmp::setPresence(float value, bool immediate) {
-    setSmoothed(presenceSmoother_, value, immediate);
+    presenceSmoother_.setTarget(value, immediate);
 }
 
 void Kdz100SPowerAmp::setResonance(float value, bool immediate) {
-    setSmoothed(resonanceSmoother_, value, immediate);
+    resonanceSmoother_.setTarget(value, immediate);
 }
 
 Kdz100SBand Kdz100SPowerAmp::presenceBell(float knob) const {
@@ -251,11 +243,11 @@ Kdz100SRedPowerAmp::Kdz100SRedPowerAmp(int blockSize, float sampleRate)
 }
 
 void Kdz100SRedPowerAmp::setPresence(float value, bool immediate) {
-    setSmoothed(presenceSmoother_, value, immediate);
+    presenceSmoother_.setTarget(value, immediate);
 }
 
 void Kdz100SRedPowerAmp::setResonance(float value, bool immediate) {
-    setSmoothed(resonanceSmoother_, value, immediate);
+    resonanceSmoother_.setTarget(value, immediate);
 }
 
 void Kdz100SRedPowerAmp::process(float* block) {

@@ -9,11 +9,7 @@ Kdz100SToneNetwork::Kdz100SToneNetwork(int blockSize, float sampleRate, Network 
 
 void Kdz100SToneNetwork::setPosition(SmoothedValue& smoother, float position, bool immediate) {
     const float p = position > 0.0001f ? (position < 0.999f ? position : 0.999f) : 0.0001f;
-    if (immediate) {
-        smoother.setImmediate(p);
-    } else {
-        smoother.setTarget(p);
-    }
+    smoother.setTarget(p, immediate);
 }
 
 void Kdz100SToneNetwork::process(float* block) {

@@ -43,7 +43,7 @@ MarshallPlexiPowerAmp::MarshallPlexiPowerAmp(int blockSize, float sampleRate)
 }
 
 void MarshallPlexiPowerAmp::setPresence(float value, bool jump) {
-    ampstage::setSmoothed(presence_, ampstage::clampTo(value, 0.0f, 1.0f), jump);
+    presence_.setTarget(ampstage::clampTo(value, 0.0f, 1.0f), jump);
 }
 
 void MarshallPlexiPowerAmp::process(const float* input, float* output, int count) {

@@ -41,11 +41,7 @@ PushPullPowerAmp4x::PushPullPowerAmp4x(int blockSize, float sampleRate, const Vo
 
 void PushPullPowerAmp4x::setMasterVolume(float value, bool immediate) {
     const float drive = masterTaper_.calc(unitPosition(value));
-    if (immediate) {
-        master_.setImmediate(drive);
-    } else {
-        master_.setTarget(drive);
-    }
+    master_.setTarget(drive, immediate);
 }
 
 void PushPullPowerAmp4x::setBias(float value) {

@@ -154,7 +154,7 @@ SablinReverb68CustomTonestackCore::SablinReverb68CustomTonestackCore(int blockSi
 
 void SablinReverb68CustomTonestackCore::set(SmoothedValue& position, float value, bool immediate) {
     const float p = std::min(std::max(value, 0.0001f), 0.999f);
-    immediate ? position.setImmediate(p) : position.setTarget(p);
+    position.setTarget(p, immediate);
 }
 
 void SablinReverb68CustomTonestackCore::updateCoefficients(double bass, double middle, double treble, double volume) {

@@ -31,14 +31,6 @@ inline float clampTo(float v, float lo, float hi) {
     return v > lo ? (v < hi ? v : hi) : lo;
 }
 
-inline void setSmoothed(SmoothedValue& value, float target, bool immediate) {
-    if (immediate) {
-        value.setImmediate(target);
-    } else {
-        value.setTarget(target);
-    }
-}
-
 template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
     TaperPiecewiseLinear taper;
     taper.init(tables::endpoints(list));

@@ -73,7 +73,7 @@ SuperDorrickOutputChain::SuperDorrickOutputChain(int blockSize, float sampleRate
 }
 
 void SuperDorrickOutputChain::setMasterGain(float gain, bool immediate) {
-    ampstage::setSmoothed(master_, gain, immediate);
+    master_.setTarget(gain, immediate);
 }
 
 void SuperDorrickOutputChain::process(float* block, float* outL, float* outR) {

@@ -74,9 +74,5 @@ void TonestackCore::process(float* block) {
 
 void TonestackCore::setKnob(SmoothedValue& knob, float position, bool immediate) {
     const float p = limitedPosition(position);
-    if (immediate) {
-        knob.setImmediate(p);
-    } else {
-        knob.setTarget(p);
-    }
+    knob.setTarget(p, immediate);
 }

@@ -290,45 +290,45 @@ void CabSimBVS::setMicAxisCab2(const std::string& id) {
 void CabSimBVS::setHPF(float hz, bool immediate) {
     vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setHPF", static_cast<double>(hz), cabsim::flagText(immediate));
     if (clampInto(hz, 20.0f, 500.0f)) {
-        cabsim::moveSmoothed(filters_[0].hpfHz, hz, immediate);
+        filters_[0].hpfHz.setTarget(hz, immediate);
         lastHpfHz_ = hz;
     }
 }
 void CabSimBVS::setLPF(float hz, bool immediate) {
     vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setLPF", static_cast<double>(hz), cabsim::flagText(immediate));
     if (clampInto(hz, 1000.0f, 20000.0f)) {
-        cabsim::moveSmoothed(filters_[0].lpfHz, hz, immediate);
+        filters_[0].lpfHz.setTarget(hz, immediate);
         lastLpfHz_ = hz;
     }
 }
 void CabSimBVS::setHPFCab2(float hz, bool immediate) {
     vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setHPFCab2", static_cast<double>(hz), cabsim::flagText(immediate));
     if (clampInto(hz, 20.0f, 500.0f)) {
-        cabsim::moveSmoothed(filters_[1].hpfHz, hz, immediate);
+        filters_[1].hpfHz.setTarget(hz, immediate);
     }
 }
 void CabSimBVS::setLPFCab2(float hz, bool immediate) {
     vlx::VelmarLogger::log(kTag, "%s(%f, %s)", "setLPFCab2", static_cast<double>(hz), cabsim::flagText(immediate));
     if (clampInto(hz, 1000.0f, 20000.0f)) {
-        cabsim::moveSmoothed(filters_[1].lpfHz, hz, immediate);
+        filters_[1].lpfHz.setTarget(hz, immediate);
     }
 }
 void CabSimBVS::setDualCabBlend(float blend, bool immediate) {
     vlx::VelmarLogger::log(kTag, "%s(%f)", "setDualCabBlend", static_cast<double>(blend));
     if (clampInto(blend, 0.0f, 1.0f)) {
-        cabsim::moveSmoothed(blend_, blend, immediate);
+        blend_.setTarget(blend, immediate);
     }
 }
 void CabSimBVS::setPanCab1(float pan, bool immediate) {
     vlx::VelmarLogger::log(kTag, "%s(%f)", "setPanCab1", static_cast<double>(pan));
     if (clampInto(pan, 0.0f, 1.0f)) {
-        cabsim::moveSmoothed(pan1_, pan, immediate);
+        pan1_.setTarget(pan, immediate);
     }
 }
 void CabSimBVS::setPanCab2(float pan, bool immediate) {
     vlx::VelmarLogger::log(kTag, "%s(%f)", "setPanCab2", static_cast<double>(pan));
     if (clampInto(pan, 0.0f, 1.0f)) {
-        cabsim::moveSmoothed(pan2_, pan, immediate);
+        pan2_.setTarget(pan, immediate);
     }
 }
 

@@ -110,11 +110,7 @@ void CabSimBVSBase::setImpedanceMix(float mix, bool init) {
         return;
     }
     const float clamped = std::clamp(mix, 0.0f, 1.0f);
-    if (init) {
-        impedanceMix_.setImmediate(clamped);
-    } else {
-        impedanceMix_.setTarget(clamped);
-    }
+    impedanceMix_.setTarget(clamped, init);
 }
 
 void CabSimBVSBase::process(const float* src, float* dst) {

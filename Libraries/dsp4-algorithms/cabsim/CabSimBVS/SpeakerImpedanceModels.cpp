@@ -181,11 +181,7 @@ void Corvint112SpeakerModel::applyKnob(float knob, bool immediate, Control first
     const float p = knob > 0.0f ? (knob > 1.0f ? 1.0f : knob) : 0.0f;
     for (int c = first; c <= last; ++c) {
         const float value = tapers_[c].calc(p);
-        if (immediate) {
-            smoothed_[c].setImmediate(value);
-        } else {
-            smoothed_[c].setTarget(value);
-        }
+        smoothed_[c].setTarget(value, immediate);
     }
 }
 

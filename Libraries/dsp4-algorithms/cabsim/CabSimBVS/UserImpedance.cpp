@@ -43,11 +43,7 @@ void apply(SmoothedValue& value, const UserControl& control, float requested, bo
         return;
     }
     const float v = std::clamp(requested, control.min, control.max);
-    if (init) {
-        value.setImmediate(v);
-    } else {
-        value.setTarget(v);
-    }
+    value.setTarget(v, init);
 }
 
 } // namespace

@@ -135,11 +135,7 @@ void Mono::setDelayTime(float seconds, bool immediate) {
     if (exceeded) {
         VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
     }
-    if (immediate) {
-        delay.setImmediate(samples);
-    } else {
-        delay.setTarget(samples);
-    }
+    delay.setTarget(samples, immediate);
 }
 
 float Mono::setDryLevel(float dB, bool immediate) {

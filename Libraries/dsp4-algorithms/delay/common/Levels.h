@@ -31,7 +31,7 @@ inline float pulse(float a) {
 }
 
 template <typename Smoother> void set(Smoother& smoother, float value, bool immediate) {
-    immediate ? smoother.setImmediate(value) : smoother.setTarget(value);
+    smoother.setTarget(value, immediate);
 }
 
 // Whether a level in dB can be taken: a NaN, an infinity or a level whose gain 10^(dB/20) is not a

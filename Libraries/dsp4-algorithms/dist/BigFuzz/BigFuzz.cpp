@@ -9,7 +9,6 @@
 #include "tables/EndpointList.h"
 #include "tables/fitted/BigFuzzCurves.h"
 
-using drive_controls::apply;
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
 
@@ -46,15 +45,15 @@ BigFuzzToneStack::BigFuzzToneStack(int blockSize, float sampleRate)
 }
 
 void BigFuzzToneStack::setTone(float t, bool immediate) {
-    apply(tone, t, immediate);
+    tone.setTarget(t, immediate);
 }
 
 void BigFuzzToneStack::setMidsSwitch(int state, bool immediate) {
     static constexpr float kShelfScales[3] = {2.0f, 1.0f, 2.8f};
     static constexpr float kPeakScales[3] = {0.75f, 1.0f, 0.5f};
     const auto s = static_cast<std::size_t>(std::clamp(state, 0, 2));
-    apply(shelfScale, kShelfScales[s], immediate);
-    apply(peakScale, kPeakScales[s], immediate);
+    shelfScale.setTarget(kShelfScales[s], immediate);
+    peakScale.setTarget(kPeakScales[s], immediate);
 }
 
 void BigFuzzToneStack::tune(float t, float s, float p) {
@@ -99,13 +98,13 @@ BigFuzz::BigFuzz(int blockSize, float sampleRate)
 
 void BigFuzz::setOutputLevel(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        apply(outputLevel, std::clamp(knob, 0.0f, 1.0f) * kOutputScale, immediate);
+        outputLevel.setTarget(std::clamp(knob, 0.0f, 1.0f) * kOutputScale, immediate);
     }
 }
 
 void BigFuzz::setGain(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        apply(gain, kGainMin + (kGainMax - kGainMin) * gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)), immediate);
+        gain.setTarget(kGainMin + (kGainMax - kGainMin) * gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)), immediate);
     }
 }
 
@@ -117,7 +116,7 @@ void BigFuzz::setTone(float knob, bool immediate) {
 
 void BigFuzz::setBlend(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        apply(blend, std::clamp(knob, 0.0f, 1.0f), immediate);
+        blend.setTarget(std::clamp(knob, 0.0f, 1.0f), immediate);
     }
 }
 

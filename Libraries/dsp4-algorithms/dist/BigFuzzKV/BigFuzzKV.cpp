@@ -64,11 +64,7 @@ void BigFuzzKV::setGain(float knob, bool immediate) {
         return;
     }
     const float g = std::min(1.0f, gainTaper.calc(knob) + kLeastDrive);
-    if (immediate) {
-        gain.setImmediate(g);
-    } else {
-        gain.setTarget(g);
-    }
+    gain.setTarget(g, immediate);
 }
 
 void BigFuzzKV::setTone(float knob, bool immediate) {
@@ -82,11 +78,7 @@ void BigFuzzKV::setOutputLevel(float db, bool immediate) {
         return;
     }
     const float linear = std::pow(10.0f, db / 20.0f);
-    if (immediate) {
-        outputLevel.setImmediate(linear);
-    } else {
-        outputLevel.setTarget(linear);
-    }
+    outputLevel.setTarget(linear, immediate);
 }
 
 void BigFuzzKV::process(float* inL, float* inR, float* outL, float* outR) {

@@ -60,11 +60,7 @@ void Blackbox::setGain(float knob, bool immediate) {
         return;
     }
     const float g = std::min(1.0f, gainTaper.calc(knob) + kLeastDrive);
-    if (immediate) {
-        gain.setImmediate(g);
-    } else {
-        gain.setTarget(g);
-    }
+    gain.setTarget(g, immediate);
     gainLowPass.setFreqFast(cornerBetween(20000.0, 6800.0, g, sampleRate));
 }
 
@@ -79,11 +75,7 @@ void Blackbox::setOutputLevel(float db, bool immediate) {
         return;
     }
     const float linear = std::pow(10.0f, db / 20.0f);
-    if (immediate) {
-        outputLevel.setImmediate(linear);
-    } else {
-        outputLevel.setTarget(linear);
-    }
+    outputLevel.setTarget(linear, immediate);
 }
 
 void Blackbox::process(const float* in, float* out) {

@@ -94,11 +94,7 @@ BluesBreakerClipper::BluesBreakerClipper(int blockSize, float sampleRate)
 }
 
 void BluesBreakerClipper::setGain(float position, bool immediate) {
-    if (immediate) {
-        gain.setImmediate(position);
-    } else {
-        gain.setTarget(position);
-    }
+    gain.setTarget(position, immediate);
 }
 
 void BluesBreakerClipper::process(float* block, int count) {

@@ -9,7 +9,6 @@
 #include "tables/EndpointList.h"
 #include "tables/fitted/BluesDriverCurves.h"
 
-using drive_controls::apply;
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
 
@@ -48,7 +47,7 @@ BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
       gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
 
 void BluesDriverPreEq::setGain(float knob, bool immediate) {
-    apply(gain, knob, immediate);
+    gain.setTarget(knob, immediate);
 }
 
 void BluesDriverPreEq::process(float* block) {
@@ -105,11 +104,11 @@ BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
 }
 
 void BluesDriverVoicingEq::setGain(float knob, bool immediate) {
-    apply(gain, knob, immediate);
+    gain.setTarget(knob, immediate);
 }
 
 void BluesDriverVoicingEq::setLevel(float knob, bool immediate) {
-    apply(level, knob, immediate);
+    level.setTarget(knob, immediate);
 }
 
 void BluesDriverVoicingEq::process(float* block) {
@@ -146,14 +145,14 @@ BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)
       level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
 
 void BluesDriverToneLevel::setTone(float t, bool immediate) {
-    apply(tone, t, immediate);
+    tone.setTarget(t, immediate);
     if (immediate) {
         section.clear();
     }
 }
 
 void BluesDriverToneLevel::setLevel(float l, bool immediate) {
-    apply(level, l, immediate);
+    level.setTarget(l, immediate);
     if (immediate) {
         section.clear();
     }

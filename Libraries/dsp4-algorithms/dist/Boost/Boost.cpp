@@ -30,11 +30,7 @@ void Boost::setGain(float gainDb, bool immediate) {
         db = kHighestGainDb;
     }
     const auto linear = static_cast<float>(std::pow(10.0, 0.05 * static_cast<double>(db)));
-    if (immediate) {
-        gain.setImmediate(linear);
-    } else {
-        gain.setTarget(linear);
-    }
+    gain.setTarget(linear, immediate);
 }
 
 void Boost::process(float* inL, float* inR, float* outL, float* outR) {

@@ -104,11 +104,7 @@ void DS1::setDistortion(float knob, bool immediate) {
     }
     const float c = distortionTaper.calc(std::clamp(knob, 0.0f, 1.0f));
     const float d = 22.1f * c + 1.0f;
-    if (immediate) {
-        drive.setImmediate(d);
-    } else {
-        drive.setTarget(d);
-    }
+    drive.setTarget(d, immediate);
     highPassHz.setTarget(87.0f * c + 3.0f);
     lowPassHz.setTarget(60000.0f - 42600.0f * c);
 }

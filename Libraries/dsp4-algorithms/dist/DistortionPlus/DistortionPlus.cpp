@@ -8,7 +8,6 @@
 #include "tables/DistortionPlusTables.h"
 #include "tables/EndpointList.h"
 
-using drive_controls::apply;
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
 
@@ -52,13 +51,13 @@ DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale
 
 void DistortionPlus::setDistortion(float knob, bool immediate) {
     if (std::isfinite(knob)) {
-        apply(distortion, knob, immediate);
+        distortion.setTarget(knob, immediate);
     }
 }
 
 void DistortionPlus::setOutputLevel(float knob, bool immediate) {
     if (std::isfinite(knob)) {
-        apply(output, knob, immediate);
+        output.setTarget(knob, immediate);
     }
 }
 

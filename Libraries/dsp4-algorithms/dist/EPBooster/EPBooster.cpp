@@ -9,7 +9,6 @@
 #include "tables/EndpointList.h"
 #include "tables/fitted/EPBoosterCurves.h"
 
-using drive_controls::apply;
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
 
@@ -33,7 +32,7 @@ EPBoosterPreEq::EPBoosterPreEq(int blockSize, float sampleRate)
 }
 
 void EPBoosterPreEq::setGain(float knob, bool immediate) {
-    apply(gain, knob, immediate);
+    gain.setTarget(knob, immediate);
 }
 
 void EPBoosterPreEq::process(float* block) {
@@ -54,8 +53,8 @@ EPBoosterBrightStage::EPBoosterBrightStage(int count, float rate)
       brightShelf(0.0f, 3500.0f, 2.0f, rate) {}
 
 void EPBoosterBrightStage::setBright(int on, bool immediate) {
-    apply(shelfGainDb, on == 0 ? 0.0f : 9.0f, immediate);
-    apply(outputGain, on == 0 ? 0.847227395f : 0.827942193f, immediate);
+    shelfGainDb.setTarget(on == 0 ? 0.0f : 9.0f, immediate);
+    outputGain.setTarget(on == 0 ? 0.847227395f : 0.827942193f, immediate);
 }
 
 void EPBoosterBrightStage::process(float* block) {
@@ -75,8 +74,8 @@ EPBoosterBoostStage::EPBoosterBoostStage(int blockSize, float sampleRate)
       shelf(-1.5f, 13500.0f, 0.44f, sampleRate) {}
 
 void EPBoosterBoostStage::setBoost(int on, bool immediate) {
-    apply(shelfGainDb, on == 0 ? -1.5f : -0.01f, immediate);
-    apply(outputGain, on == 0 ? 0.633869708f : 0.883764446f, immediate);
+    shelfGainDb.setTarget(on == 0 ? -1.5f : -0.01f, immediate);
+    outputGain.setTarget(on == 0 ? 0.633869708f : 0.883764446f, immediate);
 }
 
 void EPBoosterBoostStage::process(const float* in, float* out) {
@@ -100,7 +99,7 @@ EPBoosterOutputEq::EPBoosterOutputEq(int blockSize, float sampleRate)
 }
 
 void EPBoosterOutputEq::setGain(float knob, bool immediate) {
-    apply(gain, knob, immediate);
+    gain.setTarget(knob, immediate);
 }
 
 void EPBoosterOutputEq::process(float* block) {

@@ -7,7 +7,6 @@
 #include "dist/common/DriveControls.h"
 #include "tables/FablorDriveTables.h"
 
-using drive_controls::apply;
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
 
@@ -44,7 +43,7 @@ void FablorDrive::setGain(float knob, bool immediate) {
         return;
     }
     const float k = std::clamp(knob, 0.0f, 1.0f);
-    apply(gain, gainTaper.calc(k), immediate);
+    gain.setTarget(gainTaper.calc(k), immediate);
     voicing.calc(voicingTaper.calc(k), sampleRate);
     if (immediate) {
         voicing.snapGains();
@@ -53,7 +52,7 @@ void FablorDrive::setGain(float knob, bool immediate) {
 
 void FablorDrive::setOutput(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        apply(output, outputTaper.calc(std::clamp(knob, 0.0f, 1.0f)), immediate);
+        output.setTarget(outputTaper.calc(std::clamp(knob, 0.0f, 1.0f)), immediate);
     }
 }
 

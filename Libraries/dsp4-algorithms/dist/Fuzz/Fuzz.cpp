@@ -10,7 +10,6 @@
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/FuzzTables.h"
 
-using drive_controls::apply;
 using drive_controls::lengthOf;
 
 namespace {
@@ -46,7 +45,7 @@ void Fuzz::setGain(float knob, bool immediate) {
         VLX_LOG_ERROR_AT(kSource, "knob value > 1.0");
         knob = 1.0f;
     }
-    apply(gain, knob, immediate);
+    gain.setTarget(knob, immediate);
 }
 
 void Fuzz::setLevel(float db, bool immediate) {
@@ -57,7 +56,7 @@ void Fuzz::setLevel(float db, bool immediate) {
         VLX_LOG_ERROR_AT(kSource, "level out of bounds, -60-0dB");
         db = std::clamp(db, -60.0f, 0.0f);
     }
-    apply(level, std::pow(10.0f, db * 0.05f), immediate);
+    level.setTarget(std::pow(10.0f, db * 0.05f), immediate);
 }
 
 void Fuzz::setOctaveLevel(float knob, bool immediate) {
@@ -73,7 +72,7 @@ void Fuzz::setOctaveLevel(float knob, bool immediate) {
     }
     const float internal = 0.5f * knob;
     vlx::VelmarLogger::log("RUVO_Fuzz", "Octave(internal) set, %f", static_cast<double>(internal));
-    apply(octave, internal, immediate);
+    octave.setTarget(internal, immediate);
 }
 
 void Fuzz::setLowTone(float knob) {

@@ -7,7 +7,6 @@
 #include "dist/common/DriveControls.h"
 #include "tables/GeFuzzFaceTables.h"
 
-using drive_controls::apply;
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
 
@@ -63,7 +62,7 @@ void GeFuzzFace::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
     }
-    apply(gain, gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kGainScale + kGainOffset, immediate);
+    gain.setTarget(gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kGainScale + kGainOffset, immediate);
     const KnobFilters filters = knobFilters(knob);
     highPassQ.setTarget(filters.q);
     oversampledShelfNyquistDb.setTarget(filters.shelfNyquistDb);
@@ -72,7 +71,7 @@ void GeFuzzFace::setGain(float knob, bool immediate) {
 
 void GeFuzzFace::setLevel(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        apply(level, levelTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kLevelScale, immediate);
+        level.setTarget(levelTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kLevelScale, immediate);
     }
 }
 

@@ -7,7 +7,6 @@
 #include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
 
-using drive_controls::apply;
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
 
@@ -46,7 +45,7 @@ void GreenRussianBmp::setGain(float knob, bool immediate) {
         return;
     }
     const float value = kGainMin + (kGainMax - kGainMin) * gainTaper.calc(std::clamp(knob, 0.0f, 1.0f));
-    apply(gain, value, immediate);
+    gain.setTarget(value, immediate);
     vlx::VelmarLogger::log(kTag, "gain value (linear): %f", static_cast<double>(value));
 }
 
@@ -56,14 +55,14 @@ void GreenRussianBmp::setOutputLevel(float knob, bool immediate) {
         return;
     }
     const float value = levelTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kLevelMax;
-    apply(level, value, immediate);
+    level.setTarget(value, immediate);
     vlx::VelmarLogger::log(kTag, "level value (linear): %f", static_cast<double>(value));
 }
 
 void GreenRussianBmp::setBlend(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setBlend knob in: %f", static_cast<double>(knob));
     if (!std::isnan(knob)) {
-        apply(blend, std::clamp(knob, 0.0f, 1.0f), immediate);
+        blend.setTarget(std::clamp(knob, 0.0f, 1.0f), immediate);
     }
 }
 

@@ -38,7 +38,7 @@ void Greenbox10::setTone(float knob, bool immediate) {
     }
     tone = unitKnob(knob);
     toneStage.setTone(toneTaper.calc(tone), immediate);
-    drive_controls::apply(toneSmoothed, tone, immediate);
+    toneSmoothed.setTarget(tone, immediate);
 }
 
 void Greenbox10::setLevel(float knob, bool immediate) {
@@ -47,14 +47,14 @@ void Greenbox10::setLevel(float knob, bool immediate) {
     }
     const float l = levelTaper.calc(unitKnob(knob));
     toneStage.setLevel(l, immediate);
-    drive_controls::apply(level, l, immediate);
+    level.setTarget(l, immediate);
 }
 
 void Greenbox10::setBlend(float value, bool immediate) {
     if (!std::isfinite(value)) {
         return;
     }
-    drive_controls::apply(blend, value, immediate);
+    blend.setTarget(value, immediate);
 }
 
 void Greenbox10::setBassMode(int mode) {

@@ -40,7 +40,7 @@ void setPosition(SmoothedValue& smoother, CircuitSection<3>& network, float posi
     if (std::isnan(position)) {
         return;
     }
-    drive_controls::apply(smoother, potPosition(position), immediate);
+    smoother.setTarget(potPosition(position), immediate);
     if (immediate) {
         network.clear();
     }
@@ -127,7 +127,7 @@ void Greenbox10ClipStage::setDrive(float taperedDrive, float rawDrive, bool imme
     driveFilter.setDrive(taperedDrive, immediate);
     clipper.setMorph(rawDrive);
     if (!std::isnan(rawDrive)) {
-        drive_controls::apply(drive, rawDrive, immediate);
+        drive.setTarget(rawDrive, immediate);
     }
 }
 

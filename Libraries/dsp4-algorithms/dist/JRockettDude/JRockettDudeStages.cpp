@@ -78,7 +78,7 @@ JRockettDudeLevelStage::JRockettDudeLevelStage(int blockSize, float sampleRate)
 }
 
 void JRockettDudeLevelStage::setLevel(float knob, bool immediate) {
-    drive_controls::apply(level, levelTaper.calc(unitKnob(knob)), immediate);
+    level.setTarget(levelTaper.calc(unitKnob(knob)), immediate);
 }
 
 void JRockettDudeLevelStage::process(float* buffer, int count) {
@@ -99,7 +99,7 @@ JRockettDudeTrebleStage::JRockettDudeTrebleStage(int blockSize, float sampleRate
 }
 
 void JRockettDudeTrebleStage::setTreble(float knob, bool immediate) {
-    drive_controls::apply(treble, unitKnob(knob), immediate);
+    treble.setTarget(unitKnob(knob), immediate);
 }
 
 void JRockettDudeTrebleStage::process(float* buffer, int count) {
@@ -123,8 +123,8 @@ JRockettDudeDriveStage::JRockettDudeDriveStage(int blockSize, float sampleRate)
 }
 
 void JRockettDudeDriveStage::setDrive(float value, bool immediate) {
-    drive_controls::apply(pot, driveTaper.calc(value), immediate);
-    drive_controls::apply(knob, value, immediate);
+    pot.setTarget(driveTaper.calc(value), immediate);
+    knob.setTarget(value, immediate);
 }
 
 void JRockettDudeDriveStage::process(float* buffer, int count) {
@@ -160,7 +160,7 @@ JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
 }
 
 void JRockettDudeDeepStage::setDeep(float knob, bool immediate) {
-    drive_controls::apply(deep, unitKnob(knob), immediate);
+    deep.setTarget(unitKnob(knob), immediate);
 }
 
 void JRockettDudeDeepStage::process(float* buffer, int count) {

@@ -56,7 +56,7 @@ void setPosition(SmoothedValue& smoother, CircuitSection<Order>& section, float 
     if (std::isnan(position)) {
         return;
     }
-    drive_controls::apply(smoother, std::min(std::max(position, low), high), immediate);
+    smoother.setTarget(std::min(std::max(position, low), high), immediate);
     if (immediate) {
         section.clear();
     }

@@ -10,7 +10,6 @@
 #include "tables/KlonCentaurTables.h"
 #include "tables/fitted/KlonCentaurCurves.h"
 
-using drive_controls::apply;
 using drive_controls::lengthOf;
 
 namespace {
@@ -80,7 +79,7 @@ void KlonCentaurToneOutput::setTreble(float knob, bool immediate) {
         return;
     }
     const float v = trebleTaper.calc(std::clamp(knob, 0.0f, 1.0f));
-    apply(treble, v, immediate);
+    treble.setTarget(v, immediate);
     vlx::VelmarLogger::log("KlonCentaurToneOutput", "Treble: knob=%0.3f, value=%0.3f, panel=%0.2f",
                            static_cast<double>(knob), static_cast<double>(v), static_cast<double>(1.0f + 9.0f * knob));
 }
@@ -90,7 +89,7 @@ void KlonCentaurToneOutput::setOutput(float knob, bool immediate) {
         return;
     }
     const float v = outputTaper.calc(std::clamp(knob, 0.0f, 1.0f));
-    apply(output, v, immediate);
+    output.setTarget(v, immediate);
     vlx::VelmarLogger::log("KlonCentaurToneOutput", "Output: knob=%0.3f, value=%0.3f, panel=%0.2f",
                            static_cast<double>(knob), static_cast<double>(v), static_cast<double>(1.0f + 9.0f * knob));
 }

@@ -25,13 +25,7 @@ public:
         : count(count), section(rate),
           pot(0.5f, TimeConstantSec{0.01f}, rate / static_cast<float>(count > 0 ? count : 1)) {}
 
-    void setPot(float p, bool immediate) {
-        if (immediate) {
-            pot.setImmediate(p);
-        } else {
-            pot.setTarget(p);
-        }
-    }
+    void setPot(float p, bool immediate) { pot.setTarget(p, immediate); }
 
     // count samples; output may be input.
     void process(const float* input, float* output) {

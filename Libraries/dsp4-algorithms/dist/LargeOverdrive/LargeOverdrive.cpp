@@ -7,7 +7,6 @@
 #include "dist/common/DriveControls.h"
 #include "dsp4-utility/VelmarLogger.h"
 
-using drive_controls::apply;
 using drive_controls::lengthOf;
 
 namespace {
@@ -70,11 +69,11 @@ LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate, float inputLevel
 }
 
 void LargeOverdrive::setGain(float knob, bool immediate) {
-    apply(gain, knobOf(knob), immediate);
+    gain.setTarget(knobOf(knob), immediate);
 }
 
 void LargeOverdrive::setLevel(float knob, bool immediate) {
-    apply(level, knobOf(knob), immediate);
+    level.setTarget(knobOf(knob), immediate);
 }
 
 void LargeOverdrive::setLowTone(float knob, bool immediate) {

@@ -10,7 +10,6 @@
 #include "tables/LightspeedTables.h"
 #include "tables/fitted/LightspeedCurves.h"
 
-using drive_controls::apply;
 using drive_controls::lengthOf;
 
 namespace {
@@ -40,11 +39,11 @@ LightspeedGainStageFilter::LightspeedGainStageFilter(int count, float rate)
       frequency(0.5f, TimeConstantSec{kSmootherSec}, rate / std::max(count, 1)) {}
 
 void LightspeedGainStageFilter::setDrive(float value, bool immediate) {
-    apply(drive, value, immediate);
+    drive.setTarget(value, immediate);
 }
 
 void LightspeedGainStageFilter::setFreq(float value, bool immediate) {
-    apply(frequency, value, immediate);
+    frequency.setTarget(value, immediate);
 }
 
 void LightspeedGainStageFilter::process(float* buffer) {
@@ -66,11 +65,11 @@ LightspeedToneFilter::LightspeedToneFilter(int count, float rate)
       loudness(0.5f, TimeConstantSec{kSmootherSec}, rate / std::max(count, 1)) {}
 
 void LightspeedToneFilter::setFreq(float value, bool immediate) {
-    apply(frequency, value, immediate);
+    frequency.setTarget(value, immediate);
 }
 
 void LightspeedToneFilter::setLoudness(float value, bool immediate) {
-    apply(loudness, value, immediate);
+    loudness.setTarget(value, immediate);
 }
 
 void LightspeedToneFilter::process(const float* input, float* output) {
@@ -109,7 +108,7 @@ void Lightspeed::setDrive(float knob, bool immediate) {
     gainStage.setDrive(d, immediate);
     vlx::VelmarLogger::log(kTag, "setDrive: knob=%0.3f, value=%0.3f, panel=%0.2f", static_cast<double>(k),
                            static_cast<double>(d), static_cast<double>(1.0f + 9.0f * k));
-    apply(blend, blendTaper.calc(k), immediate);
+    blend.setTarget(blendTaper.calc(k), immediate);
 }
 
 void Lightspeed::setFreq(float knob, bool immediate) {

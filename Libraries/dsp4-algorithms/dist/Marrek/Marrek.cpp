@@ -41,11 +41,11 @@ void Marrek::setGainB(float knob, bool immediate) {
 }
 
 void Marrek::setBlendAmount(float value, bool immediate) {
-    drive_controls::apply(blend, drive_controls::heldBlend(value), immediate);
+    blend.setTarget(drive_controls::heldBlend(value), immediate);
 }
 
 void Marrek::setLevel(float knob, bool immediate) {
-    drive_controls::apply(level, levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    level.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void Marrek::setBlendMode(bool series) {

@@ -116,11 +116,11 @@ MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, in
 
 void MarrekDistortionStage::setGain(float value, bool immediate) {
     const float held = value == value ? std::clamp(value, minimumGain, kMaximumGain) : minimumGain;
-    drive_controls::apply(gain, held, immediate);
+    gain.setTarget(held, immediate);
 }
 
 void MarrekDistortionStage::setTone(float value, bool immediate) {
-    drive_controls::apply(tone, drive_controls::cleanKnob(value), immediate);
+    tone.setTarget(drive_controls::cleanKnob(value), immediate);
 }
 
 // The inverting stage: R1 in series with C1 in, R2 + p Rp in parallel with C2 in the feedback.

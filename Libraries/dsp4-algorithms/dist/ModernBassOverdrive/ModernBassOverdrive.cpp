@@ -8,7 +8,6 @@
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/ModernBassOverdriveTables.h"
 
-using drive_controls::apply;
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
 
@@ -50,21 +49,21 @@ ModernBassOverdrive::ModernBassOverdrive(int blockSize, float sampleRate, float 
 void ModernBassOverdrive::setLevel(float knob, bool immediate) {
     const float db = 24.0f * knob - 12.0f;
     if (drive_controls::isFiniteLevelDb(db)) {
-        apply(level, std::pow(10.0f, db / 20.0f), immediate);
+        level.setTarget(std::pow(10.0f, db / 20.0f), immediate);
     }
 }
 
 void ModernBassOverdrive::setDrive(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setDrive(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
     if (std::isfinite(knob)) {
-        apply(drive, (0.99f * driveTaper.calc(knob) + 0.01f) * kDriveCeiling, immediate);
+        drive.setTarget((0.99f * driveTaper.calc(knob) + 0.01f) * kDriveCeiling, immediate);
     }
 }
 
 void ModernBassOverdrive::setBlend(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setBlend(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
     if (std::isfinite(knob)) {
-        apply(blend, 0.01f + 0.99f * knob, immediate);
+        blend.setTarget(0.01f + 0.99f * knob, immediate);
     }
 }
 

@@ -40,7 +40,7 @@ void NobelsOdr1::setSpectrum(float knob, bool immediate) {
 
 void NobelsOdr1::setLevel(float knob, bool immediate) {
     if (!std::isnan(knob)) {
-        drive_controls::apply(level, levelTaper.calc(unitKnob(knob)), immediate);
+        level.setTarget(levelTaper.calc(unitKnob(knob)), immediate);
     }
 }
 

@@ -50,12 +50,12 @@ NobelsOdr1ClipStage::NobelsOdr1ClipStage(int blockSize, float sampleRate)
 }
 
 void NobelsOdr1ClipStage::setDrive(float value, bool immediate) {
-    drive_controls::apply(drive, driveTaper.calc(value), immediate);
-    drive_controls::apply(knob, value, immediate);
+    drive.setTarget(driveTaper.calc(value), immediate);
+    knob.setTarget(value, immediate);
 }
 
 void NobelsOdr1ClipStage::setBassCut(float value, bool immediate) {
-    drive_controls::apply(bassCut, value, immediate);
+    bassCut.setTarget(value, immediate);
 }
 
 void NobelsOdr1ClipStage::process(float* buffer, int count) {
@@ -144,7 +144,7 @@ NobelsOdr1SpectrumStage::NobelsOdr1SpectrumStage(int blockSize, float sampleRate
 
 void NobelsOdr1SpectrumStage::setSpectrum(float value, bool immediate) {
     if (!std::isnan(value)) {
-        drive_controls::apply(spectrum, unitKnob(value), immediate);
+        spectrum.setTarget(unitKnob(value), immediate);
     }
 }
 

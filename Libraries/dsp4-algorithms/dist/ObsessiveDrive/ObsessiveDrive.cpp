@@ -47,7 +47,7 @@ void ObsessiveDrive::setTone(float knob, bool immediate) {
 void ObsessiveDrive::setVolume(float knob, bool immediate) {
     const float volume = drive_controls::cleanKnob(knob);
     toneStage.setVolume(volume, immediate);
-    drive_controls::apply(dryLevelSmoother, volume, immediate);
+    dryLevelSmoother.setTarget(volume, immediate);
 }
 
 void ObsessiveDrive::setFilter(int flag) {
@@ -55,7 +55,7 @@ void ObsessiveDrive::setFilter(int flag) {
 }
 
 void ObsessiveDrive::setBlend(float value, bool immediate) {
-    drive_controls::apply(blendSmoother, drive_controls::heldBlend(value), immediate);
+    blendSmoother.setTarget(drive_controls::heldBlend(value), immediate);
 }
 
 void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {

@@ -36,7 +36,7 @@ ObsessiveDriveGainStage::ObsessiveDriveGainStage(int length, float rate)
       gainCurve(curveOf(tables::kObsessiveDriveGainCurve)), section(rate) {}
 
 void ObsessiveDriveGainStage::setDrive(float value, bool immediate) {
-    drive_controls::apply(drive, value, immediate);
+    drive.setTarget(value, immediate);
     if (immediate) {
         section.clear();
     }

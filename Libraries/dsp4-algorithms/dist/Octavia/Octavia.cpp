@@ -50,20 +50,20 @@ Octavia::Octavia(int blockSize, float sampleRate)
 void Octavia::setFuzz(float knob, bool immediate) {
     const float value = fuzzTaper.calc(drive_controls::cleanKnob(knob));
     vlx::VelmarLogger::log(kTag, "fuzz is = %f", static_cast<double>(value));
-    drive_controls::apply(fuzzSmoother, value, immediate);
+    fuzzSmoother.setTarget(value, immediate);
 }
 
 void Octavia::setLevel(float knob, bool immediate) {
     const float value = 0.1f * volumeTaper.calc(drive_controls::cleanKnob(knob));
     vlx::VelmarLogger::log(kTag, "volume is = %f", static_cast<double>(value));
-    drive_controls::apply(volumeSmoother, value, immediate);
+    volumeSmoother.setTarget(value, immediate);
 }
 
 void Octavia::setMidEqGaindB(float db, bool immediate) {
     const float clean = db == db ? std::clamp(db, -kMaxMidGainDb, kMaxMidGainDb) : 0.0f;
     vlx::VelmarLogger::log(kTag, "mid gain is = %f dB", static_cast<double>(clean));
-    drive_controls::apply(midGainSmoother, clean, immediate);
-    drive_controls::apply(midCompensationSmoother, fastPow2(kLog2Of10 * (-clean * 0.5f / 20.0f)), immediate);
+    midGainSmoother.setTarget(clean, immediate);
+    midCompensationSmoother.setTarget(fastPow2(kLog2Of10 * (-clean * 0.5f / 20.0f)), immediate);
 }
 
 void Octavia::setOctaveEn(bool enabled) {

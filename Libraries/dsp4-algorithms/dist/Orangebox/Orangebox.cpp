@@ -31,12 +31,12 @@ Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
 
 void Orangebox::setGain(float knob, bool immediate) {
     const float g = std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.5f));
-    drive_controls::apply(gainSmoother, g, immediate);
+    gainSmoother.setTarget(g, immediate);
     inputHighPass.setFreq(300.0f + 350.0f * highPassTaper.calc(g));
 }
 
 void Orangebox::setOutputLevel(float db, bool immediate) {
-    drive_controls::apply(levelSmoother, drive_controls::levelDbToGain(db), immediate);
+    levelSmoother.setTarget(drive_controls::levelDbToGain(db), immediate);
 }
 
 void Orangebox::setTone(float knob, bool immediate) {

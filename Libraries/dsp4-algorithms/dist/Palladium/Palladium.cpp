@@ -121,7 +121,7 @@ void Palladium::setResonance(float knob, bool immediate) {
 void Palladium::setBoost(float knob, bool immediate) {
     const float k = drive_controls::cleanKnob(knob);
     const float g = boostGainLaw.calc(std::clamp(boostKnobLaw.calc(k), 0.0f, 1.0f));
-    drive_controls::apply(boostGainSmoother, g, immediate);
+    boostGainSmoother.setTarget(g, immediate);
     boost.setBoost(k, immediate);
 }
 

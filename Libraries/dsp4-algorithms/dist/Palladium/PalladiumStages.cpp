@@ -56,8 +56,7 @@ PalladiumPotStage::PalladiumPotStage(float rate, float outputGainDb, const std::
 }
 
 void PalladiumPotStage::setKnob(float knob, bool immediate) {
-    drive_controls::apply(resistance, static_cast<float>(law.calc(drive_controls::cleanKnob(knob)) * potOhms),
-                          immediate);
+    resistance.setTarget(static_cast<float>(law.calc(drive_controls::cleanKnob(knob)) * potOhms), immediate);
     if (immediate) {
         section.clear();
     }
@@ -95,11 +94,11 @@ PalladiumBoost::PalladiumBoost(int /*length*/, float rate)
 }
 
 void PalladiumBoost::setBoost(float knob, bool immediate) {
-    drive_controls::apply(lowPassCutoff, lowPassLaw.calc(knob), immediate);
-    drive_controls::apply(lowShelfGain, lowShelfLaw.calc(knob), immediate);
-    drive_controls::apply(highShelfGain, highShelfLaw.calc(knob), immediate);
-    drive_controls::apply(midShelfGain, midShelfLaw.calc(knob), immediate);
-    drive_controls::apply(highPassCutoff, highPassLaw.calc(knob), immediate);
+    lowPassCutoff.setTarget(lowPassLaw.calc(knob), immediate);
+    lowShelfGain.setTarget(lowShelfLaw.calc(knob), immediate);
+    highShelfGain.setTarget(highShelfLaw.calc(knob), immediate);
+    midShelfGain.setTarget(midShelfLaw.calc(knob), immediate);
+    highPassCutoff.setTarget(highPassLaw.calc(knob), immediate);
 }
 
 void PalladiumBoost::process(float* buffer, int count) {

@@ -86,14 +86,14 @@ PalladiumPotPair<Order>::PalladiumPotPair(float rate, const std::array<float, 9>
 }
 
 template <int Order> void PalladiumPotPair<Order>::setFirst(float knob, bool immediate, bool clearOnJump) {
-    drive_controls::apply(first, firstLaw.calc(drive_controls::cleanKnob(knob)), immediate);
+    first.setTarget(firstLaw.calc(drive_controls::cleanKnob(knob)), immediate);
     if (immediate && clearOnJump) {
         section.clear();
     }
 }
 
 template <int Order> void PalladiumPotPair<Order>::setSecond(float knob, bool immediate, bool clearOnJump) {
-    drive_controls::apply(second, secondLaw.calc(drive_controls::cleanKnob(knob)), immediate);
+    second.setTarget(secondLaw.calc(drive_controls::cleanKnob(knob)), immediate);
     if (immediate && clearOnJump) {
         section.clear();
     }

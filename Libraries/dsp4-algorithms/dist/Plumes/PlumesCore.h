@@ -33,7 +33,7 @@ public:
 
     void setGain(float value, float blend, bool immediate) {
         gainFilter.setControl(value, immediate);
-        drive_controls::apply(blendSmoother, blend, immediate);
+        blendSmoother.setTarget(blend, immediate);
     }
     void setTone(float value, bool immediate) { toneFilter.setControl(value, immediate); }
     void setLevel(float value, bool immediate) { level.setLevel(value, immediate); }

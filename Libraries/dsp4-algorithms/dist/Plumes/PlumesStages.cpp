@@ -76,7 +76,7 @@ ThirdOrderNetworkFilter::ThirdOrderNetworkFilter(const ThirdOrderNetwork& networ
       control(0.5f, TimeConstantSec{kControlTimeConstantSec}, drive_controls::blockRate(this->length, rate)) {}
 
 void ThirdOrderNetworkFilter::setControl(float u, bool immediate) {
-    drive_controls::apply(control, u, immediate);
+    control.setTarget(u, immediate);
 }
 
 void ThirdOrderNetworkFilter::process(float* buffer, int count) {
@@ -152,7 +152,7 @@ PlumesLevel::PlumesLevel(int /*blockSize*/, float sampleRate)
     : level(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate) {}
 
 void PlumesLevel::setLevel(float value, bool immediate) {
-    drive_controls::apply(level, value, immediate);
+    level.setTarget(value, immediate);
 }
 
 void PlumesLevel::process(float* buffer, int count) {

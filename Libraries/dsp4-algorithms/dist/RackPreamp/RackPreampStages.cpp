@@ -24,7 +24,7 @@ RackPreampInputStage::RackPreampInputStage(int blockSize, float sampleRate)
 }
 
 void RackPreampInputStage::setPre(float knob, bool immediate) {
-    drive_controls::apply(gain, preTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    gain.setTarget(preTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void RackPreampInputStage::process(const float* in, float* out, int count) {
@@ -41,7 +41,7 @@ RackPreampDriveStage::RackPreampDriveStage(int blockSize, float sampleRate, int 
 }
 
 void RackPreampDriveStage::setLevel(float knob, bool immediate) {
-    drive_controls::apply(pot, levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    pot.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 // The inverting stage: 3.3 kΩ in series with 4.7 µF in, p x 100 kΩ in parallel with 10 pF in the
@@ -81,8 +81,7 @@ RackPreampOutputStage::RackPreampOutputStage(int blockSize, float sampleRate)
 }
 
 void RackPreampOutputStage::setPost(float knob, bool immediate) {
-    drive_controls::apply(levelDb, kPostRangeDb * postTaper.calc(drive_controls::cleanKnob(knob)) - kPostRangeDb,
-                          immediate);
+    levelDb.setTarget(kPostRangeDb * postTaper.calc(drive_controls::cleanKnob(knob)) - kPostRangeDb, immediate);
 }
 
 void RackPreampOutputStage::process(const float* in, float* out, int count) {

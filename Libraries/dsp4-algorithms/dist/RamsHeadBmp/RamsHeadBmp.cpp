@@ -42,19 +42,19 @@ void RamsHeadBmp::setGain(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setGain knob in: %f", static_cast<double>(knob));
     const float value = kMinGain + (kMaxGain - kMinGain) * gainTaper.calc(drive_controls::cleanKnob(knob));
     vlx::VelmarLogger::log(kTag, "gain value (linear): %f", static_cast<double>(value));
-    drive_controls::apply(gain, value, immediate);
+    gain.setTarget(value, immediate);
 }
 
 void RamsHeadBmp::setOutputLevel(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "levelKnob in: %f", static_cast<double>(knob));
     const float value = levelTaper.calc(drive_controls::cleanKnob(knob)) * kLevelRange;
     vlx::VelmarLogger::log(kTag, "level value (linear): %f", static_cast<double>(value));
-    drive_controls::apply(level, value, immediate);
+    level.setTarget(value, immediate);
 }
 
 void RamsHeadBmp::setBlend(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setBlend knob in: %f", static_cast<double>(knob));
-    drive_controls::apply(blend, drive_controls::cleanKnob(knob), immediate);
+    blend.setTarget(drive_controls::cleanKnob(knob), immediate);
 }
 
 void RamsHeadBmp::setTone(float knob, bool immediate) {

@@ -35,7 +35,7 @@ Rangemaster::Rangemaster(int blockSize, float sampleRate)
 
 void Rangemaster::setOut(float value, bool immediate) {
     const float g = levelTaper.calc(drive_controls::cleanKnob(value));
-    drive_controls::apply(level, g, immediate);
+    level.setTarget(g, immediate);
 }
 
 void Rangemaster::process(const float* first, const float* last, float* out) {

@@ -36,9 +36,8 @@ Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
       highTrimTaper("t10"), lowTrimTaper("t20") {}
 
 void Ranger::setGain(float knob, bool immediate) {
-    drive_controls::apply(
-        gain, std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.2f)),
-        immediate);
+    gain.setTarget(std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.2f)),
+                   immediate);
 }
 
 void Ranger::setHighTrim(float knob) {
@@ -55,7 +54,7 @@ void Ranger::setLowTrim(float knob) {
 }
 
 void Ranger::setOutputLevel(float db, bool immediate) {
-    drive_controls::apply(level, drive_controls::levelDbToGain(db), immediate);
+    level.setTarget(drive_controls::levelDbToGain(db), immediate);
 }
 
 void Ranger::reset() {

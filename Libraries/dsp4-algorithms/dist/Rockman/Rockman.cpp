@@ -124,23 +124,23 @@ void Rockman::setEffects(int effects, bool /*immediate*/) {
 }
 
 void Rockman::setVolume(float knob, bool immediate) {
-    drive_controls::apply(volume, taperK.calc(drive_controls::cleanKnob(knob)), immediate);
+    volume.setTarget(taperK.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void Rockman::setInputGain(float knob, bool immediate) {
     const float k = drive_controls::cleanKnob(knob);
     const float c = taperB.calc(k);
-    drive_controls::apply(cleanGain, dbToGain(taperA.calc(k)), immediate);
+    cleanGain.setTarget(dbToGain(taperA.calc(k)), immediate);
     headHighPass.setFreq(taperC.calc(c));
-    drive_controls::apply(edgeGain, dbToGain(taperA.calc(c)), immediate);
+    edgeGain.setTarget(dbToGain(taperA.calc(c)), immediate);
     headShelf2.setCenterFreqHz(taperD.calc(k));
     headShelf2.setGainPiDB(taperE.calc(k));
-    drive_controls::apply(distGain, dbToGain(taperF.calc(k)), immediate);
+    distGain.setTarget(dbToGain(taperF.calc(k)), immediate);
     distHighPass1.setFreq(taperG.calc(k));
     distHighPass2.setFreq(taperG.calc(k));
     distInputBell.setGainDB(taperH.calc(k));
-    drive_controls::apply(compressorInput, dbToGain(taperI.calc(k)), immediate);
-    drive_controls::apply(compressorOutput, dbToGain(taperJ.calc(k)), immediate);
+    compressorInput.setTarget(dbToGain(taperI.calc(k)), immediate);
+    compressorOutput.setTarget(dbToGain(taperJ.calc(k)), immediate);
 }
 
 void Rockman::runHead(float* buffer, float driveGain) {

@@ -41,7 +41,7 @@ SD1::SD1(int blockSize, float sampleRate)
 void SD1::setDrive(float knob, bool immediate) {
     const float drive = drive_controls::cleanKnob(knob);
     driveStage.setDrive(drive, immediate);
-    drive_controls::apply(clipGain, clipGainTaper.calc(drive), immediate);
+    clipGain.setTarget(clipGainTaper.calc(drive), immediate);
 }
 
 void SD1::setTone(float knob, bool immediate) {

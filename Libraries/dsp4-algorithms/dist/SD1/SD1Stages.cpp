@@ -17,7 +17,7 @@ SD1DriveStage::SD1DriveStage(float rate) : drive(rate), section(rate) {
 }
 
 void SD1DriveStage::setDrive(float knob, bool immediate) {
-    drive_controls::apply(drive, knob, immediate);
+    drive.setTarget(knob, immediate);
 }
 
 void SD1DriveStage::process(float* buffer, int count) {
@@ -42,7 +42,7 @@ SD1ToneStage::SD1ToneStage(float rate) : tone(rate), section(rate) {
 }
 
 void SD1ToneStage::setTone(float position, bool immediate) {
-    drive_controls::apply(tone, position, immediate);
+    tone.setTarget(position, immediate);
 }
 
 void SD1ToneStage::process(float* buffer, int count) {
@@ -66,7 +66,7 @@ void SD1ToneStage::design(double t) {
 SD1LevelStage::SD1LevelStage(float rate) : level(rate), section(rate) {}
 
 void SD1LevelStage::setLevel(float position, bool immediate) {
-    drive_controls::apply(level, position, immediate);
+    level.setTarget(position, immediate);
 }
 
 void SD1LevelStage::process(float* buffer, int count) {

@@ -54,32 +54,32 @@ SwordFuzz::SwordFuzz(int blockSize, float sampleRate)
 }
 
 void SwordFuzz::setFuzz(float knob, bool immediate) {
-    drive_controls::apply(fuzz, kMinDrive + kDriveRange * fuzzTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    fuzz.setTarget(kMinDrive + kDriveRange * fuzzTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void SwordFuzz::setLevel(float knob, bool immediate) {
-    drive_controls::apply(level, 0.5f * drive_controls::cleanKnob(knob), immediate);
+    level.setTarget(0.5f * drive_controls::cleanKnob(knob), immediate);
 }
 
 void SwordFuzz::setSharpness(float knob, bool immediate) {
     const float v = drive_controls::cleanKnob(knob);
-    drive_controls::apply(sharpnessFreq, sharpnessFreqTaper.calc(v), immediate);
-    drive_controls::apply(sharpnessShelfGain, sharpnessShelfTaper.calc(v), immediate);
+    sharpnessFreq.setTarget(sharpnessFreqTaper.calc(v), immediate);
+    sharpnessShelfGain.setTarget(sharpnessShelfTaper.calc(v), immediate);
 }
 
 void SwordFuzz::setSquelch(float knob, bool immediate) {
-    drive_controls::apply(squelch, kMaxSquelch * drive_controls::cleanKnob(knob), immediate);
+    squelch.setTarget(kMaxSquelch * drive_controls::cleanKnob(knob), immediate);
 }
 
 void SwordFuzz::setTexture(float knob, bool immediate) {
-    drive_controls::apply(texture, drive_controls::cleanKnob(knob), immediate);
+    texture.setTarget(drive_controls::cleanKnob(knob), immediate);
 }
 
 void SwordFuzz::setWeight(float knob, bool immediate) {
     const float v = drive_controls::cleanKnob(knob);
-    drive_controls::apply(weightHighPassFreq, weightHighPassFreqTaper.calc(v), immediate);
-    drive_controls::apply(weightHighPassQ, weightHighPassQTaper.calc(v), immediate);
-    drive_controls::apply(weightShelfGain, weightShelfTaper.calc(v), immediate);
+    weightHighPassFreq.setTarget(weightHighPassFreqTaper.calc(v), immediate);
+    weightHighPassQ.setTarget(weightHighPassQTaper.calc(v), immediate);
+    weightShelfGain.setTarget(weightShelfTaper.calc(v), immediate);
 }
 
 void SwordFuzz::process(float* inL, float* inR, float* outL, float* outR) {

@@ -71,11 +71,11 @@ void TCIntegratedPre::setBass(float knob, bool immediate) {
 }
 
 void TCIntegratedPre::setLevel(float knob, bool immediate) {
-    drive_controls::apply(level, levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    level.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void TCIntegratedPre::setStaticLevel(float knob, bool immediate) {
-    drive_controls::apply(level, staticLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    level.setTarget(staticLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void TCIntegratedPre::process(float* inL, float* inR, float* outL, float* outR) {

@@ -30,15 +30,15 @@ TCIntegratedPreToneNetwork::TCIntegratedPreToneNetwork(int blockSize, float samp
 }
 
 void TCIntegratedPreToneNetwork::setTreble(float knob, bool immediate) {
-    drive_controls::apply(treblePot, trebleTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    treblePot.setTarget(trebleTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void TCIntegratedPreToneNetwork::setTreblePot(float position, bool immediate) {
-    drive_controls::apply(treblePot, drive_controls::cleanKnob(position), immediate);
+    treblePot.setTarget(drive_controls::cleanKnob(position), immediate);
 }
 
 void TCIntegratedPreToneNetwork::setBass(float knob, bool immediate) {
-    drive_controls::apply(bassPot, bassTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    bassPot.setTarget(bassTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void TCIntegratedPreToneNetwork::process(float* buffer, int count) {

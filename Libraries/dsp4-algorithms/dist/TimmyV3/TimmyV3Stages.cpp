@@ -81,21 +81,21 @@ TimmyV3FirstStage::TimmyV3FirstStage(float sampleRate, MainLeg mainLeg)
 }
 
 void TimmyV3FirstStage::setGain(float position, bool immediate) {
-    drive_controls::apply(gain, std::clamp(position, 0.001f, 0.9999999f), immediate);
+    gain.setTarget(std::clamp(position, 0.001f, 0.9999999f), immediate);
     if (immediate) {
         reset();
     }
 }
 
 void TimmyV3FirstStage::setBass(float position, bool immediate) {
-    drive_controls::apply(bass, std::clamp(position, 0.00001f, 0.99999f), immediate);
+    bass.setTarget(std::clamp(position, 0.00001f, 0.99999f), immediate);
     if (immediate) {
         reset();
     }
 }
 
 void TimmyV3FirstStage::setTreble(float position, bool immediate) {
-    drive_controls::apply(treble, std::clamp(position, 0.00001f, 0.99999f), immediate);
+    treble.setTarget(std::clamp(position, 0.00001f, 0.99999f), immediate);
     if (immediate) {
         reset();
     }
@@ -187,14 +187,14 @@ TimmyV3ToneStage::TimmyV3ToneStage(int blockSize, float sampleRate)
 }
 
 void TimmyV3ToneStage::setTreble(float position, bool immediate) {
-    drive_controls::apply(treble, std::clamp(position, 0.00001f, 0.99999f), immediate);
+    treble.setTarget(std::clamp(position, 0.00001f, 0.99999f), immediate);
     if (immediate) {
         reset();
     }
 }
 
 void TimmyV3ToneStage::setVolume(float position, bool immediate) {
-    drive_controls::apply(volume, std::clamp(position, 0.0000001f, 0.999999f), immediate);
+    volume.setTarget(std::clamp(position, 0.0000001f, 0.999999f), immediate);
     if (immediate) {
         reset();
     }

@@ -33,11 +33,11 @@ TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
       toneStage(blockSize, sampleRate) {}
 
 void TubeDriver::setOutLevel(float knob, bool immediate) {
-    drive_controls::apply(outLevel, outLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    outLevel.setTarget(outLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void TubeDriver::setBias(float knob, bool immediate) {
-    drive_controls::apply(bias, biasTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    bias.setTarget(biasTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void TubeDriver::setTubeDrive(float knob, bool immediate) {

@@ -34,7 +34,7 @@ TubeDriverDriveStage::TubeDriverDriveStage(int blockSize, float sampleRate)
 }
 
 void TubeDriverDriveStage::setDrive(float position, bool immediate) {
-    drive_controls::apply(drive, std::clamp(position, 0.01f, 0.99f), immediate);
+    drive.setTarget(std::clamp(position, 0.01f, 0.99f), immediate);
     if (immediate) {
         reset();
     }
@@ -70,7 +70,7 @@ TubeDriverToneStage::TubeDriverToneStage(int blockSize, float sampleRate)
 }
 
 void TubeDriverToneStage::setLow(float position, bool immediate) {
-    drive_controls::apply(low, std::clamp(position, 0.01f, 0.99f), immediate);
+    low.setTarget(std::clamp(position, 0.01f, 0.99f), immediate);
     if (immediate) {
         section.clear();
     }
@@ -78,7 +78,7 @@ void TubeDriverToneStage::setLow(float position, bool immediate) {
 
 void TubeDriverToneStage::setHigh(float position, bool immediate) {
     const float held = position >= 0.99f ? 0.999f : std::max(position, 0.01f);
-    drive_controls::apply(high, held, immediate);
+    high.setTarget(held, immediate);
     if (immediate) {
         section.clear();
     }

@@ -43,11 +43,11 @@ void TubeScreamer::setTone(float knob, bool immediate) {
 void TubeScreamer::setLevel(float knob, bool immediate) {
     const float level = drive_controls::cleanKnob(knob);
     toneStage.setVolume(level, immediate);
-    drive_controls::apply(dryLevel, dbToGain(levelTaper.calc(level)), immediate);
+    dryLevel.setTarget(dbToGain(levelTaper.calc(level)), immediate);
 }
 
 void TubeScreamer::setBlend(float value, bool immediate) {
-    drive_controls::apply(blend, drive_controls::heldBlend(value), immediate);
+    blend.setTarget(drive_controls::heldBlend(value), immediate);
 }
 
 void TubeScreamer::process(float* inL, float* inR, float* outL, float* outR) {

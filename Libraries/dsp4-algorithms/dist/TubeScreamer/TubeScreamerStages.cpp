@@ -56,9 +56,9 @@ TubeScreamerClipper::TubeScreamerClipper(int blockSize, float sampleRate)
                                                  curveOf(tables::kTubeScreamerClipCurve2)} {}
 
 void TubeScreamerClipper::setDrive(float position, float pre, float post, bool immediate) {
-    drive_controls::apply(drive, std::clamp(position, 0.0f, kMaxDrive), immediate);
-    drive_controls::apply(preGain, pre, immediate);
-    drive_controls::apply(postGain, post, immediate);
+    drive.setTarget(std::clamp(position, 0.0f, kMaxDrive), immediate);
+    preGain.setTarget(pre, immediate);
+    postGain.setTarget(post, immediate);
 }
 
 void TubeScreamerClipper::process(float* buffer, int count) {
@@ -100,11 +100,11 @@ TubeScreamerToneStage::TubeScreamerToneStage(int blockSize, float sampleRate)
 }
 
 void TubeScreamerToneStage::setTone(float knob, bool immediate) {
-    drive_controls::apply(tone, toneTaper.calc(potEnds(knob)), immediate);
+    tone.setTarget(toneTaper.calc(potEnds(knob)), immediate);
 }
 
 void TubeScreamerToneStage::setVolume(float position, bool immediate) {
-    drive_controls::apply(volume, potEnds(position), immediate);
+    volume.setTarget(potEnds(position), immediate);
 }
 
 void TubeScreamerToneStage::process(float* buffer, int count) {

@@ -38,13 +38,13 @@ void Yellowbox::setGain(float knob, bool init) {
         k = 0.0f;
     }
     const float g = std::min(1.0f, gainTaper.calc(k) + std::pow(10.0f, -1.5f));
-    drive_controls::apply(gainSmoother, g, init);
+    gainSmoother.setTarget(g, init);
     inputHighPass.setFreq(580.0f * g + 20.0f);
 }
 
 void Yellowbox::setOutputLevel(float db, bool init) {
     outputLevel = drive_controls::levelDbToGain(db);
-    drive_controls::apply(levelSmoother, outputLevel, init);
+    levelSmoother.setTarget(outputLevel, init);
 }
 
 void Yellowbox::reset() {

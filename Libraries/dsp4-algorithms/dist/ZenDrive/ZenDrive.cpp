@@ -37,7 +37,7 @@ ZenDrive::ZenDrive(int blockSize, float sampleRate)
 void ZenDrive::setGain(float knob, bool immediate) {
     const float c = gainLaw.calc(drive_controls::cleanKnob(knob));
     gainStage.setGainResistance(c, immediate);
-    drive_controls::apply(blendSmoother, blendLaw.calc(c), immediate);
+    blendSmoother.setTarget(blendLaw.calc(c), immediate);
 }
 
 void ZenDrive::setVoice(float knob, bool immediate) {

@@ -53,14 +53,13 @@ ZenDriveGainStage::ZenDriveGainStage(int length, float rate)
 
 void ZenDriveGainStage::setGainResistance(float fraction, bool immediate) {
     const double c = std::clamp(fraction, 0.0f, 1.0f);
-    drive_controls::apply(gainResistance, static_cast<float>(kGainPot * c + kGainPotSeries), immediate);
+    gainResistance.setTarget(static_cast<float>(kGainPot * c + kGainPotSeries), immediate);
 }
 
 void ZenDriveGainStage::setVoice(float knob, bool immediate) {
     const double fraction = voiceLaw.calc(knob);
-    drive_controls::apply(voiceResistance, static_cast<float>((1.0 - fraction) * kVoicePot + kVoicePotSeries),
-                          immediate);
-    drive_controls::apply(shelfGain, voiceShelfLaw.calc(knob), immediate);
+    voiceResistance.setTarget(static_cast<float>((1.0 - fraction) * kVoicePot + kVoicePotSeries), immediate);
+    shelfGain.setTarget(voiceShelfLaw.calc(knob), immediate);
 }
 
 void ZenDriveGainStage::process(float* buffer, int count) {
@@ -89,12 +88,12 @@ ZenDriveToneStage::ZenDriveToneStage(int length, float rate)
 }
 
 void ZenDriveToneStage::setTone(float position, bool immediate) {
-    drive_controls::apply(tone, position, immediate);
+    tone.setTarget(position, immediate);
 }
 
 void ZenDriveToneStage::setVolume(float knob, float position, bool immediate) {
-    drive_controls::apply(shelfGain, volumeShelfLaw.calc(knob), immediate);
-    drive_controls::apply(volume, position, immediate);
+    shelfGain.setTarget(volumeShelfLaw.calc(knob), immediate);
+    volume.setTarget(position, immediate);
 }
 
 void ZenDriveToneStage::process(float* buffer, int count) {

@@ -23,14 +23,6 @@ inline std::size_t lengthOf(int count) {
     return static_cast<std::size_t>(std::max(count, 1));
 }
 
-inline void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 // The knob held within 0..1 (a NaN stays NaN: callers drop it first).
 inline float unitKnob(float knob) {
     return std::min(std::max(knob, 0.0f), 1.0f);

@@ -38,11 +38,11 @@ void TransistorFuzzCore::setInputCorner(float hz) {
 }
 
 void TransistorFuzzCore::setGain(float value, bool immediate) {
-    drive_controls::apply(gain, value, immediate);
+    gain.setTarget(value, immediate);
 }
 
 void TransistorFuzzCore::setLevel(float value, bool immediate) {
-    drive_controls::apply(level, value, immediate);
+    level.setTarget(value, immediate);
 }
 
 float TransistorFuzzCore::setSourceImpedance(float setting) {

@@ -10,7 +10,7 @@ TwoCornerTone::TwoCornerTone(int blockSize, float sampleRate, float lowPassHz, f
       highBranch(drive_controls::lengthOf(blockSize), 0.0f) {}
 
 void TwoCornerTone::setKnob(float value, bool immediate) {
-    drive_controls::apply(knob, drive_controls::cleanKnob(value), immediate);
+    knob.setTarget(drive_controls::cleanKnob(value), immediate);
 }
 
 void TwoCornerTone::setCorners(float lowPassHz, float highPassHz) {

@@ -103,11 +103,7 @@ void CS3::setLevel(float knob, bool immediate) {
         return;
     }
     const float level = dbToLinear(levelTaper.calc(knob));
-    if (immediate) {
-        levelSmoother.setImmediate(level);
-    } else {
-        levelSmoother.setTarget(level);
-    }
+    levelSmoother.setTarget(level, immediate);
 }
 
 void CS3::processMono(const float* in, float* out) {

@@ -104,11 +104,7 @@ void CompressorSoftKnee::setMakeupGainDB(float gainDb, bool immediate) {
         return;
     }
     const float linear = std::pow(10.0f, std::min(gainDb, kMostMakeupDb) / 20.0f);
-    if (immediate) {
-        makeupSmoother.setImmediate(linear);
-    } else {
-        makeupSmoother.setTarget(linear);
-    }
+    makeupSmoother.setTarget(linear, immediate);
 }
 
 void CompressorSoftKnee::setDryWet(float wet, bool immediate) {
@@ -119,11 +115,7 @@ void CompressorSoftKnee::setDryWet(float wet, bool immediate) {
         VLX_LOG_ERROR("Invalid dry/wet setting, %f", static_cast<double>(wet));
         wet = std::clamp(wet, 0.0f, 1.0f);
     }
-    if (immediate) {
-        wetSmoother.setImmediate(wet);
-    } else {
-        wetSmoother.setTarget(wet);
-    }
+    wetSmoother.setTarget(wet, immediate);
 }
 
 float CompressorSoftKnee::computeSample(float key, float x, float wet, float makeup) {

@@ -76,11 +76,7 @@ DynaComp::DynaComp(int blockSize, float sampleRate)
 void DynaComp::setSensitivity(float knob, bool immediate) {
     const float value = lookup(kSensitivity, knob);
     if (value >= 0.0f && value <= 1.0f) {
-        if (immediate) {
-            sensitivitySmoother.setImmediate(value);
-        } else {
-            sensitivitySmoother.setTarget(value);
-        }
+        sensitivitySmoother.setTarget(value, immediate);
     }
 }
 

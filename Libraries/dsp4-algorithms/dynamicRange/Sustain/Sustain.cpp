@@ -125,11 +125,7 @@ void Sustain::setSensitivity(float knob, bool immediate) {
         return;
     }
     const float target = sensitivityTaper.calc(std::clamp(knob, 0.0f, kMostSensitivity));
-    if (immediate) {
-        sensitivitySmoother.setImmediate(target);
-    } else {
-        sensitivitySmoother.setTarget(target);
-    }
+    sensitivitySmoother.setTarget(target, immediate);
 }
 
 void Sustain::setOutput(float knob, bool immediate) {
@@ -137,11 +133,7 @@ void Sustain::setOutput(float knob, bool immediate) {
         return;
     }
     const float target = outputTaper.calc(std::clamp(knob, 0.0f, 1.0f));
-    if (immediate) {
-        outputSmoother.setImmediate(target);
-    } else {
-        outputSmoother.setTarget(target);
-    }
+    outputSmoother.setTarget(target, immediate);
 }
 
 float Sustain::processSample(float x) {

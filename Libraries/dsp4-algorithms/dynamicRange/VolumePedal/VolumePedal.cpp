@@ -26,11 +26,7 @@ void VolumePedal::setPedal(float position, bool immediate) {
         return;
     }
     position = std::clamp(position, 0.0f, 1.0f);
-    if (immediate) {
-        pedal.setImmediate(position);
-    } else {
-        pedal.setTarget(position);
-    }
+    pedal.setTarget(position, immediate);
 }
 
 void VolumePedal::setTaperType(const std::string& name) {

@@ -72,11 +72,7 @@ void CryBaby::updateSweep(bool immediate) {
     const float t = positionTaper.calc(position);
     const auto place = [t, immediate](SmoothedValue& smoother, float heel, float toe) {
         const float value = heel + (toe - heel) * t;
-        if (immediate) {
-            smoother.setImmediate(value);
-        } else {
-            smoother.setTarget(value);
-        }
+        smoother.setTarget(value, immediate);
     };
     place(centreHz, voicing.freqHzHeel, voicing.freqHzToe);
     place(peakQ, voicing.peakQHeel, voicing.peakQToe);

@@ -9,8 +9,6 @@
 
 namespace {
 
-using filtercontrols::setSmoothed;
-
 constexpr float kPi = 3.1415927f;
 constexpr float kEmphasisDb = 30.0f;
 constexpr float kEmphasisCompensation = 31.622776f; // 10^1.5: the peak's 30 dB taken off again
@@ -75,15 +73,15 @@ void EcFilter::setType(int type) {
 }
 
 void EcFilter::setThreshold(float knob, bool immediate) {
-    setSmoothed(thresholdSmoother, knobWithin(knob, "threshold") * 0.42000002f + 0.08f, immediate);
+    thresholdSmoother.setTarget(knobWithin(knob, "threshold") * 0.42000002f + 0.08f, immediate);
 }
 
 void EcFilter::setDampingCoef(float knob, bool immediate) {
-    setSmoothed(dampingSmoother, 0.33333334f - knobWithin(knob, "damping") * 0.28333333f, immediate);
+    dampingSmoother.setTarget(0.33333334f - knobWithin(knob, "damping") * 0.28333333f, immediate);
 }
 
 void EcFilter::setLevel(float knob, bool immediate) {
-    setSmoothed(levelSmoother, knobWithin(knob, "level"), immediate);
+    levelSmoother.setTarget(knobWithin(knob, "level"), immediate);
 }
 
 float EcFilter::processSample(float x) {

@@ -8,7 +8,6 @@
 namespace {
 
 using filtercontrols::finiteOrZero;
-using filtercontrols::setSmoothed;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kCutQ = 0.7f;
@@ -58,18 +57,18 @@ void FiveBandParamEQ::setType(int band, int type) {
 }
 
 void FiveBandParamEQ::setFrequency(int band, float hz, bool immediate) {
-    setSmoothed(bands[static_cast<std::size_t>(band)].frequency, finiteOrZero(hz), immediate);
+    bands[static_cast<std::size_t>(band)].frequency.setTarget(finiteOrZero(hz), immediate);
 }
 
 void FiveBandParamEQ::setQ(int band, float q, bool immediate) {
     if (!isCut(left(band).getType())) {
-        setSmoothed(bands[static_cast<std::size_t>(band)].q, finiteOrZero(q), immediate);
+        bands[static_cast<std::size_t>(band)].q.setTarget(finiteOrZero(q), immediate);
     }
 }
 
 void FiveBandParamEQ::setGainDb(int band, float db, bool immediate) {
-    setSmoothed(bands[static_cast<std::size_t>(band)].gainDb, isCut(left(band).getType()) ? 0.0f : finiteOrZero(db),
-                immediate);
+    bands[static_cast<std::size_t>(band)].gainDb.setTarget(isCut(left(band).getType()) ? 0.0f : finiteOrZero(db),
+                                                           immediate);
 }
 
 void FiveBandParamEQ::setOrder(int band, int order) {
@@ -89,7 +88,7 @@ void FiveBandParamEQ::setLevelDB(float db, bool immediate) {
         return;
     }
     levelGain = gain;
-    setSmoothed(level, static_cast<float>(levelGain), immediate);
+    level.setTarget(static_cast<float>(levelGain), immediate);
 }
 
 float FiveBandParamEQ::getLevelDB() const {

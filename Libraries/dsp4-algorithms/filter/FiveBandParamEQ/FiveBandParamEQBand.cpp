@@ -36,11 +36,7 @@ void FiveBandParamEQBand::setOrder(int newOrder) {
 void FiveBandParamEQBand::setBypass(bool isBypassed, bool immediate) {
     bypassed = isBypassed;
     const float mix = bypassed ? 0.0f : 1.0f;
-    if (immediate) {
-        bypassFade.setImmediate(mix);
-    } else {
-        bypassFade.setTarget(mix);
-    }
+    bypassFade.setTarget(mix, immediate);
 }
 
 template <typename Step>

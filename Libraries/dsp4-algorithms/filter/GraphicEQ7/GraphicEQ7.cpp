@@ -22,14 +22,6 @@ template <std::size_t... I> std::array<SmoothedValue, sizeof...(I)> smoothersOf(
     return {((void)I, SmoothedValue(1.0f, SmoothedValue::kDefaultCutoffHz, rate))...};
 }
 
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 } // namespace
 
 GraphicEQ7::GraphicEQ7(int blockSize, float sampleRate, const BandTable& bands, float overallLimitDb)
@@ -49,12 +41,12 @@ void GraphicEQ7::setBand(int band, float gainDb, bool immediate) {
     }
     const float limit = limitsDb[static_cast<std::size_t>(band - 1)];
     const float g = std::clamp(gainDb, -limit, limit);
-    apply(bandGains[static_cast<std::size_t>(band - 1)], std::pow(10.0f, 0.025f * g), immediate);
+    bandGains[static_cast<std::size_t>(band - 1)].setTarget(std::pow(10.0f, 0.025f * g), immediate);
 }
 
 void GraphicEQ7::setGain(float gainDb, bool immediate) {
     if (!std::isnan(gainDb)) {
-        apply(overallGain, std::pow(10.0f, 0.05f * std::clamp(gainDb, -overallLimitDb, overallLimitDb)), immediate);
+        overallGain.setTarget(std::pow(10.0f, 0.05f * std::clamp(gainDb, -overallLimitDb, overallLimitDb)), immediate);
     }
 }
 

@@ -8,7 +8,6 @@ namespace {
 
 using filtercontrols::blockRateSmoother;
 using filtercontrols::finiteOrZero;
-using filtercontrols::setSmoothed;
 
 constexpr float kSmoothingSec = 0.01f;
 
@@ -21,11 +20,11 @@ HighLowPass::HighLowPass(int blockSize, float sampleRate)
       lowPassRight(blockSize, sampleRate) {}
 
 void HighLowPass::setHpfFc(float hz, bool immediate) {
-    setSmoothed(hpfCutoffSmoother, finiteOrZero(hz), immediate);
+    hpfCutoffSmoother.setTarget(finiteOrZero(hz), immediate);
 }
 
 void HighLowPass::setLpfFc(float hz, bool immediate) {
-    setSmoothed(lpfCutoffSmoother, finiteOrZero(hz), immediate);
+    lpfCutoffSmoother.setTarget(finiteOrZero(hz), immediate);
 }
 
 void HighLowPass::setHpfOrder(int order) {

@@ -59,21 +59,13 @@ template <typename Kind> void CutFilter<Kind>::setCutoff(float hz, bool immediat
         return;
     }
     cutoff = finiteOrZero(hz);
-    if (immediate) {
-        cutoffSmoother.setImmediate(cutoff);
-    } else {
-        cutoffSmoother.setTarget(cutoff);
-    }
+    cutoffSmoother.setTarget(cutoff, immediate);
 }
 
 template <typename Kind> void CutFilter<Kind>::setQ(float newQ, bool immediate) {
     q = finiteOrZero(newQ);
     const float resonance = resonanceFor(order);
-    if (immediate) {
-        qSmoother.setImmediate(resonance);
-    } else {
-        qSmoother.setTarget(resonance);
-    }
+    qSmoother.setTarget(resonance, immediate);
 }
 
 template <typename Kind> void CutFilter<Kind>::setOrder(int newOrder, bool immediate) {

@@ -12,7 +12,6 @@
 namespace {
 
 using filtercontrols::finiteOrZero;
-using filtercontrols::setSmoothed;
 
 constexpr float kFlutterWeight = 0.07f;
 constexpr float kMaxDelayFraction = 0.49f;
@@ -88,12 +87,12 @@ void LoFi::setMix(float x, bool immediate) {
     float dry = 1.0f;
     float wet = 1.0f;
     mixTaper.calc(finiteOrZero(x), dry, wet);
-    setSmoothed(dryGain, dry, immediate);
-    setSmoothed(wetGain, wet, immediate);
+    dryGain.setTarget(dry, immediate);
+    wetGain.setTarget(wet, immediate);
 }
 
 void LoFi::setWobbleDepth(float x, bool immediate) {
-    setSmoothed(wobbleDepth, wobbleDepthTaper.calc(finiteOrZero(x)), immediate);
+    wobbleDepth.setTarget(wobbleDepthTaper.calc(finiteOrZero(x)), immediate);
 }
 
 void LoFi::setWobbleRate(float x) {
@@ -111,7 +110,7 @@ void LoFi::setDropoutDepth(float x, bool immediate) {
     if (std::isinf(x)) {
         return;
     }
-    setSmoothed(dropoutFloor, 1.0f - dropoutDepthTaper.calc(finiteOrZero(x)), immediate);
+    dropoutFloor.setTarget(1.0f - dropoutDepthTaper.calc(finiteOrZero(x)), immediate);
 }
 
 void LoFi::setDropoutRate(float x) {
@@ -126,12 +125,12 @@ void LoFi::setDropoutRate(float x) {
 
 void LoFi::setNoiseLevel(float x, bool immediate) {
     const float db = noiseLevelTaper.calc(noiseKnobTaper.calc(finiteOrZero(x)));
-    setSmoothed(noiseGain, std::pow(10.0f, db / 20.0f), immediate);
+    noiseGain.setTarget(std::pow(10.0f, db / 20.0f), immediate);
 }
 
 void LoFi::setDrive(float x, bool immediate) {
-    setSmoothed(driveGain, driveGainTaper.calc(finiteOrZero(x)), immediate);
-    setSmoothed(driveOutput, std::pow(10.0f, driveOutputTaper.calc(finiteOrZero(x)) / 20.0f), immediate);
+    driveGain.setTarget(driveGainTaper.calc(finiteOrZero(x)), immediate);
+    driveOutput.setTarget(std::pow(10.0f, driveOutputTaper.calc(finiteOrZero(x)) / 20.0f), immediate);
 }
 
 void LoFi::setProfile(float x, bool immediate) {

@@ -10,7 +10,6 @@
 namespace {
 
 using filtercontrols::finiteOrZero;
-using filtercontrols::setSmoothed;
 
 constexpr float kRiseTimeFactor = 2.2f; // a 10-90 % rise takes 2.2 time constants
 constexpr float kHighRange = 2.2f;
@@ -52,7 +51,7 @@ void MicroTronIV::setTimes(float attackSec, float releaseSec) {
 }
 
 void MicroTronIV::setGain(float x, bool immediate) {
-    setSmoothed(gainSmoother, (gainTaper.calc(knob(x)) * 122.5f + 7.5f) * 0.84f, immediate);
+    gainSmoother.setTarget((gainTaper.calc(knob(x)) * 122.5f + 7.5f) * 0.84f, immediate);
 }
 
 void MicroTronIV::setLevel(float x, bool immediate) {
@@ -60,7 +59,7 @@ void MicroTronIV::setLevel(float x, bool immediate) {
     if (!filtercontrols::isFiniteLevelDb(db)) {
         return; // a gain that is no finite number; the level is kept
     }
-    setSmoothed(levelSmoother, std::pow(10.0f, db / 20.0f), immediate);
+    levelSmoother.setTarget(std::pow(10.0f, db / 20.0f), immediate);
 }
 
 void MicroTronIV::setPeak(float x, bool /*immediate*/) {

@@ -10,7 +10,6 @@ namespace {
 
 using filtercontrols::blockRateSmoother;
 using filtercontrols::finiteOrZero;
-using filtercontrols::setSmoothed;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kMaxCentreFraction = 0.49f;
@@ -30,18 +29,18 @@ void NotchFilter::setCutDB(float db, bool immediate) {
     if (std::isinf(db)) {
         return;
     }
-    setSmoothed(cutSmoother, finiteOrZero(db), immediate);
+    cutSmoother.setTarget(finiteOrZero(db), immediate);
 }
 
 void NotchFilter::setFc(float hz, bool immediate) {
     if (std::isinf(hz)) {
         return;
     }
-    setSmoothed(fcSmoother, finiteOrZero(hz), immediate);
+    fcSmoother.setTarget(finiteOrZero(hz), immediate);
 }
 
 void NotchFilter::setQ(float q, bool immediate) {
-    setSmoothed(qSmoother, finiteOrZero(q), immediate);
+    qSmoother.setTarget(finiteOrZero(q), immediate);
 }
 
 void NotchFilter::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-using filtercontrols::setSmoothed;
-
 float heldDb(float db) {
     return std::isnan(db) ? 0.0f : std::clamp(db, -12.0f, 12.0f);
 }
@@ -37,18 +35,18 @@ PalomarGraphicEqChannel<Bands>::PalomarGraphicEqChannel(int blockSize, float sam
       gain(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)) {
     const bool immediate = start == Start::atUnity;
     for (SmoothedValue& amplitude : amplitudes) {
-        setSmoothed(amplitude, 1.0f, immediate);
+        amplitude.setTarget(1.0f, immediate);
     }
-    setSmoothed(gain, 1.0f, immediate);
+    gain.setTarget(1.0f, immediate);
 }
 
 template <std::size_t Bands>
 void PalomarGraphicEqChannel<Bands>::setBand(std::size_t band, float gainDb, bool immediate) {
-    setSmoothed(amplitudes[band], std::pow(10.0f, heldDb(gainDb) / 40.0f), immediate);
+    amplitudes[band].setTarget(std::pow(10.0f, heldDb(gainDb) / 40.0f), immediate);
 }
 
 template <std::size_t Bands> void PalomarGraphicEqChannel<Bands>::setGain(float gainDb, bool immediate) {
-    setSmoothed(gain, std::pow(10.0f, heldDb(gainDb) / 20.0f), immediate);
+    gain.setTarget(std::pow(10.0f, heldDb(gainDb) / 20.0f), immediate);
 }
 
 template <std::size_t Bands>

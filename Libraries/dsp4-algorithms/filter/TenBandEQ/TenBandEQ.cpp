@@ -12,14 +12,6 @@ float blockRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }
 
-void apply(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 } // namespace
 
 const TenBandEQ::BandTable TenBandEQ::kOctaveBands{
@@ -43,12 +35,12 @@ void TenBandEQ::setBandGain(int band, float gainDb, bool immediate) {
         return;
     }
     const auto index = static_cast<std::size_t>(std::clamp(band, 0, kBands - 1));
-    apply(bandGainsDb[index], std::clamp(gainDb, -kLimitDb, kLimitDb), immediate);
+    bandGainsDb[index].setTarget(std::clamp(gainDb, -kLimitDb, kLimitDb), immediate);
 }
 
 void TenBandEQ::setOverallGain(float gainDb, bool immediate) {
     if (!std::isnan(gainDb)) {
-        apply(overallGain, std::pow(10.0f, std::clamp(gainDb, -kLimitDb, kLimitDb) / 20.0f), immediate);
+        overallGain.setTarget(std::pow(10.0f, std::clamp(gainDb, -kLimitDb, kLimitDb) / 20.0f), immediate);
     }
 }
 

@@ -36,12 +36,4 @@ inline SmoothedValue blockRateSmoother(float initial, float timeConstantSec, int
     return SmoothedValue(initial, TimeConstantSec{timeConstantSec}, sampleRate / static_cast<float>(blockSize));
 }
 
-inline void setSmoothed(SmoothedValue& smoother, float value, bool immediate) {
-    if (immediate) {
-        smoother.setImmediate(value);
-    } else {
-        smoother.setTarget(value);
-    }
-}
-
 } // namespace filtercontrols

@@ -114,7 +114,7 @@ void TorvaneLeslie::setExpressionPedal(float x) {
 void TorvaneLeslie::setDrive(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
     if (!std::isnan(x)) {
-        cabsim::moveSmoothed(driveGain_, x, immediate);
+        driveGain_.setTarget(x, immediate);
     }
 }
 
@@ -131,7 +131,7 @@ void TorvaneLeslie::setLevel(float db, bool immediate) {
         return;
     }
     const float g = std::pow(10.0f, std::clamp(db, -60.0f, 0.0f) / 20.0f);
-    cabsim::moveSmoothed(level_, levelTaper_.calc(g), immediate);
+    level_.setTarget(levelTaper_.calc(g), immediate);
 }
 
 void TorvaneLeslie::setCabinetEnabled(bool enabled) {
@@ -241,7 +241,7 @@ TorvaneLeslie147::TorvaneLeslie147(int blockSize, float sampleRate, float inputG
 void TorvaneLeslie147::setTone(float x, bool immediate) {
     const float hz = 500.0f + 9500.0f * x;
     if (onepole::isStableCutoff(hz)) {
-        cabsim::moveSmoothed(toneSmoother(), hz, immediate);
+        toneSmoother().setTarget(hz, immediate);
     }
 }
 

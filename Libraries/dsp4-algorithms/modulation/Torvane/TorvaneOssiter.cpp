@@ -66,7 +66,7 @@ void TorvaneBaffle::setBrake(bool brake) {
 
 void TorvaneBaffle::setLevelDb(float db, bool immediate) {
     if (!std::isnan(db)) {
-        cabsim::moveSmoothed(level_, std::pow(10.0f, std::clamp(db, -60.0f, 0.0f) / 20.0f), immediate);
+        level_.setTarget(std::pow(10.0f, std::clamp(db, -60.0f, 0.0f) / 20.0f), immediate);
     }
 }
 
@@ -198,7 +198,7 @@ void BVTorvaneOssiter::setFastTarget(float x, bool /*immediate*/) {
 }
 
 void BVTorvaneOssiter::setHighCut(float x, bool immediate) {
-    cabsim::moveSmoothed(highCutHz_, 500.0f + 14500.0f * highCutTaper_.calc(1.0f - clamp01(x)), immediate);
+    highCutHz_.setTarget(500.0f + 14500.0f * highCutTaper_.calc(1.0f - clamp01(x)), immediate);
 }
 
 void BVTorvaneOssiter::setSensitivity(float x, bool /*immediate*/) {

@@ -27,20 +27,20 @@ TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
 }
 
 void TorvaneRotor::setDepth(float depth, bool immediate) {
-    cabsim::moveSmoothed(depth_, 1.5f * depth, immediate);
+    depth_.setTarget(1.5f * depth, immediate);
 }
 void TorvaneRotor::setFeedback(float feedback, bool immediate) {
-    cabsim::moveSmoothed(feedback_, -0.7f * feedback, immediate);
+    feedback_.setTarget(-0.7f * feedback, immediate);
 }
 void TorvaneRotor::setPhase(float phase, bool immediate) {
-    cabsim::moveSmoothed(phase_, 90.0f * phase, immediate);
+    phase_.setTarget(90.0f * phase, immediate);
 }
 void TorvaneRotor::setMix(float mix, bool immediate) {
-    cabsim::moveSmoothed(mix_, mixTaper_.calc(mix), immediate);
+    mix_.setTarget(mixTaper_.calc(mix), immediate);
 }
 void TorvaneRotor::setRate(float hz, bool immediate) {
     rateHz_ = hz;
-    cabsim::moveSmoothed(rate_, hz, immediate);
+    rate_.setTarget(hz, immediate);
 }
 
 void TorvaneRotor::setPeriodMs(float periodMs) {

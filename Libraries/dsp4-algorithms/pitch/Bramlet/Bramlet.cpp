@@ -46,11 +46,7 @@ float Bramlet::setTapered(SmoothedValue& smoother, float value, bool immediate) 
         return smoother.getTarget();
     }
     const float tapered = levelTaper.calc(value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value));
-    if (immediate) {
-        smoother.setImmediate(tapered);
-    } else {
-        smoother.setTarget(tapered);
-    }
+    smoother.setTarget(tapered, immediate);
     return tapered;
 }
 

@@ -136,11 +136,7 @@ void DiatonicPitchShifter::setWetDry(float mix, bool immediate) {
     if (!std::isfinite(mix)) {
         return;
     }
-    if (immediate) {
-        wetDry.setImmediate(mix);
-    } else {
-        wetDry.setTarget(mix);
-    }
+    wetDry.setTarget(mix, immediate);
 }
 
 void DiatonicPitchShifter::setFeedback(float amount) {

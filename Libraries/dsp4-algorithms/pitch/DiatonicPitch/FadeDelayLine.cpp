@@ -27,11 +27,7 @@ void FadeDelayLine::setDelay(float seconds, bool immediate) {
         seconds = 0.0f;
     }
     delaySeconds = seconds;
-    if (immediate) {
-        delaySamples.setImmediate(seconds * sampleRate);
-    } else {
-        delaySamples.setTarget(seconds * sampleRate);
-    }
+    delaySamples.setTarget(seconds * sampleRate, immediate);
 }
 
 void FadeDelayLine::changeDelay(float seconds) {

@@ -52,11 +52,7 @@ void PolyChord::setBlend(float value, bool immediate) {
     if (!std::isfinite(value)) {
         return;
     }
-    if (immediate) {
-        blend.setImmediate(value);
-    } else {
-        blend.setTarget(value);
-    }
+    blend.setTarget(value, immediate);
 }
 
 void PolyChord::setAttack(float value, bool /*immediate*/) {

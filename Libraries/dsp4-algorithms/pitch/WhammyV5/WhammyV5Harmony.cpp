@@ -40,11 +40,7 @@ void WhammyV5Harmony::setMix(float value, bool immediate) {
         value = 0.5f;
     }
     mix = value;
-    if (immediate) {
-        mixSmoother.setImmediate(value);
-    } else {
-        mixSmoother.setTarget(value);
-    }
+    mixSmoother.setTarget(value, immediate);
     vlx::VelmarLogger::log("Harmony", "Mix = %f", static_cast<double>(mix));
 }
 

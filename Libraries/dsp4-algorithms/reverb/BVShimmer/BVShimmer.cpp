@@ -28,10 +28,6 @@ float awayFromUnison(float semitones) {
     return semitones;
 }
 
-void setGain(SmoothedValue& gain, float value, bool immediate) {
-    gain.setTarget(value, immediate);
-}
-
 } // namespace
 
 BVShimmer::BVShimmer(int blockSize, float sampleRate)
@@ -83,8 +79,8 @@ void BVShimmer::setMix(float value, bool immediate) {
     float dry = 0.0f;
     float wet = 0.0f;
     mixTaper.calc(unitOrZero(value), dry, wet);
-    setGain(dryGain, dry, immediate);
-    setGain(wetGain, wet, immediate);
+    dryGain.setTarget(dry, immediate);
+    wetGain.setTarget(wet, immediate);
 }
 
 void BVShimmer::setPitch1(float semitones, bool /*immediate*/) {
@@ -99,8 +95,8 @@ void BVShimmer::setPitchBlend(float value, bool immediate) {
     float left = 0.0f;
     float right = 0.0f;
     blendTaper.calc(unitOrZero(value), left, right);
-    setGain(voiceGainL, left, immediate);
-    setGain(voiceGainR, right, immediate);
+    voiceGainL.setTarget(left, immediate);
+    voiceGainR.setTarget(right, immediate);
 }
 
 void BVShimmer::setPitchFbk(float value, bool /*immediate*/) {

@@ -25,21 +25,21 @@ IRBase::IRBase(const char* tag, int blockSize, float sampleRate)
 void IRBase::setHPF(float hz, bool init) {
     vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setHPF", static_cast<double>(hz), cabsim::flagText(init));
     if (!std::isnan(hz)) {
-        cabsim::moveSmoothed(hpfHz_, std::clamp(hz, 20.0f, 500.0f), init);
+        hpfHz_.setTarget(std::clamp(hz, 20.0f, 500.0f), init);
     }
 }
 
 void IRBase::setLPF(float hz, bool init) {
     vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setLPF", static_cast<double>(hz), cabsim::flagText(init));
     if (!std::isnan(hz)) {
-        cabsim::moveSmoothed(lpfHz_, std::clamp(hz, 1000.0f, 20000.0f), init);
+        lpfHz_.setTarget(std::clamp(hz, 1000.0f, 20000.0f), init);
     }
 }
 
 void IRBase::setOutputLevel(float db, bool init) {
     vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setOutputLevel", static_cast<double>(db), cabsim::flagText(init));
     if (!std::isnan(db)) {
-        cabsim::moveSmoothed(outputGain_, std::pow(10.0f, std::clamp(db, -36.0f, 0.0f) / 20.0f), init);
+        outputGain_.setTarget(std::pow(10.0f, std::clamp(db, -36.0f, 0.0f) / 20.0f), init);
     }
 }
 
