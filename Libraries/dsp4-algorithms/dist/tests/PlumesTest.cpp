@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "DriveTestSignals.h"
 #include "DspMeasure.h"
+#include "SaturatedInt.h"
 
 #include "dist/Plumes/Blumes.h"
 #include "dist/Plumes/Plumes.h"
@@ -204,7 +205,7 @@ template <typename Pedal> void checkFamilyProperties() {
                 pedal.setGain(v, immediate);
                 pedal.setTone(v, immediate);
                 pedal.setLevel(v, immediate);
-                pedal.setMode(static_cast<int>(std::isfinite(v) ? v : -7.0f));
+                pedal.setMode(std::isfinite(v) ? saturatedInt(v) : -7);
                 EXPECT_LT(peakOf(run(pedal, signal)), kBound) << v;
             }
         }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "SaturatedInt.h"
 
 #include "dynamicRange/CS3/CS3.h"
 #include "dynamicRange/ChromeGate/ChromeGate.h"
@@ -71,7 +72,7 @@ std::vector<Named> subjects() {
          [] {
              auto a = std::make_shared<CompressorSimple>(kBlock, kRate, 1.0f);
              return Subject{
-                 [a](float v) { a->setCompPreset(static_cast<int>(std::isfinite(v) ? v : -1.0f)); },
+                 [a](float v) { a->setCompPreset(std::isfinite(v) ? saturatedInt(v) : -1); },
                  [a](const float* l, const float*, float* outL, float*) { a->process(l, l + kBlock, outL); }};
          }},
         {"CompressorSimpleSoftKnee",

@@ -8,6 +8,7 @@
 #include "ToneAnalysis.h"
 
 #include "AllocationCounter.h"
+#include "SaturatedInt.h"
 
 #include "pitch/ChromaticPitch/ChromaticPitchShifter.h"
 #include "pitch/DiatonicPitch/AutoCorrelator.h"
@@ -298,9 +299,9 @@ TEST(PitchShifters, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
         chromatic.setFeedback(v);
         chromatic.setHighTrim(v);
         chromatic.setSyncTime(v * 0.5f, v > 0.5f);
-        diatonic.setDiatonicPitchInterval(static_cast<int>(std::isfinite(v) ? v * 5.0f : 20.0f));
-        diatonic.setKey(static_cast<int>(std::isfinite(v) ? v * 4.0f : 13.0f));
-        diatonic.setScale(static_cast<int>(std::isfinite(v) ? v * 3.0f : -2.0f));
+        diatonic.setDiatonicPitchInterval(std::isfinite(v) ? saturatedInt(v * 5.0f) : 20);
+        diatonic.setKey(std::isfinite(v) ? saturatedInt(v * 4.0f) : 13);
+        diatonic.setScale(std::isfinite(v) ? saturatedInt(v * 3.0f) : -2);
         diatonic.setWetDry(v, false);
         diatonic.setFeedback(v);
         diatonic.setHighTrim(v);

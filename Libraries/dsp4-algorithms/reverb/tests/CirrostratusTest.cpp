@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ReverbChecks.h"
+#include "SaturatedInt.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/Cirrostratus/Cirrostratus.h"
 #include "reverb/Cirrostratus/CirrostratusLite.h"
@@ -140,7 +141,7 @@ TEST(Cirrostratus, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     using C = Cirrostratus;
     fuzzControls<C>("Cirrostratus",
                     {[](C& r, float v) { r.setMix(v, false); }, [](C& r, float v) { r.setDecay(v); },
-                     [](C& r, float v) { r.setSynthesis(v, false); }, [](C& r, float v) { r.setSynthWave(int(v)); },
+                     [](C& r, float v) { r.setSynthesis(v, false); }, [](C& r, float v) { r.setSynthWave(saturatedInt(v)); },
                      [](C& r, float v) { r.setSynthFiltFc(v); }, [](C& r, float v) { r.setSynthAttack(v); },
                      [](C& r, float v) { r.setSynthPitch(v); }, [](C& r, float v) { r.setModulation(v); },
                      [](C& r, float v) { r.setDamping(v); }, [](C& r, float v) { r.setGate(v); },

@@ -1,5 +1,6 @@
 // Every registered model unit, run at its defaults and with each control at its ends (finite, bounded
-// output, no allocation in process()), and the family tails of the model tables held against the unit
+// output, no allocation in process()), after hostile samples and control values, and through a
+// reset; and the family tails of the model tables held against the unit
 // bases that own those controls.
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -20,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AllocationCounter.h"
 #include "CatalogueFamilies.h"
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
@@ -204,6 +207,36 @@ TEST(ModelSweep, HostileControlValuesSetBackLeaveEveryUnitPlaying) {
             driver.runUnchecked(settle);
             EXPECT_EQ(driver.run(2), "") << id << " with " << control.controlId << " set back to its default";
         }
+    }
+}
+
+// A unit's reset leaves its stored values and its algorithm's state as they are (units are not
+// reset; the algorithms' own reset operations have no caller): after it every unit plays on
+// exactly as a twin that was not reset, and reset() allocates nothing.
+TEST(ModelSweep, ResetLeavesEveryUnitPlayingOnAsItWas) {
+    constexpr int kBlocksAfter = 4;
+    constexpr float kNoBound = std::numeric_limits<float>::infinity();
+    AcdDspUnitDatabase database;
+    for (const std::string& id : database.getModelIds()) {
+        unitrig::UnitRig reset(database, id, kBlockSize, kSampleRate);
+        unitrig::UnitRig twin(database, id, kBlockSize, kSampleRate);
+        SweepDriver resetDriver(reset, kNoBound);
+        SweepDriver twinDriver(twin, kNoBound);
+        resetDriver.runUnchecked(kBlocksPerSetting);
+        twinDriver.runUnchecked(kBlocksPerSetting);
+        const AllocationCounter allocations;
+        reset->reset();
+        EXPECT_EQ(allocations.count(), 0u) << id << " allocates in reset()";
+        bool same = true;
+        for (int block = 0; block < kBlocksAfter && same; ++block) {
+            resetDriver.runUnchecked(1);
+            twinDriver.runUnchecked(1);
+            for (int channel = 0; channel < reset->getNumOutputs(); ++channel) {
+                same = same && std::memcmp(reset->getOutputBuffer(channel), twin->getOutputBuffer(channel),
+                                           kBlockSize * sizeof(float)) == 0;
+            }
+        }
+        EXPECT_TRUE(same) << id << " plays otherwise after reset()";
     }
 }
 
