@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Fits transfer curves to stated points and writes them as constant tables.
 
-Each fitted/<Name>.curves file describes one or more curves; the tool writes fitted/<Name>Curves.h and
-fitted/<Name>Curves.cpp from it, and checks every fitted table, evaluated exactly as its stage evaluates
+Each fitted/<Name>.curves file describes one or more curves; at build time the tool writes
+<Name>Curves.h and <Name>Curves.cpp from it into the build tree (included as "tables/fitted/<Name>Curves.h";
+nothing it writes is committed), and checks every fitted table, evaluated exactly as its stage evaluates
 it (CubicSpline and PiecewiseCubic in 32-bit floats, or a spline's float rows widened to double), against
-every point the file states.
+every point the file states: the build fails when one is missed.
 
 The data format, one statement a line, '#' to the end of a line is a comment:
 
@@ -65,9 +66,11 @@ an end row the slope is the end row's, so the table joins its end rows smoothly.
 Hermite cubic between two neighbouring knots (the uniform knots of a spline, the breakpoints of a
 piecewise curve), written in the input x itself as the evaluators expect.
 
-Usage: fitcurves.py [--check]   (--check: fail when a committed output differs from what the data gives,
-a fitted table misses a point, a slope or a symmetry, or a stated row is not in it as stated; without
-it, write the outputs)
+Usage: fitcurves.py [--check] --output-dir <dir> [<Name>.curves ...]
+    Without --check, write <dir>/<Name>Curves.h and <dir>/<Name>Curves.cpp for each data file named (all
+    of fitted/ when none is), and fail, writing neither file, when a table misses a stated point, a slope,
+    a symmetry or a stated row (the build runs it so, into its own tree). With --check, write nothing
+    and fail as well when a file in <dir> is not what the tool writes from its data file.
 """
 
 import decimal
@@ -824,43 +827,61 @@ def fit_all(curves):
     return [rows for _, rows in fitted.values()]
 
 
-def main():
-    checking = sys.argv[1:] == ["--check"]
-    if sys.argv[1:] not in ([], ["--check"]):
-        print(__doc__.rsplit("Usage: ", 1)[1])
+def generate(path):
+    """The header and source text for one data file, and the problems of its tables (none when every
+    table meets every point, slope, row and symmetry its file states)."""
+    stem = os.path.basename(path)[: -len(".curves")]
+    try:
+        curves = parse(path)
+        fitted = fit_all(curves)
+    except CurveError as error:
+        return stem, None, [str(error)]
+    problems = []
+    for c, rows in zip(curves, fitted):
+        problems += check(c, rows)
+    return stem, render(stem, curves, fitted), problems
+
+
+def main(argv):
+    usage = __doc__.rsplit("Usage:", 1)[1]
+    checking = argv[:1] == ["--check"]
+    args = argv[1:] if checking else argv
+    if args[:1] != ["--output-dir"] or len(args) < 2:
+        print("Usage:" + usage)
+        return 2
+    out_dir, inputs = args[1], args[2:]
+    if not inputs:
+        inputs = [os.path.join(FITTED, name) for name in sorted(os.listdir(FITTED)) if name.endswith(".curves")]
+    if any(not path.endswith(".curves") for path in inputs):
+        print("Usage:" + usage)
         return 2
     problems = []
-    stems = sorted(name[: -len(".curves")] for name in os.listdir(FITTED) if name.endswith(".curves"))
-    for stem in stems:
-        try:
-            curves = parse(os.path.join(FITTED, stem + ".curves"))
-        except CurveError as error:
-            problems.append(str(error))
-            continue
-        try:
-            fitted = fit_all(curves)
-        except CurveError as error:
-            problems.append(str(error))
-            continue
-        for c, rows in zip(curves, fitted):
-            problems += check(c, rows)
-        for suffix, text in zip(("Curves.h", "Curves.cpp"), render(stem, curves, fitted)):
-            path = os.path.join(FITTED, stem + suffix)
+    for path in inputs:
+        stem, texts, found = generate(path)
+        problems += found
+        for suffix, text in zip(("Curves.h", "Curves.cpp"), texts or ("", "")):
+            target = os.path.join(out_dir, stem + suffix)
             if checking:
-                current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-                if current != text:
-                    problems.append(f"{path} is not what fitcurves.py writes from {stem}.curves: run the tool")
+                current = open(target, encoding="utf-8").read() if os.path.exists(target) else None
+                if texts is not None and current != text:
+                    problems.append(f"{target} is not what fitcurves.py writes from {stem}.curves")
+            elif found:
+                # A table that misses a stated point is never left for the build to compile.
+                if os.path.exists(target):
+                    os.remove(target)
             else:
-                with open(path, "w", encoding="utf-8") as out:
+                os.makedirs(out_dir, exist_ok=True)
+                with open(target, "w", encoding="utf-8") as out:
                     out.write(text)
     for problem in problems:
-        print(problem)
+        print(problem, file=sys.stderr)
     if problems:
         return 1
-    print(f"{len(stems)} curve file(s): every fitted table meets every stated point"
-          + (" and matches its committed sources." if checking else "; sources written."))
+    if checking:
+        print(f"{len(inputs)} curve file(s): every fitted table meets every stated point and matches its "
+              f"generated sources.")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))
