@@ -36,6 +36,12 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       curve of the file: at the earlier curve's output for x (as its stage
                                       evaluates it, stored as a float), this curve gives y ("the two
                                       curves give y at rest")
+    shape <formula> <numbers> at knots
+                                      our own sketch points sampled from a named formula at every knot
+                                      of a spline (x = lo + k·h, h = (hi - lo) / (N - 1)), x and y each
+                                      taken to 9 significant digits, as if each were a 'point x y':
+                                        knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
+                                                               soft limit of small-signal gain g
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -127,6 +133,7 @@ class Curve:
         self.stated_rows = {}  # row index -> [a, b, c, d] as written (table units)
         self.symmetry = None
         self.chained = []  # (earlier curve, its input, y as written): points at that curve's output
+        self.shapes = []  # (formula, its numbers): sketch points to sample
 
     @property
     def row_count(self):
@@ -221,6 +228,13 @@ def parse(path):
                     curve.points.append((x, float(rest[1])))
                     if rest[2:] == ["stated"]:
                         curve.stated_points[x] = (rest[1], half_unit(rest[1]))
+                elif word == "shape":
+                    if len(rest) < 3 or rest[-2:] != ["at", "knots"] or rest[0] not in SHAPES:
+                        curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at knots', not {line!r}")
+                    numbers = [float(w) for w in rest[1:-2]]
+                    if len(numbers) != SHAPES[rest[0]][0]:
+                        curve.fail(f"shape {rest[0]} takes {SHAPES[rest[0]][0]} numbers, not {line!r}")
+                    curve.shapes.append((rest[0], numbers))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -241,8 +255,28 @@ def parse(path):
             except (IndexError, ValueError):
                 raise CurveError(f"{origin}: cannot read {line!r}")
     for c in curves:
+        sample_shapes(c)
         validate(c)
     return curves
+
+
+def knee(x, g, limit, p):
+    return g * x / (1.0 + abs(g * x / limit) ** p) ** (1.0 / p)
+
+
+# A formula's name -> the count of its numbers and the formula at x.
+SHAPES = {"knee": (3, knee)}
+
+
+def sample_shapes(c):
+    """The sketch points of each shape statement, at the knots of a spline."""
+    for name, numbers in c.shapes:
+        if c.form != "spline" or c.lo is None:
+            c.fail(f"shape {name} is sampled at the knots of a spline with a range")
+        step = (c.hi - c.lo) / (c.points_count - 1)
+        for k in range(c.points_count):
+            x = float(f"{c.lo + k * step:.9g}")
+            c.points.append((x, float(f"{SHAPES[name][1](c.lo + k * step, *numbers):.9g}")))
 
 
 def validate(c):
