@@ -74,8 +74,9 @@ piecewise curve), written in the input x itself as the evaluators expect.
 
 Usage: fitcurves.py [--check] --output-dir <dir> [<Name>.curves ...]
     Without --check, write <dir>/<Name>Curves.h and <dir>/<Name>Curves.cpp for each data file named (all
-    of fitted/ when none is), and fail, writing neither file, when a table misses a stated point, a slope,
-    a symmetry or a stated row (the build runs it so, into its own tree). With --check, write nothing
+    of fitted/ when none is), leaving a file that is already so untouched, and fail, removing both files,
+    when a table misses a stated point, a slope, a symmetry or a stated row (the build runs it so, into
+    its own tree). With --check, write nothing
     and fail as well when a file in <dir> is not what the tool writes from its data file.
 """
 
@@ -904,9 +905,12 @@ def main(argv):
                 if os.path.exists(target):
                     os.remove(target)
             else:
-                os.makedirs(out_dir, exist_ok=True)
-                with open(target, "w", encoding="utf-8") as out:
-                    out.write(text)
+                # A file already as written keeps its time, so the build recompiles only what changed.
+                current = open(target, encoding="utf-8").read() if os.path.exists(target) else None
+                if current != text:
+                    os.makedirs(out_dir, exist_ok=True)
+                    with open(target, "w", encoding="utf-8") as out:
+                        out.write(text)
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
