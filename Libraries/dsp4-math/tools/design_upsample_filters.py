@@ -17,6 +17,8 @@ The elliptic design follows the Landen-transform formulation of the Jacobi ellip
 with pre-warping. Only the standard library is used.
 
 Usage: design_upsample_filters.py [output path]   (default: ../UpSampleFilterTables.h)
+       design_upsample_filters.py --check [path]   (fails when the committed header, or the one at
+                                                    path, is not what this script writes)
        design_upsample_filters.py --report         (prints the response figures of every table)
 """
 
@@ -301,10 +303,20 @@ def main(argv):
     if len(argv) > 1 and argv[1] == "--report":
         report(tables)
         return 0
-    path = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                      "UpSampleFilterTables.h")
+    checking = len(argv) > 1 and argv[1] == "--check"
+    args = argv[2:] if checking else argv[1:]
+    path = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                             "UpSampleFilterTables.h")
+    text = header(tables)
+    if checking:
+        with open(path, encoding="ascii") as f:
+            if f.read() != text:
+                print(f"{path} is not what design_upsample_filters.py writes: run the script", file=sys.stderr)
+                return 1
+        print(f"{path} is what design_upsample_filters.py writes.")
+        return 0
     with open(path, "w", encoding="ascii") as f:
-        f.write(header(tables))
+        f.write(text)
     return 0
 
 

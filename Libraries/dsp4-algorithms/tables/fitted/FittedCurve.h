@@ -1,8 +1,8 @@
 #pragma once
 
-// The forms of the fitted transfer curves in this folder (written by tables/tools/fitcurves.py). Each holds
-// its rows with the range and output scale they were fitted for, so a stage builds its evaluator from one
-// object:
+// The forms of the fitted transfer curves that tables/tools/fitcurves.py writes at build time from the data
+// files of this folder (included as "tables/fitted/<Name>Curves.h"). Each holds its rows with the range and
+// output scale they were fitted for, so a stage builds its evaluator from one object:
 //     CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi)
 //     PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi)
 // (without the tag for an 8-row curve).

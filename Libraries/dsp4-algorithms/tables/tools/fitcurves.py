@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Fits transfer curves to stated points and writes them as constant tables.
 
-Each fitted/<Name>.curves file describes one or more curves; the tool writes fitted/<Name>Curves.h and
-fitted/<Name>Curves.cpp from it, and checks every fitted table, evaluated exactly as its stage evaluates
+Each fitted/<Name>.curves file describes one or more curves; at build time the tool writes
+<Name>Curves.h and <Name>Curves.cpp from it into the build tree (included as "tables/fitted/<Name>Curves.h";
+nothing it writes is committed), and checks every fitted table, evaluated exactly as its stage evaluates
 it (CubicSpline and PiecewiseCubic in 32-bit floats, or a spline's float rows widened to double), against
-every point the file states.
+every point the file states: the build fails when one is missed.
 
 The data format, one statement a line, '#' to the end of a line is a comment:
 
@@ -35,6 +36,12 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       curve of the file: at the earlier curve's output for x (as its stage
                                       evaluates it, stored as a float), this curve gives y ("the two
                                       curves give y at rest")
+    shape <formula> <numbers> at knots
+                                      our own sketch points sampled from a named formula at every knot
+                                      of a spline (x = lo + k·h, h = (hi - lo) / (N - 1)), x and y each
+                                      taken to 9 significant digits, as if each were a 'point x y':
+                                        knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
+                                                               soft limit of small-signal gain g
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -65,9 +72,12 @@ an end row the slope is the end row's, so the table joins its end rows smoothly.
 Hermite cubic between two neighbouring knots (the uniform knots of a spline, the breakpoints of a
 piecewise curve), written in the input x itself as the evaluators expect.
 
-Usage: fitcurves.py [--check]   (--check: fail when a committed output differs from what the data gives,
-a fitted table misses a point, a slope or a symmetry, or a stated row is not in it as stated; without
-it, write the outputs)
+Usage: fitcurves.py [--check] --output-dir <dir> [<Name>.curves ...]
+    Without --check, write <dir>/<Name>Curves.h and <dir>/<Name>Curves.cpp for each data file named (all
+    of fitted/ when none is), leaving a file that is already so untouched, and fail, removing both files,
+    when a table misses a stated point, a slope, a symmetry or a stated row (the build runs it so, into
+    its own tree). With --check, write nothing
+    and fail as well when a file in <dir> is not what the tool writes from its data file.
 """
 
 import decimal
@@ -124,6 +134,7 @@ class Curve:
         self.stated_rows = {}  # row index -> [a, b, c, d] as written (table units)
         self.symmetry = None
         self.chained = []  # (earlier curve, its input, y as written): points at that curve's output
+        self.shapes = []  # (formula, its numbers): sketch points to sample
 
     @property
     def row_count(self):
@@ -218,6 +229,13 @@ def parse(path):
                     curve.points.append((x, float(rest[1])))
                     if rest[2:] == ["stated"]:
                         curve.stated_points[x] = (rest[1], half_unit(rest[1]))
+                elif word == "shape":
+                    if len(rest) < 3 or rest[-2:] != ["at", "knots"] or rest[0] not in SHAPES:
+                        curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at knots', not {line!r}")
+                    numbers = [float(w) for w in rest[1:-2]]
+                    if len(numbers) != SHAPES[rest[0]][0]:
+                        curve.fail(f"shape {rest[0]} takes {SHAPES[rest[0]][0]} numbers, not {line!r}")
+                    curve.shapes.append((rest[0], numbers))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -238,8 +256,28 @@ def parse(path):
             except (IndexError, ValueError):
                 raise CurveError(f"{origin}: cannot read {line!r}")
     for c in curves:
+        sample_shapes(c)
         validate(c)
     return curves
+
+
+def knee(x, g, limit, p):
+    return g * x / (1.0 + abs(g * x / limit) ** p) ** (1.0 / p)
+
+
+# A formula's name -> the count of its numbers and the formula at x.
+SHAPES = {"knee": (3, knee)}
+
+
+def sample_shapes(c):
+    """The sketch points of each shape statement, at the knots of a spline."""
+    for name, numbers in c.shapes:
+        if c.form != "spline" or c.lo is None:
+            c.fail(f"shape {name} is sampled at the knots of a spline with a range")
+        step = (c.hi - c.lo) / (c.points_count - 1)
+        for k in range(c.points_count):
+            x = float(f"{c.lo + k * step:.9g}")
+            c.points.append((x, float(f"{SHAPES[name][1](c.lo + k * step, *numbers):.9g}")))
 
 
 def validate(c):
@@ -824,43 +862,64 @@ def fit_all(curves):
     return [rows for _, rows in fitted.values()]
 
 
-def main():
-    checking = sys.argv[1:] == ["--check"]
-    if sys.argv[1:] not in ([], ["--check"]):
-        print(__doc__.rsplit("Usage: ", 1)[1])
+def generate(path):
+    """The header and source text for one data file, and the problems of its tables (none when every
+    table meets every point, slope, row and symmetry its file states)."""
+    stem = os.path.basename(path)[: -len(".curves")]
+    try:
+        curves = parse(path)
+        fitted = fit_all(curves)
+    except CurveError as error:
+        return stem, None, [str(error)]
+    problems = []
+    for c, rows in zip(curves, fitted):
+        problems += check(c, rows)
+    return stem, render(stem, curves, fitted), problems
+
+
+def main(argv):
+    usage = __doc__.rsplit("Usage:", 1)[1]
+    checking = argv[:1] == ["--check"]
+    args = argv[1:] if checking else argv
+    if args[:1] != ["--output-dir"] or len(args) < 2:
+        print("Usage:" + usage)
+        return 2
+    out_dir, inputs = args[1], args[2:]
+    if not inputs:
+        inputs = [os.path.join(FITTED, name) for name in sorted(os.listdir(FITTED)) if name.endswith(".curves")]
+    if any(not path.endswith(".curves") for path in inputs):
+        print("Usage:" + usage)
         return 2
     problems = []
-    stems = sorted(name[: -len(".curves")] for name in os.listdir(FITTED) if name.endswith(".curves"))
-    for stem in stems:
-        try:
-            curves = parse(os.path.join(FITTED, stem + ".curves"))
-        except CurveError as error:
-            problems.append(str(error))
-            continue
-        try:
-            fitted = fit_all(curves)
-        except CurveError as error:
-            problems.append(str(error))
-            continue
-        for c, rows in zip(curves, fitted):
-            problems += check(c, rows)
-        for suffix, text in zip(("Curves.h", "Curves.cpp"), render(stem, curves, fitted)):
-            path = os.path.join(FITTED, stem + suffix)
+    for path in inputs:
+        stem, texts, found = generate(path)
+        problems += found
+        for suffix, text in zip(("Curves.h", "Curves.cpp"), texts or ("", "")):
+            target = os.path.join(out_dir, stem + suffix)
             if checking:
-                current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-                if current != text:
-                    problems.append(f"{path} is not what fitcurves.py writes from {stem}.curves: run the tool")
+                current = open(target, encoding="utf-8").read() if os.path.exists(target) else None
+                if texts is not None and current != text:
+                    problems.append(f"{target} is not what fitcurves.py writes from {stem}.curves")
+            elif found:
+                # A table that misses a stated point is never left for the build to compile.
+                if os.path.exists(target):
+                    os.remove(target)
             else:
-                with open(path, "w", encoding="utf-8") as out:
-                    out.write(text)
+                # A file already as written keeps its time, so the build recompiles only what changed.
+                current = open(target, encoding="utf-8").read() if os.path.exists(target) else None
+                if current != text:
+                    os.makedirs(out_dir, exist_ok=True)
+                    with open(target, "w", encoding="utf-8") as out:
+                        out.write(text)
     for problem in problems:
-        print(problem)
+        print(problem, file=sys.stderr)
     if problems:
         return 1
-    print(f"{len(stems)} curve file(s): every fitted table meets every stated point"
-          + (" and matches its committed sources." if checking else "; sources written."))
+    if checking:
+        print(f"{len(inputs)} curve file(s): every fitted table meets every stated point and matches its "
+              f"generated sources.")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -120,6 +120,10 @@ class Fitting(unittest.TestCase):
             "an unknown statement": PIECEWISE + "  wobble 3\n",
             "a range that does not ascend": SPLINE.format(a=0, b=0, c=0, d=0).replace("range -1 1", "range 1 -1"),
             "end rows without the end-row form": PIECEWISE.replace("piecewise endrows", "piecewise"),
+            "an unknown formula": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape wave 1 2 3 at knots\n",
+            "a formula short of a number": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape knee 1 2 at knots\n",
+            "a formula without its grid": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape knee 1 2 6\n",
+            "a formula on a piecewise curve": PIECEWISE + "  shape knee -2 0.5 6 at knots\n",
         }
         for what, text in bad.items():
             with self.subTest(what), self.assertRaises(fitcurves.CurveError):
@@ -298,6 +302,20 @@ class Fitting(unittest.TestCase):
         for what, text in bad.items():
             with self.subTest(what), self.assertRaises(fitcurves.CurveError):
                 curves_of(text)
+
+    def test_a_shape_is_its_formula_sampled_at_the_knots_to_nine_digits(self):
+        # The same curve with its points written out and sampled from 'shape knee': the same points, so
+        # the same table, and a point written beside the shape at one of its knots is refused as a twin.
+        knee = lambda x: -3.5 * x / (1.0 + abs(-3.5 * x / 1.2) ** 6) ** (1.0 / 6.0)
+        head = "curve kKnee\n  spline 9\n  range -1 1.5\n  below line 0 1.2\n  above line 0 -1.2\n"
+        knots = [-1 + k * 2.5 / 8 for k in range(9)]
+        written = head + "".join(f"  point {x:.9g} {knee(x):.9g}\n" for x in knots)
+        (explicit,) = curves_of(written)
+        (shaped,) = curves_of(head + "  shape knee -3.5 1.2 6 at knots\n")
+        self.assertEqual(shaped.points, explicit.points)
+        self.assertEqual(fitcurves.fit(shaped), fitcurves.fit(explicit))
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(head + "  shape knee -3.5 1.2 6 at knots\n  point -1 1\n")
 
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):

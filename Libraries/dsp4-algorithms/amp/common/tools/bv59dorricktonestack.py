@@ -11,10 +11,11 @@ and the coupling cap each put a zero at DC) and a denominator of degree 4, each 
 polynomial in treble, mid and bass. The tool writes every coefficient's terms (exponents and
 constant) as a table.
 
-Needs sympy. Usage: bv59dorricktonestack.py
+Needs sympy. Usage: bv59dorricktonestack.py [--check]   (--check: fail when the committed source differs)
 """
 
 import os
+import sys
 
 import sympy as sp
 
@@ -52,6 +53,19 @@ def derive():
     return controls, [sp.expand(e) for e in nc] + [sp.expand(e) for e in dc]
 
 
+
+def write_or_check(text):
+    """Writes the source, or with --check fails when the committed one is not this text."""
+    if sys.argv[1:] == ["--check"]:
+        with open(OUTPUT, encoding="utf-8") as f:
+            if f.read() != text:
+                print(f"{OUTPUT} is not what {os.path.basename(__file__)} writes: run the tool", file=sys.stderr)
+                sys.exit(1)
+        print(f"{OUTPUT} is what {os.path.basename(__file__)} writes.")
+        sys.exit(0)
+    with open(OUTPUT, "w", encoding="utf-8") as f:
+        f.write(text)
+
 def main():
     controls, exprs = derive()
     rows = []
@@ -68,8 +82,7 @@ def main():
         "// clang-format off",
         f"const BV59DorrickTonestack::Term BV59DorrickTonestack::kTerms[{len(rows)}] = {{",
     ] + rows + ["};", "// clang-format on", ""]
-    with open(OUTPUT, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
+    write_or_check("\n".join(lines))
     print(f"{len(rows)} terms written to {OUTPUT}")
 
 

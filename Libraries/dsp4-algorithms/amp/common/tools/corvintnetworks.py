@@ -14,10 +14,12 @@ polynomial in the pot positions p and q. The tool writes each as terms (coeffici
 and q, value), coefficient index k < m + 1 for n_k and m + 1 + k for d_k, so that a network forms its
 polynomials with one sum and hands them to the bilinear transform.
 
-Needs sympy. Usage: corvintnetworks.py   (writes the source beside this folder)
+Needs sympy. Usage: corvintnetworks.py [--check]   (writes the source beside this folder; --check: fail when
+the committed one differs)
 """
 
 import os
+import sys
 
 import sympy as sp
 
@@ -75,6 +77,19 @@ VALUES = {
 NAMES = {"green": "kCorvintGreenGainTerms", "blue": "kCorvintBlueGainTerms", "red": "kCorvintRedGainTerms"}
 
 
+
+def write_or_check(text):
+    """Writes the source, or with --check fails when the committed one is not this text."""
+    if sys.argv[1:] == ["--check"]:
+        with open(OUTPUT, encoding="utf-8") as f:
+            if f.read() != text:
+                print(f"{OUTPUT} is not what {os.path.basename(__file__)} writes: run the tool", file=sys.stderr)
+                sys.exit(1)
+        print(f"{OUTPUT} is what {os.path.basename(__file__)} writes.")
+        sys.exit(0)
+    with open(OUTPUT, "w", encoding="utf-8") as f:
+        f.write(text)
+
 def main():
     lines = [
         "// Written by amp/common/tools/corvintnetworks.py from the nodal analysis of the Corvint gain networks;",
@@ -91,8 +106,7 @@ def main():
         lines.append("};")
         lines.append(f"const int {NAMES[kind]}Count = {len(terms)};")
     lines.append("// clang-format on")
-    with open(OUTPUT, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    write_or_check("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

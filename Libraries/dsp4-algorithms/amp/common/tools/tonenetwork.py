@@ -12,10 +12,12 @@ linear, treble and volume quadratic, vol a factor of every numerator term). The 
 polynomials as a table of terms (coefficient index, exponents) and a function that folds the eleven
 component values into each term's constant, so that a network evaluates one sum per coefficient.
 
-Needs sympy. Usage: tonenetwork.py   (writes the source beside this folder)
+Needs sympy. Usage: tonenetwork.py [--check]   (writes the source beside this folder; --check: fail when the
+committed one differs)
 """
 
 import os
+import sys
 
 import sympy as sp
 
@@ -70,10 +72,22 @@ def source(comps, positions, exprs):
     return "\n".join(lines), len(terms)
 
 
-def main():
-    text, count = source(*derive())
+
+def write_or_check(text):
+    """Writes the source, or with --check fails when the committed one is not this text."""
+    if sys.argv[1:] == ["--check"]:
+        with open(OUTPUT, encoding="utf-8") as f:
+            if f.read() != text:
+                print(f"{OUTPUT} is not what {os.path.basename(__file__)} writes: run the tool", file=sys.stderr)
+                sys.exit(1)
+        print(f"{OUTPUT} is what {os.path.basename(__file__)} writes.")
+        sys.exit(0)
     with open(OUTPUT, "w", encoding="utf-8") as f:
         f.write(text)
+
+def main():
+    text, count = source(*derive())
+    write_or_check(text)
     print(f"{count} terms written to {OUTPUT}")
 
 
