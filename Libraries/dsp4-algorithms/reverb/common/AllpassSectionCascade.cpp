@@ -34,13 +34,13 @@ DSP4_TARGET_CLONES void runGroup(const float* a1, const float* a2, float* w1, fl
         }
     }
     const Lanes one = Lanes{} + 1.0f;
-    const LaneMask shiftUp = {kLanes, 0, 1, 2, 3, 4, 5, 6};
     const LaneMask inGroup = index < lanes;
     Lanes y = {};
     const int last = lanes - 1;
     for (int t = 0; t < n + last; ++t) {
         const Lanes fresh = Lanes{} + (t < n ? in[t] : 0.0f);
-        const Lanes x = __builtin_shuffle(y, fresh, shiftUp);
+        // Lane 0 takes the fresh sample, lane k what lane k - 1 gave (indices 8.. pick from fresh).
+        const Lanes x = __builtin_shufflevector(y, fresh, 8, 0, 1, 2, 3, 4, 5, 6);
         const Lanes w = x - c1 * s1 - c2 * s2;
         y = one * s2 + c1 * s1 + c2 * w;
         const LaneMask sample = t - index;

@@ -467,8 +467,8 @@ TEST(PresetData, ValuesFromOutsideAreCheckedBeforeTheDocumentIsApplied) {
 // before a single unit is built: a document at every limit (one convolution model, two cabinets
 // counted as one block with its second cabinet on, the external cabinet that no limit counts,
 // two loopers, two FX loops that may share the jacks) loads; one block more on any rule is
-// refused, the previous preset stays, and receiving it allocates a small fraction of what
-// building the legal chain does.
+// refused, the previous preset stays, and receiving it allocates about what a document refused
+// before building for another reason does: a small fraction of what building the legal chain adds.
 TEST(PresetData, ADocumentBreakingAChainRuleIsRefusedBeforeAnythingIsBuilt) {
     const auto block = [](const std::string& nodeId, const std::string& modelId, json parameters = json::object()) {
         return json{{"nodeId", nodeId}, {"nodeType", "dspUnit"}, {"VelmarId", modelId}, {"dspUnitParameters", parameters}};
@@ -511,6 +511,23 @@ TEST(PresetData, ADocumentBreakingAChainRuleIsRefusedBeforeAnythingIsBuilt) {
         EXPECT_NE(dynamic_cast<DspUnitHost&>(*legal.model.host.getNode(group)).getNode(node), nullptr) << node;
     }
 
+    // What receiving a document costs when it is refused before building for another reason (a preset
+    // level out of range): the parse and the checks, no unit.
+    std::size_t refusedBytes = 0;
+    {
+        json outOfRange = atTheLimits();
+        outOfRange["audioGraph"]["presetLevel"] = -5;
+        PresetDataArea area;
+        area.model.productProfile = profile;
+        area.receive(presetData(otherDocument().dump()));
+        const AllocationCounter allocations;
+        area.receive(presetData(outOfRange.dump()));
+        refusedBytes = allocations.bytes();
+        EXPECT_EQ(area.state(), kOtherState);
+    }
+    ASSERT_GT(legalBytes, refusedBytes);
+    const std::size_t buildBytes = legalBytes - refusedBytes;
+
     const std::pair<const char*, std::string> refusals[] = {
         {"a second convolution model", withBlock("G4", block("conv2", "ACD_BVChamberConv"))},
         {"a third cabinet", withBlock("G4", block("combo", "ACD_Ochrel"))},
@@ -533,7 +550,9 @@ TEST(PresetData, ADocumentBreakingAChainRuleIsRefusedBeforeAnythingIsBuilt) {
         }
         EXPECT_EQ(area.signalNames(), kPresetSignals);
         EXPECT_EQ(area.state(), kOtherState);
-        EXPECT_LT(bytes, legalBytes / 20) << "refused after " << bytes << " bytes, the legal chain took " << legalBytes;
+        EXPECT_LT(bytes, refusedBytes + buildBytes / 20)
+                  << "refused after " << bytes << " bytes; a document refused before building took " << refusedBytes
+                  << ", the legal chain " << legalBytes;
     }
 }
 
