@@ -9,6 +9,8 @@
 
 #include "ConnectionManager/ConnectionTypes.h"
 #include "source/Core/SimulatedDevice.h"
+// looperDataChanged spells the looper report by its name in the looper interface.
+#include "source/Interfaces/LooperInterface.h"
 
 #include <QObject>
 #include <QString>

@@ -10,8 +10,8 @@ bool isPre(vlx::BVSLooperPosition position) {
     return position == vlx::BVSLooperPosition::InstrumentPre || position == vlx::BVSLooperPosition::MicLinePre;
 }
 
-vlx::LooperInterface::LooperData initialLooperData() {
-    vlx::LooperInterface::LooperData data;
+vlx::LooperData initialLooperData() {
+    vlx::LooperData data;
     data.volume = 0.0f;
     data.position = vlx::BVSLooperPosition::InstrumentPost;
     return data;
@@ -22,7 +22,7 @@ vlx::LooperInterface::LooperData initialLooperData() {
 LooperManager::LooperManager(ILooperManager* looper, QObject* parent)
     : QObject(parent), looper_(looper), looperData_(initialLooperData()) {
     looper_->subscribeLooperDataChanged(
-        this, [this](const vlx::LooperInterface::LooperData& data) { onLooperDataChanged(data); });
+        this, [this](const vlx::LooperData& data) { onLooperDataChanged(data); });
 }
 
 float LooperManager::volumePct() const {
@@ -66,7 +66,7 @@ void LooperManager::setPosition(vlx::BVSLooperPosition position) {
     looper_->setPosition(position);
 }
 
-void LooperManager::onLooperDataChanged(const vlx::LooperInterface::LooperData& data) {
+void LooperManager::onLooperDataChanged(const vlx::LooperData& data) {
     // `!=` is true when either side is NaN, so a NaN report is always announced.
     if (data.volume != volume_) {
         volume_ = data.volume;

@@ -33,7 +33,7 @@ public:
     // Set by the footswitch functions; emits looperActiveChanged also when nothing changed, so
     // the footswitch view redraws on every press.
     void setActive(bool active);
-    const vlx::LooperInterface::LooperData& looperData() const { return looperData_; }
+    const vlx::LooperData& looperData() const { return looperData_; }
     // The last reported position is InstrumentPre or MicLinePre.
     bool isPrePosition() const { return isPrePosition_; }
 
@@ -55,10 +55,10 @@ Q_SIGNALS:
     void looperDataChanged();
 
 private:
-    void onLooperDataChanged(const vlx::LooperInterface::LooperData& data);
+    void onLooperDataChanged(const vlx::LooperData& data);
 
     ILooperManager* looper_;
-    vlx::LooperInterface::LooperData looperData_;
+    vlx::LooperData looperData_;
     bool isActive_ = false;
     float volume_ = kMaxVolume;
     bool isPrePosition_ = false;
