@@ -19,7 +19,7 @@
 #include "Cloud/RequestTracker.h"
 #include "Cloud/TokenProvider.h"
 #include "UiModels/BackupsListModel.h"
-#include "UiModels/CloudPresetListModel.h"
+#include "Cloud/CloudPresetListModel.h"
 
 #include <QJsonObject>
 #include <QNetworkReply>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 #include "source/Core/SimulatedDevice.h"
 // looperDataChanged spells the looper report by its name in the looper interface.
 #include "source/Interfaces/LooperInterface.h"
@@ -22,7 +22,7 @@
 #include "ConnectionManager/ConnectionManagerScenes.h"
 #include "ConnectionManager/ConnectionManagerSettings.h"
 #include "ConnectionManager/ConnectionManagerSongs.h"
-#include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
+#include "Operations/ExpFtswAssignmentOperationsAdapter.h"
 #include "ConnectionManager/ManagerInterfaces.h"
 #include "ConnectionManager/SceneList.h"
 #include "Core/SignalPathTemplate.h"

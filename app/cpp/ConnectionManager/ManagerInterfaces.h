@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QByteArray>
 #include <QMetaObject>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 #include "Core/DeviceInfoList.h"
 
 #include <QObject>

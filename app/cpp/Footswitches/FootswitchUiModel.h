@@ -19,7 +19,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 #include "Core/EnumWrappers.h"
 #include "Presets/Selection.h"
 

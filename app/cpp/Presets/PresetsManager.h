@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QList>
 #include <QObject>

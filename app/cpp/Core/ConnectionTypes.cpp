@@ -1,4 +1,4 @@
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QtGlobal>
 
