@@ -24,6 +24,7 @@
 #include "ConnectionManager/ConnectionManagerSongs.h"
 #include "Operations/ExpFtswAssignmentOperationsAdapter.h"
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "ConnectionManager/SceneList.h"
 #include "Core/SignalPathTemplate.h"
 #include "Operations/NodesOperationsAdapter.h"
@@ -46,8 +47,8 @@ struct ConnectionNotices {
     std::function<void()> postConnectionUnsuccessful;
     std::function<void()> discardConnectionUnsuccessful;
 
-    // Both on the process-wide snackbar mailbox.
-    static ConnectionNotices snackbar();
+    // Both on `mailbox`, which must outlive the notices.
+    static ConnectionNotices snackbar(SnackbarMessageMailboxBackend& mailbox);
 };
 
 // The application's one gateway to the device: owns the SDK's connection facade, connects to a
@@ -107,8 +108,9 @@ public:
 
     // `hid` must outlive the object. `simulatedDevice` builds the device behind the simulated
     // transport (vlx::demoDeviceFactory in the program).
-    ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice,
-                      ConnectionNotices notices = ConnectionNotices::snackbar());
+    ConnectionManager(
+        vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice,
+        ConnectionNotices notices = ConnectionNotices::snackbar(SnackbarMessageMailboxBackend::instance()));
     // Does not disconnect or signal: the SDK facade, destroyed last, joins its threads and
     // destroys a core object still held.
     ~ConnectionManager() override;

@@ -19,8 +19,8 @@ vlx::LooperData initialLooperData() {
 
 } // namespace
 
-LooperManager::LooperManager(ILooperManager* looper, QObject* parent)
-    : QObject(parent), looper_(looper), looperData_(initialLooperData()) {
+LooperManager::LooperManager(ILooperManager* looper, QObject* parent, SnackbarMessageMailboxBackend& mailbox)
+    : QObject(parent), looper_(looper), looperData_(initialLooperData()), mailbox_(mailbox) {
     looper_->subscribeLooperDataChanged(
         this, [this](const vlx::LooperData& data) { onLooperDataChanged(data); });
 }
@@ -76,7 +76,7 @@ void LooperManager::onLooperDataChanged(const vlx::LooperData& data) {
     if (pre != isPrePosition_) {
         isPrePosition_ = pre;
         // Only the message of the side the looper is on now stays queued.
-        auto& mailbox = SnackbarMessageMailboxBackend::instance();
+        auto& mailbox = mailbox_;
         if (pre) {
             mailbox.discard(MailboxEventType::LooperPositionPost);
             mailbox.post(MailboxEventType::LooperPositionPre);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 #include <QObject>
 
@@ -23,7 +24,8 @@ public:
     static constexpr float kMaxVolume = 1.0f;
 
     // `looper` is not owned and must outlive the manager.
-    explicit LooperManager(ILooperManager* looper, QObject* parent = nullptr);
+    explicit LooperManager(ILooperManager* looper, QObject* parent = nullptr,
+                           SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
 
     bool isActive() const { return isActive_; }
     float volume() const { return volume_; }
@@ -62,4 +64,6 @@ private:
     bool isActive_ = false;
     float volume_ = kMaxVolume;
     bool isPrePosition_ = false;
+    // The snackbar queue this object posts to and discards from (not owned; lives to exit).
+    SnackbarMessageMailboxBackend& mailbox_;
 };
