@@ -15,6 +15,11 @@ directories). Includes that match none of these are third-party or generated hea
 Every C++ file under Libraries/ and app/ must belong to a library of the table, so a new library
 cannot slip past the check: give it a floor here.
 
+Inside the application (app/cpp) the folders stand on no floors, but their headers must not form
+a cycle: when a header of folder A includes a header of folder B, no header of B may lead back to
+A, directly or through other folders. A cycle is reported with the includes that close it; break
+it by moving the shared type into the lower folder or by a forward declaration.
+
 Usage: check_layers.py [<source root>]   (exit status 1 on a violation)
 """
 
@@ -163,15 +168,81 @@ def check(root):
     return problems
 
 
+APP_DIR = "app/cpp"
+APP_TESTS = "tests"
+
+
+def app_folder_includes(root):
+    """{folder: {included folder: [(header, line number, include)]}} for the application's headers."""
+    app = os.path.join(root, APP_DIR)
+    folders = {entry for entry in os.listdir(app)
+               if os.path.isdir(os.path.join(app, entry)) and entry != APP_TESTS}
+    edges = {folder: {} for folder in folders}
+    for folder in sorted(folders):
+        for path in cpp_files(root, APP_DIR + "/" + folder):
+            if not path.endswith((".h", ".hpp")):
+                continue
+            with open(os.path.join(root, path), encoding="utf-8") as source:
+                for number, line in enumerate(source, 1):
+                    match = INCLUDE.match(line)
+                    if not match or match.group(1) != '"':
+                        continue
+                    target = match.group(2).split("/")[0]
+                    if "/" in match.group(2) and target in folders and target != folder:
+                        edges[folder].setdefault(target, []).append((path, number, match.group(2)))
+    return edges
+
+
+def folder_cycles(root):
+    """The application folders whose headers include each other in a cycle, one problem each."""
+    edges = app_folder_includes(root)
+    # Tarjan's strongly connected components: each component of more than one folder is a cycle.
+    index, low, stack, on_stack, components = {}, {}, [], set(), []
+
+    def visit(folder):
+        index[folder] = low[folder] = len(index)
+        stack.append(folder)
+        on_stack.add(folder)
+        for target in sorted(edges[folder]):
+            if target not in index:
+                visit(target)
+                low[folder] = min(low[folder], low[target])
+            elif target in on_stack:
+                low[folder] = min(low[folder], index[target])
+        if low[folder] == index[folder]:
+            component = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                component.append(member)
+                if member == folder:
+                    break
+            if len(component) > 1:
+                components.append(sorted(component))
+
+    for folder in sorted(edges):
+        if folder not in index:
+            visit(folder)
+    problems = []
+    for component in components:
+        closing = [f"{path}:{number}: includes {include}"
+                   for folder in component for target in sorted(edges[folder]) if target in component
+                   for path, number, include in edges[folder][target]]
+        problems.append(f"{APP_DIR}: the headers of {', '.join(component)} include each other in a cycle:\n  "
+                        + "\n  ".join(closing))
+    return problems
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-    problems = check(root)
+    problems = check(root) + folder_cycles(root)
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) reach a library that is not below the includer.")
+        print(f"{len(problems)} problem(s): includes of a library that is not below the includer, or "
+              f"application folders whose headers include each other in a cycle.")
         return 1
-    print("Every library includes only itself and libraries below it.")
+    print("Every library includes only itself and libraries below it; no application folders' headers form a cycle.")
     return 0
 
 

@@ -27,16 +27,17 @@ vlx::HidApi& hidOf(BackendOptions& options, std::unique_ptr<vlx::HidApi>& owned)
     return *owned;
 }
 
-vlx::SimulatedDeviceFactory simulatedDeviceOf(BackendOptions& options) {
+vlx::SimulatedDeviceFactory simulatedDeviceOf(BackendOptions& options, SnackbarMessageMailboxBackend& mailbox) {
     if (options.simulatedDeviceFactory) {
         return std::move(options.simulatedDeviceFactory);
     }
     // Called on the simulated device's thread; the log and the snackbar queue take any thread.
-    return vlx::demoDeviceFactory(options.demoStorePath, [](const std::string& store, const std::string& kept) {
+    return vlx::demoDeviceFactory(options.demoStorePath, [backend = &mailbox](const std::string& store,
+                                                                              const std::string& kept) {
         AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn,
                                   "Demo device store " + store + " was damaged; kept as " + kept +
                                             ", a new store was made");
-        SnackbarMessageMailboxBackend::instance().post(MailboxEventType::DemoStoreReplaced);
+        backend->post(MailboxEventType::DemoStoreReplaced);
     });
 }
 
@@ -75,23 +76,27 @@ void logOnQmlLogger(spdlog::level::level_enum level, const QString& message) {
 
 } // namespace
 
-Backend::Backend(const std::optional<QFileInfo>& catalogueFile, QObject* parent)
-    : Backend(withCatalogue(catalogueFile), parent) {}
+Backend::Backend(const std::optional<QFileInfo>& catalogueFile, QObject* parent, SnackbarMessageMailboxBackend& mailbox)
+    : Backend(withCatalogue(catalogueFile), parent, mailbox) {}
 
-Backend::Backend(BackendOptions options, QObject* parent)
-    : QObject(parent), assetsProvider_(options.catalogueFile),
-      connectionManager_(hidOf(options, ownHid_), simulatedDeviceOf(options)), cloudSettings_(cloudSettingsFromStore()),
-      cloudClient_(cloudSettings_, CloudClient::Dependencies{}),
-      device_(&assetsProvider_, &connectionManager_, &connectionManager_, &connectionManager_),
-      globalSettings_(&connectionManager_), presetListSelector_(&connectionManager_, &connectionManager_),
-      presetNavigator_(&connectionManager_), presetsManager_(&connectionManager_, &presetListSelector_),
+Backend::Backend(BackendOptions options, QObject* parent, SnackbarMessageMailboxBackend& mailbox)
+    : QObject(parent), mailbox_(mailbox), assetsProvider_(options.catalogueFile),
+      connectionManager_(hidOf(options, ownHid_), simulatedDeviceOf(options, mailbox_),
+                         ConnectionNotices::snackbar(mailbox_)),
+      cloudSettings_(cloudSettingsFromStore()),
+      cloudClient_(cloudSettings_, CloudClient::Dependencies{}, nullptr, mailbox_),
+      device_(&assetsProvider_, &connectionManager_, &connectionManager_, &connectionManager_, mailbox_),
+      deviceManager_(mailbox_), globalSettings_(&connectionManager_),
+      presetListSelector_(&connectionManager_, &connectionManager_), presetNavigator_(&connectionManager_),
+      presetsManager_(&connectionManager_, &presetListSelector_, nullptr, PresetsManager::kDefaultReplyTimeout,
+                      mailbox_),
       translationSource_(connectionManager_), translator_(&translationSource_),
       signalChain_(&assetsProvider_, &connectionManager_, &connectionManager_, &connectionManager_, &connectionManager_,
                    &connectionManager_, &connectionManager_, &connectionManager_, &connectionManager_,
                    &connectionManager_, &presetListSelector_, &translator_),
       songsManager_(&connectionManager_, &connectionManager_, &presetListSelector_,
                     globalSettings_.footswitchSettings()),
-      looperManager_(&connectionManager_), setlistsManager_(&connectionManager_, &songsManager_),
+      looperManager_(&connectionManager_, nullptr, mailbox_), setlistsManager_(&connectionManager_, &songsManager_),
       dawModeManager_(&connectionManager_),
       footswitchUiModel_(globalSettings_.footswitchSettings(), globalSettings_.tunerSettings(), &presetListSelector_,
                          signalChain_.assignments(), songsManager_.activeSongModel(), &setlistsManager_,
@@ -124,16 +129,15 @@ Backend::Backend(BackendOptions options, QObject* parent)
     connectionManager_.connectToFirstDevice();
 
     // The standing hints; the screens show each only where a mailbox filter takes its tags.
-    SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance();
     for (const MailboxEventType::Value hint :
          {MailboxEventType::NewUploads, MailboxEventType::FootswitchPresetsModeInfo,
           MailboxEventType::FootswitchEffectsModeInfo, MailboxEventType::IRImportFiles}) {
-        mailbox.post(hint);
+        mailbox_.post(hint);
     }
     // The first connectivity probe answers only once the event loop runs, so this is queued at
     // every start and withdrawn by the connectivity handler of the wiring.
     if (!cloudClient_.isInternetConnected()) {
-        mailbox.post(MailboxEventType::NoInternet);
+        mailbox_.post(MailboxEventType::NoInternet);
     }
 }
 

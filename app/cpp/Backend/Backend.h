@@ -36,6 +36,7 @@
 #include "Footswitches/FootswitchUiModel.h"
 #include "FrontPanel/FrontPanel.h"
 #include "Looper/LooperManager.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "Parameters/Translator.h"
 #include "Presets/PresetListNavigator.h"
 #include "Presets/PresetListSelector.h"
@@ -97,8 +98,11 @@ class Backend : public QObject {
 public:
     // Throws what AssetsProvider throws when the catalogue file cannot be opened; nothing has been
     // built then.
-    explicit Backend(const std::optional<QFileInfo>& catalogueFile, QObject* parent = nullptr);
-    explicit Backend(BackendOptions options, QObject* parent = nullptr);
+    // `mailbox` is the snackbar queue that every member posts to; it must outlive the object.
+    explicit Backend(const std::optional<QFileInfo>& catalogueFile, QObject* parent = nullptr,
+                     SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
+    explicit Backend(BackendOptions options, QObject* parent = nullptr,
+                     SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
     ~Backend() override;
 
     BlockPresetCreator* blockPresetCreator() { return &blockPresetCreator_; }
@@ -148,6 +152,8 @@ private:
     void wireFootswitchRow();
     void keepOutOfQmlOwnership();
 
+    // The snackbar queue handed to the members that post to it. First, as they use it.
+    SnackbarMessageMailboxBackend& mailbox_;
     // Only for the connection manager's construction: the HID library when none was handed in.
     std::unique_ptr<vlx::HidApi> ownHid_;
 

@@ -238,12 +238,11 @@ void Backend::wireSignals() {
     // Group 9: internet connectivity (1, direct), in the cloud client's context.
     connect(
         &cloudClient_, &CloudClient::isInternetConnectedChanged, &cloudClient_,
-        [](bool connected) {
-            SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance();
+        [this](bool connected) {
             if (connected) {
-                mailbox.discard(MailboxEventType::NoInternet);
+                mailbox_.discard(MailboxEventType::NoInternet);
             } else {
-                mailbox.post(MailboxEventType::NoInternet);
+                mailbox_.post(MailboxEventType::NoInternet);
             }
         },
         Qt::DirectConnection);

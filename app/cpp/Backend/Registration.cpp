@@ -1,4 +1,4 @@
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include "Backend/Registration.h"
 
@@ -92,7 +92,7 @@
 #include "Songs/SongUiModel.h"
 #include "Songs/SongsListModel.h"
 #include "Songs/SongsManager.h"
-#include "UiModels/CloudPresetListModel.h"
+#include "Cloud/CloudPresetListModel.h"
 #include "UiModels/IndicesSelection.h"
 #include "UiModels/ListFilterModel.h"
 #include "UiModels/TextCutter.h"

@@ -27,13 +27,13 @@ void logCloud(spdlog::level::level_enum level, const std::string& text) {
 
 } // namespace
 
-CloudClient::CloudClient(const CloudSettings& settings, Dependencies dependencies, QObject* parent)
+CloudClient::CloudClient(const CloudSettings& settings, Dependencies dependencies, QObject* parent,
+                         SnackbarMessageMailboxBackend& mailbox)
     : QObject(parent),
       settings_(settings),
       postMessage_(dependencies.postMessage ? dependencies.postMessage
-                                            : [](CloudMessageId id) {
-                                                  SnackbarMessageMailboxBackend::instance().post(
-                                                      static_cast<MailboxEventType::Value>(id));
+                                            : [backend = &mailbox](CloudMessageId id) {
+                                                  backend->post(static_cast<MailboxEventType::Value>(id));
                                               }),
       nowSeconds_(dependencies.nowSeconds ? dependencies.nowSeconds
                                           : [] { return QDateTime::currentSecsSinceEpoch(); }),
@@ -43,9 +43,8 @@ CloudClient::CloudClient(const CloudSettings& settings, Dependencies dependencie
                          network_, dependencies.store ? std::move(dependencies.store) : openCredentialStore(),
                          nowSeconds_, postMessage_,
                          dependencies.withdrawMessage ? dependencies.withdrawMessage
-                                                      : [](CloudMessageId id) {
-                                                            SnackbarMessageMailboxBackend::instance().discard(
-                                                                static_cast<MailboxEventType::Value>(id));
+                                                      : [backend = &mailbox](CloudMessageId id) {
+                                                            backend->discard(static_cast<MailboxEventType::Value>(id));
                                                         }}) {
     // Every request of the client and of the token provider travels through this manager: none
     // may wait for ever on a server that accepts and never answers (the idle time-out), nor on

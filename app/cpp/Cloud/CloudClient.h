@@ -18,8 +18,9 @@
 #include "Cloud/PresetData.h"
 #include "Cloud/RequestTracker.h"
 #include "Cloud/TokenProvider.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "UiModels/BackupsListModel.h"
-#include "UiModels/CloudPresetListModel.h"
+#include "Cloud/CloudPresetListModel.h"
 
 #include <QJsonObject>
 #include <QNetworkReply>
@@ -65,7 +66,7 @@ public:
         std::unique_ptr<CredentialStore> store;
         // Seconds since the Unix epoch; null: the system clock.
         std::function<qint64()> nowSeconds;
-        // Null: the process-wide snackbar mailbox.
+        // Null: the snackbar mailbox handed to the constructor.
         std::function<void(CloudMessageId)> postMessage;
         std::function<void(CloudMessageId)> withdrawMessage;
         // The connectivity probe's period; 0 probes once at construction only (tests probe by call).
@@ -79,7 +80,8 @@ public:
     // largest replies, a few MiB of base64 text.
     static constexpr qint64 kMaxReplyBytes = 64 * 1024 * 1024;
 
-    CloudClient(const CloudSettings& settings, Dependencies dependencies, QObject* parent = nullptr);
+    CloudClient(const CloudSettings& settings, Dependencies dependencies, QObject* parent = nullptr,
+                SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
     ~CloudClient() override;
 
     QUrl instructionsUrl() const;

@@ -44,9 +44,9 @@ std::string deviceInfoToString(const vlx::DeviceInfo& device) {
 
 } // namespace
 
-ConnectionNotices ConnectionNotices::snackbar() {
-    return {[] { SnackbarMessageMailboxBackend::instance().post(MailboxEventType::ConnectionUnsuccessful); },
-            [] { SnackbarMessageMailboxBackend::instance().discard(MailboxEventType::ConnectionUnsuccessful); }};
+ConnectionNotices ConnectionNotices::snackbar(SnackbarMessageMailboxBackend& mailbox) {
+    return {[backend = &mailbox] { backend->post(MailboxEventType::ConnectionUnsuccessful); },
+            [backend = &mailbox] { backend->discard(MailboxEventType::ConnectionUnsuccessful); }};
 }
 
 ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice,

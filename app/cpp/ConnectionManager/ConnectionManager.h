@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 #include "source/Core/SimulatedDevice.h"
+// looperDataChanged spells the looper report by its name in the looper interface.
+#include "source/Interfaces/LooperInterface.h"
 
 #include <QObject>
 #include <QString>
@@ -20,8 +22,9 @@
 #include "ConnectionManager/ConnectionManagerScenes.h"
 #include "ConnectionManager/ConnectionManagerSettings.h"
 #include "ConnectionManager/ConnectionManagerSongs.h"
-#include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
+#include "Operations/ExpFtswAssignmentOperationsAdapter.h"
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "ConnectionManager/SceneList.h"
 #include "Core/SignalPathTemplate.h"
 #include "Operations/NodesOperationsAdapter.h"
@@ -44,8 +47,8 @@ struct ConnectionNotices {
     std::function<void()> postConnectionUnsuccessful;
     std::function<void()> discardConnectionUnsuccessful;
 
-    // Both on the process-wide snackbar mailbox.
-    static ConnectionNotices snackbar();
+    // Both on `mailbox`, which must outlive the notices.
+    static ConnectionNotices snackbar(SnackbarMessageMailboxBackend& mailbox);
 };
 
 // The application's one gateway to the device: owns the SDK's connection facade, connects to a
@@ -105,8 +108,9 @@ public:
 
     // `hid` must outlive the object. `simulatedDevice` builds the device behind the simulated
     // transport (vlx::demoDeviceFactory in the program).
-    ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice,
-                      ConnectionNotices notices = ConnectionNotices::snackbar());
+    ConnectionManager(
+        vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice,
+        ConnectionNotices notices = ConnectionNotices::snackbar(SnackbarMessageMailboxBackend::instance()));
     // Does not disconnect or signal: the SDK facade, destroyed last, joins its threads and
     // destroys a core object still held.
     ~ConnectionManager() override;

@@ -61,7 +61,7 @@ void ConnectionManagerLooper::fwdRwdToggle() {
 
 QMetaObject::Connection
 ConnectionManagerLooper::subscribeLooperDataChanged(QObject* receiver,
-                                                    std::function<void(vlx::LooperInterface::LooperData)> callback) {
+                                                    std::function<void(vlx::LooperData)> callback) {
     return manager().subscribe(&ConnectionManager::looperDataChanged, receiver, std::move(callback));
 }
 

@@ -29,7 +29,7 @@ public:
     void fwdRwdToggle() override;
     QMetaObject::Connection
     subscribeLooperDataChanged(QObject* receiver,
-                               std::function<void(vlx::LooperInterface::LooperData)> callback) override;
+                               std::function<void(vlx::LooperData)> callback) override;
     QMetaObject::Connection
     subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) override;
 

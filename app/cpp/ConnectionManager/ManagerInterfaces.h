@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QByteArray>
 #include <QMetaObject>
@@ -603,7 +603,7 @@ public:
     virtual void halfSpeedToggle() = 0;
     virtual void fwdRwdToggle() = 0;
     virtual QMetaObject::Connection
-    subscribeLooperDataChanged(QObject* receiver, std::function<void(vlx::LooperInterface::LooperData)> callback) = 0;
+    subscribeLooperDataChanged(QObject* receiver, std::function<void(vlx::LooperData)> callback) = 0;
     virtual QMetaObject::Connection
     subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) = 0;
 };

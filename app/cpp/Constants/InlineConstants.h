@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include "Settings/SettingsSynchronizer.h"
-
 // Texts and ids that many application sources share. Each is one object for the whole program,
 // built during static initialisation before main runs.
 
@@ -34,7 +32,3 @@ inline const std::string SIC_PARAMETER_ID = "sicid";
 // item reads as memorised through every item. Only grows, is never stored, and is touched on
 // the GUI thread only (no lock).
 inline std::set<QString> MEMORIZED_KEYWORDS;
-
-// Announces every setting that an AppSettings item has stored, so that the other items of its
-// category re-read it. Has no parent and lives until the process ends, after every item.
-inline app_settings_implementation::SettingsSynchronizer SETTINGS_SYNCHRONIZER;

@@ -22,7 +22,10 @@ void logGeneric(spdlog::level::level_enum level, const std::string& text) {
 
 } // namespace
 
-DeviceManager::DeviceManager(QObject* parent) : QObject(parent) {
+DeviceManager::DeviceManager(QObject* parent) : DeviceManager(SnackbarMessageMailboxBackend::instance(), parent) {}
+
+DeviceManager::DeviceManager(SnackbarMessageMailboxBackend& mailbox, QObject* parent)
+    : QObject(parent), mailbox_(mailbox) {
     QQmlEngine::setObjectOwnership(&availableDevices_, QQmlEngine::CppOwnership);
     restoreLastConnectedDevice();
     connect(this, &DeviceManager::connectionInProgressChanged, this, [this](bool inProgress) {
@@ -106,7 +109,7 @@ void DeviceManager::onAvailableDevicesChanged(std::vector<vlx::DeviceInfo> devic
     } else {
         rescanRetries_ = 0;
         setConnectionInProgress(false);
-        SnackbarMessageMailboxBackend::instance().post(MailboxEventType::ConnectionUnsuccessful);
+        mailbox_.post(MailboxEventType::ConnectionUnsuccessful);
     }
 }
 
@@ -123,7 +126,7 @@ void DeviceManager::onConnectedDeviceChanged(vlx::DeviceInfo device) {
 }
 
 void DeviceManager::onConnectionRequestFailed() {
-    auto& mailbox = SnackbarMessageMailboxBackend::instance();
+    auto& mailbox = mailbox_;
     if (!connectionInProgress_) {
         mailbox.discard(MailboxEventType::ConnectionUnsuccessful);
         return;

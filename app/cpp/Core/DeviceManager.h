@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 #include "Core/DeviceInfoList.h"
 
 #include <QObject>
@@ -22,6 +22,8 @@
 //
 // GUI thread only: the slots are reached through queued connections, and the settings store is
 // used from the GUI thread alone.
+class SnackbarMessageMailboxBackend;
+
 class DeviceManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QAbstractListModel* availableDevices READ availableDevices CONSTANT)
@@ -34,7 +36,10 @@ public:
     // Scans (and connect attempts) of one request: the first plus two repeats.
     static constexpr std::uint64_t kMaxRetries = 2;
 
+    // `mailbox` takes the connection-failure message; it must outlive the manager. Without one,
+    // the process's snackbar queue.
     explicit DeviceManager(QObject* parent = nullptr);
+    explicit DeviceManager(SnackbarMessageMailboxBackend& mailbox, QObject* parent = nullptr);
 
     QAbstractListModel* availableDevices() { return &availableDevices_; }
     // The connected device's address (kind 1) or identifier (every other kind).
@@ -92,4 +97,6 @@ private:
     bool rescanInProgress_ = false;
     bool connectionInProgress_ = false;
     bool autoconnectionInProgress_ = false;
+    // The snackbar queue this object posts to and discards from (not owned; lives to exit).
+    SnackbarMessageMailboxBackend& mailbox_;
 };

@@ -30,8 +30,9 @@ bool flipped(vlx::TabType before, vlx::TabType after, vlx::TabType tab) {
 } // namespace
 
 DeviceUiModel::DeviceUiModel(const AssetsProvider* assets, INodeInfoProvider* nodeInfo,
-                             IBlockPresetManager* blockPresets, IUpdateManager* updates)
-    : loader_(blockPresets, assets, this), nodeInfo_(nodeInfo), updates_(updates) {
+                             IBlockPresetManager* blockPresets, IUpdateManager* updates,
+                             SnackbarMessageMailboxBackend& mailbox)
+    : loader_(blockPresets, assets, this), nodeInfo_(nodeInfo), updates_(updates), mailbox_(mailbox) {
     QQmlEngine::setObjectOwnership(&loader_, QQmlEngine::CppOwnership);
     updates_->subscribeFirmwareUpdateRequested(this, [this] {
         firmwareUpdateRequested_ = true;
@@ -84,7 +85,7 @@ void DeviceUiModel::executeBackupRequest(CloudBackupRequest* request) {
     });
     QObject::connect(this, &DeviceUiModel::backupFailed, handOver, [this] {
         dropBackupHandOver();
-        SnackbarMessageMailboxBackend::instance().post(MailboxEventType::BackupFailed);
+        mailbox_.post(MailboxEventType::BackupFailed);
     });
     Q_EMIT backupStarted();
     Q_EMIT requestBackup();
@@ -110,11 +111,11 @@ void DeviceUiModel::startRestoreHandOver(const QByteArray& data) {
     restoreHandOver_ = handOver;
     QObject::connect(this, &DeviceUiModel::restoreFinished, handOver, [this] {
         dropRestoreHandOver();
-        SnackbarMessageMailboxBackend::instance().post(MailboxEventType::RestoreSuccessful);
+        mailbox_.post(MailboxEventType::RestoreSuccessful);
     });
     QObject::connect(this, &DeviceUiModel::restoreFailed, handOver, [this] {
         dropRestoreHandOver();
-        SnackbarMessageMailboxBackend::instance().post(MailboxEventType::RestoreFailed);
+        mailbox_.post(MailboxEventType::RestoreFailed);
     });
     Q_EMIT requestRestore(data.toStdString());
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +14,7 @@
 #include "Core/NodeId.h"
 #include "Core/SignalPathTemplate.h"
 #include "NodeLibrary/CategoryNodesLoader.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 class AssetsProvider;
 class IBlockPresetManager;
@@ -51,7 +52,8 @@ class DeviceUiModel : public QObject {
 public:
     // None of the four is owned; all must outlive the model.
     DeviceUiModel(const AssetsProvider* assets, INodeInfoProvider* nodeInfo, IBlockPresetManager* blockPresets,
-                  IUpdateManager* updates);
+                  IUpdateManager* updates,
+                  SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
     ~DeviceUiModel() override;
 
     CategoryNodesLoader* categoryNodesLoader() { return &loader_; }
@@ -183,4 +185,6 @@ private:
     QPointer<QObject> backupHandOver_;
     QPointer<QObject> restoreHandOver_;
     QPointer<CloudRestoreRequest> restoreRequest_;
+    // The snackbar queue this object posts to and discards from (not owned; lives to exit).
+    SnackbarMessageMailboxBackend& mailbox_;
 };

@@ -10,7 +10,7 @@
 //
 // GUI thread only.
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <optional>
 #include <string>

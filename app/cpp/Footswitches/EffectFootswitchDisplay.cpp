@@ -11,7 +11,7 @@
 
 namespace {
 
-using LooperState = vlx::LooperInterface::LooperState;
+using LooperState = vlx::LooperState;
 using Rgb = FootswitchColors::Rgb;
 
 using namespace display_format;
@@ -109,7 +109,7 @@ void looperDisplay(const vlx::FtswLooperFunction& record, const EffectDisplayCon
 
 } // namespace
 
-LooperStateLabel looperStateLabel(vlx::LooperInterface::LooperState state) {
+LooperStateLabel looperStateLabel(vlx::LooperState state) {
     switch (state) {
     case LooperState::S_RECORD:
         return {QStringLiteral("RECORDING"), FootswitchColors::RedFull};

@@ -8,7 +8,7 @@
 // GUI thread only (they read the signal-chain model).
 
 #include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
-#include "source/Interfaces/LooperInterface.h"
+#include "source/Builders/SdkValueTypes.h"
 
 #include <QString>
 
@@ -46,13 +46,13 @@ struct LooperStateLabel {
     QString text;
     FootswitchColors::Rgb color = FootswitchColors::Off;
 };
-LooperStateLabel looperStateLabel(vlx::LooperInterface::LooperState state);
+LooperStateLabel looperStateLabel(vlx::LooperState state);
 
 // What the effect rules read besides the functions list.
 struct EffectDisplayContext {
     const SignalChainUiModel* signalChain = nullptr; // null: no block names
     float tapTempoBpm = 0.0f;
-    vlx::LooperInterface::LooperData looperData;
+    vlx::LooperData looperData;
     bool singleLooperStopped = false;
 };
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-using LooperState = vlx::LooperInterface::LooperState;
+using LooperState = vlx::LooperState;
 
 constexpr auto kBaseScene = static_cast<vlx::SceneSlot>(8);
 

@@ -85,8 +85,8 @@ bool EffectFootswitchLedData::looperStateActive(LooperFunctionTypes::Type looper
     if (looperManager_ == nullptr) {
         return false;
     }
-    using State = vlx::LooperInterface::LooperState;
-    const vlx::LooperInterface::LooperData& data = looperManager_->looperData();
+    using State = vlx::LooperState;
+    const vlx::LooperData& data = looperManager_->looperData();
     switch (looperType) {
     case LooperFunctionTypes::PlayStop:
         return data.state == State::S_PLAY;

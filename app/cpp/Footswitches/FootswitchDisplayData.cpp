@@ -14,7 +14,7 @@
 namespace {
 
 using Format = AbstractFrontPanelItem::Formats;
-using LooperState = vlx::LooperInterface::LooperState;
+using LooperState = vlx::LooperState;
 
 QString shortNodeNameIn(const SignalChainUiModel& chain, const NodeId& node) {
     const NodeUiModel* model = chain.nodeModelForId(node);

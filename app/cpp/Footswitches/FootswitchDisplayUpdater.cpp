@@ -18,7 +18,7 @@
 
 namespace {
 
-using LooperState = vlx::LooperInterface::LooperState;
+using LooperState = vlx::LooperState;
 using Rgb = FootswitchColors::Rgb;
 
 using namespace display_format;
@@ -167,7 +167,7 @@ FootswitchDisplayState FootswitchDisplayUpdater::computeState(int index) {
             return state;
         }
     }
-    const vlx::LooperInterface::LooperData& looper = model_->looperData();
+    const vlx::LooperData& looper = model_->looperData();
     switch (type) {
     case FootswitchType::Preset:
         presetDisplay(index, state);

@@ -163,7 +163,7 @@ FootswitchUiModel::FootswitchUiModel(FootswitchUiSettings* footswitchSettings, T
         }
         Q_EMIT ftswDataChanged(kTapFootswitch);
     });
-    services_.looper->subscribeLooperDataChanged(this, [this](vlx::LooperInterface::LooperData data) {
+    services_.looper->subscribeLooperDataChanged(this, [this](vlx::LooperData data) {
         looperData_ = data;
         Q_EMIT dataChanged();
     });

@@ -19,7 +19,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 #include "Core/EnumWrappers.h"
 #include "Presets/Selection.h"
 
@@ -119,7 +119,7 @@ public:
     bool tunerActive() const { return tunerActive_; }
     bool closeTunerOnPresetLoad() const { return closeTunerOnPresetLoad_; }
     bool looperActivated() const { return looperActivated_; }
-    const vlx::LooperInterface::LooperData& looperData() const { return looperData_; }
+    const vlx::LooperData& looperData() const { return looperData_; }
     bool songsModeActive() const { return songsModeActive_; }
     bool setlistSongsModeActive() const { return setlistSongsModeActive_; }
     bool setlistsModeActive() const { return setlistsModeActive_; }
@@ -190,8 +190,8 @@ private:
     // True for 0 to 9; otherwise logs "Unexpected index (<index>) given to <method>()" critical.
     static bool checkIndex(std::size_t index, const char* method);
     // Nothing reported yet: all zero but the position, post-instrument.
-    static vlx::LooperInterface::LooperData initialLooperData() {
-        vlx::LooperInterface::LooperData data;
+    static vlx::LooperData initialLooperData() {
+        vlx::LooperData data;
         data.volume = 0.0f;
         data.position = vlx::BVSLooperPosition::InstrumentPost;
         return data;
@@ -236,7 +236,7 @@ private:
     bool songsModeActive_ = false;
     bool setlistSongsModeActive_ = false;
     bool setlistsModeActive_ = false;
-    vlx::LooperInterface::LooperData looperData_ = initialLooperData();
+    vlx::LooperData looperData_ = initialLooperData();
     bool returnToEffectsAfterLoad_ = false;
     bool hasLoadedPreset_ = false;
     bool nodeSelectionPopupActive_ = false;

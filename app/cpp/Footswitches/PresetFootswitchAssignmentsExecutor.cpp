@@ -9,6 +9,7 @@
 #include "Footswitches/FixedFootswitchFunctions.h"
 #include "Footswitches/FootswitchFunctionsList.h"
 #include "Footswitches/MidiFootswitchFunctions.h"
+#include "Footswitches/PresetFootswitchAssignments.h"
 #include "Looper/LooperManager.h"
 #include "Parameters/ContinuousParameters.h"
 #include "Parameters/DiscreteParameters.h"

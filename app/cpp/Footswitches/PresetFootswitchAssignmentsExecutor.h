@@ -12,7 +12,7 @@
 //
 // GUI thread only; all calls come from QML.
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include "Core/NodeId.h"
 

@@ -10,8 +10,8 @@ bool isPre(vlx::BVSLooperPosition position) {
     return position == vlx::BVSLooperPosition::InstrumentPre || position == vlx::BVSLooperPosition::MicLinePre;
 }
 
-vlx::LooperInterface::LooperData initialLooperData() {
-    vlx::LooperInterface::LooperData data;
+vlx::LooperData initialLooperData() {
+    vlx::LooperData data;
     data.volume = 0.0f;
     data.position = vlx::BVSLooperPosition::InstrumentPost;
     return data;
@@ -19,10 +19,10 @@ vlx::LooperInterface::LooperData initialLooperData() {
 
 } // namespace
 
-LooperManager::LooperManager(ILooperManager* looper, QObject* parent)
-    : QObject(parent), looper_(looper), looperData_(initialLooperData()) {
+LooperManager::LooperManager(ILooperManager* looper, QObject* parent, SnackbarMessageMailboxBackend& mailbox)
+    : QObject(parent), looper_(looper), looperData_(initialLooperData()), mailbox_(mailbox) {
     looper_->subscribeLooperDataChanged(
-        this, [this](const vlx::LooperInterface::LooperData& data) { onLooperDataChanged(data); });
+        this, [this](const vlx::LooperData& data) { onLooperDataChanged(data); });
 }
 
 float LooperManager::volumePct() const {
@@ -66,7 +66,7 @@ void LooperManager::setPosition(vlx::BVSLooperPosition position) {
     looper_->setPosition(position);
 }
 
-void LooperManager::onLooperDataChanged(const vlx::LooperInterface::LooperData& data) {
+void LooperManager::onLooperDataChanged(const vlx::LooperData& data) {
     // `!=` is true when either side is NaN, so a NaN report is always announced.
     if (data.volume != volume_) {
         volume_ = data.volume;
@@ -76,7 +76,7 @@ void LooperManager::onLooperDataChanged(const vlx::LooperInterface::LooperData& 
     if (pre != isPrePosition_) {
         isPrePosition_ = pre;
         // Only the message of the side the looper is on now stays queued.
-        auto& mailbox = SnackbarMessageMailboxBackend::instance();
+        auto& mailbox = mailbox_;
         if (pre) {
             mailbox.discard(MailboxEventType::LooperPositionPost);
             mailbox.post(MailboxEventType::LooperPositionPre);

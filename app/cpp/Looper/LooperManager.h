@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 #include <QObject>
 
@@ -23,7 +24,8 @@ public:
     static constexpr float kMaxVolume = 1.0f;
 
     // `looper` is not owned and must outlive the manager.
-    explicit LooperManager(ILooperManager* looper, QObject* parent = nullptr);
+    explicit LooperManager(ILooperManager* looper, QObject* parent = nullptr,
+                           SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
 
     bool isActive() const { return isActive_; }
     float volume() const { return volume_; }
@@ -33,7 +35,7 @@ public:
     // Set by the footswitch functions; emits looperActiveChanged also when nothing changed, so
     // the footswitch view redraws on every press.
     void setActive(bool active);
-    const vlx::LooperInterface::LooperData& looperData() const { return looperData_; }
+    const vlx::LooperData& looperData() const { return looperData_; }
     // The last reported position is InstrumentPre or MicLinePre.
     bool isPrePosition() const { return isPrePosition_; }
 
@@ -55,11 +57,13 @@ Q_SIGNALS:
     void looperDataChanged();
 
 private:
-    void onLooperDataChanged(const vlx::LooperInterface::LooperData& data);
+    void onLooperDataChanged(const vlx::LooperData& data);
 
     ILooperManager* looper_;
-    vlx::LooperInterface::LooperData looperData_;
+    vlx::LooperData looperData_;
     bool isActive_ = false;
     float volume_ = kMaxVolume;
     bool isPrePosition_ = false;
+    // The snackbar queue this object posts to and discards from (not owned; lives to exit).
+    SnackbarMessageMailboxBackend& mailbox_;
 };

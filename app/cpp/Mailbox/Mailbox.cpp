@@ -30,7 +30,8 @@ bool MessageFilter::accepts(const QSet<QString>& tags) const {
     return !tags.intersects(exclude_) && tags.intersects(include_);
 }
 
-Mailbox::Mailbox(QObject* parent) : QObject(parent), filter_(this) {
+Mailbox::Mailbox(QObject* parent, SnackbarMessageMailboxBackend& backend)
+    : QObject(parent), filter_(this), backend_(backend) {
     connect(
         this, &Mailbox::enabledChanged, this, [this](bool enabled) { enabled ? subscribe() : unsubscribe(); },
         Qt::DirectConnection);
@@ -49,12 +50,10 @@ void Mailbox::setEnabled(bool enabled) {
 }
 
 void Mailbox::subscribe() {
-    SnackbarMessageMailboxBackend& backend = SnackbarMessageMailboxBackend::instance();
-    refresh(backend.envelopes());
-    backendConnection_ = connect(&backend, &SnackbarMessageMailboxBackend::envelopesChanged, this, &Mailbox::refresh);
+    refresh(backend_.envelopes());
+    backendConnection_ = connect(&backend_, &SnackbarMessageMailboxBackend::envelopesChanged, this, &Mailbox::refresh);
     filterConnection_ = connect(
-        &filter_, &MessageFilter::tagsChanged, this,
-        [this] { refresh(SnackbarMessageMailboxBackend::instance().envelopes()); }, Qt::DirectConnection);
+        &filter_, &MessageFilter::tagsChanged, this, [this] { refresh(backend_.envelopes()); }, Qt::DirectConnection);
 }
 
 void Mailbox::unsubscribe() {

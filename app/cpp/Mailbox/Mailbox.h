@@ -11,6 +11,7 @@
 
 #include "Mailbox/Envelope.h"
 #include "Mailbox/SnackbarMessage.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 // The tag filter of a mailbox. A message's tag set passes when it shares no tag with exclude and
 // at least one with include (exclusion wins; an empty include passes nothing).
@@ -51,7 +52,8 @@ class Mailbox : public QObject {
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY isEmptyChanged)
 
 public:
-    explicit Mailbox(QObject* parent = nullptr);
+    explicit Mailbox(QObject* parent = nullptr,
+                     SnackbarMessageMailboxBackend& backend = SnackbarMessageMailboxBackend::instance());
     ~Mailbox() override;
 
     MessageFilter* tags() { return &filter_; }
@@ -77,4 +79,6 @@ private:
     std::optional<SnackbarMessage> message_;
     QMetaObject::Connection backendConnection_;
     QMetaObject::Connection filterConnection_;
+    // The queue this mailbox shows (not owned; lives to exit).
+    SnackbarMessageMailboxBackend& backend_;
 };

@@ -4,9 +4,12 @@
 
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 
+PostalService::PostalService(QObject* parent, SnackbarMessageMailboxBackend& mailbox)
+    : QObject(parent), mailbox_(mailbox) {}
+
 QObject* PostalService::provider(QQmlEngine* /*engine*/, QJSEngine* /*scriptEngine*/) {
     static PostalService* const instance = [] {
-        auto* service = new PostalService();
+        auto* service = new PostalService(nullptr, SnackbarMessageMailboxBackend::instance());
         // An engine would otherwise take a singleton from a provider over and delete it with itself.
         QQmlEngine::setObjectOwnership(service, QQmlEngine::CppOwnership);
         return service;
@@ -15,15 +18,15 @@ QObject* PostalService::provider(QQmlEngine* /*engine*/, QJSEngine* /*scriptEngi
 }
 
 void PostalService::postMessage(MailboxEventType::Value type) {
-    SnackbarMessageMailboxBackend::instance().post(type);
+    mailbox_.post(type);
 }
 
 void PostalService::discardMessage(MailboxEventType::Value type) {
-    SnackbarMessageMailboxBackend::instance().discard(type);
+    mailbox_.discard(type);
 }
 
 void PostalService::discardAllMessages(std::vector<MailboxEventType::Value> types) {
     for (const MailboxEventType::Value type : types) {
-        SnackbarMessageMailboxBackend::instance().discard(type);
+        mailbox_.discard(type);
     }
 }

@@ -52,7 +52,7 @@ void SnackbarMessageMailboxBackend::post(MailboxEventType::Value id) {
     }
     std::function<void()> discardAction;
     if (definition->discardable) {
-        discardAction = [id] { SnackbarMessageMailboxBackend::instance().discard(id); };
+        discardAction = [this, id] { discard(id); };
     }
     auto envelope = std::make_shared<Envelope>();
     envelope->payload = SnackbarMessage(definition->text, definition->severity, std::move(discardAction));

@@ -11,7 +11,8 @@ void warn(const char* text) { AppLogger::instance().log(LogCategory::Backend, sp
 
 } // namespace
 
-NodesContainer::NodesContainer(QObject* parent) : QObject(parent) {}
+NodesContainer::NodesContainer(QObject* parent, SnackbarMessageMailboxBackend& mailbox)
+    : QObject(parent), mailbox_(mailbox) {}
 
 void NodesContainer::setMultipleSelectionModeEnabled(bool enabled) {
     if (enabled != multipleSelectionModeEnabled_) {
@@ -44,7 +45,7 @@ bool NodesContainer::canAddNode(NodeId nodeId) {
 
 void NodesContainer::addNode(NodeId nodeId) {
     if (!acceptable(nodeId)) {
-        SnackbarMessageMailboxBackend::instance().post(MailboxEventType::BlockAssignmentConflict);
+        mailbox_.post(MailboxEventType::BlockAssignmentConflict);
         return;
     }
     if (!canAddNode(nodeId)) {
@@ -58,7 +59,7 @@ void NodesContainer::addNode(NodeId nodeId) {
 
 void NodesContainer::replaceFirstNode(NodeId nodeId) {
     if (!acceptable(nodeId)) {
-        SnackbarMessageMailboxBackend::instance().post(MailboxEventType::BlockAssignmentConflict);
+        mailbox_.post(MailboxEventType::BlockAssignmentConflict);
         return;
     }
     if (nodeIds_.isEmpty()) {
@@ -96,7 +97,7 @@ void NodesContainer::resetNodes(QVector<NodeId> nodeIds) {
 }
 
 void NodesContainer::discardCurrentError() {
-    SnackbarMessageMailboxBackend::instance().discard(MailboxEventType::BlockAssignmentConflict);
+    mailbox_.discard(MailboxEventType::BlockAssignmentConflict);
 }
 
 NodesFilterWrapper::NodesFilterWrapper(QObject* parent) : NodesFilter(parent) {

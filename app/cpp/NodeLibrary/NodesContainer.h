@@ -8,6 +8,7 @@
 
 #include "Core/NodeId.h"
 #include "UiModels/NodesFilter.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 // The blocks an assignment screen has picked, in order, up to a maximum; a block that the
 // filter rejects is refused with a snackbar message. Created by the screens. GUI thread only.
@@ -21,7 +22,8 @@ class NodesContainer : public QObject {
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY isEmptyChanged)
 
 public:
-    explicit NodesContainer(QObject* parent = nullptr);
+    explicit NodesContainer(QObject* parent = nullptr,
+                            SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
 
     QVector<NodeId> nodeIds() const { return nodeIds_; }
     bool multipleSelectionModeEnabled() const { return multipleSelectionModeEnabled_; }
@@ -60,6 +62,8 @@ private:
     int maxNumOfNodes_ = 2147483647;
     // The screens create the filter and may destroy it first; a guarded pointer reads null then.
     QPointer<NodesFilter> filter_;
+    // The snackbar queue this object posts to and discards from (not owned; lives to exit).
+    SnackbarMessageMailboxBackend& mailbox_;
 };
 
 // A node filter adapted to one screen: nodes listed in `exclude` pass although the wrapped filter

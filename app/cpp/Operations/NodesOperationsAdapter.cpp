@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <variant>
 
-#include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
+#include "Operations/ExpFtswAssignmentOperationsAdapter.h"
 #include "Logging/AppLogger.h"
 #include "Operations/LoopSwitch.h"
 

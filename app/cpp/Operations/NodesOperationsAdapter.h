@@ -31,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QObject>
 

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QObject>
 

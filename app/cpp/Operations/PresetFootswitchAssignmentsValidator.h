@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
+#include "Operations/ExpFtswAssignmentOperationsAdapter.h"
 
 #include <QMetaObject>
 #include <QObject>

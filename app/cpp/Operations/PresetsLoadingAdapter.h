@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QObject>
 #include <QString>

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QObject>
 #include <QString>

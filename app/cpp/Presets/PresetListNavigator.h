@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QList>
 #include <QObject>

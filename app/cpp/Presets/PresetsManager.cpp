@@ -58,9 +58,9 @@ void joinIfDone(std::thread& worker) {
 } // namespace
 
 PresetsManager::PresetsManager(IPresetsManager* presetsManager, PresetsProvider* presetsProvider, QObject* parent,
-                               std::chrono::milliseconds replyTimeout)
+                               std::chrono::milliseconds replyTimeout, SnackbarMessageMailboxBackend& mailbox)
     : QObject(parent), presetsManager_(presetsManager), presetsProvider_(presetsProvider), replyTimeout_(replyTimeout),
-      self_(this) {
+      self_(this), mailbox_(mailbox) {
     registerPresetMetaTypes();
     presetsManager_->subscribeUserPresetLimitReached(this, [this] { onUserPresetLimitReached(); });
     presetsManager_->subscribeImportPresetResponseReceived(
@@ -337,12 +337,12 @@ void PresetsManager::onUserPresetLimitReached() {
         countProcessed();
     }
     setImportInProgress(false);
-    SnackbarMessageMailboxBackend::instance().post(MailboxEventType::UserPresetsFull);
+    mailbox_.post(MailboxEventType::UserPresetsFull);
     wakeWorkers();
 }
 
 void PresetsManager::reportExportFailure(unsigned int presetSlot) {
-    SnackbarMessageMailboxBackend::instance().post(MailboxEventType::PresetsExportFailed);
+    mailbox_.post(MailboxEventType::PresetsExportFailed);
     log(LogCategory::Backend, spdlog::level::err, QStringLiteral("Failed to export preset: %1").arg(presetSlot));
 }
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QList>
 #include <QObject>
@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "Presets/Selection.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 class IPresetsManager;
 class PresetsProvider;
@@ -55,7 +56,8 @@ public:
 
     // Neither dependency is owned; both must outlive the manager.
     PresetsManager(IPresetsManager* presetsManager, PresetsProvider* presetsProvider, QObject* parent = nullptr,
-                   std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout);
+                   std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout,
+                   SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
     // Ends both batches after the request in flight and waits for their workers.
     ~PresetsManager() override;
 
@@ -127,4 +129,6 @@ private:
     std::condition_variable replyArrived_;
     Batch export_;
     Batch import_;
+    // The snackbar queue this object posts to and discards from (not owned; lives to exit).
+    SnackbarMessageMailboxBackend& mailbox_;
 };

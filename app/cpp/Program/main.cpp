@@ -34,6 +34,7 @@
 #include "Core/TerminationSignals.h"
 #include "Logging/AppLogger.h"
 #include "Logging/CrashReporting.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "Presentation/Portal.h"
 #include "Presets/PresetsModel.h"
 #include "Songs/SongsListModel.h"
@@ -146,7 +147,8 @@ BackendOptions backendOptions(const std::optional<QFileInfo>& extender, bool dem
 }
 
 void createRootObjects(RootObjects& roots, const std::optional<QFileInfo>& extender, bool demo) {
-    roots.backend = std::make_unique<Backend>(backendOptions(extender, demo));
+    roots.backend =
+        std::make_unique<Backend>(backendOptions(extender, demo), nullptr, SnackbarMessageMailboxBackend::instance());
     roots.layoutInfo = std::make_unique<LayoutInfo>();
     roots.presetsListFilterModel = std::make_unique<PresetsModel>();
     roots.songsListFilterModel = std::make_unique<SongsListModel>();

@@ -67,7 +67,7 @@ template <typename Function> const std::string& funcOf(const Function& function)
     return std::visit([](const auto& alternative) -> const std::string& { return alternative.func; }, function);
 }
 
-const char* looperStateName(LooperInterface::LooperState state) {
+const char* looperStateName(LooperState state) {
     static const char* const names[] = {"S_INIT", "S_RECORD",   "S_PLAY",      "S_DUB",
                                         "S_STOP", "S_ONE_SHOT", "S_NUM_STATES"};
     const auto index = static_cast<std::uint32_t>(state);
@@ -102,7 +102,7 @@ template <typename Data, typename Second> std::string displayTextAnd(const Data&
 
 // --- Stream operators ---
 
-std::ostream& operator<<(std::ostream& out, const LooperInterface::LooperData& data) {
+std::ostream& operator<<(std::ostream& out, const LooperData& data) {
     return out << "vlx::LooperData {volume=" << data.volume << ", highPassFc=" << data.highPassFc
                << ", lowPassFc=" << data.lowPassFc << ", position=" << toString(data.position)
                << ", state=" << looperStateName(data.state) << '}';

@@ -27,7 +27,6 @@
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"
 #include "source/Builders/SdkValueTypes.h"
-#include "source/Interfaces/LooperInterface.h"
 #include "source/Shared/CurrentPresetStructs.h"
 #include "source/Shared/PresetLists.h"
 
@@ -36,7 +35,7 @@ namespace vlx {
 // --- Stream operators ---
 
 // "vlx::LooperData {volume=..., highPassFc=..., lowPassFc=..., position=..., state=...}".
-std::ostream& operator<<(std::ostream& out, const LooperInterface::LooperData& data);
+std::ostream& operator<<(std::ostream& out, const LooperData& data);
 // A line feed and a tab, then "channel: c; pc value: p; cc number: n; cc value: v", nothing after.
 std::ostream& operator<<(std::ostream& out, const OnLoadMidiMessageFunction& message);
 // The display name alone.

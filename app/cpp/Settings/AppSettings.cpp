@@ -2,7 +2,7 @@
 
 #include <QSignalMapper>
 
-#include "Constants/InlineConstants.h"
+#include "Settings/SettingsSynchronizer.h"
 
 AppSettings::AppSettings(QObject* parent) : QObject(parent) {
     // Both deferred: a category given in the QML declaration is written out once the item has

@@ -25,3 +25,7 @@ Q_SIGNALS:
 };
 
 } // namespace app_settings_implementation
+
+// Announces every setting that an AppSettings item has stored, so that the other items of its
+// category re-read it. Has no parent and lives until the process ends, after every item.
+inline app_settings_implementation::SettingsSynchronizer SETTINGS_SYNCHRONIZER;

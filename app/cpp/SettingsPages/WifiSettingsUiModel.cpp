@@ -5,12 +5,10 @@
 
 using settings_pages::assignIfChanged;
 
-WifiSettingsUiModel::WifiSettingsUiModel() {
+WifiSettingsUiModel::WifiSettingsUiModel(SnackbarMessageMailboxBackend& mailbox) : mailbox_(mailbox) {
     // Any new Wi-Fi action withdraws a connection-failure message still on screen; forgetting a
     // network is not one.
-    const auto discardFailure = [] {
-        SnackbarMessageMailboxBackend::instance().discard(MailboxEventType::WifiConnectionFailed);
-    };
+    const auto discardFailure = [this] { mailbox_.discard(MailboxEventType::WifiConnectionFailed); };
     for (auto signal : {&WifiSettingsUiModel::turnOn, &WifiSettingsUiModel::turnOff,
                         &WifiSettingsUiModel::requestNetworkList, &WifiSettingsUiModel::requestStatus,
                         &WifiSettingsUiModel::scanNetworks, &WifiSettingsUiModel::discardCurrentError}) {
@@ -107,7 +105,7 @@ void WifiSettingsUiModel::networkListReceived(vlx::WifiNetworkList list) {
 }
 
 void WifiSettingsUiModel::connectionError() {
-    SnackbarMessageMailboxBackend::instance().post(MailboxEventType::WifiConnectionFailed);
+    mailbox_.post(MailboxEventType::WifiConnectionFailed);
     setConnecting(false);
 }
 

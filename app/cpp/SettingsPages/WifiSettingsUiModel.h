@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsPages/WifiNetworksListModel.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 #include <set>
 #include <string>
@@ -28,7 +29,7 @@ class WifiSettingsUiModel : public QObject {
     Q_PROPERTY(WifiNetworksListModel* networksListModel READ networksListModel NOTIFY networksListModelChanged)
 
 public:
-    WifiSettingsUiModel();
+    explicit WifiSettingsUiModel(SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
 
     bool isOn() const { return on_; }
     bool isScanning() const { return scanning_; }
@@ -85,4 +86,6 @@ private:
     QString macAddress_;
     WifiNetworksListModel networks_;
     std::set<std::pair<std::string, vlx::WifiSecurity>> forgotten_;
+    // The snackbar queue this object posts to and discards from (not owned; lives to exit).
+    SnackbarMessageMailboxBackend& mailbox_;
 };

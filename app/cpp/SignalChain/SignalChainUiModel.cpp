@@ -5,6 +5,7 @@
 
 #include <QQmlEngine>
 
+#include "Footswitches/PresetFootswitchAssignments.h"
 #include "Logging/AppLogger.h"
 #include "Operations/NodeAuditionData.h"
 #include "Parameters/DiscreteParameters.h"
@@ -112,7 +113,7 @@ SignalChainUiModel::SignalChainUiModel(AssetsProvider* assets, ISignalChainManag
       translator_(translator),
       expPedalAssignments_(translator, expPedalManager),
       currentSceneInfo_(scenesManager),
-      assignments_(footswitchAssignmentsManager, scenesManager, &currentSceneInfo_),
+      assignments_(std::make_unique<PresetFootswitchAssignments>(footswitchAssignmentsManager, scenesManager, &currentSceneInfo_)),
       outputs_(outputAssign),
       currentPresetSettingsModel_(presetSettings),
       currentPresetMidiSettings_(presetMidiSettings),
@@ -120,7 +121,7 @@ SignalChainUiModel::SignalChainUiModel(AssetsProvider* assets, ISignalChainManag
     qRegisterMetaType<ExpPedalAssignments*>("ExpPedalAssignments*");
     qRegisterMetaType<PresetFootswitchAssignments*>("PresetFootswitchAssignments*");
     QQmlEngine::setObjectOwnership(&expPedalAssignments_, QQmlEngine::CppOwnership);
-    QQmlEngine::setObjectOwnership(&assignments_, QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(assignments_.get(), QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&outputs_, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&currentPresetSettingsModel_, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&currentPresetMidiSettings_, QQmlEngine::CppOwnership);
@@ -349,7 +350,7 @@ void SignalChainUiModel::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {
         }
     }
     // Every load, partial or not, shows the first page of footswitch assignments again.
-    assignments_.setPageIndex(0);
+    assignments_->setPageIndex(0);
 }
 
 void SignalChainUiModel::onCurrentPresetInfoChanged(QString presetName, bool isFavorite, bool isDirty) {

@@ -22,7 +22,6 @@
 #include "Core/EnumWrappers.h"
 #include "Core/SignalPathTemplate.h"
 #include "ExpressionPedals/ExpPedalAssignments.h"
-#include "Footswitches/PresetFootswitchAssignments.h"
 #include "NodeLibrary/SelectionSources.h"
 #include "PresetSettings/PresetMidiSettingsUiModel.h"
 #include "PresetSettings/PresetSettingsUiModel.h"
@@ -35,6 +34,7 @@
 #include <QVector>
 
 class AssetsProvider;
+class PresetFootswitchAssignments;
 class PresetsProvider;
 class Translator;
 
@@ -81,7 +81,7 @@ public:
     GroupUiModel* mixerGroupModel() const { return mixerGroup_.get(); }
     GroupUiModel* splitterGroupModel() const { return splitterGroup_.get(); }
     ExpPedalAssignments* expPedalAssignments() { return &expPedalAssignments_; }
-    PresetFootswitchAssignments* assignments() { return &assignments_; }
+    PresetFootswitchAssignments* assignments() { return assignments_.get(); }
     OutputsListModel* outputs() { return &outputs_; }
     PresetSettingsUiModel* currentPresetSettingsModel() { return &currentPresetSettingsModel_; }
     PresetMidiSettingsUiModel* currentPresetMidiSettings() { return &currentPresetMidiSettings_; }
@@ -175,7 +175,9 @@ private:
     ExpPedalAssignments expPedalAssignments_;
     // Before assignments_, which keeps its address.
     CurrentSceneInfo currentSceneInfo_;
-    PresetFootswitchAssignments assignments_;
+    // By pointer, so that this header needs no header of the footswitch folder (which builds on
+    // this one); made in the constructor and destroyed in this place of the members as before.
+    std::unique_ptr<PresetFootswitchAssignments> assignments_;
     OutputsListModel outputs_;
     PresetSettingsUiModel currentPresetSettingsModel_;
     PresetMidiSettingsUiModel currentPresetMidiSettings_;

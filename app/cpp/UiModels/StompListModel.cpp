@@ -2,7 +2,8 @@
 
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 
-StompListModel::StompListModel(QObject* parent) : QAbstractListModel(parent) {}
+StompListModel::StompListModel(QObject* parent, SnackbarMessageMailboxBackend& mailbox)
+    : QAbstractListModel(parent), mailbox_(mailbox) {}
 
 bool StompListModel::hasEmptySlots() const { return rowCount() < maximumListSize_; }
 
@@ -13,7 +14,7 @@ void StompListModel::setListFullMessage(MailboxEventType::Value messageId) { lis
 void StompListModel::requestEmptySlotsCheck() {
     if (hasEmptySlots() || listFullMessage_ == kNoListFullMessage)
         return;
-    SnackbarMessageMailboxBackend::instance().post(static_cast<MailboxEventType::Value>(listFullMessage_));
+    mailbox_.post(static_cast<MailboxEventType::Value>(listFullMessage_));
 }
 
 void StompListModel::beginListReset() {

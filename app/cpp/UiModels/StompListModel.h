@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mailbox/MailboxEventType.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 #include <QAbstractListModel>
 
@@ -20,7 +21,8 @@ public:
     // which a full list must never show).
     static constexpr int kNoListFullMessage = -1;
 
-    explicit StompListModel(QObject* parent = nullptr);
+    explicit StompListModel(QObject* parent = nullptr,
+                            SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
 
     bool isResetActive() const { return isResetActive_; }
     int maximumListSize() const { return maximumListSize_; }
@@ -45,9 +47,13 @@ protected:
     // A model reset with isResetActive set for its whole length.
     void beginListReset();
     void endListReset();
+    // The snackbar queue the list posts to (the one handed to the constructor).
+    SnackbarMessageMailboxBackend& mailbox() const { return mailbox_; }
 
 private:
     int maximumListSize_ = 0;
     bool isResetActive_ = false;
     int listFullMessage_ = kNoListFullMessage;
+    // The snackbar queue this object posts to and discards from (not owned; lives to exit).
+    SnackbarMessageMailboxBackend& mailbox_;
 };

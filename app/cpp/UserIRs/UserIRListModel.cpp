@@ -2,7 +2,8 @@
 
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 
-UserIRListModel::UserIRListModel(QObject* parent) : StompListModel(parent) {
+UserIRListModel::UserIRListModel(QObject* parent, SnackbarMessageMailboxBackend& mailbox)
+    : StompListModel(parent, mailbox) {
     setMaximumListSize(kMaxIRs);
     setListFullMessage(MailboxEventType::IRLimitReached);
 }
@@ -101,9 +102,9 @@ void UserIRListModel::stopLoading() {
 }
 
 void UserIRListModel::postImportFailed() {
-    SnackbarMessageMailboxBackend::instance().post(MailboxEventType::IRImportFailed);
+    mailbox().post(MailboxEventType::IRImportFailed);
 }
 
 void UserIRListModel::postListFull() {
-    SnackbarMessageMailboxBackend::instance().post(static_cast<MailboxEventType::Value>(listFullMessage()));
+    mailbox().post(static_cast<MailboxEventType::Value>(listFullMessage()));
 }

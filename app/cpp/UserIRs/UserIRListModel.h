@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <atomic>
 
@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "UiModels/StompListModel.h"
+#include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 // The user impulse responses stored on the device, one row per slot (row r is slot r + 1), with
 // the progress of a running import. Only UserIRs changes it, following the device's events.
@@ -25,7 +26,8 @@ public:
 
     static constexpr int kMaxIRs = 256;
 
-    explicit UserIRListModel(QObject* parent = nullptr);
+    explicit UserIRListModel(QObject* parent = nullptr,
+                             SnackbarMessageMailboxBackend& mailbox = SnackbarMessageMailboxBackend::instance());
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

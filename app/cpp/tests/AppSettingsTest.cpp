@@ -10,6 +10,7 @@
 
 #include "Constants/InlineConstants.h"
 #include "Settings/AppSettings.h"
+#include "Settings/SettingsSynchronizer.h"
 
 namespace {
 

@@ -567,7 +567,7 @@ TEST(Registration, QueuedTypesAndAliasesAreKnown) {
                              "vlx::SetlistSongChangedListEntry",
                              "SlotNumber",
                              "LoadedPresetInfo",
-                             "vlx::LooperInterface::LooperData",
+                             "vlx::LooperData",
                              "vlx::UserEq",
                              "NodeAuditionData",
                              "vlx::OnLoadMidiMsgAssignments",

@@ -19,7 +19,7 @@ using namespace FootswitchColors;
 
 namespace {
 
-using LooperState = vlx::LooperInterface::LooperState;
+using LooperState = vlx::LooperState;
 using LooperType = vlx::LooperFunctionType;
 
 struct EffectFixture {

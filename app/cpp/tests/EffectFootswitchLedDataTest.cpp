@@ -17,7 +17,7 @@ using namespace FootswitchColors;
 
 namespace {
 
-using LooperState = vlx::LooperInterface::LooperState;
+using LooperState = vlx::LooperState;
 
 struct LedFixture {
     FakeFootswitchAssignments service;
@@ -35,7 +35,7 @@ struct LedFixture {
         return r;
     }
     void report(LooperState state, std::uint32_t speed = 0, std::uint32_t direction = 0) {
-        vlx::LooperInterface::LooperData data;
+        vlx::LooperData data;
         data.state = state;
         data.speed = speed;
         data.direction = direction;

@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "ConnectionManager/ConnectionManager.h"
-#include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
+#include "Operations/ExpFtswAssignmentOperationsAdapter.h"
 #include "EventLoopWait.h"
 #include "FakeHidApi.h"
 

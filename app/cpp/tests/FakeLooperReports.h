@@ -8,7 +8,7 @@
 
 class FakeLooperReports : public ILooperManager {
 public:
-    FakeSubscription<vlx::LooperInterface::LooperData> looperData;
+    FakeSubscription<vlx::LooperData> looperData;
 
     void requestData() override {}
     void setPosition(vlx::BVSLooperPosition) override {}
@@ -24,7 +24,7 @@ public:
     void halfSpeedToggle() override {}
     void fwdRwdToggle() override {}
     QMetaObject::Connection subscribeLooperDataChanged(QObject* receiver,
-                                                       std::function<void(vlx::LooperInterface::LooperData)> callback) override {
+                                                       std::function<void(vlx::LooperData)> callback) override {
         return looperData.subscribe(receiver, std::move(callback));
     }
     QMetaObject::Connection subscribeBvsLooperPositionChanged(QObject*,

@@ -20,7 +20,7 @@
 namespace {
 
 using Format = AbstractFrontPanelItem::Formats;
-using LooperState = vlx::LooperInterface::LooperState;
+using LooperState = vlx::LooperState;
 
 struct DisplayFixture {
     FakeFootswitchAssignments service;
@@ -36,7 +36,7 @@ struct DisplayFixture {
     FootswitchDisplayData display;
 
     void state(LooperState looperState) {
-        vlx::LooperInterface::LooperData data;
+        vlx::LooperData data;
         data.state = looperState;
         looperService.looperData.deliver(data);
     }

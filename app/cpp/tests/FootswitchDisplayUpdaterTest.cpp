@@ -19,7 +19,7 @@ using Signals = std::vector<std::string>;
 
 namespace {
 
-using LooperState = vlx::LooperInterface::LooperState;
+using LooperState = vlx::LooperState;
 
 class FakeTimer : public FootswitchDisplayTimer {
 public:
@@ -93,7 +93,7 @@ struct UpdaterFixture : FootswitchRowFixture {
     }
     void looper(LooperState state, vlx::BVSLooperPosition position = vlx::BVSLooperPosition::InstrumentPost,
                 std::uint32_t speed = 0, std::uint32_t direction = 0) {
-        vlx::LooperInterface::LooperData data;
+        vlx::LooperData data;
         data.state = state;
         data.position = position;
         data.speed = speed;

@@ -34,7 +34,7 @@ namespace {
 using namespace std::chrono_literals;
 using T = FootswitchType;
 using Calls = std::vector<std::string>;
-using LooperState = vlx::LooperInterface::LooperState;
+using LooperState = vlx::LooperState;
 
 // Commands to the looper, recorded; its reports are the base's.
 class RecordingLooper : public FakeLooperReports {
@@ -180,7 +180,7 @@ struct ExecutorFixture : FootswitchRowFixture {
         }
     }
     void looperState(LooperState state) {
-        vlx::LooperInterface::LooperData data;
+        vlx::LooperData data;
         data.state = state;
         looperService.looperData.deliver(data);
     }

@@ -1,7 +1,7 @@
 // The QML surfaces of the footswitch function objects, the scene MIDI list and the functions
 // list, against golden texts written from their published tables.
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <vector>
 

@@ -346,10 +346,10 @@ TEST_F(FootswitchUiModelTest, DeviceReportsOfTapTempoLedLooperAndEffectsLayout) 
     EXPECT_EQ(ftswData.at(1).at(0).toInt(), 9);
     EXPECT_EQ(data.count(), 0);
 
-    vlx::LooperInterface::LooperData looper;
-    looper.state = vlx::LooperInterface::LooperState::S_PLAY;
+    vlx::LooperData looper;
+    looper.state = vlx::LooperState::S_PLAY;
     looperService.looperData.deliver(looper);
-    EXPECT_EQ(model.looperData().state, vlx::LooperInterface::LooperState::S_PLAY);
+    EXPECT_EQ(model.looperData().state, vlx::LooperState::S_PLAY);
     EXPECT_EQ(data.count(), 1);
 
     // The reported effects layout is only stored; the slot recomputes at once.

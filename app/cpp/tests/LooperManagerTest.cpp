@@ -15,7 +15,7 @@
 
 namespace {
 
-using LooperData = vlx::LooperInterface::LooperData;
+using LooperData = vlx::LooperData;
 using Position = vlx::BVSLooperPosition;
 
 // Records every request by name; the device's reports are fired by the test.

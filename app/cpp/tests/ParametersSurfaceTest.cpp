@@ -1,7 +1,7 @@
 // The QML-facing surfaces of the parameter objects, the parameters panel, the front-panel items
 // and the parameters page model, written from the screens' tables.
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <vector>
 

@@ -16,6 +16,7 @@
 #include "FakeSettingsServices.h"
 #include "Footswitches/FixedFootswitchFunctions.h"
 #include "Footswitches/FootswitchFunctionsList.h"
+#include "Footswitches/PresetFootswitchAssignments.h"
 #include "Footswitches/PresetFootswitchAssignmentsExecutor.h"
 #include "Looper/LooperManager.h"
 #include "Parameters/DiscreteParameters.h"

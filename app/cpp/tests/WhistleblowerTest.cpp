@@ -65,12 +65,12 @@ TEST_F(WhistleblowerTest, EachEventWritesItsLineOncePerEmission) {
     ManualCore connection(manager);
     attach(connection.core);
 
-    vlx::LooperInterface::LooperData looper;
+    vlx::LooperData looper;
     looper.volume = 0.5f;
     looper.highPassFc = 80.0f;
     looper.lowPassFc = 12000.0f;
     looper.position = vlx::BVSLooperPosition::MicLinePost;
-    looper.state = vlx::LooperInterface::LooperState::S_DUB;
+    looper.state = vlx::LooperState::S_DUB;
 
     vlx::MeterDisplayData meter;
     meter.displayValue.name32 = "Level";

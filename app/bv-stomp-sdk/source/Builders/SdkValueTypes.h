@@ -23,6 +23,33 @@ constexpr std::pair<uint32_t, uint32_t> validRange(BVSLooperPosition) {
     return {0, 3};
 }
 
+// The looper's transport state. S_NUM_STATES counts the states and is never one: a report
+// carrying it or a larger number is refused (see `validRange` below).
+enum class LooperState : std::uint32_t {
+    S_INIT = 0,
+    S_RECORD = 1,
+    S_PLAY = 2,
+    S_DUB = 3,
+    S_STOP = 4,
+    S_ONE_SHOT = 5,
+    S_NUM_STATES = 6,
+};
+constexpr std::pair<std::uint32_t, std::uint32_t> validRange(LooperState) {
+    return {0, 5};
+}
+
+// The looper as the device reports it (LooperInterface's looperDataChanged).
+struct LooperData {
+    // Volume as a control position, 0.000001 to 1 (converted from the device's decibels).
+    float volume = 1.0f;
+    float highPassFc = 0.0f; // hertz, as the device sends it
+    float lowPassFc = 0.0f;  // hertz, as the device sends it
+    BVSLooperPosition position = BVSLooperPosition::InstrumentPre;
+    LooperState state = LooperState::S_INIT;
+    std::uint32_t speed = 0;     // the device's speed code, unchanged
+    std::uint32_t direction = 0; // the device's direction code, unchanged
+};
+
 // Output-mixer channels 0 to 5: output 1, output 2, headphones, USB 1-2, USB 3, USB 4.
 enum class MixerOutputID : uint32_t {};
 // The mixer keeps one state per channel, indexed by this number: nothing else is a channel.

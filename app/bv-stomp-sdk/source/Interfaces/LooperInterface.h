@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <utility>
-
 #include "dsp4-utility/Signal.h"
 #include "source/Builders/SdkValueTypes.h"
 
@@ -23,29 +20,9 @@ class TaskQueue;
 // used from queued tasks, which run once the core object is complete.
 class LooperInterface {
 public:
-    // The looper's transport state. S_NUM_STATES counts the states and is never one: a report
-    // carrying it or a larger number is refused (see `validRange` below the class).
-    enum class LooperState : std::uint32_t {
-        S_INIT = 0,
-        S_RECORD = 1,
-        S_PLAY = 2,
-        S_DUB = 3,
-        S_STOP = 4,
-        S_ONE_SHOT = 5,
-        S_NUM_STATES = 6,
-    };
-
-    // The looper as the device reports it.
-    struct LooperData {
-        // Volume as a control position, 0.000001 to 1 (converted from the device's decibels).
-        float volume = 1.0f;
-        float highPassFc = 0.0f; // hertz, as the device sends it
-        float lowPassFc = 0.0f;  // hertz, as the device sends it
-        BVSLooperPosition position = BVSLooperPosition::InstrumentPre;
-        LooperState state = LooperState::S_INIT;
-        std::uint32_t speed = 0;     // the device's speed code, unchanged
-        std::uint32_t direction = 0; // the device's direction code, unchanged
-    };
+    // The looper's state and its report (beside the SDK's other value types).
+    using LooperState = vlx::LooperState;
+    using LooperData = vlx::LooperData;
 
     Signal<void(LooperData)> looperDataChanged;
     Signal<void(BVSLooperPosition)> bvsLooperPositionChanged;
@@ -87,9 +64,5 @@ private:
     LooperHandler* handler_;
     TaskQueue* taskQueue_;
 };
-
-constexpr std::pair<std::uint32_t, std::uint32_t> validRange(LooperInterface::LooperState) {
-    return {0, 5};
-}
 
 } // namespace vlx

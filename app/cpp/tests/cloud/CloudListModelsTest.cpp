@@ -2,7 +2,7 @@
 #include "Cloud/RequestTracker.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "UiModels/BackupsListModel.h"
-#include "UiModels/CloudPresetListModel.h"
+#include "Cloud/CloudPresetListModel.h"
 
 #include <gtest/gtest.h>
 

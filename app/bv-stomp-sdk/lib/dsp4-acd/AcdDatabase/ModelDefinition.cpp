@@ -377,6 +377,19 @@ std::vector<ControlDefinition> baseControlsOf(const std::string& acdCategory) {
     throw std::invalid_argument("no base controls for the category \"" + acdCategory + "\"");
 }
 
+void appendTail(std::vector<ControlDefinition>& controls, std::vector<ControlDefinition> tail) {
+    const std::size_t own = controls.size();
+    for (ControlDefinition& control : tail) {
+        bool shadowed = false;
+        for (std::size_t i = 0; i < own; ++i) {
+            shadowed = shadowed || controls[i].controlId == control.controlId;
+        }
+        if (!shadowed) {
+            controls.push_back(std::move(control));
+        }
+    }
+}
+
 std::vector<ControlDefinition> selectControls(const std::vector<ControlDefinition>& tail,
                                               const std::vector<std::string>& controlIds) {
     std::vector<ControlDefinition> selected;

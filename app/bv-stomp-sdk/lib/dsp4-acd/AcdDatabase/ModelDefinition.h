@@ -118,6 +118,16 @@ std::vector<ControlDefinition> baseControlsOf(const std::string& acdCategory);
 std::vector<ControlDefinition> selectControls(const std::vector<ControlDefinition>& tail,
                                               const std::vector<std::string>& controlIds);
 
+// Moves the entries of `from` to the end of `to`, in order.
+template <typename T> void append(std::vector<T>& to, std::vector<T> from) {
+    for (T& entry : from) {
+        to.push_back(std::move(entry));
+    }
+}
+// The base's controls after the model's own; a base control whose id the model uses is the
+// model's (it replaces the base's by name), so the descriptor lists it once.
+void appendTail(std::vector<ControlDefinition>& controls, std::vector<ControlDefinition> tail);
+
 // The shown forms of the shared controls.
 UiDefinition bypassSwitch();
 UiDefinition ampLevelKnob();

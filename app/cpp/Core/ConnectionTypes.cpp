@@ -1,4 +1,4 @@
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QtGlobal>
 
@@ -68,7 +68,7 @@ void registerConnectionMetaTypes() {
     qRegisterMetaType<vlx::GlobalSettings::TapTempoMode>("vlx::GlobalSettings::TapTempoMode");
     qRegisterMetaType<vlx::GlobalSettings::TunerDisplay>("vlx::GlobalSettings::TunerDisplay");
     qRegisterMetaType<vlx::LinkGroup>("vlx::LinkGroup");
-    qRegisterMetaType<vlx::LooperInterface::LooperData>("vlx::LooperInterface::LooperData");
+    qRegisterMetaType<vlx::LooperData>("vlx::LooperInterface::LooperData");
     qRegisterMetaType<vlx::MixerOutputID>("vlx::MixerOutputID");
     qRegisterMetaType<vlx::NodeData>("vlx::NodeData");
     qRegisterMetaType<vlx::OutputAssign>("vlx::OutputAssign");

@@ -16,7 +16,6 @@
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"
 #include "source/Builders/SdkValueTypes.h"
 #include "source/Handlers/FrontPanelHandler.h"
-#include "source/Interfaces/LooperInterface.h"
 #include "source/Shared/CurrentPresetStructs.h"
 #include "source/Shared/DeviceInfo.h"
 #include "source/Shared/GlobalSettings.h"
@@ -180,7 +179,7 @@ Q_DECLARE_METATYPE(vlx::SetlistChangedListEntry)
 Q_DECLARE_METATYPE(vlx::SetlistSongListEntry)
 Q_DECLARE_METATYPE(vlx::SetlistSongChangedListEntry)
 Q_DECLARE_METATYPE(vlx::SetlistSongRemovedListEntry)
-Q_DECLARE_METATYPE(vlx::LooperInterface::LooperData)
+Q_DECLARE_METATYPE(vlx::LooperData)
 Q_DECLARE_METATYPE(vlx::BVSLooperPosition)
 Q_DECLARE_METATYPE(vlx::TabType)
 Q_DECLARE_METATYPE(vlx::TemplateType)

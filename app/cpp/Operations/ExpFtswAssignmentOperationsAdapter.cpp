@@ -5,7 +5,7 @@
 #include "source/Core/BrevikStomp.h"
 #include "dsp4-utility/Signal.h"
 
-#include "ConnectionManager/ExpFtswAssignmentOperationsAdapter.h"
+#include "Operations/ExpFtswAssignmentOperationsAdapter.h"
 
 #include <array>
 #include <memory>

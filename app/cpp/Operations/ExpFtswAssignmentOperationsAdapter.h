@@ -35,7 +35,7 @@
 #include <mutex>
 #include <string>
 
-#include "ConnectionManager/ConnectionTypes.h"
+#include "Core/ConnectionTypes.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "UiModels/CloudPresetListModel.h"
+#include "Cloud/CloudPresetListModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
