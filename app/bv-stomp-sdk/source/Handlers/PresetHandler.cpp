@@ -1,5 +1,7 @@
 #include "source/Handlers/PresetHandler.h"
 
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "PresetMessage.pb.h"
@@ -201,6 +203,19 @@ PresetHandler::ReceiveStep PresetHandler::receiveStepFor(int member) {
          &receive<&PresetMessage::presetfootswitchcolorinactivechanged,
                   &CurrentPresetPart::handlePresetFootswitchColorInactiveChanged>},
     };
+    // A second row for a member would never be reached, as a repeated case label would not compile.
+    static_assert(
+        [] {
+            for (std::size_t first = 0; first < std::size(kRows); ++first) {
+                for (std::size_t second = first + 1; second < std::size(kRows); ++second) {
+                    if (kRows[first].member == kRows[second].member) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }(),
+        "one row per member");
     for (const Row& row : kRows) {
         if (row.member == member) {
             return row.step;
