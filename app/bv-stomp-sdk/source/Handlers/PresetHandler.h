@@ -12,99 +12,36 @@
 #include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"
+#include "source/Handlers/BlockPresetsPart.h"
+#include "source/Handlers/CurrentPresetPart.h"
+#include "source/Handlers/PresetHandlerShared.h"
+#include "source/Handlers/PresetListsPart.h"
+#include "source/Handlers/PresetNodesPart.h"
+#include "source/Handlers/PresetParametersPart.h"
+#include "source/Handlers/PresetScenesPart.h"
+#include "source/Handlers/PresetTransfersPart.h"
 #include "source/Shared/CurrentPresetStructs.h"
 #include "source/Shared/ModelRefs.h"
 #include "source/Shared/PresetLists.h"
 #include "source/Shared/PresetTabListTypes.h"
 
-class AllBlockPresetsResponse;
-class AmpControl1Changed;
-class AmpControl2Changed;
-class BlockPresetUpdated;
-class ClearFootswitchAssignment;
-class CloudPresetAdded;
-class CloudPresetRemoved;
-class CurrentPresetDataChanged;
-class CurrentPresetDataJsonResponse;
-class CurrentPresetInfoChanged;
-class ExpAutoOffTimeSet;
-class ExpPedalAssignmentAdded;
-class ExpPedalAssignmentChanged;
-class ExpPedalAssignmentRemoved;
-class FavoriteAdded;
-class FavoriteChanged;
-class FavoriteListResponse;
-class FavoriteMoved;
-class FavoriteRemoved;
-class FootswitchEffectsStateChanged;
-class FootswitchLinkGroupSet;
-class FxLoop1BypassChanged;
-class FxLoop1EnableChanged;
-class FxLoop2BypassChanged;
-class FxLoop2EnableChanged;
-class HeadphoneOutputStateChanged;
-class NextEmptyPresetSlotResponse;
-class OnLoadDefaultChanged;
-class OnLoadMidiMsgAssignmentAdded;
-class OnLoadMidiMsgAssignmentChanged;
-class OnLoadMidiMsgAssignmentRemoved;
-class Output1StateChanged;
-class Output2StateChanged;
-class ParameterChanged;
-class PresetChanged;
-class PresetErrorMessage;
-class PresetFootswitchColorActiveChanged;
-class PresetFootswitchColorInactiveChanged;
-class PresetInputImpedanceModeChanged;
-class PresetLevelChanged;
-class PresetListResponse;
-class PresetLoaded;
-class PresetMessage;
-class PresetSpilloverChanged;
-class ProductProfileResponse;
-class SetFootswitchAssignment;
-class UserPresetMoved;
-class VelmarMessageBVS;
 class CddAcdTranslator;
-class DspUnitHost;
-class SceneLoaded;
-class SceneCreated;
-class SceneDeleted;
-class SceneNameSet;
-class SceneMoved;
-class SceneListResponse;
-class NodeSceneEditSet;
-class FxLoop1SceneEditSet;
-class FxLoop2SceneEditSet;
-class NodeInserted;
-class NodeRemoved;
-class NodeMoved;
-class NodeReplaced;
-class TemplateSwitched;
-class NodeJsonResponse;
-class UndoReplaceNodeResponse;
-class ExportPresetResponse;
-class ImportPresetResponse;
+class ParameterChanged;
+class PresetMessage;
+class VelmarMessageBVS;
 
 namespace vlx {
 
 class PresetInterface;
 class ServerComm;
 
-// A parameter change this client sent whose echo has not come back yet.
-struct PendingParameterChange {
-    std::string groupId; // wire string
-    std::string nodeId;
-    std::string parameterId;
-
-    bool operator==(const PendingParameterChange& other) const {
-        return groupId == other.groupId && nodeId == other.nodeId && parameterId == other.parameterId;
-    }
-};
-
-// The worker-side half of the preset area. It keeps the current-preset model and the preset
-// lists in step with the device, turns the preset interface's requests into messages, and
-// carries the LZ4-compressed preset JSON both ways.
+// The worker-side half of the preset area, and the one object its users hold. It turns the
+// preset interface's requests into messages, and hands every message from the device to the
+// part of the area it belongs to through one table from message member to receive step. The
+// parts keep the state of their areas: the preset lists and favourites, the current preset,
+// the parameter road, the nodes, the scenes, the block presets, and preset import and export.
+// What several parts use (the send path, the pending echoes, the document buffer) the handler
+// owns and hands to them by reference.
 //
 // Echoes: the device reports every parameter and preset-level change, also the ones this
 // client caused, with the originator's id. A change this client applied at once is remembered
@@ -118,9 +55,9 @@ struct PendingParameterChange {
 class PresetHandler {
 public:
     // Working area for every decompression; a longer text counts as a decompression failure.
-    static constexpr std::size_t kDecompressionBufferSize = 300000;
+    static constexpr std::size_t kDecompressionBufferSize = DocumentBuffer::kSize;
     // At most this many pending parameter changes and pending preset levels are kept.
-    static constexpr std::size_t kMaxPendingEchoes = 256;
+    static constexpr std::size_t kMaxPendingEchoes = PresetEchoes::kMaxPendingEchoes;
 
     PresetHandler(ServerComm& serverComm, CddAcdTranslator& translator, PresetInterface& presetInterface,
                   ModelRefs modelRefs);
@@ -238,109 +175,35 @@ public:
     void undoReplaceNode(std::string originalNodeJson, GroupId groupId, NodeId nodeId);
     void updateBlockPreset(unsigned int index, NodeId nodeId, GroupId groupId);
 
-    // The inward parameter road (ParameterChanged); public for the node events, which apply a
-    // change the same way.
+    // The inward parameter road (ParameterChanged).
     void handleParameterChanged(const ParameterChanged& message);
 
     // For tests and the data-sync check.
-    const std::deque<PendingParameterChange>& pendingParameterChanges() const { return pendingParameterChanges_; }
-    const std::deque<float>& pendingPresetLevels() const { return pendingPresetLevels_; }
+    const std::deque<PendingParameterChange>& pendingParameterChanges() const { return echoes_.parameterChanges; }
+    const std::deque<float>& pendingPresetLevels() const { return echoes_.presetLevels; }
 
 private:
-    // The wire string of a group, or nothing (with an Error record) outside 0 to 11.
-    static std::optional<std::string> wireGroupId(GroupId groupId);
-    // The group of a wire string, exactly; nothing (and no record) for any other text.
-    static std::optional<GroupId> knownGroupId(const std::string& text);
-    void addPendingParameterChange(PendingParameterChange change);
-    void addPendingPresetLevel(float level);
-    // Decompresses into the working buffer; the text, or nothing when it fails.
-    std::optional<std::string> decompress(const std::string& compressed);
+    using ReceiveStep = void (*)(PresetHandler&, const PresetMessage&);
+    // The receive step of a member of PresetMessage; nothing for a member the handler does not take.
+    static ReceiveStep receiveStepFor(int member);
+    // The step of one row: reads the member with its getter and hands it to the part's step.
+    template <auto member, auto step> static void receive(PresetHandler& handler, const PresetMessage& message);
+    // The part that owns a receive step.
+    template <typename Part> Part& part();
 
-    // Receive steps.
-    void handlePresetListResponse(const PresetListResponse& message);
-    void handlePresetChanged(const PresetChanged& message);
-    void handleFavoriteListResponse(const FavoriteListResponse& message);
-    void handleFavoriteAdded(const FavoriteAdded& message);
-    void handleFavoriteChanged(const FavoriteChanged& message);
-    void handleFavoriteRemoved(const FavoriteRemoved& message);
-    void handleFavoriteMoved(const FavoriteMoved& message);
-    void handleUserPresetMoved(const UserPresetMoved& message);
-    void handleCloudPresetAdded(const CloudPresetAdded& message);
-    void handleCloudPresetRemoved(const CloudPresetRemoved& message);
-    void handlePresetLoaded(const PresetLoaded& message);
-    void handleNextEmptyPresetSlotResponse(const NextEmptyPresetSlotResponse& message);
-    void handlePresetErrorMessage(const PresetErrorMessage& message);
-
-    void handleCurrentPresetDataChanged(const CurrentPresetDataChanged& message);
-    void handleCurrentPresetInfoChanged(const CurrentPresetInfoChanged& message);
-    void handleCurrentPresetDataJsonResponse(const CurrentPresetDataJsonResponse& message);
-    void handleProductProfileResponse(const ProductProfileResponse& message);
-    void handleAllBlockPresetsResponse(const AllBlockPresetsResponse& message);
-    void handleBlockPresetUpdated(const BlockPresetUpdated& message);
-    void handleFxLoop1EnableChanged(const FxLoop1EnableChanged& message);
-    void handleFxLoop2EnableChanged(const FxLoop2EnableChanged& message);
-    void handleFxLoop1BypassChanged(const FxLoop1BypassChanged& message);
-    void handleFxLoop2BypassChanged(const FxLoop2BypassChanged& message);
-    void handleAmpControl1Changed(const AmpControl1Changed& message);
-    void handleAmpControl2Changed(const AmpControl2Changed& message);
-    void handlePresetSpilloverChanged(const PresetSpilloverChanged& message);
-    void handlePresetInputImpedanceModeChanged(const PresetInputImpedanceModeChanged& message);
-    void handleExpAutoOffTimeSet(const ExpAutoOffTimeSet& message);
-    void handleHeadphoneOutputStateChanged(const HeadphoneOutputStateChanged& message);
-    void handleOutput1StateChanged(const Output1StateChanged& message);
-    void handleOutput2StateChanged(const Output2StateChanged& message);
-    void handlePresetFootswitchColorActiveChanged(const PresetFootswitchColorActiveChanged& message);
-    void handlePresetFootswitchColorInactiveChanged(const PresetFootswitchColorInactiveChanged& message);
-    void handleFootswitchLinkGroupSet(const FootswitchLinkGroupSet& message);
-    void handleFootswitchEffectsStateChanged(const FootswitchEffectsStateChanged& message);
-    void handleOnLoadDefaultChanged(const OnLoadDefaultChanged& message);
-    void handlePresetLevelChanged(const PresetLevelChanged& message);
-    void handleSetFootswitchAssignment(const SetFootswitchAssignment& message);
-    void handleClearFootswitchAssignment(const ClearFootswitchAssignment& message);
-    void handleExpPedalAssignmentAdded(const ExpPedalAssignmentAdded& message);
-    void handleExpPedalAssignmentChanged(const ExpPedalAssignmentChanged& message);
-    void handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemoved& message);
-    void handleOnLoadMidiMsgAssignmentAdded(const OnLoadMidiMsgAssignmentAdded& message);
-    void handleOnLoadMidiMsgAssignmentChanged(const OnLoadMidiMsgAssignmentChanged& message);
-    void handleOnLoadMidiMsgAssignmentRemoved(const OnLoadMidiMsgAssignmentRemoved& message);
-
-    // Scenes.
-    void handleSceneLoaded(const SceneLoaded& message);
-    void handleSceneCreated(const SceneCreated& message);
-    void handleSceneDeleted(const SceneDeleted& message);
-    void handleSceneNameSet(const SceneNameSet& message);
-    void handleSceneMoved(const SceneMoved& message);
-    void handleSceneListResponse(const SceneListResponse& message);
-    void handleNodeSceneEditSet(const NodeSceneEditSet& message);
-    void handleFxLoop1SceneEditSet(const FxLoop1SceneEditSet& message);
-    void handleFxLoop2SceneEditSet(const FxLoop2SceneEditSet& message);
-
-    // Node events.
-    void handleNodeInserted(const NodeInserted& message);
-    void handleNodeRemoved(const NodeRemoved& message);
-    void handleNodeMoved(const NodeMoved& message);
-    void handleNodeReplaced(const NodeReplaced& message);
-    void handleTemplateSwitched(const TemplateSwitched& message);
-    void handleNodeJsonResponse(const NodeJsonResponse& message);
-    void handleUndoReplaceNodeResponse(const UndoReplaceNodeResponse& message);
-    // The node `nodeId` of `group` with the control data of its described controls; sets
-    // `displayName` to its model's first display name on the way. The caller holds the model's
-    // mutex. Throws for an unknown node or model.
-    NodeData describeNode(DspUnitHost& group, const std::string& nodeId, std::string& displayName);
-    // The first display name of a model; throws vlx::Exception for an unknown model.
-    std::string displayNameOf(const std::string& velmarId) const;
-
-    // Preset transfers.
-    void handleExportPresetResponse(const ExportPresetResponse& message);
-    void handleImportPresetResponse(const ImportPresetResponse& message);
-
-    ServerComm& serverComm_;
     PresetInterface& presetInterface_;
     ModelRefs modelRefs_;
-    CddAcdTranslator& translator_;
-    std::deque<PendingParameterChange> pendingParameterChanges_;
-    std::deque<float> pendingPresetLevels_;
-    std::string decompressionBuffer_;
+    PresetSender sender_;
+    PresetEchoes echoes_;
+    DocumentBuffer documents_;
+
+    PresetListsPart lists_;
+    CurrentPresetPart currentPreset_;
+    PresetParametersPart parameters_;
+    PresetNodesPart nodes_;
+    PresetScenesPart scenes_;
+    BlockPresetsPart blockPresets_;
+    PresetTransfersPart transfers_;
 };
 
 } // namespace vlx

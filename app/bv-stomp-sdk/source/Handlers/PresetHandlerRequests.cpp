@@ -131,7 +131,7 @@ void PresetHandler::setPresetLevel(float level) {
         model.host.setPresetLevel(level);
     }
     presetInterface_.presetLevelChanged(level);
-    addPendingPresetLevel(level);
+    echoes_.addPresetLevel(level);
 }
 
 // --- Steps that carry a function as JSON ---
@@ -277,7 +277,7 @@ void PresetHandler::setNodeSceneEdit(GroupId groupId, NodeId nodeId, bool enable
         return;
     }
     if (!enable) {
-        pendingParameterChanges_.clear();
+        echoes_.parameterChanges.clear();
     }
     send(buildSetNodeSceneEdit(*group, nodeId, enable));
 }

@@ -1,4 +1,4 @@
-// The preset handler's receive dispatch and the steps that keep the SDK's copy of the device's
+// The preset handler's part that keeps the SDK's copy of the device's
 // preset lists and favourites, plus the load, next-free-slot and error reports.
 //
 // Slot numbers from the device index the lists directly: index 0 of every list is a
@@ -13,14 +13,13 @@
 
 #include "PresetMessage.pb.h"
 #include "source/Handlers/HandlerFrame.h"
-#include "source/Handlers/PresetHandler.h"
+#include "source/Handlers/PresetListsPart.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace vlx {
 namespace {
 
-constexpr const char* kTag = "PresetHandler";
 constexpr const char* kUnexpectedListType = "Received unexpected PresetListType: %u";
 
 // The device's preset error codes, in code order.
@@ -110,208 +109,7 @@ template <typename Entry> void moveEntry(std::vector<Entry>& list, std::uint32_t
 
 } // namespace
 
-void PresetHandler::handleMessage(const PresetMessage& message) {
-    logReceived(kTag, message);
-    switch (message.type_case()) {
-    case PresetMessage::kCurrentPresetDataChanged:
-        handleCurrentPresetDataChanged(message.currentpresetdatachanged());
-        break;
-    case PresetMessage::kPresetListResponse:
-        handlePresetListResponse(message.presetlistresponse());
-        break;
-    case PresetMessage::kFavoriteListResponse:
-        handleFavoriteListResponse(message.favoritelistresponse());
-        break;
-    case PresetMessage::kPresetLoaded:
-        handlePresetLoaded(message.presetloaded());
-        break;
-    case PresetMessage::kCurrentPresetInfoChanged:
-        handleCurrentPresetInfoChanged(message.currentpresetinfochanged());
-        break;
-    case PresetMessage::kParameterChanged:
-        handleParameterChanged(message.parameterchanged());
-        break;
-    case PresetMessage::kPresetChanged:
-        handlePresetChanged(message.presetchanged());
-        break;
-    case PresetMessage::kUserPresetMoved:
-        handleUserPresetMoved(message.userpresetmoved());
-        break;
-    case PresetMessage::kCloudPresetAdded:
-        handleCloudPresetAdded(message.cloudpresetadded());
-        break;
-    case PresetMessage::kCloudPresetRemoved:
-        handleCloudPresetRemoved(message.cloudpresetremoved());
-        break;
-    case PresetMessage::kFavoriteAdded:
-        handleFavoriteAdded(message.favoriteadded());
-        break;
-    case PresetMessage::kFavoriteChanged:
-        handleFavoriteChanged(message.favoritechanged());
-        break;
-    case PresetMessage::kFavoriteRemoved:
-        handleFavoriteRemoved(message.favoriteremoved());
-        break;
-    case PresetMessage::kFavoriteMoved:
-        handleFavoriteMoved(message.favoritemoved());
-        break;
-    case PresetMessage::kNodeInserted:
-        handleNodeInserted(message.nodeinserted());
-        break;
-    case PresetMessage::kNodeRemoved:
-        handleNodeRemoved(message.noderemoved());
-        break;
-    case PresetMessage::kNodeMoved:
-        handleNodeMoved(message.nodemoved());
-        break;
-    case PresetMessage::kNodeReplaced:
-        handleNodeReplaced(message.nodereplaced());
-        break;
-    case PresetMessage::kProductProfileResponse:
-        handleProductProfileResponse(message.productprofileresponse());
-        break;
-    case PresetMessage::kTemplateSwitched:
-        handleTemplateSwitched(message.templateswitched());
-        break;
-    case PresetMessage::kFxLoop1EnableChanged:
-        handleFxLoop1EnableChanged(message.fxloop1enablechanged());
-        break;
-    case PresetMessage::kFxLoop2EnableChanged:
-        handleFxLoop2EnableChanged(message.fxloop2enablechanged());
-        break;
-    case PresetMessage::kFxLoop1BypassChanged:
-        handleFxLoop1BypassChanged(message.fxloop1bypasschanged());
-        break;
-    case PresetMessage::kFxLoop2BypassChanged:
-        handleFxLoop2BypassChanged(message.fxloop2bypasschanged());
-        break;
-    case PresetMessage::kPresetError:
-        handlePresetErrorMessage(message.preseterror());
-        break;
-    case PresetMessage::kSetFootswitchAssignment:
-        handleSetFootswitchAssignment(message.setfootswitchassignment());
-        break;
-    case PresetMessage::kClearFootswitchAssignment:
-        handleClearFootswitchAssignment(message.clearfootswitchassignment());
-        break;
-    case PresetMessage::kExpPedalAssignmentAdded:
-        handleExpPedalAssignmentAdded(message.exppedalassignmentadded());
-        break;
-    case PresetMessage::kExpPedalAssignmentRemoved:
-        handleExpPedalAssignmentRemoved(message.exppedalassignmentremoved());
-        break;
-    case PresetMessage::kExpPedalAssignmentChanged:
-        handleExpPedalAssignmentChanged(message.exppedalassignmentchanged());
-        break;
-    case PresetMessage::kAmpControl1Changed:
-        handleAmpControl1Changed(message.ampcontrol1changed());
-        break;
-    case PresetMessage::kAmpControl2Changed:
-        handleAmpControl2Changed(message.ampcontrol2changed());
-        break;
-    case PresetMessage::kPresetSpilloverChanged:
-        handlePresetSpilloverChanged(message.presetspilloverchanged());
-        break;
-    case PresetMessage::kPresetInputImpedanceModeChanged:
-        handlePresetInputImpedanceModeChanged(message.presetinputimpedancemodechanged());
-        break;
-    case PresetMessage::kHeadphoneOutputStateChanged:
-        handleHeadphoneOutputStateChanged(message.headphoneoutputstatechanged());
-        break;
-    case PresetMessage::kOutput1StateChanged:
-        handleOutput1StateChanged(message.output1statechanged());
-        break;
-    case PresetMessage::kOutput2StateChanged:
-        handleOutput2StateChanged(message.output2statechanged());
-        break;
-    case PresetMessage::kPresetLevelChanged:
-        handlePresetLevelChanged(message.presetlevelchanged());
-        break;
-    case PresetMessage::kCurrentPresetDataJsonResponse:
-        handleCurrentPresetDataJsonResponse(message.currentpresetdatajsonresponse());
-        break;
-    case PresetMessage::kNextEmptyPresetSlotResponse:
-        handleNextEmptyPresetSlotResponse(message.nextemptypresetslotresponse());
-        break;
-    case PresetMessage::kOnLoadMidiMsgAssignmentAdded:
-        handleOnLoadMidiMsgAssignmentAdded(message.onloadmidimsgassignmentadded());
-        break;
-    case PresetMessage::kOnLoadMidiMsgAssignmentRemoved:
-        handleOnLoadMidiMsgAssignmentRemoved(message.onloadmidimsgassignmentremoved());
-        break;
-    case PresetMessage::kOnLoadMidiMsgAssignmentChanged:
-        handleOnLoadMidiMsgAssignmentChanged(message.onloadmidimsgassignmentchanged());
-        break;
-    case PresetMessage::kExpAutoOffTimeSet:
-        handleExpAutoOffTimeSet(message.expautoofftimeset());
-        break;
-    case PresetMessage::kFootswitchLinkGroupSet:
-        handleFootswitchLinkGroupSet(message.footswitchlinkgroupset());
-        break;
-    case PresetMessage::kBlockPresetUpdated:
-        handleBlockPresetUpdated(message.blockpresetupdated());
-        break;
-    case PresetMessage::kOnLoadDefaultChanged:
-        handleOnLoadDefaultChanged(message.onloaddefaultchanged());
-        break;
-    case PresetMessage::kSceneLoaded:
-        handleSceneLoaded(message.sceneloaded());
-        break;
-    case PresetMessage::kSceneCreated:
-        handleSceneCreated(message.scenecreated());
-        break;
-    case PresetMessage::kSceneDeleted:
-        handleSceneDeleted(message.scenedeleted());
-        break;
-    case PresetMessage::kNodeSceneEditSet:
-        handleNodeSceneEditSet(message.nodesceneeditset());
-        break;
-    case PresetMessage::kSceneNameSet:
-        handleSceneNameSet(message.scenenameset());
-        break;
-    case PresetMessage::kFxLoop1SceneEditSet:
-        handleFxLoop1SceneEditSet(message.fxloop1sceneeditset());
-        break;
-    case PresetMessage::kFxLoop2SceneEditSet:
-        handleFxLoop2SceneEditSet(message.fxloop2sceneeditset());
-        break;
-    case PresetMessage::kExportPresetResponse:
-        handleExportPresetResponse(message.exportpresetresponse());
-        break;
-    case PresetMessage::kImportPresetResponse:
-        handleImportPresetResponse(message.importpresetresponse());
-        break;
-    case PresetMessage::kNodeJsonResponse:
-        handleNodeJsonResponse(message.nodejsonresponse());
-        break;
-    case PresetMessage::kUndoReplaceNodeResponse:
-        handleUndoReplaceNodeResponse(message.undoreplacenoderesponse());
-        break;
-    case PresetMessage::kSceneListResponse:
-        handleSceneListResponse(message.scenelistresponse());
-        break;
-    case PresetMessage::kSceneMoved:
-        handleSceneMoved(message.scenemoved());
-        break;
-    case PresetMessage::kFootswitchEffectsStateChanged:
-        handleFootswitchEffectsStateChanged(message.footswitcheffectsstatechanged());
-        break;
-    case PresetMessage::kAllBlockPresetsResponse:
-        handleAllBlockPresetsResponse(message.allblockpresetsresponse());
-        break;
-    case PresetMessage::kPresetFootswitchColorActiveChanged:
-        handlePresetFootswitchColorActiveChanged(message.presetfootswitchcoloractivechanged());
-        break;
-    case PresetMessage::kPresetFootswitchColorInactiveChanged:
-        handlePresetFootswitchColorInactiveChanged(message.presetfootswitchcolorinactivechanged());
-        break;
-    default:
-        VLX_LOG_ERROR(kUnexpectedMessageType, static_cast<unsigned>(message.type_case()));
-        break;
-    }
-}
-
-void PresetHandler::handlePresetListResponse(const PresetListResponse& message) {
+void PresetListsPart::handlePresetListResponse(const PresetListResponse& message) {
     const auto list = presetList(*modelRefs_.dataSyncStatus, message.listenum());
     if (!list) {
         VLX_LOG_ERROR(kUnexpectedListType, message.listenum());
@@ -338,7 +136,7 @@ void PresetHandler::handlePresetListResponse(const PresetListResponse& message) 
     }
 }
 
-void PresetHandler::handlePresetChanged(const PresetChanged& message) {
+void PresetListsPart::handlePresetChanged(const PresetChanged& message) {
     const auto list = presetList(*modelRefs_.dataSyncStatus, message.listenum());
     if (!list) {
         VLX_LOG_ERROR(kUnexpectedListType, message.listenum());
@@ -358,7 +156,7 @@ void PresetHandler::handlePresetChanged(const PresetChanged& message) {
     presetInterface_.presetListEntriesChanged(changes);
 }
 
-void PresetHandler::handleFavoriteListResponse(const FavoriteListResponse& message) {
+void PresetListsPart::handleFavoriteListResponse(const FavoriteListResponse& message) {
     PresetLists& lists = *modelRefs_.dataSyncStatus;
     std::vector<std::uint32_t> favorites(1, 0); // the placeholder
     favorites.reserve(static_cast<std::size_t>(message.record_size()) + 1);
@@ -370,7 +168,7 @@ void PresetHandler::handleFavoriteListResponse(const FavoriteListResponse& messa
     presetInterface_.favoritePresetListUpdate(std::vector<unsigned int>(lists.favorites.begin(), lists.favorites.end()));
 }
 
-void PresetHandler::handleFavoriteAdded(const FavoriteAdded& message) {
+void PresetListsPart::handleFavoriteAdded(const FavoriteAdded& message) {
     PresetLists& lists = *modelRefs_.dataSyncStatus;
     if (!isDeviceSlot(lists.userPresets.size(), message.presetslot())) {
         VLX_LOG_ERROR("Failed to handle FavoriteAdded. Favorite slot: %u, User slot: %u", message.favoriteslot(),
@@ -384,7 +182,7 @@ void PresetHandler::handleFavoriteAdded(const FavoriteAdded& message) {
     presetInterface_.favoritePresetAdded(message.favoriteslot(), message.presetslot(), entry);
 }
 
-void PresetHandler::handleFavoriteChanged(const FavoriteChanged& message) {
+void PresetListsPart::handleFavoriteChanged(const FavoriteChanged& message) {
     PresetLists& lists = *modelRefs_.dataSyncStatus;
     std::vector<FavoriteSlot> changes;
     for (const FavoriteChangedRecord& record : message.record()) {
@@ -403,7 +201,7 @@ void PresetHandler::handleFavoriteChanged(const FavoriteChanged& message) {
     presetInterface_.favoriteListEntriesChanged(changes);
 }
 
-void PresetHandler::handleFavoriteRemoved(const FavoriteRemoved& message) {
+void PresetListsPart::handleFavoriteRemoved(const FavoriteRemoved& message) {
     std::vector<std::uint32_t>& favorites = modelRefs_.dataSyncStatus->favorites;
     if (isDeviceSlot(favorites.size(), message.favoriteslot())) {
         favorites.erase(favorites.begin() + message.favoriteslot());
@@ -413,7 +211,7 @@ void PresetHandler::handleFavoriteRemoved(const FavoriteRemoved& message) {
     presetInterface_.favoritePresetRemoved(message.favoriteslot(), message.presetslot());
 }
 
-void PresetHandler::handleFavoriteMoved(const FavoriteMoved& message) {
+void PresetListsPart::handleFavoriteMoved(const FavoriteMoved& message) {
     PresetLists& lists = *modelRefs_.dataSyncStatus;
     const std::uint32_t oldSlot = message.oldslot();
     const std::uint32_t newSlot = message.newslot();
@@ -440,7 +238,7 @@ void PresetHandler::handleFavoriteMoved(const FavoriteMoved& message) {
     presetInterface_.favoriteListEntriesChanged(changes);
 }
 
-void PresetHandler::handleUserPresetMoved(const UserPresetMoved& message) {
+void PresetListsPart::handleUserPresetMoved(const UserPresetMoved& message) {
     std::vector<PresetDisplayData>& userPresets = modelRefs_.dataSyncStatus->userPresets;
     const std::uint32_t oldSlot = message.oldslot();
     const std::uint32_t newSlot = message.newslot();
@@ -463,7 +261,7 @@ void PresetHandler::handleUserPresetMoved(const UserPresetMoved& message) {
     presetInterface_.presetListEntriesChanged(changes);
 }
 
-void PresetHandler::handleCloudPresetAdded(const CloudPresetAdded& message) {
+void PresetListsPart::handleCloudPresetAdded(const CloudPresetAdded& message) {
     const PresetDisplayData entry{message.displayname(), message.activecolor(), message.inactivecolor()};
     std::vector<PresetDisplayData>& cloudPresets = modelRefs_.dataSyncStatus->cloudPresets;
     try {
@@ -476,7 +274,7 @@ void PresetHandler::handleCloudPresetAdded(const CloudPresetAdded& message) {
     presetInterface_.cloudPresetAdded(entry);
 }
 
-void PresetHandler::handleCloudPresetRemoved(const CloudPresetRemoved& message) {
+void PresetListsPart::handleCloudPresetRemoved(const CloudPresetRemoved& message) {
     std::vector<PresetDisplayData>& cloudPresets = modelRefs_.dataSyncStatus->cloudPresets;
     if (isDeviceSlot(cloudPresets.size(), message.cloudslot())) {
         cloudPresets.erase(cloudPresets.begin() + message.cloudslot());
@@ -486,7 +284,7 @@ void PresetHandler::handleCloudPresetRemoved(const CloudPresetRemoved& message) 
     presetInterface_.cloudPresetRemoved(message.cloudslot());
 }
 
-void PresetHandler::handlePresetLoaded(const PresetLoaded& message) {
+void PresetListsPart::handlePresetLoaded(const PresetLoaded& message) {
     const std::optional<TabType> tab = wireEnum<TabType>(message.tabenum());
     if (!tab) {
         VLX_LOG_ERROR("Tab type %u out of range; PresetLoaded dropped.", message.tabenum());
@@ -497,14 +295,14 @@ void PresetHandler::handlePresetLoaded(const PresetLoaded& message) {
                                   message.presetslot(), message.sync());
 }
 
-void PresetHandler::handleNextEmptyPresetSlotResponse(const NextEmptyPresetSlotResponse& message) {
+void PresetListsPart::handleNextEmptyPresetSlotResponse(const NextEmptyPresetSlotResponse& message) {
     presetInterface_.nextEmptyPresetSlotReceived(message.presetslot());
 }
 
-void PresetHandler::handlePresetErrorMessage(const PresetErrorMessage& message) {
+void PresetListsPart::handlePresetErrorMessage(const PresetErrorMessage& message) {
     if (message.error() == 3) {
         // The device refused a parameter change: no echo will come for any pending change.
-        pendingParameterChanges_.clear();
+        echoes_.parameterChanges.clear();
     }
     emitFailureSignal(presetInterface_, message.error(), kFailureSignals);
 }

@@ -21,7 +21,7 @@
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Builders/PresetBuilders.h"
-#include "source/Handlers/PresetHandler.h"
+#include "source/Handlers/PresetParametersPart.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
 #include "source/Models/OutsideValues.h"
@@ -59,7 +59,7 @@ std::optional<WireValueVariant> wireValueOf(const ParameterChanged& message) {
 
 } // namespace
 
-std::vector<std::string> PresetHandler::removeIgnoredParameters(const std::vector<std::string>& parameterIds) {
+std::vector<std::string> PresetParametersPart::removeIgnoredParameters(const std::vector<std::string>& parameterIds) {
     std::vector<std::string> reported;
     reported.reserve(parameterIds.size());
     for (const std::string& id : parameterIds) {
@@ -70,7 +70,7 @@ std::vector<std::string> PresetHandler::removeIgnoredParameters(const std::vecto
     return reported;
 }
 
-void PresetHandler::changeParameter(GroupId groupId, NodeId nodeId, ParameterId parameterId,
+void PresetParametersPart::changeParameter(GroupId groupId, NodeId nodeId, ParameterId parameterId,
                                     DisplayDataVariant displayData) {
     // A group outside 0 to 11 is refused (wireGroupId logs it) rather than sent as G1: the
     // change would land on another node.
@@ -117,42 +117,42 @@ void PresetHandler::changeParameter(GroupId groupId, NodeId nodeId, ParameterId 
         model.setParameterValue(unit, *group, nodeId, parameterId, wireValue);
     }
     presetInterface_.parameterChanged(*group, nodeId, parameterId, shown, true);
-    send(std::visit([&](const auto& value) { return buildChangeParameter(*group, nodeId, parameterId, value); },
+    sender_.send(std::visit([&](const auto& value) { return buildChangeParameter(*group, nodeId, parameterId, value); },
                     wireValue));
     // Recorded whether or not the connection took the message: a refused send is cleared by
     // the next change from another originator.
-    addPendingParameterChange({*group, nodeId, parameterId});
+    echoes_.addParameterChange({*group, nodeId, parameterId});
 }
 
 namespace {
 
 template <typename Value>
-void sendWire(PresetHandler& handler, std::deque<PendingParameterChange>& pending, const std::string& groupId,
+void sendWire(PresetSender& sender, std::deque<PendingParameterChange>& pending, const std::string& groupId,
               const NodeId& nodeId, const ParameterId& parameterId, const Value& value) {
     const PendingParameterChange change{groupId, nodeId, parameterId};
     pending.erase(std::remove(pending.begin(), pending.end(), change), pending.end());
-    handler.send(buildChangeParameter(groupId, nodeId, parameterId, value));
+    sender.send(buildChangeParameter(groupId, nodeId, parameterId, value));
 }
 
 } // namespace
 
 // Nothing is applied or recorded here: the device's report of this change finds no pending
 // record and takes the inward road.
-void PresetHandler::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId,
+void PresetParametersPart::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId,
                                         std::string value) {
-    sendWire(*this, pendingParameterChanges_, groupId, nodeId, parameterId, value);
+    sendWire(sender_, echoes_.parameterChanges, groupId, nodeId, parameterId, value);
 }
-void PresetHandler::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, int value) {
-    sendWire(*this, pendingParameterChanges_, groupId, nodeId, parameterId, value);
+void PresetParametersPart::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, int value) {
+    sendWire(sender_, echoes_.parameterChanges, groupId, nodeId, parameterId, value);
 }
-void PresetHandler::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, float value) {
-    sendWire(*this, pendingParameterChanges_, groupId, nodeId, parameterId, value);
+void PresetParametersPart::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, float value) {
+    sendWire(sender_, echoes_.parameterChanges, groupId, nodeId, parameterId, value);
 }
-void PresetHandler::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, bool value) {
-    sendWire(*this, pendingParameterChanges_, groupId, nodeId, parameterId, value);
+void PresetParametersPart::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, bool value) {
+    sendWire(sender_, echoes_.parameterChanges, groupId, nodeId, parameterId, value);
 }
 
-void PresetHandler::handleParameterChanged(const ParameterChanged& message) {
+void PresetParametersPart::handleParameterChanged(const ParameterChanged& message) {
     VelmarLogger::log(kParametersTag, "Handling ParameterChanged message.");
     const std::string& groupId = message.groupid();
     const std::string& nodeId = message.nodeid();
@@ -166,16 +166,16 @@ void PresetHandler::handleParameterChanged(const ParameterChanged& message) {
         std::lock_guard lock(model.mutex);
         if (message.originatorid() == model.clientId) {
             const PendingParameterChange change{groupId, nodeId, parameterId};
-            const auto echo = std::find(pendingParameterChanges_.begin(), pendingParameterChanges_.end(), change);
-            if (echo != pendingParameterChanges_.end()) {
+            const auto echo = std::find(echoes_.parameterChanges.begin(), echoes_.parameterChanges.end(), change);
+            if (echo != echoes_.parameterChanges.end()) {
                 // Our own change, already applied and reported.
-                pendingParameterChanges_.erase(echo);
+                echoes_.parameterChanges.erase(echo);
                 return;
             }
         } else {
             // Another client (or the device's own controls) moved something: the echoes we
             // still wait for may never match what the device now holds.
-            pendingParameterChanges_.clear();
+            echoes_.parameterChanges.clear();
         }
 
         // One lookup of the unit serves the value check, the apply and the model id of the

@@ -1,4 +1,4 @@
-#include "source/Handlers/PresetHandler.h"
+#include "source/Handlers/PresetTransfersPart.h"
 
 #include <optional>
 #include <string>
@@ -13,8 +13,8 @@ namespace vlx {
 // Exported and imported preset texts are handed on exactly as they decompress: nothing here
 // parses them, and the preset names inside are the device's, unchecked.
 
-void PresetHandler::handleExportPresetResponse(const ExportPresetResponse& message) {
-    const std::optional<std::string> text = decompress(message.presetjson());
+void PresetTransfersPart::handleExportPresetResponse(const ExportPresetResponse& message) {
+    const std::optional<std::string> text = documents_.decompress(message.presetjson());
     if (!text) {
         VLX_LOG_ERROR("Failed to decompress exported preset json.");
         return;
@@ -27,8 +27,8 @@ void PresetHandler::handleExportPresetResponse(const ExportPresetResponse& messa
     presetInterface_.exportPresetResponse(*text, *list, message.presetslot());
 }
 
-void PresetHandler::handleImportPresetResponse(const ImportPresetResponse& message) {
-    const std::optional<std::string> text = decompress(message.presetjson());
+void PresetTransfersPart::handleImportPresetResponse(const ImportPresetResponse& message) {
+    const std::optional<std::string> text = documents_.decompress(message.presetjson());
     if (!text) {
         // The importing side waits for an answer: end its transfer with the import failure.
         VLX_LOG_ERROR("Failed to decompress imported preset json.");

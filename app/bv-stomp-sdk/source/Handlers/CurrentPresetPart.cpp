@@ -1,6 +1,6 @@
-// The preset handler's receive steps for the current preset: the whole preset document, its
-// name and flags, its JSON text, the product profile, the block presets, and the events that
-// change one setting or assignment at a time.
+// The preset handler's part for the current preset: the whole preset document, its name and
+// flags, its JSON text, the product profile, and the events that change one setting or
+// assignment at a time.
 //
 // Every write to the current-preset model holds its mutex, since the preset interface's direct
 // queries read the model on the GUI thread. What a signal carries is copied under the lock and
@@ -19,7 +19,7 @@
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Handlers/HandlerFrame.h"
-#include "source/Handlers/PresetHandler.h"
+#include "source/Handlers/CurrentPresetPart.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
 #include "source/Models/OutsideValues.h"
@@ -31,9 +31,6 @@ namespace {
 using Json = nlohmann::json;
 // Keeps the members in the order of the text: the device's preset JSON is handed on as it came.
 using OrderedJson = nlohmann::ordered_json;
-
-// Block presets of this model also carry the ids of their two cabinets.
-constexpr const char* kCabinetModelId = "ACD_CabSimBVS";
 
 // The output-mixer keys in OutputType order, and each output's destinations in the order of
 // its three routing flags.
@@ -86,12 +83,6 @@ PresetSections readPresetSections(const Json& preset) {
     sections.colorActive = optionalColor(preset, "presetFootswitchColorActive");
     sections.colorInactive = optionalColor(preset, "presetFootswitchColorInactive");
     return sections;
-}
-
-BlockPresetData readBlockPreset(const OrderedJson& entry) {
-    return {entry.at("name").get<std::string>(), entry.at("dualCabsEnabled").get<bool>(),
-            entry.at("cab1Id").get<std::string>(), entry.at("cab2Id").get<std::string>(),
-            entry.at("favorite").get<bool>()};
 }
 
 // The pedal function of the kind "func" names; nothing for a kind without a reader. Throws the
@@ -184,9 +175,9 @@ void applyOutputState(CurrentPresetModel& model, bool enable, std::uint32_t outp
 
 } // namespace
 
-void PresetHandler::handleCurrentPresetDataChanged(const CurrentPresetDataChanged& message) {
+void CurrentPresetPart::handleCurrentPresetDataChanged(const CurrentPresetDataChanged& message) {
     const bool sceneLoaded = message.sceneloaded();
-    const std::optional<std::string> text = decompress(message.presetjson());
+    const std::optional<std::string> text = documents_.decompress(message.presetjson());
     if (!text) {
         VLX_LOG_ERROR("Failed to decompressed preset json.");
         return;
@@ -252,7 +243,7 @@ void PresetHandler::handleCurrentPresetDataChanged(const CurrentPresetDataChange
     presetInterface_.onLoadMidiMsgAssignmentsUpdated(std::move(onLoadMidiMsgAssignments));
 }
 
-void PresetHandler::handleCurrentPresetInfoChanged(const CurrentPresetInfoChanged& message) {
+void CurrentPresetPart::handleCurrentPresetInfoChanged(const CurrentPresetInfoChanged& message) {
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.displayName = message.displayname();
         model.isDirty = message.isdirty();
@@ -262,8 +253,8 @@ void PresetHandler::handleCurrentPresetInfoChanged(const CurrentPresetInfoChange
     presetInterface_.currentPresetInfoChanged(message.displayname(), message.isdirty(), message.isfavorite());
 }
 
-void PresetHandler::handleCurrentPresetDataJsonResponse(const CurrentPresetDataJsonResponse& message) {
-    const std::optional<std::string> text = decompress(message.presetjson());
+void CurrentPresetPart::handleCurrentPresetDataJsonResponse(const CurrentPresetDataJsonResponse& message) {
+    const std::optional<std::string> text = documents_.decompress(message.presetjson());
     if (!text) {
         VLX_LOG_ERROR("Failed to decompressed impoted preset json.");
         return;
@@ -279,7 +270,7 @@ void PresetHandler::handleCurrentPresetDataJsonResponse(const CurrentPresetDataJ
     presetInterface_.currentPresetDataReceived(std::move(compact));
 }
 
-void PresetHandler::handleProductProfileResponse(const ProductProfileResponse& message) {
+void CurrentPresetPart::handleProductProfileResponse(const ProductProfileResponse& message) {
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
     try {
         const OrderedJson document = parseJsonInput<OrderedJson>(message.profilejson());
@@ -300,90 +291,47 @@ void PresetHandler::handleProductProfileResponse(const ProductProfileResponse& m
     presetInterface_.productProfileReceived(std::move(stored));
 }
 
-void PresetHandler::handleAllBlockPresetsResponse(const AllBlockPresetsResponse& message) {
-    const std::optional<std::string> text = decompress(message.blockpresetsmap());
-    if (!text) {
-        VLX_LOG_ERROR("Failed to decompressed preset json.");
-        return;
-    }
-    PresetInterface::BlockPresetMap blockPresets;
-    try {
-        const OrderedJson document = parseJsonInput<OrderedJson>(*text);
-        for (const auto& [modelId, entries] : document.get_ref<const OrderedJson::object_t&>()) {
-            std::vector<BlockPresetData>& presets = blockPresets[modelId];
-            for (const OrderedJson& entry : entries.get_ref<const OrderedJson::array_t&>()) {
-                presets.push_back(readBlockPreset(entry));
-            }
-        }
-    } catch (const std::exception& error) {
-        VLX_LOG_ERROR("Invalid block preset map received: %s", error.what());
-        return;
-    }
-    presetInterface_.allBlockPresetsReceived(std::move(blockPresets));
-}
-
-void PresetHandler::handleBlockPresetUpdated(const BlockPresetUpdated& message) {
-    const int count = message.blocknames_size();
-    if (message.dualcabsenabled_size() != count || message.favoriteblocks_size() != count) {
-        VLX_LOG_ERROR("Mismatched block preset names and dual cab or favorite block data.");
-        return;
-    }
-    const bool cabinet = message.velmarid() == kCabinetModelId;
-    if (cabinet && (message.cab1names_size() != count || message.cab2names_size() != count)) {
-        VLX_LOG_ERROR("Mismatched block preset names and dual cab data.");
-        return;
-    }
-    std::vector<BlockPresetData> presets;
-    presets.reserve(static_cast<std::size_t>(count));
-    for (int index = 0; index < count; ++index) {
-        presets.push_back({message.blocknames(index), message.dualcabsenabled(index),
-                           cabinet ? message.cab1names(index) : std::string(),
-                           cabinet ? message.cab2names(index) : std::string(), message.favoriteblocks(index)});
-    }
-    presetInterface_.blockPresetUpdated(message.velmarid(), std::move(presets));
-}
-
-void PresetHandler::handleFxLoop1EnableChanged(const FxLoop1EnableChanged& message) {
+void CurrentPresetPart::handleFxLoop1EnableChanged(const FxLoop1EnableChanged& message) {
     const bool stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.fxLoopState.fxLoop1Enabled = message.enable();
     });
     presetInterface_.fxLoop1EnableChanged(stored);
 }
 
-void PresetHandler::handleFxLoop2EnableChanged(const FxLoop2EnableChanged& message) {
+void CurrentPresetPart::handleFxLoop2EnableChanged(const FxLoop2EnableChanged& message) {
     const bool stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.fxLoopState.fxLoop2Enabled = message.enable();
     });
     presetInterface_.fxLoop2EnableChanged(stored);
 }
 
-void PresetHandler::handleFxLoop1BypassChanged(const FxLoop1BypassChanged& message) {
+void CurrentPresetPart::handleFxLoop1BypassChanged(const FxLoop1BypassChanged& message) {
     const bool stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.fxLoopState.fxLoop1Bypassed = message.bypass();
     });
     presetInterface_.fxLoop1BypassChanged(stored);
 }
 
-void PresetHandler::handleFxLoop2BypassChanged(const FxLoop2BypassChanged& message) {
+void CurrentPresetPart::handleFxLoop2BypassChanged(const FxLoop2BypassChanged& message) {
     const bool stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.fxLoopState.fxLoop2Bypassed = message.bypass();
     });
     presetInterface_.fxLoop2BypassChanged(stored);
 }
 
-void PresetHandler::handleAmpControl1Changed(const AmpControl1Changed& message) {
+void CurrentPresetPart::handleAmpControl1Changed(const AmpControl1Changed& message) {
     const bool stored = modelRefs_.currentPresetModel->withLock(
                                   [&](CurrentPresetModel& model) { return model.ampControl1 = message.ison(); });
     presetInterface_.ampControl1Changed(stored);
 }
 
-void PresetHandler::handleAmpControl2Changed(const AmpControl2Changed& message) {
+void CurrentPresetPart::handleAmpControl2Changed(const AmpControl2Changed& message) {
     const bool stored = modelRefs_.currentPresetModel->withLock(
                                   [&](CurrentPresetModel& model) { return model.ampControl2 = message.ison(); });
     presetInterface_.ampControl2Changed(stored);
 }
 
-void PresetHandler::handlePresetSpilloverChanged(const PresetSpilloverChanged& message) {
+void CurrentPresetPart::handlePresetSpilloverChanged(const PresetSpilloverChanged& message) {
     const bool stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.host.setSpillover(message.ison());
         return model.host.getSpillover();
@@ -391,48 +339,48 @@ void PresetHandler::handlePresetSpilloverChanged(const PresetSpilloverChanged& m
     presetInterface_.presetSpilloverChanged(stored);
 }
 
-void PresetHandler::handlePresetInputImpedanceModeChanged(const PresetInputImpedanceModeChanged& message) {
+void CurrentPresetPart::handlePresetInputImpedanceModeChanged(const PresetInputImpedanceModeChanged& message) {
     std::string stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.inputImpedanceMode = message.presetinputimpedancemode();
     });
     presetInterface_.inputImpedanceChanged(std::move(stored));
 }
 
-void PresetHandler::handleExpAutoOffTimeSet(const ExpAutoOffTimeSet& message) {
+void CurrentPresetPart::handleExpAutoOffTimeSet(const ExpAutoOffTimeSet& message) {
     const float stored = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         return model.expAutoOffTimeMs = message.expautoofftimems();
     });
     presetInterface_.expAutoOffTimeSet(stored);
 }
 
-void PresetHandler::handleHeadphoneOutputStateChanged(const HeadphoneOutputStateChanged& message) {
+void CurrentPresetPart::handleHeadphoneOutputStateChanged(const HeadphoneOutputStateChanged& message) {
     applyOutputState(*modelRefs_.currentPresetModel, message.enable(), message.output(), Headphones,
                      presetInterface_.headphoneOutputStateChanged);
 }
 
-void PresetHandler::handleOutput1StateChanged(const Output1StateChanged& message) {
+void CurrentPresetPart::handleOutput1StateChanged(const Output1StateChanged& message) {
     applyOutputState(*modelRefs_.currentPresetModel, message.enable(), message.output(), Output1,
                      presetInterface_.output1StateChanged);
 }
 
-void PresetHandler::handleOutput2StateChanged(const Output2StateChanged& message) {
+void CurrentPresetPart::handleOutput2StateChanged(const Output2StateChanged& message) {
     applyOutputState(*modelRefs_.currentPresetModel, message.enable(), message.output(), Output2,
                      presetInterface_.output2StateChanged);
 }
 
-void PresetHandler::handlePresetFootswitchColorActiveChanged(const PresetFootswitchColorActiveChanged& message) {
+void CurrentPresetPart::handlePresetFootswitchColorActiveChanged(const PresetFootswitchColorActiveChanged& message) {
     if (const std::optional<RgbColor> color = footswitchColor(message.value())) {
         presetInterface_.presetFootswitchColorActiveChanged(*color);
     }
 }
 
-void PresetHandler::handlePresetFootswitchColorInactiveChanged(const PresetFootswitchColorInactiveChanged& message) {
+void CurrentPresetPart::handlePresetFootswitchColorInactiveChanged(const PresetFootswitchColorInactiveChanged& message) {
     if (const std::optional<RgbColor> color = footswitchColor(message.value())) {
         presetInterface_.presetFootswitchColorInactiveChanged(*color);
     }
 }
 
-void PresetHandler::handleFootswitchLinkGroupSet(const FootswitchLinkGroupSet& message) {
+void CurrentPresetPart::handleFootswitchLinkGroupSet(const FootswitchLinkGroupSet& message) {
     const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress());
     if (!address) {
         return;
@@ -445,17 +393,13 @@ void PresetHandler::handleFootswitchLinkGroupSet(const FootswitchLinkGroupSet& m
     presetInterface_.footswitchLinkGroupSet(*address, *group);
 }
 
-void PresetHandler::handleFootswitchEffectsStateChanged(const FootswitchEffectsStateChanged& message) {
+void CurrentPresetPart::handleFootswitchEffectsStateChanged(const FootswitchEffectsStateChanged& message) {
     if (const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress())) {
         presetInterface_.footswitchEffectsStateChanged(*address, message.newisactive());
     }
 }
 
-void PresetHandler::handleOnLoadDefaultChanged(const OnLoadDefaultChanged& message) {
-    presetInterface_.onLoadDefaultChanged(message.velmarid(), static_cast<int>(message.index()));
-}
-
-void PresetHandler::handlePresetLevelChanged(const PresetLevelChanged& message) {
+void CurrentPresetPart::handlePresetLevelChanged(const PresetLevelChanged& message) {
     if (!outsidevalues::isPresetLevel(message.presetlevel())) {
         VLX_LOG_ERROR("Preset level refused, out of range: %g", static_cast<double>(message.presetlevel()));
         return;
@@ -465,9 +409,9 @@ void PresetHandler::handlePresetLevelChanged(const PresetLevelChanged& message) 
         const int ownId = m.clientId;
         if ((ownId == 1 || ownId == 3) && message.originatorid() == static_cast<std::uint32_t>(ownId)) {
             // The echo of a level this client already applied and reported: drop it once.
-            for (auto pending = pendingPresetLevels_.begin(); pending != pendingPresetLevels_.end(); ++pending) {
+            for (auto pending = echoes_.presetLevels.begin(); pending != echoes_.presetLevels.end(); ++pending) {
                 if (*pending == message.presetlevel()) {
-                    pendingPresetLevels_.erase(pending);
+                    echoes_.presetLevels.erase(pending);
                     return std::nullopt;
                 }
             }
@@ -480,7 +424,7 @@ void PresetHandler::handlePresetLevelChanged(const PresetLevelChanged& message) 
     }
 }
 
-void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment& message) {
+void CurrentPresetPart::handleSetFootswitchAssignment(const SetFootswitchAssignment& message) {
     const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress());
     if (!address) {
         return;
@@ -502,7 +446,7 @@ void PresetHandler::handleSetFootswitchAssignment(const SetFootswitchAssignment&
     presetInterface_.footswitchAssignmentChanged(*address, message.functionindex(), std::move(function));
 }
 
-void PresetHandler::handleClearFootswitchAssignment(const ClearFootswitchAssignment& message) {
+void CurrentPresetPart::handleClearFootswitchAssignment(const ClearFootswitchAssignment& message) {
     const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress());
     if (!address) {
         return;
@@ -517,7 +461,7 @@ void PresetHandler::handleClearFootswitchAssignment(const ClearFootswitchAssignm
     presetInterface_.footswitchAssignmentCleared(*address, message.functionindex());
 }
 
-void PresetHandler::handleExpPedalAssignmentAdded(const ExpPedalAssignmentAdded& message) {
+void CurrentPresetPart::handleExpPedalAssignmentAdded(const ExpPedalAssignmentAdded& message) {
     const std::optional<ExpPedalType> type = pedalType(message.exppedaltypeenum());
     if (!type) {
         return;
@@ -531,7 +475,7 @@ void PresetHandler::handleExpPedalAssignmentAdded(const ExpPedalAssignmentAdded&
     presetInterface_.expPedalAssignmentAdded(*type, std::move(*function));
 }
 
-void PresetHandler::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChanged& message) {
+void CurrentPresetPart::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChanged& message) {
     const std::optional<ExpPedalType> type = pedalType(message.exppedaltypeenum());
     if (!type) {
         return;
@@ -551,7 +495,7 @@ void PresetHandler::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChan
     presetInterface_.expPedalAssignmentChanged(*type, static_cast<int>(message.functionindex()), std::move(*function));
 }
 
-void PresetHandler::handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemoved& message) {
+void CurrentPresetPart::handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemoved& message) {
     const std::optional<ExpPedalType> type = pedalType(message.exppedaltypeenum());
     if (!type) {
         return;
@@ -565,7 +509,7 @@ void PresetHandler::handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemo
     presetInterface_.expPedalAssignmentRemoved(*type, static_cast<int>(message.functionindex()));
 }
 
-void PresetHandler::handleOnLoadMidiMsgAssignmentAdded(const OnLoadMidiMsgAssignmentAdded& message) {
+void CurrentPresetPart::handleOnLoadMidiMsgAssignmentAdded(const OnLoadMidiMsgAssignmentAdded& message) {
     const std::optional<OnLoadMidiMessageFunction> function = readMidiFunction(message.onloadmidimsgfuncjson());
     if (!function) {
         return;
@@ -575,7 +519,7 @@ void PresetHandler::handleOnLoadMidiMsgAssignmentAdded(const OnLoadMidiMsgAssign
     presetInterface_.onLoadMidiMsgAssignmentAdded(*function);
 }
 
-void PresetHandler::handleOnLoadMidiMsgAssignmentChanged(const OnLoadMidiMsgAssignmentChanged& message) {
+void CurrentPresetPart::handleOnLoadMidiMsgAssignmentChanged(const OnLoadMidiMsgAssignmentChanged& message) {
     const std::optional<OnLoadMidiMessageFunction> function = readMidiFunction(message.messagejson());
     if (!function) {
         return;
@@ -586,7 +530,7 @@ void PresetHandler::handleOnLoadMidiMsgAssignmentChanged(const OnLoadMidiMsgAssi
     presetInterface_.onLoadMidiMsgAssignmentChanged(message.messageindex(), *function);
 }
 
-void PresetHandler::handleOnLoadMidiMsgAssignmentRemoved(const OnLoadMidiMsgAssignmentRemoved& message) {
+void CurrentPresetPart::handleOnLoadMidiMsgAssignmentRemoved(const OnLoadMidiMsgAssignmentRemoved& message) {
     modelRefs_.currentPresetModel->withLock(
               [&](CurrentPresetModel& model) { model.onLoadMidiMsgAssignments.remove(message.messageindex()); });
     presetInterface_.onLoadMidiMsgAssignmentRemoved(message.messageindex());

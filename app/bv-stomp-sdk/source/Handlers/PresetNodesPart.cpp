@@ -1,4 +1,5 @@
-#include "source/Handlers/PresetHandler.h"
+#include "source/Handlers/PresetNodesPart.h"
+#include "source/Handlers/PresetParametersPart.h"
 
 #include <cstddef>
 #include <mutex>
@@ -49,11 +50,11 @@ std::optional<std::string> insertedNodeId(const std::vector<std::string>& ids, c
 
 } // namespace
 
-std::string PresetHandler::displayNameOf(const std::string& velmarId) const {
+std::string PresetNodesPart::displayNameOf(const std::string& velmarId) const {
     return translator_.getDisplayNames(velmarId).name32;
 }
 
-NodeData PresetHandler::describeNode(DspUnitHost& group, const std::string& nodeId, std::string& displayName) {
+NodeData PresetNodesPart::describeNode(DspUnitHost& group, const std::string& nodeId, std::string& displayName) {
     IDspUnit& unit = *group.getNode(nodeId);
     const std::string velmarId = unit.getName();
     displayName = displayNameOf(velmarId);
@@ -62,7 +63,7 @@ NodeData PresetHandler::describeNode(DspUnitHost& group, const std::string& node
         controlIds.push_back(element.controlId);
     }
     NodeData node{nodeId, velmarId, {}};
-    for (const std::string& controlId : removeIgnoredParameters(controlIds)) {
+    for (const std::string& controlId : PresetParametersPart::removeIgnoredParameters(controlIds)) {
         try {
             node.parameters.emplace_back(
                 controlId, modelRefs_.currentPresetModel->makeDisplayParameterData(unit, controlId, velmarId));
@@ -73,7 +74,7 @@ NodeData PresetHandler::describeNode(DspUnitHost& group, const std::string& node
     return node;
 }
 
-void PresetHandler::handleNodeInserted(const NodeInserted& message) {
+void PresetNodesPart::handleNodeInserted(const NodeInserted& message) {
     const std::string& groupId = message.groupid();
     const std::string& insertLocation = message.nodeidinsertlocation();
     std::string displayName;
@@ -97,7 +98,7 @@ void PresetHandler::handleNodeInserted(const NodeInserted& message) {
     presetInterface_.nodeInserted(groupId, insertLocation, displayName, node);
 }
 
-void PresetHandler::handleNodeReplaced(const NodeReplaced& message) {
+void PresetNodesPart::handleNodeReplaced(const NodeReplaced& message) {
     const std::string& groupId = message.destgroup();
     const std::string& replacedNodeId = message.replacednodeid();
     std::string reportedId;
@@ -128,7 +129,7 @@ void PresetHandler::handleNodeReplaced(const NodeReplaced& message) {
     presetInterface_.nodeReplaced(groupId, reportedId, displayName, node);
 }
 
-void PresetHandler::handleNodeRemoved(const NodeRemoved& message) {
+void PresetNodesPart::handleNodeRemoved(const NodeRemoved& message) {
     const std::string& groupId = message.destgroup();
     const std::string& nodeId = message.removednode();
     std::string displayName;
@@ -144,7 +145,7 @@ void PresetHandler::handleNodeRemoved(const NodeRemoved& message) {
     presetInterface_.nodeRemoved(groupId, nodeId, displayName);
 }
 
-void PresetHandler::handleNodeMoved(const NodeMoved& message) {
+void PresetNodesPart::handleNodeMoved(const NodeMoved& message) {
     const std::string& sourceGroup = message.sourcegroup();
     const std::string& destGroup = message.destgroup();
     const std::string& movedNodeId = message.movednodeid();
@@ -163,7 +164,7 @@ void PresetHandler::handleNodeMoved(const NodeMoved& message) {
     presetInterface_.nodeMoved(destGroup, sourceGroup, movedNodeId, insertLocation, newNodeId, displayName);
 }
 
-void PresetHandler::handleTemplateSwitched(const TemplateSwitched& message) {
+void PresetNodesPart::handleTemplateSwitched(const TemplateSwitched& message) {
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
     SignalChain chain;
     {
@@ -178,11 +179,11 @@ void PresetHandler::handleTemplateSwitched(const TemplateSwitched& message) {
     presetInterface_.signalChainUpdated(std::move(chain), false);
 }
 
-void PresetHandler::handleNodeJsonResponse(const NodeJsonResponse& message) {
+void PresetNodesPart::handleNodeJsonResponse(const NodeJsonResponse& message) {
     presetInterface_.nodeJsonResponse(message.nodejsonstring(), message.groupid(), message.nodeid());
 }
 
-void PresetHandler::handleUndoReplaceNodeResponse(const UndoReplaceNodeResponse& message) {
+void PresetNodesPart::handleUndoReplaceNodeResponse(const UndoReplaceNodeResponse& message) {
     presetInterface_.undoReplaceNodeResponse(message.replacednodeid(), message.originalnodeid(), message.groupid());
 }
 

@@ -1,4 +1,4 @@
-#include "source/Handlers/PresetHandler.h"
+#include "source/Handlers/PresetScenesPart.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -96,7 +96,7 @@ SceneState readScene(const std::string& text) {
 
 } // namespace
 
-void PresetHandler::handleSceneLoaded(const SceneLoaded& message) {
+void PresetScenesPart::handleSceneLoaded(const SceneLoaded& message) {
     const std::uint32_t slot = message.sceneslot();
     VelmarLogger::log(kTag, "%s(%d)", "handleSceneLoaded", static_cast<int>(slot));
     if (slot > kBaseScene) {
@@ -105,7 +105,7 @@ void PresetHandler::handleSceneLoaded(const SceneLoaded& message) {
     }
     SceneState scene;
     if (slot != kBaseScene) {
-        const std::optional<std::string> text = decompress(message.scenejson());
+        const std::optional<std::string> text = documents_.decompress(message.scenejson());
         if (!text) {
             VLX_LOG_ERROR("Failed to decompress scene json.");
             return;
@@ -130,7 +130,7 @@ void PresetHandler::handleSceneLoaded(const SceneLoaded& message) {
     presetInterface_.sceneLoaded(static_cast<SceneSlot>(slot), scene.name);
 }
 
-void PresetHandler::handleSceneCreated(const SceneCreated& message) {
+void PresetScenesPart::handleSceneCreated(const SceneCreated& message) {
     const std::optional<SceneSlot> slot = sceneSlot(message.sceneslot());
     if (!slot) {
         return;
@@ -140,7 +140,7 @@ void PresetHandler::handleSceneCreated(const SceneCreated& message) {
     presetInterface_.sceneCreated(*slot, message.scenename());
 }
 
-void PresetHandler::handleSceneDeleted(const SceneDeleted& message) {
+void PresetScenesPart::handleSceneDeleted(const SceneDeleted& message) {
     const std::uint32_t slot = message.sceneslot();
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
     {
@@ -154,13 +154,13 @@ void PresetHandler::handleSceneDeleted(const SceneDeleted& message) {
     presetInterface_.sceneDeleted(static_cast<SceneSlot>(slot));
 }
 
-void PresetHandler::handleSceneNameSet(const SceneNameSet& message) {
+void PresetScenesPart::handleSceneNameSet(const SceneNameSet& message) {
     if (const std::optional<SceneSlot> slot = sceneSlot(message.sceneslot())) {
         presetInterface_.sceneNameChanged(*slot, message.scenename());
     }
 }
 
-void PresetHandler::handleSceneMoved(const SceneMoved& message) {
+void PresetScenesPart::handleSceneMoved(const SceneMoved& message) {
     const std::optional<SceneSlot> from = sceneSlot(message.oldsceneslot());
     const std::optional<SceneSlot> to = sceneSlot(message.newsceneslot());
     if (from && to) {
@@ -168,13 +168,13 @@ void PresetHandler::handleSceneMoved(const SceneMoved& message) {
     }
 }
 
-void PresetHandler::handleSceneListResponse(const SceneListResponse& message) {
+void PresetScenesPart::handleSceneListResponse(const SceneListResponse& message) {
     std::vector<std::string> names(message.scenelist().begin(), message.scenelist().end());
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) { model.sceneNames = names; });
     presetInterface_.sceneListResponse(std::move(names));
 }
 
-void PresetHandler::handleNodeSceneEditSet(const NodeSceneEditSet& message) {
+void PresetScenesPart::handleNodeSceneEditSet(const NodeSceneEditSet& message) {
     const std::string& nodeId = message.nodeid();
     const std::string& groupId = message.groupid();
     const bool enable = message.sceneeditenable();
@@ -211,12 +211,12 @@ void PresetHandler::handleNodeSceneEditSet(const NodeSceneEditSet& message) {
     presetInterface_.nodeSceneEditSet(groupId, nodeId, enable);
 }
 
-void PresetHandler::handleFxLoop1SceneEditSet(const FxLoop1SceneEditSet& message) {
+void PresetScenesPart::handleFxLoop1SceneEditSet(const FxLoop1SceneEditSet& message) {
     presetInterface_.fxLoop1SceneEditSet(modelRefs_.currentPresetModel->withLock(
         [&](CurrentPresetModel& model) { return model.fxLoop1SceneEdit = message.enable(); }));
 }
 
-void PresetHandler::handleFxLoop2SceneEditSet(const FxLoop2SceneEditSet& message) {
+void PresetScenesPart::handleFxLoop2SceneEditSet(const FxLoop2SceneEditSet& message) {
     presetInterface_.fxLoop2SceneEditSet(modelRefs_.currentPresetModel->withLock(
         [&](CurrentPresetModel& model) { return model.fxLoop2SceneEdit = message.enable(); }));
 }
