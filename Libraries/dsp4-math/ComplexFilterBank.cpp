@@ -47,6 +47,15 @@ template <std::size_t N> void applyDelays(std::vector<PitchBand>& bank, const fl
     }
 }
 
+// Rings for the bands a delayed sum reads through PitchBand::delayed, [3, count) (bands 1 and 2
+// are undelayed, band 0 and the bands past the layout are never read), each as long as its delay.
+// Bank D's sums are never delayed: its bands keep no ring.
+void giveRings(std::vector<PitchBand>& bank, int count) {
+    for (int b = 3; b < count; ++b) {
+        bank[static_cast<std::size_t>(b)].makeRing();
+    }
+}
+
 // kMaxBands bands, each built in place (a copy of one would write every ring in full).
 std::vector<PitchBand> bandsAsBuilt(float sampleRate) {
     std::vector<PitchBand> bank;
@@ -879,6 +888,9 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
     applyDelays(bankA_, kDelaysA);
     applyDelays(bankB_, kDelaysB);
     applyDelays(bankC_, kDelaysC);
+    giveRings(bankA_, countA_);
+    giveRings(bankB_, countB_);
+    giveRings(bankC_, countC_);
     lanesA_ = makeLanes(bankA_, sampleRate_, kShortInterval);
     lanesB_ = makeLanes(bankB_, sampleRate_, kShortInterval);
     lanesC_ = makeLanes(bankC_, sampleRate_, kLongInterval);
