@@ -135,7 +135,7 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
             historySize *= 2;
         }
     }
-    lanes->history.assign(2 * historySize, 0.0f);
+    lanes->history = ZeroedArray<float>(2 * historySize);
     lanes->historyMask = static_cast<int>(historySize) - 1;
     return lanes;
 }
@@ -880,7 +880,7 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
     : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz), bankA_(bandsAsBuilt(sampleRate)),
       bankB_(bandsAsBuilt(sampleRate)), bankC_(bandsAsBuilt(sampleRate)), bankD_(bandsAsBuilt(sampleRate)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
       slowFollower_(0.15f, 0.19f, 1.0f, sampleRate),
-      onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1), 0.0f) {
+      onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1)) {
     countA_ = layoutBank(bankA_, kStepNumerator, 3.0f);
     countB_ = layoutBank(bankB_, kStepNumerator, 4.0f);
     countC_ = layoutBank(bankC_, kStepNumerator, 5.0f);
@@ -1290,7 +1290,7 @@ void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, f
     for (int b = 1; b < end && b <= 2; ++b) {
         lanes.input[b] = x;
     }
-    std::vector<float>& history = lanes.history;
+    ZeroedArray<float>& history = lanes.history;
     const int mask = lanes.historyMask;
     if (lanes.historyShared && end == count) {
         const int position = lanes.historyPosition;
