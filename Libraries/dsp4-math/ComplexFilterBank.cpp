@@ -47,6 +47,15 @@ template <std::size_t N> void applyDelays(std::vector<PitchBand>& bank, const fl
     }
 }
 
+// Rings for the bands a delayed sum reads through PitchBand::delayed, [3, count) (bands 1 and 2
+// are undelayed, band 0 and the bands past the layout are never read), each as long as its delay.
+// Bank D's sums are never delayed: its bands keep no ring.
+void giveRings(std::vector<PitchBand>& bank, int count) {
+    for (int b = 3; b < count; ++b) {
+        bank[static_cast<std::size_t>(b)].makeRing();
+    }
+}
+
 // kMaxBands bands, each built in place (a copy of one would write every ring in full).
 std::vector<PitchBand> bandsAsBuilt(float sampleRate) {
     std::vector<PitchBand> bank;
@@ -126,7 +135,7 @@ std::unique_ptr<Lanes> makeLanes(const std::vector<PitchBand>& bank, float sampl
             historySize *= 2;
         }
     }
-    lanes->history.assign(2 * historySize, 0.0f);
+    lanes->history = ZeroedArray<float>(2 * historySize);
     lanes->historyMask = static_cast<int>(historySize) - 1;
     return lanes;
 }
@@ -871,7 +880,7 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
     : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz), bankA_(bandsAsBuilt(sampleRate)),
       bankB_(bandsAsBuilt(sampleRate)), bankC_(bandsAsBuilt(sampleRate)), bankD_(bandsAsBuilt(sampleRate)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
       slowFollower_(0.15f, 0.19f, 1.0f, sampleRate),
-      onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1), 0.0f) {
+      onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1)) {
     countA_ = layoutBank(bankA_, kStepNumerator, 3.0f);
     countB_ = layoutBank(bankB_, kStepNumerator, 4.0f);
     countC_ = layoutBank(bankC_, kStepNumerator, 5.0f);
@@ -879,6 +888,9 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
     applyDelays(bankA_, kDelaysA);
     applyDelays(bankB_, kDelaysB);
     applyDelays(bankC_, kDelaysC);
+    giveRings(bankA_, countA_);
+    giveRings(bankB_, countB_);
+    giveRings(bankC_, countC_);
     lanesA_ = makeLanes(bankA_, sampleRate_, kShortInterval);
     lanesB_ = makeLanes(bankB_, sampleRate_, kShortInterval);
     lanesC_ = makeLanes(bankC_, sampleRate_, kLongInterval);
@@ -1278,7 +1290,7 @@ void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, f
     for (int b = 1; b < end && b <= 2; ++b) {
         lanes.input[b] = x;
     }
-    std::vector<float>& history = lanes.history;
+    ZeroedArray<float>& history = lanes.history;
     const int mask = lanes.historyMask;
     if (lanes.historyShared && end == count) {
         const int position = lanes.historyPosition;

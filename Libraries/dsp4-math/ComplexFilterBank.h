@@ -6,6 +6,7 @@
 
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/PitchBand.h"
+#include "dsp4-math/ZeroedArray.h"
 
 // Analysis and resynthesis engine of the polyphonic pitch effects (octaves, pitch shift, chords,
 // dual pitch, freeze, deep freeze, gated freeze, swell). The input is split into bands on an
@@ -211,7 +212,7 @@ public:
         alignas(32) int delayLength[kCapacity];
         // The ring is historyMask + 1 samples, each also written historyMask + 1 further on, so
         // that eight samples from any position read without wrapping.
-        std::vector<float> history;
+        ZeroedArray<float> history;
         int historyMask = 0;
         int historyPosition = 0;
         long long historyCalls = 0;
@@ -316,7 +317,7 @@ private:
     // and a slow follower.
     AttackReleaseGain fastFollower_;
     AttackReleaseGain slowFollower_;
-    std::vector<float> onsetRing_;
+    ZeroedArray<float> onsetRing_;
     int onsetIndex_ = 0;
     bool above_ = false;
     bool armed_ = true;

@@ -21,12 +21,18 @@
 struct PitchBand {
     explicit PitchBand(float sampleRate);
 
-    // The compensation delay: length int(min(ms·fs/1000, maxDelay)) + 1 samples, cleared.
+    // The compensation delay: length int(min(ms·fs/1000, maxDelay)) + 1 samples, and a cleared
+    // ring of that length (allocates: control thread).
     void setDelayMs(float ms);
-    // The same on a band whose ring was never written (as built, all zeroes): nothing to clear.
+    // The length alone, on a band as built (before makeRing).
     void setInitialDelayMs(float ms);
+    // A ring of delayLength zeroes. A band is built without one (its length is the full 20 ms): the
+    // bank gives a ring only to the bands it delays, once their lengths are set, so that no band
+    // holds more than it reads.
+    void makeRing();
 
-    // Reads the ring at the write position, writes x there and advances; returns what was read.
+    // Reads the ring at the write position, writes x there and advances; returns what was read
+    // (on a band with its ring).
     float delayed(float x) {
         const float y = delayLine[static_cast<std::size_t>(writeIndex)];
         delayLine[static_cast<std::size_t>(writeIndex)] = x;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "dsp4-math/ComplexFilterBank.h"
 
@@ -68,6 +69,15 @@ TEST(ComplexFilterBank, DelayCompensationPerBank) {
                           {bank->getBandC(44), 668}, {bank->getBandD(10), 883}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.band.delayLength, c.expectedLength) << c.band.centreHz;
+    }
+    // Only the bands a delayed sum reads hold a ring, each as long as its delay: bands from 3 up
+    // to the layout's end of banks A, B and C; bank D's sums are never delayed.
+    const std::pair<const PitchBand&, std::size_t> rings[] = {
+        {bank->getBandA(0), 0},   {bank->getBandA(2), 0},   {bank->getBandA(3), 124},
+        {bank->getBandA(26), 505}, {bank->getBandB(35), 677}, {bank->getBandC(44), 668},
+        {bank->getBandD(10), 0},  {bank->getBandA(bank->getBandCountA()), 0}};
+    for (const auto& [band, size] : rings) {
+        EXPECT_EQ(band.delayLine.size(), size) << band.centreHz;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 #include "cabsim/CabSimBVS/ObjPoolManager.h"
 #include "cabsim/SmoothedSetting.h"
@@ -64,9 +65,21 @@ CabSimBVS::CabSimBVS(int blockSize, float sampleRate, std::string searchPath)
                {sampleRate / static_cast<float>(std::max(blockSize_, 1)), sampleRate}},
       blend_(0.5f, kSmoothing, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       pan1_(0.5f, kSmoothing, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
-      pan2_(0.5f, kSmoothing, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
-      store_(blockSize_, sampleRate) {
+      pan2_(0.5f, kSmoothing, sampleRate / static_cast<float>(std::max(blockSize_, 1))) {
+    // The cabinets only serve a ready simulator; one that gets no processor asks the rate of the
+    // first cabinet's impedance model alone, so that both refuse the same rates. Either way the
+    // rate is refused before a processor is taken.
+    if (ObjPoolManager::instance().size() > 0) {
+        store_ = std::make_unique<CabSimStore>(blockSize_, sampleRate);
+    } else {
+        const Ampeg810EImpedance rateCheck(blockSize_, sampleRate);
+        static_assert(Ampeg810ECabSim::kImpedance == impedance::ImpedanceId{0},
+                      "the rate is asked of the first cabinet's impedance model");
+    }
     slot1Ready_ = initIRProc();
+    if (!slot1Ready_) {
+        store_.reset();
+    }
     if (slot1Ready_) {
         setCabSimIDList(0);
         devSetSearchPath(searchPath);
@@ -121,7 +134,7 @@ bool CabSimBVS::initIRProcCab2() {
 
 void CabSimBVS::setCabSimIDList(int slot) {
     CabinetMap& map = maps_[slot];
-    for (CabSimBVSBase* cabinetObject : store_.slot(slot)) {
+    for (CabSimBVSBase* cabinetObject : store_->slot(slot)) {
         map[cabinetObject->getCabinetName()] = cabinetObject;
     }
     for (auto& [name, cabinetObject] : map) {

@@ -18,18 +18,20 @@
 // are weighted by an equal-power blend (0 slot 1 alone, 1 slot 2 alone) and each is placed by
 // an equal-power pan (0 left, 1 right).
 //
-// All 69 cabinets are built with the simulator, twice each (CabSimStore): choosing a cabinet
-// repoints a slot, and choosing a microphone set-up makes the current cabinet load another file.
-// A slot convolves through an IRProcessor taken from ObjPoolManager; with none the simulator is
-// not ready: the maps stay empty, the cabinet and microphone setters do nothing, and `process`
-// gives the filtered mono sum. In this program the pool is never filled.
+// A ready simulator builds all 69 cabinets with itself, twice each (CabSimStore, one object per
+// slot): choosing a cabinet repoints a slot, and choosing a microphone set-up makes the current
+// cabinet load another file, so neither allocates. A slot convolves through an IRProcessor taken
+// from ObjPoolManager; with none the simulator is not ready and never becomes so: no cabinet is
+// built, the maps stay empty, the cabinet and microphone setters do nothing, and `process` gives
+// the filtered mono sum. In this program the pool is never filled.
 //
 // Limits: HPF 20..500 Hz, LPF 1000..20000 Hz, blend and pans 0..1 (clamped; NaN changes
 // nothing). The filter frequencies, blend and pans are smoothed once per block (0.01 s). The
 // IR search path is empty unless given: cabinets then name no file on this machine.
 //
 // Construction throws vlx::Exception for any sample rate but 44,100 Hz (the first cabinet's
-// impedance model accepts no other), and nothing is left of the simulator. One thread calls
+// impedance model accepts no other; a simulator that is not ready builds that model alone to
+// ask it), and nothing is left of the simulator. One thread calls
 // everything, the owning unit's; `process` allocates, locks, logs and throws nothing, and file
 // loading happens only in the setters.
 class CabSimBVS {
@@ -86,7 +88,8 @@ public:
     float getDualCabBlend() const { return blend_.getTarget(); }
     float getPan(int slot) const { return (slot == 0 ? pan1_ : pan2_).getTarget(); }
     const std::string& getSearchPath() const { return searchPath_; }
-    const CabSimStore& store() const { return store_; }
+    // Null while the simulator is not ready.
+    const CabSimStore* store() const { return store_.get(); }
 
 private:
     struct MicSettings {
@@ -141,5 +144,5 @@ private:
     std::string cabSimId_;
     std::string searchPath_;
     CabSimBVSBase* current_[2] = {nullptr, nullptr};
-    CabSimStore store_;
+    std::unique_ptr<CabSimStore> store_;
 };

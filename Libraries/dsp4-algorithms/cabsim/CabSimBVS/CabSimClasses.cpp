@@ -1,11 +1,13 @@
 #include "cabsim/CabSimBVS/CabSimClasses.h"
 
+#include <utility>
+
 template <typename T> std::vector<T> CabSimStore::makePair(int blockSize, float sampleRate) {
-    const T prototype(blockSize, sampleRate, std::string(cabinet::cabinetId(T::kImpedance)));
+    T prototype(blockSize, sampleRate, std::string(cabinet::cabinetId(T::kImpedance)));
     std::vector<T> pair;
     pair.reserve(2);
     pair.push_back(prototype);
-    pair.push_back(prototype);
+    pair.push_back(std::move(prototype));
     return pair;
 }
 

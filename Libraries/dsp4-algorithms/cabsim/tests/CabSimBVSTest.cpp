@@ -265,6 +265,7 @@ TEST(CabSimBVS, WithAnEmptyPoolItIsNotReadyAndFiltersTheMonoSum) {
     CabSimBVS sim(kBlock, kRate);
     EXPECT_FALSE(sim.isReady());
     EXPECT_EQ(sim.cabinetCount(0), 0u);
+    EXPECT_EQ(sim.store(), nullptr); // no cabinet is built for a simulator that can never use one
     sim.setCabSimID("Ampeg810E");
     EXPECT_EQ(sim.currentCabinet(0), nullptr);
     EXPECT_EQ(sim.getCabSimID(), "");
@@ -324,6 +325,8 @@ TEST_F(ReadySimulator, ChoosesOnlyCataloguedCabinets) {
     ASSERT_TRUE(sim.isReady());
     EXPECT_EQ(ObjPoolManager::instance().size(), 1u);
     EXPECT_EQ(sim.cabinetCount(0), 69u);
+    ASSERT_NE(sim.store(), nullptr); // both slots' cabinets, so that a later choice allocates nothing
+    EXPECT_EQ(sim.store()->slot(1)[0]->getCabinetName(), "Ampeg810E");
     for (const char* id : {"", "ampeg810e", "User"}) {
         sim.setCabSimID(id);
         EXPECT_EQ(sim.currentCabinet(0), nullptr) << id;
