@@ -91,8 +91,7 @@ TEST(StudioPreamp, GainIsALinearFactorAheadOfTheFixedBoost) {
         float factor; // of the flat chain
     };
     for (const Case& c : {Case{1.0f, 1000.0f, 1.0f}, Case{0.5f, 1000.0f, 0.5f}, Case{1.0f, 200.0f, 1.0f},
-                          Case{1.0f, 5000.0f, 1.0f}, Case{-0.5f, 1000.0f, -0.5f},
-                          Case{-4.0f, 1000.0f, -4.0f}}) {
+                          Case{1.0f, 5000.0f, 1.0f}, Case{-0.5f, 1000.0f, -0.5f}, Case{-4.0f, 1000.0f, -4.0f}}) {
         StudioPreampUnit unit(kBlock, kRate, 1.0f);
         unit.setGain(c.gain, true);
         const Steady s = steady(unit, c.hz, 0.1f);

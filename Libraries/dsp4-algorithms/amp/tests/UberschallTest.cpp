@@ -15,7 +15,6 @@
 
 namespace {
 
-
 using namespace stereoamp;
 
 // The largest grid-bias shift of either half while a 200 Hz tone of this amplitude plays through the
