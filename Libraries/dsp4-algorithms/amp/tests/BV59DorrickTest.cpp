@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/BV59Dorrick/BV59Dorrick.h"
@@ -124,6 +125,32 @@ TEST(BV59Dorrick, FamilyProperties) {
             }
         },
         40.0f);
+}
+
+// Treble, middle and bass set the fourth-order tone network after the driver (its coefficients from
+// the circuit's nodal analysis, each knob through its pot's travel and taper): the table is that
+// network's response, met through the whole amp at a level where it is linear enough.
+TEST(BV59Dorrick, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<BV59DorrickAmp>(
+        {{"treble",
+          &BV59DorrickAmp::setTreble,
+          {{100.0, -6.35, -6.93, -7.59},
+           {500.0, -10.79, -11.98, -13.13},
+           {2000.0, -14.89, -11.67, -8.03},
+           {5000.0, -15.21, -8.82, -4.29}}},
+         {"middle",
+          &BV59DorrickAmp::setMiddle,
+          {{100.0, -7.81, -6.93, -6.19},
+           {500.0, -14.38, -11.98, -9.83},
+           {2000.0, -17.02, -11.67, -9.03},
+           {5000.0, -12.10, -8.82, -6.98}}},
+         {"bass",
+          &BV59DorrickAmp::setBass,
+          {{100.0, -18.07, -6.93, -3.67},
+           {500.0, -15.87, -11.98, -12.71},
+           {2000.0, -11.20, -11.67, -11.79},
+           {5000.0, -8.69, -8.82, -8.83}}}},
+        [](BV59DorrickAmp& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/BVWrennet57/BVWrennet57.h"
@@ -74,6 +75,27 @@ TEST(BVWrennet57, OddBlockEqualsSampleBySample) {
 
 TEST(BVWrennet57, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
     expectHostileSettersBounded<Wrennet>([](Wrennet& a, float bad) { a.setVolume(bad, bad > 0.5f); });
+}
+
+// The amp's small-signal response at volume 0.5 and 1, in dB against its gain at 500 Hz and volume
+// 0.5, from the linear parts of its stages: the input shelf and couplings, the interstage peak, the
+// volume taper and the volume EQ, the power amp's input peak and high-passes. The triodes, the power
+// tube and the supply's compressor act at this level as fixed gains, which cancel.
+TEST(BVWrennet57, ItsSmallSignalResponseIsThatOfItsLinearParts) {
+    struct Row {
+        double hz, atHalfDb, atFullDb;
+    };
+    const Row rows[] = {{100.0, -2.11, 3.79}, {500.0, 0.00, 5.90}, {2000.0, 0.11, 6.06}, {5000.0, -0.27, 6.12}};
+    const auto gainDb = [](float volume, double hz) {
+        Wrennet amp(kBlock, kRate, 1.0f);
+        amp.setVolume(volume, true);
+        return amptest::stereoGainDb(amp, kBlock, kRate, hz, 1e-4);
+    };
+    const double reference = gainDb(0.5f, 500.0);
+    for (const Row& r : rows) {
+        EXPECT_NEAR(gainDb(0.5f, r.hz) - reference, r.atHalfDb, 0.5) << "volume 0.5, " << r.hz << " Hz";
+        EXPECT_NEAR(gainDb(1.0f, r.hz) - reference, r.atFullDb, 0.5) << "volume 1, " << r.hz << " Hz";
+    }
 }
 
 } // namespace

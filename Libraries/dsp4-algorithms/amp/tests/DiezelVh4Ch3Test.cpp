@@ -185,4 +185,40 @@ TEST(DiezelVh4Ch3Tonestack, VolumeZeroMutesAndBassShapesTheLows) {
     EXPECT_LT(std::fabs(gainDb(1.0f, 1.0f, 3000.0) - gainDb(0.0f, 1.0f, 3000.0)), 3.0) << "and little of the top";
 }
 
+// Bass, middle and treble are the three pots of the tone stack (its volume at 0.5): the table is that
+// stack's response, met through the whole amp at a level where it is linear enough.
+TEST(DiezelVh4Ch3, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<DiezelVh4Ch3>> knobs = {{"bass",
+                                                                 &DiezelVh4Ch3::setBass,
+                                                                 {{100.0, -36.52, -20.12, -17.05},
+                                                                  {500.0, -28.72, -30.16, -31.80},
+                                                                  {2000.0, -19.35, -19.78, -19.81},
+                                                                  {5000.0, -14.61, -14.68, -14.69}}},
+                                                                {"middle",
+                                                                 &DiezelVh4Ch3::setMiddle,
+                                                                 {{100.0, -20.53, -20.12, -19.73},
+                                                                  {500.0, -33.88, -30.16, -27.68},
+                                                                  {2000.0, -20.71, -19.78, -18.98},
+                                                                  {5000.0, -15.44, -14.68, -14.04}}},
+                                                                {"treble",
+                                                                 &DiezelVh4Ch3::setTreble,
+                                                                 {{100.0, -18.82, -20.12, -21.27},
+                                                                  {500.0, -26.98, -30.16, -27.86},
+                                                                  {2000.0, -32.41, -19.78, -14.74},
+                                                                  {5000.0, -30.91, -14.68, -9.15}}}};
+    for (const amptest::ToneKnob<DiezelVh4Ch3>& knob : knobs) {
+        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            DiezelVh4Ch3 amp(kBlock, kRate);
+            initialise(amp);
+            (amp.*knob.set)(position, true);
+            std::vector<float> out(static_cast<std::size_t>(kBlock));
+            const auto run = [&](float* x) {
+                amp.processMono(x, out.data());
+                std::copy(out.begin(), out.end(), x);
+            };
+            return dspmeasure::toDb(dspmeasure::fundamentalGain(run, kBlock, kRate, hz, 1e-4, 2.0));
+        });
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/DrovinV2KV/DrovinV2KV.h"
@@ -81,6 +82,32 @@ TEST(DrovinV2KV, FamilyProperties) {
             a.setScoop(v < 0.5f, true);
         },
         40.0f);
+}
+
+// Bass, middle and treble are the three bands of the parametric stack (82 Hz Q 0.6, the middle at
+// 700 Hz Q 0.7, 4 kHz Q 0.5; -15 .. +15 dB behind a -15 dB pad): the table is that network's
+// response, met at a level where the amp is linear enough.
+TEST(DrovinV2KV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<DrovinV2KV>(
+        {{"bass",
+          &DrovinV2KV::setBass,
+          {{100.0, -28.83, -15.00, -1.17},
+           {500.0, -16.53, -15.00, -13.47},
+           {2000.0, -15.11, -15.00, -14.89},
+           {5000.0, -15.02, -15.00, -14.98}}},
+         {"mid",
+          &DrovinV2KV::setMid,
+          {{100.0, -15.91, -15.00, -14.09},
+           {500.0, -26.56, -15.00, -3.44},
+           {2000.0, -19.23, -15.00, -10.77},
+           {5000.0, -15.81, -15.00, -14.19}}},
+         {"treble",
+          &DrovinV2KV::setTreb,
+          {{100.0, -15.06, -15.00, -14.94},
+           {500.0, -16.23, -15.00, -13.77},
+           {2000.0, -24.02, -15.00, -5.98},
+           {5000.0, -28.81, -15.00, -1.19}}}},
+        [](DrovinV2KV& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

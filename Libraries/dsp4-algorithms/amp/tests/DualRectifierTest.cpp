@@ -197,4 +197,39 @@ TEST(DualRectifier, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
         [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
 }
 
+// Bass, middle and treble are the three knobs of the passive stack loaded by the master (master and
+// presence at 0.5): the table is that stack's response, met through the whole amp at a level where it
+// is linear enough.
+TEST(DualRectifier, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<DualRectifier>> knobs = {{"bass",
+                                                                  &DualRectifier::setBass,
+                                                                  {{100.0, -47.45, -34.07, -32.26},
+                                                                   {500.0, -36.56, -38.21, -38.90},
+                                                                   {2000.0, -31.35, -31.67, -31.70},
+                                                                   {5000.0, -27.47, -27.54, -27.54}}},
+                                                                 {"mid",
+                                                                  &DualRectifier::setMid,
+                                                                  {{100.0, -34.75, -34.07, -33.12},
+                                                                   {500.0, -40.82, -38.21, -36.06},
+                                                                   {2000.0, -33.25, -31.67, -30.94},
+                                                                   {5000.0, -29.04, -27.54, -26.89}}},
+                                                                 {"treble",
+                                                                  &DualRectifier::setTreb,
+                                                                  {{100.0, -32.93, -34.07, -34.55},
+                                                                   {500.0, -40.90, -38.21, -32.47},
+                                                                   {2000.0, -45.96, -31.67, -25.97},
+                                                                   {5000.0, -44.70, -27.54, -22.75}}}};
+    for (const amptest::ToneKnob<DualRectifier>& knob : knobs) {
+        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            DualRectifier amp(kBlock, kRate);
+            for (auto setter : {&DualRectifier::setGain, &DualRectifier::setBass, &DualRectifier::setMid,
+                                &DualRectifier::setTreb, &DualRectifier::setMaster, &DualRectifier::setPresence}) {
+                (amp.*setter)(0.5f, true);
+            }
+            (amp.*knob.set)(position, true);
+            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 1e-4);
+        });
+    }
+}
+
 } // namespace

@@ -301,4 +301,35 @@ TEST(GK800RBKV, HostileSettersGiveBoundedOutputWithoutAllocation) {
     }
 }
 
+// Bass, middle and treble are the three bands of the parametric stack (82 Hz Q 1, the middle at 700 Hz
+// Q 1, 4 kHz Q 0.5; -15 .. +15 dB behind a -15 dB pad): the table is that network's response, met at
+// a level where the amp is linear enough.
+TEST(GK800RBKV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<GK800RBKV>(
+        {{"bass",
+          &GK800RBKV::setBass,
+          {{100.0, -27.34, -15.00, -2.66},
+           {500.0, -15.62, -15.00, -14.38},
+           {2000.0, -15.04, -15.00, -14.96},
+           {5000.0, -15.01, -15.00, -14.99}}},
+         {"mid",
+          &GK800RBKV::setMid,
+          {{100.0, -15.47, -15.00, -14.53},
+           {500.0, -24.73, -15.00, -5.27},
+           {2000.0, -17.62, -15.00, -12.38},
+           {5000.0, -15.42, -15.00, -14.58}}},
+         {"treble",
+          &GK800RBKV::setTreb,
+          {{100.0, -15.06, -15.00, -14.94},
+           {500.0, -16.23, -15.00, -13.77},
+           {2000.0, -24.02, -15.00, -5.98},
+           {5000.0, -28.81, -15.00, -1.19}}}},
+        [](GK800RBKV& amp) {
+            amp.setGain(0.5f, true);
+            amp.setBoost(0.5f, true);
+            amp.setMidfreq(700.0f, true);
+        },
+        amptest::Stereo{}, kBlock, kRate, 1e-3);
+}
+
 } // namespace

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Halvard/Halvard.h"
 
 namespace {
-
 
 using namespace stereoamp;
 
@@ -67,8 +67,7 @@ TEST(Halvard, ToneNetworkBlocksDcScoopsTheMidsAndFollowsItsKnobs) {
 std::complex<double> circuitGain(const std::array<double, 9>& c, double bass, double mid, double treble, double hz) {
     using C = std::complex<double>;
     const C s(0.0, 2.0 * 3.14159265358979 * hz);
-    const double ru = (1.0 - treble) * c[3], rl = treble * c[3], rb = bass * c[4] + (1.0 - mid) * c[5],
-                 rm = mid * c[5];
+    const double ru = (1.0 - treble) * c[3], rl = treble * c[3], rb = bass * c[4] + (1.0 - mid) * c[5], rm = mid * c[5];
     C g[6][7] = {};
     auto link = [&](int i, int j, C y) {
         g[i][i] += y;
@@ -122,8 +121,8 @@ TEST(Halvard, ToneNetworkIsTheStatedNineComponentCircuit) {
         for (const double hz : {30.0, 200.0, 1000.0, 8000.0}) {
             SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2] << " at " << hz << " Hz");
             const std::complex<double> s(0.0, 2.0 * 3.14159265358979 * hz);
-            const std::complex<double> h = (n[0] * s + n[1] * s * s + n[2] * s * s * s) /
-                                           (d[0] + d[1] * s + d[2] * s * s + d[3] * s * s * s);
+            const std::complex<double> h =
+                (n[0] * s + n[1] * s * s + n[2] * s * s * s) / (d[0] + d[1] * s + d[2] * s * s + d[3] * s * s * s);
             const std::complex<double> direct = circuitGain(stated, p[0], p[1], p[2], hz);
             EXPECT_NEAR(std::abs(h - direct), 0.0, 1e-9 * std::abs(direct));
         }
@@ -209,4 +208,30 @@ TEST(Halvard, ALoudDriveEngagesTheGridBiasShift) {
         }
     }
 }
+// Bass, middle and treble are the three pots of the passive tone network: the table is that
+// network's response at each knob's 0, 0.5 and 1, met through the whole amp at a level where it is
+// linear enough.
+TEST(Halvard, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Halvard>(
+        {{"bass",
+          &Halvard::setBass,
+          {{100.0, -25.10, -18.13, -17.01},
+           {500.0, -25.28, -25.83, -26.15},
+           {2000.0, -21.30, -21.61, -21.63},
+           {5000.0, -15.99, -16.01, -16.01}}},
+         {"mid",
+          &Halvard::setMid,
+          {{100.0, -18.42, -18.13, -17.70},
+           {500.0, -30.38, -25.83, -22.47},
+           {2000.0, -24.57, -21.61, -19.44},
+           {5000.0, -17.68, -16.01, -14.78}}},
+         {"treble",
+          &Halvard::setTreb,
+          {{100.0, -13.34, -18.13, -21.55},
+           {500.0, -18.77, -25.83, -30.12},
+           {2000.0, -21.64, -21.61, -20.20},
+           {5000.0, -21.25, -16.01, -12.51}}}},
+        [](Halvard& amp) { amp.setGain(0.6f, true); }, amptest::Mono{}, kBlock, kRate, 1e-4);
+}
+
 } // namespace

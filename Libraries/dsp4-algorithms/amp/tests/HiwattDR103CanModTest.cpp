@@ -190,4 +190,29 @@ TEST(HiwattDR103CanMod, MasterZeroIsSilence) {
     EXPECT_GT(peakOf(stereoamp::runNoise(amp, 50)), 1e-3f);
 }
 
+// Bass, middle and treble are the three pots of the master-loaded tone stack (the master at 0.5): the
+// table is that stack's response, met through the whole amp at a level where it is linear enough.
+TEST(HiwattDR103CanMod, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<Amp>(
+        {{"bass",
+          &Amp::setBass,
+          {{100.0, -22.58, -12.91, -10.04},
+           {500.0, -20.00, -17.81, -18.75},
+           {2000.0, -15.47, -15.85, -15.93},
+           {5000.0, -16.29, -16.35, -16.35}}},
+         {"middle",
+          &Amp::setMiddle,
+          {{100.0, -13.95, -12.91, -12.13},
+           {500.0, -21.43, -17.81, -15.43},
+           {2000.0, -19.59, -15.85, -14.03},
+           {5000.0, -18.92, -16.35, -15.10}}},
+         {"treble",
+          &Amp::setTreble,
+          {{100.0, -12.00, -12.91, -13.73},
+           {500.0, -16.36, -17.81, -18.70},
+           {2000.0, -20.36, -15.85, -12.81},
+           {5000.0, -22.69, -16.35, -12.34}}}},
+        [](Amp&) {}, amptest::Stereo{}, kBlock, kRate, 1e-4);
+}
+
 } // namespace

@@ -200,4 +200,30 @@ TEST(JC120, HostileSettersGiveBoundedOutputWithoutAllocation) {
     }
 }
 
+// Bass, middle and treble are the three pots of the passive tone network (its coefficients following
+// the positions): the table is that network's response, met through the whole amp at a level where it
+// is linear enough.
+TEST(JC120, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<JC120>(
+        {{"bass",
+          &JC120::setBass,
+          {{100.0, -25.58, -13.24, -12.75},
+           {500.0, -22.03, -25.18, -25.52},
+           {2000.0, -13.02, -13.39, -13.39},
+           {5000.0, -8.36, -8.40, -8.40}}},
+         {"mid",
+          &JC120::setMid,
+          {{100.0, -13.51, -13.24, -12.87},
+           {500.0, -34.83, -25.18, -21.02},
+           {2000.0, -14.26, -13.39, -12.55},
+           {5000.0, -9.00, -8.40, -7.87}}},
+         {"treble",
+          &JC120::setTreb,
+          {{100.0, -11.38, -13.24, -14.89},
+           {500.0, -21.74, -25.18, -22.89},
+           {2000.0, -24.76, -13.39, -8.85},
+           {5000.0, -23.53, -8.40, -2.97}}}},
+        [](JC120& amp) { amp.setGain(0.5f, true); }, amptest::Mono{}, kBlock, kRate, 1e-3);
+}
+
 } // namespace

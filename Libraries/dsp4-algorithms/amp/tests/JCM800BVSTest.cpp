@@ -147,4 +147,41 @@ TEST(JCM800BVS, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
         });
 }
 
+// Bass, middle and treble are the three knobs of the master-loaded passive stack with its fitted
+// corrections (the master at 0.5): the table is that stack's response, met through the whole amp at
+// a level where it is linear enough.
+TEST(JCM800BVS, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<JCM800BVS>> knobs = {{"bass",
+                                                              &JCM800BVS::setBass,
+                                                              {{100.0, -20.84, -14.28, -13.18},
+                                                               {500.0, -20.13, -20.74, -21.40},
+                                                               {2000.0, -19.32, -19.65, -19.68},
+                                                               {5000.0, -20.63, -20.66, -20.67}}},
+                                                             {"mid",
+                                                              &JCM800BVS::setMid,
+                                                              {{100.0, -14.61, -14.28, -14.15},
+                                                               {500.0, -24.65, -20.74, -19.05},
+                                                               {2000.0, -22.49, -19.65, -18.78},
+                                                               {5000.0, -22.41, -20.66, -20.16}}},
+                                                             {"treble",
+                                                              &JCM800BVS::setTreb,
+                                                              {{100.0, -18.41, -14.28, -12.31},
+                                                               {500.0, -24.40, -20.74, -18.75},
+                                                               {2000.0, -28.90, -19.65, -15.43},
+                                                               {5000.0, -31.56, -20.66, -16.27}}}};
+    for (const amptest::ToneKnob<JCM800BVS>& knob : knobs) {
+        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            JCM800BVS amp(kBlock, kRate);
+            initialise(amp);
+            (amp.*knob.set)(position, true);
+            const auto run = [&](float* x) {
+                std::copy(x, x + kBlock, amp.getBlockBuffer());
+                amp.process(amp.getBlockBuffer());
+                std::copy(amp.getBlockBuffer(), amp.getBlockBuffer() + kBlock, x);
+            };
+            return dspmeasure::toDb(dspmeasure::fundamentalGain(run, kBlock, kRate, hz, 1e-4, 2.0));
+        });
+    }
+}
+
 } // namespace

@@ -157,4 +157,37 @@ TEST(JubileeToneStack, TheGridMeetsItsTellingNodes) {
     }
 }
 
+// Bass, treble and middle are controls 1, 2 and 3 of the biquad tone stack over the Jubilee grid: the
+// table is that stack's response at the grid's own points, met on all three channels at a level where
+// each is linear enough. The grid lifts the low band towards both ends of the middle and treble
+// controls, so at 100 Hz their 0 and 1 both stand above their middles.
+template <typename Channel> void expectToneTables() {
+    amptest::expectToneKnobTables<Channel>(
+        {{"bass",
+          &Channel::setBass,
+          {{100.0, -30.26, -15.39, -4.82},
+           {500.0, -21.83, -17.03, -9.25},
+           {2000.0, -16.81, -17.36, -14.65},
+           {5000.0, -16.72, -17.46, -15.96}}},
+         {"treble",
+          &Channel::setTreb,
+          {{100.0, -10.75, -15.39, -10.36},
+           {500.0, -12.51, -17.03, -10.87},
+           {2000.0, -16.85, -17.36, -12.59},
+           {5000.0, -23.23, -17.46, -11.78}}},
+         {"mid",
+          &Channel::setMid,
+          {{100.0, -9.64, -15.39, -10.54},
+           {500.0, -11.00, -17.03, -10.28},
+           {2000.0, -16.92, -17.36, -12.20},
+           {5000.0, -17.20, -17.46, -14.63}}}},
+        [](Channel& amp) { initialise(amp); }, amptest::Mono{}, kBlock, kRate, 1e-4);
+}
+
+TEST(JubileeToneStack, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    expectToneTables<Jubilee>();
+    expectToneTables<JubileeClip>();
+    expectToneTables<JubileeLead>();
+}
+
 } // namespace

@@ -141,4 +141,36 @@ TEST(Kdz100SBlue, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
         [&](float* l, float* r, float* out) { amp.process(l, r, out, outR.data()); });
 }
 
+// Bass, middle and treble through their tapers into the Blue channel's passive network (the volume
+// after it at 0.5): the table is that network's response, met through the whole amp at a level where
+// it is linear enough.
+TEST(Kdz100SBlue, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<Kdz100SBlue>> knobs = {{"bass",
+                                                                &Kdz100SBlue::setBass,
+                                                                {{100.0, -22.40, -13.35, -12.04},
+                                                                 {500.0, -20.46, -23.24, -23.94},
+                                                                 {2000.0, -15.04, -15.23, -15.25},
+                                                                 {5000.0, -14.00, -14.02, -14.02}}},
+                                                               {"mid",
+                                                                &Kdz100SBlue::setMid,
+                                                                {{100.0, -13.48, -13.35, -13.21},
+                                                                 {500.0, -26.19, -23.24, -21.36},
+                                                                 {2000.0, -16.16, -15.23, -14.52},
+                                                                 {5000.0, -14.81, -14.02, -13.42}}},
+                                                               {"treble",
+                                                                &Kdz100SBlue::setTreb,
+                                                                {{100.0, -12.25, -13.35, -14.50},
+                                                                 {500.0, -21.58, -23.24, -19.45},
+                                                                 {2000.0, -27.59, -15.23, -9.99},
+                                                                 {5000.0, -29.31, -14.02, -8.64}}}};
+    for (const amptest::ToneKnob<Kdz100SBlue>& knob : knobs) {
+        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            Kdz100SBlue amp(kBlock, kRate);
+            initialise(amp);
+            (amp.*knob.set)(position, true);
+            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 1e-4);
+        });
+    }
+}
+
 } // namespace

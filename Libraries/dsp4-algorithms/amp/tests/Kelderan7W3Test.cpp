@@ -244,4 +244,17 @@ TEST(Kelderan7W3, FamilyProperties) {
     });
 }
 
+// The tone knob is the treble pot of the volume-loaded tone network (the volume at 0.5): the table is
+// that network's response, met through the amp's stages at a level where they are linear enough.
+TEST(Kelderan7W3, ToneKnobShapesTheResponseAsItsNetworkDoes) {
+    amptest::expectToneKnobTables<Unit>(
+        {{"tone",
+          &Unit::setTone,
+          {{100.0, -48.27, -48.27, -48.26},
+           {500.0, -48.25, -48.24, -48.01},
+           {2000.0, -48.85, -48.63, -45.64},
+           {5000.0, -53.48, -52.19, -41.80}}}},
+        [](Unit& unit) { unit.setVolume(0.5f, true); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
+}
+
 } // namespace

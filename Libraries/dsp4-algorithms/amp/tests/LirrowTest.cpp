@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -117,6 +118,48 @@ TEST(Lirrow, HostileSettersGiveBoundedOutputWithoutAllocation) {
             },
 
             loud, silence, bad, 100.0f);
+    }
+}
+
+// Bass, middle and treble are the three controls of the shared three-band tone table (a splitter's
+// band gains and crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's
+// own points, met with the string dynamics off and a sine quiet enough for the amp to be linear.
+TEST(Lirrow, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    struct Knob {
+        const char* name;
+        void (Lirrow::*set)(float, bool);
+        std::vector<amptest::ResponseRow> rows;
+    };
+    const Knob knobs[] = {{"bass",
+                           &Lirrow::setBass,
+                           {{100.0, -6.85, 0.00, 11.38},
+                            {500.0, -0.50, 0.00, 5.53},
+                            {2000.0, 0.19, 0.00, -0.33},
+                            {5000.0, 0.06, 0.00, -0.20}}},
+                          {"mid",
+                           &Lirrow::setMid,
+                           {{100.0, -0.68, 0.00, 4.85},
+                            {500.0, -7.37, 0.00, 10.97},
+                            {2000.0, -5.51, 0.00, 10.15},
+                            {5000.0, -2.15, 0.00, 6.80}}},
+                          {"treble",
+                           &Lirrow::setTreb,
+                           {{100.0, -0.01, 0.00, 0.08},
+                            {500.0, -0.15, 0.00, 1.55},
+                            {2000.0, -1.80, 0.00, 7.29},
+                            {5000.0, -5.18, 0.00, 9.97}}}};
+    for (const Knob& knob : knobs) {
+        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            Lirrow amp(kBlock, kRate, 1.0f);
+            initialise(amp, 0.0f);
+            (amp.*knob.set)(position, true);
+            std::vector<float> out(static_cast<std::size_t>(kBlock));
+            const auto run = [&](float* x) {
+                amp.process(x, x, out.data());
+                std::copy(out.begin(), out.end(), x);
+            };
+            return dspmeasure::toDb(dspmeasure::fundamentalGain(run, kBlock, kRate, hz, 0.01, 2.0));
+        });
     }
 }
 

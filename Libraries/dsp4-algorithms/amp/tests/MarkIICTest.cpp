@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
@@ -191,6 +192,44 @@ TEST(MarkIIC, FamilyPropertiesClassA) {
 
 TEST(MarkIIC, FamilyPropertiesClassAB) {
     familyProperties<ClassAB>();
+}
+
+// Bass, middle and treble are the three controls of the treble-shift-off tone table (a splitter's band
+// gains and crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own
+// points, met on both classes at a level where the amp is linear enough. The middle knob's grid lifts
+// the low and high bands towards both of its ends, so its 0 and 1 both stand above its middle.
+template <typename Unit, typename Amp> void expectToneTables() {
+    const std::vector<amptest::ToneKnob<Amp>> knobs = {{"bass",
+                                                        &Amp::setBass,
+                                                        {{100.0, -29.72, -21.41, -14.86},
+                                                         {500.0, -23.77, -25.76, -27.79},
+                                                         {2000.0, -14.60, -26.24, -15.05},
+                                                         {5000.0, -11.72, -24.37, -11.89}}},
+                                                       {"mid",
+                                                        &Amp::setMid,
+                                                        {{100.0, -14.71, -21.41, -13.72},
+                                                         {500.0, -21.27, -25.76, -20.66},
+                                                         {2000.0, -16.65, -26.24, -14.55},
+                                                         {5000.0, -12.53, -24.37, -11.30}}},
+                                                       {"treble",
+                                                        &Amp::setTreb,
+                                                        {{100.0, -16.12, -21.41, -21.85},
+                                                         {500.0, -25.98, -25.76, -21.56},
+                                                         {2000.0, -31.51, -26.24, -10.01},
+                                                         {5000.0, -31.54, -24.37, -6.60}}}};
+    for (const amptest::ToneKnob<Amp>& knob : knobs) {
+        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            Unit unit(kBlock, kRate, 1.0f);
+            preset(unit);
+            (unit.amp.*knob.set)(position, true);
+            return amptest::stereoGainDb(unit, kBlock, kRate, hz, 1e-4);
+        });
+    }
+}
+
+TEST(MarkIIC, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    expectToneTables<ClassA, MarkIICClassA>();
+    expectToneTables<ClassAB, MarkIICClassAB>();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
@@ -185,6 +186,37 @@ TEST(MarshallPlexi, FamilyProperties) {
         a.setBass(v, true);
         a.setPresence(v, true);
     });
+}
+
+// Bass, middle and treble are the three pots of the passive tone stack: the table is that stack's
+// response at each knob's 0, 0.5 and 1, met through the whole amp (both volumes and presence at 0.5)
+// at a level where it is linear enough.
+TEST(MarshallPlexi, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<PlexiAmp>(
+        {{"bass",
+          &PlexiAmp::setBass,
+          {{100.0, -11.66, -3.66, -1.33},
+           {500.0, -10.05, -10.02, -10.62},
+           {2000.0, -8.12, -8.56, -8.66},
+           {5000.0, -7.17, -7.22, -7.24}}},
+         {"middle",
+          &PlexiAmp::setMiddle,
+          {{100.0, -3.74, -3.66, -2.94},
+           {500.0, -10.61, -10.02, -5.55},
+           {2000.0, -9.71, -8.56, -4.16},
+           {5000.0, -8.12, -7.22, -3.61}}},
+         {"treble",
+          &PlexiAmp::setTreble,
+          {{100.0, -3.72, -3.66, -3.58},
+           {500.0, -8.44, -10.02, -10.35},
+           {2000.0, -17.00, -8.56, -2.45},
+           {5000.0, -21.25, -7.22, -1.10}}}},
+        [](PlexiAmp& amp) {
+            amp.setVolume1(0.5f, true);
+            amp.setVolume2(0.5f, true);
+            amp.setPresence(0.5f, true);
+        },
+        amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

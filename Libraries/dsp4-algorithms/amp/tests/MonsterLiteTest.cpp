@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Monster/MonsterLite.h"
@@ -94,6 +95,36 @@ TEST(MonsterLite, FamilyProperties) {
             a.setBlend(v, true);
         },
         40.0f); // the amp's own level reaches about 20 on loud noise
+}
+
+// Bass, middle and treble are the three bands of the parametric stack (50 Hz Q 0.6, the middle at
+// 700 Hz Q 0.7, 8 kHz Q 1; -15 .. +15 dB behind a -15 dB pad): the table is that network's response,
+// met at a level where the amp is linear enough.
+TEST(MonsterLite, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<MonsterLite>(
+        {{"bass",
+          &MonsterLite::setBass,
+          {{100.0, -23.14, -15.00, -6.86},
+           {500.0, -15.62, -15.00, -14.38},
+           {2000.0, -15.04, -15.00, -14.96},
+           {5000.0, -15.01, -15.00, -14.99}}},
+         {"mid",
+          &MonsterLite::setMid,
+          {{100.0, -15.91, -15.00, -14.09},
+           {500.0, -26.56, -15.00, -3.44},
+           {2000.0, -19.23, -15.00, -10.77},
+           {5000.0, -15.81, -15.00, -14.19}}},
+         {"treble",
+          &MonsterLite::setTreb,
+          {{100.0, -15.00, -15.00, -15.00},
+           {500.0, -15.07, -15.00, -14.93},
+           {2000.0, -16.14, -15.00, -13.86},
+           {5000.0, -21.70, -15.00, -8.30}}}},
+        [](MonsterLite& amp) {
+            amp.setGain(0.5f, true);
+            amp.setMidfreq(700.0f, true);
+        },
+        amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/OchrelKV/OchrelKV.h"
@@ -87,6 +88,32 @@ TEST(OchrelKV, FamilyProperties) {
             a.setTurbo(v < 0.5f, true);
         },
         40.0f);
+}
+
+// Bass, middle and treble are the three bands of the parametric stack (82 Hz Q 1, the middle at 700 Hz
+// Q 1, 4.5 kHz Q 0.5; -15 .. +15 dB behind a -15 dB pad): the table is that network's response, met at
+// a level where the amp is linear enough.
+TEST(OchrelKV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<OchrelKV>(
+        {{"bass",
+          &OchrelKV::setBass,
+          {{100.0, -27.34, -15.00, -2.66},
+           {500.0, -15.62, -15.00, -14.38},
+           {2000.0, -15.04, -15.00, -14.96},
+           {5000.0, -15.01, -15.00, -14.99}}},
+         {"mid",
+          &OchrelKV::setMid,
+          {{100.0, -15.47, -15.00, -14.53},
+           {500.0, -24.73, -15.00, -5.27},
+           {2000.0, -17.62, -15.00, -12.38},
+           {5000.0, -15.42, -15.00, -14.58}}},
+         {"treble",
+          &OchrelKV::setTreb,
+          {{100.0, -15.04, -15.00, -14.96},
+           {500.0, -15.99, -15.00, -14.01},
+           {2000.0, -22.87, -15.00, -7.13},
+           {5000.0, -29.70, -15.00, -0.30}}}},
+        [](OchrelKV& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Ochrel/Ochrel.h"
@@ -172,6 +173,40 @@ TEST(Ochrel, FamilyProperties) {
             a.setTurbo(v < 0.5f, true);
         },
         60.0f);
+}
+
+// Bass, middle and treble are pots of the seventh-order passive stack (the mid frequency at its 0.5,
+// transparency and turbo off). It passes DC at unity for every setting, so the bass pot, blending the
+// plain signal into the shelved one, tilts the response by taking the middle and highs down. The table
+// is that network's response, met through the whole amp at 1e-2, where it is linear enough (a sine of
+// 1e-4 already comes out as silence or above its small-signal gain).
+TEST(Ochrel, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<Ochrel>> knobs = {{"bass",
+                                                           &Ochrel::setBass,
+                                                           {{100.0, -5.48, -8.13, -8.09},
+                                                            {500.0, -6.23, -13.59, -15.52},
+                                                            {2000.0, -6.60, -16.13, -18.57},
+                                                            {5000.0, -8.02, -18.27, -20.46}}},
+                                                          {"mid",
+                                                           &Ochrel::setMid,
+                                                           {{100.0, -9.46, -8.13, -6.54},
+                                                            {500.0, -18.85, -13.59, -10.03},
+                                                            {2000.0, -15.79, -16.13, -13.93},
+                                                            {5000.0, -16.21, -18.27, -15.81}}},
+                                                          {"treble",
+                                                           &Ochrel::setTreb,
+                                                           {{100.0, -8.08, -8.13, -8.17},
+                                                            {500.0, -13.12, -13.59, -13.90},
+                                                            {2000.0, -16.32, -16.13, -14.45},
+                                                            {5000.0, -21.90, -18.27, -14.36}}}};
+    for (const amptest::ToneKnob<Ochrel>& knob : knobs) {
+        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            Ochrel amp(kBlock, kRate);
+            initialise(amp);
+            (amp.*knob.set)(position, true);
+            return amptest::stereoGainDb(amp, kBlock, kRate, hz, 1e-2);
+        });
+    }
 }
 
 } // namespace

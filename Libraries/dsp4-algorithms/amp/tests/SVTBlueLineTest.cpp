@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/SVTBlueLine/SVTBlueLine.h"
@@ -133,6 +134,32 @@ TEST(SVTBlueLine, FamilyProperties) {
             a.devSetSag(v > 0.5f ? 5 : -1);
         },
         40.0f);
+}
+
+// Bass, middle and treble are the three bands of the parametric stack (70 Hz Q 0.5, the middle at its
+// low setting's 220 Hz Q 0.7, 4 kHz Q 0.25; -15 .. +15 dB behind a -15 dB pad): the table is that
+// network's response, met at a level where the amp is linear enough.
+TEST(SVTBlueLine, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<SVTBlueLine>(
+        {{"bass",
+          &SVTBlueLine::setBass,
+          {{100.0, -27.68, -15.00, -2.32},
+           {500.0, -16.58, -15.00, -13.42},
+           {2000.0, -15.11, -15.00, -14.89},
+           {5000.0, -15.02, -15.00, -14.98}}},
+         {"mid",
+          &SVTBlueLine::setMid,
+          {{100.0, -21.29, -15.00, -8.71},
+           {500.0, -21.00, -15.00, -9.00},
+           {2000.0, -15.55, -15.00, -14.45},
+           {5000.0, -15.09, -15.00, -14.91}}},
+         {"treble",
+          &SVTBlueLine::setTreb,
+          {{100.0, -15.22, -15.00, -14.78},
+           {500.0, -18.57, -15.00, -11.43},
+           {2000.0, -27.45, -15.00, -2.55},
+           {5000.0, -29.67, -15.00, -0.33}}}},
+        [](SVTBlueLine& amp) { amp.setVolume(0.5f, true); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/StudioPreamp/StudioPreamp.h"
@@ -90,8 +91,7 @@ TEST(StudioPreamp, GainIsALinearFactorAheadOfTheFixedBoost) {
         float factor; // of the flat chain
     };
     for (const Case& c : {Case{1.0f, 1000.0f, 1.0f}, Case{0.5f, 1000.0f, 0.5f}, Case{1.0f, 200.0f, 1.0f},
-                          Case{1.0f, 5000.0f, 1.0f}, Case{-0.5f, 1000.0f, -0.5f},
-                          Case{-4.0f, 1000.0f, -4.0f}}) {
+                          Case{1.0f, 5000.0f, 1.0f}, Case{-0.5f, 1000.0f, -0.5f}, Case{-4.0f, 1000.0f, -4.0f}}) {
         StudioPreampUnit unit(kBlock, kRate, 1.0f);
         unit.setGain(c.gain, true);
         const Steady s = steady(unit, c.hz, 0.1f);
@@ -156,6 +156,38 @@ TEST(StudioPreamp, ToneControlsLiftTheirBands) {
         EXPECT_GT(measured, 0.6f * c.gain) << c.name;
         EXPECT_LT(measured, 1.1f * c.gain) << c.name;
     }
+}
+
+// Bass, middle and treble are the three controls of the standard tone table (a splitter's band gains
+// and crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points;
+// the rest of the chain is linear, so each knob end over its middle meets the table.
+TEST(StudioPreamp, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<StudioPreampUnit>(
+        {{"bass",
+          &StudioPreampUnit::setBass,
+          {{100.0, -22.43, -12.54, -5.25},
+           {500.0, -20.20, -12.54, -15.99},
+           {2000.0, -16.96, -12.54, -17.03},
+           {5000.0, -15.67, -12.54, -15.06}}},
+         {"mid",
+          &StudioPreampUnit::setMid,
+          {{100.0, -13.64, -12.54, -9.68},
+           {500.0, -23.03, -12.54, -2.63},
+           {2000.0, -19.33, -12.54, -3.74},
+           {5000.0, -15.83, -12.54, -7.87}}},
+         {"treble",
+          &StudioPreampUnit::setTreb,
+          {{100.0, -12.88, -12.54, -13.15},
+           {500.0, -12.80, -12.54, -18.20},
+           {2000.0, -16.99, -12.54, -12.93},
+           {5000.0, -20.71, -12.54, -8.04}}}},
+        [](StudioPreampUnit& unit) {
+            unit.setGain(0.5f, true);
+            unit.setBass(0.5f, true);
+            unit.setMid(0.5f, true);
+            unit.setTreb(0.5f, true);
+        },
+        amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
 TEST(StudioPreamp, FamilyProperties) {

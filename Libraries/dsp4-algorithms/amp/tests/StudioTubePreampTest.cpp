@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "AllocationCounter.h"
 #include "TestSignals.h"
 
@@ -62,6 +63,40 @@ TEST(StudioTubePreamp, HostileSettersGiveFiniteOutputWithoutAllocation) {
                 }
             }
         }
+    }
+}
+
+// Bass, middle and treble are the three bands of the parametric stack (82 Hz Q 0.6, the middle at
+// 700 Hz Q 0.7, 4 kHz Q 0.5; -15 .. +15 dB behind a -15 dB pad): the table is that network's
+// response, met at a level where the preamp is linear enough.
+TEST(StudioTubePreamp, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<StudioTubePreamp>> knobs = {{"bass",
+                                                                     &StudioTubePreamp::setBass,
+                                                                     {{100.0, -28.83, -15.00, -1.17},
+                                                                      {500.0, -16.53, -15.00, -13.47},
+                                                                      {2000.0, -15.11, -15.00, -14.89},
+                                                                      {5000.0, -15.02, -15.00, -14.98}}},
+                                                                    {"mid",
+                                                                     &StudioTubePreamp::setMid,
+                                                                     {{100.0, -15.91, -15.00, -14.09},
+                                                                      {500.0, -26.56, -15.00, -3.44},
+                                                                      {2000.0, -19.23, -15.00, -10.77},
+                                                                      {5000.0, -15.81, -15.00, -14.19}}},
+                                                                    {"treble",
+                                                                     &StudioTubePreamp::setTreb,
+                                                                     {{100.0, -15.06, -15.00, -14.94},
+                                                                      {500.0, -16.23, -15.00, -13.77},
+                                                                      {2000.0, -24.02, -15.00, -5.98},
+                                                                      {5000.0, -28.81, -15.00, -1.19}}}};
+    for (const amptest::ToneKnob<StudioTubePreamp>& knob : knobs) {
+        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            StudioTubePreamp preamp(kBlock, kRate, 1.0f);
+            preamp.setGain(0.5f, true);
+            preamp.setMidfreq(700.0f, true);
+            (preamp.*knob.set)(position, true);
+            return dspmeasure::toDb(
+                dspmeasure::fundamentalGain([&](float* b) { preamp.process(b); }, kBlock, kRate, hz, 1e-3, 2.0));
+        });
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/SuperDorrick/SuperDorrick.h"
@@ -120,8 +121,16 @@ TEST(SuperDorrickVintageTone, BothGridsMeetTheirRowsAndCrossoverSpans) {
         tonetable::Record deep, notDeep;
     };
     const Row rows[] = {
-        {0, 0, 0, {0.009904f, 0.0033516f, 0.0033516f, 280.0f, 2000.0f}, {0.0090073f, 0.0019082f, 0.0019082f, 280.0f, 2000.0f}},
-        {2, 2, 2, {0.554762f, 0.250076f, 0.397505f, 132.0f, 1672.0f}, {0.410878f, 0.169509f, 0.417977f, 124.0f, 1624.0f}},
+        {0,
+         0,
+         0,
+         {0.009904f, 0.0033516f, 0.0033516f, 280.0f, 2000.0f},
+         {0.0090073f, 0.0019082f, 0.0019082f, 280.0f, 2000.0f}},
+        {2,
+         2,
+         2,
+         {0.554762f, 0.250076f, 0.397505f, 132.0f, 1672.0f},
+         {0.410878f, 0.169509f, 0.417977f, 124.0f, 1624.0f}},
         {4, 4, 4, {0.669261f, 0.344918f, 0.819966f, 68.0f, 2100.0f}, {0.583729f, 0.246521f, 0.995476f, 60.0f, 1956.0f}},
         {4, 0, 0, {0.79313f, 0.003277f, 0.0016389f, 92.0f, 1056.0f}, {0.659358f, 0.0053252f, 9e-07f, 68.0f, 2176.0f}},
         {0, 4, 0, {0.43977f, 1.0f, 0.459428f, 2148.0f, 2164.0f}, {0.316619f, 0.330817f, 0.380511f, 840.0f, 1820.0f}},
@@ -192,6 +201,32 @@ TEST(SuperDorrick, FamilyProperties) {
             a.setDeep(v > 0.5f, true);
         },
         40.0f);
+}
+
+// Bass (84.4 Hz, -14.1 .. +14.1 dB), middle (at 1 kHz, -15 .. +15 dB) and treble (a shelf above
+// 1300 Hz, -15 .. +15 dB) of the overdrive channel's tone section, the deep switch off: the table is
+// that section's response, met through the whole amp at a level where it is linear enough.
+TEST(SuperDorrick, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    amptest::expectToneKnobTables<SuperDorrick>(
+        {{"bass",
+          &SuperDorrick::setBass,
+          {{100.0, -14.29, -0.66, 12.98},
+           {500.0, -6.03, -3.69, -1.36},
+           {2000.0, -2.01, -1.83, -1.65},
+           {5000.0, -0.43, -0.40, -0.38}}},
+         {"mid",
+          &SuperDorrick::setMid,
+          {{100.0, -1.40, -0.66, 0.09},
+           {500.0, -12.40, -3.69, 5.02},
+           {2000.0, -10.51, -1.83, 6.84},
+           {5000.0, -2.74, -0.40, 1.93}}},
+         {"treble",
+          &SuperDorrick::setTreb,
+          {{100.0, -0.69, -0.66, -0.62},
+           {500.0, -4.89, -3.69, -2.49},
+           {2000.0, -13.12, -1.83, 9.46},
+           {5000.0, -14.95, -0.40, 14.14}}}},
+        [](SuperDorrick& amp) { initialiseOverdrive(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

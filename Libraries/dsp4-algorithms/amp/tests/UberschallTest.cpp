@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Ubershall/Uberschall.h"
 #include "amp/UberschallKV/UberschallKV.h"
 
 namespace {
-
 
 using namespace stereoamp;
 
@@ -133,4 +133,41 @@ TEST(Uberschall, ALoudDriveEngagesTheGridBiasShift) {
         }
     }
 }
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points,
+// met at a level where the amp is linear enough.
+TEST(Uberschall, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    struct Knob {
+        const char* name;
+        void (Uberschall::*set)(float, bool);
+        std::vector<amptest::ResponseRow> rows;
+    };
+    const Knob knobs[] = {{"bass",
+                           &Uberschall::setBass,
+                           {{100.0, -16.35, -7.26, -6.69},
+                            {500.0, -18.74, -17.09, -18.34},
+                            {2000.0, -14.22, -16.98, -15.05},
+                            {5000.0, -12.20, -15.56, -12.51}}},
+                          {"mid",
+                           &Uberschall::setMid,
+                           {{100.0, -7.95, -7.26, -10.06},
+                            {500.0, -16.04, -17.09, -19.28},
+                            {2000.0, -19.74, -16.98, -13.29},
+                            {5000.0, -18.97, -15.56, -9.55}}},
+                          {"treble",
+                           &Uberschall::setTreb,
+                           {{100.0, -7.96, -7.26, -11.59},
+                            {500.0, -15.23, -17.09, -14.12},
+                            {2000.0, -22.16, -16.98, -10.96},
+                            {5000.0, -16.39, -15.56, -9.65}}}};
+    for (const Knob& knob : knobs) {
+        amptest::expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
+            Unit unit(kBlock, kRate, 1.0f);
+            initialise(unit);
+            (unit.amp.*knob.set)(position, true);
+            return amptest::stereoGainDb(unit, kBlock, kRate, hz, 1e-4);
+        });
+    }
+}
+
 } // namespace
