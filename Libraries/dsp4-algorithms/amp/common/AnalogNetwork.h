@@ -53,6 +53,24 @@ void bilinearSide(const std::array<double, M + 1>& analog, double k, std::array<
     }
 }
 
+// A fourth-order network whose numerator has no constant term, c = {n1, n2, n3, d0, d1, d2, d3, d4}
+// by ascending power of s, made digital with K = k: {b0..b4, a0..a4} (a0 unnormalised), each sum
+// written out in a fixed order.
+inline std::array<double, 10> bilinearNoConstantNumerator4(const std::array<double, 8>& c, double k) {
+    const double n1 = c[0] * k, n2 = c[1] * k * k, n3 = c[2] * k * k * k;
+    const double d0 = c[3], d1 = c[4] * k, d2 = c[5] * k * k, d3 = c[6] * k * k * k, d4 = c[7] * k * k * k * k;
+    return {n1 + n2 + n3,
+            2.0 * n1 - 2.0 * n3,
+            -2.0 * n2,
+            2.0 * n3 - 2.0 * n1,
+            n2 - n1 - n3,
+            d0 + d1 + d2 + d3 + d4,
+            4.0 * d0 + 2.0 * d1 - 2.0 * d3 - 4.0 * d4,
+            6.0 * d0 - 2.0 * d2 + 6.0 * d4,
+            4.0 * d0 - 2.0 * d1 + 2.0 * d3 - 4.0 * d4,
+            d0 - d1 + d2 - d3 + d4};
+}
+
 template <std::size_t M> Digital<M> bilinear(const Analog<M>& h, double k) {
     Digital<M> out;
     bilinearSide<M>(h.n, k, out.b);

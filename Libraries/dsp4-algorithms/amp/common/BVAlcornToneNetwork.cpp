@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/AnalogNetwork.h"
+
 namespace {
 
 float smootherRate(int blockSize, float sampleRate, BVAlcornToneNetwork::PositionGlide glide) {
@@ -60,20 +62,7 @@ std::array<double, 8> BVAlcornToneNetwork::analogCoefficients(double bass, doubl
 
 std::array<double, 10> BVAlcornToneNetwork::digitalCoefficients(double bass, double middle, double treble,
                                                                 double volume) const {
-    const std::array<double, 8> c = analogCoefficients(bass, middle, treble, volume);
-    const double n1 = c[0] * k_, n2 = c[1] * k_ * k_, n3 = c[2] * k_ * k_ * k_;
-    const double d0 = c[3], d1 = c[4] * k_, d2 = c[5] * k_ * k_, d3 = c[6] * k_ * k_ * k_,
-                 d4 = c[7] * k_ * k_ * k_ * k_;
-    return {n1 + n2 + n3,
-            2.0 * n1 - 2.0 * n3,
-            -2.0 * n2,
-            2.0 * n3 - 2.0 * n1,
-            n2 - n1 - n3,
-            d0 + d1 + d2 + d3 + d4,
-            4.0 * d0 + 2.0 * d1 - 2.0 * d3 - 4.0 * d4,
-            6.0 * d0 - 2.0 * d2 + 6.0 * d4,
-            4.0 * d0 - 2.0 * d1 + 2.0 * d3 - 4.0 * d4,
-            d0 - d1 + d2 - d3 + d4};
+    return analognetwork::bilinearNoConstantNumerator4(analogCoefficients(bass, middle, treble, volume), k_);
 }
 
 void BVAlcornToneNetwork::stepPositions() {
