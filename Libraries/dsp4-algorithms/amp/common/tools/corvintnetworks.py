@@ -23,6 +23,9 @@ import sys
 
 import sympy as sp
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import networkgen  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUTPUT = os.path.normpath(os.path.join(HERE, "..", "CorvintGainNetworkTerms.cpp"))
 
@@ -77,19 +80,6 @@ VALUES = {
 NAMES = {"green": "kCorvintGreenGainTerms", "blue": "kCorvintBlueGainTerms", "red": "kCorvintRedGainTerms"}
 
 
-
-def write_or_check(text):
-    """Writes the source, or with --check fails when the committed one is not this text."""
-    if sys.argv[1:] == ["--check"]:
-        with open(OUTPUT, encoding="utf-8") as f:
-            if f.read() != text:
-                print(f"{OUTPUT} is not what {os.path.basename(__file__)} writes: run the tool", file=sys.stderr)
-                sys.exit(1)
-        print(f"{OUTPUT} is what {os.path.basename(__file__)} writes.")
-        sys.exit(0)
-    with open(OUTPUT, "w", encoding="utf-8") as f:
-        f.write(text)
-
 def main():
     lines = [
         "// Written by amp/common/tools/corvintnetworks.py from the nodal analysis of the Corvint gain networks;",
@@ -106,7 +96,7 @@ def main():
         lines.append("};")
         lines.append(f"const int {NAMES[kind]}Count = {len(terms)};")
     lines.append("// clang-format on")
-    write_or_check("\n".join(lines) + "\n")
+    networkgen.write_or_check(OUTPUT, "\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

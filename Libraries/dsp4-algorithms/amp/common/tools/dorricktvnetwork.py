@@ -19,6 +19,9 @@ import sys
 
 import sympy as sp
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import networkgen  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUTPUT = os.path.normpath(os.path.join(HERE, "..", "BVDorrickTVToneNetworkTerms.cpp"))
 VALUES = dict(Rs=38e3, C1=250e-12, C2=100e-9, C3=47e-9, Rt=250e3, Rb=250e3, Rm=10e3, R4=100e3, Cb=120e-12,
@@ -51,19 +54,6 @@ def derive():
     return controls, [sp.expand(e) for e in nc] + [sp.expand(e) for e in dc]
 
 
-
-def write_or_check(text):
-    """Writes the source, or with --check fails when the committed one is not this text."""
-    if sys.argv[1:] == ["--check"]:
-        with open(OUTPUT, encoding="utf-8") as f:
-            if f.read() != text:
-                print(f"{OUTPUT} is not what {os.path.basename(__file__)} writes: run the tool", file=sys.stderr)
-                sys.exit(1)
-        print(f"{OUTPUT} is what {os.path.basename(__file__)} writes.")
-        sys.exit(0)
-    with open(OUTPUT, "w", encoding="utf-8") as f:
-        f.write(text)
-
 def main():
     controls, exprs = derive()
     rows = []
@@ -80,8 +70,8 @@ def main():
         "// clang-format off",
         f"const BVDorrickTVToneNetwork::Term BVDorrickTVToneNetwork::kTerms[{len(rows)}] = {{",
     ] + rows + ["};", "// clang-format on", ""]
-    write_or_check("\n".join(lines))
-    print(f"{len(rows)} terms written to {OUTPUT}")
+    networkgen.write_or_check(OUTPUT, "\n".join(lines))
+    print(f"{len(rows)} terms")
 
 
 if __name__ == "__main__":

@@ -21,6 +21,9 @@ import sys
 
 import sympy as sp
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import networkgen  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUTPUT = os.path.normpath(os.path.join(HERE, "..", "BVAlcornToneNetworkTerms.cpp"))
 
@@ -72,23 +75,10 @@ def source(comps, positions, exprs):
     return "\n".join(lines), len(terms)
 
 
-
-def write_or_check(text):
-    """Writes the source, or with --check fails when the committed one is not this text."""
-    if sys.argv[1:] == ["--check"]:
-        with open(OUTPUT, encoding="utf-8") as f:
-            if f.read() != text:
-                print(f"{OUTPUT} is not what {os.path.basename(__file__)} writes: run the tool", file=sys.stderr)
-                sys.exit(1)
-        print(f"{OUTPUT} is what {os.path.basename(__file__)} writes.")
-        sys.exit(0)
-    with open(OUTPUT, "w", encoding="utf-8") as f:
-        f.write(text)
-
 def main():
     text, count = source(*derive())
-    write_or_check(text)
-    print(f"{count} terms written to {OUTPUT}")
+    networkgen.write_or_check(OUTPUT, text)
+    print(f"{count} terms")
 
 
 if __name__ == "__main__":
