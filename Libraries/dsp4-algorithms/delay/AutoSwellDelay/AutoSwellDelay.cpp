@@ -124,7 +124,7 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
 void AutoSwellDelay::setDelayTime(float seconds, bool immediate) {
     const float t = clamped(seconds, 0.03f, 1.5f, "Knob value received for delay time is below MINDELAY",
                             "Knob value received for delay time is above MAXDELAY");
-    delaylevel::set(delayTime, t, immediate);
+    delayTime.setTarget(t, immediate);
 }
 
 void AutoSwellDelay::setDelayTimeSeamless(float seconds) {
@@ -135,10 +135,9 @@ void AutoSwellDelay::setDelayTimeSeamless(float seconds) {
 }
 
 void AutoSwellDelay::setFeedback(float x, bool immediate) {
-    delaylevel::set(feedback,
-                    clamped(x, 0.0f, 1.0f, "Knob value received for feedback is below 0",
-                            "Knob value received for feedback is above 1"),
-                    immediate);
+    feedback.setTarget(clamped(x, 0.0f, 1.0f, "Knob value received for feedback is below 0",
+                               "Knob value received for feedback is above 1"),
+                       immediate);
 }
 
 void AutoSwellDelay::setMix(float x, bool immediate) {
@@ -147,8 +146,8 @@ void AutoSwellDelay::setMix(float x, bool immediate) {
     float dry = 0.0f;
     float wet = 0.0f;
     mixTaper.calc(mix, dry, wet);
-    delaylevel::set(dryGain, dry, immediate);
-    delaylevel::set(wetGain, wet, immediate);
+    dryGain.setTarget(dry, immediate);
+    wetGain.setTarget(wet, immediate);
 }
 
 void AutoSwellDelay::setSensitivity(float x, bool) {
@@ -188,10 +187,9 @@ void AutoSwellDelay::setTone(float x, bool) {
 }
 
 void AutoSwellDelay::setWowFlutter(float x, bool immediate) {
-    delaylevel::set(wowFlutter,
-                    0.5f * clamped(x, 0.0f, 1.0f, "Knob value received for wow/flutter is below 0",
-                                   "Knob value received for wow/flutter is above 1"),
-                    immediate);
+    wowFlutter.setTarget(0.5f * clamped(x, 0.0f, 1.0f, "Knob value received for wow/flutter is below 0",
+                                        "Knob value received for wow/flutter is above 1"),
+                         immediate);
 }
 
 void AutoSwellDelay::setLowShelfFreq(float hz) {

@@ -50,17 +50,15 @@ void BVDelayFilterStereo::setDelayTimeSeamless(float seconds) {
 }
 
 void BVDelayFilterStereo::setOffset(float value, bool immediate) {
-    delaylevel::set(offset,
-                    delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for offset is below %f",
-                                            "Knob value received for offset is above %f"),
-                    immediate);
+    offset.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for offset is below %f",
+                                             "Knob value received for offset is above %f"),
+                     immediate);
 }
 
 void BVDelayFilterStereo::setStereoSpread(float value, bool immediate) {
-    delaylevel::set(spread,
-                    delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for spread is below %f",
-                                            "Knob value received for spread is above %f"),
-                    immediate);
+    spread.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for spread is below %f",
+                                             "Knob value received for spread is above %f"),
+                     immediate);
 }
 
 void BVDelayFilterStereo::process(const float* inL, const float* inR, float* outL, float* outR) {

@@ -19,15 +19,13 @@ FilterDelayControls::FilterDelayControls(float sampleRate, const Messages& messa
       plain(0.0f, TimeConstantSec{kSmoothingSec}, sampleRate), speedTaper("t10"), mixTaper("t35", 0.5f) {}
 
 void FilterDelayControls::setDelayTime(float seconds, bool immediate) {
-    delaylevel::set(delay,
-                    delaylevel::loggedLimit(seconds, kMinDelaySec, kMaxDelaySec, messages.source, messages.delayBelow,
+    delay.setTarget(delaylevel::loggedLimit(seconds, kMinDelaySec, kMaxDelaySec, messages.source, messages.delayBelow,
                                             messages.delayAbove),
                     immediate);
 }
 
 void FilterDelayControls::setFeedback(float value, bool immediate) {
-    delaylevel::set(
-        feedback,
+    feedback.setTarget(
         delaylevel::loggedLimit(value, 0.0f, 1.0f, messages.source, messages.feedbackBelow, messages.feedbackAbove),
         immediate);
 }
@@ -41,19 +39,19 @@ void FilterDelayControls::setMixLevel(float mix, bool immediate) {
 void FilterDelayControls::setSweepSpeed(float value, bool immediate) {
     const float x =
         delaylevel::loggedLimit(value, 0.0f, 1.0f, messages.source, messages.speedBelow, messages.speedAbove);
-    delaylevel::set(speed, speedTaper.calc(x) * 9.8307f + 0.1693f, immediate);
+    speed.setTarget(speedTaper.calc(x) * 9.8307f + 0.1693f, immediate);
 }
 
 void FilterDelayControls::setSweepDepth(float value, bool immediate) {
-    delaylevel::set(
-        depth, delaylevel::loggedLimit(value, 0.0f, 1.0f, messages.source, messages.depthBelow, messages.depthAbove),
+    depth.setTarget(
+        delaylevel::loggedLimit(value, 0.0f, 1.0f, messages.source, messages.depthBelow, messages.depthAbove),
         immediate);
 }
 
 void FilterDelayControls::setResonance(float value, bool immediate) {
     const float x =
         delaylevel::loggedLimit(value, 0.0f, 1.0f, messages.source, messages.resonanceBelow, messages.resonanceAbove);
-    delaylevel::set(damping, 1.0f / (2.5f * x + 0.5f), immediate);
+    damping.setTarget(1.0f / (2.5f * x + 0.5f), immediate);
 }
 
 void FilterDelayControls::setFilterMix(float value, bool immediate) {
@@ -64,8 +62,8 @@ void FilterDelayControls::setFilterMix(float value, bool immediate) {
                                                      messages.plainBelow, messages.plainAbove);
     const float filteredLevel = delaylevel::loggedLimit(std::sqrt((1.0f + b) / 2.0f), 0.0f, 1.0f, messages.source,
                                                         messages.filteredBelow, messages.filteredAbove);
-    delaylevel::set(plain, plainLevel, immediate);
-    delaylevel::set(filtered, filteredLevel, immediate);
+    plain.setTarget(plainLevel, immediate);
+    filtered.setTarget(filteredLevel, immediate);
 }
 
 FilterDelayControls::Step FilterDelayControls::step() {

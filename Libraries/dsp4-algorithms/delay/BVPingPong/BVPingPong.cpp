@@ -27,7 +27,7 @@ float BVPingPong::limitedDelay(float seconds) const {
 }
 
 void BVPingPong::setDelayTime(float seconds, bool immediate) {
-    delaylevel::set(delay, limitedDelay(seconds), immediate);
+    delay.setTarget(limitedDelay(seconds), immediate);
 }
 
 void BVPingPong::setDelayTimeSeamless(float seconds) {
@@ -36,18 +36,16 @@ void BVPingPong::setDelayTimeSeamless(float seconds) {
 }
 
 void BVPingPong::setOffset(float value, bool immediate) {
-    delaylevel::set(offset,
-                    delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for offset is below 0",
-                                            "Knob value received for offset is above 1"),
-                    immediate);
+    offset.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for offset is below 0",
+                                             "Knob value received for offset is above 1"),
+                     immediate);
 }
 
 void BVPingPong::setFeedback(float value, bool immediate) {
-    delaylevel::set(feedback,
-                    delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource,
-                                            "Knob value received for feedback level is below 0",
-                                            "Knob value received for feedback level is above 1"),
-                    immediate);
+    feedback.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource,
+                                               "Knob value received for feedback level is below 0",
+                                               "Knob value received for feedback level is above 1"),
+                       immediate);
 }
 
 void BVPingPong::setMixLevel(float mix, bool immediate) {
@@ -58,11 +56,10 @@ void BVPingPong::setMixLevel(float mix, bool immediate) {
 }
 
 void BVPingPong::setStereoSpread(float value, bool immediate) {
-    delaylevel::set(spread,
-                    delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource,
-                                            "Knob value received for spread level is below 0",
-                                            "Knob value received for spread level is above 1"),
-                    immediate);
+    spread.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource,
+                                             "Knob value received for spread level is below 0",
+                                             "Knob value received for spread level is above 1"),
+                     immediate);
 }
 
 void BVPingPong::setFdbkFc(float value, bool) {

@@ -35,7 +35,7 @@ BVReverse::BVReverse(int blockSize, float sampleRate)
 void BVReverse::applyLength(float seconds, bool immediate) {
     const float held = seconds >= kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
     targetLength = held * sampleRate;
-    delaylevel::set(length, targetLength, immediate);
+    length.setTarget(targetLength, immediate);
     const float k = std::min(0.4f * held, crossfadeSec);
     segmentEnd = static_cast<int>(targetLength - std::floor(k * sampleRate) - 1.0f);
     segmentRamp.setRiseTime(0.5f * k);
@@ -52,16 +52,16 @@ void BVReverse::setDelayTimeSeamless(float seconds) {
 }
 
 void BVReverse::setFeedback(float value, bool immediate) {
-    delaylevel::set(feedback, value > 0.0f ? std::min(value, 1.0f) : 0.0f, immediate);
+    feedback.setTarget(value > 0.0f ? std::min(value, 1.0f) : 0.0f, immediate);
 }
 
 void BVReverse::setWetDryMix(float value, bool immediate) {
-    delaylevel::set(mix, value > 0.0f ? std::min(value, 1.0f) : 0.0f, immediate);
+    mix.setTarget(value > 0.0f ? std::min(value, 1.0f) : 0.0f, immediate);
 }
 
 void BVReverse::setFwdLevel(float value, bool immediate) {
     const float x = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
-    delaylevel::set(forwardLevel, forwardTaper.calc(x), immediate);
+    forwardLevel.setTarget(forwardTaper.calc(x), immediate);
     reverseLevel.setTarget(reverseTaper.calc(1.0f - x) * 0.169f + 0.831f);
 }
 

@@ -58,8 +58,8 @@ void DM2::applyDelayTime(float seconds, bool immediate) {
     outputCutoffHz = cutoffTaper.calc(position);
     shelf.setGainDB(shelfGainDb);
     outputLowPass.setFreq(outputCutoffHz);
-    delaylevel::set(clock, clockHz, immediate);
-    delaylevel::set(extraDelay, extra, immediate);
+    clock.setTarget(clockHz, immediate);
+    extraDelay.setTarget(extra, immediate);
 }
 
 void DM2::setDelayTimeSeamless(float seconds) {
@@ -68,7 +68,7 @@ void DM2::setDelayTimeSeamless(float seconds) {
 }
 
 void DM2::setFeedback(float value, bool immediate) {
-    delaylevel::set(feedback, value, immediate);
+    feedback.setTarget(value, immediate);
 }
 
 void DM2::setMix(float mix, bool immediate) {

@@ -75,7 +75,7 @@ void StereoFilter::setDelay(SmoothedValue& smoother, float seconds, bool immedia
     if (exceeded) {
         VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
     }
-    delaylevel::set(smoother, samples, immediate);
+    smoother.setTarget(samples, immediate);
     delaySeconds = samples / sampleRate;
 }
 
@@ -96,11 +96,11 @@ float StereoFilter::setWetLevel(float dB, bool immediate) {
 }
 
 void StereoFilter::setFeedback(float factor, bool immediate) {
-    delaylevel::set(feedback, factor, immediate);
+    feedback.setTarget(factor, immediate);
 }
 
 void StereoFilter::setInputGain(float factor, bool immediate) {
-    delaylevel::set(inputGain, factor, immediate);
+    inputGain.setTarget(factor, immediate);
 }
 
 void StereoFilter::reset() {

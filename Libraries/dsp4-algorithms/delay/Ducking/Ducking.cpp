@@ -77,11 +77,11 @@ float Ducking::setDryLevel(float dB, bool immediate) {
 
 void Ducking::setFeedback(float x, bool immediate) {
     const float perTap = numTaps > 0 ? x / (2.0f * static_cast<float>(numTaps)) : 0.0f;
-    delaylevel::set(feedback, perTap, immediate);
+    feedback.setTarget(perTap, immediate);
 }
 
 void Ducking::setInputGain(float x, bool immediate) {
-    delaylevel::set(inputGain, x, immediate);
+    inputGain.setTarget(x, immediate);
 }
 
 void Ducking::setRelease(float seconds) {

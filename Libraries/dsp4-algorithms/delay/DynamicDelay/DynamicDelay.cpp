@@ -47,7 +47,7 @@ void DynamicDelay::process(float* inL, float* inR, float* outL, float* outR) {
 
 void DynamicDelay::setMix(float value, bool immediate) {
     const float x = delaytime::clampUnit(value);
-    delaylevel::set(mix, x, immediate);
+    mix.setTarget(x, immediate);
 }
 
 void DynamicDelay::setThreshold(float x) {

@@ -39,7 +39,7 @@ float EchoMachine::delaySamples(float seconds) const {
 }
 
 void EchoMachine::setDelayTime(float seconds, bool immediate) {
-    delaylevel::set(delay, delaySamples(seconds), immediate);
+    delay.setTarget(delaySamples(seconds), immediate);
 }
 
 void EchoMachine::setDelayTimeSeamless(float seconds) {
@@ -48,7 +48,7 @@ void EchoMachine::setDelayTimeSeamless(float seconds) {
 }
 
 void EchoMachine::setFeedback(float value, bool immediate) {
-    delaylevel::set(feedback, feedbackTaper.calc(value), immediate);
+    feedback.setTarget(feedbackTaper.calc(value), immediate);
 }
 
 void EchoMachine::setMix(float mix, bool immediate) {

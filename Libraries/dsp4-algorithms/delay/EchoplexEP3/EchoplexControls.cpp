@@ -25,7 +25,7 @@ EchoplexControls::EchoplexControls(int blockSize, float sampleRate)
 
 void EchoplexControls::setBias(float x, bool immediate) {
     const float b = delaylevel::knob(x);
-    delaylevel::set(bias, b, immediate);
+    bias.setTarget(b, immediate);
     feedbackLimit = 0.9f - 0.6f * b;
     vlx::VelmarLogger::log(kTag, "bias set, %f", static_cast<double>(b));
     vlx::VelmarLogger::log(kTag, "feedback limit set, %f", static_cast<double>(feedbackLimit));
@@ -44,16 +44,16 @@ void EchoplexControls::setMix(float x, bool immediate) {
 }
 
 void EchoplexControls::setNoiseLevel(float x, bool immediate) {
-    delaylevel::set(noiseLevel, noiseTaper.calc(delaylevel::knob(x)), immediate);
+    noiseLevel.setTarget(noiseTaper.calc(delaylevel::knob(x)), immediate);
 }
 
 void EchoplexControls::setRecordLevel(float x, bool immediate) {
-    delaylevel::set(recordLevel, delaylevel::knob(x), immediate);
+    recordLevel.setTarget(delaylevel::knob(x), immediate);
 }
 
 void EchoplexControls::setSustain(float x, bool immediate) {
     const float s = delaylevel::knob(x);
-    delaylevel::set(sustain, s, immediate);
+    sustain.setTarget(s, immediate);
     vlx::VelmarLogger::log(kTag, "sustain set, %f", static_cast<double>(s));
     if (immediate) {
         vlx::VelmarLogger::log(kTag, "sustain init, %f", static_cast<double>(s));
@@ -61,7 +61,7 @@ void EchoplexControls::setSustain(float x, bool immediate) {
 }
 
 void EchoplexControls::setWowFlutter(float x, bool immediate) {
-    delaylevel::set(wowFlutter, delaylevel::knob(x), immediate);
+    wowFlutter.setTarget(delaylevel::knob(x), immediate);
 }
 
 EchoplexControls::Block EchoplexControls::step() {

@@ -19,7 +19,7 @@ EchoplexEP3::EchoplexEP3(int blockSize, float sampleRate)
 
 void EchoplexEP3::setDelayTime(float seconds, bool immediate) {
     const float t = seconds > kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
-    delaylevel::set(delayTime, t, immediate);
+    delayTime.setTarget(t, immediate);
 }
 
 void EchoplexEP3::setDelayTimeSeamless(float seconds) {

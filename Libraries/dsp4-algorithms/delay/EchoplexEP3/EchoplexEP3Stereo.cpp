@@ -24,11 +24,11 @@ EchoplexEP3Stereo::EchoplexEP3Stereo(int blockSize, float sampleRate)
 }
 
 void EchoplexEP3Stereo::setDelayTimeLeft(float seconds, bool immediate) {
-    delaylevel::set(leftTime, heldTime(seconds), immediate);
+    leftTime.setTarget(heldTime(seconds), immediate);
 }
 
 void EchoplexEP3Stereo::setDelayTimeRight(float seconds, bool immediate) {
-    delaylevel::set(rightTime, heldTime(seconds), immediate);
+    rightTime.setTarget(heldTime(seconds), immediate);
 }
 
 void EchoplexEP3Stereo::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {

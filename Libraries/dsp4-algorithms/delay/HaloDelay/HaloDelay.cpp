@@ -82,7 +82,7 @@ void HaloDelay::setDelayTime(float seconds, bool immediate) {
     // A NaN is the shortest time; the smoother never holds more than the lines.
     const float samples = seconds > 0.0f ? std::min(seconds, kMaxDelaySec) * sampleRate : 0.0f;
     currentDelay = std::max(samples, 1.0f);
-    delaylevel::set(delayTime, currentDelay, immediate);
+    delayTime.setTarget(currentDelay, immediate);
 }
 
 void HaloDelay::setDelayTimeSeamless(float seconds) {
@@ -91,35 +91,35 @@ void HaloDelay::setDelayTimeSeamless(float seconds) {
 }
 
 void HaloDelay::setFeedback(float value, bool immediate) {
-    delaylevel::set(feedback, delaylevel::knob(value), immediate);
+    feedback.setTarget(delaylevel::knob(value), immediate);
 }
 
 void HaloDelay::setDepth(float value, bool immediate) {
     const float c = shaper.calc(depthTaper.calc(delaylevel::knob(value)));
-    delaylevel::set(depth1, depthRange1 * c, immediate);
-    delaylevel::set(depth2, depthRange2 * c, immediate);
+    depth1.setTarget(depthRange1 * c, immediate);
+    depth2.setTarget(depthRange2 * c, immediate);
 }
 
 void HaloDelay::setRate(float value, bool immediate) {
     const float c = shaper.calc(rateTaper.calc(delaylevel::knob(value)));
-    delaylevel::set(rate, kLowestRateHz + 9.9f * c, immediate);
-    delaylevel::set(phaseOffset, phaseRangeStart + (phaseRangeEnd - phaseRangeStart) * c, immediate);
+    rate.setTarget(kLowestRateHz + 9.9f * c, immediate);
+    phaseOffset.setTarget(phaseRangeStart + (phaseRangeEnd - phaseRangeStart) * c, immediate);
 }
 
 void HaloDelay::setSaturation(float value, bool immediate) {
     const float x = delaylevel::knob(value);
-    delaylevel::set(drive, driveTaper.calc(x), immediate);
-    delaylevel::set(blend, blendTaper.calc(x), immediate);
-    delaylevel::set(makeup, makeupTaper.calc(x), immediate);
-    delaylevel::set(dampingCutoff, kRestingCutoffHz - 6025.0f * x, immediate);
+    drive.setTarget(driveTaper.calc(x), immediate);
+    blend.setTarget(blendTaper.calc(x), immediate);
+    makeup.setTarget(makeupTaper.calc(x), immediate);
+    dampingCutoff.setTarget(kRestingCutoffHz - 6025.0f * x, immediate);
 }
 
 void HaloDelay::setTone(float value, bool immediate) {
-    delaylevel::set(toneCutoff, 1000.0f + 7750.0f * toneTaper.calc(delaylevel::knob(value)), immediate);
+    toneCutoff.setTarget(1000.0f + 7750.0f * toneTaper.calc(delaylevel::knob(value)), immediate);
 }
 
 void HaloDelay::setHighpass(float value, bool immediate) {
-    delaylevel::set(highpassCutoff, 300.0f * delaylevel::knob(value), immediate);
+    highpassCutoff.setTarget(300.0f * delaylevel::knob(value), immediate);
 }
 
 void HaloDelay::setMix(float mix, bool immediate) {

@@ -19,8 +19,8 @@ void setMixGains(MNTaper& taper, SmoothedValue& dry, SmoothedValue& wet, float m
     float dryGain = 0.0f;
     float wetGain = 0.0f;
     taper.calc(delaytime::clampUnit(mix), dryGain, wetGain);
-    delaylevel::set(dry, dryGain, immediate);
-    delaylevel::set(wet, wetGain, immediate);
+    dry.setTarget(dryGain, immediate);
+    wet.setTarget(wetGain, immediate);
 }
 
 // A NaN time gives the shortest one: 0 samples, which the line takes as one.
@@ -62,7 +62,7 @@ void HoldDelay::setDelayTime(float seconds, bool immediate) {
 }
 
 void HoldDelay::setFeedback(float value, bool immediate) {
-    delaylevel::set(feedback, delaytime::clampUnit(value), immediate);
+    feedback.setTarget(delaytime::clampUnit(value), immediate);
 }
 
 void HoldDelay::setMix(float mix, bool immediate) {
@@ -108,7 +108,7 @@ void HoldDelayStereo::setDelayTimeRight(float seconds, bool immediate) {
 }
 
 void HoldDelayStereo::setFeedback(float value, bool immediate) {
-    delaylevel::set(feedback, delaytime::clampUnit(value), immediate);
+    feedback.setTarget(delaytime::clampUnit(value), immediate);
 }
 
 void HoldDelayStereo::setMix(float mix, bool immediate) {

@@ -21,22 +21,22 @@ MemoryManControls::MemoryManControls(int blockSize, float sampleRate)
       feedbackTaper("t20"), depthTaper("t30") {}
 
 void MemoryManControls::setBlend(float x, bool immediate) {
-    delaylevel::set(blend, delaylevel::knob(x), immediate);
+    blend.setTarget(delaylevel::knob(x), immediate);
 }
 void MemoryManControls::setChrVib(bool on, bool immediate) {
-    delaylevel::set(lfoRate, on ? kLfoFastHz : kLfoSlowHz, immediate);
+    lfoRate.setTarget(on ? kLfoFastHz : kLfoSlowHz, immediate);
 }
 void MemoryManControls::setDepth(float x, bool immediate) {
-    delaylevel::set(depth, depthTaper.calc(delaylevel::knob(x)), immediate);
+    depth.setTarget(depthTaper.calc(delaylevel::knob(x)), immediate);
 }
 void MemoryManControls::setFeedback(float x, bool immediate) {
-    delaylevel::set(feedback, feedbackTaper.calc(delaylevel::knob(x)), immediate);
+    feedback.setTarget(feedbackTaper.calc(delaylevel::knob(x)), immediate);
 }
 void MemoryManControls::setLevel(float x, bool immediate) {
-    delaylevel::set(level, levelTaper.calc(delaylevel::knob(x)), immediate);
+    level.setTarget(levelTaper.calc(delaylevel::knob(x)), immediate);
 }
 void MemoryManControls::setNoiseLvl(float x, bool immediate) {
-    delaylevel::set(noise, delaylevel::knob(x), immediate);
+    noise.setTarget(delaylevel::knob(x), immediate);
 }
 
 MemoryManControls::Block MemoryManControls::step() {
@@ -61,7 +61,7 @@ MemoryManChannel::MemoryManChannel(int blockSize, float sampleRate)
 
 void MemoryManChannel::setDelayTime(float seconds, bool immediate) {
     const float t = seconds > kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
-    delaylevel::set(clock, static_cast<float>(kStages / 2) / t, immediate);
+    clock.setTarget(static_cast<float>(kStages / 2) / t, immediate);
 }
 
 void MemoryManChannel::startBlock(const MemoryManControls::Block& controls) {

@@ -152,40 +152,40 @@ void ModDelayCore::startSeamless(float seconds) {
 }
 
 void ModDelayCore::setDelayTime(float seconds, bool immediate) {
-    delaylevel::set(delaySmoother, delaytime::clampTo(seconds, kMinDelaySec, maxDelaySec), immediate);
+    delaySmoother.setTarget(delaytime::clampTo(seconds, kMinDelaySec, maxDelaySec), immediate);
 }
 
 void ModDelayCore::setMix(float mix, bool immediate) {
-    delaylevel::set(mixSmoother, delaytime::clampUnit(mix), immediate);
+    mixSmoother.setTarget(delaytime::clampUnit(mix), immediate);
 }
 
 void ModDelayCore::setFeedback(float feedback, bool immediate) {
-    delaylevel::set(feedbackSmoother, delaytime::clampUnit(feedback), immediate);
+    feedbackSmoother.setTarget(delaytime::clampUnit(feedback), immediate);
 }
 
 void ModDelayCore::setFBLowCut(float x, bool immediate) {
-    delaylevel::set(lowCutSmoother, 15.0f + 385.0f * delaytime::clampUnit(x), immediate);
+    lowCutSmoother.setTarget(15.0f + 385.0f * delaytime::clampUnit(x), immediate);
 }
 
 void ModDelayCore::setFBHighCut(float x, bool immediate) {
     const float open = sampleRate / 2.0f - 10.0f;
-    delaylevel::set(highCutSmoother, (1.0f - delaytime::clampUnit(x)) * (open - 2000.0f) + 2000.0f, immediate);
+    highCutSmoother.setTarget((1.0f - delaytime::clampUnit(x)) * (open - 2000.0f) + 2000.0f, immediate);
 }
 
 void ModDelayCore::setModRateHz(float hz, bool immediate) {
-    delaylevel::set(modRate, delaytime::clampTo(hz, 0.1f, 10.0f), immediate);
+    modRate.setTarget(delaytime::clampTo(hz, 0.1f, 10.0f), immediate);
 }
 
 void ModDelayCore::setModDepth(float depth, bool immediate) {
-    delaylevel::set(modDepthSmoother, delaytime::clampUnit(depth), immediate);
+    modDepthSmoother.setTarget(delaytime::clampUnit(depth), immediate);
 }
 
 void ModDelayCore::setPanRateHz(float hz, bool immediate) {
-    delaylevel::set(panRate, delaytime::clampTo(hz, 0.1f, 10.0f), immediate);
+    panRate.setTarget(delaytime::clampTo(hz, 0.1f, 10.0f), immediate);
 }
 
 void ModDelayCore::setPanDepth(float depth, bool immediate) {
-    delaylevel::set(panDepthSmoother, delaytime::clampUnit(depth), immediate);
+    panDepthSmoother.setTarget(delaytime::clampUnit(depth), immediate);
 }
 
 void ModDelayCore::setDlyModType(int type) {

@@ -147,11 +147,11 @@ float Mono::setWetLevel(float dB, bool immediate) {
 }
 
 void Mono::setFeedback(float factor, bool immediate) {
-    delaylevel::set(feedback, factor, immediate);
+    feedback.setTarget(factor, immediate);
 }
 
 void Mono::setInputGain(float factor, bool immediate) {
-    delaylevel::set(inputGain, factor, immediate);
+    inputGain.setTarget(factor, immediate);
 }
 
 void Mono::setCutoff(float hz) {

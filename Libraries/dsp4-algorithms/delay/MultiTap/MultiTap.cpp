@@ -59,11 +59,11 @@ float MultiTap::setDryLevel(float dB, bool immediate) {
 
 void MultiTap::setFeedback(float x, bool immediate) {
     const float perTap = numTaps > 0 ? x / (2.0f * static_cast<float>(numTaps)) : 0.0f;
-    delaylevel::set(feedback, perTap, immediate);
+    feedback.setTarget(perTap, immediate);
 }
 
 void MultiTap::setInputGain(float x, bool immediate) {
-    delaylevel::set(inputGain, x, immediate);
+    inputGain.setTarget(x, immediate);
 }
 
 void MultiTap::setTapGain(int channel, int tap, float value) {

@@ -239,25 +239,25 @@ Controls::Controls(int blockSize, float sampleRate)
 }
 
 void Controls::setFeedback(float value, bool immediate) {
-    delaylevel::set(feedback, delaytime::clampUnit(value), immediate);
+    feedback.setTarget(delaytime::clampUnit(value), immediate);
 }
 
 void Controls::setMix(float mix, bool immediate) {
     float d = 0.0f;
     float w = 0.0f;
     mixTaper.calc(delaytime::clampUnit(mix), d, w);
-    delaylevel::set(dryGain, d, immediate);
-    delaylevel::set(wetGain, w, immediate);
+    dryGain.setTarget(d, immediate);
+    wetGain.setTarget(w, immediate);
 }
 
 void Controls::setRate(float knob, bool immediate) {
     rateHz = 0.1f + 9.9f * delaytime::clampUnit(knob);
-    delaylevel::set(modRate, rateHz / static_cast<float>(factorOf(path)), immediate);
+    modRate.setTarget(rateHz / static_cast<float>(factorOf(path)), immediate);
 }
 
 void Controls::setDepth(float knob, bool immediate) {
     depth = delaytime::clampUnit(knob);
-    delaylevel::set(modDepth, depth * static_cast<float>(factorOf(path)) / kMaxFactor, immediate);
+    modDepth.setTarget(depth * static_cast<float>(factorOf(path)) / kMaxFactor, immediate);
 }
 
 void Controls::setMultiply(int value) {

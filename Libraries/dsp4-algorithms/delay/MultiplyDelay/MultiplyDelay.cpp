@@ -109,14 +109,14 @@ void MultiplyDelay::setHold(int value) {
 
 void MultiplyDelay::setPanA(float pan, bool immediate) {
     const float x = delaytime::clampUnit(pan);
-    delaylevel::set(aLeft, 1.0f - x, immediate);
-    delaylevel::set(aRight, x, immediate);
+    aLeft.setTarget(1.0f - x, immediate);
+    aRight.setTarget(x, immediate);
 }
 
 void MultiplyDelay::setPanB(float pan, bool immediate) {
     const float x = delaytime::clampUnit(pan);
-    delaylevel::set(bLeft, 1.0f - x, immediate);
-    delaylevel::set(bRight, x, immediate);
+    bLeft.setTarget(1.0f - x, immediate);
+    bRight.setTarget(x, immediate);
 }
 
 MultiplyDelayMono::MultiplyDelayMono(int blockSize, float sampleRate)

@@ -65,11 +65,11 @@ float PingPong::setWetLevel(float dB, bool immediate) {
 
 void PingPong::setFeedback(float x, bool immediate) {
     const float perTap = numTaps > 0 ? x / static_cast<float>(numTaps) : 0.0f;
-    delaylevel::set(feedback, perTap, immediate);
+    feedback.setTarget(perTap, immediate);
 }
 
 void PingPong::setInputGain(float x, bool immediate) {
-    delaylevel::set(inputGain, x, immediate);
+    inputGain.setTarget(x, immediate);
 }
 
 void PingPong::setStereoDepth(float x) {

@@ -35,11 +35,11 @@ float Polyhedron::delaySamples(float seconds) const {
 }
 
 void Polyhedron::setDelayTimeLeft(float seconds, bool immediate) {
-    delaylevel::set(leftDelay, delaySamples(seconds), immediate);
+    leftDelay.setTarget(delaySamples(seconds), immediate);
 }
 
 void Polyhedron::setDelayTimeRight(float seconds, bool immediate) {
-    delaylevel::set(rightDelay, delaySamples(seconds), immediate);
+    rightDelay.setTarget(delaySamples(seconds), immediate);
 }
 
 void Polyhedron::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
@@ -96,7 +96,7 @@ void Polyhedron::setVoice2(int semitones) {
 void Polyhedron::setAttack(float value, bool immediate) {
     const float x = delaylevel::knob(value);
     shifter.setAll(attackTaper.calc(x));
-    delaylevel::set(attackMakeup, 1.2f * x + 1.0f, immediate);
+    attackMakeup.setTarget(1.2f * x + 1.0f, immediate);
 }
 
 void Polyhedron::setLoFi(float value) {
@@ -109,22 +109,22 @@ void Polyhedron::setStereo(float value, bool immediate) {
     const float x = delaylevel::knob(value);
     const float a = 0.5f - 0.5f * x;
     const float b = 0.5f + 0.5f * x;
-    delaylevel::set(leftToLeft, 1.0f - a, immediate);
-    delaylevel::set(leftToRight, a, immediate);
-    delaylevel::set(rightToLeft, 1.0f - b, immediate);
-    delaylevel::set(rightToRight, b, immediate);
+    leftToLeft.setTarget(1.0f - a, immediate);
+    leftToRight.setTarget(a, immediate);
+    rightToLeft.setTarget(1.0f - b, immediate);
+    rightToRight.setTarget(b, immediate);
 }
 
 void Polyhedron::setPanLeft(float value, bool immediate) {
     const float c = delaylevel::knob(value);
-    delaylevel::set(leftToLeft, 1.0f - c, immediate);
-    delaylevel::set(leftToRight, c, immediate);
+    leftToLeft.setTarget(1.0f - c, immediate);
+    leftToRight.setTarget(c, immediate);
 }
 
 void Polyhedron::setPanRight(float value, bool immediate) {
     const float c = delaylevel::knob(value);
-    delaylevel::set(rightToLeft, 1.0f - c, immediate);
-    delaylevel::set(rightToRight, c, immediate);
+    rightToLeft.setTarget(1.0f - c, immediate);
+    rightToRight.setTarget(c, immediate);
 }
 
 void Polyhedron::process(const float* inL, const float* inR, float* outL, float* outR) {

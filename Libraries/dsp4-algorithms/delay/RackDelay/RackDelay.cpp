@@ -119,11 +119,11 @@ void RackDelay::setTimeScale(float factor, bool immediate) {
 }
 
 void RackDelay::setFeedback(float x, bool immediate) {
-    delaylevel::set(feedback_, feedbackTaper_.calc(delaytime::clampUnit(x)), immediate);
+    feedback_.setTarget(feedbackTaper_.calc(delaytime::clampUnit(x)), immediate);
 }
 
 void RackDelay::setChannelFeedback(float gain, bool immediate) {
-    delaylevel::set(channelFeedback_, std::isfinite(gain) ? gain : 0.0f, immediate);
+    channelFeedback_.setTarget(std::isfinite(gain) ? gain : 0.0f, immediate);
 }
 
 void RackDelay::setMix(float x, bool immediate) {
@@ -132,12 +132,12 @@ void RackDelay::setMix(float x, bool immediate) {
 
 void RackDelay::setRate(float x, bool immediate) {
     rateHz_ = kMinRateHz + (kMaxRateHz - kMinRateHz) * delaytime::clampUnit(x);
-    delaylevel::set(rate_, rateHz_ * rateMultiplier_, immediate);
+    rate_.setTarget(rateHz_ * rateMultiplier_, immediate);
 }
 
 void RackDelay::setDepth(float x, bool immediate) {
     depthKnob_ = delaytime::clampUnit(x);
-    delaylevel::set(depth_, depthKnob_ * depthMultiplier_, immediate);
+    depth_.setTarget(depthKnob_ * depthMultiplier_, immediate);
 }
 
 void RackDelay::setModType(int type) {

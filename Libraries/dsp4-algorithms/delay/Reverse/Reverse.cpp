@@ -92,7 +92,7 @@ void Reverse::setDelayTime(float seconds, bool immediate) {
     if (exceeded) {
         VLX_LOG_ERROR_AT(kSource, "newDelayTime greater than max");
     }
-    delaylevel::set(delay, samples, immediate);
+    delay.setTarget(samples, immediate);
 }
 
 float Reverse::setDryLevel(float dB, bool immediate) {
@@ -108,7 +108,7 @@ void Reverse::setFeedback(float factor) {
 }
 
 void Reverse::setInputGain(float factor, bool immediate) {
-    delaylevel::set(inputGain, factor, immediate);
+    inputGain.setTarget(factor, immediate);
 }
 
 void Reverse::setChase(float x) {

@@ -42,7 +42,7 @@ void SpaceEchoStereo::setPan(int head, float x, bool immediate) {
     if (std::isinf(x)) {
         return;
     }
-    delaylevel::set(pans[static_cast<std::size_t>(head)], std::isnan(x) ? 0.0f : x, immediate);
+    (pans[static_cast<std::size_t>(head)]).setTarget(std::isnan(x) ? 0.0f : x, immediate);
 }
 
 void SpaceEchoStereo::setPanHead1(float x, bool immediate) {

@@ -20,11 +20,11 @@ SpaceEchoToneStack::SpaceEchoToneStack(int blockSize, float sampleRate)
 }
 
 void SpaceEchoToneStack::setBass(float x, bool immediate) {
-    delaylevel::set(bass, position(x), immediate);
+    bass.setTarget(position(x), immediate);
 }
 
 void SpaceEchoToneStack::setTreble(float x, bool immediate) {
-    delaylevel::set(treble, position(x), immediate);
+    treble.setTarget(position(x), immediate);
 }
 
 void SpaceEchoToneStack::reset() {

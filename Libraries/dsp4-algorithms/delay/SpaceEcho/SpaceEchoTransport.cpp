@@ -29,7 +29,7 @@ void SpaceEchoTransport::setBypassed(bool bypassed) {
 
 void SpaceEchoTransport::setDelayTime(float seconds, bool immediate) {
     const float t = seconds > kMinDelaySec ? std::min(seconds, kMaxDelaySec) : kMinDelaySec;
-    delaylevel::set(delayTime, t, immediate);
+    delayTime.setTarget(t, immediate);
 }
 
 void SpaceEchoTransport::setDelayTimeSeamless(float seconds) {
@@ -48,11 +48,11 @@ void SpaceEchoTransport::setMode(int mode) {
 }
 
 void SpaceEchoTransport::setNoiseLevel(float x, bool immediate) {
-    delaylevel::set(noiseLevel, noiseTaper.calc(delaylevel::knob(x)), immediate);
+    noiseLevel.setTarget(noiseTaper.calc(delaylevel::knob(x)), immediate);
 }
 
 void SpaceEchoTransport::setRecordLevel(float x, bool immediate) {
-    delaylevel::set(recordLevel, delaylevel::knob(x), immediate);
+    recordLevel.setTarget(delaylevel::knob(x), immediate);
 }
 
 void SpaceEchoTransport::setSustain(float x, bool immediate) {
@@ -67,7 +67,7 @@ void SpaceEchoTransport::setSustain(float x, bool immediate) {
 }
 
 void SpaceEchoTransport::setWowFlutter(float x, bool immediate) {
-    delaylevel::set(wowFlutter, delaylevel::knob(x), immediate);
+    wowFlutter.setTarget(delaylevel::knob(x), immediate);
 }
 
 SpaceEchoTransport::Block SpaceEchoTransport::startBlock() {

@@ -101,7 +101,7 @@ float Stereo::setDelay(SmoothedValue& smoother, float seconds, bool immediate) {
     if (exceeded) {
         VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
     }
-    delaylevel::set(smoother, samples, immediate);
+    smoother.setTarget(samples, immediate);
     return samples;
 }
 
@@ -122,11 +122,11 @@ float Stereo::setWetLevel(float dB, bool immediate) {
 }
 
 void Stereo::setFeedback(float factor, bool immediate) {
-    delaylevel::set(feedback, factor, immediate);
+    feedback.setTarget(factor, immediate);
 }
 
 void Stereo::setInputGain(float factor, bool immediate) {
-    delaylevel::set(inputGain, factor, immediate);
+    inputGain.setTarget(factor, immediate);
 }
 
 void Stereo::setCutoffLeft(float hz) {

@@ -125,7 +125,7 @@ void TapeLite::setDelayTime(float seconds, bool immediate) {
         s = 1.0f / sampleRate; // a NaN, zero or negative time: the shortest tap
     }
     requestedDelay = s;
-    delaylevel::set(delay, s, immediate);
+    delay.setTarget(s, immediate);
 }
 
 float TapeLite::setDryLevel(float dB, bool immediate) {
@@ -137,21 +137,21 @@ float TapeLite::setWetLevel(float dB, bool immediate) {
 }
 
 void TapeLite::setInputGain(float factor, bool immediate) {
-    delaylevel::set(inputGain, factor, immediate);
+    inputGain.setTarget(factor, immediate);
 }
 
 void TapeLite::setFeedback(float x, bool immediate) {
-    delaylevel::set(feedback, 0.5f * x, immediate);
+    feedback.setTarget(0.5f * x, immediate);
 }
 
 void TapeLite::setStereoSpread(float x, bool immediate) {
     const float v = 0.5f * unitSetting(x, "spread>=0.0f", "spread<=1.0f");
-    delaylevel::set(spread, v, immediate);
+    spread.setTarget(v, immediate);
 }
 
 void TapeLite::setWowLevel(float x, bool immediate) {
     const float v = unitSetting(x, "lvl>=0.0f", "lvl<=1.0f");
-    delaylevel::set(wowDepth, v, immediate);
+    wowDepth.setTarget(v, immediate);
 }
 
 void TapeLite::reset() {

@@ -30,10 +30,6 @@ inline float pulse(float a) {
     return 16.0f * a * a * (1.0f - a) * (1.0f - a);
 }
 
-template <typename Smoother> void set(Smoother& smoother, float value, bool immediate) {
-    smoother.setTarget(value, immediate);
-}
-
 // Whether a level in dB can be taken: a NaN, an infinity or a level whose gain 10^(dB/20) is not a
 // finite number (above about 770 dB) would leave a gain smoother not a number for good. Any other
 // value is taken as it comes.
@@ -44,7 +40,7 @@ inline bool isFiniteLevelDb(float dB) {
 // A level in dB into a smoother of linear gain; returns the gain.
 inline float setDb(SmoothedValue& smoother, float dB, bool immediate) {
     const float gain = std::pow(10.0f, dB / 20.0f);
-    set(smoother, gain, immediate);
+    smoother.setTarget(gain, immediate);
     return gain;
 }
 
@@ -61,8 +57,8 @@ inline void setMix(MNTaper& taper, SmoothedValue& dry, SmoothedValue& wet, float
     float dryGain = 0.0f;
     float wetGain = 0.0f;
     taper.calc(mix, dryGain, wetGain);
-    set(dry, dryGain, immediate);
-    set(wet, wetGain, immediate);
+    dry.setTarget(dryGain, immediate);
+    wet.setTarget(wetGain, immediate);
 }
 
 } // namespace delaylevel
