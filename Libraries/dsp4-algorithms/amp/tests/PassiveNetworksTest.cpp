@@ -181,6 +181,19 @@ TEST(PassiveNetworks, TheDualRectifierNetworkHasItsFivePots) {
         EXPECT_NEAR(low.n[k] / lower.n[k], 2.0, 1e-6) << "n" << k;
     }
     EXPECT_EQ(base.n[0], 0.0);
+    // Mid and treble also enter squared (some coefficient bends along each).
+    bool midSquared = false, trebleSquared = false;
+    for (std::size_t k = 0; k < 5; ++k) {
+        const auto alongMid = [k](double m) { return dualRectifierTonestackPolynomials(0.5, m, 0.5, 0.5, 0.5).d[k]; };
+        const auto alongTreble = [k](double t) {
+            return dualRectifierTonestackPolynomials(0.5, 0.5, t, 0.5, 0.5).d[k];
+        };
+        midSquared = midSquared || std::abs(secondDifference(alongMid, 0.5, 0.2)) > 1e-6 * std::abs(alongMid(0.5));
+        trebleSquared =
+            trebleSquared || std::abs(secondDifference(alongTreble, 0.5, 0.2)) > 1e-6 * std::abs(alongTreble(0.5));
+    }
+    EXPECT_TRUE(midSquared);
+    EXPECT_TRUE(trebleSquared);
     // Presence lifts the top through the network and leaves the bass; mid scoops the middle.
     const P lowPresence = dualRectifierTonestackPolynomials(0.5, 0.5, 0.5, 0.5, 1e-10);
     const P highPresence = dualRectifierTonestackPolynomials(0.5, 0.5, 0.5, 0.5, 0.9999);
