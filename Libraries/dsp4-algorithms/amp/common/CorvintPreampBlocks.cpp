@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "amp/common/StageHelpers.h"
-#include "amp/common/ThreeKnobTonestack.h"
 #include "amp/common/TonestackCore.h"
 
 void setCorvintPot(SmoothedValue& pot, const TaperPiecewiseLinear& taper, float knob, bool immediate) {
@@ -102,15 +101,15 @@ bool CorvintTonePots::step(std::array<double, 4>& positions) {
 }
 
 CorvintTonestack::CorvintTonestack(int blockSize, float sampleRate, const std::array<tables::CorvintTaper, 4>& tapers,
-                                   double outputScale)
-    : blockSize_(ampstage::validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)), scale_(outputScale),
-      pots_(sampleRate, tapers) {}
+                                   TonestackNetwork network, double outputScale)
+    : blockSize_(ampstage::validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)), network_(network),
+      scale_(outputScale), pots_(sampleRate, tapers) {}
 
 void CorvintTonestack::process(const float* in, float* out) {
     std::array<double, 4> p;
     for (int i = 0; i < blockSize_; ++i) {
         if (pots_.step(p)) {
-            c_ = tonestackCoreCoefficients(p[0], p[1], p[2], p[3], k_);
+            c_ = tonestackBilinear(network_(p[0], p[1], p[2], p[3]), k_);
         }
         const TonestackCoefficients& c = c_;
         const double x = in[i];
@@ -143,9 +142,9 @@ void CorvintRedTonestack::process(const float* in, float* out) {
     std::array<double, 4> p;
     for (int i = 0; i < blockSize_; ++i) {
         if (pots_.step(p)) {
-            c_ = threeKnobToneCoefficients(p[0], p[1], p[2], p[3], k_);
+            c_ = thirdOrderBilinear(corvintRedTonestackPolynomials(p[0], p[1], p[2], p[3]), k_);
         }
-        const ThreeKnobCoefficients& c = c_;
+        const ThirdOrderCoefficients& c = c_;
         float shelved = in[i];
         preShelf_.process(&shelved, &shelved + 1, &shelved);
         const double s = shelved;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "amp/common/SampleSteps.h"
-#include "amp/common/ThreeKnobTonestack.h"
 #include "amp/common/TonestackCore.h"
 #include "dist/common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
@@ -181,14 +180,15 @@ private:
     std::array<double, 4> applied_;
 };
 
-// The four-pot tone stack of the Blue and Green channels: the passive treble/bass/middle network
-// loaded by its volume pot, fourth order, its coefficients recomputed on every sample at which one of
-// the Low, Mid, High and Volume pots has moved (each gliding through a 3.2 ms smoother), direct form I in double, times
-// the channel's output scale. No response at DC; at Volume 0 next to silence. The pots start at 0.
+// The four-pot tone stack of the Blue and Green channels: the channel's own passive treble/bass/middle
+// network loaded by its volume pot (corvintBlueTonestackPolynomials or corvintGreenTonestackPolynomials),
+// fourth order, its coefficients recomputed on every sample at which one of the Low, Mid, High and Volume
+// pots has moved (each gliding through a 3.2 ms smoother), direct form I in double, times the channel's
+// output scale. No response at DC; at Volume 0 next to silence. The pots start at 0.
 class CorvintTonestack {
 public:
     CorvintTonestack(int blockSize, float sampleRate, const std::array<tables::CorvintTaper, 4>& tapers,
-                     double outputScale);
+                     TonestackNetwork network, double outputScale);
 
     // blockSize samples; out may be in.
     void process(const float* in, float* out);
@@ -201,6 +201,7 @@ public:
 private:
     int blockSize_;
     double k_;
+    TonestackNetwork network_;
     double scale_;
     CorvintTonePots pots_;
     TonestackCoefficients c_{};
@@ -209,8 +210,9 @@ private:
 };
 
 // The Red tone stack: a +5.5 dB low shelf at 50 Hz, the fixed network (18.15 s + 55000) /
-// (56.54 s + 98625), then the third-order treble/bass/middle network with its volume pot (recomputed
-// whenever one of the four smoothed pots has moved), direct form I in double, times 0.8559. The pots start
+// (56.54 s + 98625), then the channel's own third-order treble/bass/middle network with its volume pot
+// (corvintRedTonestackPolynomials, recomputed whenever one of the four smoothed pots has moved), direct
+// form I in double, times 0.8559. The pots start
 // at their knob-0 positions.
 class CorvintRedTonestack {
 public:
@@ -229,7 +231,7 @@ private:
     double k_;
     SVLowShelf preShelf_;
     CorvintTonePots pots_;
-    ThreeKnobCoefficients c_{};
+    ThirdOrderCoefficients c_{};
     double fb0_, fb1_, fa1_;
     double fx1_ = 0.0, fy1_ = 0.0;
     std::array<double, 3> x_{};

@@ -35,7 +35,8 @@ CorvintBluePreamp::CorvintBluePreamp(int blockSize, float sampleRate)
       gainTaper_(ampstage::taperOf(tables::kCorvintBlueGainPotTaper)),
       shelfTaper_(ampstage::taperOf(tables::kCorvintBlueGainShelfTaper)),
       gainNetwork_(kCorvintBlueGainTerms, kCorvintBlueGainTermsCount, kFactor * sampleRate, 0.9546),
-      tonestack_(blockSize_, sampleRate, tables::kCorvintBlueTonestackTapers, 0.7922),
+      tonestack_(blockSize_, sampleRate, tables::kCorvintBlueTonestackTapers,
+                 corvintBlueTonestackPolynomials, 0.7922),
       post1_(1.7f, 2500.0f, 0.35f, sampleRate), post2_(-4.05f, 16716.0f, 0.3f, sampleRate),
       post3_(-0.26f, 228.7f, 1.25f, sampleRate), post4_(-1.1f, 300.0f, 0.7f, sampleRate) {
     gainNetwork_.useShelf(0.0f, 5000.0f, 0.37f, true);
@@ -128,7 +129,8 @@ CorvintGreenPreamp::CorvintGreenPreamp(int blockSize, float sampleRate)
       stage4_(splineOf(tables::kCorvintLastTriodeCurve)),
       gainTaper_(ampstage::taperOf(tables::kCorvintGreenGainPotTaper)),
       gainNetwork_(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, kFactor * sampleRate, 1.0),
-      tonestack_(blockSize_, sampleRate, tables::kCorvintGreenTonestackTapers, 0.9505) {
+      tonestack_(blockSize_, sampleRate, tables::kCorvintGreenTonestackTapers,
+                 corvintGreenTonestackPolynomials, 0.9505) {
     setGain(0.0f, true);
     reset();
 }

@@ -932,4 +932,282 @@ NetworkPolynomials pellumIVToneStackPolynomials(double bass, double mid, double 
              1.16344525e-09 * bass;
     return p;
 }
+
+NetworkPolynomials corvintBlueTonestackPolynomials(double bass, double mid, double treble, double volume) {
+    NetworkPolynomials p{};
+    p.n[1] = 0.023625 * bass * volume +
+             0.0006925 * mid * volume +
+             6.25e-05 * treble * volume;
+    p.n[2] = 5.1975e-06 * bass * mid * volume +
+             2.176e-06 * bass * volume +
+             5.727e-08 * mid * volume +
+             3.53625e-07 * treble * volume;
+    p.n[3] = 4.2911e-10 * bass * mid * volume +
+             2.649625e-09 * bass * treble * volume;
+    p.d[0] = 0.5 * bass * volume +
+             0.5 * bass +
+             0.01 * mid * volume +
+             0.01 * mid +
+             0.25 * treble * volume +
+             0.25 * treble -
+             1.0 * volume * volume +
+             1.0 * volume +
+             1.0;
+    p.d[1] = 0.00011 * bass * mid * volume +
+             0.00011 * bass * mid +
+             0.00584375 * bass * treble * volume +
+             0.00584375 * bass * treble -
+             0.023625 * bass * volume * volume +
+             0.02672025 * bass * volume +
+             0.02648525 * bass +
+             0.000171875 * mid * treble * volume +
+             0.000171875 * mid * treble -
+             0.0006925 * mid * volume * volume +
+             0.000754405 * mid * volume +
+             0.000749705 * mid -
+             1.5625e-05 * treble * treble * volume -
+             1.5625e-05 * treble * treble +
+             0.001547625 * treble * volume +
+             0.001430125 * treble -
+             0.0061905 * volume * volume +
+             0.0061905 * volume +
+             0.0057205;
+    p.d[2] = 1.285625e-06 * bass * mid * treble * volume +
+             1.285625e-06 * bass * mid * treble -
+             5.1975e-06 * bass * mid * volume * volume +
+             5.680015e-06 * bass * mid * volume +
+             5.628315e-06 * bass * mid -
+             3.671875e-07 * bass * treble * treble * volume -
+             3.671875e-07 * bass * treble * treble +
+             1.35354375e-05 * bass * treble * volume +
+             1.0788875e-05 * bass * treble -
+             5.567375e-05 * bass * volume * volume +
+             5.719488e-05 * bass * volume +
+             4.47468125e-05 * bass -
+             1.078125e-08 * mid * treble * treble * volume -
+             1.078125e-08 * mid * treble * treble +
+             8.802625e-08 * mid * treble * volume +
+             7.245e-09 * mid * treble -
+             3.82745e-07 * mid * volume * volume +
+             4.131676e-07 * mid * volume +
+             6.080625e-08 * mid -
+             9.575e-08 * treble * treble * volume -
+             8.840625e-08 * treble * treble +
+             7.60565e-07 * treble * volume +
+             8.840625e-08 * treble -
+             3.04226e-06 * volume * volume +
+             3.04226e-06 * volume +
+             3.53625e-07;
+    p.d[3] = -8.078125e-11 * bass * mid * treble * treble * volume -
+             8.078125e-11 * bass * mid * treble * treble +
+             6.5852875e-10 * bass * mid * treble * volume +
+             5.4285e-11 * bass * mid * treble -
+             2.871935e-09 * bass * mid * volume * volume +
+             3.1009143e-09 * bass * mid * volume +
+             4.5560625e-10 * bass * mid -
+             8.34984375e-10 * bass * treble * treble * volume -
+             6.6240625e-10 * bass * treble * treble +
+             5.7331775e-09 * bass * treble * volume +
+             6.6240625e-10 * bass * treble -
+             2.3597525e-08 * bass * volume * volume +
+             2.3680626875e-08 * bass * volume +
+             2.649625e-09 * bass -
+             5.0671875e-12 * mid * treble * treble * volume +
+             3.40515e-12 * mid * treble * volume -
+             2.69169e-11 * mid * volume * volume +
+             2.85789375e-11 * mid * volume -
+             4.15509375e-11 * treble * treble * volume +
+             4.15509375e-11 * treble * volume -
+             1.6620375e-10 * volume * volume +
+             1.6620375e-10 * volume;
+    p.d[4] = -3.79671875e-14 * bass * mid * treble * treble * volume +
+             2.551395e-14 * bass * mid * treble * volume -
+             2.016817e-13 * bass * mid * volume * volume +
+             2.141349375e-13 * bass * mid * volume -
+             3.113309375e-13 * bass * treble * treble * volume +
+             3.113309375e-13 * bass * treble * volume -
+             1.24532375e-12 * bass * volume * volume +
+             1.24532375e-12 * bass * volume;
+    return p;
+}
+
+NetworkPolynomials corvintGreenTonestackPolynomials(double bass, double mid, double treble, double volume) {
+    NetworkPolynomials p{};
+    p.n[1] = 0.04733 * bass * volume +
+             0.0006933 * mid * volume +
+             8.25e-05 * treble * volume;
+    p.n[2] = 1.04126e-05 * bass * mid * volume +
+             6.1545e-06 * bass * volume +
+             7.9695e-08 * mid * volume +
+             5.6925e-07 * treble * volume;
+    p.n[3] = 1.19427e-09 * bass * mid * volume +
+             8.5305e-09 * bass * treble * volume;
+    p.d[0] = 1.0 * bass * volume +
+             1.0 * bass +
+             0.01 * mid * volume +
+             0.01 * mid +
+             0.25 * treble * volume +
+             0.25 * treble -
+             1.0 * volume * volume +
+             1.0 * volume +
+             1.0;
+    p.d[1] = 0.00022 * bass * mid * volume +
+             0.00022 * bass * mid +
+             0.0116675 * bass * treble * volume +
+             0.0116675 * bass * treble -
+             0.04733 * bass * volume * volume +
+             0.0545325 * bass * volume +
+             0.0543125 * bass +
+             0.000171675 * mid * treble * volume +
+             0.000171675 * mid * treble -
+             0.0006933 * mid * volume * volume +
+             0.000765325 * mid * volume +
+             0.000763125 * mid -
+             2.0625e-05 * treble * treble * volume -
+             2.0625e-05 * treble * treble +
+             0.001800625 * treble * volume +
+             0.001745625 * treble -
+             0.0072025 * volume * volume +
+             0.0072025 * volume +
+             0.0069825;
+    p.d[2] = 2.56685e-06 * bass * mid * treble * volume +
+             2.56685e-06 * bass * mid * treble -
+             1.04126e-05 * bass * mid * volume * volume +
+             1.151315e-05 * bass * mid * volume +
+             1.146475e-05 * bass * mid -
+             9.69375e-07 * bass * treble * treble * volume -
+             9.69375e-07 * bass * treble * treble +
+             2.8816975e-05 * bass * treble * volume +
+             2.6250125e-05 * bass * treble -
+             0.0001199671 * bass * volume * volume +
+             0.0001220725 * bass * volume +
+             0.00011012375 * bass -
+             1.423125e-08 * mid * treble * treble * volume -
+             1.423125e-08 * mid * treble * treble +
+             4.630725e-08 * mid * treble * volume +
+             8.53875e-09 * mid * treble -
+             2.32221e-07 * mid * volume * volume +
+             2.53275e-07 * mid * volume +
+             8.53875e-08 * mid -
+             1.4685e-07 * treble * treble * volume -
+             1.423125e-07 * treble * treble +
+             5.2635e-07 * treble * volume +
+             1.423125e-07 * treble -
+             2.1054e-06 * volume * volume +
+             2.1054e-06 * volume +
+             5.6925e-07;
+    p.d[3] = -2.132625e-10 * bass * mid * treble * treble * volume -
+             2.132625e-10 * bass * mid * treble * treble +
+             6.926645e-10 * bass * mid * treble * volume +
+             1.279575e-10 * bass * mid * treble -
+             3.485042e-09 * bass * mid * volume * volume +
+             3.80182e-09 * bass * mid * volume +
+             1.279575e-09 * bass * mid -
+             2.3458875e-09 * bass * treble * treble * volume -
+             2.132625e-09 * bass * treble * treble +
+             7.9076525e-09 * bass * treble * volume +
+             2.132625e-09 * bass * treble -
+             3.263249e-08 * bass * volume * volume +
+             3.2757725e-08 * bass * volume +
+             8.5305e-09 * bass -
+             3.130875e-12 * mid * treble * treble * volume +
+             1.878525e-12 * mid * treble * volume -
+             1.75329e-11 * mid * volume * volume +
+             1.878525e-11 * mid * volume -
+             3.130875e-11 * treble * treble * volume +
+             3.130875e-11 * treble * volume -
+             1.25235e-10 * volume * volume +
+             1.25235e-10 * volume;
+    p.d[4] = -4.691775e-14 * bass * mid * treble * treble * volume +
+             2.815065e-14 * bass * mid * treble * volume -
+             2.627394e-13 * bass * mid * volume * volume +
+             2.815065e-13 * bass * mid * volume -
+             4.691775e-13 * bass * treble * treble * volume +
+             4.691775e-13 * bass * treble * volume -
+             1.87671e-12 * bass * volume * volume +
+             1.87671e-12 * bass * volume;
+    return p;
+}
+
+NetworkPolynomials corvintRedTonestackPolynomials(double bass, double mid, double treble, double volume) {
+    NetworkPolynomials p{};
+    p.n[1] = 0.0225 * bass * volume +
+             0.0011125 * mid * volume +
+             0.000125 * treble * volume;
+    p.n[2] = 1.2375e-05 * bass * mid * volume +
+             3.476e-06 * bass * volume +
+             1.5565e-07 * mid * volume +
+             1.815e-07 * treble * volume;
+    p.n[3] = 1.71215e-09 * bass * mid * volume +
+             1.9965e-09 * bass * treble * volume;
+    p.d[0] = 1.0 * bass * volume +
+             1.0 * bass +
+             0.025 * mid * volume +
+             0.025 * mid +
+             0.25 * treble * volume +
+             0.25 * treble -
+             1.0 * volume * volume +
+             1.0 * volume +
+             1.0;
+    p.d[1] = 0.00055 * bass * mid * volume +
+             0.00055 * bass * mid +
+             0.005375 * bass * treble * volume +
+             0.005375 * bass * treble -
+             0.0225 * bass * volume * volume +
+             0.024077 * bass * volume +
+             0.024077 * bass +
+             0.000271875 * mid * treble * volume +
+             0.000271875 * mid * treble -
+             0.0011125 * mid * volume * volume +
+             0.001151925 * mid * volume +
+             0.001151925 * mid -
+             3.125e-05 * treble * treble * volume -
+             3.125e-05 * treble * treble +
+             0.00039425 * treble * volume +
+             0.00039425 * treble -
+             0.001577 * volume * volume +
+             0.001577 * volume +
+             0.001577;
+    p.d[2] = 2.95625e-06 * bass * mid * treble * volume +
+             2.95625e-06 * bass * mid * treble -
+             1.2375e-05 * bass * mid * volume * volume +
+             1.284305e-05 * bass * mid * volume +
+             1.284305e-05 * bass * mid -
+             6.875e-07 * bass * treble * treble * volume -
+             6.875e-07 * bass * treble * treble +
+             4.499e-06 * bass * treble * volume +
+             4.499e-06 * bass * treble -
+             1.9448e-05 * bass * volume * volume +
+             1.96295e-05 * bass * volume +
+             1.96295e-05 * bass -
+             3.4375e-08 * mid * treble * treble * volume -
+             3.4375e-08 * mid * treble * treble +
+             2.98375e-08 * mid * treble * volume +
+             2.98375e-08 * mid * treble -
+             1.5565e-07 * mid * volume * volume +
+             1.601875e-07 * mid * volume +
+             1.601875e-07 * mid -
+             4.5375e-08 * treble * treble * volume -
+             4.5375e-08 * treble * treble +
+             4.5375e-08 * treble * volume +
+             4.5375e-08 * treble -
+             1.815e-07 * volume * volume +
+             1.815e-07 * volume +
+             1.815e-07;
+    p.d[3] = -3.78125e-10 * bass * mid * treble * treble * volume -
+             3.78125e-10 * bass * mid * treble * treble +
+             3.282125e-10 * bass * mid * treble * volume +
+             3.282125e-10 * bass * mid * treble -
+             1.71215e-09 * bass * mid * volume * volume +
+             1.7620625e-09 * bass * mid * volume +
+             1.7620625e-09 * bass * mid -
+             4.99125e-10 * bass * treble * treble * volume -
+             4.99125e-10 * bass * treble * treble +
+             4.99125e-10 * bass * treble * volume +
+             4.99125e-10 * bass * treble -
+             1.9965e-09 * bass * volume * volume +
+             1.9965e-09 * bass * volume +
+             1.9965e-09 * bass;
+    return p;
+}
 // clang-format on

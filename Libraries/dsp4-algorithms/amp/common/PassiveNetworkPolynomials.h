@@ -41,3 +41,12 @@ NetworkPolynomials ac30ToneNetworkPolynomials(double bass, double treble);
 
 // The PellumIV stack, third order (positions b, m, t).
 NetworkPolynomials pellumIVToneStackPolynomials(double bass, double mid, double treble);
+
+// The Corvint Blue channel's stack with its volume pot (positions b, m, t, v).
+NetworkPolynomials corvintBlueTonestackPolynomials(double bass, double mid, double treble, double volume);
+
+// The Corvint Green channel's stack with its volume pot (positions b, m, t, v).
+NetworkPolynomials corvintGreenTonestackPolynomials(double bass, double mid, double treble, double volume);
+
+// The Corvint Red channel's stack with its volume pot, third order (positions b, m, t, v).
+NetworkPolynomials corvintRedTonestackPolynomials(double bass, double mid, double treble, double volume);

@@ -47,6 +47,17 @@ TEST(BVAlcorn, ToneNetworkBlocksDcAndFollowsItsPots) {
     EXPECT_GT(networkGainDb(n, 0.5, 0.5, 0.999, 0.5, 5000.0), networkGainDb(n, 0.5, 0.5, 0.0001, 0.5, 5000.0) + 10.0);
     EXPECT_GT(networkGainDb(n, 0.5, 0.999, 0.5, 0.5, 400.0), networkGainDb(n, 0.5, 0.0001, 0.5, 0.5, 400.0));
     EXPECT_LT(networkGainDb(n, 0.5, 0.5, 0.5, 0.0001, 1000.0), -80.0) << "volume at its bottom: near silent";
+    // The volume position is a factor of every numerator term, for both channels' parts.
+    for (const auto* parts : {&tables::kBVAlcornVibratoTonestack, &tables::kBVAlcornNormalTonestack}) {
+        const BVAlcornToneNetwork net(kBlock, kRate, parts->components);
+        const std::array<double, 8> closed = net.analogCoefficients(0.3, 0.6, 0.7, 0.0);
+        const std::array<double, 8> open = net.analogCoefficients(0.3, 0.6, 0.7, 0.5);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(closed[k], 0.0) << "n" << k + 1;
+            EXPECT_NE(open[k], 0.0) << "n" << k + 1;
+        }
+        EXPECT_NE(open[7], 0.0) << "fourth order";
+    }
     for (double hz : {50.0, 400.0, 3000.0, 12000.0}) {
         EXPECT_LT(networkGainDb(n, 0.999, 0.999, 0.999, 0.999, hz), 0.5) << "a passive network, " << hz << " Hz";
     }

@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "AnalogResponse.h"
 #include "DspMeasure.h"
 #include "TestSignals.h"
 
@@ -30,6 +32,19 @@ double powerAmpGainDb(float presence, float resonance, double hz) {
     amp.setResonance(resonance, true);
     // 0.01 keeps the tubes in their small-signal region.
     return dspmeasure::sineGainDb([&](float* b) { amp.process(b, b); }, kBlock, kRate, hz, 0.01f);
+}
+
+// |H| in dB of an analogue network of ascending powers of s at the frequency that the bilinear transform
+// at `rate` maps onto hz, so that it is the digital section's response.
+template <typename Coefficients> double analogueDbAt(const Coefficients& n, const Coefficients& d, double hz, double rate) {
+    const std::complex<double> s(0.0, 2.0 * kPi * analogresponse::warped(hz, rate));
+    std::complex<double> num = 0.0, den = 0.0, sk = 1.0;
+    for (std::size_t k = 0; k < n.size(); ++k) {
+        num += n[k] * sk;
+        den += d[k] * sk;
+        sk *= s;
+    }
+    return 20.0 * std::log10(std::abs(num / den));
 }
 
 template <int N> double slopeAtZero(const tables::FittedSpline<N>& table) {
@@ -261,6 +276,143 @@ TEST(CorvintGainNetwork, ThePotDividesTheMidbandAndDCIsBlocked) {
     EXPECT_GT(n[4], 0.0);
 }
 
+TEST(CorvintGainNetwork, EachHasItsOrderItsPotsAndItsNumeratorPowers) {
+    // Green: third order, numerator in s, s^2 and s^3, quadratic in its one pot. Blue: fourth order, no
+    // s^0 term, the second pot taking part. Red: fourth order, numerator in s to s^4, both pots.
+    struct Case {
+        const char* name;
+        const CorvintNetworkTerm* terms;
+        int count;
+        int order;
+        std::array<bool, 5> numerator; // which powers of s the numerator has
+        bool secondPot;
+    };
+    const Case cases[] = {
+        {"Green", kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, 3, {false, true, true, true, false}, false},
+        {"Blue", kCorvintBlueGainTerms, kCorvintBlueGainTermsCount, 4, {false, true, true, false, false}, true},
+        {"Red", kCorvintRedGainTerms, kCorvintRedGainTermsCount, 4, {false, true, true, true, true}, true},
+    };
+    for (const Case& c : cases) {
+        std::array<double, 5> n{}, d{};
+        const auto at = [&](double p, double q) {
+            std::array<double, 5> nn{}, dd{};
+            if (c.order == 3) {
+                std::array<double, 4> n3, d3;
+                CorvintGainNetwork<3>(c.terms, c.count, 5.0f * kRate, 1.0).analogue(p, q, n3, d3);
+                std::copy(n3.begin(), n3.end(), nn.begin());
+                std::copy(d3.begin(), d3.end(), dd.begin());
+            } else {
+                CorvintGainNetwork<4>(c.terms, c.count, 5.0f * kRate, 1.0).analogue(p, q, nn, dd);
+            }
+            std::array<double, 10> all{};
+            std::copy(nn.begin(), nn.end(), all.begin());
+            std::copy(dd.begin(), dd.end(), all.begin() + 5);
+            return all;
+        };
+        const std::array<double, 10> mid = at(0.5, 0.3);
+        std::copy(mid.begin(), mid.begin() + 5, n.begin());
+        std::copy(mid.begin() + 5, mid.end(), d.begin());
+        for (std::size_t k = 0; k < 5; ++k) {
+            EXPECT_EQ(n[k] != 0.0, c.numerator[k]) << c.name << " n" << k;
+        }
+        EXPECT_NE(d[static_cast<std::size_t>(c.order)], 0.0) << c.name << " order";
+        if (c.order == 3) {
+            EXPECT_EQ(d[4], 0.0) << c.name << " order";
+        }
+        // Quadratic in the gain pot: the third difference along p vanishes, the second does not.
+        const std::array<double, 10> a = at(0.2, 0.3), b = at(0.4, 0.3), e = at(0.6, 0.3), f = at(0.8, 0.3);
+        bool squared = false;
+        for (std::size_t k = 0; k < 10; ++k) {
+            const double scale = std::max({std::abs(a[k]), std::abs(f[k]), 1e-300});
+            EXPECT_NEAR((f[k] - 3.0 * e[k] + 3.0 * b[k] - a[k]) / scale, 0.0, 1e-9) << c.name << " term " << k;
+            squared = squared || std::abs(e[k] - 2.0 * b[k] + a[k]) > 1e-6 * scale;
+        }
+        EXPECT_TRUE(squared) << c.name;
+        const std::array<double, 10> other = at(0.5, 0.9);
+        EXPECT_EQ(other != mid, c.secondPot) << c.name << ": the second pot";
+    }
+}
+
+TEST(CorvintTonestacks, EachChannelHasItsOwnNetworkWithTheVolumeInEveryNumeratorTerm) {
+    struct Case {
+        const char* name;
+        TonestackNetwork network;
+        std::size_t order;
+    };
+    const Case cases[] = {{"Blue", corvintBlueTonestackPolynomials, 4},
+                          {"Green", corvintGreenTonestackPolynomials, 4},
+                          {"Red", corvintRedTonestackPolynomials, 3}};
+    for (const Case& c : cases) {
+        const NetworkPolynomials open = c.network(0.4, 0.6, 0.7, 0.5);
+        const NetworkPolynomials closed = c.network(0.4, 0.6, 0.7, 0.0);
+        EXPECT_EQ(open.n[0], 0.0) << c.name << ": no response at DC";
+        for (std::size_t k = 1; k <= c.order; ++k) {
+            EXPECT_EQ(closed.n[k], 0.0) << c.name << " n" << k << " carries the volume";
+            if (k < c.order) {
+                EXPECT_NE(open.n[k], 0.0) << c.name << " n" << k;
+            }
+        }
+        EXPECT_NE(open.d[c.order], 0.0) << c.name << " order";
+        if (c.order == 3) {
+            EXPECT_EQ(open.d[4], 0.0) << c.name << " order";
+        }
+        // Not the stack other amps share, nor another channel's.
+        const NetworkPolynomials shared = tonestackCorePolynomials(0.4, 0.6, 0.7, 0.5);
+        EXPECT_GT(std::abs(analogueDbAt(open.n, open.d, 2000.0, kRate) -
+                           analogueDbAt(shared.n, shared.d, 2000.0, kRate)),
+                  0.5)
+            << c.name;
+    }
+    const NetworkPolynomials blue = corvintBlueTonestackPolynomials(0.5, 0.5, 0.5, 0.5);
+    const NetworkPolynomials green = corvintGreenTonestackPolynomials(0.5, 0.5, 0.5, 0.5);
+    EXPECT_GT(std::abs(analogueDbAt(blue.n, blue.d, 400.0, kRate) - analogueDbAt(green.n, green.d, 400.0, kRate)), 0.5);
+}
+
+TEST(CorvintTonestacks, EachFiltersAsItsNetworkTimesItsScale) {
+    // Blue and Green: the network times 0.7922 or 0.9505. Red: the 50 Hz shelf (flat up here), the fixed
+    // (18.15 s + 55000) / (56.54 s + 98625), then its network, times 0.8559.
+    struct Case {
+        const char* name;
+        int channel; // 0 Blue, 1 Green, 2 Red
+        double scale;
+    };
+    const std::array<double, 5> sectionN = {55000.0, 18.15, 0.0, 0.0, 0.0};
+    const std::array<double, 5> sectionD = {98625.0, 56.54, 0.0, 0.0, 0.0};
+    for (const Case c : {Case{"Blue", 0, 0.7922}, Case{"Green", 1, 0.9505}, Case{"Red", 2, 0.8559}}) {
+        CorvintTonestack blue(kBlock, kRate, tables::kCorvintBlueTonestackTapers, corvintBlueTonestackPolynomials,
+                              0.7922);
+        CorvintTonestack green(kBlock, kRate, tables::kCorvintGreenTonestackTapers, corvintGreenTonestackPolynomials,
+                               0.9505);
+        CorvintRedTonestack red(kBlock, kRate);
+        CorvintTonePots& pots = c.channel == 0 ? blue.pots() : c.channel == 1 ? green.pots() : red.pots();
+        pots.setLow(0.3f, true);
+        pots.setMid(0.6f, true);
+        pots.setHigh(0.7f, true);
+        pots.setVolume(0.8f, true);
+        const std::array<double, 4> p = {pots.pot(0).getCurrent(), pots.pot(1).getCurrent(),
+                                         pots.pot(2).getCurrent(), pots.pot(3).getCurrent()};
+        const NetworkPolynomials net = c.channel == 0   ? corvintBlueTonestackPolynomials(p[0], p[1], p[2], p[3])
+                                       : c.channel == 1 ? corvintGreenTonestackPolynomials(p[0], p[1], p[2], p[3])
+                                                        : corvintRedTonestackPolynomials(p[0], p[1], p[2], p[3]);
+        const auto run = [&](float* b) {
+            if (c.channel == 0) {
+                blue.process(b, b);
+            } else if (c.channel == 1) {
+                green.process(b, b);
+            } else {
+                red.process(b, b);
+            }
+        };
+        for (double hz : {1000.0, 3000.0, 8000.0}) {
+            double expected = analogueDbAt(net.n, net.d, hz, kRate) + 20.0 * std::log10(c.scale);
+            if (c.channel == 2) {
+                expected += analogueDbAt(sectionN, sectionD, hz, kRate);
+            }
+            EXPECT_NEAR(dspmeasure::sineGainDb(run, kBlock, kRate, hz, 0.5f), expected, 0.1) << c.name << " " << hz;
+        }
+    }
+}
+
 TEST(CorvintBluePreamp, TheTrebleShelfFollowsTheGainKnob) {
     struct Case {
         float knob;
@@ -298,7 +450,8 @@ TEST(CorvintOversampler, ZerosGiveZerosAndATonePassesAtUnity) {
 
 TEST(CorvintTonestack, BlocksDCIsNearSilentAtVolumeZeroAndFadesInAfterReset) {
     for (int red = 0; red < 2; ++red) {
-        CorvintTonestack blue(kBlock, kRate, tables::kCorvintBlueTonestackTapers, 0.7922);
+        CorvintTonestack blue(kBlock, kRate, tables::kCorvintBlueTonestackTapers, corvintBlueTonestackPolynomials,
+                              0.7922);
         CorvintRedTonestack redStack(kBlock, kRate);
         const auto set = [&](float low, float mid, float high, float volume) {
             CorvintTonePots& pots = red ? redStack.pots() : blue.pots();

@@ -19,6 +19,26 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 256;
 constexpr double kPi = 3.141592653589793;
 
+// The gain network: B1 ~ p, so far below its band the gain follows the position in proportion, and
+// p = 0 mutes the path.
+TEST(DualRectifierGainNetwork, TheLowEndFollowsThePositionAndZeroMutes) {
+    const auto gain = [](double p, double hz) {
+        DualRectifierGainNetwork net(kRate);
+        net.updateCoefficients(p);
+        return dspmeasure::sineGainDb(
+            [&](float* b) {
+                for (int i = 0; i < kBlock; ++i) {
+                    b[i] = net.tick(b[i]);
+                }
+            },
+            kBlock, 2.0f * kRate, hz, 0.5f);
+    };
+    for (double p : {0.2, 0.4, 0.8}) {
+        EXPECT_NEAR(gain(p, 1.0) - gain(p / 2.0, 1.0), 20.0 * std::log10(2.0), 0.1) << p;
+    }
+    EXPECT_LT(gain(0.0, 1000.0), -200.0);
+}
+
 TEST(DualRectifierTonestack, SettersHoldTheirPositionsAndFeedTheirSchedules) {
     using T = DualRectifierTonestack;
     const float nan = std::numeric_limits<float>::quiet_NaN();

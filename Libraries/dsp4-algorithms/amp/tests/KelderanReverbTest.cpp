@@ -29,6 +29,64 @@ using stereoamp::kRate;
 
 constexpr float kPreampRate = 4.0f * kRate;
 
+TEST(KelderanReverbStages, ToneStackTermsGiveTheStatedPolynomials) {
+    // The stated N1, N4, D0 and D5 of each stack, written out, against the committed term tables at
+    // positions that give every monomial its own weight.
+    struct Stated {
+        const char* name;
+        const kelderanreverb::ToneTerms& terms;
+        std::function<double(double, double, double)> n1, n4, d0, d5;
+    };
+    const Stated stacks[] = {
+        {"65", kelderanreverb::k65ToneTerms,
+         [](double v, double t, double b) {
+             return 1.94811516528e13 * b * v + 4.59395376e10 * t * v - 5.347132e9 * v * v + 8.40059101480e11 * v;
+         },
+         [](double v, double t, double b) {
+             return -7.02079279261916 * b * t * t * v + 6.81483324609993 * b * t * v - 29.0800255267355 * b * v * v +
+                    29.2859850732548 * b * v;
+         },
+         [](double v, double t, double b) {
+             return 2.024184e11 * b * v + 1.898328e11 * t * v - 7.63876e11 * v * v + 2.316e14 * b + 2.172e14 * t +
+                    7.6982794e11 * v + 8.8081e14;
+         },
+         [](double v, double t, double b) {
+             return -1.05311891889287e-9 * b * t * t * v + 1.02222498691499e-9 * b * t * v -
+                    4.36200382901033e-9 * b * v * v + 4.39289776098822e-9 * b * v;
+         }},
+        {"68", kelderanreverb::k68ToneTerms,
+         [](double v, double t, double b) {
+             return 2.305911e13 * b * v + 6.5535e10 * t * v - 7e9 * v * v + 7.160906e11 * v;
+         },
+         [](double v, double t, double b) {
+             return -6.03434601 * b * t * t * v + 5.9046902145 * b * t * v - 24.1725561 * b * v * v +
+                    24.3022118955 * b * v;
+         },
+         [](double v, double t, double b) {
+             return 2.3e11 * b * v + 2.55e11 * t * v - 1e12 * v * v + 2.3e14 * b + 2.55e14 * t + 1.0058e12 * v +
+                    1.0058e15;
+         },
+         [](double v, double t, double b) {
+             return -2.2930514838e-10 * b * t * t * v + 2.24378228151e-10 * b * t * v - 9.185571318e-10 * b * v * v +
+                    9.23484052029e-10 * b * v;
+         }},
+    };
+    struct Point {
+        double vol, tre, bas;
+    };
+    for (const Stated& s : stacks) {
+        for (const Point p : {Point{0.5, 0.5, 0.5}, Point{0.9, 0.13, 0.37}, Point{0.07, 0.81, 0.02}}) {
+            const auto net = kelderanreverb::toneNetwork(s.terms, p.vol, p.tre, p.bas);
+            const auto near = [](double got, double want) { return std::abs(got - want) <= 1e-10 * std::abs(want); };
+            EXPECT_TRUE(near(net.n[1], s.n1(p.vol, p.tre, p.bas))) << s.name << " N1 at " << p.vol << " " << p.tre;
+            EXPECT_TRUE(near(net.n[4], s.n4(p.vol, p.tre, p.bas))) << s.name << " N4 at " << p.vol << " " << p.tre;
+            EXPECT_TRUE(near(net.d[0], s.d0(p.vol, p.tre, p.bas))) << s.name << " D0 at " << p.vol << " " << p.tre;
+            EXPECT_TRUE(near(net.d[5], s.d5(p.vol, p.tre, p.bas))) << s.name << " D5 at " << p.vol << " " << p.tre;
+            EXPECT_EQ(net.n[0], 0.0) << s.name;
+        }
+    }
+}
+
 TEST(KelderanReverbStages, ToneStacksFollowTheirNetworksAtTheTaperedPositions) {
     // Knob 0.5 on every control: the 65 stack's shaped positions (volume 0.21831, treble 0.26975,
     // bass 0.11677) and the 68 stack's (0.212, 0.2, 0.131).

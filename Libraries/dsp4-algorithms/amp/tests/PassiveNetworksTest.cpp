@@ -13,7 +13,9 @@
 #include "amp/common/Kdz100SToneNetwork.h"
 #include "amp/common/PassiveNetworkPolynomials.h"
 #include "amp/common/TonestackCore.h"
+#include "amp/Kdz100S/Kdz100SBlue.h"
 #include "amp/Kdz100S/Kdz100SGreen.h"
+#include "amp/Kdz100S/Kdz100SRed.h"
 #include "amp/PellumIV/PellumIV.h"
 
 namespace {
@@ -79,6 +81,7 @@ TEST(PassiveNetworks, TheSablinCoresDifferFromTheSharedOneWhereTheyShould) {
     const NetworkPolynomials sablin0 = sablinReverb65TonestackPolynomials(0.3, 0.666, 0.7, 0.0);
     for (std::size_t k = 0; k < 5; ++k) {
         EXPECT_DOUBLE_EQ(core0.d[k], sablin0.d[k]) << "d" << k << " without the volume terms";
+        EXPECT_EQ(sablin0.n[k], 0.0) << "n" << k << ": every numerator term carries the volume";
     }
     const NetworkPolynomials core = tonestackCorePolynomials(0.3, 0.666, 0.7, 0.5);
     const NetworkPolynomials sablin = sablinReverb65TonestackPolynomials(0.3, 0.666, 0.7, 0.5);
@@ -178,6 +181,19 @@ TEST(PassiveNetworks, TheDualRectifierNetworkHasItsFivePots) {
         EXPECT_NEAR(low.n[k] / lower.n[k], 2.0, 1e-6) << "n" << k;
     }
     EXPECT_EQ(base.n[0], 0.0);
+    // Mid and treble also enter squared (some coefficient bends along each).
+    bool midSquared = false, trebleSquared = false;
+    for (std::size_t k = 0; k < 5; ++k) {
+        const auto alongMid = [k](double m) { return dualRectifierTonestackPolynomials(0.5, m, 0.5, 0.5, 0.5).d[k]; };
+        const auto alongTreble = [k](double t) {
+            return dualRectifierTonestackPolynomials(0.5, 0.5, t, 0.5, 0.5).d[k];
+        };
+        midSquared = midSquared || std::abs(secondDifference(alongMid, 0.5, 0.2)) > 1e-6 * std::abs(alongMid(0.5));
+        trebleSquared =
+            trebleSquared || std::abs(secondDifference(alongTreble, 0.5, 0.2)) > 1e-6 * std::abs(alongTreble(0.5));
+    }
+    EXPECT_TRUE(midSquared);
+    EXPECT_TRUE(trebleSquared);
     // Presence lifts the top through the network and leaves the bass; mid scoops the middle.
     const P lowPresence = dualRectifierTonestackPolynomials(0.5, 0.5, 0.5, 0.5, 1e-10);
     const P highPresence = dualRectifierTonestackPolynomials(0.5, 0.5, 0.5, 0.5, 0.9999);
@@ -236,6 +252,26 @@ TEST(PassiveNetworks, StagesFollowTheirNetworks) {
     for (double& n : greenNetwork.n) {
         n *= 0.92039615f;
     }
+    // The Blue and Red tone stacks at knob 0.5 and volume knob 1: the Blue volume 0.97735 times its level
+    // 2.493128272251309 (2.4367 in all), the Red one 1.1873, above unity.
+    const auto atKnobs = [](auto& stack) {
+        stack.setBass(0.5f, true);
+        stack.setMid(0.5f, true);
+        stack.setTreb(0.5f, true);
+        stack.setVolume(1.0f, true);
+    };
+    Kdz100SBlueTonestack blueStack(kBlock, kRate);
+    atKnobs(blueStack);
+    NetworkPolynomials blueStackNetwork = kdz100SBlueToneNetworkPolynomials(0.23f, 0.55f, 0.47f);
+    for (double& n : blueStackNetwork.n) {
+        n *= 2.4367;
+    }
+    Kdz100SRedTonestack redStack(kBlock, kRate);
+    atKnobs(redStack);
+    NetworkPolynomials redStackNetwork = kdz100SRedToneNetworkPolynomials(0.19f, 0.55f, 0.5f);
+    for (double& n : redStackNetwork.n) {
+        n *= 1.1873;
+    }
     const std::vector<Case> cases = {
         {"TonestackCore", [&](float* x) { core.process(x); }, kBlock, kRate,
          tonestackCorePolynomials(0.5, 0.5, 0.5, 0.5)},
@@ -248,6 +284,8 @@ TEST(PassiveNetworks, StagesFollowTheirNetworks) {
         {"Kdz100SRedToneNetwork", [&](float* x) { red.process(x); }, kBlock, kRate,
          kdz100SRedToneNetworkPolynomials(0.5, 0.5, 0.5)},
         {"Kdz100SGreenTonestack", [&](float* x) { green.process(x); }, kBlock, kRate, greenNetwork},
+        {"Kdz100SBlueTonestack", [&](float* x) { blueStack.process(x); }, kBlock, kRate, blueStackNetwork},
+        {"Kdz100SRedTonestack", [&](float* x) { redStack.process(x); }, kBlock, kRate, redStackNetwork},
         {"PellumIVToneStack",
          [&](float* x) {
              for (int i = 0; i < kBlock; ++i) {

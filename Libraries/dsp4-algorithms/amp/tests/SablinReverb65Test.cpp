@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "AmpTestHarness.h"
 #include "TestSignals.h"
 
@@ -93,6 +94,30 @@ TEST(SablinReverb65, TapersAndTheBrightCapFollowTheirPoints) {
     };
     EXPECT_NEAR(gain(1.0f), 1.0, 0.01);
     EXPECT_GT(gain(0.0f), 2.0);
+
+    // The shelf's gain towards Nyquist and its corner (where it lifts by half as many dB) follow the
+    // tapered volume: 23 dB at 8 kHz at volume 0, 9 dB at 10.5 kHz at 0.5 (halfway between the 9 and
+    // 12 kHz points), flat at 1.
+    struct Case {
+        float volume;
+        double topDb;
+        double cornerHz;
+    };
+    for (const Case c : {Case{0.0f, 23.0, 8000.0}, Case{0.5f, 9.0, 10500.0}, Case{1.0f, 0.0, 16000.0}}) {
+        SablinReverb65PreampStage3BrightCap cap(kBlock, kRate);
+        cap.setKnob(c.volume);
+        std::vector<float> x(kBlock * 40);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            x[i] = i % 2 == 0 ? 0.25f : -0.25f;
+        }
+        for (std::size_t i = 0; i < x.size(); i += kBlock) {
+            cap.process(x.data() + i);
+        }
+        EXPECT_NEAR(20.0 * std::log10(std::fabs(x.back()) / 0.25), c.topDb, 0.05) << "volume " << c.volume;
+        const double corner = dspmeasure::sineGainDb([&](float* b) { cap.process(b); }, kBlock, kRate, c.cornerHz,
+                                                     0.25f);
+        EXPECT_NEAR(corner, c.topDb / 2.0, 0.3) << "volume " << c.volume;
+    }
 }
 
 TYPED_TEST(SablinReverb65Channels, SilenceAndOppositeInputsGiveSilence) {

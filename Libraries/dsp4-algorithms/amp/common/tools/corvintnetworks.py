@@ -4,13 +4,16 @@
 Each network sits between two triodes: the driving plate's resistance Rs and the coupling cap Cc feed the
 top A of the gain pot R, whose upper part (1 - p) R is bridged by the bright cap Cb; the wiper W is loaded
 by the lower part p R and by the next grid.
-  Green: W loaded by the grid's input capacitance Cl; the output is W (third order).
-  Blue:  W loaded by Cl, then the grid stopper Rst + q Rq (the second pot) into the grid capacitance Co;
-         the output is the grid O (fourth order).
-  Red:   W through a second coupling cap C2 into the grid O, which a leak Rg + q Rq and a treble bleed
-         Rsh in series with Csh take to ground (fourth order, flat at high frequencies).
+  Green: W loaded by a treble bleed Rsh in series with Csh; the output is W (third order, its numerator in
+         s, s^2 and s^3: the bleed leaves the top a resistive divider, so the network passes it).
+  Blue:  W loaded by the grid's input capacitance Cl, then the grid stopper Rst + q Rq (the second pot) into
+         the grid capacitance Co; the output is the grid O (fourth order).
+  Red:   W through a grid stopper Rst bridged by Cst into the grid O, which a leak Rg + q Rq and a treble
+         bleed Rsh in series with Csh take to ground (fourth order, its numerator in s to s^4: one coupling
+         cap in the path at the bottom, flat at high frequencies).
 Nodal analysis gives H(s) = (n1 s + ... + nm s^m) / (d0 + d1 s + ... + dm s^m) with every coefficient a
-polynomial in the pot positions p and q. The tool writes each as terms (coefficient index, the powers of p
+polynomial in the pot positions p and q (at most p^2, q only where the second pot is). The tool checks
+those powers before it writes anything. The tool writes each as terms (coefficient index, the powers of p
 and q, value), coefficient index k < m + 1 for n_k and m + 1 + k for d_k, so that a network forms its
 polynomials with one sum and hands them to the bilinear transform.
 
@@ -38,7 +41,8 @@ def network(kind, v):
     upper = (A - W) * (1 / ((1 - p) * R) + s * Cb)
     eqs = [(N1 - 1) / Rs + (N1 - A) * s * Cc, (A - N1) * s * Cc + upper]
     if kind == "green":
-        eqs.append(-upper + W / (p * R) + W * s * v["Cl"])
+        bleed = 1 / (v["Rsh"] + 1 / (s * v["Csh"]))
+        eqs.append(-upper + W / (p * R) + W * bleed)
         unknowns, out = [N1, A, W], W
     elif kind == "blue":
         rst = v["Rst"] + q * v["Rq"]
@@ -48,8 +52,9 @@ def network(kind, v):
     else:
         rg = v["Rg"] + q * v["Rq"]
         bleed = 1 / (v["Rsh"] + 1 / (s * v["Csh"]))
-        eqs.append(-upper + W / (p * R) + (W - O) * s * v["C2"])
-        eqs.append((O - W) * s * v["C2"] + O / rg + O * bleed)
+        stopper = 1 / v["Rst"] + s * v["Cst"]
+        eqs.append(-upper + W / (p * R) + (W - O) * stopper)
+        eqs.append((O - W) * stopper + O / rg + O * bleed)
         unknowns, out = [N1, A, W, O], O
     solution = sp.solve(eqs, unknowns, dict=True)[0]
     num, den = sp.fraction(sp.together(sp.simplify(solution[out])))
@@ -59,6 +64,15 @@ def network(kind, v):
     order = len(dc) - 1
     nc += [0] * (order + 1 - len(nc))
     assert sp.simplify(nc[0]) == 0, kind
+    # The powers of s each network's numerator has, and the pots its coefficients follow.
+    powers = {"green": (3, [1, 2, 3], False), "blue": (4, [1, 2], True), "red": (4, [1, 2, 3, 4], True)}[kind]
+    assert order == powers[0], f"{kind}: order {order}"
+    present = [k for k, c in enumerate(nc) if sp.simplify(c) != 0]
+    assert present == powers[1], f"{kind}: numerator powers {present}"
+    for c in nc + dc:
+        poly = sp.Poly(sp.expand(c), p, q)
+        assert poly.degree(p) <= 2 and (poly.degree(q) <= 1 if powers[2] else poly.degree(q) <= 0), kind
+    assert any(sp.Poly(sp.expand(c), p).degree() == 2 for c in dc), f"{kind}: quadratic in p"
     # Scale so that the largest denominator term of d0 is 1 (p and q at their middle).
     norm = sp.N(dc[0].subs({p: sp.Rational(1, 2), q: 0}))
     terms = []
@@ -72,10 +86,10 @@ def network(kind, v):
 
 
 VALUES = {
-    "green": {"Rs": 40e3, "Cc": 22e-9, "R": 1e6, "Cb": 120e-12, "Cl": 100e-12},
+    "green": {"Rs": 40e3, "Cc": 22e-9, "R": 1e6, "Cb": 120e-12, "Rsh": 1e6, "Csh": 47e-12},
     "blue": {"Rs": 38e3, "Cc": 22e-9, "R": 1e6, "Cb": 470e-12, "Cl": 47e-12, "Rst": 33e3, "Rq": 220e3, "Co": 220e-12},
-    "red": {"Rs": 40e3, "Cc": 22e-9, "R": 1e6, "Cb": 250e-12, "C2": 4.7e-9, "Rg": 470e3, "Rq": 1e6, "Rsh": 100e3,
-            "Csh": 1e-9},
+    "red": {"Rs": 40e3, "Cc": 22e-9, "R": 1e6, "Cb": 250e-12, "Rst": 47e3, "Cst": 220e-12, "Rg": 470e3, "Rq": 1e6,
+            "Rsh": 220e3, "Csh": 1e-9},
 }
 NAMES = {"green": "kCorvintGreenGainTerms", "blue": "kCorvintBlueGainTerms", "red": "kCorvintRedGainTerms"}
 

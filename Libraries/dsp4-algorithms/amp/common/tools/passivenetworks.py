@@ -355,6 +355,48 @@ def pellum_iv(v, p):
     ]
 
 
+# ---- The Corvint channels' tone stacks ----------------------------------------------------------------------
+
+# Blue and Green: each channel's own parts in the stack with its volume pot (fourth order).
+CORVINT_BLUE_PARTS = dict(slope="82e3", treble_cap="250e-12", bass_cap="47e-9", mid_cap="22e-9", treble_pot="250e3",
+                          bass_pot="500e3", mid="10e3", volume_pot="1e6", load="1e6", load_cap="470e-12")
+CORVINT_GREEN_PARTS = dict(slope="100e3", treble_cap="330e-12", bass_cap="47e-9", mid_cap="22e-9", treble_pot="250e3",
+                           bass_pot="1e6", mid="10e3", volume_pot="1e6", load="1e6", load_cap="220e-12")
+CORVINT_RED_PARTS = dict(slope="33e3", treble_cap="500e-12", bass_cap="22e-9", mid_cap="22e-9", treble_pot="250e3",
+                         bass_pot="1e6", mid="25e3", volume_pot="1e6", load="1e6")
+
+
+def corvint_red_stack(v, *, slope, treble_cap, bass_cap, mid_cap, treble_pot, bass_pot, mid, volume_pot, load):
+    """The Red channel's stack: the circuit of volume_stack() with the volume wiper loaded by the next grid's
+    leak alone, so three caps make it third order."""
+    b, m, t, vol = v
+    return [
+        C("in", "T1", treble_cap), R("T1", "W", treble_pot, 1 - t), R("W", "Y", treble_pot, t),
+        R("in", "X", slope), C("X", "Y", bass_cap), C("X", "Z", mid_cap),
+        R("Y", "Z", bass_pot, b), R("Z", "gnd", mid, m),
+        R("W", "V", volume_pot, 1 - vol), R("V", "gnd", volume_pot, vol), R("V", "gnd", load),
+    ]
+
+
+def corvint_networks():
+    blue = Network("CorvintBlueTonestack", "corvintBlueTonestackPolynomials", BMTV,
+                   volume_stack(BMTV, **CORVINT_BLUE_PARTS), "V", 4,
+                   "The Corvint Blue channel's stack with its volume pot (positions b, m, t, v).")
+    green = Network("CorvintGreenTonestack", "corvintGreenTonestackPolynomials", BMTV,
+                    volume_stack(BMTV, **CORVINT_GREEN_PARTS), "V", 4,
+                    "The Corvint Green channel's stack with its volume pot (positions b, m, t, v).")
+    red = Network("CorvintRedTonestack", "corvintRedTonestackPolynomials", BMTV,
+                  corvint_red_stack(BMTV, **CORVINT_RED_PARTS), "V", 3,
+                  "The Corvint Red channel's stack with its volume pot, third order (positions b, m, t, v).")
+    for net, order in ((blue, 4), (green, 4), (red, 3)):
+        require(net.n[0] == 0, f"{net.name}: no constant numerator term")
+        require(all(net.n[k] != 0 for k in range(1, order)), f"{net.name}: numerator s^1..s^{order - 1}")
+        require(net.d[order] != 0, f"{net.name}: order {order}")
+        for e in net.n:
+            require(all(x[3] >= 1 for x in net.terms(e)), f"{net.name}: the volume a factor of every numerator term")
+    return [blue, green, red]
+
+
 # ---- Output ------------------------------------------------------------------------------------------------
 
 def networks():
@@ -385,7 +427,7 @@ def networks():
     pellum = Network("PellumIVToneStack", "pellumIVToneStackPolynomials", BMT, pellum_iv(BMT, PELLUM_PARTS), "W", 3,
                      "The PellumIV stack, third order (positions b, m, t).")
     require(pellum.n[0] == 0, "PellumIV: no constant numerator term")
-    return [core, sablin65, sablin68, blue, red, green, rect, diezel, ac30_network(), pellum]
+    return [core, sablin65, sablin68, blue, red, green, rect, diezel, ac30_network(), pellum] + corvint_networks()
 
 
 ARG_NAMES = {"b": "bass", "m": "mid", "t": "treble", "v": "volume", "d": "mid", "M": "master", "P": "presence"}
