@@ -15,8 +15,8 @@ directories). Includes that match none of these are third-party or generated hea
 Every C++ file under Libraries/ and app/ must belong to a library of the table, so a new library
 cannot slip past the check: give it a floor here.
 
-Inside the application (app/cpp) the folders stand on no floors, but their headers must not form
-a cycle: when a header of folder A includes a header of folder B, no header of B may lead back to
+Inside the application (app/cpp) the folders stand on no floors, but they must not form a cycle:
+when a header or source of folder A includes a header of folder B, no file of B may lead back to
 A, directly or through other folders. A cycle is reported with the includes that close it; break
 it by moving the shared type into the lower folder or by a forward declaration.
 
@@ -173,15 +173,13 @@ APP_TESTS = "tests"
 
 
 def app_folder_includes(root):
-    """{folder: {included folder: [(header, line number, include)]}} for the application's headers."""
+    """{folder: {included folder: [(file, line number, include)]}} for the application's files."""
     app = os.path.join(root, APP_DIR)
     folders = {entry for entry in os.listdir(app)
                if os.path.isdir(os.path.join(app, entry)) and entry != APP_TESTS}
     edges = {folder: {} for folder in folders}
     for folder in sorted(folders):
         for path in cpp_files(root, APP_DIR + "/" + folder):
-            if not path.endswith((".h", ".hpp")):
-                continue
             with open(os.path.join(root, path), encoding="utf-8") as source:
                 for number, line in enumerate(source, 1):
                     match = INCLUDE.match(line)
@@ -194,7 +192,7 @@ def app_folder_includes(root):
 
 
 def folder_cycles(root):
-    """The application folders whose headers include each other in a cycle, one problem each."""
+    """The application folders whose files include each other in a cycle, one problem each."""
     edges = app_folder_includes(root)
     # Tarjan's strongly connected components: each component of more than one folder is a cycle.
     index, low, stack, on_stack, components = {}, {}, [], set(), []
@@ -228,7 +226,7 @@ def folder_cycles(root):
         closing = [f"{path}:{number}: includes {include}"
                    for folder in component for target in sorted(edges[folder]) if target in component
                    for path, number, include in edges[folder][target]]
-        problems.append(f"{APP_DIR}: the headers of {', '.join(component)} include each other in a cycle:\n  "
+        problems.append(f"{APP_DIR}: the files of {', '.join(component)} include each other in a cycle:\n  "
                         + "\n  ".join(closing))
     return problems
 
@@ -240,9 +238,9 @@ def main():
         print(problem)
     if problems:
         print(f"{len(problems)} problem(s): includes of a library that is not below the includer, or "
-              f"application folders whose headers include each other in a cycle.")
+              f"application folders whose files include each other in a cycle.")
         return 1
-    print("Every library includes only itself and libraries below it; no application folders' headers form a cycle.")
+    print("Every library includes only itself and libraries below it; no application folders form a cycle.")
     return 0
 
 

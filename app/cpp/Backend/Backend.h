@@ -24,7 +24,7 @@
 #include "Backups/LocalBackupsModel.h"
 #include "Cloud/CloudClient.h"
 #include "Cloud/CloudSettings.h"
-#include "Core/DeviceManager.h"
+#include "Device/DeviceManager.h"
 #include "Core/MouseClicker.h"
 #include "Core/ProcessorUtilizationProvider.h"
 #include "Device/BlockPresetCreator.h"

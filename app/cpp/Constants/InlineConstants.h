@@ -21,10 +21,6 @@ inline const QString PLACEHOLDER_VALUE_TEXT = QStringLiteral("?");
 inline const std::string DUAL_CAB_BLEND_ID = "dualcabblend";
 inline const std::string CAB_SIM_2_ENABLED_ID = "cabsim2enabled";
 
-// Model id of the user impulse-response block. isUserIrNode looks for it inside a model id;
-// every other reader compares whole ids.
-inline const QString USER_IR_VELMAR_ID = QStringLiteral("ACD_UserIRBVS");
-
 // Control id of the speaker-impedance-curve choice of the user impulse-response block.
 inline const std::string SIC_PARAMETER_ID = "sicid";
 

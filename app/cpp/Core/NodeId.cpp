@@ -6,7 +6,6 @@
 
 #include <QStringList>
 
-#include "Constants/InlineConstants.h"
 #include "Logging/AppLogger.h"
 
 namespace {

@@ -104,6 +104,10 @@ CategoryId categoryIdFromSdkName(const std::string& name);
 // "Combo Amps" ... "Unknown"; std::out_of_range for a value outside 0 to 18.
 const QString& nodeCategoryDisplayName(CategoryId category);
 
+// Model id of the user impulse-response block. isUserIrNode looks for it inside a model id;
+// every other reader compares whole ids.
+inline const QString USER_IR_VELMAR_ID = QStringLiteral("ACD_UserIRBVS");
+
 // Whether the node is a user impulse-response block: its name contains the user-IR model id
 // anywhere (case-sensitive).
 bool isUserIrNode(const std::string& nodeName);

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "Constants/GenreKeyTable.h"
+#include "Core/GenreKeyTable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include "Constants/FxLoopBlocks.h"
+#include "Core/FxLoopBlocks.h"
 #include "Logging/AppLogger.h"
 #include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 

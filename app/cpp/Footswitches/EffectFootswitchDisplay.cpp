@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 #include "Footswitches/FootswitchLedData.h"
 #include "Parameters/ParametersModel.h"
 #include "SignalChain/NodeUiModel.h"

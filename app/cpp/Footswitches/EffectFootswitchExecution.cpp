@@ -10,10 +10,10 @@
 
 #include "Core/NodeId.h"
 #include "Device/ScenesManager.h"
-#include "Footswitches/AbstractFootswitchFunction.h"
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/AbstractFootswitchFunction.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 #include "Footswitches/FootswitchUiModel.h"
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Looper/LooperManager.h"
 #include "Parameters/DiscreteParameters.h"
 #include "Parameters/ParametersModel.h"

@@ -1,7 +1,7 @@
-#include "Footswitches/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
 
 #include "Footswitches/EffectFootswitchLedData.h"
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 #include "Footswitches/FunctionsListFollowing.h"
 #include "Looper/LooperManager.h"
 

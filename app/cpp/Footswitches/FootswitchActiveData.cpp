@@ -1,8 +1,8 @@
-#include "Footswitches/BlockFootswitchFunctions.h"
+#include "FootswitchFunctions/BlockFootswitchFunctions.h"
 
 #include "Footswitches/FootswitchActiveData.h"
-#include "Footswitches/FixedFootswitchFunctions.h"
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 #include "Footswitches/FunctionsListFollowing.h"
 
 FootswitchActiveData::FootswitchActiveData(QObject* parent) : QObject(parent) {

@@ -7,10 +7,10 @@
 #include <QTimer>
 
 #include "Device/DawModeManager.h"
-#include "Footswitches/FixedFootswitchFunctions.h"
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 #include "Footswitches/FootswitchLedData.h"
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Logging/AppLogger.h"
 #include "Presets/PresetsProvider.h"
 #include "SignalChain/SignalChainUiModel.h"

@@ -8,7 +8,7 @@
 
 #include "Device/DawModeManager.h"
 #include "Footswitches/FootswitchUiModel.h"
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Logging/AppLogger.h"
 #include "Looper/LooperManager.h"
 #include "Presets/PresetListNavigator.h"

@@ -1,10 +1,10 @@
-#include "Footswitches/AbstractFootswitchFunction.h"
+#include "FootswitchFunctions/AbstractFootswitchFunction.h"
 
 #include <string>
 #include <vector>
 
-#include "Footswitches/FootswitchFunctionsList.h"
-#include "Footswitches/FootswitchSceneFunction.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchSceneFunction.h"
 
 void registerFootswitchMetaTypes() {
     static const bool registered = [] {

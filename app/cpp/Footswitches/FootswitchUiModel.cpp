@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Logging/AppLogger.h"
 #include "PresetSettings/PresetSettingsUiModel.h"
 #include "Presets/PresetListSelector.h"

@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 
 // Points `current` at `list` on behalf of `receiver`. Nothing happens, and false is returned,
 // when `list` is already the current one. Otherwise every connection from the old list to the

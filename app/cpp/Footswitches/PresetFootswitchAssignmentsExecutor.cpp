@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "Device/ScenesManager.h"
-#include "Footswitches/BlockFootswitchFunctions.h"
-#include "Footswitches/FixedFootswitchFunctions.h"
-#include "Footswitches/FootswitchFunctionsList.h"
-#include "Footswitches/MidiFootswitchFunctions.h"
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FootswitchFunctions/BlockFootswitchFunctions.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/MidiFootswitchFunctions.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Looper/LooperManager.h"
 #include "Parameters/ContinuousParameters.h"
 #include "Parameters/DiscreteParameters.h"

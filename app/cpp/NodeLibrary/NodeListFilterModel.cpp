@@ -7,6 +7,7 @@
 #include "ConnectionManager/ManagerInterfaces.h"
 #include "Constants/AppConstantTables.h"
 #include "Constants/InlineConstants.h"
+#include "Core/NodeId.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Constants/FxLoopBlocks.h"
+#include "Core/FxLoopBlocks.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"
 
 inline vlx::TwoPositionSwitchDisplayData loopSwitchDisplay(bool on) {

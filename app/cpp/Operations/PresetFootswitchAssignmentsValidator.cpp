@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "Constants/FxLoopBlocks.h"
+#include "Core/FxLoopBlocks.h"
 
 namespace {
 

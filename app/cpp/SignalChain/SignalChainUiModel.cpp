@@ -5,7 +5,7 @@
 
 #include <QQmlEngine>
 
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Logging/AppLogger.h"
 #include "Operations/NodeAuditionData.h"
 #include "Parameters/DiscreteParameters.h"

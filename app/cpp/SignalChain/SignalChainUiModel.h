@@ -26,7 +26,7 @@
 #include "PresetSettings/PresetMidiSettingsUiModel.h"
 #include "PresetSettings/PresetSettingsUiModel.h"
 #include "PresetSettings/TapTempoUiModel.h"
-#include "SignalChain/CurrentSceneInfo.h"
+#include "Scenes/CurrentSceneInfo.h"
 #include "SignalChain/GroupUiModel.h"
 #include "SignalChain/OutputsListModel.h"
 
@@ -175,8 +175,8 @@ private:
     ExpPedalAssignments expPedalAssignments_;
     // Before assignments_, which keeps its address.
     CurrentSceneInfo currentSceneInfo_;
-    // By pointer, so that this header needs no header of the footswitch folder (which builds on
-    // this one); made in the constructor and destroyed in this place of the members as before.
+    // By pointer, so that this header needs no footswitch function header; made in the
+    // constructor and destroyed in this place of the members as before.
     std::unique_ptr<PresetFootswitchAssignments> assignments_;
     OutputsListModel outputs_;
     PresetSettingsUiModel currentPresetSettingsModel_;

@@ -1,6 +1,6 @@
 // A second translation unit that includes every constants header: the headers link into
 // several files without clashes, and each of their objects exists once for the whole program.
-#include "Constants/GenreKeyTable.h"
+#include "Core/GenreKeyTable.h"
 #include "Constants/InlineConstants.h"
 #include "Constants/SpecialBlockIds.h"
 

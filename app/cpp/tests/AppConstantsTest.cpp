@@ -1,4 +1,4 @@
-#include "Constants/GenreKeyTable.h"
+#include "Core/GenreKeyTable.h"
 #include "Constants/InlineConstants.h"
 #include "Constants/SpecialBlockIds.h"
 

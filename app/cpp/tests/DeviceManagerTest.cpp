@@ -1,4 +1,4 @@
-#include "Core/DeviceManager.h"
+#include "Device/DeviceManager.h"
 
 #include <QAbstractItemModelTester>
 #include <QSettings>

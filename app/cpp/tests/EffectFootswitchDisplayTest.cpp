@@ -11,7 +11,7 @@
 
 #include "FakeSettingsServices.h"
 #include "Footswitches/EffectFootswitchDisplay.h"
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 #include "SignalChain/NodeUiModel.h"
 #include "SignalChain/SignalChainUiModel.h"
 

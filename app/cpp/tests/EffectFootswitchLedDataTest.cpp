@@ -10,7 +10,7 @@
 
 #include "FakeLooperReports.h"
 #include "Footswitches/EffectFootswitchLedData.h"
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 #include "Looper/LooperManager.h"
 
 using namespace FootswitchColors;

@@ -13,7 +13,7 @@
 #include "FakeHidApi.h"
 #include "FakeLooperReports.h"
 #include "Footswitches/FootswitchDisplayData.h"
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 #include "Looper/LooperManager.h"
 #include "SignalChain/SignalChainUiModel.h"
 

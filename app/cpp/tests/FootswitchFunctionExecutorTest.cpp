@@ -19,7 +19,7 @@
 #include "Device/ScenesManager.h"
 #include "FakeDawModeService.h"
 #include "Footswitches/FootswitchFunctionExecutor.h"
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 #include "LogTestSupport.h"
 #include "Looper/LooperManager.h"
 #include "MetaObjectSurface.h"

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Footswitches/BlockFootswitchFunctions.h"
-#include "SignalChain/CurrentSceneInfo.h"
-#include "Footswitches/FixedFootswitchFunctions.h"
-#include "Footswitches/FootswitchFunctionsList.h"
-#include "Footswitches/FootswitchSceneFunction.h"
-#include "Footswitches/MidiFootswitchFunctions.h"
+#include "FootswitchFunctions/BlockFootswitchFunctions.h"
+#include "Scenes/CurrentSceneInfo.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchSceneFunction.h"
+#include "FootswitchFunctions/MidiFootswitchFunctions.h"
 
 using Requests = std::vector<std::string>;
 

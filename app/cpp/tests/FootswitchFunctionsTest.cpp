@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Footswitches/BlockFootswitchFunctions.h"
-#include "SignalChain/CurrentSceneInfo.h"
-#include "Footswitches/FixedFootswitchFunctions.h"
-#include "Footswitches/FootswitchSceneFunction.h"
-#include "Footswitches/MidiFootswitchFunctions.h"
+#include "FootswitchFunctions/BlockFootswitchFunctions.h"
+#include "Scenes/CurrentSceneInfo.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FootswitchSceneFunction.h"
+#include "FootswitchFunctions/MidiFootswitchFunctions.h"
 #include "LogTestSupport.h"
 
 using Log = std::vector<std::string>;

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Footswitches/BlockFootswitchFunctions.h"
+#include "FootswitchFunctions/BlockFootswitchFunctions.h"
 #include "Footswitches/FootswitchActiveData.h"
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 #include "Footswitches/FootswitchLedData.h"
 
 using namespace FootswitchColors;

@@ -14,7 +14,7 @@
 #include "FakeLooperReports.h"
 #include "FakePresetsManager.h"
 #include "Footswitches/FootswitchUiModel.h"
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Presets/PresetListSelector.h"
 #include "SettingsPages/TunerSettingsUiModel.h"
 #include "SignalChain/SignalChainUiModel.h"

@@ -7,17 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "Footswitches/BlockFootswitchFunctions.h"
+#include "FootswitchFunctions/BlockFootswitchFunctions.h"
 #include "Footswitches/FootswitchActiveData.h"
 #include "Footswitches/EffectFootswitchLedData.h"
 #include "Footswitches/FootswitchDisplayData.h"
 #include "Footswitches/FootswitchDisplayUpdater.h"
 #include "Footswitches/FootswitchLedData.h"
-#include "Footswitches/FixedFootswitchFunctions.h"
-#include "Footswitches/FootswitchFunctionsList.h"
-#include "Footswitches/FootswitchSceneFunction.h"
-#include "Footswitches/MidiFootswitchFunctions.h"
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchSceneFunction.h"
+#include "FootswitchFunctions/MidiFootswitchFunctions.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Footswitches/PresetFootswitchAssignmentsExecutor.h"
 #include "Footswitches/SongPresetFootswitchLedData.h"
 #include "MetaObjectSurface.h"

@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "Footswitches/AbstractFootswitchFunction.h"
+#include "FootswitchFunctions/AbstractFootswitchFunction.h"
 
 // Each signal of the base as "<name> <value>"; `dataChanged` as "dataChanged".
 class FunctionSignalLog {

@@ -1,4 +1,4 @@
-#include "Constants/FxLoopBlocks.h"
+#include "Core/FxLoopBlocks.h"
 
 #include <gtest/gtest.h>
 

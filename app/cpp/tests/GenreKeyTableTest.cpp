@@ -1,4 +1,4 @@
-#include "Constants/GenreKeyTable.h"
+#include "Core/GenreKeyTable.h"
 #include "Core/PresetGenre.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Constants/FxLoopBlocks.h"
+#include "Core/FxLoopBlocks.h"
 #include "LogTestSupport.h"
 #include "MetaObjectSurface.h"
 #include "Operations/NodesOperationsAdapter.h"

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "SignalChain/CurrentSceneInfo.h"
-#include "Footswitches/FixedFootswitchFunctions.h"
-#include "Footswitches/FootswitchFunctionsList.h"
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "Scenes/CurrentSceneInfo.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 
 using Requests = std::vector<std::string>;
 

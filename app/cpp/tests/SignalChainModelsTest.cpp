@@ -18,7 +18,7 @@
 
 #include "ConnectionManager/ConnectionManager.h"
 #include "FakeHidApi.h"
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Parameters/DiscreteParameters.h"
 #include "Presets/PresetsProvider.h"
 #include "SignalChain/SignalChainUiModel.h"

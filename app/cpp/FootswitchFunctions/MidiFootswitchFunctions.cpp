@@ -1,4 +1,4 @@
-#include "Footswitches/MidiFootswitchFunctions.h"
+#include "FootswitchFunctions/MidiFootswitchFunctions.h"
 
 namespace {
 

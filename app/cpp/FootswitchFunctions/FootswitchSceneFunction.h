@@ -11,7 +11,7 @@
 //
 // GUI thread only; the scene service delivers its reports queued to this thread.
 
-#include "Footswitches/AbstractFootswitchFunction.h"
+#include "FootswitchFunctions/AbstractFootswitchFunction.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "Footswitches/PresetFootswitchAssignments.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
 
 #include <algorithm>
 
 #include <QQmlEngine>
 
 #include "ConnectionManager/ManagerInterfaces.h"
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 
 PresetFootswitchAssignments::PresetFootswitchAssignments(IPresetFootswitchAssignmentsManager* assignments,
                                                          IScenesManager* scenes, CurrentSceneInfo* currentSceneInfo)

@@ -1,4 +1,4 @@
-#include "Footswitches/AbstractFootswitchFunction.h"
+#include "FootswitchFunctions/AbstractFootswitchFunction.h"
 
 #include <array>
 #include <tuple>

@@ -1,9 +1,9 @@
-#include "Footswitches/FootswitchSceneFunction.h"
+#include "FootswitchFunctions/FootswitchSceneFunction.h"
 
 #include <QQmlEngine>
 #include <QTimer>
 
-#include "SignalChain/CurrentSceneInfo.h"
+#include "Scenes/CurrentSceneInfo.h"
 
 namespace {
 constexpr vlx::SceneSlot kBaseScene{8};

@@ -11,7 +11,7 @@
 //
 // GUI thread only; the services deliver their reports queued to this thread.
 
-#include "Footswitches/AbstractFootswitchFunction.h"
+#include "FootswitchFunctions/AbstractFootswitchFunction.h"
 
 #include <array>
 #include <memory>

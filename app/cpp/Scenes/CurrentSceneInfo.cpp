@@ -1,4 +1,4 @@
-#include "SignalChain/CurrentSceneInfo.h"
+#include "Scenes/CurrentSceneInfo.h"
 
 CurrentSceneInfo::CurrentSceneInfo(IScenesManager* scenes, QObject* parent) : QObject(parent) {
     if (scenes == nullptr) {

@@ -5,7 +5,7 @@
 // block as its group-name and node-name texts; the properties carry the application's NodeId.
 // GUI thread only.
 
-#include "Footswitches/AbstractFootswitchFunction.h"
+#include "FootswitchFunctions/AbstractFootswitchFunction.h"
 
 #include <vector>
 

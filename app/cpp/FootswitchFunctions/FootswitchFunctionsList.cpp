@@ -1,4 +1,4 @@
-#include "Footswitches/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 
 #include "ConnectionManager/ManagerInterfaces.h"
 
-#include "Footswitches/BlockFootswitchFunctions.h"
-#include "Footswitches/FixedFootswitchFunctions.h"
-#include "Footswitches/FootswitchSceneFunction.h"
-#include "Footswitches/MidiFootswitchFunctions.h"
+#include "FootswitchFunctions/BlockFootswitchFunctions.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FootswitchSceneFunction.h"
+#include "FootswitchFunctions/MidiFootswitchFunctions.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 // The signal-chain model holds one for the whole run. GUI thread only; the services deliver their
 // reports queued to this thread.
 
-#include "Footswitches/AbstractFootswitchFunction.h"
+#include "FootswitchFunctions/AbstractFootswitchFunction.h"
 
 #include <array>
 #include <memory>

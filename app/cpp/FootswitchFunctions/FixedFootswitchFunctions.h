@@ -4,7 +4,7 @@
 // place, the kinds shown but not edited here (tap, tap tuner, tuner, mode), the two amp controls
 // and the looper. GUI thread only, as their base.
 
-#include "Footswitches/AbstractFootswitchFunction.h"
+#include "FootswitchFunctions/AbstractFootswitchFunction.h"
 
 // An empty assignment place. It holds a default amp-control-1 record but shows nothing and refuses
 // every edit except its switch link. A frozen placeholder is a place the user may not fill yet;

@@ -1,4 +1,4 @@
-#include "Footswitches/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
 
 namespace {
 constexpr const char* kPlaceholderImmutable = "Placeholder function is immutable";

@@ -4,7 +4,7 @@
 // active state, and a program change. They only hold the numbers; sending is the executor's.
 // The setters apply no range limit. GUI thread only.
 
-#include "Footswitches/AbstractFootswitchFunction.h"
+#include "FootswitchFunctions/AbstractFootswitchFunction.h"
 
 class FootswitchMidiFunction : public AbstractFootswitchFunction {
     Q_OBJECT

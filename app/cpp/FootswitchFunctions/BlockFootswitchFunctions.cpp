@@ -1,4 +1,4 @@
-#include "Footswitches/BlockFootswitchFunctions.h"
+#include "FootswitchFunctions/BlockFootswitchFunctions.h"
 
 #include <cmath>
 #include <stdexcept>
