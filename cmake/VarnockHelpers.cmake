@@ -104,7 +104,8 @@ function(varnock_modelgen what)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(catalogue ${PROJECT_SOURCE_DIR}/app/bv-stomp-sdk/lib/dsp4-acd/Catalogue)
   file(GLOB families CONFIGURE_DEPENDS ${catalogue}/*/*.json)
-  set(generator ${catalogue}/modelgen.py ${catalogue}/catalogue.py)
+  # modelgen.py and the modules it reads (algorithmrecords, layouts, facades, unitsources, twins, catalogue).
+  file(GLOB generator CONFIGURE_DEPENDS ${catalogue}/*.py)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${families} ${generator})
   execute_process(
     COMMAND ${Python3_EXECUTABLE} ${catalogue}/modelgen.py ${what} --out ${arg_OUT} --list

@@ -11,7 +11,11 @@ from unittest import mock
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "Catalogue"))
 import catalogue  # noqa: E402
-import modelgen  # noqa: E402
+import facades  # noqa: E402
+import layouts  # noqa: E402
+import algorithmrecords  # noqa: E402
+import twins  # noqa: E402
+import unitsources  # noqa: E402
 
 
 def algorithm(form="mono", status="standIn", name="Probe", **extra):
@@ -32,14 +36,14 @@ def unit(**changes):
 
 class Refusals(unittest.TestCase):
     def refuses(self, units, text):
-        with self.assertRaises(modelgen.GenerationError) as caught:
-            modelgen.algorithms(units)
+        with self.assertRaises(algorithmrecords.GenerationError) as caught:
+            algorithmrecords.algorithms(units)
             for record in units:
-                modelgen.unit_base(record)
+                unitsources.unit_base(record)
         self.assertIn(text, str(caught.exception))
 
     def test_accepts_one_class_used_alike_by_several_units(self):
-        records = modelgen.algorithms([unit(), unit(id="ACD_ProbeKV")])
+        records = algorithmrecords.algorithms([unit(), unit(id="ACD_ProbeKV")])
         self.assertEqual(records["Probe"]["setters"], {"setGain": ("float", True)})
 
     def test_refuses_inconsistent_uses(self):
@@ -57,7 +61,7 @@ class Refusals(unittest.TestCase):
     def test_constant_setter_arguments_join_the_signature(self):
         tapped = unit(id="ACD_Other")
         tapped["controls"][0]["setterArgs"] = ["0"]
-        self.assertEqual(modelgen.algorithms([tapped])["Probe"]["setters"], {"setGain": ("float", True, "int")})
+        self.assertEqual(algorithmrecords.algorithms([tapped])["Probe"]["setters"], {"setGain": ("float", True, "int")})
         self.refuses([unit(), tapped], "another signature")
         # They become template arguments: a float or a text cannot be one.
         for literal in ("1.5f", '"left"'):
@@ -81,13 +85,13 @@ class Refusals(unittest.TestCase):
         convolution = unit(algorithm=algorithm("stereo", args=["@reverbConvolver"]), base="DspUnitACDConvolutionEffect",
                            descriptor={"algoRootFolder": "Probe", "algoCategory": "reverb",
                                        "acdCategory": "DspUnitACDConvEffect"})
-        self.assertEqual(modelgen.unit_base(convolution), "DspUnitACDConvolutionEffect")
+        self.assertEqual(unitsources.unit_base(convolution), "DspUnitACDConvolutionEffect")
 
     def test_argument_types_follow_their_literals(self):
         for literal, expected in (("1.0f", "float"), ("0.5", "float"), ("1e-3f", "float"), ("2", "int"),
                                   ("-3", "int"), ("true", "bool"), ('"bass"', "std::string"),
                                   ("@reverbConvolver", "std::shared_ptr<BVReverbConvolver>")):
-            self.assertEqual(modelgen.arg_type(literal, "here"), expected, literal)
+            self.assertEqual(algorithmrecords.arg_type(literal, "here"), expected, literal)
 
 
 
@@ -98,51 +102,51 @@ class Placement(unittest.TestCase):
     def test_finished_and_stand_in_classes_against_the_headers_present(self):
         with tempfile.TemporaryDirectory() as sources:
             root = pathlib.Path(sources)
-            with mock.patch.object(modelgen, "ALGORITHM_SOURCES", root):
+            with mock.patch.object(facades, "ALGORITHM_SOURCES", root):
                 def check(status):
-                    modelgen.check_placement(modelgen.algorithms([unit(algorithm=algorithm(status=status))]))
+                    facades.check_placement(algorithmrecords.algorithms([unit(algorithm=algorithm(status=status))]))
 
                 check("standIn")
-                with self.assertRaisesRegex(modelgen.GenerationError, "is finished, but .*amp/Probe/Probe.h"):
+                with self.assertRaisesRegex(algorithmrecords.GenerationError, "is finished, but .*amp/Probe/Probe.h"):
                     check("finished")
                 # A header in another category's folder is not the class's.
                 (root / "dist" / "Probe").mkdir(parents=True)
                 (root / "dist" / "Probe" / "Probe.h").write_text("")
-                with self.assertRaisesRegex(modelgen.GenerationError, "is finished"):
+                with self.assertRaisesRegex(algorithmrecords.GenerationError, "is finished"):
                     check("finished")
                 (root / "amp" / "Probe").mkdir(parents=True)
                 (root / "amp" / "Probe" / "Probe.h").write_text("")
                 check("finished")
-                with self.assertRaisesRegex(modelgen.GenerationError, "is a stand-in, but .*amp/Probe/Probe.h exists"):
+                with self.assertRaisesRegex(algorithmrecords.GenerationError, "is a stand-in, but .*amp/Probe/Probe.h exists"):
                     check("standIn")
 
     def test_unknown_category_and_units_that_disagree_on_a_class(self):
         odd = unit(descriptor={"algoRootFolder": "Probe", "algoCategory": "amps", "acdCategory": "DspUnitACDAmp"})
-        with self.assertRaisesRegex(modelgen.GenerationError, "in no algorithm category folder"):
-            modelgen.check_placement(modelgen.algorithms([odd]))
+        with self.assertRaisesRegex(algorithmrecords.GenerationError, "in no algorithm category folder"):
+            facades.check_placement(algorithmrecords.algorithms([odd]))
         for key, value in (("status", "finished"), ("extendedStandIn", True)):
             with self.subTest(key):
                 other = unit(id="ACD_Other", algorithm=dict(algorithm(), **{key: value}))
-                with self.assertRaisesRegex(modelgen.GenerationError, "has another"):
-                    modelgen.algorithms([unit(), other])
+                with self.assertRaisesRegex(algorithmrecords.GenerationError, "has another"):
+                    algorithmrecords.algorithms([unit(), other])
 
     def test_an_initial_call_is_made_by_the_units_constructor_only(self):
         selecting = unit(algorithm=algorithm("stereo", status="finished",
                                              initialCall={"setter": "setCabSimID", "args": ['"Probe"']}))
-        self.assertEqual(modelgen.initial_call(selecting), ' getAlgorithm().setCabSimID("Probe"); ')
-        self.assertEqual(modelgen.initial_call(unit()), "")
-        self.assertEqual(modelgen.initial_call(unit(algorithm=None)), "")
-        self.assertEqual(modelgen.reader_hookup(selecting), "")  # the recording twins share this part
+        self.assertEqual(unitsources.initial_call(selecting), ' getAlgorithm().setCabSimID("Probe"); ')
+        self.assertEqual(unitsources.initial_call(unit()), "")
+        self.assertEqual(unitsources.initial_call(unit(algorithm=None)), "")
+        self.assertEqual(unitsources.reader_hookup(selecting), "")  # the recording twins share this part
 
     def test_a_custom_form_needs_its_block_hook(self):
         custom = unit(algorithm=algorithm(form="custom", extendedStandIn=True))
         with tempfile.TemporaryDirectory() as acds:
             hooks = pathlib.Path(acds)
-            with self.assertRaisesRegex(modelgen.GenerationError, "needs its block hook in dsp4-acd/Acds/amp/ProbeBlock.cpp"):
-                modelgen.check_block_hooks([custom], acds=hooks)
+            with self.assertRaisesRegex(algorithmrecords.GenerationError, "needs its block hook in dsp4-acd/Acds/amp/ProbeBlock.cpp"):
+                unitsources.check_block_hooks([custom], acds=hooks)
             (hooks / "amp").mkdir()
             (hooks / "amp" / "ProbeBlock.cpp").write_text("")
-            modelgen.check_block_hooks([custom, unit(id="ACD_Plain")], acds=hooks)
+            unitsources.check_block_hooks([custom, unit(id="ACD_Plain")], acds=hooks)
 
 
 class StandIns(unittest.TestCase):
@@ -152,7 +156,7 @@ class StandIns(unittest.TestCase):
 
     def outputs(self, standins, *algorithms):
         units = [unit(id=f"ACD_{a['class']}", algorithm=a) for a in algorithms]
-        return modelgen.facade_outputs(modelgen.algorithms(units), standins, classes_only=True)
+        return facades.facade_outputs(algorithmrecords.algorithms(units), standins, classes_only=True)
 
     def test_what_each_kind_of_class_gets(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -175,13 +179,13 @@ class StandIns(unittest.TestCase):
     def test_an_extended_stand_in_without_its_block_operations_is_refused(self):
         with tempfile.TemporaryDirectory() as folder:
             outputs = self.outputs(pathlib.Path(folder), algorithm("custom", name="Extended", extendedStandIn=True))
-            with self.assertRaisesRegex(modelgen.GenerationError, "needs its block operations"):
+            with self.assertRaisesRegex(algorithmrecords.GenerationError, "needs its block operations"):
                 outputs["amp/Probe/Extended.h"]()
 
     def test_every_class_has_a_recording_twin_whatever_its_status(self):
         units = [unit(id="ACD_Done", algorithm=algorithm("keyedGate", name="Done", status="finished")),
                  unit(id="ACD_Hooked", algorithm=algorithm("custom", name="Hooked", extendedStandIn=True))]
-        outputs = modelgen.twin_outputs(units, modelgen.algorithms(units))
+        outputs = twins.twin_outputs(units, algorithmrecords.algorithms(units))
         done = outputs["twins/amp/Probe/Done.h"]()
         self.assertIn("namespace twin {", done)
         self.assertIn("class Done : public amp::KeyedGateStandIn<DoneSetters>", done)
@@ -194,14 +198,14 @@ class StandIns(unittest.TestCase):
         self.assertIn('units.push_back({"ACD_Hooked"', family)
 
     def test_each_category_compiles_its_own_stand_ins(self):
-        records = modelgen.algorithms([unit(), unit(id="ACD_Done", algorithm=algorithm(name="Done", status="finished")),
+        records = algorithmrecords.algorithms([unit(), unit(id="ACD_Done", algorithm=algorithm(name="Done", status="finished")),
                                        unit(id="ACD_Fx", algorithm=algorithm(name="Fx"),
                                             descriptor={"algoRootFolder": "Fx", "algoCategory": "dist",
                                                         "acdCategory": "DspUnitACDAmp"})])
-        self.assertIn('#include "amp/Probe/Probe.h"', modelgen.category_source("amp", records))
-        self.assertNotIn("Done", modelgen.category_source("amp", records))
-        self.assertNotIn("Probe", modelgen.category_source("dist", records))
-        self.assertIn('#include "dist/Fx/Fx.h"', modelgen.category_source("dist", records))
+        self.assertIn('#include "amp/Probe/Probe.h"', facades.category_source("amp", records))
+        self.assertNotIn("Done", facades.category_source("amp", records))
+        self.assertNotIn("Probe", facades.category_source("dist", records))
+        self.assertIn('#include "dist/Fx/Fx.h"', facades.category_source("dist", records))
 
 
 class DerivedLayouts(unittest.TestCase):
@@ -235,7 +239,7 @@ class DerivedLayouts(unittest.TestCase):
         named = unit(id="ACD_SmallStone", layout="derived", displayNames={"name32": "Little Rock Phaser",
                                                                            "name8": "Little Rock"},
                      descriptor={"algoCategory": "modulation", "tapTempoParam": "none"}, controls=[])
-        records = modelgen.with_derived_layouts([delay, compressor, amp, written, named])
+        records = layouts.with_derived_layouts([delay, compressor, amp, written, named])
         delay_ui, compressor_ui, amp_ui, written_ui = (r["ui"] for r in records[:4])
         named_record = records[4]
 
@@ -269,7 +273,7 @@ class DerivedLayouts(unittest.TestCase):
         for name, found, expected in cases:
             with self.subTest(name):
                 self.assertEqual(found, expected)
-        names = [modelgen.derived_display_names(u) for u in (delay, compressor, amp)]
+        names = [layouts.derived_display_names(u) for u in (delay, compressor, amp)]
         self.assertEqual(names, [{"name32": "Echo Machine Stereo", "name8": "EcMaSt"},
                                  {"name32": "Compressor Simple Soft Knee", "name8": "CoSiSoKn"},
                                  {"name32": "JTM45 Head", "name8": "JTM45Hea"}])
@@ -293,7 +297,7 @@ class DerivedLayouts(unittest.TestCase):
                           {"id": "bypass", "name32": "Power"}],
                   chosen=[{"id": "bright", "name32": "Brightness", "displayMap": {"min": 0, "max": 10}},
                           {"id": "depth", "type": "slider"}])
-        ui = modelgen.with_derived_layouts([eq])[0]["ui"]
+        ui = layouts.with_derived_layouts([eq])[0]["ui"]
         by_id = {e["id"]: e for e in ui if not isinstance(e, str)}
         cases = [
             ("a stated label renames the bypass too", (ui[0]["id"], ui[0]["name32"], ui[0]["type"]),
@@ -317,7 +321,7 @@ class DerivedLayouts(unittest.TestCase):
 
     def test_every_derived_layout_names_only_its_units_controls(self):
         units = catalogue.load()
-        for given, record in zip(units, modelgen.with_derived_layouts(units)):
+        for given, record in zip(units, layouts.with_derived_layouts(units)):
             if record.get("layout") != "derived":
                 continue
             with self.subTest(record["id"]):

@@ -1,0 +1,425 @@
+"""modelgen.py units: the unit classes of each family file with their model tables and
+registrations, and the index of the families that the registry reads."""
+
+import pathlib
+import re
+
+from algorithmrecords import (
+    ACDS, BASES, CONVOLVER_BASES, CPP_TYPES, DEFINED_ELSEWHERE, HAND_WRITTEN_PARTS, INTERFACES, POLICIES,
+    REVERB_CONVOLVER, algorithm_header, block_hook_path, family_files, family_paths, float_literal,
+    generated_class, GenerationError, literal, model_owner, number, readers_of, tempo_controls)
+
+
+def setter_args_code(unit, control):
+    """The constant arguments a control's forwarder appends; a division's are its tempo control's."""
+    tempo = tempo_controls(unit)
+    source = tempo[control["id"]] if control["id"] in tempo else control
+    return "".join(f", {a}" for a in source.get("setterArgs", []))
+
+
+# ---------------------------------------------------------------------------------------------
+# Units
+
+
+def control_code(control):
+    cid, name, kind = literal(control["id"]), literal(control["name"]), control["controlType"]
+    default = control["default"]
+    if kind == "continuous":
+        code = f"continuous({cid}, {name}, {number(control['min'])}, {number(control['max'])}, {float_literal(default)})"
+    elif kind == "discrete":
+        code = f"discrete({cid}, {name}, {int(control['min'])}, {int(control['max'])}, {int(default)})"
+    elif kind == "bool":
+        code = f"toggle({cid}, {name}, {'true' if default else 'false'})"
+    elif kind == "list":
+        items = ", ".join(literal(i) for i in control["items"])
+        code = f"list({cid}, {name}, {{{items}}}, {literal(default)})"
+    else:  # "string"
+        code = (f"ControlDefinition{{{cid}, {name}, \"string\", std::nullopt, std::nullopt, {{}}, "
+                f"std::string({literal(default)}), false, {{}}}}")
+    return code
+
+
+SHARED_UI = {
+    "@bypass": "model.ui.push_back(bypassSwitch());",
+    "@ampLevel": "model.ui.push_back(ampLevelKnob());",
+    "@noiseGate": "model.ui.push_back(noiseGateChoice());",
+    "@cabinet": "append(model.ui, firstCabinetEntries());",
+    "@cabinet2": "append(model.ui, secondCabinetEntries());",
+}
+
+
+def ui_code(entry):
+    if isinstance(entry, str):
+        return [SHARED_UI[entry]]
+    simple = f"shown({literal(entry['id'])}, {{{literal(entry['name32'])}, {literal(entry['name8'])}}}, {literal(entry['type'])})"
+    if not any(key in entry for key in ("items", "listMap", "acdMap", "displayMap")):
+        return [f"model.ui.push_back({simple});"]
+    lines = ["{",
+             f"    UiDefinition e = shown({literal(entry['id'])}, {{{literal(entry['name32'])}, "
+             f"{literal(entry['name8'])}}}, {literal(entry['type'])});"]
+    if entry.get("items"):
+        items = ", ".join(f"{{{literal(i['name32'])}, {literal(i['name8'])}}}" for i in entry["items"])
+        lines.append(f"    e.displayListItems = {{{items}}};")
+    if entry.get("listMap"):
+        lines.append(f"    e.acdListMap = {{{', '.join(str(i) for i in entry['listMap'])}}};")
+    if "acdMap" in entry:
+        lines.append(f"    e.acdMap = std::make_pair({number(entry['acdMap'][0])}, {number(entry['acdMap'][1])});")
+    if "displayMap" in entry:
+        lines.append("    DisplayMap map;")
+        shown = entry["displayMap"]
+        for key in ("min", "max", "step"):
+            if key in shown:
+                lines.append(f"    map.{key} = {float_literal(shown[key])};")
+        for key in ("taper", "units"):
+            if key in shown:
+                lines.append(f"    map.{key} = {literal(shown[key])};")
+        if "precision" in shown:
+            lines.append(f"    map.precision = {int(shown['precision'])};")
+        lines.append("    e.displayMap = map;")
+    lines += ["    model.ui.push_back(std::move(e));", "}"]
+    return lines
+
+
+def definition_code(unit):
+    d = unit["descriptor"]
+    lines = [
+        f"ModelDefinition make_{unit['id']}() {{",
+        "    ModelDefinition model;",
+        f"    model.modelId = {literal(unit['id'])};",
+        f"    model.algoName = {literal(d['algoName'])};",
+        f"    model.algoCategory = {literal(d['algoCategory'])};",
+        f"    model.acdCategory = {literal(d['acdCategory'])};",
+        f"    model.tapTempo = {literal(d['tapTempo'])};",
+        f"    model.tapTempoParam = {literal(d['tapTempoParam'])};",
+        f"    model.tapTempoParam2 = {literal(d['tapTempoParam2'])};",
+    ]
+    if d["tapTempoParam3"] is None:
+        lines.append("    model.tapTempoParam3.reset();")
+    else:
+        lines.append(f"    model.tapTempoParam3 = std::string({literal(d['tapTempoParam3'])});")
+    if "tempo" in unit:
+        t = unit["tempo"]
+        lines.append(f"    model.tempo = TempoDefinition{{{float_literal(t['bpm'])}, {float_literal(t['initial'])}, "
+                     f"{float_literal(t['lower'])}, {float_literal(t['upper'])}, "
+                     f"{'true' if t['linkSeamless'] else 'false'}}};")
+    lines.append(f"    model.algoRootFolder = {literal(d['algoRootFolder'])};")
+    if "comments" in d:
+        lines.append(f"    model.comments = {{{', '.join(literal(c) for c in d['comments'])}}};")
+    for key in ("seamless", "bypassForwarding"):
+        if key in d:
+            lines.append(f"    model.{key} = {'true' if d[key] else 'false'};")
+    for key in ("impedance", "capacitance"):
+        if key in d:
+            lines.append(f"    model.{key} = std::string({literal(d[key])});")
+    if "dependentParams" in d:
+        params = ", ".join(literal(str(p) if not isinstance(p, str) else p) for p in d["dependentParams"])
+        lines.append(f"    model.dependentParams = std::vector<std::string>{{{params}}};")
+    lines.append(f"    model.hasBypass = {'true' if d['hasBypass'] else 'false'};")
+    lines.append(f"    model.inputs = {int(d['inputs'])};")
+    lines.append(f"    model.outputs = {int(d['outputs'])};")
+    for control in unit["controls"]:
+        lines.append(f"    model.controls.push_back({control_code(control)});")
+        if "logLabel" in control:
+            lines.append(f"    model.controls.back().logLabel = {literal(control['logLabel'])};")
+    category = literal(d["acdCategory"])
+    if unit["baseControls"] is None:
+        lines.append(f"    appendTail(model.controls, baseControlsOf({category}));")
+    else:
+        ids = ", ".join(literal(c) for c in unit["baseControls"])
+        lines.append(f"    appendTail(model.controls, selectControls(baseControlsOf({category}), {{{ids}}}));")
+    if unit["displayNames"] is not None:
+        names = unit["displayNames"]
+        lines.append(f"    model.displayNames = DisplayNames{{{literal(names['name32'])}, {literal(names['name8'])}}};")
+    for entry in unit["ui"]:
+        lines += ["    " + line for line in ui_code(entry)]
+    lines += ["    return model;", "}", ""]
+    return lines
+
+
+def unit_base(unit):
+    where = f"{unit['file']} unit {unit['id']!r}"
+    base = unit["base"]
+    if base not in BASES:
+        raise GenerationError(f"{where}: unknown base {base!r}; known: {sorted(BASES)}")
+    if BASES[base] != unit["descriptor"]["acdCategory"] and not (base == "DspUnitBypassStereo"
+                                                                  and unit["descriptor"]["acdCategory"] == "na"):
+        raise GenerationError(f"{where}: base {base} does not match acdCategory "
+                              f"{unit['descriptor']['acdCategory']!r}")
+    if unit["algorithm"] and REVERB_CONVOLVER in unit["algorithm"]["args"] and base not in CONVOLVER_BASES:
+        raise GenerationError(f"{where}: {REVERB_CONVOLVER} names the pooled convolver of "
+                              f"{' or '.join(CONVOLVER_BASES)}; {base} holds none")
+    if not re.fullmatch(r"[A-Za-z_]\w*", unit["id"]):
+        raise GenerationError(f"{where}: the id is no C++ class name")
+    return base
+
+
+def unit_parent(unit):
+    base = unit_base(unit)
+    algorithm = unit["algorithm"]
+    if algorithm is None:
+        return f"AcdDescriptorUnit<{base}>"
+    return f"AcdAlgorithmUnit<{base}, {algorithm['class']}, acd::AlgorithmForm::{algorithm['form']}>"
+
+
+def family_header(file, units, algorithm_records):
+    folder, stem, _ = family_paths(file)
+    includes = sorted({f'#include "{algorithm_header(algorithm_records[u["algorithm"]["class"]])}"'
+                       for u in units if u["algorithm"] is not None and u["id"] not in DEFINED_ELSEWHERE}
+                      | {f'#include "{DEFINED_ELSEWHERE[u["id"]]}"' for u in units if u["id"] in DEFINED_ELSEWHERE})
+    lines = [
+        f"// Generated by modelgen.py from the model catalogue ({file}); do not edit.",
+        f"// The unit classes of the family \"{units[0]['family']}\": each is its model table's unit, built by",
+        "// the model database by its model id.",
+        "#pragma once",
+        "",
+        "#include <string>",
+        "",
+        *includes,
+        '#include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"',
+        '#include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"',
+        '#include "dsp4-acd/AcdDatabase/AcdRegistry.h"',
+        "",
+    ]
+    for unit in units:
+        if unit["id"] in DEFINED_ELSEWHERE:
+            lines += defined_elsewhere_declaration(unit)
+            continue
+        parent = unit_parent(unit)
+        lines += [
+            f"class {generated_class(unit)} : public {parent} {{",
+            "public:",
+            f"    {generated_class(unit)}(std::string name, int blockSize, float sampleRate);",
+            "",
+            "    static const acd::ModelDefinition& definition();",
+            "    static const DspUnitRegistration& registration();",
+        ]
+        load = [(key, unit["descriptor"][key]) for key in ("impedance", "capacitance") if key in unit["descriptor"]]
+        if load:
+            lines.append("")
+            lines.append("    // The input load of the modelled pedal, as the host asks for it.")
+            for key, value in load:
+                lines.append(f"    float getDspUnit{key.capitalize()}() override {{ return {float_literal(float(value))}; }}")
+        if seamless_setter(unit):
+            lines += [
+                "",
+                "    // A seamless tempo change hands the new time alone to the algorithm's seamless setter.",
+                "    void setTapTimeBPMSeamless(const float& bpm) override;",
+            ]
+        if unit["algorithm"] is not None and unit["algorithm"]["form"] == "custom":
+            lines += [
+                "",
+                "protected:",
+                f"    // Hand-written in dsp4-acd/Acds/{block_hook_path(unit).as_posix()}.",
+                "    void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override;",
+            ]
+        lines += ["};", ""]
+    return "\n".join(lines)
+
+
+def reader_table(unit):
+    if not readers_of(unit):
+        return []
+    name = unit["algorithm"]["class"]
+    entries = [f"&readAlgorithm<{name}, {CPP_TYPES[c['type']]}, &{name}::{c['reads']}>" if "reads" in c else "nullptr"
+               for c in unit["controls"]]
+    return [f"const ValueReader<{name}> kReaders_{unit['id']}[] = {{", *[f"    {e}," for e in entries], "};", ""]
+
+
+def reader_hookup(unit):
+    return f" setReaders(kReaders_{unit['id']}); " if readers_of(unit) else ""
+
+
+def initial_call(unit):
+    """The algorithm operation a unit's constructor calls once (a recording twin makes no call)."""
+    call = unit["algorithm"].get("initialCall") if unit["algorithm"] is not None else None
+    return f" getAlgorithm().{call['setter']}({', '.join(call['args'])}); " if call else ""
+
+
+def setter_entry(unit, control):
+    algorithm = unit["algorithm"]
+    setter, value_type = control["setter"], control["type"]
+    tempo = tempo_controls(unit)
+    if tempo and control["id"] == "tapTime":
+        return "nullptr"  # a tap goes through the tempo controls' handlers
+    if control["id"] in tempo:
+        # The division's time or rate, with the division's own flag.
+        setter, value_type = tempo[control["id"]]["setter"], tempo[control["id"]]["type"]
+    if setter is None:
+        return "nullptr"
+    name = algorithm["class"]
+    interface = algorithm["interface"]
+    owner = interface if interface and setter in INTERFACES[interface] else name
+    return (f"&callSetter<{name}, {CPP_TYPES[value_type]}, FlagPolicy::{POLICIES[control['flag']]}, "
+            f"&{owner}::{setter}{setter_args_code(unit, control)}>")
+
+
+def seamless_setter(unit):
+    tempo = unit.get("tempo")
+    return tempo["seamlessSetter"] if tempo and unit["algorithm"] is not None else None
+
+
+def seamless_body(unit, indent):
+    """A seamless tempo change: the tempo moves, and the new time (each side's) goes to the
+    algorithm's seamless setter alone."""
+    times = ", ".join(f"tempoObjectValue({i})" for i in range(len(tempo_controls(unit))))
+    return [f"{indent}changeTempoBpm(bpm);", f"{indent}getAlgorithm().{seamless_setter(unit)}({times});"]
+
+
+def family_source(file, units):
+    folder, stem, function = family_paths(file)
+    lines = [
+        f"// Generated by modelgen.py from the model catalogue ({file}); do not edit.",
+        f'#include "dsp4-acd/Catalogue/{folder}/{stem}.h"',
+        *hand_written_includes(units),
+        "",
+        "#include <cstddef>",
+        "#include <iterator>",
+        "#include <optional>",
+        "#include <string>",
+        "#include <utility>",
+        "#include <vector>",
+        "",
+        "namespace {",
+        "",
+        "using namespace acd;",
+        "",
+    ]
+    for unit in units:
+        lines += definition_code(unit)
+        algorithm = unit["algorithm"]
+        if algorithm is not None and unit["controls"] and unit["id"] not in DEFINED_ELSEWHERE:
+            lines.append(f"const SetterForwarder<{algorithm['class']}> kSetters_{unit['id']}[] = {{")
+            lines += [f"    {setter_entry(unit, c)}," for c in unit["controls"]]
+            lines += ["};", ""]
+        lines += reader_table(unit)
+        lines += [
+            f"IDspUnit* create_{unit['id']}(std::string name, int blockSize, float sampleRate) {{",
+            f"    return new {unit['id']}(std::move(name), blockSize, sampleRate);",
+            "}",
+            "",
+        ]
+    lines += ["} // namespace", ""]
+    for unit in units:
+        uid = unit["id"]
+        algorithm = unit["algorithm"]
+        if uid in DEFINED_ELSEWHERE:
+            lines += defined_elsewhere_records(unit)
+            continue
+        if algorithm is None:
+            init = f"AcdDescriptorUnit(definition(), std::move(name), blockSize, sampleRate)"
+        else:
+            table = (f"kSetters_{uid}, std::size(kSetters_{uid})" if unit["controls"] else "nullptr, 0")
+            extras = "".join(", acd::BaseReverbConvolver{}" if a == REVERB_CONVOLVER else f", {a}"
+                             for a in algorithm["args"])
+            init = f"AcdAlgorithmUnit(definition(), {table}, std::move(name), blockSize, sampleRate{extras})"
+        lines += [
+            f"{generated_class(unit)}::{generated_class(unit)}(std::string name, int blockSize, float sampleRate)",
+            f"    : {init} {{{reader_hookup(unit)}{initial_call(unit)}}}",
+            "",
+            *([f"void {generated_class(unit)}::setTapTimeBPMSeamless(const float& bpm) {{",
+               *seamless_body(unit, "    "),
+               "}",
+               ""] if seamless_setter(unit) else []),
+            f"const acd::ModelDefinition& {generated_class(unit)}::definition() {{",
+            f"    static const acd::ModelDefinition model = make_{uid}();",
+            "    return model;",
+            "}",
+            "",
+            f"const DspUnitRegistration& {generated_class(unit)}::registration() {{",
+            f"    static const DspUnitRegistration record{{{literal(uid)}, &create_{uid}, nullptr}};",
+            "    return record;",
+            "}",
+            "",
+        ]
+    lines += [
+        "namespace acd::catalogue {",
+        "",
+        f"void {function}(std::vector<ModelEntry>& entries) {{",
+    ]
+    for unit in units:
+        uid = model_owner(unit)
+        lines.append(f"    entries.push_back({{&{uid}::definition, [] {{ return &{uid}::registration(); }}}});")
+    lines += ["}", "", "} // namespace acd::catalogue", ""]
+    return "\n".join(lines)
+
+
+def index_header(files):
+    functions = [family_paths(file)[2] for file in files]
+    lines = [
+        "// Generated by modelgen.py from the model catalogue; do not edit.",
+        "// The catalogue's families, each adding its models to the registry.",
+        "#pragma once",
+        "",
+        "#include <vector>",
+        "",
+        '#include "dsp4-acd/AcdDatabase/AcdRegistry.h"',
+        "",
+        "namespace acd::catalogue {",
+        "",
+    ]
+    lines += [f"void {f}(std::vector<ModelEntry>& entries);" for f in functions]
+    lines += [
+        "",
+        "using AddFamily = void (*)(std::vector<ModelEntry>& entries);",
+        f"inline constexpr AddFamily kFamilies[] = {{{', '.join('&' + f for f in functions)}}};",
+        "",
+        "} // namespace acd::catalogue",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def unit_outputs(units, algorithm_records):
+    outputs = {}
+    files = family_files(units)
+    for file, members in files.items():
+        folder, stem, _ = family_paths(file)
+        prefix = pathlib.PurePosixPath("dsp4-acd/Catalogue") / folder / stem
+        outputs[str(prefix) + ".h"] = lambda f=file, m=members: family_header(f, m, algorithm_records)
+        outputs[str(prefix) + ".cpp"] = lambda f=file, m=members: family_source(f, m)
+    outputs["dsp4-acd/Catalogue/CatalogueIndex.h"] = lambda: index_header(list(files))
+    return outputs
+
+
+def defined_elsewhere_declaration(unit):
+    owner = model_owner(unit)
+    return [
+        f"// The table and record of {unit['id']}, a class of the unit system; its registration builds that class.",
+        f"struct {owner} {{",
+        "    static const acd::ModelDefinition& definition();",
+        "    static const DspUnitRegistration& registration();",
+        "};",
+        "",
+    ]
+
+
+def defined_elsewhere_records(unit):
+    uid, owner = unit["id"], model_owner(unit)
+    return [
+        f"const acd::ModelDefinition& {owner}::definition() {{",
+        f"    static const acd::ModelDefinition model = make_{uid}();",
+        "    return model;",
+        "}",
+        "",
+        f"const DspUnitRegistration& {owner}::registration() {{",
+        f"    static const DspUnitRegistration record{{{literal(uid)}, &create_{uid}, nullptr}};",
+        "    return record;",
+        "}",
+        "",
+    ]
+
+
+def hand_written_includes(units):
+    """The hand-written classes' headers a family source includes to build them."""
+    return [f'#include "dsp4-acd/Acds/{u["descriptor"]["algoCategory"]}/{u["id"]}.h"'
+            for u in units if u["id"] in HAND_WRITTEN_PARTS]
+
+
+def check_block_hooks(units, acds=None):
+    """Every unit of the custom form has its block hook written: its generated class declares it."""
+    root = pathlib.Path(acds) if acds is not None else ACDS
+    for unit in units:
+        if unit["algorithm"] is not None and unit["algorithm"]["form"] == "custom":
+            if not (root / block_hook_path(unit)).is_file():
+                raise GenerationError(f"{unit['file']} unit {unit['id']!r}: the custom form needs its block hook "
+                                      f"in dsp4-acd/Acds/{block_hook_path(unit).as_posix()}")
