@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "DspMeasure.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -42,13 +44,22 @@ double tanhSlope(double x) {
     return 1.0 - std::tanh(x) * std::tanh(x);
 }
 
-// Output/input of a block at DC and at a sine, after settling.
+// Output/input of a block at DC and at a sine, after settling: the output's peak over the second half
+// of a second of DC, or over the last quarter of a second of a unit sine.
 double blockGain(OneDli& block, double freqHz) {
     const int count = static_cast<int>(kFs);
+    if (freqHz != 0.0) {
+        constexpr int kSize = 480;
+        const auto run = [&](float* b) {
+            for (int i = 0; i < kSize; ++i) {
+                b[i] = block.process(b[i]);
+            }
+        };
+        return dspmeasure::sinePeakGain(run, kSize, kFs, freqHz, count / kSize);
+    }
     double peak = 0.0;
     for (int n = 0; n < count; ++n) {
-        const double x = freqHz == 0.0 ? 1.0 : std::sin(kTwoPi * freqHz * n / kFs);
-        const float y = block.process(static_cast<float>(x));
+        const float y = block.process(1.0f);
         if (n > count / 2) {
             peak = std::max(peak, static_cast<double>(std::fabs(y)));
         }

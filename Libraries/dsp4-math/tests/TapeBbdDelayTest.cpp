@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "DspMeasure.h"
 #include "dsp4-math/BbdDelay.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/TapeDelay.h"
@@ -139,18 +140,14 @@ TEST(BbdLine, FiltersAreTwelfthOrderLowPassesAtSixteenTimesTheRate) {
     // At 705.6 kHz: -0.4 dB ripple up to 19.5 kHz, 100 dB down from about 22 kHz.
     const auto gainAt = [](double hz) {
         BbdLine::Filter filter;
-        double energyIn = 0.0;
-        double energyOut = 0.0;
+        constexpr int kCount = 1000;
         const double fs = 16.0 * 44100.0;
-        for (int n = 0; n < 200000; ++n) {
-            const float x = static_cast<float>(std::sin(2.0 * 3.141592653589793 * hz * n / fs));
-            const float y = filter.process(x);
-            if (n >= 100000) {
-                energyIn += double(x) * x;
-                energyOut += double(y) * y;
+        const auto run = [&](float* block) {
+            for (int i = 0; i < kCount; ++i) {
+                block[i] = filter.process(block[i]);
             }
-        }
-        return 10.0 * std::log10(energyOut / energyIn);
+        };
+        return dspmeasure::sineGainDb(run, kCount, fs, hz, 1.0, 200000.0 / fs);
     };
     EXPECT_NEAR(gainAt(1000.0), -0.35, 0.1);
     EXPECT_NEAR(gainAt(15000.0), 0.0, 0.45);

@@ -10,6 +10,9 @@
 
 #include "amp/AC30/AC30Brilliant.h"
 #include "amp/AC30/AC30Normal.h"
+#include "amp/common/StageHelpers.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "tables/AC30Tables.h"
 
 namespace {
 
@@ -135,6 +138,52 @@ TEST(AC30ToneNetwork, TrebleAndBassShapeTheResponseAsTheNetworkDoes) {
             return dspmeasure::sineGainDb([&](float* b) { tone.process(b); }, kCount, kToneRate, hz, 1.0, 0.5);
         });
     }
+}
+
+// The brilliant channel as the table check builds it: (block size, rate, level); it takes no level.
+struct Brilliant : AC30Brilliant {
+    Brilliant(int blockSize, float sampleRate, float) : AC30Brilliant(blockSize, sampleRate) {}
+};
+
+// The brilliant channel's treble and bass knobs through their tapers into the tone network at four
+// times the rate, the other knob at 0.5; the treble also sets the inter-stage low-pass through its
+// corner taper: the table is the response of the two at that rate, met through the whole channel at a
+// level where it is linear enough.
+TEST(AC30Brilliant, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    constexpr int kCount = 4 * kBlock;
+    constexpr float kToneRate = 4.0f * kRate;
+    const std::vector<amptest::ToneKnob<Brilliant>> knobs = {{"treble",
+                                                              &Brilliant::setTreble,
+                                                              {{100.0, -10.49, -12.18, -19.73},
+                                                               {500.0, -15.76, -17.93, -26.87},
+                                                               {2000.0, -20.29, -20.54, -15.99},
+                                                               {5000.0, -20.74, -17.88, -8.95}}},
+                                                             {"bass",
+                                                              &Brilliant::setBass,
+                                                              {{100.0, -23.61, -12.18, -7.85},
+                                                               {500.0, -22.87, -17.93, -19.76},
+                                                               {2000.0, -20.29, -20.54, -31.44},
+                                                               {5000.0, -17.75, -17.88, -23.76}}}};
+    for (const bool isTreble : {true, false}) {
+        const auto networkDb = [&](float knob, double hz) {
+            const float t = ampstage::taperOf(tables::kAC30BrilliantTrebleTaper).calc(isTreble ? knob : 0.5f);
+            const float b = ampstage::taperOf(tables::kAC30BrilliantBassTaper).calc(isTreble ? 0.5f : knob);
+            AC30ToneNetwork tone(kCount, kToneRate);
+            tone.setTreble(t, true);
+            tone.setBass(b, true);
+            OnePoleLpf lowPass(20000.0f, kToneRate);
+            lowPass.setFreqFast(ampstage::taperOf(tables::kAC30BrilliantLpfFreq).calc(t));
+            const auto run = [&](float* block) {
+                lowPass.processBlock(block, block + kCount, block);
+                tone.process(block);
+            };
+            return amptest::stageGainDb(run, kCount, kToneRate, hz);
+        };
+        const auto& knob = knobs[isTreble ? 0u : 1u];
+        amptest::expectStageResponseTable(knob.name, knob.rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<Brilliant>(
+        knobs, [](Brilliant& amp) { initialise(amp); }, amptest::Mono{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

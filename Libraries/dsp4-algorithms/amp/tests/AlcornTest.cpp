@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Alcorn/Alcorn.h"
@@ -132,6 +133,45 @@ TEST(Alcorn, FamilyProperties) {
             a.setSag(v > 0.5f ? 5 : -1, false);
         },
         40.0f);
+}
+
+// Bass, middle and treble through their pot tapers into the fourth-order tone circuit, the volume at
+// its middle: the table is the circuit's response from its own coefficients at the amp's rate, met
+// through the whole amp at a level where it is linear enough.
+TEST(Alcorn, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<Alcorn>> knobs = {{"bass",
+                                                           &Alcorn::setBass,
+                                                           {{100.0, -34.90, -27.67, -19.98},
+                                                            {500.0, -27.82, -30.35, -35.93},
+                                                            {2000.0, -20.34, -20.84, -24.25},
+                                                            {5000.0, -19.31, -19.59, -22.11}}},
+                                                          {"middle",
+                                                           &Alcorn::setMid,
+                                                           {{100.0, -27.77, -27.67, -26.95},
+                                                            {500.0, -30.92, -30.35, -26.98},
+                                                            {2000.0, -20.98, -20.84, -19.89},
+                                                            {5000.0, -19.71, -19.59, -18.78}}},
+                                                          {"treble",
+                                                           &Alcorn::setTreb,
+                                                           {{100.0, -27.25, -27.67, -28.57},
+                                                            {500.0, -31.51, -30.35, -27.66},
+                                                            {2000.0, -22.82, -20.84, -17.21},
+                                                            {5000.0, -21.64, -19.59, -15.56}}}};
+    const AlcornVibratoTonestack stage(kBlock, kRate);
+    const AlcornVibratoToneCircuit circuit(kBlock, kRate);
+    for (int control = 0; control < 3; ++control) {
+        const auto networkDb = [&](float knob, double hz) {
+            std::array<double, 4> p{};
+            for (int c = 0; c < 4; ++c) {
+                p[static_cast<std::size_t>(c)] =
+                    std::clamp(stage.position(c, c == control ? knob : 0.5f), 0.0001f, 0.999f);
+            }
+            return amptest::digitalGainDb(circuit.digitalCoefficients(p[0], p[1], p[2], p[3]), hz, kRate);
+        };
+        const auto& knob = knobs[static_cast<std::size_t>(control)];
+        amptest::expectStageResponseTable(knob.name, knob.rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<Alcorn>(knobs, initialise, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

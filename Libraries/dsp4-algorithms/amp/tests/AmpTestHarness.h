@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <vector>
 
@@ -73,6 +75,26 @@ std::vector<float> playNoiseStereo(Amp& amp, int block, int blocks, float level,
 struct ResponseRow {
     double hz, lowDb, middleDb, highDb;
 };
+
+// The gain in dB at hz of a digital filter running at `rate`, given as {b0..bM, a0..aM} by powers of
+// 1/z: the network's own coefficients evaluated on the unit circle.
+template <std::size_t N> double digitalGainDb(const std::array<double, N>& k, double hz, double rate) {
+    static_assert(N % 2 == 0, "as many denominator as numerator coefficients");
+    const std::complex<double> zInverse = std::polar(1.0, -2.0 * dspmeasure::kPi * hz / rate);
+    std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
+    for (std::size_t i = 0; i < N / 2; ++i) {
+        num += k[i] * zk;
+        den += k[i + N / 2] * zk;
+        zk *= zInverse;
+    }
+    return dspmeasure::toDb(std::abs(num / den));
+}
+
+// The gain in dB at hz of a linear stage running at `rate` that filters blocks of blockSize samples in
+// place through run(block): a unit sine's own frequency over the second of two seconds.
+template <typename Run> double stageGainDb(Run run, int blockSize, double rate, double hz) {
+    return dspmeasure::toDb(dspmeasure::fundamentalGain(run, blockSize, rate, hz, 1.0, 2.0));
+}
 
 // Every row against an amp: gainDb(position, hz) is the amp's gain in dB at hz with the knob at
 // position. What the knob at 0 and at 1 adds over its middle meets the row within toleranceDb: the rest

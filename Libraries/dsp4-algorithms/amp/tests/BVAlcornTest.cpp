@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/BVAlcornNoFx/BVAlcornNoFx.h"
@@ -203,6 +206,91 @@ TEST(BVAlcorn, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
         a.setBias(bad);
         a.setSag(bad > 0.0f ? 9 : -9);
     });
+}
+
+// The response of a channel's tone network from its own coefficients at the amp's rate: every knob at
+// 0.5 but `control` (0 bass, 1 middle, 2 treble) at `knob`, each through its fit and taper; the normal
+// channel's middle sits at the top of its travel.
+double channelNetworkDb(BVAlcornTonestack::Channel channel, int control, float knob, double hz) {
+    const bool normal = channel == BVAlcornTonestack::Channel::normal;
+    const BVAlcornTonestack stack(kBlock, kRate, channel, "test");
+    const BVAlcornToneNetwork network(kBlock, kRate,
+                                      normal ? tables::kBVAlcornNormalTonestack.components
+                                             : tables::kBVAlcornVibratoTonestack.components);
+    std::array<double, 4> p{};
+    for (int c = 0; c < 4; ++c) {
+        const float position = normal && c == 1 ? 1.0f : stack.position(c, c == control ? knob : 0.5f);
+        p[static_cast<std::size_t>(c)] = std::clamp(position, 0.0001f, 0.999f);
+    }
+    return amptest::digitalGainDb(network.digitalCoefficients(p[0], p[1], p[2], p[3]), hz, kRate);
+}
+
+// Bass, middle and treble into the fourth-order tone network, the volume at 0.5: the tables are that
+// network's response for the vibrato channel (the one the effects amp shares) and the normal one, met
+// through each whole amp at a level where it is linear enough.
+TEST(BVAlcorn, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<NoFx>> vibrato = {{"vibrato bass",
+                                                           &NoFx::setBass,
+                                                           {{100.0, -54.83, -34.53, -27.17},
+                                                            {500.0, -46.00, -41.23, -41.39},
+                                                            {2000.0, -37.66, -38.84, -39.10},
+                                                            {5000.0, -36.25, -36.63, -36.65}}},
+                                                          {"vibrato middle",
+                                                           &NoFx::setMid,
+                                                           {{100.0, -34.71, -34.53, -33.03},
+                                                            {500.0, -41.63, -41.23, -37.88},
+                                                            {2000.0, -39.26, -38.84, -35.60},
+                                                            {5000.0, -36.95, -36.63, -34.03}}},
+                                                          {"vibrato treble",
+                                                           &NoFx::setTreb,
+                                                           {{100.0, -34.06, -34.53, -35.72},
+                                                            {500.0, -39.24, -41.23, -39.97},
+                                                            {2000.0, -48.77, -38.84, -28.33},
+                                                            {5000.0, -51.53, -36.63, -26.15}}}};
+    const std::vector<amptest::ToneKnob<Normal>> normal = {{"normal bass",
+                                                            &Normal::setBass,
+                                                            {{100.0, -44.62, -33.64, -26.76},
+                                                             {500.0, -41.76, -37.59, -38.57},
+                                                             {2000.0, -36.14, -36.41, -36.65},
+                                                             {5000.0, -34.83, -34.95, -34.98}}},
+                                                           {"normal treble",
+                                                            &Normal::setTreb,
+                                                            {{100.0, -33.22, -33.64, -34.90},
+                                                             {500.0, -36.85, -37.59, -36.21},
+                                                             {2000.0, -41.83, -36.41, -27.34},
+                                                             {5000.0, -42.62, -34.95, -25.31}}}};
+    for (int control = 0; control < 3; ++control) {
+        const auto& knob = vibrato[static_cast<std::size_t>(control)];
+        const auto networkDb = [&](float k, double hz) {
+            return channelNetworkDb(BVAlcornTonestack::Channel::vibrato, control, k, hz);
+        };
+        amptest::expectStageResponseTable(knob.name, knob.rows, networkDb, 0.01);
+    }
+    for (int control : {0, 2}) {
+        const auto& knob = normal[control == 0 ? 0u : 1u];
+        const auto networkDb = [&](float k, double hz) {
+            return channelNetworkDb(BVAlcornTonestack::Channel::normal, control, k, hz);
+        };
+        amptest::expectStageResponseTable(knob.name, knob.rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<NoFx>(
+        vibrato,
+        [](NoFx& a) {
+            a.setGain(0.5f, true);
+            a.setBass(0.5f, true);
+            a.setMid(0.5f, true);
+            a.setTreb(0.5f, true);
+        },
+        amptest::Stereo{}, kBlock, kRate, 1e-4);
+    amptest::expectToneKnobTables<Normal>(
+        normal,
+        [](Normal& a) {
+            a.setVolume(0.5f, true);
+            a.setBass(0.5f, true);
+            a.setMid(0.5f, true);
+            a.setTreb(0.5f, true);
+        },
+        amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "DspMeasure.h"
 
 #include "StereoAmpChecks.h"
@@ -192,6 +194,46 @@ TEST(BVCust59Dorrick, FamilyProperties) {
             }
         },
         40.0f);
+}
+
+// Treble, middle and bass set the '59 preamp's fourth-order tone network (each knob through its pot's
+// travel and taper, the others at 0.5): the table is that network's response from its own coefficients
+// at the amp's rate, met through the whole custom head at a level where it is linear enough.
+TEST(BVCust59Dorrick, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<CustAmp>> knobs = {{"treble",
+                                                            &CustAmp::setTreble,
+                                                            {{100.0, -6.35, -6.93, -7.59},
+                                                             {500.0, -10.79, -11.98, -13.13},
+                                                             {2000.0, -14.89, -11.67, -8.03},
+                                                             {5000.0, -15.21, -8.82, -4.29}}},
+                                                           {"middle",
+                                                            &CustAmp::setMiddle,
+                                                            {{100.0, -7.81, -6.93, -6.19},
+                                                             {500.0, -14.38, -11.98, -9.83},
+                                                             {2000.0, -17.02, -11.67, -9.03},
+                                                             {5000.0, -12.10, -8.82, -6.98}}},
+                                                           {"bass",
+                                                            &CustAmp::setBass,
+                                                            {{100.0, -18.07, -6.93, -3.67},
+                                                             {500.0, -15.87, -11.98, -12.71},
+                                                             {2000.0, -11.20, -11.67, -11.79},
+                                                             {5000.0, -8.69, -8.82, -8.83}}}};
+    using StackSetter = float (BV59DorrickTonestack::*)(float, bool);
+    const StackSetter stackSetters[] = {&BV59DorrickTonestack::setTreble, &BV59DorrickTonestack::setMiddle,
+                                        &BV59DorrickTonestack::setBass};
+    for (std::size_t control = 0; control < knobs.size(); ++control) {
+        const auto networkDb = [&](float knob, double hz) {
+            BV59DorrickTonestack stack(kBlock, kRate);
+            std::array<double, 3> p{};
+            for (std::size_t c = 0; c < p.size(); ++c) {
+                p[c] = (stack.*stackSetters[c])(c == control ? knob : 0.5f, true);
+            }
+            return amptest::digitalGainDb(stack.coefficients(p[0], p[1], p[2]), hz, kRate);
+        };
+        amptest::expectStageResponseTable(knobs[control].name, knobs[control].rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<CustAmp>(
+        knobs, [](CustAmp& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/BVDrovinV3/BVDrovinV3.h"
@@ -212,6 +213,65 @@ TEST(BVDrovinV3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
             amp.setMid(bad, false); // not this amp's: logged, no effect
         },
         256.0f); // the limiter's 30 ms attack lets the first peaks of full-up settings through
+}
+
+// The four EQ knobs through their tapers move both the four-band EQ and the voicing sections that
+// follow their mapped values (every other knob at 0.5): the table is the response of the two together
+// at the amp's rate, met through the whole amp at a level where it is linear enough.
+TEST(BVDrovinV3, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<BVDrovinV3>> knobs = {{"bass",
+                                                               &BVDrovinV3::setBass,
+                                                               {{100.0, -26.45, -15.18, -4.37},
+                                                                {500.0, -16.25, -15.03, -13.85},
+                                                                {2000.0, -16.04, -15.42, -14.77},
+                                                                {5000.0, -16.38, -15.66, -14.89}}},
+                                                              {"low mid",
+                                                               &BVDrovinV3::setMidLo,
+                                                               {{100.0, -19.96, -15.18, -10.60},
+                                                                {500.0, -23.71, -15.03, -6.74},
+                                                                {2000.0, -16.94, -15.42, -14.21},
+                                                                {5000.0, -16.56, -15.66, -15.10}}},
+                                                              {"high mid",
+                                                               &BVDrovinV3::setMidHi,
+                                                               {{100.0, -15.57, -15.18, -14.77},
+                                                                {500.0, -19.64, -15.03, -10.61},
+                                                                {2000.0, -24.69, -15.42, -6.53},
+                                                                {5000.0, -18.25, -15.66, -13.26}}},
+                                                              {"treble",
+                                                               &BVDrovinV3::setTreb,
+                                                               {{100.0, -15.20, -15.18, -15.15},
+                                                                {500.0, -15.69, -15.03, -14.38},
+                                                                {2000.0, -21.44, -15.42, -9.41},
+                                                                {5000.0, -28.01, -15.66, -3.32}}}};
+    const BVDrovinV3 mapping(kBlock, kRate, 1.0f);
+    for (int band = 0; band < 4; ++band) {
+        const auto networkDb = [&](float knob, double hz) {
+            DrovinV3FourBandEq eq(kBlock, kRate, 72.5f, 1.0f);
+            BVDrovinV3EqVoicing voicing(kBlock, kRate);
+            for (int b = 0; b < 4; ++b) {
+                const float v = mapping.mappedValue(b, b == band ? knob : 0.5f);
+                eq.setBand(b, v, true);
+                voicing.setBand(b, v, true);
+            }
+            const auto run = [&](float* block) {
+                eq.process(block);
+                voicing.process(block);
+            };
+            return amptest::stageGainDb(run, kBlock, kRate, hz);
+        };
+        const auto& knob = knobs[static_cast<std::size_t>(band)];
+        amptest::expectStageResponseTable(knob.name, knob.rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<BVDrovinV3>(
+        knobs,
+        [](BVDrovinV3& a) {
+            a.setGain(0.5f, true);
+            for (auto setter : {&BVDrovinV3::setBass, &BVDrovinV3::setMidLo, &BVDrovinV3::setMidHi,
+                                &BVDrovinV3::setTreb, &BVDrovinV3::setMasterVolume}) {
+                (a.*setter)(0.5f, true);
+            }
+        },
+        amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <complex>
 #include <functional>
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/CorlanSablin/CorlanSablin.h"
@@ -26,7 +28,7 @@ TEST(CorlanSablin, InputRoutingWeighsTheInstrumentAndMicPathsByTheTable) {
         int type;
         float instrument, mic;
     };
-    const Case cases[] = {{true, 1, 0.476f, 0.0f},   {false, 1, 0.0f, 0.476f},  {true, 2, 0.883f, 0.803f},
+    const Case cases[] = {{true, 1, 0.476f, 0.0f},    {false, 1, 0.0f, 0.476f},  {true, 2, 0.883f, 0.803f},
                           {false, 2, 0.806f, 0.884f}, {true, 3, 0.709f, 0.238f}, {false, 3, 0.238f, 0.709f},
                           {true, 0, 0.954f, 0.0f},    {false, 4, 0.0f, 0.952f},  {true, -7, 0.954f, 0.0f}};
     for (const Case& c : cases) {
@@ -186,6 +188,41 @@ TEST(CorlanSablin, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
         u.amp.setMicVolume(bad, true);
         u.amp.setTone(bad, false);
     });
+}
+
+// The tone knob bleeds treble from the instrument path's volume-and-tone network, which runs at three
+// times the rate (instrument volume 0.5, the mic volume down, so that the mic path adds nothing): the
+// table is that network's response at its own rate, met through the whole amp at a level where it is
+// linear enough.
+TEST(CorlanSablin, ToneKnobShapesTheResponseAsItsNetworkDoes) {
+    const std::vector<amptest::ToneKnob<Corlan>> knobs = {{"tone",
+                                                           &Corlan::setTone,
+                                                           {{100.0, -18.70, -18.72, -20.02},
+                                                            {500.0, -18.64, -18.75, -28.27},
+                                                            {2000.0, -17.81, -17.96, -37.48},
+                                                            {5000.0, -16.24, -16.36, -38.81}}}};
+    constexpr int kOversampling = 3;
+    const auto networkDb = [&](float knob, double hz) {
+        CorlanSablinToneNetworks networks(kOversampling * kBlock, kOversampling * kRate);
+        networks.setInstVolume(0.5f, true);
+        networks.setMicVolume(0.0f, true);
+        networks.setTone(knob, true);
+        std::vector<float> mic(static_cast<std::size_t>(kOversampling * kBlock));
+        const auto run = [&](float* block) {
+            std::fill(mic.begin(), mic.end(), 0.0f);
+            networks.process(block, mic.data());
+        };
+        return amptest::stageGainDb(run, kOversampling * kBlock, kOversampling * kRate, hz);
+    };
+    amptest::expectStageResponseTable("tone", knobs[0].rows, networkDb, 0.01);
+    amptest::expectToneKnobTables<Corlan>(
+        knobs,
+        [](Corlan& amp) {
+            amp.setInstVolume(0.5f, true);
+            amp.setMicVolume(0.0f, true);
+            amp.setTone(0.5f, true);
+        },
+        amptest::Mono{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/DrovinV3/DrovinV3Lite.h"
@@ -160,6 +161,57 @@ TEST(DrovinV3Lite, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
             amp.setBias(bad, false); // not this amp's: logged, no effect
         },
         256.0f); // the limiter's 30 ms attack lets the first peaks of full-up settings through
+}
+
+// The four EQ knobs set the four-band EQ's bands (bass at 50 Hz) at their own values, every other knob
+// at 0.5: the table is that EQ's response at the amp's rate, met through the whole amp at a level
+// where it is linear enough.
+TEST(DrovinV3Lite, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<DrovinV3Lite>> knobs = {{"bass",
+                                                                 &DrovinV3Lite::setBass,
+                                                                 {{100.0, -22.72, -15.00, -7.28},
+                                                                  {500.0, -15.54, -15.00, -14.46},
+                                                                  {2000.0, -15.04, -15.00, -14.97},
+                                                                  {5000.0, -15.01, -15.00, -14.99}}},
+                                                                {"mid",
+                                                                 &DrovinV3Lite::setMid,
+                                                                 {{100.0, -19.85, -15.00, -10.15},
+                                                                  {500.0, -23.92, -15.00, -6.08},
+                                                                  {2000.0, -16.01, -15.00, -13.99},
+                                                                  {5000.0, -15.16, -15.00, -14.84}}},
+                                                                {"mid high",
+                                                                 &DrovinV3Lite::setMidHi,
+                                                                 {{100.0, -15.33, -15.00, -14.67},
+                                                                  {500.0, -20.37, -15.00, -9.63},
+                                                                  {2000.0, -25.66, -15.00, -4.34},
+                                                                  {5000.0, -17.80, -15.00, -12.20}}},
+                                                                {"treble",
+                                                                 &DrovinV3Lite::setTreb,
+                                                                 {{100.0, -15.03, -15.00, -14.97},
+                                                                  {500.0, -15.65, -15.00, -14.35},
+                                                                  {2000.0, -20.94, -15.00, -9.06},
+                                                                  {5000.0, -26.94, -15.00, -3.06}}}};
+    for (int band = 0; band < 4; ++band) {
+        const auto networkDb = [&](float knob, double hz) {
+            DrovinV3FourBandEq eq(kBlock, kRate, 50.0f, 1.0f);
+            for (int b = 0; b < 4; ++b) {
+                eq.setBand(b, b == band ? knob : 0.5f, true);
+            }
+            return amptest::stageGainDb([&](float* block) { eq.process(block); }, kBlock, kRate, hz);
+        };
+        const auto& knob = knobs[static_cast<std::size_t>(band)];
+        amptest::expectStageResponseTable(knob.name, knob.rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<DrovinV3Lite>(
+        knobs,
+        [](DrovinV3Lite& a) {
+            a.setGain(0.5f, true);
+            for (auto setter : {&DrovinV3Lite::setBass, &DrovinV3Lite::setMid, &DrovinV3Lite::setMidHi,
+                                &DrovinV3Lite::setTreb, &DrovinV3Lite::setMasterVolume}) {
+                (a.*setter)(0.5f, true);
+            }
+        },
+        amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
 } // namespace

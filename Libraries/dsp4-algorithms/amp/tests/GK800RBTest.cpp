@@ -332,4 +332,63 @@ TEST(GK800RBKV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
+// The four tone knobs set the three circuit stages after the volume (hi mid, second order; lo mid,
+// third; bass and treble, second), the knob itself the pot position, every other knob at 0.5: the
+// table is those stages' response at the amp's rate, met through the whole head at a level where it is
+// linear enough.
+TEST(GK800RB, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<GK800RB>> knobs = {{"bass",
+                                                            &GK800RB::setBass,
+                                                            {{100.0, -15.49, -9.57, -2.52},
+                                                             {500.0, -10.78, -10.66, -10.91},
+                                                             {2000.0, -6.40, -6.65, -6.88},
+                                                             {5000.0, -2.78, -2.83, -2.87}}},
+                                                           {"lo mid",
+                                                            &GK800RB::setMidLo,
+                                                            {{100.0, -14.80, -9.57, -4.71},
+                                                             {500.0, -17.39, -10.66, -5.14},
+                                                             {2000.0, -8.01, -6.65, -5.33},
+                                                             {5000.0, -3.11, -2.83, -2.59}}},
+                                                           {"hi mid",
+                                                            &GK800RB::setMidHi,
+                                                            {{100.0, -10.27, -9.57, -8.73},
+                                                             {500.0, -16.64, -10.66, -5.04},
+                                                             {2000.0, -14.60, -6.65, -0.58},
+                                                             {5000.0, -5.72, -2.83, 0.12}}},
+                                                           {"treble",
+                                                            &GK800RB::setTreb,
+                                                            {{100.0, -9.75, -9.57, -9.36},
+                                                             {500.0, -13.11, -10.66, -8.39},
+                                                             {2000.0, -16.96, -6.65, 3.62},
+                                                             {5000.0, -17.94, -2.83, 12.31}}}};
+    for (std::size_t control = 0; control < knobs.size(); ++control) {
+        const auto at = [&](std::size_t c, float knob) { return c == control ? knob : 0.5f; };
+        const auto networkDb = [&](float knob, double hz) {
+            GK800RBHiMidStage hiMid(kBlock, kRate);
+            GK800RBLoMidStage loMid(kBlock, kRate);
+            GK800RBBassTrebleStage bassTreble(kBlock, kRate);
+            bassTreble.setBass(at(0, knob), true);
+            loMid.setPosition(at(1, knob), true);
+            hiMid.setPosition(at(2, knob), true);
+            bassTreble.setTreble(at(3, knob), true);
+            const auto run = [&](float* block) {
+                hiMid.process(block);
+                loMid.process(block);
+                bassTreble.process(block);
+            };
+            return amptest::stageGainDb(run, kBlock, kRate, hz);
+        };
+        amptest::expectStageResponseTable(knobs[control].name, knobs[control].rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<GK800RB>(
+        knobs,
+        [](GK800RB& amp) {
+            for (auto setter : {&GK800RB::setBass, &GK800RB::setMidLo, &GK800RB::setMidHi, &GK800RB::setTreb,
+                                &GK800RB::setMasterVolume, &GK800RB::setVolume, &GK800RB::setBoost}) {
+                (amp.*setter)(0.5f, true);
+            }
+        },
+        amptest::Stereo{}, kBlock, kRate, 1e-3);
+}
+
 } // namespace

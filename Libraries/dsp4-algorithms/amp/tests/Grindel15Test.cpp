@@ -13,6 +13,8 @@
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Grindel15Med/Grindel15Med.h"
+#include "dsp4-math/ThreeDli.h"
+#include "tables/Grindel15Tables.h"
 
 namespace {
 
@@ -138,6 +140,67 @@ TEST(Grindel15, HostileSettersGiveBoundedOutputWithoutAllocation) {
                 loud, silence, bad, 100.0f);
         }
     }
+}
+
+// The tone table's knobs at their grid points against fresh amps of one structure, every knob at 0.5
+// but the one under test, the gain at 0.5 and the master at 0.7.
+template <typename Amp> void expectToneKnobTables(const std::vector<amptest::ToneKnob<Grindel15Core>>& knobs) {
+    std::vector<amptest::ToneKnob<Amp>> own;
+    for (const auto& knob : knobs) {
+        own.push_back({knob.name, knob.set, knob.rows});
+    }
+    amptest::expectToneKnobTables<Amp>(
+        own,
+        [](Amp& amp) {
+            initialise(amp);
+            amp.setGain(0.5f, true);
+        },
+        amptest::Mono{}, kBlock, kRate, 1e-4);
+}
+
+// Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
+// crossovers on a 5 x 5 x 5 grid) that every structure shares: the table is that network's response at
+// the grid's own points at the amp's rate, met through each structure at a level where it is linear
+// enough.
+TEST(Grindel15, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    const std::vector<amptest::ToneKnob<Grindel15Core>> knobs = {{"bass",
+                                                                  &Grindel15Core::setBass,
+                                                                  {{100.0, -20.06, -11.58, -6.92},
+                                                                   {500.0, -13.59, -12.66, -11.46},
+                                                                   {2000.0, -12.01, -11.84, -11.50},
+                                                                   {5000.0, -11.16, -11.02, -10.85}}},
+                                                                 {"middle",
+                                                                  &Grindel15Core::setMid,
+                                                                  {{100.0, -12.67, -11.58, -9.92},
+                                                                   {500.0, -22.34, -12.66, -8.11},
+                                                                   {2000.0, -15.51, -11.84, -8.64},
+                                                                   {5000.0, -12.41, -11.02, -9.53}}},
+                                                                 {"treble",
+                                                                  &Grindel15Core::setTreb,
+                                                                  {{100.0, -11.75, -11.58, -11.35},
+                                                                   {500.0, -13.74, -12.66, -11.38},
+                                                                   {2000.0, -16.61, -11.84, -8.09},
+                                                                   {5000.0, -21.88, -11.02, -6.00}}}};
+    for (int control = 1; control <= 3; ++control) {
+        const auto networkDb = [&](float knob, double hz) {
+            ThreeDli tone(tables::kGrindel15ToneTable.data(), kBlock, kRate);
+            tone.setControl1(control == 1 ? knob : 0.5f);
+            tone.setControl2(control == 2 ? knob : 0.5f);
+            tone.setControl3(control == 3 ? knob : 0.5f);
+            tone.snapGains();
+            const auto run = [&](float* block) {
+                for (int i = 0; i < kBlock; ++i) {
+                    block[i] = tone.process(block[i]);
+                }
+            };
+            return amptest::stageGainDb(run, kBlock, kRate, hz);
+        };
+        const auto& knob = knobs[static_cast<std::size_t>(control - 1)];
+        amptest::expectStageResponseTable(knob.name, knob.rows, networkDb, 0.01);
+    }
+    expectToneKnobTables<Grindel15>(knobs);
+    expectToneKnobTables<Grindel15Med>(knobs);
+    expectToneKnobTables<Grindel15High>(knobs);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "KnobbedAmpChecks.h"
 
 #include "amp/JTM45Head/JTM45Head.h"
@@ -121,6 +122,69 @@ TEST(JTM45TremCombo, IntensityZeroPlaysTheChainWithoutTremolo) {
         worst = std::max(worst, static_cast<double>(std::fabs(c[i] - h[i] * ratio)));
     }
     EXPECT_LT(worst, 0.02 * peakOf(c));
+}
+
+// The amps as the table check builds them: (block size, rate, level); they take no level.
+template <typename Amp> struct Leveled : Amp {
+    Leveled(int blockSize, float sampleRate, float) : Amp(blockSize, sampleRate) {}
+};
+
+// One amp's table: every control at 0.5 (the combo's tremolo intensity at 0), the knob under test set.
+template <typename Amp> void expectToneKnobTables(const std::vector<amptest::ToneKnob<Amp>>& knobs) {
+    std::vector<amptest::ToneKnob<Leveled<Amp>>> own;
+    for (const auto& knob : knobs) {
+        own.push_back({knob.name, knob.set, knob.rows});
+    }
+    amptest::expectToneKnobTables<Leveled<Amp>>(
+        own,
+        [](Leveled<Amp>& amp) {
+            initialise<Amp>(amp);
+            if constexpr (std::is_same_v<Amp, JTM45TremCombo>) {
+                amp.setTremIntensity(0.0f, true);
+            }
+        },
+        amptest::Stereo{}, kBlock, kRate, 1e-4);
+}
+
+// Treble, middle and bass set the fourth-order tone stack after the driver (the other two knobs at
+// 0.5): the table is that stack's response at the amp's rate, met through the head and the combo (its
+// tremolo still) at a level where they are linear enough.
+TEST(JTM45, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    using StackSetter = void (JTM45Tonestack::*)(float, bool);
+    const std::vector<amptest::ToneKnob<JTM45Head>> knobs = {{"treble",
+                                                              &JTM45Head::setTreble,
+                                                              {{100.0, -5.41, -5.83, -5.98},
+                                                               {500.0, -11.13, -12.34, -12.70},
+                                                               {2000.0, -14.47, -10.11, -8.61},
+                                                               {5000.0, -14.24, -6.07, -4.23}}},
+                                                             {"middle",
+                                                              &JTM45Head::setMiddle,
+                                                              {{100.0, -6.17, -5.83, -5.46},
+                                                               {500.0, -15.57, -12.34, -9.82},
+                                                               {2000.0, -13.96, -10.11, -7.99},
+                                                               {5000.0, -8.02, -6.07, -4.93}}},
+                                                             {"bass",
+                                                              &JTM45Head::setBass,
+                                                              {{100.0, -13.77, -5.83, -4.56},
+                                                               {500.0, -12.74, -12.34, -12.69},
+                                                               {2000.0, -9.53, -10.11, -10.14},
+                                                               {5000.0, -6.01, -6.07, -6.07}}}};
+    const StackSetter stackSetters[] = {&JTM45Tonestack::setTreble, &JTM45Tonestack::setMiddle,
+                                        &JTM45Tonestack::setBass};
+    for (std::size_t control = 0; control < knobs.size(); ++control) {
+        const auto networkDb = [&](float knob, double hz) {
+            JTM45Tonestack stack(kBlock, kRate);
+            for (std::size_t c = 0; c < knobs.size(); ++c) {
+                (stack.*stackSetters[c])(c == control ? knob : 0.5f, true);
+            }
+            return amptest::stageGainDb([&](float* b) { stack.process(b, b); }, kBlock, kRate, hz);
+        };
+        amptest::expectStageResponseTable(knobs[control].name, knobs[control].rows, networkDb, 0.01);
+    }
+    expectToneKnobTables<JTM45Head>(knobs);
+    expectToneKnobTables<JTM45TremCombo>({{"treble", &JTM45TremCombo::setTreble, knobs[0].rows},
+                                          {"middle", &JTM45TremCombo::setMiddle, knobs[1].rows},
+                                          {"bass", &JTM45TremCombo::setBass, knobs[2].rows}});
 }
 
 } // namespace

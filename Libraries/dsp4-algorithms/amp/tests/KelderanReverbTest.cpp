@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include "amp/KelderanReverb65NoFx/KelderanReverb65NoFx.h"
 #include "amp/KelderanReverb68BVS/KelderanReverb68BVS.h"
 #include "amp/KelderanReverb68NoFx/KelderanReverb68NoFx.h"
+#include "amp/common/StageHelpers.h"
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "tables/KelderanReverb68Tables.h"
 
 namespace {
 
@@ -396,6 +400,67 @@ TEST(KelderanReverb, TremoloModulatesTheLevelAtItsRate) {
     const analogresponse::Envelope still = envelope(0.0f), full = envelope(1.0f);
     EXPECT_GT(full.swing, still.swing + 0.05);
     EXPECT_NEAR(full.hz, 10.52, 0.5);
+}
+
+// The gain in dB at hz of the 68 voicing's treble shelf, which follows the treble knob through its
+// gain, corner and Q tapers at the base rate.
+double treble68ShelfDb(float knob, double hz) {
+    BqHighShelfDouble shelf(0.0f, 4700.0f, 3.0f, kRate);
+    shelf.setAllParameters(
+        std::pow(10.0f, ampstage::taperOf(tables::kKelderanReverb68TrebShelfGainDbTaper).calc(knob) / 40.0f),
+        ampstage::taperOf(tables::kKelderanReverb68TrebShelfFreqTaper).calc(knob),
+        ampstage::taperOf(tables::kKelderanReverb68TrebShelfQTaper).calc(knob));
+    return amptest::stageGainDb([&](float* block) { shelf.process(block, block + kBlock, block); }, kBlock, kRate, hz);
+}
+
+// A voicing's bass and treble rows against its network (its stack at the preamp's rate, the other knobs
+// at 0.5, and for the 68 its treble shelf) and against its dry amp.
+template <typename Stack, typename Amp>
+void expectToneKnobTables(const char* voicing, const std::vector<amptest::ResponseRow>& bass,
+                          const std::vector<amptest::ResponseRow>& treble) {
+    SCOPED_TRACE(voicing);
+    constexpr bool k68 = std::is_same_v<Stack, KelderanReverb68Tonestack>;
+    const std::vector<amptest::ToneKnob<Dry<Amp>>> knobs = {{"bass", &Dry<Amp>::setBass, bass},
+                                                            {"treble", &Dry<Amp>::setTreb, treble}};
+    for (const bool isBass : {true, false}) {
+        const auto networkDb = [&](float knob, double hz) {
+            const float trebleKnob = isBass ? 0.5f : knob;
+            Stack stack(4 * kBlock, kPreampRate);
+            stack.setVolume(0.5f, true);
+            stack.setBass(isBass ? knob : 0.5f, true);
+            stack.setTreble(trebleKnob, true);
+            return amptest::stageGainDb([&](float* block) { stack.process(block); }, 4 * kBlock, kPreampRate, hz) +
+                   (k68 ? treble68ShelfDb(trebleKnob, hz) : 0.0);
+        };
+        amptest::expectStageResponseTable(isBass ? "bass" : "treble", isBass ? bass : treble, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<Dry<Amp>>(
+        knobs, [](Dry<Amp>& a) { setTone(a, 0.5f, 0.5f, 0.5f, true); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
+}
+
+// Bass and treble set each voicing's fifth-order tone network (the knobs through their tapers, the
+// volume at 0.5), which runs at four times the rate between the first triodes; the 68's treble also
+// sets the shelf after the second triode: the tables are those networks' responses at their rates, met
+// through each dry amp at a level where it is linear enough.
+TEST(KelderanReverb, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    expectToneKnobTables<KelderanReverb65TonestackBright, KelderanReverb65NoFx>("65",
+                                                                                {{100.0, -37.35, -28.28, -24.13},
+                                                                                 {500.0, -34.36, -33.88, -35.53},
+                                                                                 {2000.0, -26.52, -26.94, -26.98},
+                                                                                 {5000.0, -23.89, -24.01, -24.01}},
+                                                                                {{100.0, -27.68, -28.28, -29.68},
+                                                                                 {500.0, -33.28, -33.88, -31.08},
+                                                                                 {2000.0, -33.98, -26.94, -19.52},
+                                                                                 {5000.0, -30.21, -24.01, -16.26}});
+    expectToneKnobTables<KelderanReverb68Tonestack, KelderanReverb68NoFx>("68",
+                                                                          {{100.0, -37.96, -26.80, -20.46},
+                                                                           {500.0, -34.73, -31.49, -32.65},
+                                                                           {2000.0, -26.92, -27.83, -28.00},
+                                                                           {5000.0, -23.56, -23.86, -23.87}},
+                                                                          {{100.0, -26.37, -26.80, -27.90},
+                                                                           {500.0, -30.64, -31.49, -30.90},
+                                                                           {2000.0, -35.28, -27.83, -20.01},
+                                                                           {5000.0, -30.14, -23.86, -16.24}});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/MorvelReverb65NoFx/MorvelReverb65NoFx.h"
@@ -191,6 +192,91 @@ TEST(MorvelReverb65, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
         a.setIntensity(bad, false);
         a.setTremoloMute(bad > 0.5f, false);
     });
+}
+
+// The response of a channel's tone network from its own coefficients at the amp's rate: every knob at
+// 0.5 but `control` (0 bass, 1 middle, 2 treble) at `knob`, each through the channel's pot taper and
+// the network's clamp.
+double channelNetworkDb(MorvelReverb65Tonestack::Channel channel, int control, float knob, double hz) {
+    const bool normal = channel == MorvelReverb65Tonestack::Channel::normal;
+    const MorvelReverb65Tonestack stack(kBlock, kRate, channel, "test");
+    const BVAlcornToneNetwork network(kBlock, kRate,
+                                      normal ? tables::kBVAlcornNormalTonestack.components
+                                             : tables::kBVAlcornVibratoTonestack.components);
+    std::array<double, 4> p{};
+    for (int c = 0; c < 4; ++c) {
+        p[static_cast<std::size_t>(c)] = std::clamp(stack.position(c, c == control ? knob : 0.5f), 0.0001f, 0.999f);
+    }
+    return amptest::digitalGainDb(network.digitalCoefficients(p[0], p[1], p[2], p[3]), hz, kRate);
+}
+
+// One channel's table: against its network, then through the whole amp (every knob and the volume at
+// 0.5 by prepare) at a level where it is linear enough.
+template <typename Amp, typename Prepare>
+void expectChannelTables(MorvelReverb65Tonestack::Channel channel, const std::vector<amptest::ToneKnob<Amp>>& knobs,
+                         Prepare prepare) {
+    for (int control = 0; control < 3; ++control) {
+        const auto& knob = knobs[static_cast<std::size_t>(control)];
+        const auto networkDb = [&](float k, double hz) { return channelNetworkDb(channel, control, k, hz); };
+        amptest::expectStageResponseTable(knob.name, knob.rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<Amp>(knobs, prepare, amptest::Stereo{}, kBlock, kRate, 1e-4);
+}
+
+// Bass, middle and treble through the channel's pot tapers into its fourth-order tone network, the
+// volume at 0.5: the tables are that network's response for the vibrato channel (the one the effects
+// amp shares) and the normal one, met through each whole amp.
+TEST(MorvelReverb65, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    expectChannelTables<NoFx>(MorvelReverb65Tonestack::Channel::vibrato,
+                              {{"vibrato bass",
+                                &NoFx::setBass,
+                                {{100.0, -54.05, -31.19, -23.64},
+                                 {500.0, -42.37, -36.80, -36.76},
+                                 {2000.0, -33.84, -34.60, -34.90},
+                                 {5000.0, -32.83, -32.97, -33.00}}},
+                               {"vibrato middle",
+                                &NoFx::setMid,
+                                {{100.0, -31.42, -31.19, -29.40},
+                                 {500.0, -37.26, -36.80, -33.34},
+                                 {2000.0, -35.06, -34.60, -31.33},
+                                 {5000.0, -33.33, -32.97, -30.34}}},
+                               {"vibrato treble",
+                                &NoFx::setTreb,
+                                {{100.0, -30.68, -31.19, -32.34},
+                                 {500.0, -34.82, -36.80, -34.95},
+                                 {2000.0, -44.01, -34.60, -23.96},
+                                 {5000.0, -51.68, -32.97, -22.32}}}},
+                              [](NoFx& a) {
+                                  a.setGain(0.5f, true);
+                                  a.setBass(0.5f, true);
+                                  a.setMid(0.5f, true);
+                                  a.setTreb(0.5f, true);
+                              });
+    expectChannelTables<Normal>(MorvelReverb65Tonestack::Channel::normal,
+                                {{"normal bass",
+                                  &Normal::setBass,
+                                  {{100.0, -50.58, -30.14, -21.37},
+                                   {500.0, -38.12, -35.27, -36.38},
+                                   {2000.0, -30.10, -30.66, -30.91},
+                                   {5000.0, -28.64, -28.74, -28.77}}},
+                                 {"normal middle",
+                                  &Normal::setMid,
+                                  {{100.0, -30.35, -30.14, -28.47},
+                                   {500.0, -35.72, -35.27, -32.03},
+                                   {2000.0, -30.95, -30.66, -28.45},
+                                   {5000.0, -28.98, -28.74, -26.88}}},
+                                 {"normal treble",
+                                  &Normal::setTreb,
+                                  {{100.0, -29.44, -30.14, -31.36},
+                                   {500.0, -33.26, -35.27, -31.67},
+                                   {2000.0, -42.31, -30.66, -21.16},
+                                   {5000.0, -49.47, -28.74, -19.05}}}},
+                                [](Normal& a) {
+                                    a.setVolume(0.5f, true);
+                                    a.setBass(0.5f, true);
+                                    a.setMid(0.5f, true);
+                                    a.setTreb(0.5f, true);
+                                });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "DspMeasure.h"
 
 #include "StereoAmpChecks.h"
@@ -113,10 +114,10 @@ TEST(OrangeRockerverb50MKIIIFilters, ToneStackMeetsItsCoefficientsAndScoop) {
         const char* pot;
         double t, m, b, hz, atLeastDb;
     };
-    for (const Move& c : {Move{"mid up", 0.5, 0.999999, 0.5, 400.0, 1.5}, Move{"mid down", 0.5, 0.00001, 0.5, 400.0, -1.5},
-                          Move{"treble up", 0.999999, 0.5, 0.5, 8000.0, 4.0},
-                          Move{"treble down", 0.00001, 0.5, 0.5, 8000.0, -6.0},
-                          Move{"bass down", 0.5, 0.5, 0.00001, 100.0, -7.0}}) {
+    for (const Move& c :
+         {Move{"mid up", 0.5, 0.999999, 0.5, 400.0, 1.5}, Move{"mid down", 0.5, 0.00001, 0.5, 400.0, -1.5},
+          Move{"treble up", 0.999999, 0.5, 0.5, 8000.0, 4.0}, Move{"treble down", 0.00001, 0.5, 0.5, 8000.0, -6.0},
+          Move{"bass down", 0.5, 0.5, 0.00001, 100.0, -7.0}}) {
         double moved[7];
         OrangeRockerverb50MKIIITonestack::analogue(c.t, c.m, c.b, 0.5, moved);
         const double change = analogueDb(moved, c.hz) - analogueDb(k, c.hz);
@@ -386,6 +387,55 @@ TEST(OrangeRockerverb50MKIII, HostileSettersGiveBoundedFiniteOutputWithoutAlloca
         u.amp.setBass(bad, true);
         u.amp.setVolume(bad, false);
     });
+}
+
+// Bass, mid and treble through the preamp's pot tapers into the volume-loaded tone stack at four times
+// the rate (every other knob at 0.5); the mid knob also sets the level ahead of the stack (x 0.9038 at
+// 0 to x 1.088 at 1): the table is that network's response from the designed filter's own coefficients,
+// met through the whole amp at a level where it is linear enough.
+TEST(OrangeRockerverb50MKIII, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    using Setter = void (OrangeRockerverb50MKIIIPreamp::*)(float, bool);
+    const std::vector<amptest::ToneKnob<Orange>> knobs = {{"bass",
+                                                           &Orange::setBass,
+                                                           {{100.0, -41.56, -36.22, -33.47},
+                                                            {500.0, -39.19, -39.31, -40.31},
+                                                            {2000.0, -35.92, -36.23, -36.29},
+                                                            {5000.0, -34.77, -34.81, -34.82}}},
+                                                          {"mid",
+                                                           &Orange::setMid,
+                                                           {{100.0, -37.71, -36.22, -34.93},
+                                                            {500.0, -44.10, -39.31, -36.36},
+                                                            {2000.0, -40.08, -36.23, -34.04},
+                                                            {5000.0, -37.82, -34.81, -32.98}}},
+                                                          {"treble",
+                                                           &Orange::setTreble,
+                                                           {{100.0, -35.29, -36.22, -37.01},
+                                                            {500.0, -38.16, -39.31, -39.61},
+                                                            {2000.0, -41.06, -36.23, -32.56},
+                                                            {5000.0, -41.41, -34.81, -30.47}}}};
+    const Setter preampSetters[] = {&OrangeRockerverb50MKIIIPreamp::setBass, &OrangeRockerverb50MKIIIPreamp::setMid,
+                                    &OrangeRockerverb50MKIIIPreamp::setTreble};
+    for (std::size_t control = 0; control < knobs.size(); ++control) {
+        const auto networkDb = [&](float knob, double hz) {
+            OrangeRockerverb50MKIIIPreamp preamp(kBlock, kRate);
+            preamp.setVolume(0.5f, true);
+            for (std::size_t c = 0; c < knobs.size(); ++c) {
+                (preamp.*preampSetters[c])(c == control ? knob : 0.5f, true);
+            }
+            const float mid = control == 1 ? knob : 0.5f;
+            return responseDb(preamp.tonestack().filter(), hz) + dspmeasure::toDb(0.9038 + 0.1842 * mid);
+        };
+        amptest::expectStageResponseTable(knobs[control].name, knobs[control].rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<Orange>(
+        knobs,
+        [](Orange& amp) {
+            for (auto setter :
+                 {&Orange::setGain, &Orange::setBass, &Orange::setMid, &Orange::setTreble, &Orange::setVolume}) {
+                (amp.*setter)(0.5f, true);
+            }
+        },
+        amptest::Mono{}, kBlock, kRate, 1e-5);
 }
 
 } // namespace

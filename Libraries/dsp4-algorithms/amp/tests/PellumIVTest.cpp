@@ -148,4 +148,54 @@ TEST(PellumIVToneStack, BassAndMiddleShapeTheResponseAsTheNetworkDoes) {
     }
 }
 
+// Every tone knob as the amp sets it, the other two knobs at 0.5 (so the bass sits where its taper puts
+// knob 0.5, not where the stack starts), the treble moving the Miller shelf with the network: the table
+// is the stack's response at the amp's rate, met through the whole amp at a level where it is linear
+// enough.
+TEST(PellumIV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    using Stack = PellumIVToneStack;
+    using StackSetter = void (Stack::*)(float, bool);
+    const std::vector<amptest::ToneKnob<PellumIV>> knobs = {{"bass",
+                                                             &PellumIV::setBass,
+                                                             {{100.0, -23.95, -19.13, -12.08},
+                                                              {500.0, -21.05, -19.32, -21.02},
+                                                              {2000.0, -13.64, -13.85, -14.03},
+                                                              {5000.0, -10.60, -10.66, -10.68}}},
+                                                            {"mid",
+                                                             &PellumIV::setMid,
+                                                             {{100.0, -23.98, -19.13, -16.44},
+                                                              {500.0, -24.81, -19.32, -16.42},
+                                                              {2000.0, -15.99, -13.85, -12.28},
+                                                              {5000.0, -12.29, -10.66, -9.50}}},
+                                                            {"treble",
+                                                             &PellumIV::setTreb,
+                                                             {{100.0, -17.03, -19.13, -20.72},
+                                                              {500.0, -17.85, -19.32, -19.44},
+                                                              {2000.0, -19.70, -13.85, -10.47},
+                                                              {5000.0, -19.81, -10.66, -6.58}}}};
+    const StackSetter stackSetters[] = {&Stack::setBass, &Stack::setMid, &Stack::setTreble};
+    for (std::size_t control = 0; control < knobs.size(); ++control) {
+        const auto networkDb = [&](float knob, double hz) {
+            Stack stack(kBlock, kRate);
+            for (std::size_t c = 0; c < knobs.size(); ++c) {
+                (stack.*stackSetters[c])(c == control ? knob : 0.5f, true);
+            }
+            const auto run = [&](float* b) {
+                for (int i = 0; i < kBlock; ++i) {
+                    b[i] = stack.process(b[i]);
+                }
+            };
+            return amptest::stageGainDb(run, kBlock, kRate, hz);
+        };
+        amptest::expectStageResponseTable(knobs[control].name, knobs[control].rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<PellumIV>(
+        knobs,
+        [](PellumIV& amp) {
+            initialise(amp);
+            amp.setGain(0.5f, true);
+        },
+        amptest::Stereo{}, kBlock, kRate, 1e-4);
+}
+
 } // namespace

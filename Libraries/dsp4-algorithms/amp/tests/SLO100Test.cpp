@@ -143,4 +143,48 @@ TEST(SLO100Tonestack, BassAndMiddleShapeTheResponseAsTheNetworkDoes) {
     }
 }
 
+// Bass, middle and treble into the tone stack as the amp sets it (every other knob and the volume at
+// 0.5; the treble moving the 2050 Hz dip with the network): the table is the stack's response at the
+// amp's rate, met through the whole amp at a level where it is linear enough.
+TEST(SLO100, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    using StackSetter = void (SLO100Tonestack::*)(float, bool);
+    const std::vector<amptest::ToneKnob<SLO100Amp>> knobs = {{"bass",
+                                                              &SLO100Amp::setBass,
+                                                              {{100.0, -33.31, -26.90, -24.56},
+                                                               {500.0, -30.74, -31.53, -32.55},
+                                                               {2000.0, -26.84, -27.13, -27.17},
+                                                               {5000.0, -25.21, -25.24, -25.25}}},
+                                                             {"mid",
+                                                              &SLO100Amp::setMid,
+                                                              {{100.0, -27.25, -26.90, -26.45},
+                                                               {500.0, -35.30, -31.53, -28.86},
+                                                               {2000.0, -29.11, -27.13, -25.74},
+                                                               {5000.0, -26.70, -25.24, -24.21}}},
+                                                             {"treble",
+                                                              &SLO100Amp::setTreb,
+                                                              {{100.0, -25.06, -26.90, -28.09},
+                                                               {500.0, -29.17, -31.53, -31.93},
+                                                               {2000.0, -32.81, -27.13, -23.53},
+                                                               {5000.0, -33.32, -25.24, -20.77}}}};
+    const StackSetter stackSetters[] = {&SLO100Tonestack::setBass, &SLO100Tonestack::setMid, &SLO100Tonestack::setTreb};
+    for (std::size_t control = 0; control < knobs.size(); ++control) {
+        const auto networkDb = [&](float knob, double hz) {
+            SLO100Tonestack tone(kBlock, kRate);
+            tone.setVolume(0.5f, true);
+            for (std::size_t c = 0; c < knobs.size(); ++c) {
+                (tone.*stackSetters[c])(c == control ? knob : 0.5f, true);
+            }
+            std::vector<float> out(kBlock);
+            const auto run = [&](float* b) {
+                tone.process(b, out.data());
+                std::copy(out.begin(), out.end(), b);
+            };
+            return amptest::stageGainDb(run, kBlock, kRate, hz);
+        };
+        amptest::expectStageResponseTable(knobs[control].name, knobs[control].rows, networkDb, 0.01);
+    }
+    amptest::expectToneKnobTables<SLO100Amp>(
+        knobs, [](SLO100Amp& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
+}
+
 } // namespace

@@ -229,4 +229,73 @@ TEST(SuperDorrick, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](SuperDorrick& amp) { initialiseOverdrive(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
+// One of the vintage channel's stacks (the fixed low peak and its three-knob grid) with every knob at
+// 0.5 but `control` (1 bass, 2 middle, 3 treble) at `knob`: its gain in dB at hz at the amp's rate.
+double vintageStackDb(bool deep, int control, float knob, double hz) {
+    SuperDorrickVintageTonestackStack stack(kBlock, kRate, deep);
+    stack.tone().setControl1(control == 1 ? knob : 0.5f);
+    stack.tone().setControl2(control == 2 ? knob : 0.5f);
+    stack.tone().setControl3(control == 3 ? knob : 0.5f);
+    stack.tone().snapGains();
+    return amptest::stageGainDb([&](float* block) { stack.process(block); }, kBlock, kRate, hz);
+}
+
+// The vintage channel's bass, middle and treble set the grid of the stack the deep switch picks: the
+// tables are each stack's response at the grid's own points, met through the vintage amp (its KV form
+// differs only by its final gain) with the switch off and on, at a level where it is linear enough.
+TEST(SuperDorrickVintage, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
+    using Amp = SuperDorrickVintage;
+    const std::vector<amptest::ToneKnob<Amp>> notDeep = {{"bass",
+                                                          &Amp::setBass,
+                                                          {{100.0, -26.80, -9.32, -9.48},
+                                                           {500.0, -29.20, -14.43, -22.06},
+                                                           {2000.0, -21.32, -10.05, -31.76},
+                                                           {5000.0, -18.15, -8.54, -36.69}}},
+                                                         {"mid",
+                                                          &Amp::setMid,
+                                                          {{100.0, -24.05, -9.32, -8.22},
+                                                           {500.0, -33.69, -14.43, -10.90},
+                                                           {2000.0, -54.64, -10.05, -12.92},
+                                                           {5000.0, -47.36, -8.54, -13.94}}},
+                                                         {"treble",
+                                                          &Amp::setTreb,
+                                                          {{100.0, -15.58, -9.32, -17.37},
+                                                           {500.0, -23.82, -14.43, -17.71},
+                                                           {2000.0, -32.81, -10.05, -5.52},
+                                                           {5000.0, -39.15, -8.54, -2.72}}}};
+    const std::vector<amptest::ToneKnob<Amp>> deep = {{"deep bass",
+                                                       &Amp::setBass,
+                                                       {{100.0, -39.76, -5.08, -5.30},
+                                                        {500.0, -29.05, -10.46, -19.14},
+                                                        {2000.0, -19.64, -8.76, -30.91},
+                                                        {5000.0, -17.01, -7.67, -28.58}}},
+                                                      {"deep mid",
+                                                       &Amp::setMid,
+                                                       {{100.0, -41.98, -5.08, -4.28},
+                                                        {500.0, -42.28, -10.46, -5.36},
+                                                        {2000.0, -31.23, -8.76, -8.59},
+                                                        {5000.0, -29.12, -7.67, -11.92}}},
+                                                      {"deep treble",
+                                                       &Amp::setTreb,
+                                                       {{100.0, -11.91, -5.08, -29.62},
+                                                        {500.0, -18.93, -10.46, -17.20},
+                                                        {2000.0, -30.59, -8.76, -7.25},
+                                                        {5000.0, -35.83, -7.67, -4.56}}}};
+    for (const bool isDeep : {false, true}) {
+        const auto& knobs = isDeep ? deep : notDeep;
+        for (int control = 1; control <= 3; ++control) {
+            const auto& knob = knobs[static_cast<std::size_t>(control - 1)];
+            const auto networkDb = [&](float k, double hz) { return vintageStackDb(isDeep, control, k, hz); };
+            amptest::expectStageResponseTable(knob.name, knob.rows, networkDb, 0.01);
+        }
+        amptest::expectToneKnobTables<Amp>(
+            knobs,
+            [&](Amp& amp) {
+                initialise(amp);
+                amp.setDeep(isDeep, true);
+            },
+            amptest::Stereo{}, kBlock, kRate, 1e-3);
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
 #include "modulation/Torvane/TorvaneLeslie147.h"
 #include "modulation/Torvane/TorvaneRotor.h"
@@ -215,18 +216,13 @@ TEST(TorvaneStages, CabinetsRunInPlaceLikeOutOfPlaceAndResetToSilence) {
     // The horn: 3 kHz low-pass then 1.5 kHz high-pass, +3.5 dB.
     CabSimLeslieHorn horn(0.0f, kRate);
     const auto gainAt = [&](float hz) {
-        std::vector<float> sine(kBlock * 20), out(kBlock * 20);
-        for (std::size_t i = 0; i < sine.size(); ++i) {
-            sine[i] = std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / kRate);
-        }
         horn.reset();
-        horn.process(sine.data(), out.data(), static_cast<int>(sine.size()));
-        double in = 0.0, o = 0.0;
-        for (std::size_t i = sine.size() / 2; i < sine.size(); ++i) {
-            in += sine[i] * sine[i];
-            o += out[i] * out[i];
-        }
-        return 10.0 * std::log10(o / in);
+        std::vector<float> out(kBlock);
+        const auto run = [&](float* block) {
+            horn.process(block, out.data(), kBlock);
+            std::copy(out.begin(), out.end(), block);
+        };
+        return dspmeasure::sineGainDb(run, kBlock, kRate, hz, 1.0, 20.0 * kBlock / kRate);
     };
     EXPECT_LT(gainAt(100.0f), -30.0); // two octaves under the high-pass, twelve dB an octave
     EXPECT_LT(gainAt(15000.0f), -20.0);

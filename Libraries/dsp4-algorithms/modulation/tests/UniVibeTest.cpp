@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 
 #include "modulation/UniVibe/UniVibe.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
@@ -39,24 +41,18 @@ TEST(UniVibePhaseStage, PassesItsLowGainAtDcAndItsHighGainAtNyquist) {
     }
 }
 
-// One block of a 1 kHz tone; returns the output peak after the glides settle, both outputs equal.
+// 2000 blocks of a 1 kHz tone; returns the output peak over the second half, once the glides have
+// settled, both outputs equal.
 float peakOf(UniVibe& vibe, float amplitude) {
-    std::vector<float> in(kBlock), l(kBlock), r(kBlock);
-    float peak = 0.0f;
-    for (int b = 0; b < 2000; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            in[static_cast<std::size_t>(i)] =
-                amplitude * std::sin(2.0f * kPi * 1000.0f * static_cast<float>(b * kBlock + i) / kRate);
-        }
-        vibe.process(in.data(), in.data(), l.data(), r.data());
+    std::vector<float> r(kBlock), l(kBlock);
+    const auto run = [&](float* block) {
+        vibe.process(block, block, l.data(), r.data());
         EXPECT_EQ(l, r);
-        if (b >= 1000) {
-            for (float y : l) {
-                peak = std::max(peak, std::fabs(y));
-            }
-        }
-    }
-    return peak;
+        std::copy(l.begin(), l.end(), block);
+    };
+    const std::vector<float> out =
+        dspmeasure::sineThrough(run, kBlock, kRate, 1000.0, amplitude, 2000.0 * kBlock / kRate);
+    return dspmeasure::peakOf(out, out.size() / 2);
 }
 
 // Volume 0 is -60 dB, not silence; each volume step of the taper is its stated level.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "DspMeasure.h"
 #include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
 #include "cabsim/CabSimBVS/UserImpedance.h"
 #include "dsp4-math/SVBell.h"
@@ -152,24 +153,15 @@ TEST(SICBVS, ProcessAllocatesNothing) {
 
 // ---- The user model, reached through the set ----
 
-// The settled gain in dB of a sine through the set with "User" active.
+// The settled gain in dB of a sine through the set with "User" active: its peak over the last
+// quarter of 120 blocks (1.4 s: the narrow cabinet bells have settled).
 double sineGainDb(SICBVS& set, double freqHz) {
-    constexpr int kBlocks = 120; // 1.4 s: the narrow cabinet bells have settled
-    Block in(kBlock), outL(kBlock), outR(kBlock);
-    double peakIn = 0.0, peakOut = 0.0;
-    for (int b = 0; b < kBlocks; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            in[i] = static_cast<float>(0.25 * std::sin(2.0 * kPi * freqHz * (b * kBlock + i) / kRate));
-        }
-        set.process(in.data(), in.data(), outL.data(), outR.data());
-        if (b >= kBlocks - 20) {
-            for (int i = 0; i < kBlock; ++i) {
-                peakIn = std::max(peakIn, std::fabs(static_cast<double>(in[i])));
-                peakOut = std::max(peakOut, std::fabs(static_cast<double>(outL[i])));
-            }
-        }
-    }
-    return 20.0 * std::log10(peakOut / peakIn);
+    Block outL(kBlock), outR(kBlock);
+    const auto run = [&](float* block) {
+        set.process(block, block, outL.data(), outR.data());
+        std::copy(outL.begin(), outL.end(), block);
+    };
+    return dspmeasure::toDb(dspmeasure::sinePeakGain(run, kBlock, kRate, freqHz, 120));
 }
 
 // Each resonance of the initial shape adds its own gain at its centre: measured against the same
