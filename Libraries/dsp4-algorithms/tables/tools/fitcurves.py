@@ -38,10 +38,16 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       curves give y at rest")
     shape <formula> <numbers> at knots
                                       our own sketch points sampled from a named formula at every knot
-                                      of a spline (x = lo + k·h, h = (hi - lo) / (N - 1)), x and y each
-                                      taken to 9 significant digits, as if each were a 'point x y':
+                                      (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
+                                      curve's range ends and breakpoints) that holds no stated point,
+                                      x and y each taken to 9 significant digits, as if each were a
+                                      'point x y':
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
+                                        tanhthrough <s> through <x1> <y1> <x2> <y2> <x3> <y3>
+                                                               a + b·tanh((x - x0) / s), its a, b and
+                                                               x0 solved so that it passes through the
+                                                               three points
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -232,10 +238,10 @@ def parse(path):
                 elif word == "shape":
                     if len(rest) < 3 or rest[-2:] != ["at", "knots"] or rest[0] not in SHAPES:
                         curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at knots', not {line!r}")
-                    numbers = [float(w) for w in rest[1:-2]]
-                    if len(numbers) != SHAPES[rest[0]][0]:
-                        curve.fail(f"shape {rest[0]} takes {SHAPES[rest[0]][0]} numbers, not {line!r}")
-                    curve.shapes.append((rest[0], numbers))
+                    syntax, words = SHAPES[rest[0]][0].split(), rest[1:-2]
+                    if len(words) != len(syntax) or any(w != s for w, s in zip(words, syntax) if s[0] != "<"):
+                        curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', not {line!r}")
+                    curve.shapes.append((rest[0], [float(w) for w, s in zip(words, syntax) if s[0] == "<"]))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -265,19 +271,59 @@ def knee(x, g, limit, p):
     return g * x / (1.0 + abs(g * x / limit) ** p) ** (1.0 / p)
 
 
-# A formula's name -> the count of its numbers and the formula at x.
-SHAPES = {"knee": (3, knee)}
+def tanh_through(x, s, x1, y1, x2, y2, x3, y3):
+    """a + b·tanh((x - x0) / s) through (x1, y1), (x2, y2) and (x3, y3): for a given x0, a and b follow
+    from the first two points; x0 is the root, found by bisection, at which the third is met too."""
+    def ab(x0):
+        t1, t2 = math.tanh((x1 - x0) / s), math.tanh((x2 - x0) / s)
+        b = (y1 - y2) / (t1 - t2)
+        return y1 - b * t1, b
+
+    def miss(x0):
+        a, b = ab(x0)
+        return a + b * math.tanh((x3 - x0) / s) - y3
+
+    # The root lies where the bend sits among the points: look for a sign change over a span well
+    # beyond them, then halve the bracket to the last bit.
+    lo, hi = min(x1, x2, x3) - 8.0 * s, max(x1, x2, x3) + 8.0 * s
+    grid = [lo + (hi - lo) * k / 512 for k in range(513)]
+    brackets = [(a, b) for a, b in zip(grid, grid[1:]) if (miss(a) < 0.0) != (miss(b) < 0.0)]
+    if len(brackets) != 1:
+        raise CurveError("no single bend passes through the three points")
+    a, b = brackets[0]
+    while True:
+        m = 0.5 * (a + b)
+        if m in (a, b):
+            break
+        a, b = (m, b) if (miss(a) < 0.0) == (miss(m) < 0.0) else (a, m)
+    offset, gain = ab(a)
+    return offset + gain * math.tanh((x - a) / s)
+
+
+# A formula's name -> the words after its name (<number> or a word as written) and the formula at x.
+SHAPES = {"knee": ("<g> <limit> <p>", knee),
+          "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through)}
 
 
 def sample_shapes(c):
-    """The sketch points of each shape statement, at the knots of a spline."""
+    """The sketch points of each shape statement, at the knots that hold no stated point."""
     for name, numbers in c.shapes:
-        if c.form != "spline" or c.lo is None:
-            c.fail(f"shape {name} is sampled at the knots of a spline with a range")
-        step = (c.hi - c.lo) / (c.points_count - 1)
-        for k in range(c.points_count):
-            x = float(f"{c.lo + k * step:.9g}")
-            c.points.append((x, float(f"{SHAPES[name][1](c.lo + k * step, *numbers):.9g}")))
+        if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
+            c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
+        if c.form == "spline":
+            step = (c.hi - c.lo) / (c.points_count - 1)
+            knots = [c.lo + k * step for k in range(c.points_count)]
+        else:
+            knots = [c.lo] + c.breakpoints + [c.hi]
+        formula = SHAPES[name][1]
+        try:
+            formula(c.lo, *numbers)
+        except (CurveError, ArithmeticError) as error:
+            c.fail(f"shape {name}: {error}")
+        for x in knots:
+            at = float(f"{x:.9g}")
+            if at not in c.stated_points:
+                c.points.append((at, float(f"{formula(x, *numbers):.9g}")))
 
 
 def validate(c):

@@ -123,7 +123,8 @@ class Fitting(unittest.TestCase):
             "an unknown formula": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape wave 1 2 3 at knots\n",
             "a formula short of a number": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape knee 1 2 at knots\n",
             "a formula without its grid": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape knee 1 2 6\n",
-            "a formula on a piecewise curve": PIECEWISE + "  shape knee -2 0.5 6 at knots\n",
+            "a formula beside points at its knots": PIECEWISE + "  shape knee -2 0.5 6 at knots\n",
+            "a solved formula without its 'through'": PIECEWISE + "  shape tanhthrough 0.35 -1 1 1 -1 0 0 at knots\n",
         }
         for what, text in bad.items():
             with self.subTest(what), self.assertRaises(fitcurves.CurveError):
@@ -316,6 +317,21 @@ class Fitting(unittest.TestCase):
         self.assertEqual(fitcurves.fit(shaped), fitcurves.fit(explicit))
         with self.assertRaises(fitcurves.CurveError):
             curves_of(head + "  shape knee -3.5 1.2 6 at knots\n  point -1 1\n")
+
+    def test_a_tanh_through_three_points_is_solved_and_sampled_at_a_piecewise_curves_knots(self):
+        # 0.2 - 0.7·tanh((x - 0.3) / 0.35) through three of its own points: the shape recovers it at every
+        # breakpoint and range end, except the end whose value is stated (the stated value holds there).
+        tanh = lambda x: 0.2 - 0.7 * math.tanh((x - 0.3) / 0.35)
+        head = ("curve kBend\n  piecewise\n  range -1 1\n  breakpoints -0.75 -0.5 -0.25 0 0.25 0.45 0.6\n"
+                "  monotone decreasing\n  point 1 -0.4 stated\n")
+        through = f"{tanh(-1):.12g} 0.8 {tanh(0.8):.12g} 0.05 {tanh(0.05):.12g}"
+        (c,) = curves_of(head + f"  shape tanhthrough 0.35 through -1 {through} at knots\n")
+        knots = [-1, -0.75, -0.5, -0.25, 0, 0.25, 0.45, 0.6]
+        self.assertEqual(sorted(c.points), sorted([(x, float(f"{tanh(x):.9g}")) for x in knots] + [(1.0, -0.4)]))
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        # Three points no single bend passes through (a dip and a rise) are refused.
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(head + "  shape tanhthrough 0.35 through -1 0.5 0 -0.5 0.8 0.5 at knots\n")
 
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
