@@ -36,18 +36,27 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       curve of the file: at the earlier curve's output for x (as its stage
                                       evaluates it, stored as a float), this curve gives y ("the two
                                       curves give y at rest")
-    shape <formula> <numbers> at knots
+    shape <formula> <numbers> at knots [to <n> places]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
                                       curve's range ends and breakpoints) that holds no stated point,
-                                      x and y each taken to 9 significant digits, as if each were a
-                                      'point x y':
+                                      x and y each taken to 9 significant digits (y to n decimal places
+                                      with 'to n places'), as if each were a 'point x y':
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
                                         tanhthrough <s> through <x1> <y1> <x2> <y2> <x3> <y3>
                                                                a + b·tanh((x - x0) / s), its a, b and
                                                                x0 solved so that it passes through the
                                                                three points
+                                        tanhsides <g> <below> <above>
+                                                               L·tanh(g·x / L), of small-signal gain
+                                                               g, L the limit of |y| below 0 (below)
+                                                               or from 0 (above)
+                                        tanhreach <x1> <y1> <w1> <x2> <y2> <w2>
+                                                               y1·tanh(x / w1) / tanh(x1 / w1) below 0,
+                                                               y2·tanh(x / w2) / tanh(x2 / w2) from 0:
+                                                               a tanh of width w on each side, scaled
+                                                               to reach (x1, y1) and (x2, y2)
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -140,7 +149,7 @@ class Curve:
         self.stated_rows = {}  # row index -> [a, b, c, d] as written (table units)
         self.symmetry = None
         self.chained = []  # (earlier curve, its input, y as written): points at that curve's output
-        self.shapes = []  # (formula, its numbers): sketch points to sample
+        self.shapes = []  # (formula, its numbers, decimal places or None): sketch points to sample
 
     @property
     def row_count(self):
@@ -236,12 +245,18 @@ def parse(path):
                     if rest[2:] == ["stated"]:
                         curve.stated_points[x] = (rest[1], half_unit(rest[1]))
                 elif word == "shape":
+                    places = None
+                    if len(rest) > 3 and rest[-3] == "to" and rest[-1] == "places":
+                        places, rest = int(rest[-2]), rest[:-3]
+                        if not 0 <= places <= 12:
+                            curve.fail(f"a shape's points are taken to 0 to 12 places, not {line!r}")
                     if len(rest) < 3 or rest[-2:] != ["at", "knots"] or rest[0] not in SHAPES:
-                        curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at knots', not {line!r}")
+                        curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at knots "
+                                   f"[to <n> places]', not {line!r}")
                     syntax, words = SHAPES[rest[0]][0].split(), rest[1:-2]
                     if len(words) != len(syntax) or any(w != s for w, s in zip(words, syntax) if s[0] != "<"):
                         curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', not {line!r}")
-                    curve.shapes.append((rest[0], [float(w) for w, s in zip(words, syntax) if s[0] == "<"]))
+                    curve.shapes.append((rest[0], [float(w) for w, s in zip(words, syntax) if s[0] == "<"], places))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -300,14 +315,27 @@ def tanh_through(x, s, x1, y1, x2, y2, x3, y3):
     return offset + gain * math.tanh((x - a) / s)
 
 
+def tanh_sides(x, g, below, above):
+    limit = below if x < 0.0 else above
+    return limit * math.tanh(g * x / limit)
+
+
+def tanh_reach(x, x1, y1, w1, x2, y2, w2):
+    if x < 0.0:
+        return y1 * math.tanh(x / w1) / math.tanh(x1 / w1)
+    return y2 * math.tanh(x / w2) / math.tanh(x2 / w2)
+
+
 # A formula's name -> the words after its name (<number> or a word as written) and the formula at x.
 SHAPES = {"knee": ("<g> <limit> <p>", knee),
-          "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through)}
+          "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through),
+          "tanhsides": ("<g> <below> <above>", tanh_sides),
+          "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach)}
 
 
 def sample_shapes(c):
     """The sketch points of each shape statement, at the knots that hold no stated point."""
-    for name, numbers in c.shapes:
+    for name, numbers, places in c.shapes:
         if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
             c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
         if c.form == "spline":
@@ -323,7 +351,8 @@ def sample_shapes(c):
         for x in knots:
             at = float(f"{x:.9g}")
             if at not in c.stated_points:
-                c.points.append((at, float(f"{formula(x, *numbers):.9g}")))
+                y = formula(x, *numbers)
+                c.points.append((at, float(f"{y:.9g}" if places is None else f"{y:.{places}f}")))
 
 
 def validate(c):
