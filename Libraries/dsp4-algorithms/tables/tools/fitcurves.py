@@ -39,7 +39,8 @@ The data format, one statement a line, '#' to the end of a line is a comment:
     shape <formula> <numbers> at knots [to <n> places]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
-                                      curve's range ends and breakpoints) that holds no stated point,
+                                      curve's range ends and breakpoints) that holds no stated point
+                                      and is no knot of a stated row (the stated value holds there),
                                       x and y each taken to 9 significant digits (y to n decimal places
                                       with 'to n places'), as if each were a 'point x y':
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
@@ -334,7 +335,8 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
 
 
 def sample_shapes(c):
-    """The sketch points of each shape statement, at the knots that hold no stated point."""
+    """The sketch points of each shape statement, at the knots that hold no stated point and meet no
+    stated row."""
     for name, numbers, places in c.shapes:
         if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
             c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
@@ -343,6 +345,7 @@ def sample_shapes(c):
             knots = [c.lo + k * step for k in range(c.points_count)]
         else:
             knots = [c.lo] + c.breakpoints + [c.hi]
+        held = set(anchors_of(c)) if all(0 <= k < c.row_count for k in c.stated_rows) else set()
         formula = SHAPES[name][1]
         try:
             formula(c.lo, *numbers)
@@ -350,7 +353,8 @@ def sample_shapes(c):
             c.fail(f"shape {name}: {error}")
         for x in knots:
             at = float(f"{x:.9g}")
-            if at not in c.stated_points:
+            # The knots of the fit and of the sampling are the same up to the last bit of their sums.
+            if at not in c.stated_points and not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
                 y = formula(x, *numbers)
                 c.points.append((at, float(f"{y:.9g}" if places is None else f"{y:.{places}f}")))
 

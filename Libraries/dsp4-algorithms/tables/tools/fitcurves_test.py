@@ -317,6 +317,10 @@ class Fitting(unittest.TestCase):
         self.assertEqual(fitcurves.fit(shaped), fitcurves.fit(explicit))
         with self.assertRaises(fitcurves.CurveError):
             curves_of(head + "  shape knee -3.5 1.2 6 at knots\n  point -1 1\n")
+        # A stated row holds its knots: the shape is not sampled there, and the table keeps the row.
+        (held,) = curves_of(head + "  row 0 0 0 -0.1 1.1 stated\n  shape knee -3.5 1.2 6 at knots\n")
+        self.assertEqual([x for x, _ in held.points], [float(f"{x:.9g}") for x in knots[2:]])
+        self.assertEqual(fitcurves.check(held, fitcurves.fit(held)), [])
 
     def test_a_tanh_through_three_points_is_solved_and_sampled_at_a_piecewise_curves_knots(self):
         # 0.2 - 0.7·tanh((x - 0.3) / 0.35) through three of its own points: the shape recovers it at every
