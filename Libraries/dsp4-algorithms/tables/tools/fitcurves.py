@@ -41,7 +41,7 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
                                       curve's range ends and breakpoints) that holds no stated point
                                       and is no knot of a stated row (the stated value holds there),
-                                      x and y each taken to 9 significant digits (y to n decimal places
+                                      x and y each taken to 9 significant digits (to n decimal places
                                       with 'to n places'), as if each were a 'point x y':
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
@@ -58,6 +58,14 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                y2·tanh(x / w2) / tanh(x2 / w2) from 0:
                                                                a tanh of width w on each side, scaled
                                                                to reach (x1, y1) and (x2, y2)
+                                        logrise <xb> <yb> <s> to <x1> <y1>
+                                                               yb + (y1 - yb)·ln(1 + |x - xb| / s) /
+                                                               ln(1 + |x1 - xb| / s): a logarithmic
+                                                               rise from (xb, yb) that reaches (x1, y1)
+                                        bendto <x0> <x1> <y1>  x up to |x| = x0, then, with the sign of
+                                                               x and w = |y1| - x0, x0 + w·tanh((|x| -
+                                                               x0) / w) / tanh((|x1| - x0) / w): the
+                                                               identity bending over to reach (x1, y1)
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -327,11 +335,24 @@ def tanh_reach(x, x1, y1, w1, x2, y2, w2):
     return y2 * math.tanh(x / w2) / math.tanh(x2 / w2)
 
 
+def bend_to(x, x0, x1, y1):
+    if abs(x) <= x0:
+        return x
+    w = abs(y1) - x0
+    return math.copysign(x0 + w * math.tanh((abs(x) - x0) / w) / math.tanh((abs(x1) - x0) / w), x)
+
+
+def log_rise(x, xb, yb, s, x1, y1):
+    return yb + (y1 - yb) * math.log1p(abs(x - xb) / s) / math.log1p(abs(x1 - xb) / s)
+
+
 # A formula's name -> the words after its name (<number> or a word as written) and the formula at x.
 SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through),
           "tanhsides": ("<g> <below> <above>", tanh_sides),
-          "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach)}
+          "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach),
+          "logrise": ("<xb> <yb> <s> to <x1> <y1>", log_rise),
+          "bendto": ("<x0> <x1> <y1>", bend_to)}
 
 
 def sample_shapes(c):
@@ -352,7 +373,7 @@ def sample_shapes(c):
         except (CurveError, ArithmeticError) as error:
             c.fail(f"shape {name}: {error}")
         for x in knots:
-            at = float(f"{x:.9g}")
+            at = float(f"{x:.9g}" if places is None else f"{x:.{places}f}")
             # The knots of the fit and of the sampling are the same up to the last bit of their sums.
             if at not in c.stated_points and not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
                 y = formula(x, *numbers)

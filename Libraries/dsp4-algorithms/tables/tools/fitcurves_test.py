@@ -337,23 +337,29 @@ class Fitting(unittest.TestCase):
         with self.assertRaises(fitcurves.CurveError):
             curves_of(head + "  shape tanhthrough 0.35 through -1 0.5 0 -0.5 0.8 0.5 at knots\n")
 
-    def test_two_sided_tanh_shapes_and_their_decimal_places(self):
-        # Each formula at the knots against its values written out: a ceiling or a width per side of 0,
-        # y to the places asked for (9 significant digits without them).
-        head = "curve kSides\n  piecewise\n  range -6 6\n  breakpoints -3 -2 -1 0 2 2.5 4\n  monotone {}\n"
-        knots = [-6, -3, -2, -1, 0, 2, 2.5, 4, 6]
-        sides = lambda x: (3.2 if x < 0 else 4.0) * math.tanh(-3.0 * x / (3.2 if x < 0 else 4.0))
+    def test_each_formula_at_the_knots_and_their_decimal_places(self):
+        # Each formula at the knots against its values written out, x and y to the places asked for
+        # (9 significant digits without them).
+        sides = "curve k\n  piecewise\n  range -6 6\n  breakpoints -3 -2 -1 0 2 2.5 4\n  monotone {}\n"
+        rise = "curve k\n  spline 5\n  range -2500 -3.4\n  below constant -1.88\n  above constant -1.2\n"
+        bend = "curve k\n  spline 7\n  range -12 0\n  below constant -7\n  above constant 0\n"
+        tanh_sides = lambda x: (3.2 if x < 0 else 4.0) * math.tanh(-3.0 * x / (3.2 if x < 0 else 4.0))
         reach = lambda x: -45 * math.tanh(x / 3.75) / math.tanh(-6 / 3.75) if x < 0 else 48 * math.tanh(x / 5) / math.tanh(6 / 5)
-        cases = (("decreasing", "tanhsides -3 3.2 4 at knots to 6 places", sides, "{:.6f}"),
-                 ("increasing", "tanhreach -6 -45 3.75 6 48 5 at knots", reach, "{:.9g}"),
-                 ("increasing", "tanhreach -6 -45 3.75 6 48 5 at knots to 3 places", reach, "{:.3f}"))
-        for direction, shape, formula, written in cases:
+        log_rise = lambda x: -1.2 - 0.68 * math.log1p((-3.4 - x) / 20) / math.log1p(2496.6 / 20)
+        bend_to = lambda x: x if x >= -5 else -(5 + 2 * math.tanh((-x - 5) / 2) / math.tanh(7 / 2))
+        cases = ((sides.format("decreasing"), "tanhsides -3 3.2 4 at knots to 6 places", tanh_sides, "{:.6f}"),
+                 (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots", reach, "{:.9g}"),
+                 (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots to 3 places", reach, "{:.3f}"),
+                 (rise, "logrise -3.4 -1.2 20 to -2500 -1.88 at knots to 7 places", log_rise, "{:.7f}"),
+                 (bend, "bendto 5 -12 -7 at knots", bend_to, "{:.9g}"))
+        for head, shape, formula, written in cases:
             with self.subTest(shape):
-                (c,) = curves_of(head.format(direction) + f"  shape {shape}\n")
-                self.assertEqual(c.points, [(float(x), float(written.format(formula(x)))) for x in knots])
+                (c,) = curves_of(head + f"  shape {shape}\n")
+                knots = fitcurves.knots_of(c)
+                self.assertEqual(c.points, [(float(written.format(x)), float(written.format(formula(x)))) for x in knots])
                 self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
         with self.assertRaises(fitcurves.CurveError):
-            curves_of(head.format("decreasing") + "  shape tanhsides -3 3.2 4 at knots to many places\n")
+            curves_of(sides.format("decreasing") + "  shape tanhsides -3 3.2 4 at knots to many places\n")
 
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
