@@ -59,9 +59,15 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                a tanh of width w on each side, scaled
                                                                to reach (x1, y1) and (x2, y2)
                                         logrise <xb> <yb> <s> to <x1> <y1>
-                                                               yb + (y1 - yb)·ln(1 + |x - xb| / s) /
-                                                               ln(1 + |x1 - xb| / s): a logarithmic
-                                                               rise from (xb, yb) that reaches (x1, y1)
+                                                               yb + (y1 - yb)·ln(1 + d / s) / ln(1 +
+                                                               |x1 - xb| / s), d the distance from xb
+                                                               towards x1: a logarithmic rise from
+                                                               (xb, yb) that reaches (x1, y1)
+                                        logthrough <x1> <y1> <x2> <y2> <x3> <y3>
+                                                               y straight in ln|x| from (x1, y1) to
+                                                               (x2, y2) and on to (x3, y3), |x| rising
+                                                               along them (the outer pieces go on
+                                                               beyond them)
                                         bendto <x0> <x1> <y1>  x up to |x| = x0, then, with the sign of
                                                                x and w = |y1| - x0, x0 + w·tanh((|x| -
                                                                x0) / w) / tanh((|x1| - x0) / w): the
@@ -335,6 +341,11 @@ def tanh_reach(x, x1, y1, w1, x2, y2, w2):
     return y2 * math.tanh(x / w2) / math.tanh(x2 / w2)
 
 
+def log_through(x, x1, y1, x2, y2, x3, y3):
+    (xa, ya), (xb, yb) = ((x1, y1), (x2, y2)) if abs(x) <= abs(x2) else ((x2, y2), (x3, y3))
+    return ya + (yb - ya) * math.log(abs(x / xa)) / math.log(abs(xb / xa))
+
+
 def bend_to(x, x0, x1, y1):
     if abs(x) <= x0:
         return x
@@ -343,7 +354,8 @@ def bend_to(x, x0, x1, y1):
 
 
 def log_rise(x, xb, yb, s, x1, y1):
-    return yb + (y1 - yb) * math.log1p(abs(x - xb) / s) / math.log1p(abs(x1 - xb) / s)
+    towards = math.copysign(1.0, x1 - xb)  # the distance from xb counts towards x1
+    return yb + (y1 - yb) * math.log1p(towards * (x - xb) / s) / math.log1p(abs(x1 - xb) / s)
 
 
 # A formula's name -> the words after its name (<number> or a word as written) and the formula at x.
@@ -352,6 +364,7 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "tanhsides": ("<g> <below> <above>", tanh_sides),
           "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach),
           "logrise": ("<xb> <yb> <s> to <x1> <y1>", log_rise),
+          "logthrough": ("<x1> <y1> <x2> <y2> <x3> <y3>", log_through),
           "bendto": ("<x0> <x1> <y1>", bend_to)}
 
 

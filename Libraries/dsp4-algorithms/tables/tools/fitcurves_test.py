@@ -341,16 +341,21 @@ class Fitting(unittest.TestCase):
         # Each formula at the knots against its values written out, x and y to the places asked for
         # (9 significant digits without them).
         sides = "curve k\n  piecewise\n  range -6 6\n  breakpoints -3 -2 -1 0 2 2.5 4\n  monotone {}\n"
-        rise = "curve k\n  spline 5\n  range -2500 -3.4\n  below constant -1.88\n  above constant -1.2\n"
+        # The rise and the interpolation in ln|x| reach a little past their first point, where they go on.
+        rise = "curve k\n  spline 5\n  range -2500 -3.3\n  below constant -1.88\n  above constant -1.2\n"
+        logs = "curve k\n  spline 6\n  range 9.9 3000\n  below constant -1.74\n  above constant -2.28\n"
         bend = "curve k\n  spline 7\n  range -12 0\n  below constant -7\n  above constant 0\n"
         tanh_sides = lambda x: (3.2 if x < 0 else 4.0) * math.tanh(-3.0 * x / (3.2 if x < 0 else 4.0))
         reach = lambda x: -45 * math.tanh(x / 3.75) / math.tanh(-6 / 3.75) if x < 0 else 48 * math.tanh(x / 5) / math.tanh(6 / 5)
         log_rise = lambda x: -1.2 - 0.68 * math.log1p((-3.4 - x) / 20) / math.log1p(2496.6 / 20)
+        log_through = lambda x: (-1.74 - 0.22 * math.log(x / 10) / math.log(10) if x <= 100
+                                 else -1.96 - 0.32 * math.log(x / 100) / math.log(30))
         bend_to = lambda x: x if x >= -5 else -(5 + 2 * math.tanh((-x - 5) / 2) / math.tanh(7 / 2))
         cases = ((sides.format("decreasing"), "tanhsides -3 3.2 4 at knots to 6 places", tanh_sides, "{:.6f}"),
                  (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots", reach, "{:.9g}"),
                  (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots to 3 places", reach, "{:.3f}"),
                  (rise, "logrise -3.4 -1.2 20 to -2500 -1.88 at knots to 7 places", log_rise, "{:.7f}"),
+                 (logs, "logthrough 10 -1.74 100 -1.96 3000 -2.28 at knots", log_through, "{:.9g}"),
                  (bend, "bendto 5 -12 -7 at knots", bend_to, "{:.9g}"))
         for head, shape, formula, written in cases:
             with self.subTest(shape):
