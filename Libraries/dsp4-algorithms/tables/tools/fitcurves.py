@@ -36,13 +36,14 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       curve of the file: at the earlier curve's output for x (as its stage
                                       evaluates it, stored as a float), this curve gives y ("the two
                                       curves give y at rest")
-    shape <formula> <numbers> at knots [to <n> places]
+    shape <formula> <numbers> at knots [to <n> [<ny>] places]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
                                       curve's range ends and breakpoints) that holds no stated point
                                       and is no knot of a stated row (the stated value holds there),
                                       x and y each taken to 9 significant digits (to n decimal places
-                                      with 'to n places'), as if each were a 'point x y':
+                                      with 'to n places'; x to n, y to ny with 'to n ny places'), as if
+                                      each were a 'point x y':
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
                                         tanhthrough <s> through <x1> <y1> <x2> <y2> <x3> <y3>
@@ -68,6 +69,12 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                (x2, y2) and on to (x3, y3), |x| rising
                                                                along them (the outer pieces go on
                                                                beyond them)
+                                        railknee <k> <w1> <m1> <b1> <w2> <m2> <b2>
+                                                               x between -k and k; below, -k + (l1(x)
+                                                               + k)·tanh((-x - k) / w1), above, k +
+                                                               (l2(x) - k)·tanh((x - k) / w2), l1 and
+                                                               l2 the rails m·x + b: the identity
+                                                               bending onto sloping rails
                                         bendto <x0> <x1> <y1>  x up to |x| = x0, then, with the sign of
                                                                x and w = |y1| - x0, x0 + w·tanh((|x| -
                                                                x0) / w) / tanh((|x1| - x0) / w): the
@@ -164,7 +171,7 @@ class Curve:
         self.stated_rows = {}  # row index -> [a, b, c, d] as written (table units)
         self.symmetry = None
         self.chained = []  # (earlier curve, its input, y as written): points at that curve's output
-        self.shapes = []  # (formula, its numbers, decimal places or None): sketch points to sample
+        self.shapes = []  # (formula, its numbers, decimal places of x and y or None): sketch points to sample
 
     @property
     def row_count(self):
@@ -261,10 +268,13 @@ def parse(path):
                         curve.stated_points[x] = (rest[1], half_unit(rest[1]))
                 elif word == "shape":
                     places = None
-                    if len(rest) > 3 and rest[-3] == "to" and rest[-1] == "places":
-                        places, rest = int(rest[-2]), rest[:-3]
-                        if not 0 <= places <= 12:
-                            curve.fail(f"a shape's points are taken to 0 to 12 places, not {line!r}")
+                    for count in (1, 2):
+                        if len(rest) > 2 + count and rest[-2 - count] == "to" and rest[-1] == "places":
+                            places, rest = [int(w) for w in rest[-1 - count:-1]], rest[:-2 - count]
+                            places *= 3 - count  # one count is for x and y alike
+                            break
+                    if places is not None and not all(0 <= n <= 12 for n in places):
+                        curve.fail(f"a shape's points are taken to 0 to 12 places, not {line!r}")
                     if len(rest) < 3 or rest[-2:] != ["at", "knots"] or rest[0] not in SHAPES:
                         curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at knots "
                                    f"[to <n> places]', not {line!r}")
@@ -346,6 +356,14 @@ def log_through(x, x1, y1, x2, y2, x3, y3):
     return ya + (yb - ya) * math.log(abs(x / xa)) / math.log(abs(xb / xa))
 
 
+def rail_knee(x, k, w1, m1, b1, w2, m2, b2):
+    if x < -k:
+        return -k + (m1 * x + b1 + k) * math.tanh((-x - k) / w1)
+    if x > k:
+        return k + (m2 * x + b2 - k) * math.tanh((x - k) / w2)
+    return x
+
+
 def bend_to(x, x0, x1, y1):
     if abs(x) <= x0:
         return x
@@ -365,6 +383,7 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach),
           "logrise": ("<xb> <yb> <s> to <x1> <y1>", log_rise),
           "logthrough": ("<x1> <y1> <x2> <y2> <x3> <y3>", log_through),
+          "railknee": ("<k> <w1> <m1> <b1> <w2> <m2> <b2>", rail_knee),
           "bendto": ("<x0> <x1> <y1>", bend_to)}
 
 
@@ -386,11 +405,11 @@ def sample_shapes(c):
         except (CurveError, ArithmeticError) as error:
             c.fail(f"shape {name}: {error}")
         for x in knots:
-            at = float(f"{x:.9g}" if places is None else f"{x:.{places}f}")
+            at = float(f"{x:.9g}" if places is None else f"{x:.{places[0]}f}")
             # The knots of the fit and of the sampling are the same up to the last bit of their sums.
             if at not in c.stated_points and not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
                 y = formula(x, *numbers)
-                c.points.append((at, float(f"{y:.9g}" if places is None else f"{y:.{places}f}")))
+                c.points.append((at, float(f"{y:.9g}" if places is None else f"{y:.{places[1]}f}")))
 
 
 def validate(c):
