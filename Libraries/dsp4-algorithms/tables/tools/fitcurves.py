@@ -75,6 +75,12 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                (l2(x) - k)·tanh((x - k) / w2), l1 and
                                                                l2 the rails m·x + b: the identity
                                                                bending onto sloping rails
+                                        kneeto <x0> <p> <below> <above>
+                                                               x up to |x| = x0, then, with the sign of
+                                                               x, x0 + A·s / (1 + s^p)^(1/p), s = (|x|
+                                                               - x0) / A, A = the level (below or
+                                                               above) - x0: the identity flattening
+                                                               onto a level on each side
                                         bendto <x0> <x1> <y1>  x up to |x| = x0, then, with the sign of
                                                                x and w = |y1| - x0, x0 + w·tanh((|x| -
                                                                x0) / w) / tanh((|x1| - x0) / w): the
@@ -280,7 +286,8 @@ def parse(path):
                                    f"[to <n> places]', not {line!r}")
                     syntax, words = SHAPES[rest[0]][0].split(), rest[1:-2]
                     if len(words) != len(syntax) or any(w != s for w, s in zip(words, syntax) if s[0] != "<"):
-                        curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', not {line!r}")
+                        curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', "
+                                   f"not {line!r}")
                     curve.shapes.append((rest[0], [float(w) for w, s in zip(words, syntax) if s[0] == "<"], places))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
@@ -364,6 +371,14 @@ def rail_knee(x, k, w1, m1, b1, w2, m2, b2):
     return x
 
 
+def knee_to(x, x0, p, below, above):
+    if abs(x) <= x0:
+        return x
+    a = (below if x < 0.0 else above) - x0
+    s = (abs(x) - x0) / a
+    return math.copysign(x0 + a * s / (1.0 + s**p) ** (1.0 / p), x)
+
+
 def bend_to(x, x0, x1, y1):
     if abs(x) <= x0:
         return x
@@ -384,6 +399,7 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "logrise": ("<xb> <yb> <s> to <x1> <y1>", log_rise),
           "logthrough": ("<x1> <y1> <x2> <y2> <x3> <y3>", log_through),
           "railknee": ("<k> <w1> <m1> <b1> <w2> <m2> <b2>", rail_knee),
+          "kneeto": ("<x0> <p> <below> <above>", knee_to),
           "bendto": ("<x0> <x1> <y1>", bend_to)}
 
 

@@ -345,9 +345,11 @@ class Fitting(unittest.TestCase):
         rise = "curve k\n  spline 5\n  range -2500 -3.3\n  below constant -1.88\n  above constant -1.2\n"
         logs = "curve k\n  spline 6\n  range 9.9 3000\n  below constant -1.74\n  above constant -2.28\n"
         bend = "curve k\n  spline 7\n  range -12 0\n  below constant -7\n  above constant 0\n"
-        rails = "curve k\n  spline 13\n  range -4.5 4.5\n  below line 0.001 -3.5\n  above line 0.002 3.5\n  tolerance 0.01\n"
+        rails = ("curve k\n  spline 13\n  range -4.5 4.5\n  below line 0.001 -3.5\n  above line 0.002 3.5\n"
+                 "  tolerance 0.01\n")
         tanh_sides = lambda x: (3.2 if x < 0 else 4.0) * math.tanh(-3.0 * x / (3.2 if x < 0 else 4.0))
-        reach = lambda x: -45 * math.tanh(x / 3.75) / math.tanh(-6 / 3.75) if x < 0 else 48 * math.tanh(x / 5) / math.tanh(6 / 5)
+        reach = lambda x: (-45 * math.tanh(x / 3.75) / math.tanh(-6 / 3.75) if x < 0
+                           else 48 * math.tanh(x / 5) / math.tanh(6 / 5))
         log_rise = lambda x: -1.2 - 0.68 * math.log1p((-3.4 - x) / 20) / math.log1p(2496.6 / 20)
         log_through = lambda x: (-1.74 - 0.22 * math.log(x / 10) / math.log(10) if x <= 100
                                  else -1.96 - 0.32 * math.log(x / 100) / math.log(30))
@@ -360,7 +362,15 @@ class Fitting(unittest.TestCase):
                  (rise, "logrise -3.4 -1.2 20 to -2500 -1.88 at knots to 7 places", log_rise, "{:.7f}"),
                  (logs, "logthrough 10 -1.74 100 -1.96 3000 -2.28 at knots", log_through, "{:.9g}"),
                  (bend, "bendto 5 -12 -7 at knots", bend_to, "{:.9g}"))
-        cases += ((rails, "railknee 3.4 0.1 0.001 -3.5 0.11 0.002 3.5 at knots to 7 8 places", rail_knee, ("{:.7f}", "{:.8f}")),)
+        def knee_to(x):
+            level = 0.5 if x < 0 else 0.6
+            t = (abs(x) - 2) / level
+            return x if abs(x) <= 2 else math.copysign(2 + level * t / (1 + t**14) ** (1 / 14), x)
+
+        levels = rails.replace("-3.5\n", "-2.5\n").replace(" 3.5\n", " 2.6\n")
+        cases += ((levels, "kneeto 2 14 2.5 2.6 at knots", knee_to, "{:.9g}"),)
+        cases += ((rails, "railknee 3.4 0.1 0.001 -3.5 0.11 0.002 3.5 at knots to 7 8 places", rail_knee,
+                   ("{:.7f}", "{:.8f}")),)
         for head, shape, formula, written in cases:
             with self.subTest(shape):
                 (c,) = curves_of(head + f"  shape {shape}\n")
