@@ -39,8 +39,9 @@ The data format, one statement a line, '#' to the end of a line is a comment:
     shape <formula> <numbers> at knots [to <n> [<ny>] places]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
-                                      curve's range ends and breakpoints) that holds no stated point
-                                      and is no knot of a stated row (the stated value holds there),
+                                      curve's range ends and breakpoints) that holds no point of its
+                                      own and is no knot of a stated row (the point or the stated row
+                                      holds there),
                                       x and y each taken to 9 significant digits (to n decimal places
                                       with 'to n places'; x to n, y to ny with 'to n ny places'), as if
                                       each were a 'point x y':
@@ -64,11 +65,10 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                |x1 - xb| / s), d the distance from xb
                                                                towards x1: a logarithmic rise from
                                                                (xb, yb) that reaches (x1, y1)
-                                        logthrough <x1> <y1> <x2> <y2> <x3> <y3>
-                                                               y straight in ln|x| from (x1, y1) to
-                                                               (x2, y2) and on to (x3, y3), |x| rising
-                                                               along them (the outer pieces go on
-                                                               beyond them)
+                                        logthrough <x1> <y1> <x2> <y2> ...
+                                                               y straight in ln|x| from each point to
+                                                               the next, |x| rising along them (the
+                                                               outer pieces go on beyond them)
                                         railknee <k> <w1> <m1> <b1> <w2> <m2> <b2>
                                                                x between -k and k; below, -k + (l1(x)
                                                                + k)·tanh((-x - k) / w1), above, k +
@@ -285,10 +285,14 @@ def parse(path):
                         curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at knots "
                                    f"[to <n> places]', not {line!r}")
                     syntax, words = SHAPES[rest[0]][0].split(), rest[1:-2]
+                    if syntax[-1] == "...":  # more points, in pairs
+                        syntax = syntax[:-1]
+                        syntax += ["<x>", "<y>"] * max(0, (len(words) - len(syntax)) // 2)
                     if len(words) != len(syntax) or any(w != s for w, s in zip(words, syntax) if s[0] != "<"):
                         curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', "
                                    f"not {line!r}")
-                    curve.shapes.append((rest[0], [float(w) for w, s in zip(words, syntax) if s[0] == "<"], places))
+                    numbers = [float(w) for w, s in zip(words, syntax) if s[0] == "<"]
+                    curve.shapes.append((rest[0], numbers, places))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -358,8 +362,10 @@ def tanh_reach(x, x1, y1, w1, x2, y2, w2):
     return y2 * math.tanh(x / w2) / math.tanh(x2 / w2)
 
 
-def log_through(x, x1, y1, x2, y2, x3, y3):
-    (xa, ya), (xb, yb) = ((x1, y1), (x2, y2)) if abs(x) <= abs(x2) else ((x2, y2), (x3, y3))
+def log_through(x, *numbers):
+    points = list(zip(numbers[::2], numbers[1::2]))
+    k = next((k for k in range(1, len(points) - 1) if abs(x) <= abs(points[k][0])), len(points) - 1)
+    (xa, ya), (xb, yb) = points[k - 1], points[k]
     return ya + (yb - ya) * math.log(abs(x / xa)) / math.log(abs(xb / xa))
 
 
@@ -391,21 +397,22 @@ def log_rise(x, xb, yb, s, x1, y1):
     return yb + (y1 - yb) * math.log1p(towards * (x - xb) / s) / math.log1p(abs(x1 - xb) / s)
 
 
-# A formula's name -> the words after its name (<number> or a word as written) and the formula at x.
+# A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
+# and the formula at x.
 SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through),
           "tanhsides": ("<g> <below> <above>", tanh_sides),
           "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach),
           "logrise": ("<xb> <yb> <s> to <x1> <y1>", log_rise),
-          "logthrough": ("<x1> <y1> <x2> <y2> <x3> <y3>", log_through),
+          "logthrough": ("<x1> <y1> <x2> <y2> ...", log_through),
           "railknee": ("<k> <w1> <m1> <b1> <w2> <m2> <b2>", rail_knee),
           "kneeto": ("<x0> <p> <below> <above>", knee_to),
           "bendto": ("<x0> <x1> <y1>", bend_to)}
 
 
 def sample_shapes(c):
-    """The sketch points of each shape statement, at the knots that hold no stated point and meet no
-    stated row."""
+    """The sketch points of each shape statement, at the knots that hold no point of their own and meet
+    no stated row."""
     for name, numbers, places in c.shapes:
         if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
             c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
@@ -420,10 +427,11 @@ def sample_shapes(c):
             formula(c.lo, *numbers)
         except (CurveError, ArithmeticError) as error:
             c.fail(f"shape {name}: {error}")
+        written = {x for x, _ in c.points}
         for x in knots:
             at = float(f"{x:.9g}" if places is None else f"{x:.{places[0]}f}")
             # The knots of the fit and of the sampling are the same up to the last bit of their sums.
-            if at not in c.stated_points and not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
+            if at not in written and not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
                 y = formula(x, *numbers)
                 c.points.append((at, float(f"{y:.9g}" if places is None else f"{y:.{places[1]}f}")))
 

@@ -123,7 +123,8 @@ class Fitting(unittest.TestCase):
             "an unknown formula": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape wave 1 2 3 at knots\n",
             "a formula short of a number": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape knee 1 2 at knots\n",
             "a formula without its grid": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape knee 1 2 6\n",
-            "a formula beside points at its knots": PIECEWISE + "  shape knee -2 0.5 6 at knots\n",
+            "points in ln|x| without their last y": SPLINE.format(a=0, b=0, c=0, d=0)
+            + "  shape logthrough 1 0 2 1 3 at knots\n",
             "a solved formula without its 'through'": PIECEWISE + "  shape tanhthrough 0.35 -1 1 1 -1 0 0 at knots\n",
         }
         for what, text in bad.items():
@@ -306,7 +307,7 @@ class Fitting(unittest.TestCase):
 
     def test_a_shape_is_its_formula_sampled_at_the_knots_to_nine_digits(self):
         # The same curve with its points written out and sampled from 'shape knee': the same points, so
-        # the same table, and a point written beside the shape at one of its knots is refused as a twin.
+        # the same table; a point written beside the shape at one of its knots takes the formula's place.
         knee = lambda x: -3.5 * x / (1.0 + abs(-3.5 * x / 1.2) ** 6) ** (1.0 / 6.0)
         head = "curve kKnee\n  spline 9\n  range -1 1.5\n  below line 0 1.2\n  above line 0 -1.2\n"
         knots = [-1 + k * 2.5 / 8 for k in range(9)]
@@ -315,8 +316,8 @@ class Fitting(unittest.TestCase):
         (shaped,) = curves_of(head + "  shape knee -3.5 1.2 6 at knots\n")
         self.assertEqual(shaped.points, explicit.points)
         self.assertEqual(fitcurves.fit(shaped), fitcurves.fit(explicit))
-        with self.assertRaises(fitcurves.CurveError):
-            curves_of(head + "  shape knee -3.5 1.2 6 at knots\n  point -1 1\n")
+        (own,) = curves_of(head + "  shape knee -3.5 1.2 6 at knots\n  point -1 1\n")
+        self.assertEqual(sorted(own.points), sorted([(-1.0, 1.0)] + shaped.points[1:]))
         # A stated row holds its knots: the shape is not sampled there, and the table keeps the row.
         (held,) = curves_of(head + "  row 0 0 0 -0.1 1.1 stated\n  shape knee -3.5 1.2 6 at knots\n")
         self.assertEqual([x for x, _ in held.points], [float(f"{x:.9g}") for x in knots[2:]])
