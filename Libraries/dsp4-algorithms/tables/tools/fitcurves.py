@@ -36,7 +36,7 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       curve of the file: at the earlier curve's output for x (as its stage
                                       evaluates it, stored as a float), this curve gives y ("the two
                                       curves give y at rest")
-    shape <formula> <numbers> at knots [to <n> [<ny>] places]
+    shape <formula> <numbers> at [rounded] knots [to <n> [<ny>] places]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
                                       curve's range ends and breakpoints) that holds no point of its
@@ -44,7 +44,8 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       holds there),
                                       x and y each taken to 9 significant digits (to n decimal places
                                       with 'to n places'; x to n, y to ny with 'to n ny places'), as if
-                                      each were a 'point x y':
+                                      each were a 'point x y'; the formula is taken at the knot itself,
+                                      or, 'at rounded knots', at the knot's x as taken:
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
                                         tanhthrough <s> through <x1> <y1> <x2> <y2> <x3> <y3>
@@ -81,6 +82,11 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                - x0) / A, A = the level (below or
                                                                above) - x0: the identity flattening
                                                                onto a level on each side
+                                        quadbend <s> <k1> <y1> <k2> <y2>
+                                                               s·x between -k1 and k2; beyond, a
+                                                               quadratic that leaves with slope s and
+                                                               meets the level y1 (below) or y2
+                                                               (above) with slope 0, then the level
                                         bendto <x0> <x1> <y1>  x up to |x| = x0, then, with the sign of
                                                                x and w = |y1| - x0, x0 + w·tanh((|x| -
                                                                x0) / w) / tanh((|x1| - x0) / w): the
@@ -177,7 +183,8 @@ class Curve:
         self.stated_rows = {}  # row index -> [a, b, c, d] as written (table units)
         self.symmetry = None
         self.chained = []  # (earlier curve, its input, y as written): points at that curve's output
-        self.shapes = []  # (formula, its numbers, decimal places of x and y or None): sketch points to sample
+        # (formula, its numbers, decimal places of x and y or None, taken at the rounded x): sketch points
+        self.shapes = []
 
     @property
     def row_count(self):
@@ -281,8 +288,11 @@ def parse(path):
                             break
                     if places is not None and not all(0 <= n <= 12 for n in places):
                         curve.fail(f"a shape's points are taken to 0 to 12 places, not {line!r}")
+                    rounded = rest[-3:-1] == ["at", "rounded"]
+                    if rounded:
+                        rest = rest[:-2] + rest[-1:]
                     if len(rest) < 3 or rest[-2:] != ["at", "knots"] or rest[0] not in SHAPES:
-                        curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at knots "
+                        curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at [rounded] knots "
                                    f"[to <n> places]', not {line!r}")
                     syntax, words = SHAPES[rest[0]][0].split(), rest[1:-2]
                     if syntax[-1] == "...":  # more points, in pairs
@@ -292,7 +302,7 @@ def parse(path):
                         curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', "
                                    f"not {line!r}")
                     numbers = [float(w) for w, s in zip(words, syntax) if s[0] == "<"]
-                    curve.shapes.append((rest[0], numbers, places))
+                    curve.shapes.append((rest[0], numbers, places, rounded))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -385,6 +395,16 @@ def knee_to(x, x0, p, below, above):
     return math.copysign(x0 + a * s / (1.0 + s**p) ** (1.0 / p), x)
 
 
+def quad_bend(x, s, k1, y1, k2, y2):
+    if -k1 <= x <= k2:
+        return s * x
+    start, level, d = (-s * k1, y1, -k1 - x) if x < -k1 else (s * k2, y2, x - k2)
+    height = abs(level - start)  # the bend covers twice its height
+    if d >= 2.0 * height:
+        return level
+    return start + math.copysign(d - d * d / (4.0 * height), level - start)
+
+
 def bend_to(x, x0, x1, y1):
     if abs(x) <= x0:
         return x
@@ -407,13 +427,14 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "logthrough": ("<x1> <y1> <x2> <y2> ...", log_through),
           "railknee": ("<k> <w1> <m1> <b1> <w2> <m2> <b2>", rail_knee),
           "kneeto": ("<x0> <p> <below> <above>", knee_to),
+          "quadbend": ("<s> <k1> <y1> <k2> <y2>", quad_bend),
           "bendto": ("<x0> <x1> <y1>", bend_to)}
 
 
 def sample_shapes(c):
     """The sketch points of each shape statement, at the knots that hold no point of their own and meet
     no stated row."""
-    for name, numbers, places in c.shapes:
+    for name, numbers, places, rounded in c.shapes:
         if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
             c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
         if c.form == "spline":
@@ -432,7 +453,7 @@ def sample_shapes(c):
             at = float(f"{x:.9g}" if places is None else f"{x:.{places[0]}f}")
             # The knots of the fit and of the sampling are the same up to the last bit of their sums.
             if at not in written and not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
-                y = formula(x, *numbers)
+                y = formula(at if rounded else x, *numbers)
                 c.points.append((at, float(f"{y:.9g}" if places is None else f"{y:.{places[1]}f}")))
 
 

@@ -381,6 +381,18 @@ class Fitting(unittest.TestCase):
                 self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
         with self.assertRaises(fitcurves.CurveError):
             curves_of(sides.format("decreasing") + "  shape tanhsides -3 3.2 4 at knots to many places\n")
+        # 'at rounded knots': the formula is taken at each knot's x as written (here to two places), the
+        # inverting quadratic bend onto its two levels.
+        clip = "curve k\n  spline 8\n  range -20 20\n  below constant 13\n  above constant -11.8\n"
+        def quad_bend(x):
+            start, level, d = (12.3, 13.0, -12.3 - x) if x < -12.3 else (-11.3, -11.8, x - 11.3)
+            return -x if -12.3 <= x <= 11.3 else level if d >= 2 * abs(level - start) else \
+                start + math.copysign(d - d * d / (4 * abs(level - start)), level - start)
+        (c,) = curves_of(clip + "  shape quadbend -1 12.3 13 11.3 -11.8 at rounded knots to 2 5 places\n")
+        xs = [float(f"{x:.2f}") for x in fitcurves.knots_of(c)]
+        self.assertEqual(c.points, [(x, float(f"{quad_bend(x):.5f}")) for x in xs])
+        (at_knots,) = curves_of(clip + "  shape quadbend -1 12.3 13 11.3 -11.8 at knots to 2 5 places\n")
+        self.assertNotEqual(c.points, at_knots.points)
 
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
