@@ -41,11 +41,10 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
                                       curve's range ends and breakpoints) that holds no point of its
                                       own and is no knot of a stated row (the point or the stated row
-                                      holds there),
-                                      x and y each taken to 9 significant digits (to n decimal places
-                                      with 'to n places'; x to n, y to ny with 'to n ny places'), as if
-                                      each were a 'point x y'; the formula is taken at the knot itself,
-                                      or, 'at rounded knots', at the knot's x as taken:
+                                      holds there), x and y each taken to 9 significant digits (to n
+                                      decimal places with 'to n places'; x to n, y to ny with 'to n ny
+                                      places'), as if each were a 'point x y'; the formula is taken at
+                                      the knot itself, or, 'at rounded knots', at the knot's x as taken:
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
                                         tanhthrough <s> through <x1> <y1> <x2> <y2> <x3> <y3>
