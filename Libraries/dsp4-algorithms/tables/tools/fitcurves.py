@@ -37,16 +37,26 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       evaluates it, stored as a float), this curve gives y ("the two
                                       curves give y at rest")
     shape <formula> <numbers> at [rounded] knots [to <n> [<ny>] places]
+    shape <formula> <numbers> every <h> [to <n> [<ny>] places]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
-                                      curve's range ends and breakpoints) that holds no point of its
-                                      own and is no knot of a stated row (the point or the stated row
-                                      holds there), x and y each taken to 9 significant digits (to n
-                                      decimal places with 'to n places'; x to n, y to ny with 'to n ny
-                                      places'), as if each were a 'point x y'; the formula is taken at
-                                      the knot itself, or, 'at rounded knots', at the knot's x as taken:
+                                      curve's range ends and breakpoints), or, 'every h', at lo + k·h
+                                      for k = 0, 1, ... up to hi - h, and at hi (a piecewise curve's fit
+                                      passes through every point, not only its breakpoints), that holds
+                                      no point of its own and is no knot of a stated row (the point or
+                                      the stated row holds there), x and y each taken to 9 significant
+                                      digits (to n decimal places with 'to n places'; x to n, y to ny
+                                      with 'to n ny places'), as if each were a 'point x y'; the formula
+                                      is taken at the knot itself, or, 'at rounded knots', at the knot's
+                                      x as taken:
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
+                                        tanhrest <y0> <below> <above> through <x1> <y1>
+                                                               y0 + (L - y0)·tanh(g·x / (L - y0)), L
+                                                               the end value below 0 (below) or from
+                                                               0 (above), g solved so that it passes
+                                                               through (x1, y1): a tanh of gain g
+                                                               from its rest value y0 onto each end
                                         tanhthrough <s> through <x1> <y1> <x2> <y2> <x3> <y3>
                                                                a + b·tanh((x - x0) / s), its a, b and
                                                                x0 solved so that it passes through the
@@ -182,7 +192,8 @@ class Curve:
         self.stated_rows = {}  # row index -> [a, b, c, d] as written (table units)
         self.symmetry = None
         self.chained = []  # (earlier curve, its input, y as written): points at that curve's output
-        # (formula, its numbers, decimal places of x and y or None, taken at the rounded x): sketch points
+        # (formula, its numbers, decimal places of x and y or None, taken at the rounded x, the step of
+        # its grid or None for the knots): sketch points
         self.shapes = []
 
     @property
@@ -290,9 +301,14 @@ def parse(path):
                     rounded = rest[-3:-1] == ["at", "rounded"]
                     if rounded:
                         rest = rest[:-2] + rest[-1:]
+                    every = None
+                    if len(rest) > 2 and rest[-2] == "every":
+                        every, rest = float(rest[-1]), rest[:-2] + ["at", "knots"]
+                        if not every > 0.0:
+                            curve.fail(f"a shape is sampled every h > 0, not {line!r}")
                     if len(rest) < 3 or rest[-2:] != ["at", "knots"] or rest[0] not in SHAPES:
                         curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at [rounded] knots "
-                                   f"[to <n> places]', not {line!r}")
+                                   f"(or every <h>) [to <n> places]', not {line!r}")
                     syntax, words = SHAPES[rest[0]][0].split(), rest[1:-2]
                     if syntax[-1] == "...":  # more points, in pairs
                         syntax = syntax[:-1]
@@ -301,7 +317,7 @@ def parse(path):
                         curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', "
                                    f"not {line!r}")
                     numbers = [float(w) for w, s in zip(words, syntax) if s[0] == "<"]
-                    curve.shapes.append((rest[0], numbers, places, rounded))
+                    curve.shapes.append((rest[0], numbers, places, rounded, every))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -329,6 +345,26 @@ def parse(path):
 
 def knee(x, g, limit, p):
     return g * x / (1.0 + abs(g * x / limit) ** p) ** (1.0 / p)
+
+
+def tanh_rest(x, y0, below, above, x1, y1):
+    """For x1 on one side of 0, the gain is found by bisection: the value at x1 runs monotonically with
+    it from y0 towards that side's end value."""
+    def at(g, x):
+        limit = (below if x < 0.0 else above) - y0
+        return y0 + limit * math.tanh(g * x / limit)
+
+    span = abs((below if x1 < 0.0 else above) - y0)
+    lo, hi = -1e6 / abs(x1), 1e6 / abs(x1)
+    if not min(at(lo, x1), at(hi, x1)) < y1 < max(at(lo, x1), at(hi, x1)) or not abs(y1 - y0) < span:
+        raise CurveError("no gain takes it through the point")
+    rising = at(hi, x1) > at(lo, x1)
+    while True:
+        g = 0.5 * (lo + hi)
+        if g in (lo, hi):
+            break
+        lo, hi = (g, hi) if (at(g, x1) < y1) == rising else (lo, g)
+    return at(lo, x)
 
 
 def tanh_through(x, s, x1, y1, x2, y2, x3, y3):
@@ -420,6 +456,7 @@ def log_rise(x, xb, yb, s, x1, y1):
 # and the formula at x.
 SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through),
+          "tanhrest": ("<y0> <below> <above> through <x1> <y1>", tanh_rest),
           "tanhsides": ("<g> <below> <above>", tanh_sides),
           "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach),
           "logrise": ("<xb> <yb> <s> to <x1> <y1>", log_rise),
@@ -431,12 +468,15 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
 
 
 def sample_shapes(c):
-    """The sketch points of each shape statement, at the knots that hold no point of their own and meet
-    no stated row."""
-    for name, numbers, places, rounded in c.shapes:
+    """The sketch points of each shape statement, at the knots (or on its grid) that hold no point of
+    their own and meet no stated row."""
+    for name, numbers, places, rounded, every in c.shapes:
         if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
             c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
-        if c.form == "spline":
+        if every is not None:
+            steps = int((c.hi - c.lo) / every * (1.0 + 1e-12))
+            knots = [c.lo + k * every for k in range(steps)] + [c.hi]
+        elif c.form == "spline":
             step = (c.hi - c.lo) / (c.points_count - 1)
             knots = [c.lo + k * step for k in range(c.points_count)]
         else:

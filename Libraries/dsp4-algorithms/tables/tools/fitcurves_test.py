@@ -393,6 +393,21 @@ class Fitting(unittest.TestCase):
         self.assertEqual(c.points, [(x, float(f"{quad_bend(x):.5f}")) for x in xs])
         (at_knots,) = curves_of(clip + "  shape quadbend -1 12.3 13 11.3 -11.8 at knots to 2 5 places\n")
         self.assertNotEqual(c.points, at_knots.points)
+        # 'every h': a tanh from its rest value onto each end value, its gain solved through the value at
+        # 1, on a grid of 0.5 from the range's low end (held here by a point of its own) that stops a step
+        # short of the high end, and at the high end.
+        grid = ("curve k\n  piecewise endrows\n  range -2.4 4.3\n  breakpoints -2 -1 -0.5 0 0.7 2 3\n"
+                "  below constant 1.4\n  above constant -13.7\n  monotone decreasing\n  tolerance 0.5\n"
+                "  point -2.4 1.4\n  point 1 -4.6 stated\n")
+        (c,) = curves_of(grid + "  shape tanhrest -0.007 1.4 -16 through 1 -4.6 every 0.5 to 4 6 places\n")
+        gain = math.atanh((-4.6 + 0.007) / (-16 + 0.007)) * (-16 + 0.007)
+        rest = lambda x: -0.007 + (1.407 if x < 0 else -15.993) * math.tanh(gain * x / (1.407 if x < 0 else -15.993))
+        xs = [-2.4 + 0.5 * k for k in range(1, 13)] + [4.3]
+        sampled = [(float(f"{x:.4f}"), float(f"{rest(x):.6f}")) for x in xs]
+        self.assertEqual(sorted(c.points), sorted([(-2.4, 1.4), (1.0, -4.6)] + sampled))
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(grid + "  shape tanhrest -0.007 1.4 -16 through 1 -17 every 0.5\n")
 
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
