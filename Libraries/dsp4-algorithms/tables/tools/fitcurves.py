@@ -36,12 +36,70 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       curve of the file: at the earlier curve's output for x (as its stage
                                       evaluates it, stored as a float), this curve gives y ("the two
                                       curves give y at rest")
-    shape <formula> <numbers> at knots
+    shape <formula> <numbers> at [rounded] knots [to <n> [<ny>] places]
+    shape <formula> <numbers> every <h> [to <n> [<ny>] places]
                                       our own sketch points sampled from a named formula at every knot
-                                      of a spline (x = lo + k·h, h = (hi - lo) / (N - 1)), x and y each
-                                      taken to 9 significant digits, as if each were a 'point x y':
+                                      (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
+                                      curve's range ends and breakpoints), or, 'every h', at lo + k·h
+                                      for k = 0, 1, ... up to hi - h, and at hi (a piecewise curve's fit
+                                      passes through every point, not only its breakpoints), that holds
+                                      no point of its own and is no knot of a stated row (the point or
+                                      the stated row holds there), x and y each taken to 9 significant
+                                      digits (to n decimal places with 'to n places'; x to n, y to ny
+                                      with 'to n ny places'), as if each were a 'point x y'; the formula
+                                      is taken at the knot itself, or, 'at rounded knots', at the knot's
+                                      x as taken:
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
+                                        tanhrest <y0> <below> <above> through <x1> <y1>
+                                                               y0 + (L - y0)·tanh(g·x / (L - y0)), L
+                                                               the end value below 0 (below) or from
+                                                               0 (above), g solved so that it passes
+                                                               through (x1, y1): a tanh of gain g
+                                                               from its rest value y0 onto each end
+                                        tanhthrough <s> through <x1> <y1> <x2> <y2> <x3> <y3>
+                                                               a + b·tanh((x - x0) / s), its a, b and
+                                                               x0 solved so that it passes through the
+                                                               three points
+                                        tanhsides <g> <below> <above>
+                                                               L·tanh(g·x / L), of small-signal gain
+                                                               g, L the limit of |y| below 0 (below)
+                                                               or from 0 (above)
+                                        tanhreach <x1> <y1> <w1> <x2> <y2> <w2>
+                                                               y1·tanh(x / w1) / tanh(x1 / w1) below 0,
+                                                               y2·tanh(x / w2) / tanh(x2 / w2) from 0:
+                                                               a tanh of width w on each side, scaled
+                                                               to reach (x1, y1) and (x2, y2)
+                                        logrise <xb> <yb> <s> to <x1> <y1>
+                                                               yb + (y1 - yb)·ln(1 + d / s) / ln(1 +
+                                                               |x1 - xb| / s), d the distance from xb
+                                                               towards x1: a logarithmic rise from
+                                                               (xb, yb) that reaches (x1, y1)
+                                        logthrough <x1> <y1> <x2> <y2> ...
+                                                               y straight in ln|x| from each point to
+                                                               the next, |x| rising along them (the
+                                                               outer pieces go on beyond them)
+                                        railknee <k> <w1> <m1> <b1> <w2> <m2> <b2>
+                                                               x between -k and k; below, -k + (l1(x)
+                                                               + k)·tanh((-x - k) / w1), above, k +
+                                                               (l2(x) - k)·tanh((x - k) / w2), l1 and
+                                                               l2 the rails m·x + b: the identity
+                                                               bending onto sloping rails
+                                        kneeto <x0> <p> <below> <above>
+                                                               x up to |x| = x0, then, with the sign of
+                                                               x, x0 + A·s / (1 + s^p)^(1/p), s = (|x|
+                                                               - x0) / A, A = the level (below or
+                                                               above) - x0: the identity flattening
+                                                               onto a level on each side
+                                        quadbend <s> <k1> <y1> <k2> <y2>
+                                                               s·x between -k1 and k2; beyond, a
+                                                               quadratic that leaves with slope s and
+                                                               meets the level y1 (below) or y2
+                                                               (above) with slope 0, then the level
+                                        bendto <x0> <x1> <y1>  x up to |x| = x0, then, with the sign of
+                                                               x and w = |y1| - x0, x0 + w·tanh((|x| -
+                                                               x0) / w) / tanh((|x1| - x0) / w): the
+                                                               identity bending over to reach (x1, y1)
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -134,7 +192,9 @@ class Curve:
         self.stated_rows = {}  # row index -> [a, b, c, d] as written (table units)
         self.symmetry = None
         self.chained = []  # (earlier curve, its input, y as written): points at that curve's output
-        self.shapes = []  # (formula, its numbers): sketch points to sample
+        # (formula, its numbers, decimal places of x and y or None, taken at the rounded x, the step of
+        # its grid or None for the knots): sketch points
+        self.shapes = []
 
     @property
     def row_count(self):
@@ -230,12 +290,34 @@ def parse(path):
                     if rest[2:] == ["stated"]:
                         curve.stated_points[x] = (rest[1], half_unit(rest[1]))
                 elif word == "shape":
+                    places = None
+                    for count in (1, 2):
+                        if len(rest) > 2 + count and rest[-2 - count] == "to" and rest[-1] == "places":
+                            places, rest = [int(w) for w in rest[-1 - count:-1]], rest[:-2 - count]
+                            places *= 3 - count  # one count is for x and y alike
+                            break
+                    if places is not None and not all(0 <= n <= 12 for n in places):
+                        curve.fail(f"a shape's points are taken to 0 to 12 places, not {line!r}")
+                    rounded = rest[-3:-1] == ["at", "rounded"]
+                    if rounded:
+                        rest = rest[:-2] + rest[-1:]
+                    every = None
+                    if len(rest) > 2 and rest[-2] == "every":
+                        every, rest = float(rest[-1]), rest[:-2] + ["at", "knots"]
+                        if not every > 0.0:
+                            curve.fail(f"a shape is sampled every h > 0, not {line!r}")
                     if len(rest) < 3 or rest[-2:] != ["at", "knots"] or rest[0] not in SHAPES:
-                        curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at knots', not {line!r}")
-                    numbers = [float(w) for w in rest[1:-2]]
-                    if len(numbers) != SHAPES[rest[0]][0]:
-                        curve.fail(f"shape {rest[0]} takes {SHAPES[rest[0]][0]} numbers, not {line!r}")
-                    curve.shapes.append((rest[0], numbers))
+                        curve.fail(f"a shape is 'shape <{'|'.join(sorted(SHAPES))}> <numbers> at [rounded] knots "
+                                   f"(or every <h>) [to <n> places]', not {line!r}")
+                    syntax, words = SHAPES[rest[0]][0].split(), rest[1:-2]
+                    if syntax[-1] == "...":  # more points, in pairs
+                        syntax = syntax[:-1]
+                        syntax += ["<x>", "<y>"] * max(0, (len(words) - len(syntax)) // 2)
+                    if len(words) != len(syntax) or any(w != s for w, s in zip(words, syntax) if s[0] != "<"):
+                        curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', "
+                                   f"not {line!r}")
+                    numbers = [float(w) for w, s in zip(words, syntax) if s[0] == "<"]
+                    curve.shapes.append((rest[0], numbers, places, rounded, every))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -265,19 +347,153 @@ def knee(x, g, limit, p):
     return g * x / (1.0 + abs(g * x / limit) ** p) ** (1.0 / p)
 
 
-# A formula's name -> the count of its numbers and the formula at x.
-SHAPES = {"knee": (3, knee)}
+def tanh_rest(x, y0, below, above, x1, y1):
+    """For x1 on one side of 0, the gain is found by bisection: the value at x1 runs monotonically with
+    it from y0 towards that side's end value."""
+    def at(g, x):
+        limit = (below if x < 0.0 else above) - y0
+        return y0 + limit * math.tanh(g * x / limit)
+
+    span = abs((below if x1 < 0.0 else above) - y0)
+    lo, hi = -1e6 / abs(x1), 1e6 / abs(x1)
+    if not min(at(lo, x1), at(hi, x1)) < y1 < max(at(lo, x1), at(hi, x1)) or not abs(y1 - y0) < span:
+        raise CurveError("no gain takes it through the point")
+    rising = at(hi, x1) > at(lo, x1)
+    while True:
+        g = 0.5 * (lo + hi)
+        if g in (lo, hi):
+            break
+        lo, hi = (g, hi) if (at(g, x1) < y1) == rising else (lo, g)
+    return at(lo, x)
+
+
+def tanh_through(x, s, x1, y1, x2, y2, x3, y3):
+    """a + b·tanh((x - x0) / s) through (x1, y1), (x2, y2) and (x3, y3): for a given x0, a and b follow
+    from the first two points; x0 is the root, found by bisection, at which the third is met too."""
+    def ab(x0):
+        t1, t2 = math.tanh((x1 - x0) / s), math.tanh((x2 - x0) / s)
+        b = (y1 - y2) / (t1 - t2)
+        return y1 - b * t1, b
+
+    def miss(x0):
+        a, b = ab(x0)
+        return a + b * math.tanh((x3 - x0) / s) - y3
+
+    # The root lies where the bend sits among the points: look for a sign change over a span well
+    # beyond them, then halve the bracket to the last bit.
+    lo, hi = min(x1, x2, x3) - 8.0 * s, max(x1, x2, x3) + 8.0 * s
+    grid = [lo + (hi - lo) * k / 512 for k in range(513)]
+    brackets = [(a, b) for a, b in zip(grid, grid[1:]) if (miss(a) < 0.0) != (miss(b) < 0.0)]
+    if len(brackets) != 1:
+        raise CurveError("no single bend passes through the three points")
+    a, b = brackets[0]
+    while True:
+        m = 0.5 * (a + b)
+        if m in (a, b):
+            break
+        a, b = (m, b) if (miss(a) < 0.0) == (miss(m) < 0.0) else (a, m)
+    offset, gain = ab(a)
+    return offset + gain * math.tanh((x - a) / s)
+
+
+def tanh_sides(x, g, below, above):
+    limit = below if x < 0.0 else above
+    return limit * math.tanh(g * x / limit)
+
+
+def tanh_reach(x, x1, y1, w1, x2, y2, w2):
+    if x < 0.0:
+        return y1 * math.tanh(x / w1) / math.tanh(x1 / w1)
+    return y2 * math.tanh(x / w2) / math.tanh(x2 / w2)
+
+
+def log_through(x, *numbers):
+    points = list(zip(numbers[::2], numbers[1::2]))
+    k = next((k for k in range(1, len(points) - 1) if abs(x) <= abs(points[k][0])), len(points) - 1)
+    (xa, ya), (xb, yb) = points[k - 1], points[k]
+    return ya + (yb - ya) * math.log(abs(x / xa)) / math.log(abs(xb / xa))
+
+
+def rail_knee(x, k, w1, m1, b1, w2, m2, b2):
+    if x < -k:
+        return -k + (m1 * x + b1 + k) * math.tanh((-x - k) / w1)
+    if x > k:
+        return k + (m2 * x + b2 - k) * math.tanh((x - k) / w2)
+    return x
+
+
+def knee_to(x, x0, p, below, above):
+    if abs(x) <= x0:
+        return x
+    a = (below if x < 0.0 else above) - x0
+    s = (abs(x) - x0) / a
+    return math.copysign(x0 + a * s / (1.0 + s**p) ** (1.0 / p), x)
+
+
+def quad_bend(x, s, k1, y1, k2, y2):
+    if -k1 <= x <= k2:
+        return s * x
+    start, level, d = (-s * k1, y1, -k1 - x) if x < -k1 else (s * k2, y2, x - k2)
+    height = abs(level - start)  # the bend covers twice its height
+    if d >= 2.0 * height:
+        return level
+    return start + math.copysign(d - d * d / (4.0 * height), level - start)
+
+
+def bend_to(x, x0, x1, y1):
+    if abs(x) <= x0:
+        return x
+    w = abs(y1) - x0
+    return math.copysign(x0 + w * math.tanh((abs(x) - x0) / w) / math.tanh((abs(x1) - x0) / w), x)
+
+
+def log_rise(x, xb, yb, s, x1, y1):
+    towards = math.copysign(1.0, x1 - xb)  # the distance from xb counts towards x1
+    return yb + (y1 - yb) * math.log1p(towards * (x - xb) / s) / math.log1p(abs(x1 - xb) / s)
+
+
+# A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
+# and the formula at x.
+SHAPES = {"knee": ("<g> <limit> <p>", knee),
+          "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through),
+          "tanhrest": ("<y0> <below> <above> through <x1> <y1>", tanh_rest),
+          "tanhsides": ("<g> <below> <above>", tanh_sides),
+          "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach),
+          "logrise": ("<xb> <yb> <s> to <x1> <y1>", log_rise),
+          "logthrough": ("<x1> <y1> <x2> <y2> ...", log_through),
+          "railknee": ("<k> <w1> <m1> <b1> <w2> <m2> <b2>", rail_knee),
+          "kneeto": ("<x0> <p> <below> <above>", knee_to),
+          "quadbend": ("<s> <k1> <y1> <k2> <y2>", quad_bend),
+          "bendto": ("<x0> <x1> <y1>", bend_to)}
 
 
 def sample_shapes(c):
-    """The sketch points of each shape statement, at the knots of a spline."""
-    for name, numbers in c.shapes:
-        if c.form != "spline" or c.lo is None:
-            c.fail(f"shape {name} is sampled at the knots of a spline with a range")
-        step = (c.hi - c.lo) / (c.points_count - 1)
-        for k in range(c.points_count):
-            x = float(f"{c.lo + k * step:.9g}")
-            c.points.append((x, float(f"{SHAPES[name][1](c.lo + k * step, *numbers):.9g}")))
+    """The sketch points of each shape statement, at the knots (or on its grid) that hold no point of
+    their own and meet no stated row."""
+    for name, numbers, places, rounded, every in c.shapes:
+        if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
+            c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
+        if every is not None:
+            steps = int((c.hi - c.lo) / every * (1.0 + 1e-12))
+            knots = [c.lo + k * every for k in range(steps)] + [c.hi]
+        elif c.form == "spline":
+            step = (c.hi - c.lo) / (c.points_count - 1)
+            knots = [c.lo + k * step for k in range(c.points_count)]
+        else:
+            knots = [c.lo] + c.breakpoints + [c.hi]
+        held = set(anchors_of(c)) if all(0 <= k < c.row_count for k in c.stated_rows) else set()
+        formula = SHAPES[name][1]
+        try:
+            formula(c.lo, *numbers)
+        except (CurveError, ArithmeticError) as error:
+            c.fail(f"shape {name}: {error}")
+        written = {x for x, _ in c.points}
+        for x in knots:
+            at = float(f"{x:.9g}" if places is None else f"{x:.{places[0]}f}")
+            # The knots of the fit and of the sampling are the same up to the last bit of their sums.
+            if at not in written and not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
+                y = formula(at if rounded else x, *numbers)
+                c.points.append((at, float(f"{y:.9g}" if places is None else f"{y:.{places[1]}f}")))
 
 
 def validate(c):

@@ -123,7 +123,9 @@ class Fitting(unittest.TestCase):
             "an unknown formula": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape wave 1 2 3 at knots\n",
             "a formula short of a number": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape knee 1 2 at knots\n",
             "a formula without its grid": SPLINE.format(a=0, b=0, c=0, d=0) + "  shape knee 1 2 6\n",
-            "a formula on a piecewise curve": PIECEWISE + "  shape knee -2 0.5 6 at knots\n",
+            "points in ln|x| without their last y": SPLINE.format(a=0, b=0, c=0, d=0)
+            + "  shape logthrough 1 0 2 1 3 at knots\n",
+            "a solved formula without its 'through'": PIECEWISE + "  shape tanhthrough 0.35 -1 1 1 -1 0 0 at knots\n",
         }
         for what, text in bad.items():
             with self.subTest(what), self.assertRaises(fitcurves.CurveError):
@@ -305,7 +307,7 @@ class Fitting(unittest.TestCase):
 
     def test_a_shape_is_its_formula_sampled_at_the_knots_to_nine_digits(self):
         # The same curve with its points written out and sampled from 'shape knee': the same points, so
-        # the same table, and a point written beside the shape at one of its knots is refused as a twin.
+        # the same table; a point written beside the shape at one of its knots takes the formula's place.
         knee = lambda x: -3.5 * x / (1.0 + abs(-3.5 * x / 1.2) ** 6) ** (1.0 / 6.0)
         head = "curve kKnee\n  spline 9\n  range -1 1.5\n  below line 0 1.2\n  above line 0 -1.2\n"
         knots = [-1 + k * 2.5 / 8 for k in range(9)]
@@ -314,8 +316,98 @@ class Fitting(unittest.TestCase):
         (shaped,) = curves_of(head + "  shape knee -3.5 1.2 6 at knots\n")
         self.assertEqual(shaped.points, explicit.points)
         self.assertEqual(fitcurves.fit(shaped), fitcurves.fit(explicit))
+        (own,) = curves_of(head + "  shape knee -3.5 1.2 6 at knots\n  point -1 1\n")
+        self.assertEqual(sorted(own.points), sorted([(-1.0, 1.0)] + shaped.points[1:]))
+        # A stated row holds its knots: the shape is not sampled there, and the table keeps the row.
+        (held,) = curves_of(head + "  row 0 0 0 -0.1 1.1 stated\n  shape knee -3.5 1.2 6 at knots\n")
+        self.assertEqual([x for x, _ in held.points], [float(f"{x:.9g}") for x in knots[2:]])
+        self.assertEqual(fitcurves.check(held, fitcurves.fit(held)), [])
+
+    def test_a_tanh_through_three_points_is_solved_and_sampled_at_a_piecewise_curves_knots(self):
+        # 0.2 - 0.7·tanh((x - 0.3) / 0.35) through three of its own points: the shape recovers it at every
+        # breakpoint and range end, except the end whose value is stated (the stated value holds there).
+        tanh = lambda x: 0.2 - 0.7 * math.tanh((x - 0.3) / 0.35)
+        head = ("curve kBend\n  piecewise\n  range -1 1\n  breakpoints -0.75 -0.5 -0.25 0 0.25 0.45 0.6\n"
+                "  monotone decreasing\n  point 1 -0.4 stated\n")
+        through = f"{tanh(-1):.12g} 0.8 {tanh(0.8):.12g} 0.05 {tanh(0.05):.12g}"
+        (c,) = curves_of(head + f"  shape tanhthrough 0.35 through -1 {through} at knots\n")
+        knots = [-1, -0.75, -0.5, -0.25, 0, 0.25, 0.45, 0.6]
+        self.assertEqual(sorted(c.points), sorted([(x, float(f"{tanh(x):.9g}")) for x in knots] + [(1.0, -0.4)]))
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        # Three points no single bend passes through (a dip and a rise) are refused.
         with self.assertRaises(fitcurves.CurveError):
-            curves_of(head + "  shape knee -3.5 1.2 6 at knots\n  point -1 1\n")
+            curves_of(head + "  shape tanhthrough 0.35 through -1 0.5 0 -0.5 0.8 0.5 at knots\n")
+
+    def test_each_formula_at_the_knots_and_their_decimal_places(self):
+        # Each formula at the knots against its values written out, x and y to the places asked for
+        # (9 significant digits without them).
+        sides = "curve k\n  piecewise\n  range -6 6\n  breakpoints -3 -2 -1 0 2 2.5 4\n  monotone {}\n"
+        # The rise and the interpolation in ln|x| reach a little past their first point, where they go on.
+        rise = "curve k\n  spline 5\n  range -2500 -3.3\n  below constant -1.88\n  above constant -1.2\n"
+        logs = "curve k\n  spline 6\n  range 9.9 3000\n  below constant -1.74\n  above constant -2.28\n"
+        bend = "curve k\n  spline 7\n  range -12 0\n  below constant -7\n  above constant 0\n"
+        rails = ("curve k\n  spline 13\n  range -4.5 4.5\n  below line 0.001 -3.5\n  above line 0.002 3.5\n"
+                 "  tolerance 0.01\n")
+        tanh_sides = lambda x: (3.2 if x < 0 else 4.0) * math.tanh(-3.0 * x / (3.2 if x < 0 else 4.0))
+        reach = lambda x: (-45 * math.tanh(x / 3.75) / math.tanh(-6 / 3.75) if x < 0
+                           else 48 * math.tanh(x / 5) / math.tanh(6 / 5))
+        log_rise = lambda x: -1.2 - 0.68 * math.log1p((-3.4 - x) / 20) / math.log1p(2496.6 / 20)
+        log_through = lambda x: (-1.74 - 0.22 * math.log(x / 10) / math.log(10) if x <= 100
+                                 else -1.96 - 0.32 * math.log(x / 100) / math.log(30))
+        rail_knee = lambda x: (-3.4 + (0.001 * x - 3.5 + 3.4) * math.tanh((-x - 3.4) / 0.1) if x < -3.4 else
+                               3.4 + (0.002 * x + 3.5 - 3.4) * math.tanh((x - 3.4) / 0.11) if x > 3.4 else x)
+        bend_to = lambda x: x if x >= -5 else -(5 + 2 * math.tanh((-x - 5) / 2) / math.tanh(7 / 2))
+        cases = ((sides.format("decreasing"), "tanhsides -3 3.2 4 at knots to 6 places", tanh_sides, "{:.6f}"),
+                 (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots", reach, "{:.9g}"),
+                 (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots to 3 places", reach, "{:.3f}"),
+                 (rise, "logrise -3.4 -1.2 20 to -2500 -1.88 at knots to 7 places", log_rise, "{:.7f}"),
+                 (logs, "logthrough 10 -1.74 100 -1.96 3000 -2.28 at knots", log_through, "{:.9g}"),
+                 (bend, "bendto 5 -12 -7 at knots", bend_to, "{:.9g}"))
+        def knee_to(x):
+            level = 0.5 if x < 0 else 0.6
+            t = (abs(x) - 2) / level
+            return x if abs(x) <= 2 else math.copysign(2 + level * t / (1 + t**14) ** (1 / 14), x)
+
+        levels = rails.replace("-3.5\n", "-2.5\n").replace(" 3.5\n", " 2.6\n")
+        cases += ((levels, "kneeto 2 14 2.5 2.6 at knots", knee_to, "{:.9g}"),)
+        cases += ((rails, "railknee 3.4 0.1 0.001 -3.5 0.11 0.002 3.5 at knots to 7 8 places", rail_knee,
+                   ("{:.7f}", "{:.8f}")),)
+        for head, shape, formula, written in cases:
+            with self.subTest(shape):
+                (c,) = curves_of(head + f"  shape {shape}\n")
+                knots = fitcurves.knots_of(c)
+                wx, wy = written if isinstance(written, tuple) else (written, written)
+                self.assertEqual(c.points, [(float(wx.format(x)), float(wy.format(formula(x)))) for x in knots])
+                self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(sides.format("decreasing") + "  shape tanhsides -3 3.2 4 at knots to many places\n")
+        # 'at rounded knots': the formula is taken at each knot's x as written (here to two places), the
+        # inverting quadratic bend onto its two levels.
+        clip = "curve k\n  spline 8\n  range -20 20\n  below constant 13\n  above constant -11.8\n"
+        def quad_bend(x):
+            start, level, d = (12.3, 13.0, -12.3 - x) if x < -12.3 else (-11.3, -11.8, x - 11.3)
+            return -x if -12.3 <= x <= 11.3 else level if d >= 2 * abs(level - start) else \
+                start + math.copysign(d - d * d / (4 * abs(level - start)), level - start)
+        (c,) = curves_of(clip + "  shape quadbend -1 12.3 13 11.3 -11.8 at rounded knots to 2 5 places\n")
+        xs = [float(f"{x:.2f}") for x in fitcurves.knots_of(c)]
+        self.assertEqual(c.points, [(x, float(f"{quad_bend(x):.5f}")) for x in xs])
+        (at_knots,) = curves_of(clip + "  shape quadbend -1 12.3 13 11.3 -11.8 at knots to 2 5 places\n")
+        self.assertNotEqual(c.points, at_knots.points)
+        # 'every h': a tanh from its rest value onto each end value, its gain solved through the value at
+        # 1, on a grid of 0.5 from the range's low end (held here by a point of its own) that stops a step
+        # short of the high end, and at the high end.
+        grid = ("curve k\n  piecewise endrows\n  range -2.4 4.3\n  breakpoints -2 -1 -0.5 0 0.7 2 3\n"
+                "  below constant 1.4\n  above constant -13.7\n  monotone decreasing\n  tolerance 0.5\n"
+                "  point -2.4 1.4\n  point 1 -4.6 stated\n")
+        (c,) = curves_of(grid + "  shape tanhrest -0.007 1.4 -16 through 1 -4.6 every 0.5 to 4 6 places\n")
+        gain = math.atanh((-4.6 + 0.007) / (-16 + 0.007)) * (-16 + 0.007)
+        rest = lambda x: -0.007 + (1.407 if x < 0 else -15.993) * math.tanh(gain * x / (1.407 if x < 0 else -15.993))
+        xs = [-2.4 + 0.5 * k for k in range(1, 13)] + [4.3]
+        sampled = [(float(f"{x:.4f}"), float(f"{rest(x):.6f}")) for x in xs]
+        self.assertEqual(sorted(c.points), sorted([(-2.4, 1.4), (1.0, -4.6)] + sampled))
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(grid + "  shape tanhrest -0.007 1.4 -16 through 1 -17 every 0.5\n")
 
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
