@@ -7,8 +7,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "amp/common/AmpReverbTank.h"
 #include "amp/common/AnalogNetwork.h"
+#include "common/AmpReverbTank.h"
+#include "common/CompressorSoftKnee.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/CubicSpline.h"
@@ -19,7 +20,6 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 class BVReverbConvolver;
 
