@@ -32,38 +32,39 @@ import sys
 LIBRARIES = [
     ("dsp4-utility", 0, "Libraries/dsp4-utility", ["dsp4-utility/"]),
     ("dsp4-math", 1, "Libraries/dsp4-math", ["dsp4-math/"]),
-    # dsp4-algorithms-<category>: added from the folder, see ALGORITHM_FLOORS.
-    # The convolution engine in the reverb folder is a library of its own, below the amps that lend it.
-    ("dsp4-algorithms-reverb-engine", 2.5, "Libraries/dsp4-algorithms/reverb/BVReverbConvolver",
+    # dsp4-algorithms-<category>: added from the folder, see ALGORITHM_FLOORS (floors 2 to 6).
+    # The convolution engine in the reverb folder is a library of its own, below the stages that lend it.
+    ("dsp4-algorithms-reverb-engine", 2, "Libraries/dsp4-algorithms/reverb/BVReverbConvolver",
      ["reverb/BVReverbConvolver/"]),
     ("bvs_front_panel_messages", 2, "app/bv-stomp-sdk/lib/bvs_front_panel_messages", []),
     ("bvs_main_messages", 3, "app/bv-stomp-sdk/lib/bvs_main_messages", []),  # imports the front panel's
-    ("dsp4-link", 4, "app/bv-stomp-sdk/lib/dsp4-core/Messaging", ["dsp4-core/Messaging/"]),
-    ("dsp4-core", 4, "app/bv-stomp-sdk/lib/dsp4-core", ["dsp4-core/"]),
-    ("dsp4-acd", 5, "app/bv-stomp-sdk/lib/dsp4-acd", ["dsp4-acd/"]),
-    ("bv-stomp-shared-cpp", 6, "app/bv-stomp-sdk/lib/bv-stomp-shared-cpp", ["bv-stomp-shared-cpp/"]),
-    ("bv-stomp-sdk", 7, "app/bv-stomp-sdk/source", ["source/"]),
-    ("bv-stomp-demo-device", 8, "app/bv-stomp-sdk/source/DemoDevice", ["source/DemoDevice/"]),
+    ("dsp4-link", 7, "app/bv-stomp-sdk/lib/dsp4-core/Messaging", ["dsp4-core/Messaging/"]),
+    ("dsp4-core", 7, "app/bv-stomp-sdk/lib/dsp4-core", ["dsp4-core/"]),
+    ("dsp4-acd", 8, "app/bv-stomp-sdk/lib/dsp4-acd", ["dsp4-acd/"]),
+    ("bv-stomp-shared-cpp", 9, "app/bv-stomp-sdk/lib/bv-stomp-shared-cpp", ["bv-stomp-shared-cpp/"]),
+    ("bv-stomp-sdk", 10, "app/bv-stomp-sdk/source", ["source/"]),
+    ("bv-stomp-demo-device", 11, "app/bv-stomp-sdk/source/DemoDevice", ["source/DemoDevice/"]),
     # varnock-app: its headers are included by folder name ("Core/NodeId.h"), see library_table().
-    ("varnock-app", 9, "app/cpp", []),
+    ("varnock-app", 12, "app/cpp", []),
 ]
-# One library per category folder of dsp4-algorithms, included as "<category>/...". A category
-# stands on floor 2 unless it builds on another category.
+# One library per category folder of dsp4-algorithms, included as "<category>/...", each on a whole
+# floor: a category stands on DEFAULT_ALGORITHM_FLOOR unless it embeds a whole unit of another one.
+#   floor  libraries                       why
+#   2      tables, reverb engine           constant tables; the convolution engine (its own library)
+#   3      common                          the stages two or more categories build on
+#   4      amp, dynamicRange, filter,      build on common only
+#          utility
+#   5      cabsim                          its amp gates are dynamicRange's noise gate
+#          delay                           the step-filter delay runs filter's step filter
+#          dist                            Rockman embeds filter's low-pass
+#          modulation                      the rotary cabinets drive amp's tube preamp
+#   6      pitch                           the synthesisers widen through delay's doubler
+#          reverb                          the modulated halls run modulation's chorus; the spectral
+#                                          reverb widens through delay's doubler
 ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
-# cabsim's amp gates are dynamicRange's noise gate; utility's impedance set holds cabsim's models;
-# the amp stages may use the cabinets, the drives' circuit sections, the reverb engine and the
-# gates; the drives, the filters (whose envelope filters embed dynamicRange's compressor), the
-# delays and the pitch classes read the constant tables; the drives stand above the filters, one
-# of them embedding their low-pass; the step-filter delay runs the filters' step filter on its
-# repeats, and the synthesisers widen their sound through the delays' doubler,
-# so pitch stands above delay; the rotary cabinets of modulation read their curves from the
-# tables, play through the cabinets and drive the amps' tube preamp, so modulation stands between
-# the amps and the model units above them. The reverbs run the modulation family's chorus and the
-# amps' spring tank, so they stand above both; their convolution engine, which the amps and the
-# unit bases lend, is a library of its own below the amps.
-ALGORITHM_FLOORS = {"cabsim": 3, "utility": 4, "amp": 4, "modulation": 4.5, "dist": 3.5, "filter": 3, "delay": 3.5,
-                    "pitch": 3.75, "reverb": 4.75}
-DEFAULT_ALGORITHM_FLOOR = 2
+ALGORITHM_FLOORS = {"tables": 2, "common": 3, "cabsim": 5, "delay": 5, "dist": 5, "modulation": 5, "pitch": 6,
+                    "reverb": 6}
+DEFAULT_ALGORITHM_FLOOR = 4
 # The generated protocol headers are included by bare name; every .proto file is one header.
 SCHEMA_LIBRARIES = ("bvs_front_panel_messages", "bvs_main_messages")
 TEST_SUPPORT_DIR = "testing"

@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "cabsim/CabSimBVS/CabSimBVS.h"
-#include "cabsim/CabSimBVS/ObjPoolManager.h"
-#include "cabsim/VoicedCabSims.h"
+#include "common/ObjPoolManager.h"
+#include "common/VoicedCabSims.h"
 
 #include "../dsp4-math/AudioBlockBench.h"
 

@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
+#include "common/ImpedanceModelFactory.h"
 
 #include "../dsp4-math/AudioBlockBench.h"
 

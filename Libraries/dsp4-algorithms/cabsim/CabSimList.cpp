@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "cabsim/CabSimNone.h"
-#include "cabsim/VoicedCabSims.h"
+#include "common/VoicedCabSims.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cabsim/ICabSim.h"
+#include "common/ICabSim.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The cabinets by short id, and the one selected. The maps and pointers never own.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cabsim/ICabSim.h"
+#include "common/ICabSim.h"
 
 // No cabinet: the input at the given level (0 dB passes it exactly).
 class CabSimNone : public ICabSim {

@@ -13,9 +13,9 @@
 // here first; the test then names every list still to change.
 //
 // The lists and their columns:
-// - `cabsim/SicNames.h` sicNames: the rows' own order (the device's), with "User" at
+// - `common/SicNames.h` sicNames: the rows' own order (the device's), with "User" at
 //   kUserSicPosition.
-// - `cabsim/CabSimBVS/ImpedanceVoicings.h` VLX_SPEAKER_IMPEDANCE_MODELS (and the impedance
+// - `common/ImpedanceVoicings.h` VLX_SPEAKER_IMPEDANCE_MODELS (and the impedance
 //   models and cabinet ids built from it) and `CabSimClasses.h` VLX_CABSIM_CLASSES:
 //   constructionIndex; the classes are `<stem>Impedance` and `<stem>CabSim`, three of them
 //   `<stem>Cabsim` (cabSimSuffix).

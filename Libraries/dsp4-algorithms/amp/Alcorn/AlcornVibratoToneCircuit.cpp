@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "amp/common/AnalogNetwork.h"
+#include "common/CircuitSection.h"
 
 AlcornVibratoToneCircuit::AlcornVibratoToneCircuit(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)),
@@ -39,7 +39,7 @@ std::array<double, 8> AlcornVibratoToneCircuit::analogCoefficients(double bass, 
 
 std::array<double, 10> AlcornVibratoToneCircuit::digitalCoefficients(double bass, double middle, double treble,
                                                                      double volume) const {
-    return analognetwork::bilinearNoConstantNumerator4(analogCoefficients(bass, middle, treble, volume), k_);
+    return CircuitSection<4>::bilinearNoConstantNumerator(analogCoefficients(bass, middle, treble, volume), k_);
 }
 
 void AlcornVibratoToneCircuit::reset() {

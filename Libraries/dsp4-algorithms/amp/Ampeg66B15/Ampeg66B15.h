@@ -5,8 +5,8 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
-#include "amp/common/CubicSplineDistortionMinMax.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "common/CubicSplineDistortionMinMax.h"
 #include "dsp4-math/BqPeakProportionalQ.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"

@@ -5,7 +5,7 @@
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/BVDorrickTVToneNetwork.h"
 #include "amp/common/DrovinV2PowerAmp.h"
-#include "amp/common/TubeStage.h"
+#include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/CompressorSoftKnee.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
@@ -12,7 +13,6 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 // The BVWrennet57 preamp: an input shelf and coupling high-pass, then at four times the rate the
 // first triode, the volume (smoothed per oversampled sample), an interstage peak and coupling

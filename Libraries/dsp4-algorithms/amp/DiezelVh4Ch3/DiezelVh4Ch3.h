@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/common/DiezelVh4Ch3PowerAmp.h"
-#include "dist/common/WideSpline.h"
+#include "common/WideSpline.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/OnePoleHpf.h"

@@ -5,7 +5,7 @@
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/DrovinV2PowerAmp.h"
-#include "amp/common/TubeStage.h"
+#include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/OneDli.h"

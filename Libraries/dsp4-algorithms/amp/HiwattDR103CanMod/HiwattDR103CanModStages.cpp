@@ -145,7 +145,7 @@ void HiwattDR103CanModTonestack::setMasterVolume(float knob, bool immediate) {
     master_.setTarget(limitKnob(knobOrZero(knob)), immediate);
 }
 
-analognetwork::Analog<5> HiwattDR103CanModTonestack::network(double l, double m, double t, double v) {
+CircuitSection<5>::Analog HiwattDR103CanModTonestack::network(double l, double m, double t, double v) {
     const double b[2] = {1.0, l};
     const double mid[2] = {1.0, m};
     const double tr[3] = {1.0, t, t * t};
@@ -156,7 +156,7 @@ analognetwork::Analog<5> HiwattDR103CanModTonestack::network(double l, double m,
         analog[term.coefficient] +=
             term.constant * b[term.bass] * mid[term.middle] * tr[term.treble] * vol[term.master];
     }
-    analognetwork::Analog<5> h;
+    CircuitSection<5>::Analog h;
     for (std::size_t k = 0; k < 5; ++k) {
         h.n[k + 1] = analog[k];
     }
@@ -171,11 +171,13 @@ void HiwattDR103CanModTonestack::process(const float* in, float* out) {
     const double m = middle_.process();
     const double t = treble_.process();
     const double v = master_.process();
-    const analognetwork::Digital<5> c = analognetwork::bilinear(network(l, m, t, v), k_);
-    const double a0 = c.a[0];
+    const CircuitSection<5>::Analog h = network(l, m, t, v);
+    const CircuitSection<5>::Polynomial numerator = CircuitSection<5>::bilinear(h.n, k_);
+    const CircuitSection<5>::Polynomial denominator = CircuitSection<5>::bilinear(h.d, k_);
+    const double a0 = denominator[0];
     for (std::size_t i = 0; i < 6; ++i) {
-        b_[i] = c.b[i] / a0;
-        a_[i] = c.a[i] / a0;
+        b_[i] = numerator[i] / a0;
+        a_[i] = denominator[i] / a0;
     }
     for (int i = 0; i < blockSize_; ++i) {
         const double x = static_cast<double>(in[i]);

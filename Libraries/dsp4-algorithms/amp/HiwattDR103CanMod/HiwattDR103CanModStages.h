@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "amp/common/AnalogNetwork.h"
-#include "dist/common/WideSpline.h"
+#include "common/CircuitSection.h"
+#include "common/WideSpline.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
@@ -141,7 +141,7 @@ public:
     void setTreble(float knob, bool immediate);
     void setMasterVolume(float knob, bool immediate);
 
-    static analognetwork::Analog<5> network(double bass, double middle, double treble, double master);
+    static CircuitSection<5>::Analog network(double bass, double middle, double treble, double master);
 
     struct Term {
         int coefficient; // 0..4 numerator s^(k+1), 5..10 denominator s^(k-5)

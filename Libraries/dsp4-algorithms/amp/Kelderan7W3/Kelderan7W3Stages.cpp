@@ -12,8 +12,8 @@ float limitKnob(float knob) {
     return ampstage::clampTo(knob, 0.0f, 1.0f);
 }
 
-using analognetwork::times;
-using Analog5 = analognetwork::Analog<5>;
+using Section5 = CircuitSection<5>;
+using Analog5 = Section5::Analog;
 
 float knobOrZero(float knob) {
     return std::isnan(knob) ? 0.0f : knob;
@@ -40,7 +40,7 @@ constexpr float kTremoloAmplitude = 160.0f;
 } // namespace
 
 Kelderan7W3Tonestack::Kelderan7W3Tonestack(int count, float rate)
-    : count_(count > 0 ? count : 0), k_(2.0 * static_cast<double>(rate)), highPass_(0.0f, 15.0f, 0.70710677f, rate),
+    : count_(count > 0 ? count : 0), filter_(static_cast<double>(rate)), highPass_(0.0f, 15.0f, 0.70710677f, rate),
       volume_(TimeConstantSec{kSmoothingSec}, rate), tone_(TimeConstantSec{kSmoothingSec}, rate) {
     volumeTaper_.init(tables::endpoints(tables::kKelderan7W3VolumeTaper));
     toneTaper_.init(tables::endpoints(tables::kKelderan7W3ToneTaper));
@@ -68,8 +68,8 @@ Analog5 Kelderan7W3Tonestack::analog(double v, double t) {
     const std::array<double, 2> load{1.0, kLoadZeroTime};
     const std::array<double, 2> loadPole{1.0, kLoadPoleTime};
     Analog5 h;
-    h.n = times<6>(times<6>(times<6>(coupling, pot), treble), load);
-    h.d = times<6>(times<6>(times<6>(couplingPole, potPole), treblePole), loadPole);
+    h.n = Section5::times(Section5::times(Section5::times(coupling, pot), treble), load);
+    h.d = Section5::times(Section5::times(Section5::times(couplingPole, potPole), treblePole), loadPole);
     return h;
 }
 
@@ -80,9 +80,9 @@ void Kelderan7W3Tonestack::process(float* buffer) {
         // The coefficients follow the pots sample by sample; pots at rest give the same ones again.
         if (v != positions_[0] || t != positions_[1]) {
             positions_ = {v, t};
-            coefficients_ = analognetwork::bilinear(analog(v, t), k_);
+            filter_.setAnalog(analog(v, t));
         }
-        buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), coefficients_));
+        buffer[i] = static_cast<float>(filter_.processSample(static_cast<double>(buffer[i])));
     }
     highPass_.processInPlace(buffer, count_);
     for (int i = 0; i < count_; ++i) {
@@ -91,14 +91,14 @@ void Kelderan7W3Tonestack::process(float* buffer) {
 }
 
 Kelderan7W3Network::Kelderan7W3Network(int count, float rate)
-    : count_(count > 0 ? count : 0), k_(2.0 * static_cast<double>(rate)) {
+    : count_(count > 0 ? count : 0), filter_(static_cast<double>(rate)) {
     setParameters(8.0, 1e-6, 1e-6, 1.0, 1.0, 0.0, 1e-4, 1e-12);
 }
 
 void Kelderan7W3Network::setParameters(double p1, double p2, double p3, double p4, double p5, double p6, double p7,
                                        double p8) {
     p_ = {p1, p2, p3, p4, p5, p6, p7, p8};
-    coefficients_ = analognetwork::bilinear(analog(), k_);
+    filter_.setAnalog(analog());
     reset();
 }
 
@@ -112,19 +112,19 @@ Analog5 Kelderan7W3Network::analog() const {
     const std::array<double, 2> stray2{1.0, p_[2]};
     const std::array<double, 2> lag{1.0, p_[7]};
     Analog5 h;
-    h.n = times<6>(shelfZero, lead);
-    h.d = times<6>(times<6>(times<6>(shelfPole, stray1), stray2), lag);
+    h.n = Section5::times(shelfZero, lead);
+    h.d = Section5::times(Section5::times(Section5::times(shelfPole, stray1), stray2), lag);
     return h;
 }
 
 void Kelderan7W3Network::process(float* buffer) {
     for (int i = 0; i < count_; ++i) {
-        buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), coefficients_));
+        buffer[i] = static_cast<float>(filter_.processSample(static_cast<double>(buffer[i])));
     }
 }
 
 Kelderan7W3Tremolo::Kelderan7W3Tremolo(int count, float rate)
-    : count_(count > 0 ? count : 0), k_(2.0 * static_cast<double>(rate)),
+    : count_(count > 0 ? count : 0), network_(static_cast<double>(rate)),
       speed_(3.02f, onepole::cutoffForTimeConstant(kTremoloSmoothingSec),
              rate / static_cast<float>(count > 0 ? count : 1)),
       intensity_(0.0f, onepole::cutoffForTimeConstant(kTremoloSmoothingSec),
@@ -154,13 +154,13 @@ void Kelderan7W3Tremolo::setMute(bool muted, bool immediate) {
 void Kelderan7W3Tremolo::process(float* out) {
     oscillator_.setFreq(speed_.process());
     const double g = intensity_.process();
-    analognetwork::Analog<3> h;
+    CircuitSection<3>::Analog h;
     h.n = {0.0, 0.024860904 * g, 0.0001457122444344 * g, 0.0};
     h.d = {1.0, 0.04558 * g + 0.179392, 0.00691649152 * g - 0.0010387682 * g * g + 0.004725376772,
            2.41555157228e-5 * (g - g * g) + 1.465229703168e-5};
-    const analognetwork::Digital<3> c = analognetwork::bilinear(h, k_);
+    network_.setAnalog(h);
     for (int i = 0; i < count_; ++i) {
-        const double y = network_.process(static_cast<double>(oscillator_.process()), c);
+        const double y = network_.processSample(static_cast<double>(oscillator_.process()));
         out[i] = static_cast<float>(y) * mute_.process();
     }
 }

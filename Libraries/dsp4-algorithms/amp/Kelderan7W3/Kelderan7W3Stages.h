@@ -3,14 +3,14 @@
 #include <array>
 #include <limits>
 
-#include "amp/common/AnalogNetwork.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/LfoSineSync.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
 // The linear stages of the Kelderan7W3 amp, all run at its doubled rate: analog networks made
-// digital by the bilinear transform (AnalogNetwork.h), run in double one sample at a time.
+// digital by the bilinear transform (CircuitSection.h), run in double one sample at a time.
 //
 // Every stage belongs to the audio thread of the amp that owns it; the setters are called on the
 // same thread between blocks. Nothing allocates after construction.
@@ -37,10 +37,10 @@ public:
 
     // count samples in place.
     void process(float* buffer);
-    void reset() { filter_.reset(); }
+    void reset() { filter_.clear(); }
 
     // The analog model at the given (tapered) positions, for the tests.
-    static analognetwork::Analog<5> analog(double volume, double tone);
+    static CircuitSection<5>::Analog analog(double volume, double tone);
 
     static constexpr float kOutputGain = 0.018450154f;
 
@@ -48,11 +48,9 @@ private:
     float set(SmoothedValue& pot, const TaperPiecewiseLinear& taper, float knob, bool immediate);
 
     int count_;
-    double k_;
     // NaN: the first sample computes the coefficients.
     std::array<double, 2> positions_{std::numeric_limits<double>::quiet_NaN(), 0.0};
-    analognetwork::Digital<5> coefficients_;
-    analognetwork::DirectFormI<5> filter_;
+    CircuitSection<5> filter_;
     SVHpf highPass_;
     SmoothedValue volume_;
     SmoothedValue tone_;
@@ -79,16 +77,14 @@ public:
     void setParameters(double p1, double p2, double p3, double p4, double p5, double p6, double p7, double p8);
     // count samples in place.
     void process(float* buffer);
-    void reset() { filter_.reset(); }
+    void reset() { filter_.clear(); }
 
-    analognetwork::Analog<5> analog() const;
+    CircuitSection<5>::Analog analog() const;
 
 private:
     int count_;
-    double k_;
     std::array<double, 8> p_{};
-    analognetwork::Digital<5> coefficients_;
-    analognetwork::DirectFormI<5> filter_;
+    CircuitSection<5> filter_;
 };
 
 // The power amp's bias tremolo: a sine of amplitude 160 through a third-order band-pass network
@@ -117,8 +113,7 @@ public:
 
 private:
     int count_;
-    double k_;
-    analognetwork::DirectFormI<3> network_;
+    CircuitSection<3> network_;
     TaperPiecewiseLinear speedTaper_;
     TaperPiecewiseLinear intensityTaper_;
     SmoothedValue speed_;

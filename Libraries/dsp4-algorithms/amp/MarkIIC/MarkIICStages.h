@@ -5,6 +5,7 @@
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/PushbuttonFilter.h"
 #include "amp/common/PushbuttonFilters.h"
+#include "common/PalomarGraphicEqChannel.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -16,7 +17,6 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeDli.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "filter/PalomarFiveBandEq1/PalomarGraphicEqChannel.h"
 #include "tables/fitted/FittedCurve.h"
 
 // The stages of the two MarkIIC amp algorithms. Each is built with (block size, sample rate), runs

@@ -6,7 +6,7 @@
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/KestrilTonestacks.h"
-#include "amp/common/TubeStage.h"
+#include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLpf.h"
 #include "dsp4-math/BqPeak.h"

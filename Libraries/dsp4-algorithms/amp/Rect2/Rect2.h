@@ -7,7 +7,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/PushPullPowerAmp4x.h"
 #include "amp/common/ToneControls.h"
-#include "amp/common/TubeStage.h"
+#include "common/TubeStage.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"

@@ -7,7 +7,7 @@
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPull3x.h"
 #include "amp/common/SablinHead.h"
-#include "amp/common/TubeStage.h"
+#include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
 #include "dsp4-math/BqPeak.h"

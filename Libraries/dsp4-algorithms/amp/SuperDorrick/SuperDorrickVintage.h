@@ -4,9 +4,9 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
-#include "amp/common/CubicSplineDistortionMinMax.h"
 #include "amp/common/PushbuttonFilters.h"
 #include "amp/common/SuperDorrickChain.h"
+#include "common/CubicSplineDistortionMinMax.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/PiecewiseCubic.h"

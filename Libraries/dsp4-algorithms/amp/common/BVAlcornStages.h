@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "amp/common/AmpReverbTank.h"
 #include "amp/common/AmpVibrato.h"
 #include "amp/common/BVAlcornTonestack.h"
-#include "amp/common/CubicSplineDistortionMinMax.h"
 #include "amp/common/PowerSupply2.h"
+#include "common/AmpReverbTank.h"
+#include "common/CubicSplineDistortionMinMax.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"

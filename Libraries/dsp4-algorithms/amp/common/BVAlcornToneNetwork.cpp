@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "amp/common/AnalogNetwork.h"
+#include "common/CircuitSection.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ std::array<double, 8> BVAlcornToneNetwork::analogCoefficients(double bass, doubl
 
 std::array<double, 10> BVAlcornToneNetwork::digitalCoefficients(double bass, double middle, double treble,
                                                                 double volume) const {
-    return analognetwork::bilinearNoConstantNumerator4(analogCoefficients(bass, middle, treble, volume), k_);
+    return CircuitSection<4>::bilinearNoConstantNumerator(analogCoefficients(bass, middle, treble, volume), k_);
 }
 
 void BVAlcornToneNetwork::stepPositions() {

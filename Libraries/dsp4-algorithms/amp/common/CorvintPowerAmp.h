@@ -5,7 +5,7 @@
 
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/SampleSteps.h"
-#include "cabsim/CabSimBVS/SpeakerImpedanceModels.h"
+#include "common/SpeakerImpedanceModels.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SVBell.h"

@@ -5,7 +5,7 @@
 
 #include "amp/common/SampleSteps.h"
 #include "amp/common/TonestackCore.h"
-#include "dist/common/CircuitSection.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVLowShelf.h"

@@ -30,8 +30,8 @@ void monomials(double vol, double tre, double bas, double (&m)[kMonomialCount]) 
     m[kBasTre2Vol] = bas * tre * tre * vol;
 }
 
-analognetwork::Analog<5> fromCoefficients(const double (&c)[kCoefficientCount]) {
-    analognetwork::Analog<5> h;
+CircuitSection<5>::Analog fromCoefficients(const double (&c)[kCoefficientCount]) {
+    CircuitSection<5>::Analog h;
     h.n = {0.0, c[kN1], c[kN2], c[kN3], c[kN4], 0.0};
     h.d = {c[kD0], c[kD1], c[kD2], c[kD3], c[kD4], c[kD5]};
     return h;
@@ -39,7 +39,7 @@ analognetwork::Analog<5> fromCoefficients(const double (&c)[kCoefficientCount]) 
 
 } // namespace
 
-analognetwork::Analog<5> toneNetwork(const ToneTerms& terms, double vol, double tre, double bas) {
+CircuitSection<5>::Analog toneNetwork(const ToneTerms& terms, double vol, double tre, double bas) {
     double m[kMonomialCount];
     monomials(vol, tre, bas, m);
     double c[kCoefficientCount] = {};
@@ -50,7 +50,7 @@ analognetwork::Analog<5> toneNetwork(const ToneTerms& terms, double vol, double 
 }
 
 ToneStackFilter::ToneStackFilter(int count, float rate, const ToneTerms& terms)
-    : count_(count > 0 ? count : 0), k_(2.0 * static_cast<double>(rate)), volume_(rate), treble_(rate), bass_(rate) {
+    : count_(count > 0 ? count : 0), filter_(static_cast<double>(rate)), volume_(rate), treble_(rate), bass_(rate) {
     for (std::size_t i = 0; i < terms.count; ++i) {
         weights_[terms.terms[i].coefficient][terms.terms[i].monomial] += terms.terms[i].weight;
     }
@@ -82,9 +82,9 @@ void ToneStackFilter::process(float* buffer) {
                 }
                 c[row] = sum;
             }
-            coefficients_ = analognetwork::bilinear(fromCoefficients(c), k_);
+            filter_.setAnalog(fromCoefficients(c));
         }
-        buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), coefficients_));
+        buffer[i] = static_cast<float>(filter_.processSample(static_cast<double>(buffer[i])));
     }
 }
 
@@ -175,7 +175,7 @@ float KelderanReverb68Tonestack::setVolume(float knob, bool immediate) {
 }
 
 KelderanReverb65Stage23::KelderanReverb65Stage23(int count, float rate)
-    : count_(count > 0 ? count : 0), k_(2.0 * static_cast<double>(rate)), reverb_(rate) {
+    : count_(count > 0 ? count : 0), filter_(static_cast<double>(rate)), reverb_(rate) {
     setReverb(0.5f, true);
 }
 
@@ -188,8 +188,8 @@ float KelderanReverb65Stage23::setReverb(float knob, bool immediate) {
     return knob * 9.0f + 1.0f;
 }
 
-analognetwork::Analog<3> KelderanReverb65Stage23::network(double r) {
-    analognetwork::Analog<3> h;
+CircuitSection<3>::Analog KelderanReverb65Stage23::network(double r) {
+    CircuitSection<3>::Analog h;
     h.n = {0.0, 2.2e6 * r + 1.023e7, 79.2 * r + 368.28, 0.0};
     h.d = {1e5 * r + 1.000465e9, 2218923.622 * r + 89554214.8423, 950.798420792 * r + 4421.2205766828,
            8.712e-8 * r + 4.05108e-7};
@@ -201,9 +201,9 @@ void KelderanReverb65Stage23::process(float* buffer) {
         const double r = reverb_.process();
         if (r != position_) { // a position at rest gives the same coefficients again
             position_ = r;
-            coefficients_ = analognetwork::bilinear(network(r), k_);
+            filter_.setAnalog(network(r));
         }
-        buffer[i] = static_cast<float>(filter_.process(static_cast<double>(buffer[i]), coefficients_));
+        buffer[i] = static_cast<float>(filter_.processSample(static_cast<double>(buffer[i])));
     }
 }
 
@@ -216,7 +216,7 @@ constexpr float kTremoloAmplitude = 120.0f;
 } // namespace
 
 KelderanReverb65Tremolo::KelderanReverb65Tremolo(int count, float rate)
-    : count_(count > 0 ? count : 0), k_(2.0 * static_cast<double>(rate)),
+    : count_(count > 0 ? count : 0), filter_(static_cast<double>(rate)),
       rate_(kTremoloLowestRate, TimeConstantSec{kTremoloSmoothingSec}, blockRate(rate, count)),
       intensity_(0.0f, TimeConstantSec{kTremoloSmoothingSec}, blockRate(rate, count)), bias_(rate),
       mute_(1.0f, TimeConstantSec{kTremoloSmoothingSec}, rate),
@@ -243,8 +243,8 @@ void KelderanReverb65Tremolo::setMute(bool muted, bool immediate) {
     mute_.setTarget(muted ? 0.0f : 1.0f, immediate);
 }
 
-analognetwork::Analog<3> KelderanReverb65Tremolo::network(double i) {
-    analognetwork::Analog<3> h;
+CircuitSection<3>::Analog KelderanReverb65Tremolo::network(double i) {
+    CircuitSection<3>::Analog h;
     h.n = {0.0, 0.02279 * i, 0.00012871792 * i, 0.0};
     h.d = {1.0, 0.04558 * i + 0.179392, 0.00691649152 * i - 0.0010387682 * i * i + 0.004725376772,
            2.41555157228e-5 * i - 2.41555157228e-5 * i * i + 1.465229703168e-5};
@@ -253,9 +253,9 @@ analognetwork::Analog<3> KelderanReverb65Tremolo::network(double i) {
 
 void KelderanReverb65Tremolo::process(float* out) {
     oscillator_.setFreq(rate_.process());
-    const analognetwork::Digital<3> c = analognetwork::bilinear(network(intensity_.process()), k_);
+    filter_.setAnalog(network(intensity_.process()));
     for (int i = 0; i < count_; ++i) {
-        const double y = filter_.process(static_cast<double>(oscillator_.process()), c);
+        const double y = filter_.processSample(static_cast<double>(oscillator_.process()));
         const double g = mute_.process();
         const double d = bias_.process();
         out[i] = static_cast<float>(d + g * y);

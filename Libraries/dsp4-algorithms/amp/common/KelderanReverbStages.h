@@ -7,8 +7,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "amp/common/AmpReverbTank.h"
-#include "amp/common/AnalogNetwork.h"
+#include "common/AmpReverbTank.h"
+#include "common/CircuitSection.h"
+#include "common/CompressorSoftKnee.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/CubicSpline.h"
@@ -19,7 +20,6 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 class BVReverbConvolver;
 
@@ -63,7 +63,7 @@ extern const ToneTerms k65ToneTerms;
 extern const ToneTerms k68ToneTerms;
 
 // The fifth-order tone network at positions (vol, tre, bas); vol 0 makes every numerator term 0.
-analognetwork::Analog<5> toneNetwork(const ToneTerms& terms, double vol, double tre, double bas);
+CircuitSection<5>::Analog toneNetwork(const ToneTerms& terms, double vol, double tre, double bas);
 
 // The tone stacks' shared filter: the network recomputed from the three smoothed positions (3.2 ms)
 // every sample, no DC path.
@@ -72,7 +72,7 @@ public:
     ToneStackFilter(int count, float rate, const ToneTerms& terms);
     // count samples in place.
     void process(float* buffer);
-    void reset() { filter_.reset(); }
+    void reset() { filter_.clear(); }
     // A position jumps (and the filter restarts from a clear history) or becomes the target.
     void setVolume(float position, bool immediate) { set(volume_, position, immediate); }
     void setTreble(float position, bool immediate) { set(treble_, position, immediate); }
@@ -82,12 +82,10 @@ private:
     void set(SmoothedValue& smoother, float position, bool immediate);
 
     int count_;
-    double k_;
     double weights_[kCoefficientCount][kMonomialCount] = {};
     // NaN: the first sample computes the coefficients.
     std::array<double, 3> positions_{std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
-    analognetwork::Digital<5> coefficients_;
-    analognetwork::DirectFormI<5> filter_;
+    CircuitSection<5> filter_;
     SmoothedValue volume_;
     SmoothedValue treble_;
     SmoothedValue bass_;
@@ -151,16 +149,14 @@ public:
     // Returns knob x 9 + 1.
     float setReverb(float knob, bool immediate);
     void process(float* buffer);
-    void reset() { filter_.reset(); }
+    void reset() { filter_.clear(); }
 
-    static analognetwork::Analog<3> network(double r);
+    static CircuitSection<3>::Analog network(double r);
 
 private:
     int count_;
-    double k_;
     double position_ = std::numeric_limits<double>::quiet_NaN(); // the first sample computes them
-    analognetwork::Digital<3> coefficients_;
-    analognetwork::DirectFormI<3> filter_;
+    CircuitSection<3> filter_;
     SmoothedValue reverb_;
 };
 
@@ -183,12 +179,11 @@ public:
     // count control samples.
     void process(float* out);
 
-    static analognetwork::Analog<3> network(double intensity);
+    static CircuitSection<3>::Analog network(double intensity);
 
 private:
     int count_;
-    double k_;
-    analognetwork::DirectFormI<3> filter_;
+    CircuitSection<3> filter_;
     SmoothedValue rate_;
     SmoothedValue intensity_;
     SmoothedValue bias_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "amp/common/TubeStage.h"
+#include "common/TubeStage.h"
 #include "dsp4-math/UpDownSampler.h"
 
 // The two preamp triodes the Ochrel bass amps share, at three times the rate: a 5 Hz coupling each,

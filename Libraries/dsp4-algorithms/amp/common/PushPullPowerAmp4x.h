@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "amp/common/TubeStage.h"
+#include "common/TubeStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "amp/common/AmpReverbTank.h"
+#include "common/AmpReverbTank.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/SablinReverb65Tables.h"

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "amp/common/AmpReverbTank.h"
+#include "common/AmpReverbTank.h"
 #include "amp/common/AmpVibrato.h"
-#include "amp/common/CubicSplineDistortionMinMax.h"
+#include "common/CubicSplineDistortionMinMax.h"
 #include "amp/common/TonestackCore.h"
 #include "dsp4-math/BiasShiftAcCouplingCap.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -18,7 +18,7 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
+#include "common/CompressorSoftKnee.h"
 
 // The stages the SablinReverb65 channels share. Audio thread of the owning channel; nothing allocates
 // after construction.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "amp/common/PowerAmpStage.h"
-#include "amp/common/TubeStage.h"
+#include "common/PowerAmpStage.h"
+#include "common/TubeStage.h"
 #include "dsp4-math/PiecewiseCubic.h"
 #include "tables/fitted/FittedCurve.h"
 

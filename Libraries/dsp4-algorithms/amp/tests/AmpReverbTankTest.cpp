@@ -10,7 +10,7 @@
 #include "DspMeasure.h"
 #include "TestSignals.h"
 
-#include "amp/common/AmpReverbTank.h"
+#include "common/AmpReverbTank.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {

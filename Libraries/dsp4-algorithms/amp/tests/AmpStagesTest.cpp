@@ -10,12 +10,12 @@
 #include "TestSignals.h"
 
 #include "amp/common/DrovinV2PowerAmp.h"
-#include "amp/common/PowerAmpStage.h"
 #include "amp/common/PowerSupply.h"
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/PushbuttonFilter.h"
 #include "amp/common/PushbuttonFilters.h"
-#include "amp/common/TubeStage.h"
+#include "common/PowerAmpStage.h"
+#include "common/TubeStage.h"
 
 namespace {
 

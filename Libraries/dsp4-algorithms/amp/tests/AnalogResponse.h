@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "DspMeasure.h"
-#include "amp/common/AnalogNetwork.h"
 
 // Measuring the amps' linear networks against their analog models, and an amp's level envelope.
 namespace analogresponse {
@@ -19,11 +18,11 @@ inline double dB(double gain) {
     return dspmeasure::toDb(gain);
 }
 
-// |N / D| at hz of an analog network by ascending powers of s.
-template <std::size_t M> double magnitude(const analognetwork::Analog<M>& h, double hz) {
+// |N / D| at hz of an analog network by ascending powers of s (a CircuitSection's Analog).
+template <typename Network> double magnitude(const Network& h, double hz) {
     const std::complex<double> s(0.0, 2.0 * kPi * hz);
     std::complex<double> n = 0.0, d = 0.0, p = 1.0;
-    for (std::size_t i = 0; i <= M; ++i) {
+    for (std::size_t i = 0; i < h.n.size(); ++i) {
         n += h.n[i] * p;
         d += h.d[i] * p;
         p *= s;

@@ -8,9 +8,9 @@
 
 #include "AllocationCounter.h"
 
-#include "amp/common/AmpReverbTank.h"
 #include "amp/common/AmpVibrato.h"
-#include "amp/common/CubicSplineDistortionMinMax.h"
+#include "common/AmpReverbTank.h"
+#include "common/CubicSplineDistortionMinMax.h"
 
 namespace {
 

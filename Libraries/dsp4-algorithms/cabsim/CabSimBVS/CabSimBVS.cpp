@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <memory>
 
-#include "cabsim/CabSimBVS/ObjPoolManager.h"
-#include "cabsim/SmoothedSetting.h"
-#include "cabsim/SicNames.h"
+#include "common/ObjPoolManager.h"
+#include "common/SmoothedSetting.h"
+#include "common/SicNames.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {

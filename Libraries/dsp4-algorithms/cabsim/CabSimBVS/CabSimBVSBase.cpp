@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "cabsim/CabSimBVS/CabinetCatalogue.h"
+#include "common/CabinetCatalogue.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {

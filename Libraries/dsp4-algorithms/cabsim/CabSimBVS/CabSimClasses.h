@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cabsim/CabSimBVS/CabSimBVSBase.h"
-#include "cabsim/CabSimBVS/CabinetCatalogue.h"
-#include "cabsim/CabSimBVS/SpeakerImpedanceModels.h"
+#include "common/CabinetCatalogue.h"
+#include "common/SpeakerImpedanceModels.h"
 
 // The 69 cabinets of the cabinet simulator, one class each: `<Cabinet>CabSim` joins the
 // cab-sim base, the cabinet's output level and its `<Cabinet>Impedance` model, held by value.

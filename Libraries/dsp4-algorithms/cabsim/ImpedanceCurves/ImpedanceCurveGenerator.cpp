@@ -7,9 +7,9 @@
 #include <cmath>
 #include <optional>
 
-#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
+#include "common/ImpedanceModelFactory.h"
 
 namespace impedance {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
+#include "common/ImpedanceModelFactory.h"
 
 namespace impedance {
 

@@ -14,9 +14,9 @@
 #include "CabTestSignals.h"
 #include "TempDir.h"
 #include "cabsim/CabSimBVS/CabSimBVS.h"
-#include "cabsim/CabSimBVS/CabinetCatalogue.h"
-#include "cabsim/CabSimBVS/ObjPoolManager.h"
-#include "cabsim/SicNames.h"
+#include "common/CabinetCatalogue.h"
+#include "common/ObjPoolManager.h"
+#include "common/SicNames.h"
 #include "dsp4-utility/Exception.h"
 
 namespace {

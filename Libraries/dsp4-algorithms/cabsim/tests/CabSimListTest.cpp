@@ -7,7 +7,7 @@
 #include "cabsim/AmpNoiseGate.h"
 #include "cabsim/CabSimList.h"
 #include "cabsim/MonoEffectsLoop.h"
-#include "cabsim/VoicedCabSims.h"
+#include "common/VoicedCabSims.h"
 
 namespace {
 

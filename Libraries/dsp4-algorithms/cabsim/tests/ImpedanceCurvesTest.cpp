@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
+#include "common/ImpedanceModelFactory.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cabsim/SicNames.h"
+#include "common/SicNames.h"
 
 namespace {
 

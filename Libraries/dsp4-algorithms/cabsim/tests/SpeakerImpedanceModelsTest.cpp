@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
-#include "cabsim/CabSimBVS/SpeakerImpedanceModels.h"
+#include "common/ImpedanceModelFactory.h"
+#include "common/SpeakerImpedanceModels.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"

@@ -11,7 +11,7 @@
 #include "CabTestSignals.h"
 #include "cabsim/CabSimList.h"
 #include "cabsim/CabSimNone.h"
-#include "cabsim/VoicedCabSims.h"
+#include "common/VoicedCabSims.h"
 
 namespace {
 

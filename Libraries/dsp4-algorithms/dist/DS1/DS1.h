@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dist/common/CircuitSection.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/PiecewiseCubic.h"

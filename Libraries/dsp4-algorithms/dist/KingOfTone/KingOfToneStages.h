@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dist/common/CircuitSection.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/DiodeClipper.h"
 #include "dsp4-math/SmoothedValue.h"

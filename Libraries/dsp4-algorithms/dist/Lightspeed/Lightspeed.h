@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "dist/common/CircuitSection.h"
-#include "dist/common/WideSpline.h"
+#include "common/CircuitSection.h"
+#include "common/WideSpline.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "dist/common/CircuitSection.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLpf.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dist/common/CircuitSection.h"
+#include "common/CircuitSection.h"
 #include "dist/common/FeedbackClipCore.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"

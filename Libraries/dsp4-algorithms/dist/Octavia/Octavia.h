@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dist/common/WideSpline.h"
+#include "common/WideSpline.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"

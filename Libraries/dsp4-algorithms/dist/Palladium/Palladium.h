@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "common/WideSpline.h"
 #include "dist/Palladium/PalladiumStages.h"
 #include "dist/Palladium/PalladiumToneStack.h"
-#include "dist/common/WideSpline.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"

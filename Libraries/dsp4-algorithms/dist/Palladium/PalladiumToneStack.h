@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "dist/common/CircuitSection.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 

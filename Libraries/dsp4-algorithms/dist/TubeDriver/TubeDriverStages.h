@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dist/common/CircuitSection.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The two linear networks of TubeDriver. Their positions glide in block steps (3.2 ms) and their

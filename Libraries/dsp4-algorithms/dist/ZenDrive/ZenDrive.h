@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "common/WideSpline.h"
 #include "dist/ZenDrive/ZenDriveStages.h"
-#include "dist/common/WideSpline.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"

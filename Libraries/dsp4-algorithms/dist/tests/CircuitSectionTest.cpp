@@ -6,7 +6,7 @@
 
 #include "DriveTestKit.h"
 
-#include "dist/common/CircuitSection.h"
+#include "common/CircuitSection.h"
 
 namespace {
 

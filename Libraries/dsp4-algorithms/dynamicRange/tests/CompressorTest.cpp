@@ -6,7 +6,7 @@
 
 #include "AllocationCounter.h"
 
-#include "dynamicRange/Compressor/Compressor.h"
+#include "common/Compressor.h"
 
 namespace {
 

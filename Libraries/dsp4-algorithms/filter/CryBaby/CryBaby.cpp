@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "filter/common/ControlValues.h"
+#include "common/ControlValues.h"
 #include "tables/fitted/CryBabyCurves.h"
 
 namespace {

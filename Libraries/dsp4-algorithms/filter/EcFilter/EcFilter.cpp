@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "common/ControlValues.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "filter/common/ControlValues.h"
 
 namespace {
 

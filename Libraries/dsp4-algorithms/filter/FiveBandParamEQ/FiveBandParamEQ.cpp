@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "filter/common/ControlValues.h"
+#include "common/ControlValues.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "filter/common/ControlValues.h"
+#include "common/ControlValues.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "filter/common/ControlValues.h"
+#include "common/ControlValues.h"
 #include "tables/EndpointList.h"
 #include "tables/LoFiTables.h"
 

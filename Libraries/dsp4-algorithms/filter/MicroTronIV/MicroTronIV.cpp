@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "filter/common/ControlValues.h"
+#include "common/ControlValues.h"
 #include "tables/EndpointList.h"
 #include "tables/EnvelopeFilterTables.h"
 

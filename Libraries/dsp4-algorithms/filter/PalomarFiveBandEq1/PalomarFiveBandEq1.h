@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filter/PalomarFiveBandEq1/PalomarGraphicEqChannel.h"
+#include "common/PalomarGraphicEqChannel.h"
 
 // The modelling line's five-band graphic equaliser (80, 240, 750, 2200 and 6600 Hz), a channel a
 // side. Every control glides (the flags are not used), and a fresh equaliser glides in from

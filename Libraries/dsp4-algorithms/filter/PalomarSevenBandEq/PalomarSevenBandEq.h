@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filter/PalomarFiveBandEq1/PalomarGraphicEqChannel.h"
+#include "common/PalomarGraphicEqChannel.h"
 
 // The modelling line's seven-band graphic equaliser (95.6 Hz to 6.6 kHz), a channel a side, built
 // at unity. The bands jump when immediate, otherwise glide; the output gain always glides.

@@ -8,8 +8,8 @@
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
 
-#include "filter/KestrilPEQ/KestrilPEQ.h"
-#include "filter/KestrilPEQ/KestrilPEQDouble.h"
+#include "common/KestrilPEQ.h"
+#include "common/KestrilPEQDouble.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "modulation/BVWL65Tremolo/BVWL65Tremolo.h"
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-math/OnePoleMath.h"
-#include "modulation/common/ControlSmoothing.h"
 
 using modulation::guardedControl;
 using modulation::setControl;

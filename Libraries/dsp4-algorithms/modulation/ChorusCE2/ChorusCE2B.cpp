@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "modulation/common/ControlSmoothing.h"
+#include "common/ControlSmoothing.h"
 
 ChorusCE2B::ChorusCE2B(int blockSize, float sampleRate)
     : ChorusCECore(blockSize, sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),

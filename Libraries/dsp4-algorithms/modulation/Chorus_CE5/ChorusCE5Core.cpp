@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "modulation/common/ControlSmoothing.h"
+#include "common/ControlSmoothing.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 

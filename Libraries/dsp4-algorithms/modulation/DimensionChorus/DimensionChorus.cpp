@@ -1,6 +1,6 @@
 #include "modulation/DimensionChorus/DimensionChorus.h"
 
-#include "modulation/common/ControlSmoothing.h"
+#include "common/ControlSmoothing.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 

@@ -1,6 +1,6 @@
 #include "modulation/Flanger/FlangerBase.h"
 
-#include "modulation/common/ControlSmoothing.h"
+#include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
 using modulation::setControl;

@@ -1,6 +1,6 @@
 #include "modulation/Ossiter/Ossiter.h"
 
-#include "modulation/common/ControlSmoothing.h"
+#include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
 using modulation::setControl;

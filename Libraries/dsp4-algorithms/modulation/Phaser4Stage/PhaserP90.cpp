@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "modulation/common/ControlSmoothing.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "modulation/common/ControlSmoothing.h"
+#include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
 using modulation::setControl;

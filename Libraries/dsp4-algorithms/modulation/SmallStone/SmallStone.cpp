@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "modulation/common/ControlSmoothing.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 

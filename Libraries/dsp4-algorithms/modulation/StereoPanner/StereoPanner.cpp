@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modulation/common/ControlSmoothing.h"
+#include "common/ControlSmoothing.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 

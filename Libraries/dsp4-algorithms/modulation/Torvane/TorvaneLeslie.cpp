@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "cabsim/SmoothedSetting.h"
+#include "common/SmoothedSetting.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "modulation/Torvane/TorvaneShared.h"

@@ -16,7 +16,7 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "modulation/Torvane/RotorSpeed.h"
 #include "modulation/Torvane/TorvaneRotor.h"
-#include "cabsim/VoicedCabSims.h"
+#include "common/VoicedCabSims.h"
 #include "modulation/Torvane/TorvaneStages.h"
 
 // The two-rotor rotary cabinets (TorvaneLeslie122, TorvaneLeslie147): an overdrive, a 1050 Hz

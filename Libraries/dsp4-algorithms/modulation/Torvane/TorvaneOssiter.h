@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/StudioTubePreamp/StudioTubePreamp.h"
-#include "cabsim/VoicedCabSims.h"
+#include "common/VoicedCabSims.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"

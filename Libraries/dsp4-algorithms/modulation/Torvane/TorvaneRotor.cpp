@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cabsim/SmoothedSetting.h"
+#include "common/SmoothedSetting.h"
 #include "modulation/Torvane/TorvaneShared.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "modulation/TremoloBias/TremoloBias.h"
 
-#include "modulation/common/ControlSmoothing.h"
+#include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
 using modulation::setControl;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "modulation/common/ControlSmoothing.h"
 
 TrisoletAllpassA::TrisoletAllpassA(int blockSize, float sampleRate)
     : AnalogModelFilter<2>(blockSize, sampleRate, {47000.0, -7951.36177, 0.0}, {47000.0, 7953.43823, 0.17566851602}) {}

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/Exception.h"
-#include "modulation/common/ControlSmoothing.h"
 #include "tables/ModulationTables.h"
 
 using modulation::guardedControl;

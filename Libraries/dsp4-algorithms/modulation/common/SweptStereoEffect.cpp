@@ -1,6 +1,6 @@
 #include "modulation/common/SweptStereoEffect.h"
 
-#include "modulation/common/ControlSmoothing.h"
+#include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
 using modulation::setControl;

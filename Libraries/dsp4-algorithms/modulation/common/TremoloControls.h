@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
-#include "modulation/common/ControlSmoothing.h"
 
 namespace modulation {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "amp/common/AmpReverbTank.h"
+#include "common/AmpReverbTank.h"
 #include "dsp4-math/OnePoleLpf.h"
 
 class BVReverbConvolver;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "modulation/common/ControlSmoothing.h"
+#include "common/ControlSmoothing.h"
 #include "reverb/common/ReverbParts.h"
 #include "tables/CloudReverbTables.h"
 #include "tables/DelayReverbTables.h"

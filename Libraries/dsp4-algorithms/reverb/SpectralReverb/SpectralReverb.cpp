@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-math/PitchRatio.h"
-#include "modulation/common/ControlSmoothing.h"
 #include "tables/EndpointList.h"
 
 namespace {

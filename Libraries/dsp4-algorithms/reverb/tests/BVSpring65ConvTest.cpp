@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ReverbChecks.h"
-#include "amp/common/AmpReverbTank.h"
+#include "common/AmpReverbTank.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "reverb/BVSpring65Conv/BVSpring65Conv.h"
 

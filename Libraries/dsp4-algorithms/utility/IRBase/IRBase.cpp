@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "cabsim/CabSimBVS/CabinetCatalogue.h"
-#include "cabsim/SmoothedSetting.h"
+#include "common/CabinetCatalogue.h"
+#include "common/SmoothedSetting.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {

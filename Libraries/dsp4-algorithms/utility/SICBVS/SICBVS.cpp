@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
-#include "cabsim/SicNames.h"
+#include "common/ImpedanceModelFactory.h"
+#include "common/SicNames.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {

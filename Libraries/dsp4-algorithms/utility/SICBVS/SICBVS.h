@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cabsim/CabSimBVS/SICBVSBase.h"
-#include "cabsim/CabSimBVS/UserImpedance.h"
+#include "common/SICBVSBase.h"
+#include "common/UserImpedance.h"
 
 // The speaker-impedance model set: one model of every cabinet the library models (all but
 // "TwoRock2x12Vertical", which the name list offers but the set has no model for) and the user

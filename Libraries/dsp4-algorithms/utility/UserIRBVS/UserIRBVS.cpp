@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "cabsim/CabSimBVS/ObjPoolManager.h"
+#include "common/ObjPoolManager.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {

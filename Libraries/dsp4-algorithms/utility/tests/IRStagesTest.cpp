@@ -9,7 +9,7 @@
 #include "AllocationCounter.h"
 #include "AudioTestFiles.h"
 #include "TempDir.h"
-#include "cabsim/CabSimBVS/ObjPoolManager.h"
+#include "common/ObjPoolManager.h"
 #include "utility/ExternalCab/ExternalCab.h"
 #include "utility/UserIRBVS/UserIRBVS.h"
 

@@ -10,8 +10,8 @@
 
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
-#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
-#include "cabsim/CabSimBVS/UserImpedance.h"
+#include "common/ImpedanceModelFactory.h"
+#include "common/UserImpedance.h"
 #include "dsp4-math/SVBell.h"
 #include "dsp4-utility/Exception.h"
 #include "utility/SICBVS/SICBVS.h"

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "cabsim/CabSimBVS/CabSimClasses.h"
-#include "cabsim/CabSimBVS/ImpedanceModelFactory.h"
 #include "cabsim/CabinetTable.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
-#include "cabsim/SicNames.h"
+#include "common/ImpedanceModelFactory.h"
+#include "common/SicNames.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-core/CddAcdTranslator/CabinetLists.h"
 

@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "cabsim/CabSimBVS/CabinetCatalogue.h"
-#include "cabsim/CabSimBVS/ObjPoolManager.h"
+#include "common/CabinetCatalogue.h"
+#include "common/ObjPoolManager.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/Catalogue/cabinets/singlecabinets.h"
 #include "dsp4-acd/Catalogue/cabinets/speakerimpedance.h"

@@ -15,7 +15,7 @@
 // reader copies what it keeps. Every lookup scans from index 0; the order of a list is the order
 // of every choice built from it.
 //
-// The ids are speaker-impedance curve names (cabsim/SicNames.h): 62 of its 69 cabinets.
+// The ids are speaker-impedance curve names (common/SicNames.h): 62 of its 69 cabinets.
 
 using CddDisplayNames = DisplayNames;
 

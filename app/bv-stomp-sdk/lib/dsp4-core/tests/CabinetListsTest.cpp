@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "cabsim/SicNames.h"
+#include "common/SicNames.h"
 #include "dsp4-core/CddAcdTranslator/CabinetLists.h"
 
 namespace {

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+// A linear circuit stage of order m (1 to 6), given as its analog transfer function
+//     H(s) = (p0 + p1 s + ... + pm s^m) / (d0 + d1 s + ... + dm s^m),
+// whose coefficients the owning stage works out from its component values and control positions,
+// and run as the bilinear transform without prewarping, s = K (1 - z^-1) / (1 + z^-1) with K = 2 fs:
+// the z^-j coefficient is the sum over k of p_k K^k times the z^-j coefficient of
+// (1 - z^-1)^k (1 + z^-1)^(m - k), a0 kept unnormalised. The owner re-tunes it from its smoothed
+// controls, once per block or, for the tone networks that follow their pots, every sample; the filter
+// runs in double (direct form I, or transposed direct form II) and stores float or hands back double.
+// clear() zeroes the history (a control applied at once). One owner thread; nothing allocates.
+template <int Order> class CircuitSection {
+    static_assert(Order >= 1 && Order <= 6, "a circuit section is of order 1 to 6");
+
+public:
+    using Polynomial = std::array<double, Order + 1>; // ascending powers of s
+
+    // A network as its owner builds it: numerator and denominator by ascending powers of s.
+    struct Analog {
+        Polynomial n{};
+        Polynomial d{};
+    };
+
+    explicit CircuitSection(double sampleRate) : k(2.0 * sampleRate) {}
+
+    void setAnalog(const Polynomial& numerator, const Polynomial& denominator) {
+        b = bilinear(numerator, k);
+        a = bilinear(denominator, k);
+        inverseA0 = 1.0 / a[0];
+    }
+    void setAnalog(const Analog& h) { setAnalog(h.n, h.d); }
+
+    // block[i] = H(block[i]) for count samples, in place.
+    void process(float* block, int count) {
+        for (int i = 0; i < count; ++i) {
+            const double x = block[i];
+            double y = b[0] * x;
+            for (int j = 0; j < Order; ++j) {
+                y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
+            }
+            y *= inverseA0;
+            for (int j = Order - 1; j > 0; --j) {
+                xHistory[j] = xHistory[j - 1];
+                yHistory[j] = yHistory[j - 1];
+            }
+            xHistory[0] = x;
+            yHistory[0] = y;
+            block[i] = static_cast<float>(y);
+        }
+    }
+
+    // One sample in direct form I, the sum divided by a0 (not scaled by its inverse): the form of the
+    // networks re-tuned every sample, and of those whose output stays in double.
+    double processSample(double x) {
+        double y = b[0] * x;
+        for (int j = 0; j < Order; ++j) {
+            y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
+        }
+        y = y / a[0];
+        for (int j = Order - 1; j > 0; --j) {
+            xHistory[j] = xHistory[j - 1];
+            yHistory[j] = yHistory[j - 1];
+        }
+        xHistory[0] = x;
+        yHistory[0] = y;
+        return y;
+    }
+
+    // The same filter in transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
+    void processTransposed(float* block, int count) {
+        const double inverse = inverseA0;
+        for (int i = 0; i < count; ++i) {
+            const double x = block[i];
+            const double y = (b[0] * x) * inverse + xHistory[0];
+            for (int j = 0; j + 1 < Order; ++j) {
+                xHistory[j] = (b[j + 1] * x - a[j + 1] * y) * inverse + xHistory[j + 1];
+            }
+            xHistory[Order - 1] = (b[Order] * x - a[Order] * y) * inverse;
+            block[i] = static_cast<float>(y);
+        }
+    }
+
+    void clear() {
+        xHistory.fill(0.0);
+        yHistory.fill(0.0);
+    }
+
+    // The digital coefficients (z^0 first), for the tests of a stage's tuning.
+    const Polynomial& numerator() const { return b; }
+    const Polynomial& denominator() const { return a; }
+
+    // One side of the transform with K = kk, z^0 first, for an owner that runs the filter itself.
+    static Polynomial bilinear(const Polynomial& p, double kk) {
+        static constexpr auto rows = expansion();
+        Polynomial out{};
+        double kPower = 1.0;
+        for (std::size_t power = 0; power <= Order; ++power) {
+            const double scaled = p[power] * kPower;
+            for (std::size_t j = 0; j <= Order; ++j) {
+                out[j] += scaled * rows[power][j];
+            }
+            kPower *= kk;
+        }
+        return out;
+    }
+
+    // A fourth-order network whose numerator has no constant term, c = {n1, n2, n3, d0, d1, d2, d3, d4}
+    // by ascending power of s, made digital with K = kk: {b0..b4, a0..a4} (a0 unnormalised), each sum
+    // written out in a fixed order.
+    static std::array<double, 10> bilinearNoConstantNumerator(const std::array<double, 8>& c, double kk) {
+        static_assert(Order == 4, "the written-out form is of order 4");
+        const double n1 = c[0] * kk, n2 = c[1] * kk * kk, n3 = c[2] * kk * kk * kk;
+        const double d0 = c[3], d1 = c[4] * kk, d2 = c[5] * kk * kk, d3 = c[6] * kk * kk * kk,
+                     d4 = c[7] * kk * kk * kk * kk;
+        return {n1 + n2 + n3,
+                2.0 * n1 - 2.0 * n3,
+                -2.0 * n2,
+                2.0 * n3 - 2.0 * n1,
+                n2 - n1 - n3,
+                d0 + d1 + d2 + d3 + d4,
+                4.0 * d0 + 2.0 * d1 - 2.0 * d3 - 4.0 * d4,
+                6.0 * d0 - 2.0 * d2 + 6.0 * d4,
+                4.0 * d0 - 2.0 * d1 + 2.0 * d3 - 4.0 * d4,
+                d0 - d1 + d2 - d3 + d4};
+    }
+
+    // x y by ascending powers of s, the terms past s^Order dropped: how an owner builds a network's
+    // polynomials from its factors.
+    template <std::size_t A, std::size_t B>
+    static Polynomial times(const std::array<double, A>& x, const std::array<double, B>& y) {
+        Polynomial out{};
+        for (std::size_t i = 0; i < A; ++i) {
+            for (std::size_t j = 0; j < B && i + j <= Order; ++j) {
+                out[i + j] += x[i] * y[j];
+            }
+        }
+        return out;
+    }
+
+private:
+    // (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first, for every k: the bilinear expansion.
+    static constexpr std::array<std::array<double, Order + 1>, Order + 1> expansion() {
+        std::array<std::array<double, Order + 1>, Order + 1> rows{};
+        for (int power = 0; power <= Order; ++power) {
+            std::array<double, Order + 1> row{};
+            row[0] = 1.0;
+            for (int factor = 0; factor < Order; ++factor) {
+                const double sign = factor < power ? -1.0 : 1.0;
+                for (int j = Order; j > 0; --j) {
+                    row[static_cast<std::size_t>(j)] += sign * row[static_cast<std::size_t>(j - 1)];
+                }
+            }
+            rows[static_cast<std::size_t>(power)] = row;
+        }
+        return rows;
+    }
+
+    double k;
+    Polynomial b{};
+    Polynomial a{1.0};
+    double inverseA0 = 1.0;
+    std::array<double, Order> xHistory{};
+    std::array<double, Order> yHistory{};
+};
+
+// p (c0 + c1 s) for a polynomial p in ascending powers of s, its top power dropped: how the stages
+// build a network's polynomials from its first-order factors.
+template <std::size_t N> std::array<double, N> timesLinear(const std::array<double, N>& p, double c0, double c1) {
+    std::array<double, N> out{};
+    for (std::size_t k = 0; k < N; ++k) {
+        out[k] = c0 * p[k] + (k > 0 ? c1 * p[k - 1] : 0.0);
+    }
+    return out;
+}

@@ -1,0 +1,131 @@
+#include "common/Compressor.h"
+
+#include <cmath>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr float kPreFilterHz = 1000.0f;
+constexpr float kInitialAttackHz = 181.41f;
+constexpr float kInitialReleaseHz = 2.7411f;
+constexpr float kGlideSec = 0.008f;
+constexpr float kInitialAttackSec = 1.0f / (kTwoPi * kInitialAttackHz);
+constexpr float kInitialReleaseSec = 1.0f / (kTwoPi * kInitialReleaseHz);
+// About -28.8 dB at ratio 252 (k = 1 / 251), unity make-up.
+constexpr Compressor::Settings kDefaultRow{0.036174f, 0.0039881f, 0.99603f, 1.0f, kInitialAttackSec, kInitialReleaseSec};
+
+float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+float cutoffForTime(float seconds) {
+    return 1.0f / (kTwoPi * seconds);
+}
+
+// The ratio kept in 2..1000; NaN takes the lower end.
+float limitedRatio(float ratio) {
+    if (ratio > Compressor::kMaxRatio) {
+        VLX_LOG_WARN("max ratio exceeded");
+        return Compressor::kMaxRatio;
+    }
+    return ratio >= Compressor::kMinRatio ? ratio : Compressor::kMinRatio;
+}
+
+void setRatioTerms(Compressor::Settings& row, float ratio) {
+    row.ratioCoefficient = 1.0f / (limitedRatio(ratio) - 1.0f);
+    row.multiplier = 1.0f / (row.ratioCoefficient + 1.0f);
+}
+
+} // namespace
+
+Compressor::Compressor(int /*blockSize*/, float sampleRate)
+    : preFilter_(kPreFilterHz, sampleRate), attackFilter_(kInitialAttackHz, sampleRate),
+      releaseFilter_(kInitialReleaseHz, sampleRate), active_(kDefaultRow),
+      makeup_(0.0f, TimeConstantSec{kGlideSec}, sampleRate), threshold_(0.0f, TimeConstantSec{kGlideSec}, sampleRate) {}
+
+void Compressor::reset() {
+    preFilter_.setState(0.0f);
+    attackFilter_.setState(0.0f);
+    releaseFilter_.setState(0.0f);
+    makeup_.setImmediate(makeup_.getTarget());
+    threshold_.setImmediate(threshold_.getTarget());
+}
+
+// A time of 0 or below, or NaN, would give an unusable cutoff: such a time is ignored.
+void Compressor::setAttackTime(float seconds) {
+    if (seconds > 0.0f && std::isfinite(seconds)) {
+        active_.attackTimeSec = seconds;
+        attackFilter_.setFreq(cutoffForTime(seconds));
+    }
+}
+
+void Compressor::setReleaseTime(float seconds) {
+    if (seconds > 0.0f && std::isfinite(seconds)) {
+        active_.releaseTimeSec = seconds;
+        releaseFilter_.setFreq(cutoffForTime(seconds));
+    }
+}
+
+void Compressor::applyRatio(float ratio, Settings& settings) {
+    setRatioTerms(settings, ratio);
+    vlx::VelmarLogger::log("Compressor", "ratio internal set to %f", static_cast<double>(settings.ratioCoefficient));
+    vlx::VelmarLogger::log("Compressor", "multi internal set to %f", static_cast<double>(settings.multiplier));
+}
+
+// Non-finite levels are ignored: the gain law would turn them into NaN or infinite output.
+void Compressor::setThreshold(float linear, int mode) {
+    if (!std::isfinite(linear)) {
+        return;
+    }
+    active_.threshold = linear;
+    threshold_.setTarget(linear);
+    if (mode == 1) {
+        threshold_.setImmediate(linear);
+    }
+}
+
+void Compressor::setThresholdDB(float db, int mode) {
+    setThreshold(dbToGain(db), mode);
+}
+
+void Compressor::setMakeupGain(float gain, int immediate) {
+    if (!std::isfinite(gain)) {
+        return;
+    }
+    active_.makeup = gain;
+    makeup_.setTarget(gain);
+    if (immediate == 1) {
+        makeup_.setImmediate(gain);
+    }
+}
+
+void Compressor::setMakeupGainDb(float db, int immediate) {
+    setMakeupGain(dbToGain(db), immediate);
+}
+
+const Compressor::Settings& Compressor::addPreset(const std::string& id, float thresholdDb, float ratio,
+                                                  float attackSec, float releaseSec, float makeupDb) {
+    Settings& preset = presets_[id];
+    preset.threshold = dbToGain(thresholdDb);
+    setRatioTerms(preset, ratio);
+    preset.makeup = dbToGain(makeupDb);
+    preset.attackTimeSec = attackSec;
+    preset.releaseTimeSec = releaseSec;
+    return preset;
+}
+
+void Compressor::setPreset(const std::string& id) {
+    const auto found = presets_.find(id);
+    if (found == presets_.end()) {
+        VLX_LOG_WARN("invalid presetId=%s", id.c_str());
+        return;
+    }
+    const Settings& preset = found->second;
+    active_ = preset;
+    setAttackTime(preset.attackTimeSec);
+    setReleaseTime(preset.releaseTimeSec);
+    threshold_.setTarget(preset.threshold);
+    makeup_.setTarget(preset.makeup);
+}

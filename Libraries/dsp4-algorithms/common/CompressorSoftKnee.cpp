@@ -1,0 +1,162 @@
+#include "common/CompressorSoftKnee.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr const char* kTag = "CompressorSoftKnee";
+constexpr float kSmootherTimeSec = 1.0f;
+constexpr float kMostMakeupDb = 30.0f;
+
+// 1 - exp(-1 / ((t / 2.2) fs)): t is the 10-90 % rise time of the one-pole.
+float riseCoefficient(float seconds, float sampleRate) {
+    const auto scaled = static_cast<float>(static_cast<double>(seconds) / 2.2);
+    return 1.0f - std::exp(-1.0f / (scaled * sampleRate));
+}
+
+float blockRate(float sampleRate, int blockSize) {
+    return sampleRate / static_cast<float>(std::max(blockSize, 1));
+}
+
+} // namespace
+
+CompressorSoftKnee::CompressorSoftKnee(int blockSize, float sampleRate, float attackSec, float releaseSec,
+                                       float thresholdDb, float ratio, float kneeWidthDb)
+    : sampleRate(sampleRate), blockSize(blockSize),
+      makeupSmoother(1.0f, TimeConstantSec{kSmootherTimeSec}, blockRate(sampleRate, blockSize)),
+      wetSmoother(1.0f, TimeConstantSec{kSmootherTimeSec}, blockRate(sampleRate, blockSize)),
+      blockBuffer(static_cast<std::size_t>(std::max(blockSize, 0))) {
+    setAttackTime(attackSec);
+    setReleaseTime(releaseSec);
+    setThreshDB(thresholdDb);
+    setRatioDB(ratio);
+    setKneeWidthDB(kneeWidthDb);
+    makeupSmoother.setImmediate(1.0f);
+    setDryWet(1.0f, true);
+}
+
+void CompressorSoftKnee::setAttackTime(float seconds) {
+    if (std::isnan(seconds)) {
+        return;
+    }
+    if (seconds < 0.0f) {
+        VLX_LOG_ERROR("Invalid attackTime setting, %f", static_cast<double>(seconds));
+        seconds = 0.01f;
+    }
+    attackCoef = riseCoefficient(seconds, sampleRate);
+    vlx::VelmarLogger::log(kTag, "attackTime=%0.3f, attackCoef=%f", static_cast<double>(seconds),
+                           static_cast<double>(attackCoef));
+}
+
+void CompressorSoftKnee::setReleaseTime(float seconds) {
+    if (std::isnan(seconds)) {
+        return;
+    }
+    if (seconds < 0.0f) {
+        VLX_LOG_ERROR("Invalid releaseTime setting, %f", static_cast<double>(seconds));
+        seconds = 0.1f;
+    }
+    releaseCoef = riseCoefficient(seconds, sampleRate);
+    vlx::VelmarLogger::log(kTag, "releaseTime=%0.3f, releaseCoef=%f", static_cast<double>(seconds),
+                           static_cast<double>(releaseCoef));
+}
+
+void CompressorSoftKnee::setThreshDB(float thresholdDb) {
+    // An infinite threshold would turn the gain law into inf - inf.
+    if (!std::isfinite(thresholdDb)) {
+        return;
+    }
+    threshold = thresholdDb;
+    vlx::VelmarLogger::log(kTag, "threshDB=%0.3f", static_cast<double>(threshold));
+}
+
+void CompressorSoftKnee::setRatioDB(float newRatio) {
+    if (std::isnan(newRatio)) {
+        return;
+    }
+    if (std::fabs(newRatio) < 1.0f) {
+        VLX_LOG_ERROR("Invalid ratioDB setting, %f", static_cast<double>(newRatio));
+        newRatio = 1.0f;
+    }
+    ratio = newRatio;
+    vlx::VelmarLogger::log(kTag, "ratioDB=%0.3f", static_cast<double>(ratio));
+}
+
+void CompressorSoftKnee::setKneeWidthDB(float kneeWidthDb) {
+    if (!std::isfinite(kneeWidthDb)) {
+        return;
+    }
+    if (kneeWidthDb < 0.0f) {
+        VLX_LOG_ERROR("Invalid kneeWidthDB setting, %f", static_cast<double>(kneeWidthDb));
+        kneeWidthDb = 0.0f;
+    }
+    kneeWidth = kneeWidthDb;
+    vlx::VelmarLogger::log(kTag, "kneeWidthDB=%0.3f", static_cast<double>(kneeWidth));
+}
+
+void CompressorSoftKnee::setMakeupGainDB(float gainDb, bool immediate) {
+    // Beyond +30 dB (the top of the make-up control) the gain only drives the output out of range.
+    if (std::isnan(gainDb)) {
+        return;
+    }
+    const float linear = std::pow(10.0f, std::min(gainDb, kMostMakeupDb) / 20.0f);
+    makeupSmoother.setTarget(linear, immediate);
+}
+
+void CompressorSoftKnee::setDryWet(float wet, bool immediate) {
+    if (std::isnan(wet)) {
+        return;
+    }
+    if (wet < 0.0f || wet > 1.0f) {
+        VLX_LOG_ERROR("Invalid dry/wet setting, %f", static_cast<double>(wet));
+        wet = std::clamp(wet, 0.0f, 1.0f);
+    }
+    wetSmoother.setTarget(wet, immediate);
+}
+
+float CompressorSoftKnee::computeSample(float key, float x, float wet, float makeup) {
+    const auto level = static_cast<float>(20.0 * static_cast<double>(std::log10(std::fabs(key))));
+    const float lower = threshold - kneeWidth * 0.5f;
+    const float upper = threshold + kneeWidth * 0.5f;
+    const float slope = 1.0f - 1.0f / ratio;
+    float computed = 0.0f;
+    if (lower >= level) {
+        computed = 0.0f;
+    } else if (level < upper) {
+        const float fraction = (level - lower) / kneeWidth;
+        computed =
+            static_cast<float>(static_cast<double>(fraction) * 0.5 * static_cast<double>(slope)) * (lower - level);
+    } else {
+        computed = (threshold - level) * slope;
+    }
+    const float coefficient = computed < gainState ? attackCoef : releaseCoef;
+    gainState += (computed - gainState) * coefficient;
+    linearGain = static_cast<float>(std::pow(10.0, static_cast<double>(gainState) / 20.0));
+    return ((linearGain * x - x) * wet + x) * makeup;
+}
+
+void CompressorSoftKnee::process(float* buffer) {
+    const float wet = wetSmoother.process();
+    const float makeup = makeupSmoother.process();
+    for (int i = 0; i < blockSize; ++i) {
+        buffer[i] = computeSample(buffer[i], buffer[i], wet, makeup);
+        gainMeterDb = gainState;
+    }
+}
+
+void CompressorSoftKnee::process(const float* input, float* output) {
+    if (input != output && blockSize > 0) {
+        std::copy(input, input + blockSize, output);
+    }
+    process(output);
+}
+
+float CompressorSoftKnee::process(float key, float x) {
+    const float wet = wetSmoother.process();
+    const float makeup = makeupSmoother.process();
+    return computeSample(key, x, wet, makeup);
+}

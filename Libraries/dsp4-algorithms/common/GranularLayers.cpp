@@ -1,0 +1,243 @@
+#include "common/GranularLayers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Each voice is seeded with the next value of a chain that starts at 1, so the voices of one
+// engine draw different sequences and every engine built alike draws the same ones.
+std::uint32_t nextSeed(std::uint32_t& chain) {
+    chain = chain * 1103515245u + 12345u;
+    return (chain >> 16) & 0x7fffu;
+}
+
+} // namespace
+
+GranularLayers::GranularLayers(int blockSize, float sampleRate, float bufferSeconds, int maxLayers)
+    : sampleRate_(sampleRate), width_(sampleRate), bufferSeconds_(bufferSeconds), maxLayers_(std::max(0, maxLayers)),
+      activeLayers_(maxLayers_), loopTime_(static_cast<int>(bufferSeconds * sampleRate)) {
+    voices_.reserve(static_cast<std::size_t>(maxLayers_));
+    std::uint32_t seedChain = 1u;
+    for (int i = 0; i < maxLayers_; ++i) {
+        voices_.emplace_back(blockSize, sampleRate, kVoiceBufferSeconds, nextSeed(seedChain));
+        voices_.back().setBlend(1.0f, false);
+    }
+    setLoopTime(bufferSeconds, false);
+    setNumLayers(activeLayers_, false);
+    setNumLoops(repeatCount_);
+    for (int i = 0; i < activeLayers_; ++i) {
+        auto& v = voices_[static_cast<std::size_t>(i)];
+        v.setSpeedLock(false);
+        v.setSpeedMode(1);
+    }
+    for (auto& v : voices_) {
+        v.setPitchShift(0);
+        v.setArpScale(0);
+    }
+}
+
+template <typename Step> void GranularLayers::mix(float inL, float inR, float& outL, float& outR, Step step) {
+    const float e = 0.5f * width_.process() + 0.5f;
+    const float m = 0.5f * inL + 0.5f * inR;
+    float left = 0.0f;
+    float right = 0.0f;
+    for (int i = 0; i < maxLayers_; ++i) {
+        const float y = step(voices_[static_cast<std::size_t>(i)], m);
+        if (i >= activeLayers_) {
+            continue;
+        }
+        if (i % 2 == 0) {
+            left += e * y;
+            right += (1.0f - e) * y;
+        } else {
+            left += (1.0f - e) * y;
+            right += e * y;
+        }
+    }
+    outL = left;
+    outR = right;
+}
+
+void GranularLayers::processLooperSample(float inL, float inR, float& outL, float& outR) {
+    mix(inL, inR, outL, outR, [](GranularVoice& v, float m) { return v.processLooper(m); });
+}
+
+void GranularLayers::processArpSample(float inL, float inR, float& outL, float& outR) {
+    mix(inL, inR, outL, outR, [](GranularVoice& v, float m) { return v.processArp(m); });
+}
+
+void GranularLayers::spreadLayers(bool immediate) {
+    int length = loopTime_;
+    for (int i = 0; i < activeLayers_; ++i) {
+        auto& v = voices_[static_cast<std::size_t>(i)];
+        v.setLength(length, immediate);
+        v.setInputDelay(i == activeLayers_ - 1 ? 0.0f : static_cast<float>(length), immediate);
+        length = static_cast<int>(static_cast<float>(length) / divisor_);
+    }
+}
+
+void GranularLayers::setNumLayers(int n, bool immediate) {
+    activeLayers_ = std::min(n, maxLayers_);
+    if (n < 1) {
+        return;
+    }
+    spreadLayers(immediate);
+}
+
+void GranularLayers::setLoopTime(float seconds, bool immediate) {
+    if (std::isnan(seconds)) {
+        return;
+    }
+    const float limit = std::min(bufferSeconds_, kVoiceBufferSeconds);
+    loopTime_ = static_cast<int>(std::clamp(seconds, 0.0f, limit) * sampleRate_);
+    if (activeLayers_ >= 1) {
+        spreadLayers(immediate);
+    }
+}
+
+void GranularLayers::setNumLoops(int n) {
+    repeatCount_ = n;
+    if (!freeze_) {
+        for (auto& v : voices_) {
+            v.setNumLoops(n);
+        }
+    }
+}
+
+void GranularLayers::setFreeze(bool on) {
+    freeze_ = on;
+    for (auto& v : voices_) {
+        v.setFreeze(on);
+        if (!on) {
+            v.setNumLoops(repeatCount_);
+        }
+    }
+}
+
+void GranularLayers::setPitchShift(int semitones) {
+    for (auto& v : voices_) {
+        v.setPitchShift(semitones);
+    }
+}
+
+void GranularLayers::setReverse(bool on) {
+    for (auto& v : voices_) {
+        v.setReverse(on);
+    }
+}
+
+void GranularLayers::setSpeedMode(int code) {
+    const int half = activeLayers_ / 2;
+    for (int i = 0; i < activeLayers_; ++i) {
+        auto& v = voices_[static_cast<std::size_t>(i)];
+        const bool first = i < half;
+        v.setSpeedLock(false);
+        switch (code) {
+        case -1:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            v.setSpeedMode(code);
+            break;
+        case 4:
+            v.setSpeedMode(first ? 1 : 0);
+            break;
+        case 5:
+            v.setSpeedMode(first ? 2 : 0);
+            break;
+        case 6:
+            v.setSpeedMode(first ? 3 : 0);
+            break;
+        case 7:
+            v.setSpeedMode(first ? 2 : 1);
+            break;
+        case 8:
+            v.setSpeedMode(first ? 3 : 1);
+            break;
+        case 9:
+            v.setSpeedMode(first ? 3 : 2);
+            break;
+        case 10:
+            v.setSpeedMode(3 - i);
+            break;
+        case 11:
+            v.setSpeedLock(true);
+            break;
+        default:
+            v.setSpeedMode(1);
+            break;
+        }
+    }
+}
+
+void GranularLayers::undoOverdub() {
+    for (auto& v : voices_) {
+        v.startUndo();
+    }
+}
+
+void GranularLayers::assignOverdub(int layer, const float* windowed, const float* raw, int length) {
+    if (layer < 0 || layer >= maxLayers_) {
+        return;
+    }
+    voices_[static_cast<std::size_t>(layer)].startOverdub(windowed, raw, length);
+}
+
+void GranularLayers::setArpDirection(int direction) {
+    for (auto& v : voices_) {
+        v.setArpDirection(direction);
+    }
+}
+
+void GranularLayers::setArpPitch(int semitones) {
+    for (auto& v : voices_) {
+        v.setArpPitchShift(semitones);
+    }
+}
+
+void GranularLayers::setArpRange(int range) {
+    for (auto& v : voices_) {
+        v.setArpRange(range);
+    }
+}
+
+void GranularLayers::setArpScale(int scale) {
+    for (auto& v : voices_) {
+        v.setArpScale(scale);
+    }
+}
+
+void GranularLayers::setSpeed(int code) {
+    const float factor = GranularVoice::speedFactorOf(code);
+    for (auto& v : voices_) {
+        v.setSpeed(factor);
+    }
+}
+
+void GranularLayers::setSpeedRandomization(float weight) {
+    for (auto& v : voices_) {
+        v.setSpeedRandomization(weight);
+    }
+}
+
+void GranularLayers::setSteps(int n) {
+    for (auto& v : voices_) {
+        v.setSteps(n);
+    }
+}
+
+void GranularLayers::setDivision(int code, bool immediate) {
+    divisor_ = (code >= 1 && code <= 13) ? 1.0f + static_cast<float>(code - 1) / 4.0f : 2.0f;
+    setNumLayers(activeLayers_, immediate);
+}
+
+void GranularLayers::setLayerMode(bool on) {
+    layerMode_ = on;
+    if (!on) {
+        for (auto& v : voices_) {
+            v.setNumLoops(repeatCount_);
+        }
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/GranularVoice.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// The layered granular engine of the looper delay and the granular arpeggiator: a small bank of
+// GranularVoice layers that all read the mono input (half the sum of both channels) and are mixed
+// to stereo with alternating panning. With e = 0.5 x width + 0.5 the even layers add e x y to the
+// left and (1 - e) x y to the right, the odd layers the reverse: width 0 centres every layer at
+// half level, width 1 puts the even layers hard left and the odd ones hard right.
+//
+// The layers loop successive fractions of the loop time T: layer i gets T / divisor^i samples
+// (each truncated), pre-delayed by the same amount, the last active layer not at all; with four
+// layers and the divisor 2 they loop T, T/2, T/4 and T/8. Layers beyond the active count keep
+// running silently, so a re-activated layer continues where it was.
+//
+// Every voice gets a 3-second buffer; loop times are taken within it. Each voice's random
+// generator is seeded from a fixed chain, so two engines built alike play the same sequence.
+// Construction allocates every voice (a control thread); afterwards one owner thread, and the
+// setters and sample processes allocate, lock and log nothing (assignOverdub copies into buffers
+// allocated at construction).
+class GranularLayers {
+public:
+    static constexpr float kVoiceBufferSeconds = 3.0f;
+
+    GranularLayers(int blockSize, float sampleRate, float bufferSeconds, int maxLayers);
+
+    // One stereo sample through the looper form of every voice.
+    void processLooperSample(float inL, float inR, float& outL, float& outR);
+    // One stereo sample through the arpeggiator form of every voice.
+    void processArpSample(float inL, float inR, float& outL, float& outR);
+
+    // Active layers, at most the maximum; below 1 no layer sounds and nothing is re-spread.
+    void setNumLayers(int n, bool immediate);
+    // The loop time (a NaN is ignored, the time taken within the voices' buffers); layers re-spread.
+    void setLoopTime(float seconds, bool immediate);
+    // Repeats of each recorded segment; frozen voices keep theirs until the release.
+    void setNumLoops(int n);
+    void setFreeze(bool on);
+    void setPitchShift(int semitones);
+    void setReverse(bool on);
+    void setStereoWidth(float width, bool immediate) { width_.setTarget(width, immediate); }
+    // Looper speed codes: -1 to 3 on every active voice; 4 to 9 split the active voices into a
+    // faster first half and a slower rest; 10 gives voice i the code 3 - i; 11 lets every voice
+    // cycle its own speed; any other code is 1x.
+    void setSpeedMode(int code);
+
+    // The looper's overdub and undo passes.
+    void undoOverdub();
+    void assignOverdub(int layer, const float* windowed, const float* raw, int length);
+    bool isVoiceComplete(int layer) const { return voices_[static_cast<std::size_t>(layer)].isComplete(); }
+    int voiceLoopLength(int layer) const { return voices_[static_cast<std::size_t>(layer)].getLoopLength(); }
+    const float* voiceWindowedBuffer(int layer) const {
+        return voices_[static_cast<std::size_t>(layer)].getWindowedBuffer();
+    }
+    const float* voiceRawBuffer(int layer) const { return voices_[static_cast<std::size_t>(layer)].getRawBuffer(); }
+
+    // The arpeggiator's settings, passed to every voice.
+    void setArpDirection(int direction);
+    void setArpPitch(int semitones);
+    void setArpRange(int range);
+    void setArpScale(int scale);
+    // Codes -2, -1, 0, 2, 3 give the base speeds 0.125, 0.25, 0.5, 2, 4; any other code 1.
+    void setSpeed(int code);
+    void setSpeedRandomization(float weight);
+    void setSteps(int n);
+    // Codes 1 to 13 give the divisor 1 + (code - 1)/4, any other 2; layers re-spread.
+    void setDivision(int code, bool immediate);
+    // Off re-applies the engine's repeat count to every voice.
+    void setLayerMode(bool on);
+
+    int getNumLayers() const { return activeLayers_; }
+    int getMaxLayers() const { return maxLayers_; }
+    int getLoopTimeSamples() const { return loopTime_; }
+    float getDivisor() const { return divisor_; }
+    const GranularVoice& voice(int layer) const { return voices_[static_cast<std::size_t>(layer)]; }
+
+private:
+    template <typename Step> void mix(float inL, float inR, float& outL, float& outR, Step step);
+    void spreadLayers(bool immediate);
+
+    float sampleRate_;
+    SmoothedValue width_;
+    std::vector<GranularVoice> voices_;
+    float bufferSeconds_;
+    int maxLayers_;
+    int activeLayers_;
+    int repeatCount_ = 4;
+    int loopTime_;
+    bool freeze_ = false;
+    bool layerMode_ = false;
+    float divisor_ = 2.0f;
+};

@@ -1,0 +1,72 @@
+#include "common/KestrilPEQ.h"
+
+#include <cmath>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kLowestMidFreqHz = 20.0f;
+constexpr float kHighestMidFreqHz = 20000.0f;
+constexpr float kLowestDesignHz = 1.0f;
+constexpr float kHighestDesignFraction = 0.49f;
+
+} // namespace
+
+KestrilControls::KestrilControls(float updateRate, float sampleRate)
+    : low(updateRate), mid(updateRate), high(updateRate), midFreq(updateRate), sampleRate_(sampleRate) {
+    low.setTarget(1.0f);
+    mid.setTarget(1.0f);
+    high.setTarget(1.0f);
+    midFreq.setTarget(kInitialMidFreqHz);
+}
+
+float KestrilControls::amplitudeForKnob(float knob) {
+    return std::pow(10.0f, (30.0f * knob - 15.0f) / 40.0f);
+}
+
+void KestrilControls::setAmplitude(SmoothedValue& amplitude, float knob) {
+    const float target = amplitudeForKnob(knob);
+    if (std::isfinite(target)) {
+        amplitude.setTarget(target);
+    }
+}
+
+void KestrilControls::setMidFreq(float hz) {
+    if (!(hz >= kLowestMidFreqHz && hz <= kHighestMidFreqHz)) {
+        VLX_LOG_ERROR("unexpected valueHz == %f", static_cast<double>(hz));
+    }
+    if (std::isnan(hz)) {
+        return;
+    }
+    const float highest = kHighestDesignFraction * sampleRate_;
+    midFreq.setTarget(hz < kLowestDesignHz ? kLowestDesignHz : (hz > highest ? highest : hz));
+}
+
+void KestrilControls::snap() {
+    for (SmoothedValue* s : {&low, &mid, &high, &midFreq}) {
+        s->setImmediate(s->getTarget());
+    }
+}
+
+KestrilPEQ::KestrilPEQ(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high)
+    : blockSize_(blockSize > 0 ? blockSize : 0), low_(low.gainDb, low.freqHz, low.q, sampleRate),
+      mid_(mid.gainDb, mid.freqHz, mid.q, sampleRate), high_(high.gainDb, high.freqHz, high.q, sampleRate),
+      midQ_(mid.q), controls_(sampleRate, sampleRate) {}
+
+void KestrilPEQ::process(float* block) {
+    for (int i = 0; i < blockSize_; ++i) {
+        low_.setGainLinear(controls_.low.process());
+        mid_.setAllParameters(controls_.mid.process(), controls_.midFreq.process(), midQ_);
+        high_.setGainLinear(controls_.high.process());
+        const auto trimmed = static_cast<float>(static_cast<double>(block[i]) * KestrilControls::kInputTrim);
+        block[i] = high_.processSample(mid_.processSample(low_.processSample(trimmed)));
+    }
+}
+
+void KestrilPEQ::reset() {
+    low_.reset();
+    mid_.reset();
+    high_.reset();
+    controls_.snap();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/KestrilPEQ.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/BqPeakDouble.h"
+#include "dsp4-math/SmoothedValue.h"
+
+// A three-band parametric tone stack with a sweepable middle: a low peak in double precision
+// (its poles sit close to the unit circle), middle and high peaks in single precision. The
+// input is taken down by 15 dB first. Band amplitudes (A, the peak's gain being A^2 at its
+// centre) and the middle frequency glide with block-rate smoothers (3.2 ms) that start at 0,
+// so the first blocks after construction are coloured until they settle or reset() ends the
+// ramp. A knob k sets the amplitude 10^((30 k - 15) / 40): -15 .. +15 dB over 0..1, unclamped.
+//
+// Setters on the owner's control path, process() on its audio thread; nothing allocates.
+class KestrilPEQDouble {
+public:
+    using Band = KestrilPEQ::Band;
+
+    KestrilPEQDouble(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high);
+
+    // blockSize samples, in place.
+    void process(float* block);
+
+    void setBass(float knob) { controls_.setBass(knob); }
+    void setMid(float knob) { controls_.setMid(knob); }
+    void setTreble(float knob) { controls_.setTreble(knob); }
+    void setMidFreq(float hz) { controls_.setMidFreq(hz); }
+    void reset();
+
+private:
+    int blockSize_;
+    BqPeakDouble low_;
+    BqPeak mid_;
+    BqPeak high_;
+    float midQ_;
+    KestrilControls controls_;
+};

@@ -1,0 +1,73 @@
+#include "common/TubeStage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+template <CurvePrecision Precision>
+BasicTubeStage<Precision>::BasicTubeStage(const PowerAmpStage& params, const PiecewiseCubic& curve, float outputOffset,
+                                          int maxBlockSize)
+    : params_(params), curve_(curve), outputOffset_(outputOffset),
+      work_(static_cast<std::size_t>(std::max(maxBlockSize, 0)), 0.0f) {}
+
+template <CurvePrecision Precision>
+void BasicTubeStage<Precision>::run(const float* first, const float* last, float* out, float bias) {
+    const auto count = std::min(static_cast<std::size_t>(last - first), work_.size());
+    const float pole = params_.couplingPole;
+    const float gain = params_.gain;
+    float x1 = params_.couplingX1;
+    float y = params_.couplingY;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float x = first[i];
+        y = x - x1 + pole * y;
+        x1 = x;
+        work_[i] = gain * y + bias;
+    }
+    // A non-finite input would hold the recursive state at NaN for good (the curve maps NaN to
+    // its lower end, so the output stays bounded but the stage would never recover).
+    if (!std::isfinite(y) || !std::isfinite(x1)) {
+        x1 = 0.0f;
+        y = 0.0f;
+    }
+    params_.couplingX1 = x1;
+    params_.couplingY = y;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float v = Precision == CurvePrecision::dual ? curve_.calcPrecise(work_[i]) : curve_.calc(work_[i]);
+        out[i] = v - outputOffset_;
+    }
+}
+
+template <CurvePrecision Precision> void BasicTubeStage<Precision>::reset() {
+    params_.couplingX1 = 0.0f;
+    params_.couplingY = 0.0f;
+}
+
+template class BasicTubeStage<CurvePrecision::single>;
+template class BasicTubeStage<CurvePrecision::dual>;
+
+namespace {
+float clampUnit(float v) {
+    return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
+}
+} // namespace
+
+void TubeStageBiasShift::process(const float* first, const float* last, float* out) {
+    PowerAmpStage& p = params();
+    if (first != last) {
+        p.envelope -= p.envelope * p.releaseCoef;
+        const float v = clampUnit(p.gain * first[0]);
+        const float h = std::fabs(v);
+        const float w = clampUnit(v + p.bias);
+        if (p.envelope <= h) {
+            p.envelope += (h - p.envelope) * p.attackCoef;
+        }
+        p.shift = w >= 1.0f ? p.shift * p.chargePole + p.envelope * p.chargeGain : p.shift * p.dischargePole;
+        // A non-finite first sample must not hold the shift at NaN for good.
+        if (!std::isfinite(p.shift) || !std::isfinite(p.envelope)) {
+            p.shift = 0.0f;
+            p.envelope = 0.0f;
+        }
+        p.shiftState = p.shift;
+    }
+    run(first, last, out, p.bias - p.shift);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "common/PowerAmpStage.h"
+#include "dsp4-math/PiecewiseCubic.h"
+
+// A triode or power-tube gain stage: a one-pole coupling high-pass, the stage's gain and bias
+// into the normalised input of its transfer curve, the curve (eight cubic segments, the input
+// limited to the curve's range, so a hard-driven stage saturates at the curve's end values),
+// and the removal of the curve's resting output.
+//
+//   y = x - x1 + couplingPole * y;  v = curve(gain * y + bias);  out = v - outputOffset
+//
+// TubeStage evaluates the curve in single precision; SymmetricTubeStage (the push-pull power
+// stages, whose segments cancel large terms) in double. The high-pass state lives in the
+// stage's PowerAmpStage record and carries over between blocks; a new bias
+// (params().setBiasKnob) applies from the next block. Runs at the owner's rate, usually
+// oversampled; process() takes at most the work size given to the constructor and allocates
+// nothing. Audio thread of the owning amp only.
+enum class CurvePrecision { single, dual };
+
+template <CurvePrecision Precision> class BasicTubeStage {
+public:
+    BasicTubeStage(const PowerAmpStage& params, const PiecewiseCubic& curve, float outputOffset, int maxBlockSize);
+
+    // One block; out may be first itself. At most maxBlockSize samples.
+    void process(const float* first, const float* last, float* out) { run(first, last, out, params_.bias); }
+
+    // Clears the coupling high-pass.
+    void reset();
+
+    PowerAmpStage& params() { return params_; }
+    const PowerAmpStage& params() const { return params_; }
+
+protected:
+    // The stage with operating point `bias` for the whole block.
+    void run(const float* first, const float* last, float* out, float bias);
+
+private:
+    PowerAmpStage params_;
+    PiecewiseCubic curve_;
+    float outputOffset_;
+    std::vector<float> work_;
+};
+
+using TubeStage = BasicTubeStage<CurvePrecision::single>;
+using SymmetricTubeStage = BasicTubeStage<CurvePrecision::dual>;
+
+// A TubeStage whose operating point moves down under grid conduction: once per block, from the
+// block's first sample x0 alone, a peak envelope of |gain * x0| (80 ms attack, 200 ms release,
+// both per block) charges the shift while x0 with the bias reaches the top of the curve's input
+// and lets it discharge otherwise; the block then enters the curve at bias - shift. The shift
+// is a block-rate control signal, carried in the stage's record.
+class TubeStageBiasShift : public TubeStage {
+public:
+    using TubeStage::TubeStage;
+
+    void process(const float* first, const float* last, float* out);
+};
