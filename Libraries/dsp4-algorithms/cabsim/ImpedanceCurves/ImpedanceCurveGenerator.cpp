@@ -526,6 +526,19 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
             runs += w.v[i + 1] != w.v[i] ? 1 : 0;
         }
+        // Where a rounded response is stated too, first at the elements that agree with it, which
+        // the response's count would move anyway.
+        std::vector<double> db;
+        if (!facts.roundedResponse.empty() && facts.source != CurveSource::CopyOf) {
+            db = impedanceModelCurveResponseDb(facts.roundedResponse.front().modelName,
+                                               facts.roundedResponse.front().frequencyScale);
+        }
+        if (!db.empty()) {
+            alternate(
+                w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
+                [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; },
+                [&](std::size_t i) { return std::lround(db[i] * 100.0) == w.v[i]; });
+        }
         alternate(
             w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
             [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, [](std::size_t) { return true; });
@@ -545,10 +558,42 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
             equal += agrees(i) ? 1 : 0;
         }
+        // With a stated run count, alternations stop where they would exceed it; the ends of runs
+        // take the rest (shiftRunEndsOffTheResponse).
+        std::size_t runs = 1;
+        for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
+            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
+        }
         alternate(
-            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1}, [&] { return equal > rounded.equal; },
-            [&] { --equal; }, agrees);
+            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
+            [&] { return equal > rounded.equal && (!facts.runCount || runs + 2 <= *facts.runCount); },
+            [&] {
+                --equal;
+                runs += 2;
+            },
+            agrees);
     }
+}
+
+// Whether the run holding element k is no longer than every `longestRun` maximum over it.
+bool runFitsLongestRuns(const Work& w, const CurveFacts& facts, std::size_t k) {
+    for (const CurveLongestRun& r : facts.longestRuns) {
+        if (k < r.range.from || k > r.range.to) {
+            continue;
+        }
+        std::size_t from = k;
+        std::size_t to = k;
+        while (from > r.range.from && w.v[from - 1] == w.v[k]) {
+            --from;
+        }
+        while (to < r.range.to && w.v[to + 1] == w.v[k]) {
+            ++to;
+        }
+        if (to - from + 1 > r.maxLength) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Whether every rise and fall over element k still holds its course (slack, strictness and
@@ -583,10 +628,23 @@ bool coursesHoldAround(const Work& w, const CurveFacts& facts, std::size_t k) {
 // the run that gives the element stays at least two long, the element may move as in breakLongRuns
 // and every rise and fall over it keeps its course. Each move removes one single run and keeps the
 // number of runs and the sign and size of every step but one pair's, which it moves by one element.
+// The first stated rounded response in hundredths (halves away from zero), or empty.
+std::vector<int> statedRoundedResponse(const CurveFacts& facts) {
+    std::vector<int> rounded;
+    if (!facts.roundedResponse.empty()) {
+        const CurveRoundedResponse& first = facts.roundedResponse.front();
+        for (const double db : impedanceModelCurveResponseDb(first.modelName, first.frequencyScale)) {
+            rounded.push_back(static_cast<int>(std::lround(db * 100.0)));
+        }
+    }
+    return rounded;
+}
+
 void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
     if (!facts.singleRuns || facts.source == CurveSource::CopyOf) {
         return;
     }
+    const std::vector<int> rounded = statedRoundedResponse(facts); // no move may come to agree with it
     const std::size_t n = kImpedanceCurveLength;
     const auto isSingle = [&](std::size_t j) {
         return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
@@ -599,12 +657,12 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
     // (the neighbour whose level it takes) and the move keeps every fact the generator steers.
     const auto tryMove = [&](std::size_t k, std::size_t away, std::size_t farAway, int level) {
         if (w.v[away] != w.v[k] || w.v[farAway] != w.v[k] || w.fixed[k] || !mayFlicker(facts, k) ||
-            !mayTake(facts, limits, k, level)) {
+            !mayTake(facts, limits, k, level) || (!rounded.empty() && rounded[k] == level)) {
             return false;
         }
         const int was = w.v[k];
         w.v[k] = level;
-        if (!coursesHoldAround(w, facts, k)) {
+        if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k)) {
             w.v[k] = was;
             return false;
         }
@@ -625,6 +683,69 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
             ++j;
         }
     }
+}
+
+// A rounded response stated to agree at fewer elements than the curve does once the run count is
+// met: the element at the end of a run (else at the start of the next) that agrees with it takes
+// the neighbouring run's level, one hundredth away, where the number of single runs stays (a run of
+// three or more hands it to a run of two or more, or a run of two to a single one), it may move as
+// in breakLongRuns and every course and longest run holds. The runs keep their number. With
+// `mayAddSingle`, a run of two may also hand it to a run of two or more, leaving one more single run
+// for reduceSingleRuns to remove, which may take one more agreeing element: such moves stop where
+// that would pass the stated count. Returns whether anything moved.
+bool shiftRunEndsOffTheResponse(Work& w, const CurveFacts& facts, const ElementLimits& limits, bool mayAddSingle) {
+    bool moved = false;
+    if (facts.source == CurveSource::CopyOf) {
+        return moved;
+    }
+    const std::size_t n = kImpedanceCurveLength;
+    for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
+        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale);
+        if (db.empty()) {
+            continue;
+        }
+        const auto agrees = [&](std::size_t i) { return std::lround(db[i] * 100.0) == w.v[i]; };
+        std::size_t equal = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            equal += agrees(i) ? 1 : 0;
+        }
+        std::size_t addedSingles = 0;
+        // Element k, whose run continues over `same` and `same2`, joins the run of `other` (which
+        // continues over `other2`).
+        const auto tryShift = [&](std::size_t k, std::size_t same, std::size_t same2, std::size_t other,
+                                  std::size_t other2) {
+            const int level = w.v[other];
+            // A run of two may hand its element to a single one: the single runs keep their number.
+            const bool keepsSingles =
+                w.v[same] == w.v[k] && (w.v[same2] == w.v[k] ? w.v[other2] == level : w.v[other2] != level);
+            const bool addsOneSingle = mayAddSingle && w.v[same] == w.v[k] && w.v[same2] != w.v[k] &&
+                                       w.v[other2] == level;
+            if (!agrees(k) || !(keepsSingles || addsOneSingle) ||
+                std::abs(level - w.v[k]) != 1 || w.fixed[k] || inFlatSegment(facts, k) ||
+                !mayTake(facts, limits, k, level)) {
+                return false;
+            }
+            const int was = w.v[k];
+            w.v[k] = level;
+            if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k)) {
+                w.v[k] = was;
+                return false;
+            }
+            --equal;
+            addedSingles += keepsSingles ? 0 : 1;
+            moved = true;
+            return true;
+        };
+        for (std::size_t i = 2; i + 3 < n && equal > rounded.equal + addedSingles; ++i) {
+            if (w.v[i] == w.v[i + 1]) {
+                continue;
+            }
+            if (tryShift(i, i - 1, i - 2, i + 1, i + 2) || tryShift(i + 1, i + 2, i + 3, i, i - 1)) {
+                ++i; // this boundary has moved: go on after it
+            }
+        }
+    }
+    return moved;
 }
 
 } // namespace
@@ -731,6 +852,16 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     shiftLongRunEnds(w, facts, limits);
     addAlternations(w, facts, limits);
     reduceSingleRuns(w, facts, limits);
+    shiftRunEndsOffTheResponse(w, facts, limits, false);
+    // Where single runs and agreement are both stated, a shift that leaves one more single run is
+    // followed by a removal of one, a few rounds while either moves anything.
+    for (int round = 0; round < kEnforcePasses && facts.singleRuns; ++round) {
+        if (!shiftRunEndsOffTheResponse(w, facts, limits, true)) {
+            break;
+        }
+        reduceSingleRuns(w, facts, limits);
+    }
+    shiftRunEndsOffTheResponse(w, facts, limits, false);
     return std::move(w.v);
 }
 
