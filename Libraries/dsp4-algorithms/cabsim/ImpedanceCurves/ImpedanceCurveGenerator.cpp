@@ -559,7 +559,7 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
             equal += agrees(i) ? 1 : 0;
         }
         // With a stated run count, alternations stop where they would exceed it; the ends of runs
-        // take the rest (shiftRunEndsOffTheResponse).
+        // take the rest (shiftRunEndsForTheResponse).
         std::size_t runs = 1;
         for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
             runs += w.v[i + 1] != w.v[i] ? 1 : 0;
@@ -685,15 +685,21 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
     }
 }
 
-// A rounded response stated to agree at fewer elements than the curve does once the run count is
-// met: the element at the end of a run (else at the start of the next) that agrees with it takes
-// the neighbouring run's level, one hundredth away, where the number of single runs stays (a run of
-// three or more hands it to a run of two or more, or a run of two to a single one), it may move as
-// in breakLongRuns and every course and longest run holds. The runs keep their number. With
-// `mayAddSingle`, a run of two may also hand it to a run of two or more, leaving one more single run
-// for reduceSingleRuns to remove, which may take one more agreeing element: such moves stop where
-// that would pass the stated count. Returns whether anything moved.
-bool shiftRunEndsOffTheResponse(Work& w, const CurveFacts& facts, const ElementLimits& limits, bool mayAddSingle) {
+// How run ends move for a stated rounded response: off it (where the curve agrees at more elements
+// than stated), off it leaving one more single run each time, or onto it (where fewer).
+enum class EndShift { Off, OffAddingSingles, Onto };
+
+// A rounded response stated to agree at another number of elements than the curve does once the
+// run count is met: the element at the end of a run (else at the start of the next) takes the
+// neighbouring run's level, one hundredth away, when it agrees with the response and the level does
+// not (Off), or the other way round (Onto), where the number of single runs stays (a run of three
+// or more hands it to a run of two or more, or a run of two to a single one), it may move as in
+// breakLongRuns and every course and longest run holds. The runs keep their number. With
+// OffAddingSingles, a run of two may also hand it to a run of two or more, leaving one more single
+// run for reduceSingleRuns to remove, which may take one more agreeing element: such moves stop
+// where that would pass the stated count. Returns whether anything moved.
+bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementLimits& limits, EndShift shift) {
+    const bool onto = shift == EndShift::Onto;
     bool moved = false;
     if (facts.source == CurveSource::CopyOf) {
         return moved;
@@ -718,9 +724,10 @@ bool shiftRunEndsOffTheResponse(Work& w, const CurveFacts& facts, const ElementL
             // A run of two may hand its element to a single one: the single runs keep their number.
             const bool keepsSingles =
                 w.v[same] == w.v[k] && (w.v[same2] == w.v[k] ? w.v[other2] == level : w.v[other2] != level);
-            const bool addsOneSingle = mayAddSingle && w.v[same] == w.v[k] && w.v[same2] != w.v[k] &&
-                                       w.v[other2] == level;
-            if (!agrees(k) || !(keepsSingles || addsOneSingle) ||
+            const bool addsOneSingle = shift == EndShift::OffAddingSingles && w.v[same] == w.v[k] &&
+                                       w.v[same2] != w.v[k] && w.v[other2] == level;
+            const bool towardsCount = onto ? !agrees(k) && std::lround(db[k] * 100.0) == level : agrees(k);
+            if (!towardsCount || !(keepsSingles || addsOneSingle) ||
                 std::abs(level - w.v[k]) != 1 || w.fixed[k] || inFlatSegment(facts, k) ||
                 !mayTake(facts, limits, k, level)) {
                 return false;
@@ -731,12 +738,13 @@ bool shiftRunEndsOffTheResponse(Work& w, const CurveFacts& facts, const ElementL
                 w.v[k] = was;
                 return false;
             }
-            --equal;
+            equal = onto ? equal + 1 : equal - 1;
             addedSingles += keepsSingles ? 0 : 1;
             moved = true;
             return true;
         };
-        for (std::size_t i = 2; i + 3 < n && equal > rounded.equal + addedSingles; ++i) {
+        const auto wanted = [&] { return onto ? equal < rounded.equal : equal > rounded.equal + addedSingles; };
+        for (std::size_t i = 2; i + 3 < n && wanted(); ++i) {
             if (w.v[i] == w.v[i + 1]) {
                 continue;
             }
@@ -852,16 +860,17 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     shiftLongRunEnds(w, facts, limits);
     addAlternations(w, facts, limits);
     reduceSingleRuns(w, facts, limits);
-    shiftRunEndsOffTheResponse(w, facts, limits, false);
+    shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
     // Where single runs and agreement are both stated, a shift that leaves one more single run is
     // followed by a removal of one, a few rounds while either moves anything.
     for (int round = 0; round < kEnforcePasses && facts.singleRuns; ++round) {
-        if (!shiftRunEndsOffTheResponse(w, facts, limits, true)) {
+        if (!shiftRunEndsForTheResponse(w, facts, limits, EndShift::OffAddingSingles)) {
             break;
         }
         reduceSingleRuns(w, facts, limits);
     }
-    shiftRunEndsOffTheResponse(w, facts, limits, false);
+    shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
+    shiftRunEndsForTheResponse(w, facts, limits, EndShift::Onto);
     return std::move(w.v);
 }
 
