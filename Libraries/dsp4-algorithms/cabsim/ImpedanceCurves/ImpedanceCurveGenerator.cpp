@@ -558,8 +558,12 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
             equal += agrees(i) ? 1 : 0;
         }
-        // With a stated run count, alternations stop where they would exceed it; the ends of runs
-        // take the rest (shiftRunEndsForTheResponse).
+        // With a stated run count, alternations stop where they would exceed it; with stated step
+        // counts, which alternations would change, none are placed. The ends of runs take the rest
+        // (shiftRunEndsForTheResponse).
+        if (!facts.stepCounts.empty()) {
+            continue;
+        }
         std::size_t runs = 1;
         for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
             runs += w.v[i + 1] != w.v[i] ? 1 : 0;
@@ -692,8 +696,9 @@ enum class EndShift { Off, OffAddingSingles, Onto };
 // A rounded response stated to agree at another number of elements than the curve does once the
 // run count is met: the element at the end of a run (else at the start of the next) takes the
 // neighbouring run's level, one hundredth away, when it agrees with the response and the level does
-// not (Off), or the other way round (Onto), where the number of single runs stays (a run of three
-// or more hands it to a run of two or more, or a run of two to a single one), it may move as in
+// not (Off), or the other way round (Onto), where its run stays and, when stated, the number of
+// single runs (a run of three or more hands it to a run of two or more, or a run of two to a single
+// one), it may move as in
 // breakLongRuns and every course and longest run holds. The runs keep their number. With
 // OffAddingSingles, a run of two may also hand it to a run of two or more, leaving one more single
 // run for reduceSingleRuns to remove, which may take one more agreeing element: such moves stop
@@ -723,7 +728,8 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
             const int level = w.v[other];
             // A run of two may hand its element to a single one: the single runs keep their number.
             const bool keepsSingles =
-                w.v[same] == w.v[k] && (w.v[same2] == w.v[k] ? w.v[other2] == level : w.v[other2] != level);
+                w.v[same] == w.v[k] &&
+                (!facts.singleRuns || (w.v[same2] == w.v[k] ? w.v[other2] == level : w.v[other2] != level));
             const bool addsOneSingle = shift == EndShift::OffAddingSingles && w.v[same] == w.v[k] &&
                                        w.v[same2] != w.v[k] && w.v[other2] == level;
             const bool towardsCount = onto ? !agrees(k) && std::lround(db[k] * 100.0) == level : agrees(k);
@@ -744,12 +750,17 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
             return true;
         };
         const auto wanted = [&] { return onto ? equal < rounded.equal : equal > rounded.equal + addedSingles; };
-        for (std::size_t i = 2; i + 3 < n && wanted(); ++i) {
-            if (w.v[i] == w.v[i + 1]) {
-                continue;
-            }
-            if (tryShift(i, i - 1, i - 2, i + 1, i + 2) || tryShift(i + 1, i + 2, i + 3, i, i - 1)) {
-                ++i; // this boundary has moved: go on after it
+        // Each pass moves every end by at most one element; passes go on while they move any.
+        for (bool movedInPass = true; movedInPass && wanted();) {
+            movedInPass = false;
+            for (std::size_t i = 2; i + 3 < n && wanted(); ++i) {
+                if (w.v[i] == w.v[i + 1]) {
+                    continue;
+                }
+                if (tryShift(i, i - 1, i - 2, i + 1, i + 2) || tryShift(i + 1, i + 2, i + 3, i, i - 1)) {
+                    movedInPass = true;
+                    ++i; // this end has moved: go on after it
+                }
             }
         }
     }
