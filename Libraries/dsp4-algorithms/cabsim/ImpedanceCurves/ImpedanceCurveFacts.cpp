@@ -249,13 +249,16 @@ public:
             f.sumHundredths = std::llround(scaled);
         }
         for (const Json& n : doc.value("nearest", Json::array())) {
-            CurveNearest nearest{n.at("name").get<std::string>(), std::nullopt, std::nullopt, std::nullopt,
-                                 std::nullopt};
+            CurveNearest nearest;
+            nearest.name = n.at("name").get<std::string>();
             if (n.contains("differing")) {
                 nearest.differing = n.at("differing").get<std::size_t>();
             }
             if (n.contains("rmsDb")) {
                 nearest.rmsHundredths = hundredths(n.at("rmsDb"));
+            }
+            if (n.contains("meanDb")) {
+                nearest.meanHundredths = hundredths(n.at("meanDb"));
             }
             if (n.contains("maxDb")) {
                 nearest.maxHundredths = hundredths(n.at("maxDb"));

@@ -115,13 +115,15 @@ struct CurveLines {
 
 // Against the named curve, each when stated: exactly `differing` elements differ, by at most
 // maxHundredths, that largest difference is taken at element `at`, and the root-mean-square
-// difference over all elements, rounded to hundredths, is rmsHundredths.
+// difference over all elements, rounded to hundredths, is rmsHundredths, and the mean of the
+// absolute differences, rounded to hundredths, meanHundredths.
 struct CurveNearest {
     std::string name;
     std::optional<std::size_t> differing;
     std::optional<int> maxHundredths;
     std::optional<std::size_t> at;
     std::optional<int> rmsHundredths;
+    std::optional<int> meanHundredths;
 };
 
 // |v[i] − response dB(f_i)| ≤ maxDb inside the range, the response being that of `modelName`

@@ -524,6 +524,14 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 const double rmsDb = std::sqrt(sum / kImpedanceCurveLength);
                 EXPECT_NEAR(rmsDb, *n.rmsHundredths / 100.0, 0.005) << "root-mean-square difference to " << n.name;
             }
+            if (n.meanHundredths) {
+                double sum = 0.0;
+                for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                    sum += std::fabs(static_cast<double>(other[i]) - curve[i]);
+                }
+                EXPECT_NEAR(sum / kImpedanceCurveLength, *n.meanHundredths / 100.0, 0.005)
+                    << "mean difference to " << n.name;
+            }
             if (n.maxHundredths) {
                 EXPECT_EQ(largest, *n.maxHundredths) << "largest difference to " << n.name << " (at " << largestAt << ")";
             }

@@ -217,12 +217,13 @@ class Checker:
                 self.fail(f"longestRun[{i}]: max must be a whole number, 1 or more")
         for i, n in enumerate(doc.get("nearest", [])):
             where = f"nearest[{i}]"
-            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb"} or not isinstance(
+            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb", "meanDb"} or not isinstance(
                     n.get("name"), str) or not isinstance(n.get("differing", 0), int):
-                self.fail(f"{where}: must be {{name[, differing, maxDb, at, rmsDb]}}")
+                self.fail(f"{where}: must be {{name[, differing, maxDb, at, rmsDb, meanDb]}}")
                 continue
-            if "rmsDb" in n:
-                self.level(n["rmsDb"], where)
+            for key in ("rmsDb", "meanDb"):
+                if key in n:
+                    self.level(n[key], where)
             if "maxDb" in n:
                 self.level(n["maxDb"], where)
             if "at" in n:
