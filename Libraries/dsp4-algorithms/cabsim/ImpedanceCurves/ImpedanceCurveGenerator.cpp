@@ -394,8 +394,8 @@ void shiftLongRunEnds(Work& w, const CurveFacts& facts, const ElementLimits& lim
                     return true;
                 };
                 const int level = w.v[start];
-                if (i < kImpedanceCurveLength && std::abs(w.v[i] - level) == 1 &&
-                    movable(end + 1 - excess, end, w.v[i])) {
+                // Only to a run that starts inside the range, whose length this entry still sees.
+                if (i <= r.range.to && std::abs(w.v[i] - level) == 1 && movable(end + 1 - excess, end, w.v[i])) {
                     for (std::size_t j = end + 1 - excess; j <= end; ++j) {
                         w.v[j] = w.v[i];
                     }
