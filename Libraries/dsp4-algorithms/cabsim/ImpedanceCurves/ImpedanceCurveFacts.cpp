@@ -205,6 +205,9 @@ public:
         for (const Json& e : doc.value("equals", Json::array())) {
             f.equals.push_back(e.get<std::string>());
         }
+        if (doc.contains("differsFromOthersByAtLeast")) {
+            f.differsFromOthersByAtLeastHundredths = hundredths(doc.at("differsFromOthersByAtLeast"));
+        }
         if (doc.contains("differsFromOthersAtLeast")) {
             f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
         }

@@ -164,6 +164,7 @@ struct CurveFacts {
     std::vector<ElementRange> negativeZeros; // zeros stored with the sign bit set; every other zero is +0
     std::vector<std::string> equals;
     std::optional<std::size_t> differsFromOthersAtLeast;
+    std::optional<int> differsFromOthersByAtLeastHundredths; // every other curve is this far off somewhere
     std::vector<CurveNearest> nearest;
     std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values
     std::optional<std::size_t> singleRuns;  // of which one element long

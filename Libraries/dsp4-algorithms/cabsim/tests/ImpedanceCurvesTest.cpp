@@ -540,7 +540,7 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 EXPECT_EQ(there, largest) << "difference to " << n.name << " at element " << *n.at;
             }
         }
-        if (!facts.differsFromOthersAtLeast) {
+        if (!facts.differsFromOthersAtLeast && !facts.differsFromOthersByAtLeastHundredths) {
             continue;
         }
         for (const auto& [name, other] : impedanceCurves()) {
@@ -548,10 +548,17 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 continue;
             }
             std::size_t differing = 0;
+            int largest = 0;
             for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
                 differing += (*other)[i] != curve[i] ? 1 : 0;
+                largest = std::max(largest, static_cast<int>(std::lround(std::fabs((*other)[i] - curve[i]) * 100.0)));
             }
-            EXPECT_GE(differing, *facts.differsFromOthersAtLeast) << "against " << name;
+            if (facts.differsFromOthersAtLeast) {
+                EXPECT_GE(differing, *facts.differsFromOthersAtLeast) << "against " << name;
+            }
+            if (facts.differsFromOthersByAtLeastHundredths) {
+                EXPECT_GE(largest, *facts.differsFromOthersByAtLeastHundredths) << "largest difference to " << name;
+            }
         }
     }
 }

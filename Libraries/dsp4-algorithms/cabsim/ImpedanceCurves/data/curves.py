@@ -17,7 +17,8 @@ import sys
 
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
-        "largestStep", "longestRun", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast", "nearest",
+        "largestStep", "longestRun", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
+        "differsFromOthersByAtLeast", "nearest",
         "runCount", "singleRuns", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -211,6 +212,8 @@ class Checker:
                 self.fail(f"roundedResponse[{i}]: the source is not a model, so the entry must name one")
         if "sum" in doc:
             self.level(doc["sum"], "sum")
+        if "differsFromOthersByAtLeast" in doc:
+            self.level(doc["differsFromOthersByAtLeast"], "differsFromOthersByAtLeast")
         for i, run in enumerate(doc.get("longestRun", [])):
             r = self.range(run, f"longestRun[{i}]", {"max"})
             if r and (not isinstance(run.get("max"), int) or run["max"] < 1):
