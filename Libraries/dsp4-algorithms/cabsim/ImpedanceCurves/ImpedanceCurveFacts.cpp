@@ -82,6 +82,7 @@ public:
             f.source = CurveSource::Model;
             f.sourceName = source.at("model").get<std::string>();
             f.sourceFrequencyScale = source.value("frequencyScale", 1.0);
+            f.sourceCutDown = source.value("cutDown", false);
         } else if (source.contains("copyOf")) {
             f.source = CurveSource::CopyOf;
             f.sourceName = source.at("copyOf").get<std::string>();
@@ -98,9 +99,17 @@ public:
                 fail("a tolerance of a curve without a source model must name its model");
             }
             const double scale = t.value("frequencyScale", t.contains("model") ? 1.0 : f.sourceFrequencyScale);
-            CurveTolerance tolerance{range(t), t.at("maxDb").get<double>(), model, scale, std::nullopt};
+            CurveTolerance tolerance{range(t), t.at("maxDb").get<double>(), model, scale, std::nullopt, std::nullopt,
+                                     std::nullopt};
             if (t.contains("largestAt")) {
                 tolerance.largestAt = element(t.at("largestAt"));
+            }
+            if (t.contains("mean")) {
+                tolerance.mean = std::make_pair(t.at("mean").at("min").get<double>(), t.at("mean").at("max").get<double>());
+            }
+            if (t.contains("meanAbs")) {
+                tolerance.meanAbs =
+                    std::make_pair(t.at("meanAbs").at("min").get<double>(), t.at("meanAbs").at("max").get<double>());
             }
             f.tolerance.push_back(tolerance);
         }

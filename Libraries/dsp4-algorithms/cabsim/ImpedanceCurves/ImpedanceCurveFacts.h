@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace impedance {
@@ -134,6 +135,9 @@ struct CurveTolerance {
     std::string modelName;
     double frequencyScale = 1.0; // the response is taken at frequencyScale × f_i
     std::optional<std::size_t> largestAt; // where the largest difference of the range lies
+    // The mean over the range of value − response, and of its magnitude, lies within [first, second].
+    std::optional<std::pair<double, double>> mean;
+    std::optional<std::pair<double, double>> meanAbs;
 };
 
 // A read through frequencyToCurveIndex: the element (when stated) and the value.
@@ -149,6 +153,7 @@ struct CurveFacts {
     CurveSource source = CurveSource::Model;
     std::string sourceName;
     double sourceFrequencyScale = 1.0; // a Model source's response is taken at this × f_i
+    bool sourceCutDown = false;        // a Model source's response is cut down to the next lower hundredth, not rounded
     std::vector<CurveTolerance> tolerance;
     std::vector<CurvePin> pins;
     std::vector<CurvePin> chosen; // values of ours, fixed like pins, where the generator cannot meet a fact alone

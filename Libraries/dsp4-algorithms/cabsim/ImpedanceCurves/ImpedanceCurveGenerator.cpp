@@ -806,7 +806,14 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     case CurveSource::Model: {
         const std::vector<double> db = impedanceModelCurveResponseDb(facts.sourceName, facts.sourceFrequencyScale);
         for (std::size_t i = 0; i < db.size(); ++i) {
-            w.v[i] = std::isfinite(db[i]) ? static_cast<int>(std::lround(db[i] * 100.0)) : 0;
+            if (!std::isfinite(db[i])) {
+                w.v[i] = 0;
+            } else if (facts.sourceCutDown) {
+                constexpr double kEdge = 1e-9; // a response on a hundredth is that hundredth
+                w.v[i] = static_cast<int>(std::floor(db[i] * 100.0 + kEdge));
+            } else {
+                w.v[i] = static_cast<int>(std::lround(db[i] * 100.0));
+            }
         }
         break;
     }

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -426,9 +427,13 @@ private:
             }
             double largest = 0.0;
             std::size_t largestAt = t.range.from;
+            double sum = 0.0;
+            double sumAbs = 0.0;
             for (std::size_t i = t.range.from; i <= t.range.to; ++i) {
+                sum += at(i) / 100.0 - it->second[i];
                 // The stored float is off its decimal by at most 5e-8 dB at these magnitudes.
                 const double off = std::fabs(at(i) / 100.0 - it->second[i]);
+                sumAbs += off;
                 if (off > largest) {
                     largest = off;
                     largestAt = i;
@@ -437,6 +442,15 @@ private:
                     fail() << "tolerance " << t.maxDb << " dB over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
                     break;
+                }
+            }
+            const double count = static_cast<double>(t.range.to - t.range.from + 1);
+            for (const auto& [stated, mean, what] :
+                 {std::make_tuple(t.mean, sum / count, "mean"), std::make_tuple(t.meanAbs, sumAbs / count, "mean absolute")}) {
+                if (stated && (mean < stated->first || mean > stated->second)) {
+                    fail() << "the " << what << " difference to " << t.modelName << " over " << t.range.from << ".."
+                           << t.range.to << " is " << mean << " dB, stated within " << stated->first << ".."
+                           << stated->second;
                 }
             }
             if (t.largestAt && largestAt != *t.largestAt) {

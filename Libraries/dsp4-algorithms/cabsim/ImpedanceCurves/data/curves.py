@@ -20,7 +20,8 @@ KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "dist
         "largestStep", "longestRun", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest",
         "runCount", "singleRuns", "stepCounts", "roundedResponse", "sum"}
-SOURCES = ({"model"}, {"model", "frequencyScale"}, {"copyOf"}, {"rows"}, {"flat"})
+SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
+           {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
 DIRECTIONS = {"rise", "fall", "either"}
 AXES = {"element", "logFrequency"}
@@ -95,6 +96,8 @@ class Checker:
             self.fail(f"source {source!r} is not one of model, copyOf, rows, flat")
             source = {}
         has_model = "model" in source
+        if source.get("cutDown", True) is not True:
+            self.fail("a source's cutDown is true or left out")
         if "copyOf" in source and source["copyOf"] not in doc.get("equals", []):
             self.fail("a copyOf source must also be listed in equals")
 
@@ -119,9 +122,14 @@ class Checker:
                         break
                     fixed[e] = h
         for i, t in enumerate(doc.get("tolerance", [])):
-            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt"})
+            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt", "mean", "meanAbs"})
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
                 self.fail(f"tolerance[{i}]: maxDb must be a number, 0 or more")
+            for key in ("mean", "meanAbs"):
+                m = t.get(key) if isinstance(t, dict) else None
+                if m is not None and (not isinstance(m, dict) or set(m) != {"min", "max"} or not all(
+                        isinstance(m[k], (int, float)) for k in m) or m["min"] > m["max"]):
+                    self.fail(f"tolerance[{i}]: {key} must be {{min, max}} numbers, min <= max")
             if isinstance(t, dict) and not has_model and "model" not in t:
                 self.fail(f"tolerance[{i}]: the source is not a model, so the entry must name one")
         for i, b in enumerate(doc.get("bounds", [])):
