@@ -134,6 +134,7 @@ struct CurveTolerance {
     double maxDb = 0.0;
     std::string modelName;
     double frequencyScale = 1.0; // the response is taken at frequencyScale × f_i
+    bool wholeHertz = false;              // element i taken at frequencyScale × (20 + i) Hz, not its own frequency
     std::optional<std::size_t> largestAt; // where the largest difference of the range lies
     // The mean over the range of value − response, and of its magnitude, lies within [first, second].
     std::optional<std::pair<double, double>> mean;
@@ -195,6 +196,8 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
 
 // The response in dB at every element of the model named `modelName` built at 44,100 Hz, taken at
 // frequencyScale × the element's frequency; empty for an unknown name.
-std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0);
+// With wholeHertz, element i is taken at frequencyScale × (20 + i) Hz instead.
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
+                                                  bool wholeHertz = false);
 
 } // namespace impedance

@@ -198,7 +198,7 @@ struct ElementLimits {
 ElementLimits elementLimits(const CurveFacts& facts) {
     ElementLimits limits;
     for (const CurveTolerance& t : facts.tolerance) {
-        const std::vector<double> db = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale);
+        const std::vector<double> db = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale, t.wholeHertz);
         if (!db.empty()) {
             limits.within(t.range.from, t.range.to, t.maxDb, [&db](std::size_t i) { return db[i]; });
         }
@@ -789,7 +789,7 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
         if (!t.mean) {
             continue;
         }
-        const std::vector<double> db = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale);
+        const std::vector<double> db = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale, t.wholeHertz);
         double response = 0.0;
         for (std::size_t i = t.range.from; i <= t.range.to && !db.empty(); ++i) {
             response += db[i] * 100.0;
@@ -857,7 +857,7 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
 // ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
 // cosine per element instead of a complex exponential and a complex division per section, which
 // makes the registry's one-time build several times faster. The two agree to about 1e-13 dB.
-std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale) {
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale, bool wholeHertz) {
     const std::optional<ImpedanceResponse> response = impedanceResponse(modelName, kCurveSampleRate);
     if (!response) {
         return {};
@@ -867,7 +867,8 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
     const double gainDb = 20.0 * std::log10(std::fabs(chain.gain));
     std::vector<double> db(kImpedanceCurveLength);
     for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
-        const double omega = kTwoPi * (frequencyScale * curveElementFrequencyHz(i)) / kCurveSampleRate;
+        const double hz = wholeHertz ? 20.0 + static_cast<double>(i) : curveElementFrequencyHz(i);
+        const double omega = kTwoPi * (frequencyScale * hz) / kCurveSampleRate;
         const double c1 = std::cos(omega);
         const double s1 = std::sin(omega);
         const double c2 = 2.0 * c1 * c1 - 1.0;

@@ -415,11 +415,11 @@ private:
     }
 
     void checkTolerance() {
-        std::map<std::pair<std::string, double>, std::vector<double>> responses;
+        std::map<std::tuple<std::string, double, bool>, std::vector<double>> responses;
         for (const CurveTolerance& t : f_.tolerance) {
-            auto [it, added] = responses.try_emplace({t.modelName, t.frequencyScale});
+            auto [it, added] = responses.try_emplace({t.modelName, t.frequencyScale, t.wholeHertz});
             if (added) {
-                it->second = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale);
+                it->second = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale, t.wholeHertz);
             }
             if (it->second.empty()) {
                 fail() << "tolerance names the unknown model " << t.modelName;

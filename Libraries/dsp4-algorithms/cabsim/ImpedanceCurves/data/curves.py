@@ -122,7 +122,10 @@ class Checker:
                         break
                     fixed[e] = h
         for i, t in enumerate(doc.get("tolerance", [])):
-            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt", "mean", "meanAbs"})
+            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt", "mean", "meanAbs",
+                                                   "wholeHertz"})
+            if isinstance(t, dict) and t.get("wholeHertz", True) is not True:
+                self.fail(f"tolerance[{i}]: wholeHertz is true or left out")
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
                 self.fail(f"tolerance[{i}]: maxDb must be a number, 0 or more")
             for key in ("mean", "meanAbs"):
