@@ -250,7 +250,9 @@ public:
                 fail("a rounded response of a curve without a source model must name its model");
             }
             const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
-            f.roundedResponse.push_back({model, scale, r.at("equal").get<std::size_t>()});
+            const std::size_t equal = r.at("equal").get<std::size_t>();
+            f.roundedResponse.push_back(
+                {model, scale, equal, r.value("equalUpTo", equal), r.value("wholeHertz", false)});
         }
         if (doc.contains("sum")) {
             // A sum of levels, beyond the range of a single level: whole hundredths all the same.

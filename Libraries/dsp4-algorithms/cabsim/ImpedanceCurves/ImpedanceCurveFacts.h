@@ -92,6 +92,8 @@ struct CurveRoundedResponse {
     std::string modelName;
     double frequencyScale = 1.0;
     std::size_t equal = 0;
+    std::size_t equalUpTo = 0; // the count lies in [equal, equalUpTo] (equalUpTo ≥ equal)
+    bool wholeHertz = false;   // element i taken at frequencyScale × (20 + i) Hz
 };
 
 // No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength.

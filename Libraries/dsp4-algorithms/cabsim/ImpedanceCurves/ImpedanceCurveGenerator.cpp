@@ -531,7 +531,8 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         std::vector<double> db;
         if (!facts.roundedResponse.empty() && facts.source != CurveSource::CopyOf) {
             db = impedanceModelCurveResponseDb(facts.roundedResponse.front().modelName,
-                                               facts.roundedResponse.front().frequencyScale);
+                                               facts.roundedResponse.front().frequencyScale,
+                                               facts.roundedResponse.front().wholeHertz);
         }
         if (!db.empty()) {
             alternate(
@@ -549,7 +550,7 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         return;
     }
     for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
-        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale);
+        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
         if (db.empty()) {
             continue;
         }
@@ -570,7 +571,7 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         }
         alternate(
             w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
-            [&] { return equal > rounded.equal && (!facts.runCount || runs + 2 <= *facts.runCount); },
+            [&] { return equal > rounded.equalUpTo && (!facts.runCount || runs + 2 <= *facts.runCount); },
             [&] {
                 --equal;
                 runs += 2;
@@ -637,7 +638,7 @@ std::vector<int> statedRoundedResponse(const CurveFacts& facts) {
     std::vector<int> rounded;
     if (!facts.roundedResponse.empty()) {
         const CurveRoundedResponse& first = facts.roundedResponse.front();
-        for (const double db : impedanceModelCurveResponseDb(first.modelName, first.frequencyScale)) {
+        for (const double db : impedanceModelCurveResponseDb(first.modelName, first.frequencyScale, first.wholeHertz)) {
             rounded.push_back(static_cast<int>(std::lround(db * 100.0)));
         }
     }
@@ -711,7 +712,7 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
     }
     const std::size_t n = kImpedanceCurveLength;
     for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
-        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale);
+        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
         if (db.empty()) {
             continue;
         }
@@ -749,7 +750,7 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
             moved = true;
             return true;
         };
-        const auto wanted = [&] { return onto ? equal < rounded.equal : equal > rounded.equal + addedSingles; };
+        const auto wanted = [&] { return onto ? equal < rounded.equal : equal > rounded.equalUpTo + addedSingles; };
         // Each pass moves every end by at most one element; passes go on while they move any.
         for (bool movedInPass = true; movedInPass && wanted();) {
             movedInPass = false;

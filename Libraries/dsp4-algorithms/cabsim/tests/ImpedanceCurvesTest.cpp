@@ -462,14 +462,14 @@ private:
 
     void checkRoundedResponse() {
         for (const CurveRoundedResponse& r : f_.roundedResponse) {
-            const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale);
+            const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
             std::size_t equal = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
                 equal += std::lround(db[i] * 100.0) == at(i) ? 1 : 0;
             }
-            if (equal != r.equal) {
+            if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the rounded response of " << r.modelName << " at " << r.frequencyScale << " × f equals "
-                       << equal << " elements, stated " << r.equal;
+                       << equal << " elements, stated " << r.equal << ".." << r.equalUpTo;
             }
         }
     }

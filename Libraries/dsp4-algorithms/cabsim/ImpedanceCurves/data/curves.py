@@ -217,8 +217,11 @@ class Checker:
                     isinstance(c.get(k, 0), int) and c.get(k, 0) >= 0 for k in ("up", "down", "equal", "count")):
                 self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
         for i, r in enumerate(doc.get("roundedResponse", [])):
-            if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal"} or not isinstance(r.get("equal"), int):
-                self.fail(f"roundedResponse[{i}]: must be {{equal[, model, frequencyScale]}}")
+            if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} or \
+                    not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
+                    r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
+                self.fail(f"roundedResponse[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
+                          f"wholeHertz: true]}}")
             elif not has_model and "model" not in r:
                 self.fail(f"roundedResponse[{i}]: the source is not a model, so the entry must name one")
         if "sum" in doc:
