@@ -199,6 +199,9 @@ public:
             }
             f.largestSteps.push_back(std::move(largest));
         }
+        for (const Json& r : doc.value("meanRunLength", Json::array())) {
+            f.meanRunLengths.push_back({range(r), r.at("min").get<double>(), r.at("max").get<double>()});
+        }
         for (const Json& r : doc.value("longestRun", Json::array())) {
             f.longestRuns.push_back({range(r), r.at("max").get<std::size_t>()});
         }

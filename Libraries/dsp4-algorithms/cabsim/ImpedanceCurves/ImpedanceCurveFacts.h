@@ -102,6 +102,14 @@ struct CurveLongestRun {
     std::size_t maxLength = 0;
 };
 
+// The runs of equal neighbouring values inside the range (cut at its ends) are minLength to
+// maxLength elements long on average: range length / run count lies within.
+struct CurveMeanRunLength {
+    ElementRange range;
+    double minLength = 1.0;
+    double maxLength = 1.0;
+};
+
 enum class LineAxis { Element, LogFrequency };
 
 // Straight lines between neighbouring elements of `through` (at their stored values), drawn in element
@@ -168,6 +176,7 @@ struct CurveFacts {
     std::vector<CurveStepLimit> steps;
     std::vector<CurveLargestStep> largestSteps;
     std::vector<CurveLongestRun> longestRuns;
+    std::vector<CurveMeanRunLength> meanRunLengths;
     std::vector<CurveRead> reads;
     std::vector<ElementRange> negativeZeros; // zeros stored with the sign bit set; every other zero is +0
     std::vector<std::string> equals;

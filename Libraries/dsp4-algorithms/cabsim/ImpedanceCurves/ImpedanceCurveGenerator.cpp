@@ -495,6 +495,27 @@ void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, co
 // Stated counts of steps of a hundredth, and a stated run count, that the curve falls short of are
 // met with alternations (a run count only when it lies an even number of runs above).
 void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    // Ranges with a stated mean run length take their alternations first, up to the fewest runs
+    // that mean allows; the counts below then place none inside them.
+    const auto runsIn = [&](const ElementRange& r) {
+        std::size_t runs = 1;
+        for (std::size_t i = r.from; i < r.to; ++i) {
+            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
+        }
+        return runs;
+    };
+    for (const CurveMeanRunLength& m : facts.meanRunLengths) {
+        const double length = static_cast<double>(m.range.to - m.range.from + 1);
+        const auto fewest = static_cast<std::size_t>(std::ceil(length / m.maxLength - 1e-9));
+        std::size_t runs = runsIn(m.range);
+        alternate(
+            w, facts, limits, m.range, [&] { return runs < fewest; }, [&] { runs += 2; },
+            [](std::size_t) { return true; });
+    }
+    const auto outsideMeanRanges = [&](std::size_t j) {
+        return std::none_of(facts.meanRunLengths.begin(), facts.meanRunLengths.end(),
+                            [j](const CurveMeanRunLength& m) { return j >= m.range.from && j <= m.range.to; });
+    };
     for (const CurveStepCounts& up : facts.stepCounts) {
         if (!up.stepHundredths || *up.stepHundredths != 1) {
             continue;
@@ -519,7 +540,7 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                 ++ups;
                 ++downs;
             },
-            [](std::size_t) { return true; });
+            outsideMeanRanges);
     }
     if (facts.runCount) {
         std::size_t runs = 1;
@@ -542,7 +563,7 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         }
         alternate(
             w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
-            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, [](std::size_t) { return true; });
+            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, outsideMeanRanges);
     }
     // A rounded response stated to agree at fewer elements: alternations at elements that agree with
     // it, each then one hundredth off (a copy keeps the curve it copies).

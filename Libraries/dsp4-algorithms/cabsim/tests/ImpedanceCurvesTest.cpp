@@ -376,6 +376,17 @@ private:
                 fail() << runs << " runs of equal values, " << singles << " of them single";
             }
         }
+        for (const CurveMeanRunLength& m : f_.meanRunLengths) {
+            std::size_t runs = 1;
+            for (std::size_t i = m.range.from; i < m.range.to; ++i) {
+                runs += at(i + 1) != at(i) ? 1 : 0;
+            }
+            const double mean = static_cast<double>(m.range.to - m.range.from + 1) / static_cast<double>(runs);
+            if (mean < m.minLength || mean > m.maxLength) {
+                fail() << "runs over " << m.range.from << ".." << m.range.to << " are " << mean
+                       << " elements long on average, stated " << m.minLength << ".." << m.maxLength;
+            }
+        }
         if (f_.sumHundredths) {
             long long sum = 0;
             for (std::size_t i = 0; i < curve_.size(); ++i) {

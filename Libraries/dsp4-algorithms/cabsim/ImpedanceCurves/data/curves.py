@@ -17,7 +17,7 @@ import sys
 
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
-        "largestStep", "longestRun", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
+        "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest",
         "runCount", "singleRuns", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
@@ -232,6 +232,11 @@ class Checker:
             r = self.range(run, f"longestRun[{i}]", {"max"})
             if r and (not isinstance(run.get("max"), int) or run["max"] < 1):
                 self.fail(f"longestRun[{i}]: max must be a whole number, 1 or more")
+        for i, m in enumerate(doc.get("meanRunLength", [])):
+            r = self.range(m, f"meanRunLength[{i}]", {"min", "max"})
+            if r and not (isinstance(m.get("min"), (int, float)) and isinstance(m.get("max"), (int, float)) and
+                          1 <= m["min"] <= m["max"]):
+                self.fail(f"meanRunLength[{i}]: min and max must be numbers, 1 <= min <= max")
         for i, n in enumerate(doc.get("nearest", [])):
             where = f"nearest[{i}]"
             if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb", "meanDb"} or not isinstance(
