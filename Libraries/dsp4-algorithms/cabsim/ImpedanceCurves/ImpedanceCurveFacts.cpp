@@ -82,6 +82,7 @@ public:
             f.source = CurveSource::Model;
             f.sourceName = source.at("model").get<std::string>();
             f.sourceFrequencyScale = source.value("frequencyScale", 1.0);
+            f.sourceCutDown = source.value("cutDown", false);
         } else if (source.contains("copyOf")) {
             f.source = CurveSource::CopyOf;
             f.sourceName = source.at("copyOf").get<std::string>();
@@ -98,9 +99,18 @@ public:
                 fail("a tolerance of a curve without a source model must name its model");
             }
             const double scale = t.value("frequencyScale", t.contains("model") ? 1.0 : f.sourceFrequencyScale);
-            CurveTolerance tolerance{range(t), t.at("maxDb").get<double>(), model, scale, std::nullopt};
+            CurveTolerance tolerance{range(t), t.at("maxDb").get<double>(), model, scale, false, std::nullopt,
+                                     std::nullopt, std::nullopt};
             if (t.contains("largestAt")) {
                 tolerance.largestAt = element(t.at("largestAt"));
+            }
+            tolerance.wholeHertz = t.value("wholeHertz", false);
+            if (t.contains("mean")) {
+                tolerance.mean = std::make_pair(t.at("mean").at("min").get<double>(), t.at("mean").at("max").get<double>());
+            }
+            if (t.contains("meanAbs")) {
+                tolerance.meanAbs =
+                    std::make_pair(t.at("meanAbs").at("min").get<double>(), t.at("meanAbs").at("max").get<double>());
             }
             f.tolerance.push_back(tolerance);
         }
@@ -189,6 +199,9 @@ public:
             }
             f.largestSteps.push_back(std::move(largest));
         }
+        for (const Json& r : doc.value("meanRunLength", Json::array())) {
+            f.meanRunLengths.push_back({range(r), r.at("min").get<double>(), r.at("max").get<double>()});
+        }
         for (const Json& r : doc.value("longestRun", Json::array())) {
             f.longestRuns.push_back({range(r), r.at("max").get<std::size_t>()});
         }
@@ -204,6 +217,9 @@ public:
         }
         for (const Json& e : doc.value("equals", Json::array())) {
             f.equals.push_back(e.get<std::string>());
+        }
+        if (doc.contains("differsFromOthersByAtLeast")) {
+            f.differsFromOthersByAtLeastHundredths = hundredths(doc.at("differsFromOthersByAtLeast"));
         }
         if (doc.contains("differsFromOthersAtLeast")) {
             f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
@@ -237,7 +253,9 @@ public:
                 fail("a rounded response of a curve without a source model must name its model");
             }
             const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
-            f.roundedResponse.push_back({model, scale, r.at("equal").get<std::size_t>()});
+            const std::size_t equal = r.at("equal").get<std::size_t>();
+            f.roundedResponse.push_back(
+                {model, scale, equal, r.value("equalUpTo", equal), r.value("wholeHertz", false)});
         }
         if (doc.contains("sum")) {
             // A sum of levels, beyond the range of a single level: whole hundredths all the same.
@@ -249,13 +267,16 @@ public:
             f.sumHundredths = std::llround(scaled);
         }
         for (const Json& n : doc.value("nearest", Json::array())) {
-            CurveNearest nearest{n.at("name").get<std::string>(), std::nullopt, std::nullopt, std::nullopt,
-                                 std::nullopt};
+            CurveNearest nearest;
+            nearest.name = n.at("name").get<std::string>();
             if (n.contains("differing")) {
                 nearest.differing = n.at("differing").get<std::size_t>();
             }
             if (n.contains("rmsDb")) {
                 nearest.rmsHundredths = hundredths(n.at("rmsDb"));
+            }
+            if (n.contains("meanDb")) {
+                nearest.meanHundredths = hundredths(n.at("meanDb"));
             }
             if (n.contains("maxDb")) {
                 nearest.maxHundredths = hundredths(n.at("maxDb"));

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace impedance {
@@ -91,12 +92,22 @@ struct CurveRoundedResponse {
     std::string modelName;
     double frequencyScale = 1.0;
     std::size_t equal = 0;
+    std::size_t equalUpTo = 0; // the count lies in [equal, equalUpTo] (equalUpTo ≥ equal)
+    bool wholeHertz = false;   // element i taken at frequencyScale × (20 + i) Hz
 };
 
 // No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength.
 struct CurveLongestRun {
     ElementRange range;
     std::size_t maxLength = 0;
+};
+
+// The runs of equal neighbouring values inside the range (cut at its ends) are minLength to
+// maxLength elements long on average: range length / run count lies within.
+struct CurveMeanRunLength {
+    ElementRange range;
+    double minLength = 1.0;
+    double maxLength = 1.0;
 };
 
 enum class LineAxis { Element, LogFrequency };
@@ -115,13 +126,15 @@ struct CurveLines {
 
 // Against the named curve, each when stated: exactly `differing` elements differ, by at most
 // maxHundredths, that largest difference is taken at element `at`, and the root-mean-square
-// difference over all elements, rounded to hundredths, is rmsHundredths.
+// difference over all elements, rounded to hundredths, is rmsHundredths, and the mean of the
+// absolute differences, rounded to hundredths, meanHundredths.
 struct CurveNearest {
     std::string name;
     std::optional<std::size_t> differing;
     std::optional<int> maxHundredths;
     std::optional<std::size_t> at;
     std::optional<int> rmsHundredths;
+    std::optional<int> meanHundredths;
 };
 
 // |v[i] − response dB(f_i)| ≤ maxDb inside the range, the response being that of `modelName`
@@ -131,7 +144,11 @@ struct CurveTolerance {
     double maxDb = 0.0;
     std::string modelName;
     double frequencyScale = 1.0; // the response is taken at frequencyScale × f_i
+    bool wholeHertz = false;              // element i taken at frequencyScale × (20 + i) Hz, not its own frequency
     std::optional<std::size_t> largestAt; // where the largest difference of the range lies
+    // The mean over the range of value − response, and of its magnitude, lies within [first, second].
+    std::optional<std::pair<double, double>> mean;
+    std::optional<std::pair<double, double>> meanAbs;
 };
 
 // A read through frequencyToCurveIndex: the element (when stated) and the value.
@@ -147,6 +164,7 @@ struct CurveFacts {
     CurveSource source = CurveSource::Model;
     std::string sourceName;
     double sourceFrequencyScale = 1.0; // a Model source's response is taken at this × f_i
+    bool sourceCutDown = false;        // a Model source's response is cut down to the next lower hundredth, not rounded
     std::vector<CurveTolerance> tolerance;
     std::vector<CurvePin> pins;
     std::vector<CurvePin> chosen; // values of ours, fixed like pins, where the generator cannot meet a fact alone
@@ -158,10 +176,12 @@ struct CurveFacts {
     std::vector<CurveStepLimit> steps;
     std::vector<CurveLargestStep> largestSteps;
     std::vector<CurveLongestRun> longestRuns;
+    std::vector<CurveMeanRunLength> meanRunLengths;
     std::vector<CurveRead> reads;
     std::vector<ElementRange> negativeZeros; // zeros stored with the sign bit set; every other zero is +0
     std::vector<std::string> equals;
     std::optional<std::size_t> differsFromOthersAtLeast;
+    std::optional<int> differsFromOthersByAtLeastHundredths; // every other curve is this far off somewhere
     std::vector<CurveNearest> nearest;
     std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values
     std::optional<std::size_t> singleRuns;  // of which one element long
@@ -187,6 +207,8 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
 
 // The response in dB at every element of the model named `modelName` built at 44,100 Hz, taken at
 // frequencyScale × the element's frequency; empty for an unknown name.
-std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0);
+// With wholeHertz, element i is taken at frequencyScale × (20 + i) Hz instead.
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
+                                                  bool wholeHertz = false);
 
 } // namespace impedance

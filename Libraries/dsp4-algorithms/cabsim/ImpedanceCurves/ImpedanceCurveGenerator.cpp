@@ -198,7 +198,7 @@ struct ElementLimits {
 ElementLimits elementLimits(const CurveFacts& facts) {
     ElementLimits limits;
     for (const CurveTolerance& t : facts.tolerance) {
-        const std::vector<double> db = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale);
+        const std::vector<double> db = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale, t.wholeHertz);
         if (!db.empty()) {
             limits.within(t.range.from, t.range.to, t.maxDb, [&db](std::size_t i) { return db[i]; });
         }
@@ -394,8 +394,8 @@ void shiftLongRunEnds(Work& w, const CurveFacts& facts, const ElementLimits& lim
                     return true;
                 };
                 const int level = w.v[start];
-                if (i < kImpedanceCurveLength && std::abs(w.v[i] - level) == 1 &&
-                    movable(end + 1 - excess, end, w.v[i])) {
+                // Only to a run that starts inside the range, whose length this entry still sees.
+                if (i <= r.range.to && std::abs(w.v[i] - level) == 1 && movable(end + 1 - excess, end, w.v[i])) {
                     for (std::size_t j = end + 1 - excess; j <= end; ++j) {
                         w.v[j] = w.v[i];
                     }
@@ -495,6 +495,27 @@ void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, co
 // Stated counts of steps of a hundredth, and a stated run count, that the curve falls short of are
 // met with alternations (a run count only when it lies an even number of runs above).
 void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    // Ranges with a stated mean run length take their alternations first, up to the fewest runs
+    // that mean allows; the counts below then place none inside them.
+    const auto runsIn = [&](const ElementRange& r) {
+        std::size_t runs = 1;
+        for (std::size_t i = r.from; i < r.to; ++i) {
+            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
+        }
+        return runs;
+    };
+    for (const CurveMeanRunLength& m : facts.meanRunLengths) {
+        const double length = static_cast<double>(m.range.to - m.range.from + 1);
+        const auto fewest = static_cast<std::size_t>(std::ceil(length / m.maxLength - 1e-9));
+        std::size_t runs = runsIn(m.range);
+        alternate(
+            w, facts, limits, m.range, [&] { return runs < fewest; }, [&] { runs += 2; },
+            [](std::size_t) { return true; });
+    }
+    const auto outsideMeanRanges = [&](std::size_t j) {
+        return std::none_of(facts.meanRunLengths.begin(), facts.meanRunLengths.end(),
+                            [j](const CurveMeanRunLength& m) { return j >= m.range.from && j <= m.range.to; });
+    };
     for (const CurveStepCounts& up : facts.stepCounts) {
         if (!up.stepHundredths || *up.stepHundredths != 1) {
             continue;
@@ -519,16 +540,30 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                 ++ups;
                 ++downs;
             },
-            [](std::size_t) { return true; });
+            outsideMeanRanges);
     }
     if (facts.runCount) {
         std::size_t runs = 1;
         for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
             runs += w.v[i + 1] != w.v[i] ? 1 : 0;
         }
+        // Where a rounded response is stated too, first at the elements that agree with it, which
+        // the response's count would move anyway.
+        std::vector<double> db;
+        if (!facts.roundedResponse.empty() && facts.source != CurveSource::CopyOf) {
+            db = impedanceModelCurveResponseDb(facts.roundedResponse.front().modelName,
+                                               facts.roundedResponse.front().frequencyScale,
+                                               facts.roundedResponse.front().wholeHertz);
+        }
+        if (!db.empty()) {
+            alternate(
+                w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
+                [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; },
+                [&](std::size_t i) { return std::lround(db[i] * 100.0) == w.v[i]; });
+        }
         alternate(
             w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
-            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, [](std::size_t) { return true; });
+            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, outsideMeanRanges);
     }
     // A rounded response stated to agree at fewer elements: alternations at elements that agree with
     // it, each then one hundredth off (a copy keeps the curve it copies).
@@ -536,7 +571,7 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         return;
     }
     for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
-        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale);
+        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
         if (db.empty()) {
             continue;
         }
@@ -545,9 +580,297 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
             equal += agrees(i) ? 1 : 0;
         }
+        // With a stated run count, alternations stop where they would exceed it; with stated step
+        // counts, which alternations would change, none are placed. The ends of runs take the rest
+        // (shiftRunEndsForTheResponse).
+        if (!facts.stepCounts.empty()) {
+            continue;
+        }
+        std::size_t runs = 1;
+        for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
+            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
+        }
         alternate(
-            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1}, [&] { return equal > rounded.equal; },
-            [&] { --equal; }, agrees);
+            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
+            [&] { return equal > rounded.equalUpTo && (!facts.runCount || runs + 2 <= *facts.runCount); },
+            [&] {
+                --equal;
+                runs += 2;
+            },
+            agrees);
+    }
+}
+
+// Whether the run holding element k is no longer than every `longestRun` maximum over it.
+bool runFitsLongestRuns(const Work& w, const CurveFacts& facts, std::size_t k) {
+    for (const CurveLongestRun& r : facts.longestRuns) {
+        if (k < r.range.from || k > r.range.to) {
+            continue;
+        }
+        std::size_t from = k;
+        std::size_t to = k;
+        while (from > r.range.from && w.v[from - 1] == w.v[k]) {
+            --from;
+        }
+        while (to < r.range.to && w.v[to + 1] == w.v[k]) {
+            ++to;
+        }
+        if (to - from + 1 > r.maxLength) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether every rise and fall over element k still holds its course (slack, strictness and
+// longest dip) from its first element to its last.
+bool coursesHoldAround(const Work& w, const CurveFacts& facts, std::size_t k) {
+    for (const CurveSegment& seg : facts.shape) {
+        if (k < seg.range.from || k > seg.range.to || seg.course == CurveCourse::Flat) {
+            continue;
+        }
+        const bool rise = seg.course == CurveCourse::Rise;
+        int extreme = w.v[seg.range.from];
+        std::size_t dip = 0;
+        for (std::size_t i = seg.range.from + 1; i <= seg.range.to; ++i) {
+            const int d = rise ? w.v[i] - w.v[i - 1] : w.v[i - 1] - w.v[i];
+            const int below = rise ? extreme - w.v[i] : w.v[i] - extreme;
+            if ((seg.strict && d <= 0) || below > seg.slackHundredths) {
+                return false;
+            }
+            dip = below > 0 ? dip + 1 : 0;
+            if (seg.maxDipLength && dip > *seg.maxDipLength) {
+                return false;
+            }
+            extreme = rise ? std::max(extreme, w.v[i]) : std::min(extreme, w.v[i]);
+        }
+    }
+    return true;
+}
+
+// A stated single-run count below the curve's, met at the alternations (a single element that
+// stands off the level both its neighbours hold): a neighbour that the alternation leaves single
+// takes one more element from the run beyond it, else the alternation widens to two elements, where
+// the run that gives the element stays at least two long, the element may move as in breakLongRuns
+// and every rise and fall over it keeps its course. Each move removes one single run and keeps the
+// number of runs and the sign and size of every step but one pair's, which it moves by one element.
+// The first stated rounded response in hundredths (halves away from zero), or empty.
+std::vector<int> statedRoundedResponse(const CurveFacts& facts) {
+    std::vector<int> rounded;
+    if (!facts.roundedResponse.empty()) {
+        const CurveRoundedResponse& first = facts.roundedResponse.front();
+        for (const double db : impedanceModelCurveResponseDb(first.modelName, first.frequencyScale, first.wholeHertz)) {
+            rounded.push_back(static_cast<int>(std::lround(db * 100.0)));
+        }
+    }
+    return rounded;
+}
+
+void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (!facts.singleRuns || facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    const std::vector<int> rounded = statedRoundedResponse(facts); // no move may come to agree with it
+    const std::size_t n = kImpedanceCurveLength;
+    const auto isSingle = [&](std::size_t j) {
+        return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
+    };
+    std::size_t singles = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        singles += isSingle(j) ? 1 : 0;
+    }
+    // Element k takes `level`, where k's run is at least three long on the side away from `towards`
+    // (the neighbour whose level it takes) and the move keeps every fact the generator steers.
+    const auto tryMove = [&](std::size_t k, std::size_t away, std::size_t farAway, int level) {
+        if (w.v[away] != w.v[k] || w.v[farAway] != w.v[k] || w.fixed[k] || !mayFlicker(facts, k) ||
+            !mayTake(facts, limits, k, level) || (!rounded.empty() && rounded[k] == level)) {
+            return false;
+        }
+        const int was = w.v[k];
+        w.v[k] = level;
+        if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k)) {
+            w.v[k] = was;
+            return false;
+        }
+        --singles;
+        return true;
+    };
+    for (std::size_t j = 4; j + 4 < n && singles > *facts.singleRuns; ++j) {
+        const int level = w.v[j - 1];
+        const int off = w.v[j];
+        if (!isSingle(j) || w.v[j + 1] != level || std::abs(off - level) != 1) {
+            continue;
+        }
+        const bool leftSingle = isSingle(j - 1);
+        const bool rightSingle = isSingle(j + 1);
+        if ((leftSingle && std::abs(w.v[j - 2] - level) == 1 && tryMove(j - 2, j - 3, j - 4, level)) ||
+            (rightSingle && std::abs(w.v[j + 2] - level) == 1 && tryMove(j + 2, j + 3, j + 4, level)) ||
+            (!rightSingle && tryMove(j + 1, j + 2, j + 3, off)) || (!leftSingle && tryMove(j - 1, j - 2, j - 3, off))) {
+            ++j;
+        }
+    }
+}
+
+// How run ends move for a stated rounded response: off it (where the curve agrees at more elements
+// than stated), off it leaving one more single run each time, or onto it (where fewer).
+enum class EndShift { Off, OffAddingSingles, Onto };
+
+// A rounded response stated to agree at another number of elements than the curve does once the
+// run count is met: the element at the end of a run (else at the start of the next) takes the
+// neighbouring run's level, one hundredth away, when it agrees with the response and the level does
+// not (Off), or the other way round (Onto), where its run stays and, when stated, the number of
+// single runs (a run of three or more hands it to a run of two or more, or a run of two to a single
+// one), it may move as in
+// breakLongRuns and every course and longest run holds. The runs keep their number. With
+// OffAddingSingles, a run of two may also hand it to a run of two or more, leaving one more single
+// run for reduceSingleRuns to remove, which may take one more agreeing element: such moves stop
+// where that would pass the stated count. Returns whether anything moved.
+bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementLimits& limits, EndShift shift) {
+    const bool onto = shift == EndShift::Onto;
+    bool moved = false;
+    if (facts.source == CurveSource::CopyOf) {
+        return moved;
+    }
+    const std::size_t n = kImpedanceCurveLength;
+    for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
+        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
+        if (db.empty()) {
+            continue;
+        }
+        const auto agrees = [&](std::size_t i) { return std::lround(db[i] * 100.0) == w.v[i]; };
+        std::size_t equal = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            equal += agrees(i) ? 1 : 0;
+        }
+        std::size_t addedSingles = 0;
+        // Element k, whose run continues over `same` and `same2`, joins the run of `other` (which
+        // continues over `other2`).
+        const auto tryShift = [&](std::size_t k, std::size_t same, std::size_t same2, std::size_t other,
+                                  std::size_t other2) {
+            const int level = w.v[other];
+            // A run of two may hand its element to a single one: the single runs keep their number.
+            const bool keepsSingles =
+                w.v[same] == w.v[k] &&
+                (!facts.singleRuns || (w.v[same2] == w.v[k] ? w.v[other2] == level : w.v[other2] != level));
+            const bool addsOneSingle = shift == EndShift::OffAddingSingles && w.v[same] == w.v[k] &&
+                                       w.v[same2] != w.v[k] && w.v[other2] == level;
+            const bool towardsCount = onto ? !agrees(k) && std::lround(db[k] * 100.0) == level : agrees(k);
+            if (!towardsCount || !(keepsSingles || addsOneSingle) ||
+                std::abs(level - w.v[k]) != 1 || w.fixed[k] || inFlatSegment(facts, k) ||
+                !mayTake(facts, limits, k, level)) {
+                return false;
+            }
+            const int was = w.v[k];
+            w.v[k] = level;
+            if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k)) {
+                w.v[k] = was;
+                return false;
+            }
+            equal = onto ? equal + 1 : equal - 1;
+            addedSingles += keepsSingles ? 0 : 1;
+            moved = true;
+            return true;
+        };
+        const auto wanted = [&] { return onto ? equal < rounded.equal : equal > rounded.equalUpTo + addedSingles; };
+        // Each pass moves every end by at most one element; passes go on while they move any.
+        for (bool movedInPass = true; movedInPass && wanted();) {
+            movedInPass = false;
+            for (std::size_t i = 2; i + 3 < n && wanted(); ++i) {
+                if (w.v[i] == w.v[i + 1]) {
+                    continue;
+                }
+                if (tryShift(i, i - 1, i - 2, i + 1, i + 2) || tryShift(i + 1, i + 2, i + 3, i, i - 1)) {
+                    movedInPass = true;
+                    ++i; // this end has moved: go on after it
+                }
+            }
+        }
+    }
+    return moved;
+}
+
+// A stated sum, or a stated mean difference to a model over a range, that the curve misses: run
+// ends move by one element towards it, the higher (or lower) of the two elements at a change of
+// one hundredth taking its neighbour's level, where its run stays (and, when stated, the number of
+// single runs), it may move as in breakLongRuns, every course and longest run holds, and no stated
+// rounded response changes its agreement there; passes go on while they move any.
+void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    struct Target {
+        ElementRange range;
+        long long lo;
+        long long hi;
+    };
+    std::vector<Target> targets;
+    if (facts.sumHundredths) {
+        targets.push_back({{0, kImpedanceCurveLength - 1}, *facts.sumHundredths, *facts.sumHundredths});
+    }
+    for (const CurveTolerance& t : facts.tolerance) {
+        if (!t.mean) {
+            continue;
+        }
+        const std::vector<double> db = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale, t.wholeHertz);
+        double response = 0.0;
+        for (std::size_t i = t.range.from; i <= t.range.to && !db.empty(); ++i) {
+            response += db[i] * 100.0;
+        }
+        const double count = static_cast<double>(t.range.to - t.range.from + 1);
+        targets.push_back({t.range, static_cast<long long>(std::ceil(response + t.mean->first * 100.0 * count)),
+                           static_cast<long long>(std::floor(response + t.mean->second * 100.0 * count))});
+    }
+    const std::vector<int> rounded = statedRoundedResponse(facts);
+    const std::size_t n = kImpedanceCurveLength;
+    const auto isSingle = [&](std::size_t j) {
+        return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
+    };
+    for (const Target& target : targets) {
+        long long sum = 0;
+        for (std::size_t i = target.range.from; i <= target.range.to; ++i) {
+            sum += w.v[i];
+        }
+        // Element k takes the level of `other`; `same` lies on k's side.
+        const auto tryMove = [&](std::size_t k, std::size_t same, std::size_t other) {
+            const int level = w.v[other];
+            const int was = w.v[k];
+            if (w.v[same] != was || w.fixed[k] || inFlatSegment(facts, k) || !mayTake(facts, limits, k, level) ||
+                (!rounded.empty() && (rounded[k] == was || rounded[k] == level))) {
+                return false;
+            }
+            const auto singlesAround = [&] { // the single runs that k's move may change
+                std::size_t count = 0;
+                for (std::size_t j = k - 1; j <= k + 1; ++j) {
+                    count += isSingle(j) ? 1 : 0;
+                }
+                return count;
+            };
+            const std::size_t singlesBefore = singlesAround();
+            w.v[k] = level;
+            if ((facts.singleRuns && singlesAround() != singlesBefore) ||
+                !coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k)) {
+                w.v[k] = was;
+                return false;
+            }
+            sum += level - was;
+            return true;
+        };
+        for (bool moved = true; moved && (sum < target.lo || sum > target.hi);) {
+            moved = false;
+            for (std::size_t i = std::max<std::size_t>(target.range.from, 1);
+                 i + 2 <= target.range.to && (sum < target.lo || sum > target.hi); ++i) {
+                if (std::abs(w.v[i + 1] - w.v[i]) != 1) {
+                    continue;
+                }
+                const bool lower = sum > target.hi;
+                // Lowering: the higher element takes the lower level; raising: the other way.
+                const bool leftMoves = (w.v[i] > w.v[i + 1]) == lower;
+                if (leftMoves ? tryMove(i, i - 1, i + 1) : tryMove(i + 1, i + 2, i)) {
+                    moved = true;
+                    ++i;
+                }
+            }
+        }
     }
 }
 
@@ -556,7 +879,7 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
 // ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
 // cosine per element instead of a complex exponential and a complex division per section, which
 // makes the registry's one-time build several times faster. The two agree to about 1e-13 dB.
-std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale) {
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale, bool wholeHertz) {
     const std::optional<ImpedanceResponse> response = impedanceResponse(modelName, kCurveSampleRate);
     if (!response) {
         return {};
@@ -566,7 +889,8 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
     const double gainDb = 20.0 * std::log10(std::fabs(chain.gain));
     std::vector<double> db(kImpedanceCurveLength);
     for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
-        const double omega = kTwoPi * (frequencyScale * curveElementFrequencyHz(i)) / kCurveSampleRate;
+        const double hz = wholeHertz ? 20.0 + static_cast<double>(i) : curveElementFrequencyHz(i);
+        const double omega = kTwoPi * (frequencyScale * hz) / kCurveSampleRate;
         const double c1 = std::cos(omega);
         const double s1 = std::sin(omega);
         const double c2 = 2.0 * c1 * c1 - 1.0;
@@ -590,7 +914,14 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     case CurveSource::Model: {
         const std::vector<double> db = impedanceModelCurveResponseDb(facts.sourceName, facts.sourceFrequencyScale);
         for (std::size_t i = 0; i < db.size(); ++i) {
-            w.v[i] = std::isfinite(db[i]) ? static_cast<int>(std::lround(db[i] * 100.0)) : 0;
+            if (!std::isfinite(db[i])) {
+                w.v[i] = 0;
+            } else if (facts.sourceCutDown) {
+                constexpr double kEdge = 1e-9; // a response on a hundredth is that hundredth
+                w.v[i] = static_cast<int>(std::floor(db[i] * 100.0 + kEdge));
+            } else {
+                w.v[i] = static_cast<int>(std::lround(db[i] * 100.0));
+            }
         }
         break;
     }
@@ -654,6 +985,19 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     breakLongRuns(w, facts, limits);
     shiftLongRunEnds(w, facts, limits);
     addAlternations(w, facts, limits);
+    reduceSingleRuns(w, facts, limits);
+    shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
+    // Where single runs and agreement are both stated, a shift that leaves one more single run is
+    // followed by a removal of one, a few rounds while either moves anything.
+    for (int round = 0; round < kEnforcePasses && facts.singleRuns; ++round) {
+        if (!shiftRunEndsForTheResponse(w, facts, limits, EndShift::OffAddingSingles)) {
+            break;
+        }
+        reduceSingleRuns(w, facts, limits);
+    }
+    shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
+    shiftRunEndsForTheResponse(w, facts, limits, EndShift::Onto);
+    steerSums(w, facts, limits);
     return std::move(w.v);
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -375,6 +376,17 @@ private:
                 fail() << runs << " runs of equal values, " << singles << " of them single";
             }
         }
+        for (const CurveMeanRunLength& m : f_.meanRunLengths) {
+            std::size_t runs = 1;
+            for (std::size_t i = m.range.from; i < m.range.to; ++i) {
+                runs += at(i + 1) != at(i) ? 1 : 0;
+            }
+            const double mean = static_cast<double>(m.range.to - m.range.from + 1) / static_cast<double>(runs);
+            if (mean < m.minLength || mean > m.maxLength) {
+                fail() << "runs over " << m.range.from << ".." << m.range.to << " are " << mean
+                       << " elements long on average, stated " << m.minLength << ".." << m.maxLength;
+            }
+        }
         if (f_.sumHundredths) {
             long long sum = 0;
             for (std::size_t i = 0; i < curve_.size(); ++i) {
@@ -414,11 +426,11 @@ private:
     }
 
     void checkTolerance() {
-        std::map<std::pair<std::string, double>, std::vector<double>> responses;
+        std::map<std::tuple<std::string, double, bool>, std::vector<double>> responses;
         for (const CurveTolerance& t : f_.tolerance) {
-            auto [it, added] = responses.try_emplace({t.modelName, t.frequencyScale});
+            auto [it, added] = responses.try_emplace({t.modelName, t.frequencyScale, t.wholeHertz});
             if (added) {
-                it->second = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale);
+                it->second = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale, t.wholeHertz);
             }
             if (it->second.empty()) {
                 fail() << "tolerance names the unknown model " << t.modelName;
@@ -426,9 +438,13 @@ private:
             }
             double largest = 0.0;
             std::size_t largestAt = t.range.from;
+            double sum = 0.0;
+            double sumAbs = 0.0;
             for (std::size_t i = t.range.from; i <= t.range.to; ++i) {
+                sum += at(i) / 100.0 - it->second[i];
                 // The stored float is off its decimal by at most 5e-8 dB at these magnitudes.
                 const double off = std::fabs(at(i) / 100.0 - it->second[i]);
+                sumAbs += off;
                 if (off > largest) {
                     largest = off;
                     largestAt = i;
@@ -437,6 +453,15 @@ private:
                     fail() << "tolerance " << t.maxDb << " dB over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
                     break;
+                }
+            }
+            const double count = static_cast<double>(t.range.to - t.range.from + 1);
+            for (const auto& [stated, mean, what] :
+                 {std::make_tuple(t.mean, sum / count, "mean"), std::make_tuple(t.meanAbs, sumAbs / count, "mean absolute")}) {
+                if (stated && (mean < stated->first || mean > stated->second)) {
+                    fail() << "the " << what << " difference to " << t.modelName << " over " << t.range.from << ".."
+                           << t.range.to << " is " << mean << " dB, stated within " << stated->first << ".."
+                           << stated->second;
                 }
             }
             if (t.largestAt && largestAt != *t.largestAt) {
@@ -448,14 +473,14 @@ private:
 
     void checkRoundedResponse() {
         for (const CurveRoundedResponse& r : f_.roundedResponse) {
-            const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale);
+            const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
             std::size_t equal = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
                 equal += std::lround(db[i] * 100.0) == at(i) ? 1 : 0;
             }
-            if (equal != r.equal) {
+            if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the rounded response of " << r.modelName << " at " << r.frequencyScale << " × f equals "
-                       << equal << " elements, stated " << r.equal;
+                       << equal << " elements, stated " << r.equal << ".." << r.equalUpTo;
             }
         }
     }
@@ -524,6 +549,14 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 const double rmsDb = std::sqrt(sum / kImpedanceCurveLength);
                 EXPECT_NEAR(rmsDb, *n.rmsHundredths / 100.0, 0.005) << "root-mean-square difference to " << n.name;
             }
+            if (n.meanHundredths) {
+                double sum = 0.0;
+                for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+                    sum += std::fabs(static_cast<double>(other[i]) - curve[i]);
+                }
+                EXPECT_NEAR(sum / kImpedanceCurveLength, *n.meanHundredths / 100.0, 0.005)
+                    << "mean difference to " << n.name;
+            }
             if (n.maxHundredths) {
                 EXPECT_EQ(largest, *n.maxHundredths) << "largest difference to " << n.name << " (at " << largestAt << ")";
             }
@@ -532,7 +565,7 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 EXPECT_EQ(there, largest) << "difference to " << n.name << " at element " << *n.at;
             }
         }
-        if (!facts.differsFromOthersAtLeast) {
+        if (!facts.differsFromOthersAtLeast && !facts.differsFromOthersByAtLeastHundredths) {
             continue;
         }
         for (const auto& [name, other] : impedanceCurves()) {
@@ -540,10 +573,17 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 continue;
             }
             std::size_t differing = 0;
+            int largest = 0;
             for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
                 differing += (*other)[i] != curve[i] ? 1 : 0;
+                largest = std::max(largest, static_cast<int>(std::lround(std::fabs((*other)[i] - curve[i]) * 100.0)));
             }
-            EXPECT_GE(differing, *facts.differsFromOthersAtLeast) << "against " << name;
+            if (facts.differsFromOthersAtLeast) {
+                EXPECT_GE(differing, *facts.differsFromOthersAtLeast) << "against " << name;
+            }
+            if (facts.differsFromOthersByAtLeastHundredths) {
+                EXPECT_GE(largest, *facts.differsFromOthersByAtLeastHundredths) << "largest difference to " << name;
+            }
         }
     }
 }

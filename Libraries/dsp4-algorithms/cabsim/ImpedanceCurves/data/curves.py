@@ -17,9 +17,11 @@ import sys
 
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
-        "largestStep", "longestRun", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast", "nearest",
+        "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
+        "differsFromOthersByAtLeast", "nearest",
         "runCount", "singleRuns", "stepCounts", "roundedResponse", "sum"}
-SOURCES = ({"model"}, {"model", "frequencyScale"}, {"copyOf"}, {"rows"}, {"flat"})
+SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
+           {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
 DIRECTIONS = {"rise", "fall", "either"}
 AXES = {"element", "logFrequency"}
@@ -94,6 +96,8 @@ class Checker:
             self.fail(f"source {source!r} is not one of model, copyOf, rows, flat")
             source = {}
         has_model = "model" in source
+        if source.get("cutDown", True) is not True:
+            self.fail("a source's cutDown is true or left out")
         if "copyOf" in source and source["copyOf"] not in doc.get("equals", []):
             self.fail("a copyOf source must also be listed in equals")
 
@@ -118,9 +122,17 @@ class Checker:
                         break
                     fixed[e] = h
         for i, t in enumerate(doc.get("tolerance", [])):
-            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt"})
+            self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt", "mean", "meanAbs",
+                                                   "wholeHertz"})
+            if isinstance(t, dict) and t.get("wholeHertz", True) is not True:
+                self.fail(f"tolerance[{i}]: wholeHertz is true or left out")
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
                 self.fail(f"tolerance[{i}]: maxDb must be a number, 0 or more")
+            for key in ("mean", "meanAbs"):
+                m = t.get(key) if isinstance(t, dict) else None
+                if m is not None and (not isinstance(m, dict) or set(m) != {"min", "max"} or not all(
+                        isinstance(m[k], (int, float)) for k in m) or m["min"] > m["max"]):
+                    self.fail(f"tolerance[{i}]: {key} must be {{min, max}} numbers, min <= max")
             if isinstance(t, dict) and not has_model and "model" not in t:
                 self.fail(f"tolerance[{i}]: the source is not a model, so the entry must name one")
         for i, b in enumerate(doc.get("bounds", [])):
@@ -205,24 +217,35 @@ class Checker:
                     isinstance(c.get(k, 0), int) and c.get(k, 0) >= 0 for k in ("up", "down", "equal", "count")):
                 self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
         for i, r in enumerate(doc.get("roundedResponse", [])):
-            if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal"} or not isinstance(r.get("equal"), int):
-                self.fail(f"roundedResponse[{i}]: must be {{equal[, model, frequencyScale]}}")
+            if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} or \
+                    not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
+                    r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
+                self.fail(f"roundedResponse[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
+                          f"wholeHertz: true]}}")
             elif not has_model and "model" not in r:
                 self.fail(f"roundedResponse[{i}]: the source is not a model, so the entry must name one")
         if "sum" in doc:
             self.level(doc["sum"], "sum")
+        if "differsFromOthersByAtLeast" in doc:
+            self.level(doc["differsFromOthersByAtLeast"], "differsFromOthersByAtLeast")
         for i, run in enumerate(doc.get("longestRun", [])):
             r = self.range(run, f"longestRun[{i}]", {"max"})
             if r and (not isinstance(run.get("max"), int) or run["max"] < 1):
                 self.fail(f"longestRun[{i}]: max must be a whole number, 1 or more")
+        for i, m in enumerate(doc.get("meanRunLength", [])):
+            r = self.range(m, f"meanRunLength[{i}]", {"min", "max"})
+            if r and not (isinstance(m.get("min"), (int, float)) and isinstance(m.get("max"), (int, float)) and
+                          1 <= m["min"] <= m["max"]):
+                self.fail(f"meanRunLength[{i}]: min and max must be numbers, 1 <= min <= max")
         for i, n in enumerate(doc.get("nearest", [])):
             where = f"nearest[{i}]"
-            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb"} or not isinstance(
+            if not isinstance(n, dict) or set(n) - {"name", "differing", "maxDb", "at", "rmsDb", "meanDb"} or not isinstance(
                     n.get("name"), str) or not isinstance(n.get("differing", 0), int):
-                self.fail(f"{where}: must be {{name[, differing, maxDb, at, rmsDb]}}")
+                self.fail(f"{where}: must be {{name[, differing, maxDb, at, rmsDb, meanDb]}}")
                 continue
-            if "rmsDb" in n:
-                self.level(n["rmsDb"], where)
+            for key in ("rmsDb", "meanDb"):
+                if key in n:
+                    self.level(n[key], where)
             if "maxDb" in n:
                 self.level(n["maxDb"], where)
             if "at" in n:
