@@ -323,19 +323,39 @@ public:
         const bool small = blockSize_ <= kSmallBlockSize;
         const bool keyable = factor >= 0 && factor < 100 && order >= 0 && order < 100;
         switch (keyable ? factor * 100 + order : -1) {
-        case 208: small ? select(f28SBS_) : select(f28_); break;
-        case 212: small ? select(f212SBS_) : select(f212_); break;
-        case 306: select(f36_); break;
-        case 310: small ? select(f310SBS_) : select(f310_); break;
-        case 406: select(f46_); break;
-        case 410: small ? select(f410SBS_) : select(f410_); break;
-        case 412: small ? select(f412SBS_) : select(f412_); break;
-        case 506: select(f56_); break;
-        case 510: small ? select(f510SBS_) : select(f510_); break;
-        case 810: small ? select(f810SBS_) : select(f810_); break;
+        case 208:
+            small ? select(f28SBS_, Selected::f28SBS) : select(f28_, Selected::f28);
+            break;
+        case 212:
+            small ? select(f212SBS_, Selected::f212SBS) : select(f212_, Selected::f212);
+            break;
+        case 306:
+            select(f36_, Selected::f36);
+            break;
+        case 310:
+            small ? select(f310SBS_, Selected::f310SBS) : select(f310_, Selected::f310);
+            break;
+        case 406:
+            select(f46_, Selected::f46);
+            break;
+        case 410:
+            small ? select(f410SBS_, Selected::f410SBS) : select(f410_, Selected::f410);
+            break;
+        case 412:
+            small ? select(f412SBS_, Selected::f412SBS) : select(f412_, Selected::f412);
+            break;
+        case 506:
+            select(f56_, Selected::f56);
+            break;
+        case 510:
+            small ? select(f510SBS_, Selected::f510SBS) : select(f510_, Selected::f510);
+            break;
+        case 810:
+            small ? select(f810SBS_, Selected::f810SBS) : select(f810_, Selected::f810);
+            break;
         default:
             VLX_LOG_ERROR("invalid combination: %d, %d", factor, order);
-            select(f310_);
+            select(f310_, Selected::f310);
             break;
         }
     }
@@ -343,6 +363,75 @@ public:
     // The selected filters point into this object.
     UpDownSampler(const UpDownSampler&) = delete;
     UpDownSampler& operator=(const UpDownSampler&) = delete;
+
+    // Oversampled samples per chunk of filterAround.
+    static constexpr int kPairChunk = 256;
+
+    // The up filter, stage(chunk, count) and the down filter over work[0, upsampledSize), as
+    //
+    //   getUpFilter()->process(work, work + n, work); stage(work, n);
+    //   getDownFilter()->process(work, work + n, work);
+    //
+    // would run them, but in chunks of kPairChunk samples: the up filter of each chunk runs beside
+    // the down filter of the chunk before it (SectionCascade::processPair), so one vector pass
+    // serves both cascades. Each cascade still sees its samples in order, so the result is the
+    // same bit for bit for a stage that treats its samples one after another, whatever the chunk
+    // bounds (work it does once per block belongs before the call).
+    template <typename Stage> void filterAround(float* work, Stage&& stage) {
+        switch (selected_) {
+        case Selected::f28:
+            runAround(f28_, work, stage);
+            break;
+        case Selected::f28SBS:
+            runAround(f28SBS_, work, stage);
+            break;
+        case Selected::f212:
+            runAround(f212_, work, stage);
+            break;
+        case Selected::f212SBS:
+            runAround(f212SBS_, work, stage);
+            break;
+        case Selected::f36:
+            runAround(f36_, work, stage);
+            break;
+        case Selected::f46:
+            runAround(f46_, work, stage);
+            break;
+        case Selected::f56:
+            runAround(f56_, work, stage);
+            break;
+        case Selected::f310:
+            runAround(f310_, work, stage);
+            break;
+        case Selected::f310SBS:
+            runAround(f310SBS_, work, stage);
+            break;
+        case Selected::f410:
+            runAround(f410_, work, stage);
+            break;
+        case Selected::f410SBS:
+            runAround(f410SBS_, work, stage);
+            break;
+        case Selected::f412:
+            runAround(f412_, work, stage);
+            break;
+        case Selected::f412SBS:
+            runAround(f412SBS_, work, stage);
+            break;
+        case Selected::f510:
+            runAround(f510_, work, stage);
+            break;
+        case Selected::f510SBS:
+            runAround(f510SBS_, work, stage);
+            break;
+        case Selected::f810:
+            runAround(f810_, work, stage);
+            break;
+        case Selected::f810SBS:
+            runAround(f810SBS_, work, stage);
+            break;
+        }
+    }
 
     int getBlockSize() const { return blockSize_; }
     int getFactor() const { return factor_; }
@@ -360,10 +449,70 @@ private:
         Filter down;
     };
 
-    template <typename Filter>
-    void select(Pair<Filter>& pair) {
+    enum class Selected {
+        f28,
+        f28SBS,
+        f212,
+        f212SBS,
+        f36,
+        f46,
+        f56,
+        f310,
+        f310SBS,
+        f410,
+        f410SBS,
+        f412,
+        f412SBS,
+        f510,
+        f510SBS,
+        f810,
+        f810SBS
+    };
+
+    template <typename Filter> void select(Pair<Filter>& pair, Selected which) {
         upFilter_ = &pair.up;
         downFilter_ = &pair.down;
+        selected_ = which;
+    }
+
+    // The input gain of the gain variants over [begin, end) in place (the others have none), and
+    // the sections alone over [begin, end) in place.
+    template <int N> static void scaleInput(SectionCascade<N>&, float*, float*) {}
+    template <int N> static void scaleInput(GainSectionCascade<N>& filter, float* begin, float* end) {
+        const float gain = filter.getInputGain();
+        for (float* x = begin; x != end; ++x) {
+            *x *= gain;
+        }
+    }
+
+    template <int N> static void sectionsInPlace(SectionCascade<N>& filter, float* begin, float* end) {
+        filter.SectionCascade<N>::process(begin, end, begin);
+    }
+
+    template <typename Filter, typename Stage> void runAround(Pair<Filter>& pair, float* work, Stage& stage) {
+        const int n = upsampledSize_;
+        int previous = 0;
+        int previousCount = 0;
+        for (int start = 0; start < n; start += kPairChunk) {
+            const int count = n - start < kPairChunk ? n - start : kPairChunk;
+            float* chunk = work + start;
+            if (previousCount == 0) {
+                pair.up.process(chunk, chunk + count, chunk);
+            } else {
+                float* before = work + previous;
+                scaleInput(pair.up, chunk, chunk + count);
+                scaleInput(pair.down, before, before + previousCount);
+                Filter::processPair(pair.up, chunk, chunk, pair.down, before, before, count);
+                sectionsInPlace(pair.down, before + count, before + previousCount);
+            }
+            stage(chunk, count);
+            previous = start;
+            previousCount = count;
+        }
+        if (previousCount > 0) {
+            float* before = work + previous;
+            pair.down.process(before, before + previousCount, before);
+        }
     }
 
     int blockSize_;
@@ -392,4 +541,5 @@ private:
 
     UpSampleFilter* upFilter_ = nullptr;
     UpSampleFilter* downFilter_ = nullptr;
+    Selected selected_ = Selected::f310;
 };
