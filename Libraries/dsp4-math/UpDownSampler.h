@@ -367,68 +367,68 @@ public:
     // Oversampled samples per chunk of filterAround.
     static constexpr int kPairChunk = 256;
 
-    // The up filter, stage(chunk, count) and the down filter over work[0, upsampledSize), as
+    // The up filter, stage(chunk, count) and the down filter over work[0, samples), as
     //
-    //   getUpFilter()->process(work, work + n, work); stage(work, n);
-    //   getDownFilter()->process(work, work + n, work);
+    //   getUpFilter()->process(work, work + samples, work); stage(work, samples);
+    //   getDownFilter()->process(work, work + samples, work);
     //
     // would run them, but in chunks of kPairChunk samples: the up filter of each chunk runs beside
     // the down filter of the chunk before it (SectionCascade::processPair), so one vector pass
     // serves both cascades. Each cascade still sees its samples in order, so the result is the
     // same bit for bit for a stage that treats its samples one after another, whatever the chunk
     // bounds (work it does once per block belongs before the call).
-    template <typename Stage> void filterAround(float* work, Stage&& stage) {
+    template <typename Stage> void filterAround(float* work, int samples, Stage&& stage) {
         switch (selected_) {
         case Selected::f28:
-            runAround(f28_, work, stage);
+            runAround(f28_, work, samples, stage);
             break;
         case Selected::f28SBS:
-            runAround(f28SBS_, work, stage);
+            runAround(f28SBS_, work, samples, stage);
             break;
         case Selected::f212:
-            runAround(f212_, work, stage);
+            runAround(f212_, work, samples, stage);
             break;
         case Selected::f212SBS:
-            runAround(f212SBS_, work, stage);
+            runAround(f212SBS_, work, samples, stage);
             break;
         case Selected::f36:
-            runAround(f36_, work, stage);
+            runAround(f36_, work, samples, stage);
             break;
         case Selected::f46:
-            runAround(f46_, work, stage);
+            runAround(f46_, work, samples, stage);
             break;
         case Selected::f56:
-            runAround(f56_, work, stage);
+            runAround(f56_, work, samples, stage);
             break;
         case Selected::f310:
-            runAround(f310_, work, stage);
+            runAround(f310_, work, samples, stage);
             break;
         case Selected::f310SBS:
-            runAround(f310SBS_, work, stage);
+            runAround(f310SBS_, work, samples, stage);
             break;
         case Selected::f410:
-            runAround(f410_, work, stage);
+            runAround(f410_, work, samples, stage);
             break;
         case Selected::f410SBS:
-            runAround(f410SBS_, work, stage);
+            runAround(f410SBS_, work, samples, stage);
             break;
         case Selected::f412:
-            runAround(f412_, work, stage);
+            runAround(f412_, work, samples, stage);
             break;
         case Selected::f412SBS:
-            runAround(f412SBS_, work, stage);
+            runAround(f412SBS_, work, samples, stage);
             break;
         case Selected::f510:
-            runAround(f510_, work, stage);
+            runAround(f510_, work, samples, stage);
             break;
         case Selected::f510SBS:
-            runAround(f510SBS_, work, stage);
+            runAround(f510SBS_, work, samples, stage);
             break;
         case Selected::f810:
-            runAround(f810_, work, stage);
+            runAround(f810_, work, samples, stage);
             break;
         case Selected::f810SBS:
-            runAround(f810SBS_, work, stage);
+            runAround(f810SBS_, work, samples, stage);
             break;
         }
     }
@@ -489,8 +489,9 @@ private:
         filter.SectionCascade<N>::process(begin, end, begin);
     }
 
-    template <typename Filter, typename Stage> void runAround(Pair<Filter>& pair, float* work, Stage& stage) {
-        const int n = upsampledSize_;
+    template <typename Filter, typename Stage>
+    void runAround(Pair<Filter>& pair, float* work, int samples, Stage& stage) {
+        const int n = samples;
         int previous = 0;
         int previousCount = 0;
         for (int start = 0; start < n; start += kPairChunk) {

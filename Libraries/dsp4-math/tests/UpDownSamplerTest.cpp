@@ -347,7 +347,7 @@ TEST(UpDownSampler, FilterAroundMatchesTheWholeBlockSequence) {
                     static_cast<float>(0.8 * std::sin(0.05 * t) + 0.1 * std::cos(1.3 * t));
             }
             paired.getUpsampler().upsample(in.data(), a.data(), c.blockSize, c.factor);
-            paired.filterAround(a.data(), stage(pairedMemory));
+            paired.filterAround(a.data(), n, stage(pairedMemory));
             whole.getUpsampler().upsample(in.data(), b.data(), c.blockSize, c.factor);
             whole.getUpFilter()->process(b.data(), b.data() + n, b.data());
             stage(wholeMemory)(b.data(), n);

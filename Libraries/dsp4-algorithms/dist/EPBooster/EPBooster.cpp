@@ -163,7 +163,7 @@ void EPBooster::processMono(float* in, float* out) {
     float* os = oversampled.data();
     sampler.getUpsampler().upsample(in, os, n, kOversampling);
     bright.beginBlock();
-    sampler.filterAround(os, [this](float* chunk, int count) {
+    sampler.filterAround(os, oversampledSize, [this](float* chunk, int count) {
         for (int i = 0; i < count; ++i) {
             chunk[i] = static_cast<float>(splineA.calc(chunk[i]));
         }
