@@ -19,6 +19,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include <type_traits>
+
 #include "dsp4-math/UpSampleFilterTables.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -378,59 +380,26 @@ public:
     // same bit for bit for a stage that treats its samples one after another, whatever the chunk
     // bounds (work it does once per block belongs before the call).
     template <typename Stage> void filterAround(float* work, int samples, Stage&& stage) {
-        switch (selected_) {
-        case Selected::f28:
-            runAround(f28_, work, samples, stage);
-            break;
-        case Selected::f28SBS:
-            runAround(f28SBS_, work, samples, stage);
-            break;
-        case Selected::f212:
-            runAround(f212_, work, samples, stage);
-            break;
-        case Selected::f212SBS:
-            runAround(f212SBS_, work, samples, stage);
-            break;
-        case Selected::f36:
-            runAround(f36_, work, samples, stage);
-            break;
-        case Selected::f46:
-            runAround(f46_, work, samples, stage);
-            break;
-        case Selected::f56:
-            runAround(f56_, work, samples, stage);
-            break;
-        case Selected::f310:
-            runAround(f310_, work, samples, stage);
-            break;
-        case Selected::f310SBS:
-            runAround(f310SBS_, work, samples, stage);
-            break;
-        case Selected::f410:
-            runAround(f410_, work, samples, stage);
-            break;
-        case Selected::f410SBS:
-            runAround(f410SBS_, work, samples, stage);
-            break;
-        case Selected::f412:
-            runAround(f412_, work, samples, stage);
-            break;
-        case Selected::f412SBS:
-            runAround(f412SBS_, work, samples, stage);
-            break;
-        case Selected::f510:
-            runAround(f510_, work, samples, stage);
-            break;
-        case Selected::f510SBS:
-            runAround(f510SBS_, work, samples, stage);
-            break;
-        case Selected::f810:
-            runAround(f810_, work, samples, stage);
-            break;
-        case Selected::f810SBS:
-            runAround(f810SBS_, work, samples, stage);
-            break;
+        withPair(selected_, [&](auto member) { runAround(this->*member, work, samples, stage); });
+    }
+
+    // The up filters of two samplers over their own work[0, samples) in place, side by side in
+    // two vector lanes when both selected the same pair (SectionCascade::processPair), otherwise
+    // one after the other; either way each gives what its getUpFilter()->process gives, bit for
+    // bit. The two work buffers must not overlap.
+    static void upFilterPair(UpDownSampler& a, float* aWork, UpDownSampler& b, float* bWork, int samples) {
+        if (a.selected_ != b.selected_) {
+            a.upFilter_->process(aWork, aWork + samples, aWork);
+            b.upFilter_->process(bWork, bWork + samples, bWork);
+            return;
         }
+        withPair(a.selected_, [&](auto member) {
+            auto& aUp = (a.*member).up;
+            auto& bUp = (b.*member).up;
+            scaleInput(aUp, aWork, aWork + samples);
+            scaleInput(bUp, bWork, bWork + samples);
+            std::decay_t<decltype(aUp)>::processPair(aUp, aWork, aWork, bUp, bWork, bWork, samples);
+        });
     }
 
     int getBlockSize() const { return blockSize_; }
@@ -487,6 +456,63 @@ private:
 
     template <int N> static void sectionsInPlace(SectionCascade<N>& filter, float* begin, float* end) {
         filter.SectionCascade<N>::process(begin, end, begin);
+    }
+
+    // Calls f with the member pointer of the pair `which` names.
+    template <typename F> static void withPair(Selected which, F&& f) {
+        switch (which) {
+        case Selected::f28:
+            f(&UpDownSampler::f28_);
+            break;
+        case Selected::f28SBS:
+            f(&UpDownSampler::f28SBS_);
+            break;
+        case Selected::f212:
+            f(&UpDownSampler::f212_);
+            break;
+        case Selected::f212SBS:
+            f(&UpDownSampler::f212SBS_);
+            break;
+        case Selected::f36:
+            f(&UpDownSampler::f36_);
+            break;
+        case Selected::f46:
+            f(&UpDownSampler::f46_);
+            break;
+        case Selected::f56:
+            f(&UpDownSampler::f56_);
+            break;
+        case Selected::f310:
+            f(&UpDownSampler::f310_);
+            break;
+        case Selected::f310SBS:
+            f(&UpDownSampler::f310SBS_);
+            break;
+        case Selected::f410:
+            f(&UpDownSampler::f410_);
+            break;
+        case Selected::f410SBS:
+            f(&UpDownSampler::f410SBS_);
+            break;
+        case Selected::f412:
+            f(&UpDownSampler::f412_);
+            break;
+        case Selected::f412SBS:
+            f(&UpDownSampler::f412SBS_);
+            break;
+        case Selected::f510:
+            f(&UpDownSampler::f510_);
+            break;
+        case Selected::f510SBS:
+            f(&UpDownSampler::f510SBS_);
+            break;
+        case Selected::f810:
+            f(&UpDownSampler::f810_);
+            break;
+        case Selected::f810SBS:
+            f(&UpDownSampler::f810SBS_);
+            break;
+        }
     }
 
     template <typename Filter, typename Stage>

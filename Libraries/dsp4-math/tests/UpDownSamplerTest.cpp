@@ -2,6 +2,7 @@
 
 #include "DspMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -354,6 +355,36 @@ TEST(UpDownSampler, FilterAroundMatchesTheWholeBlockSequence) {
             whole.getDownFilter()->process(b.data(), b.data() + n, b.data());
             ASSERT_EQ(0, std::memcmp(a.data(), b.data(), sizeof(float) * static_cast<std::size_t>(n)))
                 << c.factor << "x order " << c.order << " block " << c.blockSize;
+        }
+    }
+}
+
+TEST(UpDownSampler, UpFilterPairMatchesEachSamplersOwnUpFilter) {
+    // The same pair (lanes shared, a gain variant among them) and two different pairs (one after
+    // the other): each buffer gets what its own up filter gives, over two calls.
+    struct Case {
+        int factorA, orderA, factorB, orderB;
+    };
+    for (const Case& c : {Case{8, 10, 8, 10}, Case{4, 6, 4, 6}, Case{2, 12, 4, 10}}) {
+        Sampler a(64, c.factorA, c.orderA);
+        Sampler b(64, c.factorB, c.orderB);
+        Sampler aAlone(64, c.factorA, c.orderA);
+        Sampler bAlone(64, c.factorB, c.orderB);
+        const int n = 64 * std::min(c.factorA, c.factorB);
+        std::vector<float> x(static_cast<std::size_t>(n));
+        std::vector<float> y(static_cast<std::size_t>(n));
+        for (int call = 0; call < 2; ++call) {
+            for (int i = 0; i < n; ++i) {
+                x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.11 * (i + call * n)));
+                y[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::cos(0.7 * (i + call * n)));
+            }
+            std::vector<float> xAlone = x;
+            std::vector<float> yAlone = y;
+            Sampler::upFilterPair(a, x.data(), b, y.data(), n);
+            aAlone.getUpFilter()->process(xAlone.data(), xAlone.data() + n, xAlone.data());
+            bAlone.getUpFilter()->process(yAlone.data(), yAlone.data() + n, yAlone.data());
+            ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << c.factorA << c.orderA;
+            ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << c.factorB << c.orderB;
         }
     }
 }
