@@ -876,24 +876,31 @@ float resynthesise(Lanes& l, float* phases, const float* steps, ComplexFilterBan
 
 } // namespace
 
-ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz)
-    : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz), bankA_(bandsAsBuilt(sampleRate)),
-      bankB_(bandsAsBuilt(sampleRate)), bankC_(bandsAsBuilt(sampleRate)), bankD_(bandsAsBuilt(sampleRate)), fastFollower_(0.012f, 0.03f, 1.0f, sampleRate),
-      slowFollower_(0.15f, 0.19f, 1.0f, sampleRate),
+ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz,
+                                     Banks banks)
+    : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz), bankD_(bandsAsBuilt(sampleRate)),
+      fastFollower_(0.012f, 0.03f, 1.0f, sampleRate), slowFollower_(0.15f, 0.19f, 1.0f, sampleRate),
       onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1)) {
-    countA_ = layoutBank(bankA_, kStepNumerator, 3.0f);
-    countB_ = layoutBank(bankB_, kStepNumerator, 4.0f);
-    countC_ = layoutBank(bankC_, kStepNumerator, 5.0f);
+    if (banks == Banks::all) {
+        bankA_ = bandsAsBuilt(sampleRate);
+        bankB_ = bandsAsBuilt(sampleRate);
+        bankC_ = bandsAsBuilt(sampleRate);
+        countA_ = layoutBank(bankA_, kStepNumerator, 3.0f);
+        countB_ = layoutBank(bankB_, kStepNumerator, 4.0f);
+        countC_ = layoutBank(bankC_, kStepNumerator, 5.0f);
+    }
     countD_ = layoutBank(bankD_, stepD, bandsPerStepD);
-    applyDelays(bankA_, kDelaysA);
-    applyDelays(bankB_, kDelaysB);
-    applyDelays(bankC_, kDelaysC);
-    giveRings(bankA_, countA_);
-    giveRings(bankB_, countB_);
-    giveRings(bankC_, countC_);
-    lanesA_ = makeLanes(bankA_, sampleRate_, kShortInterval);
-    lanesB_ = makeLanes(bankB_, sampleRate_, kShortInterval);
-    lanesC_ = makeLanes(bankC_, sampleRate_, kLongInterval);
+    if (banks == Banks::all) {
+        applyDelays(bankA_, kDelaysA);
+        applyDelays(bankB_, kDelaysB);
+        applyDelays(bankC_, kDelaysC);
+        giveRings(bankA_, countA_);
+        giveRings(bankB_, countB_);
+        giveRings(bankC_, countC_);
+        lanesA_ = makeLanes(bankA_, sampleRate_, kShortInterval);
+        lanesB_ = makeLanes(bankB_, sampleRate_, kShortInterval);
+        lanesC_ = makeLanes(bankC_, sampleRate_, kLongInterval);
+    }
     lanesD_ = makeLanes(bankD_, sampleRate_, kLongInterval);
     rows_ = std::make_unique<GroupRows>();
     type_ = 2;
@@ -973,6 +980,9 @@ void ComplexFilterBank::setRatio(float ratio) {
         }
     }
     for (Lanes* lanes : {lanesA_.get(), lanesB_.get(), lanesC_.get(), lanesD_.get()}) {
+        if (lanes == nullptr) {
+            continue;
+        }
         std::fill(lanes->ratio, lanes->ratio + kMaxBands, ratio);
     }
 }
@@ -1027,6 +1037,9 @@ void ComplexFilterBank::setAll(float attackSec) {
     const float attack = attackReleaseCoefficient(attackSec > 0.001f ? attackSec : 0.001f, sampleRate_);
     // The first countD_ bands of every bank, as the bank has always done.
     for (Lanes* lanes : {lanesA_.get(), lanesB_.get(), lanesC_.get(), lanesD_.get()}) {
+        if (lanes == nullptr) {
+            continue;
+        }
         std::fill(lanes->envAttack, lanes->envAttack + countD_, attack);
     }
     gatedGain_ = 4.0f * attackSec + 2.0f;
@@ -1041,6 +1054,9 @@ void ComplexFilterBank::setOutputBank(float timeSec) {
 
 void ComplexFilterBank::setBankParameter(int updateInterval) {
     for (Lanes* lanes : {lanesA_.get(), lanesB_.get(), lanesC_.get(), lanesD_.get()}) {
+        if (lanes == nullptr) {
+            continue;
+        }
         std::fill(lanes->updateInterval, lanes->updateInterval + kMaxBands, updateInterval);
     }
 }
@@ -1181,11 +1197,18 @@ void ComplexFilterBank::setFreezeMode(int mode) {
 }
 
 float ComplexFilterBank::processShift(float x) {
+    if (!hasSelectableBanks()) {
+        return 0.0f;
+    }
     Lanes& lanes = selectedLanes();
     return shiftAfter(lanes, analyse(selectedBank(), lanes, x, selectedCount_, selectedCount_, !noDelay_), nullptr);
 }
 
 void ComplexFilterBank::processShiftBlock(const float* in, float* out, int samples) {
+    if (!hasSelectableBanks()) {
+        std::fill(out, out + std::max(samples, 0), 0.0f);
+        return;
+    }
     Lanes& lanes = selectedLanes();
     runSummedBlock(selectedBank(), lanes, in, out, samples, selectedCount_, selectedCount_, !noDelay_, kShiftGain,
                    [&](int, LaneRange range, float* deferred) { return shiftAfter(lanes, range, deferred); });
@@ -1321,11 +1344,18 @@ void ComplexFilterBank::readDelays(std::vector<PitchBand>& bank, Lanes& lanes, f
 }
 
 std::array<float, 6> ComplexFilterBank::processOctaves(float x) {
+    if (!hasSelectableBanks()) {
+        return {};
+    }
     Lanes& lanes = selectedLanes();
     return octavesAfter(lanes, analyse(selectedBank(), lanes, x, selectedCount_, selectedCount_, true));
 }
 
 void ComplexFilterBank::processOctavesBlock(const float* in, std::array<float, 6>* out, int samples) {
+    if (!hasSelectableBanks()) {
+        std::fill(out, out + std::max(samples, 0), std::array<float, 6>{});
+        return;
+    }
     Lanes& lanes = selectedLanes();
     runBlock<false>(
         selectedBank(), lanes, in, samples, selectedCount_, selectedCount_, true,
@@ -1353,12 +1383,19 @@ std::array<float, 6> ComplexFilterBank::octavesAfter(Lanes& lanes, LaneRange ran
 }
 
 std::array<float, 3> ComplexFilterBank::processChord(float x) {
+    if (!hasSelectableBanks()) {
+        return {};
+    }
     Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
     return chordAfter(lanes, analyse(selectedBank(), lanes, x, end, selectedCount_, true), end);
 }
 
 void ComplexFilterBank::processChordBlock(const float* in, std::array<float, 3>* out, int samples) {
+    if (!hasSelectableBanks()) {
+        std::fill(out, out + std::max(samples, 0), std::array<float, 3>{});
+        return;
+    }
     Lanes& lanes = selectedLanes();
     const int end = sumEnd(selectedCount_, chordReduction_);
     runBlock<false>(

@@ -21,6 +21,10 @@
 // most 100 bands; a layout that needs more is cut at 100 with a warning, and bands whose centre
 // would reach half the sample rate are not used.
 //
+// An effect that runs only the track and freeze sums builds bank D alone (Banks::onlyD): banks
+// A to C then hold no bands (their counts are 0, their band getters have nothing to return) and
+// the shift, octave, chord and dual sums return silence.
+//
 // Built once (all storage is allocated by the constructor); the effect then calls setters from
 // its parameter handlers and one processing operation per input sample, or its block form per
 // block. The processing operations allocate, lock and log nothing. One owner thread.
@@ -37,7 +41,11 @@ public:
         int band;
     };
 
-    ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz);
+    // The banks the constructor builds.
+    enum class Banks { all, onlyD };
+
+    ComplexFilterBank(int blockSize, float sampleRate, float bandsPerStepD, float stepD, float maxFreqHz,
+                      Banks banks = Banks::all);
 
     // 0 selects bank A, 1 bank B, 2 bank C; other values change nothing.
     void setType(int type);
@@ -109,10 +117,11 @@ public:
     // A held value written here reaches the freeze sums at the next update, capture,
     // setHoldFixed or clearHeld (see Lanes::heldAmp).
     PitchBand& getBandD(int i) { return bankD_[static_cast<std::size_t>(i)]; }
-    // The output magnitude of band i of the selected bank (A, B or C) at its last analysis.
+    // The output magnitude of band i of the selected bank (A, B or C) at its last analysis; 0
+    // when banks A to C were not built.
     float getSelectedMagnitude(int i) const {
-        const Lanes& lanes = type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_);
-        return lanes.magnitude[i];
+        const Lanes* lanes = type_ == 0 ? lanesA_.get() : (type_ == 1 ? lanesB_.get() : lanesC_.get());
+        return lanes != nullptr ? lanes->magnitude[i] : 0.0f;
     }
     int getPeakCount() const { return peakCount_; }
     const Peak& getPeak(int i) const { return peaks_[static_cast<std::size_t>(i)]; }
@@ -270,6 +279,8 @@ private:
     float freezeAfter(LaneRange range, float* deferred);
     float gatedFreezeAfter(float x, LaneRange range, int end, float* deferred);
     Lanes& selectedLanes() { return type_ == 0 ? *lanesA_ : (type_ == 1 ? *lanesB_ : *lanesC_); }
+    // Whether banks A to C were built (the selected-bank sums run only then).
+    bool hasSelectableBanks() const { return lanesA_ != nullptr; }
     int layoutBank(std::vector<PitchBand>& bank, float stepNumerator, float bandsPerStep) const;
     void writeRatio();
     void groupPeaks();

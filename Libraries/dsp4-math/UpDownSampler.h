@@ -19,6 +19,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include <type_traits>
+
 #include "dsp4-math/UpSampleFilterTables.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -323,19 +325,39 @@ public:
         const bool small = blockSize_ <= kSmallBlockSize;
         const bool keyable = factor >= 0 && factor < 100 && order >= 0 && order < 100;
         switch (keyable ? factor * 100 + order : -1) {
-        case 208: small ? select(f28SBS_) : select(f28_); break;
-        case 212: small ? select(f212SBS_) : select(f212_); break;
-        case 306: select(f36_); break;
-        case 310: small ? select(f310SBS_) : select(f310_); break;
-        case 406: select(f46_); break;
-        case 410: small ? select(f410SBS_) : select(f410_); break;
-        case 412: small ? select(f412SBS_) : select(f412_); break;
-        case 506: select(f56_); break;
-        case 510: small ? select(f510SBS_) : select(f510_); break;
-        case 810: small ? select(f810SBS_) : select(f810_); break;
+        case 208:
+            small ? select(f28SBS_, Selected::f28SBS) : select(f28_, Selected::f28);
+            break;
+        case 212:
+            small ? select(f212SBS_, Selected::f212SBS) : select(f212_, Selected::f212);
+            break;
+        case 306:
+            select(f36_, Selected::f36);
+            break;
+        case 310:
+            small ? select(f310SBS_, Selected::f310SBS) : select(f310_, Selected::f310);
+            break;
+        case 406:
+            select(f46_, Selected::f46);
+            break;
+        case 410:
+            small ? select(f410SBS_, Selected::f410SBS) : select(f410_, Selected::f410);
+            break;
+        case 412:
+            small ? select(f412SBS_, Selected::f412SBS) : select(f412_, Selected::f412);
+            break;
+        case 506:
+            select(f56_, Selected::f56);
+            break;
+        case 510:
+            small ? select(f510SBS_, Selected::f510SBS) : select(f510_, Selected::f510);
+            break;
+        case 810:
+            small ? select(f810SBS_, Selected::f810SBS) : select(f810_, Selected::f810);
+            break;
         default:
             VLX_LOG_ERROR("invalid combination: %d, %d", factor, order);
-            select(f310_);
+            select(f310_, Selected::f310);
             break;
         }
     }
@@ -343,6 +365,42 @@ public:
     // The selected filters point into this object.
     UpDownSampler(const UpDownSampler&) = delete;
     UpDownSampler& operator=(const UpDownSampler&) = delete;
+
+    // Oversampled samples per chunk of filterAround.
+    static constexpr int kPairChunk = 256;
+
+    // The up filter, stage(chunk, count) and the down filter over work[0, samples), as
+    //
+    //   getUpFilter()->process(work, work + samples, work); stage(work, samples);
+    //   getDownFilter()->process(work, work + samples, work);
+    //
+    // would run them, but in chunks of kPairChunk samples: the up filter of each chunk runs beside
+    // the down filter of the chunk before it (SectionCascade::processPair), so one vector pass
+    // serves both cascades. Each cascade still sees its samples in order, so the result is the
+    // same bit for bit for a stage that treats its samples one after another, whatever the chunk
+    // bounds (work it does once per block belongs before the call).
+    template <typename Stage> void filterAround(float* work, int samples, Stage&& stage) {
+        withPair(selected_, [&](auto member) { runAround(this->*member, work, samples, stage); });
+    }
+
+    // The up filters of two samplers over their own work[0, samples) in place, side by side in
+    // two vector lanes when both selected the same pair (SectionCascade::processPair), otherwise
+    // one after the other; either way each gives what its getUpFilter()->process gives, bit for
+    // bit. The two work buffers must not overlap.
+    static void upFilterPair(UpDownSampler& a, float* aWork, UpDownSampler& b, float* bWork, int samples) {
+        if (a.selected_ != b.selected_) {
+            a.upFilter_->process(aWork, aWork + samples, aWork);
+            b.upFilter_->process(bWork, bWork + samples, bWork);
+            return;
+        }
+        withPair(a.selected_, [&](auto member) {
+            auto& aUp = (a.*member).up;
+            auto& bUp = (b.*member).up;
+            scaleInput(aUp, aWork, aWork + samples);
+            scaleInput(bUp, bWork, bWork + samples);
+            std::decay_t<decltype(aUp)>::processPair(aUp, aWork, aWork, bUp, bWork, bWork, samples);
+        });
+    }
 
     int getBlockSize() const { return blockSize_; }
     int getFactor() const { return factor_; }
@@ -360,10 +418,128 @@ private:
         Filter down;
     };
 
-    template <typename Filter>
-    void select(Pair<Filter>& pair) {
+    enum class Selected {
+        f28,
+        f28SBS,
+        f212,
+        f212SBS,
+        f36,
+        f46,
+        f56,
+        f310,
+        f310SBS,
+        f410,
+        f410SBS,
+        f412,
+        f412SBS,
+        f510,
+        f510SBS,
+        f810,
+        f810SBS
+    };
+
+    template <typename Filter> void select(Pair<Filter>& pair, Selected which) {
         upFilter_ = &pair.up;
         downFilter_ = &pair.down;
+        selected_ = which;
+    }
+
+    // The input gain of the gain variants over [begin, end) in place (the others have none), and
+    // the sections alone over [begin, end) in place.
+    template <int N> static void scaleInput(SectionCascade<N>&, float*, float*) {}
+    template <int N> static void scaleInput(GainSectionCascade<N>& filter, float* begin, float* end) {
+        const float gain = filter.getInputGain();
+        for (float* x = begin; x != end; ++x) {
+            *x *= gain;
+        }
+    }
+
+    template <int N> static void sectionsInPlace(SectionCascade<N>& filter, float* begin, float* end) {
+        filter.SectionCascade<N>::process(begin, end, begin);
+    }
+
+    // Calls f with the member pointer of the pair `which` names.
+    template <typename F> static void withPair(Selected which, F&& f) {
+        switch (which) {
+        case Selected::f28:
+            f(&UpDownSampler::f28_);
+            break;
+        case Selected::f28SBS:
+            f(&UpDownSampler::f28SBS_);
+            break;
+        case Selected::f212:
+            f(&UpDownSampler::f212_);
+            break;
+        case Selected::f212SBS:
+            f(&UpDownSampler::f212SBS_);
+            break;
+        case Selected::f36:
+            f(&UpDownSampler::f36_);
+            break;
+        case Selected::f46:
+            f(&UpDownSampler::f46_);
+            break;
+        case Selected::f56:
+            f(&UpDownSampler::f56_);
+            break;
+        case Selected::f310:
+            f(&UpDownSampler::f310_);
+            break;
+        case Selected::f310SBS:
+            f(&UpDownSampler::f310SBS_);
+            break;
+        case Selected::f410:
+            f(&UpDownSampler::f410_);
+            break;
+        case Selected::f410SBS:
+            f(&UpDownSampler::f410SBS_);
+            break;
+        case Selected::f412:
+            f(&UpDownSampler::f412_);
+            break;
+        case Selected::f412SBS:
+            f(&UpDownSampler::f412SBS_);
+            break;
+        case Selected::f510:
+            f(&UpDownSampler::f510_);
+            break;
+        case Selected::f510SBS:
+            f(&UpDownSampler::f510SBS_);
+            break;
+        case Selected::f810:
+            f(&UpDownSampler::f810_);
+            break;
+        case Selected::f810SBS:
+            f(&UpDownSampler::f810SBS_);
+            break;
+        }
+    }
+
+    template <typename Filter, typename Stage>
+    void runAround(Pair<Filter>& pair, float* work, int samples, Stage& stage) {
+        const int n = samples;
+        int previous = 0;
+        int previousCount = 0;
+        for (int start = 0; start < n; start += kPairChunk) {
+            const int count = n - start < kPairChunk ? n - start : kPairChunk;
+            float* chunk = work + start;
+            if (previousCount == 0) {
+                pair.up.process(chunk, chunk + count, chunk);
+            } else {
+                float* before = work + previous;
+                scaleInput(pair.up, chunk, chunk + count);
+                scaleInput(pair.down, before, before + previousCount);
+                Filter::processPair(pair.up, chunk, chunk, pair.down, before, before, count);
+                sectionsInPlace(pair.down, before + count, before + previousCount);
+            }
+            stage(chunk, count);
+            previous = start;
+            previousCount = count;
+        }
+        if (previousCount > 0) {
+            float* before = work + previous;
+            pair.down.process(before, before + previousCount, before);
+        }
     }
 
     int blockSize_;
@@ -392,4 +568,5 @@ private:
 
     UpSampleFilter* upFilter_ = nullptr;
     UpSampleFilter* downFilter_ = nullptr;
+    Selected selected_ = Selected::f310;
 };

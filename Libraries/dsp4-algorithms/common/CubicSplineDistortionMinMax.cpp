@@ -27,14 +27,14 @@ float CubicSplineDistortionMinMax::map(float sample) const {
     return (0.5f * y + 0.5f) * (maximum_ - minimum_) + minimum_;
 }
 
-void CubicSplineDistortionMinMax::process(float* buffer) const {
-    for (int i = 0; i < sampleCount_; ++i) {
+void CubicSplineDistortionMinMax::process(float* buffer, int samples) const {
+    for (int i = 0; i < samples; ++i) {
         buffer[i] = map(buffer[i]);
     }
 }
 
-void CubicSplineDistortionMinMax::processCentred(float* buffer) const {
-    for (int i = 0; i < sampleCount_; ++i) {
+void CubicSplineDistortionMinMax::processCentred(float* buffer, int samples) const {
+    for (int i = 0; i < samples; ++i) {
         buffer[i] = map(buffer[i]) - zeroOffset_;
     }
 }

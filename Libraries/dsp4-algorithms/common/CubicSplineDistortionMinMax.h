@@ -20,8 +20,11 @@ public:
                                 const std::array<Row, 8>& coefficients, const std::array<float, 7>& breakpoints,
                                 float outputFactor);
 
-    void process(float* buffer) const;
-    void processCentred(float* buffer) const;
+    void process(float* buffer) const { process(buffer, sampleCount_); }
+    void processCentred(float* buffer) const { processCentred(buffer, sampleCount_); }
+    // The same over the first samples samples (a span of the block).
+    void process(float* buffer, int samples) const;
+    void processCentred(float* buffer, int samples) const;
 
     float map(float sample) const;
     float zeroOffset() const { return zeroOffset_; }

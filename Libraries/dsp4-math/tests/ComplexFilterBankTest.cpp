@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "dsp4-math/ComplexFilterBank.h"
 
@@ -274,6 +278,75 @@ TEST(ComplexFilterBank, GatedFreezeHoldsUntilTheSwitchReleases) {
         y = bank->processGatedFreeze(0.0f);
     }
     EXPECT_LT(std::fabs(y), 1e-3f);
+}
+
+TEST(ComplexFilterBank, BankDAloneSoundsAsTheFullBankAndItsSelectedSumsAreSilent) {
+    // The same setters on a full bank and on one built with bank D alone: each track and freeze
+    // sum gives the same bits, block form and one-sample form alike.
+    using Sum = void (*)(ComplexFilterBank&, const float*, float*, int);
+    const std::pair<const char*, Sum> sums[] = {
+        {"track", [](ComplexFilterBank& b, const float* in, float* out, int n) { b.processTrackBlock(in, out, n); }},
+        {"freeze", [](ComplexFilterBank& b, const float* in, float* out, int n) { b.processFreezeBlock(in, out, n); }},
+        {"deep freeze",
+         [](ComplexFilterBank& b, const float* in, float* out, int n) {
+             for (int i = 0; i < n; ++i) {
+                 out[i] = b.processDeepFreeze(in[i]);
+             }
+         }},
+        {"gated freeze",
+         [](ComplexFilterBank& b, const float* in, float* out, int n) { b.processGatedFreezeBlock(in, out, n); }},
+    };
+    constexpr int kSamples = 3000;
+    std::vector<float> in(kSamples);
+    for (int n = 0; n < kSamples; ++n) {
+        in[static_cast<std::size_t>(n)] = sine(n, 330.0) + sine(n, 1250.0, 0.2);
+    }
+    for (const auto& [name, run] : sums) {
+        ComplexFilterBank full(512, kFs, 5.0f, 4.0f, 8000.0f);
+        ComplexFilterBank alone(512, kFs, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+        for (ComplexFilterBank* bank : {&full, &alone}) {
+            bank->setAll(0.05f);
+            bank->setTranspose(7);
+            bank->setBankParameter(4);
+            bank->setOutputBank(0.02f);
+            bank->setHoldEnabled(true);
+        }
+        std::vector<float> fromFull(kSamples);
+        std::vector<float> fromAlone(kSamples);
+        // Halfway the held partials are taken, so that the freeze sums sound too.
+        constexpr int kHalf = kSamples / 2;
+        for (ComplexFilterBank* bank : {&full, &alone}) {
+            std::vector<float>& out = bank == &full ? fromFull : fromAlone;
+            run(*bank, in.data(), out.data(), kHalf);
+            bank->update(true);
+            bank->capture(true);
+            bank->setFreezeSwitch(1);
+            run(*bank, in.data() + kHalf, out.data() + kHalf, kSamples - kHalf);
+        }
+        EXPECT_EQ(0, std::memcmp(fromFull.data(), fromAlone.data(), sizeof(float) * kSamples)) << name;
+        EXPECT_TRUE(std::any_of(fromAlone.begin(), fromAlone.end(), [](float y) { return y != 0.0f; })) << name;
+    }
+
+    ComplexFilterBank alone(512, kFs, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+    EXPECT_EQ(alone.getBandCountA() + alone.getBandCountB() + alone.getBandCountC(), 0);
+    EXPECT_GT(alone.getBandCountD(), 0);
+    std::vector<float> shifted(64, 1.0f);
+    std::vector<std::array<float, 6>> octaves(64, std::array<float, 6>{1.0f});
+    std::vector<std::array<float, 3>> chords(64, std::array<float, 3>{1.0f});
+    for (int type = 0; type < 3; ++type) {
+        alone.setType(type);
+        EXPECT_EQ(alone.processShift(0.5f), 0.0f);
+        EXPECT_EQ(alone.processOctaves(0.5f), (std::array<float, 6>{}));
+        EXPECT_EQ(alone.processChord(0.5f), (std::array<float, 3>{}));
+        EXPECT_EQ(alone.processDual(0.5f), (std::array<float, 2>{}));
+        EXPECT_EQ(alone.getSelectedMagnitude(1), 0.0f);
+        alone.processShiftBlock(in.data(), shifted.data(), 64);
+        alone.processOctavesBlock(in.data(), octaves.data(), 64);
+        alone.processChordBlock(in.data(), chords.data(), 64);
+        EXPECT_EQ(shifted, std::vector<float>(64, 0.0f));
+        EXPECT_EQ(octaves, (std::vector<std::array<float, 6>>(64)));
+        EXPECT_EQ(chords, (std::vector<std::array<float, 3>>(64)));
+    }
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "DspMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -308,6 +310,83 @@ TEST(UpDownSampler, BlockSingleSampleAndSmallBlockFormsAgree) {
     gainBlock.reset();
     Sampler::UpSampleFilter46 fresh;
     EXPECT_EQ(gainBlock.process(0.5f), fresh.process(0.5f));
+}
+
+TEST(UpDownSampler, FilterAroundMatchesTheWholeBlockSequence) {
+    // Every pair, at block sizes that fill whole chunks, leave a short last chunk, and select the
+    // small-block variants, through a stage with memory across samples and chunks: three blocks
+    // of filterAround give the same bits as the up filter, the stage and the down filter over
+    // each whole block.
+    struct Case {
+        int factor;
+        int order;
+        int blockSize;
+    };
+    const Case cases[] = {{2, 8, 512},  {2, 12, 512}, {2, 12, 8},  {3, 6, 100},  {3, 10, 512}, {4, 6, 77}, {4, 10, 512},
+                          {4, 12, 512}, {4, 12, 5},   {5, 6, 512}, {5, 10, 333}, {8, 10, 512}, {8, 10, 3}, {2, 8, 1}};
+    for (const Case& c : cases) {
+        Sampler paired(c.blockSize, c.factor, c.order);
+        Sampler whole(c.blockSize, c.factor, c.order);
+        const int n = paired.getUpsampledSize();
+        float pairedMemory = 0.0f;
+        float wholeMemory = 0.0f;
+        const auto stage = [](float& memory) {
+            return [&memory](float* chunk, int count) {
+                for (int i = 0; i < count; ++i) {
+                    memory = 0.5f * memory + std::tanh(3.0f * chunk[i]);
+                    chunk[i] = memory;
+                }
+            };
+        };
+        std::vector<float> in(static_cast<std::size_t>(c.blockSize));
+        std::vector<float> a(static_cast<std::size_t>(n));
+        std::vector<float> b(static_cast<std::size_t>(n));
+        for (int block = 0; block < 3; ++block) {
+            for (int i = 0; i < c.blockSize; ++i) {
+                const int t = block * c.blockSize + i;
+                in[static_cast<std::size_t>(i)] =
+                    static_cast<float>(0.8 * std::sin(0.05 * t) + 0.1 * std::cos(1.3 * t));
+            }
+            paired.getUpsampler().upsample(in.data(), a.data(), c.blockSize, c.factor);
+            paired.filterAround(a.data(), n, stage(pairedMemory));
+            whole.getUpsampler().upsample(in.data(), b.data(), c.blockSize, c.factor);
+            whole.getUpFilter()->process(b.data(), b.data() + n, b.data());
+            stage(wholeMemory)(b.data(), n);
+            whole.getDownFilter()->process(b.data(), b.data() + n, b.data());
+            ASSERT_EQ(0, std::memcmp(a.data(), b.data(), sizeof(float) * static_cast<std::size_t>(n)))
+                << c.factor << "x order " << c.order << " block " << c.blockSize;
+        }
+    }
+}
+
+TEST(UpDownSampler, UpFilterPairMatchesEachSamplersOwnUpFilter) {
+    // The same pair (lanes shared, a gain variant among them) and two different pairs (one after
+    // the other): each buffer gets what its own up filter gives, over two calls.
+    struct Case {
+        int factorA, orderA, factorB, orderB;
+    };
+    for (const Case& c : {Case{8, 10, 8, 10}, Case{4, 6, 4, 6}, Case{2, 12, 4, 10}}) {
+        Sampler a(64, c.factorA, c.orderA);
+        Sampler b(64, c.factorB, c.orderB);
+        Sampler aAlone(64, c.factorA, c.orderA);
+        Sampler bAlone(64, c.factorB, c.orderB);
+        const int n = 64 * std::min(c.factorA, c.factorB);
+        std::vector<float> x(static_cast<std::size_t>(n));
+        std::vector<float> y(static_cast<std::size_t>(n));
+        for (int call = 0; call < 2; ++call) {
+            for (int i = 0; i < n; ++i) {
+                x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.11 * (i + call * n)));
+                y[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::cos(0.7 * (i + call * n)));
+            }
+            std::vector<float> xAlone = x;
+            std::vector<float> yAlone = y;
+            Sampler::upFilterPair(a, x.data(), b, y.data(), n);
+            aAlone.getUpFilter()->process(xAlone.data(), xAlone.data() + n, xAlone.data());
+            bAlone.getUpFilter()->process(yAlone.data(), yAlone.data() + n, yAlone.data());
+            ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << c.factorA << c.orderA;
+            ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << c.factorB << c.orderB;
+        }
+    }
 }
 
 } // namespace

@@ -53,9 +53,8 @@ void AC30Normal::process(const float* first, const float* /*last: blockSize samp
         w[i] *= kInputGain;
     }
     sampler_.getUpsampler().upsample(w, x, n, kOversampling);
-    sampler_.getUpFilter()->process(x, x + count, x);
-    stage_.process(x, x + count, x);
-    sampler_.getDownFilter()->process(x, x + count, x);
+    sampler_.filterAround(x, count,
+                          [this](float* chunk, int samples) { stage_.process(chunk, chunk + samples, chunk); });
     sampler_.getDownsampler().downsample(x, w, n, kOversampling);
     dcBlock_.processHighPass(w, w + n, w);
     lowShelf_.process(w, w + n, w);

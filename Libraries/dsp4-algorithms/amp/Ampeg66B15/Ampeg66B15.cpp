@@ -118,9 +118,8 @@ void Ampeg66B15Core::process(const float* inL, const float* inR, float* outL, fl
         x[i] *= kPreampDrive * gain_.process();
     }
     preampSampler_.getUpsampler().upsample(x, a, n, kOversampling);
-    preampSampler_.getUpFilter()->process(a, a + count, a);
-    preampStage_.processCentred(a);
-    preampSampler_.getDownFilter()->process(a, a + count, a);
+    preampSampler_.filterAround(a, count,
+                                [this](float* chunk, int samples) { preampStage_.processCentred(chunk, samples); });
     preampSampler_.getDownsampler().downsample(a, x, n, kOversampling);
     for (int i = 0; i < n; ++i) {
         x[i] *= kPostPreamp;

@@ -99,9 +99,8 @@ void BVWrennet57PowerAmp::process(float* block) {
         block[i] *= 1.0839269f; // +0.7 dB
     }
     resampler_.getUpsampler().upsample(block, u, n, kOversampling);
-    resampler_.getUpFilter()->process(u, uEnd, u);
-    tube_.processBiased(u, uEnd, u);
-    resampler_.getDownFilter()->process(u, uEnd, u);
+    resampler_.filterAround(u, static_cast<int>(uEnd - u),
+                            [this](float* chunk, int samples) { tube_.processBiased(chunk, chunk + samples, chunk); });
     resampler_.getDownsampler().downsample(u, block, n, kOversampling);
     highPass_.process(block, block + n, block);
     outputHighPass_.processBlock(block, block);

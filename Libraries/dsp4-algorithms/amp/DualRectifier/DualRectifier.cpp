@@ -132,9 +132,9 @@ void DualRectifierInputStage::process(float* block, float* work4x, float* work2x
 
     float* end4x = work4x + kFactor4 * n;
     first4x_.getUpsampler().upsample(block, work4x, n, kFactor4);
-    first4x_.getUpFilter()->process(work4x, end4x, work4x);
-    shape(firstCurve_, kFirstCurveOffset, work4x, end4x);
-    first4x_.getDownFilter()->process(work4x, end4x, work4x);
+    first4x_.filterAround(work4x, static_cast<int>(end4x - work4x), [this](float* chunk, int samples) {
+        shape(firstCurve_, kFirstCurveOffset, chunk, chunk + samples);
+    });
     first4x_.getDownsampler().downsample(work4x, block, n, kFactor4);
 
     float* end2x = work2x + kFactor2 * n;

@@ -80,9 +80,7 @@ void SuperDorrickVintagePreAmp::processSecondStage(float* block) {
     }
     bright_.process(s);
     sampler_.getUpsampler().upsample(s, u, n, kFactor);
-    sampler_.getUpFilter()->process(u, u + m, u);
-    spline_.process(u);
-    sampler_.getDownFilter()->process(u, u + m, u);
+    sampler_.filterAround(u, m, [this](float* chunk, int samples) { spline_.process(chunk, samples); });
     sampler_.getDownsampler().downsample(u, s, n, kFactor);
     dcBlocker_.processHighPass(s, s + n, block);
 }

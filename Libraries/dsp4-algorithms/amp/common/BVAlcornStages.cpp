@@ -35,9 +35,8 @@ void BVAlcornTriodeStage::process(float* block, float* work) {
     const int n = blockSize_;
     float* end = work + kOversampling * n;
     resampler_.getUpsampler().upsample(block, work, n, kOversampling);
-    resampler_.getUpFilter()->process(work, end, work);
-    curve_.processCentred(work);
-    resampler_.getDownFilter()->process(work, end, work);
+    resampler_.filterAround(work, static_cast<int>(end - work),
+                            [this](float* chunk, int samples) { curve_.processCentred(chunk, samples); });
     resampler_.getDownsampler().downsample(work, block, n, kOversampling);
     dcBlocker_.processHighPass(block, block + n, block);
 }

@@ -417,9 +417,8 @@ template <typename Tonestack> void KelderanReverbPreamp<Tonestack>::process(floa
     }
 
     sampler3_.getUpsampler().upsample(a, c, n, kOversampling);
-    sampler3_.getUpFilter()->process(c, c + up, c);
-    stage3_.process(c, c + up, c);
-    sampler3_.getDownFilter()->process(c, c + up, c);
+    sampler3_.filterAround(c, up,
+                           [this](float* chunk, int samples) { stage3_.process(chunk, chunk + samples, chunk); });
     sampler3_.getDownsampler().downsample(c, a, n, kOversampling);
     scale(a, n, std::pow(10.0f, k68 ? -0.52f : -0.02f));
     outputDcBlocker_.processHighPass(a, a + n, x);

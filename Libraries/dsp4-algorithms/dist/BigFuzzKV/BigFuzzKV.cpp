@@ -100,12 +100,12 @@ void BigFuzzKV::processBlock(const float* in, float* out) {
 
     float* work = oversampled.data();
     sampler.getUpsampler().upsample(out, work, blockSize, kOversampling);
-    sampler.getUpFilter()->process(work, work + oversampledSize, work);
-    firstStage.process(work, work);
-    firstStageLowPass.processBlock(work, work + oversampledSize, work);
-    secondStage.process(work, work);
-    secondStageLowPass.processBlock(work, work + oversampledSize, work);
-    sampler.getDownFilter()->process(work, work + oversampledSize, work);
+    sampler.filterAround(work, oversampledSize, [&](float* chunk, int samples) {
+        firstStage.process(chunk, chunk, samples);
+        firstStageLowPass.processBlock(chunk, chunk + samples, chunk);
+        secondStage.process(chunk, chunk, samples);
+        secondStageLowPass.processBlock(chunk, chunk + samples, chunk);
+    });
     sampler.getDownsampler().downsample(work, out, blockSize, kOversampling);
 
     for (int i = 0; i < blockSize; ++i) {

@@ -88,12 +88,12 @@ void Blackbox::process(const float* in, float* out) {
 
     float* work = oversampled.data();
     sampler.getUpsampler().upsample(out, work, blockSize, kOversampling);
-    sampler.getUpFilter()->process(work, work + oversampledSize, work);
-    for (int i = 0; i < oversampledSize; ++i) {
-        work[i] = std::clamp(work[i] * drive, -1.0f, 1.0f);
-    }
-    shaper.process(work, work);
-    sampler.getDownFilter()->process(work, work + oversampledSize, work);
+    sampler.filterAround(work, oversampledSize, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = std::clamp(chunk[i] * drive, -1.0f, 1.0f);
+        }
+        shaper.process(chunk, chunk, samples);
+    });
     sampler.getDownsampler().downsample(work, out, blockSize, kOversampling);
 
     gainLowPass.processBlock(out, out + blockSize, out);

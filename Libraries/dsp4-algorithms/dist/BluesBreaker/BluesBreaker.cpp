@@ -28,11 +28,11 @@ template <typename Shape>
 void runOversampled(UpDownSampler& sampler, std::vector<float>& work, float* block, int count, Shape shape) {
     const int size = count * kOversampling;
     sampler.getUpsampler().upsample(block, work.data(), count, kOversampling);
-    sampler.getUpFilter()->process(work.data(), work.data() + size, work.data());
-    for (int i = 0; i < size; ++i) {
-        work[static_cast<std::size_t>(i)] = shape(work[static_cast<std::size_t>(i)]);
-    }
-    sampler.getDownFilter()->process(work.data(), work.data() + size, work.data());
+    sampler.filterAround(work.data(), size, [&shape](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = shape(chunk[i]);
+        }
+    });
     sampler.getDownsampler().downsample(work.data(), block, count, kOversampling);
 }
 

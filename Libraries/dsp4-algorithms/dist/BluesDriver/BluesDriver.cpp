@@ -71,6 +71,12 @@ template <int N> void BluesDriverSpline<N>::process(const float* in, float* out)
     }
 }
 
+template <int N> void BluesDriverSpline<N>::processSpan(float* span, int samples) {
+    for (int i = 0; i < samples; ++i) {
+        span[i] = static_cast<float>(spline.calc(span[i]));
+    }
+}
+
 template class BluesDriverSpline<256>;
 template class BluesDriverSpline<50>;
 template class BluesDriverSpline<100>;
@@ -112,6 +118,11 @@ void BluesDriverVoicingEq::setLevel(float knob, bool immediate) {
 }
 
 void BluesDriverVoicingEq::process(float* block) {
+    beginBlock();
+    processSpan(block, count);
+}
+
+void BluesDriverVoicingEq::beginBlock() {
     const float g = gain.process();
     const float l = level.process();
     highShelf1Tapers.tune(highShelf1, g);
@@ -121,13 +132,16 @@ void BluesDriverVoicingEq::process(float* block) {
     lowShelfTapers.tune(lowShelf, l);
     highPass_.setGain(highPassGainDb.calc(l));
     highPass_.setFreq(highPassFrequencyHz.calc(l));
-    runInPlace(highShelf1, block, count);
-    runInPlace(peak1, block, count);
-    runInPlace(highShelf2, block, count);
-    runInPlace(peak2, block, count);
-    runInPlace(lowShelf, block, count);
-    for (int i = 0; i < count; ++i) {
-        block[i] *= kVoicingTrim;
+}
+
+void BluesDriverVoicingEq::processSpan(float* span, int samples) {
+    runInPlace(highShelf1, span, samples);
+    runInPlace(peak1, span, samples);
+    runInPlace(highShelf2, span, samples);
+    runInPlace(peak2, span, samples);
+    runInPlace(lowShelf, span, samples);
+    for (int i = 0; i < samples; ++i) {
+        span[i] *= kVoicingTrim;
     }
 }
 
@@ -179,12 +193,11 @@ void BluesDriverPostEq::process(float* block) {
 BluesDriver::BluesDriver(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
       sampler(blockSize, kOversampling, kFilterOrder), mono(lengthOf(blockSize)), work(lengthOf(blockSize)),
-      oversampled(lengthOf(oversampledSize)), shaped(lengthOf(oversampledSize)),
-      inputHighPass(0.0f, 3.8f, 0.58f, sampleRate), preEq(blockSize, sampleRate),
-      spline256(tables::kBluesDriverSpline256, oversampledSize), coupling(oversampledSize, kOversampling * sampleRate),
-      spline50(tables::kBluesDriverSpline50, oversampledSize), voicing(oversampledSize, kOversampling * sampleRate),
-      spline100(tables::kBluesDriverSpline100, oversampledSize), toneLevel(blockSize, sampleRate),
-      postEq(blockSize, sampleRate), outputHighPass(0.0f, 8.0f, 0.7f, sampleRate) {
+      oversampled(lengthOf(oversampledSize)), inputHighPass(0.0f, 3.8f, 0.58f, sampleRate),
+      preEq(blockSize, sampleRate), spline256(tables::kBluesDriverSpline256, oversampledSize),
+      coupling(oversampledSize, kOversampling * sampleRate), spline50(tables::kBluesDriverSpline50, oversampledSize),
+      voicing(oversampledSize, kOversampling * sampleRate), spline100(tables::kBluesDriverSpline100, oversampledSize),
+      toneLevel(blockSize, sampleRate), postEq(blockSize, sampleRate), outputHighPass(0.0f, 8.0f, 0.7f, sampleRate) {
     levelTaper.init(tables::endpoints(tables::kBluesDriverLevelTaper));
 }
 
@@ -226,7 +239,6 @@ void BluesDriver::process(float* inL, float* inR, float* outL, float* outR) {
 
 void BluesDriver::processBlock(const float* in, float* out) {
     const int n = blockSize;
-    const int size = oversampledSize;
     float* w = work.data();
     inputHighPass.process(in, in + n, w);
     for (int i = 0; i < n; ++i) {
@@ -234,16 +246,16 @@ void BluesDriver::processBlock(const float* in, float* out) {
     }
     preEq.process(w);
     float* os = oversampled.data();
-    float* sh = shaped.data();
     sampler.getUpsampler().upsample(w, os, n, kOversampling);
-    sampler.getUpFilter()->process(os, os + size, os);
-    spline256.process(os, sh);
-    coupling.process(sh);
-    spline50.process(sh, sh);
-    voicing.process(sh);
-    spline100.process(sh, sh);
-    sampler.getDownFilter()->process(sh, sh + size, sh);
-    sampler.getDownsampler().downsample(sh, w, n, kOversampling);
+    voicing.beginBlock();
+    sampler.filterAround(os, oversampledSize, [this](float* chunk, int samples) {
+        spline256.processSpan(chunk, samples);
+        coupling.processSpan(chunk, samples);
+        spline50.processSpan(chunk, samples);
+        voicing.processSpan(chunk, samples);
+        spline100.processSpan(chunk, samples);
+    });
+    sampler.getDownsampler().downsample(os, w, n, kOversampling);
     toneLevel.process(w);
     postEq.process(w);
     outputHighPass.process(w, w + n, out);

@@ -53,6 +53,8 @@ public:
     BluesDriverSpline(const tables::FittedSpline<N>& curve, int count);
     // count samples; out may be in.
     void process(const float* in, float* out);
+    // samples samples in place (a span of the block).
+    void processSpan(float* span, int samples);
     double calc(double x) { return spline.calc(x); }
 
 private:
@@ -69,6 +71,7 @@ class BluesDriverCouplingFilter {
 public:
     BluesDriverCouplingFilter(int count, float rate);
     void process(float* block);
+    void processSpan(float* span, int samples) { section.process(span, samples); }
 
 private:
     int count;
@@ -84,7 +87,11 @@ public:
     BluesDriverVoicingEq(int count, float rate);
     void setGain(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
+    // One block of count samples: beginBlock (the knobs' step and the filters' tuning for the
+    // block), then processSpan over the block, in one span or several in order.
     void process(float* block);
+    void beginBlock();
+    void processSpan(float* span, int samples);
     const BqHpf& highPass() const { return highPass_; }
 
 private:
@@ -171,7 +178,6 @@ private:
     std::vector<float> mono;
     std::vector<float> work;
     std::vector<float> oversampled;
-    std::vector<float> shaped;
     SVHpf inputHighPass;
     BluesDriverPreEq preEq;
     BluesDriverSpline256 spline256;

@@ -29,8 +29,8 @@ DiodeClipCurve::DiodeClipCurve(int count)
     : count(std::max(count, 0)), curve(PiecewiseCubic::kWithEndRows, tables::kDistortionPlusDiodeRows,
                                        tables::kDistortionPlusDiodeBreakpoints, 1.0f, -5.9f, 5.72f) {}
 
-void DiodeClipCurve::process(float* buffer) const {
-    curve.processBlockWithEnds(buffer, buffer + count, buffer);
+void DiodeClipCurve::process(float* buffer, int samples) const {
+    curve.processBlockWithEnds(buffer, buffer + samples, buffer);
 }
 
 DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale, int factor, int filterOrder)
@@ -79,12 +79,12 @@ void DistortionPlus::process(const float* first, const float* last, float* out) 
 
     float* work = oversampled.data();
     sampler.getUpsampler().upsample(out, work, count, factor);
-    sampler.getUpFilter()->process(work, work + size, work);
-    opAmp.processBlock(work, work, size);
-    slew.processBlock(work, work, size);
-    dcBlocker.processHighPass(work, work + size, work);
-    diode.process(work);
-    sampler.getDownFilter()->process(work, work + size, work);
+    sampler.filterAround(work, size, [this](float* chunk, int samples) {
+        opAmp.processBlock(chunk, chunk, samples);
+        slew.processBlock(chunk, chunk, samples);
+        dcBlocker.processHighPass(chunk, chunk + samples, chunk);
+        diode.process(chunk, samples);
+    });
     sampler.getDownsampler().downsample(work, out, count, factor);
 
     const float level = outputTaper.calc(output.process());

@@ -15,7 +15,8 @@
 class DiodeClipCurve {
 public:
     explicit DiodeClipCurve(int count);
-    void process(float* buffer) const;
+    void process(float* buffer) const { process(buffer, count); }
+    void process(float* buffer, int samples) const;
 
 private:
     int count;

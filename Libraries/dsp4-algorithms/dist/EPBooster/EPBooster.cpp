@@ -58,13 +58,21 @@ void EPBoosterBrightStage::setBright(int on, bool immediate) {
 }
 
 void EPBoosterBrightStage::process(float* block) {
+    beginBlock();
+    processSpan(block, count);
+}
+
+void EPBoosterBrightStage::beginBlock() {
     const float db = shelfGainDb.process();
-    const float g = outputGain.process();
+    gain = outputGain.process();
     brightShelf.setGain(db);
-    fixedShelf.processInPlace(block, count);
-    brightShelf.process(block, block + count, block);
-    for (int i = 0; i < count; ++i) {
-        block[i] *= g;
+}
+
+void EPBoosterBrightStage::processSpan(float* span, int samples) {
+    fixedShelf.processInPlace(span, samples);
+    brightShelf.process(span, span + samples, span);
+    for (int i = 0; i < samples; ++i) {
+        span[i] *= gain;
     }
 }
 
@@ -151,19 +159,19 @@ void EPBooster::process(float* inL, float* inR, float* outL, float* outR) {
 
 void EPBooster::processMono(float* in, float* out) {
     const int n = blockSize;
-    const int size = oversampledSize;
     preEq.process(in);
     float* os = oversampled.data();
     sampler.getUpsampler().upsample(in, os, n, kOversampling);
-    sampler.getUpFilter()->process(os, os + size, os);
-    for (int i = 0; i < size; ++i) {
-        os[i] = static_cast<float>(splineA.calc(os[i]));
-    }
-    bright.process(os);
-    for (int i = 0; i < size; ++i) {
-        os[i] = static_cast<float>(splineB.calc(os[i] * kShaperBInputTrim)) * kShaperBOutputTrim;
-    }
-    sampler.getDownFilter()->process(os, os + size, os);
+    bright.beginBlock();
+    sampler.filterAround(os, oversampledSize, [this](float* chunk, int count) {
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = static_cast<float>(splineA.calc(chunk[i]));
+        }
+        bright.processSpan(chunk, count);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = static_cast<float>(splineB.calc(chunk[i] * kShaperBInputTrim)) * kShaperBOutputTrim;
+        }
+    });
     float* w = output.data();
     sampler.getDownsampler().downsample(os, w, n, kOversampling);
     outputEq.process(w);

@@ -35,10 +35,15 @@ class EPBoosterBrightStage {
 public:
     EPBoosterBrightStage(int count, float rate);
     void setBright(int on, bool immediate);
+    // One block of count samples: beginBlock (the controls' step for the block), then
+    // processSpan over the block, in one span or several in order.
     void process(float* block);
+    void beginBlock();
+    void processSpan(float* span, int samples);
 
 private:
     int count;
+    float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
     SVHighShelf fixedShelf;

@@ -102,11 +102,11 @@ void GreenRussianBmp::process(const float* first, const float* last, float* out)
     float* work = oversampled.data();
     const int size = count * kOversampling;
     sampler.getUpsampler().upsample(out, work, count, kOversampling);
-    sampler.getUpFilter()->process(work, work + size, work);
-    clip1.process(work, work);
-    oversampledLowShelf.process(work, work + size, work);
-    clip2.process(work, work);
-    sampler.getDownFilter()->process(work, work + size, work);
+    sampler.filterAround(work, size, [&](float* chunk, int samples) {
+        clip1.process(chunk, chunk, samples);
+        oversampledLowShelf.process(chunk, chunk + samples, chunk);
+        clip2.process(chunk, chunk, samples);
+    });
     sampler.getDownsampler().downsample(work, out, count, kOversampling);
 
     tone.processBlock(out, out);

@@ -136,11 +136,11 @@ void MarrekDistortionStage::process(float* block, int count) {
 
     float* clip = clipBuffer.data();
     clipOversampler.getUpsampler().upsample(block, clip, count, factor);
-    clipOversampler.getUpFilter()->process(clip, clip + length, clip);
-    for (int i = 0; i < length; ++i) {
-        clip[i] = std::clamp(clip[i], clipFloor, clipCeiling);
-    }
-    clipOversampler.getDownFilter()->process(clip, clip + length, clip);
+    clipOversampler.filterAround(clip, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = std::clamp(chunk[i], clipFloor, clipCeiling);
+        }
+    });
     clipOversampler.getDownsampler().downsample(clip, block, count, factor);
     drive_controls::scaleBlock(block, count, preGainTaper.calc(a) * stageGain);
 
@@ -153,13 +153,13 @@ void MarrekDistortionStage::process(float* block, int count) {
 
     float* shaping = shapingBuffer.data();
     shapingOversampler.getUpsampler().upsample(block, shaping, count, factor);
-    shapingOversampler.getUpFilter()->process(shaping, shaping + length, shaping);
-    for (int i = 0; i < length; ++i) {
-        float y = shaping[i];
-        gainFilter.process(&y, 1);
-        shaping[i] = (1.0f - f) * lower.calc(y) + f * upper.calc(y);
-    }
-    shapingOversampler.getDownFilter()->process(shaping, shaping + length, shaping);
+    shapingOversampler.filterAround(shaping, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            float y = chunk[i];
+            gainFilter.process(&y, 1);
+            chunk[i] = (1.0f - f) * lower.calc(y) + f * upper.calc(y);
+        }
+    });
     shapingOversampler.getDownsampler().downsample(shaping, block, count, factor);
 
     toneLowPass.setFreqFast(toneTaper.calc(tone.process()));

@@ -69,12 +69,12 @@ void Orangebox::process(float* inLeft, float* inRight, float* outLeft, float* ou
     float* up = upBuffer.data();
     const int length = oversampledLength;
     oversampler.getUpsampler().upsample(mono, up, n, kFactor);
-    oversampler.getUpFilter()->process(up, up + length, up);
     const float drive = gain * driveScale * inputScale;
-    for (int i = 0; i < length; ++i) {
-        up[i] = clipCurve.process(std::clamp(up[i] * drive * kClipPreGain, -1.0f, 1.0f));
-    }
-    oversampler.getDownFilter()->process(up, up + length, up);
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = clipCurve.process(std::clamp(chunk[i] * drive * kClipPreGain, -1.0f, 1.0f));
+        }
+    });
     oversampler.getDownsampler().downsample(up, mono, n, kFactor);
 
     for (int i = 0; i < n; ++i) {

@@ -46,10 +46,11 @@ void RackPreamp::process(const float* in, float* out) {
     float* up = oversampledBuffer.data();
     inputStage.process(in, work, n);
     oversampler.getUpsampler().upsample(work, up, n, kFactor);
-    oversampler.getUpFilter()->process(up, up + length, up);
-    driveStage.process(up, length);
-    clipper.process(up, length);
-    oversampler.getDownFilter()->process(up, up + length, up);
+    driveStage.beginBlock();
+    oversampler.filterAround(up, length, [this](float* chunk, int samples) {
+        driveStage.processSpan(chunk, samples);
+        clipper.process(chunk, samples);
+    });
     oversampler.getDownsampler().downsample(up, work, n, kFactor);
     outputStage.process(work, out, n);
 }

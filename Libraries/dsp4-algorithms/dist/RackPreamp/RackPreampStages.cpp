@@ -55,7 +55,15 @@ void RackPreampDriveStage::updateCoefficients(double p) {
 }
 
 void RackPreampDriveStage::process(float* buffer, int count) {
+    beginBlock();
+    processSpan(buffer, count);
+}
+
+void RackPreampDriveStage::beginBlock() {
     updateCoefficients(pot.process());
+}
+
+void RackPreampDriveStage::processSpan(float* buffer, int count) {
     opAmp.process(buffer, count);
     lowPass.processInPlace(buffer, count);
     for (int i = 0; i < count; ++i) {

@@ -33,7 +33,11 @@ public:
     RackPreampDriveStage(int blockSize, float sampleRate, int factor);
     // The knob 0..1 through the level taper, the pot position (0.001..0.9999).
     void setLevel(float knob, bool immediate);
+    // One block: beginBlock (the pot's step for the block), then processSpan over the block, in
+    // one span or several in order.
     void process(float* buffer, int count);
+    void beginBlock();
+    void processSpan(float* buffer, int count);
     void reset();
 
 private:

@@ -114,11 +114,11 @@ void RamsHeadBmp::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* up = oversampled.data();
     oversampler.getUpsampler().upsample(out, up, count, kFactor);
-    oversampler.getUpFilter()->process(up, up + length, up);
-    firstClipper.process(up, up);
-    interStageBassCut.process(up, up + length, up);
-    secondClipper.process(up, up);
-    oversampler.getDownFilter()->process(up, up + length, up);
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        firstClipper.process(chunk, chunk, samples);
+        interStageBassCut.process(chunk, chunk + samples, chunk);
+        secondClipper.process(chunk, chunk, samples);
+    });
     oversampler.getDownsampler().downsample(up, out, count, kFactor);
 
     toneStack.process(out, out, count);

@@ -61,9 +61,8 @@ void Rangemaster::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* up = oversampled.data();
     oversampler.getUpsampler().upsample(w, up, count, kFactor);
-    oversampler.getUpFilter()->process(up, up + length, up);
-    transferCurve.processBlock(up, up, length);
-    oversampler.getDownFilter()->process(up, up + length, up);
+    oversampler.filterAround(up, length,
+                             [&](float* chunk, int samples) { transferCurve.processBlock(chunk, chunk, samples); });
     oversampler.getDownsampler().downsample(up, w, count, kFactor);
 
     outputCoupling.processHighPass(w, w + count, w);

@@ -94,13 +94,13 @@ void Ranger::process(const float* in, float* out) {
     float* up = oversampled.data();
     const int length = oversampledLength;
     oversampler.getUpsampler().upsample(out, up, n, kFactor);
-    oversampler.getUpFilter()->process(up, up + length, up);
-    inputCoupling.processHighPass(up, up + length, up);
     const float drive = g * driveMultiplier * inputScale;
-    for (int i = 0; i < length; ++i) {
-        up[i] = curve.calc(up[i] * drive) - tables::kRangerCurveOffset;
-    }
-    oversampler.getDownFilter()->process(up, up + length, up);
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        inputCoupling.processHighPass(chunk, chunk + samples, chunk);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = curve.calc(chunk[i] * drive) - tables::kRangerCurveOffset;
+        }
+    });
     oversampler.getDownsampler().downsample(up, out, n, kFactor);
 
     outputCoupling.processHighPass(out, out + n, out);

@@ -104,13 +104,13 @@ void Rat::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* work = oversampled.data();
     oversampler.getUpsampler().upsample(out, work, count, kFactor);
-    oversampler.getUpFilter()->process(work, work + length, work);
-    for (int i = 0; i < length; ++i) {
-        work[i] = slewLimiter.process(rails.calc(work[i]));
-    }
-    diodeCoupling.processHighPass(work, work + length, work);
-    diodes.processBlock(work, work, length);
-    oversampler.getDownFilter()->process(work, work + length, work);
+    oversampler.filterAround(work, length, [this](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = slewLimiter.process(rails.calc(chunk[i]));
+        }
+        diodeCoupling.processHighPass(chunk, chunk + samples, chunk);
+        diodes.processBlock(chunk, chunk, samples);
+    });
     oversampler.getDownsampler().downsample(work, out, count, kFactor);
 
     toneLowPass.setFreqFast(std::min(halfRate, filterTaper.calc(filter.process())));

@@ -48,11 +48,11 @@ void RockmanClipper::process(float* buffer, int count) {
     const int length = count * kFactor;
     float* up = oversampled.data();
     oversampler.getUpsampler().upsample(buffer, up, count, kFactor);
-    oversampler.getUpFilter()->process(up, up + length, up);
-    for (int i = 0; i < length; ++i) {
-        up[i] = knee(knee(up[i], 4.94f, 3.96f, 0.2f), 1.46f, 1.29f, 0.3f);
-    }
-    oversampler.getDownFilter()->process(up, up + length, up);
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = knee(knee(chunk[i], 4.94f, 3.96f, 0.2f), 1.46f, 1.29f, 0.3f);
+        }
+    });
     oversampler.getDownsampler().downsample(up, buffer, count, kFactor);
     for (int i = 0; i < count; ++i) {
         buffer[i] = postShelf3.process(postShelf2.process(postShelf1.process(buffer[i]))) * kClipTrim;

@@ -93,7 +93,6 @@ void SwordFuzz::process(float* inL, float* inR, float* outL, float* outR) {
 
 void SwordFuzz::process(const float* in, float* out) {
     const int n = blockSize;
-    const int length = oversampledLength;
     const float t = texture.process();
     const float d = fuzz.process();
     const float l = level.process();
@@ -116,11 +115,11 @@ void SwordFuzz::process(const float* in, float* out) {
 
     const auto clip = [&](UpDownSampler& sampler, float* block, float* up, CubicSpline<256, float>& curve) {
         sampler.getUpsampler().upsample(block, up, n, kFactor);
-        sampler.getUpFilter()->process(up, up + length, up);
-        for (int i = 0; i < length; ++i) {
-            up[i] = curve.calc(std::clamp(d * up[i], -kCurveLimit, kCurveLimit));
-        }
-        sampler.getDownFilter()->process(up, up + length, up);
+        sampler.filterAround(up, oversampledLength, [&](float* chunk, int count) {
+            for (int i = 0; i < count; ++i) {
+                chunk[i] = curve.calc(std::clamp(d * chunk[i], -kCurveLimit, kCurveLimit));
+            }
+        });
         sampler.getDownsampler().downsample(up, block, n, kFactor);
     };
     clip(mainOversampler, main, mainOversampled.data(), mainCurve);

@@ -80,13 +80,13 @@ void TubeScreamerClipper::process(float* buffer, int count) {
     const int length = count * kFactor;
     float* work = oversampled.data();
     oversampler.getUpsampler().upsample(buffer, work, count, kFactor);
-    oversampler.getUpFilter()->process(work, work + length, work);
-    for (int i = 0; i < length; ++i) {
-        const float v = work[i];
-        const float u = upper.calc(v) * f + (1.0f - f) * lower.calc(v);
-        work[i] = (u - rest) * g2;
-    }
-    oversampler.getDownFilter()->process(work, work + length, work);
+    oversampler.filterAround(work, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            const float v = chunk[i];
+            const float u = upper.calc(v) * f + (1.0f - f) * lower.calc(v);
+            chunk[i] = (u - rest) * g2;
+        }
+    });
     oversampler.getDownsampler().downsample(work, buffer, count, kFactor);
 }
 

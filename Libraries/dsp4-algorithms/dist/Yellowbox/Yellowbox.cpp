@@ -79,12 +79,12 @@ void Yellowbox::processBlock(const float* in, float* out) {
     float* up = oversampledBuffer.data();
     const int length = oversampledLength;
     oversampler.getUpsampler().upsample(out, up, n, kFactor);
-    oversampler.getUpFilter()->process(up, up + length, up);
     const float drive = g * preGain * driveScale;
-    for (int i = 0; i < length; ++i) {
-        up[i] = clipCurve.process(std::clamp(up[i] * drive, -1.0f, 1.0f));
-    }
-    oversampler.getDownFilter()->process(up, up + length, up);
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = clipCurve.process(std::clamp(chunk[i] * drive, -1.0f, 1.0f));
+        }
+    });
     oversampler.getDownsampler().downsample(up, out, n, kFactor);
 
     outputLowPass.processBlock(out, out + n, out);

@@ -27,9 +27,8 @@ template <int MiddleSize> void FeedbackClipCore<MiddleSize>::process(const float
     float* d = oversampledDry.data();
     float* v = oversampledFiltered.data();
     dryOversampler.getUpsampler().upsample(dry, d, count, kOversampling);
-    dryOversampler.getUpFilter()->process(d, d + size, d);
     filteredOversampler.getUpsampler().upsample(filtered, v, count, kOversampling);
-    filteredOversampler.getUpFilter()->process(v, v + size, v);
+    UpDownSampler::upFilterPair(dryOversampler, d, filteredOversampler, v, size);
     dryExtra.process(d, d + size, d);
     filteredExtra.process(v, v + size, v);
     for (int i = 0; i < size; ++i) {

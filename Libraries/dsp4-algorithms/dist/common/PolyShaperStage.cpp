@@ -21,8 +21,8 @@ PolyShaperStage::PolyShaperStage(const PolyShaperStage& other)
     : coefficients(other.coefficients), count(other.count), shaper(2, coefficients.data()), inputGain(other.inputGain),
       outputGain(other.outputGain) {}
 
-void PolyShaperStage::process(const float* in, float* out) const {
-    for (int i = 0; i < count; ++i) {
+void PolyShaperStage::process(const float* in, float* out, int samples) const {
+    for (int i = 0; i < samples; ++i) {
         // A NaN compares false both ways and would pass the clamp: it is taken as 0.
         const float x = in[i] * inputGain;
         const float clipped = x > 1.0f ? 1.0f : (x < -1.0f ? -1.0f : (x == x ? x : 0.0f));

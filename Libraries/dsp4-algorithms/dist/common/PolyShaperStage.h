@@ -14,8 +14,9 @@ public:
     PolyShaperStage(const PolyShaperStage& other);
     PolyShaperStage& operator=(const PolyShaperStage&) = delete;
 
-    // count samples; out may be in.
-    void process(const float* in, float* out) const;
+    // count samples, or the given number of samples; out may be in.
+    void process(const float* in, float* out) const { process(in, out, count); }
+    void process(const float* in, float* out, int samples) const;
 
 private:
     std::array<float, 6> coefficients;

@@ -11,7 +11,8 @@ constexpr float kHighestBandHz = 8000.0f;
 
 SlowAttack::SlowAttack(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(static_cast<int>(sampleRate)),
-      bank(blockSize, static_cast<float>(static_cast<int>(sampleRate)), kBandsPerStep, kErbStep, kHighestBandHz),
+      bank(blockSize, static_cast<float>(static_cast<int>(sampleRate)), kBandsPerStep, kErbStep, kHighestBandHz,
+           ComplexFilterBank::Banks::onlyD),
       attackTaper("t20") {}
 
 void SlowAttack::setAttack(float knob, bool) {

@@ -9,7 +9,7 @@
 // knob (0..1, "t20" taper: 0 s to 1 s, at least 1 ms) sets the attack of every band at once, so
 // a new note swells in within its band while notes in other bands keep sounding.
 //
-// Knobs outside 0..1 are limited; NaN is ignored. The bank is built with every buffer it needs;
+// Knobs outside 0..1 are limited; NaN is ignored. The bank builds only its track bands (bank D);
 // one owner thread; process allocates, locks and logs nothing.
 class SlowAttack {
 public:

@@ -105,9 +105,8 @@ void CryBaby::process(const float* in, float* out) {
     float* const work = oversampled.data();
     const int oversampledSize = kOversampling * blockSize;
     oversampler.getUpsampler().upsample(out, work, blockSize, kOversampling);
-    oversampler.getUpFilter()->process(work, work + oversampledSize, work);
-    transferCurve.processBlock(work, work, oversampledSize);
-    oversampler.getDownFilter()->process(work, work + oversampledSize, work);
+    oversampler.filterAround(work, oversampledSize,
+                             [&](float* chunk, int samples) { transferCurve.processBlock(chunk, chunk, samples); });
     oversampler.getDownsampler().downsample(work, out, blockSize, kOversampling);
     for (std::size_t i = 0; i < n; ++i) {
         out[i] *= kOutputGain;

@@ -11,7 +11,7 @@ constexpr float kTopHz = 5000.0f;
 
 Freeze::Freeze(int blockSize, float sampleRate, int bandsPerStep)
     : dry(sampleRate), wet(sampleRate), bandsPerStep(static_cast<float>(bandsPerStep)),
-      bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz) {}
+      bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz, ComplexFilterBank::Banks::onlyD) {}
 
 void Freeze::setFreeze(int value) {
     if (value == 2) {

@@ -11,8 +11,8 @@ constexpr float kTwoOverPi = 0.63661977f;
 } // namespace
 
 PitchSequencerVoice::PitchSequencerVoice(int blockSize, float sampleRate)
-    : bank_(blockSize, sampleRate, 5.0f, 4.0f, 8000.0f), ratio_(1.0f, TimeConstantSec{0.01f}, sampleRate),
-      pan_(0.5f, TimeConstantSec{0.01f}, sampleRate) {
+    : bank_(blockSize, sampleRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD),
+      ratio_(1.0f, TimeConstantSec{0.01f}, sampleRate), pan_(0.5f, TimeConstantSec{0.01f}, sampleRate) {
     bank_.setBankParameter(4);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -8,73 +9,60 @@
 
 // Second-order sections in series, each in direct form II (w = x - a1 w1 - a2 w2,
 // y = b0 w + b1 w1 + b2 w2), the coefficients copied from a record, each section feeding the next.
-// The block form runs the chain as a wavefront (section k works on sample t - k while section
-// k - 1 works on sample t - k + 1), so the sections' steps do not wait on one another; it does
-// the same arithmetic in the same order per section and sample as the per-sample form, and so
+// The block form runs eight sections at a time side by side, section k of a group one sample
+// behind section k - 1 (so each lane takes the sample its neighbour has just finished): every
+// section does the same arithmetic in the same order per sample as the per-sample form, and so
 // gives the same bits. The constructor allocates; process allocates, locks and logs nothing.
+namespace section_cascade {
+
+// Runs sections [0, count) (coefficients a1[] .. b0[], states w1[], w2[]) over n samples of in
+// into out; out may equal in.
+void process(const float* a1, const float* a2, const float* b0, const float* b1, const float* b2, float* w1, float* w2,
+             int count, const float* in, float* out, int n);
+
+} // namespace section_cascade
+
 class SectionCascade {
 public:
     template <std::size_t N> explicit SectionCascade(const std::array<tables::ReverbSection, N>& sections) {
-        sections_.reserve(N);
         for (const tables::ReverbSection& s : sections) {
-            sections_.push_back({s, 0.0f, 0.0f});
+            a1_.push_back(s.a1);
+            a2_.push_back(s.a2);
+            b0_.push_back(s.b0);
+            b1_.push_back(s.b1);
+            b2_.push_back(s.b2);
         }
-        wave_.assign(N, 0.0f);
+        w1_.assign(N, 0.0f);
+        w2_.assign(N, 0.0f);
     }
 
     float process(float x) {
-        for (Section& s : sections_) {
-            x = step(s, x);
+        for (std::size_t k = 0; k < w1_.size(); ++k) {
+            const float w = x - a1_[k] * w1_[k] - a2_[k] * w2_[k];
+            x = b0_[k] * w + b1_[k] * w1_[k] + b2_[k] * w2_[k];
+            w2_[k] = w1_[k];
+            w1_[k] = w;
         }
         return x;
     }
 
     // count samples; out may equal in.
     void process(const float* in, float* out, int count) {
-        const int sections = static_cast<int>(sections_.size());
-        if (sections == 0) {
-            for (int i = 0; i < count; ++i) {
-                out[i] = in[i];
-            }
-            return;
-        }
-        float* wave = wave_.data();
-        Section* s = sections_.data();
-        for (int t = 0; t < count + sections - 1; ++t) {
-            const int high = t < sections - 1 ? t : sections - 1;
-            const int low = t - count + 1 > 0 ? t - count + 1 : 0;
-            // Descending, so that each section reads its predecessor's output of the step before.
-            for (int k = high; k >= low; --k) {
-                wave[k] = step(s[k], k == 0 ? in[t] : wave[k - 1]);
-            }
-            if (t >= sections - 1) {
-                out[t - sections + 1] = wave[sections - 1];
-            }
-        }
+        section_cascade::process(a1_.data(), a2_.data(), b0_.data(), b1_.data(), b2_.data(), w1_.data(), w2_.data(),
+                                 static_cast<int>(w1_.size()), in, out, count);
     }
 
     void reset() {
-        for (Section& s : sections_) {
-            s.w1 = 0.0f;
-            s.w2 = 0.0f;
-        }
+        std::fill(w1_.begin(), w1_.end(), 0.0f);
+        std::fill(w2_.begin(), w2_.end(), 0.0f);
     }
 
 private:
-    struct Section {
-        tables::ReverbSection c;
-        float w1;
-        float w2;
-    };
-
-    static float step(Section& s, float x) {
-        const float w = x - s.c.a1 * s.w1 - s.c.a2 * s.w2;
-        const float y = s.c.b0 * w + s.c.b1 * s.w1 + s.c.b2 * s.w2;
-        s.w2 = s.w1;
-        s.w1 = w;
-        return y;
-    }
-
-    std::vector<Section> sections_;
-    std::vector<float> wave_; // each section's latest output
+    std::vector<float> a1_;
+    std::vector<float> a2_;
+    std::vector<float> b0_;
+    std::vector<float> b1_;
+    std::vector<float> b2_;
+    std::vector<float> w1_;
+    std::vector<float> w2_;
 };
