@@ -47,8 +47,8 @@ BVDorrickTVToneNetwork::BVDorrickTVToneNetwork(int blockSize, float sampleRate)
       brightR_(static_cast<float>(kOpen), TimeConstantSec{0.05f},
                sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       volume_(0.5f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)) {
-    coefficients_ = coefficients(bass_.process(), mid_.process(), treble_.process(), deepR_.process(),
-                                 brightR_.process(), volume_.process());
+    updateCoefficients(bass_.process(), mid_.process(), treble_.process(), deepR_.process(), brightR_.process(),
+                       volume_.process());
 }
 
 void BVDorrickTVToneNetwork::setTreble(float position, bool immediate) {
@@ -81,8 +81,8 @@ void BVDorrickTVToneNetwork::reset() {
     }
 }
 
-std::array<double, 14> BVDorrickTVToneNetwork::coefficients(double bass, double mid, double treble, double deepR,
-                                                            double brightR, double volume) const {
+const std::array<double, 14>& BVDorrickTVToneNetwork::updateCoefficients(double bass, double mid, double treble,
+                                                                         double deepR, double brightR, double volume) {
     const double b[3] = {1.0, bass, bass * bass};
     const double m[3] = {1.0, mid, mid * mid};
     const double t[3] = {1.0, treble, treble * treble};
@@ -113,13 +113,13 @@ std::array<double, 14> BVDorrickTVToneNetwork::coefficients(double bass, double 
     for (double& c : out) {
         c /= a0;
     }
-    return out;
+    coefficients_ = out;
+    return coefficients_;
 }
 
 void BVDorrickTVToneNetwork::process(const float* source, float* destination) {
-    coefficients_ = coefficients(bass_.process(), mid_.process(), treble_.process(), deepR_.process(),
-                                 brightR_.process(), volume_.process());
-    const std::array<double, 14>& c = coefficients_;
+    const std::array<double, 14>& c = updateCoefficients(bass_.process(), mid_.process(), treble_.process(),
+                                                         deepR_.process(), brightR_.process(), volume_.process());
     for (int i = 0; i < blockSize_; ++i) {
         const double x = source[i];
         const double y = c[0] * x + state_[0];

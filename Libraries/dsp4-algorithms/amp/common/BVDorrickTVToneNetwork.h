@@ -43,9 +43,10 @@ public:
     // Every control jumps to its target; coefficients and filter states stay.
     void reset();
 
-    // The digital coefficients {b0..b6, a0..a6} (a0 = 1) for the six control values.
-    std::array<double, 14> coefficients(double bass, double mid, double treble, double deepR, double brightR,
-                                        double volume) const;
+    // The closed-form computation: the digital coefficients {b0..b6, a0..a6} (a0 = 1) for the six
+    // control values become the filter's, and are returned.
+    const std::array<double, 14>& updateCoefficients(double bass, double mid, double treble, double deepR,
+                                                     double brightR, double volume);
 
     struct Term {
         int coefficient; // 0..5 numerator s^(k+1), 6..12 denominator s^(k-6)

@@ -100,10 +100,10 @@ TEST(BVDorrickTV, DeepSwitchLiftsTheLowsAndTheNotchByTheStatedAmounts) {
 
 TEST(BVDorrickTV, ToneNetworkBlocksDcAndVolumeOnlyScales) {
     for (const ReferenceRow& row : kReference) {
-        const BVDorrickTVToneNetwork n(kNetworkBlock, kRate);
+        BVDorrickTVToneNetwork n(kNetworkBlock, kRate);
         const NetworkSetting& s = row.setting;
         const std::array<double, 14> c =
-            n.coefficients(s.bass, s.mid, s.treble, s.deep ? 1000.0 : kOpen, s.bright ? 1.0 : kOpen, s.volume);
+            n.updateCoefficients(s.bass, s.mid, s.treble, s.deep ? 1000.0 : kOpen, s.bright ? 1.0 : kOpen, s.volume);
         double sum = 0.0, largest = 0.0;
         for (int k = 0; k <= 6; ++k) {
             sum += c[static_cast<std::size_t>(k)];
@@ -149,7 +149,8 @@ TEST(BVDorrickTV, BrightGlidesFourFifthsInSevenBlocksOrSwitchesAtOnce) {
         }
         n.process(impulse.data(), out.data());
         const double brightR = immediate ? 1.0 : kOpen + covered * (1.0 - kOpen);
-        const std::vector<double> expected = filtered(n.coefficients(0.5, 0.5, 0.5, kOpen, brightR, 0.5), impulse);
+        const std::vector<double> expected =
+            filtered(n.updateCoefficients(0.5, 0.5, 0.5, kOpen, brightR, 0.5), impulse);
         for (std::size_t i = 0; i < out.size(); ++i) {
             ASSERT_NEAR(out[i], expected[i], 1e-6 * (1.0 + std::abs(expected[i]))) << "sample " << i << (immediate ? ", immediate" : "");
         }
