@@ -47,8 +47,8 @@ BVDorrickTVToneNetwork::BVDorrickTVToneNetwork(int blockSize, float sampleRate)
       brightR_(static_cast<float>(kOpen), TimeConstantSec{0.05f},
                sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       volume_(0.5f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)) {
-    coefficients_ = coefficients(bass_.process(), mid_.process(), treble_.process(), deepR_.process(),
-                                 brightR_.process(), volume_.process());
+    updateCoefficients(bass_.process(), mid_.process(), treble_.process(), deepR_.process(), brightR_.process(),
+                       volume_.process());
 }
 
 void BVDorrickTVToneNetwork::setTreble(float position, bool immediate) {
@@ -81,24 +81,24 @@ void BVDorrickTVToneNetwork::reset() {
     }
 }
 
-std::array<double, 14> BVDorrickTVToneNetwork::coefficients(double bass, double mid, double treble, double deepR,
-                                                            double brightR, double volume) const {
-    const double b[2] = {1.0, bass};
-    const double m[2] = {1.0, mid};
+const std::array<double, 14>& BVDorrickTVToneNetwork::updateCoefficients(double bass, double mid, double treble,
+                                                                         double deepR, double brightR, double volume) {
+    const double b[3] = {1.0, bass, bass * bass};
+    const double m[3] = {1.0, mid, mid * mid};
     const double t[3] = {1.0, treble, treble * treble};
-    const double d[2] = {1.0, deepR};
-    const double r[2] = {1.0, brightR};
+    const double d[3] = {1.0, deepR, deepR * deepR};
+    const double r[3] = {1.0, brightR, brightR * brightR};
     double analog[13] = {};
     for (const Term& term : kTerms) {
         analog[term.coefficient] +=
             term.constant * b[term.bass] * m[term.mid] * t[term.treble] * d[term.deepR] * r[term.brightR];
     }
-    // Numerator s^0..s^5 (s^6 absent), denominator s^0..s^6, each scaled by K^j.
+    // Numerator s^1..s^6 (no constant term), denominator s^0..s^6, each scaled by K^j.
     double kj = 1.0;
     double num[7] = {};
     double den[7] = {};
     for (int j = 0; j <= 6; ++j) {
-        num[j] = (j < 6 ? analog[j] * volume : 0.0) * kj;
+        num[j] = (j > 0 ? analog[j - 1] * volume : 0.0) * kj;
         den[j] = analog[6 + j] * kj;
         kj *= k_;
     }
@@ -113,13 +113,13 @@ std::array<double, 14> BVDorrickTVToneNetwork::coefficients(double bass, double 
     for (double& c : out) {
         c /= a0;
     }
-    return out;
+    coefficients_ = out;
+    return coefficients_;
 }
 
 void BVDorrickTVToneNetwork::process(const float* source, float* destination) {
-    coefficients_ = coefficients(bass_.process(), mid_.process(), treble_.process(), deepR_.process(),
-                                 brightR_.process(), volume_.process());
-    const std::array<double, 14>& c = coefficients_;
+    const std::array<double, 14>& c = updateCoefficients(bass_.process(), mid_.process(), treble_.process(),
+                                                         deepR_.process(), brightR_.process(), volume_.process());
     for (int i = 0; i < blockSize_; ++i) {
         const double x = source[i];
         const double y = c[0] * x + state_[0];

@@ -4,18 +4,26 @@
 
 #include "dsp4-math/SmoothedValue.h"
 
-// The BVDorrickTV tone network: a treble-bass-middle stack with a bright switch (a resistance in
-// series with a cap across the treble pot) and a deep switch (a resistance in series with a cap
-// beside the bass cap), as a sixth-order filter
+// The BVDorrickTV tone network: a passive treble-bass-middle network with a bright switch (it shorts
+// the resistor in series with the treble cap) and a two-pole deep switch (it shorts the resistors of
+// two cap branches beside the bass network, one across the slope resistor, one across the bass cap),
+// as a sixth-order filter
 //
-//   H(s) = volume (b1 s + ... + b5 s^5) / (a0 + a1 s + ... + a6 s^6)
+//   H(s) = volume (b1 s + ... + b6 s^6) / (a0 + a1 s + ... + a6 s^6)
 //
-// from nodal analysis of the circuit (amp/common/tools/dorricktvnetwork.py): each coefficient is a
-// polynomial in bass, mid, treble and the two switch resistances, held as a table of terms. Once per
-// block the six smoothed controls step (update rate fs / N; 3.2 ms for the pots, 0.1 s and 0.05 s
-// for the deep and bright resistances), the coefficients are recomputed and mapped by the bilinear
-// transform (K = 2 fs, no prewarping, normalised to a0 = 1), and the block runs through a transposed
-// direct form II in double precision. The stack has a zero at DC; volume only scales it.
+// from nodal analysis of the circuit (amp/common/tools/dorricktvnetwork.py, which holds the circuit
+// and its component values): each coefficient is a polynomial in bass, mid, treble and the two switch
+// resistances (closed 1 ohm bright, 1 kilohm deep; open 1 megohm), held as a table of terms. The
+// treble wiper is the output; the volume pot's whole resistance loads it and its own wiper is unloaded,
+// so volume only scales.
+// Once per block the six smoothed controls step (update rate fs / N; 3.2 ms for the pots, 0.1 s and
+// 0.05 s for the deep and bright resistances), the coefficients are recomputed and mapped by the
+// bilinear transform (K = 2 fs, no prewarping, normalised to a0 = 1), and the block runs through a
+// transposed direct form II in double precision. The network has one zero at DC.
+//
+// The circuit meets the stated response rows to within 0.76 dB (the test holds them); the deep
+// switch lifts 50 Hz by 3.12 dB and 400 Hz by 5.50 dB against the stated 3.5 and 5.7 dB. Its poles
+// (about 4.3 Hz to 18 kHz at the rest settings) keep the sixth-order recursion well conditioned.
 //
 // Audio thread of the owning amp; process() allocates nothing.
 class BVDorrickTVToneNetwork {
@@ -35,16 +43,17 @@ public:
     // Every control jumps to its target; coefficients and filter states stay.
     void reset();
 
-    // The digital coefficients {b0..b6, a0..a6} (a0 = 1) for the six control values.
-    std::array<double, 14> coefficients(double bass, double mid, double treble, double deepR, double brightR,
-                                        double volume) const;
+    // The closed-form computation: the digital coefficients {b0..b6, a0..a6} (a0 = 1) for the six
+    // control values become the filter's, and are returned.
+    const std::array<double, 14>& updateCoefficients(double bass, double mid, double treble, double deepR,
+                                                     double brightR, double volume);
 
     struct Term {
-        int coefficient; // 0..5 numerator s^k, 6..12 denominator s^(k-6)
-        int bass, mid, treble, deepR, brightR;
+        int coefficient; // 0..5 numerator s^(k+1), 6..12 denominator s^(k-6)
+        int bass, mid, treble, deepR, brightR; // powers, 0..2
         double constant;
     };
-    static constexpr int kTermCount = 204;
+    static constexpr int kTermCount = 417;
 
 private:
     static const Term kTerms[kTermCount];

@@ -1,5 +1,6 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <complex>
 #include <functional>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "StereoAmpChecks.h"
+#include "DspMeasure.h"
 
 #include "amp/BVDorrickTV/BVDorrickTV.h"
 
@@ -16,45 +18,143 @@ namespace {
 using namespace stereoamp;
 
 constexpr double kOpen = 1000000.0;
+constexpr int kNetworkBlock = 512;
 
-double networkDb(double bass, double mid, double treble, double deepR, double brightR, double volume, double hz) {
-    const BVDorrickTVToneNetwork n(512, kRate);
-    const std::array<double, 14> c = n.coefficients(bass, mid, treble, deepR, brightR, volume);
-    const std::complex<double> z1 = std::polar(1.0, -2.0 * 3.14159265358979 * hz / kRate);
-    std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
-    for (int k = 0; k <= 6; ++k) {
-        num += c[static_cast<std::size_t>(k)] * zk;
-        den += c[static_cast<std::size_t>(7 + k)] * zk;
-        zk *= z1;
-    }
-    return 20.0 * std::log10(std::abs(num / den));
+struct NetworkSetting {
+    const char* name;
+    float bass, mid, treble, volume;
+    bool deep, bright;
+};
+
+BVDorrickTVToneNetwork networkAt(const NetworkSetting& s) {
+    BVDorrickTVToneNetwork n(kNetworkBlock, kRate);
+    n.setBass(s.bass, true);
+    n.setMid(s.mid, true);
+    n.setTreble(s.treble, true);
+    n.setVolume(s.volume, true);
+    n.setDeep(s.deep, true);
+    n.setBright(s.bright, true);
+    return n;
 }
 
-TEST(BVDorrickTV, ToneNetworkFollowsTheReferenceResponse) {
-    // Our circuit against the reference response, all pots at 0.5 and both switches open, and the
-    // directions in which each control moves it.
-    const double freqs[6] = {50, 100, 400, 1000, 3000, 10000};
-    const double reference[6] = {-19.2, -21.5, -27.3, -22.2, -16.6, -15.0};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_NEAR(networkDb(0.5, 0.5, 0.5, kOpen, kOpen, 0.5, freqs[i]), reference[i], 3.5) << freqs[i] << " Hz";
+// The gain in dB of a sine of hz through the tone network at a setting, once its transient has died.
+double sineDb(const NetworkSetting& s, double hz) {
+    BVDorrickTVToneNetwork n = networkAt(s);
+    return dspmeasure::toDb(dspmeasure::fundamentalGain([&](float* b) { n.process(b, b); }, kNetworkBlock, kRate,
+                                                        hz, 0.5, 4.0));
+}
+
+// A transposed direct form II of the stage's order over x, with coefficients {b0..b6, a0..a6}.
+std::vector<double> filtered(const std::array<double, 14>& c, const std::vector<float>& x) {
+    std::vector<double> y(x.size());
+    double s[6] = {};
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        y[i] = c[0] * x[i] + s[0];
+        for (std::size_t k = 0; k < 5; ++k) {
+            s[k] = c[k + 1] * x[i] - c[k + 8] * y[i] + s[k + 1];
+        }
+        s[5] = c[6] * x[i] - c[13] * y[i];
     }
-    EXPECT_LT(networkDb(0.5, 0.5, 0.5, kOpen, kOpen, 0.5, 0.0), -100.0) << "a zero at DC";
-    EXPECT_NEAR(networkDb(0.5, 0.5, 0.5, kOpen, kOpen, 0.9, 1000.0) -
-                    networkDb(0.5, 0.5, 0.5, kOpen, kOpen, 0.45, 1000.0),
-                20.0 * std::log10(2.0), 1e-9)
-        << "volume only scales";
-    EXPECT_GT(networkDb(0.5, 0.5, 0.5, kOpen, 1.0, 0.5, 10000.0),
-              networkDb(0.5, 0.5, 0.5, kOpen, kOpen, 0.5, 10000.0) + 1.0)
-        << "bright lifts the top";
-    EXPECT_GT(networkDb(0.5, 0.5, 0.99, kOpen, kOpen, 0.5, 3000.0),
-              networkDb(0.5, 0.5, 0.015, kOpen, kOpen, 0.5, 3000.0) + 10.0);
-    EXPECT_GT(networkDb(0.98, 0.5, 0.5, kOpen, kOpen, 0.5, 50.0),
-              networkDb(0.01, 0.5, 0.5, kOpen, kOpen, 0.5, 50.0) + 10.0);
-    EXPECT_LT(networkDb(0.5, 0.000001, 0.5, kOpen, kOpen, 0.5, 400.0),
-              networkDb(0.5, 0.5, 0.5, kOpen, kOpen, 0.5, 400.0) - 4.0)
-        << "mid at its minimum deepens the notch";
-    EXPECT_GE(networkDb(0.5, 0.5, 0.5, 1000.0, kOpen, 0.5, 50.0), networkDb(0.5, 0.5, 0.5, kOpen, kOpen, 0.5, 50.0))
-        << "deep does not cut the lows";
+    return y;
+}
+
+constexpr double kFreqs[6] = {50, 100, 400, 1000, 3000, 10000};
+// Our circuit's largest departures from the stated rows are 0.76 dB (mid 0.000001 at 10 kHz, treble
+// at its ends, bright on at 400 Hz), and from the deep switch's lifts 0.38 dB.
+constexpr double kReferenceToleranceDb = 0.8;
+constexpr double kDeepToleranceDb = 0.4;
+
+// The stated response rows (dB at 44,100 Hz) and how close our circuit comes to each.
+struct ReferenceRow {
+    NetworkSetting setting;
+    double db[6];
+};
+
+const ReferenceRow kReference[] = {
+    {{"all at 0.5, switches open", 0.5f, 0.5f, 0.5f, 0.5f, false, false}, {-19.2, -21.5, -27.3, -22.2, -16.6, -15.0}},
+    {{"bright on", 0.5f, 0.5f, 0.5f, 0.5f, false, true}, {-19.0, -21.7, -28.7, -21.4, -14.5, -12.5}},
+    {{"deep on", 0.5f, 0.5f, 0.5f, 0.5f, true, false}, {-15.7, -17.1, -21.6, -20.2, -15.6, -14.2}},
+    {{"bass 0.98", 0.98f, 0.5f, 0.5f, 0.5f, false, false}, {-17.9, -21.1, -27.6, -22.3, -16.6, -15.0}},
+    {{"bass 0.01", 0.01f, 0.5f, 0.5f, 0.5f, false, false}, {-30.2, -30.0, -26.2, -21.3, -16.4, -15.0}},
+    {{"mid 0.000001", 0.5f, 0.000001f, 0.5f, 0.5f, false, false}, {-19.7, -22.1, -36.3, -25.4, -18.1, -16.3}},
+    {{"mid 0.97", 0.5f, 0.97f, 0.5f, 0.5f, false, false}, {-18.8, -20.9, -23.8, -20.2, -15.6, -14.3}},
+    {{"treble 0.99", 0.5f, 0.5f, 0.99f, 0.5f, false, false}, {-19.8, -22.4, -27.0, -18.7, -11.9, -9.7}},
+    {{"treble 0.015", 0.5f, 0.5f, 0.015f, 0.5f, false, false}, {-18.6, -20.6, -25.5, -26.6, -25.5, -25.0}},
+    {{"volume 0.9", 0.5f, 0.5f, 0.5f, 0.9f, false, false}, {-14.1, -16.4, -22.2, -17.1, -11.5, -9.9}},
+};
+
+TEST(BVDorrickTV, ToneNetworkMeetsTheReferenceRows) {
+    for (const ReferenceRow& row : kReference) {
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_NEAR(sineDb(row.setting, kFreqs[i]), row.db[i], kReferenceToleranceDb)
+                << row.setting.name << " at " << kFreqs[i] << " Hz";
+        }
+    }
+}
+
+TEST(BVDorrickTV, DeepSwitchLiftsTheLowsAndTheNotchByTheStatedAmounts) {
+    const NetworkSetting open = kReference[0].setting, deep = kReference[2].setting;
+    EXPECT_NEAR(sineDb(deep, 50.0) - sineDb(open, 50.0), 3.5, kDeepToleranceDb);
+    EXPECT_NEAR(sineDb(deep, 400.0) - sineDb(open, 400.0), 5.7, kDeepToleranceDb);
+}
+
+TEST(BVDorrickTV, ToneNetworkBlocksDcAndVolumeOnlyScales) {
+    for (const ReferenceRow& row : kReference) {
+        BVDorrickTVToneNetwork n(kNetworkBlock, kRate);
+        const NetworkSetting& s = row.setting;
+        const std::array<double, 14> c =
+            n.updateCoefficients(s.bass, s.mid, s.treble, s.deep ? 1000.0 : kOpen, s.bright ? 1.0 : kOpen, s.volume);
+        double sum = 0.0, largest = 0.0;
+        for (int k = 0; k <= 6; ++k) {
+            sum += c[static_cast<std::size_t>(k)];
+            largest = std::max(largest, std::abs(c[static_cast<std::size_t>(k)]));
+        }
+        EXPECT_LT(std::abs(sum), 1e-9 * largest) << s.name << ": N(0) = 0";
+    }
+    // At volume 0.9 the output is twice that at 0.45, sample for sample; a constant input then dies away.
+    NetworkSetting half = kReference[0].setting, full = half;
+    half.volume = 0.45f;
+    full.volume = 0.9f;
+    BVDorrickTVToneNetwork a = networkAt(half), b = networkAt(full);
+    std::vector<float> x(kNetworkBlock), ya(kNetworkBlock), yb(kNetworkBlock);
+    for (int block = 0; block < 2000; ++block) {
+        for (int i = 0; i < kNetworkBlock; ++i) {
+            x[static_cast<std::size_t>(i)] = block < 1000 ? noiseBlock(block, kNetworkBlock)[static_cast<std::size_t>(i)] : 1.0f;
+        }
+        a.process(x.data(), ya.data());
+        b.process(x.data(), yb.data());
+        for (int i = 0; i < kNetworkBlock; ++i) {
+            ASSERT_NEAR(yb[static_cast<std::size_t>(i)], 2.0f * ya[static_cast<std::size_t>(i)],
+                        1e-5f * (1.0f + std::abs(yb[static_cast<std::size_t>(i)])))
+                << "block " << block;
+        }
+    }
+    EXPECT_LT(std::abs(yb.back()), 1e-4f) << "a constant input decays to zero";
+}
+
+TEST(BVDorrickTV, BrightGlidesFourFifthsInSevenBlocksOrSwitchesAtOnce) {
+    // The bright resistance steps once per block with a 0.05 s time constant: after seven blocks of 512
+    // at 44,100 Hz it has covered about 80 % of the way from open to closed. The seventh block, an impulse
+    // into a quiet network, is the impulse response of the filter at that resistance.
+    const double a = 1.0 - std::exp(-1.0 / (0.05 * kRate / kNetworkBlock));
+    const double covered = 1.0 - std::pow(1.0 - a, 7);
+    EXPECT_NEAR(covered, 0.80, 0.01);
+    std::vector<float> silence(kNetworkBlock, 0.0f), impulse(kNetworkBlock, 0.0f), out(kNetworkBlock);
+    impulse[0] = 1.0f;
+    for (const bool immediate : {false, true}) {
+        BVDorrickTVToneNetwork n = networkAt(kReference[0].setting);
+        n.setBright(true, immediate);
+        for (int block = 1; block < 7; ++block) {
+            n.process(silence.data(), out.data());
+        }
+        n.process(impulse.data(), out.data());
+        const double brightR = immediate ? 1.0 : kOpen + covered * (1.0 - kOpen);
+        const std::vector<double> expected =
+            filtered(n.updateCoefficients(0.5, 0.5, 0.5, kOpen, brightR, 0.5), impulse);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_NEAR(out[i], expected[i], 1e-6 * (1.0 + std::abs(expected[i]))) << "sample " << i << (immediate ? ", immediate" : "");
+        }
+    }
 }
 
 void initialise(BVDorrickTV& a) {
