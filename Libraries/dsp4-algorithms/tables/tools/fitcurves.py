@@ -51,6 +51,16 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       x as taken:
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
+                                        kneereach <g> <below> <above> <p> <x1> <x2>
+                                                               the knee onto each side's own limit L
+                                                               (below below 0, above from 0), plus
+                                                               (L - knee(e))·(x / e)^4, e = x1 below
+                                                               0 and x2 from 0: a knee that reaches
+                                                               its limit at e
+                                        kneeninety <g> <below> <above> <x90> <x1> <x2>
+                                                               kneereach with p the one (at most 20)
+                                                               at which the knee above 0 gives 90 %
+                                                               of its limit at x90
                                         tanhrest <y0> <below> <above> through <x1> <y1>
                                                                y0 + (L - y0)·tanh(g·x / (L - y0)), L
                                                                the end value below 0 (below) or from
@@ -347,6 +357,27 @@ def knee(x, g, limit, p):
     return g * x / (1.0 + abs(g * x / limit) ** p) ** (1.0 / p)
 
 
+def knee_reach(x, g, below, above, p, x1, x2):
+    limit, end = (below, x1) if x < 0.0 else (above, x2)
+    return knee(x, g, limit, p) + (limit - knee(end, g, limit, p)) * (x / end) ** 4
+
+
+def knee_ninety(x, g, below, above, x90, x1, x2):
+    """The knee's value at x90 falls as p falls: p is found by bisection between 0.1 and 20."""
+    lo, hi = 0.1, 20.0
+    if knee(x90, g, above, hi) / above < 0.9:
+        p = hi
+    elif knee(x90, g, above, lo) / above > 0.9:
+        raise CurveError("no power of at most 20 gives 90 % of the limit there")
+    else:
+        while True:
+            p = 0.5 * (lo + hi)
+            if p in (lo, hi):
+                break
+            lo, hi = (lo, p) if knee(x90, g, above, p) / above > 0.9 else (p, hi)
+    return knee_reach(x, g, below, above, p, x1, x2)
+
+
 def tanh_rest(x, y0, below, above, x1, y1):
     """For x1 on one side of 0, the gain is found by bisection: the value at x1 runs monotonically with
     it from y0 towards that side's end value."""
@@ -455,6 +486,8 @@ def log_rise(x, xb, yb, s, x1, y1):
 # A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
 # and the formula at x.
 SHAPES = {"knee": ("<g> <limit> <p>", knee),
+          "kneereach": ("<g> <below> <above> <p> <x1> <x2>", knee_reach),
+          "kneeninety": ("<g> <below> <above> <x90> <x1> <x2>", knee_ninety),
           "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through),
           "tanhrest": ("<y0> <below> <above> through <x1> <y1>", tanh_rest),
           "tanhsides": ("<g> <below> <above>", tanh_sides),

@@ -409,6 +409,30 @@ class Fitting(unittest.TestCase):
         with self.assertRaises(fitcurves.CurveError):
             curves_of(grid + "  shape tanhrest -0.007 1.4 -16 through 1 -17 every 0.5\n")
 
+    def test_a_knee_reaches_each_limit_at_its_end_and_its_power_follows_the_ninety_percent_point(self):
+        head = ("curve k\n  spline 13\n  range -2 3\n  below constant -1.5\n  above constant 2\n"
+                "  tolerance 0.01\n")
+        def reach(x, p):
+            limit, end = (-1.5, -2.0) if x < 0 else (2.0, 3.0)
+            knee = lambda v: 4 * v / (1 + abs(4 * v / limit) ** p) ** (1 / p)
+            return knee(x) + (limit - knee(end)) * (x / end) ** 4
+        (c,) = curves_of(head + "  shape kneereach 4 -1.5 2 1.5 -2 3 at knots\n")
+        knots = fitcurves.knots_of(c)
+        self.assertEqual(c.points, [(float(f"{x:.9g}"), float(f"{reach(x, 1.5):.9g}")) for x in knots])
+        self.assertEqual((c.points[0][1], c.points[-1][1]), (-1.5, 2.0))
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        # The knee above 0 at power p gives 90 % of its limit 2 at x90 = 2/4 · (0.9^p / (1 - 0.9^p))^(1/p);
+        # an x90 the knee reaches only above the power 20 takes 20, and one no power down to 0.1 keeps that
+        # far from its limit is refused.
+        x90 = 0.5 * (0.9**1.5 / (1 - 0.9**1.5)) ** (1 / 1.5)
+        for at, p in ((f"{x90:.15g}", 1.5), ("0.4501", 20.0)):
+            with self.subTest(x90=at):
+                (c,) = curves_of(head + f"  shape kneeninety 4 -1.5 2 {at} -2 3 at knots\n")
+                for (_, y), knot in zip(c.points, knots):
+                    self.assertAlmostEqual(y, reach(knot, p), places=8)
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(head + "  shape kneeninety 4 -1.5 2 1e30 -2 3 at knots\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
