@@ -61,6 +61,17 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                kneereach with p the one (at most 20)
                                                                at which the knee above 0 gives 90 %
                                                                of its limit at x90
+                                        cubicsides <y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>
+                                                               on each side of 0 the cubic y0 + m0·x
+                                                               + a·x² + b·x³ that ends at (x1, y1)
+                                                               with slope m1 (below 0) or at (x2, y2)
+                                                               with slope m2 (from 0)
+                                        tanhcubic <y0> <m0> <x1> <y1> <x2> <y2> <m2>
+                                                               below 0, y0 + (y1 - y0)·tanh(k·x) /
+                                                               tanh(k·x1), k the one that gives it
+                                                               the slope m0 at 0: a tanh that reaches
+                                                               (x1, y1); from 0, the cubic of
+                                                               cubicsides
                                         tanhrest <y0> <below> <above> through <x1> <y1>
                                                                y0 + (L - y0)·tanh(g·x / (L - y0)), L
                                                                the end value below 0 (below) or from
@@ -378,6 +389,38 @@ def knee_ninety(x, g, below, above, x90, x1, x2):
     return knee_reach(x, g, below, above, p, x1, x2)
 
 
+def end_cubic(x, y0, m0, x1, y1, m1):
+    """y0 + m0·x + a·x² + b·x³ with value y1 and slope m1 at x1: a and b from those two conditions."""
+    rise, turn = y1 - y0 - m0 * x1, m1 - m0
+    b = (turn * x1 - 2.0 * rise) / x1**3
+    a = (rise - b * x1**3) / (x1 * x1)
+    return y0 + m0 * x + a * x * x + b * x**3
+
+
+def cubic_sides(x, y0, m0, x1, y1, m1, x2, y2, m2):
+    return end_cubic(x, y0, m0, x1, y1, m1) if x < 0.0 else end_cubic(x, y0, m0, x2, y2, m2)
+
+
+def tanh_cubic(x, y0, m0, x1, y1, x2, y2, m2):
+    if x >= 0.0:
+        return end_cubic(x, y0, m0, x2, y2, m2)
+    return tanh_onto(x, y0, m0, x1, y1)
+
+
+def tanh_onto(x, y0, m0, x1, y1):
+    """y0 + (y1 - y0)·tanh(k·x) / tanh(k·x1) with the slope (y1 - y0)·k / tanh(k·x1) = m0 at 0: k is
+    the fixed point of k = m0·tanh(k·x1) / (y1 - y0), which the iteration reaches while |k·x1| is
+    large enough for the tanh to be nearly flat there."""
+    span, k = y1 - y0, m0 / (y1 - y0)
+    if not k * x1 > 1.0:
+        raise CurveError("the tanh of that slope does not reach the end value")
+    for _ in range(200):
+        k, before = m0 * math.tanh(k * x1) / span, k
+        if k == before:
+            break
+    return y0 + span * math.tanh(k * x) / math.tanh(k * x1)
+
+
 def tanh_rest(x, y0, below, above, x1, y1):
     """For x1 on one side of 0, the gain is found by bisection: the value at x1 runs monotonically with
     it from y0 towards that side's end value."""
@@ -489,6 +532,8 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "kneereach": ("<g> <below> <above> <p> <x1> <x2>", knee_reach),
           "kneeninety": ("<g> <below> <above> <x90> <x1> <x2>", knee_ninety),
           "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through),
+          "cubicsides": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", cubic_sides),
+          "tanhcubic": ("<y0> <m0> <x1> <y1> <x2> <y2> <m2>", tanh_cubic),
           "tanhrest": ("<y0> <below> <above> through <x1> <y1>", tanh_rest),
           "tanhsides": ("<g> <below> <above>", tanh_sides),
           "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach),

@@ -356,13 +356,22 @@ class Fitting(unittest.TestCase):
                                  else -1.96 - 0.32 * math.log(x / 100) / math.log(30))
         rail_knee = lambda x: (-3.4 + (0.001 * x - 3.5 + 3.4) * math.tanh((-x - 3.4) / 0.1) if x < -3.4 else
                                3.4 + (0.002 * x + 3.5 - 3.4) * math.tanh((x - 3.4) / 0.11) if x > 3.4 else x)
+        def cubic_to(x, x1, y1, m1):  # 0.2 - 3x + a x² + b x³, meeting y1 with slope m1 at x1
+            b = ((m1 + 3) * x1 - 2 * (y1 - 0.2 + 3 * x1)) / x1**3
+            return 0.2 - 3 * x + (y1 - 0.2 + 3 * x1 - b * x1**3) / x1**2 * x * x + b * x**3
+        cubic_sides = lambda x: cubic_to(x, -6, 9, -0.2) if x < 0 else cubic_to(x, 6, -12, -0.5)
+        # Below 0 a tanh of slope -3 at 0 onto 0.5 at -6: 0.2 + 0.3·tanh(-10x), tanh(60) being 1 in doubles.
+        tanh_cubic = lambda x: 0.2 + 0.3 * math.tanh(-10 * x) if x < 0 else cubic_to(x, 6, -12, -0.5)
         bend_to = lambda x: x if x >= -5 else -(5 + 2 * math.tanh((-x - 5) / 2) / math.tanh(7 / 2))
         cases = ((sides.format("decreasing"), "tanhsides -3 3.2 4 at knots to 6 places", tanh_sides, "{:.6f}"),
                  (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots", reach, "{:.9g}"),
                  (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots to 3 places", reach, "{:.3f}"),
                  (rise, "logrise -3.4 -1.2 20 to -2500 -1.88 at knots to 7 places", log_rise, "{:.7f}"),
                  (logs, "logthrough 10 -1.74 100 -1.96 3000 -2.28 at knots", log_through, "{:.9g}"),
-                 (bend, "bendto 5 -12 -7 at knots", bend_to, "{:.9g}"))
+                 (bend, "bendto 5 -12 -7 at knots", bend_to, "{:.9g}"),
+                 (sides.format("decreasing"), "cubicsides 0.2 -3 -6 9 -0.2 6 -12 -0.5 at knots", cubic_sides,
+                  "{:.9g}"),
+                 (sides.format("decreasing"), "tanhcubic 0.2 -3 -6 0.5 6 -12 -0.5 at knots", tanh_cubic, "{:.9g}"))
         def knee_to(x):
             level = 0.5 if x < 0 else 0.6
             t = (abs(x) - 2) / level
