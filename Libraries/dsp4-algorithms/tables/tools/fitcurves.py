@@ -66,12 +66,17 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                + a·x² + b·x³ that ends at (x1, y1)
                                                                with slope m1 (below 0) or at (x2, y2)
                                                                with slope m2 (from 0)
-                                        tanhcubic <y0> <m0> <x1> <y1> <x2> <y2> <m2>
-                                                               below 0, y0 + (y1 - y0)·tanh(k·x) /
-                                                               tanh(k·x1), k the one that gives it
-                                                               the slope m0 at 0: a tanh that reaches
-                                                               (x1, y1); from 0, the cubic of
-                                                               cubicsides
+                                        tanhonto <y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>
+                                                               on each side of 0, y0 + m·x + (y - y0
+                                                               - m·xe)·tanh(k·x) / tanh(k·xe), with
+                                                               (xe, y, m) = (x1, y1, m1) below 0 and
+                                                               (x2, y2, m2) from 0, k the one that
+                                                               gives it the slope m0 at 0: a tanh of
+                                                               slope m0 that reaches the end value and
+                                                               settles onto the slope m
+                                        tanhcubic <y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>
+                                                               below 0 the tanh of tanhonto, from 0
+                                                               the cubic of cubicsides
                                         tanhrest <y0> <below> <above> through <x1> <y1>
                                                                y0 + (L - y0)·tanh(g·x / (L - y0)), L
                                                                the end value below 0 (below) or from
@@ -401,24 +406,31 @@ def cubic_sides(x, y0, m0, x1, y1, m1, x2, y2, m2):
     return end_cubic(x, y0, m0, x1, y1, m1) if x < 0.0 else end_cubic(x, y0, m0, x2, y2, m2)
 
 
-def tanh_cubic(x, y0, m0, x1, y1, x2, y2, m2):
-    if x >= 0.0:
-        return end_cubic(x, y0, m0, x2, y2, m2)
-    return tanh_onto(x, y0, m0, x1, y1)
-
-
-def tanh_onto(x, y0, m0, x1, y1):
-    """y0 + (y1 - y0)·tanh(k·x) / tanh(k·x1) with the slope (y1 - y0)·k / tanh(k·x1) = m0 at 0: k is
-    the fixed point of k = m0·tanh(k·x1) / (y1 - y0), which the iteration reaches while |k·x1| is
-    large enough for the tanh to be nearly flat there."""
-    span, k = y1 - y0, m0 / (y1 - y0)
-    if not k * x1 > 1.0:
-        raise CurveError("the tanh of that slope does not reach the end value")
-    for _ in range(200):
-        k, before = m0 * math.tanh(k * x1) / span, k
-        if k == before:
+def tanh_onto(x, y0, m0, xe, ye, m):
+    """y0 + m·x + span·tanh(k·x) / tanh(k·xe), span = ye - y0 - m·xe: its slope at 0 is m + span·k /
+    tanh(k·xe), which runs from m + span / xe upwards in |k|, so k, of the sign of (m0 - m) / span, is
+    found by bisection."""
+    span, rise = ye - y0 - m * xe, m0 - m
+    if span == 0.0 or not rise * xe / span > 1.0:
+        raise CurveError("no tanh of that slope at 0 reaches the end value")
+    slope = lambda k: span * k / math.tanh(k * xe)
+    lo, hi = 0.0, math.copysign(1.0, rise / span) / abs(xe)
+    while abs(slope(hi)) < abs(rise):
+        lo, hi = hi, 2.0 * hi
+    while True:
+        k = 0.5 * (lo + hi)
+        if k in (lo, hi):
             break
-    return y0 + span * math.tanh(k * x) / math.tanh(k * x1)
+        lo, hi = (k, hi) if abs(slope(k)) < abs(rise) else (lo, k)
+    return y0 + m * x + span * math.tanh(k * x) / math.tanh(k * xe)
+
+
+def tanh_onto_sides(x, y0, m0, x1, y1, m1, x2, y2, m2):
+    return tanh_onto(x, y0, m0, x1, y1, m1) if x < 0.0 else tanh_onto(x, y0, m0, x2, y2, m2)
+
+
+def tanh_cubic(x, y0, m0, x1, y1, m1, x2, y2, m2):
+    return tanh_onto(x, y0, m0, x1, y1, m1) if x < 0.0 else end_cubic(x, y0, m0, x2, y2, m2)
 
 
 def tanh_rest(x, y0, below, above, x1, y1):
@@ -533,7 +545,8 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "kneeninety": ("<g> <below> <above> <x90> <x1> <x2>", knee_ninety),
           "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through),
           "cubicsides": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", cubic_sides),
-          "tanhcubic": ("<y0> <m0> <x1> <y1> <x2> <y2> <m2>", tanh_cubic),
+          "tanhonto": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", tanh_onto_sides),
+          "tanhcubic": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", tanh_cubic),
           "tanhrest": ("<y0> <below> <above> through <x1> <y1>", tanh_rest),
           "tanhsides": ("<g> <below> <above>", tanh_sides),
           "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach),

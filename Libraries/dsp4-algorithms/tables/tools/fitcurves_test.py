@@ -360,8 +360,11 @@ class Fitting(unittest.TestCase):
             b = ((m1 + 3) * x1 - 2 * (y1 - 0.2 + 3 * x1)) / x1**3
             return 0.2 - 3 * x + (y1 - 0.2 + 3 * x1 - b * x1**3) / x1**2 * x * x + b * x**3
         cubic_sides = lambda x: cubic_to(x, -6, 9, -0.2) if x < 0 else cubic_to(x, 6, -12, -0.5)
-        # Below 0 a tanh of slope -3 at 0 onto 0.5 at -6: 0.2 + 0.3·tanh(-10x), tanh(60) being 1 in doubles.
+        # Tanhs of slope -3 at 0 whose k·x1 is so large that tanh(k·x1) is 1 in doubles: below 0, onto 0.5
+        # at -6 and the level there; onto 1.1 at -6 and the slope -0.1; from 0, onto -3.05 at 6 and -0.5.
         tanh_cubic = lambda x: 0.2 + 0.3 * math.tanh(-10 * x) if x < 0 else cubic_to(x, 6, -12, -0.5)
+        tanh_onto = lambda x: (0.2 - 0.1 * x + 0.3 * math.tanh(-2.9 / 0.3 * x) if x < 0 else
+                               0.2 - 0.5 * x - 0.25 * math.tanh(10 * x))
         bend_to = lambda x: x if x >= -5 else -(5 + 2 * math.tanh((-x - 5) / 2) / math.tanh(7 / 2))
         cases = ((sides.format("decreasing"), "tanhsides -3 3.2 4 at knots to 6 places", tanh_sides, "{:.6f}"),
                  (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots", reach, "{:.9g}"),
@@ -371,7 +374,9 @@ class Fitting(unittest.TestCase):
                  (bend, "bendto 5 -12 -7 at knots", bend_to, "{:.9g}"),
                  (sides.format("decreasing"), "cubicsides 0.2 -3 -6 9 -0.2 6 -12 -0.5 at knots", cubic_sides,
                   "{:.9g}"),
-                 (sides.format("decreasing"), "tanhcubic 0.2 -3 -6 0.5 6 -12 -0.5 at knots", tanh_cubic, "{:.9g}"))
+                 (sides.format("decreasing"), "tanhcubic 0.2 -3 -6 0.5 0 6 -12 -0.5 at knots", tanh_cubic, "{:.9g}"),
+                 (sides.format("decreasing"), "tanhonto 0.2 -3 -6 1.1 -0.1 6 -3.05 -0.5 at knots", tanh_onto,
+                  "{:.9g}"))
         def knee_to(x):
             level = 0.5 if x < 0 else 0.6
             t = (abs(x) - 2) / level
@@ -390,6 +395,8 @@ class Fitting(unittest.TestCase):
                 self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
         with self.assertRaises(fitcurves.CurveError):
             curves_of(sides.format("decreasing") + "  shape tanhsides -3 3.2 4 at knots to many places\n")
+        with self.assertRaises(fitcurves.CurveError):  # no tanh of a slope so shallow reaches 1.1 at -6
+            curves_of(sides.format("decreasing") + "  shape tanhonto 0.2 -0.01 -6 1.1 -0.1 6 -3.05 -0.5 at knots\n")
         # 'at rounded knots': the formula is taken at each knot's x as written (here to two places), the
         # inverting quadratic bend onto its two levels.
         clip = "curve k\n  spline 8\n  range -20 20\n  below constant 13\n  above constant -11.8\n"
