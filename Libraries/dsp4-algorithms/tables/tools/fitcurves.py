@@ -77,6 +77,16 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                         tanhcubic <y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>
                                                                below 0 the tanh of tanhonto, from 0
                                                                the cubic of cubicsides
+                                        tailcubic <y0> <m0> <x1> <yc> <y1> <x2> <y2> <m2>
+                                                               below 0, yc + (y0 - yc)·exp(k·x) +
+                                                               a·x², k = m0 / (y0 - yc), a the one
+                                                               that takes it to y1 at x1: a tail of
+                                                               slope m0 at 0 down to the cut-off
+                                                               level yc; from 0, the cubic of
+                                                               cubicsides
+                                        tailtanh <y0> <m0> <x1> <yc> <y1> <x2> <y2> <m2>
+                                                               below 0 the tail of tailcubic, from 0
+                                                               the tanh of tanhonto
                                         tanhrest <y0> <below> <above> through <x1> <y1>
                                                                y0 + (L - y0)·tanh(g·x / (L - y0)), L
                                                                the end value below 0 (below) or from
@@ -433,6 +443,20 @@ def tanh_cubic(x, y0, m0, x1, y1, m1, x2, y2, m2):
     return tanh_onto(x, y0, m0, x1, y1, m1) if x < 0.0 else end_cubic(x, y0, m0, x2, y2, m2)
 
 
+def tail_cubic(x, y0, m0, x1, yc, y1, x2, y2, m2):
+    return end_cubic(x, y0, m0, x2, y2, m2) if x >= 0.0 else cut_off_tail(x, y0, m0, x1, yc, y1)
+
+
+def tail_tanh(x, y0, m0, x1, yc, y1, x2, y2, m2):
+    return tanh_onto(x, y0, m0, x2, y2, m2) if x >= 0.0 else cut_off_tail(x, y0, m0, x1, yc, y1)
+
+
+def cut_off_tail(x, y0, m0, x1, yc, y1):
+    span = y0 - yc
+    tail = lambda at: yc + span * math.exp(m0 / span * at)
+    return tail(x) + (y1 - tail(x1)) * (x / x1) ** 2
+
+
 def tanh_rest(x, y0, below, above, x1, y1):
     """For x1 on one side of 0, the gain is found by bisection: the value at x1 runs monotonically with
     it from y0 towards that side's end value."""
@@ -547,6 +571,8 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "cubicsides": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", cubic_sides),
           "tanhonto": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", tanh_onto_sides),
           "tanhcubic": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", tanh_cubic),
+          "tailcubic": ("<y0> <m0> <x1> <yc> <y1> <x2> <y2> <m2>", tail_cubic),
+          "tailtanh": ("<y0> <m0> <x1> <yc> <y1> <x2> <y2> <m2>", tail_tanh),
           "tanhrest": ("<y0> <below> <above> through <x1> <y1>", tanh_rest),
           "tanhsides": ("<g> <below> <above>", tanh_sides),
           "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach),

@@ -365,6 +365,10 @@ class Fitting(unittest.TestCase):
         tanh_cubic = lambda x: 0.2 + 0.3 * math.tanh(-10 * x) if x < 0 else cubic_to(x, 6, -12, -0.5)
         tanh_onto = lambda x: (0.2 - 0.1 * x + 0.3 * math.tanh(-2.9 / 0.3 * x) if x < 0 else
                                0.2 - 0.5 * x - 0.25 * math.tanh(10 * x))
+        # A tail of slope -3 at 0 from 0.2 onto the level 1.2, bent by (x / -6)² to reach 1.3 at -6.
+        tail = lambda x: 1.2 - math.exp(3 * x) + (0.1 + math.exp(-18)) * (x / 6) ** 2
+        tail_cubic = lambda x: tail(x) if x < 0 else cubic_to(x, 6, -12, -0.5)
+        tail_tanh = lambda x: tail(x) if x < 0 else tanh_onto(x)
         bend_to = lambda x: x if x >= -5 else -(5 + 2 * math.tanh((-x - 5) / 2) / math.tanh(7 / 2))
         cases = ((sides.format("decreasing"), "tanhsides -3 3.2 4 at knots to 6 places", tanh_sides, "{:.6f}"),
                  (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots", reach, "{:.9g}"),
@@ -376,7 +380,9 @@ class Fitting(unittest.TestCase):
                   "{:.9g}"),
                  (sides.format("decreasing"), "tanhcubic 0.2 -3 -6 0.5 0 6 -12 -0.5 at knots", tanh_cubic, "{:.9g}"),
                  (sides.format("decreasing"), "tanhonto 0.2 -3 -6 1.1 -0.1 6 -3.05 -0.5 at knots", tanh_onto,
-                  "{:.9g}"))
+                  "{:.9g}"),
+                 (sides.format("decreasing"), "tailcubic 0.2 -3 -6 1.2 1.3 6 -12 -0.5 at knots", tail_cubic, "{:.9g}"),
+                 (sides.format("decreasing"), "tailtanh 0.2 -3 -6 1.2 1.3 6 -3.05 -0.5 at knots", tail_tanh, "{:.9g}"))
         def knee_to(x):
             level = 0.5 if x < 0 else 0.6
             t = (abs(x) - 2) / level
