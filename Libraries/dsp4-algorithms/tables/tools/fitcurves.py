@@ -37,12 +37,14 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       evaluates it, stored as a float), this curve gives y ("the two
                                       curves give y at rest")
     shape <formula> <numbers> at [rounded] knots [to <n> [<ny>] places]
-    shape <formula> <numbers> every <h> [to <n> [<ny>] places]
+    shape <formula> <numbers> every <h> [from <x0>] [to <n> [<ny>] places]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
                                       curve's range ends and breakpoints), or, 'every h', at lo + k·h
-                                      for k = 0, 1, ... up to hi - h, and at hi (a piecewise curve's fit
-                                      passes through every point, not only its breakpoints), that holds
+                                      for k = 0, 1, ... up to hi - h, and at hi (with 'from x0', at lo,
+                                      at every x0 + k·h strictly inside the range and at hi; a piecewise
+                                      curve's fit passes through every point, not only its breakpoints),
+                                      that holds
                                       no point of its own and is no knot of a stated row (the point or
                                       the stated row holds there), x and y each taken to 9 significant
                                       digits (to n decimal places with 'to n places'; x to n, y to ny
@@ -337,7 +339,9 @@ def parse(path):
                     rounded = rest[-3:-1] == ["at", "rounded"]
                     if rounded:
                         rest = rest[:-2] + rest[-1:]
-                    every = None
+                    every = origin = None
+                    if len(rest) > 4 and rest[-4] == "every" and rest[-2] == "from":
+                        origin, rest = float(rest[-1]), rest[:-2]
                     if len(rest) > 2 and rest[-2] == "every":
                         every, rest = float(rest[-1]), rest[:-2] + ["at", "knots"]
                         if not every > 0.0:
@@ -353,7 +357,7 @@ def parse(path):
                         curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', "
                                    f"not {line!r}")
                     numbers = [float(w) for w, s in zip(words, syntax) if s[0] == "<"]
-                    curve.shapes.append((rest[0], numbers, places, rounded, every))
+                    curve.shapes.append((rest[0], numbers, places, rounded, every, origin))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -587,10 +591,14 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
 def sample_shapes(c):
     """The sketch points of each shape statement, at the knots (or on its grid) that hold no point of
     their own and meet no stated row."""
-    for name, numbers, places, rounded, every in c.shapes:
+    for name, numbers, places, rounded, every, origin in c.shapes:
         if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
             c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
-        if every is not None:
+        if origin is not None:
+            first, last = math.ceil((c.lo - origin) / every), math.floor((c.hi - origin) / every)
+            inside = [origin + k * every for k in range(first, last + 1)]
+            knots = [c.lo] + [x for x in inside if c.lo < x < c.hi] + [c.hi]
+        elif every is not None:
             steps = int((c.hi - c.lo) / every * (1.0 + 1e-12))
             knots = [c.lo + k * every for k in range(steps)] + [c.hi]
         elif c.form == "spline":
@@ -608,7 +616,9 @@ def sample_shapes(c):
         for x in knots:
             at = float(f"{x:.9g}" if places is None else f"{x:.{places[0]}f}")
             # The knots of the fit and of the sampling are the same up to the last bit of their sums.
-            if at not in written and not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
+            if at in written or x in written:
+                continue
+            if not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
                 y = formula(at if rounded else x, *numbers)
                 c.points.append((at, float(f"{y:.9g}" if places is None else f"{y:.{places[1]}f}")))
 

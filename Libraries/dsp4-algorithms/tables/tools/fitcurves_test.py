@@ -431,6 +431,17 @@ class Fitting(unittest.TestCase):
         with self.assertRaises(fitcurves.CurveError):
             curves_of(grid + "  shape tanhrest -0.007 1.4 -16 through 1 -17 every 0.5\n")
 
+    def test_a_grid_from_an_origin_keeps_the_range_ends_and_their_own_points(self):
+        # Every 0.5 from 0 over a range whose ends are no multiples of it: the ends, then -2 ... 4.
+        # The low end, written to more digits than the shape takes x to, holds its own point (no second
+        # point beside it at its rounded x).
+        head = ("curve k\n  spline 9\n  range -2.2360679775 4.3\n  below constant -1.5\n  above constant 2\n"
+                "  tolerance 0.5\n  point -2.2360679775 -1.5\n")
+        (c,) = curves_of(head + "  shape kneereach 4 -1.5 2 3 -2.2360679775 4.3 every 0.5 from 0 to 4 places\n")
+        xs = [-2.0 + 0.5 * k for k in range(13)] + [4.3]
+        self.assertEqual([x for x, _ in c.points], [-2.2360679775] + xs)
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+
     def test_a_knee_reaches_each_limit_at_its_end_and_its_power_follows_the_ninety_percent_point(self):
         head = ("curve k\n  spline 13\n  range -2 3\n  below constant -1.5\n  above constant 2\n"
                 "  tolerance 0.01\n")
