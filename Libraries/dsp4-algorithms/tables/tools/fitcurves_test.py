@@ -442,6 +442,22 @@ class Fitting(unittest.TestCase):
         self.assertEqual([x for x, _ in c.points], [-2.2360679775] + xs)
         self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
 
+    def test_a_cubic_in_log_x_at_log_steps(self):
+        # Through points on log10 x with the slopes of log10 x at the ends, the cubic in ln x is log10 x
+        # itself; through a turn (1, 2, 1 at 10, 100, 1000) its slope is 0 there, and halfway in ln x
+        # each piece is (1 + 2) / 2 + ln 10 · (1 / ln 10 - 0) / 8. Values to 7 significant digits.
+        head = "curve k\n  spline 5\n  range 10 1000\n  below constant 1\n  above constant {}\n  tolerance 0.5\n"
+        (c,) = curves_of(head.format(3) + "  shape logcubic 0.0434294482 0.000434294482 through 10 1 100 2 1000 3 "
+                         "at 3 log steps to 7 digits\n")
+        xs = [10.0, 46.4158883, 215.443469, 1000.0]
+        self.assertEqual(c.points, [(x, float(f"{math.log10(x):.7g}")) for x in xs])
+        (turn,) = curves_of(head.format(1) + "  shape logcubic 0.0434294482 -0.000434294482 through 10 1 100 2 "
+                            "1000 1 at 4 log steps to 7 digits\n")
+        self.assertEqual([y for _, y in turn.points], [1.0, 1.625, 2.0, 1.625, 1.0])
+        with self.assertRaises(fitcurves.CurveError):  # log steps cannot cross 0
+            curves_of(head.format(3).replace("range 10", "range -10") + "  shape logcubic 0 0 through 10 1 1000 3 "
+                      "at 3 log steps\n")
+
     def test_a_knee_reaches_each_limit_at_its_end_and_its_power_follows_the_ninety_percent_point(self):
         head = ("curve k\n  spline 13\n  range -2 3\n  below constant -1.5\n  above constant 2\n"
                 "  tolerance 0.01\n")
