@@ -36,21 +36,68 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       curve of the file: at the earlier curve's output for x (as its stage
                                       evaluates it, stored as a float), this curve gives y ("the two
                                       curves give y at rest")
-    shape <formula> <numbers> at [rounded] knots [to <n> [<ny>] places]
-    shape <formula> <numbers> every <h> [to <n> [<ny>] places]
+    shape <formula> <numbers> at [rounded] knots [to <n> [<ny>] places | to <n> digits]
+    shape <formula> <numbers> every <h> [from <x0>] [to ...]
+    shape <formula> <numbers> at <n> log steps [to ...]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
                                       curve's range ends and breakpoints), or, 'every h', at lo + k·h
-                                      for k = 0, 1, ... up to hi - h, and at hi (a piecewise curve's fit
-                                      passes through every point, not only its breakpoints), that holds
-                                      no point of its own and is no knot of a stated row (the point or
-                                      the stated row holds there), x and y each taken to 9 significant
-                                      digits (to n decimal places with 'to n places'; x to n, y to ny
-                                      with 'to n ny places'), as if each were a 'point x y'; the formula
-                                      is taken at the knot itself, or, 'at rounded knots', at the knot's
-                                      x as taken:
+                                      for k = 0, 1, ... up to hi - h, and at hi (with 'from x0', at lo,
+                                      at every x0 + k·h strictly inside the range and at hi), or, 'at n
+                                      log steps', at lo·(hi / lo)^(k / n) for k = 0 to n (a piecewise
+                                      curve's fit passes through every point, not only its breakpoints),
+                                      that holds no point of its own and is no knot of a stated row (the
+                                      point or the stated row holds there), x and y each taken to 9
+                                      significant digits (to n decimal places with 'to n places'; x to n,
+                                      y to ny with 'to n ny places'; y to n significant digits with 'to n
+                                      digits'), as if each were a 'point x y'; the formula is taken at
+                                      the knot itself, or, 'at rounded knots', at the knot's x as taken:
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
+                                        kneereach <g> <below> <above> <p> <x1> <x2>
+                                                               the knee onto each side's own limit L
+                                                               (below below 0, above from 0), plus
+                                                               (L - knee(e))·(x / e)^4, e = x1 below
+                                                               0 and x2 from 0: a knee that reaches
+                                                               its limit at e
+                                        kneeninety <g> <below> <above> <x90> <x1> <x2>
+                                                               kneereach with p the one (at most 20)
+                                                               at which the knee above 0 gives 90 %
+                                                               of its limit at x90
+                                        cubicsides <y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>
+                                                               on each side of 0 the cubic y0 + m0·x
+                                                               + a·x² + b·x³ that ends at (x1, y1)
+                                                               with slope m1 (below 0) or at (x2, y2)
+                                                               with slope m2 (from 0)
+                                        tanhonto <y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>
+                                                               on each side of 0, y0 + m·x + (y - y0
+                                                               - m·xe)·tanh(k·x) / tanh(k·xe), with
+                                                               (xe, y, m) = (x1, y1, m1) below 0 and
+                                                               (x2, y2, m2) from 0, k the one that
+                                                               gives it the slope m0 at 0: a tanh of
+                                                               slope m0 that reaches the end value and
+                                                               settles onto the slope m
+                                        tanhcubic <y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>
+                                                               below 0 the tanh of tanhonto, from 0
+                                                               the cubic of cubicsides
+                                        tailcubic <y0> <m0> <x1> <yc> <y1> <x2> <y2> <m2>
+                                                               below 0, yc + (y0 - yc)·exp(k·x) +
+                                                               a·x², k = m0 / (y0 - yc), a the one
+                                                               that takes it to y1 at x1: a tail of
+                                                               slope m0 at 0 down to the cut-off
+                                                               level yc; from 0, the cubic of
+                                                               cubicsides
+                                        tailtanh <y0> <m0> <x1> <yc> <y1> <x2> <y2> <m2>
+                                                               below 0 the tail of tailcubic, from 0
+                                                               the tanh of tanhonto
+                                        logcubic <m1> <m2> through <x1> <y1> <x2> <y2> ...
+                                                               the shape-preserving cubic in ln|x|
+                                                               through the points (|x| rising along
+                                                               them): Hermite pieces whose inner
+                                                               slopes are the weighted harmonic means
+                                                               of the neighbouring secants (0 where
+                                                               they differ in sign), its slopes dy/dx
+                                                               m1 and m2 at the first and last point
                                         tanhrest <y0> <below> <above> through <x1> <y1>
                                                                y0 + (L - y0)·tanh(g·x / (L - y0)), L
                                                                the end value below 0 (below) or from
@@ -298,10 +345,22 @@ def parse(path):
                             break
                     if places is not None and not all(0 <= n <= 12 for n in places):
                         curve.fail(f"a shape's points are taken to 0 to 12 places, not {line!r}")
+                    formats = [".9g", ".9g"] if places is None else [f".{n}f" for n in places]
+                    if len(rest) > 3 and rest[-3] == "to" and rest[-1] == "digits":
+                        formats, rest = [".9g", f".{int(rest[-2])}g"], rest[:-3]
+                        if not 1 <= int(formats[1][1:-1]) <= 17:
+                            curve.fail(f"a shape's values are taken to 1 to 17 digits, not {line!r}")
                     rounded = rest[-3:-1] == ["at", "rounded"]
                     if rounded:
                         rest = rest[:-2] + rest[-1:]
-                    every = None
+                    steps = None
+                    if len(rest) > 4 and rest[-4] == "at" and rest[-2:] == ["log", "steps"]:
+                        steps, rest = int(rest[-3]), rest[:-4] + ["at", "knots"]
+                        if steps < 1:
+                            curve.fail(f"a shape is sampled at n >= 1 log steps, not {line!r}")
+                    every = origin = None
+                    if len(rest) > 4 and rest[-4] == "every" and rest[-2] == "from":
+                        origin, rest = float(rest[-1]), rest[:-2]
                     if len(rest) > 2 and rest[-2] == "every":
                         every, rest = float(rest[-1]), rest[:-2] + ["at", "knots"]
                         if not every > 0.0:
@@ -317,7 +376,7 @@ def parse(path):
                         curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', "
                                    f"not {line!r}")
                     numbers = [float(w) for w, s in zip(words, syntax) if s[0] == "<"]
-                    curve.shapes.append((rest[0], numbers, places, rounded, every))
+                    curve.shapes.append((rest[0], numbers, formats, rounded, every, origin, steps))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -345,6 +404,98 @@ def parse(path):
 
 def knee(x, g, limit, p):
     return g * x / (1.0 + abs(g * x / limit) ** p) ** (1.0 / p)
+
+
+def knee_reach(x, g, below, above, p, x1, x2):
+    limit, end = (below, x1) if x < 0.0 else (above, x2)
+    return knee(x, g, limit, p) + (limit - knee(end, g, limit, p)) * (x / end) ** 4
+
+
+def knee_ninety(x, g, below, above, x90, x1, x2):
+    """The knee's value at x90 falls as p falls: p is found by bisection between 0.1 and 20."""
+    lo, hi = 0.1, 20.0
+    if knee(x90, g, above, hi) / above < 0.9:
+        p = hi
+    elif knee(x90, g, above, lo) / above > 0.9:
+        raise CurveError("no power of at most 20 gives 90 % of the limit there")
+    else:
+        while True:
+            p = 0.5 * (lo + hi)
+            if p in (lo, hi):
+                break
+            lo, hi = (lo, p) if knee(x90, g, above, p) / above > 0.9 else (p, hi)
+    return knee_reach(x, g, below, above, p, x1, x2)
+
+
+def end_cubic(x, y0, m0, x1, y1, m1):
+    """y0 + m0·x + a·x² + b·x³ with value y1 and slope m1 at x1: a and b from those two conditions."""
+    rise, turn = y1 - y0 - m0 * x1, m1 - m0
+    b = (turn * x1 - 2.0 * rise) / x1**3
+    a = (rise - b * x1**3) / (x1 * x1)
+    return y0 + m0 * x + a * x * x + b * x**3
+
+
+def cubic_sides(x, y0, m0, x1, y1, m1, x2, y2, m2):
+    return end_cubic(x, y0, m0, x1, y1, m1) if x < 0.0 else end_cubic(x, y0, m0, x2, y2, m2)
+
+
+def tanh_onto(x, y0, m0, xe, ye, m):
+    """y0 + m·x + span·tanh(k·x) / tanh(k·xe), span = ye - y0 - m·xe: its slope at 0 is m + span·k /
+    tanh(k·xe), which runs from m + span / xe upwards in |k|, so k, of the sign of (m0 - m) / span, is
+    found by bisection."""
+    span, rise = ye - y0 - m * xe, m0 - m
+    if span == 0.0 or not rise * xe / span > 1.0:
+        raise CurveError("no tanh of that slope at 0 reaches the end value")
+    slope = lambda k: span * k / math.tanh(k * xe)
+    lo, hi = 0.0, math.copysign(1.0, rise / span) / abs(xe)
+    while abs(slope(hi)) < abs(rise):
+        lo, hi = hi, 2.0 * hi
+    while True:
+        k = 0.5 * (lo + hi)
+        if k in (lo, hi):
+            break
+        lo, hi = (k, hi) if abs(slope(k)) < abs(rise) else (lo, k)
+    return y0 + m * x + span * math.tanh(k * x) / math.tanh(k * xe)
+
+
+def tanh_onto_sides(x, y0, m0, x1, y1, m1, x2, y2, m2):
+    return tanh_onto(x, y0, m0, x1, y1, m1) if x < 0.0 else tanh_onto(x, y0, m0, x2, y2, m2)
+
+
+def tanh_cubic(x, y0, m0, x1, y1, m1, x2, y2, m2):
+    return tanh_onto(x, y0, m0, x1, y1, m1) if x < 0.0 else end_cubic(x, y0, m0, x2, y2, m2)
+
+
+def tail_cubic(x, y0, m0, x1, yc, y1, x2, y2, m2):
+    return end_cubic(x, y0, m0, x2, y2, m2) if x >= 0.0 else cut_off_tail(x, y0, m0, x1, yc, y1)
+
+
+def tail_tanh(x, y0, m0, x1, yc, y1, x2, y2, m2):
+    return tanh_onto(x, y0, m0, x2, y2, m2) if x >= 0.0 else cut_off_tail(x, y0, m0, x1, yc, y1)
+
+
+def cut_off_tail(x, y0, m0, x1, yc, y1):
+    span = y0 - yc
+    tail = lambda at: yc + span * math.exp(m0 / span * at)
+    return tail(x) + (y1 - tail(x1)) * (x / x1) ** 2
+
+
+def log_cubic(x, m1, m2, *numbers):
+    xs, ys = numbers[::2], numbers[1::2]
+    us = [math.log(abs(v)) for v in xs]
+    secants = [(ys[i + 1] - ys[i]) / (us[i + 1] - us[i]) for i in range(len(us) - 1)]
+    slopes = [m1 * xs[0]] + [0.0] * (len(us) - 2) + [m2 * xs[-1]]  # dy/du = x·dy/dx
+    for i in range(1, len(us) - 1):
+        h0, h1 = us[i] - us[i - 1], us[i + 1] - us[i]
+        if secants[i - 1] * secants[i] > 0.0:
+            w0, w1 = 2.0 * h1 + h0, h1 + 2.0 * h0
+            slopes[i] = (w0 + w1) / (w0 / secants[i - 1] + w1 / secants[i])
+    u = math.log(abs(x))
+    i = next((i for i in range(len(us) - 2) if u <= us[i + 1]), len(us) - 2)
+    h = us[i + 1] - us[i]
+    t = (u - us[i]) / h
+    return ((2 * t**3 - 3 * t**2 + 1) * ys[i] + (t**3 - 2 * t**2 + t) * h * slopes[i]
+            + (-2 * t**3 + 3 * t**2) * ys[i + 1] + (t**3 - t**2) * h * slopes[i + 1])
 
 
 def tanh_rest(x, y0, below, above, x1, y1):
@@ -455,7 +606,15 @@ def log_rise(x, xb, yb, s, x1, y1):
 # A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
 # and the formula at x.
 SHAPES = {"knee": ("<g> <limit> <p>", knee),
+          "kneereach": ("<g> <below> <above> <p> <x1> <x2>", knee_reach),
+          "kneeninety": ("<g> <below> <above> <x90> <x1> <x2>", knee_ninety),
           "tanhthrough": ("<s> through <x1> <y1> <x2> <y2> <x3> <y3>", tanh_through),
+          "cubicsides": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", cubic_sides),
+          "tanhonto": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", tanh_onto_sides),
+          "tanhcubic": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", tanh_cubic),
+          "tailcubic": ("<y0> <m0> <x1> <yc> <y1> <x2> <y2> <m2>", tail_cubic),
+          "tailtanh": ("<y0> <m0> <x1> <yc> <y1> <x2> <y2> <m2>", tail_tanh),
+          "logcubic": ("<m1> <m2> through <x1> <y1> <x2> <y2> ...", log_cubic),
           "tanhrest": ("<y0> <below> <above> through <x1> <y1>", tanh_rest),
           "tanhsides": ("<g> <below> <above>", tanh_sides),
           "tanhreach": ("<x1> <y1> <w1> <x2> <y2> <w2>", tanh_reach),
@@ -470,10 +629,18 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
 def sample_shapes(c):
     """The sketch points of each shape statement, at the knots (or on its grid) that hold no point of
     their own and meet no stated row."""
-    for name, numbers, places, rounded, every in c.shapes:
+    for name, numbers, formats, rounded, every, origin, steps in c.shapes:
         if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
             c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
-        if every is not None:
+        if steps is not None:
+            if not c.lo * c.hi > 0.0:
+                c.fail(f"shape {name} is sampled at log steps over a range of one sign")
+            knots = [c.lo * (c.hi / c.lo) ** (k / steps) for k in range(steps)] + [c.hi]
+        elif origin is not None:
+            first, last = math.ceil((c.lo - origin) / every), math.floor((c.hi - origin) / every)
+            inside = [origin + k * every for k in range(first, last + 1)]
+            knots = [c.lo] + [x for x in inside if c.lo < x < c.hi] + [c.hi]
+        elif every is not None:
             steps = int((c.hi - c.lo) / every * (1.0 + 1e-12))
             knots = [c.lo + k * every for k in range(steps)] + [c.hi]
         elif c.form == "spline":
@@ -489,11 +656,13 @@ def sample_shapes(c):
             c.fail(f"shape {name}: {error}")
         written = {x for x, _ in c.points}
         for x in knots:
-            at = float(f"{x:.9g}" if places is None else f"{x:.{places[0]}f}")
+            at = float(f"{x:{formats[0]}}")
             # The knots of the fit and of the sampling are the same up to the last bit of their sums.
-            if at not in written and not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
+            if at in written or x in written:
+                continue
+            if not any(abs(x - h) <= 1e-12 * (c.hi - c.lo) for h in held):
                 y = formula(at if rounded else x, *numbers)
-                c.points.append((at, float(f"{y:.9g}" if places is None else f"{y:.{places[1]}f}")))
+                c.points.append((at, float(f"{y:{formats[1]}}")))
 
 
 def validate(c):

@@ -356,13 +356,33 @@ class Fitting(unittest.TestCase):
                                  else -1.96 - 0.32 * math.log(x / 100) / math.log(30))
         rail_knee = lambda x: (-3.4 + (0.001 * x - 3.5 + 3.4) * math.tanh((-x - 3.4) / 0.1) if x < -3.4 else
                                3.4 + (0.002 * x + 3.5 - 3.4) * math.tanh((x - 3.4) / 0.11) if x > 3.4 else x)
+        def cubic_to(x, x1, y1, m1):  # 0.2 - 3x + a x² + b x³, meeting y1 with slope m1 at x1
+            b = ((m1 + 3) * x1 - 2 * (y1 - 0.2 + 3 * x1)) / x1**3
+            return 0.2 - 3 * x + (y1 - 0.2 + 3 * x1 - b * x1**3) / x1**2 * x * x + b * x**3
+        cubic_sides = lambda x: cubic_to(x, -6, 9, -0.2) if x < 0 else cubic_to(x, 6, -12, -0.5)
+        # Tanhs of slope -3 at 0 whose k·x1 is so large that tanh(k·x1) is 1 in doubles: below 0, onto 0.5
+        # at -6 and the level there; onto 1.1 at -6 and the slope -0.1; from 0, onto -3.05 at 6 and -0.5.
+        tanh_cubic = lambda x: 0.2 + 0.3 * math.tanh(-10 * x) if x < 0 else cubic_to(x, 6, -12, -0.5)
+        tanh_onto = lambda x: (0.2 - 0.1 * x + 0.3 * math.tanh(-2.9 / 0.3 * x) if x < 0 else
+                               0.2 - 0.5 * x - 0.25 * math.tanh(10 * x))
+        # A tail of slope -3 at 0 from 0.2 onto the level 1.2, bent by (x / -6)² to reach 1.3 at -6.
+        tail = lambda x: 1.2 - math.exp(3 * x) + (0.1 + math.exp(-18)) * (x / 6) ** 2
+        tail_cubic = lambda x: tail(x) if x < 0 else cubic_to(x, 6, -12, -0.5)
+        tail_tanh = lambda x: tail(x) if x < 0 else tanh_onto(x)
         bend_to = lambda x: x if x >= -5 else -(5 + 2 * math.tanh((-x - 5) / 2) / math.tanh(7 / 2))
         cases = ((sides.format("decreasing"), "tanhsides -3 3.2 4 at knots to 6 places", tanh_sides, "{:.6f}"),
                  (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots", reach, "{:.9g}"),
                  (sides.format("increasing"), "tanhreach -6 -45 3.75 6 48 5 at knots to 3 places", reach, "{:.3f}"),
                  (rise, "logrise -3.4 -1.2 20 to -2500 -1.88 at knots to 7 places", log_rise, "{:.7f}"),
                  (logs, "logthrough 10 -1.74 100 -1.96 3000 -2.28 at knots", log_through, "{:.9g}"),
-                 (bend, "bendto 5 -12 -7 at knots", bend_to, "{:.9g}"))
+                 (bend, "bendto 5 -12 -7 at knots", bend_to, "{:.9g}"),
+                 (sides.format("decreasing"), "cubicsides 0.2 -3 -6 9 -0.2 6 -12 -0.5 at knots", cubic_sides,
+                  "{:.9g}"),
+                 (sides.format("decreasing"), "tanhcubic 0.2 -3 -6 0.5 0 6 -12 -0.5 at knots", tanh_cubic, "{:.9g}"),
+                 (sides.format("decreasing"), "tanhonto 0.2 -3 -6 1.1 -0.1 6 -3.05 -0.5 at knots", tanh_onto,
+                  "{:.9g}"),
+                 (sides.format("decreasing"), "tailcubic 0.2 -3 -6 1.2 1.3 6 -12 -0.5 at knots", tail_cubic, "{:.9g}"),
+                 (sides.format("decreasing"), "tailtanh 0.2 -3 -6 1.2 1.3 6 -3.05 -0.5 at knots", tail_tanh, "{:.9g}"))
         def knee_to(x):
             level = 0.5 if x < 0 else 0.6
             t = (abs(x) - 2) / level
@@ -381,6 +401,8 @@ class Fitting(unittest.TestCase):
                 self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
         with self.assertRaises(fitcurves.CurveError):
             curves_of(sides.format("decreasing") + "  shape tanhsides -3 3.2 4 at knots to many places\n")
+        with self.assertRaises(fitcurves.CurveError):  # no tanh of a slope so shallow reaches 1.1 at -6
+            curves_of(sides.format("decreasing") + "  shape tanhonto 0.2 -0.01 -6 1.1 -0.1 6 -3.05 -0.5 at knots\n")
         # 'at rounded knots': the formula is taken at each knot's x as written (here to two places), the
         # inverting quadratic bend onto its two levels.
         clip = "curve k\n  spline 8\n  range -20 20\n  below constant 13\n  above constant -11.8\n"
@@ -408,6 +430,57 @@ class Fitting(unittest.TestCase):
         self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
         with self.assertRaises(fitcurves.CurveError):
             curves_of(grid + "  shape tanhrest -0.007 1.4 -16 through 1 -17 every 0.5\n")
+
+    def test_a_grid_from_an_origin_keeps_the_range_ends_and_their_own_points(self):
+        # Every 0.5 from 0 over a range whose ends are no multiples of it: the ends, then -2 ... 4.
+        # The low end, written to more digits than the shape takes x to, holds its own point (no second
+        # point beside it at its rounded x).
+        head = ("curve k\n  spline 9\n  range -2.2360679775 4.3\n  below constant -1.5\n  above constant 2\n"
+                "  tolerance 0.5\n  point -2.2360679775 -1.5\n")
+        (c,) = curves_of(head + "  shape kneereach 4 -1.5 2 3 -2.2360679775 4.3 every 0.5 from 0 to 4 places\n")
+        xs = [-2.0 + 0.5 * k for k in range(13)] + [4.3]
+        self.assertEqual([x for x, _ in c.points], [-2.2360679775] + xs)
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+
+    def test_a_cubic_in_log_x_at_log_steps(self):
+        # Through points on log10 x with the slopes of log10 x at the ends, the cubic in ln x is log10 x
+        # itself; through a turn (1, 2, 1 at 10, 100, 1000) its slope is 0 there, and halfway in ln x
+        # each piece is (1 + 2) / 2 + ln 10 · (1 / ln 10 - 0) / 8. Values to 7 significant digits.
+        head = "curve k\n  spline 5\n  range 10 1000\n  below constant 1\n  above constant {}\n  tolerance 0.5\n"
+        (c,) = curves_of(head.format(3) + "  shape logcubic 0.0434294482 0.000434294482 through 10 1 100 2 1000 3 "
+                         "at 3 log steps to 7 digits\n")
+        xs = [10.0, 46.4158883, 215.443469, 1000.0]
+        self.assertEqual(c.points, [(x, float(f"{math.log10(x):.7g}")) for x in xs])
+        (turn,) = curves_of(head.format(1) + "  shape logcubic 0.0434294482 -0.000434294482 through 10 1 100 2 "
+                            "1000 1 at 4 log steps to 7 digits\n")
+        self.assertEqual([y for _, y in turn.points], [1.0, 1.625, 2.0, 1.625, 1.0])
+        with self.assertRaises(fitcurves.CurveError):  # log steps cannot cross 0
+            curves_of(head.format(3).replace("range 10", "range -10") + "  shape logcubic 0 0 through 10 1 1000 3 "
+                      "at 3 log steps\n")
+
+    def test_a_knee_reaches_each_limit_at_its_end_and_its_power_follows_the_ninety_percent_point(self):
+        head = ("curve k\n  spline 13\n  range -2 3\n  below constant -1.5\n  above constant 2\n"
+                "  tolerance 0.01\n")
+        def reach(x, p):
+            limit, end = (-1.5, -2.0) if x < 0 else (2.0, 3.0)
+            knee = lambda v: 4 * v / (1 + abs(4 * v / limit) ** p) ** (1 / p)
+            return knee(x) + (limit - knee(end)) * (x / end) ** 4
+        (c,) = curves_of(head + "  shape kneereach 4 -1.5 2 1.5 -2 3 at knots\n")
+        knots = fitcurves.knots_of(c)
+        self.assertEqual(c.points, [(float(f"{x:.9g}"), float(f"{reach(x, 1.5):.9g}")) for x in knots])
+        self.assertEqual((c.points[0][1], c.points[-1][1]), (-1.5, 2.0))
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        # The knee above 0 at power p gives 90 % of its limit 2 at x90 = 2/4 · (0.9^p / (1 - 0.9^p))^(1/p);
+        # an x90 the knee reaches only above the power 20 takes 20, and one no power down to 0.1 keeps that
+        # far from its limit is refused.
+        x90 = 0.5 * (0.9**1.5 / (1 - 0.9**1.5)) ** (1 / 1.5)
+        for at, p in ((f"{x90:.15g}", 1.5), ("0.4501", 20.0)):
+            with self.subTest(x90=at):
+                (c,) = curves_of(head + f"  shape kneeninety 4 -1.5 2 {at} -2 3 at knots\n")
+                for (_, y), knot in zip(c.points, knots):
+                    self.assertAlmostEqual(y, reach(knot, p), places=8)
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(head + "  shape kneeninety 4 -1.5 2 1e30 -2 3 at knots\n")
 
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
