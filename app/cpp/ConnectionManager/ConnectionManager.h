@@ -551,6 +551,14 @@ private:
     void attachOperations(vlx::BrevikStomp* core);
     void subscribeToDeviceNotifications();
     void subscribeToFrontPanelNotifications();
+    // The tables' bridge rows, one step per area (ConnectionManager<Area>Table.cpp).
+    // clang-format off
+    // cmgen.py writes the lines from here to the end mark from the tables' relays.
+    void relaySongsNotifications(std::uint64_t generation);
+    void relayTabledNotifications(std::uint64_t generation) { relaySongsNotifications(generation); }
+    void relayTabledPanelNotifications(std::uint64_t /*generation*/) {}
+    // End of the lines cmgen.py writes from the tables' relays.
+    // clang-format on
 
     // Runs the steps that postToGui hands over.
     bool event(QEvent* event) override;

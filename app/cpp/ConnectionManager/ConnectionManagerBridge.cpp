@@ -9,39 +9,9 @@
 #include "ConnectionManager/ConnectionManagerPrivate.h"
 
 #include <string>
-#include <tuple>
-#include <type_traits>
 #include <utility>
 
 #include "ConnectionManager/ConnectionManager.h"
-
-namespace {
-
-// The one conversion of the bridge: a byte string becomes a QString where the Qt signal takes
-// one; everything else passes by value (unsigned slot numbers keep their value).
-template <typename To, typename From> To convertArgument(const From& value) {
-    if constexpr (std::is_same_v<To, QString> && std::is_same_v<From, std::string>) {
-        return QString::fromStdString(value);
-    } else {
-        return static_cast<To>(value);
-    }
-}
-
-} // namespace
-
-template <typename SdkSignal, typename... QtArgs>
-void ConnectionManager::relay(std::uint64_t generation, SdkSignal& sdkSignal,
-                              void (ConnectionManager::*qtSignal)(QtArgs...)) {
-    auto callback = [this, generation, qtSignal](const auto&... args) {
-        static_assert(sizeof...(args) == sizeof...(QtArgs), "a bridge row passes every argument on");
-        postForConnection(generation, [this, qtSignal, values = std::make_tuple(args...)] {
-            std::apply(
-                [&](const auto&... value) { (this->*qtSignal)(convertArgument<std::decay_t<QtArgs>>(value)...); },
-                values);
-        });
-    };
-    sdk_->connections.emplace_back(sdkSignal.connect(callback));
-}
 
 void ConnectionManager::subscribeToDeviceNotifications() {
     const std::uint64_t gen = generation_.load();
@@ -52,13 +22,14 @@ void ConnectionManager::subscribeToDeviceNotifications() {
     vlx::TunerInterface& tuner = stomp_->tunerInterface;
     vlx::BackupInterface& backup = stomp_->backupInterface;
     vlx::UserIRInterface& userIr = stomp_->userIRInterface;
-    vlx::SongsInterface& songs = stomp_->songsInterface;
-    vlx::SetlistsInterface& setlists = stomp_->setlistsInterface;
     vlx::LooperInterface& looper = stomp_->looperInterface;
     vlx::MidiInterface& midi = stomp_->midiInterface;
     vlx::UpdateInterface& update = stomp_->updateInterface;
     auto& store = sdk_->connections;
     using CM = ConnectionManager;
+
+    // The tables' rows first (ConnectionManager<Area>.table), then the irregular ones.
+    relayTabledNotifications(gen);
 
     // Preset area.
     store.emplace_back(preset.productProfileReceived.connect([this, gen](const vlx::ProductProfile& profile) {
@@ -311,32 +282,6 @@ void ConnectionManager::subscribeToDeviceNotifications() {
     relay(gen, userIr.moveUserIRFailed, &CM::moveUserIRFailed);
     relay(gen, userIr.removeUserIRFailed, &CM::removeUserIRFailed);
 
-    // Songs.
-    relay(gen, songs.songListReceived, &CM::songsListReceived);
-    relay(gen, songs.songAdded, &CM::songAdded);
-    relay(gen, songs.songRemoved, &CM::songRemoved);
-    relay(gen, songs.songChanged, &CM::songsChanged);
-    relay(gen, songs.songPresetListReceived, &CM::songPresetListReceived);
-    relay(gen, songs.songBpmReceived, &CM::songBpmReceived);
-    relay(gen, songs.songPresetAssigned, &CM::songPresetAssigned);
-    relay(gen, songs.songPresetChanged, &CM::songPresetsChanged);
-    relay(gen, songs.songPresetMoved, &CM::songPresetMoved);
-    relay(gen, songs.songPresetSwapped, &CM::songPresetSwapped);
-    relay(gen, songs.loadNextSongReceived, &CM::loadNextSongReceived);
-    relay(gen, songs.loadPrevSongReceived, &CM::loadPrevSongReceived);
-
-    // Setlists.
-    relay(gen, setlists.setlistListReceived, &CM::setlistsReceived);
-    relay(gen, setlists.setlistAdded, &CM::setlistAdded);
-    relay(gen, setlists.setlistMoved, &CM::setlistMoved);
-    relay(gen, setlists.setlistRemoved, &CM::setlistRemoved);
-    relay(gen, setlists.setlistChanged, &CM::setlistChanged);
-    relay(gen, setlists.setlistSongListReceived, &CM::setlistSongsReceived);
-    relay(gen, setlists.setlistSongAdded, &CM::setlistSongAdded);
-    relay(gen, setlists.setlistSongMoved, &CM::setlistSongMoved);
-    relay(gen, setlists.setlistSongRemoved, &CM::setlistSongRemoved);
-    relay(gen, setlists.setlistSongChanged, &CM::setlistSongChanged);
-
     // Looper, DAW mode, firmware update.
     relay(gen, looper.looperDataChanged, &CM::looperDataChanged);
     relay(gen, looper.bvsLooperPositionChanged, &CM::bvsLooperPositionChanged);
@@ -355,6 +300,7 @@ void ConnectionManager::subscribeToFrontPanelNotifications() {
     const std::uint64_t gen = generation_.load();
     vlx::FrontPanel& panel = *frontPanel_;
     using CM = ConnectionManager;
+    relayTabledPanelNotifications(gen);
     relay(gen, panel.encoderPressed, &CM::frontPanelEncoderPressed);
     relay(gen, panel.dualEncodersPressed, &CM::frontPanelDualEncodersPressed);
     relay(gen, panel.dualEncodersHeld, &CM::frontPanelDualEncodersHeld);
