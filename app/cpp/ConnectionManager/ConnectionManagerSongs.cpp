@@ -1,6 +1,6 @@
-// ConnectionManagerSongs: the songs and setlists interfaces. Requests follow the common contract of
-// ManagerInterfaces.h: while no device is connected they do nothing; subscriptions are queued
-// connections to the signal of the same name.
+// ConnectionManagerSongs: the songs and setlists interfaces. The regular requests and subscriptions
+// are rows of ConnectionManagerSongs.table; those here convert their arguments otherwise, call an
+// overloaded step or keep state.
 
 #include "ConnectionManager/ConnectionManagerPrivate.h"
 
