@@ -65,6 +65,8 @@ struct ConnectionNotices {
 //
 // The interface areas whose operations are plain requests and subscriptions are implemented by
 // the area bases (ConnectionManagerSettings, ConnectionManagerSongs, ...), one per source file.
+// The regular ones are rows of the area tables (ConnectionManager<Area>.table), which cmgen.py
+// expands into the lines between its marks and ConnectionManager<Area>Table.cpp.
 // They derive virtually from their interfaces, as this class does, so that each interface stays
 // one direct base of the manager (its cast by name answers) with the area's overrides.
 class ConnectionManager : public QObject,
@@ -506,7 +508,7 @@ private:
 
     // One bridge row: a subscription to `sdkSignal` whose callback posts the emission of
     // `qtSignal` with the notification's arguments, converted, for the connection `generation`.
-    // Defined where the subscriptions are made.
+    // Defined in ConnectionManagerPrivate.h, for the bridge and the area tables' units.
     template <typename SdkSignal, typename... QtArgs>
     void relay(std::uint64_t generation, SdkSignal& sdkSignal, void (ConnectionManager::*qtSignal)(QtArgs...));
 

@@ -25,4 +25,3 @@ void ConnectionManager::setFootswitchAssignment(AssignmentSlot slot, const vlx::
 void ConnectionManager::clearFootswitchAssignment(AssignmentSlot slot) {
     assignmentAdapter_.clearFootswitchAssignment(slot);
 }
-

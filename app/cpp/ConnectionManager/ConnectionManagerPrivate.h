@@ -66,7 +66,9 @@ void ConnectionManager::relay(std::uint64_t generation, SdkSignal& sdkSignal,
         static_assert(sizeof...(args) == sizeof...(QtArgs), "a bridge row passes every argument on");
         postForConnection(generation, [this, qtSignal, values = std::make_tuple(args...)] {
             std::apply(
-                [&](const auto&... value) { (this->*qtSignal)(connection_manager_detail::convertArgument<std::decay_t<QtArgs>>(value)...); },
+                [&](const auto&... value) {
+                    (this->*qtSignal)(connection_manager_detail::convertArgument<std::decay_t<QtArgs>>(value)...);
+                },
                 values);
         });
     };
