@@ -66,7 +66,7 @@ struct ConnectionNotices {
 // The interface areas whose operations are plain requests and subscriptions are implemented by
 // the area bases (ConnectionManagerSettings, ConnectionManagerSongs, ...), one per source file.
 // The regular ones are rows of the area tables (ConnectionManager<Area>.table), which cmgen.py
-// expands into the lines between its marks and ConnectionManager<Area>Table.cpp.
+// expands into the lines between its marks and ConnectionManager<Area>Table.inc.
 // They derive virtually from their interfaces, as this class does, so that each interface stays
 // one direct base of the manager (its cast by name answers) with the area's overrides.
 class ConnectionManager : public QObject,
@@ -548,7 +548,7 @@ private:
     void attachOperations(vlx::BrevikStomp* core);
     void subscribeToDeviceNotifications();
     void subscribeToFrontPanelNotifications();
-    // The tables' bridge rows, one step per area (ConnectionManager<Area>Table.cpp).
+    // The tables' bridge rows, one step per area (ConnectionManager<Area>Table.inc).
     // clang-format off
     // cmgen.py writes the lines from here to the end mark from the tables' relays.
     void relayDeviceNotifications(std::uint64_t generation);

@@ -4,6 +4,8 @@
 
 #include "ConnectionManager/ConnectionManagerPrivate.h"
 
+#include <utility>
+
 void ConnectionManager::addExpPedalAssignment(vlx::ExpPedalType pedal, const vlx::ExpressionPedalFunction& function) {
     assignmentAdapter_.addExpPedalAssignment(pedal, function);
 }
@@ -25,3 +27,6 @@ void ConnectionManager::setFootswitchAssignment(AssignmentSlot slot, const vlx::
 void ConnectionManager::clearFootswitchAssignment(AssignmentSlot slot) {
     assignmentAdapter_.clearFootswitchAssignment(slot);
 }
+
+// The rows of ConnectionManagerAssignments.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerAssignmentsTable.inc"

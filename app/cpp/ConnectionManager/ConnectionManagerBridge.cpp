@@ -1,6 +1,6 @@
 // ConnectionManager: the bridge from the SDK's notifications to the Qt signals. The regular rows,
 // which pass a notification's arguments on to one signal, are the relays of the area tables
-// (ConnectionManager<Area>.table, expanded into ConnectionManager<Area>Table.cpp); the rows here
+// (ConnectionManager<Area>.table, expanded into ConnectionManager<Area>Table.inc); the rows here
 // convert their arguments otherwise or keep state. One subscription per row, made when a device
 // connects and ended all at once by the disconnect.
 //

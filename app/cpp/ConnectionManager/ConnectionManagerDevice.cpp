@@ -32,3 +32,6 @@ ConnectionManager& ConnectionManagerDevice::manager() {
 const ConnectionManager& ConnectionManagerDevice::manager() const {
     return static_cast<const ConnectionManager&>(*this);
 }
+
+// The rows of ConnectionManagerDevice.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerDeviceTable.inc"

@@ -14,3 +14,6 @@ ConnectionManager& ConnectionManagerLooper::manager() {
 const ConnectionManager& ConnectionManagerLooper::manager() const {
     return static_cast<const ConnectionManager&>(*this);
 }
+
+// The rows of ConnectionManagerLooper.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerLooperTable.inc"

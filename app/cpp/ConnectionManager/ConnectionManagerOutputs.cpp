@@ -29,3 +29,6 @@ void ConnectionManagerSettings::stopChannelMetering() {
         manager().meterTimer_.stop();
     }
 }
+
+// The rows of ConnectionManagerOutputs.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerOutputsTable.inc"

@@ -59,3 +59,6 @@ ConnectionManager& ConnectionManagerPresets::manager() {
 const ConnectionManager& ConnectionManagerPresets::manager() const {
     return static_cast<const ConnectionManager&>(*this);
 }
+
+// The rows of ConnectionManagerPresets.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerPresetsTable.inc"

@@ -78,3 +78,6 @@ ConnectionManager& ConnectionManagerScenes::manager() {
 const ConnectionManager& ConnectionManagerScenes::manager() const {
     return static_cast<const ConnectionManager&>(*this);
 }
+
+// The rows of ConnectionManagerScenes.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerScenesTable.inc"

@@ -34,3 +34,6 @@ ConnectionManager& ConnectionManagerSettings::manager() {
 const ConnectionManager& ConnectionManagerSettings::manager() const {
     return static_cast<const ConnectionManager&>(*this);
 }
+
+// The rows of ConnectionManagerSettings.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerSettingsTable.inc"

@@ -153,3 +153,6 @@ float ConnectionManager::getPositionFromDisplayValue(const std::string& modelId,
     return stomp_ == nullptr ? 0.0f
                              : stomp_->presetInterface.getPositionFromDisplayValue(modelId, parameterId, displayValue);
 }
+
+// The rows of ConnectionManagerSignalChain.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerSignalChainTable.inc"

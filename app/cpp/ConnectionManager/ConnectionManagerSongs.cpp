@@ -36,3 +36,6 @@ ConnectionManager& ConnectionManagerSongs::manager() {
 const ConnectionManager& ConnectionManagerSongs::manager() const {
     return static_cast<const ConnectionManager&>(*this);
 }
+
+// The rows of ConnectionManagerSongs.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerSongsTable.inc"

@@ -104,7 +104,7 @@ class Expansion(unittest.TestCase):
     def test_rows_expand_to_definitions_overrides_and_relays(self):
         with Area(TABLE) as area:
             files = area.outputs()
-        source = files["ConnectionManagerThingsTable.cpp"]
+        source = files["ConnectionManagerThingsTable.inc"]
         self.assertIn(
             "void ConnectionManagerThings::renameThing(unsigned int slot, const QString& name) {\n"
             "    manager().request(&vlx::BrevikStomp::thingsInterface, &vlx::ThingsInterface::renameThing, slot,"
@@ -130,10 +130,10 @@ class Expansion(unittest.TestCase):
                 path.write_text(text)
             sys.argv = ["cmgen.py", "--check"]
             cmgen.main()
-            (area.here / "ConnectionManagerThingsTable.cpp").write_text("edited by hand\n")
+            (area.here / "ConnectionManagerThingsTable.inc").write_text("edited by hand\n")
             with self.assertRaises(SystemExit) as raised:
                 cmgen.main()
-            self.assertIn("ConnectionManagerThingsTable.cpp", str(raised.exception.code))
+            self.assertIn("ConnectionManagerThingsTable.inc", str(raised.exception.code))
 
 
 class Refusals(unittest.TestCase):
