@@ -65,6 +65,8 @@ struct ConnectionNotices {
 //
 // The interface areas whose operations are plain requests and subscriptions are implemented by
 // the area bases (ConnectionManagerSettings, ConnectionManagerSongs, ...), one per source file.
+// The regular ones are rows of the area tables (ConnectionManager<Area>.table), which cmgen.py
+// expands into the lines between its marks and ConnectionManager<Area>Table.inc.
 // They derive virtually from their interfaces, as this class does, so that each interface stays
 // one direct base of the manager (its cast by name answers) with the area's overrides.
 class ConnectionManager : public QObject,
@@ -182,9 +184,12 @@ public:
                              int value) override;
     void changeParameterWire(const std::string& groupId, const vlx::NodeId& nodeId, const vlx::ParameterId& parameterId,
                              bool value) override;
-    QMetaObject::Connection subscribeParameterUpdateReceived(
-        QObject* receiver,
-        std::function<void(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)> callback) override;
+    // clang-format off
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerSignalChain.table.
+    // ISignalChainManager
+    QMetaObject::Connection subscribeParameterUpdateReceived(QObject* receiver, std::function<void(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)> callback) override;
+    // End of the lines cmgen.py writes from ConnectionManagerSignalChain.table.
+    // clang-format on
     void unusedParameterChange(const NodeId& node, const vlx::ParameterId& parameterId, const std::string& unused,
                                vlx::DisplayDataVariant value) override;
     void unusedRequest() override;
@@ -197,33 +202,28 @@ public:
 
     // IBaseAssignmentsManager, IExpPedalAssignmentsManager, IPresetFootswitchAssignmentsManager:
     // the assignment adapter's requests and signals.
-    QMetaObject::Connection subscribeAssignmentsModifiedFromAnotherDevice(QObject* receiver,
-                                                                          std::function<void()> callback) override;
+    // clang-format off
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerAssignments.table.
+    // IBaseAssignmentsManager
+    QMetaObject::Connection subscribeAssignmentsModifiedFromAnotherDevice(QObject* receiver, std::function<void()> callback) override;
+    // IExpPedalAssignmentsManager
+    QMetaObject::Connection subscribeExpPedalAssignmentsUpdated(QObject* receiver, std::function<void(vlx::ExpPedalAssignments)> callback) override;
+    QMetaObject::Connection subscribeExpPedalAssignmentAdded(QObject* receiver, std::function<void(vlx::ExpPedalType, vlx::ExpressionPedalFunction)> callback) override;
+    QMetaObject::Connection subscribeExpPedalAssignmentChanged(QObject* receiver, std::function<void(ExpPedalAssignmentSlot, vlx::ExpressionPedalFunction)> callback) override;
+    QMetaObject::Connection subscribeExpPedalAssignmentRemoved(QObject* receiver, std::function<void(ExpPedalAssignmentSlot)> callback) override;
+    // IPresetFootswitchAssignmentsManager
+    QMetaObject::Connection subscribePresetFootswitchAssignmentsChanged(QObject* receiver, std::function<void(vlx::FootswitchAssignments)> callback) override;
+    QMetaObject::Connection subscribePresetFootswitchAssignmentChanged(QObject* receiver, std::function<void(AssignmentSlot, vlx::FootswitchFunction)> callback) override;
+    QMetaObject::Connection subscribePresetFootswitchAssignmentCleared(QObject* receiver, std::function<void(AssignmentSlot)> callback) override;
+    void sendMidiCCMessage(unsigned int channel, unsigned int cc, unsigned int value) override;
+    void sendMidiPCMessage(unsigned int channel, unsigned int value) override;
+    // End of the lines cmgen.py writes from ConnectionManagerAssignments.table.
+    // clang-format on
     void addExpPedalAssignment(vlx::ExpPedalType pedal, const vlx::ExpressionPedalFunction& function) override;
     void changeExpPedalAssignment(ExpPedalAssignmentSlot slot, const vlx::ExpressionPedalFunction& function) override;
     void removeExpPedalAssignment(ExpPedalAssignmentSlot slot) override;
-    QMetaObject::Connection
-    subscribeExpPedalAssignmentsUpdated(QObject* receiver,
-                                        std::function<void(vlx::ExpPedalAssignments)> callback) override;
-    QMetaObject::Connection subscribeExpPedalAssignmentAdded(
-        QObject* receiver, std::function<void(vlx::ExpPedalType, vlx::ExpressionPedalFunction)> callback) override;
-    QMetaObject::Connection subscribeExpPedalAssignmentChanged(
-        QObject* receiver, std::function<void(ExpPedalAssignmentSlot, vlx::ExpressionPedalFunction)> callback) override;
-    QMetaObject::Connection
-    subscribeExpPedalAssignmentRemoved(QObject* receiver,
-                                       std::function<void(ExpPedalAssignmentSlot)> callback) override;
     void setFootswitchAssignment(AssignmentSlot slot, const vlx::FootswitchFunction& function, bool swap) override;
     void clearFootswitchAssignment(AssignmentSlot slot) override;
-    QMetaObject::Connection
-    subscribePresetFootswitchAssignmentsChanged(QObject* receiver,
-                                                std::function<void(vlx::FootswitchAssignments)> callback) override;
-    QMetaObject::Connection subscribePresetFootswitchAssignmentChanged(
-        QObject* receiver, std::function<void(AssignmentSlot, vlx::FootswitchFunction)> callback) override;
-    QMetaObject::Connection
-    subscribePresetFootswitchAssignmentCleared(QObject* receiver,
-                                               std::function<void(AssignmentSlot)> callback) override;
-    void sendMidiCCMessage(unsigned int channel, unsigned int cc, unsigned int value) override;
-    void sendMidiPCMessage(unsigned int channel, unsigned int value) override;
 
     // IFrontPanelConnector
     void setScreen(std::uint32_t controlAddress, std::uint32_t screenFormat, const std::string& topLine,
@@ -232,33 +232,30 @@ public:
     void setTempo(std::uint32_t controlAddress, std::uint64_t tapTempoPeriodMs) override;
     void setBrightness(std::uint32_t brightness) override;
     void setFlag(bool flag) override;
-    QMetaObject::Connection subscribeFrontPanelConnectedChanged(QObject* receiver,
-                                                                std::function<void(bool)> callback) override;
-    QMetaObject::Connection
-    subscribeFrontPanelEncoderPressed(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelDualEncodersPressed(
-        QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelDualEncodersHeld(
-        QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelEncoderHeld(QObject* receiver,
-                                                           std::function<void(vlx::EncoderAddress)> callback) override;
-    QMetaObject::Connection
-    subscribeFrontPanelEncoderReleased(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) override;
-    QMetaObject::Connection
-    subscribeFrontPanelEncoderTurned(QObject* receiver,
-                                     std::function<void(vlx::EncoderAddress, int)> callback) override;
-    QMetaObject::Connection subscribeFrontPanelLightSensorChanged(QObject* receiver,
-                                                                  std::function<void(float)> callback) override;
+    // clang-format off
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerDevice.table.
+    // IFrontPanelConnector
+    QMetaObject::Connection subscribeFrontPanelConnectedChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelEncoderPressed(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelDualEncodersPressed(QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelDualEncodersHeld(QObject* receiver, std::function<void(vlx::EncoderAddress, vlx::EncoderAddress)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelEncoderHeld(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelEncoderReleased(QObject* receiver, std::function<void(vlx::EncoderAddress)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelEncoderTurned(QObject* receiver, std::function<void(vlx::EncoderAddress, int)> callback) override;
+    QMetaObject::Connection subscribeFrontPanelLightSensorChanged(QObject* receiver, std::function<void(float)> callback) override;
+    // End of the lines cmgen.py writes from ConnectionManagerDevice.table.
+    // clang-format on
 
     // IOutputAssignManager
     void enableOutput(vlx::OutputType type, vlx::OutputAssign assign) override;
-    QMetaObject::Connection
-    subscribeHeadphoneOutputStateChanged(QObject* receiver,
-                                         std::function<void(bool, vlx::OutputType)> callback) override;
-    QMetaObject::Connection subscribeOutput1StateChanged(QObject* receiver,
-                                                         std::function<void(bool, vlx::OutputType)> callback) override;
-    QMetaObject::Connection subscribeOutput2StateChanged(QObject* receiver,
-                                                         std::function<void(bool, vlx::OutputType)> callback) override;
+    // clang-format off
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerOutputs.table.
+    // IOutputAssignManager
+    QMetaObject::Connection subscribeHeadphoneOutputStateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) override;
+    QMetaObject::Connection subscribeOutput1StateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) override;
+    QMetaObject::Connection subscribeOutput2StateChanged(QObject* receiver, std::function<void(bool, vlx::OutputType)> callback) override;
+    // End of the lines cmgen.py writes from ConnectionManagerOutputs.table.
+    // clang-format on
 
 Q_SIGNALS:
     void availableDevicesChanged(std::vector<vlx::DeviceInfo> devices);
@@ -511,7 +508,7 @@ private:
 
     // One bridge row: a subscription to `sdkSignal` whose callback posts the emission of
     // `qtSignal` with the notification's arguments, converted, for the connection `generation`.
-    // Defined where the subscriptions are made.
+    // Defined in ConnectionManagerPrivate.h, for the bridge and the area tables' units.
     template <typename SdkSignal, typename... QtArgs>
     void relay(std::uint64_t generation, SdkSignal& sdkSignal, void (ConnectionManager::*qtSignal)(QtArgs...));
 
@@ -551,6 +548,21 @@ private:
     void attachOperations(vlx::BrevikStomp* core);
     void subscribeToDeviceNotifications();
     void subscribeToFrontPanelNotifications();
+    // The tables' bridge rows, one step per area (ConnectionManager<Area>Table.inc).
+    // clang-format off
+    // cmgen.py writes the lines from here to the end mark from the tables' relays.
+    void relayDeviceNotifications(std::uint64_t generation);
+    void relayLooperNotifications(std::uint64_t generation);
+    void relayOutputsNotifications(std::uint64_t generation);
+    void relayPresetsNotifications(std::uint64_t generation);
+    void relayScenesNotifications(std::uint64_t generation);
+    void relaySettingsNotifications(std::uint64_t generation);
+    void relaySongsNotifications(std::uint64_t generation);
+    void relayDevicePanelNotifications(std::uint64_t generation);
+    void relayTabledNotifications(std::uint64_t generation) { relayDeviceNotifications(generation); relayLooperNotifications(generation); relayOutputsNotifications(generation); relayPresetsNotifications(generation); relayScenesNotifications(generation); relaySettingsNotifications(generation); relaySongsNotifications(generation); }
+    void relayTabledPanelNotifications(std::uint64_t generation) { relayDevicePanelNotifications(generation); }
+    // End of the lines cmgen.py writes from the tables' relays.
+    // clang-format on
 
     // Runs the steps that postToGui hands over.
     bool event(QEvent* event) override;

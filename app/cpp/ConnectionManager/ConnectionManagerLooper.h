@@ -13,6 +13,8 @@ class ConnectionManager;
 // through manager(); the contract is that of ManagerInterfaces.h.
 class ConnectionManagerLooper : public virtual ILooperManager, public virtual IDawModeManager {
 public:
+    // clang-format off
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerLooper.table.
     // ILooperManager
     void requestData() override;
     void setPosition(vlx::BVSLooperPosition bVSLooperPosition) override;
@@ -27,13 +29,17 @@ public:
     void undo() override;
     void halfSpeedToggle() override;
     void fwdRwdToggle() override;
-    QMetaObject::Connection
-    subscribeLooperDataChanged(QObject* receiver,
-                               std::function<void(vlx::LooperData)> callback) override;
-    QMetaObject::Connection
-    subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) override;
-
+    QMetaObject::Connection subscribeLooperDataChanged(QObject* receiver, std::function<void(vlx::LooperData)> callback) override;
+    QMetaObject::Connection subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) override;
     // IDawModeManager
+    QMetaObject::Connection subscribeDawModeClickChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModePreRollChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModePunchInChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModeLoopChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModeReturnToZeroChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModeStopChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModePlayChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeDawModeRecordChanged(QObject* receiver, std::function<void(bool)> callback) override;
     void sendDawClick() override;
     void sendDawPreRoll() override;
     void sendDawPunchIn() override;
@@ -42,19 +48,8 @@ public:
     void sendDawStop() override;
     void sendDawPlay() override;
     void sendDawRecord() override;
-    QMetaObject::Connection subscribeDawModeClickChanged(QObject* receiver,
-                                                         std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModePreRollChanged(QObject* receiver,
-                                                           std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModePunchInChanged(QObject* receiver,
-                                                           std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModeLoopChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModeReturnToZeroChanged(QObject* receiver,
-                                                                std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModeStopChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModePlayChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeDawModeRecordChanged(QObject* receiver,
-                                                          std::function<void(bool)> callback) override;
+    // End of the lines cmgen.py writes from ConnectionManagerLooper.table.
+    // clang-format on
 
 private:
     ConnectionManager& manager();

@@ -1,10 +1,13 @@
 #pragma once
 
 // What the connection manager's sources share beyond its public header: the SDK link (the
-// heavy SDK headers stay out of ConnectionManager.h) and the logging helper.
+// heavy SDK headers stay out of ConnectionManager.h), the request and relay forms and the logging
+// helper.
 
 #include <exception>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +41,38 @@ void ConnectionManager::request(Area vlx::BrevikStomp::*area, Step step, Args&&.
     if (stomp_ != nullptr) {
         ((stomp_->*area).*step)(std::forward<Args>(args)...);
     }
+}
+
+namespace connection_manager_detail {
+
+// The one conversion of the bridge: a byte string becomes a QString where the Qt signal takes
+// one; everything else passes by value (unsigned slot numbers keep their value).
+template <typename To, typename From> To convertArgument(const From& value) {
+    if constexpr (std::is_same_v<To, QString> && std::is_same_v<From, std::string>) {
+        return QString::fromStdString(value);
+    } else {
+        return static_cast<To>(value);
+    }
+}
+
+} // namespace connection_manager_detail
+
+// Every callback runs on the SDK worker and only posts a functor to the GUI thread, which converts
+// the arguments and emits the Qt signal there unless the connection has ended meanwhile.
+template <typename SdkSignal, typename... QtArgs>
+void ConnectionManager::relay(std::uint64_t generation, SdkSignal& sdkSignal,
+                              void (ConnectionManager::*qtSignal)(QtArgs...)) {
+    auto callback = [this, generation, qtSignal](const auto&... args) {
+        static_assert(sizeof...(args) == sizeof...(QtArgs), "a bridge row passes every argument on");
+        postForConnection(generation, [this, qtSignal, values = std::make_tuple(args...)] {
+            std::apply(
+                [&](const auto&... value) {
+                    (this->*qtSignal)(connection_manager_detail::convertArgument<std::decay_t<QtArgs>>(value)...);
+                },
+                values);
+        });
+    };
+    sdk_->connections.emplace_back(sdkSignal.connect(callback));
 }
 
 inline void logBackend(spdlog::level::level_enum level, const std::string& text) {

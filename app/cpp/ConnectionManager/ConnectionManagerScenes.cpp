@@ -1,6 +1,6 @@
-// ConnectionManagerScenes: the scenes interface. Requests follow the common contract of
-// ManagerInterfaces.h: while no device is connected they do nothing; subscriptions are queued
-// connections to the signal of the same name.
+// ConnectionManagerScenes: the scenes interface. The regular requests and subscriptions are rows of
+// ConnectionManagerScenes.table; those here convert their arguments otherwise, call an overloaded
+// step or keep state.
 
 #include "ConnectionManager/ConnectionManagerPrivate.h"
 
@@ -22,63 +22,6 @@ const NodeId& fxLoop2Place() {
 }
 
 } // namespace
-
-void ConnectionManagerScenes::deleteScene(vlx::SceneSlot sceneSlot) {
-    manager().request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::deleteScene, sceneSlot);
-}
-
-void ConnectionManagerScenes::loadScene(vlx::SceneSlot sceneSlot) {
-    manager().request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::loadScene, sceneSlot);
-}
-
-void ConnectionManagerScenes::moveScene(vlx::SceneSlot oldSlot, vlx::SceneSlot newSlot) {
-    manager().request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::moveScene, oldSlot, newSlot);
-}
-
-void ConnectionManagerScenes::setSceneName(vlx::SceneSlot sceneSlot, const QString& name) {
-    manager().request(&vlx::BrevikStomp::presetInterface, &vlx::PresetInterface::setSceneName, sceneSlot,
-                      name.toStdString());
-}
-
-QMetaObject::Connection
-ConnectionManagerScenes::subscribeSceneCreated(QObject* receiver,
-                                               std::function<void(vlx::SceneSlot, QString)> callback) {
-    return manager().subscribe(&ConnectionManager::sceneCreated, receiver, std::move(callback));
-}
-
-QMetaObject::Connection ConnectionManagerScenes::subscribeSceneDeleted(QObject* receiver,
-                                                                       std::function<void(vlx::SceneSlot)> callback) {
-    return manager().subscribe(&ConnectionManager::sceneDeleted, receiver, std::move(callback));
-}
-
-QMetaObject::Connection
-ConnectionManagerScenes::subscribeSceneLoaded(QObject* receiver,
-                                              std::function<void(vlx::SceneSlot, QString)> callback) {
-    return manager().subscribe(&ConnectionManager::sceneLoaded, receiver, std::move(callback));
-}
-
-QMetaObject::Connection
-ConnectionManagerScenes::subscribeSceneNameChanged(QObject* receiver,
-                                                   std::function<void(vlx::SceneSlot, QString)> callback) {
-    return manager().subscribe(&ConnectionManager::sceneNameChanged, receiver, std::move(callback));
-}
-
-QMetaObject::Connection
-ConnectionManagerScenes::subscribeNodeSceneEditChanged(QObject* receiver, std::function<void(NodeId, bool)> callback) {
-    return manager().subscribe(&ConnectionManager::nodeSceneEditChanged, receiver, std::move(callback));
-}
-
-QMetaObject::Connection
-ConnectionManagerScenes::subscribeSceneListResponse(QObject* receiver,
-                                                    std::function<void(std::vector<std::string>)> callback) {
-    return manager().subscribe(&ConnectionManager::sceneListResponse, receiver, std::move(callback));
-}
-
-QMetaObject::Connection
-ConnectionManagerScenes::subscribeSceneMoved(QObject* receiver,
-                                             std::function<void(vlx::SceneSlot, vlx::SceneSlot)> callback) {
-    return manager().subscribe(&ConnectionManager::sceneMoved, receiver, std::move(callback));
-}
 
 void ConnectionManagerScenes::createScene(const QString& sceneName, vlx::SceneSlot source) {
     if (manager().stomp_ == nullptr) {
@@ -135,3 +78,6 @@ ConnectionManager& ConnectionManagerScenes::manager() {
 const ConnectionManager& ConnectionManagerScenes::manager() const {
     return static_cast<const ConnectionManager&>(*this);
 }
+
+// The rows of ConnectionManagerScenes.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerScenesTable.inc"

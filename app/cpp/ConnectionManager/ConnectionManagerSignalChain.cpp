@@ -1,6 +1,6 @@
 // ConnectionManager: the signal-chain and node-information interfaces, and the value translation.
-// Requests follow the common contract of ManagerInterfaces.h: while no device is connected they do
-// nothing; subscriptions are queued connections to the signal of the same name.
+// The regular requests and subscriptions are rows of ConnectionManagerSignalChain.table; those here
+// convert their arguments otherwise, call an overloaded step or keep state.
 
 #include "ConnectionManager/ConnectionManagerPrivate.h"
 
@@ -10,11 +10,6 @@
 // ISignalChainManager: the node and parameter requests go to their operations adapters,
 // which send nothing while no device is connected. An adapter's error (a place outside its group,
 // a split or mix group) is logged here and goes no further.
-
-QMetaObject::Connection ConnectionManager::subscribeParameterUpdateReceived(
-    QObject* receiver, std::function<void(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)> callback) {
-    return subscribe(&ConnectionManager::parameterUpdateReceived, receiver, std::move(callback));
-}
 
 void ConnectionManager::auditionNode(const NodeAuditionData& audition) {
     guarded("auditionNode", [&] { nodesAdapter_.auditionNode(audition); });
@@ -158,3 +153,6 @@ float ConnectionManager::getPositionFromDisplayValue(const std::string& modelId,
     return stomp_ == nullptr ? 0.0f
                              : stomp_->presetInterface.getPositionFromDisplayValue(modelId, parameterId, displayValue);
 }
+
+// The rows of ConnectionManagerSignalChain.table, in this unit so that it reads the SDK headers once.
+#include "ConnectionManager/ConnectionManagerSignalChainTable.inc"
