@@ -1,5 +1,6 @@
 #include "amp/common/MarshallPlexiPowerAmp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "amp/common/StageHelpers.h"
@@ -50,20 +51,37 @@ void MarshallPlexiPowerAmp::process(const float* input, float* output, int count
     const float p = presence_.process();
     presenceShelf_.setAllParameters(shelfGain_.calc(p), shelfFreq_.calc(p), shelfQ_.calc(p));
     const float drive = std::pow(10.0f, extraLevel_.calc(p) / 20.0f) * kDrive;
-    for (int i = 0; i < count; ++i) {
-        float h = input[i] - inputDcBlocker_.process(input[i]);
-        presenceShelf_.process(&h, &h + 1, &h);
-        const float v = h * drive;
-        float d = 0.0f;
-        for (int k = 0; k < kOversampling; ++k) {
-            const float u = upFilter_.process(v);
+    // Chunks of the base rate: the held samples of a chunk run through each cascade as a block (the
+    // cascades' own arithmetic, sample after sample), the tubes in between. A chunk's input is read
+    // before its output is written, so output may be input.
+    constexpr int kChunk = 32;
+    float held[kChunk * kOversampling];
+    for (int start = 0; start < count; start += kChunk) {
+        const int n = std::min(kChunk, count - start);
+        for (int i = 0; i < n; ++i) {
+            const float x = input[start + i];
+            float h = x - inputDcBlocker_.process(x);
+            presenceShelf_.process(&h, &h + 1, &h);
+            const float v = h * drive;
+            for (int k = 0; k < kOversampling; ++k) {
+                held[kOversampling * i + k] = v;
+            }
+        }
+        float* const end = held + kOversampling * n;
+        upFilter_.process(held, end, held);
+        for (float* o = held; o != end; ++o) {
+            const float u = *o;
             const float a = tubeA_(u);
             const float y1 = phaseCurveA_.calcWithEnds(biasShiftStep(phaseA_, a));
             const float b = tubeB_(u);
             const float y2 = phaseCurveB_.calcWithEnds(biasShiftStep(phaseB_, b));
-            d = downFilter_.process(y1 + y2 - kRestLevel);
+            *o = y1 + y2 - kRestLevel;
         }
-        const float lag = outputDcBlocker_.process(d);
-        output[i] = (d - lag) * kOutputGain;
+        downFilter_.process(held, end, held);
+        for (int i = 0; i < n; ++i) {
+            const float d = held[kOversampling * i + kOversampling - 1];
+            const float lag = outputDcBlocker_.process(d);
+            output[start + i] = (d - lag) * kOutputGain;
+        }
     }
 }
