@@ -36,7 +36,9 @@ BV59DorrickPowerAmp::BV59DorrickPowerAmp(int blockSize, float sampleRate)
       shelfFreqTaper_(taperOf(kShelfFreqTaper)), shelfQTaper_(taperOf(kShelfQTaper)),
       makeupTaper_(taperOf(kMakeupTaper)), presenceShelf_(1.1f, 120.0f, 2.12f, sampleRate),
       presence_(0.0f, TimeConstantSec{0.0032f}, sampleRate), inputHpf_(10.0f, sampleRate, blockSize_),
-      outputHpf_(10.0f, sampleRate, blockSize_) {
+      outputHpf_(10.0f, sampleRate, blockSize_), shelved_(static_cast<std::size_t>(blockSize_), 0.0f),
+      makeups_(static_cast<std::size_t>(blockSize_), 0.0f),
+      oversampled_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
     presence_.setImmediate(0.0f);
 }
 
@@ -45,7 +47,12 @@ void BV59DorrickPowerAmp::setPresence(float knob, bool immediate) {
 }
 
 void BV59DorrickPowerAmp::process(const float* source, float* destination) {
-    for (int i = 0; i < blockSize_; ++i) {
+    const int n = blockSize_;
+    float* g = shelved_.data();
+    float* makeup = makeups_.data();
+    // The presence moves the shelf and the make-up between samples, so the input filters run sample
+    // by sample; the make-up each output takes is kept for the last pass.
+    for (int i = 0; i < n; ++i) {
         const float p = presence_.process();
         if (p != lastPresence_) {
             // The shelf takes its gain as A = 10^(dB / 40).
@@ -54,16 +61,46 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
             makeup_ = makeupTaper_.calc(p);
             lastPresence_ = p;
         }
-        float g = inputHpf_.process(source[i]);
-        presenceShelf_.process(&g, &g + 1, &g);
-        float d = 0.0f;
+        g[i] = inputHpf_.process(source[i]);
+        presenceShelf_.process(g + i, g + i + 1, g + i);
+        makeup[i] = makeup_;
+    }
+    float* a = oversampled_.data();
+    for (int i = 0; i < n; ++i) {
         for (int k = 0; k < kFactor; ++k) {
-            const float drive = upFilter_.process(g);
+            a[kFactor * i + k] = g[i];
+        }
+    }
+    // Each cascade sees its samples in order, as sample by sample: the anti-imaging filter on one
+    // chunk runs beside the anti-aliasing filter on the chunk before it (SectionCascade::processPair).
+    const int m = kFactor * n;
+    constexpr int kChunk = 160;
+    int previous = 0;
+    int previousCount = 0;
+    for (int start = 0; start < m; start += kChunk) {
+        const int count = std::min(kChunk, m - start);
+        float* chunk = a + start;
+        if (previousCount == 0) {
+            upFilter_.process(chunk, chunk + count, chunk);
+        } else {
+            float* before = a + previous;
+            UpDownSampler::UpSampleFilter510SBS::processPair(upFilter_, chunk, chunk, downFilter_, before, before,
+                                                             count);
+            downFilter_.process(before + count, before + previousCount, before + count);
+        }
+        for (int j = 0; j < count; ++j) {
+            const float drive = chunk[j];
             const float halfA = outputCurveA_(phaseCurveA_(drive) + kPhaseRestA) + kOutputRestA;
             const float halfB = outputCurveB_(phaseCurveB_(drive) + kPhaseRestB) + kOutputRestB;
-            d = downFilter_.process(halfA - halfB);
+            chunk[j] = halfA - halfB;
         }
-        destination[i] = outputHpf_.process(d) * makeup_;
+        previous = start;
+        previousCount = count;
+    }
+    downFilter_.process(a + previous, a + previous + previousCount, a + previous);
+    // The fifth output of each sample.
+    for (int i = 0; i < n; ++i) {
+        destination[i] = outputHpf_.process(a[kFactor * i + kFactor - 1]) * makeup[i];
     }
 }
 

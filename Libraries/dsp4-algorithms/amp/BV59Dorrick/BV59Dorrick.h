@@ -13,7 +13,7 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The BV59Dorrick power amp, sample by sample: a 10 Hz high-pass, the presence shelf (its gain,
+// The BV59Dorrick power amp: a 10 Hz high-pass, the presence shelf (its gain,
 // corner and Q and a make-up gain following the smoothed presence knob), then five times per sample
 // the anti-imaging filter, the two halves (a drive curve into an output-tube curve each, every
 // curve's resting value removed, so silence gives exactly 0) and their difference into the
@@ -47,6 +47,9 @@ private:
     float makeup_ = 1.0f;
     OnePoleHpf inputHpf_;
     OnePoleHpf outputHpf_;
+    std::vector<float> shelved_;
+    std::vector<float> makeups_;
+    std::vector<float> oversampled_;
 };
 
 // The fixed output voicing: four peaks (61, 73, 290 and 1800 Hz) and two high shelves (2400 and

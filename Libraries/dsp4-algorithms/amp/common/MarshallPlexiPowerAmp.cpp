@@ -1,5 +1,6 @@
 #include "amp/common/MarshallPlexiPowerAmp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "amp/common/StageHelpers.h"
@@ -50,20 +51,71 @@ void MarshallPlexiPowerAmp::process(const float* input, float* output, int count
     const float p = presence_.process();
     presenceShelf_.setAllParameters(shelfGain_.calc(p), shelfFreq_.calc(p), shelfQ_.calc(p));
     const float drive = std::pow(10.0f, extraLevel_.calc(p) / 20.0f) * kDrive;
-    for (int i = 0; i < count; ++i) {
-        float h = input[i] - inputDcBlocker_.process(input[i]);
-        presenceShelf_.process(&h, &h + 1, &h);
-        const float v = h * drive;
-        float d = 0.0f;
-        for (int k = 0; k < kOversampling; ++k) {
-            const float u = upFilter_.process(v);
+    // Chunks of the base rate: the held samples of a chunk run through the anti-imaging cascade
+    // beside the chunk before them in the anti-aliasing cascade (processPair), the tubes in between;
+    // each cascade sees its samples in order, and its input gain is applied to the chunk first, as
+    // its own block form does. A chunk's input is read before any later output is written, so
+    // output may be input.
+    using Cascade = UpDownSampler::SectionCascade<3>;
+    constexpr int kChunk = 32;
+    Cascade& up = upFilter_;
+    Cascade& down = downFilter_;
+    const float upGain = upFilter_.getInputGain();
+    const float downGain = downFilter_.getInputGain();
+    float held[2][kChunk * kOversampling];
+    const auto scaleForDown = [&](float* h, int n) {
+        const int m = kOversampling * n;
+        for (int j = 0; j < m; ++j) {
+            h[j] *= downGain;
+        }
+        return m;
+    };
+    const auto emit = [&](const float* h, int start, int n) {
+        for (int i = 0; i < n; ++i) {
+            const float d = h[kOversampling * i + kOversampling - 1];
+            const float lag = outputDcBlocker_.process(d);
+            output[start + i] = (d - lag) * kOutputGain;
+        }
+    };
+    int previousStart = 0;
+    int previousCount = 0;
+    for (int start = 0, chunk = 0; start < count; start += kChunk, ++chunk) {
+        const int n = std::min(kChunk, count - start);
+        float* current = held[chunk & 1];
+        float* before = held[(chunk + 1) & 1];
+        for (int i = 0; i < n; ++i) {
+            const float x = input[start + i];
+            float h = x - inputDcBlocker_.process(x);
+            presenceShelf_.process(&h, &h + 1, &h);
+            const float v = h * drive;
+            for (int k = 0; k < kOversampling; ++k) {
+                current[kOversampling * i + k] = v * upGain;
+            }
+        }
+        const int m = kOversampling * n;
+        if (previousCount == 0) {
+            up.Cascade::process(current, current + m, current);
+        } else {
+            const int previousM = scaleForDown(before, previousCount);
+            Cascade::processPair(up, current, current, down, before, before, m);
+            down.Cascade::process(before + m, before + previousM, before + m);
+            emit(before, previousStart, previousCount);
+        }
+        for (int j = 0; j < m; ++j) {
+            const float u = current[j];
             const float a = tubeA_(u);
             const float y1 = phaseCurveA_.calcWithEnds(biasShiftStep(phaseA_, a));
             const float b = tubeB_(u);
             const float y2 = phaseCurveB_.calcWithEnds(biasShiftStep(phaseB_, b));
-            d = downFilter_.process(y1 + y2 - kRestLevel);
+            current[j] = y1 + y2 - kRestLevel;
         }
-        const float lag = outputDcBlocker_.process(d);
-        output[i] = (d - lag) * kOutputGain;
+        previousStart = start;
+        previousCount = n;
+    }
+    if (previousCount > 0) {
+        float* last = held[(previousStart / kChunk) & 1];
+        const int m = scaleForDown(last, previousCount);
+        down.Cascade::process(last, last + m, last);
+        emit(last, previousStart, previousCount);
     }
 }

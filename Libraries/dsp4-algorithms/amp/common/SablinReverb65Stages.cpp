@@ -28,13 +28,11 @@ CubicSplineDistortionMinMax curveStage(int count, float inputScale, float minimu
 }
 
 // An oversampled curve stage over one block: repetition upsampling, anti-imaging, the centred curve,
-// anti-aliasing, decimation.
+// anti-aliasing, decimation; the cascades run around the curve in chunks (filterAround).
 void runCurveStage(UpDownSampler& sampler, const CubicSplineDistortionMinMax& curve, float* x, float* block, int n) {
     const int factor = sampler.getFactor();
     sampler.getUpsampler().upsample(block, x, n, factor);
-    sampler.getUpFilter()->process(x, x + factor * n, x);
-    curve.processCentred(x);
-    sampler.getDownFilter()->process(x, x + factor * n, x);
+    sampler.filterAround(x, factor * n, [&curve](float* chunk, int samples) { curve.processCentred(chunk, samples); });
     sampler.getDownsampler().downsample(x, block, n, factor);
 }
 

@@ -9,51 +9,77 @@ namespace allpass_cascade {
 namespace {
 
 constexpr int kLanes = 8;
+// Vectors of eight lanes run side by side in one pass: lane 8 of the pass takes what lane 7 gave
+// at the step before, so the pass is one pipeline of 8 * kVectors sections. The vectors of a step
+// depend only on the step before, so their chains overlap instead of waiting on each other.
+constexpr int kVectors = 4;
+constexpr int kPassLanes = kLanes * kVectors;
 
 typedef float Lanes __attribute__((vector_size(kLanes * sizeof(float))));
 typedef int LaneMask __attribute__((vector_size(kLanes * sizeof(int))));
 
-// One group of `lanes` (1..8) sections. At step t lane k runs its section on sample t - k: it takes
-// what lane k - 1 produced at step t - 1 (lane 0 takes in[t]), and only while 0 <= t - k < n does
-// it keep its new state. The last lane's result is out[t - lanes + 1]. Reads of in[t] come before
-// the write of out[t - lanes + 1], so out may equal in.
+// One pass of `lanes` (1..kPassLanes) sections. At step t lane k runs its section on sample t - k:
+// it takes what lane k - 1 produced at step t - 1 (lane 0 takes in[t]), and only while
+// 0 <= t - k < n does it keep its new state. The last lane's result is out[t - lanes + 1]. Reads
+// of in[t] come before the write of out[t - lanes + 1], so out may equal in.
 DSP4_TARGET_CLONES void runGroup(const float* a1, const float* a2, float* w1, float* w2, int lanes, const float* in,
                                  float* out, int n) {
-    Lanes c1 = {};
-    Lanes c2 = {};
-    Lanes s1 = {};
-    Lanes s2 = {};
-    LaneMask index = {};
-    for (int k = 0; k < kLanes; ++k) {
-        index[k] = k;
-        if (k < lanes) {
-            c1[k] = a1[k];
-            c2[k] = a2[k];
-            s1[k] = w1[k];
-            s2[k] = w2[k];
+    Lanes c1[kVectors] = {};
+    Lanes c2[kVectors] = {};
+    Lanes s1[kVectors] = {};
+    Lanes s2[kVectors] = {};
+    LaneMask index[kVectors] = {};
+    for (int v = 0; v < kVectors; ++v) {
+        for (int k = 0; k < kLanes; ++k) {
+            const int lane = v * kLanes + k;
+            index[v][k] = lane;
+            if (lane < lanes) {
+                c1[v][k] = a1[lane];
+                c2[v][k] = a2[lane];
+                s1[v][k] = w1[lane];
+                s2[v][k] = w2[lane];
+            }
         }
     }
     const Lanes one = Lanes{} + 1.0f;
-    const LaneMask inGroup = index < lanes;
-    Lanes y = {};
+    LaneMask inGroup[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+        inGroup[v] = index[v] < lanes;
+    }
+    Lanes y[kVectors] = {};
     const int last = lanes - 1;
+    const int lastVector = last / kLanes;
+    const int lastLane = last % kLanes;
     for (int t = 0; t < n + last; ++t) {
-        const Lanes fresh = Lanes{} + (t < n ? in[t] : 0.0f);
-        // Lane 0 takes the fresh sample, lane k what lane k - 1 gave (indices 8.. pick from fresh).
-        const Lanes x = __builtin_shufflevector(y, fresh, 8, 0, 1, 2, 3, 4, 5, 6);
-        const Lanes w = x - c1 * s1 - c2 * s2;
-        y = one * s2 + c1 * s1 + c2 * w;
-        const LaneMask sample = t - index;
-        const LaneMask active = inGroup & (sample >= 0) & (sample < n);
-        s2 = active ? s1 : s2;
-        s1 = active ? w : s1;
+        Lanes x[kVectors];
+        // Lane 0 takes the fresh sample, lane k what lane k - 1 gave (indices 8.. pick from the
+        // second operand: the fresh sample, or the last lane of the vector before).
+        x[0] = __builtin_shufflevector(y[0], Lanes{} + (t < n ? in[t] : 0.0f), 8, 0, 1, 2, 3, 4, 5, 6);
+#pragma GCC unroll 4
+        for (int v = 1; v < kVectors; ++v) {
+            x[v] = __builtin_shufflevector(y[v], Lanes{} + y[v - 1][kLanes - 1], 8, 0, 1, 2, 3, 4, 5, 6);
+        }
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v) {
+            const Lanes w = x[v] - c1[v] * s1[v] - c2[v] * s2[v];
+            y[v] = one * s2[v] + c1[v] * s1[v] + c2[v] * w;
+            const LaneMask sample = t - index[v];
+            const LaneMask active = inGroup[v] & (sample >= 0) & (sample < n);
+            s2[v] = active ? s1[v] : s2[v];
+            s1[v] = active ? w : s1[v];
+        }
         if (t >= last) {
-            out[t - last] = y[last];
+            out[t - last] = y[lastVector][lastLane];
         }
     }
-    for (int k = 0; k < lanes; ++k) {
-        w1[k] = s1[k];
-        w2[k] = s2[k];
+    for (int v = 0; v < kVectors; ++v) {
+        for (int k = 0; k < kLanes; ++k) {
+            const int lane = v * kLanes + k;
+            if (lane < lanes) {
+                w1[lane] = s1[v][k];
+                w2[lane] = s2[v][k];
+            }
+        }
     }
 }
 
@@ -64,8 +90,8 @@ void process(const float* a1, const float* a2, float* w1, float* w2, int count, 
         return;
     }
     const float* source = in;
-    for (int first = 0; first < count; first += kLanes) {
-        const int lanes = std::min(kLanes, count - first);
+    for (int first = 0; first < count; first += kPassLanes) {
+        const int lanes = std::min(kPassLanes, count - first);
         runGroup(a1 + first, a2 + first, w1 + first, w2 + first, lanes, source, out, n);
         source = out;
     }

@@ -10,7 +10,7 @@
 // w = x - a1·w1 - a2·w2, y = b2·w2 + b1·w1 + b0·w). The constructor copies the table; process
 // allocates, locks and logs nothing.
 //
-// The block runs eight sections at a time side by side, section k of a group one sample behind
+// The block runs thirty-two sections at a time side by side, section k of a pass one sample behind
 // section k - 1 (so each lane takes the sample its neighbour has just finished): every section does
 // the same operations in the same order on the same values as one BiQuad step after another, so the
 // output is the same bit for bit, at a fraction of the time of a chain of ninety dependent steps.
