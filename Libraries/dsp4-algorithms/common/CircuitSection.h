@@ -16,6 +16,9 @@
 // A second design, setAnalogNormalised, sums p_k against a basis K^k (1 - z^-1)^k (1 + z^-1)^(m - k)
 // worked out once at construction and divides every coefficient through by a0 (all zero when a0 is):
 // the form of the networks re-designed every sample, run by processNormalised with no further scale.
+// A third, setAnalogScaledRows, grows each K^k row by sums, for the stages run by processDividing
+// (direct form I over a block, dividing by a0) or processTransposedDividing. The designs and steps
+// differ only in where each rounding falls; every owner keeps the pair its sound was made with.
 template <int Order> class CircuitSection {
     static_assert(Order >= 1 && Order <= 7, "a circuit section is of order 1 to 7");
 
@@ -62,6 +65,33 @@ public:
             a[j] = sumA[j] * norm;
         }
         inverseA0 = 1.0;
+    }
+
+    // The design with each row grown from K^k by adding shifted copies, (1 - z^-1) factors first
+    // (the roundings of those sums, not of K^k times the integer row), then p_k times the row summed
+    // into b and a; a0 kept unnormalised. For the stages run by processDividing or
+    // processTransposedDividing.
+    void setAnalogScaledRows(const Polynomial& numerator, const Polynomial& denominator) {
+        b.fill(0.0);
+        a.fill(0.0);
+        double kPower = 1.0;
+        for (std::size_t power = 0; power <= Order; ++power) {
+            Polynomial row{};
+            row[0] = kPower;
+            std::size_t used = 1;
+            for (std::size_t factor = 0; factor < Order; ++factor, ++used) {
+                const double sign = factor < power ? -1.0 : 1.0;
+                for (std::size_t j = used; j > 0; --j) {
+                    row[j] += sign * row[j - 1];
+                }
+            }
+            for (std::size_t j = 0; j <= Order; ++j) {
+                b[j] += numerator[power] * row[j];
+                a[j] += denominator[power] * row[j];
+            }
+            kPower *= k;
+        }
+        inverseA0 = 1.0 / a[0];
     }
 
     // block[i] = H(block[i]) for count samples, in place.
@@ -129,6 +159,34 @@ public:
                 xHistory[j] = (b[j + 1] * x - a[j + 1] * y) * inverse + xHistory[j + 1];
             }
             xHistory[Order - 1] = (b[Order] * x - a[Order] * y) * inverse;
+            block[i] = static_cast<float>(y);
+        }
+    }
+
+    // processSample over a float block, in place.
+    void processDividing(float* block, int count) {
+        for (int i = 0; i < count; ++i) {
+            block[i] = static_cast<float>(processSample(block[i]));
+        }
+    }
+
+    // Transposed direct form II with the coefficients divided by a0 once per call:
+    // y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
+    void processTransposedDividing(float* block, int count) {
+        const double a0 = a[0];
+        Polynomial bn;
+        Polynomial an;
+        for (std::size_t j = 0; j <= Order; ++j) {
+            bn[j] = b[j] / a0;
+            an[j] = a[j] / a0;
+        }
+        for (int i = 0; i < count; ++i) {
+            const double x = block[i];
+            const double y = bn[0] * x + xHistory[0];
+            for (std::size_t j = 0; j + 1 < Order; ++j) {
+                xHistory[j] = bn[j + 1] * x - an[j + 1] * y + xHistory[j + 1];
+            }
+            xHistory[Order - 1] = bn[Order] * x - an[Order] * y;
             block[i] = static_cast<float>(y);
         }
     }

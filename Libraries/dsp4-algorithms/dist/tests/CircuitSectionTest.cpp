@@ -54,8 +54,9 @@ TEST(CircuitSection, SettledSineGainIsTheAnalogResponseAtTheWarpedFrequency) {
     }
 }
 
-// A sixth-order section (three second-order resonances in cascade) in both forms: the direct and the
-// transposed run give the same samples and the analog response.
+// A sixth-order section (three second-order resonances in cascade) in every form: the direct and the
+// transposed run, and the scaled-row design run dividing by a0 in either form, give the same samples
+// and the analog response.
 TEST(CircuitSection, SixthOrderSectionsAgreeInBothFormsWithTheAnalogResponse) {
     // (s^2 / w^2 + s / (w q) + 1) for w = 2 pi {200, 1000, 5000} Hz, q = 2; numerator 1 + s / 3000.
     CircuitSection<6>::Polynomial d{1.0};
@@ -78,10 +79,20 @@ TEST(CircuitSection, SixthOrderSectionsAgreeInBothFormsWithTheAnalogResponse) {
         transposed.setAnalog(n, d);
         std::vector<float> a = sine(hz, 0.5f, 44100);
         std::vector<float> b = a;
+        CircuitSection<6> dividing(kRate);
+        CircuitSection<6> transposedDividing(kRate);
+        dividing.setAnalogScaledRows(n, d);
+        transposedDividing.setAnalogScaledRows(n, d);
+        std::vector<float> c = a;
+        std::vector<float> e = a;
         direct.process(a.data(), static_cast<int>(a.size()));
         transposed.processTransposed(b.data(), static_cast<int>(b.size()));
+        dividing.processDividing(c.data(), static_cast<int>(c.size()));
+        transposedDividing.processTransposedDividing(e.data(), static_cast<int>(e.size()));
         for (std::size_t i = 0; i < a.size(); ++i) {
             ASSERT_NEAR(a[i], b[i], 1e-4f) << hz << " " << i;
+            ASSERT_NEAR(a[i], c[i], 1e-4f) << hz << " " << i;
+            ASSERT_NEAR(a[i], e[i], 1e-4f) << hz << " " << i;
         }
         EXPECT_NEAR(toDb(toneAmplitude(a, hz, 22050) / 0.5f), toDb(analogGain<6>(n, d, hz)), 0.05f) << hz;
     }
