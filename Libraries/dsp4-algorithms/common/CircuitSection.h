@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-// A linear circuit stage of order m (1 to 6), given as its analog transfer function
+// A linear circuit stage of order m (1 to 7), given as its analog transfer function
 //     H(s) = (p0 + p1 s + ... + pm s^m) / (d0 + d1 s + ... + dm s^m),
 // whose coefficients the owning stage works out from its component values and control positions,
 // and run as the bilinear transform without prewarping, s = K (1 - z^-1) / (1 + z^-1) with K = 2 fs:
@@ -12,8 +12,15 @@
 // controls, once per block or, for the tone networks that follow their pots, every sample; the filter
 // runs in double (direct form I, or transposed direct form II) and stores float or hands back double.
 // clear() zeroes the history (a control applied at once). One owner thread; nothing allocates.
+//
+// A second design, setAnalogNormalised, sums p_k against a basis K^k (1 - z^-1)^k (1 + z^-1)^(m - k)
+// worked out once at construction and divides every coefficient through by a0 (all zero when a0 is):
+// the form of the networks re-designed every sample, run by processNormalised with no further scale.
+// A third, setAnalogScaledRows, grows each K^k row by sums, for the stages run by processDividing
+// (direct form I over a block, dividing by a0) or processTransposedDividing. The designs and steps
+// differ only in where each rounding falls; every owner keeps the pair its sound was made with.
 template <int Order> class CircuitSection {
-    static_assert(Order >= 1 && Order <= 6, "a circuit section is of order 1 to 6");
+    static_assert(Order >= 1 && Order <= 7, "a circuit section is of order 1 to 7");
 
 public:
     using Polynomial = std::array<double, Order + 1>; // ascending powers of s
@@ -24,7 +31,16 @@ public:
         Polynomial d{};
     };
 
-    explicit CircuitSection(double sampleRate) : k(2.0 * sampleRate) {}
+    explicit CircuitSection(double sampleRate) : k(2.0 * sampleRate) {
+        static constexpr auto rows = expansion();
+        double kPower = 1.0;
+        for (std::size_t power = 0; power <= Order; ++power) {
+            for (std::size_t j = 0; j <= Order; ++j) {
+                basis[power][j] = kPower * rows[power][j];
+            }
+            kPower *= k;
+        }
+    }
 
     void setAnalog(const Polynomial& numerator, const Polynomial& denominator) {
         b = bilinear(numerator, k);
@@ -33,10 +49,58 @@ public:
     }
     void setAnalog(const Analog& h) { setAnalog(h.n, h.d); }
 
+    // The design against the stored basis, divided through by a0; cheap enough to run every sample.
+    void setAnalogNormalised(const Polynomial& numerator, const Polynomial& denominator) {
+        Polynomial sumB{};
+        Polynomial sumA{};
+        for (std::size_t power = 0; power <= Order; ++power) {
+            for (std::size_t j = 0; j <= Order; ++j) {
+                sumB[j] += numerator[power] * basis[power][j];
+                sumA[j] += denominator[power] * basis[power][j];
+            }
+        }
+        const double norm = sumA[0] != 0.0 ? 1.0 / sumA[0] : 0.0;
+        for (std::size_t j = 0; j <= Order; ++j) {
+            b[j] = sumB[j] * norm;
+            a[j] = sumA[j] * norm;
+        }
+        inverseA0 = 1.0;
+    }
+
+    // The design with each row grown from K^k by adding shifted copies, (1 - z^-1) factors first
+    // (the roundings of those sums, not of K^k times the integer row), then p_k times the row summed
+    // into b and a; a0 kept unnormalised. For the stages run by processDividing or
+    // processTransposedDividing.
+    void setAnalogScaledRows(const Polynomial& numerator, const Polynomial& denominator) {
+        b.fill(0.0);
+        a.fill(0.0);
+        double kPower = 1.0;
+        for (std::size_t power = 0; power <= Order; ++power) {
+            Polynomial row{};
+            row[0] = kPower;
+            std::size_t used = 1;
+            for (std::size_t factor = 0; factor < Order; ++factor, ++used) {
+                const double sign = factor < power ? -1.0 : 1.0;
+                for (std::size_t j = used; j > 0; --j) {
+                    row[j] += sign * row[j - 1];
+                }
+            }
+            for (std::size_t j = 0; j <= Order; ++j) {
+                b[j] += numerator[power] * row[j];
+                a[j] += denominator[power] * row[j];
+            }
+            kPower *= k;
+        }
+        inverseA0 = 1.0 / a[0];
+    }
+
     // block[i] = H(block[i]) for count samples, in place.
-    void process(float* block, int count) {
+    void process(float* block, int count) { process(block, block, count); }
+
+    // out[i] = H(in[i]) for count samples; out may be in.
+    void process(const float* in, float* out, int count) {
         for (int i = 0; i < count; ++i) {
-            const double x = block[i];
+            const double x = in[i];
             double y = b[0] * x;
             for (int j = 0; j < Order; ++j) {
                 y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
@@ -48,8 +112,24 @@ public:
             }
             xHistory[0] = x;
             yHistory[0] = y;
-            block[i] = static_cast<float>(y);
+            out[i] = static_cast<float>(y);
         }
+    }
+
+    // One sample of the normalised design in direct form I, the sum taken as it stands.
+    float processNormalised(float input) {
+        const double x = input;
+        double y = b[0] * x;
+        for (int j = 0; j < Order; ++j) {
+            y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
+        }
+        for (int j = Order - 1; j > 0; --j) {
+            xHistory[j] = xHistory[j - 1];
+            yHistory[j] = yHistory[j - 1];
+        }
+        xHistory[0] = x;
+        yHistory[0] = y;
+        return static_cast<float>(y);
     }
 
     // One sample in direct form I, the sum divided by a0 (not scaled by its inverse): the form of the
@@ -79,6 +159,34 @@ public:
                 xHistory[j] = (b[j + 1] * x - a[j + 1] * y) * inverse + xHistory[j + 1];
             }
             xHistory[Order - 1] = (b[Order] * x - a[Order] * y) * inverse;
+            block[i] = static_cast<float>(y);
+        }
+    }
+
+    // processSample over a float block, in place.
+    void processDividing(float* block, int count) {
+        for (int i = 0; i < count; ++i) {
+            block[i] = static_cast<float>(processSample(block[i]));
+        }
+    }
+
+    // Transposed direct form II with the coefficients divided by a0 once per call:
+    // y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
+    void processTransposedDividing(float* block, int count) {
+        const double a0 = a[0];
+        Polynomial bn;
+        Polynomial an;
+        for (std::size_t j = 0; j <= Order; ++j) {
+            bn[j] = b[j] / a0;
+            an[j] = a[j] / a0;
+        }
+        for (int i = 0; i < count; ++i) {
+            const double x = block[i];
+            const double y = bn[0] * x + xHistory[0];
+            for (std::size_t j = 0; j + 1 < Order; ++j) {
+                xHistory[j] = bn[j + 1] * x - an[j + 1] * y + xHistory[j + 1];
+            }
+            xHistory[Order - 1] = bn[Order] * x - an[Order] * y;
             block[i] = static_cast<float>(y);
         }
     }
@@ -164,6 +272,7 @@ private:
     double inverseA0 = 1.0;
     std::array<double, Order> xHistory{};
     std::array<double, Order> yHistory{};
+    std::array<Polynomial, Order + 1> basis{}; // K^k (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first
 };
 
 // p (c0 + c1 s) for a polynomial p in ascending powers of s, its top power dropped: how the stages

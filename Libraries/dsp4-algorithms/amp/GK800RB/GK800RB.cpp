@@ -33,13 +33,6 @@ void scale(float* block, int count, float gain) {
     }
 }
 
-// p *= (1 + sign z) over a polynomial in z of the given used length.
-template <std::size_t N> void multiplyByOnePlus(std::array<double, N>& p, int used, double sign) {
-    for (int i = used; i > 0; --i) {
-        p[static_cast<std::size_t>(i)] += sign * p[static_cast<std::size_t>(i - 1)];
-    }
-}
-
 // The product of two polynomials in s of order 2 each, or of orders given, into out.
 template <std::size_t A, std::size_t B, std::size_t C>
 void multiply(const std::array<double, A>& a, const std::array<double, B>& b, std::array<double, C>& out) {
@@ -54,88 +47,12 @@ void multiply(const std::array<double, A>& a, const std::array<double, B>& b, st
 
 } // namespace
 
-template <int Order>
-void GK800RBCircuitFilter<Order>::setAnalogue(const Polynomial& numerator, const Polynomial& denominator) {
-    b_.fill(0.0);
-    a_.fill(0.0);
-    double ck = 1.0;
-    for (int k = 0; k <= Order; ++k) {
-        // c^k (1 - z^-1)^k (1 + z^-1)^(Order - k)
-        Polynomial term{};
-        term[0] = ck;
-        int used = 1;
-        for (int i = 0; i < k; ++i, ++used) {
-            multiplyByOnePlus(term, used, -1.0);
-        }
-        for (int i = k; i < Order; ++i, ++used) {
-            multiplyByOnePlus(term, used, 1.0);
-        }
-        for (int i = 0; i <= Order; ++i) {
-            b_[static_cast<std::size_t>(i)] +=
-                numerator[static_cast<std::size_t>(k)] * term[static_cast<std::size_t>(i)];
-            a_[static_cast<std::size_t>(i)] +=
-                denominator[static_cast<std::size_t>(k)] * term[static_cast<std::size_t>(i)];
-        }
-        ck *= c_;
-    }
-}
-
-template <int Order> void GK800RBCircuitFilter<Order>::processTransposed(float* block, int count) {
-    const double a0 = a_[0];
-    Polynomial b, a;
-    for (int i = 0; i <= Order; ++i) {
-        b[static_cast<std::size_t>(i)] = b_[static_cast<std::size_t>(i)] / a0;
-        a[static_cast<std::size_t>(i)] = a_[static_cast<std::size_t>(i)] / a0;
-    }
-    for (int n = 0; n < count; ++n) {
-        const double x = block[n];
-        const double y = b[0] * x + state_[0];
-        for (int i = 0; i < Order - 1; ++i) {
-            state_[static_cast<std::size_t>(i)] = b[static_cast<std::size_t>(i + 1)] * x -
-                                                  a[static_cast<std::size_t>(i + 1)] * y +
-                                                  state_[static_cast<std::size_t>(i + 1)];
-        }
-        state_[Order - 1] = b[Order] * x - a[Order] * y;
-        block[n] = static_cast<float>(y);
-    }
-}
-
-template <int Order> void GK800RBCircuitFilter<Order>::processDirect(float* block, int count) {
-    for (int n = 0; n < count; ++n) {
-        const double x = block[n];
-        double acc = b_[0] * x;
-        for (int i = 0; i < Order; ++i) {
-            acc += b_[static_cast<std::size_t>(i + 1)] * x_[static_cast<std::size_t>(i)] -
-                   a_[static_cast<std::size_t>(i + 1)] * y_[static_cast<std::size_t>(i)];
-        }
-        const double y = acc / a_[0];
-        for (int i = Order - 1; i > 0; --i) {
-            x_[static_cast<std::size_t>(i)] = x_[static_cast<std::size_t>(i - 1)];
-            y_[static_cast<std::size_t>(i)] = y_[static_cast<std::size_t>(i - 1)];
-        }
-        x_[0] = x;
-        y_[0] = y;
-        block[n] = static_cast<float>(y);
-    }
-}
-
-template <int Order> void GK800RBCircuitFilter<Order>::reset() {
-    state_.fill(0.0);
-    x_.fill(0.0);
-    y_.fill(0.0);
-}
-
-template class GK800RBCircuitFilter<2>;
-template class GK800RBCircuitFilter<3>;
-template class GK800RBCircuitFilter<4>;
-template class GK800RBCircuitFilter<6>;
-
 GK800RBInputStage::GK800RBInputStage(int blockSize, float sampleRate)
     : blockSize_(blockSize), resistance_(33000.0f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)),
       capacitance_(10e-6f, TimeConstantSec{0.05f}, blockRate(sampleRate, blockSize)), filter_(sampleRate) {}
 
-void GK800RBInputStage::analogue(double r, double c, GK800RBCircuitFilter<4>::Polynomial& n,
-                                 GK800RBCircuitFilter<4>::Polynomial& d) {
+void GK800RBInputStage::analogue(double r, double c, CircuitSection<4>::Polynomial& n,
+                                 CircuitSection<4>::Polynomial& d) {
     const double rc = r * c;
     n = {0.0, 0.1, 0.1 * rc + 330.0 * c + 5.6e-11 * r, 1.848e-7 * rc, 0.0};
     d = {1.0, 3300.0 * c + 5.6e-10 * r + 0.1013, 1.848e-6 * rc + 334.29 * c + 5.6728e-11 * r + 1.2e-7,
@@ -143,10 +60,10 @@ void GK800RBInputStage::analogue(double r, double c, GK800RBCircuitFilter<4>::Po
 }
 
 void GK800RBInputStage::process(float* block) {
-    GK800RBCircuitFilter<4>::Polynomial n, d;
+    CircuitSection<4>::Polynomial n, d;
     analogue(resistance_.process(), capacitance_.process(), n, d);
-    filter_.setAnalogue(n, d);
-    filter_.processTransposed(block, blockSize_);
+    filter_.setAnalogScaledRows(n, d);
+    filter_.processTransposedDividing(block, blockSize_);
 }
 
 GK800RBVolumeStage::GK800RBVolumeStage(int blockSize, float sampleRate)
@@ -154,8 +71,8 @@ GK800RBVolumeStage::GK800RBVolumeStage(int blockSize, float sampleRate)
       hiBoostResistance_(0.02f, 0.02f, blockRate(sampleRate, blockSize), 3300.0f, 223300.0f, 223300.0f),
       midContourDepth_(0.02f, 0.02f, blockRate(sampleRate, blockSize), 1e-12f, 1.0f, 1e-12f), filter_(sampleRate) {}
 
-void GK800RBVolumeStage::analogue(double v, double rh, double m, GK800RBCircuitFilter<6>::Polynomial& n,
-                                  GK800RBCircuitFilter<6>::Polynomial& d) {
+void GK800RBVolumeStage::analogue(double v, double rh, double m, CircuitSection<6>::Polynomial& n,
+                                  CircuitSection<6>::Polynomial& d) {
     constexpr double kTwoPi = 6.283185307179586;
     // The volume pot (1M into a 1M load) behind a 20 Hz coupling, ahead of a 12 kHz roll-off.
     const double coupling = 1.0 / (kTwoPi * 20.0), rollOff = 1.0 / (kTwoPi * 12000.0);
@@ -189,18 +106,17 @@ void GK800RBVolumeStage::process(float* block) {
     const float v = volume_.process();
     const float rh = hiBoostResistance_.step(!hiBoost_);
     const float m = midContourDepth_.step(midContour_);
-    GK800RBCircuitFilter<6>::Polynomial n, d;
+    CircuitSection<6>::Polynomial n, d;
     analogue(v, rh, m, n, d);
-    filter_.setAnalogue(n, d);
-    filter_.processTransposed(block, blockSize_);
+    filter_.setAnalogScaledRows(n, d);
+    filter_.processTransposedDividing(block, blockSize_);
 }
 
 GK800RBHiMidStage::GK800RBHiMidStage(int blockSize, float sampleRate)
     : blockSize_(blockSize), position_(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)),
       filter_(sampleRate) {}
 
-void GK800RBHiMidStage::analogue(double h, GK800RBCircuitFilter<2>::Polynomial& n,
-                                 GK800RBCircuitFilter<2>::Polynomial& d) {
+void GK800RBHiMidStage::analogue(double h, CircuitSection<2>::Polynomial& n, CircuitSection<2>::Polynomial& d) {
     const double h2 = h * h;
     n = {-1.2408e10, 646250.0 * h2 - 6901950.0 * h - 1777228.86, 28.551325 * h2 - 53.676491 * h - 241.222150554};
     d = {1.2408e10, -646250.0 * h2 - 4472050.0 * h + 12468788.86, -28.551325 * h2 + 53.676491 * h + 241.222150554};
@@ -211,18 +127,17 @@ void GK800RBHiMidStage::setPosition(float position, bool immediate) {
 }
 
 void GK800RBHiMidStage::process(float* block) {
-    GK800RBCircuitFilter<2>::Polynomial n, d;
+    CircuitSection<2>::Polynomial n, d;
     analogue(position_.process(), n, d);
-    filter_.setAnalogue(n, d);
-    filter_.processDirect(block, blockSize_);
+    filter_.setAnalogScaledRows(n, d);
+    filter_.processDividing(block, blockSize_);
 }
 
 GK800RBLoMidStage::GK800RBLoMidStage(int blockSize, float sampleRate)
     : blockSize_(blockSize), position_(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)),
       filter_(sampleRate) {}
 
-void GK800RBLoMidStage::analogue(double v, GK800RBCircuitFilter<3>::Polynomial& n,
-                                 GK800RBCircuitFilter<3>::Polynomial& d) {
+void GK800RBLoMidStage::analogue(double v, CircuitSection<3>::Polynomial& n, CircuitSection<3>::Polynomial& d) {
     const double v2 = v * v;
     const double r = 0.0001376254 * v2 - 0.000258735752 * v - 0.001162758469488;
     n = {0.0, -2729.76, 0.6655 * v2 - 7.10754 * v - 1.830167592, r};
@@ -234,18 +149,18 @@ void GK800RBLoMidStage::setPosition(float position, bool immediate) {
 }
 
 void GK800RBLoMidStage::process(float* block) {
-    GK800RBCircuitFilter<3>::Polynomial n, d;
+    CircuitSection<3>::Polynomial n, d;
     analogue(position_.process(), n, d);
-    filter_.setAnalogue(n, d);
-    filter_.processDirect(block, blockSize_);
+    filter_.setAnalogScaledRows(n, d);
+    filter_.processDividing(block, blockSize_);
 }
 
 GK800RBBassTrebleStage::GK800RBBassTrebleStage(int blockSize, float sampleRate)
     : blockSize_(blockSize), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)),
       treble_(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)), filter_(sampleRate) {}
 
-void GK800RBBassTrebleStage::analogue(double b, double t, GK800RBCircuitFilter<2>::Polynomial& n,
-                                      GK800RBCircuitFilter<2>::Polynomial& d) {
+void GK800RBBassTrebleStage::analogue(double b, double t, CircuitSection<2>::Polynomial& n,
+                                      CircuitSection<2>::Polynomial& d) {
     const double b2 = b * b, t2 = t * t;
     n = {-3.06e9 * b - 3.4272e8,
          30800.0 * b2 + 275000.0 * b2 * t + 275000.0 * b * t2 - 671000.0 * b * t - 78601.6 * b + 30800.0 * t2 -
@@ -266,11 +181,11 @@ void GK800RBBassTrebleStage::setTreble(float position, bool immediate) {
 }
 
 void GK800RBBassTrebleStage::process(float* block) {
-    GK800RBCircuitFilter<2>::Polynomial n, d;
+    CircuitSection<2>::Polynomial n, d;
     const float b = bass_.process();
     analogue(b, treble_.process(), n, d);
-    filter_.setAnalogue(n, d);
-    filter_.processDirect(block, blockSize_);
+    filter_.setAnalogScaledRows(n, d);
+    filter_.processDividing(block, blockSize_);
 }
 
 GK800RBPreamp::GK800RBPreamp(int blockSize, float sampleRate)

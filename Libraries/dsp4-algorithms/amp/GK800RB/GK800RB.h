@@ -6,36 +6,12 @@
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/DrovinV2PowerAmp.h"
 #include "amp/common/GK800RBPreampSpline.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/LinearRamp.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
-
-// An analogue transfer function N(s) / D(s) of order Order, coefficient k of s^k at index k, run as
-// its bilinear transform s = c (1 - z^-1) / (1 + z^-1), c = 2 fs (no prewarping), in double. The
-// owner sets new analogue coefficients once per block; the history carries over.
-template <int Order> class GK800RBCircuitFilter {
-public:
-    using Polynomial = std::array<double, Order + 1>;
-
-    explicit GK800RBCircuitFilter(float sampleRate) : c_(2.0 * static_cast<double>(sampleRate)) {}
-
-    void setAnalogue(const Polynomial& numerator, const Polynomial& denominator);
-    // Transposed direct form II with the coefficients divided by a0.
-    void processTransposed(float* block, int count);
-    // Direct form I, dividing by a0 every sample.
-    void processDirect(float* block, int count);
-    void reset();
-
-private:
-    double c_;
-    Polynomial b_{};
-    Polynomial a_{};
-    std::array<double, Order> state_{}; // transposed form
-    std::array<double, Order> x_{};     // direct form
-    std::array<double, Order> y_{};
-};
 
 // The GK800RB's input network: the lo-cut switch glides its coupling capacitor between 10 uF (off)
 // and 215.26 nF (on) with a 50 ms time constant, always, even when set at initialisation. Fourth order.
@@ -44,14 +20,13 @@ public:
     GK800RBInputStage(int blockSize, float sampleRate);
     void process(float* block);
     void setLoCut(bool on) { capacitance_.setTarget(on ? 215.26e-9f : 10e-6f); }
-    static void analogue(double r, double c, GK800RBCircuitFilter<4>::Polynomial& n,
-                         GK800RBCircuitFilter<4>::Polynomial& d);
+    static void analogue(double r, double c, CircuitSection<4>::Polynomial& n, CircuitSection<4>::Polynomial& d);
 
 private:
     int blockSize_;
     SmoothedValue resistance_;
     SmoothedValue capacitance_;
-    GK800RBCircuitFilter<4> filter_;
+    CircuitSection<4> filter_;
 };
 
 // The volume control with its hi-boost and mid-contour switches, sixth order: the volume pot
@@ -67,8 +42,8 @@ public:
     void setVolume(float position, bool immediate);
     void setHiBoost(bool on) { hiBoost_ = on; }
     void setMidContour(bool on) { midContour_ = on; }
-    static void analogue(double volume, double rh, double m, GK800RBCircuitFilter<6>::Polynomial& n,
-                         GK800RBCircuitFilter<6>::Polynomial& d);
+    static void analogue(double volume, double rh, double m, CircuitSection<6>::Polynomial& n,
+                         CircuitSection<6>::Polynomial& d);
 
 private:
     int blockSize_;
@@ -77,7 +52,7 @@ private:
     LinearRamp midContourDepth_;
     bool hiBoost_ = false;
     bool midContour_ = false;
-    GK800RBCircuitFilter<6> filter_;
+    CircuitSection<6> filter_;
 };
 
 // The hi-mid (second order), lo-mid (third) and bass/treble (second) stages: each a circuit whose
@@ -87,12 +62,12 @@ public:
     GK800RBHiMidStage(int blockSize, float sampleRate);
     void process(float* block);
     void setPosition(float position, bool immediate);
-    static void analogue(double h, GK800RBCircuitFilter<2>::Polynomial& n, GK800RBCircuitFilter<2>::Polynomial& d);
+    static void analogue(double h, CircuitSection<2>::Polynomial& n, CircuitSection<2>::Polynomial& d);
 
 private:
     int blockSize_;
     SmoothedValue position_;
-    GK800RBCircuitFilter<2> filter_;
+    CircuitSection<2> filter_;
 };
 
 class GK800RBLoMidStage {
@@ -100,12 +75,12 @@ public:
     GK800RBLoMidStage(int blockSize, float sampleRate);
     void process(float* block);
     void setPosition(float position, bool immediate);
-    static void analogue(double v, GK800RBCircuitFilter<3>::Polynomial& n, GK800RBCircuitFilter<3>::Polynomial& d);
+    static void analogue(double v, CircuitSection<3>::Polynomial& n, CircuitSection<3>::Polynomial& d);
 
 private:
     int blockSize_;
     SmoothedValue position_;
-    GK800RBCircuitFilter<3> filter_;
+    CircuitSection<3> filter_;
 };
 
 class GK800RBBassTrebleStage {
@@ -114,14 +89,14 @@ public:
     void process(float* block);
     void setBass(float position, bool immediate);
     void setTreble(float position, bool immediate);
-    static void analogue(double bass, double treble, GK800RBCircuitFilter<2>::Polynomial& n,
-                         GK800RBCircuitFilter<2>::Polynomial& d);
+    static void analogue(double bass, double treble, CircuitSection<2>::Polynomial& n,
+                         CircuitSection<2>::Polynomial& d);
 
 private:
     int blockSize_;
     SmoothedValue bass_;
     SmoothedValue treble_;
-    GK800RBCircuitFilter<2> filter_;
+    CircuitSection<2> filter_;
 };
 
 // The GK800RB preamp: the five circuit stages at the base rate, then the boost (0.2 + 1.5 x level

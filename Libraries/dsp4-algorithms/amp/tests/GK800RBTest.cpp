@@ -80,23 +80,23 @@ double analogueGain(const std::array<double, N>& n, const std::array<double, N>&
 TEST(GK800RBStages, CircuitsInvertWhereStatedAndTheirKnobsAct) {
     for (double knob : {0.000001, 0.25, 0.5, 1.0}) {
         SCOPED_TRACE(knob);
-        GK800RBCircuitFilter<2>::Polynomial n2, d2;
+        CircuitSection<2>::Polynomial n2, d2;
         GK800RBHiMidStage::analogue(knob, n2, d2);
         EXPECT_LT(n2[0] / d2[0], 0.0) << "the hi-mid stage inverts at low frequencies";
         GK800RBBassTrebleStage::analogue(knob, 1.0 - knob, n2, d2);
         EXPECT_LT(n2[0] / d2[0], 0.0) << "so does the bass/treble stage";
-        GK800RBCircuitFilter<3>::Polynomial n3, d3;
+        CircuitSection<3>::Polynomial n3, d3;
         GK800RBLoMidStage::analogue(knob, n3, d3);
         EXPECT_EQ(n3[0], 0.0) << "the lo-mid stage passes no DC";
     }
-    GK800RBCircuitFilter<2>::Polynomial n, d, nLow, dLow;
+    CircuitSection<2>::Polynomial n, d, nLow, dLow;
     GK800RBBassTrebleStage::analogue(0.5, 1.0, n, d);
     GK800RBBassTrebleStage::analogue(0.5, 0.000001, nLow, dLow);
     EXPECT_GT(analogueGain(n, d, 5000.0), 1.5 * analogueGain(nLow, dLow, 5000.0)) << "treble lifts the highs";
 
     // The volume network: hi boost lifts 5 kHz by more than 3 dB and leaves 100 Hz within 1 dB; the mid
     // contour's full depth is -12 dB at 500 Hz.
-    GK800RBCircuitFilter<6>::Polynomial off, offD, boosted, boostedD, contoured, contouredD;
+    CircuitSection<6>::Polynomial off, offD, boosted, boostedD, contoured, contouredD;
     GK800RBVolumeStage::analogue(0.5, 223300.0, 1e-12, off, offD);
     GK800RBVolumeStage::analogue(0.5, 3300.0, 1e-12, boosted, boostedD);
     GK800RBVolumeStage::analogue(0.5, 223300.0, 1.0, contoured, contouredD);
@@ -104,7 +104,7 @@ TEST(GK800RBStages, CircuitsInvertWhereStatedAndTheirKnobsAct) {
     EXPECT_NEAR(analogueGain(boosted, boostedD, 100.0) / analogueGain(off, offD, 100.0), 1.0, 0.12);
     EXPECT_NEAR(analogueGain(contoured, contouredD, 500.0) / analogueGain(off, offD, 500.0), 0.25, 0.01);
     // The coefficients are quadratic in the contour's ramp M: half-way the centre gain is 0.75^2.
-    GK800RBCircuitFilter<6>::Polynomial half, halfD;
+    CircuitSection<6>::Polynomial half, halfD;
     GK800RBVolumeStage::analogue(0.5, 223300.0, 0.5, half, halfD);
     EXPECT_NEAR(analogueGain(half, halfD, 500.0) / analogueGain(off, offD, 500.0), 0.5625, 0.01);
     double curvature = 0.0;
@@ -112,7 +112,7 @@ TEST(GK800RBStages, CircuitsInvertWhereStatedAndTheirKnobsAct) {
         curvature = std::max(curvature, std::fabs(contoured[k] - 2.0 * half[k] + off[k]) / std::fabs(half[k] + 1e-300));
     }
     EXPECT_GT(curvature, 1e-3) << "an M^2 term";
-    GK800RBCircuitFilter<6>::Polynomial quiet, quietD;
+    CircuitSection<6>::Polynomial quiet, quietD;
     GK800RBVolumeStage::analogue(0.1, 223300.0, 1e-12, quiet, quietD);
     EXPECT_LT(analogueGain(quiet, quietD, 1000.0), 0.3 * analogueGain(off, offD, 1000.0));
 }
@@ -122,12 +122,12 @@ TEST(GK800RBStages, TheBilinearFilterMatchesItsAnalogueNetwork) {
     for (double c : {10e-6, 215.26e-9}) {
         for (double hz : {30.0, 200.0, 2000.0}) {
             SCOPED_TRACE(testing::Message() << c << " F at " << hz << " Hz");
-            GK800RBCircuitFilter<4>::Polynomial n, d;
+            CircuitSection<4>::Polynomial n, d;
             GK800RBInputStage::analogue(33000.0, c, n, d);
-            GK800RBCircuitFilter<4> filter(kRate);
-            filter.setAnalogue(n, d);
+            CircuitSection<4> filter(kRate);
+            filter.setAnalogScaledRows(n, d);
             std::vector<float> x = sine(hz, static_cast<int>(kRate), 1.0f);
-            filter.processTransposed(x.data(), static_cast<int>(x.size()));
+            filter.processTransposedDividing(x.data(), static_cast<int>(x.size()));
             double peak = 0.0;
             for (std::size_t i = x.size() / 2; i < x.size(); ++i) {
                 peak = std::max(peak, static_cast<double>(std::fabs(x[i])));
@@ -136,7 +136,7 @@ TEST(GK800RBStages, TheBilinearFilterMatchesItsAnalogueNetwork) {
             EXPECT_NEAR(peak, expected, 0.02 * expected);
         }
     }
-    GK800RBCircuitFilter<4>::Polynomial n, d, nCut, dCut;
+    CircuitSection<4>::Polynomial n, d, nCut, dCut;
     GK800RBInputStage::analogue(33000.0, 10e-6, n, d);
     GK800RBInputStage::analogue(33000.0, 215.26e-9, nCut, dCut);
     EXPECT_LT(analogueGain(nCut, dCut, 30.0), 0.5 * analogueGain(n, d, 30.0)) << "the lo cut takes the lows down";

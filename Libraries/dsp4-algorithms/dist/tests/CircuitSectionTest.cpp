@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -53,8 +54,9 @@ TEST(CircuitSection, SettledSineGainIsTheAnalogResponseAtTheWarpedFrequency) {
     }
 }
 
-// A sixth-order section (three second-order resonances in cascade) in both forms: the direct and the
-// transposed run give the same samples and the analog response.
+// A sixth-order section (three second-order resonances in cascade) in every form: the direct and the
+// transposed run, and the scaled-row design run dividing by a0 in either form, give the same samples
+// and the analog response.
 TEST(CircuitSection, SixthOrderSectionsAgreeInBothFormsWithTheAnalogResponse) {
     // (s^2 / w^2 + s / (w q) + 1) for w = 2 pi {200, 1000, 5000} Hz, q = 2; numerator 1 + s / 3000.
     CircuitSection<6>::Polynomial d{1.0};
@@ -77,10 +79,20 @@ TEST(CircuitSection, SixthOrderSectionsAgreeInBothFormsWithTheAnalogResponse) {
         transposed.setAnalog(n, d);
         std::vector<float> a = sine(hz, 0.5f, 44100);
         std::vector<float> b = a;
+        CircuitSection<6> dividing(kRate);
+        CircuitSection<6> transposedDividing(kRate);
+        dividing.setAnalogScaledRows(n, d);
+        transposedDividing.setAnalogScaledRows(n, d);
+        std::vector<float> c = a;
+        std::vector<float> e = a;
         direct.process(a.data(), static_cast<int>(a.size()));
         transposed.processTransposed(b.data(), static_cast<int>(b.size()));
+        dividing.processDividing(c.data(), static_cast<int>(c.size()));
+        transposedDividing.processTransposedDividing(e.data(), static_cast<int>(e.size()));
         for (std::size_t i = 0; i < a.size(); ++i) {
             ASSERT_NEAR(a[i], b[i], 1e-4f) << hz << " " << i;
+            ASSERT_NEAR(a[i], c[i], 1e-4f) << hz << " " << i;
+            ASSERT_NEAR(a[i], e[i], 1e-4f) << hz << " " << i;
         }
         EXPECT_NEAR(toDb(toneAmplitude(a, hz, 22050) / 0.5f), toDb(analogGain<6>(n, d, hz)), 0.05f) << hz;
     }
@@ -98,6 +110,59 @@ TEST(CircuitSection, ClearForgetsTheHistory) {
     section.process(a.data(), 64);
     fresh.process(b.data(), 64);
     EXPECT_EQ(a, b);
+}
+
+// A seventh-order section run from one buffer into another gives the in-place samples and the
+// analog response.
+TEST(CircuitSection, SeventhOrderSectionsRunOutOfPlaceAsInPlace) {
+    // Seven real poles from 1000 to 64000 rad/s doubling; numerator 1 + s / 2000.
+    CircuitSection<7>::Polynomial d{1.0};
+    for (double pole = 1000.0; pole <= 64000.0; pole *= 2.0) {
+        d = CircuitSection<7>::times(d, std::array<double, 2>{1.0, 1.0 / pole});
+    }
+    const CircuitSection<7>::Polynomial n{1.0, 1.0 / 2000.0};
+    for (float hz : {30.0f, 400.0f, 2000.0f}) {
+        CircuitSection<7> inPlace(kRate);
+        CircuitSection<7> outOfPlace(kRate);
+        inPlace.setAnalog(n, d);
+        outOfPlace.setAnalog(n, d);
+        std::vector<float> a = sine(hz, 0.5f, 44100);
+        std::vector<float> b(a.size());
+        outOfPlace.process(a.data(), b.data(), static_cast<int>(a.size()));
+        inPlace.process(a.data(), static_cast<int>(a.size()));
+        EXPECT_EQ(a, b) << hz;
+        EXPECT_NEAR(toDb(toneAmplitude(a, hz, 22050) / 0.5f), toDb(analogGain<7>(n, d, hz)), 0.05f) << hz;
+    }
+}
+
+// The normalised design re-tuned every sample: its coefficients are the plain design's divided by
+// a0, it follows a sweep of its network as the plain design does, and a network whose a0 is zero
+// (no usable filter) gives silence, not infinities.
+TEST(CircuitSection, TheNormalisedDesignIsThePlainOneDividedByA0) {
+    const auto network = [](double x) {
+        return CircuitSection<2>::Analog{{0.0, 1e-3 * x, 0.0}, {1.0, 1e-3 + 2e-4 * x, 1.0 / (6283.0 * 6283.0)}};
+    };
+    CircuitSection<2> plain(kRate);
+    CircuitSection<2> normalised(kRate);
+    std::vector<float> x = sine(700.0f, 0.5f, 4410);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const auto h = network(static_cast<double>(i) / static_cast<double>(x.size()));
+        plain.setAnalog(h);
+        normalised.setAnalogNormalised(h.n, h.d);
+        const double a0 = plain.denominator()[0];
+        for (std::size_t j = 0; j < 3; ++j) {
+            ASSERT_NEAR(normalised.numerator()[j], plain.numerator()[j] / a0, 1e-12) << i;
+            ASSERT_NEAR(normalised.denominator()[j], plain.denominator()[j] / a0, 1e-12) << i;
+        }
+        float y = x[i];
+        plain.process(&y, 1);
+        ASSERT_NEAR(normalised.processNormalised(x[i]), y, 1e-6f) << i;
+    }
+    CircuitSection<1> degenerate(kRate);
+    degenerate.setAnalogNormalised({1.0, 1.0}, {0.0, 0.0});
+    for (float v : {1.0f, -0.5f, 0.25f}) {
+        EXPECT_EQ(degenerate.processNormalised(v), 0.0f);
+    }
 }
 
 } // namespace

@@ -13,20 +13,19 @@ constexpr float kStereoWetLift = 1.9952f;
 ChorusCE3::ChorusCE3(int blockSize, float sampleRate)
     : ChorusCECore(blockSize, sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       auxiliary(static_cast<std::size_t>(oversampledSize), 0.0f), secondResampler(blockSize, 2, 12),
-      postDelayFilter(oversampledSize, 2.0f * sampleRate), firstDeEmphasis(oversampledSize, 2.0f * sampleRate),
-      secondDeEmphasis(oversampledSize, 2.0f * sampleRate) {}
+      postDelayFilter(2.0f * sampleRate), firstDeEmphasis(2.0f * sampleRate), secondDeEmphasis(2.0f * sampleRate) {}
 
 void ChorusCE3::process(const float* inL, const float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
         monoBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
     }
     runLine(monoBuffer.data());
-    postDelayFilter.processInPlace(wet.data());
+    postDelayFilter.process(wet.data(), oversampledSize);
     float* second;
     if (stereo) {
         scaleBlock(auxiliary.data(), wet.data(), kStereoWetLift, oversampledSize);
-        firstDeEmphasis.process(auxiliary.data(), auxiliary.data() + oversampledSize, wet.data());
-        secondDeEmphasis.processInPlace(dry.data());
+        firstDeEmphasis.process(auxiliary.data(), wet.data(), oversampledSize);
+        secondDeEmphasis.process(dry.data(), oversampledSize);
         second = dry.data();
     } else {
         for (int i = 0; i < oversampledSize; ++i) {
@@ -34,8 +33,8 @@ void ChorusCE3::process(const float* inL, const float* inR, float* outL, float* 
             auxiliary[k] = dry[k] - wet[k];
             wet[k] = wet[k] + dry[k];
         }
-        firstDeEmphasis.processInPlace(wet.data());
-        secondDeEmphasis.processInPlace(auxiliary.data());
+        firstDeEmphasis.process(wet.data(), oversampledSize);
+        secondDeEmphasis.process(auxiliary.data(), oversampledSize);
         second = auxiliary.data();
     }
     resampler.getDownFilter()->process(wet.data(), wet.data() + oversampledSize, wet.data());

@@ -12,36 +12,37 @@ constexpr float kInitialClockHz = 131282.06f;
 
 } // namespace
 
-ChorusCEPreEmphasis::ChorusCEPreEmphasis(int length, float rate)
-    : AnalogModelFilter<4>(length, rate, {0.0, 0.0, 492.847781, 0.1910277999156, 0.0},
-                           {-1494827.0, -58218.0653611, -507.020567522111, -0.0361055865429814, -1.58502216060221e-7}) {
+ChorusCEPreEmphasis::ChorusCEPreEmphasis(float rate) : CircuitSection<4>(rate) {
+    setAnalog({0.0, 0.0, 492.847781, 0.1910277999156, 0.0},
+              {-1494827.0, -58218.0653611, -507.020567522111, -0.0361055865429814, -1.58502216060221e-7});
 }
 
-ChorusCEPreDelayFilter::ChorusCEPreDelayFilter(int length, float rate)
-    : AnalogModelFilter<4>(length, rate, {0.0, -3333.0, -0.0029766, -1.27182e-9, 0.0},
-                           {-1144627.0, -3885.2517407, -0.177070641689, -3.9477860909454e-6, -4.250421295362e-11}) {}
+ChorusCEPreDelayFilter::ChorusCEPreDelayFilter(float rate) : CircuitSection<4>(rate) {
+    setAnalog({0.0, -3333.0, -0.0029766, -1.27182e-9, 0.0},
+              {-1144627.0, -3885.2517407, -0.177070641689, -3.9477860909454e-6, -4.250421295362e-11});
+}
 
-ChorusCEPostDelayFilter::ChorusCEPostDelayFilter(int length, float rate)
-    : AnalogModelFilter<5>(length, rate, {0.0, 0.0, -9.553204584e11, -853167.37968, -0.364535153136, 0.0},
-                           {-8.1001691064e16, -871842014451677.0, -1145129063902.02, -51833683.7347983,
-                            -1143.69232593179, -0.0121854413357283}) {}
+ChorusCEPostDelayFilter::ChorusCEPostDelayFilter(float rate) : CircuitSection<5>(rate) {
+    setAnalog({0.0, 0.0, -9.553204584e11, -853167.37968, -0.364535153136, 0.0},
+              {-8.1001691064e16, -871842014451677.0, -1145129063902.02, -51833683.7347983, -1143.69232593179,
+               -0.0121854413357283});
+}
 
-ChorusCEDeEmphasis::ChorusCEDeEmphasis(int length, float rate)
-    : AnalogModelFilter<3>(length, rate, {0.0, -4700.0, -0.3196, 0.0},
-                           {47000.0, 4740.5281, 1.8524909282, 1.509179964e-6}) {}
+ChorusCEDeEmphasis::ChorusCEDeEmphasis(float rate) : CircuitSection<3>(rate) {
+    setAnalog({0.0, -4700.0, -0.3196, 0.0}, {47000.0, 4740.5281, 1.8524909282, 1.509179964e-6});
+}
 
 namespace {
 
-constexpr AnalogModelFilter<5>::Polynomial kLevelNumerator{0.0, 0.0, -3.473892576e11, -310242.68352, -0.132558237504,
-                                                           0.0};
+constexpr CircuitSection<5>::Polynomial kLevelNumerator{0.0, 0.0, -3.473892576e11, -310242.68352, -0.132558237504, 0.0};
 // a_i(v) = p_i v - q_i, from s^0 up.
 constexpr double kLevelP[6] = {1.9341378e16,     4.105595764536e14, 2143082307943.64,
                                97951958.0833205, 2186.20452502164,  0.0235645683434996};
 constexpr double kLevelQ[6] = {1.00343069064e17, 1201596938641280.0, 2581196111838.78,
                                117285544.883416, 2607.32606827147,   0.0279956379201281};
 
-AnalogModelFilter<5>::Polynomial levelDenominator(float level) {
-    AnalogModelFilter<5>::Polynomial d{};
+CircuitSection<5>::Polynomial levelDenominator(float level) {
+    CircuitSection<5>::Polynomial d{};
     for (int i = 0; i < 6; ++i) {
         d[static_cast<std::size_t>(i)] = kLevelP[i] * static_cast<double>(level) - kLevelQ[i];
     }
@@ -51,16 +52,17 @@ AnalogModelFilter<5>::Polynomial levelDenominator(float level) {
 } // namespace
 
 ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(int length, float rate)
-    : AnalogModelFilter<5>(length, rate, kLevelNumerator, levelDenominator(0.5f)),
-      level(0.5f, TimeConstantSec{0.01f}, rate) {}
+    : CircuitSection<5>(rate), length(length), level(0.5f, TimeConstantSec{0.01f}, rate) {
+    setAnalog(kLevelNumerator, levelDenominator(0.5f));
+}
 
 void ChorusCE2BLevelFilter::updateCoefficients(float v) {
-    design(kLevelNumerator, levelDenominator(v));
+    setAnalog(kLevelNumerator, levelDenominator(v));
 }
 
 void ChorusCE2BLevelFilter::processInPlaceWithLevel(float* buffer) {
     updateCoefficients(level.process());
-    processInPlace(buffer);
+    process(buffer, length);
 }
 
 void ChorusCE2BLevelFilter::setLevel(float value, bool immediate) {
@@ -78,7 +80,7 @@ ChorusCECore::ChorusCECore(int blockSize, float sampleRate)
       rate(0.3f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
       depth(0.0f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
       line(1024, kInitialClockHz, oversampledSize, 2.0f * sampleRate), shelf(-6.0f, 2700.0f, 0.54f, 2.0f * sampleRate),
-      preEmphasis(oversampledSize, 2.0f * sampleRate), preDelayFilter(oversampledSize, 2.0f * sampleRate) {}
+      preEmphasis(2.0f * sampleRate), preDelayFilter(2.0f * sampleRate) {}
 
 void ChorusCECore::runLine(const float* input) {
     const float r = rate.process();
@@ -91,8 +93,8 @@ void ChorusCECore::runLine(const float* input) {
     }
     resampler.getUpsampler().upsample(input, dry.data(), blockSize, 2);
     resampler.getUpFilter()->process(dry.data(), dry.data() + oversampledSize, dry.data());
-    preEmphasis.processInPlace(dry.data());
-    preDelayFilter.process(dry.data(), dry.data() + oversampledSize, wet.data());
+    preEmphasis.process(dry.data(), oversampledSize);
+    preDelayFilter.process(dry.data(), wet.data(), oversampledSize);
     line.process(wet.data(), wet.data(), clockBuffer.data());
     shelf.processInPlace(wet.data(), oversampledSize);
 }

@@ -2,41 +2,41 @@
 
 #include <vector>
 
+#include "common/CircuitSection.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "modulation/common/AnalogModelFilter.h"
 
 // The analog-modelled filters around the bucket-brigade chorus line, at the oversampled rate:
 // an inverting treble lift of about +14 dB above 5 kHz, two band limits (about -1.3 dB mid band,
 // -6.5 dB at 8 kHz, -28 dB at 20 kHz) before and after the line, and the mirror treble cut.
-class ChorusCEPreEmphasis : public AnalogModelFilter<4> {
+class ChorusCEPreEmphasis : public CircuitSection<4> {
 public:
-    ChorusCEPreEmphasis(int length, float rate);
+    explicit ChorusCEPreEmphasis(float rate);
 };
 
-class ChorusCEPreDelayFilter : public AnalogModelFilter<4> {
+class ChorusCEPreDelayFilter : public CircuitSection<4> {
 public:
-    ChorusCEPreDelayFilter(int length, float rate);
+    explicit ChorusCEPreDelayFilter(float rate);
 };
 
-class ChorusCEPostDelayFilter : public AnalogModelFilter<5> {
+class ChorusCEPostDelayFilter : public CircuitSection<5> {
 public:
-    ChorusCEPostDelayFilter(int length, float rate);
+    explicit ChorusCEPostDelayFilter(float rate);
 };
 
-class ChorusCEDeEmphasis : public AnalogModelFilter<3> {
+class ChorusCEDeEmphasis : public CircuitSection<3> {
 public:
-    ChorusCEDeEmphasis(int length, float rate);
+    explicit ChorusCEDeEmphasis(float rate);
 };
 
 // The post-delay band limit whose denominator follows an effect level v (0..1): close to the
 // fixed filter at 1, about 16 dB lower in mid band at 0. The level glides towards its target
 // once per block step (a 0.01 s time constant built for the oversampled rate).
-class ChorusCE2BLevelFilter : public AnalogModelFilter<5> {
+class ChorusCE2BLevelFilter : public CircuitSection<5> {
 public:
     ChorusCE2BLevelFilter(int length, float rate);
 
@@ -46,6 +46,7 @@ public:
     void updateCoefficients(float level);
 
 private:
+    int length;
     SmoothedValue level;
 };
 

@@ -5,30 +5,35 @@
 #include "common/ControlSmoothing.h"
 #include "dsp4-utility/VelmarLogger.h"
 
-TrisoletAllpassA::TrisoletAllpassA(int blockSize, float sampleRate)
-    : AnalogModelFilter<2>(blockSize, sampleRate, {47000.0, -7951.36177, 0.0}, {47000.0, 7953.43823, 0.17566851602}) {}
+TrisoletAllpassA::TrisoletAllpassA(float sampleRate) : CircuitSection<2>(sampleRate) {
+    setAnalog({47000.0, -7951.36177, 0.0}, {47000.0, 7953.43823, 0.17566851602});
+}
 
-TrisoletAllpassB::TrisoletAllpassB(int blockSize, float sampleRate)
-    : AnalogModelFilter<2>(blockSize, sampleRate, {47000.0, -484.94177, 0.0}, {47000.0, 487.01823, 0.0107352982}) {}
+TrisoletAllpassB::TrisoletAllpassB(float sampleRate) : CircuitSection<2>(sampleRate) {
+    setAnalog({47000.0, -484.94177, 0.0}, {47000.0, 487.01823, 0.0107352982});
+}
 
-TrisoletBandPass2::TrisoletBandPass2(int blockSize, float sampleRate)
-    : AnalogModelFilter<2>(blockSize, sampleRate, {0.0, 0.1, 0.0}, {1.0, 0.2022, 0.00022}) {}
+TrisoletBandPass2::TrisoletBandPass2(float sampleRate) : CircuitSection<2>(sampleRate) {
+    setAnalog({0.0, 0.1, 0.0}, {1.0, 0.2022, 0.00022});
+}
 
-TrisoletBandPass3::TrisoletBandPass3(int blockSize, float sampleRate)
-    : AnalogModelFilter<3>(blockSize, sampleRate, {0.0, -4700.0, 0.0, 0.0},
-                           {48000.0, 9697.06032, 9.81418464, 0.0002120646}) {}
+TrisoletBandPass3::TrisoletBandPass3(float sampleRate) : CircuitSection<3>(sampleRate) {
+    setAnalog({0.0, -4700.0, 0.0, 0.0}, {48000.0, 9697.06032, 9.81418464, 0.0002120646});
+}
 
 TrisoletIntensityFilter::TrisoletIntensityFilter(int blockSize, float sampleRate)
-    : AnalogModelFilter<2>(blockSize, sampleRate, {0.0, 0.0, 0.0}, {127000.0, 596.9, 0.0}), taper("t30r"),
-      intensity(0.0f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)) {}
+    : CircuitSection<2>(sampleRate), blockSize(blockSize), taper("t30r"),
+      intensity(0.0f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)) {
+    setAnalog({0.0, 0.0, 0.0}, {127000.0, 596.9, 0.0});
+}
 
 void TrisoletIntensityFilter::process(float* buffer) {
     const float d = intensity.process();
     const float d2 = d * d;
     const double dd = static_cast<double>(d);
     const double dd2 = static_cast<double>(d2);
-    design({100000.0 * dd, 0.0, 0.0}, {127000.0, 29210.0 * dd - 23000.0 * dd2 + 596.9, 131.318 * dd - 103.4 * dd2});
-    processInPlace(buffer);
+    setAnalog({100000.0 * dd, 0.0, 0.0}, {127000.0, 29210.0 * dd - 23000.0 * dd2 + 596.9, 131.318 * dd - 103.4 * dd2});
+    CircuitSection<2>::process(buffer, blockSize);
 }
 
 void TrisoletIntensityFilter::setIntensity(float knob, bool immediate) {

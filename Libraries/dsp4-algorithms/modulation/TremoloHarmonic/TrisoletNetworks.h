@@ -1,38 +1,38 @@
 #pragma once
 
+#include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
-#include "modulation/common/AnalogModelFilter.h"
 
 // The analog networks that turn the Trisolet tremolo's LFO into its four gain controls, each a
 // fixed prototype in s through the bilinear transform (K = 2 fs), run in double precision.
 // All-pass A: corner near 0.94 Hz; all-pass B: near 15.4 Hz (both with a real pole near 7.2 kHz);
 // band-pass 2: poles near 0.79 Hz and 145 Hz, mid-band gain about 0.5; band-pass 3: inverting,
 // poles near 0.79 Hz, 160 Hz and 7.2 kHz, mid-band gain about -0.49.
-class TrisoletAllpassA : public AnalogModelFilter<2> {
+class TrisoletAllpassA : public CircuitSection<2> {
 public:
-    TrisoletAllpassA(int blockSize, float sampleRate);
+    explicit TrisoletAllpassA(float sampleRate);
 };
 
-class TrisoletAllpassB : public AnalogModelFilter<2> {
+class TrisoletAllpassB : public CircuitSection<2> {
 public:
-    TrisoletAllpassB(int blockSize, float sampleRate);
+    explicit TrisoletAllpassB(float sampleRate);
 };
 
-class TrisoletBandPass2 : public AnalogModelFilter<2> {
+class TrisoletBandPass2 : public CircuitSection<2> {
 public:
-    TrisoletBandPass2(int blockSize, float sampleRate);
+    explicit TrisoletBandPass2(float sampleRate);
 };
 
-class TrisoletBandPass3 : public AnalogModelFilter<3> {
+class TrisoletBandPass3 : public CircuitSection<3> {
 public:
-    TrisoletBandPass3(int blockSize, float sampleRate);
+    explicit TrisoletBandPass3(float sampleRate);
 };
 
 // The intensity's gain and low-pass on the LFO: H(s) = 100000 d / (127000 + (29210 d - 23000 d^2
 // + 596.9) s + (131.318 d - 103.4 d^2) s^2), d the smoothed "t30r" of the knob (0..1), redesigned
 // once per block. d starts at 0: silence until the intensity is set.
-class TrisoletIntensityFilter : public AnalogModelFilter<2> {
+class TrisoletIntensityFilter : public CircuitSection<2> {
 public:
     TrisoletIntensityFilter(int blockSize, float sampleRate);
 
@@ -41,6 +41,7 @@ public:
     void setIntensity(float knob, bool immediate);
 
 private:
+    int blockSize;
     StandardTaper taper;
     SmoothedValue intensity;
 };

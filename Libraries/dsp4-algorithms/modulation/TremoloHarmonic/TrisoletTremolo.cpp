@@ -38,9 +38,8 @@ TrisoletTremolo::TrisoletTremolo(int blockSize, float sampleRate)
       highL(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), highR(highL), lowL(highL), lowR(highL),
       triangle(0.975f, 0.0f, sampleRate, 4.0f, 0.0f), sawtooth(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 1.0f),
       square(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 0.5f), activeLfo(&triangle), intensityFilter(blockSize, sampleRate),
-      allpassA(blockSize, sampleRate), allpassB(blockSize, sampleRate), bandPass3A(blockSize, sampleRate),
-      bandPass3B(blockSize, sampleRate), bandPass2A(blockSize, sampleRate),
-      bandPass2B(blockSize, sampleRate), highBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
+      allpassA(sampleRate), allpassB(sampleRate), bandPass3A(sampleRate), bandPass3B(sampleRate),
+      bandPass2A(sampleRate), bandPass2B(sampleRate), highBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
       lowBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
       rate(0.975f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)) {}
 
@@ -52,12 +51,12 @@ void TrisoletTremolo::process(const float* inL, const float* inR, float* outL, f
     activeLfo->setFreq(rate.process());
     activeLfo->processBlock(m1, blockSize);
     intensityFilter.process(m1);
-    allpassA.process(m1, m1 + blockSize, m2);
-    allpassB.process(m1, m1 + blockSize, m3);
-    bandPass3A.process(m3, m3 + blockSize, m4);
-    bandPass2A.process(m3, m3 + blockSize, m3);
-    bandPass3B.process(m2, m2 + blockSize, m1);
-    bandPass2B.process(m2, m2 + blockSize, m2);
+    allpassA.process(m1, m2, blockSize);
+    allpassB.process(m1, m3, blockSize);
+    bandPass3A.process(m3, m4, blockSize);
+    bandPass2A.process(m3, m3, blockSize);
+    bandPass3B.process(m2, m1, blockSize);
+    bandPass2B.process(m2, m2, blockSize);
     for (std::vector<float>& m : gains) {
         for (float& v : m) {
             v = bandGain(v);

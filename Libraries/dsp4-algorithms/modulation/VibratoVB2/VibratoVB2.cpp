@@ -17,9 +17,9 @@ constexpr float kSupportedInternalRate = 88200.0f;
 constexpr float kWetGain = 1.3620725f;
 constexpr const char* kOutputFilterSource = "Libraries/dsp4-algorithms/modulation/VibratoVB2/VibratoVB2OutputFilter";
 
-constexpr AnalogModelFilter<6>::Polynomial kPreEmphasisNumerator{
+constexpr CircuitSection<6>::Polynomial kPreEmphasisNumerator{
     0.0, 0.0, -6.7602027e13, -25126937176.2, -27288.9303189, -0.00116584715514, 0.0};
-constexpr AnalogModelFilter<6>::Polynomial kPreEmphasisDenominator{
+constexpr CircuitSection<6>::Polynomial kPreEmphasisDenominator{
     6.313970564187e16, 4800409830053390.0, 71477990253746.7,   3983040673.67456,
     20473.5122061833,  0.191057367014329,  2.61526352629523e-7};
 
@@ -53,8 +53,9 @@ float interpolate(const float (&table)[11][11], float row, float column) {
 
 } // namespace
 
-VibratoVB2PreEmphasis::VibratoVB2PreEmphasis(int length, float internalRate)
-    : AnalogModelFilter<6>(length, internalRate, kPreEmphasisNumerator, kPreEmphasisDenominator) {}
+VibratoVB2PreEmphasis::VibratoVB2PreEmphasis(float internalRate) : CircuitSection<6>(internalRate) {
+    setAnalog(kPreEmphasisNumerator, kPreEmphasisDenominator);
+}
 
 VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
     : blockSize(blockSize), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), wetBuffer(monoBuffer),
@@ -67,7 +68,7 @@ VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
       riseTime(0.001f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
       rise(0.001f, 0.001f, sampleRate / static_cast<float>(blockSize), 0.0f, 1.0f, 1.0f), riseTaper("t30r"),
       engage(0.07f, 0.018f, sampleRate, 0.0f, 1.0f, 1.0f), bbd(1024, 119846.0f, internalBlock, 2.0f * sampleRate),
-      tone(-3.0f, 6000.0f, 0.5f, 2.0f * sampleRate), preEmphasis(internalBlock, 2.0f * sampleRate) {
+      tone(-3.0f, 6000.0f, 0.5f, 2.0f * sampleRate), preEmphasis(2.0f * sampleRate) {
     for (int s = 0; s < 5; ++s) {
         for (int c = 0; c < 5; ++c) {
             sosCoefs[s][c] = tables::kVibratoVB2OutputSections88200[s][c];
@@ -95,7 +96,7 @@ void VibratoVB2::processWet() {
     float* work = workBuffer.data();
     resampler.getUpsampler().upsample(monoBuffer.data(), work, blockSize, 2);
     resampler.getUpFilter()->process(work, work + internalBlock, work);
-    preEmphasis.processInPlace(work);
+    preEmphasis.process(work, internalBlock);
     bbd.process(work, work, clockBuffer.data());
     tone.processInPlace(work, internalBlock);
     scaleBlock(work, work, kWetGain, internalBlock);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/CircuitSection.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LinearRamp.h"
@@ -9,14 +10,13 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "modulation/common/AnalogModelFilter.h"
 
 // The vibrato's pre-emphasis before the line: a sixth-order analog prototype through the
 // bilinear transform at the internal rate (about -1 dB at 20 Hz, +7 dB at 1 kHz, +23 dB at
 // 20 kHz, inverted).
-class VibratoVB2PreEmphasis : public AnalogModelFilter<6> {
+class VibratoVB2PreEmphasis : public CircuitSection<6> {
 public:
-    VibratoVB2PreEmphasis(int length, float internalRate);
+    explicit VibratoVB2PreEmphasis(float internalRate);
 };
 
 // Pitch vibrato on a 1024-stage bucket-brigade line at twice the host rate: a sine sweeps the

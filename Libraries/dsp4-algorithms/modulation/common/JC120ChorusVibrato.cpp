@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr AnalogModelFilter<5>::Polynomial kPreNumerator{
+constexpr CircuitSection<5>::Polynomial kPreNumerator{
     0.0, 0.011609, 3.334338296e-6, -3.2960704448e-12, -1.266387347456e-16, 0.0};
-constexpr AnalogModelFilter<5>::Polynomial kPreDenominator{
+constexpr CircuitSection<5>::Polynomial kPreDenominator{
     0.0, 0.012232612, 3.8931633496e-6, 1.1149869273984e-10, 1.01101339184384e-15, 2.83674760742912e-21};
-constexpr AnalogModelFilter<7>::Polynomial kPostNumerator{
+constexpr CircuitSection<7>::Polynomial kPostNumerator{
     -8.827967808e19,   -1.68392201886103e18, 9.65699331097364e15, -1.81406724896726e15,
     -827962162089.134, 262348.00013999,      7.40784318337402,    2.53210336411748e-5};
-constexpr AnalogModelFilter<7>::Polynomial kPostDenominator{
+constexpr CircuitSection<7>::Polynomial kPostDenominator{
     -1.178811172e19,   -6.1421286114716e18, -1.27786718935475e17, -7.12587123083755e14,
     -410137289045.376, -14811626.3192102,   -271.245133087596,    -0.00247044683909736};
 
@@ -29,18 +29,20 @@ float clockFor(float v) {
 
 } // namespace
 
-JC120PreFilter::JC120PreFilter(int blockSize, float sampleRate)
-    : AnalogModelFilter<5>(blockSize, sampleRate, kPreNumerator, kPreDenominator) {}
+JC120PreFilter::JC120PreFilter(float sampleRate) : CircuitSection<5>(sampleRate) {
+    setAnalog(kPreNumerator, kPreDenominator);
+}
 
-JC120PostFilter::JC120PostFilter(int blockSize, float sampleRate)
-    : AnalogModelFilter<7>(blockSize, sampleRate, kPostNumerator, kPostDenominator) {}
+JC120PostFilter::JC120PostFilter(float sampleRate) : CircuitSection<7>(sampleRate) {
+    setAnalog(kPostNumerator, kPostDenominator);
+}
 
 JC120ChorusVibrato::JC120ChorusVibrato(int blockSize, float sampleRate)
     : blockSize(blockSize), chorusLfo(0.62695f, 0.0f, sampleRate, 109926.6f, 170342.3f),
       vibratoLfo(1.91557f, 0.0f, sampleRate, 64370.0f, 141100.0f), clockSmoother(10.0f, sampleRate),
-      preFilter(blockSize, sampleRate), inputDcBlocker(8.0f, sampleRate, 0.0f),
+      preFilter(sampleRate), inputDcBlocker(8.0f, sampleRate, 0.0f),
       highShelf(0.7f, 15000.0f, 0.5f, sampleRate), bbd(512, 200000.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -70.0f),
-      outputDcBlocker(20.0f, sampleRate, 0.0f), postFilter(blockSize, sampleRate),
+      outputDcBlocker(20.0f, sampleRate, 0.0f), postFilter(sampleRate),
       rate(0.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
       depth(0.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
       work(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
@@ -75,7 +77,7 @@ void JC120ChorusVibrato::setDepth(float value, bool immediate) {
     }
 }
 
-void JC120ChorusVibrato::process(const float* first, const float* last, float* out) {
+void JC120ChorusVibrato::process(const float* first, const float* /*last*/, float* out) {
     const float r = rate.process();
     const float d = depth.process();
     clockSmoother.setFreqFast(vibratoMode ? 10.0f : 2.5f);
@@ -83,7 +85,7 @@ void JC120ChorusVibrato::process(const float* first, const float* last, float* o
     const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / static_cast<double>(7.3062f));
     vibratoLfo.setOffset(141100.0f - c * 14050.0f);
     vibratoLfo.setAmplitude((64370.0f - c * 32500.0f) * d);
-    preFilter.process(first, last, work.data());
+    preFilter.process(first, work.data(), blockSize);
     inputDcBlocker.processHighPass(work.data(), work.data() + blockSize, work.data());
     highShelf.processInPlace(work.data(), blockSize);
     for (int i = 0; i < blockSize; ++i) {
@@ -94,15 +96,15 @@ void JC120ChorusVibrato::process(const float* first, const float* last, float* o
         outputDcBlocker.processHighPass(&e, &e + 1, &e);
         work[static_cast<std::size_t>(i)] = e;
     }
-    postFilter.process(work.data(), work.data() + blockSize, out);
+    postFilter.process(work.data(), out, blockSize);
 }
 
 void JC120ChorusVibrato::reset() {
     chorusLfo.reset();
     vibratoLfo.reset();
     clockSmoother.reset();
-    preFilter.reset();
-    postFilter.reset();
+    preFilter.clear();
+    postFilter.clear();
     inputDcBlocker.reset();
     outputDcBlocker.reset();
     highShelf.reset();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/CircuitSection.h"
 #include "dsp4-math/BbdDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LfoTriangle.h"
@@ -9,17 +10,16 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "modulation/common/AnalogModelFilter.h"
 
 // The amp's fixed fifth-order input and seventh-order output filters around the bucket-brigade line.
-class JC120PreFilter : public AnalogModelFilter<5> {
+class JC120PreFilter : public CircuitSection<5> {
 public:
-    JC120PreFilter(int blockSize, float sampleRate);
+    explicit JC120PreFilter(float sampleRate);
 };
 
-class JC120PostFilter : public AnalogModelFilter<7> {
+class JC120PostFilter : public CircuitSection<7> {
 public:
-    JC120PostFilter(int blockSize, float sampleRate);
+    explicit JC120PostFilter(float sampleRate);
 };
 
 // The chorus and vibrato circuit of the JC120 amp: a mono block through the input filter, an 8 Hz

@@ -16,7 +16,7 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-template <int M> double gainDb(const AnalogModelFilter<M>& filter, double hz) {
+template <int M> double gainDb(const CircuitSection<M>& filter, double hz) {
     const std::complex<double> z1 = std::polar(1.0, -2.0 * 3.141592653589793 * hz / (2.0 * kRate));
     std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
     for (int k = 0; k <= M; ++k) {
@@ -31,10 +31,10 @@ template <int M> double gainDb(const AnalogModelFilter<M>& filter, double hz) {
 // limits around the line (the level filter at level 1 close to the fixed one, 16 dB lower at 0).
 TEST(ChorusCE2, TheCircuitFiltersHaveTheirStatedResponses) {
     const float rate = 2.0f * kRate;
-    const ChorusCEPreEmphasis pre(kBlock, rate);
-    const ChorusCEDeEmphasis de(kBlock, rate);
-    const ChorusCEPreDelayFilter before(kBlock, rate);
-    const ChorusCEPostDelayFilter after(kBlock, rate);
+    const ChorusCEPreEmphasis pre(rate);
+    const ChorusCEDeEmphasis de(rate);
+    const ChorusCEPreDelayFilter before(rate);
+    const ChorusCEPostDelayFilter after(rate);
     EXPECT_NEAR(gainDb(pre, 15000.0) - gainDb(pre, 100.0), 14.0, 1.5);
     EXPECT_NEAR(gainDb(de, 15000.0) - gainDb(de, 100.0), -15.0, 1.5);
     EXPECT_NEAR(gainDb(pre, 1000.0) + gainDb(de, 1000.0), 0.0, 0.5);

@@ -16,7 +16,7 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 128;
 constexpr double kPi = 3.141592653589793;
 
-template <int M> double gainDb(const AnalogModelFilter<M>& filter, double hz) {
+template <int M> double gainDb(const CircuitSection<M>& filter, double hz) {
     const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * hz / kRate);
     std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
     for (int k = 0; k <= M; ++k) {
@@ -28,8 +28,8 @@ template <int M> double gainDb(const AnalogModelFilter<M>& filter, double hz) {
 }
 
 TEST(JC120ChorusVibrato, TheInputAndOutputFiltersHaveTheirStatedGains) {
-    const JC120PreFilter pre(kBlock, kRate);
-    const JC120PostFilter post(kBlock, kRate);
+    const JC120PreFilter pre(kRate);
+    const JC120PostFilter post(kRate);
     struct Case {
         bool isPre;
         double hz;

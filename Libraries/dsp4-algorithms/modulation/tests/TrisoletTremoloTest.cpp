@@ -16,26 +16,26 @@ constexpr int kBlock = 128;
 // A constant input settles to 0 through both band-passes (a zero at DC) and to itself through both
 // all-passes (gain 1 at DC); intensity 0 gives silence from a zero state.
 TEST(TrisoletNetworks, DcThroughTheAllPassesAndNotThroughTheBandPasses) {
-    TrisoletAllpassA a(kBlock, kRate);
-    TrisoletAllpassB b(kBlock, kRate);
-    TrisoletBandPass2 band2(kBlock, kRate);
-    TrisoletBandPass3 band3(kBlock, kRate);
+    TrisoletAllpassA a(kRate);
+    TrisoletAllpassB b(kRate);
+    TrisoletBandPass2 band2(kRate);
+    TrisoletBandPass3 band3(kRate);
     TrisoletIntensityFilter intensity(kBlock, kRate);
     std::vector<float> one(kBlock, 1.0f), out(kBlock);
     for (int block = 0; block < static_cast<int>(30.0f * kRate / kBlock); ++block) {
-        a.process(one.data(), one.data() + kBlock, out.data());
+        a.process(one.data(), out.data(), kBlock);
     }
     EXPECT_NEAR(out.back(), 1.0f, 1e-3f);
     for (int block = 0; block < static_cast<int>(5.0f * kRate / kBlock); ++block) {
-        b.process(one.data(), one.data() + kBlock, out.data());
+        b.process(one.data(), out.data(), kBlock);
     }
     EXPECT_NEAR(out.back(), 1.0f, 1e-3f);
     for (int block = 0; block < static_cast<int>(30.0f * kRate / kBlock); ++block) {
-        band2.process(one.data(), one.data() + kBlock, out.data());
+        band2.process(one.data(), out.data(), kBlock);
     }
     EXPECT_NEAR(out.back(), 0.0f, 1e-3f);
     for (int block = 0; block < static_cast<int>(30.0f * kRate / kBlock); ++block) {
-        band3.process(one.data(), one.data() + kBlock, out.data());
+        band3.process(one.data(), out.data(), kBlock);
     }
     EXPECT_NEAR(out.back(), 0.0f, 1e-3f);
     std::vector<float> buffer(kBlock, 1.0f);

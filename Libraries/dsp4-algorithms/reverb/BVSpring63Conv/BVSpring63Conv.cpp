@@ -56,7 +56,7 @@ BVSpring63Conv::BVSpring63Conv(int blockSize, float sampleRate, std::shared_ptr<
     trebleTaper_.init(tables::endpoints(tables::kBVSpring63ConvTrebleTaper));
     // The return network N(s)/D(s) = s(-8.24448e-11 s - 1.88936e-7) / s(8.6e-11 s + 1.1e-7), with
     // the common s cancelled: kept, it would put a pole on z = 1 that rounding walks away from.
-    returnFilter_.setAnalog({-1.88936e-7, -8.24448e-11}, {1.1e-7, 8.6e-11});
+    returnFilter_.setAnalogNormalised({-1.88936e-7, -8.24448e-11}, {1.1e-7, 8.6e-11});
     setDwell(0.5f, true);
     setMixer(0.5f, true);
     setTone(0.5f, true);
@@ -77,7 +77,7 @@ void BVSpring63Conv::setKnob(SmoothedValue& value, const TaperPiecewiseLinear& t
 void BVSpring63Conv::setDwell(float knob, bool immediate) {
     setKnob(dwellValue_, dwellTaper_, knob, immediate, kDwellTag, "Volume");
     if (immediate) {
-        dwell_.reset();
+        dwell_.clear();
     }
 }
 
@@ -85,24 +85,24 @@ void BVSpring63Conv::setMixer(float knob, bool immediate) {
     setKnob(wetTrebleValue_, trebleTaper_, knob, immediate, kToneTag, "Treble");
     setKnob(dryTrebleValue_, trebleTaper_, knob, immediate, kDryToneTag, "Treble");
     if (immediate) {
-        toneMixer_.reset();
-        dryToneMixer_.reset();
+        toneMixer_.clear();
+        dryToneMixer_.clear();
     }
 }
 
 void BVSpring63Conv::setTone(float knob, bool immediate) {
     setKnob(volumeValue_, volumeTaper_, knob, immediate, kToneTag, "Volume");
     if (immediate) {
-        toneMixer_.reset();
+        toneMixer_.clear();
     }
 }
 
 void BVSpring63Conv::setDwellCoefficients(float x) {
     const double d = x;
     const double x2 = static_cast<double>(x * x); // knob squares in single precision
-    dwell_.setAnalog({0.0, 417203.058076 * d, 0.79211823485984 * d},
-                     {200001466.0 + 208600.0 * d, 417582.78877344 + 2104.32342400001 * d - 435.1396 * x2,
-                      0.79211823485984 + 3.481917456864 * d - 3.481917456864 * x2});
+    dwell_.setAnalogNormalised({0.0, 417203.058076 * d, 0.79211823485984 * d},
+                               {200001466.0 + 208600.0 * d, 417582.78877344 + 2104.32342400001 * d - 435.1396 * x2,
+                                0.79211823485984 + 3.481917456864 * d - 3.481917456864 * x2});
 }
 
 void BVSpring63Conv::setToneCoefficients(float volume, float treble) {
@@ -120,16 +120,16 @@ void BVSpring63Conv::setToneCoefficients(float volume, float treble) {
                       3.42002374999995e-11 * t * v - 1.593860125e-10 * t * v2 - 1.69698203125e-9 * t2;
     const double a4 = 1.1698029915e-15 + 2.43319022232e-16 * v - 2.43319022232e-16 * v2 + 4.585975407585e-13 * t +
                       9.56316075e-14 * t * v - 9.56316075e-14 * t * v2 - 4.5976734375e-13 * t2;
-    toneMixer_.setAnalog({0.0, b1, b2, b3, 0.0}, {1.0, a1, a2, a3, a4});
+    toneMixer_.setAnalogNormalised({0.0, b1, b2, b3, 0.0}, {1.0, a1, a2, a3, a4});
 }
 
 void BVSpring63Conv::setDryToneCoefficients(float treble) {
     const double x = treble;
     const double x2 = static_cast<double>(treble * treble);
-    dryToneMixer_.setAnalog({0.0, 10879.0, 0.63017967375 * (1.0 - x), 0.0},
-                            {99515.0, 11043.0858242688 + 2594.06484423125 * x,
-                             0.643590848204606 + 1.70664971237299 * x - 0.150598366333594 * x2,
-                             2.3253629961375e-7 + 9.01264835005425e-5 * x - 9.03590198001563e-5 * x2});
+    dryToneMixer_.setAnalogNormalised({0.0, 10879.0, 0.63017967375 * (1.0 - x), 0.0},
+                                      {99515.0, 11043.0858242688 + 2594.06484423125 * x,
+                                       0.643590848204606 + 1.70664971237299 * x - 0.150598366333594 * x2,
+                                       2.3253629961375e-7 + 9.01264835005425e-5 * x - 9.03590198001563e-5 * x2});
 }
 
 void BVSpring63Conv::oversampled(UpDownSampler& sampler, const float* in, float* out) {
@@ -140,7 +140,7 @@ void BVSpring63Conv::oversampled(UpDownSampler& sampler, const float* in, float*
         driverCurve1_.process(work, work + oversampledSize_, work);
         setDwellCoefficients(dwellValue_.process());
         for (int i = 0; i < oversampledSize_; ++i) {
-            work[i] = dwell_.process(work[i]);
+            work[i] = dwell_.processNormalised(work[i]);
         }
         driverCurve2_.process(work, work + oversampledSize_, work);
         driverHighPass_.processBlock(work, work);
@@ -169,14 +169,14 @@ void BVSpring63Conv::process(const float* inL, const float* inR, float* outL, fl
     tankBell1_.processInPlace(tank, n);
     tankBell2_.processInPlace(tank, n);
     for (int i = 0; i < n; ++i) {
-        wet_[i] = returnFilter_.process(tank[i] * kTankReturn);
+        wet_[i] = returnFilter_.processNormalised(tank[i] * kTankReturn);
     }
     oversampled(recoverySampler_, wet_.data(), wet_.data());
     for (int i = 0; i < n; ++i) {
         setToneCoefficients(volumeValue_.process(), wetTrebleValue_.process());
-        const float wet = toneMixer_.process(wet_[i]);
+        const float wet = toneMixer_.processNormalised(wet_[i]);
         setDryToneCoefficients(dryTrebleValue_.process());
-        dry_[i] = wet + dryToneMixer_.process(dry_[i]);
+        dry_[i] = wet + dryToneMixer_.processNormalised(dry_[i]);
     }
     outputShelf_.processInPlace(dry_.data(), n);
     std::copy(dry_.begin(), dry_.begin() + n, outL);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleHpf.h"
@@ -10,7 +11,6 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "reverb/common/AnalogSection.h"
 
 class BVReverbConvolver;
 
@@ -26,12 +26,12 @@ class BVReverbConvolver;
 //         the same signal on both outputs
 //
 // The networks are circuit sections in s whose coefficients are polynomials in the tapered knob
-// values (AnalogSection). Dwell glides once a block (3.2 ms), the tone networks every sample (30
-// and 20 ms); a knob set with the flag jumps and clears its network's history. A NaN knob counts as
-// 0. The return network's common factor s is cancelled, so it runs as the first-order shelf it
-// is. Without an engine the tank is skipped and the wet path carries (up to the curves' small
-// offsets) nothing. Built with every knob at 0.5. One owner thread; the constructor allocates,
-// process allocates, locks and logs nothing (the setters log).
+// values (CircuitSection, its normalised design). Dwell glides once a block (3.2 ms), the tone
+// networks every sample (30 and 20 ms); a knob set with the flag jumps and clears its network's
+// history. A NaN knob counts as 0. The return network's common factor s is cancelled, so it runs
+// as the first-order shelf it is. Without an engine the tank is skipped and the wet path carries
+// (up to the curves' small offsets) nothing. Built with every knob at 0.5. One owner thread; the
+// constructor allocates, process allocates, locks and logs nothing (the setters log).
 class BVSpring63Conv {
 public:
     BVSpring63Conv(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver);
@@ -69,7 +69,7 @@ private:
     std::vector<float> oversampled_;
     std::vector<float> tank_;
     CurveStage<CubicSpline<128, float>> driverCurve1_;
-    AnalogSection<2> dwell_;
+    CircuitSection<2> dwell_;
     SmoothedValue dwellValue_;
     CurveStage<CubicSpline<128, float>> driverCurve2_;
     OnePoleHpf driverHighPass_;
@@ -78,11 +78,11 @@ private:
     SVBell tankBell1_;
     SVBell tankBell2_;
     CurveStage<CubicSpline<256, float>> recoveryCurve_;
-    AnalogSection<1> returnFilter_;
-    AnalogSection<4> toneMixer_;
+    CircuitSection<1> returnFilter_;
+    CircuitSection<4> toneMixer_;
     SmoothedValue volumeValue_;
     SmoothedValue wetTrebleValue_;
-    AnalogSection<3> dryToneMixer_;
+    CircuitSection<3> dryToneMixer_;
     SmoothedValue dryTrebleValue_;
     SVHighShelf outputShelf_;
     TaperPiecewiseLinear dwellTaper_;
