@@ -8,6 +8,8 @@
 namespace {
 constexpr float kCurveLimit = 3.5f;
 const float kOutputGain = -std::pow(10.0f, -0.5335f);
+constexpr int kChunk = UpDownSampler::kPairChunk;
+using Cascade = UpDownSampler::SectionCascade<5>;
 } // namespace
 
 EchoplexPreamp::EchoplexPreamp(int blockSize, float sampleRate)
@@ -24,11 +26,31 @@ void EchoplexPreamp::process(const float* first, const float* last, float* out) 
     }
     upsampler.upsample(work.data(), oversampled.data(), count, kOversampling);
     float* const up = oversampled.data();
-    antiImaging.process(up, up + kOversampling * count, up);
-    for (int i = 0; i < kOversampling * count; ++i) {
-        up[i] = curve.calc(up[i]);
+    // In chunks: the anti-imaging filter of each chunk runs beside the anti-aliasing filter of the
+    // chunk before it in one vector pass. Each filter still sees its samples in order, and the curve
+    // treats them one by one, so the result is the whole-block one bit for bit.
+    const int length = kOversampling * count;
+    int previous = 0;
+    int previousCount = 0;
+    for (int start = 0; start < length; start += kChunk) {
+        const int n = std::min(length - start, kChunk);
+        float* chunk = up + start;
+        if (previousCount == 0) {
+            antiImaging.process(chunk, chunk + n, chunk);
+        } else {
+            float* before = up + previous;
+            Cascade::processPair(antiImaging, chunk, chunk, antiAliasing, before, before, n);
+            antiAliasing.process(before + n, before + previousCount, before + n);
+        }
+        for (int i = 0; i < n; ++i) {
+            chunk[i] = curve.calc(chunk[i]);
+        }
+        previous = start;
+        previousCount = n;
     }
-    antiAliasing.process(up, up + kOversampling * count, up);
+    if (previousCount > 0) {
+        antiAliasing.process(up + previous, up + previous + previousCount, up + previous);
+    }
     downsampler.downsample(up, work.data(), count, kOversampling);
     for (int i = 0; i < count; ++i) {
         out[i] = kOutputGain * work[static_cast<std::size_t>(i)];

@@ -150,15 +150,17 @@ void BigFuzz::processMono(const float* in, float* out) {
     }
     float* os = oversampled.data();
     sampler.getUpsampler().upsample(w, os, n, kOversampling);
-    sampler.getUpFilter()->process(os, os + size, os);
-    for (int i = 0; i < size; ++i) {
-        os[i] = static_cast<float>(transfer.calc(os[i]));
-    }
-    interStageFilter.processInPlace(os, size);
-    for (int i = 0; i < size; ++i) {
-        os[i] = static_cast<float>(transfer.calc(os[i] * kInterStageTrim));
-    }
-    sampler.getDownFilter()->process(os, os + size, os);
+    // The two transfer stages and the filter between them run chunk by chunk inside the up and
+    // down filters' shared pass.
+    sampler.filterAround(os, size, [&](float* chunk, int count) {
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = static_cast<float>(transfer.calc(chunk[i]));
+        }
+        interStageFilter.processInPlace(chunk, count);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = static_cast<float>(transfer.calc(chunk[i] * kInterStageTrim));
+        }
+    });
     sampler.getDownsampler().downsample(os, w, n, kOversampling);
     toneStack.process(w, w);
     for (int i = 0; i < n; ++i) {

@@ -166,24 +166,34 @@ void DS1::processCore(float* block) {
     boosterHighPass.processBlock(block, block);
     float* os = oversampled.data();
     sampler.getUpsampler().upsample(block, os, n, factor);
-    sampler.getUpFilter()->process(os, os + size, os);
-    boosterLowPass.processBlock(os, os);
-    for (int i = 0; i < size; ++i) {
-        os[i] = curveA.calc(os[i]) * kBoosterOutputTrim;
-    }
-    railsPass(curveB, os, size);
-    for (int i = 0; i < size; ++i) {
-        os[i] *= a;
-    }
-    coreHighPass.processBlock(os, os);
-    trackingHighPass.processBlock(os, os);
-    coreLowPass.processBlock(os, os);
-    coreHighShelf.processInPlace(os, size);
-    railsPass(curveB, os, size);
-    coreLowShelf.processInPlace(os, size);
-    for (int i = 0; i < size; ++i) {
-        os[i] = curveC.calc(os[i]) * kDiodeTrim;
-    }
-    sampler.getDownFilter()->process(os, os + size, os);
+    // The booster and the clipping core treat their samples one after another: they run chunk by
+    // chunk inside the up and down filters' shared pass.
+    sampler.filterAround(os, size, [&](float* chunk, int count) {
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = boosterLowPass.process(chunk[i]);
+        }
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = curveA.calc(chunk[i]) * kBoosterOutputTrim;
+        }
+        railsPass(curveB, chunk, count);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] *= a;
+        }
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = coreHighPass.process(chunk[i]);
+        }
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = trackingHighPass.process(chunk[i]);
+        }
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = coreLowPass.process(chunk[i]);
+        }
+        coreHighShelf.processInPlace(chunk, count);
+        railsPass(curveB, chunk, count);
+        coreLowShelf.processInPlace(chunk, count);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = curveC.calc(chunk[i]) * kDiodeTrim;
+        }
+    });
     sampler.getDownsampler().downsample(os, block, n, factor);
 }

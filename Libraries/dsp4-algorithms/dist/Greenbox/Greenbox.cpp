@@ -102,18 +102,21 @@ void Greenbox::process(const float* first, const float* last, float* out) {
     float* os = oversampled.data();
     float* clean = cleanOversampled.data();
     sampler.getUpsampler().upsample(x, os, n, kOversampling);
-    sampler.getUpFilter()->process(os, os + size, os);
-    std::copy(os, os + size, clean);
-    highPass.processHighPass(clean, clean + size, os);
-    for (int i = 0; i < size; ++i) {
-        os[i] = std::max(std::min(driveGain.process(os[i]) * tables::kGreenboxPreClipGain, 1.0f), -1.0f);
-    }
-    shaper.process(os, os);
-    for (int i = 0; i < size; ++i) {
-        sum.advance();
-        os[i] = sum.getA() * (os[i] * tables::kGreenboxPostClipGain) + sum.getB() * clean[i];
-    }
-    sampler.getDownFilter()->process(os, os + size, os);
+    // The clean copy, the drive, the shaper and the sum treat their samples one after another:
+    // they run chunk by chunk inside the up and down filters' shared pass.
+    sampler.filterAround(os, size, [&](float* chunk, int count) {
+        float* c = clean + (chunk - os);
+        std::copy(chunk, chunk + count, c);
+        highPass.processHighPass(c, c + count, chunk);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = std::max(std::min(driveGain.process(chunk[i]) * tables::kGreenboxPreClipGain, 1.0f), -1.0f);
+        }
+        shaper.process(chunk, chunk, count);
+        for (int i = 0; i < count; ++i) {
+            sum.advance();
+            chunk[i] = sum.getA() * (chunk[i] * tables::kGreenboxPostClipGain) + sum.getB() * c[i];
+        }
+    });
     float* wet = output.data();
     sampler.getDownsampler().downsample(os, wet, n, kOversampling);
 

@@ -64,7 +64,7 @@ void Greenbox10DriveFilter::setBassMode(int mode) {
     capacitance.setTarget(static_cast<float>(farads));
 }
 
-void Greenbox10DriveFilter::process(const float* in, float* out, int count) {
+void Greenbox10DriveFilter::step() {
     const double a = alpha.process();
     const double cb = capacitance.process();
     // The network's resistors, pot and capacitors multiplied out.
@@ -75,8 +75,18 @@ void Greenbox10DriveFilter::process(const float* in, float* out, int count) {
     const double d2 = 2.6587422e-8 + 2.60661e-7 * a + cb * (48.0556247 + 0.11985 * a);
     const double d3 = cb * (1.249608834e-4 + 1.2251067e-3 * a);
     network.setAnalog({0.0, n1, n2, n3}, {1.0, d1, d2, d3});
-    std::copy(in, in + count, out);
+}
+
+void Greenbox10DriveFilter::filter(const float* in, float* out, int count) {
+    if (out != in) {
+        std::copy(in, in + count, out);
+    }
     network.process(out, count);
+}
+
+void Greenbox10DriveFilter::process(const float* in, float* out, int count) {
+    step();
+    filter(in, out, count);
 }
 
 Greenbox10Clipper::Greenbox10Clipper() : outputCurve(splineOf(tables::kGreenbox10OutputCurve)) {
@@ -102,15 +112,18 @@ void Greenbox10Clipper::processMorph(float* buffer, int count) {
     CubicSpline<256, float>& lower = clipCurves[static_cast<std::size_t>(whole)];
     CubicSpline<256, float>& upper = clipCurves[static_cast<std::size_t>(whole + nextOffset)];
     const double f = fraction;
+    // Qualified calls: the curves are plain splines, so they inline instead of dispatching.
     for (int i = 0; i < count; ++i) {
-        const double a = lower.calc(buffer[i]);
-        const double b = upper.calc(buffer[i]);
+        const double a = lower.CubicSpline<256, float>::calc(buffer[i]);
+        const double b = upper.CubicSpline<256, float>::calc(buffer[i]);
         buffer[i] = static_cast<float>(a * (1.0 - f) + b * f);
     }
 }
 
 void Greenbox10Clipper::processOutput(float* buffer, int count) {
-    outputCurve.processBlock(buffer, buffer, count);
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = outputCurve.CubicSpline<128, float>::calc(buffer[i]);
+    }
 }
 
 Greenbox10ClipStage::Greenbox10ClipStage(int blockSize, float sampleRate)
@@ -141,16 +154,20 @@ void Greenbox10ClipStage::process(float* buffer, int count) {
     float* up = upsampled.data();
     float* work = filtered.data();
     upDown.getUpsampler().upsample(buffer, up, n, kOversampling);
-    upDown.getUpFilter()->process(up, up + size, up);
-    driveFilter.process(up, work, size);
-    clipper.processMorph(work, size);
-    // The curves invert: the difference is the input plus the limited feedback.
-    for (int j = 0; j < size; ++j) {
-        work[j] = up[j] - work[j];
-    }
-    clipper.processOutput(work, size);
-    upDown.getDownFilter()->process(work, work + size, work);
-    upDown.getDownsampler().downsample(work, buffer, n, kOversampling);
+    driveFilter.step();
+    // Each chunk of the up-filtered input: its feedback network output limited by the morphing
+    // curve, taken from the input (the curves invert: the difference is the input plus the limited
+    // feedback), then the output swing limited, in place.
+    upDown.filterAround(up, size, [&](float* chunk, int samples) {
+        float* limited = work + (chunk - up);
+        driveFilter.filter(chunk, limited, samples);
+        clipper.processMorph(limited, samples);
+        for (int j = 0; j < samples; ++j) {
+            chunk[j] = chunk[j] - limited[j];
+        }
+        clipper.processOutput(chunk, samples);
+    });
+    upDown.getDownsampler().downsample(up, buffer, n, kOversampling);
 
     const float d = drive.process();
     lowShelf.setAllParameters(shelfGain.calc(d), shelfFrequency.calc(d), shelfQ.calc(d));

@@ -25,6 +25,10 @@ public:
     void setBassMode(int mode);
     // Steps both controls once, redesigns, then filters count samples; out may equal in.
     void process(const float* in, float* out, int count);
+    // The two halves of process: step and redesign once a block, then filter the block's samples
+    // in order, in as many runs as suit.
+    void step();
+    void filter(const float* in, float* out, int count);
 
 private:
     CircuitSection<3> network;

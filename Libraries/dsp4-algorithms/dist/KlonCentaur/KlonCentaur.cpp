@@ -146,21 +146,30 @@ void KlonCentaur::process(float* block) {
     inputHighPass.processBlock(block, block);
     float* up = upsampled.data();
     sampler.getUpsampler().upsample(block, up, n, kOversampling);
-    sampler.getUpFilter()->process(up, up + size, up);
-    filterA.process(up, pathA.data());
-    filterB.process(up, pathB.data());
-    filterC1.process(up, pathC.data());
-    filterC2.process(pathC.data(), pathC.data());
-    diode.processBlock(pathC.data(), pathC.data(), size);
-    filterC3.process(pathC.data(), pathC.data());
-    float* s = sum.data();
-    for (int i = 0; i < size; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        // A NaN from the paths is taken as 0 before the curve, as the curve stages do.
-        const float total = pathB[k] + pathA[k] + pathC[k];
-        s[i] = transferCurve.calc(std::isnan(total) ? 0.0f : total);
-    }
-    sampler.getDownFilter()->process(s, s + size, s);
-    sampler.getDownsampler().downsample(s, block, n, kOversampling);
+    filterA.retune();
+    filterB.retune();
+    filterC1.retune();
+    filterC2.retune();
+    filterC3.retune();
+    // The three paths and the curve of their sum treat their samples one after another: they run
+    // chunk by chunk inside the up and down filters' shared pass, the sum taking the chunk's place.
+    sampler.filterAround(up, size, [&](float* chunk, int count) {
+        const std::ptrdiff_t at = chunk - up;
+        float* a = pathA.data() + at;
+        float* b = pathB.data() + at;
+        float* c = pathC.data() + at;
+        filterA.filter(chunk, a, count);
+        filterB.filter(chunk, b, count);
+        filterC1.filter(chunk, c, count);
+        filterC2.filter(c, c, count);
+        diode.processBlock(c, c, count);
+        filterC3.filter(c, c, count);
+        for (int i = 0; i < count; ++i) {
+            // A NaN from the paths is taken as 0 before the curve, as the curve stages do.
+            const float total = b[i] + a[i] + c[i];
+            chunk[i] = transferCurve.CubicSpline<128, float>::calc(std::isnan(total) ? 0.0f : total);
+        }
+    });
+    sampler.getDownsampler().downsample(up, block, n, kOversampling);
     toneOutput.process(block, block);
 }

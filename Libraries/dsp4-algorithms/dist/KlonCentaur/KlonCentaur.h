@@ -29,17 +29,26 @@ public:
 
     // count samples; output may be input.
     void process(const float* input, float* output) {
+        retune();
+        filter(input, output, count);
+    }
+
+    // The two halves of process: the pot's step and the retuning once a block, then the block's
+    // samples in order, in as many runs as suit.
+    void retune() {
         const KlonCentaurPrototype<Order> h = Prototype(pot.process());
         section.setAnalog(h.numerator, h.denominator);
+    }
+    void filter(const float* input, float* output, int samples) {
         if (output != input) {
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < samples; ++i) {
                 output[i] = input[i];
             }
         }
         if constexpr (Transposed) {
-            section.processTransposed(output, count);
+            section.processTransposed(output, samples);
         } else {
-            section.process(output, count);
+            section.process(output, samples);
         }
     }
 

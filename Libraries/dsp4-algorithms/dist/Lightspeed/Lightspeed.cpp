@@ -146,10 +146,10 @@ void Lightspeed::process(float* samples) {
     upA.getUpsampler().upsample(samples, twice, n, 2);
     upA.getUpFilter()->process(twice, twice + 2 * n, twice);
     upB.getUpsampler().upsample(twice, c, 2 * n, 2);
-    upB.getUpFilter()->process(c, c + 4 * n, c);
     gainStage.process(twice);
     upC.getUpsampler().upsample(twice, d, 2 * n, 2);
-    upC.getUpFilter()->process(d, d + 4 * n, d);
+    // The clean and driven up filters are independent: they share one vector pass.
+    UpDownSampler::upFilterPair(upB, c, upC, d, 4 * n);
     for (int i = 0; i < 4 * n; ++i) {
         const float a = 0.8912f * d[i];
         d[i] = static_cast<float>(static_cast<double>(m) * c[i] + curve(a)) * 1.122f; // summed in double

@@ -73,12 +73,16 @@ void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {
     float* u = up.data();
     float* s = stageOut.data();
     oversampler.getUpsampler().upsample(x, u, n, kFactor);
-    oversampler.getUpFilter()->process(u, u + length, u);
-    gainStage.process(u, s, length);
-    clipper.process(s, length);
-    midBoost.process(s, length);
-    toneStage.process(s, u, length);
-    oversampler.getDownFilter()->process(u, u + length, u);
+    gainStage.step();
+    // The stages between the up and down filters treat their samples one after another: they run
+    // chunk by chunk inside the filters' shared pass.
+    oversampler.filterAround(u, length, [&](float* chunk, int count) {
+        float* stage = s + (chunk - u);
+        gainStage.filter(chunk, stage, count);
+        clipper.process(stage, count);
+        midBoost.process(stage, count);
+        toneStage.process(stage, chunk, count);
+    });
     float* y = wet.data();
     oversampler.getDownsampler().downsample(u, y, n, kFactor);
 

@@ -43,9 +43,17 @@ void ObsessiveDriveGainStage::setDrive(float value, bool immediate) {
 }
 
 void ObsessiveDriveGainStage::process(const float* in, float* out, int count) {
+    step();
+    filter(in, out, count);
+}
+
+void ObsessiveDriveGainStage::step() {
     const double e = drive.process();
     section.setAnalog({0.0, 10340.0, 13.609115 + 634.85532 * e, 5.8193024e-06 + 3.0627907e-04 * e},
                       {1e6, 10713.362 + 198.0 * e, 1.6200655 + 2.1205008 * e, 5.9431173e-06 + 3.1279565e-04 * e});
+}
+
+void ObsessiveDriveGainStage::filter(const float* in, float* out, int count) {
     std::copy(in, in + count, out);
     section.process(out, count);
     for (int i = 0; i < count; ++i) {

@@ -25,6 +25,10 @@ public:
     // (the bias stays).
     void setDrive(float drive, bool immediate);
     void process(const float* in, float* out, int count);
+    // The two halves of process: the drive's step and the redesign once a block, then the block's
+    // samples in order, in as many runs as suit.
+    void step();
+    void filter(const float* in, float* out, int count);
 
 private:
     SmoothedValue drive;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/OnePoleMath.h"
@@ -93,34 +94,40 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
     float* env = envelope.data();
     float* o = octave.data();
     oversampler.getUpsampler().upsample(base, w, n, kFactor);
-    oversampler.getUpFilter()->process(w, w + length, w);
-    for (int i = 0; i < length; ++i) {
-        env[i] = envelopeFollower.process(w[i]);
-    }
-    lowShelf.process(w, w + length, w);
-    highShelf.process(w, w + length, w);
-    for (int i = 0; i < length; ++i) {
-        w[i] = static_cast<float>(stage2Curve.calc(stage1Curve.calc(w[i] - kStage1EnvelopeShift * env[i])));
-    }
-    stage2HighPassA.processHighPass(w, w + length, w);
-    stage2HighPassB.processHighPass(w, w + length, w);
     const float stage3Gain = 4.6f * fuzz + 0.4f;
-    for (int i = 0; i < length; ++i) {
-        w[i] = static_cast<float>(stage3Curve.calc(kStage3EnvelopeShift * env[i] + w[i] * stage3Gain));
-    }
-    bassCut.processHighPass(w, w + length, w);
-    trebleCut.processBlock(w, w + length, w);
-    midEq.process(w, w + length, w);
+    // Every stage between the up and down filters treats its samples one after another, so they
+    // run chunk by chunk inside the filters' shared pass.
+    oversampler.filterAround(w, length, [&](float* chunk, int count) {
+        const std::ptrdiff_t at = chunk - w;
+        float* e = env + at;
+        float* oc = o + at;
+        float* end = chunk + count;
+        for (int i = 0; i < count; ++i) {
+            e[i] = envelopeFollower.process(chunk[i]);
+        }
+        lowShelf.process(chunk, end, chunk);
+        highShelf.process(chunk, end, chunk);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = static_cast<float>(stage2Curve.calc(stage1Curve.calc(chunk[i] - kStage1EnvelopeShift * e[i])));
+        }
+        stage2HighPassA.processHighPass(chunk, end, chunk);
+        stage2HighPassB.processHighPass(chunk, end, chunk);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = static_cast<float>(stage3Curve.calc(kStage3EnvelopeShift * e[i] + chunk[i] * stage3Gain));
+        }
+        bassCut.processHighPass(chunk, end, chunk);
+        trebleCut.processBlock(chunk, end, chunk);
+        midEq.process(chunk, end, chunk);
 
-    octaveHighPass.processHighPass(w, w + length, o);
-    for (int i = 0; i < length; ++i) {
-        o[i] = static_cast<float>(octaveCurve.calc(o[i] - kOctaveEnvelopeShift * env[i])) - kOctaveRest;
-    }
-    octaveDcBlocker.processHighPass(o, o + length, o);
-    for (int i = 0; i < length; ++i) {
-        w[i] = oct * o[i] + direct * w[i];
-    }
-    oversampler.getDownFilter()->process(w, w + length, w);
+        octaveHighPass.processHighPass(chunk, end, oc);
+        for (int i = 0; i < count; ++i) {
+            oc[i] = static_cast<float>(octaveCurve.calc(oc[i] - kOctaveEnvelopeShift * e[i])) - kOctaveRest;
+        }
+        octaveDcBlocker.processHighPass(oc, oc + count, oc);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = oct * oc[i] + direct * chunk[i];
+        }
+    });
     oversampler.getDownsampler().downsample(w, base, n, kFactor);
 
     float* out = output.data();

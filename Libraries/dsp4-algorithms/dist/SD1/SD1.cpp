@@ -61,21 +61,23 @@ void SD1::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* up = upBuffer.data();
     oversampler.getUpsampler().upsample(in, up, count, kFactor);
-    oversampler.getUpFilter()->process(up, up + length, up);
-    driveStage.process(up, length);
-    for (int i = 0; i < length; ++i) {
-        const float g = clipGain.process();
-        const float v = up[i];
-        const float c = v < -kClipLimit ? clipLower.calc(v) : v > kClipLimit ? clipUpper.calc(v) : clipMiddle.calc(v);
-        up[i] = c * g * kMinusOneDb;
-    }
-    toneStage.process(up, length);
-    for (int i = 0; i < length; ++i) {
-        up[i] = outputCurve.calc(up[i]);
-    }
-    levelStage.process(up, length);
-    drive_controls::scaleBlock(up, length, kPlusOneDb);
-    oversampler.getDownFilter()->process(up, up + length, up);
+    // Every stage between the up and down filters treats its samples one after another: they run
+    // chunk by chunk inside the filters' shared pass.
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        driveStage.process(chunk, samples);
+        for (int i = 0; i < samples; ++i) {
+            const float g = clipGain.process();
+            const float v = chunk[i];
+            const float c = v < -kClipLimit ? clipLower.calc(v) : v > kClipLimit ? clipUpper.calc(v) : clipMiddle.calc(v);
+            chunk[i] = c * g * kMinusOneDb;
+        }
+        toneStage.process(chunk, samples);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = outputCurve.calc(chunk[i]);
+        }
+        levelStage.process(chunk, samples);
+        drive_controls::scaleBlock(chunk, samples, kPlusOneDb);
+    });
     oversampler.getDownsampler().downsample(up, out, count, kFactor);
     drive_controls::scaleBlock(out, count, kMinusOneDb);
 }

@@ -59,18 +59,23 @@ void ZenDrive::process(float* buffer) {
     float* dry = dryBuffer.data();
     const int length = oversampledLength;
     oversampler.getUpsampler().upsample(buffer, up, blockSize, kFactor);
-    oversampler.getUpFilter()->process(up, up + length, up);
-    std::copy(up, up + length, dry);
-    gainStage.process(up, length);
-    for (int i = 0; i < length; ++i) {
-        const float x = static_cast<float>(static_cast<double>(up[i]) * kCurveDrive);
-        const double c = x >= kUpperJoin   ? upperCurve.calc(x)
-                         : x >= kLowerJoin ? middleCurve.calc(x)
-                                           : lowerCurve.calc(x);
-        const float y = static_cast<float>(static_cast<double>(blend * dry[i]) + c) * kCurveScale;
-        up[i] = std::clamp(y, kLowerRail, kUpperRail);
-    }
-    toneStage.process(up, length);
-    oversampler.getDownFilter()->process(up, up + length, up);
+    gainStage.step();
+    toneStage.step();
+    // The gain stage, the curves and the tone stage treat their samples one after another: they
+    // run chunk by chunk inside the up and down filters' shared pass.
+    oversampler.filterAround(up, length, [&](float* chunk, int count) {
+        float* d = dry + (chunk - up);
+        std::copy(chunk, chunk + count, d);
+        gainStage.filter(chunk, count);
+        for (int i = 0; i < count; ++i) {
+            const float x = static_cast<float>(static_cast<double>(chunk[i]) * kCurveDrive);
+            const double c = x >= kUpperJoin   ? upperCurve.calc(x)
+                             : x >= kLowerJoin ? middleCurve.calc(x)
+                                               : lowerCurve.calc(x);
+            const float y = static_cast<float>(static_cast<double>(blend * d[i]) + c) * kCurveScale;
+            chunk[i] = std::clamp(y, kLowerRail, kUpperRail);
+        }
+        toneStage.filter(chunk, count);
+    });
     oversampler.getDownsampler().downsample(up, buffer, blockSize, kFactor);
 }

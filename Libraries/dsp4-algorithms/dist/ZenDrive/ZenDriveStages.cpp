@@ -63,6 +63,11 @@ void ZenDriveGainStage::setVoice(float knob, bool immediate) {
 }
 
 void ZenDriveGainStage::process(float* buffer, int count) {
+    step();
+    filter(buffer, count);
+}
+
+void ZenDriveGainStage::step() {
     highShelf.setGainDB(shelfGain.process());
     const double g = gainResistance.process();
     const double m = voiceResistance.process();
@@ -76,6 +81,9 @@ void ZenDriveGainStage::process(float* buffer, int count) {
     }
     numerator[5] = denominator[5];
     section.setAnalog(numerator, denominator);
+}
+
+void ZenDriveGainStage::filter(float* buffer, int count) {
     section.processTransposed(buffer, count);
     highShelf.processInPlace(buffer, count);
 }
@@ -97,10 +105,18 @@ void ZenDriveToneStage::setVolume(float knob, float position, bool immediate) {
 }
 
 void ZenDriveToneStage::process(float* buffer, int count) {
+    step();
+    filter(buffer, count);
+}
+
+void ZenDriveToneStage::step() {
     highShelf.setGainDB(shelfGain.process());
     const double v = volume.process();
     const double t = tone.process();
     section.setAnalog({0.0, 0.041924 * v, 0.0}, {1.0, 0.04257253 - 1.4553e-4 * t, 7.56860082e-6 - 6.16959882e-6 * t});
+}
+
+void ZenDriveToneStage::filter(float* buffer, int count) {
     section.process(buffer, count);
     highShelf.processInPlace(buffer, count);
 }

@@ -23,6 +23,10 @@ public:
     // The voice knob 0..1.
     void setVoice(float knob, bool immediate);
     void process(float* buffer, int count);
+    // The two halves of process: the controls' step and the redesign once a block, then the
+    // block's samples in order, in place, in as many runs as suit.
+    void step();
+    void filter(float* buffer, int count);
 
 private:
     TaperPiecewiseLinear voiceShelfLaw;
@@ -46,6 +50,10 @@ public:
     // The volume knob 0..1 and the volume pot's position.
     void setVolume(float knob, float position, bool immediate);
     void process(float* buffer, int count);
+    // The two halves of process: the controls' step and the redesign once a block, then the
+    // block's samples in order, in place, in as many runs as suit.
+    void step();
+    void filter(float* buffer, int count);
 
 private:
     TaperPiecewiseLinear volumeShelfLaw;

@@ -29,8 +29,8 @@ template <int MiddleSize> void FeedbackClipCore<MiddleSize>::process(const float
     dryOversampler.getUpsampler().upsample(dry, d, count, kOversampling);
     filteredOversampler.getUpsampler().upsample(filtered, v, count, kOversampling);
     UpDownSampler::upFilterPair(dryOversampler, d, filteredOversampler, v, size);
-    dryExtra.process(d, d + size, d);
-    filteredExtra.process(v, v + size, v);
+    // The two extra cascades are independent and of one kind: they share one vector pass.
+    UpDownSampler::SectionCascade<5>::processPair(dryExtra, d, d, filteredExtra, v, v, size);
     for (int i = 0; i < size; ++i) {
         const float u = v[i];
         const double feedback = u <= lowerThreshold   ? lowerPiece.calc(u)
