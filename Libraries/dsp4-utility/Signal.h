@@ -9,6 +9,10 @@
 //
 // This header pulls in Boost.Signals2: include it where signals are declared or connected,
 // not from widely included headers that only pass objects around.
+//
+// A class that holds signals defines its constructor and destructor out of line, in its own
+// source: inline, they instantiate the construction and destruction of every one of its signals
+// in each unit that includes the class (seconds of compile time for the SDK's area interfaces).
 
 #include <functional>
 

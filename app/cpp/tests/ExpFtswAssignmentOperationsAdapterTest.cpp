@@ -9,7 +9,6 @@
 #include "source/Core/ConnectionManager.h"
 
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "Operations/ExpFtswAssignmentOperationsAdapter.h"
 #include "EventLoopWait.h"
 #include "FakeHidApi.h"
+#include "TextPatterns.h"
 
 namespace {
 
@@ -60,19 +60,16 @@ vlx::ExpOnOffFunction pedalOnOff(const std::string& groupId, const std::string& 
 
 // The node ids a recorded function names, in order: what the assertions below compare.
 std::string nodeIdsIn(const std::string& text) {
-    static const std::regex nodeId(R"re(nodeId\\":\\"([^\\]*))re");
     std::string ids;
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), nodeId); match != std::sregex_iterator();
-         ++match) {
-        ids += (ids.empty() ? "" : ",") + (*match)[1].str();
+    for (const std::string& id : allCaptures(text, R"re(nodeId\\":\\"([^\\]*))re")) {
+        ids += (ids.empty() ? "" : ",") + id;
     }
     return ids;
 }
 
 long fieldIn(const std::string& text, const std::string& field) {
-    const std::regex pattern(field + ": (\\d+)");
-    std::smatch match;
-    return std::regex_search(text, match, pattern) ? std::stol(match[1].str()) : 0; // proto3 omits zeros
+    std::string value;
+    return firstCapture(text, field + ": (\\d+)", value) ? std::stol(value) : 0; // proto3 omits zeros
 }
 
 // A recorded assignment request in short: "set 3/1 [ids]", "clear 3/1", "add 4 [ids]",

@@ -29,6 +29,8 @@ inline const char* functionKey(const vlx::FootswitchFunction& function) {
 
 class FakeFootswitchAssignments : public IPresetFootswitchAssignmentsManager {
 public:
+    ~FakeFootswitchAssignments() override; // in FakeServices.cpp, with the virtual table
+
     std::vector<std::string> requests;
     std::vector<vlx::FootswitchFunction> sentRecords;
     FakeSubscribers<vlx::FootswitchAssignments> reportAll;
@@ -76,6 +78,8 @@ private:
 
 class FakeExpPedalAssignments : public IExpPedalAssignmentsManager {
 public:
+    ~FakeExpPedalAssignments() override; // in FakeServices.cpp, with the virtual table
+
     struct Request {
         std::string kind; // "add", "change", "remove"
         vlx::ExpPedalType pedal;

@@ -41,6 +41,8 @@ private:
 
 class FakeScenesService : public IScenesManager {
 public:
+    ~FakeScenesService() override; // in FakeServices.cpp, with the virtual table
+
     std::vector<std::string> requests;
     // The service's scene names, index = scene slot.
     std::vector<QString> names;

@@ -69,6 +69,11 @@ class FakeSettingsServices : public SettingsManager,
 public:
     using Calls = std::vector<std::string>;
 
+    // Defined in FakeSettingsServices.cpp, the class's one out-of-line virtual function: its
+    // virtual table and the hundred-odd inline overrides it lists are emitted there once, not in
+    // every test that builds the fake.
+    ~FakeSettingsServices() override;
+
     // The requests since the last call, oldest first.
     Calls takeCalls() { return std::exchange(calls_, {}); }
 

@@ -22,7 +22,14 @@
 #include "Songs/SongsManager.h"
 #include "SongsFakes.h"
 
+// Built and torn down in FootswitchRowFixture.cpp: the construction of the whole graph (and the
+// fakes' virtual tables it references) is compiled once for the tests that use the fixture.
 struct FootswitchRowFixture {
+    FootswitchRowFixture();
+    ~FootswitchRowFixture();
+    FootswitchRowFixture(const FootswitchRowFixture&) = delete;
+    FootswitchRowFixture& operator=(const FootswitchRowFixture&) = delete;
+
     FakeSettingsServices settingsService;
     FootswitchUiSettings footswitchSettings{&settingsService};
     TunerSettingsUiModel tuner{&settingsService};

@@ -73,6 +73,8 @@ template <typename Callbacks, typename... Args> void fire(const Callbacks& callb
 
 class FakeSongsService : public ISongsManager, public FakeScenesService {
 public:
+    ~FakeSongsService() override; // in FakeServices.cpp, with the virtual table
+
     using Calls = std::vector<std::string>;
     Calls takeCalls() { return std::exchange(calls_, {}); }
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "FakeUserIRsService.h"
 #include "SnackbarTestSupport.h"
 #include "TempDir.h"
+#include "TextPatterns.h"
 #include "UserIRs/UserIRs.h"
 
 namespace {
@@ -72,12 +72,12 @@ struct DeviceFixture {
     // Answers every addition that reached the device since the last call, in order; returns the
     // names of all additions answered so far.
     std::vector<std::string> answerAdditions() {
-        static const std::regex kName(R"re(^userIRMessage\.addUserIR \{ name: "([^"]*)" irData: ")re");
+        const std::string name = R"re(^userIRMessage\.addUserIR \{ name: "([^"]*)" irData: ")re";
         std::vector<std::string> found;
         for (const auto& request : inbox.requestsSince(0)) {
-            std::smatch match;
-            if (std::regex_search(request, match, kName)) {
-                found.push_back(match[1]);
+            std::string captured;
+            if (firstCapture(request, name, captured)) {
+                found.push_back(captured);
             }
         }
         while (answered < found.size()) {

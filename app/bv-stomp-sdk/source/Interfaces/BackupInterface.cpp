@@ -8,6 +8,14 @@
 
 namespace vlx {
 
+UpdateInterface::UpdateInterface(BackupHandler* handler, TaskQueue* taskQueue)
+    : handler_(handler), taskQueue_(taskQueue) {}
+UpdateInterface::~UpdateInterface() = default;
+
+BackupInterface::BackupInterface(BackupHandler* handler, TaskQueue* taskQueue)
+    : handler_(handler), taskQueue_(taskQueue) {}
+BackupInterface::~BackupInterface() = default;
+
 // Each task holds copies of the arguments and calls the handler step on the worker thread; the
 // enqueue result is not looked at (a request the queue cannot hold is lost unreported).
 

@@ -40,7 +40,8 @@ public:
     // Follows restoreFailed and restoreSuccess: the device restarts after a restore.
     Signal<void()> restartNeeded;
 
-    BackupInterface(BackupHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    BackupInterface(BackupHandler* handler, TaskQueue* taskQueue);
+    ~BackupInterface();
 
     BackupInterface(const BackupInterface&) = delete;
     BackupInterface& operator=(const BackupInterface&) = delete;

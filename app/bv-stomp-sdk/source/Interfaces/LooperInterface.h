@@ -40,7 +40,8 @@ public:
     Signal<void()> looperFailure11;
     Signal<void()> looperFailure12;
 
-    LooperInterface(LooperHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    LooperInterface(LooperHandler* handler, TaskQueue* taskQueue);
+    ~LooperInterface();
 
     LooperInterface(const LooperInterface&) = delete;
     LooperInterface& operator=(const LooperInterface&) = delete;

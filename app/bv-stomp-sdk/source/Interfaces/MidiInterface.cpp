@@ -4,6 +4,9 @@
 #include "source/Interfaces/QueuedCall.h"
 
 namespace vlx {
+
+MidiInterface::MidiInterface(MidiHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+MidiInterface::~MidiInterface() = default;
 namespace {
 constexpr unsigned int kDawChannel = 0;
 constexpr unsigned int kDawNoteOn = 127;

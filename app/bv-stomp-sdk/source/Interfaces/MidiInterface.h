@@ -30,7 +30,8 @@ public:
     Signal<void(bool)> dawModePlayChanged;         // note 96
     Signal<void(bool)> dawModeRecordChanged;       // note 97
 
-    MidiInterface(MidiHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    MidiInterface(MidiHandler* handler, TaskQueue* taskQueue);
+    ~MidiInterface();
 
     MidiInterface(const MidiInterface&) = delete;
     MidiInterface& operator=(const MidiInterface&) = delete;

@@ -5,6 +5,10 @@
 
 namespace vlx {
 
+MixerInterface::MixerInterface(MixerHandler* handler, TaskQueue* taskQueue)
+    : handler_(handler), taskQueue_(taskQueue) {}
+MixerInterface::~MixerInterface() = default;
+
 // Each task captures copies of the arguments; the enqueue result is not looked at (a request
 // the queue cannot hold is lost, and nothing reports it).
 

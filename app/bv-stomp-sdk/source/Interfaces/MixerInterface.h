@@ -63,7 +63,8 @@ public:
     Signal<void()> mixerFailure16;
     Signal<void()> mixerFailure15;
 
-    MixerInterface(MixerHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    MixerInterface(MixerHandler* handler, TaskQueue* taskQueue);
+    ~MixerInterface();
 
     MixerInterface(const MixerInterface&) = delete;
     MixerInterface& operator=(const MixerInterface&) = delete;

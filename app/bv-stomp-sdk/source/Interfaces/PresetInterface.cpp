@@ -8,6 +8,10 @@
 
 namespace vlx {
 
+PresetInterface::PresetInterface(PresetHandler* handler, TaskQueue* taskQueue, ModelRefs* modelRefs)
+    : handler_(handler), taskQueue_(taskQueue), modelRefs_(modelRefs) {}
+PresetInterface::~PresetInterface() = default;
+
 // Each task captures copies of the arguments, so the caller's objects may go away as soon as
 // the method returns; a task runs once, so it hands its copies on by move. The enqueue result
 // is not looked at: a request the queue cannot hold is lost, and nothing reports it.

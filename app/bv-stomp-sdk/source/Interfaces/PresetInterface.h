@@ -163,8 +163,8 @@ public:
     Signal<void()> presetError27;
     Signal<void()> presetError28;
 
-    PresetInterface(PresetHandler* handler, TaskQueue* taskQueue, ModelRefs* modelRefs)
-        : handler_(handler), taskQueue_(taskQueue), modelRefs_(modelRefs) {}
+    PresetInterface(PresetHandler* handler, TaskQueue* taskQueue, ModelRefs* modelRefs);
+    ~PresetInterface();
 
     PresetInterface(const PresetInterface&) = delete;
     PresetInterface& operator=(const PresetInterface&) = delete;

@@ -42,7 +42,8 @@ public:
     Signal<void()> moveSetlistSongFailed;
     Signal<void()> removeSetlistSongFailed;
 
-    SetlistsInterface(SetlistsHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    SetlistsInterface(SetlistsHandler* handler, TaskQueue* taskQueue);
+    ~SetlistsInterface();
 
     SetlistsInterface(const SetlistsInterface&) = delete;
     SetlistsInterface& operator=(const SetlistsInterface&) = delete;

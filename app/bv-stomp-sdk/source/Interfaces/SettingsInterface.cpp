@@ -5,6 +5,10 @@
 
 namespace vlx {
 
+SettingsInterface::SettingsInterface(SettingsHandler* handler, TaskQueue* taskQueue)
+    : handler_(handler), taskQueue_(taskQueue) {}
+SettingsInterface::~SettingsInterface() = default;
+
 // The requests that are not one setting or one settings group; those are generated with their
 // handler steps (settingsgen.py, SettingsInterfaceSteps.cpp). Each task holds copies of the
 // arguments and calls the handler step on the worker thread; the enqueue result is not looked at

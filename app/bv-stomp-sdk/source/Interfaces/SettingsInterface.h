@@ -151,7 +151,8 @@ public:
     Signal<void()> setCloseTunerOnPresetLoadFailed;
     Signal<void(bool)> closeTunerOnPresetLoadChanged;
 
-    SettingsInterface(SettingsHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    SettingsInterface(SettingsHandler* handler, TaskQueue* taskQueue);
+    ~SettingsInterface();
 
     SettingsInterface(const SettingsInterface&) = delete;
     SettingsInterface& operator=(const SettingsInterface&) = delete;

@@ -7,6 +7,10 @@
 
 namespace vlx {
 
+SongsInterface::SongsInterface(SongsHandler* handler, TaskQueue* taskQueue)
+    : handler_(handler), taskQueue_(taskQueue) {}
+SongsInterface::~SongsInterface() = default;
+
 // The requests other than the base-scene assignSongPreset are in SongsInterfaceSteps.cpp.
 
 void SongsInterface::assignSongPreset(unsigned int songSlot, unsigned int songPresetSlot, unsigned int userPresetSlot,

@@ -60,7 +60,8 @@ public:
     Signal<void()> songError13;
     Signal<void()> songError14;
 
-    SongsInterface(SongsHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    SongsInterface(SongsHandler* handler, TaskQueue* taskQueue);
+    ~SongsInterface();
 
     SongsInterface(const SongsInterface&) = delete;
     SongsInterface& operator=(const SongsInterface&) = delete;

@@ -6,6 +6,7 @@
 namespace vlx {
 
 TestInterface::TestInterface(TestHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+TestInterface::~TestInterface() = default;
 
 void TestInterface::loopback(std::string data) {
     queueCall(*taskQueue_, handler_, &TestHandler::loopback, std::move(data));

@@ -20,6 +20,7 @@ public:
 
     TestInterface(TestHandler* handler, TaskQueue* taskQueue);
 
+    ~TestInterface();
     TestInterface(const TestInterface&) = delete;
     TestInterface& operator=(const TestInterface&) = delete;
 

@@ -5,6 +5,10 @@
 
 namespace vlx {
 
+TunerInterface::TunerInterface(TunerHandler* handler, TaskQueue* taskQueue)
+    : handler_(handler), taskQueue_(taskQueue) {}
+TunerInterface::~TunerInterface() = default;
+
 // Each task captures a copy of the argument; the enqueue result is not looked at (a request
 // the queue cannot hold is lost, and nothing reports it).
 

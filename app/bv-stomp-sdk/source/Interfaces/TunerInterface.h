@@ -29,7 +29,8 @@ public:
     Signal<void(int)> tunerReferenceFrequencySet;
     Signal<void(bool)> updateTunerDisplay;
 
-    TunerInterface(TunerHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    TunerInterface(TunerHandler* handler, TaskQueue* taskQueue);
+    ~TunerInterface();
 
     TunerInterface(const TunerInterface&) = delete;
     TunerInterface& operator=(const TunerInterface&) = delete;

@@ -20,7 +20,8 @@ class UpdateInterface {
 public:
     Signal<void()> firmwareUpdateRequested;
 
-    UpdateInterface(BackupHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    UpdateInterface(BackupHandler* handler, TaskQueue* taskQueue);
+    ~UpdateInterface();
 
     UpdateInterface(const UpdateInterface&) = delete;
     UpdateInterface& operator=(const UpdateInterface&) = delete;

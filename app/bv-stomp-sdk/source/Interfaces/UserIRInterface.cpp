@@ -8,6 +8,10 @@
 
 namespace vlx {
 
+UserIRInterface::UserIRInterface(UserIRHandler* handler, TaskQueue* taskQueue)
+    : handler_(handler), taskQueue_(taskQueue) {}
+UserIRInterface::~UserIRInterface() = default;
+
 // Each task holds copies of the arguments and calls the handler step on the worker thread; the
 // enqueue result is not looked at (a request the queue cannot hold is lost unreported).
 

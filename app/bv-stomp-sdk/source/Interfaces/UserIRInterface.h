@@ -40,7 +40,8 @@ public:
     Signal<void()> moveUserIRFailed;           // error 3
     Signal<void()> removeUserIRFailed;         // error 4
 
-    UserIRInterface(UserIRHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    UserIRInterface(UserIRHandler* handler, TaskQueue* taskQueue);
+    ~UserIRInterface();
 
     UserIRInterface(const UserIRInterface&) = delete;
     UserIRInterface& operator=(const UserIRInterface&) = delete;

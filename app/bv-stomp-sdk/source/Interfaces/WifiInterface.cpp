@@ -5,6 +5,9 @@
 
 namespace vlx {
 
+WifiInterface::WifiInterface(WifiHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+WifiInterface::~WifiInterface() = default;
+
 // Each task captures copies of the arguments; the enqueue result is not looked at (a request
 // the queue cannot hold is lost, and nothing reports it).
 

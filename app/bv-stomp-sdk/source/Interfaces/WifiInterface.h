@@ -38,7 +38,8 @@ public:
     Signal<void()> disconnectFromNetworkFailed;
     Signal<void()> forgetNetworkFailed;
 
-    WifiInterface(WifiHandler* handler, TaskQueue* taskQueue) : handler_(handler), taskQueue_(taskQueue) {}
+    WifiInterface(WifiHandler* handler, TaskQueue* taskQueue);
+    ~WifiInterface();
 
     WifiInterface(const WifiInterface&) = delete;
     WifiInterface& operator=(const WifiInterface&) = delete;

@@ -1,0 +1,3 @@
+#include "FakeSettingsServices.h"
+
+FakeSettingsServices::~FakeSettingsServices() = default;

@@ -1,0 +1,5 @@
+#include "FootswitchRowFixture.h"
+
+FootswitchRowFixture::FootswitchRowFixture() = default;
+
+FootswitchRowFixture::~FootswitchRowFixture() = default;
