@@ -12,10 +12,6 @@
 
 namespace vlx {
 
-SetlistsInterface::SetlistsInterface(SetlistsHandler* handler, TaskQueue* taskQueue)
-    : handler_(handler), taskQueue_(taskQueue) {}
-SetlistsInterface::~SetlistsInterface() = default;
-
 void SetlistsInterface::getSetlistList() {
     queueCall(*taskQueue_, handler_, &SetlistsHandler::getSetlistList);
 }

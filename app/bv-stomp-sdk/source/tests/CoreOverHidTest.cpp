@@ -251,7 +251,7 @@ TEST(CoreOverHid, RoutesBatchesWholeAndInArrivalOrder) {
 TEST(CoreOverHid, UnroutableAndFailingMessagesDoNotStopTheWorker) {
     HidCore link;
     link.connect();
-    vlx::ScopedConnection throwing = link.core->testInterface.loopbackReceived.connect([](std::string data) {
+    vlx::ScopedConnection throwing = link.core->testInterface.loopbackReceived.connect(+[](std::string data) {
         if (data == "boom") throw std::runtime_error("slot failed");
     });
     Envelope unknownArea;
