@@ -380,7 +380,38 @@ public:
     // same bit for bit for a stage that treats its samples one after another, whatever the chunk
     // bounds (work it does once per block belongs before the call).
     template <typename Stage> void filterAround(float* work, int samples, Stage&& stage) {
-        withPair(selected_, [&](auto member) { runAround(this->*member, work, samples, stage); });
+        withPair(selected_, [&](auto member) {
+            auto& pair = this->*member;
+            filterAround(pair.up, pair.down, work, samples, stage);
+        });
+    }
+
+    // The same over a caller's own up and down filters of one cascade type (a stage that holds its
+    // anti-imaging and anti-aliasing cascades itself).
+    template <typename Filter, typename Stage>
+    static void filterAround(Filter& up, Filter& down, float* work, int samples, Stage&& stage) {
+        int previous = 0;
+        int previousCount = 0;
+        for (int start = 0; start < samples; start += kPairChunk) {
+            const int count = samples - start < kPairChunk ? samples - start : kPairChunk;
+            float* chunk = work + start;
+            if (previousCount == 0) {
+                up.process(chunk, chunk + count, chunk);
+            } else {
+                float* before = work + previous;
+                scaleInput(up, chunk, chunk + count);
+                scaleInput(down, before, before + previousCount);
+                Filter::processPair(up, chunk, chunk, down, before, before, count);
+                sectionsInPlace(down, before + count, before + previousCount);
+            }
+            stage(chunk, count);
+            previous = start;
+            previousCount = count;
+        }
+        if (previousCount > 0) {
+            float* before = work + previous;
+            down.process(before, before + previousCount, before);
+        }
     }
 
     // The up filters of two samplers over their own work[0, samples) in place, side by side in
@@ -512,33 +543,6 @@ private:
         case Selected::f810SBS:
             f(&UpDownSampler::f810SBS_);
             break;
-        }
-    }
-
-    template <typename Filter, typename Stage>
-    void runAround(Pair<Filter>& pair, float* work, int samples, Stage& stage) {
-        const int n = samples;
-        int previous = 0;
-        int previousCount = 0;
-        for (int start = 0; start < n; start += kPairChunk) {
-            const int count = n - start < kPairChunk ? n - start : kPairChunk;
-            float* chunk = work + start;
-            if (previousCount == 0) {
-                pair.up.process(chunk, chunk + count, chunk);
-            } else {
-                float* before = work + previous;
-                scaleInput(pair.up, chunk, chunk + count);
-                scaleInput(pair.down, before, before + previousCount);
-                Filter::processPair(pair.up, chunk, chunk, pair.down, before, before, count);
-                sectionsInPlace(pair.down, before + count, before + previousCount);
-            }
-            stage(chunk, count);
-            previous = start;
-            previousCount = count;
-        }
-        if (previousCount > 0) {
-            float* before = work + previous;
-            pair.down.process(before, before + previousCount, before);
         }
     }
 

@@ -71,33 +71,15 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
             a[kFactor * i + k] = g[i];
         }
     }
-    // Each cascade sees its samples in order, as sample by sample: the anti-imaging filter on one
-    // chunk runs beside the anti-aliasing filter on the chunk before it (SectionCascade::processPair).
-    const int m = kFactor * n;
-    constexpr int kChunk = 160;
-    int previous = 0;
-    int previousCount = 0;
-    for (int start = 0; start < m; start += kChunk) {
-        const int count = std::min(kChunk, m - start);
-        float* chunk = a + start;
-        if (previousCount == 0) {
-            upFilter_.process(chunk, chunk + count, chunk);
-        } else {
-            float* before = a + previous;
-            UpDownSampler::UpSampleFilter510SBS::processPair(upFilter_, chunk, chunk, downFilter_, before, before,
-                                                             count);
-            downFilter_.process(before + count, before + previousCount, before + count);
-        }
+    // The anti-imaging cascade beside the anti-aliasing one, the four curves between them.
+    UpDownSampler::filterAround(upFilter_, downFilter_, a, kFactor * n, [this](float* chunk, int count) {
         for (int j = 0; j < count; ++j) {
             const float drive = chunk[j];
             const float halfA = outputCurveA_(phaseCurveA_(drive) + kPhaseRestA) + kOutputRestA;
             const float halfB = outputCurveB_(phaseCurveB_(drive) + kPhaseRestB) + kOutputRestB;
             chunk[j] = halfA - halfB;
         }
-        previous = start;
-        previousCount = count;
-    }
-    downFilter_.process(a + previous, a + previous + previousCount, a + previous);
+    });
     // The fifth output of each sample.
     for (int i = 0; i < n; ++i) {
         destination[i] = outputHpf_.process(a[kFactor * i + kFactor - 1]) * makeup[i];

@@ -553,29 +553,11 @@ void SLO100PowerAmp::process(const float* first, const float* last, float* out) 
             a[5 * i + k] = w[i];
         }
     }
-    // In chunks, the up filter on one chunk beside the down filter on the chunk before it
-    // (SectionCascade::processPair), each cascade still seeing its samples in order.
-    constexpr int kChunk = 160;
-    const int m = 5 * n;
-    int previous = 0;
-    int previousCount = 0;
-    for (int start = 0; start < m; start += kChunk) {
-        const int count = std::min(kChunk, m - start);
-        float* chunk = a + start;
-        if (previousCount == 0) {
-            up_.process(chunk, chunk + count, chunk);
-        } else {
-            float* before = a + previous;
-            UpDownSampler::UpSampleFilter510SBS::processPair(up_, chunk, chunk, down_, before, before, count);
-            down_.process(before + count, before + previousCount, before + count);
-        }
+    UpDownSampler::filterAround(up_, down_, a, 5 * n, [this](float* chunk, int count) {
         for (int i = 0; i < count; ++i) {
             chunk[i] = curve_(chunk[i]);
         }
-        previous = start;
-        previousCount = count;
-    }
-    down_.process(a + previous, a + previous + previousCount, a + previous);
+    });
     for (int i = 0; i < n; ++i) {
         w[i] = a[5 * i + 4];
     }
