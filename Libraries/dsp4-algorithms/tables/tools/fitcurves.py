@@ -39,19 +39,27 @@ The data format, one statement a line, '#' to the end of a line is a comment:
     shape <formula> <numbers> at [rounded] knots [to <n> [<ny>] places | to <n> digits]
     shape <formula> <numbers> every <h> [from <x0>] [to ...]
     shape <formula> <numbers> at <n> log steps [to ...]
+    shape <formula> <numbers> every <h> decades from 10^<u0> [to ...]
+    shape <formula> <numbers> every <h> [from <x0>] between <a> <b> [to ...]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
                                       curve's range ends and breakpoints), or, 'every h', at lo + k·h
                                       for k = 0, 1, ... up to hi - h, and at hi (with 'from x0', at lo,
                                       at every x0 + k·h strictly inside the range and at hi), or, 'at n
-                                      log steps', at lo·(hi / lo)^(k / n) for k = 0 to n (a piecewise
-                                      curve's fit passes through every point, not only its breakpoints),
+                                      log steps', at lo·(hi / lo)^(k / n) for k = 0 to n, or, 'every h
+                                      decades from 10^u0', at lo, at every ±10^(u0 + k·h) (the sign of
+                                      the range) strictly inside the range and at hi ('between a b' keeps
+                                      only the x of an 'every' grid from a to b, the range ends among
+                                      them only if they lie there; a piecewise curve's fit passes
+                                      through every point, not only its breakpoints), at each such x
                                       that holds no point of its own and is no knot of a stated row (the
                                       point or the stated row holds there), x and y each taken to 9
                                       significant digits (to n decimal places with 'to n places'; x to n,
                                       y to ny with 'to n ny places'; y to n significant digits with 'to n
-                                      digits'), as if each were a 'point x y'; the formula is taken at
-                                      the knot itself, or, 'at rounded knots', at the knot's x as taken:
+                                      digits'; x to n significant digits, y to ny places with 'to n
+                                      digits ny places'), as if each were a 'point x y'; the formula is
+                                      taken at the knot itself, or, 'at rounded knots', at the knot's x
+                                      as taken:
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
                                                                soft limit of small-signal gain g
                                         kneereach <g> <below> <above> <p> <x1> <x2>
@@ -338,6 +346,13 @@ def parse(path):
                         curve.stated_points[x] = (rest[1], half_unit(rest[1]))
                 elif word == "shape":
                     places = None
+                    digits_places = None
+                    if len(rest) > 5 and rest[-5] == "to" and rest[-3] == "digits" and rest[-1] == "places":
+                        # x to n significant digits, y to ny decimal places
+                        digits_places, rest = (int(rest[-4]), int(rest[-2])), rest[:-5]
+                        if not (1 <= digits_places[0] <= 17 and 0 <= digits_places[1] <= 12):
+                            curve.fail(f"a shape's x are taken to 1 to 17 digits and its y to 0 to 12 places, "
+                                       f"not {line!r}")
                     for count in (1, 2):
                         if len(rest) > 2 + count and rest[-2 - count] == "to" and rest[-1] == "places":
                             places, rest = [int(w) for w in rest[-1 - count:-1]], rest[:-2 - count]
@@ -346,6 +361,8 @@ def parse(path):
                     if places is not None and not all(0 <= n <= 12 for n in places):
                         curve.fail(f"a shape's points are taken to 0 to 12 places, not {line!r}")
                     formats = [".9g", ".9g"] if places is None else [f".{n}f" for n in places]
+                    if digits_places is not None:
+                        formats = [f".{digits_places[0]}g", f".{digits_places[1]}f"]
                     if len(rest) > 3 and rest[-3] == "to" and rest[-1] == "digits":
                         formats, rest = [".9g", f".{int(rest[-2])}g"], rest[:-3]
                         if not 1 <= int(formats[1][1:-1]) <= 17:
@@ -358,7 +375,16 @@ def parse(path):
                         steps, rest = int(rest[-3]), rest[:-4] + ["at", "knots"]
                         if steps < 1:
                             curve.fail(f"a shape is sampled at n >= 1 log steps, not {line!r}")
-                    every = origin = None
+                    every = origin = span = None
+                    decades = False
+                    if len(rest) > 5 and rest[-3] == "between":
+                        span, rest = (float(rest[-2]), float(rest[-1])), rest[:-3]
+                        if not span[0] < span[1] or not (len(rest) > 2 and "every" in rest[-5:]):
+                            curve.fail(f"'between a b' follows 'every h' and has a < b, not {line!r}")
+                    if len(rest) > 5 and rest[-5] == "every" and rest[-3:-1] == ["decades", "from"]:
+                        if not rest[-1].startswith("10^"):
+                            curve.fail(f"a grid in decades starts from 10^<u>, not {line!r}")
+                        decades, origin, rest = True, float(rest[-1][3:]), rest[:-3]
                     if len(rest) > 4 and rest[-4] == "every" and rest[-2] == "from":
                         origin, rest = float(rest[-1]), rest[:-2]
                     if len(rest) > 2 and rest[-2] == "every":
@@ -376,7 +402,7 @@ def parse(path):
                         curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', "
                                    f"not {line!r}")
                     numbers = [float(w) for w, s in zip(words, syntax) if s[0] == "<"]
-                    curve.shapes.append((rest[0], numbers, formats, rounded, every, origin, steps))
+                    curve.shapes.append((rest[0], numbers, formats, rounded, every, origin, steps, decades, span))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -629,13 +655,21 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
 def sample_shapes(c):
     """The sketch points of each shape statement, at the knots (or on its grid) that hold no point of
     their own and meet no stated row."""
-    for name, numbers, formats, rounded, every, origin, steps in c.shapes:
+    for name, numbers, formats, rounded, every, origin, steps, decades, span in c.shapes:
         if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
             c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
         if steps is not None:
             if not c.lo * c.hi > 0.0:
                 c.fail(f"shape {name} is sampled at log steps over a range of one sign")
             knots = [c.lo * (c.hi / c.lo) ** (k / steps) for k in range(steps)] + [c.hi]
+        elif decades:
+            if not c.lo * c.hi > 0.0:
+                c.fail(f"shape {name} is sampled in decades over a range of one sign")
+            sign = math.copysign(1.0, c.lo)
+            ends = sorted(math.log10(abs(v)) for v in (c.lo, c.hi))
+            first, last = math.ceil((ends[0] - origin) / every), math.floor((ends[1] - origin) / every)
+            inside = sorted(sign * 10.0 ** (origin + k * every) for k in range(first, last + 1))
+            knots = [c.lo] + [x for x in inside if c.lo < x < c.hi] + [c.hi]
         elif origin is not None:
             first, last = math.ceil((c.lo - origin) / every), math.floor((c.hi - origin) / every)
             inside = [origin + k * every for k in range(first, last + 1)]
@@ -648,6 +682,8 @@ def sample_shapes(c):
             knots = [c.lo + k * step for k in range(c.points_count)]
         else:
             knots = [c.lo] + c.breakpoints + [c.hi]
+        if span is not None:
+            knots = [x for x in knots if span[0] <= x <= span[1]]
         held = set(anchors_of(c)) if all(0 <= k < c.row_count for k in c.stated_rows) else set()
         formula = SHAPES[name][1]
         try:

@@ -442,6 +442,30 @@ class Fitting(unittest.TestCase):
         self.assertEqual([x for x, _ in c.points], [-2.2360679775] + xs)
         self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
 
+    def test_a_grid_in_decades_and_a_grid_kept_between_two_x(self):
+        # Every half decade from 10^0.6 over a range of either sign: the ends, then +-10^(0.6 + k/2)
+        # inside, x to 5 significant digits and y to 4 places (log10 |x| itself, through its own points).
+        logs = lambda lo, hi: (f"curve k\n  spline 9\n  range {lo} {hi}\n  below constant 0.5\n"
+                               f"  above constant 3.4\n  tolerance 0.5\n")
+        for lo, hi, sign in ((3.3, 2500, 1.0), (-2500, -3.3, -1.0)):
+            with self.subTest(lo=lo):
+                (c,) = curves_of(logs(lo, hi) + f"  shape logthrough {sign * 10} 1 {sign * 1000} 3 every 0.5 decades "
+                                 f"from 10^0.6 to 5 digits 4 places\n")
+                xs = sorted([float(lo), float(hi)] + [sign * float(f"{10 ** (0.6 + k / 2):.5g}") for k in range(6)])
+                self.assertEqual(sorted(x for x, _ in c.points), xs)
+                self.assertEqual([y for _, y in c.points],
+                                 [float(f"{math.log10(abs(x)):.4f}") for x, _ in c.points])
+        # 'between a b' keeps only the grid's x from a to b: the low end out, the high end in (the grid of
+        # 2 from the low end stops a step short of the high end: -2.2, -0.2, 1.8, 4.3).
+        head = "curve k\n  spline 9\n  range -2.2 4.3\n  below constant -1.5\n  above constant 2\n  tolerance 0.5\n"
+        (c,) = curves_of(head + "  shape kneereach 4 -1.5 2 3 -2.2 4.3 every 0.5 from 0 between -1 1\n"
+                         "  shape kneereach 4 -1.5 2 3 -2.2 4.3 every 2 between 1.5 4.3\n")
+        self.assertEqual([x for x, _ in c.points], [-1.0, -0.5, 0.0, 0.5, 1.0, 1.8, 4.3])
+        for bad in ("every 0.5 decades from 10^0.6", "every 0.5 decades from 4", "at knots between -1 1",
+                    "every 0.5 between 1 -1"):
+            with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
+                curves_of(head + f"  shape kneereach 4 -1.5 2 3 -2.2 4.3 {bad}\n")
+
     def test_a_cubic_in_log_x_at_log_steps(self):
         # Through points on log10 x with the slopes of log10 x at the ends, the cubic in ln x is log10 x
         # itself; through a turn (1, 2, 1 at 10, 100, 1000) its slope is 0 there, and halfway in ln x
