@@ -155,6 +155,18 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                x and w = |y1| - x0, x0 + w·tanh((|x| -
                                                                x0) / w) / tanh((|x1| - x0) / w): the
                                                                identity bending over to reach (x1, y1)
+                                        asinhcubic <w> <m1> <m2> through <x1> <y1> <x2> <y2> ...
+                                                               the cubic of logcubic in asinh(x / w)
+                                                               in place of ln|x| (x rising along the
+                                                               points, which may lie on both sides of
+                                                               0), its slopes dy/dx m1 and m2 at the
+                                                               first and last point
+                                        cubicbend <s> <k1> <x1> <y1> <m1> <k2> <x2> <y2> <m2>
+                                                               s·x between -k1 and k2; beyond, the
+                                                               cubic that leaves it with its value and
+                                                               slope s there and ends at (x1, y1) with
+                                                               slope m1 (below) or at (x2, y2) with
+                                                               slope m2 (above)
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -629,6 +641,39 @@ def log_rise(x, xb, yb, s, x1, y1):
     return yb + (y1 - yb) * math.log1p(towards * (x - xb) / s) / math.log1p(abs(x1 - xb) / s)
 
 
+def asinh_cubic(x, w, m1, m2, *numbers):
+    """The shape-preserving cubic of log_cubic, in u = asinh(x / w) (nearly x / w inside |x| < w, nearly
+    ln |2x / w| far out), so that it runs through 0; x rising along the points. dy/du = dy/dx · dx/du, and
+    dx/du = w·cosh(u) = sqrt(w² + x²)."""
+    xs, ys = numbers[::2], numbers[1::2]
+    if not w > 0.0 or any(not a < b for a, b in zip(xs, xs[1:])):
+        raise CurveError("asinhcubic takes a width w > 0 and points of rising x")
+    us = [math.asinh(v / w) for v in xs]
+    secants = [(ys[i + 1] - ys[i]) / (us[i + 1] - us[i]) for i in range(len(us) - 1)]
+    slopes = [m1 * math.hypot(w, xs[0])] + [0.0] * (len(us) - 2) + [m2 * math.hypot(w, xs[-1])]
+    for i in range(1, len(us) - 1):
+        h0, h1 = us[i] - us[i - 1], us[i + 1] - us[i]
+        if secants[i - 1] * secants[i] > 0.0:
+            w0, w1 = 2.0 * h1 + h0, h1 + 2.0 * h0
+            slopes[i] = (w0 + w1) / (w0 / secants[i - 1] + w1 / secants[i])
+    u = math.asinh(x / w)
+    i = next((i for i in range(len(us) - 2) if u <= us[i + 1]), len(us) - 2)
+    h = us[i + 1] - us[i]
+    t = (u - us[i]) / h
+    return ((2 * t**3 - 3 * t**2 + 1) * ys[i] + (t**3 - 2 * t**2 + t) * h * slopes[i]
+            + (-2 * t**3 + 3 * t**2) * ys[i + 1] + (t**3 - t**2) * h * slopes[i + 1])
+
+
+def cubic_bend(x, s, k1, x1, y1, m1, k2, x2, y2, m2):
+    """s·x between -k1 and k2; beyond, the cubic that leaves it with its value and slope s and ends at
+    (x1, y1) with slope m1 (below) or at (x2, y2) with slope m2 (above), going on past that end."""
+    if x < -k1:
+        return end_cubic(x + k1, -s * k1, s, x1 + k1, y1, m1)
+    if x > k2:
+        return end_cubic(x - k2, s * k2, s, x2 - k2, y2, m2)
+    return s * x
+
+
 # A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
 # and the formula at x.
 SHAPES = {"knee": ("<g> <limit> <p>", knee),
@@ -650,6 +695,8 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "kneeto": ("<x0> <p> <below> <above>", knee_to),
           "quadbend": ("<s> <k1> <y1> <k2> <y2>", quad_bend),
           "bendto": ("<x0> <x1> <y1>", bend_to)}
+SHAPES.update({"asinhcubic": ("<w> <m1> <m2> through <x1> <y1> <x2> <y2> ...", asinh_cubic),
+               "cubicbend": ("<s> <k1> <x1> <y1> <m1> <k2> <x2> <y2> <m2>", cubic_bend)})
 
 
 def sample_shapes(c):

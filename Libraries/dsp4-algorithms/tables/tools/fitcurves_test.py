@@ -388,6 +388,19 @@ class Fitting(unittest.TestCase):
             t = (abs(x) - 2) / level
             return x if abs(x) <= 2 else math.copysign(2 + level * t / (1 + t**14) ** (1 / 14), x)
 
+        # Through points on 2·asinh(x / 0.5) - 1 with its own end slopes, the cubic in asinh(x / 0.5) is
+        # that curve itself, on both sides of 0.
+        asinh = lambda x: 2 * math.asinh(x / 0.5) - 1
+        through = " ".join(f"{x} {asinh(x):.15g}" for x in (-6, -1, 0.5, 6))
+        slope = f"{2 / math.hypot(0.5, 6):.15g}"
+        cases += ((sides.format("increasing"), f"asinhcubic 0.5 {slope} {slope} through {through} at knots", asinh,
+                   "{:.9g}"),)
+        # x between -1 and 1; beyond, -1 + d - 0.075 d² - 0.1 d³ (d = x + 1) onto -2.5 at -3 with slope 0.1,
+        # and 1 + d - 0.175 d² - 0.025 d³ (d = x - 1) onto 2.1 at 3 with slope 0.
+        bend = lambda x: (-1 + (x + 1) - 0.075 * (x + 1) ** 2 - 0.1 * (x + 1) ** 3 if x < -1 else
+                          1 + (x - 1) - 0.175 * (x - 1) ** 2 - 0.025 * (x - 1) ** 3 if x > 1 else x)
+        ends = "curve k\n  spline 9\n  range -3 3\n  below line 0.1 -2.2\n  above constant 2.1\n  monotone increasing\n"
+        cases += ((ends, "cubicbend 1 1 -3 -2.5 0.1 1 3 2.1 0 at knots", bend, "{:.9g}"),)
         levels = rails.replace("-3.5\n", "-2.5\n").replace(" 3.5\n", " 2.6\n")
         cases += ((levels, "kneeto 2 14 2.5 2.6 at knots", knee_to, "{:.9g}"),)
         cases += ((rails, "railknee 3.4 0.1 0.001 -3.5 0.11 0.002 3.5 at knots to 7 8 places", rail_knee,
@@ -401,6 +414,8 @@ class Fitting(unittest.TestCase):
                 self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
         with self.assertRaises(fitcurves.CurveError):
             curves_of(sides.format("decreasing") + "  shape tanhsides -3 3.2 4 at knots to many places\n")
+        with self.assertRaises(fitcurves.CurveError):  # the points of the cubic in asinh x rise in x
+            curves_of(sides.format("increasing") + "  shape asinhcubic 0.5 0 0 through -6 -4 1 0 0.5 1 at knots\n")
         with self.assertRaises(fitcurves.CurveError):  # no tanh of a slope so shallow reaches 1.1 at -6
             curves_of(sides.format("decreasing") + "  shape tanhonto 0.2 -0.01 -6 1.1 -0.1 6 -3.05 -0.5 at knots\n")
         # 'at rounded knots': the formula is taken at each knot's x as written (here to two places), the
