@@ -1,4 +1,4 @@
-#include "dynamicRange/NoiseGate/NoiseGate.h"
+#include "common/NoiseGateCore.h"
 
 #include <algorithm>
 #include <cmath>
