@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "common/StepFilter.h"
 #include "delay/Stereo/BoilerPlateStereo.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "filter/StepFilter/StepFilter.h"
 
 // A stereo delay whose repeats pass through the step filter: the input feeds a fully wet
 // BoilerPlateStereo, its output runs sample by sample through a fully wet StepFilter, and the

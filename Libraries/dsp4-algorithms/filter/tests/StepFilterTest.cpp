@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "common/StepFilterVoice.h"
 #include "filter/StepFilter/StepFilter.h"
-#include "filter/StepFilter/StepFilterVoice.h"
 
 namespace {
 

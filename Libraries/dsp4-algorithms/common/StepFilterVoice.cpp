@@ -1,4 +1,4 @@
-#include "filter/StepFilter/StepFilterVoice.h"
+#include "common/StepFilterVoice.h"
 
 #include <cmath>
 #include <initializer_list>

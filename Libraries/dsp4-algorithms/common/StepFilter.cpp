@@ -1,4 +1,4 @@
-#include "filter/StepFilter/StepFilter.h"
+#include "common/StepFilter.h"
 
 #include <algorithm>
 #include <cmath>

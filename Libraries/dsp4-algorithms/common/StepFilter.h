@@ -1,0 +1,116 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "common/StepFilterVoice.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+
+// An eight-step sequenced stereo filter: the voice (low-pass, band-pass or high-pass) takes the
+// next step's cutoff and Q every step length, with a random pan inside the Stereo spread, and the
+// filtered signal is mixed with the dry one ("t35" mix law, both full at 0.5).
+//
+//   step length  int(StepTime x fs) samples, gliding 10 ms; a step lasts length + 1 samples
+//                (the glided length is rounded to whole samples)
+//   depth        low-pass: cutoff fc + (1 - d)(fs/2.2 - fc); high-pass: 10 + d (fc - 10);
+//                band-pass: fc, with d blending dry and filtered (glide 0.1 s); d from the
+//                type's taper of the Depth knob ("t10r", "t10r", "t20")
+//   order        each step start applies the current step and moves on; RandomizeOrder x² is the
+//                chance of a random next step (never the one just applied); SpeedGlitch's
+//                "t40r"² the chance that a step lasts 1/8, 1/4, 1/2 or 2 times the length
+//   restart      the next sample starts step 1 with neither glitch nor random jump
+//
+// The random source is a 32-bit xorshift from a fixed seed, so the same settings give the same
+// sequence. Until the first step change the voice keeps its fully open construction cutoff; the
+// length smoother starts at 0, so the first sample starts a step. A step cutoff is held in
+// 10 Hz .. fs/2.2, the resonance in 0.1 .. 20 and the knobs in 0..1 before they are used; a NaN
+// control counts as 0. Built for one block size and sample rate; one owner thread; processSample
+// allocates, locks and logs nothing.
+class StepFilter {
+public:
+    static constexpr int kMaxSteps = 8;
+
+    StepFilter(int blockSize, float sampleRate);
+
+    // One stereo sample; writes both outputs and returns the right one.
+    float processSample(float inL, float inR, float* outL, float* outR);
+
+    void setStepTime(float seconds, bool immediate);
+    void setDepth(float knob);
+    void setFilterType(int type);
+    void setMix(float knob);
+    void setNumSteps(int count);
+    void setRandomizeOrder(float knob);
+    void setResonance(float q);
+    void setRestartSequence(bool restart);
+    void setSpeedGlitch(float knob);
+    void setStepSmoothness(float knob);
+    void setStereo(float knob);
+    void setStepFc(int step, float hz); // step 0..7; another index does nothing
+    void setStep1Fc(float hz) { setStepFc(0, hz); }
+    void setStep2Fc(float hz) { setStepFc(1, hz); }
+    void setStep3Fc(float hz) { setStepFc(2, hz); }
+    void setStep4Fc(float hz) { setStepFc(3, hz); }
+    void setStep5Fc(float hz) { setStepFc(4, hz); }
+    void setStep6Fc(float hz) { setStepFc(5, hz); }
+    void setStep7Fc(float hz) { setStepFc(6, hz); }
+    void setStep8Fc(float hz) { setStepFc(7, hz); }
+
+    int getBlockSize() const { return blockSize_; }
+    int getActiveSteps() const { return activeSteps_; }
+    // The step the next step start applies, and its effective cutoff and Q.
+    int getCurrentStep() const { return currentStep_; }
+    float getStepCutoff(int step) const { return steps_[static_cast<std::size_t>(step)].cutoffHz; }
+    float getStepQ(int step) const { return steps_[static_cast<std::size_t>(step)].q; }
+    float getPanMin() const { return panMin_; }
+    float getPanMax() const { return panMax_; }
+
+private:
+    struct Step {
+        float cutoffHz;
+        float q;
+    };
+
+    float draw();
+    std::uint32_t nextWord();
+    void startStep(int limit);
+    void updateCutoffs();
+    void updatePanRange();
+
+    int blockSize_;
+    float sampleRate_;
+    std::array<Step, kMaxSteps> steps_;
+    int stepCounter_ = 0;
+    int activeSteps_ = 4;
+    int currentStep_ = 0;
+    int previousStep_ = 0;
+    SmoothedValue stepLength_;
+    StepFilterVoice voice_;
+    int filterType_ = 0;
+    float panMin_ = 0.25f;
+    float panMax_ = 0.75f;
+    float stereo_ = 0.5f;
+    float randomizeOrder_ = 0.0f;
+    float depth_ = 1.0f;
+    float depthKnob_ = 1.0f;
+    float stereoScale_ = 1.0f;
+    float speedGlitch_ = 0.0f;
+    float lengthMultiplier_ = 1.0f;
+    SmoothedValue depthFade_;
+    std::array<float, kMaxSteps> baseHz_;
+    StandardTaper smoothnessTaper_;
+    StandardTaper glitchTaper_;
+    StandardTaper lowPassDepthTaper_;
+    StandardTaper bandPassDepthTaper_;
+    StandardTaper highPassDepthTaper_;
+    StandardTaper stereoTaper_;
+    MNTaper mixTaper_;
+    SmoothedValue dryGain_;
+    SmoothedValue wetGain_;
+    bool restart_ = false;
+    float minCutoffHz_ = 10.0f;
+    float maxCutoffHz_;
+    std::uint32_t randomState_ = 0x12345678u;
+};
