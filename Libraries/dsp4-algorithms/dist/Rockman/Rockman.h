@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/LowPass.h"
 #include "dist/Rockman/RockmanStages.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/FirstOrderShelf.h"
@@ -15,7 +16,6 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
-#include "filter/LowPass/LowPass.h"
 
 // The Rockman headphone amp: four fixed preamp voicings ("mode": 0 CLEAN2, 1 CLEAN1, 2 EDGE, 3 DIST)
 // each with its compressor, the edge and distortion ones through a five-times oversampled clipper,

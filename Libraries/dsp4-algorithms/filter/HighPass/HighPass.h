@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filter/HighPass/CutFilter.h"
+#include "common/CutFilter.h"
 
 // The low-cut filter effect ("Low Cut Filter") and the high-pass other algorithms embed: a one-pole
 // high-pass and state-variable high-pass sections (CutFilter.h).

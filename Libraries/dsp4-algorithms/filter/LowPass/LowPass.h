@@ -1,7 +1,5 @@
 #pragma once
 
-#include "filter/HighPass/CutFilter.h"
-
-// The high-cut filter effect ("High Cut Filter") and the low-pass other algorithms embed: a one-pole
-// low-pass with a zero at -0.12 and state-variable low-pass sections (CutFilter.h).
-using LowPass = CutFilter<cutfilter::LowPassKind>;
+// The high-cut filter unit's class: the cut filter's low-pass version, which other categories embed
+// too, and so a stage of the common library.
+#include "common/LowPass.h"

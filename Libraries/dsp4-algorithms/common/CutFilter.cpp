@@ -1,4 +1,4 @@
-#include "filter/HighPass/CutFilter.h"
+#include "common/CutFilter.h"
 
 #include <algorithm>
 #include <cmath>
