@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "delay/Doubler/Doubler.h"
+#include "common/Doubler.h"
 #include "dsp4-math/DelayRing.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/OnsetDetector.h"

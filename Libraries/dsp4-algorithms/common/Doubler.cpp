@@ -1,4 +1,4 @@
-#include "delay/Doubler/Doubler.h"
+#include "common/Doubler.h"
 
 #include <algorithm>
 #include <cmath>
