@@ -1,14 +1,5 @@
 #pragma once
 
-#include "dsp4-math/LfoSine.h"
-#include "modulation/Chorus/ChorusBase.h"
-
-// The stereo chorus swept by two sine oscillators (ChorusBase tells the model).
-class ChorusSine final : public ChorusBase {
-public:
-    ChorusSine(int blockSize, float sampleRate);
-
-private:
-    LfoSine left;
-    LfoSine right;
-};
+// The sine chorus unit's class: the stereo chorus swept by two sine oscillators, which the
+// modulated halls and Cloud run too, and so a stage of the common library.
+#include "common/ChorusSine.h"

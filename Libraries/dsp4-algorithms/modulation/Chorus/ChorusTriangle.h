@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/ChorusBase.h"
 #include "dsp4-math/LfoTriangle.h"
-#include "modulation/Chorus/ChorusBase.h"
 
 // The stereo chorus swept by two triangle oscillators (ChorusBase tells the model).
 class ChorusTriangle final : public ChorusBase {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modulation/common/SweptStereoEffect.h"
+#include "common/SweptStereoEffect.h"
 
 // Stereo flanger: the inputs are summed to mono into a two-tap fractional delay line of 20 ms,
 // each tap is swept by its own oscillator around a fixed centre of 4.4 ms, half the feedback

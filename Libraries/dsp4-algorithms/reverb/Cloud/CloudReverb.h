@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/ChorusSine.h"
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/FastHPFLPF.h"
@@ -9,7 +10,6 @@
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
 #include "dsp4-math/StandardTaper.h"
-#include "modulation/Chorus/ChorusSine.h"
 
 // Stereo ambient reverb. The two inputs are summed to mono; a six-tap early-reflection line
 // (23.3 ms, feedback 0.3) and two banks of eight damped comb lines (63 to 93 ms, one bank a side)

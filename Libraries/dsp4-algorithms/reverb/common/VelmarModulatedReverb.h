@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/ChorusSine.h"
 #include "dsp4-math/OnePoleLag.h"
-#include "modulation/Chorus/ChorusSine.h"
 #include "reverb/common/VelmarHallNetwork.h"
 
 // The hall network (VelmarHallNetwork) with the late reverb chorused: in front of the comb banks the

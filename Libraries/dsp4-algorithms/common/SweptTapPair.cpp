@@ -1,4 +1,4 @@
-#include "modulation/common/SweptTapPair.h"
+#include "common/SweptTapPair.h"
 
 #include <algorithm>
 

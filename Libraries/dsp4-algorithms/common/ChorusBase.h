@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modulation/common/SweptStereoEffect.h"
+#include "common/SweptStereoEffect.h"
 
 // Stereo chorus: the two inputs are summed to mono into one two-tap fractional delay line of
 // 100 ms, and each tap is swept by its own oscillator around a centre delay; the left tap is

@@ -1,4 +1,4 @@
-#include "modulation/common/SweptStereoEffect.h"
+#include "common/SweptStereoEffect.h"
 
 #include "common/ControlSmoothing.h"
 

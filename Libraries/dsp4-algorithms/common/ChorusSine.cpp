@@ -1,4 +1,4 @@
-#include "modulation/Chorus/ChorusSine.h"
+#include "common/ChorusSine.h"
 
 // Amplitude, offset and the right phase are set again before every block.
 ChorusSine::ChorusSine(int blockSize, float sampleRate)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/SweptTapPair.h"
 #include "dsp4-math/Lfo.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
-#include "modulation/common/SweptTapPair.h"
 
 // What the stereo chorus and flanger share around their swept two-tap line: the two oscillators
 // the derived class owns, the rate (0.05..10 Hz, gliding with a 20 Hz cutoff at the block rate),

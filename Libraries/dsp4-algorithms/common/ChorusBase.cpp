@@ -1,4 +1,4 @@
-#include "modulation/Chorus/ChorusBase.h"
+#include "common/ChorusBase.h"
 
 #include <algorithm>
 
