@@ -4,7 +4,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/BVDorrickTVToneNetwork.h"
-#include "amp/common/DrovinV2PowerAmp.h"
+#include "common/DrovinV2PowerAmp.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"

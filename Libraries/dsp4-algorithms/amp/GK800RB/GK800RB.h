@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
-#include "amp/common/DrovinV2PowerAmp.h"
 #include "amp/common/GK800RBPreampSpline.h"
 #include "common/CircuitSection.h"
+#include "common/DrovinV2PowerAmp.h"
 #include "dsp4-math/LinearRamp.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"

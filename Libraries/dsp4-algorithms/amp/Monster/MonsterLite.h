@@ -5,7 +5,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
-#include "amp/common/KestrilTonestacks.h"
+#include "common/KestrilTonestacks.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLpf.h"

@@ -4,9 +4,9 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/Ochrel/OchrelNetworks.h"
-#include "amp/common/DrovinV2PowerAmp.h"
 #include "amp/common/OchrelStages.h"
 #include "common/Compressor.h"
+#include "common/DrovinV2PowerAmp.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/StandardTaper.h"

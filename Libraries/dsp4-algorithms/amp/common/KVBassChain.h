@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "amp/common/DrovinV2PowerAmp.h"
 #include "amp/common/StageHelpers.h"
+#include "common/DrovinV2PowerAmp.h"
 #include "common/KestrilPEQ.h"
 
 // What sets one KV bass amp's chain apart: its tone stack's three bands and its output gain.

@@ -9,11 +9,11 @@
 #include "AllocationCounter.h"
 #include "TestSignals.h"
 
-#include "amp/common/DrovinV2PowerAmp.h"
 #include "amp/common/PowerSupply.h"
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/PushbuttonFilter.h"
 #include "amp/common/PushbuttonFilters.h"
+#include "common/DrovinV2PowerAmp.h"
 #include "common/PowerAmpStage.h"
 #include "common/TubeStage.h"
 

@@ -9,8 +9,8 @@
 #include "DspMeasure.h"
 #include "TestSignals.h"
 
-#include "amp/common/DrovinV2PowerAmp.h"
-#include "amp/common/KestrilTonestacks.h"
+#include "common/DrovinV2PowerAmp.h"
+#include "common/KestrilTonestacks.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ TorvaneBaffle::TorvaneBaffle(const Voicing& voicing, int blockSize, float sample
       sampleRate_(sampleRate), left_(static_cast<std::size_t>(blockSize_)), right_(left_), leftLow_(left_),
       rightLow_(left_), mono_(left_), envelope_(left_), speeds_(static_cast<std::size_t>(blockSize_), voicing.slowHz),
       speed_(voicing.slowHz, voicing.fastHz, 0.9f, 3.0f, 1.0f, sampleRate), rotor_(sampleRate, blockSize_),
-      preamp_(blockSize_, sampleRate, StudioTubePreamp::kLevelForUnitScale),
+      preamp_(blockSize_, sampleRate, StudioTubePreampChain::kLevelForUnitScale),
       cabinets_{CabSimDrovin1x10(0.0f, sampleRate), CabSimDrovin1x10(0.0f, sampleRate)},
       envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
       level_(voicing.levelStart, SmoothedValue::kDefaultCutoffHz,

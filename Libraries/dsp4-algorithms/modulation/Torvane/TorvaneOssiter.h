@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "amp/StudioTubePreamp/StudioTubePreamp.h"
+#include "common/StudioTubePreampChain.h"
 #include "common/VoicedCabSims.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/LfoSine.h"
@@ -78,7 +78,7 @@ protected:
     bool pedal_ = false;
     bool fastIndicator_ = false;
     TorvaneRotor rotor_;
-    StudioTubePreamp preamp_;
+    StudioTubePreampChain preamp_;
     std::array<CabSimDrovin1x10, 2> cabinets_;
     AttackReleaseGain envelopeFollower_;
     SmoothedValue level_;

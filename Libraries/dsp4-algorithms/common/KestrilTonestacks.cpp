@@ -1,4 +1,4 @@
-#include "amp/common/KestrilTonestacks.h"
+#include "common/KestrilTonestacks.h"
 
 // Low, middle, high: gain dB, centre Hz, Q.
 const KestrilVoicing kGK800RBKVVoicing{{0.0f, 82.0f, 1.0f}, {0.0f, 700.0f, 1.0f}, {0.0f, 4000.0f, 0.5f}};

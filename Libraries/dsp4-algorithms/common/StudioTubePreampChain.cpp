@@ -1,4 +1,4 @@
-#include "amp/StudioTubePreamp/StudioTubePreamp.h"
+#include "common/StudioTubePreampChain.h"
 
 #include <cmath>
 #include <cstddef>
@@ -34,28 +34,28 @@ void StudioTubePreampPreamp::setGain(float knob, bool immediate) {
     gain_.setTarget(gain, immediate);
 }
 
-StudioTubePreamp::StudioTubePreamp(int blockSize, float sampleRate, float level)
+StudioTubePreampChain::StudioTubePreampChain(int blockSize, float sampleRate, float level)
     : blockSize_(blockSize > 0 ? blockSize : 0), inputScale_(level / kLevelForUnitScale),
       preamp_(blockSize_, sampleRate), toneStack_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
-void StudioTubePreamp::setBass(float value, bool /*immediate: the tone stack always glides*/) {
+void StudioTubePreampChain::setBass(float value, bool /*immediate: the tone stack always glides*/) {
     toneStack_.setBass(value);
 }
 
-void StudioTubePreamp::setMid(float value, bool /*immediate*/) {
+void StudioTubePreampChain::setMid(float value, bool /*immediate*/) {
     toneStack_.setMid(value);
 }
 
-void StudioTubePreamp::setMidfreq(float hz, bool /*immediate*/) {
+void StudioTubePreampChain::setMidfreq(float hz, bool /*immediate*/) {
     toneStack_.setMidFreq(hz);
 }
 
-void StudioTubePreamp::setTreb(float value, bool /*immediate*/) {
+void StudioTubePreampChain::setTreb(float value, bool /*immediate*/) {
     toneStack_.setTreble(value);
 }
 
-void StudioTubePreamp::process(float* block) {
+void StudioTubePreampChain::process(float* block) {
     scaleBlock(block, block, inputScale_, blockSize_);
     preamp_.process(block);
     toneStack_.process(block);
@@ -63,7 +63,7 @@ void StudioTubePreamp::process(float* block) {
     scaleBlock(block, block, -kOutputGain, blockSize_);
 }
 
-void StudioTubePreamp::reset() {
+void StudioTubePreampChain::reset() {
     preamp_.reset();
     toneStack_.reset();
     powerAmp_.reset();

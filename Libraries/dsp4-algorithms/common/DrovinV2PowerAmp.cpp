@@ -1,4 +1,4 @@
-#include "amp/common/DrovinV2PowerAmp.h"
+#include "common/DrovinV2PowerAmp.h"
 
 #include <cmath>
 #include <cstddef>
