@@ -32,7 +32,7 @@ import sys
 LIBRARIES = [
     ("dsp4-utility", 0, "Libraries/dsp4-utility", ["dsp4-utility/"]),
     ("dsp4-math", 1, "Libraries/dsp4-math", ["dsp4-math/"]),
-    # dsp4-algorithms-<category>: added from the folder, see ALGORITHM_FLOORS (floors 2 to 6).
+    # dsp4-algorithms-<category>: added from the folder, see ALGORITHM_FLOORS (floors 2 to 4).
     # The convolution engine in the reverb folder is a library of its own, below the stages that lend it.
     ("dsp4-algorithms-reverb-engine", 2, "Libraries/dsp4-algorithms/reverb/BVReverbConvolver",
      ["reverb/BVReverbConvolver/"]),
@@ -48,22 +48,17 @@ LIBRARIES = [
     ("varnock-app", 12, "app/cpp", []),
 ]
 # One library per category folder of dsp4-algorithms, included as "<category>/...", each on a whole
-# floor: a category stands on DEFAULT_ALGORITHM_FLOOR unless it embeds a whole unit of another one.
+# floor: every category stands on DEFAULT_ALGORITHM_FLOOR, side by side, so none includes another.
+# What two categories read is a stage of common, the unit classes that another category embeds too.
 #   floor  libraries                       why
 #   2      tables, reverb engine           constant tables; the convolution engine (its own library)
 #   3      common                          the stages two or more categories build on
-#   4      amp, dynamicRange, filter,      build on common only
+#   4      amp, cabsim, delay, dist,       build on common only
+#          dynamicRange, filter,
+#          modulation, pitch, reverb,
 #          utility
-#   5      cabsim                          its amp gates are dynamicRange's noise gate
-#          delay                           the step-filter delay runs filter's step filter
-#          dist                            Rockman embeds filter's low-pass
-#          modulation                      the rotary cabinets drive amp's tube preamp
-#   6      pitch                           the synthesisers widen through delay's doubler
-#          reverb                          the modulated halls run modulation's chorus; the spectral
-#                                          reverb widens through delay's doubler
 ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
-ALGORITHM_FLOORS = {"tables": 2, "common": 3, "cabsim": 5, "delay": 5, "dist": 5, "modulation": 5, "pitch": 6,
-                    "reverb": 6}
+ALGORITHM_FLOORS = {"tables": 2, "common": 3}
 DEFAULT_ALGORITHM_FLOOR = 4
 # The generated protocol headers are included by bare name; every .proto file is one header.
 SCHEMA_LIBRARIES = ("bvs_front_panel_messages", "bvs_main_messages")
