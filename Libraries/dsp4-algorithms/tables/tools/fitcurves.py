@@ -167,6 +167,15 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                slope s there and ends at (x1, y1) with
                                                                slope m1 (below) or at (x2, y2) with
                                                                slope m2 (above)
+                                        sqrtcubic through <x1> <y1> <x2> <y2> ...
+                                                               the shape-preserving cubic in sqrt(x)
+                                                               through the points (x from 0 rising
+                                                               along them): Hermite pieces whose inner
+                                                               slopes are the weighted harmonic means
+                                                               of the neighbouring secants (0 where
+                                                               they differ in sign), its outer slopes
+                                                               the outer secants; the first and last
+                                                               values beyond the points
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -673,6 +682,30 @@ def cubic_bend(x, s, k1, x1, y1, m1, k2, x2, y2, m2):
         return end_cubic(x - k2, s * k2, s, x2 - k2, y2, m2)
     return s * x
 
+def sqrt_cubic(x, *numbers):
+    xs, ys = numbers[::2], numbers[1::2]
+    if len(xs) < 2 or xs[0] < 0.0 or any(not a < b for a, b in zip(xs, xs[1:])):
+        raise CurveError("a cubic in sqrt(x) runs through points from x = 0 on, x rising")
+    if x <= xs[0]:
+        return ys[0]
+    if x >= xs[-1]:
+        return ys[-1]
+    us = [math.sqrt(v) for v in xs]
+    secants = [(ys[i + 1] - ys[i]) / (us[i + 1] - us[i]) for i in range(len(us) - 1)]
+    slopes = [secants[0]] + [0.0] * (len(us) - 2) + [secants[-1]]
+    for i in range(1, len(us) - 1):
+        h0, h1 = us[i] - us[i - 1], us[i + 1] - us[i]
+        if secants[i - 1] * secants[i] > 0.0:
+            w0, w1 = 2.0 * h1 + h0, h1 + 2.0 * h0
+            slopes[i] = (w0 + w1) / (w0 / secants[i - 1] + w1 / secants[i])
+    u = math.sqrt(x)
+    i = next(i for i in range(len(us) - 1) if u <= us[i + 1])
+    h = us[i + 1] - us[i]
+    t = (u - us[i]) / h
+    return ((2 * t**3 - 3 * t**2 + 1) * ys[i] + (t**3 - 2 * t**2 + t) * h * slopes[i]
+            + (-2 * t**3 + 3 * t**2) * ys[i + 1] + (t**3 - t**2) * h * slopes[i + 1])
+
+
 
 # A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
 # and the formula at x.
@@ -697,6 +730,7 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "bendto": ("<x0> <x1> <y1>", bend_to)}
 SHAPES.update({"asinhcubic": ("<w> <m1> <m2> through <x1> <y1> <x2> <y2> ...", asinh_cubic),
                "cubicbend": ("<s> <k1> <x1> <y1> <m1> <k2> <x2> <y2> <m2>", cubic_bend)})
+SHAPES.update({"sqrtcubic": ("through <x1> <y1> <x2> <y2> ...", sqrt_cubic)})
 
 
 def sample_shapes(c):

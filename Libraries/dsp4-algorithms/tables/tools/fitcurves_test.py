@@ -521,6 +521,21 @@ class Fitting(unittest.TestCase):
         with self.assertRaises(fitcurves.CurveError):
             curves_of(head + "  shape kneeninety 4 -1.5 2 1e30 -2 3 at knots\n")
 
+    def test_a_cubic_in_sqrt_x_through_figures_held_beyond_them(self):
+        # Figures on a straight line in sqrt(x) give that line; through a turn (1, 2, 1 at sqrt(x) = 0, 1, 2)
+        # the slope is 0 at the turn, the outer ones the outer secants, so halfway in sqrt(x) each piece is
+        # 1.625. Beyond the last figure the value stays; figures must start at 0 or above and rise.
+        head = ("curve k\n  piecewise\n  range 0 5\n  breakpoints 0.25 0.5 1 2 2.25 3 4\n"
+                "  tolerance 0.5\n")
+        (line,) = curves_of(head + "  shape sqrtcubic through 0 0 1 -1 4 -2 at knots to 7 places\n")
+        knots = [0, 0.25, 0.5, 1, 2, 2.25, 3, 4, 5]
+        self.assertEqual(line.points, [(x, float(f"{-math.sqrt(min(x, 4)):.7f}")) for x in knots])
+        (turn,) = curves_of(head + "  shape sqrtcubic through 0 1 1 2 4 1 at knots\n")
+        self.assertEqual([y for x, y in turn.points if x in (0.25, 1, 2.25, 5)], [1.625, 2.0, 1.625, 1.0])
+        for through in ("-1 0 1 -1 4 -2", "0 0 4 -1 1 -2"):
+            with self.subTest(through=through), self.assertRaises(fitcurves.CurveError):
+                curves_of(head + f"  shape sqrtcubic through {through} at knots\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
