@@ -176,6 +176,18 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                they differ in sign), its outer slopes
                                                                the outer secants; the first and last
                                                                values beyond the points
+                                        tanhratio <y0> <r> <x1> <m1> <b1> <x2> <m2> <b2>
+                                                               on each side of 0, m·x + b·tanh(k·x) /
+                                                               tanh(k·xe) + y0·(1 - (x / xe)²), with
+                                                               (xe, m, b) = (x1, m1, b1) below 0 and
+                                                               (x2, m2, b2) from 0: the end line m·x +
+                                                               b reached at xe by a tanh, plus the
+                                                               value y0 at 0 fading out at xe; the k
+                                                               of both sides give one slope at 0, r
+                                                               times the secant b / xe of the tanh on
+                                                               the side where that is the steeper
+                                                               (added by m), the other side's tanh
+                                                               more saturated at its end
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -706,6 +718,28 @@ def sqrt_cubic(x, *numbers):
             + (-2 * t**3 + 3 * t**2) * ys[i + 1] + (t**3 - t**2) * h * slopes[i + 1])
 
 
+def tanh_ratio(x, y0, r, x1, m1, b1, x2, m2, b2):
+    """b·tanh(k·x) / tanh(k·xe) has the slope b·k / tanh(k·xe) at 0, which runs from b / xe upwards in
+    |k|: k is found by bisection for the shared slope, at least r times the secant on either side."""
+    if not (x1 < 0.0 < x2 and b1 * b2 < 0.0 and r > 1.0):
+        raise CurveError("each side's tanh runs from 0 onto an end line across 0, r above 1")
+    slope = max((m1 + r * b1 / x1, m2 + r * b2 / x2), key=abs)
+    if not min((slope - m1) * x1 / b1, (slope - m2) * x2 / b2) > 1.0:
+        raise CurveError("no tanh of the shared slope at 0 reaches its end line on both sides")
+    xe, m, b = (x1, m1, b1) if x < 0.0 else (x2, m2, b2)
+    rise = slope - m
+    at_zero = lambda k: b * k / math.tanh(k * xe)
+    lo, hi = 0.0, 1.0 / abs(xe)
+    while abs(at_zero(hi)) < abs(rise):
+        lo, hi = hi, 2.0 * hi
+    while True:
+        k = 0.5 * (lo + hi)
+        if k in (lo, hi):
+            break
+        lo, hi = (k, hi) if abs(at_zero(k)) < abs(rise) else (lo, k)
+    return m * x + b * math.tanh(k * x) / math.tanh(k * xe) + y0 * (1.0 - (x / xe) ** 2)
+
+
 
 # A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
 # and the formula at x.
@@ -730,7 +764,8 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
           "bendto": ("<x0> <x1> <y1>", bend_to)}
 SHAPES.update({"asinhcubic": ("<w> <m1> <m2> through <x1> <y1> <x2> <y2> ...", asinh_cubic),
                "cubicbend": ("<s> <k1> <x1> <y1> <m1> <k2> <x2> <y2> <m2>", cubic_bend)})
-SHAPES.update({"sqrtcubic": ("through <x1> <y1> <x2> <y2> ...", sqrt_cubic)})
+SHAPES.update({"sqrtcubic": ("through <x1> <y1> <x2> <y2> ...", sqrt_cubic),
+               "tanhratio": ("<y0> <r> <x1> <m1> <b1> <x2> <m2> <b2>", tanh_ratio)})
 
 
 def sample_shapes(c):

@@ -536,6 +536,29 @@ class Fitting(unittest.TestCase):
             with self.subTest(through=through), self.assertRaises(fitcurves.CurveError):
                 curves_of(head + f"  shape sqrtcubic through {through} at knots\n")
 
+    def test_tanh_sides_onto_end_lines_share_a_slope_set_by_the_steeper_secant(self):
+        # Below 0 onto the level 1 at -2 (secant -0.5), from 0 onto the line -0.1·x - 1 at 4 (secant -0.25,
+        # plus -0.1): 2.5 times the steeper gives the shared slope -1.25, so below 0 k·2 solves
+        # c / tanh(c) = 2.5 (c = 2.4640597); both ends meet their lines, 0 gives its value, 0.02.
+        shape = "tanhratio 0.02 2.5 -2 0 1 4 -0.1 -1"
+        f = lambda x: fitcurves.tanh_ratio(x, 0.02, 2.5, -2, 0, 1, 4, -0.1, -1)
+        self.assertAlmostEqual(f(-2), 1.0, places=12)
+        self.assertAlmostEqual(f(4), -1.4, places=12)
+        self.assertEqual(f(0), 0.02)
+        h = 1e-6
+        for slope in ((f(0) - f(-h)) / h, (f(h) - f(0)) / h):
+            self.assertAlmostEqual(slope, -1.25, places=5)
+        self.assertAlmostEqual(f(-1) - 0.02 * 0.75, math.tanh(2.4640597 / 2) / math.tanh(2.4640597), places=7)
+        head = ("curve k\n  spline 13\n  range -2 4\n  below line 0 1\n  above line -0.1 -1\n"
+                "  monotone decreasing\n  tolerance 0.01\n")
+        (c,) = curves_of(head + f"  shape {shape} at knots\n")
+        self.assertEqual(c.points, [(x, float(f"{f(x):.9g}")) for x in fitcurves.knots_of(c)])
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        # A ratio of 1 or less is no tanh, and ends on one side of 0 leave no tanh across it.
+        for bad in ("tanhratio 0 1 -2 0 1 4 -0.1 -1", "tanhratio 0 2.5 -2 0 1 4 -0.1 1"):
+            with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
+                curves_of(head + f"  shape {bad} at knots\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
