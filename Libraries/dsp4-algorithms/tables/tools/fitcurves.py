@@ -188,6 +188,20 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                the side where that is the steeper
                                                                (added by m), the other side's tanh
                                                                more saturated at its end
+                                        cubictanh <y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>
+                                                               below 0 the cubic of cubicsides, from
+                                                               0 the tanh of tanhonto
+                                        hyperbolas <x0> <y0> <a1> <s1> <a2> <s2>
+                                                               y0 - a + sqrt(a² + (s·(x - x0))²), with
+                                                               (a, s) = (a1, s1) below x0 and (a2, s2)
+                                                               from x0: a rounded V of least value y0
+                                                               at x0, each branch of slope s far out,
+                                                               rounded over a
+                                        tanhpower <y0> <m0> <x1> <y1> <m1> <x2> <y2>
+                                                               below 0 the tanh of tanhonto; from 0,
+                                                               y0 + (y2 - y0)·(1 - (1 - x / x2)^q), q
+                                                               = m0·x2 / (y2 - y0): a power of slope
+                                                               m0 at 0 that reaches y2 at x2 level
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -740,6 +754,27 @@ def tanh_ratio(x, y0, r, x1, m1, b1, x2, m2, b2):
     return m * x + b * math.tanh(k * x) / math.tanh(k * xe) + y0 * (1.0 - (x / xe) ** 2)
 
 
+def cubic_tanh(x, y0, m0, x1, y1, m1, x2, y2, m2):
+    above = tanh_onto(max(x, 0.0), y0, m0, x2, y2, m2)  # refuses a tanh that cannot be, whatever x
+    return end_cubic(x, y0, m0, x1, y1, m1) if x < 0.0 else above
+
+
+def hyperbolas(x, x0, y0, a1, s1, a2, s2):
+    if not min(a1, s1, a2, s2) > 0.0:
+        raise CurveError("each branch of the V has a rounding a > 0 and a slope s > 0")
+    a, s = (a1, s1) if x < x0 else (a2, s2)
+    return y0 - a + math.sqrt(a * a + (s * (x - x0)) ** 2)
+
+
+def tanh_power(x, y0, m0, x1, y1, m1, x2, y2):
+    q = m0 * x2 / (y2 - y0) if y2 != y0 else 0.0
+    if not (x2 > 0.0 and q > 1.0):
+        raise CurveError("no power of that slope at 0 reaches its end level with slope 0")
+    if x < 0.0:
+        return tanh_onto(x, y0, m0, x1, y1, m1)
+    return y0 + (y2 - y0) * (1.0 - (1.0 - min(x, x2) / x2) ** q)
+
+
 
 # A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
 # and the formula at x.
@@ -765,7 +800,10 @@ SHAPES = {"knee": ("<g> <limit> <p>", knee),
 SHAPES.update({"asinhcubic": ("<w> <m1> <m2> through <x1> <y1> <x2> <y2> ...", asinh_cubic),
                "cubicbend": ("<s> <k1> <x1> <y1> <m1> <k2> <x2> <y2> <m2>", cubic_bend)})
 SHAPES.update({"sqrtcubic": ("through <x1> <y1> <x2> <y2> ...", sqrt_cubic),
-               "tanhratio": ("<y0> <r> <x1> <m1> <b1> <x2> <m2> <b2>", tanh_ratio)})
+               "tanhratio": ("<y0> <r> <x1> <m1> <b1> <x2> <m2> <b2>", tanh_ratio),
+               "cubictanh": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", cubic_tanh),
+               "hyperbolas": ("<x0> <y0> <a1> <s1> <a2> <s2>", hyperbolas),
+               "tanhpower": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2>", tanh_power)})
 
 
 def sample_shapes(c):

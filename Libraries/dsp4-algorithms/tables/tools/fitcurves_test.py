@@ -559,6 +559,34 @@ class Fitting(unittest.TestCase):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(head + f"  shape {bad} at knots\n")
 
+    def test_a_parabola_below_a_tanh_a_power_onto_a_level_and_a_rounded_v(self):
+        # Each formula at the knots against its values written out: the cubic ending on the parabola
+        # 0.2 - 3x + 5x² at -6 is that parabola; the tanhs onto -3.05 at 6 and -0.9 at -6, whose k·6 is so
+        # large that tanh(k·6) is 1 in doubles, are 0.2 - 0.5x - 0.25·tanh(10x) and 0.2 + 0.1x +
+        # 0.5·tanh(3.8x); the power of slope 2 onto 5 at 6 has q = 2.5 and is flat beyond 6; the V's
+        # branches meet at 0.4, 0.3 high.
+        sides = "curve k\n  piecewise\n  range -6 7\n  breakpoints -3 -2 -1 0 2 2.5 4\n  tolerance 0.05\n"
+        parabola_tanh = lambda x: 0.2 - 3 * x + 5 * x * x if x < 0 else 0.2 - 0.5 * x - 0.25 * math.tanh(10 * x)
+        power = lambda x: (0.2 + 0.1 * x + 0.5 * math.tanh(3.8 * x) if x < 0 else
+                           0.2 + 4.8 * (1 - (1 - min(x, 6) / 6) ** 2.5))
+        v = lambda x: 0.3 - 0.2 + math.sqrt(0.04 + (1.5 * (x - 0.4)) ** 2) if x < 0.4 else \
+            0.3 - 0.7 + math.sqrt(0.49 + (2.5 * (x - 0.4)) ** 2)
+        cases = (("cubictanh 0.2 -3 -6 198.2 -63 6 -3.05 -0.5", parabola_tanh, "decreasing"),
+                 ("tanhpower 0.2 2 -6 -0.9 0.1 6 5", power, "increasing"),
+                 ("hyperbolas 0.4 0.3 0.2 1.5 0.7 2.5", v, None))
+        for shape, formula, monotone in cases:
+            with self.subTest(shape):
+                head = sides + (f"  monotone {monotone}\n" if monotone else "")
+                (c,) = curves_of(head + f"  shape {shape} at knots\n")
+                self.assertEqual(c.points, [(x, float(f"{formula(x):.9g}")) for x in fitcurves.knots_of(c)])
+                self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        # A power of a slope too shallow to reach its level with slope 0, a tanh from 0 that cannot reach
+        # its end value with that slope, and a V without a rounding.
+        for bad in ("tanhpower 0.2 0.5 -6 -0.9 0.1 6 5", "cubictanh 0.2 -3 -6 198.2 -63 6 -3.05 -3",
+                    "hyperbolas 0.4 0.3 0 1.5 0.7 2.5"):
+            with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
+                curves_of(sides + f"  shape {bad} at knots\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
