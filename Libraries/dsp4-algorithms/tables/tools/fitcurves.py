@@ -202,6 +202,35 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                y0 + (y2 - y0)·(1 - (1 - x / x2)^q), q
                                                                = m0·x2 / (y2 - y0): a power of slope
                                                                m0 at 0 that reaches y2 at x2 level
+                                        expsides <y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>
+                                                               on each side of 0, y0 + m·x + (m0 -
+                                                               m)·(1 - exp(-k·x)) / k, m and k the
+                                                               ones that take it to the end value y
+                                                               with the end slope m' at xe, (xe, y,
+                                                               m') = (x1, y1, m1) below 0 and (x2, y2,
+                                                               m2) from 0: an exponential bend from
+                                                               the slope m0 at 0 onto the end line
+                                        peakexp <m0> <xp> <yp> <x1> <y1> <m1> <x2> <y2> <m2>
+                                                               below 0, the cubic m0·x + a·x² + b·x³
+                                                               that peaks (slope 0) at (xp, yp), then
+                                                               from xp the Hermite cubic onto (x1, y1)
+                                                               with slope m1; from 0, the exponential
+                                                               bend of expsides (y0 = 0) onto (x2, y2)
+                                                               with slope m2
+                                        expskew <y0> <m0> <x1> <y1> <m1> <c> <w1> <w2> <x2> <y2> <m2>
+                                                               below 0, the exponential bend of
+                                                               expsides onto (x1, y1) with slope m1;
+                                                               from 0, yc + m·x + s·w·tanh((x - c) /
+                                                               w) + q·(x / x2)^4, w = w1 below c and
+                                                               w2 from c, yc, m, s and q the ones that
+                                                               give it y0 and slope m0 at 0 and y2
+                                                               and slope m2 at x2: a tanh step about
+                                                               c, of its own width on each side of
+                                                               it, on a line, bent onto its end
+                                        peakskew <m0> <xp> <yp> <x1> <y1> <m1> <c> <w1> <w2> <x2> <y2> <m2>
+                                                               below 0 the peak and the cubic onto
+                                                               (x1, y1) of peakexp; from 0 the tanh
+                                                               step of expskew (y0 = 0)
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -775,6 +804,82 @@ def tanh_power(x, y0, m0, x1, y1, m1, x2, y2):
     return y0 + (y2 - y0) * (1.0 - (1.0 - min(x, x2) / x2) ** q)
 
 
+def exp_reach(x, y0, m0, xe, ye, me):
+    """y0 + m·x + (m0 - m)·(1 - e^(-k·x)) / k with value ye and slope me at xe: for a given k the slope
+    condition gives m = (me - m0·E) / (1 - E), E = e^(-k·xe); k, of the sign of xe, is the root of the
+    value condition, bracketed on a geometric grid and halved to the last bit."""
+    def line(k):
+        e = math.exp(-k * xe)
+        return (me - m0 * e) / (1.0 - e)
+
+    def miss(k):
+        m = line(k)
+        return y0 + m * xe + (m0 - m) * (1.0 - math.exp(-k * xe)) / k - ye
+
+    grid = [math.copysign(1e-4 * 1.05**n, xe) / abs(xe) for n in range(400)]
+    try:
+        brackets = [(a, b) for a, b in zip(grid, grid[1:]) if (miss(a) < 0.0) != (miss(b) < 0.0)]
+    except OverflowError:
+        brackets = []
+    if len(brackets) != 1:
+        raise CurveError("no single exponential bend from the slope at 0 meets the end value and slope")
+    a, b = brackets[0]
+    while True:
+        k = 0.5 * (a + b)
+        if k in (a, b):
+            break
+        a, b = (k, b) if (miss(a) < 0.0) == (miss(k) < 0.0) else (a, k)
+    m = line(a)
+    return y0 + m * x + (m0 - m) * (1.0 - math.exp(-a * x)) / a
+
+
+def exp_sides(x, y0, m0, x1, y1, m1, x2, y2, m2):
+    below, above = exp_reach(x, y0, m0, x1, y1, m1), exp_reach(x, y0, m0, x2, y2, m2)  # each side must be
+    return below if x < 0.0 else above
+
+
+def peak_exp(x, m0, xp, yp, x1, y1, m1, x2, y2, m2):
+    if not x1 < xp < 0.0:
+        raise CurveError("the peak lies between the low end and 0")
+    exp_reach(x2, 0.0, m0, x2, y2, m2)  # refuses a bend that cannot be, whatever x
+    if x >= 0.0:
+        return exp_reach(x, 0.0, m0, x2, y2, m2)
+    return peak_cubics(x, m0, xp, yp, x1, y1, m1)
+
+
+def peak_cubics(x, m0, xp, yp, x1, y1, m1):
+    if x >= xp:
+        return end_cubic(x, 0.0, m0, xp, yp, 0.0)
+    h = x1 - xp
+    t = (x - xp) / h
+    return (2 * t**3 - 3 * t**2 + 1) * yp + (-2 * t**3 + 3 * t**2) * y1 + (t**3 - t**2) * h * m1
+
+
+def skew_tanh(x, y0, m0, c, w1, w2, xe, ye, me):
+    """yc + m·x + s·g(x) + q·(x / xe)^4, g(x) = w·tanh((x - c) / w) with w = w1 below c and w2 from c
+    (one slope s at c, so the step is smooth there): its four terms are linear in yc, m, s and q, solved
+    from the value and slope at 0 and at xe."""
+    if not (xe > 0.0 and 0.0 < c < xe and w1 > 0.0 and w2 > 0.0):
+        raise CurveError("a tanh step lies between 0 and its end, of widths above 0")
+    g = lambda v: w1 * math.tanh((v - c) / w1) if v < c else w2 * math.tanh((v - c) / w2)
+    dg = lambda v: 1.0 / math.cosh((v - c) / w1) ** 2 if v < c else 1.0 / math.cosh((v - c) / w2) ** 2
+    yc, m, s, q = solve([[1.0, 0.0, g(0.0), 0.0], [0.0, 1.0, dg(0.0), 0.0], [1.0, xe, g(xe), 1.0],
+                         [0.0, 1.0, dg(xe), 4.0 / xe]], [y0, m0, ye, me])
+    return yc + m * x + s * g(x) + q * (x / xe) ** 4
+
+
+def exp_skew(x, y0, m0, x1, y1, m1, c, w1, w2, x2, y2, m2):
+    skew_tanh(0.0, y0, m0, c, w1, w2, x2, y2, m2)  # refuses a step that cannot be, whatever x
+    return exp_reach(x, y0, m0, x1, y1, m1) if x < 0.0 else skew_tanh(x, y0, m0, c, w1, w2, x2, y2, m2)
+
+
+def peak_skew(x, m0, xp, yp, x1, y1, m1, c, w1, w2, x2, y2, m2):
+    if not x1 < xp < 0.0:
+        raise CurveError("the peak lies between the low end and 0")
+    skew_tanh(0.0, 0.0, m0, c, w1, w2, x2, y2, m2)
+    return peak_cubics(x, m0, xp, yp, x1, y1, m1) if x < 0.0 else skew_tanh(x, 0.0, m0, c, w1, w2, x2, y2, m2)
+
+
 
 # A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
 # and the formula at x.
@@ -803,7 +908,11 @@ SHAPES.update({"sqrtcubic": ("through <x1> <y1> <x2> <y2> ...", sqrt_cubic),
                "tanhratio": ("<y0> <r> <x1> <m1> <b1> <x2> <m2> <b2>", tanh_ratio),
                "cubictanh": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", cubic_tanh),
                "hyperbolas": ("<x0> <y0> <a1> <s1> <a2> <s2>", hyperbolas),
-               "tanhpower": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2>", tanh_power)})
+               "tanhpower": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2>", tanh_power),
+               "expsides": ("<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>", exp_sides),
+               "peakexp": ("<m0> <xp> <yp> <x1> <y1> <m1> <x2> <y2> <m2>", peak_exp),
+               "expskew": ("<y0> <m0> <x1> <y1> <m1> <c> <w1> <w2> <x2> <y2> <m2>", exp_skew),
+               "peakskew": ("<m0> <xp> <yp> <x1> <y1> <m1> <c> <w1> <w2> <x2> <y2> <m2>", peak_skew)})
 
 
 def sample_shapes(c):

@@ -587,6 +587,42 @@ class Fitting(unittest.TestCase):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(sides + f"  shape {bad} at knots\n")
 
+    def test_exponential_bends_a_peak_and_a_skewed_tanh_step_meet_their_ends(self):
+        # An exponential bend y0 + m·x + (m0 - m)·(1 - exp(-k·x)) / k on each side, written with its own m
+        # and k: given only its end values and slopes, the shape finds the same curve.
+        bend = lambda x, m, k: 0.1 + m * x + (-3 - m) * (1 - math.exp(-k * x)) / k
+        slope = lambda x, m, k: m + (-3 - m) * math.exp(-k * x)
+        below, above = (-0.05, -0.4), (-0.2, 0.5)
+        ends = f"-6 {bend(-6, *below)!r} {slope(-6, *below)!r} 4 {bend(4, *above)!r} {slope(4, *above)!r}"
+        head = "curve k\n  spline 11\n  range -6 4\n  below constant 0\n  above constant 0\n  tolerance 9\n"
+        (c,) = curves_of(head + f"  shape expsides 0.1 -3 {ends} at knots\n")
+        for x, y in c.points:
+            self.assertAlmostEqual(y, bend(x, *(below if x < 0 else above)), places=7)
+        # Below 0 a peak: slope -3 at 0, highest value 2 at -1 (slope 0 there), then onto 1.5 with slope 0.2
+        # at -6; above 0 the same bend.
+        f = lambda x: fitcurves.peak_exp(x, -3, -1, 2, -6, 1.5, 0.2, 4, bend(4, *above), slope(4, *above))
+        h = 1e-6
+        for x, value, rise in ((0, 0, -3), (-1, 2, 0), (-6, 1.5, 0.2)):
+            with self.subTest(peak_at=x):
+                self.assertAlmostEqual(f(x), value, places=9)
+                self.assertAlmostEqual((f(x + h) - f(x - h)) / (2 * h), rise, places=5)
+        self.assertLess(max(f(-1 + d / 100) for d in range(-100, 101) if d), 2)
+        # The tanh step: from 0.1 with slope -3 at 0 onto 1 with slope 0 at 8, about 3 with widths 1 and 2;
+        # its value and slope hold at both ends, and its slope is continuous at the centre.
+        step = lambda x: fitcurves.exp_skew(x, 0.1, -3, -6, 1.5, 0.2, 3, 1, 2, 8, -20, 0)
+        for x, value, rise in ((0, 0.1, -3), (8, -20, 0)):
+            with self.subTest(step_at=x):
+                self.assertAlmostEqual(step(x), value, places=9)
+                self.assertAlmostEqual((step(x + h) - step(x - h)) / (2 * h), rise, places=4)
+        self.assertAlmostEqual((step(3) - step(3 - h)) / h, (step(3 + h) - step(3)) / h, places=3)
+        self.assertEqual(step(-2), fitcurves.exp_reach(-2, 0.1, -3, -6, 1.5, 0.2))
+        # No bend reaches an end value beyond the line of its slope at 0; a step centred beyond its end,
+        # and a peak above 0, are refused.
+        for bad in ("expsides 0.1 -3 -6 1.5 0.2 4 -40 -0.1", "expskew 0.1 -3 -6 1.5 0.2 9 1 2 8 -20 0",
+                    "peakexp -3 1 2 -6 1.5 0.2 4 -2 -0.2"):
+            with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
+                curves_of(head + f"  shape {bad} at knots\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
