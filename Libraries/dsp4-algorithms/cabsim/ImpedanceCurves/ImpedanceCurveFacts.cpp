@@ -230,6 +230,9 @@ public:
         if (doc.contains("singleRuns")) {
             f.singleRuns = doc.at("singleRuns").get<std::size_t>();
         }
+        for (const Json& r : doc.value("runsOfAtLeast", Json::array())) {
+            f.runsOfAtLeast.push_back({r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
+        }
         for (const Json& c : doc.value("stepCounts", Json::array())) {
             CurveStepCounts counts{range(c), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0};
             if (c.contains("step")) {

@@ -110,6 +110,13 @@ struct CurveMeanRunLength {
     double maxLength = 1.0;
 };
 
+// The maximal runs of equal neighbouring values of the whole curve at least minLength elements long
+// number exactly `count`.
+struct CurveRunsOfAtLeast {
+    std::size_t minLength = 1;
+    std::size_t count = 0;
+};
+
 enum class LineAxis { Element, LogFrequency };
 
 // Straight lines between neighbouring elements of `through` (at their stored values), drawn in element
@@ -185,6 +192,7 @@ struct CurveFacts {
     std::vector<CurveNearest> nearest;
     std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values
     std::optional<std::size_t> singleRuns;  // of which one element long
+    std::vector<CurveRunsOfAtLeast> runsOfAtLeast;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;
     std::optional<long long> sumHundredths; // the sum of all values

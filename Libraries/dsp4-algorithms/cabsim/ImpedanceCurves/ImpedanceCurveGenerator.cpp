@@ -622,6 +622,40 @@ bool runFitsLongestRuns(const Work& w, const CurveFacts& facts, std::size_t k) {
     return true;
 }
 
+// For each stated least run length, the number of runs at least that long among the whole runs
+// that overlap elements from..to.
+std::vector<std::size_t> longRunsIn(const Work& w, const CurveFacts& facts, std::size_t from, std::size_t to) {
+    std::vector<std::size_t> counts;
+    if (facts.runsOfAtLeast.empty()) {
+        return counts;
+    }
+    const std::size_t n = kImpedanceCurveLength;
+    to = std::min(to, n - 1);
+    while (from > 0 && w.v[from - 1] == w.v[from]) {
+        --from;
+    }
+    while (to + 1 < n && w.v[to + 1] == w.v[to]) {
+        ++to;
+    }
+    std::vector<std::size_t> lengths;
+    for (std::size_t start = from, i = from + 1; i <= to + 1; ++i) {
+        if (i > to || w.v[i] != w.v[start]) {
+            lengths.push_back(i - start);
+            start = i;
+        }
+    }
+    for (const CurveRunsOfAtLeast& r : facts.runsOfAtLeast) {
+        counts.push_back(static_cast<std::size_t>(
+            std::count_if(lengths.begin(), lengths.end(), [&r](std::size_t l) { return l >= r.minLength; })));
+    }
+    return counts;
+}
+
+// The same around element k: the runs that a move of k can lengthen, shorten, split or join.
+std::vector<std::size_t> longRunsAround(const Work& w, const CurveFacts& facts, std::size_t k) {
+    return longRunsIn(w, facts, k == 0 ? 0 : k - 1, k + 1);
+}
+
 // Whether every rise and fall over element k still holds its course (slack, strictness and
 // longest dip) from its first element to its last.
 bool coursesHoldAround(const Work& w, const CurveFacts& facts, std::size_t k) {
@@ -765,6 +799,87 @@ void addStepsOfTwoHundredths(Work& w, const CurveFacts& facts, const ElementLimi
     }
 }
 
+// A stated number of runs of a least length below the curve's: runs that long, the shortest first,
+// hand the elements they have to spare to the run after them (else the one before), one hundredth
+// away, where those elements may move as in breakLongRuns, every course holds and the number of
+// such runs falls (the run that takes them stays shorter, or was that long already).
+void shortenLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    const std::size_t n = kImpedanceCurveLength;
+    for (std::size_t entry = 0; entry < facts.runsOfAtLeast.size(); ++entry) {
+        const CurveRunsOfAtLeast& stated = facts.runsOfAtLeast[entry];
+        struct Run {
+            std::size_t from;
+            std::size_t to;
+        };
+        std::vector<Run> runs;
+        for (std::size_t start = 0, i = 1; i <= n; ++i) {
+            if (i == n || w.v[i] != w.v[start]) {
+                if (i - start >= stated.minLength) {
+                    runs.push_back({start, i - 1});
+                }
+                start = i;
+            }
+        }
+        std::size_t count = runs.size();
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const Run& a, const Run& b) { return a.to - a.from < b.to - b.from; });
+        // Elements from..to take `level`, where each may; kept where the count of such runs falls.
+        const auto tryHand = [&](std::size_t from, std::size_t to, int level, std::size_t around0,
+                                 std::size_t around1) {
+            for (std::size_t j = from; j <= to; ++j) {
+                if (w.fixed[j] || inFlatSegment(facts, j) || !mayFlicker(facts, j) || !mayTake(facts, limits, j, level)) {
+                    return false;
+                }
+            }
+            const std::vector<int> was(w.v.begin() + static_cast<std::ptrdiff_t>(from),
+                                       w.v.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+            const std::vector<std::size_t> before = longRunsIn(w, facts, around0, around1);
+            std::fill(w.v.begin() + static_cast<std::ptrdiff_t>(from), w.v.begin() + static_cast<std::ptrdiff_t>(to) + 1,
+                      level);
+            std::vector<std::size_t> after = longRunsIn(w, facts, around0, around1);
+            bool holds = after[entry] < before[entry];
+            for (std::size_t e = 0; e < after.size() && holds; ++e) {
+                holds = e == entry || after[e] == before[e];
+            }
+            for (std::size_t j = from; j <= to && holds; ++j) {
+                holds = coursesHoldAround(w, facts, j);
+            }
+            if (!holds) {
+                std::copy(was.begin(), was.end(), w.v.begin() + static_cast<std::ptrdiff_t>(from));
+                return false;
+            }
+            count -= before[entry] - after[entry];
+            return true;
+        };
+        for (const Run& r : runs) {
+            if (count <= stated.count) {
+                break;
+            }
+            // Still this run, whole, as it was found?
+            bool whole = (r.from == 0 || w.v[r.from - 1] != w.v[r.from]) && (r.to + 1 == n || w.v[r.to + 1] != w.v[r.to]);
+            for (std::size_t j = r.from + 1; j <= r.to && whole; ++j) {
+                whole = w.v[j] == w.v[r.from];
+            }
+            if (!whole || r.to - r.from + 1 < stated.minLength) {
+                continue;
+            }
+            const std::size_t spare = r.to - r.from + 2 - stated.minLength;
+            const std::size_t around0 = r.from == 0 ? 0 : r.from - 1;
+            const std::size_t around1 = r.to + 1;
+            if (r.to + 1 < n && std::abs(w.v[r.to + 1] - w.v[r.to]) == 1 &&
+                tryHand(r.to + 1 - spare, r.to, w.v[r.to + 1], around0, around1)) {
+                continue;
+            }
+            if (r.from > 0 && std::abs(w.v[r.from - 1] - w.v[r.from]) == 1) {
+                tryHand(r.from, r.from + spare - 1, w.v[r.from - 1], around0, around1);
+            }
+        }
+    }
+}
+
 // A stated single-run count below the curve's, met at the alternations (a single element that
 // stands off the level both its neighbours hold): a neighbour that the alternation leaves single
 // takes one more element from the run beyond it, else the alternation widens to two elements, where
@@ -804,8 +919,10 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
             return false;
         }
         const int was = w.v[k];
+        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
         w.v[k] = level;
-        if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k)) {
+        if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
+            longRunsAround(w, facts, k) != longBefore) {
             w.v[k] = was;
             return false;
         }
@@ -878,8 +995,10 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
                 return false;
             }
             const int was = w.v[k];
+            const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
             w.v[k] = level;
-            if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k)) {
+            if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
+                longRunsAround(w, facts, k) != longBefore) {
                 w.v[k] = was;
                 return false;
             }
@@ -963,9 +1082,10 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
                 return count;
             };
             const std::size_t singlesBefore = singlesAround();
+            const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
             w.v[k] = level;
-            if ((facts.singleRuns && singlesAround() != singlesBefore) ||
-                !coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k)) {
+            if ((facts.singleRuns && singlesAround() != singlesBefore) || !coursesHoldAround(w, facts, k) ||
+                !runFitsLongestRuns(w, facts, k) || longRunsAround(w, facts, k) != longBefore) {
                 w.v[k] = was;
                 return false;
             }
@@ -1103,6 +1223,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     shiftLongRunEnds(w, facts, limits);
     addStepsOfTwoHundredths(w, facts, limits, stepLimits);
     addAlternations(w, facts, limits);
+    shortenLongRuns(w, facts, limits);
     reduceSingleRuns(w, facts, limits);
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
     // Where single runs and agreement are both stated, a shift that leaves one more single run is

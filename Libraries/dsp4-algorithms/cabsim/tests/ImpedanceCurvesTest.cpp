@@ -362,18 +362,27 @@ private:
                        << " down, " << equal << " equal";
             }
         }
-        if (f_.runCount || f_.singleRuns) {
+        if (f_.runCount || f_.singleRuns || !f_.runsOfAtLeast.empty()) {
             std::size_t runs = 0;
             std::size_t singles = 0;
+            std::vector<std::size_t> lengths;
             for (std::size_t start = 0, i = 1; i <= curve_.size(); ++i) {
                 if (i == curve_.size() || at(i) != at(start)) {
                     ++runs;
                     singles += i - start == 1 ? 1 : 0;
+                    lengths.push_back(i - start);
                     start = i;
                 }
             }
             if ((f_.runCount && runs != *f_.runCount) || (f_.singleRuns && singles != *f_.singleRuns)) {
                 fail() << runs << " runs of equal values, " << singles << " of them single";
+            }
+            for (const CurveRunsOfAtLeast& r : f_.runsOfAtLeast) {
+                const auto count = static_cast<std::size_t>(std::count_if(
+                    lengths.begin(), lengths.end(), [&r](std::size_t length) { return length >= r.minLength; }));
+                if (count != r.count) {
+                    fail() << count << " runs of " << r.minLength << " or more equal values, stated " << r.count;
+                }
             }
         }
         for (const CurveMeanRunLength& m : f_.meanRunLengths) {

@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest",
-        "runCount", "singleRuns", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "runsOfAtLeast", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -285,6 +285,10 @@ class Checker:
                     if fixed.get(e, 0) != 0:
                         self.fail(f"negativeZeros[{i}]: element {e} is also stated as {fixed[e] / 100:.2f}")
                         break
+        for i, r in enumerate(doc.get("runsOfAtLeast", [])):
+            if not isinstance(r, dict) or set(r) != {"length", "count"} or not all(
+                    isinstance(r[k], int) and not isinstance(r[k], bool) for k in r) or r["length"] < 1 or r["count"] < 0:
+                self.fail(f"runsOfAtLeast[{i}]: must be {{length, count}}, whole numbers, length 1 or more")
         for key in ("distinctValues", "differsFromOthersAtLeast", "runCount", "singleRuns"):
             if key in doc and (not isinstance(doc[key], int) or doc[key] < 0):
                 self.fail(f"{key} must be a whole number")
