@@ -289,6 +289,10 @@ public:
             }
             f.nearest.push_back(std::move(nearest));
         }
+        for (const Json& d : doc.value("differences", Json::array())) {
+            f.differences.push_back(
+                {d.at("name").get<std::string>(), range(d), hundredths(d.at("min")), hundredths(d.at("max"))});
+        }
         return f;
     }
 

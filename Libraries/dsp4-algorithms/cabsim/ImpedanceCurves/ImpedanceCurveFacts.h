@@ -6,6 +6,7 @@
 // hundredths of a dB (0.92 dB → 92), the unit every curve value is a multiple of.
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -144,6 +145,15 @@ struct CurveNearest {
     std::optional<int> meanHundredths;
 };
 
+// At every element of the range, this curve's value less the named curve's lies within
+// [minHundredths, maxHundredths].
+struct CurveDifference {
+    std::string name;
+    ElementRange range;
+    int minHundredths = 0;
+    int maxHundredths = 0;
+};
+
 // |v[i] − response dB(f_i)| ≤ maxDb inside the range, the response being that of `modelName`
 // (the source model unless the data names another).
 struct CurveTolerance {
@@ -190,6 +200,7 @@ struct CurveFacts {
     std::optional<std::size_t> differsFromOthersAtLeast;
     std::optional<int> differsFromOthersByAtLeastHundredths; // every other curve is this far off somewhere
     std::vector<CurveNearest> nearest;
+    std::vector<CurveDifference> differences;
     std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values
     std::optional<std::size_t> singleRuns;  // of which one element long
     std::vector<CurveRunsOfAtLeast> runsOfAtLeast;
@@ -210,8 +221,10 @@ const CurveFacts* findImpedanceCurveFacts(const std::string& name);
 float hundredthsToFloat(int hundredths);
 
 // Generates a curve from its facts (see data/README.md, "Generation"). `copySource` is the
-// already generated curve of a CopyOf source (null otherwise).
-std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource);
+// already generated curve of a CopyOf source (null otherwise); `generatedBefore` holds the already
+// generated curves that the facts' differences name, by name (the curves registered before this one).
+std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource,
+                                                  const std::map<std::string, const std::vector<int>*>& generatedBefore = {});
 
 // The response in dB at every element of the model named `modelName` built at 44,100 Hz, taken at
 // frequencyScale × the element's frequency; empty for an unknown name.

@@ -245,6 +245,52 @@ ElementLimits elementLimits(const CurveFacts& facts) {
     return limits;
 }
 
+// The stated differences to other curves as limits: within the band around the values of a curve
+// generated before this one, else around the values that curve's data fixes (pins, runs, chosen
+// values) and within its bounds moved by the band.
+void addDifferenceLimits(ElementLimits& limits, const CurveFacts& facts,
+                         const std::map<std::string, const std::vector<int>*>& generatedBefore) {
+    const auto narrow = [&limits](std::size_t i, int lo, int hi) {
+        limits.lo[i] = std::max(limits.lo[i], lo);
+        limits.hi[i] = std::min(limits.hi[i], hi);
+    };
+    for (const CurveDifference& d : facts.differences) {
+        const auto found = generatedBefore.find(d.name);
+        if (found != generatedBefore.end()) {
+            const std::vector<int>& other = *found->second;
+            for (std::size_t i = d.range.from; i <= d.range.to && i < other.size(); ++i) {
+                narrow(i, other[i] + d.minHundredths, other[i] + d.maxHundredths);
+            }
+            continue;
+        }
+        const CurveFacts* other = findImpedanceCurveFacts(d.name);
+        if (other == nullptr) {
+            continue;
+        }
+        const auto inRange = [&d](std::size_t i) { return i >= d.range.from && i <= d.range.to; };
+        for (const CurveBound& b : other->bounds) {
+            for (std::size_t i = std::max(b.range.from, d.range.from); i <= std::min(b.range.to, d.range.to); ++i) {
+                narrow(i, b.minHundredths ? *b.minHundredths + d.minHundredths : INT_MIN,
+                       b.maxHundredths ? *b.maxHundredths + d.maxHundredths : INT_MAX);
+            }
+        }
+        for (const CurveRun& r : other->runs) {
+            for (std::size_t i = r.range.from; i <= r.range.to; ++i) {
+                if (inRange(i)) {
+                    narrow(i, r.hundredths + d.minHundredths, r.hundredths + d.maxHundredths);
+                }
+            }
+        }
+        for (const std::vector<CurvePin>* fixedValues : {&other->chosen, &other->pins}) {
+            for (const CurvePin& p : *fixedValues) {
+                if (inRange(p.element)) {
+                    narrow(p.element, p.hundredths + d.minHundredths, p.hundredths + d.maxHundredths);
+                }
+            }
+        }
+    }
+}
+
 void enforceBound(Work& w, const CurveBound& b) {
     for (std::size_t i = b.range.from; i <= b.range.to; ++i) {
         if (w.fixed[i]) {
@@ -1145,7 +1191,8 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
     return db;
 }
 
-std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource) {
+std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource,
+                                                  const std::map<std::string, const std::vector<int>*>& generatedBefore) {
     Work w{std::vector<int>(kImpedanceCurveLength, 0), std::vector<bool>(kImpedanceCurveLength, false)};
     switch (facts.source) {
     case CurveSource::Model: {
@@ -1198,7 +1245,10 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     }
     // A copy keeps the values of the curve it copies, which met these limits already when they are
     // shared facts; its own tolerances are checked, not steered, so the two stay equal.
-    const ElementLimits limits = facts.source == CurveSource::CopyOf ? ElementLimits{} : elementLimits(facts);
+    ElementLimits limits = facts.source == CurveSource::CopyOf ? ElementLimits{} : elementLimits(facts);
+    if (facts.source != CurveSource::CopyOf) {
+        addDifferenceLimits(limits, facts, generatedBefore);
+    }
     for (int pass = 0; pass < kEnforcePasses; ++pass) {
         const std::vector<int> before = w.v;
         for (const CurveSegment& seg : facts.shape) {

@@ -2,6 +2,7 @@
 
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -145,7 +146,16 @@ private:
         if (facts.source == CurveSource::CopyOf && facts.sourceName != name) {
             source = &generated(facts.sourceName);
         }
-        return hundredths_.emplace(name, generateImpedanceCurveHundredths(facts, source)).first->second;
+        // A difference to a curve registered before this one steers this curve by that curve's
+        // values; one to a curve registered after it, by that curve's stated values only.
+        std::map<std::string, const std::vector<int>*> before;
+        const auto position = [](const std::string& n) { return std::find(kCurveNames.begin(), kCurveNames.end(), n); };
+        for (const CurveDifference& d : facts.differences) {
+            if (position(d.name) < position(name)) {
+                before.emplace(d.name, &generated(d.name));
+            }
+        }
+        return hundredths_.emplace(name, generateImpedanceCurveHundredths(facts, source, before)).first->second;
     }
 
     std::map<std::string, std::vector<int>> hundredths_; // only while building

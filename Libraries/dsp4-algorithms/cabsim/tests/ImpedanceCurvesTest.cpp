@@ -574,6 +574,19 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
                 EXPECT_EQ(there, largest) << "difference to " << n.name << " at element " << *n.at;
             }
         }
+        for (const CurveDifference& d : facts.differences) {
+            ASSERT_EQ(impedanceCurves().count(d.name), 1u) << d.name;
+            const ImpedanceCurve& other = getImpedanceCurve(d.name);
+            for (std::size_t i = d.range.from; i <= d.range.to; ++i) {
+                const long difference = std::lround(curve[i] * 100.0) - std::lround(other[i] * 100.0);
+                if (difference < d.minHundredths || difference > d.maxHundredths) {
+                    ADD_FAILURE() << "element " << i << " lies " << difference << " hundredths from " << d.name
+                                  << ", stated " << d.minHundredths << ".." << d.maxHundredths << " over "
+                                  << d.range.from << ".." << d.range.to;
+                    break;
+                }
+            }
+        }
         if (!facts.differsFromOthersAtLeast && !facts.differsFromOthersByAtLeastHundredths) {
             continue;
         }

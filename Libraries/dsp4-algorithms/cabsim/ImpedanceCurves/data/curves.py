@@ -18,7 +18,7 @@ import sys
 LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
-        "differsFromOthersByAtLeast", "nearest",
+        "differsFromOthersByAtLeast", "nearest", "differences",
         "runCount", "singleRuns", "runsOfAtLeast", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
@@ -250,6 +250,16 @@ class Checker:
                 self.level(n["maxDb"], where)
             if "at" in n:
                 self.element(n["at"], where)
+        for i, d in enumerate(doc.get("differences", [])):
+            where = f"differences[{i}]"
+            r = self.range(d, where, {"name", "min", "max"})
+            if not r:
+                continue
+            lo, hi = self.level(d.get("min"), where), self.level(d.get("max"), where)
+            if not isinstance(d.get("name"), str) or d["name"] == name:
+                self.fail(f"{where}: name must be another curve's")
+            elif lo is not None and hi is not None and lo > hi:
+                self.fail(f"{where}: min lies above max")
         for i, s in enumerate(doc.get("steps", [])):
             r = self.range(s, f"steps[{i}]", {"max", "direction"})
             m = self.level(s.get("max") if isinstance(s, dict) else None, f"steps[{i}]")
