@@ -230,6 +230,13 @@ public:
         if (doc.contains("singleRuns")) {
             f.singleRuns = doc.at("singleRuns").get<std::size_t>();
         }
+        for (const Json& l : doc.value("levelElements", Json::array())) {
+            CurveLevelElements level{hundredths(l.at("value")), {}};
+            for (const Json& e : l.at("at")) {
+                level.at.push_back(element(e));
+            }
+            f.levelElements.push_back(std::move(level));
+        }
         for (const Json& r : doc.value("runsOfAtLeast", Json::array())) {
             f.runsOfAtLeast.push_back({r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
         }

@@ -118,6 +118,12 @@ struct CurveRunsOfAtLeast {
     std::size_t count = 0;
 };
 
+// The level occurs at exactly the listed elements (nowhere, for none).
+struct CurveLevelElements {
+    int hundredths = 0;
+    std::vector<std::size_t> at;
+};
+
 enum class LineAxis { Element, LogFrequency };
 
 // Straight lines between neighbouring elements of `through` (at their stored values), drawn in element
@@ -188,6 +194,7 @@ struct CurveFacts {
     std::vector<CurveRun> runs;
     std::vector<CurveBound> bounds;
     std::optional<std::size_t> distinctValues;
+    std::vector<CurveLevelElements> levelElements;
     std::vector<CurveLines> lines;
     std::vector<CurveSegment> shape;
     std::vector<CurveStepLimit> steps;

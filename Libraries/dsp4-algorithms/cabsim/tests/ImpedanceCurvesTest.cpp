@@ -220,6 +220,21 @@ private:
         for (const CurveLines& l : f_.lines) {
             checkLines(l);
         }
+        for (const CurveLevelElements& l : f_.levelElements) {
+            std::vector<std::size_t> where;
+            for (std::size_t i = 0; i < curve_.size(); ++i) {
+                if (at(i) == l.hundredths) {
+                    where.push_back(i);
+                }
+            }
+            std::vector<std::size_t> stated = l.at;
+            std::sort(stated.begin(), stated.end());
+            if (where != stated) {
+                fail() << "level " << l.hundredths << " occurs at " << where.size() << " elements"
+                       << (where.empty() ? std::string() : " from " + std::to_string(where.front()))
+                       << ", stated at " << stated.size();
+            }
+        }
         if (f_.distinctValues) {
             const std::set<float> distinct(curve_.begin(), curve_.end());
             if (distinct.size() != *f_.distinctValues) {

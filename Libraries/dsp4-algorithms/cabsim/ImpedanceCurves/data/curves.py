@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "runsOfAtLeast", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -295,6 +295,17 @@ class Checker:
                     if fixed.get(e, 0) != 0:
                         self.fail(f"negativeZeros[{i}]: element {e} is also stated as {fixed[e] / 100:.2f}")
                         break
+        for i, l in enumerate(doc.get("levelElements", [])):
+            where = f"levelElements[{i}]"
+            if not isinstance(l, dict) or set(l) != {"value", "at"} or not isinstance(l["at"], list):
+                self.fail(f"{where}: must be {{value, at: [elements]}}")
+                continue
+            h = self.level(l["value"], where)
+            at = [self.element(e, where) for e in l["at"]]
+            for e, v in fixed.items():
+                if h is not None and (v == h) != (e in at):
+                    self.fail(f"{where}: element {e} is stated as {v / 100:.2f}")
+                    break
         for i, r in enumerate(doc.get("runsOfAtLeast", [])):
             if not isinstance(r, dict) or set(r) != {"length", "count"} or not all(
                     isinstance(r[k], int) and not isinstance(r[k], bool) for k in r) or r["length"] < 1 or r["count"] < 0:
