@@ -237,6 +237,9 @@ public:
             }
             f.levelElements.push_back(std::move(level));
         }
+        for (const Json& r : doc.value("fallBacks", Json::array())) {
+            f.fallBacks.push_back({range(r), r.at("count").get<std::size_t>()});
+        }
         for (const Json& r : doc.value("runsOfAtLeast", Json::array())) {
             f.runsOfAtLeast.push_back({r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
         }

@@ -124,6 +124,13 @@ struct CurveLevelElements {
     std::vector<std::size_t> at;
 };
 
+// Of the steps to a new highest value inside the range, exactly `count` are followed by a fall
+// below that value before the next such step.
+struct CurveFallBacks {
+    ElementRange range;
+    std::size_t count = 0;
+};
+
 enum class LineAxis { Element, LogFrequency };
 
 // Straight lines between neighbouring elements of `through` (at their stored values), drawn in element
@@ -211,6 +218,7 @@ struct CurveFacts {
     std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values
     std::optional<std::size_t> singleRuns;  // of which one element long
     std::vector<CurveRunsOfAtLeast> runsOfAtLeast;
+    std::vector<CurveFallBacks> fallBacks;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;
     std::optional<long long> sumHundredths; // the sum of all values
@@ -223,6 +231,17 @@ const std::vector<CurveFacts>& impedanceCurveFacts();
 
 // The facts of one curve, or null when it has no data file.
 const CurveFacts* findImpedanceCurveFacts(const std::string& name);
+
+// A step to a new highest value inside a range: the element it reaches, the last element before
+// the next such step (or the range's end), the value, and how often the curve falls below that
+// value in between.
+struct CurveRiseLevel {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    int hundredths = 0;
+    std::size_t fallBacks = 0;
+};
+std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& hundredths, const ElementRange& range);
 
 // The float a whole number of hundredths is stored as: the float nearest to h / 100.
 float hundredthsToFloat(int hundredths);

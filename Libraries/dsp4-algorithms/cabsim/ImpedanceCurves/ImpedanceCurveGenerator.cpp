@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
@@ -509,7 +510,7 @@ void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, co
     }
     const auto tryAt = [&](std::size_t j, int level) {
         if (j <= r.from || j >= r.to || w.fixed[j] || w.v[j - 1] != w.v[j] || w.v[j + 1] != w.v[j] ||
-            !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) || !accept(j) ||
+            !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) || !accept(j, level) ||
             !keepsCourse(w, facts, j, level)) { // the one that walks the segment last
             return;
         }
@@ -538,9 +539,53 @@ void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, co
     }
 }
 
+// Where a number of steps followed by a fall-back is stated over a rise: the levels that may take
+// alternations there, chosen before any is placed. An alternation inside the range adds a fall-back
+// to the higher of its two levels; the levels that fall back already keep theirs, and as many more
+// as the count asks are chosen, evenly spread, among those whose second element may take the
+// level below (where the first round of alternations reaches).
+class FallBackLevels {
+public:
+    FallBackLevels(const Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+        for (const CurveFallBacks& b : facts.fallBacks) {
+            std::set<int> allowed;
+            std::vector<int> others;
+            for (const CurveRiseLevel& l : curveRiseLevels(w.v, b.range)) {
+                const std::size_t j = l.first + 1;
+                const bool movable = j + 1 <= l.last && w.v[j] == l.hundredths && w.v[j + 1] == l.hundredths &&
+                                     !w.fixed[j] && mayFlicker(facts, j) && mayTake(facts, limits, j, l.hundredths - 1);
+                if (l.fallBacks > 0) {
+                    allowed.insert(l.hundredths);
+                } else if (movable) {
+                    others.push_back(l.hundredths);
+                }
+            }
+            const std::size_t more = std::min(others.size(), b.count > allowed.size() ? b.count - allowed.size() : 0);
+            for (std::size_t k = 0; k < more; ++k) {
+                allowed.insert(others[(2 * k + 1) * others.size() / (2 * more)]);
+            }
+            ranges_.push_back({b.range, std::move(allowed)});
+        }
+    }
+
+    // Whether element j may take `level` for an alternation.
+    bool allow(const Work& w, std::size_t j, int level) const {
+        for (const auto& [range, allowed] : ranges_) {
+            if (j > range.from && j <= range.to && allowed.count(std::max(w.v[j], level)) == 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::pair<ElementRange, std::set<int>>> ranges_;
+};
+
 // Stated counts of steps of a hundredth, and a stated run count, that the curve falls short of are
 // met with alternations (a run count only when it lies an even number of runs above).
 void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    const FallBackLevels fallBacks(w, facts, limits);
     // Ranges with a stated mean run length take their alternations first, up to the fewest runs
     // that mean allows; the counts below then place none inside them.
     const auto runsIn = [&](const ElementRange& r) {
@@ -556,10 +601,11 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         std::size_t runs = runsIn(m.range);
         alternate(
             w, facts, limits, m.range, [&] { return runs < fewest; }, [&] { runs += 2; },
-            [](std::size_t) { return true; });
+            [&](std::size_t j, int level) { return fallBacks.allow(w, j, level); });
     }
-    const auto outsideMeanRanges = [&](std::size_t j) {
-        return std::none_of(facts.meanRunLengths.begin(), facts.meanRunLengths.end(),
+    const auto outsideMeanRanges = [&](std::size_t j, int level) {
+        return fallBacks.allow(w, j, level) &&
+               std::none_of(facts.meanRunLengths.begin(), facts.meanRunLengths.end(),
                             [j](const CurveMeanRunLength& m) { return j >= m.range.from && j <= m.range.to; });
     };
     for (const CurveStepCounts& up : facts.stepCounts) {
@@ -605,7 +651,9 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
             alternate(
                 w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
                 [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; },
-                [&](std::size_t i) { return std::lround(db[i] * 100.0) == w.v[i]; });
+                [&](std::size_t i, int level) {
+                    return std::lround(db[i] * 100.0) == w.v[i] && fallBacks.allow(w, i, level);
+                });
         }
         alternate(
             w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
@@ -643,7 +691,7 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                 --equal;
                 runs += 2;
             },
-            agrees);
+            [&](std::size_t i, int level) { return agrees(i) && fallBacks.allow(w, i, level); });
     }
 }
 
@@ -1189,6 +1237,30 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
         db[i] = gainDb + 10.0 * std::log10(power);
     }
     return db;
+}
+
+std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& v, const ElementRange& range) {
+    std::vector<CurveRiseLevel> levels;
+    int best = v[range.from];
+    bool below = false;
+    for (std::size_t i = range.from + 1; i <= range.to; ++i) {
+        if (v[i] > best) {
+            if (!levels.empty()) {
+                levels.back().last = i - 1;
+            }
+            levels.push_back({i, range.to, v[i], 0});
+            best = v[i];
+            below = false;
+        } else if (v[i] < best) {
+            if (!below && !levels.empty()) {
+                ++levels.back().fallBacks;
+            }
+            below = true;
+        } else {
+            below = false;
+        }
+    }
+    return levels;
 }
 
 std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource,

@@ -400,6 +400,19 @@ private:
                 }
             }
         }
+        for (const CurveFallBacks& b : f_.fallBacks) {
+            std::vector<int> values(curve_.size());
+            for (std::size_t i = 0; i < curve_.size(); ++i) {
+                values[i] = at(i);
+            }
+            const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, b.range);
+            const auto count = static_cast<std::size_t>(std::count_if(
+                levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));
+            if (count != b.count) {
+                fail() << count << " of the " << levels.size() << " steps to a new highest value over " << b.range.from
+                       << ".." << b.range.to << " fall back, stated " << b.count;
+            }
+        }
         for (const CurveMeanRunLength& m : f_.meanRunLengths) {
             std::size_t runs = 1;
             for (std::size_t i = m.range.from; i < m.range.to; ++i) {

@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "fallBacks", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -306,6 +306,10 @@ class Checker:
                 if h is not None and (v == h) != (e in at):
                     self.fail(f"{where}: element {e} is stated as {v / 100:.2f}")
                     break
+        for i, b in enumerate(doc.get("fallBacks", [])):
+            if self.range(b, f"fallBacks[{i}]", {"count"}) and not (
+                    isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
+                self.fail(f"fallBacks[{i}]: count must be a whole number")
         for i, r in enumerate(doc.get("runsOfAtLeast", [])):
             if not isinstance(r, dict) or set(r) != {"length", "count"} or not all(
                     isinstance(r[k], int) and not isinstance(r[k], bool) for k in r) or r["length"] < 1 or r["count"] < 0:
