@@ -237,6 +237,9 @@ public:
             }
             f.levelElements.push_back(std::move(level));
         }
+        for (const Json& r : doc.value("reachGaps", Json::array())) {
+            f.reachGaps.push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>()});
+        }
         for (const Json& r : doc.value("fallBacks", Json::array())) {
             f.fallBacks.push_back({range(r), r.at("count").get<std::size_t>()});
         }

@@ -131,6 +131,14 @@ struct CurveFallBacks {
     std::size_t count = 0;
 };
 
+// Inside the range, each value above every one before it in the range is first reached minGap to
+// maxGap elements after the previous such value.
+struct CurveReachGaps {
+    ElementRange range;
+    std::size_t minGap = 0;
+    std::size_t maxGap = 0;
+};
+
 enum class LineAxis { Element, LogFrequency };
 
 // Straight lines between neighbouring elements of `through` (at their stored values), drawn in element
@@ -219,6 +227,7 @@ struct CurveFacts {
     std::optional<std::size_t> singleRuns;  // of which one element long
     std::vector<CurveRunsOfAtLeast> runsOfAtLeast;
     std::vector<CurveFallBacks> fallBacks;
+    std::vector<CurveReachGaps> reachGaps;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;
     std::optional<long long> sumHundredths; // the sum of all values

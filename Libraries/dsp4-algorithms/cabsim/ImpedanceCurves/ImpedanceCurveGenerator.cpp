@@ -974,6 +974,168 @@ void shortenLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
     }
 }
 
+// How many steps of the stated rises of the curve come sooner or later than their stated gap
+// after the one before.
+std::size_t reachGapFaults(const Work& w, const CurveFacts& facts) {
+    std::size_t faults = 0;
+    for (const CurveReachGaps& g : facts.reachGaps) {
+        const std::vector<CurveRiseLevel> levels = curveRiseLevels(w.v, g.range);
+        for (std::size_t k = 1; k < levels.size(); ++k) {
+            const std::size_t gap = levels[k].first - levels[k - 1].first;
+            faults += gap < g.minGap || gap > g.maxGap ? 1 : 0;
+        }
+    }
+    return faults;
+}
+
+// The first reaches of the levels of the stated reachGaps ranges, so that the later moves keep
+// the gaps. A move of element k to the level of a neighbour changes where a level is first reached
+// only where k (moving down) or k + 1 (k moving up to it) is that first reach, and then by one
+// element: only the two gaps beside it change. Anything else is checked in full.
+class ReachGapGuard {
+public:
+    ReachGapGuard(const Work& w, const CurveFacts& facts) : facts_(facts) { find(w); }
+
+    // After k has moved off `was`: whether the gaps hold as well as before.
+    bool keeps(const Work& w, std::size_t k, int was) {
+        pending_.clear();
+        std::size_t faults = faults_;
+        for (std::size_t r = 0; r < firsts_.size(); ++r) {
+            const CurveReachGaps& g = facts_.reachGaps[r];
+            std::vector<std::size_t>& firsts = firsts_[r];
+            if (k + 1 < g.range.from || k > g.range.to) {
+                continue;
+            }
+            if (k <= g.range.from) { // the level the rise starts from
+                return reachGapFaults(w, facts_) <= faults_ && refind(w);
+            }
+            const auto at = std::lower_bound(firsts.begin(), firsts.end(), k);
+            if (at == firsts.end() || *at > k + 1) {
+                continue; // no first reach moves
+            }
+            const std::size_t p = static_cast<std::size_t>(at - firsts.begin());
+            std::size_t moved = firsts[p];
+            if (firsts[p] == k && w.v[k] < was && k + 1 <= g.range.to && w.v[k + 1] == was) {
+                moved = k + 1;
+            } else if (firsts[p] == k + 1 && w.v[k] > was && w.v[k] == w.v[k + 1]) {
+                moved = k;
+            } else if (firsts[p] == k || w.v[k] > was) {
+                return reachGapFaults(w, facts_) <= faults_ && refind(w);
+            }
+            const auto fault = [&](std::size_t a, std::size_t b) { return b - a < g.minGap || b - a > g.maxGap ? 1 : 0; };
+            if (p > 0) {
+                faults = faults - fault(firsts[p - 1], firsts[p]) + fault(firsts[p - 1], moved);
+            }
+            if (p + 1 < firsts.size()) {
+                faults = faults - fault(firsts[p], firsts[p + 1]) + fault(moved, firsts[p + 1]);
+            }
+            pending_.push_back({r, p, moved});
+        }
+        if (faults > faults_) {
+            return false;
+        }
+        pendingFaults_ = faults;
+        return true;
+    }
+
+    // After a move that keeps() passed has been kept.
+    void moved() {
+        for (const Pending& m : pending_) {
+            firsts_[m.range][m.index] = m.element;
+        }
+        if (!pending_.empty()) {
+            faults_ = pendingFaults_;
+        }
+        pending_.clear();
+    }
+
+private:
+    struct Pending {
+        std::size_t range;
+        std::size_t index;
+        std::size_t element;
+    };
+
+    bool refind(const Work& w) {
+        find(w);
+        pending_.clear();
+        return true;
+    }
+
+    void find(const Work& w) {
+        firsts_.clear();
+        for (const CurveReachGaps& g : facts_.reachGaps) {
+            std::vector<std::size_t> firsts;
+            for (const CurveRiseLevel& l : curveRiseLevels(w.v, g.range)) {
+                firsts.push_back(l.first);
+            }
+            firsts_.push_back(std::move(firsts));
+        }
+        faults_ = reachGapFaults(w, facts_);
+    }
+
+    const CurveFacts& facts_;
+    std::vector<std::vector<std::size_t>> firsts_; // per range, rising
+    std::size_t faults_ = 0;
+    std::vector<Pending> pending_;
+    std::size_t pendingFaults_ = 0;
+};
+
+// Stated gaps between the first reaches of the levels of a rise: a level reached too soon after
+// the one before is reached later, from the bottom up, and a level reached too long before the next
+// (whose reach stays) is reached later too, from the top down: the elements in between that hold it
+// or more take the level below, where each is free, may take it and every course still holds.
+void spaceReaches(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    // Elements from..to-1 that hold `level` or more take level - 1, where all may.
+    const auto delay = [&](std::size_t from, std::size_t to, int level) {
+        std::vector<std::size_t> moved;
+        for (std::size_t j = from; j < to; ++j) {
+            if (w.v[j] >= level) {
+                if (w.fixed[j] || inFlatSegment(facts, j) || !mayTake(facts, limits, j, level - 1)) {
+                    return false;
+                }
+                moved.push_back(j);
+            }
+        }
+        std::vector<int> was;
+        for (const std::size_t j : moved) {
+            was.push_back(w.v[j]);
+            w.v[j] = level - 1;
+        }
+        const bool holds = std::all_of(moved.begin(), moved.end(), [&](std::size_t j) { return coursesHoldAround(w, facts, j); });
+        if (!holds) {
+            for (std::size_t k = 0; k < moved.size(); ++k) {
+                w.v[moved[k]] = was[k];
+            }
+        }
+        return holds;
+    };
+    for (const CurveReachGaps& g : facts.reachGaps) {
+        for (std::size_t k = 1;; ++k) { // too soon: from the bottom up
+            const std::vector<CurveRiseLevel> levels = curveRiseLevels(w.v, g.range);
+            if (k >= levels.size()) {
+                break;
+            }
+            const std::size_t due = levels[k - 1].first + g.minGap;
+            if (levels[k].first < due) {
+                delay(levels[k].first, std::min(due, g.range.to + 1), levels[k].hundredths);
+            }
+        }
+        for (std::size_t k = curveRiseLevels(w.v, g.range).size(); k-- > 1;) { // too long before the next
+            const std::vector<CurveRiseLevel> levels = curveRiseLevels(w.v, g.range);
+            if (k >= levels.size()) {
+                continue;
+            }
+            if (levels[k].first - levels[k - 1].first > g.maxGap) {
+                delay(levels[k - 1].first, levels[k].first - g.maxGap, levels[k - 1].hundredths);
+            }
+        }
+    }
+}
+
 // A stated single-run count below the curve's, met at the alternations (a single element that
 // stands off the level both its neighbours hold): a neighbour that the alternation leaves single
 // takes one more element from the run beyond it, else the alternation widens to two elements, where
@@ -998,6 +1160,7 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
     }
     const std::vector<int> rounded = statedRoundedResponse(facts); // no move may come to agree with it
     const std::size_t n = kImpedanceCurveLength;
+    ReachGapGuard gaps(w, facts);
     const auto isSingle = [&](std::size_t j) {
         return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
     };
@@ -1016,10 +1179,11 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
         const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
         w.v[k] = level;
         if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
-            longRunsAround(w, facts, k) != longBefore) {
+            longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was)) {
             w.v[k] = was;
             return false;
         }
+        gaps.moved();
         --singles;
         return true;
     };
@@ -1060,6 +1224,7 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
         return moved;
     }
     const std::size_t n = kImpedanceCurveLength;
+    ReachGapGuard gaps(w, facts);
     for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
         const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
         if (db.empty()) {
@@ -1092,10 +1257,11 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
             const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
             w.v[k] = level;
             if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
-                longRunsAround(w, facts, k) != longBefore) {
+                longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was)) {
                 w.v[k] = was;
                 return false;
             }
+            gaps.moved();
             equal = onto ? equal + 1 : equal - 1;
             addedSingles += keepsSingles ? 0 : 1;
             moved = true;
@@ -1128,6 +1294,7 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
     if (facts.source == CurveSource::CopyOf) {
         return;
     }
+    ReachGapGuard gaps(w, facts);
     struct Target {
         ElementRange range;
         long long lo;
@@ -1179,10 +1346,11 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
             const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
             w.v[k] = level;
             if ((facts.singleRuns && singlesAround() != singlesBefore) || !coursesHoldAround(w, facts, k) ||
-                !runFitsLongestRuns(w, facts, k) || longRunsAround(w, facts, k) != longBefore) {
+                !runFitsLongestRuns(w, facts, k) || longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was)) {
                 w.v[k] = was;
                 return false;
             }
+            gaps.moved();
             sum += level - was;
             return true;
         };
@@ -1346,6 +1514,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     addStepsOfTwoHundredths(w, facts, limits, stepLimits);
     addAlternations(w, facts, limits);
     shortenLongRuns(w, facts, limits);
+    spaceReaches(w, facts, limits);
     reduceSingleRuns(w, facts, limits);
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
     // Where single runs and agreement are both stated, a shift that leaves one more single run is

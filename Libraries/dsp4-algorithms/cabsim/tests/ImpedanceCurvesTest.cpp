@@ -400,11 +400,22 @@ private:
                 }
             }
         }
-        for (const CurveFallBacks& b : f_.fallBacks) {
-            std::vector<int> values(curve_.size());
-            for (std::size_t i = 0; i < curve_.size(); ++i) {
-                values[i] = at(i);
+        std::vector<int> values(curve_.size());
+        for (std::size_t i = 0; i < curve_.size(); ++i) {
+            values[i] = at(i);
+        }
+        for (const CurveReachGaps& g : f_.reachGaps) {
+            const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, g.range);
+            for (std::size_t k = 1; k < levels.size(); ++k) {
+                const std::size_t gap = levels[k].first - levels[k - 1].first;
+                if (gap < g.minGap || gap > g.maxGap) {
+                    fail() << "level " << levels[k].hundredths << " is first reached at element " << levels[k].first << ", "
+                           << gap << " elements after the one before, stated " << g.minGap << ".." << g.maxGap;
+                    break;
+                }
             }
+        }
+        for (const CurveFallBacks& b : f_.fallBacks) {
             const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, b.range);
             const auto count = static_cast<std::size_t>(std::count_if(
                 levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));

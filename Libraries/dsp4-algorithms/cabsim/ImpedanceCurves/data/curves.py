@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "fallBacks", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "fallBacks", "reachGaps", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -306,6 +306,11 @@ class Checker:
                 if h is not None and (v == h) != (e in at):
                     self.fail(f"{where}: element {e} is stated as {v / 100:.2f}")
                     break
+        for i, g in enumerate(doc.get("reachGaps", [])):
+            if self.range(g, f"reachGaps[{i}]", {"min", "max"}) and not (
+                    all(isinstance(g.get(k), int) and not isinstance(g.get(k), bool) for k in ("min", "max")) and
+                    1 <= g["min"] <= g["max"]):
+                self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
         for i, b in enumerate(doc.get("fallBacks", [])):
             if self.range(b, f"fallBacks[{i}]", {"count"}) and not (
                     isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
