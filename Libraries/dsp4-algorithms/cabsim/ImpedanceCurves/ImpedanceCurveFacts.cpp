@@ -263,15 +263,17 @@ public:
             }
             f.stepCounts.push_back(counts);
         }
-        for (const Json& r : doc.value("roundedResponse", Json::array())) {
-            const std::string model = r.value("model", f.source == CurveSource::Model ? f.sourceName : std::string());
-            if (model.empty()) {
-                fail("a rounded response of a curve without a source model must name its model");
+        for (const auto& [key, into] : {std::make_pair("roundedResponse", &f.roundedResponse),
+                                        std::make_pair("cutDownResponse", &f.cutDownResponse)}) {
+            for (const Json& r : doc.value(key, Json::array())) {
+                const std::string model = r.value("model", f.source == CurveSource::Model ? f.sourceName : std::string());
+                if (model.empty()) {
+                    fail(std::string("a ") + key + " of a curve without a source model must name its model");
+                }
+                const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
+                const std::size_t equal = r.at("equal").get<std::size_t>();
+                into->push_back({model, scale, equal, r.value("equalUpTo", equal), r.value("wholeHertz", false)});
             }
-            const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
-            const std::size_t equal = r.at("equal").get<std::size_t>();
-            f.roundedResponse.push_back(
-                {model, scale, equal, r.value("equalUpTo", equal), r.value("wholeHertz", false)});
         }
         if (doc.contains("sum")) {
             // A sum of levels, beyond the range of a single level: whole hundredths all the same.

@@ -230,6 +230,7 @@ struct CurveFacts {
     std::vector<CurveReachGaps> reachGaps;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;
+    std::vector<CurveRoundedResponse> cutDownResponse; // the response cut down to the next lower hundredth
     std::optional<long long> sumHundredths; // the sum of all values
 };
 

@@ -531,6 +531,17 @@ private:
                        << equal << " elements, stated " << r.equal << ".." << r.equalUpTo;
             }
         }
+        for (const CurveRoundedResponse& r : f_.cutDownResponse) {
+            const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
+            std::size_t equal = 0;
+            for (std::size_t i = 0; i < db.size(); ++i) {
+                equal += static_cast<int>(std::floor(db[i] * 100.0 + 1e-9)) == at(i) ? 1 : 0;
+            }
+            if (equal < r.equal || equal > r.equalUpTo) {
+                fail() << "the cut-down response of " << r.modelName << " at " << r.frequencyScale << " × f equals "
+                       << equal << " elements, stated " << r.equal << ".." << r.equalUpTo;
+            }
+        }
     }
 
     std::vector<std::string> messages() const {

@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "fallBacks", "reachGaps", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "fallBacks", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -216,14 +216,15 @@ class Checker:
             if self.range(c, f"stepCounts[{i}]", {"up", "down", "equal", "step", "count"}) and not all(
                     isinstance(c.get(k, 0), int) and c.get(k, 0) >= 0 for k in ("up", "down", "equal", "count")):
                 self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
-        for i, r in enumerate(doc.get("roundedResponse", [])):
-            if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} or \
-                    not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
-                    r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
-                self.fail(f"roundedResponse[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
-                          f"wholeHertz: true]}}")
-            elif not has_model and "model" not in r:
-                self.fail(f"roundedResponse[{i}]: the source is not a model, so the entry must name one")
+        for key in ("roundedResponse", "cutDownResponse"):
+            for i, r in enumerate(doc.get(key, [])):
+                if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} or \
+                        not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
+                        r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
+                    self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
+                              f"wholeHertz: true]}}")
+                elif not has_model and "model" not in r:
+                    self.fail(f"{key}[{i}]: the source is not a model, so the entry must name one")
         if "sum" in doc:
             self.level(doc["sum"], "sum")
         if "differsFromOthersByAtLeast" in doc:
