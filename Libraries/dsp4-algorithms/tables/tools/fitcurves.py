@@ -231,6 +231,11 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                below 0 the peak and the cubic onto
                                                                (x1, y1) of peakexp; from 0 the tanh
                                                                step of expskew (y0 = 0)
+                                        tanhstep <a> <b> <x0> <s>
+                                                               a + b·tanh((x - x0) / s)
+                                        tanhfromrest <b> <x0> <s>
+                                                               b·(tanh((x - x0) / s) - tanh(-x0 / s)):
+                                                               the tanh less its value at rest, x = 0
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -913,6 +918,19 @@ SHAPES.update({"sqrtcubic": ("through <x1> <y1> <x2> <y2> ...", sqrt_cubic),
                "peakexp": ("<m0> <xp> <yp> <x1> <y1> <m1> <x2> <y2> <m2>", peak_exp),
                "expskew": ("<y0> <m0> <x1> <y1> <m1> <c> <w1> <w2> <x2> <y2> <m2>", exp_skew),
                "peakskew": ("<m0> <xp> <yp> <x1> <y1> <m1> <c> <w1> <w2> <x2> <y2> <m2>", peak_skew)})
+
+
+def tanh_step(x, a, b, x0, s):
+    return a + b * math.tanh((x - x0) / s)
+
+
+def tanh_from_rest(x, b, x0, s):
+    """b·tanh((x - x0) / s) less its value at rest (x = 0): a tanh through 0."""
+    return b * (math.tanh((x - x0) / s) - math.tanh(-x0 / s))
+
+
+SHAPES.update({"tanhstep": ("<a> <b> <x0> <s>", tanh_step),
+               "tanhfromrest": ("<b> <x0> <s>", tanh_from_rest)})
 
 
 def sample_shapes(c):

@@ -405,6 +405,11 @@ class Fitting(unittest.TestCase):
         cases += ((levels, "kneeto 2 14 2.5 2.6 at knots", knee_to, "{:.9g}"),)
         cases += ((rails, "railknee 3.4 0.1 0.001 -3.5 0.11 0.002 3.5 at knots to 7 8 places", rail_knee,
                    ("{:.7f}", "{:.8f}")),)
+        # A tanh of its own offset, height, centre and width; and one less its value at rest, through 0.
+        cases += ((sides.format("decreasing"), "tanhstep -2 -9 0.5 2.5 at knots to 6 places",
+                   lambda x: -2 - 9 * math.tanh((x - 0.5) / 2.5), "{:.6f}"),
+                  (sides.format("increasing"), "tanhfromrest 1.5 2 3 at knots",
+                   lambda x: 1.5 * math.tanh((x - 2) / 3) + 1.5 * math.tanh(2 / 3), "{:.9g}"))
         for head, shape, formula, written in cases:
             with self.subTest(shape):
                 (c,) = curves_of(head + f"  shape {shape}\n")
