@@ -41,6 +41,7 @@ The data format, one statement a line, '#' to the end of a line is a comment:
     shape <formula> <numbers> at <n> log steps [to ...]
     shape <formula> <numbers> every <h> decades from 10^<u0> [to ...]
     shape <formula> <numbers> every <h> [from <x0>] between <a> <b> [to ...]
+    shape <formula> <numbers> at x <x1> <x2> ... [to ...]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
                                       curve's range ends and breakpoints), or, 'every h', at lo + k·h
@@ -51,7 +52,8 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       the range) strictly inside the range and at hi ('between a b' keeps
                                       only the x of an 'every' grid from a to b, the range ends among
                                       them only if they lie there; a piecewise curve's fit passes
-                                      through every point, not only its breakpoints), at each such x
+                                      through every point, not only its breakpoints), or, 'at x x1 x2
+                                      ...', at each x listed (inside the range), at each such x
                                       that holds no point of its own and is no knot of a stated row (the
                                       point or the stated row holds there), x and y each taken to 9
                                       significant digits (to n decimal places with 'to n places'; x to n,
@@ -236,6 +238,14 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                         tanhfromrest <b> <x0> <s>
                                                                b·(tanh((x - x0) / s) - tanh(-x0 / s)):
                                                                the tanh less its value at rest, x = 0
+                                        kneetanh <c> <x0> <p> <a> <w>
+                                                               c·u / (1 + |u|^p)^(1/p) + a·w·tanh(x /
+                                                               w), u = x / x0: a sharp knee of height
+                                                               c over a tanh of slope a at 0
+                                        polysoften <a1> <a2> <a3> from <xb> <b3> <b4> <b5> <b6>
+                                                               a1·x + a2·x² + a3·x³, less b3·s³ +
+                                                               b4·s⁴ + b5·s⁵ + b6·s⁶ beyond xb (s = x
+                                                               - xb): a cubic that softens past xb
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -451,6 +461,10 @@ def parse(path):
                     rounded = rest[-3:-1] == ["at", "rounded"]
                     if rounded:
                         rest = rest[:-2] + rest[-1:]
+                    listed = None
+                    at_x = [i for i in range(1, len(rest) - 2) if rest[i:i + 2] == ["at", "x"]]
+                    if at_x:
+                        listed, rest = [float(w) for w in rest[at_x[-1] + 2:]], rest[:at_x[-1]] + ["at", "knots"]
                     steps = None
                     if len(rest) > 4 and rest[-4] == "at" and rest[-2:] == ["log", "steps"]:
                         steps, rest = int(rest[-3]), rest[:-4] + ["at", "knots"]
@@ -483,7 +497,8 @@ def parse(path):
                         curve.fail(f"a shape {rest[0]} is 'shape {rest[0]} {SHAPES[rest[0]][0]} at knots', "
                                    f"not {line!r}")
                     numbers = [float(w) for w, s in zip(words, syntax) if s[0] == "<"]
-                    curve.shapes.append((rest[0], numbers, formats, rounded, every, origin, steps, decades, span))
+                    curve.shapes.append((rest[0], numbers, formats, rounded, every, origin, steps, decades, span,
+                                         listed))
                 elif word == "slope":
                     if len(rest) != 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
@@ -929,17 +944,36 @@ def tanh_from_rest(x, b, x0, s):
     return b * (math.tanh((x - x0) / s) - math.tanh(-x0 / s))
 
 
+def knee_tanh(x, c, x0, p, a, w):
+    u = x / x0
+    return c * u / (1.0 + abs(u) ** p) ** (1.0 / p) + a * w * math.tanh(x / w)
+
+
+def poly_soften(x, a1, a2, a3, xb, b3, b4, b5, b6):
+    y = a1 * x + a2 * x**2 + a3 * x**3
+    if x > xb:
+        s = x - xb
+        y -= b3 * s**3 + b4 * s**4 + b5 * s**5 + b6 * s**6
+    return y
+
+
 SHAPES.update({"tanhstep": ("<a> <b> <x0> <s>", tanh_step),
-               "tanhfromrest": ("<b> <x0> <s>", tanh_from_rest)})
+               "tanhfromrest": ("<b> <x0> <s>", tanh_from_rest),
+               "kneetanh": ("<c> <x0> <p> <a> <w>", knee_tanh),
+               "polysoften": ("<a1> <a2> <a3> from <xb> <b3> <b4> <b5> <b6>", poly_soften)})
 
 
 def sample_shapes(c):
     """The sketch points of each shape statement, at the knots (or on its grid) that hold no point of
     their own and meet no stated row."""
-    for name, numbers, formats, rounded, every, origin, steps, decades, span in c.shapes:
+    for name, numbers, formats, rounded, every, origin, steps, decades, span, listed in c.shapes:
         if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
             c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
-        if steps is not None:
+        if listed is not None:
+            if any(not c.lo <= x <= c.hi for x in listed):
+                c.fail(f"shape {name} is sampled at x inside its range")
+            knots = listed
+        elif steps is not None:
             if not c.lo * c.hi > 0.0:
                 c.fail(f"shape {name} is sampled at log steps over a range of one sign")
             knots = [c.lo * (c.hi / c.lo) ** (k / steps) for k in range(steps)] + [c.hi]

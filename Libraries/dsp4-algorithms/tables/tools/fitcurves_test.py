@@ -409,7 +409,15 @@ class Fitting(unittest.TestCase):
         cases += ((sides.format("decreasing"), "tanhstep -2 -9 0.5 2.5 at knots to 6 places",
                    lambda x: -2 - 9 * math.tanh((x - 0.5) / 2.5), "{:.6f}"),
                   (sides.format("increasing"), "tanhfromrest 1.5 2 3 at knots",
-                   lambda x: 1.5 * math.tanh((x - 2) / 3) + 1.5 * math.tanh(2 / 3), "{:.9g}"))
+                   lambda x: 1.5 * math.tanh((x - 2) / 3) + 1.5 * math.tanh(2 / 3), "{:.9g}"),
+                  (sides.format("decreasing"), "kneetanh -0.16 0.003 1.2 -0.45 0.2 at knots",
+                   lambda x: -0.16 * (x / 0.003) / (1 + abs(x / 0.003) ** 1.2) ** (1 / 1.2) - 0.09 * math.tanh(x / 0.2),
+                   "{:.9g}"),
+                  # The cubic alone up to 2.5, softened by the higher powers of x - 2.5 beyond.
+                  (sides.format("increasing"), "polysoften 1 0.01 0.002 from 2.5 0.06 0.03 -0.02 0.002 at knots",
+                   lambda x: x + 0.01 * x * x + 0.002 * x**3 - (0 if x <= 2.5 else
+                             0.06 * (x - 2.5) ** 3 + 0.03 * (x - 2.5) ** 4 - 0.02 * (x - 2.5) ** 5 + 0.002 * (x - 2.5) ** 6),
+                   "{:.9g}"))
         for head, shape, formula, written in cases:
             with self.subTest(shape):
                 (c,) = curves_of(head + f"  shape {shape}\n")
@@ -485,6 +493,15 @@ class Fitting(unittest.TestCase):
                     "every 0.5 between 1 -1"):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(head + f"  shape kneereach 4 -1.5 2 3 -2.2 4.3 {bad}\n")
+
+    def test_a_shape_at_the_x_it_lists(self):
+        # Only the x listed, to the places asked for; the knots are not sampled, and an x outside the range
+        # is refused.
+        head = "curve k\n  spline 9\n  range -2 3\n  below constant 1\n  above constant -1\n  tolerance 0.5\n"
+        (c,) = curves_of(head + "  shape tanhstep 0 -1 0 0.5 at x -1.5 0.25 0.3 3 to 4 places\n")
+        self.assertEqual(c.points, [(x, float(f"{-math.tanh(x / 0.5):.4f}")) for x in (-1.5, 0.25, 0.3, 3.0)])
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(head + "  shape tanhstep 0 -1 0 0.5 at x -1.5 3.5\n")
 
     def test_a_cubic_in_log_x_at_log_steps(self):
         # Through points on log10 x with the slopes of log10 x at the ends, the cubic in ln x is log10 x
