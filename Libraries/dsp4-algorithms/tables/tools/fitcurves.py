@@ -246,6 +246,10 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                a1·x + a2·x² + a3·x³, less b3·s³ +
                                                                b4·s⁴ + b5·s⁵ + b6·s⁶ beyond xb (s = x
                                                                - xb): a cubic that softens past xb
+                                        tanhpast <s> <k> <a> <g>
+                                                               s·x up to x = k, beyond s·k + a·tanh(g·(x
+                                                               - k) / a): the line leaving k at the
+                                                               slope g onto the level s·k + a
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -957,10 +961,17 @@ def poly_soften(x, a1, a2, a3, xb, b3, b4, b5, b6):
     return y
 
 
+def tanh_past(x, s, k, a, g):
+    if x <= k:
+        return s * x
+    return s * k + a * math.tanh(g * (x - k) / a)
+
+
 SHAPES.update({"tanhstep": ("<a> <b> <x0> <s>", tanh_step),
                "tanhfromrest": ("<b> <x0> <s>", tanh_from_rest),
                "kneetanh": ("<c> <x0> <p> <a> <w>", knee_tanh),
-               "polysoften": ("<a1> <a2> <a3> from <xb> <b3> <b4> <b5> <b6>", poly_soften)})
+               "polysoften": ("<a1> <a2> <a3> from <xb> <b3> <b4> <b5> <b6>", poly_soften),
+               "tanhpast": ("<s> <k> <a> <g>", tanh_past)})
 
 
 def sample_shapes(c):

@@ -417,7 +417,10 @@ class Fitting(unittest.TestCase):
                   (sides.format("increasing"), "polysoften 1 0.01 0.002 from 2.5 0.06 0.03 -0.02 0.002 at knots",
                    lambda x: x + 0.01 * x * x + 0.002 * x**3 - (0 if x <= 2.5 else
                              0.06 * (x - 2.5) ** 3 + 0.03 * (x - 2.5) ** 4 - 0.02 * (x - 2.5) ** 5 + 0.002 * (x - 2.5) ** 6),
-                   "{:.9g}"))
+                   "{:.9g}"),
+                  # -x up to 2, then leaving at slope -1.6 onto -2.5.
+                  (sides.format("decreasing"), "tanhpast -1 2 -0.5 -1.6 at knots",
+                   lambda x: -x if x <= 2 else -2 - 0.5 * math.tanh(1.6 * (x - 2) / 0.5), "{:.9g}"))
         for head, shape, formula, written in cases:
             with self.subTest(shape):
                 (c,) = curves_of(head + f"  shape {shape}\n")
