@@ -250,6 +250,9 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                s·x up to x = k, beyond s·k + a·tanh(g·(x
                                                                - k) / a): the line leaving k at the
                                                                slope g onto the level s·k + a
+                                        hermite <x1> <y1> <m1> <x2> <y2> <m2>
+                                                               the cubic with value y1 and slope m1
+                                                               at x1, y2 and m2 at x2
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -967,11 +970,19 @@ def tanh_past(x, s, k, a, g):
     return s * k + a * math.tanh(g * (x - k) / a)
 
 
+def hermite(x, x1, y1, m1, x2, y2, m2):
+    h = x2 - x1
+    t = (x - x1) / h
+    return ((2 * t**3 - 3 * t**2 + 1) * y1 + (t**3 - 2 * t**2 + t) * h * m1
+            + (-2 * t**3 + 3 * t**2) * y2 + (t**3 - t**2) * h * m2)
+
+
 SHAPES.update({"tanhstep": ("<a> <b> <x0> <s>", tanh_step),
                "tanhfromrest": ("<b> <x0> <s>", tanh_from_rest),
                "kneetanh": ("<c> <x0> <p> <a> <w>", knee_tanh),
                "polysoften": ("<a1> <a2> <a3> from <xb> <b3> <b4> <b5> <b6>", poly_soften),
-               "tanhpast": ("<s> <k> <a> <g>", tanh_past)})
+               "tanhpast": ("<s> <k> <a> <g>", tanh_past),
+               "hermite": ("<x1> <y1> <m1> <x2> <y2> <m2>", hermite)})
 
 
 def sample_shapes(c):

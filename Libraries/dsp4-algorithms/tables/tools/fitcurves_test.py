@@ -420,7 +420,10 @@ class Fitting(unittest.TestCase):
                    "{:.9g}"),
                   # -x up to 2, then leaving at slope -1.6 onto -2.5.
                   (sides.format("decreasing"), "tanhpast -1 2 -0.5 -1.6 at knots",
-                   lambda x: -x if x <= 2 else -2 - 0.5 * math.tanh(1.6 * (x - 2) / 0.5), "{:.9g}"))
+                   lambda x: -x if x <= 2 else -2 - 0.5 * math.tanh(1.6 * (x - 2) / 0.5), "{:.9g}"),
+                  # The cubic of its end values and slopes is the cubic itself: 2 - x - 0.01 x³.
+                  (sides.format("decreasing"), "hermite -6 10.16 -2.08 6 -6.16 -2.08 at knots to 6 places",
+                   lambda x: 2 - x - 0.01 * x**3, "{:.6f}"))
         for head, shape, formula, written in cases:
             with self.subTest(shape):
                 (c,) = curves_of(head + f"  shape {shape}\n")
