@@ -42,6 +42,7 @@ The data format, one statement a line, '#' to the end of a line is a comment:
     shape <formula> <numbers> every <h> decades from 10^<u0> [to ...]
     shape <formula> <numbers> every <h> [from <x0>] between <a> <b> [to ...]
     shape <formula> <numbers> at x <x1> <x2> ... [to ...]
+    shape <formula> <numbers> at fractions <f1> <f2> ... [to ...]
                                       our own sketch points sampled from a named formula at every knot
                                       (a spline's x = lo + k·h, h = (hi - lo) / (N - 1); a piecewise
                                       curve's range ends and breakpoints), or, 'every h', at lo + k·h
@@ -53,13 +54,16 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       only the x of an 'every' grid from a to b, the range ends among
                                       them only if they lie there; a piecewise curve's fit passes
                                       through every point, not only its breakpoints), or, 'at x x1 x2
-                                      ...', at each x listed (inside the range), at each such x
+                                      ...', at each x listed (inside the range), or, 'at fractions f1
+                                      f2 ...', at f·lo and f·hi for each f (0 < f <= 1, lo < 0 < hi),
+                                      at each such x
                                       that holds no point of its own and is no knot of a stated row (the
                                       point or the stated row holds there), x and y each taken to 9
                                       significant digits (to n decimal places with 'to n places'; x to n,
                                       y to ny with 'to n ny places'; y to n significant digits with 'to n
                                       digits'; x to n significant digits, y to ny places with 'to n
-                                      digits ny places'), as if each were a 'point x y'; the formula is
+                                      digits ny places'; x to n, y to ny significant digits with 'to n
+                                      ny digits'), as if each were a 'point x y'; the formula is
                                       taken at the knot itself, or, 'at rounded knots', at the knot's x
                                       as taken:
                                         knee <g> <limit> <p>   g·x / (1 + |g·x / limit|^p)^(1/p), a
@@ -461,6 +465,11 @@ def parse(path):
                     formats = [".9g", ".9g"] if places is None else [f".{n}f" for n in places]
                     if digits_places is not None:
                         formats = [f".{digits_places[0]}g", f".{digits_places[1]}f"]
+                    if len(rest) > 4 and rest[-4] == "to" and rest[-1] == "digits" and rest[-3] != "digits":
+                        # x to n significant digits, y to ny
+                        formats, rest = [f".{int(rest[-3])}g", f".{int(rest[-2])}g"], rest[:-4]
+                        if not all(1 <= int(f[1:-1]) <= 17 for f in formats):
+                            curve.fail(f"a shape's points are taken to 1 to 17 digits, not {line!r}")
                     if len(rest) > 3 and rest[-3] == "to" and rest[-1] == "digits":
                         formats, rest = [".9g", f".{int(rest[-2])}g"], rest[:-3]
                         if not 1 <= int(formats[1][1:-1]) <= 17:
@@ -469,9 +478,10 @@ def parse(path):
                     if rounded:
                         rest = rest[:-2] + rest[-1:]
                     listed = None
-                    at_x = [i for i in range(1, len(rest) - 2) if rest[i:i + 2] == ["at", "x"]]
+                    at_x = [i for i in range(1, len(rest) - 2) if rest[i:i + 2] in (["at", "x"], ["at", "fractions"])]
                     if at_x:
-                        listed, rest = [float(w) for w in rest[at_x[-1] + 2:]], rest[:at_x[-1]] + ["at", "knots"]
+                        listed = (rest[at_x[-1] + 1], [float(w) for w in rest[at_x[-1] + 2:]])
+                        rest = rest[:at_x[-1]] + ["at", "knots"]
                     steps = None
                     if len(rest) > 4 and rest[-4] == "at" and rest[-2:] == ["log", "steps"]:
                         steps, rest = int(rest[-3]), rest[:-4] + ["at", "knots"]
@@ -991,10 +1001,14 @@ def sample_shapes(c):
     for name, numbers, formats, rounded, every, origin, steps, decades, span, listed in c.shapes:
         if c.lo is None or c.form is None or (c.form == "piecewise" and (c.breakpoints or [])[6:] == []):
             c.fail(f"shape {name} is sampled at the knots of a spline or a piecewise curve with its range")
-        if listed is not None:
-            if any(not c.lo <= x <= c.hi for x in listed):
+        if listed is not None and listed[0] == "x":
+            if any(not c.lo <= x <= c.hi for x in listed[1]):
                 c.fail(f"shape {name} is sampled at x inside its range")
-            knots = listed
+            knots = listed[1]
+        elif listed is not None:
+            if not c.lo < 0.0 < c.hi or any(not 0.0 < f <= 1.0 for f in listed[1]):
+                c.fail(f"shape {name} is sampled at fractions 0 < f <= 1 of a range about 0")
+            knots = sorted([f * c.lo for f in listed[1]] + [f * c.hi for f in listed[1]])
         elif steps is not None:
             if not c.lo * c.hi > 0.0:
                 c.fail(f"shape {name} is sampled at log steps over a range of one sign")

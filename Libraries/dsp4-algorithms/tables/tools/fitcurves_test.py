@@ -508,6 +508,13 @@ class Fitting(unittest.TestCase):
         self.assertEqual(c.points, [(x, float(f"{-math.tanh(x / 0.5):.4f}")) for x in (-1.5, 0.25, 0.3, 3.0)])
         with self.assertRaises(fitcurves.CurveError):
             curves_of(head + "  shape tanhstep 0 -1 0 0.5 at x -1.5 3.5\n")
+        # 'at fractions': at f·lo and f·hi, the formula at the x itself, x and y to 3 significant digits.
+        (c,) = curves_of(head + "  shape tanhstep 0 -1 0 0.5 at fractions 1 0.37 to 3 3 digits\n")
+        xs = (-2.0, -0.74, 1.11, 3.0)
+        self.assertEqual(c.points, [(float(f"{x:.3g}"), float(f"{-math.tanh(x / 0.5):.3g}")) for x in xs])
+        for bad in ("at fractions 0.5 1.5", "at fractions 0 0.5"):
+            with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
+                curves_of(head + f"  shape tanhstep 0 -1 0 0.5 {bad}\n")
 
     def test_a_cubic_in_log_x_at_log_steps(self):
         # Through points on log10 x with the slopes of log10 x at the ends, the cubic in ln x is log10 x
