@@ -257,6 +257,11 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                         hermite <x1> <y1> <m1> <x2> <y2> <m2>
                                                                the cubic with value y1 and slope m1
                                                                at x1, y2 and m2 at x2
+                                        kneecubic <g> <c> <below> <above> <p>
+                                                               u / (1 + |u / L|^p)^(1/p), u = g·x +
+                                                               c·x³, L the limit below 0 (below) or
+                                                               from 0 (above): the knee of a gain
+                                                               that rises with the level
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -987,12 +992,19 @@ def hermite(x, x1, y1, m1, x2, y2, m2):
             + (-2 * t**3 + 3 * t**2) * y2 + (t**3 - t**2) * h * m2)
 
 
+def knee_cubic(x, g, c, below, above, p):
+    u = g * x + c * x**3
+    limit = below if x < 0.0 else above
+    return u / (1.0 + abs(u / limit) ** p) ** (1.0 / p)
+
+
 SHAPES.update({"tanhstep": ("<a> <b> <x0> <s>", tanh_step),
                "tanhfromrest": ("<b> <x0> <s>", tanh_from_rest),
                "kneetanh": ("<c> <x0> <p> <a> <w>", knee_tanh),
                "polysoften": ("<a1> <a2> <a3> from <xb> <b3> <b4> <b5> <b6>", poly_soften),
                "tanhpast": ("<s> <k> <a> <g>", tanh_past),
-               "hermite": ("<x1> <y1> <m1> <x2> <y2> <m2>", hermite)})
+               "hermite": ("<x1> <y1> <m1> <x2> <y2> <m2>", hermite),
+               "kneecubic": ("<g> <c> <below> <above> <p>", knee_cubic)})
 
 
 def sample_shapes(c):

@@ -423,7 +423,11 @@ class Fitting(unittest.TestCase):
                    lambda x: -x if x <= 2 else -2 - 0.5 * math.tanh(1.6 * (x - 2) / 0.5), "{:.9g}"),
                   # The cubic of its end values and slopes is the cubic itself: 2 - x - 0.01 x³.
                   (sides.format("decreasing"), "hermite -6 10.16 -2.08 6 -6.16 -2.08 at knots to 6 places",
-                   lambda x: 2 - x - 0.01 * x**3, "{:.6f}"))
+                   lambda x: 2 - x - 0.01 * x**3, "{:.6f}"),
+                  # The knee of 0.7 x + 0.004 x³ onto -2.3 below 0 and 2.6 above, at the power 6.
+                  (sides.format("increasing"), "kneecubic 0.7 0.004 -2.3 2.6 6 at knots",
+                   lambda x: (0.7 * x + 0.004 * x**3) / (1 + abs((0.7 * x + 0.004 * x**3) / (-2.3 if x < 0 else 2.6)) ** 6)
+                   ** (1 / 6), "{:.9g}"))
         for head, shape, formula, written in cases:
             with self.subTest(shape):
                 (c,) = curves_of(head + f"  shape {shape}\n")
