@@ -28,15 +28,17 @@ if(VARNOCK_BUILD_TESTS)
   add_custom_target(threaded-tests)
 endif()
 
-# varnock_add_tests(<library> SOURCES <files...> [LIBS <extra libs...>] [THREADED])
+# varnock_add_tests(<library> SOURCES <files...> [LIBS <extra libs...>] [THREADED]
+#                   [DISCOVER_FILTER <GoogleTest filter>])
 # Builds one test executable "<library>-tests" from the sources, linked to the library
-# (never recompiling its sources), and registers every GoogleTest case with CTest. THREADED
-# marks a library whose code runs more than one thread: its tests join the ThreadSanitizer run.
+# (never recompiling its sources), and registers every GoogleTest case with CTest (or those
+# DISCOVER_FILTER selects: the caller registers the rest itself). THREADED marks a library whose
+# code runs more than one thread: its tests join the ThreadSanitizer run.
 function(varnock_add_tests library)
   if(NOT VARNOCK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "DISCOVER_FILTER" "SOURCES;LIBS" ${ARGN})
   set(exe ${library}-tests)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${library} ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
@@ -46,7 +48,11 @@ function(varnock_add_tests library)
     list(APPEND properties LABELS threaded)
     add_dependencies(threaded-tests ${exe})
   endif()
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+  set(filter)
+  if(ARG_DISCOVER_FILTER)
+    set(filter TEST_FILTER ${ARG_DISCOVER_FILTER})
+  endif()
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST ${filter} PROPERTIES ${properties})
 endfunction()
 
 # varnock_add_benchmark(<name> SOURCES <files...> LIBS <libs...>)
@@ -144,4 +150,14 @@ function(varnock_add_generator_check name script)
     endif()
   endif()
   add_test(NAME ${name} COMMAND ${VARNOCK_SYMPY_PYTHON} ${script} --check ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS tool)
+endfunction()
+
+# varnock_add_tool_test(<test name> COMMAND <command...> [other add_test arguments])
+# A check of a tool or of the sources a tool writes (a script, no code of ours compiled): what it
+# checks is the same in every configuration, so only the default configuration runs it (label
+# "tool", which the sanitizer test presets leave out).
+function(varnock_add_tool_test name)
+  add_test(NAME ${name} ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS tool)
 endfunction()
