@@ -262,6 +262,13 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                c·x³, L the limit below 0 (below) or
                                                                from 0 (above): the knee of a gain
                                                                that rises with the level
+                                        softramps <y0> <s1> <c1> <w1> <s2> <c2> <w2>
+                                                               y0 + s1·w1·ln(1 + exp((x - c1) / w1))
+                                                               + s2·w2·ln(1 + exp((x - c2) / w2)):
+                                                               the level y0 far below c1, taking the
+                                                               slope s1 from about c1 (rounded over
+                                                               w1 > 0) and s1 + s2 from about c2
+                                                               (rounded over w2 > 0)
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -922,6 +929,12 @@ def peak_skew(x, m0, xp, yp, x1, y1, m1, c, w1, w2, x2, y2, m2):
     return peak_cubics(x, m0, xp, yp, x1, y1, m1) if x < 0.0 else skew_tanh(x, 0.0, m0, c, w1, w2, x2, y2, m2)
 
 
+def soft_ramps(x, y0, s1, c1, w1, s2, c2, w2):
+    if not min(w1, w2) > 0.0:
+        raise CurveError("each ramp is rounded over a width w > 0")
+    softplus = lambda z: max(z, 0.0) + math.log1p(math.exp(-abs(z)))
+    return y0 + s1 * w1 * softplus((x - c1) / w1) + s2 * w2 * softplus((x - c2) / w2)
+
 
 # A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
 # and the formula at x.
@@ -955,6 +968,7 @@ SHAPES.update({"sqrtcubic": ("through <x1> <y1> <x2> <y2> ...", sqrt_cubic),
                "peakexp": ("<m0> <xp> <yp> <x1> <y1> <m1> <x2> <y2> <m2>", peak_exp),
                "expskew": ("<y0> <m0> <x1> <y1> <m1> <c> <w1> <w2> <x2> <y2> <m2>", exp_skew),
                "peakskew": ("<m0> <xp> <yp> <x1> <y1> <m1> <c> <w1> <w2> <x2> <y2> <m2>", peak_skew)})
+SHAPES.update({"softramps": ("<y0> <s1> <c1> <w1> <s2> <c2> <w2>", soft_ramps)})
 
 
 def tanh_step(x, a, b, x0, s):

@@ -662,6 +662,24 @@ class Fitting(unittest.TestCase):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(head + f"  shape {bad} at knots\n")
 
+    def test_two_soft_ramps_keep_their_level_and_slopes_far_from_their_corners(self):
+        # 60 - 40·0.5·ln(1 + e^((x + 4) / 0.5)) + 30·0.5·ln(1 + e^((x - 4) / 0.5)) every 0.5 from 0: far
+        # below -4 it is the level 60, between the corners it falls with slope -40, far above 4 with -10,
+        # on the line -10·x - 220.
+        head = "curve k\n  spline 41\n  range -10 10\n  below constant 60\n  above line -10 -220\n  tolerance 0.01\n"
+        (c,) = curves_of(head + "  monotone decreasing\n  shape softramps 60 -40 -4 0.5 30 4 0.5 every 0.5 from 0\n")
+        ramps = lambda x: 60 - 20 * math.log1p(math.exp((x + 4) / 0.5)) + 15 * math.log1p(math.exp((x - 4) / 0.5))
+        self.assertEqual(c.points, [(-10 + 0.5 * k, float(f"{ramps(-10 + 0.5 * k):.9g}")) for k in range(41)])
+        for x, level, slope in ((-10, 60, 0), (0, -100, -40), (10, -320, -10)):
+            self.assertAlmostEqual(ramps(x), level, delta=0.01)
+            self.assertAlmostEqual((ramps(x + 0.01) - ramps(x - 0.01)) / 0.02, slope, delta=0.05)
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        # Far out the exponent would overflow a double unless the formula keeps it below 0.
+        self.assertAlmostEqual(fitcurves.soft_ramps(2000.0, 60, -40, -4, 0.5, 30, 4, 0.5), -20220)
+        for bad in ("60 -40 -4 0 30 4 0.5", "60 -40 -4 0.5 30 4 -0.5"):
+            with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
+                curves_of(head + f"  shape softramps {bad} every 0.5 from 0\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
