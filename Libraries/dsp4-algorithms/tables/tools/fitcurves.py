@@ -269,6 +269,15 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                slope s1 from about c1 (rounded over
                                                                w1 > 0) and s1 + s2 from about c2
                                                                (rounded over w2 > 0)
+                                        flattanhs <y0> <m0> <c0> <x1> <y1> <m> <a1> <w1> <w2>
+                                                               below 0, the quintic of value y0,
+                                                               slope m0 and second derivative c0 at
+                                                               0 that reaches y1 at x1 with slope and
+                                                               second derivative 0, then y1 beyond
+                                                               x1; from 0, y0 + m·x + a1·w1·tanh(x /
+                                                               w1) + a2·w2·tanh(x / w2), a2 = m0 - m
+                                                               - a1: two tanh terms on a line, of
+                                                               slope m0 at 0
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -936,6 +945,26 @@ def soft_ramps(x, y0, s1, c1, w1, s2, c2, w2):
     return y0 + s1 * w1 * softplus((x - c1) / w1) + s2 * w2 * softplus((x - c2) / w2)
 
 
+def flat_tanhs(x, y0, m0, c0, x1, y1, m, a1, w1, w2):
+    if not (x1 < 0.0 and min(w1, w2) > 0.0):
+        raise CurveError("the flat level starts below 0 and each tanh has a width w > 0")
+    if x >= 0.0:
+        a2 = m0 - m - a1
+        return y0 + m * x + a1 * w1 * math.tanh(x / w1) + a2 * w2 * math.tanh(x / w2)
+    if x <= x1:
+        return y1
+    # y0 + m0·x + c0·x²/2 + d·x³ + e·x⁴ + f·x⁵ with value y1, slope 0 and second derivative 0 at x1:
+    # in u = x / x1 the three conditions on (d, e, f)·x1³ are solved in closed form.
+    r0 = (y1 - y0 - m0 * x1 - 0.5 * c0 * x1 * x1) / x1**3
+    r1 = (-m0 - c0 * x1) / x1**2
+    r2 = -c0 / x1
+    d = 10.0 * r0 - 4.0 * r1 + 0.5 * r2
+    e = -15.0 * r0 + 7.0 * r1 - r2
+    f = 6.0 * r0 - 3.0 * r1 + 0.5 * r2
+    u = x / x1
+    return y0 + m0 * x + 0.5 * c0 * x * x + x1**3 * (d * u**3 + e * u**4 + f * u**5)
+
+
 # A formula's name -> the words after its name (<number>, a word as written, or '...' for more <x> <y> pairs)
 # and the formula at x.
 SHAPES = {"knee": ("<g> <limit> <p>", knee),
@@ -968,7 +997,8 @@ SHAPES.update({"sqrtcubic": ("through <x1> <y1> <x2> <y2> ...", sqrt_cubic),
                "peakexp": ("<m0> <xp> <yp> <x1> <y1> <m1> <x2> <y2> <m2>", peak_exp),
                "expskew": ("<y0> <m0> <x1> <y1> <m1> <c> <w1> <w2> <x2> <y2> <m2>", exp_skew),
                "peakskew": ("<m0> <xp> <yp> <x1> <y1> <m1> <c> <w1> <w2> <x2> <y2> <m2>", peak_skew)})
-SHAPES.update({"softramps": ("<y0> <s1> <c1> <w1> <s2> <c2> <w2>", soft_ramps)})
+SHAPES.update({"softramps": ("<y0> <s1> <c1> <w1> <s2> <c2> <w2>", soft_ramps),
+               "flattanhs": ("<y0> <m0> <c0> <x1> <y1> <m> <a1> <w1> <w2>", flat_tanhs)})
 
 
 def tanh_step(x, a, b, x0, s):

@@ -680,6 +680,31 @@ class Fitting(unittest.TestCase):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(head + f"  shape softramps {bad} every 0.5 from 0\n")
 
+    def test_a_quintic_onto_a_flat_level_and_two_tanhs_on_a_line_share_their_slope_at_0(self):
+        # Below 0 the quintic 0.1 - 2x + 1.5x² + d·x³ + e·x⁴ + f·x⁵ that settles on 4 at -2 (value, slope and
+        # second derivative, by a linear solve here), then 4; from 0 the tanhs of slopes -1.5 and -0.45 at 0
+        # on the line -0.05·x.
+        y0, m0, c0, x1, y1 = 0.1, -2.0, 3.0, -2.0, 4.0
+        rhs = [y1 - y0 - m0 * x1 - 0.5 * c0 * x1 * x1, -m0 - c0 * x1, -c0]
+        rows = [[x1**3, x1**4, x1**5], [3 * x1**2, 4 * x1**3, 5 * x1**4], [6 * x1, 12 * x1**2, 20 * x1**3]]
+        d, e, f = fitcurves.solve(rows, rhs)
+        quintic = lambda x: y0 + m0 * x + 0.5 * c0 * x * x + d * x**3 + e * x**4 + f * x**5
+        formula = lambda x: (4.0 if x <= x1 else quintic(x) if x < 0 else
+                             0.1 - 0.05 * x - 1.5 * 0.5 * math.tanh(x / 0.5) - 0.45 * 1.5 * math.tanh(x / 1.5))
+        head = "curve k\n  spline 21\n  range -4 6\n  below constant 4\n  above line -0.05 -1.32455\n  tolerance 0.01\n"
+        (c,) = curves_of(head + "  shape flattanhs 0.1 -2 3 -2 4 -0.05 -1.5 0.5 1.5 at knots\n")
+        self.assertEqual(len(c.points), 21)
+        for x, y in c.points:
+            self.assertAlmostEqual(y, formula(x), places=7)
+        h = 1e-6
+        for x, slope in ((x1 + h, 0.0), (-h, -2.0), (h, -2.0)):
+            g = lambda v: fitcurves.flat_tanhs(v, 0.1, -2, 3, -2, 4, -0.05, -1.5, 0.5, 1.5)
+            self.assertAlmostEqual((g(x + h) - g(x - h)) / (2 * h), slope, places=4)
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        for bad in ("0.1 -2 3 2 4 -0.05 -1.5 0.5 1.5", "0.1 -2 3 -2 4 -0.05 -1.5 0 1.5"):
+            with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
+                curves_of(head + f"  shape flattanhs {bad} at knots\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
