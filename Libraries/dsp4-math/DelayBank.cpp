@@ -1,5 +1,6 @@
 #include "dsp4-math/DelayBank.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -85,4 +86,38 @@ float DelayBank::processAllpassSeries(float x, float* states) {
         x = (voice.paramA * v + previous) * voice.paramC;
     }
     return x;
+}
+
+void DelayBank::processAllpassSeriesBlock(float* samples, int count, float* states) {
+    // A voice's lengths depend on its smoother and glide alone, so a stretch of them is made before
+    // its line runs; every voice is one sample behind none but its own input.
+    constexpr int kStretch = 64;
+    float delays[kStretch];
+    for (int first = 0; first < count; first += kStretch) {
+        const int m = std::min(kStretch, count - first);
+        float* x = samples + first;
+        for (std::size_t i = 0; i < voices_.size(); ++i) {
+            DelayBankVoice& voice = voices_[i];
+            voice.glide.fill(delays, m);
+            const float depth = voice.depthSamples;
+            for (int j = 0; j < m; ++j) {
+                float delay = voice.delaySmoother.process() + delays[j] * depth;
+                if (!(delay > 0.0f)) {
+                    delay = 1.0f;
+                }
+                delays[j] = delay;
+            }
+            const float a = voice.paramA;
+            const float b = voice.paramB;
+            const float c = voice.paramC;
+            float previous = states[i];
+            for (int j = 0; j < m; ++j) {
+                const float v = b * x[j] - a * previous;
+                const float d = voice.line.process(v, delays[j]);
+                x[j] = (a * v + previous) * c;
+                previous = d;
+            }
+            states[i] = previous;
+        }
+    }
 }

@@ -49,6 +49,9 @@ public:
     // to give the next d, and the voice passes (paramA·v + d)·paramC on. states holds one d a
     // voice.
     float processAllpassSeries(float x, float* states);
+    // count samples through the series in place, as count calls of processAllpassSeries would run
+    // them: each voice takes a stretch of samples at a time, its steps per sample unchanged.
+    void processAllpassSeriesBlock(float* samples, int count, float* states);
 
     int getVoiceCount() const { return static_cast<int>(voices_.size()); }
     DelayBankVoice& getVoice(int i) { return voices_[static_cast<std::size_t>(i)]; }

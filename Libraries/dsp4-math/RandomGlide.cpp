@@ -1,5 +1,8 @@
 #include "dsp4-math/RandomGlide.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +23,40 @@ float RandomGlide::next() {
     const float oldEnd = end_;
     startSegment();
     return oldEnd;
+}
+
+void RandomGlide::fill(float* out, int count) {
+    int j = 0;
+    while (j < count) {
+        if (position_ >= length_) {
+            const float oldEnd = end_;
+            startSegment();
+            out[j++] = oldEnd;
+            continue;
+        }
+        // The rest of this glide, or of the request: the steps of next(), four lanes at a time.
+        const int run = std::min(count - j, length_ - position_);
+        const float length = static_cast<float>(length_);
+        const int from = position_ + 1;
+        int r = 0;
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 start = _mm_set1_ps(start_);
+        const __m128 end = _mm_set1_ps(end_);
+        const __m128 lengths = _mm_set1_ps(length);
+        for (; r + 4 <= run; r += 4) {
+            const __m128i n = _mm_add_epi32(_mm_set1_epi32(from + r), _mm_set_epi32(3, 2, 1, 0));
+            const __m128 k = _mm_div_ps(_mm_cvtepi32_ps(n), lengths);
+            const __m128 value = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, k), start), _mm_mul_ps(k, end));
+            _mm_storeu_ps(out + j + r, value);
+        }
+        for (; r < run; ++r) {
+            const float k = static_cast<float>(from + r) / length;
+            out[j + r] = (1.0f - k) * start_ + k * end_;
+        }
+        position_ += run;
+        j += run;
+        value_ = out[j - 1];
+    }
 }
 
 void RandomGlide::restart() {

@@ -14,6 +14,8 @@ public:
                 std::uint32_t seed3);
 
     float next();
+    // The next count values of next() into out.
+    void fill(float* out, int count);
 
     // Starts a new glide from the current value at once.
     void restart();

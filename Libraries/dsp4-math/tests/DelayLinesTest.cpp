@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "dsp4-math/FirstOrderAllpass.h"
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/ModulatedDelay.h"
+#include "dsp4-math/RandomGlide.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/VectorOps.h"
 #include "dsp4-math/WindowedFractionalDelay.h"
@@ -672,6 +674,49 @@ TEST(DelayBank, BuildsOneVoicePerBaseDelay) {
     EXPECT_EQ(bank.getVoice(2).glide.getCenter(), 2.0f);
     bank.updateAll(1.0f, 2.0f, 3.0f);
     EXPECT_EQ(bank.getVoice(1).paramC, 3.0f);
+}
+
+// The block series and the glide's fill give exactly the per-sample calls' values: short glides
+// (a high rate) cross segment ends inside the vector lanes and stretches, at counts that are no
+// multiple of four, with a voice whose length smooths down to zero.
+TEST(DelayBank, AllpassSeriesBlockMatchesPerSampleSeries) {
+    const float sampleRate = 48000.0f;
+    const std::vector<float> delays = {0.0021f, 0.0005f, 0.0134f};
+    const std::vector<std::uint32_t> seeds = {7u, 11u, 13u, 17u, 19u};
+    DelayBank single(64, sampleRate, delays, 3.0f, seeds);
+    DelayBank block(64, sampleRate, delays, 3.0f, seeds);
+    for (DelayBank* bank : {&single, &block}) {
+        bank->updateAll(0.6f, 0.8f, 1.25f);
+        bank->setAllDouble(3000.0f);
+        bank->setAll(0.5f);
+    }
+    std::vector<float> singleStates(delays.size(), 0.0f);
+    std::vector<float> blockStates(delays.size(), 0.0f);
+    const std::vector<float> input = noise(3000);
+    std::vector<float> blockOut(input);
+    std::size_t n = 0;
+    for (const int count : {1, 3, 64, 65, 130, 7, 0, 1000, 1730}) {
+        if (count == 1000) {
+            single.setScaled(0.0f); // the voices' lengths glide to zero and read one sample
+            block.setScaled(0.0f);
+        }
+        block.processAllpassSeriesBlock(blockOut.data() + n, count, blockStates.data());
+        for (int i = 0; i < count; ++i, ++n) {
+            ASSERT_EQ(blockOut[n], single.processAllpassSeries(input[n], singleStates.data())) << "sample " << n;
+        }
+        ASSERT_EQ(blockStates, singleStates);
+    }
+    ASSERT_EQ(n, input.size());
+
+    RandomGlide stepped(sampleRate, 2000.0f, 3000.0f, 1u, 2u, 3u);
+    RandomGlide filled(sampleRate, 2000.0f, 3000.0f, 1u, 2u, 3u);
+    std::vector<float> values(517);
+    for (const int count : {517, 5, 2, 33}) {
+        filled.fill(values.data(), count);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(values[static_cast<std::size_t>(i)], stepped.next()) << "value " << i;
+        }
+    }
 }
 
 TEST(DampedDelay, StorageAndDampingConversions) {

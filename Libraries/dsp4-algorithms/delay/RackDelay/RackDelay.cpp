@@ -76,6 +76,7 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
       diffuser_(blockSize_, sampleRate, diffuserTimes(), kDiffuserDepthFactor,
                 diffuserSeeds(tables::kRackDelayDiffuserTimesSec.size())),
       stageOutputs_(tables::kRackDelayDiffuserTimesSec.size(), 0.0f),
+      diffuserBlock_(samples(blockSize, kOversampling)),
       crossfadeStep_(1.0f / std::max(1.0f, std::floor(kCrossfadeSec * sampleRate))),
       rate_(delaylevel::blockSmoother(0.0f, kControlGlideSec, blockSize, sampleRate)),
       depth_(delaylevel::blockSmoother(0.0f, kControlGlideSec, blockSize, sampleRate)),
@@ -333,6 +334,53 @@ float RackDelay::step(float x, float f, float fb, float sign) {
     return w;
 }
 
+// No cross-fade under way: nothing in the loop changes state within the block, and the diffuser
+// hears the lines alone, never its own output, before the block ends.
+bool RackDelay::steady() const {
+    return (holdState_ == 0 || holdState_ == 1 || holdState_ == 4) && (diffusionState_ == 0 || diffusionState_ == 1);
+}
+
+// count steps of step() in a steady state, in three passes: the lines in, the diffuser over the
+// block, the lines out. feedback holds the fed-back input and takes the loop's output.
+void RackDelay::runSteady(const float* in, float* feedback, float* wet, int count, float fb, float sign,
+                          float delaySign) {
+    float* t = diffuserBlock_.data();
+    const bool diffused = diffusionState_ == 0;
+    for (int i = 0; i < count; ++i) {
+        const float u = fb * feedback[i] * sign + in[i];
+        float w = 0.0f;
+        switch (holdState_) {
+        case 0:
+            delayA_.process(u);
+            w = delayB_.process(u);
+            t[i] = diffused ? 0.0f : w;
+            break;
+        case 1:
+            w = delayA_.process(u);
+            t[i] = w;
+            break;
+        default:
+            w = delayA_.process(u);
+            delayB_.process(u);
+            t[i] = w;
+            break;
+        }
+        feedback[i] = w;
+    }
+    diffuser_.processAllpassSeriesBlock(t, count, stageOutputs_.data());
+    for (int i = 0; i < count; ++i) {
+        float w = feedback[i];
+        if (holdState_ != 0) {
+            w = diffused ? t[i] : w;
+            if (holdState_ == 1) {
+                delayB_.process(w);
+            }
+        }
+        feedback[i] = w;
+        wet[i] = w * delaySign;
+    }
+}
+
 void RackDelay::runBlock(float feedbackGain) {
     const float rate = rate_.process();
     const float depth = depth_.process();
@@ -358,11 +406,16 @@ void RackDelay::runBlock(float feedbackGain) {
     filterPair(inputSampler_.getUpFilter(), upInput_.data(), feedbackSampler_.getUpFilter(), upFeedback_.data(), up);
 
     if (linePath_ == 0) {
-        for (int i = 0; i < up; ++i) {
-            const float w = step(upInput_[static_cast<std::size_t>(i)], upFeedback_[static_cast<std::size_t>(i)],
-                                 feedbackGain, feedbackSign);
-            upFeedback_[static_cast<std::size_t>(i)] = w;
-            upWet_[static_cast<std::size_t>(i)] = w * delaySign;
+        // A block that starts in a cross-fade runs per sample to its end.
+        if (steady()) {
+            runSteady(upInput_.data(), upFeedback_.data(), upWet_.data(), up, feedbackGain, feedbackSign, delaySign);
+        } else {
+            for (int i = 0; i < up; ++i) {
+                const float w = step(upInput_[static_cast<std::size_t>(i)], upFeedback_[static_cast<std::size_t>(i)],
+                                     feedbackGain, feedbackSign);
+                upFeedback_[static_cast<std::size_t>(i)] = w;
+                upWet_[static_cast<std::size_t>(i)] = w * delaySign;
+            }
         }
         filterPair(inputSampler_.getDownFilter(), upWet_.data(), feedbackSampler_.getDownFilter(), upFeedback_.data(),
                    up);
@@ -371,11 +424,16 @@ void RackDelay::runBlock(float feedbackGain) {
         return;
     }
 
-    for (int i = 0; i < n; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        const float w = step(conditioned_[k], feedbackBuffer_[k], feedbackGain, feedbackSign);
-        feedbackBuffer_[k] = w;
-        wetOut_[k] = w * delaySign;
+    if (steady()) {
+        runSteady(conditioned_.data(), feedbackBuffer_.data(), wetOut_.data(), n, feedbackGain, feedbackSign,
+                  delaySign);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const float w = step(conditioned_[k], feedbackBuffer_[k], feedbackGain, feedbackSign);
+            feedbackBuffer_[k] = w;
+            wetOut_[k] = w * delaySign;
+        }
     }
     // The resamplers run on the base-rate signals too, so that their filters carry on smoothly
     // when the path changes; the results are not used.

@@ -78,6 +78,8 @@ private:
     void updateLengths(bool immediate);
     void runBlock(float feedbackGain);
     float step(float x, float f, float fb, float sign);
+    bool steady() const;
+    void runSteady(const float* in, float* feedback, float* wet, int count, float fb, float sign, float delaySign);
     float diffuse(float x);
 
     int blockSize_;
@@ -104,6 +106,7 @@ private:
     bool diffusionActive_ = false;
     DelayBank diffuser_;
     std::vector<float> stageOutputs_;
+    std::vector<float> diffuserBlock_;
     float diffuserRatio_ = 1.0f;
     float diffusionShare_ = 0.0f;
     TaperPiecewiseLinear diffusionTaper_;
