@@ -1,5 +1,7 @@
 #include "delay/SpectralDelay/SpectralDelay.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "dsp4-math/PitchRatio.h"
@@ -25,7 +27,8 @@ SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), mixTaper("t35", 0.5f),
       dry(sampleRate / static_cast<float>(blockSize)), wet(sampleRate / static_cast<float>(blockSize)),
       makeUp(sampleRate / static_cast<float>(blockSize)), compensation(sampleRate / static_cast<float>(blockSize)),
-      doubler(blockSize, sampleRate, 0.1f) {
+      doubler(blockSize, sampleRate, 0.1f), mono(static_cast<std::size_t>(std::max(blockSize, 0))),
+      bandSum(static_cast<std::size_t>(std::max(blockSize, 0))) {
     // Bands 4/5 ERB apart from E0 up to a centre of 5 kHz; each Q is 2.5 x F over its ERB width.
     const float e0 = std::log10(1.184414f) * kErbScale;
     bands.reserve(kBandCapacity);
@@ -159,14 +162,24 @@ void SpectralDelay::process(const float* inL, const float* inR, float* outL, flo
     const float gain = makeUp.process();
     const float c = compensation.process();
     const int end = bandCount - lofiCount;
+    // The bands run eight side by side over the block, each adding its output to the sum in band
+    // order, as the per-sample sum does.
+    for (int i = 0; i < blockSize; ++i) {
+        mono[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
+        bandSum[static_cast<std::size_t>(i)] = 0.0f;
+    }
+    for (int first = 1; first < end; first += SimpleDelayLine::kLanes) {
+        const int count = std::min(SimpleDelayLine::kLanes, end - first);
+        std::array<SimpleDelayLine*, SimpleDelayLine::kLanes> group{};
+        for (int k = 0; k < count; ++k) {
+            group[static_cast<std::size_t>(k)] = &bands[static_cast<std::size_t>(first + k)];
+        }
+        SimpleDelayLine::processAdd(group.data(), count, mono.data(), bandSum.data(), blockSize);
+    }
     for (int i = 0; i < blockSize; ++i) {
         const float l = inL[i];
         const float r = inR[i];
-        const float m = (l + r) * 0.5f;
-        float sum = 0.0f;
-        for (int j = 1; j < end; ++j) {
-            sum += bands[static_cast<std::size_t>(j)].process(m);
-        }
+        const float sum = bandSum[static_cast<std::size_t>(i)];
         float wideL = 0.0f;
         float wideR = 0.0f;
         doubler.processSample(gain * w * sum, gain * w * sum, wideL, wideR);

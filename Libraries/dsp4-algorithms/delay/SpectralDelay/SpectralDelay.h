@@ -65,4 +65,6 @@ private:
     SmoothedValue makeUp;
     SmoothedValue compensation;
     Doubler doubler;
+    std::vector<float> mono;
+    std::vector<float> bandSum;
 };
