@@ -1,5 +1,7 @@
 #include "dsp4-math/BbdDelay.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,10 +16,26 @@ constexpr float kNoiseCutoffHz = 16000.0f;
 // Both filters use these two sections (a1, a2, b2, b1, b0). With the input gain, at the
 // sub-step rate of 16 x 44.1 kHz: a low-pass with about 1 dB of ripple to 16 kHz, -15 dB at
 // 20 kHz and about -60 dB above 40 kHz; DC gain 0.891 per filter.
-constexpr float kSections[2][BiQuad::kNumCoefficients] = {
+constexpr float kSections[2][5] = {
     {-1.89851f, 0.904688f, 0.033034f, -0.051489f, 0.033034f},
     {-1.946274f, 0.96606f, 13.524267f, -25.8064f, 13.524267f},
 };
+
+// The coefficients of each lane: anti-aliasing sections 0 and 1, reconstruction sections 0 and 1.
+constexpr float kLaneA1[4] = {kSections[0][0], kSections[1][0], kSections[0][0], kSections[1][0]};
+constexpr float kLaneA2[4] = {kSections[0][1], kSections[1][1], kSections[0][1], kSections[1][1]};
+constexpr float kLaneB2[4] = {kSections[0][2], kSections[1][2], kSections[0][2], kSections[1][2]};
+constexpr float kLaneB1[4] = {kSections[0][3], kSections[1][3], kSections[0][3], kSections[1][3]};
+constexpr float kLaneB0[4] = {kSections[0][4], kSections[1][4], kSections[0][4], kSections[1][4]};
+
+// One direct-form II step of a section, rounded as BiQuad::processSample rounds it.
+inline float sectionStep(int lane, float x, float* w1, float* w2) {
+    const float w = x - kLaneA1[lane] * w1[lane] - kLaneA2[lane] * w2[lane];
+    const float y = kLaneB2[lane] * w2[lane] + kLaneB1[lane] * w1[lane] + kLaneB0[lane] * w;
+    w2[lane] = w1[lane];
+    w1[lane] = w;
+    return y;
+}
 
 int validBucketCount(int stages) {
     if (stages < 2) {
@@ -36,18 +54,24 @@ BbdDelay::BbdDelay(int stages, float clockHz, int blockSize, float sampleRate, f
       subStepRate_(kSubSteps * sampleRate), subStepPeriod_(1.0f / subStepRate_), clockHz_(clockHz),
       clockPeriod_(1.0f / clockHz), p1_(p1), p2_(p2), p3_(p3), noiseLevel_(std::pow(10.0f, noiseLevelDb / 20.0f)),
       noiseAmount_(noiseLevel_), noise_(-1.0f, 1.0f), noiseFilter_(kNoiseCutoffHz, sampleRate),
-      outputFilter_(clockHz / 4.0f, sampleRate) {
-    for (int i = 0; i < 2; ++i) {
-        preFilter_[i].setCoefficients(kSections[i]);
-        postFilter_[i].setCoefficients(kSections[i]);
-    }
-}
+      outputFilter_(clockHz / 4.0f, sampleRate) {}
 
 float BbdDelay::process(float x) {
     const float in = x * kFilterInputGain;
+    // The passes need the buckets of one sample's ticks to be distinct from those it reads: a
+    // ring of more buckets than sub-steps, a power of two.
+    const bool ring = (mask_ & (mask_ + 1u)) == 0u && mask_ + 1u > static_cast<std::uint32_t>(kSubSteps);
+    const float y = ring ? processSkewed(in) : processInOrder(in);
+    const float n = noiseFilter_.process(noise_.next());
+    return y + clockNoiseFactor_ * noiseAmount_ * n;
+}
+
+// The sub-steps one after another: each filters the input, moves a bucket when the clock ticks and
+// filters the bucket output.
+float BbdDelay::processInOrder(float in) {
     float y = 0.0f;
     for (int k = 0; k < kSubSteps; ++k) {
-        const float v = preFilter_[1].processSample(preFilter_[0].processSample(in));
+        const float v = sectionStep(1, sectionStep(0, in, w1_, w2_), w1_, w2_);
         const float d = clockPhase_ - clockPeriod_;
         if (d > 0.0f) {
             // A bucket transfer: the input interpolated back to the exact clock instant goes in,
@@ -59,10 +83,92 @@ float BbdDelay::process(float x) {
         }
         previousInput_ = v;
         clockPhase_ += subStepPeriod_;
-        y = postFilter_[1].processSample(postFilter_[0].processSample(bucketOutput_ * kFilterInputGain));
+        y = sectionStep(3, sectionStep(2, bucketOutput_ * kFilterInputGain, w1_, w2_), w1_, w2_);
     }
-    const float n = noiseFilter_.process(noise_.next());
-    return y + clockNoiseFactor_ * noiseAmount_ * n;
+    return y;
+}
+
+// The same sub-steps in three passes. With a ring of more buckets than sub-steps, a bucket read in
+// this sample was last written before it, so the clock's ticks and the bucket outputs come first; then
+// the four sections run side by side in vector lanes, each second section one sub-step behind its
+// first; then the ticks write the filtered input into the buckets.
+float BbdDelay::processSkewed(float in) {
+    float post[kSubSteps + 1];
+    float tick[kSubSteps];
+    std::uint32_t counter = writeCounter_;
+    float phase = clockPhase_;
+    float bucket = bucketOutput_;
+    const float period = clockPeriod_;
+    const float subStep = subStepPeriod_;
+    const float* buckets = buckets_.data();
+    for (int k = 0; k < kSubSteps; ++k) {
+        const float d = phase - period;
+        tick[k] = d;
+        if (d > 0.0f) {
+            ++counter;
+            bucket = buckets[(counter - 1u - mask_) & mask_];
+            phase = d;
+        }
+        phase += subStep;
+        post[k] = bucket * kFilterInputGain;
+    }
+    post[kSubSteps] = 0.0f;
+    clockPhase_ = phase;
+    bucketOutput_ = bucket;
+
+    // Step t: lane 0 sub-step t of the first anti-aliasing section, lane 1 sub-step t - 1 of the
+    // second, lanes 2 and 3 the same for the reconstruction sections. Steps 0 and kSubSteps leave
+    // the lanes with no sub-step as they were.
+    const __m128 a1 = _mm_loadu_ps(kLaneA1);
+    const __m128 a2 = _mm_loadu_ps(kLaneA2);
+    const __m128 b2 = _mm_loadu_ps(kLaneB2);
+    const __m128 b1 = _mm_loadu_ps(kLaneB1);
+    const __m128 b0 = _mm_loadu_ps(kLaneB0);
+    const __m128 input = _mm_set1_ps(in);
+    __m128 w1 = _mm_loadu_ps(w1_);
+    __m128 w2 = _mm_loadu_ps(w2_);
+    __m128 y = _mm_setzero_ps();
+    __m128 w = _mm_setzero_ps();
+    // [in, lane 0 of the step before, post[t], lane 2 of the step before] through the sections.
+    const auto step = [&](int t) {
+        const __m128 fresh = _mm_unpacklo_ps(input, _mm_load_ss(&post[t]));
+        const __m128 x = _mm_unpacklo_ps(fresh, _mm_shuffle_ps(y, y, _MM_SHUFFLE(0, 0, 2, 0)));
+        w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1, w1)), _mm_mul_ps(a2, w2));
+        y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b2, w2), _mm_mul_ps(b1, w1)), _mm_mul_ps(b0, w));
+    };
+    const __m128 firsts = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, -1));
+    step(0);
+    w2 = _mm_or_ps(_mm_and_ps(firsts, w1), _mm_andnot_ps(firsts, w2));
+    w1 = _mm_or_ps(_mm_and_ps(firsts, w), _mm_andnot_ps(firsts, w1));
+    alignas(16) float outputs[kSubSteps][kLanes];
+    for (int t = 1; t < kSubSteps; ++t) {
+        step(t);
+        w2 = w1;
+        w1 = w;
+        _mm_store_ps(outputs[t - 1], y);
+    }
+    step(kSubSteps);
+    w2 = _mm_or_ps(_mm_andnot_ps(firsts, w1), _mm_and_ps(firsts, w2));
+    w1 = _mm_or_ps(_mm_andnot_ps(firsts, w), _mm_and_ps(firsts, w1));
+    _mm_store_ps(outputs[kSubSteps - 1], y);
+    _mm_storeu_ps(w1_, w1);
+    _mm_storeu_ps(w2_, w2);
+
+    float previous = previousInput_;
+    std::uint32_t written = writeCounter_;
+    float* slots = buckets_.data();
+    for (int k = 0; k < kSubSteps; ++k) {
+        const float v = outputs[k][1];
+        const float d = tick[k];
+        if (d > 0.0f) {
+            slots[written & mask_] = v + d * subStepRate_ * (previous - v);
+            ++written;
+        }
+        previous = v;
+    }
+    previousInput_ = previous;
+    writeCounter_ = written;
+    return outputs[kSubSteps - 1][3];
 }
 
 void BbdDelay::setClockRate(float hz) {
@@ -87,8 +193,6 @@ void BbdDelay::reset() {
     previousInput_ = 0.0f;
     noiseFilter_.reset();
     outputFilter_.reset();
-    for (int i = 0; i < 2; ++i) {
-        preFilter_[i].reset();
-        postFilter_[i].reset();
-    }
+    std::fill(std::begin(w1_), std::end(w1_), 0.0f);
+    std::fill(std::begin(w2_), std::end(w2_), 0.0f);
 }

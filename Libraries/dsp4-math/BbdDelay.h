@@ -79,6 +79,12 @@ private:
     RandomUniform noise_;
     OnePoleLpf noiseFilter_;
     OnePoleLpf outputFilter_;
-    BiQuad preFilter_[2];
-    BiQuad postFilter_[2];
+    // The two filters' sections as four lanes: the anti-aliasing pair, then the reconstruction
+    // pair; each a direct-form II section (see BiQuad) with its two intermediate values.
+    static constexpr int kLanes = 4;
+    float w1_[kLanes] = {};
+    float w2_[kLanes] = {};
+
+    float processInOrder(float in);
+    float processSkewed(float in);
 };

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "DspMeasure.h"
 #include "dsp4-math/BbdDelay.h"
+#include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/TapeDelay.h"
 
@@ -109,6 +111,56 @@ TEST(BbdDelay, ConstantInputSettlesAfterTheBucketDelay) {
         hiss.process(0.0f);
     }
     EXPECT_LT(std::fabs(hiss.process(0.0f)), 1e-6f);
+}
+
+// The line as a plain sub-step loop over four BiQuad sections: every bucket count, up to sixteen
+// or not a power of two (each sub-step in turn) or a larger ring (the filters side by side), gives
+// its samples bit for bit, under a clock swept from the lowest rate to the highest.
+TEST(BbdDelay, EveryBucketCountMatchesTheSubStepLoop) {
+    const float sections[2][5] = {
+        {-1.89851f, 0.904688f, 0.033034f, -0.051489f, 0.033034f},
+        {-1.946274f, 0.96606f, 13.524267f, -25.8064f, 13.524267f},
+    };
+    const float gain = 0x1.8a365p-8f;
+    for (const int stages : {2, 32, 34, 64, 512}) {
+        BbdDelay bbd(stages, 5000.0f, 64, kFs, 0.0f, 0.0f, 0.0f, -50.0f);
+        bbd.setDepth(0.0f);
+        std::vector<float> buckets(static_cast<std::size_t>(stages / 2), 0.0f);
+        const std::uint32_t mask = static_cast<std::uint32_t>(buckets.size() - 1);
+        std::uint32_t counter = 0;
+        BiQuad pre[2];
+        BiQuad post[2];
+        for (int i = 0; i < 2; ++i) {
+            pre[i].setCoefficients(sections[i]);
+            post[i].setCoefficients(sections[i]);
+        }
+        const float subStepRate = 16.0f * kFs;
+        const float subStepPeriod = 1.0f / subStepRate;
+        float phase = 0.0f;
+        float output = 0.0f;
+        float previous = 0.0f;
+        for (int n = 0; n < 3000; ++n) {
+            const float hz = 5000.0f * std::pow(95.0f, static_cast<float>(n) / 2999.0f);
+            bbd.setClockRate(hz);
+            const float period = 1.0f / bbd.getClockRate();
+            const float x = std::sin(0.05f * static_cast<float>(n)) * gain;
+            float y = 0.0f;
+            for (int k = 0; k < 16; ++k) {
+                const float v = pre[1].processSample(pre[0].processSample(x));
+                const float d = phase - period;
+                if (d > 0.0f) {
+                    buckets[counter & mask] = v + d * subStepRate * (previous - v);
+                    ++counter;
+                    output = buckets[(counter - 1u - mask) & mask];
+                    phase = d;
+                }
+                previous = v;
+                phase += subStepPeriod;
+                y = post[1].processSample(post[0].processSample(output * gain));
+            }
+            ASSERT_EQ(bbd.process(std::sin(0.05f * static_cast<float>(n))), y) << stages << " stages, sample " << n;
+        }
+    }
 }
 
 TEST(BbdDelay, ProcessFilteredSmoothsAtAQuarterOfTheClock) {
