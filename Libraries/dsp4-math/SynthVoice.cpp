@@ -550,6 +550,82 @@ DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul, floa
     return osc_[0].process() * level;
 }
 
+// processSimple's steps for up to eight voices at a time: the band-passes and env1 followers of
+// all lanes over a stretch, then each voice's tracking and oscillator (rising sawtooths in every
+// lane run side by side after the stretch), then the sum in voice order. processSimple leaves
+// env2 alone, so each stretch puts back the state the lanes' second followers moved.
+DSP4_TARGET_CLONES void SynthVoice::processSimplesBlockAdd(SynthVoice* voices, int voiceCount, const float* in,
+                                                           float* sum, int count) {
+    for (int first = 0; first < voiceCount; first += kLaneCount) {
+        SynthVoice* group = voices + first;
+        const int lanes = voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
+        BqBandPassComplex* bandPasses[kLaneCount];
+        AttackReleaseFilter* envs1[kLaneCount];
+        AttackReleaseFilter* envs2[kLaneCount];
+        SynthOsc* oscillators[kLaneCount];
+        float unheard[kLaneCount];
+        bool sawLanes = true;
+        for (int v = 0; v < lanes; ++v) {
+            bandPasses[v] = &group[v].filter_;
+            envs1[v] = &group[v].env1_;
+            envs2[v] = &group[v].env2_;
+            unheard[v] = group[v].env2_.getState();
+            oscillators[v] = &group[v].osc_[0];
+            sawLanes = sawLanes && oscillators[v]->playsRisingSaw();
+        }
+        AnalysisLanes analysis{};
+        alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
+        alignas(32) float increments[kControlInterval][kLaneCount] = {};
+        alignas(32) float oscillated[kControlInterval][kLaneCount] = {};
+        int start = 0;
+        while (start < count) {
+            const int length = count - start < kControlInterval ? count - start : kControlInterval;
+            analysis.load(bandPasses, envs1, envs2, lanes);
+            analysis.processStretch(in + start, length, analysed);
+            analysis.store(bandPasses, envs1, envs2, lanes);
+            for (int v = 0; v < lanes; ++v) {
+                group[v].env2_.setState(unheard[v]);
+            }
+            for (int v = 0; v < lanes; ++v) {
+                SynthVoice& voice = group[v];
+                for (int j = 0; j < length; ++j) {
+                    if (++voice.analysisCounter_ >= voice.analysisInterval_) {
+                        voice.analysisCounter_ = 0;
+                        voice.updateNow_ = true;
+                    }
+                    voice.re_ = analysed[j][0][v];
+                    voice.im_ = analysed[j][1][v];
+                    if (voice.updateNow_) {
+                        const float advance =
+                            std::fabs(tracking::phaseAdvance(voice.re_, voice.im_, voice.prevRe_, voice.prevImNeg_)) /
+                            tracking::kTwoPi;
+                        voice.osc_[0].setNormFreq(advance * voice.pitchRatio_[0]);
+                        voice.updateNow_ = false;
+                    }
+                    voice.prevRe_ = voice.re_;
+                    voice.prevImNeg_ = -voice.im_;
+                    if (sawLanes) {
+                        increments[j][v] = voice.osc_[0].getNormFreq();
+                    } else {
+                        oscillated[j][v] = voice.osc_[0].process();
+                    }
+                }
+            }
+            if (sawLanes) {
+                SynthOsc::processRisingSawLanes(oscillators, lanes, increments[0], oscillated[0], length);
+            }
+            for (int j = 0; j < length; ++j) {
+                float total = sum[start + j];
+                for (int v = 0; v < lanes; ++v) {
+                    total += oscillated[j][v] * analysed[j][2][v];
+                }
+                sum[start + j] = total;
+            }
+            start += length;
+        }
+    }
+}
+
 DSP4_TARGET_CLONES float SynthVoice::processSimple(float x) {
     if (++analysisCounter_ >= analysisInterval_) {
         analysisCounter_ = 0;

@@ -45,6 +45,10 @@ public:
                                        float pitchMul, float& env2Max);
     // Oscillator 1 at the tracked frequency times pitch ratio 1, at env1; no freeze, no filter.
     float processSimple(float x);
+    // processSimple over voices[0, voiceCount) and in[0, count), each sample's outputs added to
+    // sum[i] in voice order, with the voices' band-passes and env1 followers in vector lanes: the
+    // bits of processSimple called voice after voice for each sample.
+    static void processSimplesBlockAdd(SynthVoice* voices, int voiceCount, const float* in, float* sum, int count);
 
     void setCentre(float hz);
     float getCentre() const { return centreHz_; }

@@ -179,6 +179,50 @@ TEST(SynthVoice, SingleVoicesInLanesSumAsPerSampleCalls) {
     EXPECT_EQ(env, 0.0f) << "no samples";
 }
 
+// The simple form in lanes against processSimple per sample per voice, bit for bit: sawtooths
+// over two groups, a group with a square replayed sample by sample, voices whose counters differ;
+// and env2, which processSimple never moves, is where it was (processSingle reads it after).
+TEST(SynthVoice, SimpleVoicesInLanesSumAsPerSampleCalls) {
+    for (const int squareVoice : {-1, 5}) {
+        std::vector<SynthVoice> voices;
+        for (int v = 0; v < 11; ++v) {
+            SynthVoice voice = makeSynthVoice(150.0f * std::pow(1.25f, static_cast<float>(v % 9)));
+            voice.setOscWaveform1(v == squareVoice ? 1 : 0);
+            voice.setOscAmplitude1(0.3f + 0.05f * static_cast<float>(v));
+            voice.setPitchRatio1(v % 2 == 0 ? 1.0f : 0.5f);
+            voices.push_back(voice);
+        }
+        for (int n = 0; n < 7; ++n) {
+            voices[2].processSimple(sine(n, 300.0, 0.3));
+        }
+        std::vector<SynthVoice> lanes = voices;
+        constexpr int kBlock = 301;
+        std::vector<float> in(kBlock);
+        for (int b = 0; b < 6; ++b) {
+            for (int n = 0; n < kBlock; ++n) {
+                in[static_cast<std::size_t>(n)] = sine(b * kBlock + n, 330.0, 0.5) + sine(b * kBlock + n, 523.0, 0.2);
+            }
+            std::vector<float> expected(kBlock, 0.0f);
+            for (int n = 0; n < kBlock; ++n) {
+                for (SynthVoice& voice : voices) {
+                    expected[static_cast<std::size_t>(n)] += voice.processSimple(in[static_cast<std::size_t>(n)]);
+                }
+            }
+            std::vector<float> got(kBlock, 0.0f);
+            SynthVoice::processSimplesBlockAdd(lanes.data(), static_cast<int>(lanes.size()), in.data(), got.data(),
+                                               kBlock);
+            ASSERT_EQ(got, expected) << "square voice " << squareVoice << ", block " << b;
+        }
+        for (std::size_t v = 0; v < voices.size(); ++v) {
+            float expectedEnv = 0.0f;
+            float gotEnv = 0.0f;
+            voices[v].processSingle(0.25f, 1.0f, expectedEnv);
+            lanes[v].processSingle(0.25f, 1.0f, gotEnv);
+            EXPECT_EQ(gotEnv, expectedEnv) << "voice " << v;
+        }
+    }
+}
+
 TEST(SynthVoice, CutoffSweepSetters) {
     struct Case {
         float base;

@@ -47,14 +47,9 @@ void Cirrostratus::process(float* inLeft, float* inRight, float* outLeft, float*
         mono[i] = (inLeft[i] + inRight[i]) * 0.5f;
         voiceSum[i] = 0.0f;
     }
-    // Voice by voice over the block: every sample still sums the voices in the same order, and
-    // each voice keeps its state in registers for the whole block.
-    for (int v = kFirstVoice; v < kVoiceEnd; ++v) {
-        SynthVoice& voice = voices[static_cast<std::size_t>(v)];
-        for (int i = 0; i < blockSize; ++i) {
-            voiceSum[i] += voice.processSimple(mono[i]);
-        }
-    }
+    // Eight voices side by side over the block: every sample still sums the voices in the same
+    // order.
+    SynthVoice::processSimplesBlockAdd(voices.data() + kFirstVoice, kVoiceEnd - kFirstVoice, mono, voiceSum, blockSize);
     for (int i = 0; i < blockSize; ++i) {
         const float s = synthFilter2.processSample(synthFilter1.processSample(voiceSum[i])) * synth;
         coreLeft[static_cast<std::size_t>(i)] = inputGain * inLeft[i] + s;
