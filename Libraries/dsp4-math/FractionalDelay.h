@@ -93,12 +93,17 @@ private:
     float readAllpassAt(float position, float previousOutput) const;
 
     // Integer neighbours i, i + 1 of a read position, wrapped into the ring, and the fraction.
+    // The floor is the truncation, one less below a negative fraction: exact for every float
+    // position (beyond 2^24 every float is whole), without the library's rounding sequence. The
+    // added zero gives -0 the fraction +0 that the floor gives it.
     void neighbours(float position, std::int64_t& i, std::int64_t& i1, float& f) const {
-        const float whole = std::floor(position);
-        f = position - whole;
-        i = static_cast<std::int64_t>(whole);
-        i1 = wrap(i + 1);
-        i = wrap(i);
+        std::int64_t whole = static_cast<std::int64_t>(position);
+        if (static_cast<float>(whole) > position) {
+            --whole;
+        }
+        f = position - static_cast<float>(whole) + 0.0f;
+        i1 = wrap(whole + 1);
+        i = wrap(whole);
     }
 
     std::uint32_t maxDelay_;

@@ -679,6 +679,31 @@ TEST(DelayBank, BuildsOneVoicePerBaseDelay) {
 // The block series and the glide's fill give exactly the per-sample calls' values: short glides
 // (a high rate) cross segment ends inside the vector lanes and stretches, at counts that are no
 // multiple of four, with a voice whose length smooths down to zero.
+// The linear read takes the floor of its ring position: whole and fractional delays, read
+// positions before and after the ring's start (wrapped), all agree with std::floor bit for bit.
+TEST(FractionalDelay, LinearReadAgreesWithTheFloorOfItsPosition) {
+    constexpr std::size_t kMax = 40;
+    FractionalDelay line(kMax, FractionalDelay::kLinear);
+    ASSERT_EQ(line.getBufferSize(), kMax + 1);
+    const std::vector<float> input = noise(57);
+    std::vector<float> ring(kMax + 1, 0.0f);
+    const auto size = static_cast<std::int64_t>(ring.size());
+    const auto at = [&](std::int64_t k) { return ring[static_cast<std::size_t>((k % size + size) % size)]; };
+    std::int64_t write = 0;
+    for (std::size_t n = 0; n < input.size(); ++n) {
+        line.write(input[n]);
+        ring[static_cast<std::size_t>(write)] = input[n];
+        write = (write + 1) % size;
+        for (const float delay : {0.0f, 0.25f, 1.0f, 3.5f, 7.0f, 12.999f, 39.75f, 40.0f}) {
+            const float position = static_cast<float>(write) - delay - 1.0f;
+            const float whole = std::floor(position);
+            const float f = position - whole;
+            const auto i = static_cast<std::int64_t>(whole);
+            ASSERT_EQ(line.read(delay), (1.0f - f) * at(i) + f * at(i + 1)) << "sample " << n << ", delay " << delay;
+        }
+    }
+}
+
 TEST(DelayBank, AllpassSeriesBlockMatchesPerSampleSeries) {
     const float sampleRate = 48000.0f;
     const std::vector<float> delays = {0.0021f, 0.0005f, 0.0134f};
