@@ -151,10 +151,15 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
         }
         SimpleDelayLine::processAdd(group.data(), count, mono, bandSum, n);
     }
+    // The all-pass chain hears the mono input alone: it runs over the block first, into cloudInL
+    // until each sample's cloud input replaces it.
+    float* chainedBlock = cloudInL.data();
+    std::copy(mono, mono + n, chainedBlock);
+    chain.processAllpassSeriesBlock(chainedBlock, n, chainStates.data());
     for (int i = 0; i < n; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         const float m = mono[i];
-        const float chained = chain.processAllpassSeries(m, chainStates.data());
+        const float chained = chainedBlock[i];
         float l = 0.0f;
         float r = 0.0f;
         doubler.processSample(bandSum[i], bandSum[i], l, r);
