@@ -89,8 +89,8 @@ float DelayBank::processAllpassSeries(float x, float* states) {
 }
 
 void DelayBank::processAllpassSeriesBlock(float* samples, int count, float* states) {
-    // A voice's lengths depend on its smoother and glide alone, so a stretch of them is made before
-    // its line runs; every voice is one sample behind none but its own input.
+    // A voice hears only the voice before it, so it takes a stretch of samples before the next one
+    // does; its lengths depend on its smoother and glide alone and are made before its line runs.
     constexpr int kStretch = 64;
     float delays[kStretch];
     for (int first = 0; first < count; first += kStretch) {
@@ -107,17 +107,8 @@ void DelayBank::processAllpassSeriesBlock(float* samples, int count, float* stat
                 }
                 delays[j] = delay;
             }
-            const float a = voice.paramA;
-            const float b = voice.paramB;
-            const float c = voice.paramC;
-            float previous = states[i];
-            for (int j = 0; j < m; ++j) {
-                const float v = b * x[j] - a * previous;
-                const float d = voice.line.process(v, delays[j]);
-                x[j] = (a * v + previous) * c;
-                previous = d;
-            }
-            states[i] = previous;
+            states[i] = voice.line.processAllpassRun(x, delays, m, voice.paramA, voice.paramB, voice.paramC,
+                                                       states[i]);
         }
     }
 }

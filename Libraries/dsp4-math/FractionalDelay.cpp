@@ -25,6 +25,56 @@ void FractionalDelay::setInterpolation(int interpolationType) {
     interpolationType_ = interpolationType;
 }
 
+float FractionalDelay::processAllpassRun(float* x, const float* delays, int count, float a, float b, float c,
+                                         float previous) {
+    if (interpolationType_ != kLinear) {
+        for (int j = 0; j < count; ++j) {
+            const float v = b * x[j] - a * previous;
+            const float d = process(v, delays[j]);
+            x[j] = (a * v + previous) * c;
+            previous = d;
+        }
+        return previous;
+    }
+    // write(), positionFor() and readLinearAt() on local copies of the ring's fields.
+    float* ring = buffer_->data();
+    const std::int64_t size = size_;
+    const float limit = static_cast<float>(maxDelay_);
+    std::int64_t writeIndex = writeIndex_;
+    const auto wrapped = [size](std::int64_t index) {
+        if (index >= size) {
+            index -= size;
+        } else if (index < 0) {
+            index += size;
+        }
+        return index;
+    };
+    for (int j = 0; j < count; ++j) {
+        const float v = b * x[j] - a * previous;
+        ring[writeIndex] = v;
+        writeIndex = wrapped(writeIndex + 1);
+        float delay = delays[j];
+        if (delay > limit) {
+            delay = limit;
+        } else if (!(delay >= 0.0f)) {
+            delay = 0.0f;
+        }
+        const float position = static_cast<float>(writeIndex) - delay - 1.0f;
+        std::int64_t whole = static_cast<std::int64_t>(position);
+        if (static_cast<float>(whole) > position) {
+            --whole;
+        }
+        const float f = position - static_cast<float>(whole) + 0.0f;
+        const std::int64_t i1 = wrapped(whole + 1);
+        const std::int64_t i = wrapped(whole);
+        const float d = (1.0f - f) * ring[i] + f * ring[i1];
+        x[j] = (a * v + previous) * c;
+        previous = d;
+    }
+    writeIndex_ = writeIndex;
+    return previous;
+}
+
 float FractionalDelay::readAllpassStateful(FractionalDelay& self, float position) {
     self.allpassState_ = self.readAllpassAt(position, self.allpassState_);
     return self.allpassState_;

@@ -37,6 +37,11 @@ public:
 
     float read(float delay) { return readAt(positionFor(delay)); }
 
+    // count steps of an all-pass around the line, each as process() would take them: with
+    // previous the last read, v = b·x[j] - a·previous goes in, the read at delays[j] becomes
+    // the next previous, and (a·v + previous)·c replaces x[j]. Returns the last read.
+    float processAllpassRun(float* x, const float* delays, int count, float a, float b, float c, float previous);
+
     // The all-pass read without touching the stored all-pass state: the caller keeps the previous
     // output.
     float readAllpass(float delay, float previousOutput) const;
