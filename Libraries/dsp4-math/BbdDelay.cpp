@@ -94,7 +94,9 @@ float BbdDelay::processInOrder(float in) {
 // first; then the ticks write the filtered input into the buckets.
 float BbdDelay::processSkewed(float in) {
     float post[kSubSteps + 1];
-    float tick[kSubSteps];
+    int tickAt[kSubSteps];
+    float tickPhase[kSubSteps];
+    int ticks = 0;
     std::uint32_t counter = writeCounter_;
     float phase = clockPhase_;
     float bucket = bucketOutput_;
@@ -103,8 +105,10 @@ float BbdDelay::processSkewed(float in) {
     const float* buckets = buckets_.data();
     for (int k = 0; k < kSubSteps; ++k) {
         const float d = phase - period;
-        tick[k] = d;
         if (d > 0.0f) {
+            tickAt[ticks] = k;
+            tickPhase[ticks] = d;
+            ++ticks;
             ++counter;
             bucket = buckets[(counter - 1u - mask_) & mask_];
             phase = d;
@@ -154,20 +158,15 @@ float BbdDelay::processSkewed(float in) {
     _mm_storeu_ps(w1_, w1);
     _mm_storeu_ps(w2_, w2);
 
-    float previous = previousInput_;
-    std::uint32_t written = writeCounter_;
     float* slots = buckets_.data();
-    for (int k = 0; k < kSubSteps; ++k) {
+    for (int t = 0; t < ticks; ++t) {
+        const int k = tickAt[t];
         const float v = outputs[k][1];
-        const float d = tick[k];
-        if (d > 0.0f) {
-            slots[written & mask_] = v + d * subStepRate_ * (previous - v);
-            ++written;
-        }
-        previous = v;
+        const float previous = k > 0 ? outputs[k - 1][1] : previousInput_;
+        slots[writeCounter_ & mask_] = v + tickPhase[t] * subStepRate_ * (previous - v);
+        ++writeCounter_;
     }
-    previousInput_ = previous;
-    writeCounter_ = written;
+    previousInput_ = outputs[kSubSteps - 1][1];
     return outputs[kSubSteps - 1][3];
 }
 
