@@ -1,7 +1,10 @@
 #include "reverb/common/DiffuseFdnReverb.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace diffusefdn {
 
@@ -38,26 +41,57 @@ PowerOfTwoDelay::PowerOfTwoDelay(std::uint32_t minimumLength)
       buffer(powerOfTwoAtLeast(minimumLength), 0.0f) {}
 
 DiffusionStage::DiffusionStage(int row)
-    : baseDelay(kStageDelays[static_cast<std::size_t>(row)]), currentDelay(baseDelay), targetDelay(baseDelay),
-      flip(kStageFlips[static_cast<std::size_t>(row)]) {
+    : baseDelay(kStageDelays[static_cast<std::size_t>(row)]), currentDelay(baseDelay), targetDelay(baseDelay) {
     const float longest = *std::max_element(baseDelay.begin(), baseDelay.end());
-    for (PowerOfTwoDelay& line : lines) {
-        line = PowerOfTwoDelay(static_cast<std::uint32_t>(static_cast<int>(2.0f * longest) + 4));
+    const std::uint32_t length = powerOfTwoAtLeast(static_cast<std::uint32_t>(static_cast<int>(2.0f * longest) + 4));
+    mask = length - 1;
+    maxDelay = static_cast<float>(mask - 1);
+    ring.assign(static_cast<std::size_t>(length) * kChannels, 0.0f);
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        signBits[i] = kStageFlips[static_cast<std::size_t>(row)][i] ? 0x80000000u : 0u;
     }
 }
 
+// The glide, the write, the clamp and the fraction of all eight lines in vector lanes, the reads
+// lane by lane, the mix scalar; each the same operations as the per-line form. A flip is the sign
+// bit.
 Frame DiffusionStage::process(const Frame& in) {
+    const __m128 glide = _mm_set1_ps(kGlide);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 longest = _mm_set1_ps(maxDelay);
+    ++writeIndex;
+    float* frame = ring.data() + static_cast<std::size_t>(writeIndex & mask) * kChannels;
+    alignas(16) float fraction[kChannels];
+    alignas(16) std::int32_t whole[kChannels];
+    for (std::size_t half = 0; half < kChannels; half += 4) {
+        __m128 current = _mm_loadu_ps(currentDelay.data() + half);
+        const __m128 target = _mm_loadu_ps(targetDelay.data() + half);
+        current = _mm_add_ps(current, _mm_mul_ps(_mm_sub_ps(target, current), glide));
+        _mm_storeu_ps(currentDelay.data() + half, current);
+        _mm_storeu_ps(frame + half, _mm_loadu_ps(in.data() + half));
+        // delay < 0 ? 0 : (delay > maxDelay ? maxDelay : delay)
+        const __m128 below = _mm_cmplt_ps(current, zero);
+        const __m128 above = _mm_cmpgt_ps(current, longest);
+        __m128 limited = _mm_or_ps(_mm_and_ps(above, longest), _mm_andnot_ps(above, current));
+        limited = _mm_andnot_ps(below, limited);
+        const __m128i n = _mm_cvttps_epi32(limited);
+        _mm_store_ps(fraction + half, _mm_sub_ps(limited, _mm_cvtepi32_ps(n)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(whole + half), n);
+    }
     Frame y{};
-    for (std::size_t i = 0; i < y.size(); ++i) {
-        currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
-        lines[i].write(in[i]);
-        y[i] = lines[i].read(currentDelay[i]);
+    const float* samples = ring.data();
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        const auto n = static_cast<std::uint32_t>(whole[i]);
+        const float a = samples[static_cast<std::size_t>((writeIndex - n) & mask) * kChannels + i];
+        const float b = samples[static_cast<std::size_t>((writeIndex - n - 1) & mask) * kChannels + i];
+        y[i] = a + (b - a) * fraction[i];
     }
     Frame out = hadamard8(y);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (flip[i]) {
-            out[i] = -out[i];
-        }
+        std::uint32_t bits;
+        std::memcpy(&bits, &out[i], sizeof bits);
+        bits ^= signBits[i];
+        std::memcpy(&out[i], &bits, sizeof bits);
     }
     return out;
 }

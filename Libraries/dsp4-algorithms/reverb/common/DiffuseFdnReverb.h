@@ -58,8 +58,13 @@ private:
     Frame baseDelay{};
     Frame currentDelay{};
     Frame targetDelay{};
-    std::array<PowerOfTwoDelay, kChannels> lines;
-    std::array<bool, kChannels> flip{};
+    // The eight lines share one length and one write position: one ring of frames, channel c of
+    // frame k at 8·k + c, each line read as PowerOfTwoDelay reads it.
+    std::uint32_t writeIndex = 0;
+    std::uint32_t mask = 0;
+    float maxDelay = 0.0f;
+    std::vector<float> ring;
+    std::array<std::uint32_t, kChannels> signBits{};
 };
 
 // Orthonormal Hadamard transform of eight values (two four-point transforms and a butterfly,
