@@ -39,6 +39,7 @@
 #include "tables/fitted/SLO100Curves.h"
 #include "tables/fitted/UmbrinCurves.h"
 #include "tables/fitted/Wrennet57StagesCurves.h"
+#include "tables/BVAlcornTables.h"
 #include "tables/DR103Tables.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/MarshallPlexiTables.h"
@@ -940,6 +941,15 @@ TEST(StatedAmpCurves, TubeStagesRestAtTheirStatedOffsets) {
                             ct::value("P2", 1.0, "-0.704406"), ct::value("P3", -1.0, "0.498681"),
                             ct::value("P3", 0.0, "0.480092"), ct::value("P3", 1.0, "-0.498681"),
                             ct::value("Ampeg tube", 0.0, "-0.26")});
+    // The first triode and the upper output tube are held as constant rows. (At +1 the first triode's rows
+    // give -0.665002 exactly, but evaluated in floats as the stage does they give -0.6650025.)
+    ct::expectStatedValues(
+        {ct::rowsCurveOf("P1", tables::kDR103PreampStage1Rows, tables::kDR103PreampBreakpoints.data(), 0.668344f, -1.0f,
+                         1.0f),
+         ct::rowsCurveOf("A", tables::kDR103PowerStageARows, tables::kDR103PowerBreakpoints.data(), 0.841395f, -1.0f,
+                         1.0f)},
+        {ct::value("P1", -1.0, "0.665002"), ct::value("P1", 0.0, "0.506168"),
+         ct::value("A", -1.0, "0.837188"), ct::value("A", 0.0, "-0.111678"), ct::value("A", 1.0, "-0.837188")});
     for (int k = 0; k < 8; ++k) {
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(tables::kDR103PowerStageBRows[k][i], tables::kJcm800PowerCurveB[k][i]) << k << " " << i;
@@ -985,6 +995,44 @@ TEST(StatedAmpCurves, KelderanReverb) {
                              {"kKelderanReverbPowerBCurve", 50.0, 28.06, 0.005},
                              {"kKelderanReverbPowerBCurve", 0.0, 0.4331, 5e-05, true},
                          });
+}
+
+// BVAlcorn's power amp and Alcorn's (the same rows at Alcorn's own output scales). At rest BVAlcorn's
+// output tubes give -0.98118 and +0.92926 at 0, which its feedback offset of 0.0519205 cancels. (Alcorn's
+// -102.648 for its inverter A at +20 comes from the row above the range rounded to -116.73; the full row,
+// -116.7301, gives -102.64852.)
+TEST(StatedAmpCurves, BVAlcornAndAlcornPowerAmps) {
+    namespace ct = tables::curvetest;
+    const auto curve = [](const char* name, const tables::BVAlcornPowerCurve& c, float scale) {
+        return ct::rowsCurveOf(name, c.rows, c.breakpoints, scale, c.lo, c.hi, true);
+    };
+    const auto& a2 = tables::kBVAlcornPowerA2;
+    const auto& b2 = tables::kBVAlcornPowerB2;
+    ct::expectStatedValues({curve("BVAlcorn A2", a2, a2.scale), curve("BVAlcorn B2", b2, b2.scale)},
+                           {ct::value("BVAlcorn A2", 0.0, "-0.98118"), ct::value("BVAlcorn B2", 0.0, "0.92926")});
+    EXPECT_NEAR(PiecewiseCubic(PiecewiseCubic::kWithEndRows, a2.rows, a2.breakpoints, a2.scale, a2.lo, a2.hi)
+                        .calcWithEnds(0.0f) +
+                    PiecewiseCubic(PiecewiseCubic::kWithEndRows, b2.rows, b2.breakpoints, b2.scale, b2.lo, b2.hi)
+                        .calcWithEnds(0.0f) +
+                    0.0519205,
+                0.0, 1e-6);
+
+    ct::expectStatedValues(
+        {curve("inverter A", tables::kBVAlcornPowerA1, 0.85f), curve("inverter B", tables::kBVAlcornPowerB1, 0.85f),
+         curve("output A", tables::kBVAlcornPowerA2, 0.8f), curve("output B", tables::kBVAlcornPowerB2, 0.8f)},
+        {
+            ct::value("inverter A", -25.0, "123.225"),
+            ct::slope("inverter A", 0.0, "-14.114"),
+            ct::value("inverter B", -25.0, "-114.525"),
+            ct::value("inverter B", 20.0, "113.637"),
+            ct::slope("inverter B", 0.0, "15.368"),
+            ct::value("output A", -70.0, "-0.005"),
+            ct::value("output A", 0.0, "-1.13537"),
+            ct::value("output A", 70.0, "-12.957"),
+            ct::value("output B", -70.0, "0.005"),
+            ct::value("output B", 0.0, "1.07529"),
+            ct::value("output B", 70.0, "12.957"),
+        });
 }
 
 } // namespace

@@ -94,6 +94,30 @@ inline Curve curveOf(const char* name, const FittedPiecewiseCubic<10>& c) {
             c.scale};
 }
 
+// A piecewise curve whose rows are constant data rather than fitted, at the output scale its stage gives
+// it: 8 rows clamped to [lo, hi], or 10 with the end rows (row 8 below lo, row 9 above hi).
+inline Curve rowsCurveOf(const char* name, const float (*rows)[4], const float* breakpoints, float scale, float lo,
+                         float hi, bool withEndRows = false) {
+    auto curve = withEndRows
+                     ? std::make_shared<PiecewiseCubic>(PiecewiseCubic::kWithEndRows, rows, breakpoints, scale, lo, hi)
+                     : std::make_shared<PiecewiseCubic>(rows, breakpoints, scale, lo, hi);
+    auto rowFor = [breakpoints, lo, hi, withEndRows](float x) {
+        if (withEndRows && (x < lo || x > hi)) {
+            return x < lo ? 8 : 9;
+        }
+        x = std::fmin(std::fmax(x, lo), hi);
+        int k = 0;
+        while (k < 7 && x > breakpoints[k]) {
+            ++k;
+        }
+        return k;
+    };
+    auto value = [curve, withEndRows](float x) {
+        return static_cast<double>(withEndRows ? curve->calcWithEnds(x) : curve->calc(x));
+    };
+    return {name, value, [rows](int k) { return rows[k]; }, rowFor, scale};
+}
+
 // Half a unit in the last digit of a number as printed: "-0.1427" gives 0.00005, "-2.2e-5" gives 5e-7.
 inline double halfUnitOf(const char* printed) {
     const char* exponent = std::strpbrk(printed, "eE");

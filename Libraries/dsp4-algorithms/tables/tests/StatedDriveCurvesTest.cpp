@@ -33,6 +33,7 @@
 #include "tables/fitted/TubeDriverCurves.h"
 #include "tables/fitted/TubeScreamerCurves.h"
 #include "tables/fitted/ZenDriveCurves.h"
+#include "tables/RangerTables.h"
 #include "tables/tests/StatedCurveValues.h"
 
 namespace {
@@ -779,6 +780,14 @@ TEST(StatedDriveCurves, TimmyV3) {
         value("2 lower", -10.0, "0.8746"), value("2 lower", -3000.0, "1.1413"),
         value("2 upper", 10.0, "-1.7404"), value("2 upper", 100.0, "-1.9587"), value("2 upper", 3000.0, "-2.2826"),
     });
+}
+
+// Ranger's transistor curve is held as constant rows; its offset removes the curve's value at rest, and
+// with the offset removed it gives +1.46 at -1.
+TEST(StatedDriveCurves, Ranger) {
+    const Curve curve = rowsCurveOf("Ranger", kRangerCurveRows, kRangerCurveBreakpoints, 0.9999999f, -1.0f, 1.0f);
+    EXPECT_NEAR(curve.value(0.0f) - kRangerCurveOffset, 0.0, 1e-6);
+    EXPECT_NEAR(curve.value(-1.0f) - kRangerCurveOffset, 1.46, halfUnitOf("1.46"));
 }
 
 TEST(StatedDriveCurves, PrecisionIsHalfAUnitOfTheLastPrintedDigit) {

@@ -16,6 +16,7 @@
 #include "tables/DiezelVh4Ch3Tables.h"
 #include "tables/DualRectifierTables.h"
 #include "tables/EndpointList.h"
+#include "tables/HalvardTables.h"
 #include "tables/JCM800BVSTables.h"
 #include "tables/JTM45Tables.h"
 #include "tables/KelderanReverb68Tables.h"
@@ -197,6 +198,8 @@ TEST(TablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
         {"BVWrennet57 12 kHz gain at 0.25", lookUp(kBVWrennet57Peak12kGainTaper, 0.25f), 0.375},
         {"BVWrennet57 second peak at 0.25", lookUp(kBVWrennet57Peak5kFreqTaper, 0.25f), 6000.0},
         {"BVWrennet57 second peak gain at 0.25", lookUp(kBVWrennet57Peak5kGainTaper, 0.25f), -0.075},
+        {"Halvard bass at its floor 0.0001", lookUp(kHalvardBassTaper, 0.0001f), 0.0001048825},
+        {"Halvard bass at its ceiling 0.999", lookUp(kHalvardBassTaper, 0.999f), 0.87272911},
     };
     for (const Case& c : cases) {
         expectFigure(c.value, c.expected, c.what);
