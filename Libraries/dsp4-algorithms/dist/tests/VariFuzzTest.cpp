@@ -10,7 +10,9 @@
 #include "DriveTestSignals.h"
 
 #include "dist/VariFuzz/VariFuzz.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/StandardTaper.h"
+#include "tables/TransistorFuzzTables.h"
 
 namespace {
 
@@ -33,6 +35,30 @@ float gainAt(float gain, int mode, float hz) {
     const std::vector<float> out =
         runBlocks(factoryOf(gain, 1.0f, mode)(kBlock), sine(hz, kAmplitude, kBlock * 400), kBlock);
     return toneAmplitude(out, hz, out.size() / 2) / kAmplitude;
+}
+
+// The two transistor curves between their knots, each value to its printed digits (half a unit in the
+// last one), and the second curve held at its ends beyond its range.
+TEST(VariFuzz, TransistorCurvesPassTheValuesBetweenTheirKnots) {
+    const PiecewiseCubicShaper<double> stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
+                                              tables::kTransistorFuzzStage1Breakpoints,
+                                              tables::kTransistorFuzzStage1Rows, 1.0f, 0);
+    const PiecewiseCubicShaper<double> stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+                                              tables::kTransistorFuzzStage2Breakpoints,
+                                              tables::kTransistorFuzzStage2Rows, 1.0f, 0);
+    const struct {
+        const PiecewiseCubicShaper<double>& stage;
+        float x;
+        double y, within;
+    } cases[] = {
+        {stage1, 0.87f, 0.9388, 5e-5},   {stage1, 0.93f, 0.1587, 5e-5},  {stage1, 0.96f, -0.548, 5e-4},
+        {stage1, 0.99f, -1.016, 5e-4},   {stage1, 1.11f, -1.046, 5e-4},  {stage2, 2.0f, 3.624, 5e-4},
+        {stage2, 2.052f, 2.947, 5e-4},   {stage2, 2.1f, 0.330, 5e-4},    {stage2, 2.118f, -1.754, 5e-4},
+        {stage2, 2.136f, -3.681, 5e-4},  {stage2, 0.0f, 3.7259, 5e-5},   {stage2, 3.0f, -3.7199, 5e-5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.stage.calc(c.x), c.y, c.within) << c.x;
+    }
 }
 
 TEST(VariFuzz, FamilyProperties) {
