@@ -66,10 +66,10 @@ TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
                                               {2.135f, -3.6719f},    {2.14f, -3.6977f}, {2.155898f, -3.7199f},
                                               {-5.0f, 3.7259f},      {5.0f, -3.7199f}};
     for (const auto& [x, y] : first) {
-        EXPECT_NEAR(stage1.calc(x), y, 2e-4f) << x;
+        EXPECT_NEAR(stage1.calc(x), y, 5e-5f) << x;
     }
     for (const auto& [x, y] : second) {
-        EXPECT_NEAR(stage2.calc(x), y, 2e-4f) << x;
+        EXPECT_NEAR(stage2.calc(x), y, 5e-5f) << x;
     }
     EXPECT_EQ(stage1.calc(std::nanf("")), stage1.calc(-1.67f));
 }
