@@ -60,6 +60,12 @@ TEST(FablorDrive, SaturationCurveJoinsItsUpperSegmentsAndIsHeldAtItsTop) {
     }
     EXPECT_EQ(drive.curve(5000.0f), drive.curve(631.0f));
     EXPECT_GT(drive.curve(631.0f), drive.curve(100.0f));
+    // Its top, and the steps at 5 and 20 (the value below each, then above).
+    EXPECT_NEAR(drive.curve(631.0f), 1.3193f, 5e-5f);
+    EXPECT_NEAR(drive.curve(5.0f), 0.3735f, 5e-5f);
+    EXPECT_NEAR(drive.curve(std::nextafter(5.0f, 1000.0f)), 0.4539f, 5e-5f);
+    EXPECT_NEAR(drive.curve(20.0f), 0.3482f, 5e-5f);
+    EXPECT_NEAR(drive.curve(std::nextafter(20.0f, 1000.0f)), 0.6972f, 5e-5f);
 }
 
 // With the driven path silent (gain 0), an impulse reaches the output 15 samples late, inverted;

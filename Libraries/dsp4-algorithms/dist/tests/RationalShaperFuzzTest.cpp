@@ -30,6 +30,9 @@ TEST(PolyShaperStage, ClipsThenFollowsTheOddRationalCurve) {
         {0.0f, 0.0f, 0.0f},      {0.005f, 0.502f, 5e-4f},   {0.1f, 0.921f, 5e-4f},
         {0.5f, 0.970f, 5e-4f},   {1.0f, 1.0024f, 5e-5f},    {4.0f, 1.0024f, 5e-5f},
         {-0.1f, -0.921f, 5e-4f}, {-50.0f, -1.0024f, 5e-5f}, {1e-8f, 2.1057e-6f, 5e-11f}, // slope 210.57 at 0
+        // The same curve as ModernBassOverdrive states it, to more digits.
+        {0.001f, 0.1727f, 5e-5f}, {0.01f, 0.6593f, 5e-5f}, {0.1f, 0.9208f, 5e-5f}, {0.5f, 0.9699f, 5e-5f},
+        {1.0f, 1.00239f, 5e-6f},
     };
     const PolyShaperStage stage(1, 0.0f, 0.0f);
     for (const Case& c : cases) {

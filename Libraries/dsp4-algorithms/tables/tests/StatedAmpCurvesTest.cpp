@@ -41,6 +41,7 @@
 #include "tables/fitted/Wrennet57StagesCurves.h"
 #include "tables/BVAlcornTables.h"
 #include "tables/DR103Tables.h"
+#include "tables/Ga15RvtTables.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/MarshallPlexiTables.h"
 #include "tables/TubeCurves.h"
@@ -1032,6 +1033,32 @@ TEST(StatedAmpCurves, BVAlcornAndAlcornPowerAmps) {
             ct::value("output B", -70.0, "0.005"),
             ct::value("output B", 0.0, "1.07529"),
             ct::value("output B", 70.0, "12.957"),
+        });
+}
+
+// Ga15Rvt's curves are held as constant rows; the values they run through.
+TEST(StatedAmpCurves, Ga15Rvt) {
+    namespace ct = tables::curvetest;
+    const auto curve = [](const char* name, const float (*rows)[4], const std::array<float, 8>& breakpoints,
+                          float limit) { return ct::rowsCurveOf(name, rows, breakpoints.data(), 1.0f, -limit, limit); };
+    ct::expectStatedValues(
+        {curve("triode", tables::kGa15RvtTriodeRows, tables::kGa15RvtTriodeBreakpoints, 5.0f),
+         curve("splitter A", tables::kGa15RvtSplitterARows, tables::kGa15RvtSplitterABreakpoints, 5.0f),
+         curve("power A", tables::kGa15RvtPowerARows, tables::kGa15RvtPowerABreakpoints, 80.0f),
+         curve("power B", tables::kGa15RvtPowerBRows, tables::kGa15RvtPowerBBreakpoints, 80.0f)},
+        {
+            ct::value("triode", -5.0, "69.2"),
+            ct::value("triode", -1.6, "69.2"),
+            ct::value("triode", 0.0, "0"),
+            ct::value("triode", 1.25, "-69.5"),
+            ct::value("triode", 5.0, "-123.0"),
+            ct::value("splitter A", -5.0, "14.08"),
+            ct::value("splitter A", 0.0, "0"),
+            ct::value("splitter A", 5.0, "-32.87"),
+            ct::value("power A", 0.0, "-3.638"),
+            ct::value("power A", 80.0, "-18.35"),
+            ct::value("power B", 0.0, "3.650"),
+            ct::value("power B", 80.0, "18.35"),
         });
 }
 

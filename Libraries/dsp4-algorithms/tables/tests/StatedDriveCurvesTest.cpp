@@ -33,6 +33,7 @@
 #include "tables/fitted/TubeDriverCurves.h"
 #include "tables/fitted/TubeScreamerCurves.h"
 #include "tables/fitted/ZenDriveCurves.h"
+#include "tables/DelayReverbTables.h"
 #include "tables/RangerTables.h"
 #include "tables/tests/StatedCurveValues.h"
 
@@ -788,6 +789,27 @@ TEST(StatedDriveCurves, Ranger) {
     const Curve curve = rowsCurveOf("Ranger", kRangerCurveRows, kRangerCurveBreakpoints, 0.9999999f, -1.0f, 1.0f);
     EXPECT_NEAR(curve.value(0.0f) - kRangerCurveOffset, 0.0, 1e-6);
     EXPECT_NEAR(curve.value(-1.0f) - kRangerCurveOffset, 1.46, halfUnitOf("1.46"));
+}
+
+// The delays' saturation curves, held as constant rows and clamped to their limits.
+TEST(StatedDelayCurves, DM2EchoMachineAndEchoplex) {
+    const std::vector<Curve> curves = {
+        rowsCurveOf("DM2", kDM2SoftClipRows, kDM2SoftClipBreakpoints.data(), 1.0f, -4.0f, 4.0f),
+        rowsCurveOf("EchoMachine", kEchoMachineSoftClipRows, kEchoMachineSoftClipBreakpoints.data(), 1.0f, -4.0f,
+                    4.0f),
+        rowsCurveOf("Echoplex", kEchoplexPreampRows, kEchoplexPreampBreakpoints.data(), 1.0f, -3.5f, 3.5f)};
+    expectStatedValues(curves, {
+        slope("DM2", 0.0, "0.8586"),          value("DM2", -4.0, "-1.1"),           value("DM2", -2.0, "-0.888"),
+        value("DM2", -1.0, "-0.7"),           value("DM2", -0.75, "-0.65"),         value("DM2", 1.0, "0.85"),
+        value("DM2", 1.4, "0.996"),           value("DM2", 2.25, "1.07"),           value("DM2", 4.0, "1.1"),
+        slope("EchoMachine", 0.0, "1.66"),    value("EchoMachine", -4.0, "-0.444"), value("EchoMachine", 4.0, "0.444"),
+        value("EchoMachine", -0.1, "-0.166"), value("EchoMachine", 0.1, "0.166"),   value("EchoMachine", -0.35, "-0.3275"),
+        value("EchoMachine", 0.35, "0.3275"), value("EchoMachine", -1.0, "-0.405"), value("EchoMachine", 0.8, "0.398"),
+        slope("Echoplex", 0.0, "-3.933"),     value("Echoplex", -3.5, "8.24"),      value("Echoplex", -2.43, "8.19"),
+        value("Echoplex", -2.15, "7.89"),     value("Echoplex", -1.45, "5.65"),     value("Echoplex", 0.0, "0"),
+        value("Echoplex", 1.45, "-5.76"),     value("Echoplex", 1.86, "-7.21"),     value("Echoplex", 2.15, "-7.62"),
+        value("Echoplex", 3.5, "-7.87"),
+    });
 }
 
 TEST(StatedDriveCurves, PrecisionIsHalfAUnitOfTheLastPrintedDigit) {
