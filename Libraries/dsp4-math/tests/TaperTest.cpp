@@ -79,6 +79,9 @@ TEST(StandardTaper, MidTravelValuesFollowTheName) {
     EXPECT_NEAR(StandardTaper("t5r").calc(0.5f), 0.95f, 1e-6f);
     EXPECT_NEAR(StandardTaper("t35").calc(0.5f), 0.35f, 1e-6f);
     EXPECT_NEAR(StandardTaper("t20s").calc(0.75f), 0.6f, 1e-6f);
+    // The exponential taper through 0.3 at mid travel, (b^x - 1) / (b - 1) with b = 5.44445.
+    EXPECT_NEAR(StandardTaper("t30").calc(0.25f), 0.118693f, 5e-7f);
+    EXPECT_NEAR(StandardTaper("t30").calc(0.75f), 0.576951f, 5e-7f);
 }
 
 TEST(StandardTaper, InverseFormsSwapTheCurveKindAndKeepTheBase) {
