@@ -21,14 +21,15 @@ template <int N, typename T, int Order> class CubicSplineIntegral : public ICubi
 public:
     // The rows of f (N + 1, output scale 1) over [lo, hi].
     CubicSplineIntegral(const typename CubicSpline<N, T>::Row* rows, T lo, T hi)
-        : curve_(rows, T(1), lo, hi), step_((hi - lo) / static_cast<T>(N - 1)),
+        : lo_(lo), hi_(hi), perRange_(static_cast<T>(kInteriorSegments) / (hi - lo)),
+          step_((hi - lo) / static_cast<T>(N - 1)),
           segments_(static_cast<std::size_t>(N + 1)) {
         // Interior segments from lo upwards, carrying F1 and F2 along.
         T f1 = T(0), f2 = T(0);
         for (int k = 0; k < N - 1; ++k) {
             Segment& s = segments_[static_cast<std::size_t>(k)];
             s.start = lo + step_ * static_cast<T>(k);
-            s.p = shifted(rows[k], s.start);
+            expand(s, rows[k]);
             s.f1 = f1;
             s.f2 = f2;
             f2 = integral2(s, step_);
@@ -36,10 +37,10 @@ public:
         }
         Segment& below = segments_[static_cast<std::size_t>(N - 1)];
         below.start = lo;
-        below.p = shifted(rows[N - 1], lo);
+        expand(below, rows[N - 1]);
         Segment& above = segments_[static_cast<std::size_t>(N)];
         above.start = hi;
-        above.p = shifted(rows[N], hi);
+        expand(above, rows[N]);
         above.f1 = f1;
         above.f2 = f2;
     }
@@ -51,7 +52,7 @@ public:
     }
 
     T calc(T x) override {
-        const Segment& s = segments_[static_cast<std::size_t>(curve_.rowFor(x))];
+        const Segment& s = segments_[static_cast<std::size_t>(rowFor(x))];
         const T u = x - s.start;
         return Order == 1 ? integral1(s, u) : integral2(s, u);
     }
@@ -62,7 +63,26 @@ private:
         std::array<T, 4> p{}; // f(start + u) = p0 + p1 u + p2 u^2 + p3 u^3
         T f1 = T(0);          // F1(start)
         T f2 = T(0);          // F2(start)
+        // The quotients of p in the integrals' terms, divided once: p1 / 2 and p2 / 3 (F1), p0 / 2,
+        // p1 / 6 and p2 / 12 (F2).
+        std::array<T, 2> q1{};
+        std::array<T, 3> q2{};
     };
+
+    // The curve's own lookup (CubicSpline::rowFor) with its factor segments / range divided once.
+    int rowFor(T x) const {
+        if (x > hi_) {
+            return CubicSpline<N, T>::kAboveRow;
+        }
+        if (x < lo_) {
+            return CubicSpline<N, T>::kBelowRow;
+        }
+        const T position = perRange_ * (x - lo_);
+        if (position >= static_cast<T>(kInteriorSegments)) {
+            return kInteriorSegments - 1;
+        }
+        return position >= T(0) ? static_cast<int>(position) : 0;
+    }
 
     // The row's cubic c3 x^3 + c2 x^2 + c1 x + c0 about x = a.
     static std::array<T, 4> shifted(const typename CubicSpline<N, T>::Row& r, T a) {
@@ -70,17 +90,29 @@ private:
         return {((c3 * a + c2) * a + c1) * a + c0, (T(3) * c3 * a + T(2) * c2) * a + c1, T(3) * c3 * a + c2, c3};
     }
 
+    // The segment's polynomial about its start (set first) and its quotients.
+    static void expand(Segment& s, const typename CubicSpline<N, T>::Row& r) {
+        s.p = shifted(r, s.start);
+        s.q1 = {s.p[1] / T(2), s.p[2] / T(3)};
+        s.q2 = {s.p[0] / T(2), s.p[1] / T(6), s.p[2] / T(12)};
+    }
+
     static T integral1(const Segment& s, T u) {
         const auto& p = s.p;
-        return s.f1 + u * (p[0] + u * (p[1] / T(2) + u * (p[2] / T(3) + u * p[3] / T(4))));
+        const auto& q = s.q1;
+        return s.f1 + u * (p[0] + u * (q[0] + u * (q[1] + u * p[3] / T(4))));
     }
 
     static T integral2(const Segment& s, T u) {
-        const auto& p = s.p;
-        return s.f2 + u * (s.f1 + u * (p[0] / T(2) + u * (p[1] / T(6) + u * (p[2] / T(12) + u * p[3] / T(20)))));
+        const auto& q = s.q2;
+        return s.f2 + u * (s.f1 + u * (q[0] + u * (q[1] + u * (q[2] + u * s.p[3] / T(20)))));
     }
 
-    CubicSpline<N, T> curve_; // for the row lookup only
+    static constexpr int kInteriorSegments = CubicSpline<N, T>::kInteriorSegments;
+
+    T lo_;
+    T hi_;
+    T perRange_;
     T step_;
     std::vector<Segment> segments_;
 };

@@ -67,8 +67,26 @@ private:
         return (F2_.calc(a) - F2_.calc(b)) / (a - b);
     }
 
+    // F2 of the last input, computed once: each step's divided difference takes F2 of the input
+    // before it, which the step before computed whenever its own difference took F2.
+    double f2OfLast() {
+        if (!f2x1Known_) {
+            f2x1_ = F2_.calc(x1_);
+            f2x1Known_ = true;
+        }
+        return f2x1_;
+    }
+
     double step(double x) {
-        const double d = d1(x, x1_);
+        double d;
+        double f2x = 0.0;
+        const bool near = std::fabs(x - x1_) < kTolerance;
+        if (near) {
+            d = F1_.calc(0.5 * (x + x1_));
+        } else {
+            f2x = F2_.calc(x);
+            d = (f2x - f2OfLast()) / (x - x1_);
+        }
         double y;
         if (std::fabs(x - x2_) < kTolerance) {
             const double xb = 0.5 * (x + x2_);
@@ -76,13 +94,15 @@ private:
                 y = f_.calc(0.5 * (x1_ + xb));
             } else {
                 const double dx = xb - x1_;
-                y = 2.0 / dx * ((F2_.calc(x1_) - F2_.calc(xb)) / dx + F1_.calc(xb));
+                y = 2.0 / dx * ((f2OfLast() - F2_.calc(xb)) / dx + F1_.calc(xb));
             }
         } else {
             y = 2.0 / (x - x2_) * (d - d1prev_);
         }
         x2_ = x1_;
         x1_ = x;
+        f2x1_ = f2x;
+        f2x1Known_ = !near;
         d1prev_ = d;
         return y;
     }
@@ -109,5 +129,7 @@ private:
     std::vector<double> work_;
     double x1_ = 0.0;
     double x2_ = 0.0;
+    double f2x1_ = 0.0;
+    bool f2x1Known_ = false;
     double d1prev_;
 };

@@ -116,6 +116,67 @@ TEST(CurveStageAD2, BlockAndSampleFormsAgreeAndLargeInputsStayOnTheEndRows) {
     EXPECT_NEAR(big.back(), 40.0f, 1e-3f);
 }
 
+// The stage's formula evaluated afresh every sample (F2 of both ends of each difference, no value
+// carried from the step before), in the stage's order of operations.
+class PlainAD2 {
+public:
+    explicit PlainAD2(const CubicSpline<9, double>::Row* rows)
+        : f_(rows, 1.0, -2.0, 2.0), F1_(rows, -2.0, 2.0), F2_(rows, -2.0, 2.0), d1prev_(d1(0.01, 0.0)) {}
+
+    float step(float in) {
+        const double x = in;
+        const double d = d1(x, x1_);
+        double y;
+        if (std::fabs(x - x2_) < 1e-4) {
+            const double xb = 0.5 * (x + x2_);
+            if (std::fabs(xb - x1_) < 1e-4) {
+                y = f_.calc(0.5 * (x1_ + xb));
+            } else {
+                const double dx = xb - x1_;
+                y = 2.0 / dx * ((F2_.calc(x1_) - F2_.calc(xb)) / dx + F1_.calc(xb));
+            }
+        } else {
+            y = 2.0 / (x - x2_) * (d - d1prev_);
+        }
+        x2_ = x1_;
+        x1_ = x;
+        d1prev_ = d;
+        return static_cast<float>(y);
+    }
+
+private:
+    double d1(double a, double b) {
+        if (std::fabs(a - b) < 1e-4) {
+            return F1_.calc(0.5 * (a + b));
+        }
+        return (F2_.calc(a) - F2_.calc(b)) / (a - b);
+    }
+
+    CubicSpline<9, double> f_;
+    CubicSplineAD<9, double> F1_;
+    CubicSplineAD2<9, double> F2_;
+    double x1_ = 0.0;
+    double x2_ = 0.0;
+    double d1prev_;
+};
+
+TEST(CurveStageAD2, EveryBranchGivesThePlainFormulaBitForBit) {
+    // Wide steps across rows and beyond both ends, near-equal neighbours (the first difference about
+    // a midpoint), x close to the sample before last (the second one about a midpoint, or f itself
+    // when all three meet), then wide steps again right after each of those.
+    const std::vector<float> in = {0.3f,  -1.7f, 2.6f,     2.6f, 2.60004f, 1.1f,     -0.4f, 1.10003f, 0.9f,
+                                   0.9f,  0.9f,  -3.5f,    0.2f, -3.49995f, 0.0f,    1e-5f, 0.0f,     1.95f,
+                                   -2.0f, 2.0f,  -1.99999f, 0.6f, 0.6f,     -0.8f,   1.4f,  1.4f,     1.40002f};
+    static const auto rows = clipperRows();
+    CurveStageAD2<9> stage(CurveStageSettings{}, rows.data(), -2.0, 2.0, 1, static_cast<int>(in.size()));
+    PlainAD2 plain(rows.data());
+    std::vector<float> out(in.size());
+    stage.process(in.data(), in.data() + in.size(), out.data());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(out[i], plain.step(in[i])) << i;
+    }
+}
+
 TEST(CurveStageAD2, NaNInputIsTakenAsZeroAndNothingAllocates) {
     CurveStageAD2<9> stage = clipperStage(64);
     std::vector<float> block(64, 0.25f);
