@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "amp/common/StageHelpers.h"
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
@@ -69,14 +70,16 @@ void Kelderan7W3Preamp::process(float* buffer) {
     const int n = blockSize_ * kOversampling;
     float* w = work_.data();
     sampler_.getUpsampler().upsample(buffer, w, blockSize_, kOversampling);
-    sampler_.getUpFilter()->process(w, w + n, w);
-    stage1_.process(w, w + n, w);
-    bell1_.processInPlace(w, n);
-    tonestack_.process(w);
-    network_.process(w);
-    stage2_.process(w, w + n, w);
-    bell2_.processInPlace(w, n);
-    sampler_.getDownFilter()->process(w, w + n, w);
+    // Every stage treats its samples one after another, so the chain runs chunk by chunk between
+    // the resampling filters.
+    sampler_.filterAround(w, n, [this](float* chunk, int count) {
+        stage1_.process(chunk, chunk + count, chunk);
+        bell1_.processInPlace(chunk, count);
+        tonestack_.process(chunk, count);
+        network_.process(chunk, count);
+        stage2_.process(chunk, chunk + count, chunk);
+        bell2_.processInPlace(chunk, count);
+    });
     sampler_.getDownsampler().downsample(w, buffer, blockSize_, kOversampling);
 }
 
@@ -110,29 +113,34 @@ void Kelderan7W3PowerAmp::process(float* buffer) {
     float* a = a_.data();
     float* b = b_.data();
     const float* t = tremoloBuffer_.data();
-    sampler_.getUpsampler().upsample(buffer, a, blockSize_, kOversampling);
-    sampler_.getUpFilter()->process(a, a + n, a);
-    std::copy(a, a + n, b);
-
-    phaseA_.process(a, a + n, a);
-    bellA_.processInPlace(a, n);
+    // The tremolo's control signal depends on no input: the whole block of it comes first, then
+    // the halves run chunk by chunk between the resampling filters.
     tremolo_.process(tremoloBuffer_.data());
-    for (int i = 0; i < n; ++i) {
-        a[i] += t[i];
-    }
-    powerA_.processBiased(a, a + n, a);
+    sampler_.getUpsampler().upsample(buffer, a, blockSize_, kOversampling);
+    sampler_.filterAround(a, n, [this, a, b, t](float* chunk, int count) {
+        const std::ptrdiff_t offset = chunk - a;
+        float* half = b + offset;
+        const float* control = t + offset;
+        std::copy(chunk, chunk + count, half);
 
-    phaseB_.process(b, b + n, b);
-    bellB_.processInPlace(b, n);
-    for (int i = 0; i < n; ++i) {
-        b[i] += t[i];
-    }
-    powerB_.processBiased(b, b + n, b);
+        phaseA_.process(chunk, chunk + count, chunk);
+        bellA_.processInPlace(chunk, count);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] += control[i];
+        }
+        powerA_.processBiased(chunk, chunk + count, chunk);
 
-    for (int i = 0; i < n; ++i) {
-        a[i] = a[i] * kHalfGain + b[i] * kHalfGain + kPushPullOffset;
-    }
-    sampler_.getDownFilter()->process(a, a + n, a);
+        phaseB_.process(half, half + count, half);
+        bellB_.processInPlace(half, count);
+        for (int i = 0; i < count; ++i) {
+            half[i] += control[i];
+        }
+        powerB_.processBiased(half, half + count, half);
+
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = chunk[i] * kHalfGain + half[i] * kHalfGain + kPushPullOffset;
+        }
+    });
     sampler_.getDownsampler().downsample(a, buffer, blockSize_, kOversampling);
     dcBlocker_.processHighPass(buffer, buffer + blockSize_, buffer);
 }

@@ -73,8 +73,9 @@ Analog5 Kelderan7W3Tonestack::analog(double v, double t) {
     return h;
 }
 
-void Kelderan7W3Tonestack::process(float* buffer) {
-    for (int i = 0; i < count_; ++i) {
+void Kelderan7W3Tonestack::process(float* buffer, int count) {
+    count = count < count_ ? count : count_;
+    for (int i = 0; i < count; ++i) {
         const double v = volume_.process();
         const double t = tone_.process();
         // The coefficients follow the pots sample by sample; pots at rest give the same ones again.
@@ -84,8 +85,8 @@ void Kelderan7W3Tonestack::process(float* buffer) {
         }
         buffer[i] = static_cast<float>(filter_.processSample(static_cast<double>(buffer[i])));
     }
-    highPass_.processInPlace(buffer, count_);
-    for (int i = 0; i < count_; ++i) {
+    highPass_.processInPlace(buffer, count);
+    for (int i = 0; i < count; ++i) {
         buffer[i] *= kOutputGain;
     }
 }
@@ -117,8 +118,9 @@ Analog5 Kelderan7W3Network::analog() const {
     return h;
 }
 
-void Kelderan7W3Network::process(float* buffer) {
-    for (int i = 0; i < count_; ++i) {
+void Kelderan7W3Network::process(float* buffer, int count) {
+    count = count < count_ ? count : count_;
+    for (int i = 0; i < count; ++i) {
         buffer[i] = static_cast<float>(filter_.processSample(static_cast<double>(buffer[i])));
     }
 }

@@ -35,8 +35,10 @@ public:
     float setVolume(float knob, bool immediate) { return set(volume_, volumeTaper_, knob, immediate); }
     float setTreble(float knob, bool immediate) { return set(tone_, toneTaper_, knob, immediate); }
 
-    // count samples in place.
-    void process(float* buffer);
+    // The whole count in place, or its first count samples (at most the whole), so that a block
+    // can run in parts one after another.
+    void process(float* buffer) { process(buffer, count_); }
+    void process(float* buffer, int count);
     void reset() { filter_.clear(); }
 
     // The analog model at the given (tapered) positions, for the tests.
@@ -75,8 +77,10 @@ public:
 
     // Stores new parameters, recomputes the coefficients and clears the filter.
     void setParameters(double p1, double p2, double p3, double p4, double p5, double p6, double p7, double p8);
-    // count samples in place.
-    void process(float* buffer);
+    // The whole count in place, or its first count samples (at most the whole), so that a block
+    // can run in parts one after another.
+    void process(float* buffer) { process(buffer, count_); }
+    void process(float* buffer, int count);
     void reset() { filter_.clear(); }
 
     CircuitSection<5>::Analog analog() const;
