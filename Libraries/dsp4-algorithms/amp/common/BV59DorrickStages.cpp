@@ -44,11 +44,11 @@ void BV59DorrickBrightStage::process(const float* in, float* out) {
     lowShelf_.process(b, b + n, b);
     highShelf_.process(b, b + n, b);
     upsample(b, o, n, 3);
-    antiImaging_.process(o, o + m, o);
-    for (int i = 0; i < m; ++i) {
-        o[i] = static_cast<float>(static_cast<double>(curve_(o[i])) - restingOutput_) * 0.8574783f;
-    }
-    antiAliasing_.process(o, o + m, o);
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = static_cast<float>(static_cast<double>(curve_(chunk[i])) - restingOutput_) * 0.8574783f;
+        }
+    });
     downsample(o, b, n, 3);
     highPass_.processBlock(b, out);
 }
@@ -73,11 +73,12 @@ void BV59DorrickNormalStage::process(const float* in, float* out) {
     shelf6000_.process(b, b + n, b);
     bell_.process(b, b + n, b);
     upsample(b, o, n, 3);
-    antiImaging_.process(o, o + m, o);
-    for (int i = 0; i < m; ++i) {
-        o[i] = static_cast<float>((static_cast<double>(curve_(o[i])) - restingOutput_) * 1.0800000429153442);
-    }
-    antiAliasing_.process(o, o + m, o);
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
+        for (int i = 0; i < count; ++i) {
+            chunk[i] =
+                static_cast<float>((static_cast<double>(curve_(chunk[i])) - restingOutput_) * 1.0800000429153442);
+        }
+    });
     downsample(o, b, n, 3);
     highPass_.processBlock(b, out);
 }
@@ -97,15 +98,15 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
         b[i] = 0.566f * in[i];
     }
     upsample(b, o, n, 4);
-    antiImaging_.process(o, o + m, o);
-    for (int i = 0; i < m; ++i) {
-        o[i] = curve1_(o[i]);
-    }
-    shelf_.process(o, o + m, o);
-    for (int i = 0; i < m; ++i) {
-        o[i] = curve2_(o[i]) - restingOutput_;
-    }
-    antiAliasing_.process(o, o + m, o);
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = curve1_(chunk[i]);
+        }
+        shelf_.process(chunk, chunk + count, chunk);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = curve2_(chunk[i]) - restingOutput_;
+        }
+    });
     downsample(o, b, n, 4);
     highPass_.processBlock(b, out);
 }
