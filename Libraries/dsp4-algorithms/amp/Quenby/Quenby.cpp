@@ -83,17 +83,20 @@ void QuenbyPreamp::process(const float* first, const float* /*last*/, float* out
     for (int i = 0; i < n; ++i) {
         a[kFactor * i] = a[kFactor * i + 1] = a[kFactor * i + 2] = a[kFactor * i + 3] = d[i];
     }
-    antiImaging_.process(a, a + m, a);
-    coupling1_.processHighPass(a, a + m, a);
-    tone1_.processBlock(a, a + m, a);
-    stage1_.process(a, a + m, a);
-    coupling2_.processHighPass(a, a + m, a);
-    tone2_.processBlock(a, a + m, a);
-    stage2_.process(a, a + m, a);
-    interStage_.process(a, a + m, a);
-    coupling3_.processHighPass(a, a + m, a);
-    stage3_.process(a, a + m, a);
-    antiAliasing_.process(a, a + m, a);
+    // Every stage between the resampling cascades treats its samples one after another (the
+    // triodes' operating points hold for the block), so they run chunk by chunk.
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, a, m, [this](float* c, int count) {
+        float* const end = c + count;
+        coupling1_.processHighPass(c, end, c);
+        tone1_.processBlock(c, end, c);
+        stage1_.process(c, end, c);
+        coupling2_.processHighPass(c, end, c);
+        tone2_.processBlock(c, end, c);
+        stage2_.process(c, end, c);
+        interStage_.process(c, end, c);
+        coupling3_.processHighPass(c, end, c);
+        stage3_.process(c, end, c);
+    });
     for (int i = 0; i < n; ++i) {
         d[i] = a[kFactor * i];
     }
