@@ -11,6 +11,13 @@ public:
 
     // blockSize samples of the bias itself.
     void processBlock(const float* src, float* dst);
+    // The same over count samples (at most blockSize), for owners that run a block in parts.
+    void processBlock(const float* src, float* dst, int count) {
+        count = count < blockSize_ ? count : blockSize_;
+        for (int n = 0; n < count; ++n) {
+            dst[n] = step(src[n]);
+        }
+    }
     // blockSize samples of src·inputGain - bias.
     void processCorrected(const float* src, float* dst);
 

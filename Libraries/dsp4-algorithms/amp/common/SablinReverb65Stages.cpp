@@ -36,11 +36,18 @@ void runCurveStage(UpDownSampler& sampler, const CubicSplineDistortionMinMax& cu
     sampler.getDownsampler().downsample(x, block, n, factor);
 }
 
-void scale(float* block, int count, double gainDb20) {
-    const float g = static_cast<float>(std::pow(10.0, gainDb20));
+float gainOf(double gainDb20) {
+    return static_cast<float>(std::pow(10.0, gainDb20));
+}
+
+void scaleBy(float* block, int count, float g) {
     for (int i = 0; i < count; ++i) {
         block[i] *= g;
     }
+}
+
+void scale(float* block, int count, double gainDb20) {
+    scaleBy(block, count, gainOf(gainDb20));
 }
 
 } // namespace
@@ -249,28 +256,37 @@ void SablinReverb65PowerAmp::process(float* block) {
     float* a = a_.data();
     float* b = b_.data();
     float* s = shift_.data();
+    const float inputGain = gainOf(-0.1575);
+    const float gainA = gainOf(-0.105);
+    const float gainB = gainOf(-0.1125);
+    const float outputGain = gainOf(-0.0525);
     sampler_.getUpsampler().upsample(block, a, n, kOversampling);
-    sampler_.getUpFilter()->process(a, a + count, a);
-    scale(a, count, -0.1575);
-    std::copy(a, a + count, b);
-    const auto half = [&](float* x, CubicSplineDistortionMinMax& driver, OnePoleLag& coupling, double gain,
-                          BiasShiftAcCouplingCap& shift, CubicSplineDistortionMinMax& output) {
-        driver.processCentred(x);
-        coupling.processHighPass(x, x + count, x);
-        scale(x, count, gain);
-        shift.processBlock(x, s);
-        for (int i = 0; i < count; ++i) {
-            x[i] -= s[i];
+    // Each half treats its samples one after another, so both run chunk by chunk between the
+    // resampling filters.
+    sampler_.filterAround(a, count, [&](float* chunk, int samples) {
+        const std::ptrdiff_t offset = chunk - a;
+        float* other = b + offset;
+        float* bias = s + offset;
+        scaleBy(chunk, samples, inputGain);
+        std::copy(chunk, chunk + samples, other);
+        const auto half = [&](float* x, CubicSplineDistortionMinMax& driver, OnePoleLag& coupling, float gain,
+                              BiasShiftAcCouplingCap& shift, CubicSplineDistortionMinMax& output) {
+            driver.processCentred(x, samples);
+            coupling.processHighPass(x, x + samples, x);
+            scaleBy(x, samples, gain);
+            shift.processBlock(x, bias, samples);
+            for (int i = 0; i < samples; ++i) {
+                x[i] -= bias[i];
+            }
+            scaleBy(x, samples, outputGain);
+            output.process(x, samples);
+        };
+        half(chunk, driverA_, couplingA_, gainA, shiftA_, outputA_);
+        half(other, driverB_, couplingB_, gainB, shiftB_, outputB_);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = chunk[i] + other[i] + 0.31531143f;
         }
-        scale(x, count, -0.0525);
-        output.process(x);
-    };
-    half(a, driverA_, couplingA_, -0.105, shiftA_, outputA_);
-    half(b, driverB_, couplingB_, -0.1125, shiftB_, outputB_);
-    for (int i = 0; i < count; ++i) {
-        a[i] = a[i] + b[i] + 0.31531143f;
-    }
-    sampler_.getDownFilter()->process(a, a + count, a);
+    });
     sampler_.getDownsampler().downsample(a, block, n, kOversampling);
     outputHighPass_.processHighPass(block, block + n, block);
 }
