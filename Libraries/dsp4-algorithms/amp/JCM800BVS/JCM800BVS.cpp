@@ -74,7 +74,16 @@ void JCM800BVSPreamp::updateNetwork(double p) {
 }
 
 void JCM800BVSPreamp::process(float* block) {
-    float* const end = block + length_;
+    stepControls();
+    process(block, length_);
+}
+
+void JCM800BVSPreamp::stepControls() {
+    updateNetwork(preampTaper_.calc(preamp_.process()));
+}
+
+void JCM800BVSPreamp::process(float* block, int count) {
+    float* const end = block + (count < length_ ? count : length_);
     for (float* x = block; x != end; ++x) {
         *x *= kStage1InputLevel;
     }
@@ -82,7 +91,6 @@ void JCM800BVSPreamp::process(float* block) {
     stage1Shelf_.process(block, end, block);
     shape(curve1_, dcBlocker1_, block, end);
 
-    updateNetwork(preampTaper_.calc(preamp_.process()));
     for (float* x = block; x != end; ++x) {
         const double in = *x;
         const double w = (b_[0] * in + b_[1] * x_[0] + b_[2] * x_[1] - a_[1] * y_[0] - a_[2] * y_[1]) / a_[0];
@@ -190,12 +198,21 @@ void JCM800BVSPowerAmp::setPresence(float value, bool immediate) {
 }
 
 void JCM800BVSPowerAmp::process(float* block) {
-    const float drive = presenceSmoothers_[0].process();
+    stepControls();
+    process(block, length_);
+}
+
+void JCM800BVSPowerAmp::stepControls() {
+    drive_ = presenceSmoothers_[0].process();
     bell_.setGainDB(presenceSmoothers_[1].process());
     const float lowGainDb = presenceSmoothers_[2].process();
     lowShelf_.setAllParameters(lowGainDb, presenceSmoothers_[3].process(), 0.49f);
     highShelf_.setGainDB(presenceSmoothers_[4].process());
-    float* const end = block + length_;
+}
+
+void JCM800BVSPowerAmp::process(float* block, int count) {
+    const float drive = drive_;
+    float* const end = block + (count < length_ ? count : length_);
     for (float* x = block; x != end; ++x) {
         *x *= drive;
     }
@@ -225,19 +242,19 @@ void JCM800BVS::process(float* buffer) {
         return;
     }
     float* over = preampBuffer_.data();
+    // Both oversampled stages step their controls once a block and then treat their samples one
+    // after another, so they run chunk by chunk between their resampling filters.
     preampSampler_.getUpsampler().upsample(buffer, over, n, kFactor);
-    preampSampler_.getUpFilter()->process(over, over + kFactor * n, over);
-    preamp_.process(over);
-    preampSampler_.getDownFilter()->process(over, over + kFactor * n, over);
+    preamp_.stepControls();
+    preampSampler_.filterAround(over, kFactor * n, [this](float* chunk, int count) { preamp_.process(chunk, count); });
     preampSampler_.getDownsampler().downsample(over, buffer, n, kFactor);
 
     tonestack_.process(buffer);
 
     over = powerBuffer_.data();
     powerSampler_.getUpsampler().upsample(buffer, over, n, kFactor);
-    powerSampler_.getUpFilter()->process(over, over + kFactor * n, over);
-    powerAmp_.process(over);
-    powerSampler_.getDownFilter()->process(over, over + kFactor * n, over);
+    powerAmp_.stepControls();
+    powerSampler_.filterAround(over, kFactor * n, [this](float* chunk, int count) { powerAmp_.process(chunk, count); });
     powerSampler_.getDownsampler().downsample(over, buffer, n, kFactor);
 
     for (int i = 0; i < n; ++i) {

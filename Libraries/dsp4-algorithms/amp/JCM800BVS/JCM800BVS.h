@@ -27,7 +27,13 @@ class JCM800BVSPreamp {
 public:
     JCM800BVSPreamp(int length, float rate);
 
+    // One block: stepControls(), then the first length samples.
     void process(float* block);
+    // The block-rate step: the smoothed Preamp position sets the gain network.
+    void stepControls();
+    // The stages over the first count samples (at most length), with the controls as they stand; a
+    // block may run in parts one after another.
+    void process(float* block, int count);
     // Held to 0..1 (NaN as 0); the taper applies when the next block starts.
     void setPreamp(float value, bool immediate);
 
@@ -114,13 +120,20 @@ class JCM800BVSPowerAmp {
 public:
     JCM800BVSPowerAmp(int length, float rate);
 
+    // One block: stepControls(), then the first length samples.
     void process(float* block);
+    // The block-rate step of the presence voicing.
+    void stepControls();
+    // The stages over the first count samples (at most length), with the voicing as it stands; a
+    // block may run in parts one after another.
+    void process(float* block, int count);
     void setPresence(float value, bool immediate);
 
     static constexpr float kRestLevel = 3.033304f;
 
 private:
     int length_;
+    float drive_ = 0.0f;
     SVBell bell_;
     SVLowShelf lowShelf_;
     SVHighShelf highShelf_;
