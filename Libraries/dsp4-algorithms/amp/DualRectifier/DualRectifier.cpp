@@ -139,13 +139,15 @@ void DualRectifierInputStage::process(float* block, float* work4x, float* work2x
 
     float* end2x = work2x + kFactor2 * n;
     network2x_.getUpsampler().upsample(block, work2x, n, kFactor2);
-    network2x_.getUpFilter()->process(work2x, end2x, work2x);
+    // The network steps once a block, then runs chunk by chunk between its resampling filters.
     gainNetwork_.updateCoefficients(smoothers_[kNetworkPosition].process());
-    networkDcBlocker_.processHighPass(work2x, end2x, work2x);
-    for (float* x = work2x; x != end2x; ++x) {
-        *x = gainNetwork_.tick(*x);
-    }
-    network2x_.getDownFilter()->process(work2x, end2x, work2x);
+    network2x_.filterAround(work2x, static_cast<int>(end2x - work2x), [this](float* chunk, int samples) {
+        float* const last = chunk + samples;
+        networkDcBlocker_.processHighPass(chunk, last, chunk);
+        for (float* x = chunk; x != last; ++x) {
+            *x = gainNetwork_.tick(*x);
+        }
+    });
     network2x_.getDownsampler().downsample(work2x, block, n, kFactor2);
 }
 
@@ -171,19 +173,22 @@ void DualRectifierPreamp::process(float* block) {
 
     float* const end = over + kFactor4 * n;
     last4x_.getUpsampler().upsample(block, over, n, kFactor4);
-    last4x_.getUpFilter()->process(over, end, over);
-    stageAShelf_.process(over, end, over);
-    shape(stageACurve_, kStageAOffset, over, end);
-    stageADcBlocker_.processHighPass(over, end, over);
-    stageBHighPass_.process(over, end, over);
-    stageBTopCut_.process(over, end, over);
-    shape(stageBCurve_, 0.0f, over, end);
-    stageBDcBlocker_.processHighPass(over, end, over);
-    stageCShelf_.process(over, end, over);
-    stageCTopCut_.process(over, end, over);
-    shape(stageCCurve_, kStageCOffset, over, end);
-    stageCDcBlocker_.processHighPass(over, end, over);
-    last4x_.getDownFilter()->process(over, end, over);
+    // Three fixed triodes, each sample after the one before: chunk by chunk between the resampling
+    // filters.
+    last4x_.filterAround(over, static_cast<int>(end - over), [this](float* chunk, int samples) {
+        float* const last = chunk + samples;
+        stageAShelf_.process(chunk, last, chunk);
+        shape(stageACurve_, kStageAOffset, chunk, last);
+        stageADcBlocker_.processHighPass(chunk, last, chunk);
+        stageBHighPass_.process(chunk, last, chunk);
+        stageBTopCut_.process(chunk, last, chunk);
+        shape(stageBCurve_, 0.0f, chunk, last);
+        stageBDcBlocker_.processHighPass(chunk, last, chunk);
+        stageCShelf_.process(chunk, last, chunk);
+        stageCTopCut_.process(chunk, last, chunk);
+        shape(stageCCurve_, kStageCOffset, chunk, last);
+        stageCDcBlocker_.processHighPass(chunk, last, chunk);
+    });
     last4x_.getDownsampler().downsample(over, block, n, kFactor4);
 }
 

@@ -161,13 +161,14 @@ void DualRectifierPowerAmp::process(float* block) {
     float* over = oversampled_.data();
     float* const end = over + kOversampling * n;
     sampler_.getUpsampler().upsample(block, over, n, kOversampling);
-    sampler_.getUpFilter()->process(over, end, over);
-    for (float* x = over; x != end; ++x) {
-        const float u = flushNaN(*x);
-        *x = tubeA_.calc(splitterA_.calc(u)) + tubeB_.calc(splitterB_.calc(u)) - kRestLevel;
-    }
-    dcBlocker_.processHighPass(over, end, over);
-    sampler_.getDownFilter()->process(over, end, over);
+    sampler_.filterAround(over, static_cast<int>(end - over), [this](float* chunk, int samples) {
+        float* const last = chunk + samples;
+        for (float* x = chunk; x != last; ++x) {
+            const float u = flushNaN(*x);
+            *x = tubeA_.calc(splitterA_.calc(u)) + tubeB_.calc(splitterB_.calc(u)) - kRestLevel;
+        }
+        dcBlocker_.processHighPass(chunk, last, chunk);
+    });
     sampler_.getDownsampler().downsample(over, block, n, kOversampling);
 }
 
