@@ -95,8 +95,6 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = out[i];
     }
-    antiImaging_.process(w, end, w);
-
     const float raw = gain_.process();
     const float g = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
     voicingShelf_.setAllParameters(voicing_[kShelfGain].calc(g), voicing_[kShelfFreq].calc(g),
@@ -112,17 +110,22 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
     OnePoleLpf lowPass = lowPass_;
     SVStep voicingShelf(voicingShelf_), voicingBell(voicingBell_), stage2Shelf(stage2Shelf_),
         stage2TopShelf(stage2TopShelf_), topCut(topCut_), lowCut(lowCut_);
-    eachSample(w, end, [&](float x) {
-        return voicingBell(voicingShelf(curve1.calc(flushNaN(x)) * 0.81428307f)); // 10^-0.089315
-    });
-    eachSample(w, end, [&](float x) {
-        return curve2.calc(flushNaN(stage2Shelf(highPassStep(voicingHighPass, x) * stageGain)));
-    });
-    eachSample(w, end, [&](float x) {
-        return lowPass.process(stage2TopShelf(highPassStep(coupling30, x))) * 1.4876999f; // 10^0.1725
-    });
-    eachSample(w, end, [&](float x) { return topCut(highPassStep(coupling80, curve3.calc(flushNaN(x)))); });
-    eachSample(w, end, [&](float x) { return curve4.calc(flushNaN(lowCut(x) * 1.2f)); });
+    UpDownSampler::filterAround(
+        antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
+            float* const last = chunk + samples;
+            eachSample(chunk, last, [&](float x) {
+                return voicingBell(voicingShelf(curve1.calc(flushNaN(x)) * 0.81428307f)); // 10^-0.089315
+            });
+            eachSample(chunk, last, [&](float x) {
+                return curve2.calc(flushNaN(stage2Shelf(highPassStep(voicingHighPass, x) * stageGain)));
+            });
+            eachSample(chunk, last, [&](float x) {
+                return lowPass.process(stage2TopShelf(highPassStep(coupling30, x))) * 1.4876999f; // 10^0.1725
+            });
+            eachSample(chunk, last,
+                       [&](float x) { return topCut(highPassStep(coupling80, curve3.calc(flushNaN(x)))); });
+            eachSample(chunk, last, [&](float x) { return curve4.calc(flushNaN(lowCut(x) * 1.2f)); });
+        });
     voicingHighPass_ = voicingHighPass;
     coupling30_ = coupling30;
     coupling80_ = coupling80;
@@ -134,7 +137,6 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
     topCut.store(topCut_);
     lowCut.store(lowCut_);
 
-    antiAliasing_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[kFactor * i];
     }

@@ -91,8 +91,6 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         std::fill(w + kFactor * i, w + kFactor * (i + 1), out[i]);
     }
-    antiImaging_.process(w, end, w);
-
     const float raw = gain_.process();
     stageGain_ = gainTaper_.calc(raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f);
     const float level = stageGain_ * kTrim;
@@ -106,14 +104,21 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
         lowShelf80(lowShelf80_), bell950(bell950_);
     // A few stages per pass: enough independent feedback paths to overlap, few enough that the
     // processor still overlaps successive samples.
-    eachSample(w, end,
-               [&](float x) { return voicingShelf(highPassStep(coupling360, curve1.calc(flushNaN(x)))) * level; });
-    eachSample(w, end, [&](float x) { return bell75(lowShelf500(flatTopShelf(x))); });
-    eachSample(w, end, [&](float x) { return highPassStep(coupling80, curve2.calc(flushNaN(bell1250(x)))); });
-    eachSample(w, end, [&](float x) { return bell720(lowPass5400.process(topShelf11k(x))); });
-    eachSample(w, end, [&](float x) { return shelf3000(highPassStep(coupling90, curve3.calc(flushNaN(x)))); });
-    eachSample(w, end, [&](float x) { return bell950(lowShelf80(lowPass7900.process(x))); });
-    eachSample(w, end, [&](float x) { return curve4.calc(flushNaN(x * 1.2f)); });
+    UpDownSampler::filterAround(
+        antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
+            float* const last = chunk + samples;
+            eachSample(chunk, last, [&](float x) {
+                return voicingShelf(highPassStep(coupling360, curve1.calc(flushNaN(x)))) * level;
+            });
+            eachSample(chunk, last, [&](float x) { return bell75(lowShelf500(flatTopShelf(x))); });
+            eachSample(chunk, last,
+                       [&](float x) { return highPassStep(coupling80, curve2.calc(flushNaN(bell1250(x)))); });
+            eachSample(chunk, last, [&](float x) { return bell720(lowPass5400.process(topShelf11k(x))); });
+            eachSample(chunk, last,
+                       [&](float x) { return shelf3000(highPassStep(coupling90, curve3.calc(flushNaN(x)))); });
+            eachSample(chunk, last, [&](float x) { return bell950(lowShelf80(lowPass7900.process(x))); });
+            eachSample(chunk, last, [&](float x) { return curve4.calc(flushNaN(x * 1.2f)); });
+        });
     coupling360_ = coupling360;
     coupling80_ = coupling80;
     coupling90_ = coupling90;
@@ -130,7 +135,6 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     lowShelf80.store(lowShelf80_);
     bell950.store(bell950_);
 
-    antiAliasing_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[kFactor * i];
     }

@@ -153,8 +153,6 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = in[i];
     }
-    antiImaging_.process(w, end, w);
-
     const float raw = gain_.process();
     const float g = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
     voicingShelf_.setAllParameters(voicing_[kShelfGain].calc(g), voicing_[kShelfFreq].calc(g),
@@ -172,24 +170,32 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
     SVStep inputShelf(inputShelf_), voicingShelf(voicingShelf_), voicingLowShelf(voicingLowShelf_), bell330(bell330_),
         shelf8000(shelf8000_), lowShelf800(lowShelf800_), shelf17000(shelf17000_), lowShelf607(lowShelf607_),
         lowShelf107(lowShelf107_), shelf17800(shelf17800_);
-    eachSample(w, end, [&](float x) {
-        return highPassStep(coupling1, curve1.calc(flushNaN(inputShelf(x)))) * 0.86025063f; // 10^-0.065375
-    });
-    eachSample(w, end,
-               [&](float x) { return highPassStep(voicingHighPass, voicingLowShelf(voicingShelf(x))) * stageGain; });
-    eachSample(w, end, [&](float x) { return curve2.calc(flushNaN(bell330(lowPass2800.process(x)))); });
-    eachSample(w, end, [&](float x) { return lowPass2200.process(shelf8000(highPassStep(coupling180, x))); });
-    eachSample(w, end, [&](float x) {
-        return highPassStep(coupling3, curve3.calc(flushNaN(lowShelf800(x))) * 1.0179583f); // 10^0.0077299997
-    });
-    eachSample(w, end, [&](float x) { return lowShelf107(lowShelf607(shelf17000(x))); });
-    eachSample(w, end, [&](float x) {
-        return highPassStep(coupling4, curve4.calc(flushNaN(lowPass3300.process(x))) * 0.98945261f); // 10^-0.004605
-    });
-    eachSample(w, end, [&](float x) {
-        const float v = highPassStep(coupling5, curve5.calc(flushNaN(shelf17800(x))) * 1.0252151f); // 10^0.010815
-        return curve6.calc(flushNaN(v));
-    });
+    UpDownSampler::filterAround(
+        antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
+            float* const last = chunk + samples;
+            eachSample(chunk, last, [&](float x) {
+                return highPassStep(coupling1, curve1.calc(flushNaN(inputShelf(x)))) * 0.86025063f; // 10^-0.065375
+            });
+            eachSample(chunk, last, [&](float x) {
+                return highPassStep(voicingHighPass, voicingLowShelf(voicingShelf(x))) * stageGain;
+            });
+            eachSample(chunk, last, [&](float x) { return curve2.calc(flushNaN(bell330(lowPass2800.process(x)))); });
+            eachSample(chunk, last,
+                       [&](float x) { return lowPass2200.process(shelf8000(highPassStep(coupling180, x))); });
+            eachSample(chunk, last, [&](float x) {
+                return highPassStep(coupling3, curve3.calc(flushNaN(lowShelf800(x))) * 1.0179583f); // 10^0.0077299997
+            });
+            eachSample(chunk, last, [&](float x) { return lowShelf107(lowShelf607(shelf17000(x))); });
+            eachSample(chunk, last, [&](float x) {
+                return highPassStep(coupling4,
+                                    curve4.calc(flushNaN(lowPass3300.process(x))) * 0.98945261f); // 10^-0.004605
+            });
+            eachSample(chunk, last, [&](float x) {
+                const float v =
+                    highPassStep(coupling5, curve5.calc(flushNaN(shelf17800(x))) * 1.0252151f); // 10^0.010815
+                return curve6.calc(flushNaN(v));
+            });
+        });
     coupling1_ = coupling1;
     voicingHighPass_ = voicingHighPass;
     coupling180_ = coupling180;
@@ -210,7 +216,6 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
     lowShelf107.store(lowShelf107_);
     shelf17800.store(shelf17800_);
 
-    antiAliasing_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[kFactor * i];
     }

@@ -62,17 +62,19 @@ void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePole
     for (int i = 0; i < n; ++i) {
         w[3 * i] = w[3 * i + 1] = w[3 * i + 2] = flushNaN(block[i]) * inputGain_;
     }
-    antiImaging_.process(w, end, w);
-    if (oversampledShelf != nullptr) {
-        oversampledShelf->process(w, end, w);
-    }
-    for (float* x = w; x != end; ++x) {
-        *x = curve_.calc(*x);
-    }
-    if (oversampledHighPass != nullptr) {
-        oversampledHighPass->processHighPass(w, end, w);
-    }
-    antiAliasing_.process(w, end, w);
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, w, static_cast<int>(end - w),
+                                [&](float* chunk, int samples) {
+                                    float* const last = chunk + samples;
+                                    if (oversampledShelf != nullptr) {
+                                        oversampledShelf->process(chunk, last, chunk);
+                                    }
+                                    for (float* x = chunk; x != last; ++x) {
+                                        *x = curve_.calc(*x);
+                                    }
+                                    if (oversampledHighPass != nullptr) {
+                                        oversampledHighPass->processHighPass(chunk, last, chunk);
+                                    }
+                                });
     for (int i = 0; i < n; ++i) {
         block[i] = w[3 * i];
     }
@@ -126,27 +128,28 @@ void Kdz100SPushPull::process(float* block) {
     for (int i = 0; i < n; ++i) {
         std::fill(w + kFactor * i, w + kFactor * (i + 1), flushNaN(block[i]));
     }
-    // Three passes, the cascades' block forms around the curves: one loop through the whole chain is
-    // so long per sample that successive samples no longer overlap. The curves and grid states run on
-    // local copies; the arithmetic is the per-sample form's own, in the same order.
-    upFilter_.process(w, end, w);
+    // The cascades' block forms around the curves, the up filter of each chunk beside the down filter
+    // of the chunk before: one loop through the whole chain is so long per sample that successive
+    // samples no longer overlap. The curves and grid states run on local copies; the arithmetic is
+    // the per-sample form's own, in the same order.
     CubicSpline<64, float> splitterA = splitterA_;
     CubicSpline<64, float> splitterB = splitterB_;
     CubicSpline<64, float> tubeA = tubeA_;
     CubicSpline<64, float> tubeB = tubeB_;
     CurveStageSettings gridA = gridA_;
     CurveStageSettings gridB = gridB_;
-    for (float* x = w; x != end; ++x) {
-        const float s = static_cast<float>(static_cast<double>(*x) * 0.8188153296500293);
-        const float qA = static_cast<float>(static_cast<double>(splitterA.calc(s)) * 0.7201289211964608);
-        const float qB = static_cast<float>(static_cast<double>(splitterB.calc(s)) * 0.7201289211964608);
-        const float yA = tubeA.calc(biasShiftStep(gridA, qA));
-        const float yB = tubeB.calc(biasShiftStep(gridB, qB));
-        *x = yA + yB - kRestLevel;
-    }
+    UpDownSampler::filterAround(upFilter_, downFilter_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
+        for (float* x = chunk; x != chunk + samples; ++x) {
+            const float s = static_cast<float>(static_cast<double>(*x) * 0.8188153296500293);
+            const float qA = static_cast<float>(static_cast<double>(splitterA.calc(s)) * 0.7201289211964608);
+            const float qB = static_cast<float>(static_cast<double>(splitterB.calc(s)) * 0.7201289211964608);
+            const float yA = tubeA.calc(biasShiftStep(gridA, qA));
+            const float yB = tubeB.calc(biasShiftStep(gridB, qB));
+            *x = yA + yB - kRestLevel;
+        }
+    });
     gridA_ = gridA;
     gridB_ = gridB;
-    downFilter_.process(w, end, w);
     for (int i = 0; i < n; ++i) {
         block[i] = w[kFactor * i + kFactor - 1] * outputGain_;
     }
