@@ -59,26 +59,32 @@ void Grindel15Preamp::process(float* block) {
     float* x = oversampled_.data();
     float* end = x + count;
     Upsampler().upsample(block, x, n, kOversampling);
-    antiImaging_.process(x, end, x);
-    stage1_.process(x, end, x);
-    highPass200_.processHighPass(x, end, x);
-    bright_.process(x);
-    if (structure_ == 2) {
-        lowPass5599_.processBlock(x, end, x);
-        highPass250_.processHighPass(x, end, x);
-        stage2_.process(x, end, x);
-        coupling2_.processHighPass(x, end, x);
-    }
-    if (structure_ >= 1) {
-        lowPass9000_.processBlock(x, end, x);
-        midShelf_.processInPlace(x, count);
-        stage3_.process(x, end, x);
-        coupling3_.processHighPass(x, end, x);
-    }
-    lowPass8127_.processBlock(x, end, x);
-    stage4_.process(x, end, x);
-    coupling4_.processHighPass(x, end, x);
-    antiAliasing_.process(x, end, x);
+    // The bright switch's weight steps once a block; every stage treats its samples one after
+    // another, so the chain runs chunk by chunk between the resampling cascades.
+    const float brightWeight = bright_.stepWeight();
+    const auto brightOn = [this](float* copy, int samples) { gainNetworkBright_.process(copy, samples); };
+    const auto brightOff = [this](float* copy, int samples) { gainNetwork_.process(copy, samples); };
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, x, static_cast<int>(end - x), [&](float* c, int samples) {
+        float* const last = c + samples;
+        stage1_.process(c, last, c);
+        highPass200_.processHighPass(c, last, c);
+        bright_.processSpan(c, samples, brightWeight, brightOn, brightOff);
+        if (structure_ == 2) {
+            lowPass5599_.processBlock(c, last, c);
+            highPass250_.processHighPass(c, last, c);
+            stage2_.process(c, last, c);
+            coupling2_.processHighPass(c, last, c);
+        }
+        if (structure_ >= 1) {
+            lowPass9000_.processBlock(c, last, c);
+            midShelf_.processInPlace(c, samples);
+            stage3_.process(c, last, c);
+            coupling3_.processHighPass(c, last, c);
+        }
+        lowPass8127_.processBlock(c, last, c);
+        stage4_.process(c, last, c);
+        coupling4_.processHighPass(c, last, c);
+    });
     Downsampler().downsample(x, block, n, kOversampling);
 }
 
@@ -123,19 +129,22 @@ void Grindel15PowerAmp::process(float* block) {
     float* a = a_.data();
     float* b = b_.data();
     Upsampler().upsample(block, b, n, kOversampling);
-    inFilter_.process(b, b + count, b);
-    for (int i = 0; i < count; ++i) {
-        const float x = b[i];
-        b[i] = kPushPullDrive * x;
-        a[i] = -kPushPullDrive * x;
-    }
-    halfA_.processBiased(a, a + count, a);
-    halfB_.processBiased(b, b + count, b);
-    for (int i = 0; i < count; ++i) {
-        a[i] += b[i];
-    }
-    outFilter_.process(a, a + count, a);
-    Downsampler().downsample(a, block, n, kOversampling);
+    // The halves treat their samples one after another: chunk by chunk between the cascades, the
+    // sum of the halves (the same sum either way round) in b.
+    UpDownSampler::filterAround(inFilter_, outFilter_, b, count, [this, a, b](float* chunk, int samples) {
+        float* const other = a + (chunk - b);
+        for (int i = 0; i < samples; ++i) {
+            const float x = chunk[i];
+            chunk[i] = kPushPullDrive * x;
+            other[i] = -kPushPullDrive * x;
+        }
+        halfA_.processBiased(other, other + samples, other);
+        halfB_.processBiased(chunk, chunk + samples, chunk);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = other[i] + chunk[i];
+        }
+    });
+    Downsampler().downsample(b, block, n, kOversampling);
 }
 
 void Grindel15PowerAmp::reset() {

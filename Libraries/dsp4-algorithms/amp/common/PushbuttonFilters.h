@@ -27,6 +27,26 @@ public:
     // blockSize samples, in place.
     void process(float* block);
 
+    // The same for an owner that runs its block in parts: the block's switch weight, stepped once
+    // per block, then each part of count samples (at most blockSize) through the owner's span forms
+    // of the two filters (enabled(copy, count), notEnabled(copy, count)) and mixed with that weight.
+    float stepWeight() { return switchState_.process(); }
+    template <typename Enabled, typename NotEnabled>
+    void processSpan(float* block, int count, float weight, Enabled&& enabled, NotEnabled&& notEnabled) {
+        count = count < blockSize_ ? count : blockSize_;
+        float* on = enabledBuffer_.data();
+        float* off = notEnabledBuffer_.data();
+        for (int i = 0; i < count; ++i) {
+            on[i] = block[i];
+            off[i] = block[i];
+        }
+        enabled(on, count);
+        notEnabled(off, count);
+        for (int i = 0; i < count; ++i) {
+            block[i] = (1.0f - weight) * off[i] + weight * on[i];
+        }
+    }
+
     // The weight moves to the new state over the following blocks.
     void setEnabled(const bool& on);
     // The next block is wholly the chosen filter.

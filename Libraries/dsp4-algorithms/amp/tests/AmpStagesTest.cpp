@@ -399,6 +399,36 @@ TEST(PushbuttonFilters, WeightStepsOncePerBlockBetweenTheTwoFilters) {
     EXPECT_EQ(on.blocks, off.blocks);
 }
 
+TEST(PushbuttonFilters, PartsOfABlockMixAsTheWholeBlockDoes) {
+    // Mid-fade, so both filters are heard; the parts are uneven and end short of a full block.
+    constexpr int kN = 64;
+    ScalingFilter on(kN, 1.75f), off(kN, -0.5f);
+    PushbuttonFilters whole(&on, &off, kN, kRate), parts(&on, &off, kN, kRate);
+    whole.setEnabled(true);
+    parts.setEnabled(true);
+    const auto scaled = [](float gain) {
+        return [gain](float* copy, int count) {
+            for (int i = 0; i < count; ++i) {
+                copy[i] *= gain;
+            }
+        };
+    };
+    for (int block = 0; block < 3; ++block) {
+        std::vector<float> expected(kN), split(kN);
+        for (int i = 0; i < kN; ++i) {
+            expected[i] = split[i] = std::sin(0.37f * static_cast<float>(block * kN + i));
+        }
+        whole.process(expected.data());
+        const float weight = parts.stepWeight();
+        parts.processSpan(split.data(), 5, weight, scaled(1.75f), scaled(-0.5f));
+        parts.processSpan(split.data() + 5, 40, weight, scaled(1.75f), scaled(-0.5f));
+        parts.processSpan(split.data() + 45, kN - 45, weight, scaled(1.75f), scaled(-0.5f));
+        for (int i = 0; i < kN; ++i) {
+            ASSERT_EQ(split[i], expected[i]) << block << ", " << i;
+        }
+    }
+}
+
 // Peak of the output over the last of many blocks of a sine.
 float settledPeak(DrovinV2PowerAmp& amp, float amplitude, int blockSize) {
     float peak = 0.0f;
