@@ -56,7 +56,7 @@ MarshallPlexiChannel1Stage::MarshallPlexiChannel1Stage(int blockSize, float samp
       cathodeGain_(taperOf(tables::kMarshallPlexiCathodeGainDb)),
       cathodeFreq_(taperOf(tables::kMarshallPlexiCathodeFreq)), cathodeQ_(taperOf(tables::kMarshallPlexiCathodeQ)),
       level_(taperOf(tables::kMarshallPlexiChannel1Level)), bassGain_(taperOf(tables::kMarshallPlexiBassShelfGainDb)),
-      work_(blockBuffer(blockSize)) {}
+      work_(blockBuffer(blockSize)), over_(blockBuffer(kChannelFactor * ampstage::validBlock(blockSize))) {}
 
 void MarshallPlexiChannel1Stage::setVolume1(float value, bool jump) {
     volume1_.setTarget(knob(value), jump);
@@ -85,16 +85,14 @@ void MarshallPlexiChannel1Stage::process(const float* input, float* output, int 
         w[i] = input[i] * 1.2f;
     }
     inputShelf_.processInPlace(w, n);
-    for (int i = 0; i < n; ++i) {
-        const float x = w[i];
-        for (int k = 0; k < kChannelFactor; ++k) {
-            const double y = curve_.inDouble(upFilter_.process(x));
-            const float d = downFilter_.process(static_cast<float>((y - kChannel1Rest) * level));
-            if (k == 0) {
-                w[i] = d;
-            }
+    float* o = over_.data();
+    Upsampler().upsample(w, o, n, kChannelFactor);
+    UpDownSampler::filterAround(upFilter_, downFilter_, o, kChannelFactor * n, [this, level](float* c, int samples) {
+        for (int j = 0; j < samples; ++j) {
+            c[j] = static_cast<float>((curve_.inDouble(c[j]) - kChannel1Rest) * level);
         }
-    }
+    });
+    Downsampler().downsample(o, w, n, kChannelFactor);
     for (int i = 0; i < n; ++i) {
         output[i] = dcBlocker_.process(w[i]);
     }
@@ -105,7 +103,7 @@ void MarshallPlexiChannel1Stage::process(const float* input, float* output, int 
 MarshallPlexiChannel2Stage::MarshallPlexiChannel2Stage(int blockSize, float sampleRate)
     : dcBlocker_(kDcBlockerHz, sampleRate, ampstage::validBlock(blockSize)),
       inputShelf_(-23.6f, 9100.0f, 0.37f, sampleRate), curve_(tables::kMarshallPlexiChannel2Curve),
-      work_(blockBuffer(blockSize)) {}
+      work_(blockBuffer(blockSize)), over_(blockBuffer(kChannelFactor * ampstage::validBlock(blockSize))) {}
 
 void MarshallPlexiChannel2Stage::process(const float* input, float* output, int count) {
     const int n = count < static_cast<int>(work_.size()) ? count : static_cast<int>(work_.size());
@@ -113,16 +111,14 @@ void MarshallPlexiChannel2Stage::process(const float* input, float* output, int 
     for (int i = 0; i < n; ++i) {
         w[i] = sample(inputShelf_, input[i] * 0.97f);
     }
-    for (int i = 0; i < n; ++i) {
-        const float x = w[i];
-        for (int k = 0; k < kChannelFactor; ++k) {
-            const double y = curve_.inDouble(upFilter_.process(x));
-            const float d = downFilter_.process(static_cast<float>((y - kChannel2Rest) * 1.08));
-            if (k == 0) {
-                w[i] = d;
-            }
+    float* o = over_.data();
+    Upsampler().upsample(w, o, n, kChannelFactor);
+    UpDownSampler::filterAround(upFilter_, downFilter_, o, kChannelFactor * n, [this](float* c, int samples) {
+        for (int j = 0; j < samples; ++j) {
+            c[j] = static_cast<float>((curve_.inDouble(c[j]) - kChannel2Rest) * 1.08);
         }
-    }
+    });
+    Downsampler().downsample(o, w, n, kChannelFactor);
     for (int i = 0; i < n; ++i) {
         output[i] = dcBlocker_.process(w[i]);
     }
@@ -207,23 +203,29 @@ void MarshallPlexiVolumeMixer::process(const float* channel1, const float* chann
     }
 }
 
-MarshallPlexiGainStage::MarshallPlexiGainStage(int /*blockSize*/, float sampleRate)
-    : highShelf_(3.8f, 5200.0f, 0.4f, sampleRate), lowShelf_(-4.2f, 350.0f, 0.37f, sampleRate),
-      curveA_(tables::kMarshallPlexiGainCurveA), curveB_(tables::kMarshallPlexiGainCurveB),
-      dcBlocker_(kDcBlockerHz, sampleRate, 0.0f) {}
+MarshallPlexiGainStage::MarshallPlexiGainStage(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), highShelf_(3.8f, 5200.0f, 0.4f, sampleRate),
+      lowShelf_(-4.2f, 350.0f, 0.37f, sampleRate), curveA_(tables::kMarshallPlexiGainCurveA),
+      curveB_(tables::kMarshallPlexiGainCurveB), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
+      over_(blockBuffer(kGainFactor * blockSize_)) {}
 
 void MarshallPlexiGainStage::process(const float* input, float* output, int count) {
-    for (int i = 0; i < count; ++i) {
-        const float x = sample(highShelf_, sample(lowShelf_, input[i])) * 5.0625f;
-        float w = 0.0f;
-        for (int k = 0; k < kGainFactor; ++k) {
-            const double a = curveA_.inDouble(upFilter_.process(x));
+    const int n = count < blockSize_ ? count : blockSize_;
+    for (int i = 0; i < n; ++i) {
+        output[i] = sample(highShelf_, sample(lowShelf_, input[i])) * 5.0625f;
+    }
+    float* o = over_.data();
+    Upsampler().upsample(output, o, n, kGainFactor);
+    UpDownSampler::filterAround(upFilter_, downFilter_, o, kGainFactor * n, [this](float* c, int samples) {
+        for (int j = 0; j < samples; ++j) {
+            const double a = curveA_.inDouble(c[j]);
             const double y = curveB_.inDouble(a * 0.7032);
-            const float d = downFilter_.process(static_cast<float>((y - kGainStageRest) * 1.45));
-            if (k == 0) {
-                w = d;
-            }
+            c[j] = static_cast<float>((y - kGainStageRest) * 1.45);
         }
+    });
+    Downsampler().downsample(o, output, n, kGainFactor);
+    for (int i = 0; i < n; ++i) {
+        const float w = output[i];
         output[i] = w - dcBlocker_.process(w);
     }
 }

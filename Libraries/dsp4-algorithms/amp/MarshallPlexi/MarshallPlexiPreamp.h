@@ -48,6 +48,7 @@ private:
     TaperPiecewiseLinear level_;
     TaperPiecewiseLinear bassGain_;
     std::vector<float> work_;
+    std::vector<float> over_;
 };
 
 // Channel 2: a -23.6 dB shelf above 9100 Hz, the triode at 3x and a 10 Hz DC blocker; no control.
@@ -63,6 +64,7 @@ private:
     UpDownSampler::UpSampleFilter36 downFilter_;
     WideSpline<59> curve_;
     std::vector<float> work_;
+    std::vector<float> over_;
 };
 
 // The two volume pots and their bright networks: channel 1 through a low shelf and three high
@@ -93,10 +95,11 @@ private:
 class MarshallPlexiGainStage {
 public:
     MarshallPlexiGainStage(int blockSize, float sampleRate);
-    // output may be input itself.
+    // Up to blockSize samples; output may be input itself.
     void process(const float* input, float* output, int count);
 
 private:
+    int blockSize_;
     UpDownSampler::UpSampleFilter46 upFilter_;
     UpDownSampler::UpSampleFilter46 downFilter_;
     SVHighShelf highShelf_;
@@ -104,6 +107,7 @@ private:
     WideSpline<75> curveA_;
     WideSpline<64> curveB_;
     OnePoleLag dcBlocker_;
+    std::vector<float> over_;
 };
 
 // The passive treble/middle/bass network: a third-order analog transfer function whose coefficients
@@ -113,7 +117,7 @@ private:
 class MarshallPlexiTonestack {
 public:
     MarshallPlexiTonestack(int blockSize, float sampleRate);
-    // output may be input itself.
+    // Up to blockSize samples; output may be input itself.
     void process(const float* input, float* output, int count);
     void setTreble(float value, bool jump);
     void setMiddle(float value, bool jump);
