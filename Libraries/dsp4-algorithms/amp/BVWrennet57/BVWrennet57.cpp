@@ -64,16 +64,20 @@ void BVWrennet57Preamp::process(float* block) {
     inputShelf_.process(block, block + n, b);
     coupling1_.processBlock(b, b);
     resampler_.getUpsampler().upsample(b, u, n, kOversampling);
-    resampler_.getUpFilter()->process(u, uEnd, u);
-    for (std::size_t i = 0; i < oversampled_.size(); ++i) {
-        u[i] = static_cast<float>(triode1_.calc(u[i])) * volume_.process();
-    }
-    interstagePeak_.process(u, uEnd, u);
-    coupling2_.processBlock(u, u);
-    for (std::size_t i = 0; i < oversampled_.size(); ++i) {
-        u[i] = static_cast<float>(triode2_.calc(u[i]));
-    }
-    resampler_.getDownFilter()->process(u, uEnd, u);
+    // The triodes, the volume's glide, the peak and the coupling treat their samples one after
+    // another: chunk by chunk between the resampling filters.
+    resampler_.filterAround(u, static_cast<int>(uEnd - u), [this](float* c, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            c[i] = static_cast<float>(triode1_.calc(c[i])) * volume_.process();
+        }
+        interstagePeak_.process(c, c + samples, c);
+        for (int i = 0; i < samples; ++i) {
+            c[i] = coupling2_.process(c[i]);
+        }
+        for (int i = 0; i < samples; ++i) {
+            c[i] = static_cast<float>(triode2_.calc(c[i]));
+        }
+    });
     resampler_.getDownsampler().downsample(u, b, n, kOversampling);
     outputHighPass_.processBlock(b, block);
 }
