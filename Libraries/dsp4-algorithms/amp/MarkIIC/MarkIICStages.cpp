@@ -244,7 +244,8 @@ MarkIICPowerAmp::MarkIICPowerAmp(int blockSize, float sampleRate, const Voicing&
       tubeC_(curveOf(*voicing.outputCurveC)), tubeD_(curveOf(*voicing.outputCurveD)), shiftC_(outputShift(sampleRate)),
       shiftD_(outputShift(sampleRate)),
       presence_(tables::kMarkIICPresenceTable, blockSize_, kOversampling * sampleRate), drive_(voicing.drive),
-      offset_(voicing.offset), precise_(voicing.precise) {}
+      offset_(voicing.offset), precise_(voicing.precise),
+      over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {}
 
 void MarkIICPowerAmp::setPresence(float value, bool immediate) {
     const float knob = value == value ? value : 0.0f;
@@ -258,16 +259,25 @@ void MarkIICPowerAmp::setBiasShiftThreshold(float x) {
 }
 
 void MarkIICPowerAmp::process(const float* first, const float* /*last*/, float* out) {
-    for (int i = 0; i < blockSize_; ++i) {
-        const float x = first[i];
-        float v = 0.0f;
-        for (int k = 0; k < kOversampling; ++k) {
-            const float u = upFilter_.process(x) - presence_.process(loop_);
+    const int n = blockSize_;
+    float* w = over_.data();
+    // The held inputs through the anti-imaging cascade, the loop sample by sample, its outputs
+    // through the anti-aliasing cascade: neither cascade is inside the loop, so they run chunk by
+    // chunk around it, the last sample of every three kept.
+    Upsampler().upsample(first, w, n, kOversampling);
+    UpDownSampler::filterAround(upFilter_, downFilter_, w, kOversampling * n, [this](float* c, int samples) {
+        float loop = loop_;
+        for (int j = 0; j < samples; ++j) {
+            const float u = c[j] - presence_.process(loop);
             const float a = outputCurve(tubeC_, biasShiftStep(shiftC_, phaseA_.calc(u) * drive_));
             const float b = outputCurve(tubeD_, biasShiftStep(shiftD_, phaseB_.calc(u) * drive_));
-            loop_ = flushNaN(a + b + offset_);
-            v = downFilter_.process(loop_);
+            loop = flushNaN(a + b + offset_);
+            c[j] = loop;
         }
+        loop_ = loop;
+    });
+    for (int i = 0; i < n; ++i) {
+        const float v = w[kOversampling * i + kOversampling - 1];
         out[i] = v - dcBlocker_.process(v);
     }
 }

@@ -250,6 +250,7 @@ private:
     float offset_;
     bool precise_;
     float loop_ = 0.0f;
+    std::vector<float> over_;
 };
 
 class MarkIICClassAPowerAmp : public MarkIICPowerAmp {
