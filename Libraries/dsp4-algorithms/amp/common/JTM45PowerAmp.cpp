@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "amp/common/StageHelpers.h"
 #include "tables/JTM45Tables.h"
@@ -76,13 +77,16 @@ void JTM45PowerAmp::process(const float* in, float* out) {
     for (int i = 0; i < blockSize_; ++i) {
         std::fill(w + kFactor * i, w + kFactor * (i + 1), b[i]);
     }
-    up_.process(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        a[i] = tubeA_(inverterA_(w[i]) + offsetA_);
-        h[i] = tubeB_(inverterB_(w[i]) + offsetB_);
-        w[i] = (h[i] + restB_) - (a[i] + restA_);
-    }
-    down_.process(w, w + n, w);
+    UpDownSampler::filterAround(up_, down_, w, n, [this, w, a, h](float* c, int samples) {
+        const std::ptrdiff_t offset = c - w;
+        float* const halfA = a + offset;
+        float* const halfB = h + offset;
+        for (int i = 0; i < samples; ++i) {
+            halfA[i] = tubeA_(inverterA_(c[i]) + offsetA_);
+            halfB[i] = tubeB_(inverterB_(c[i]) + offsetB_);
+            c[i] = (halfB[i] + restB_) - (halfA[i] + restA_);
+        }
+    });
     for (int i = 0; i < blockSize_; ++i) {
         b[i] = w[kFactor * i];
     }

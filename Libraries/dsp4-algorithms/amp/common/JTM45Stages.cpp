@@ -40,11 +40,11 @@ void JTM45InputStage::process(const float* in, float* out) {
         b[i] = in[i] * 0.9225f;
     }
     hold(b, blockSize_, kFactor, w);
-    up_.process(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] = static_cast<float>(static_cast<double>(curve_(w[i])) - rest_) * 0.85747826f;
-    }
-    down_.process(w, w + n, w);
+    UpDownSampler::filterAround(up_, down_, w, n, [this](float* c, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            c[i] = static_cast<float>(static_cast<double>(curve_(c[i])) - rest_) * 0.85747826f;
+        }
+    });
     pick(w, blockSize_, kFactor, b);
     shelf_.process(b, b + blockSize_, b);
     highPass_.processBlock(b, out);
@@ -61,11 +61,11 @@ void JTM45DriverStage::process(const float* in, float* out) {
     float* w = over_.data();
     const int n = kFactor * blockSize_;
     hold(in, blockSize_, kFactor, w);
-    up_.process(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] = curve2_(curve1_(w[i])) - rest_;
-    }
-    down_.process(w, w + n, w);
+    UpDownSampler::filterAround(up_, down_, w, n, [this](float* c, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            c[i] = curve2_(curve1_(c[i])) - rest_;
+        }
+    });
     pick(w, blockSize_, kFactor, b);
     highPass_.processBlock(b, out);
 }
