@@ -126,10 +126,10 @@ void CorvintPowerAmpStage::process(const float* in, float* out) {
             std::fill(w + kFactor * i, w + kFactor * (i + 1), x);
         }
     }
-    up_.process(w, end, w);
     CubicSpline<43, float> curve = curve_;
-    eachSample(w, end, [&](float x) { return curve.calc(flushNaN(x)); });
-    down_.process(w, end, w);
+    UpDownSampler::filterAround(up_, down_, w, static_cast<int>(end - w), [&](float* c, int samples) {
+        eachSample(c, c + samples, [&](float x) { return curve.calc(flushNaN(x)); });
+    });
     OnePoleLag dcBlocker = dcBlocker_;
     for (int i = 0; i < blockSize_; ++i) {
         const float y = static_cast<float>(static_cast<double>(w[kFactor * i + kFactor - 1]) * kOutputScale);

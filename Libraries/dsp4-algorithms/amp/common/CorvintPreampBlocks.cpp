@@ -41,18 +41,13 @@ template class CorvintGainNetwork<4>;
 CorvintOversampler::CorvintOversampler(int blockSize)
     : blockSize_(ampstage::validBlock(blockSize)), work_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {}
 
-float* CorvintOversampler::up(const float* in) {
-    float* w = work_.data();
+void CorvintOversampler::hold(const float* in, float* w) const {
     for (int i = 0; i < blockSize_; ++i) {
         std::fill(w + kFactor * i, w + kFactor * (i + 1), in[i]);
     }
-    up_.process(w, w + work_.size(), w);
-    return w;
 }
 
-void CorvintOversampler::down(float* out) {
-    float* w = work_.data();
-    down_.process(w, w + work_.size(), w);
+void CorvintOversampler::pick(const float* w, float* out) const {
     for (int i = 0; i < blockSize_; ++i) {
         out[i] = w[kFactor * i];
     }

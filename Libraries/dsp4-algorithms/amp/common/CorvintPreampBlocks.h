@@ -131,15 +131,25 @@ void CorvintGainNetwork<Order>::process(float* block, int count, Then then) {
 class CorvintOversampler {
 public:
     explicit CorvintOversampler(int blockSize);
-    // The work buffer of kFactor x blockSize samples, filled from `in`.
-    float* up(const float* in);
-    void down(float* out);
+    // Each input sample held kFactor times into the work buffer, the up filter, stage(chunk, count),
+    // the down filter, the first of every kFactor samples into out. The chain runs chunk by chunk, the
+    // up filter of each chunk beside the down filter of the chunk before (UpDownSampler::filterAround),
+    // for a chain that treats its samples one after another. out may be in.
+    template <typename Stage> void around(const float* in, float* out, Stage&& stage) {
+        float* w = work_.data();
+        hold(in, w);
+        UpDownSampler::filterAround(up_, down_, w, size(), stage);
+        pick(w, out);
+    }
     void reset();
 
     int size() const { return static_cast<int>(work_.size()); }
     static constexpr int kFactor = 5;
 
 private:
+    void hold(const float* in, float* w) const;
+    void pick(const float* w, float* out) const;
+
     int blockSize_;
     UpDownSampler::UpSampleFilter510 up_;
     UpDownSampler::UpSampleFilter510 down_;

@@ -50,9 +50,6 @@ void CorvintBluePreamp::setGain(float value, bool immediate) {
 }
 
 void CorvintBluePreamp::process(const float* in, float* out) {
-    float* w = frame_.up(in);
-    float* end = w + frame_.size();
-    const int n = frame_.size();
     // The chain a few stages per pass on local copies (SampleSteps.h).
     CubicSpline<35, float> curve1 = stage1_;
     CubicSpline<21, float> curve2 = stage2_;
@@ -67,12 +64,17 @@ void CorvintBluePreamp::process(const float* in, float* out) {
     const float gain3 = dbGain(1.5f);
     const float gainOut = dbGain(-0.6f);
     const float rest2 = stage2Rest_;
-    eachSample(w, end, [&](float x) { return bell7300(highShelf3200(curve1.calc(flushNaN(lowShelf105(x))))) * gain1; });
-    gainNetwork_.process(
-        w, n, [&](float x) { return (curve2.calc(flushNaN(highShelf10k(highShelf290(x)))) - rest2) * gain2; });
-    eachSample(w, end, [&](float x) { return curve3.calc(flushNaN(highPassStep(hp275, highPassStep(hp7, x)))); });
-    eachSample(w, end, [&](float x) {
-        return curve4.calc(flushNaN(highPassStep(hp70, highShelf5950(lp3100.process(x)) * gain3))) * gainOut;
+    frame_.around(in, out, [&](float* c, int samples) {
+        float* const end = c + samples;
+        eachSample(c, end,
+                   [&](float x) { return bell7300(highShelf3200(curve1.calc(flushNaN(lowShelf105(x))))) * gain1; });
+        gainNetwork_.process(c, samples, [&](float x) {
+            return (curve2.calc(flushNaN(highShelf10k(highShelf290(x)))) - rest2) * gain2;
+        });
+        eachSample(c, end, [&](float x) { return curve3.calc(flushNaN(highPassStep(hp275, highPassStep(hp7, x)))); });
+        eachSample(c, end, [&](float x) {
+            return curve4.calc(flushNaN(highPassStep(hp70, highShelf5950(lp3100.process(x)) * gain3))) * gainOut;
+        });
     });
     hp7_ = hp7;
     hp275_ = hp275;
@@ -84,7 +86,6 @@ void CorvintBluePreamp::process(const float* in, float* out) {
     highShelf290.store(highShelf290_);
     highShelf10k.store(highShelf10k_);
     highShelf5950.store(highShelf5950_);
-    frame_.down(out);
     tonestack_.process(out, out);
     SVStep post1(post1_), post2(post2_), post3(post3_), post4(post4_);
     eachSample(out, out + blockSize_, [&](float x) { return post2(post1(x)); });
@@ -140,9 +141,6 @@ void CorvintGreenPreamp::setGain(float value, bool immediate) {
 }
 
 void CorvintGreenPreamp::process(const float* in, float* out) {
-    float* w = frame_.up(in);
-    float* end = w + frame_.size();
-    const int n = frame_.size();
     // The chain a few stages per pass on local copies (SampleSteps.h).
     CubicSpline<37, float> curve1 = stage1_;
     CubicSpline<33, float> curve2 = stage2_;
@@ -155,13 +153,18 @@ void CorvintGreenPreamp::process(const float* in, float* out) {
     const float gain1 = dbGain(1.0188f);
     const float gain2 = dbGain(0.95f);
     const float gain3 = dbGain(1.1894f);
-    eachSample(w, end, [&](float x) { return curve1.calc(flushNaN(highShelf4000(bell1100(lowShelf144(x))))) * gain1; });
-    gainNetwork_.process(
-        w, n, [&](float x) { return curve2.calc(flushNaN(highShelf20kA(lp15000.process(bell41(x))))) * gain2; });
-    eachSample(w, end, [&](float x) { return lowShelf30(lp10000.process(highPassStep(hp100, x))); });
-    eachSample(w, end, [&](float x) {
-        const float shaped = curve4.calc(flushNaN(curve3.calc(flushNaN(highShelf20kB(x))) * gain3));
-        return highPassStep(hp10, highPassStep(hp70, shaped));
+    frame_.around(in, out, [&](float* c, int samples) {
+        float* const end = c + samples;
+        eachSample(c, end,
+                   [&](float x) { return curve1.calc(flushNaN(highShelf4000(bell1100(lowShelf144(x))))) * gain1; });
+        gainNetwork_.process(c, samples, [&](float x) {
+            return curve2.calc(flushNaN(highShelf20kA(lp15000.process(bell41(x))))) * gain2;
+        });
+        eachSample(c, end, [&](float x) { return lowShelf30(lp10000.process(highPassStep(hp100, x))); });
+        eachSample(c, end, [&](float x) {
+            const float shaped = curve4.calc(flushNaN(curve3.calc(flushNaN(highShelf20kB(x))) * gain3));
+            return highPassStep(hp10, highPassStep(hp70, shaped));
+        });
     });
     lp15000_ = lp15000;
     lp10000_ = lp10000;
@@ -175,7 +178,6 @@ void CorvintGreenPreamp::process(const float* in, float* out) {
     highShelf20kA.store(highShelf20kA_);
     lowShelf30.store(lowShelf30_);
     highShelf20kB.store(highShelf20kB_);
-    frame_.down(out);
     tonestack_.process(out, out);
 }
 
@@ -225,9 +227,6 @@ void CorvintRedPreamp::setGain(float value, bool immediate) {
 }
 
 void CorvintRedPreamp::process(const float* in, float* out) {
-    float* w = frame_.up(in);
-    float* end = w + frame_.size();
-    const int n = frame_.size();
     // The chain a few stages per pass on local copies (SampleSteps.h).
     CubicSpline<35, float> curve1 = stage1_;
     CubicSpline<23, float> curve2 = stage2_, curve5 = stage5_;
@@ -241,14 +240,19 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     const float gain2 = dbGain(1.37f);
     const float gain4 = dbGain(0.4f);
     const float gainOut = dbGain(-11.23f);
-    eachSample(w, end, [&](float x) { return highShelf20k(curve1.calc(flushNaN(bell458(lowShelf90(x))))); });
-    eachSample(w, end, [&](float x) { return highShelf17k(highShelf1500(x)); });
-    gainNetwork_.process(w, n, [&](float x) { return curve2.calc(flushNaN(lowShelf140(lp2600.process(x)) * gain2)); });
-    eachSample(w, end, [&](float x) { return lp17000a.process(highPassStep(hp85, bell3169(x))); });
-    eachSample(w, end, [&](float x) { return lowShelf50(lp17000b.process(curve3.calc(flushNaN(x)))); });
-    eachSample(w, end,
-               [&](float x) { return curve5.calc(flushNaN(curve4.calc(flushNaN(highPassStep(hp65, x) * gain4)))); });
-    eachSample(w, end, [&](float x) { return curve6.calc(flushNaN(lp18600.process(x))) * gainOut; });
+    frame_.around(in, out, [&](float* c, int samples) {
+        float* const end = c + samples;
+        eachSample(c, end, [&](float x) { return highShelf20k(curve1.calc(flushNaN(bell458(lowShelf90(x))))); });
+        eachSample(c, end, [&](float x) { return highShelf17k(highShelf1500(x)); });
+        gainNetwork_.process(c, samples,
+                             [&](float x) { return curve2.calc(flushNaN(lowShelf140(lp2600.process(x)) * gain2)); });
+        eachSample(c, end, [&](float x) { return lp17000a.process(highPassStep(hp85, bell3169(x))); });
+        eachSample(c, end, [&](float x) { return lowShelf50(lp17000b.process(curve3.calc(flushNaN(x)))); });
+        eachSample(c, end, [&](float x) {
+            return curve5.calc(flushNaN(curve4.calc(flushNaN(highPassStep(hp65, x) * gain4))));
+        });
+        eachSample(c, end, [&](float x) { return curve6.calc(flushNaN(lp18600.process(x))) * gainOut; });
+    });
     lp2600_ = lp2600;
     lp17000a_ = lp17000a;
     lp17000b_ = lp17000b;
@@ -263,7 +267,6 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     lowShelf140.store(lowShelf140_);
     bell3169.store(bell3169_);
     lowShelf50.store(lowShelf50_);
-    frame_.down(out);
     tonestack_.process(out, out);
     SVStep post1(post1_), post2(post2_);
     eachSample(out, out + blockSize_, [&](float x) { return post2(post1(x)); });

@@ -431,20 +431,19 @@ TEST(CorvintBluePreamp, TheTrebleShelfFollowsTheGainKnob) {
 TEST(CorvintOversampler, ZerosGiveZerosAndATonePassesAtUnity) {
     CorvintOversampler frame(kBlock);
     std::vector<float> block(kBlock, 0.0f);
-    float* w = frame.up(block.data());
-    for (int i = 0; i < frame.size(); ++i) {
-        ASSERT_EQ(w[i], 0.0f);
-    }
-    frame.down(block.data());
+    int seen = 0;
+    frame.around(block.data(), block.data(), [&](float* chunk, int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(chunk[i], 0.0f);
+        }
+        seen += count;
+    });
+    EXPECT_EQ(seen, frame.size()) << "the stage sees every oversampled sample once";
     for (float y : block) {
         ASSERT_EQ(y, 0.0f);
     }
-    const double g = dspmeasure::sineGainDb(
-        [&](float* b) {
-            frame.up(b);
-            frame.down(b);
-        },
-        kBlock, kRate, 1000.0, 0.5f);
+    const double g =
+        dspmeasure::sineGainDb([&](float* b) { frame.around(b, b, [](float*, int) {}); }, kBlock, kRate, 1000.0, 0.5f);
     EXPECT_NEAR(g, 0.0, 0.3); // the resamplers' passband ripple
 }
 
