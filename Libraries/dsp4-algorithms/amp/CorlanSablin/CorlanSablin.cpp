@@ -147,32 +147,34 @@ void CorlanSablinPowerAmp::process(float* block) {
     inputDcBlocker_.processHighPass(block, block + n, base);
     presence_.process(base, base + n, base);
     Upsampler().upsample(base, c, n, kOversampling);
-    antiImaging_.process(c, c + m, c);
-    for (std::size_t i = 0; i < m; ++i) {
-        const float x = c[i];
-        float level = 27.0f;
-        if (x - droopShift_ > droopThreshold_) {
-            droopFactor_ += (2.2f - droopFactor_) * (1.0f - droopB_);
-            droopShift_ += (x - droopThreshold_ - 2.0f * droopShift_) * (1.0f - droopB_);
-            level = 27.0f - droopFactor_ * droopShift_;
-        } else {
-            droopFactor_ += (1.0f - droopFactor_) * (1.0f - droopC_);
-            droopShift_ += (droopThreshold_ - 27.0f - droopShift_) * (1.0f - droopC_);
+    // The droop and the curves treat their samples one after another: chunk by chunk between the
+    // cascades; the states are checked once a block, after the last chunk.
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, c, static_cast<int>(m), [this](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            const float x = chunk[i];
+            float level = 27.0f;
+            if (x - droopShift_ > droopThreshold_) {
+                droopFactor_ += (2.2f - droopFactor_) * (1.0f - droopB_);
+                droopShift_ += (x - droopThreshold_ - 2.0f * droopShift_) * (1.0f - droopB_);
+                level = 27.0f - droopFactor_ * droopShift_;
+            } else {
+                droopFactor_ += (1.0f - droopFactor_) * (1.0f - droopC_);
+                droopShift_ += (droopThreshold_ - 27.0f - droopShift_) * (1.0f - droopC_);
+            }
+            droopSmoothed_ = droopD_ * droopSmoothed_ + (1.0f - droopD_) * level;
+            droopThreshold_ = droopSmoothed_;
+            const float v = x - droopFactor_ * droopShift_;
+            const float a = outputA_.evaluateBiasShift(branchA_.calc(v) * 1.2445146f);
+            const float b = outputB_.evaluateBiasShift(branchB_.calc(v) * 1.2445146f);
+            chunk[i] = a + b - 8.47304e-5f;
         }
-        droopSmoothed_ = droopD_ * droopSmoothed_ + (1.0f - droopD_) * level;
-        droopThreshold_ = droopSmoothed_;
-        const float v = x - droopFactor_ * droopShift_;
-        const float a = outputA_.evaluateBiasShift(branchA_.calc(v) * 1.2445146f);
-        const float b = outputB_.evaluateBiasShift(branchB_.calc(v) * 1.2445146f);
-        c[i] = a + b - 8.47304e-5f;
-    }
+    });
     if (!std::isfinite(droopShift_) || !std::isfinite(droopFactor_) || !std::isfinite(droopSmoothed_)) {
         droopShift_ = 0.0f;
         droopFactor_ = 1.0f;
         droopSmoothed_ = 0.0f;
         droopThreshold_ = 27.0f;
     }
-    antiAliasing_.process(c, c + m, c);
     Downsampler().downsample(c, block, n, kOversampling);
     for (int i = 0; i < n; ++i) {
         const float threshold = sagThreshold_.process();
