@@ -80,14 +80,19 @@ void OchrelPreamp::process(float* x) {
     float* u = oversampled_.data();
     ampstage::scale(x, n, 0.1476211f);
     sampler_.getUpsampler().upsample(x, u, n, kFactor);
-    sampler_.getUpFilter()->process(u, u + m, u);
-    triode1_.process(u, u + m, u);
-    interStage_.process(u, u + m, u);
-    oversampledDcBlocker_.processHighPass(u, u + m, u);
-    gainFilter_.process(u, u);
-    auralEnhancer_.process(u, u);
-    triode2_.process(u, u + m, u);
-    sampler_.getDownFilter()->process(u, u + m, u);
+    // The two networks step once a block; then every stage treats its samples one after another,
+    // chunk by chunk between the resampling filters.
+    gainFilter_.stepControl();
+    auralEnhancer_.stepControl();
+    sampler_.filterAround(u, m, [this](float* c, int count) {
+        float* const end = c + count;
+        triode1_.process(c, end, c);
+        interStage_.process(c, end, c);
+        oversampledDcBlocker_.processHighPass(c, end, c);
+        gainFilter_.process(c, c, count);
+        auralEnhancer_.process(c, c, count);
+        triode2_.process(c, end, c);
+    });
     sampler_.getDownsampler().downsample(u, x, n, kFactor);
     dcBlocker_.processHighPass(x, x + n, x);
     coupling_.process(x, x);

@@ -49,9 +49,18 @@ std::array<double, 8> OchrelGainFilter::coefficients(double g) const {
 }
 
 void OchrelGainFilter::process(const float* in, float* out) {
+    stepControl();
+    process(in, out, blockLength_);
+}
+
+void OchrelGainFilter::stepControl() {
     c_ = coefficients(control_.process());
+}
+
+void OchrelGainFilter::process(const float* in, float* out, int count) {
     const std::array<double, 8>& k = c_;
-    for (int i = 0; i < blockLength_; ++i) {
+    count = count < blockLength_ ? count : blockLength_;
+    for (int i = 0; i < count; ++i) {
         const double x = in[i];
         const double y =
             (k[0] * x + k[1] * x_[0] + k[2] * x_[1] + k[3] * x_[2] - k[5] * y_[0] - k[6] * y_[1] - k[7] * y_[2]) / k[4];
@@ -97,9 +106,18 @@ std::array<double, 9> OchrelAuralEnhancerFilter::coefficients(double x) const {
 }
 
 void OchrelAuralEnhancerFilter::process(const float* in, float* out) {
+    stepControl();
+    process(in, out, blockLength_);
+}
+
+void OchrelAuralEnhancerFilter::stepControl() {
     c_ = coefficients(control_.process());
+}
+
+void OchrelAuralEnhancerFilter::process(const float* in, float* out, int count) {
     const std::array<double, 9>& k = c_;
-    for (int i = 0; i < blockLength_; ++i) {
+    count = count < blockLength_ ? count : blockLength_;
+    for (int i = 0; i < count; ++i) {
         const double x = in[i];
         const double y = k[0] * x + s_[0];
         s_[0] = k[1] * x - k[5] * y + s_[1];

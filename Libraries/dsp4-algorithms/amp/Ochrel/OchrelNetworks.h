@@ -18,7 +18,13 @@ class OchrelGainFilter {
 public:
     OchrelGainFilter(int blockLength, float sampleRate);
     void setControl(float value, bool jump);
+    // One block: stepControl(), then the block's samples.
     void process(const float* in, float* out);
+    // The block's smoothing step and recomputation.
+    void stepControl();
+    // The first count samples (at most the block length) with the coefficients as they stand, so
+    // that a block can run in parts one after another.
+    void process(const float* in, float* out, int count);
     // {b0..b3, a0..a3} (unnormalised) at a control value.
     std::array<double, 8> coefficients(double g) const;
 
@@ -37,7 +43,13 @@ class OchrelAuralEnhancerFilter {
 public:
     OchrelAuralEnhancerFilter(int blockLength, float sampleRate);
     void setControl(float value, bool jump);
+    // One block: stepControl(), then the block's samples.
     void process(const float* in, float* out);
+    // The block's smoothing step and recomputation.
+    void stepControl();
+    // The first count samples (at most the block length) with the coefficients as they stand, so
+    // that a block can run in parts one after another.
+    void process(const float* in, float* out, int count);
     // {b0..b4, a1..a4}, normalised to a0 = 1.
     std::array<double, 9> coefficients(double x) const;
 
