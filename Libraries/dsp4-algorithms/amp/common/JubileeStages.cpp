@@ -73,26 +73,25 @@ void JubileePreampCore::setGain(float value, bool immediate) {
     setOneDliControl(gain_, value, oversampledRate_, immediate);
 }
 
-float* JubileePreampCore::front(const float* in) {
+void JubileePreampCore::hold(const float* in) {
     float* w = work_.data();
-    float* const end = w + kFactor * blockSize_;
     for (int i = 0; i < blockSize_; ++i) {
         w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = flushNaN(in[i]);
     }
-    run(antiImaging_, w, end);
-    run(inputShelf_, w, end);
-    run(inputLowPass_, w, end);
-    for (float* x = w; x != end; ++x) {
+}
+
+void JubileePreampCore::front(float* first, float* last) {
+    run(inputShelf_, first, last);
+    run(inputLowPass_, first, last);
+    for (float* x = first; x != last; ++x) {
         *x = firstCurve_.calc(*x);
     }
-    run(coupling_, w, end);
-    gain_.processBlock(w, end, w);
-    return w;
+    run(coupling_, first, last);
+    gain_.processBlock(first, last, first);
 }
 
 void JubileePreampCore::back(float* out) {
-    float* w = work_.data();
-    run(antiAliasing_, w, w + kFactor * blockSize_);
+    const float* w = work_.data();
     for (int i = 0; i < blockSize_; ++i) {
         out[i] = w[kFactor * i];
     }
@@ -117,20 +116,19 @@ JubileePreamp::JubileePreamp(int blockSize, float sampleRate)
       stage3_(20.0f, 1.1497f), coupling3_(8.0f, oversampledRate_, 0.0f), stage4_(10.0f, 0.72862f) {}
 
 void JubileePreamp::process(const float* in, float* out) {
-    float* w = front(in);
-    float* const end = w + kFactor * blockSize_;
-    run(lowShelf_, w, end);
-    run(highShelf1_, w, end);
-    run(stage2_, w, end);
-    run(midFilter_, w, end);
-    run(coupling2_, w, end);
-    scaleBlock(w, end, 0.0942866f);
-    run(highShelf2_, w, end);
-    run(stage3_, w, end);
-    run(coupling3_, w, end);
-    scaleBlock(w, end, kOneEleventh);
-    run(stage4_, w, end);
-    back(out);
+    around(in, out, [this](float* w, float* end) {
+        run(lowShelf_, w, end);
+        run(highShelf1_, w, end);
+        run(stage2_, w, end);
+        run(midFilter_, w, end);
+        run(coupling2_, w, end);
+        scaleBlock(w, end, 0.0942866f);
+        run(highShelf2_, w, end);
+        run(stage3_, w, end);
+        run(coupling3_, w, end);
+        scaleBlock(w, end, kOneEleventh);
+        run(stage4_, w, end);
+    });
 }
 
 void JubileePreamp::reset() {
@@ -152,21 +150,20 @@ JubileeClipPreamp::JubileeClipPreamp(int blockSize, float sampleRate)
       rhythmClip_(1.0f, 0.0f, 0.02f, oversampledRate_) {}
 
 void JubileeClipPreamp::process(const float* in, float* out) {
-    float* w = front(in);
-    float* const end = w + kFactor * blockSize_;
-    run(clipLowShelf_, w, end);
-    run(clipHighShelf_, w, end);
-    scaleBlock(w, end, 0.1737801f);
-    run(clipStageA_, w, end);
-    run(clipCoupling_, w, end);
-    run(clipStageB_, w, end);
-    run(clipLowPass_, w, end);
-    run(highShelf2_, w, end);
-    run(stage3_, w, end);
-    run(coupling3_, w, end);
-    scaleBlock(w, end, kOneEleventh);
-    run(stage4_, w, end);
-    back(out);
+    around(in, out, [this](float* w, float* end) {
+        run(clipLowShelf_, w, end);
+        run(clipHighShelf_, w, end);
+        scaleBlock(w, end, 0.1737801f);
+        run(clipStageA_, w, end);
+        run(clipCoupling_, w, end);
+        run(clipStageB_, w, end);
+        run(clipLowPass_, w, end);
+        run(highShelf2_, w, end);
+        run(stage3_, w, end);
+        run(coupling3_, w, end);
+        scaleBlock(w, end, kOneEleventh);
+        run(stage4_, w, end);
+    });
 }
 
 void JubileeClipPreamp::reset() {
@@ -196,23 +193,22 @@ void JubileeLeadPreamp::setMasterVolumeLead(float value, bool immediate) {
 }
 
 void JubileeLeadPreamp::process(const float* in, float* out) {
-    float* w = front(in);
-    float* const end = w + kFactor * blockSize_;
-    run(leadHighPass_, w, end);
-    run(leadShelf_, w, end);
-    run(stage2_, w, end);
-    run(coupling2_, w, end);
-    run(stage3_, w, end);
-    run(leadLowPass_, w, end);
-    run(coupling3_, w, end);
-    for (float* x = w; x != end; ++x) {
-        *x *= leadMaster_.process();
-    }
-    run(stage4_, w, end);
-    run(coupling4_, w, end);
-    scaleBlock(w, end, kOneEleventh);
-    run(stage5_, w, end);
-    back(out);
+    around(in, out, [this](float* w, float* end) {
+        run(leadHighPass_, w, end);
+        run(leadShelf_, w, end);
+        run(stage2_, w, end);
+        run(coupling2_, w, end);
+        run(stage3_, w, end);
+        run(leadLowPass_, w, end);
+        run(coupling3_, w, end);
+        for (float* x = w; x != end; ++x) {
+            *x *= leadMaster_.process();
+        }
+        run(stage4_, w, end);
+        run(coupling4_, w, end);
+        scaleBlock(w, end, kOneEleventh);
+        run(stage5_, w, end);
+    });
 }
 
 void JubileeLeadPreamp::reset() {
@@ -232,7 +228,8 @@ JubileePowerAmp::JubileePowerAmp(int blockSize, float sampleRate)
       splitterB_(withEnds(tables::kJubileeSplitterCurveB, 1.0f)),
       // The same power tubes as DiezelVh4Ch3's.
       tubeA_(withEnds(tables::kVh4Ch3TubeCurveA, 1.0f)), tubeB_(withEnds(tables::kVh4Ch3TubeCurveB, 1.0f)),
-      presence_(tables::kJubileePresenceTable, blockSize_, sampleRate) {
+      presence_(tables::kJubileePresenceTable, blockSize_, sampleRate),
+      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
     for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
         grid->threshold = kTubeThreshold;
         grid->recoveryLevel = kTubeThreshold;
@@ -259,18 +256,26 @@ void JubileePowerAmp::setPowerAmpBias(float value) {
 }
 
 void JubileePowerAmp::process(float* block) {
-    for (int i = 0; i < blockSize_; ++i) {
-        const float a = presence_.process(flushNaN(block[i])) * 0.93123f;
-        float y = 0.0f;
-        for (int k = 0; k < kFactor; ++k) {
-            const float f = antiImaging_.process(a);
+    const int n = blockSize_;
+    float* w = over_.data();
+    for (int i = 0; i < n; ++i) {
+        block[i] = presence_.process(flushNaN(block[i])) * 0.93123f;
+    }
+    // The held samples through the cascades chunk by chunk around the tubes, the last of every
+    // three kept.
+    Upsampler().upsample(block, w, n, kFactor);
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, w, kFactor * n, [this](float* c, int count) {
+        for (int j = 0; j < count; ++j) {
+            const float f = c[j];
             const float u = tubeA_.calcWithEnds(biasShiftStep(gridA_, splitterA_.calcWithEnds(f)));
             const float v = tubeB_.calcWithEnds(biasShiftStep(gridB_, splitterB_.calcWithEnds(f)));
-            y = antiAliasing_.process(u + v - kRestLevel);
+            c[j] = u + v - kRestLevel;
         }
-        block[i] = y;
+    });
+    for (int i = 0; i < n; ++i) {
+        block[i] = w[kFactor * i + kFactor - 1];
     }
-    dcBlocker_.processHighPass(block, block + blockSize_, block);
+    dcBlocker_.processHighPass(block, block + n, block);
 }
 
 void JubileePowerAmp::reset() {

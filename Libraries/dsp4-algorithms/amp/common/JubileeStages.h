@@ -46,16 +46,30 @@ public:
 protected:
     JubileePreampCore(int blockSize, float sampleRate, float inputShelfDb, float firstScale);
 
-    // The front of the chain from in into the oversampled buffer, which it returns.
-    float* front(const float* in);
-    // The back of the chain from the oversampled buffer into out.
-    void back(float* out);
+    // The whole chain from in into out: each input held three times, the anti-imaging cascade, the
+    // front stages, chain(first, last) (the channel's own stages), the anti-aliasing cascade, the
+    // first of every three and the output coupling. Every stage treats its samples one after
+    // another, so the oversampled part runs chunk by chunk, the anti-imaging cascade of each chunk
+    // beside the anti-aliasing cascade of the chunk before (UpDownSampler::filterAround).
+    template <typename Chain> void around(const float* in, float* out, Chain&& chain) {
+        hold(in);
+        UpDownSampler::filterAround(antiImaging_, antiAliasing_, work_.data(), kFactor * blockSize_,
+                                    [&](float* chunk, int count) {
+                                        front(chunk, chunk + count);
+                                        chain(chunk, chunk + count);
+                                    });
+        back(out);
+    }
 
     int blockSize_;
     float oversampledRate_;
     std::vector<float> work_;
 
 private:
+    void hold(const float* in);
+    void front(float* first, float* last);
+    void back(float* out);
+
     UpDownSampler::UpSampleFilter310 antiImaging_;
     UpDownSampler::UpSampleFilter310 antiAliasing_;
     SVLowShelf inputShelf_;
@@ -161,6 +175,7 @@ private:
     UpDownSampler::UpSampleFilter310SBS antiImaging_;
     UpDownSampler::UpSampleFilter310SBS antiAliasing_;
     OneDli presence_;
+    std::vector<float> over_;
 };
 
 // A Jubilee channel: input level, its preamp, the tone stack, the master volume (per sample, 3.2 ms,
