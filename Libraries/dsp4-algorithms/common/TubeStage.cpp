@@ -52,22 +52,26 @@ float clampUnit(float v) {
 } // namespace
 
 void TubeStageBiasShift::process(const float* first, const float* last, float* out) {
-    PowerAmpStage& p = params();
     if (first != last) {
-        p.envelope -= p.envelope * p.releaseCoef;
-        const float v = clampUnit(p.gain * first[0]);
-        const float h = std::fabs(v);
-        const float w = clampUnit(v + p.bias);
-        if (p.envelope <= h) {
-            p.envelope += (h - p.envelope) * p.attackCoef;
-        }
-        p.shift = w >= 1.0f ? p.shift * p.chargePole + p.envelope * p.chargeGain : p.shift * p.dischargePole;
-        // A non-finite first sample must not hold the shift at NaN for good.
-        if (!std::isfinite(p.shift) || !std::isfinite(p.envelope)) {
-            p.shift = 0.0f;
-            p.envelope = 0.0f;
-        }
-        p.shiftState = p.shift;
+        stepShift(first[0]);
     }
-    run(first, last, out, p.bias - p.shift);
+    processPart(first, last, out);
+}
+
+void TubeStageBiasShift::stepShift(float firstSample) {
+    PowerAmpStage& p = params();
+    p.envelope -= p.envelope * p.releaseCoef;
+    const float v = clampUnit(p.gain * firstSample);
+    const float h = std::fabs(v);
+    const float w = clampUnit(v + p.bias);
+    if (p.envelope <= h) {
+        p.envelope += (h - p.envelope) * p.attackCoef;
+    }
+    p.shift = w >= 1.0f ? p.shift * p.chargePole + p.envelope * p.chargeGain : p.shift * p.dischargePole;
+    // A non-finite first sample must not hold the shift at NaN for good.
+    if (!std::isfinite(p.shift) || !std::isfinite(p.envelope)) {
+        p.shift = 0.0f;
+        p.envelope = 0.0f;
+    }
+    p.shiftState = p.shift;
 }

@@ -57,4 +57,11 @@ public:
     using TubeStage::TubeStage;
 
     void process(const float* first, const float* last, float* out);
+
+    // process() for a block run in parts: the shift's block step from the block's first sample,
+    // once, then each part in order at the shifted operating point.
+    void stepShift(float firstSample);
+    void processPart(const float* first, const float* last, float* out) {
+        run(first, last, out, params().bias - params().shift);
+    }
 };

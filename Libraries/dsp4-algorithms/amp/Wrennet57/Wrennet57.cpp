@@ -43,14 +43,17 @@ void Wrennet57Preamp::process(float* block) {
     float* x = oversampled_.data();
     inputHighPass_.processHighPass(block, block + n, block);
     Upsampler().upsample(block, x, n, kOversampling);
-    antiAlias_[2].process(x, x + count, x);
-    stage1_.process(x, x + count, x);
-    antiAlias_[0].process(x, x + count, x);
-    interstage20_.processHighPass(x, x + count, x);
-    interstage84_.processHighPass(x, x + count, x);
-    gainNetwork_.processBlock(x, x + count, x);
-    stage2_.process(x, x + count, x);
-    antiAlias_[1].process(x, x + count, x);
+    // Every stage between the first and the last cascade treats its samples one after another:
+    // chunk by chunk, the first cascade of each chunk beside the last of the chunk before.
+    UpDownSampler::filterAround(antiAlias_[2], antiAlias_[1], x, count, [this](float* c, int samples) {
+        float* const end = c + samples;
+        stage1_.process(c, end, c);
+        antiAlias_[0].process(c, end, c);
+        interstage20_.processHighPass(c, end, c);
+        interstage84_.processHighPass(c, end, c);
+        gainNetwork_.processBlock(c, end, c);
+        stage2_.process(c, end, c);
+    });
     Downsampler().downsample(x, block, n, kOversampling);
     outputHighPass_.processHighPass(block, block + n, block);
 }
@@ -87,9 +90,13 @@ void Wrennet57PowerAmp::process(float* block) {
     const int count = kOversampling * n;
     float* x = oversampled_.data();
     Upsampler().upsample(block, x, n, kOversampling);
-    antiAlias_[0].process(x, x + count, x);
-    stage_.process(x, x + count, x);
-    antiAlias_[1].process(x, x + count, x);
+    // The grid shift steps once a block from its first filtered sample; then chunk by chunk.
+    UpDownSampler::filterAround(antiAlias_[0], antiAlias_[1], x, count, [this, x](float* c, int samples) {
+        if (c == x) {
+            stage_.stepShift(c[0]);
+        }
+        stage_.processPart(c, c + samples, c);
+    });
     Downsampler().downsample(x, block, n, kOversampling);
     outputHighPass_.processHighPass(block, block + n, block);
 }

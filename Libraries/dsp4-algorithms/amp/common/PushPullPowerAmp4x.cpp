@@ -65,16 +65,23 @@ void PushPullPowerAmp4x::process(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         upper[k * i] = upper[k * i + 1] = upper[k * i + 2] = upper[k * i + 3] = flushNaN(base[i]);
     }
-    antiImaging_.process(upper, upper + k * n, upper);
-    for (int i = 0; i < k * n; ++i) {
-        lower[i] = -upper[i];
-    }
-    halfA_.process(upper, upper + k * n, upper);
-    halfB_.process(lower, lower + k * n, lower);
-    for (int i = 0; i < k * n; ++i) {
-        upper[i] = (lower[i] - upper[i]) * 0.5f;
-    }
-    antiAliasing_.process(upper, upper + k * n, upper);
+    // The halves' grid shifts step once a block from its first filtered sample; then both halves
+    // treat their samples one after another, chunk by chunk between the cascades.
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, upper, k * n, [this, upper, lower](float* c, int count) {
+        float* const l = lower + (c - upper);
+        for (int i = 0; i < count; ++i) {
+            l[i] = -c[i];
+        }
+        if (c == upper) {
+            halfA_.stepShift(c[0]);
+            halfB_.stepShift(l[0]);
+        }
+        halfA_.processPart(c, c + count, c);
+        halfB_.processPart(l, l + count, l);
+        for (int i = 0; i < count; ++i) {
+            c[i] = (l[i] - c[i]) * 0.5f;
+        }
+    });
     for (int i = 0; i < n; ++i) {
         base[i] = upper[k * i];
     }

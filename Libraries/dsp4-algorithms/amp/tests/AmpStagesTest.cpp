@@ -172,6 +172,30 @@ TEST(TubeStageBiasShift, GridConductionOfTheFirstSampleChargesTheShift) {
     EXPECT_GT(shallow.params().envelope, 0.0f);
 }
 
+TEST(TubeStageBiasShift, ABlockInPartsGivesTheWholeBlockBitForBit) {
+    // A loud block charges the shift; each block is split unevenly, the shift stepped once from its
+    // first sample, and later parts must not step it again.
+    TubeStageBiasShift whole = shiftingTriode(0.7f, 128), parts = shiftingTriode(0.7f, 128);
+    for (int b = 0; b < 6; ++b) {
+        std::vector<float> in = noise(128, 20u + static_cast<unsigned>(b));
+        for (float& x : in) {
+            x = 0.3f + 0.8f * x;
+        }
+        in[0] = 0.9f; // in grid conduction
+        std::vector<float> expected(128), split(128);
+        whole.process(in.data(), in.data() + in.size(), expected.data());
+        parts.stepShift(in[0]);
+        parts.processPart(in.data(), in.data() + 7, split.data());
+        parts.processPart(in.data() + 7, in.data() + 100, split.data() + 7);
+        parts.processPart(in.data() + 100, in.data() + in.size(), split.data() + 100);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(split[i], expected[i]) << b << ", " << i;
+        }
+        ASSERT_EQ(parts.params().shift, whole.params().shift) << b;
+    }
+    EXPECT_GT(whole.params().shift, 0.0f);
+}
+
 const SagSettings kAc30TbSag = {
     {{0.005f, 0.03f, 1.0f, 0.003922f}, {0.0001f, 0.03f, 0.60784f, 0.078431f}, {0.0001f, 0.03f, 0.17647f, 0.39216f}}};
 const float kAc30TbOutputGain = std::pow(10.0f, -0.175f);
