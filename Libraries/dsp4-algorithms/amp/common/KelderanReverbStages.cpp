@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "amp/common/StageHelpers.h"
 #include "tables/EndpointList.h"
@@ -455,36 +456,43 @@ void KelderanReverbPowerAmp::process(float* x) {
         scale(x, n, std::pow(10.0f, -0.14f));
     }
     sampler_.getUpsampler().upsample(x, p, n, kOversampling);
-    sampler_.getUpFilter()->process(p, p + up, p);
-    std::copy(p, p + up, q);
     const float drive = voicing68_ ? std::pow(10.0f, 0.25f) : 1.0f;
     const float half = std::pow(10.0f, -0.175f);
-
-    driverA_.process(p, p + up, p);
+    // The tremolo's control signal depends on no input: the whole block of it first; then both
+    // halves chunk by chunk between the resampling filters.
     if (tremolo_ != nullptr) {
         tremolo_->process(t_.data());
-        for (int i = 0; i < up; ++i) {
-            p[i] += 0.707f * t[i];
-        }
     }
-    scale(p, up, drive);
-    powerA_.processBiased(p, p + up, p);
-    scale(p, up, half);
+    sampler_.filterAround(p, up, [&](float* a, int count) {
+        const std::ptrdiff_t offset = a - p;
+        float* const b = q + offset;
+        const float* const control = t + offset;
+        std::copy(a, a + count, b);
 
-    driverB_.process(q, q + up, q);
-    if (tremolo_ != nullptr) {
-        for (int i = 0; i < up; ++i) {
-            q[i] += t[i];
+        driverA_.process(a, a + count, a);
+        if (tremolo_ != nullptr) {
+            for (int i = 0; i < count; ++i) {
+                a[i] += 0.707f * control[i];
+            }
         }
-    }
-    scale(q, up, drive);
-    powerB_.processBiased(q, q + up, q);
-    scale(q, up, half);
+        scale(a, count, drive);
+        powerA_.processBiased(a, a + count, a);
+        scale(a, count, half);
 
-    for (int i = 0; i < up; ++i) {
-        p[i] += q[i];
-    }
-    sampler_.getDownFilter()->process(p, p + up, p);
+        driverB_.process(b, b + count, b);
+        if (tremolo_ != nullptr) {
+            for (int i = 0; i < count; ++i) {
+                b[i] += control[i];
+            }
+        }
+        scale(b, count, drive);
+        powerB_.processBiased(b, b + count, b);
+        scale(b, count, half);
+
+        for (int i = 0; i < count; ++i) {
+            a[i] += b[i];
+        }
+    });
     sampler_.getDownsampler().downsample(p, x, n, kOversampling);
     dcBlocker_.processHighPass(x, x + n, x);
 }
