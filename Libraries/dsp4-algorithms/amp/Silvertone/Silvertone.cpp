@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/CascadePair.h"
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "amp/common/TubeStageRows.h"
@@ -160,18 +161,22 @@ void SilvertonePowerAmp::process(const float* in, float* out) {
     float* a = halfA_.data();
     float* b = halfB_.data();
     upsample(in, a, n);
-    antiImaging_.process(a, a + m, a);
-    driver1_.process(a, a + m, a);
-    afterDriver1_.process(a, a + m, a);
+    // The first driver between the anti-imaging cascade and its own, chunk by chunk (its grid shift
+    // steps once a block from the first filtered sample); the two tubes' cascades side by side.
+    UpDownSampler::filterAround(antiImaging_, afterDriver1_, a, m, [this, a](float* c, int count) {
+        if (c == a) {
+            driver1_.stepShift(c[0]);
+        }
+        driver1_.processPart(c, c + count, c);
+    });
     driver2_.process(a, a + m, a);
     afterDriver2_.process(a, a + m, a);
     for (int i = 0; i < m; ++i) {
         b[i] = -a[i];
     }
     powerTube1_.process(a, a + m, a);
-    afterTube1_.process(a, a + m, a);
     powerTube2_.process(b, b + m, b);
-    afterTube2_.process(b, b + m, b);
+    cascadePair(afterTube1_, a, afterTube2_, b, m);
     for (int i = 0; i < m; ++i) {
         a[i] = (b[i] - a[i]) * 0.5f;
     }

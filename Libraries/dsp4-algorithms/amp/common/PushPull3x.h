@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "amp/common/CascadePair.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -44,7 +45,7 @@ public:
             invert(a, b, count);
             driverA_.process(a, a + count, a);
             driverB_.process(b, b + count, b);
-            filterPair(filters_[0], a, filters_[1], b, count);
+            cascadePair(filters_[0], a, filters_[1], b, count);
         } else {
             driverA_.process(a, a + count, a);
             filters_[0].process(a, a + count, a);
@@ -54,7 +55,7 @@ public:
         }
         outputA_.process(a, a + count, a);
         outputB_.process(b, b + count, b);
-        filterPair(filters_[2], a, filters_[3], b, count);
+        cascadePair(filters_[2], a, filters_[3], b, count);
         for (int i = 0; i < count; ++i) {
             a[i] = (b[i] - a[i]) * 0.5f;
         }
@@ -84,20 +85,6 @@ public:
     const Output& outputB() const { return outputB_; }
 
 private:
-    using Filter = UpDownSampler::UpSampleFilter36;
-
-    // f over x and g over y, each in place, in two vector lanes: each cascade's input gain first
-    // (as its own process does), then the sections of both in one pass, each bit for bit its own.
-    static void filterPair(Filter& f, float* x, Filter& g, float* y, int count) {
-        const float fGain = f.getInputGain();
-        const float gGain = g.getInputGain();
-        for (int i = 0; i < count; ++i) {
-            x[i] *= fGain;
-            y[i] *= gGain;
-        }
-        Filter::processPair(f, x, x, g, y, y, count);
-    }
-
     static void invert(const float* from, float* to, int count) {
         for (int i = 0; i < count; ++i) {
             to[i] = -from[i];
@@ -111,7 +98,7 @@ private:
     Driver driverB_;
     Output outputA_;
     Output outputB_;
-    std::array<Filter, 4> filters_;
+    std::array<UpDownSampler::UpSampleFilter36, 4> filters_;
     std::vector<float> a_;
     std::vector<float> b_;
 };
