@@ -151,23 +151,34 @@ BE100PowerAmp::BE100PowerAmp(int blockSize, float sampleRate)
                                                                              sampleRate, 0, 0)},
       output2_{curve(tables::kBE100Output2Curve),
                CurveStageSettings(39.809544f, 0.002f, 0.035f, 0.0f, sampleRate, 0, 0)},
-      presence_(tables::kBE100PresenceTable, blockSize, sampleRate) {
+      presence_(tables::kBE100PresenceTable, blockSize, sampleRate),
+      over_(static_cast<std::size_t>(kOversampling * (blockSize > 0 ? blockSize : 0)), 0.0f) {
     presence_.calc(0.0f, sampleRate);
     presence_.snapGains();
 }
 
 void BE100PowerAmp::process(float* block) {
-    for (int i = 0; i < blockSize_; ++i) {
-        const float p = presence_.process(block[i]);
-        float v = 0.0f;
-        for (int k = 0; k < 3; ++k) {
-            const float u = inFilter_.process(p) - kFeedback * feedback_;
-            feedback_ = output1_(drive1_.calc(u)) + output2_(drive2_.calc(u));
-            v = outFilter_.process(feedback_);
-        }
-        block[i] = v;
+    const int n = blockSize_;
+    float* w = over_.data();
+    for (int i = 0; i < n; ++i) {
+        block[i] = presence_.process(block[i]);
     }
-    dcBlocker_.processHighPass(block, block + blockSize_, block);
+    // Neither cascade is inside the feedback loop: the held samples run through them chunk by
+    // chunk around it, the last of every three kept.
+    Upsampler().upsample(block, w, n, kOversampling);
+    UpDownSampler::filterAround(inFilter_, outFilter_, w, kOversampling * n, [this](float* c, int count) {
+        float feedback = feedback_;
+        for (int j = 0; j < count; ++j) {
+            const float u = c[j] - kFeedback * feedback;
+            feedback = output1_(drive1_.calc(u)) + output2_(drive2_.calc(u));
+            c[j] = feedback;
+        }
+        feedback_ = feedback;
+    });
+    for (int i = 0; i < n; ++i) {
+        block[i] = w[kOversampling * i + kOversampling - 1];
+    }
+    dcBlocker_.processHighPass(block, block + n, block);
 }
 
 void BE100PowerAmp::setPresence(float value) {

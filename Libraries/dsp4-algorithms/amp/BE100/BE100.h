@@ -102,6 +102,8 @@ public:
     void setPresence(float value);
     void reset();
 
+    static constexpr int kOversampling = 3;
+
 private:
     struct OutputTube {
         PiecewiseCubic curve;
@@ -120,6 +122,7 @@ private:
     UpDownSampler::UpSampleFilter36 outFilter_;
     OneDli presence_;
     float feedback_ = 0.0f;
+    std::vector<float> over_;
 };
 
 // The BE100 amp: the switchable preamp, the bass/treble/mid tone stack, the master volume, the power
