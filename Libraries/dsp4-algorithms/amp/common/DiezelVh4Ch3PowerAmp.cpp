@@ -79,7 +79,8 @@ DiezelVh4Ch3PowerAmp::DiezelVh4Ch3PowerAmp(int blockSize, float sampleRate)
       bellBGainSmoother_(blockRateSmoother(blockSize, sampleRate)),
       bellBFreqSmoother_(blockRateSmoother(blockSize, sampleRate)),
       bellBQSmoother_(blockRateSmoother(blockSize, sampleRate)), dcBlocker_(10.0f, sampleRate, 0.0f),
-      outBuffer_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f) {
+      outBuffer_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f),
+      over_(static_cast<std::size_t>(kOversampling * (blockSize > 0 ? blockSize : 0)), 0.0f) {
     setPresence(kInitialPosition, true);
     setDeep(kInitialPosition, true);
 }
@@ -146,15 +147,22 @@ void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
     }
 
     for (int i = 0; i < n; ++i) {
-        const float x = buffer[i] * drive;
-        float o = 0.0f;
-        for (int k = 0; k < kOversampling; ++k) {
-            const float u = upFilter_.process(x);
+        buffer[i] *= drive;
+    }
+    // The held samples through the cascades chunk by chunk around the tubes, the last of every five
+    // kept.
+    float* w = over_.data();
+    Upsampler().upsample(buffer, w, n, kOversampling);
+    UpDownSampler::filterAround(upFilter_, downFilter_, w, kOversampling * n, [this](float* c, int count) {
+        for (int j = 0; j < count; ++j) {
+            const float u = c[j];
             const float yA = tubeA_.processSample(splitterA_(u));
             const float yB = tubeB_.processSample(splitterB_(u));
-            o = downFilter_.process(yA + yB - kRestLevel);
+            c[j] = yA + yB - kRestLevel;
         }
-        buffer[i] = o;
+    });
+    for (int i = 0; i < n; ++i) {
+        buffer[i] = w[kOversampling * i + kOversampling - 1];
     }
     dcBlocker_.processHighPass(buffer, buffer + n, output);
 }

@@ -114,6 +114,7 @@ private:
     float deep_ = 0.5f;
     OnePoleLag dcBlocker_;
     std::vector<float> outBuffer_;
+    std::vector<float> over_;
 
     static constexpr float kDriveScale = 0.18620871f; // 10^-0.73
 };
