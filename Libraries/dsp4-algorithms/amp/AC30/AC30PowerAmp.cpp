@@ -82,15 +82,15 @@ void AC30PowerAmp::process(float* block) {
     const int count = kOversampling * n;
     float* x = oversampled_.data();
     sampler_.getUpsampler().upsample(block, x, n, kOversampling);
-    sampler_.getUpFilter()->process(x, x + count, x);
-    for (int i = 0; i < count; ++i) {
-        const float a = inverter1_.evaluate(1.1091748f * x[i]);
-        const float b = inverter2_.evaluate(1.3182567f * x[i]);
-        const float c = ampblocks::highPassSample(coupling1_, cut1_.processSample(1.2022644f * a));
-        const float d = ampblocks::highPassSample(coupling2_, cut2_.processSample(1.2302687f * b));
-        x[i] = tube1_.evaluateBiasShift(1.0471286f * c) + tube2_.evaluateBiasShift(1.0471286f * d);
-    }
-    sampler_.getDownFilter()->process(x, x + count, x);
+    sampler_.filterAround(x, count, [this](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            const float a = inverter1_.evaluate(1.1091748f * chunk[i]);
+            const float b = inverter2_.evaluate(1.3182567f * chunk[i]);
+            const float c = ampblocks::highPassSample(coupling1_, cut1_.processSample(1.2022644f * a));
+            const float d = ampblocks::highPassSample(coupling2_, cut2_.processSample(1.2302687f * b));
+            chunk[i] = tube1_.evaluateBiasShift(1.0471286f * c) + tube2_.evaluateBiasShift(1.0471286f * d);
+        }
+    });
     sampler_.getDownsampler().downsample(x, block, n, kOversampling);
     outputHpf_.processBlock(block, block);
     for (int i = 0; i < n; ++i) {
