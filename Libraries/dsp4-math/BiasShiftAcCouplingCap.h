@@ -20,6 +20,14 @@ public:
     }
     // blockSize samples of src·inputGain - bias.
     void processCorrected(const float* src, float* dst);
+    // The same over count samples (at most blockSize).
+    void processCorrected(const float* src, float* dst, int count) {
+        count = count < blockSize_ ? count : blockSize_;
+        for (int n = 0; n < count; ++n) {
+            const float x = src[n];
+            dst[n] = x * inputGain_ - step(x);
+        }
+    }
 
 private:
     float step(float x) {

@@ -188,27 +188,30 @@ void MorvelReverb65PowerAmp::process(float* block) {
     float* a = branchA_.data();
     float* b = branchB_.data();
     resampler_.getUpsampler().upsample(block, a, n, kOversampling);
-    resampler_.getUpFilter()->process(a, a + m, a);
-    for (std::size_t i = 0; i < m; ++i) {
-        a[i] *= 0.3780071f; // 10^-0.4225
-        b[i] = a[i];
-    }
-    firstA_.processCentred(a);
-    dcBlockerA_.processHighPass(a, a + m, a);
-    scale(a, static_cast<int>(m), 1.2445146f); // 10^0.095
-    shiftA_.processCorrected(a, a);
-    scale(a, static_cast<int>(m), 0.5308844f); // 10^-0.275
-    secondA_.process(a);
-    firstB_.processCentred(b);
-    dcBlockerB_.processHighPass(b, b + m, b);
-    scale(b, static_cast<int>(m), 1.2119927f); // 10^0.0835
-    shiftB_.processCorrected(b, b);
-    scale(b, static_cast<int>(m), 0.5308844f);
-    secondB_.process(b);
-    for (std::size_t i = 0; i < m; ++i) {
-        a[i] = a[i] + b[i] + 0.42840672f;
-    }
-    resampler_.getDownFilter()->process(a, a + m, a);
+    // Both halves treat their samples one after another: chunk by chunk between the resampling
+    // filters.
+    resampler_.filterAround(a, static_cast<int>(m), [this, a, b](float* c, int count) {
+        float* const d = b + (c - a);
+        for (int i = 0; i < count; ++i) {
+            c[i] *= 0.3780071f; // 10^-0.4225
+            d[i] = c[i];
+        }
+        firstA_.processCentred(c, count);
+        dcBlockerA_.processHighPass(c, c + count, c);
+        scale(c, count, 1.2445146f); // 10^0.095
+        shiftA_.processCorrected(c, c, count);
+        scale(c, count, 0.5308844f); // 10^-0.275
+        secondA_.process(c, count);
+        firstB_.processCentred(d, count);
+        dcBlockerB_.processHighPass(d, d + count, d);
+        scale(d, count, 1.2119927f); // 10^0.0835
+        shiftB_.processCorrected(d, d, count);
+        scale(d, count, 0.5308844f);
+        secondB_.process(d, count);
+        for (int i = 0; i < count; ++i) {
+            c[i] = c[i] + d[i] + 0.42840672f;
+        }
+    });
     resampler_.getDownsampler().downsample(a, block, n, kOversampling);
     scale(block, n, 1.3489629f); // 10^0.13
     outputDcBlocker_.processHighPass(block, block + n, block);
