@@ -43,7 +43,7 @@ float knob(float value) {
 } // namespace
 
 PellumIVGainNetwork::PellumIVGainNetwork(int blockSize, float sampleRate)
-    : shelfA_(blockSize, sampleRate, 0.0f, 0.0f, 5400.0f),
+    : blockSize_(blockSize > 0 ? blockSize : 0), shelfA_(blockSize, sampleRate, 0.0f, 0.0f, 5400.0f),
       shelfB_(blockSize, sampleRate, 0.0f, 0.0f, 5400.0f), tapers_{taper(tables::kPellumIVShelfADcTaper),
                                                                    taper(tables::kPellumIVShelfAPiTaper),
                                                                    taper(tables::kPellumIVShelfAFreqTaper),
@@ -54,6 +54,16 @@ PellumIVGainNetwork::PellumIVGainNetwork(int blockSize, float sampleRate)
 void PellumIVGainNetwork::process(float* block) {
     shelfA_.processBlock(block);
     shelfB_.processBlock(block);
+}
+
+void PellumIVGainNetwork::process(float* block, int count) {
+    count = count < blockSize_ ? count : blockSize_;
+    for (int i = 0; i < count; ++i) {
+        block[i] = shelfA_.process(block[i]);
+    }
+    for (int i = 0; i < count; ++i) {
+        block[i] = shelfB_.process(block[i]);
+    }
 }
 
 void PellumIVGainNetwork::setGain(float value) {
@@ -159,19 +169,23 @@ void PellumIVPreamp::process(float* c) {
     float* b = b_.data();
     inputHighPass_.processHighPass(c, c + n, c);
     Upsampler().upsample(c, a, n, kOversampling);
-    antiAlias_[4].process(a, a + count, a);
-    stage1_.process(a, a + count, a);
-    coupling4_.processHighPass(a, a + count, a);
-    gainNetwork_.process(a);
-    stage2_.process(a, a + count, b);
-    fatBell_.processInPlace(a, count);
-    highPass130_.processHighPass(a, a + count, a);
-    stage3_.process(a, a + count, a);
-    for (int i = 0; i < count; ++i) {
-        fatBlend_.advance();
-        a[i] = fatBlend_.getA() * b[i] + fatBlend_.getB() * a[i];
-    }
-    antiAlias_[1].process(a, a + count, a);
+    // Both oversampled sections treat their samples one after another: chunk by chunk between
+    // their outer cascades.
+    UpDownSampler::filterAround(antiAlias_[4], antiAlias_[1], a, count, [this, a, b](float* x, int samples) {
+        float* const end = x + samples;
+        float* const fat = b + (x - a);
+        stage1_.process(x, end, x);
+        coupling4_.processHighPass(x, end, x);
+        gainNetwork_.process(x, samples);
+        stage2_.process(x, end, fat);
+        fatBell_.processInPlace(x, samples);
+        highPass130_.processHighPass(x, end, x);
+        stage3_.process(x, end, x);
+        for (int i = 0; i < samples; ++i) {
+            fatBlend_.advance();
+            x[i] = fatBlend_.getA() * fat[i] + fatBlend_.getB() * x[i];
+        }
+    });
     Downsampler().downsample(a, c, n, kOversampling);
     coupling1_.processHighPass(c, c + n, c);
     toneShelf_.processBlock(c);
@@ -181,9 +195,8 @@ void PellumIVPreamp::process(float* c) {
     powerLowPass_.processBlock(c, c + n, c);
     powerHighPass_.processHighPass(c, c + n, c);
     Upsampler().upsample(c, a, n, kOversampling);
-    antiAlias_[5].process(a, a + count, a);
-    stage4_.process(a, a + count, a);
-    antiAlias_[3].process(a, a + count, a);
+    UpDownSampler::filterAround(antiAlias_[5], antiAlias_[3], a, count,
+                                [this](float* x, int samples) { stage4_.process(x, x + samples, x); });
     Downsampler().downsample(a, c, n, kOversampling);
     outputCoupling_.processHighPass(c, c + n, c);
 }

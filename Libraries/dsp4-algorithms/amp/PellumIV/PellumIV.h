@@ -23,10 +23,13 @@ class PellumIVGainNetwork {
 public:
     PellumIVGainNetwork(int blockSize, float sampleRate);
     void process(float* block);
+    // The first count samples (at most the block) in place, one part of a block after another.
+    void process(float* block, int count);
     void setGain(float knob);
     void reset();
 
 private:
+    int blockSize_;
     FirstOrderShelf shelfA_;
     FirstOrderShelf shelfB_;
     std::array<TaperPiecewiseLinear, 6> tapers_;
