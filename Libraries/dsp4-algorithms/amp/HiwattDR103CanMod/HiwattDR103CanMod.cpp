@@ -74,11 +74,11 @@ void HiwattDR103CanModPowerAmp::process(float* buffer) {
     float* o = oversampled_.data();
     const int up = kPowerOversampling * n;
     Upsampler().upsample(w, o, n, kPowerOversampling);
-    up_.process(o, o + up, o);
-    for (int i = 0; i < up; ++i) {
-        o[i] = 2.0f * curveD_(curveB_(curveA_(o[i]))); // both halves read curve B
-    }
-    down_.process(o, o + up, o);
+    UpDownSampler::filterAround(up_, down_, o, up, [this](float* c, int count) {
+        for (int i = 0; i < count; ++i) {
+            c[i] = 2.0f * curveD_(curveB_(curveA_(c[i]))); // both halves read curve B
+        }
+    });
     for (int i = 0; i < n; ++i) {
         w[i] = o[kPowerOversampling * i + kPowerOversampling - 1];
     }

@@ -31,11 +31,12 @@ public:
         float* w = work_.data();
         const int n = 3 * blockSize_;
         upsampler_.upsample(buffer, w, blockSize_, 3);
-        up_.process(w, w + n, w);
-        for (int i = 0; i < n; ++i) {
-            w[i] = curve(w[i]);
-        }
-        down_.process(w, w + n, w);
+        // The curve takes its samples one after another: chunk by chunk between the cascades.
+        UpDownSampler::filterAround(up_, down_, w, n, [&curve](float* c, int count) {
+            for (int i = 0; i < count; ++i) {
+                c[i] = curve(c[i]);
+            }
+        });
         downsampler_.downsample(w, buffer, blockSize_, 3);
     }
 
