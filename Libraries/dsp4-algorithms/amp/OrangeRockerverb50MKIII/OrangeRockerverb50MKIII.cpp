@@ -165,21 +165,23 @@ void OrangeRockerverb50MKIIIPowerAmp::process(float* block) {
     float* b = half2_.data();
     scale(block, n, 2.5674f); // +8.19 dB
     Upsampler().upsample(block, a, n, kOversampling);
-    antiImaging_.process(a, a + m, a);
-    for (int i = 0; i < m; ++i) {
-        b[i] = a[i];
-    }
-    constexpr float kDriverTrim = 0.96605f; // -0.3 dB
-    driver1_.process(a, a + m, a);
-    scale(a, m, kDriverTrim);
-    power1_.processBiased(a, a + m, a);
-    driver2_.process(b, b + m, b);
-    scale(b, m, kDriverTrim);
-    power2_.processBiased(b, b + m, b);
-    for (int i = 0; i < m; ++i) {
-        a[i] = a[i] + b[i] + 0.08089113f; // cancels the two power tubes' idle outputs
-    }
-    antiAliasing_.process(a, a + m, a);
+    // Both halves treat their samples one after another: chunk by chunk between the cascades.
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, a, m, [this, a, b](float* x, int count) {
+        float* const y = b + (x - a);
+        for (int i = 0; i < count; ++i) {
+            y[i] = x[i];
+        }
+        constexpr float kDriverTrim = 0.96605f; // -0.3 dB
+        driver1_.process(x, x + count, x);
+        scale(x, count, kDriverTrim);
+        power1_.processBiased(x, x + count, x);
+        driver2_.process(y, y + count, y);
+        scale(y, count, kDriverTrim);
+        power2_.processBiased(y, y + count, y);
+        for (int i = 0; i < count; ++i) {
+            x[i] = x[i] + y[i] + 0.08089113f; // cancels the two power tubes' idle outputs
+        }
+    });
     Downsampler().downsample(a, block, n, kOversampling);
     dcBlocker_.processHighPass(block, block + n, block);
 }
