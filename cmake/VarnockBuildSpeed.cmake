@@ -1,6 +1,6 @@
 # Compile-time measures that change no output: unity builds of the model units, and precompiled
-# headers for the two test executables whose units spend most of their time in the same
-# third-party headers. Included once from the top CMakeLists.txt, after every library has been
+# headers for the two test executables and the two generated message libraries whose units spend
+# most of their time in the same third-party headers. Included once from the top CMakeLists.txt, after every library has been
 # added. VARNOCK_UNITY_BUILD=OFF compiles every unit on its own again and
 # VARNOCK_PRECOMPILE_HEADERS=OFF drops the precompiled headers (each a check that every unit still
 # includes what it uses, and the way to measure what the two measures save).
@@ -46,10 +46,25 @@ if(VARNOCK_PRECOMPILE_HEADERS AND TARGET bv-stomp-sdk-tests)
     [["VelmarMessageBVS.pb.h"]])
 endif()
 
+# The protocol's generated messages (about 400 sources of a few hundred lines each): the protobuf
+# headers every one of them includes, parsed once (about 1.1 s a source without, 0.3 s with).
+if(VARNOCK_PRECOMPILE_HEADERS)
+  foreach(target bvs_front_panel_messages bvs_main_messages)
+    if(TARGET ${target})
+      target_precompile_headers(${target} PRIVATE
+        <google/protobuf/io/coded_stream.h> <google/protobuf/extension_set.h>
+        <google/protobuf/wire_format_lite.h> <google/protobuf/descriptor.h>
+        <google/protobuf/generated_message_reflection.h> <google/protobuf/reflection_ops.h>
+        <google/protobuf/wire_format.h> <google/protobuf/generated_message_util.h>
+        <google/protobuf/message.h> <google/protobuf/repeated_field.h> <google/protobuf/arena.h>)
+    endif()
+  endforeach()
+endif()
+
 # ccache caches a unit compiled against a precompiled header only when told that the header's
 # macros and time stamps may be trusted (the header is rebuilt whenever what it includes changes).
 if(VARNOCK_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-  foreach(target varnock-app-tests bv-stomp-sdk-tests)
+  foreach(target varnock-app-tests bv-stomp-sdk-tests bvs_front_panel_messages bvs_main_messages)
     if(TARGET ${target})
       set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
         ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
