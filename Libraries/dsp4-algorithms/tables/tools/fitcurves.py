@@ -278,6 +278,21 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                w1) + a2·w2·tanh(x / w2), a2 = m0 - m
                                                                - a1: two tanh terms on a line, of
                                                                slope m0 at 0
+                                        tanhbump <y0> <m0> <x1> <y1> <m1> <c> <p> <q> <x2> <y2> <m2>
+                                                               below 0 the tanh of tanhonto plus
+                                                               c·s^p·(1 - s)^q, s = x / x1 (p, q >
+                                                               1): a bump on the tanh that leaves its
+                                                               value and slope at 0 and at x1 as they
+                                                               are; from 0 the tanh of tanhonto
+                                        peaktail <y0> <m0> <xp> <yp> <w> <x1> <y1> <x2> <y2> <m2>
+                                                               below 0 down to xp the tanh of
+                                                               tanhonto onto the peak (xp, yp) with
+                                                               slope 0; below xp, y1 + (yp - y1)·(e^(-u
+                                                               / w) - e^(-U / w)) / (1 - e^(-U / w)),
+                                                               u = xp - x, U = xp - x1 (x1 < xp < 0):
+                                                               a fall of width w from the peak that
+                                                               settles onto y1 at x1; from 0 the tanh
+                                                               of tanhonto
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -1049,6 +1064,30 @@ SHAPES.update({"tanhstep": ("<a> <b> <x0> <s>", tanh_step),
                "tanhpast": ("<s> <k> <a> <g>", tanh_past),
                "hermite": ("<x1> <y1> <m1> <x2> <y2> <m2>", hermite),
                "kneecubic": ("<g> <c> <below> <above> <p>", knee_cubic)})
+
+
+def tanh_bump(x, y0, m0, x1, y1, m1, c, p, q, x2, y2, m2):
+    if not (x1 < 0.0 and p > 1.0 and q > 1.0):
+        raise CurveError("the bump lies below 0, with powers p, q > 1")
+    if x >= 0.0:
+        return tanh_onto(x, y0, m0, x2, y2, m2)
+    s = x / x1
+    return tanh_onto(x, y0, m0, x1, y1, m1) + c * s**p * max(1.0 - s, 0.0) ** q
+
+
+def peak_tail(x, y0, m0, xp, yp, w, x1, y1, x2, y2, m2):
+    if not (x1 < xp < 0.0 and w > 0.0):
+        raise CurveError("the peak lies between the range end and 0, the fall has a width w > 0")
+    if x >= 0.0:
+        return tanh_onto(x, y0, m0, x2, y2, m2)
+    if x >= xp:
+        return tanh_onto(x, y0, m0, xp, yp, 0.0)
+    rest = math.exp(-(xp - x1) / w)
+    return y1 + (yp - y1) * (math.exp(-(xp - x) / w) - rest) / (1.0 - rest)
+
+
+SHAPES.update({"tanhbump": ("<y0> <m0> <x1> <y1> <m1> <c> <p> <q> <x2> <y2> <m2>", tanh_bump),
+               "peaktail": ("<y0> <m0> <xp> <yp> <w> <x1> <y1> <x2> <y2> <m2>", peak_tail)})
 
 
 def sample_shapes(c):

@@ -705,6 +705,42 @@ class Fitting(unittest.TestCase):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(head + f"  shape flattanhs {bad} at knots\n")
 
+    def test_a_bump_on_a_tanh_and_a_peak_that_falls_onto_a_level_keep_the_ends_of_their_tanhs(self):
+        h = 1e-6
+        slope = lambda f, x: (f(x + h) - f(x - h)) / (2 * h)
+        # The tanh from 0 (slope -4) onto the line of slope 0.5 through (-5, 10), with the bump 6·s³·(1 - s)²:
+        # the value and slope at 0 and at -5 are the tanh's, and in between the bump adds exactly its term.
+        bump = lambda x: fitcurves.tanh_bump(x, 0, -4, -5, 10, 0.5, 6, 3, 2, 5, -12, 0)
+        tanh = lambda x: fitcurves.tanh_onto_sides(x, 0, -4, -5, 10, 0.5, 5, -12, 0)
+        for x in (0, -5, 5, -1e-3):
+            with self.subTest(bump_at=x):
+                self.assertAlmostEqual(bump(x), tanh(x), places=9)
+                self.assertAlmostEqual(slope(bump, x), slope(tanh, x), places=5)
+        self.assertAlmostEqual(slope(bump, 0), -4, places=5)
+        self.assertAlmostEqual(bump(-2.5) - tanh(-2.5), 6 * 0.5**5, places=12)
+        # The tanh (slope -12 at 0) onto the peak 9 at -3, then a fall of width 3 onto 7 at -10: it is
+        # continuous at the peak, falls all the way down to 7 and never rises above the peak.
+        peak = lambda x: fitcurves.peak_tail(x, 0, -12, -3, 9, 3, -10, 7, 10, -12, 0)
+        for x, value in ((0, 0), (-3, 9), (-10, 7), (10, -12)):
+            with self.subTest(peak_at=x):
+                self.assertAlmostEqual(peak(x), value, places=9)
+        self.assertAlmostEqual(peak(-3 - h), 9, places=5)
+        self.assertAlmostEqual(slope(peak, 0), -12, places=5)
+        tail = [peak(-3 - k / 10) for k in range(71)]
+        self.assertTrue(all(a > b for a, b in zip(tail, tail[1:])))
+        self.assertLessEqual(max(peak(-k / 100) for k in range(1001)), 9)
+        self.assertAlmostEqual(peak(-6) - 7, 2 * (math.exp(-1) - math.exp(-7 / 3)) / (1 - math.exp(-7 / 3)), places=12)
+        head = "curve k\n  spline 41\n  range -10 10\n  below constant 7\n  above constant -12\n  tolerance 0.05\n"
+        (c,) = curves_of(head + "  shape peaktail 0 -12 -3 9 3 -10 7 10 -12 0 at knots\n  point -3 9 stated\n")
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        # The bump lies below 0 and vanishes at both of its ends; the peak lies inside the negative side and
+        # its fall has a width.
+        for bad in ("tanhbump 0 -4 5 10 0.5 6 3 2 5 -12 0", "tanhbump 0 -4 -5 10 0.5 6 1 2 5 -12 0",
+                    "tanhbump 0 -4 -5 10 0.5 6 3 1 5 -12 0", "peaktail 0 -12 -12 9 3 -10 7 10 -12 0",
+                    "peaktail 0 -12 -3 9 0 -10 7 10 -12 0"):
+            with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
+                curves_of(head + f"  shape {bad} at knots\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
