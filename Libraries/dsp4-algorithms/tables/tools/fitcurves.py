@@ -293,6 +293,10 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                a fall of width w from the peak that
                                                                settles onto y1 at x1; from 0 the tanh
                                                                of tanhonto
+                                        tanhwidths <s1> <w1> <s2> <w2>
+                                                               s1·tanh(x / w1) below 0, s2·tanh(x /
+                                                               w2) from 0: a tanh of its own scale
+                                                               and width on each side
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -1086,8 +1090,15 @@ def peak_tail(x, y0, m0, xp, yp, w, x1, y1, x2, y2, m2):
     return y1 + (yp - y1) * (math.exp(-(xp - x) / w) - rest) / (1.0 - rest)
 
 
+def tanh_widths(x, s1, w1, s2, w2):
+    if not min(w1, w2) > 0.0:
+        raise CurveError("each side's tanh has a width w > 0")
+    return s1 * math.tanh(x / w1) if x < 0.0 else s2 * math.tanh(x / w2)
+
+
 SHAPES.update({"tanhbump": ("<y0> <m0> <x1> <y1> <m1> <c> <p> <q> <x2> <y2> <m2>", tanh_bump),
-               "peaktail": ("<y0> <m0> <xp> <yp> <w> <x1> <y1> <x2> <y2> <m2>", peak_tail)})
+               "peaktail": ("<y0> <m0> <xp> <yp> <w> <x1> <y1> <x2> <y2> <m2>", peak_tail),
+               "tanhwidths": ("<s1> <w1> <s2> <w2>", tanh_widths)})
 
 
 def sample_shapes(c):

@@ -741,6 +741,18 @@ class Fitting(unittest.TestCase):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(head + f"  shape {bad} at knots\n")
 
+    def test_a_tanh_of_its_own_scale_and_width_on_each_side(self):
+        # -25·tanh(x / 2) below 0 and -20·tanh(x / 1.5) from 0, at the knots of a piecewise curve: one
+        # slope at 0 is not required, each side keeps its own.
+        head = "curve k\n  piecewise\n  range -6 6\n  breakpoints -2.5 -1.6 -1.3 0 1.4 1.51 2\n  tolerance 1e-4\n"
+        (c,) = curves_of(head + "  shape tanhwidths -25 2 -20 1.5 at knots to 6 places\n")
+        expected = [(x, round(-25 * math.tanh(x / 2) if x < 0 else -20 * math.tanh(x / 1.5), 6))
+                    for x in (-6, -2.5, -1.6, -1.3, 0, 1.4, 1.51, 2, 6)]
+        self.assertEqual(sorted(c.points), expected)
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(head + "  shape tanhwidths -25 0 -20 1.5 at knots\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
