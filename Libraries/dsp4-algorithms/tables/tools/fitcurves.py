@@ -297,6 +297,11 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                s1·tanh(x / w1) below 0, s2·tanh(x /
                                                                w2) from 0: a tanh of its own scale
                                                                and width on each side
+                                        powerfall <f> <a> <p>  f·(a - 2a·((x + 1) / 2)^p) over x from
+                                                               -1: from f·a at -1 down to -f·a at 1,
+                                                               flat near -1 and falling ever faster
+                                                               towards 1 (p > 1), or the other way
+                                                               round (p < 1)
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -1096,9 +1101,16 @@ def tanh_widths(x, s1, w1, s2, w2):
     return s1 * math.tanh(x / w1) if x < 0.0 else s2 * math.tanh(x / w2)
 
 
+def power_fall(x, f, a, p):
+    if not (p > 0.0 and x >= -1.0):
+        raise CurveError("the power p is above 0 and the input runs from -1")
+    return f * (a - 2.0 * a * ((x + 1.0) / 2.0) ** p)
+
+
 SHAPES.update({"tanhbump": ("<y0> <m0> <x1> <y1> <m1> <c> <p> <q> <x2> <y2> <m2>", tanh_bump),
                "peaktail": ("<y0> <m0> <xp> <yp> <w> <x1> <y1> <x2> <y2> <m2>", peak_tail),
-               "tanhwidths": ("<s1> <w1> <s2> <w2>", tanh_widths)})
+               "tanhwidths": ("<s1> <w1> <s2> <w2>", tanh_widths),
+               "powerfall": ("<f> <a> <p>", power_fall)})
 
 
 def sample_shapes(c):

@@ -753,6 +753,21 @@ class Fitting(unittest.TestCase):
         with self.assertRaises(fitcurves.CurveError):
             curves_of(head + "  shape tanhwidths -25 0 -20 1.5 at knots\n")
 
+    def test_a_power_falls_from_plus_to_minus_its_level_over_the_normalised_input(self):
+        # 0.8·(0.995 - 1.99·((x + 1) / 2)^3): 0.796 at -1, -0.796 at 1, 0.8·(0.995 - 1.99 / 8) at 0, and
+        # falling all the way; a power of 0 or below is refused.
+        fall = lambda x: fitcurves.power_fall(x, 0.8, 0.995, 3)
+        for x, value in ((-1, 0.796), (1, -0.796), (0, 0.8 * (0.995 - 1.99 / 8))):
+            with self.subTest(x=x):
+                self.assertAlmostEqual(fall(x), value, places=12)
+        values = [fall(-1 + k / 50) for k in range(101)]
+        self.assertTrue(all(a > b for a, b in zip(values, values[1:])))
+        head = "curve k\n  piecewise\n  range -1 1\n  breakpoints -0.75 -0.5 -0.25 0 0.25 0.5 0.7\n  scale 0.8\n"
+        (c,) = curves_of(head + "  monotone decreasing\n  shape powerfall 0.8 0.995 3 at knots to 6 places\n")
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        with self.assertRaises(fitcurves.CurveError):
+            curves_of(head + "  shape powerfall 0.8 0.995 0 at knots\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
