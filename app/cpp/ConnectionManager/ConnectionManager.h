@@ -257,7 +257,9 @@ public:
     // End of the lines cmgen.py writes from ConnectionManagerOutputs.table.
     // clang-format on
 
+    // A subscription row's signal is written from its row (cmgen.py's runs), any other by hand.
 Q_SIGNALS:
+    // clang-format off
     void availableDevicesChanged(std::vector<vlx::DeviceInfo> devices);
     void deviceConnectedChanged(bool connected);
     void deviceConnectionEstablished();
@@ -293,16 +295,23 @@ Q_SIGNALS:
     void nodeRemoved(NodeId node, std::string displayData);
     void nodeMoved(NodeId node, NodeId newPosition, std::string newNodeId, std::string displayData);
     void nodeReplaced(vlx::NodeData node, NodeId replacedNode, std::string displayData);
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerSignalChain.table's signals from parameterUpdateReceived.
     void parameterUpdateReceived(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool);
+    // End of the lines cmgen.py writes from ConnectionManagerSignalChain.table's signals from parameterUpdateReceived.
     void factoryResetComplete();
     void signalChainModifiedFromAnotherDevice();
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerPresets.table's signals from nextEmptyPresetSlotReceived.
     void nextEmptyPresetSlotReceived(int presetSlot);
+    // End of the lines cmgen.py writes from ConnectionManagerPresets.table's signals from nextEmptyPresetSlotReceived.
     void footswitchLinkGroupSet(vlx::FootswitchAddress address, vlx::LinkGroup group);
     void footswitchEffectsStateChanged(vlx::FootswitchAddress address, bool newIsActive);
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerPresets.table's signals from importPresetResponseReceived.
     void importPresetResponseReceived(std::string presetJson, vlx::PresetListType listType, uint presetSlot);
     void exportPresetResponseReceived(std::string presetJson, vlx::PresetListType listType, uint presetSlot);
     void importPresetFailed();
     void userPresetLimitReached();
+    // End of the lines cmgen.py writes from ConnectionManagerPresets.table's signals from importPresetResponseReceived.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerDevice.table's signals from frontPanelConnectedChanged.
     void frontPanelConnectedChanged(bool connected);
     void frontPanelEncoderPressed(vlx::EncoderAddress address);
     void frontPanelDualEncodersPressed(vlx::EncoderAddress address1, vlx::EncoderAddress address2);
@@ -311,6 +320,8 @@ Q_SIGNALS:
     void frontPanelEncoderReleased(vlx::EncoderAddress address);
     void frontPanelEncoderTurned(vlx::EncoderAddress address, int angle);
     void frontPanelLightSensorChanged(float normalizedValue);
+    // End of the lines cmgen.py writes from ConnectionManagerDevice.table's signals from frontPanelConnectedChanged.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerSettings.table's signals from swipeToLoadPresetChanged.
     void swipeToLoadPresetChanged(bool enabled);
     void wrapAroundSignalPathChanged(bool enabled);
     void retainGlobalEQChanged(bool retain);
@@ -332,6 +343,8 @@ Q_SIGNALS:
     void defaultPresetFootswitchColorInactiveChanged(vlx::GlobalSettings::DefaultFootswitchColorActive);
     void sceneChangeBehaviorChanged(vlx::GlobalSettings::SceneChangeBehavior);
     void closeTunerOnPresetLoadChanged(bool);
+    // End of the lines cmgen.py writes from ConnectionManagerSettings.table's signals from swipeToLoadPresetChanged.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerOutputs.table's signals from instrumentInputPadChanged.
     void instrumentInputPadChanged(bool);
     void lineInputGainChanged(int);
     void micInputGainChanged(int);
@@ -362,15 +375,18 @@ Q_SIGNALS:
     void globalEqDisplayInfoChanged(std::map<vlx::BVSGlobalEQBands, float> bandLevels, float overallGain);
     void eqChannelStateChanged(vlx::MixerOutputID id, bool state);
     void userEqStateChanged(vlx::UserEq userEq);
-    void userEqNamesChagned(std::string userEq1Name, std::string userEq2Name, std::string userEq3Name,
-                            std::string userEq4Name);
+    void userEqNamesChagned(std::string userEq1Name, std::string userEq2Name, std::string userEq3Name, std::string userEq4Name);
     void masterVolumeLevelChanged(float level);
+    // End of the lines cmgen.py writes from ConnectionManagerOutputs.table's signals from instrumentInputPadChanged.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerSettings.table's signals from tunerInputsChanged.
     void tunerInputsChanged(bool, bool);
     void tunerNoteStatusUpdated(int, float);
     void tunerActiveChanged(bool);
     void tunerMutedChanged(bool);
     void updateTunerDisplay(bool);
     void tunerReferenceFrequencySet(int);
+    // End of the lines cmgen.py writes from ConnectionManagerSettings.table's signals from tunerInputsChanged.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerPresets.table's signals from presetLevelChanged.
     void presetLevelChanged(float);
     void presetSpilloverChanged(bool);
     void ampControl1Changed(bool);
@@ -382,11 +398,17 @@ Q_SIGNALS:
     void midiMsgAssignmentAdded(vlx::OnLoadMidiMessageFunction);
     void midiMsgAssignmentRemoved(uint);
     void midiMsgAssignmentChanged(uint, vlx::OnLoadMidiMessageFunction);
+    // End of the lines cmgen.py writes from ConnectionManagerPresets.table's signals from presetLevelChanged.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerSettings.table's signals from allBluetoothDevicesUnpaired.
     void allBluetoothDevicesUnpaired();
     void bluetoothDeviceNameChanged(QString);
     void bluetoothEnabledChanged(bool);
     void bluetoothPairRequested(uint);
+    // End of the lines cmgen.py writes from ConnectionManagerSettings.table's signals from allBluetoothDevicesUnpaired.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerPresets.table's signals from tapTempoBpmChanged.
     void tapTempoBpmChanged(float);
+    // End of the lines cmgen.py writes from ConnectionManagerPresets.table's signals from tapTempoBpmChanged.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerDevice.table's signals from userIRListReceived.
     void userIRListReceived(vlx::UserIRList userIRList);
     void userIRAdded(std::string name);
     void userIRMoved(uint oldSlot, uint newSlot);
@@ -395,12 +417,18 @@ Q_SIGNALS:
     void userIRLimitReached();
     void moveUserIRFailed();
     void removeUserIRFailed();
+    // End of the lines cmgen.py writes from ConnectionManagerDevice.table's signals from userIRListReceived.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerOutputs.table's signals from headphoneOutputStateChanged.
     void headphoneOutputStateChanged(bool, vlx::OutputType);
     void output1StateChanged(bool, vlx::OutputType);
     void output2StateChanged(bool, vlx::OutputType);
+    // End of the lines cmgen.py writes from ConnectionManagerOutputs.table's signals from headphoneOutputStateChanged.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerPresets.table's signals from allBlockPresetsReceived.
     void allBlockPresetsReceived(std::map<std::string, std::vector<vlx::BlockPresetData>> blockPresets);
     void blockPresetUpdated(QString velmarId, std::vector<vlx::BlockPresetData> blockPresets);
     void showOnlyFavoriteBlocksChanged(bool);
+    // End of the lines cmgen.py writes from ConnectionManagerPresets.table's signals from allBlockPresetsReceived.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerDevice.table's signals from isSdCardMountedReceived.
     void isSdCardMountedReceived(bool, std::string);
     void restoreFilesOnSdCardReceived(BackupList);
     void localBackupStarted();
@@ -415,11 +443,13 @@ Q_SIGNALS:
     void localRestoreFailed();
     void localRestoreSuccess();
     void restartNeeded();
+    // End of the lines cmgen.py writes from ConnectionManagerDevice.table's signals from isSdCardMountedReceived.
     void backupTransmitSuccess(std::string data);
     void backupFailed();
     void restoreStarted();
     void restoreSuccess();
     void restoreFailed();
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerSongs.table's signals from songsListReceived.
     void songsListReceived(vlx::SongList);
     void songAdded(QString);
     void songRemoved(uint);
@@ -428,10 +458,14 @@ Q_SIGNALS:
     void songBpmReceived(uint, float);
     void songPresetAssigned(uint, uint, uint, vlx::SceneSlot, QString, QString, vlx::RgbColor, vlx::RgbColor);
     void songPresetsChanged(vlx::SongPresetChangedList);
+    // End of the lines cmgen.py writes from ConnectionManagerSongs.table's signals from songsListReceived.
     void songPresetMoved(uint, uint, uint);
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerSongs.table's signals from songPresetSwapped.
     void songPresetSwapped(uint, uint, uint);
+    // End of the lines cmgen.py writes from ConnectionManagerSongs.table's signals from songPresetSwapped.
     void loadNextSongReceived();
     void loadPrevSongReceived();
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerSongs.table's signals from setlistsReceived.
     void setlistsReceived(vlx::SetlistList);
     void setlistAdded(QString);
     void setlistMoved(SlotNumber, SlotNumber);
@@ -442,8 +476,12 @@ Q_SIGNALS:
     void setlistSongMoved(SlotNumber, SlotNumber, SlotNumber);
     void setlistSongChanged(vlx::SetlistSongChangedList);
     void setlistSongRemoved(vlx::SetlistSongRemovedList);
+    // End of the lines cmgen.py writes from ConnectionManagerSongs.table's signals from setlistsReceived.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerLooper.table's signals from looperDataChanged.
     void looperDataChanged(vlx::LooperInterface::LooperData);
     void bvsLooperPositionChanged(vlx::BVSLooperPosition);
+    // End of the lines cmgen.py writes from ConnectionManagerLooper.table's signals from looperDataChanged.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerScenes.table's signals from sceneCreated.
     void sceneCreated(vlx::SceneSlot sceneSlot, QString sceneName);
     void sceneDeleted(vlx::SceneSlot sceneSlot);
     void sceneLoaded(vlx::SceneSlot sceneSlot, QString sceneName);
@@ -451,6 +489,8 @@ Q_SIGNALS:
     void nodeSceneEditChanged(NodeId nodeId, bool enabled);
     void sceneListResponse(std::vector<std::string> sceneList);
     void sceneMoved(vlx::SceneSlot oldSlot, vlx::SceneSlot newSlot);
+    // End of the lines cmgen.py writes from ConnectionManagerScenes.table's signals from sceneCreated.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerLooper.table's signals from dawModeClickChanged.
     void dawModeClickChanged(bool active);
     void dawModePreRollChanged(bool active);
     void dawModePunchInChanged(bool active);
@@ -459,7 +499,11 @@ Q_SIGNALS:
     void dawModeStopChanged(bool active);
     void dawModePlayChanged(bool active);
     void dawModeRecordChanged(bool active);
+    // End of the lines cmgen.py writes from ConnectionManagerLooper.table's signals from dawModeClickChanged.
+    // cmgen.py writes the lines from here to the end mark from ConnectionManagerDevice.table's signals from firmwareUpdateRequested.
     void firmwareUpdateRequested();
+    // End of the lines cmgen.py writes from ConnectionManagerDevice.table's signals from firmwareUpdateRequested.
+    // clang-format on
 
 public Q_SLOTS:
     void onConnectDevice(vlx::DeviceInfo device);

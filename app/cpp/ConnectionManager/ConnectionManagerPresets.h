@@ -23,18 +23,11 @@ public:
     void importPreset(const std::string& presetJson) override;
     void exportPreset(vlx::PresetListType list, unsigned int presetSlot) override;
     void getNextEmptyPresetSlot(unsigned int afterSlot) override;
+    QMetaObject::Connection subscribeNextEmptyPresetSlotReceived(QObject* receiver, std::function<void(int)> callback) override;
     QMetaObject::Connection subscribeImportPresetResponseReceived(QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) override;
     QMetaObject::Connection subscribeExportPresetResponseReceived(QObject* receiver, std::function<void(std::string, vlx::PresetListType, unsigned int)> callback) override;
     QMetaObject::Connection subscribeImportPresetFailed(QObject* receiver, std::function<void()> callback) override;
-    QMetaObject::Connection subscribeNextEmptyPresetSlotReceived(QObject* receiver, std::function<void(int)> callback) override;
     QMetaObject::Connection subscribeUserPresetLimitReached(QObject* receiver, std::function<void()> callback) override;
-    // IBlockPresetManager
-    void requestAllBlockPresets() override;
-    void getNodeDefaultDisplayNames(const QString& modelId) override;
-    void setShowFavoriteBlockPresets(bool value) override;
-    QMetaObject::Connection subscribeAllBlockPresetsReceived(QObject* receiver, std::function<void(BlockPresetsByModel)> callback) override;
-    QMetaObject::Connection subscribeBlockPresetUpdated(QObject* receiver, std::function<void(QString, std::vector<vlx::BlockPresetData>)> callback) override;
-    QMetaObject::Connection subscribeShowOnlyFavoriteBlocksChanged(QObject* receiver, std::function<void(bool)> callback) override;
     // IPresetSettingsManager
     void setPresetLevel(float value) override;
     void setPresetSpillover(bool value) override;
@@ -65,6 +58,13 @@ public:
     void setTapTempoBpm(float value) override;
     void tempoButtonTap() override;
     QMetaObject::Connection subscribeTapTempoBpmChanged(QObject* receiver, std::function<void(float)> callback) override;
+    // IBlockPresetManager
+    void requestAllBlockPresets() override;
+    void getNodeDefaultDisplayNames(const QString& modelId) override;
+    void setShowFavoriteBlockPresets(bool value) override;
+    QMetaObject::Connection subscribeAllBlockPresetsReceived(QObject* receiver, std::function<void(BlockPresetsByModel)> callback) override;
+    QMetaObject::Connection subscribeBlockPresetUpdated(QObject* receiver, std::function<void(QString, std::vector<vlx::BlockPresetData>)> callback) override;
+    QMetaObject::Connection subscribeShowOnlyFavoriteBlocksChanged(QObject* receiver, std::function<void(bool)> callback) override;
     // End of the lines cmgen.py writes from ConnectionManagerPresets.table.
     // clang-format on
 

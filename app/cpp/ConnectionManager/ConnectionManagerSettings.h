@@ -63,10 +63,10 @@ public:
     void setTunerMicInputEnabled(bool value) override;
     void setTunerLineInputEnabled(bool value) override;
     void setTunerReferenceFrequency(int value) override;
-    QMetaObject::Connection subscribeTunerActiveChanged(QObject* receiver, std::function<void(bool)> callback) override;
-    QMetaObject::Connection subscribeTunerMutedChanged(QObject* receiver, std::function<void(bool)> callback) override;
     QMetaObject::Connection subscribeTunerInputsChanged(QObject* receiver, std::function<void(bool, bool)> callback) override;
     QMetaObject::Connection subscribeTunerNoteStatusUpdated(QObject* receiver, std::function<void(int, float)> callback) override;
+    QMetaObject::Connection subscribeTunerActiveChanged(QObject* receiver, std::function<void(bool)> callback) override;
+    QMetaObject::Connection subscribeTunerMutedChanged(QObject* receiver, std::function<void(bool)> callback) override;
     QMetaObject::Connection subscribeUpdateTunerDisplay(QObject* receiver, std::function<void(bool)> callback) override;
     QMetaObject::Connection subscribeTunerReferenceFrequencySet(QObject* receiver, std::function<void(int)> callback) override;
     // IBluetoothSettingsManager
@@ -117,10 +117,10 @@ public:
     QMetaObject::Connection subscribePlus45PhantomPowerChanged(QObject* receiver, std::function<void(bool)> callback) override;
     QMetaObject::Connection subscribeLoop3LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Loop3Level)> callback) override;
     QMetaObject::Connection subscribeLoop4LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Loop4Level)> callback) override;
-    QMetaObject::Connection subscribeOutput1Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1)> callback) override;
-    QMetaObject::Connection subscribeOutput2Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2)> callback) override;
     QMetaObject::Connection subscribeOutput1LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1Level)> callback) override;
     QMetaObject::Connection subscribeOutput2LevelChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2Level)> callback) override;
+    QMetaObject::Connection subscribeOutput1Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs1)> callback) override;
+    QMetaObject::Connection subscribeOutput2Changed(QObject* receiver, std::function<void(vlx::GlobalSettings::Outputs2)> callback) override;
     QMetaObject::Connection subscribeExpGlobalVolumeChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::ExpressionGlobalVolume)> callback) override;
     QMetaObject::Connection subscribeExp1PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Expression1Polarity)> callback) override;
     QMetaObject::Connection subscribeExp2PolarityChanged(QObject* receiver, std::function<void(vlx::GlobalSettings::Expression2Polarity)> callback) override;

@@ -10,12 +10,16 @@ A table holds one area's operations. Its lines ('#' starts a comment):
   <method> <area>.<step>  a request: <method> queues <step> of the SDK area <area>
                           (stomp_-><area>Interface, class vlx::<Area>Interface) with the method's
                           arguments, a const QString& as UTF-8; nothing while no device is connected
-  <method> <source> <signal>
+  <method> <source> <signal>[(<arguments>)]
                           a subscription: <method> connects its callback, queued, to <signal>.
-                          A plain <signal> is the manager's own (declared in ConnectionManager.h),
+                          A plain <signal> is the manager's own, declared from the row (below),
                           and <source> (<area>.<notification>, or - when the signal is raised by
                           hand) is the SDK notification relayed to it. <Class>::<signal>
                           is a signal of that member object, with - for <source>.
+                          <arguments>, one per argument of the callback, name the signal's
+                          arguments; one that the signal spells otherwise than the callback
+                          (its type by another name) is written whole, type and name, or its
+                          type alone. Without them the signal's arguments go unnamed.
   - <area>.<notification> <signal>
                           a relay alone: to a signal subscribed by hand, or a second notification
                           relayed to a row's signal
@@ -28,10 +32,18 @@ Outputs (committed; a CTest fails when they differ from what this script writes)
   ConnectionManager<Area>Table.inc   the rows' definitions and the area's relays, included at the
                                      end of ConnectionManager<Area>.cpp (one unit per area)
   the lines between the marks in the implementers' headers (the overrides) and in
-  ConnectionManager.h (the relay steps)
+  ConnectionManager.h (the relay steps and the runs of signals)
 
-The signals stay written out in ConnectionManager.h, where moc reads them and in the order the
-class's surface text lists them; the script checks that each row's signal is there.
+The manager's signals stand in ConnectionManager.h, where moc reads them, in the order the class's
+surface text lists them. A subscription row declares its own signal there: the callback's argument
+types (an unsigned int spelled uint, as moc lists it) with the row's names. Those declarations are
+written in marked runs, each of one table's signals in its rows' order: a run's begin mark names
+its first signal ("... from ConnectionManager<Area>.table's signals from <signal>.") and it goes
+on up to the one that begins the table's next run; the table's first run begins with its first
+signal. A new row's signal therefore joins the run its row falls in; a
+signal placed elsewhere takes a run of its own (its marks, by hand). A signal of a relay alone is
+written by hand, as are the signals of a table with no runs; the script checks that each is
+declared, once, with as many arguments as its row's callback.
 
   cmgen.py            write the files
   cmgen.py --check    exit 1 if a committed file differs
@@ -111,10 +123,15 @@ def read_interfaces():
     return interfaces
 
 
+# <method> <source> [<signal>[(<arguments>)]], the arguments up to the line's last parenthesis.
+ROW = re.compile(r"(\S+) (\S+)(?: ([\w:]+)(?:\((.*)\))?)?")
+
+
 class Row:
-    def __init__(self, table, lineno, implementer, method, source, signal):
+    def __init__(self, table, lineno, implementer, method, source, signal, arguments=None):
         self.table, self.lineno, self.implementer = table, lineno, implementer
         self.method, self.source, self.signal = method, source, signal
+        self.arguments = arguments
 
     def where(self):
         return f"{self.table.path.name}:{self.lineno}"
@@ -135,6 +152,24 @@ class Row:
 
     def signal_name(self):
         return self.signal.rpartition("::")[2]
+
+    def declares_signal(self):
+        """Whether the row's signal is the manager's own and its subscription gives the types."""
+        return self.method is not None and self.signal is not None and not self.owner()
+
+    def signal_declaration(self):
+        """The row's signal as ConnectionManager.h declares it: the callback's argument types, each
+        with the row's name for it; an argument the row writes as more than a name stands as written."""
+        kinds = self.method.callback_arguments()
+        if self.arguments is None:
+            params = kinds
+        elif len(self.arguments) != len(kinds):
+            fail(f"{self.where()}: {self.signal} takes other arguments than {self.method.name}'s callback")
+        else:
+            params = [f"{kind} {given}" if re.fullmatch(r"\w+", given) else given
+                      for kind, given in zip(kinds, self.arguments)]
+        # moc lists an unsigned int as uint; the declaration spells it so too.
+        return re.sub(r"\bunsigned int\b", "uint", f"void {self.signal}({', '.join(params)});")
 
 
 class Table:
@@ -158,8 +193,12 @@ class Table:
                     fail(f"{where}: 'interface <IName>' names an interface of {INTERFACES.name}")
                 interface = words[1]
                 continue
-            if len(words) not in (2, 3):
-                fail(f"{where}: a row is '<method> <area>.<step>' or '<method> <source> <signal>'")
+            row_text = " ".join(raw.split("#", 1)[0].split())
+            found = ROW.fullmatch(row_text)
+            if not found:
+                fail(f"{where}: a row is '<method> <area>.<step>' or '<method> <source> <signal>[(<arguments>)]'")
+            words = [found.group(1), found.group(2)] + ([found.group(3)] if found.group(3) else [])
+            arguments = None if found.group(4) is None else split_top_level(found.group(4))
             method = None
             if words[0] != "-":
                 if implementer is None or interface is None:
@@ -170,14 +209,14 @@ class Table:
                 if len(overloads) > 1:
                     fail(f"{where}: {interface}::{words[0]} is overloaded: write it by hand")
                 method = overloads[0]
-            row = Row(self, lineno, implementer, method, words[1], words[2] if len(words) == 3 else None)
+            row = Row(self, lineno, implementer, method, words[1], words[2] if len(words) == 3 else None, arguments)
             self.check(row)
             self.rows.append(row)
 
     def check(self, row):
         where = row.where()
         if row.method is None:
-            if row.signal is None or row.sdk() is None or row.owner():
+            if row.signal is None or row.sdk() is None or row.owner() or row.arguments is not None:
                 fail(f"{where}: a relay row is '- <area>.<notification> <signal>'")
         elif row.signal is None:
             if row.method.returns != "void" or row.method.const:
@@ -190,6 +229,10 @@ class Table:
             row.method.callback_arguments()
             if row.owner() and row.sdk() is not None:
                 fail(f"{where}: another object's signal is relayed by no row")
+            if row.owner() and row.arguments is not None:
+                fail(f"{where}: another object's signal is declared with that object")
+            if row.declares_signal():
+                row.signal_declaration()
 
     def requests(self):
         return [row for row in self.rows if row.method and row.signal is None]
@@ -264,28 +307,77 @@ def overrides(table, implementer):
     return lines
 
 
-def declared_signals():
-    """The manager's signals as written in ConnectionManager.h: name -> argument counts."""
-    text = MANAGER_HEADER.read_text()
+def signals_key(table_name, first):
+    return f"{table_name}'s signals from {first}"
+
+
+def run_begin_mark():
+    """A begin mark of a run of signals: (table file name, the run's first signal)."""
+    return re.compile(re.escape(marks(signals_key("@table", "@first"))[0])
+                      .replace("@table", r"(\S+\.table)").replace("@first", r"(\w+)"))
+
+
+def signal_runs(tables, text):
+    """The lines of each marked run of the tables' signals in ConnectionManager.h: key -> lines.
+
+    A run's begin mark names the signal it starts with; it holds the table's signals, in table
+    order, up to the one that starts the table's next run. A table's first run starts with its
+    first signal. A table without runs leaves its signals to be written by hand."""
+    starts = {}
+    for match in run_begin_mark().finditer(text):
+        starts.setdefault(match.group(1), []).append(match.group(2))
+    runs = {}
+    for table in tables:
+        declared = {}
+        for row in table.rows:
+            if row.declares_signal():
+                line = row.signal_declaration()
+                if declared.setdefault(row.signal, line) != line:
+                    fail(f"{row.where()}: {row.signal} is declared otherwise by an earlier row")
+        names = list(declared)
+        firsts = starts.pop(table.path.name, [])
+        for first in firsts:
+            if first not in declared:
+                fail(f"{MANAGER_HEADER.name}: a run of {table.path.name}'s signals starts with {first}, "
+                     f"which no row of it subscribes")
+        at = [names.index(first) for first in firsts]
+        if at and (at[0] != 0 or at != sorted(set(at))):
+            fail(f"{MANAGER_HEADER.name}: the runs of {table.path.name}'s signals follow its rows, "
+                 f"the first from {names[0]}")
+        for begin, end, first in zip(at, at[1:] + [len(names)], firsts):
+            runs[signals_key(table.path.name, first)] = [declared[name] for name in names[begin:end]]
+    for name in starts:
+        fail(f"{MANAGER_HEADER.name}: signals marked from {name}, which is no table")
+    return runs
+
+
+def declared_signals(text):
+    """The manager's signals as written in ConnectionManager.h: name -> argument counts, one per
+    declaration."""
     section = re.search(r"\nQ_SIGNALS:\n(.*?)\n(?:public|protected|private)\b", text, re.S)
     if not section:
         fail(f"{MANAGER_HEADER.name} has no Q_SIGNALS section")
     found = {}
     for match in re.finditer(r"\bvoid\s+(\w+)\((.*?)\);", section.group(1), re.S):
-        found.setdefault(match.group(1), set()).add(len(split_top_level(match.group(2))))
+        found.setdefault(match.group(1), []).append(len(split_top_level(match.group(2))))
     return found
 
 
-def check_signals(tables):
-    """Every subscription's own signal is written out in ConnectionManager.h, where moc sees it and
-    the class's surface text lists it in its place, with as many arguments as the callback."""
-    found = declared_signals()
+def check_signals(tables, text, written):
+    """Every row's own signal is declared once in ConnectionManager.h, where moc sees it and the
+    class's surface text lists it in its place: in a run of its table (`written`), or by hand with
+    as many arguments as the callback (a relay's signal, a table without runs)."""
+    found = declared_signals(text)
     for table in tables:
         for row in table.rows:
             if row.signal is None or row.owner():
                 continue
             if row.signal not in found:
                 fail(f"{row.where()}: ConnectionManager.h declares no signal {row.signal}")
+            if len(found[row.signal]) > 1:
+                fail(f"{row.where()}: ConnectionManager.h declares {row.signal} more than once")
+            if row.signal in written:
+                continue
             if row.method and len(row.method.callback_arguments()) not in found[row.signal]:
                 fail(f"{row.where()}: {row.signal} takes other arguments than {row.method.name}'s callback")
 
@@ -329,8 +421,12 @@ def outputs():
     for implementer, owned in headers.items():
         for table in owned:
             edit(HERE / f"{implementer}.h", table.path.name, overrides(table, implementer))
-    check_signals(tables)
+    written = set()
+    for key, lines in signal_runs(tables, files.get(MANAGER_HEADER, MANAGER_HEADER.read_text())).items():
+        edit(MANAGER_HEADER, key, lines)
+        written.update(re.match(r"void (\w+)", line).group(1) for line in lines)
     edit(MANAGER_HEADER, "the tables' relays", relay_steps(tables))
+    check_signals(tables, files[MANAGER_HEADER], written)
     return files
 
 

@@ -167,5 +167,86 @@ class Refusals(unittest.TestCase):
         self.assertIn("follows 'implementer' and 'interface'", refusal("renameThing things.renameThing\n"))
 
 
+class SignalRuns(unittest.TestCase):
+    """The manager's own signals declared from the rows, in the marked runs of its header."""
+
+    TABLE = """
+implementer ConnectionManagerThings
+interface IThingsManager
+subscribeThingRenamed  things.thingRenamed    thingRenamed(slot, QString name)
+implementer ConnectionManager
+interface IKnobs
+subscribeKnobTurned    frontPanel.knobTurned  knobTurned(angle)
+"""
+    BEGIN = ("    // cmgen.py writes the lines from here to the end mark from ConnectionManagerThings.table's"
+             " signals from {}.\n")
+    END = "    // End of the lines cmgen.py writes from ConnectionManagerThings.table's signals from {}.\n"
+
+    def header(self, signals):
+        top, _, rest = MANAGER_HEADER.partition("Q_SIGNALS:\n")
+        return top + "Q_SIGNALS:\n" + signals + rest[rest.index("\nprivate:"):]
+
+    def runs(self, *firsts, between="    void handWritten();\n"):
+        return between.join(self.BEGIN.format(first) + "    stale line\n" + self.END.format(first) for first in firsts)
+
+    def outputs(self, signals, table=TABLE):
+        with Area(table) as area:
+            (area.here / "ConnectionManager.h").write_text(self.header(signals))
+            return area.outputs()
+
+    def refusal(self, signals, table=TABLE):
+        with self.assertRaises(SystemExit) as raised:
+            self.outputs(signals, table)
+        return str(raised.exception.code)
+
+    def test_each_run_holds_its_signals_in_table_order_with_the_rows_names(self):
+        header = self.outputs(self.runs("thingRenamed", "knobTurned"))["ConnectionManager.h"]
+        self.assertNotIn("stale line", header)
+        self.assertIn(self.BEGIN.format("thingRenamed") + "    void thingRenamed(uint slot, QString name);\n"
+                      + self.END.format("thingRenamed") + "    void handWritten();\n"
+                      + self.BEGIN.format("knobTurned") + "    void knobTurned(int angle);\n"
+                      + self.END.format("knobTurned"), header)
+        # One run takes the table's signals up to its end; a row without names leaves them out.
+        table = self.TABLE.replace("knobTurned(angle)", "knobTurned")
+        header = self.outputs(self.runs("thingRenamed"), table)["ConnectionManager.h"]
+        self.assertIn("    void thingRenamed(uint slot, QString name);\n    void knobTurned(int);\n"
+                      + self.END.format("thingRenamed"), header)
+
+    def test_check_mode_reports_a_signal_line_edited_by_hand(self):
+        with Area(self.TABLE) as area:
+            (area.here / "ConnectionManager.h").write_text(self.header(self.runs("thingRenamed", "knobTurned")))
+            for path, text in cmgen.outputs().items():
+                path.write_text(text)
+            sys.argv = ["cmgen.py", "--check"]
+            cmgen.main()
+            header = area.here / "ConnectionManager.h"
+            header.write_text(header.read_text().replace("knobTurned(int angle)", "knobTurned(int degrees)"))
+            with self.assertRaises(SystemExit) as raised:
+                cmgen.main()
+            self.assertIn("ConnectionManager.h", str(raised.exception.code))
+
+    def test_runs_and_rows_that_do_not_agree_are_refused_by_name(self):
+        cases = [
+            ("a run that skips the table's first signal", self.runs("knobTurned"), self.TABLE,
+             "follow its rows, the first from thingRenamed"),
+            ("runs out of the table's order", self.runs("knobTurned", "thingRenamed"), self.TABLE, "follow its rows"),
+            ("a run from a signal no row subscribes", self.runs("thingRenamed", "knobPressed"), self.TABLE,
+             "starts with knobPressed, which no row of it subscribes"),
+            ("a run of no table", self.runs("thingRenamed").replace("Things.table", "Gone.table"), self.TABLE,
+             "ConnectionManagerGone.table, which is no table"),
+            ("a signal in its run and by hand", self.runs("thingRenamed", between="") + "    void knobTurned(int);\n",
+             self.TABLE.replace("knobTurned(angle)", "knobTurned"), "declares knobTurned more than once"),
+            ("names other than the callback's arguments", self.runs("thingRenamed"),
+             self.TABLE.replace("knobTurned(angle)", "knobTurned(angle, speed)"), "takes other arguments"),
+            ("a relay naming arguments", self.runs("thingRenamed"),
+             self.TABLE + "- things.thingMoved thingRenamed(slot, name)\n", "a relay row is"),
+            ("another object's signal naming arguments", self.runs("thingRenamed"),
+             self.TABLE + "subscribeKnobTurned - Adapter::knobTurned(angle)\n", "declared with that object"),
+        ]
+        for name, signals, table, message in cases:
+            with self.subTest(name):
+                self.assertIn(message, self.refusal(signals, table))
+
+
 if __name__ == "__main__":
     unittest.main()
