@@ -15,7 +15,8 @@
 // across any number of connects and disconnects.
 //
 // Interfaces declare a virtual destructor only where the published tables give one; the others
-// are never deleted through.
+// are never deleted through, and some make sure of it with a protected, non-virtual destructor (a
+// class that implements one may still declare a virtual destructor of its own).
 
 #include <cstdint>
 #include <functional>
@@ -71,6 +72,9 @@ public:
                                        const std::string& unused, vlx::DisplayDataVariant value) = 0;
     virtual void unusedRequest() = 0;
     virtual std::vector<std::string> unusedListQuery() = 0;
+
+protected:
+    ~ISignalChainManager() = default; // never deleted through this interface
 };
 
 class INodeInfoProvider {
@@ -574,6 +578,9 @@ public:
     subscribeSetlistSongChanged(QObject* receiver, std::function<void(vlx::SetlistSongChangedList)> callback) = 0;
     virtual QMetaObject::Connection
     subscribeSetlistSongRemoved(QObject* receiver, std::function<void(vlx::SetlistSongRemovedList)> callback) = 0;
+
+protected:
+    ~ISetlistsManager() = default; // never deleted through this interface
 };
 
 class IOutputAssignManager {
@@ -606,6 +613,9 @@ public:
     subscribeLooperDataChanged(QObject* receiver, std::function<void(vlx::LooperData)> callback) = 0;
     virtual QMetaObject::Connection
     subscribeBvsLooperPositionChanged(QObject* receiver, std::function<void(vlx::BVSLooperPosition)> callback) = 0;
+
+protected:
+    ~ILooperManager() = default; // never deleted through this interface
 };
 
 class IPresetsManager {
@@ -624,6 +634,9 @@ public:
                                                                          std::function<void(int)> callback) = 0;
     virtual QMetaObject::Connection subscribeUserPresetLimitReached(QObject* receiver,
                                                                     std::function<void()> callback) = 0;
+
+protected:
+    ~IPresetsManager() = default; // never deleted through this interface
 };
 
 class IBlockPresetManager {

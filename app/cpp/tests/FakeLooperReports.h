@@ -8,6 +8,9 @@
 
 class FakeLooperReports : public ILooperManager {
 public:
+    // In FakeServices.cpp, with the virtual table (the interface's destructor is not virtual).
+    virtual ~FakeLooperReports();
+
     FakeSubscription<vlx::LooperData> looperData;
 
     void requestData() override {}

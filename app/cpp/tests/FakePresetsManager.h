@@ -15,6 +15,9 @@
 // them, at once from inside a request or later, through the subscribed callbacks.
 class FakePresetsManager : public IPresetsManager {
 public:
+    // In FakeServices.cpp, with the virtual table (the interface's destructor is not virtual).
+    virtual ~FakePresetsManager();
+
     struct Load {
         int list;
         int presetSlot;

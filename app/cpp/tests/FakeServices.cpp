@@ -3,6 +3,8 @@
 // emitted in this unit once, not again in every test that builds the fake.
 
 #include "FakeAssignmentServices.h"
+#include "FakeLooperReports.h"
+#include "FakePresetsManager.h"
 #include "FakeScenesService.h"
 #include "SongsFakes.h"
 
@@ -10,3 +12,6 @@ FakeFootswitchAssignments::~FakeFootswitchAssignments() = default;
 FakeExpPedalAssignments::~FakeExpPedalAssignments() = default;
 FakeScenesService::~FakeScenesService() = default;
 FakeSongsService::~FakeSongsService() = default;
+FakeLooperReports::~FakeLooperReports() = default;
+FakePresetsManager::~FakePresetsManager() = default;
+FakeSetlistsService::~FakeSetlistsService() = default;

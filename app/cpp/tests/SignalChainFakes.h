@@ -26,6 +26,9 @@
 
 class FakeSignalChainManager : public ISignalChainManager {
 public:
+    // In SignalChainFakes.cpp, with the virtual table (the interface's destructor is not virtual).
+    virtual ~FakeSignalChainManager();
+
     struct Move {
         NodeId node;
         NodeId inFrontOf;

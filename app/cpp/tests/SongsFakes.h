@@ -124,6 +124,9 @@ private:
 
 class FakeSetlistsService : public ISetlistsManager {
 public:
+    // In FakeServices.cpp, with the virtual table (the interface's destructor is not virtual).
+    virtual ~FakeSetlistsService();
+
     using Calls = std::vector<std::string>;
     Calls takeCalls() { return std::exchange(calls_, {}); }
 
