@@ -25,6 +25,9 @@ class ConnectionManager;
 //     vlx::ConnectionManager sdkConnectionManager_;
 //     Whistleblower whistleblower_{sdkConnectionManager_};
 //
+// Its subscriptions are spread over several units (WhistleblowerPrivate.h) that compile in
+// parallel: each SDK notification type instantiates its own Boost.Signals2 connection code.
+//
 // Every connection it makes is scoped: destroying the logger disconnects its slots from the
 // connection manager and from the current core object, and a connection announced again, or
 // the next connection's core object, replaces the earlier subscriptions, so no notification is
@@ -48,6 +51,7 @@ public:
 
 private:
     struct Subscriptions;
+    class Subscriber;
 
     // Called with the subscriptions' lock held and the logger alive.
     void onDeviceConnectionEstablished(vlx::BrevikStomp* core);
