@@ -94,6 +94,8 @@ public:
     template <int NumSections>
     class SectionCascade : public UpSampleFilter {
     public:
+        static constexpr int kSectionCount = NumSections;
+
         // The block runs on local copies of the coefficients and states, so the states stay in
         // registers from sample to sample (out may alias the members' storage as far as the
         // compiler knows); the arithmetic is runSections' own, in the same order.
@@ -181,6 +183,74 @@ public:
 #else
             a.process(aIn, aIn + count, aOut);
             b.process(bIn, bIn + count, bOut);
+#endif
+        }
+
+        // Four cascades side by side in the four vector lanes, as processPair runs two: cascade
+        // k over count samples from in[k] into out[k], each lane the per-sample form's arithmetic
+        // in the same order, so the results equal four separate process() calls bit for bit. Each
+        // output may equal its own input; the four streams must not otherwise overlap.
+        static void processQuad(SectionCascade* const (&cascades)[4], const float* const (&in)[4],
+                                float* const (&out)[4], int count) {
+#if defined(__SSE2__)
+            __m128 a1[NumSections], a2[NumSections], b0[NumSections], b1[NumSections], b2[NumSections];
+            __m128 s1[NumSections], s2[NumSections];
+            const SectionCascade& p = *cascades[0];
+            const SectionCascade& q = *cascades[1];
+            const SectionCascade& r = *cascades[2];
+            const SectionCascade& t = *cascades[3];
+            for (int i = 0; i < NumSections; ++i) {
+                const upsamplefilters::Section& cp = p.sections_[i];
+                const upsamplefilters::Section& cq = q.sections_[i];
+                const upsamplefilters::Section& cr = r.sections_[i];
+                const upsamplefilters::Section& ct = t.sections_[i];
+                a1[i] = _mm_setr_ps(cp.a1, cq.a1, cr.a1, ct.a1);
+                a2[i] = _mm_setr_ps(cp.a2, cq.a2, cr.a2, ct.a2);
+                b0[i] = _mm_setr_ps(cp.b0, cq.b0, cr.b0, ct.b0);
+                b1[i] = _mm_setr_ps(cp.b1, cq.b1, cr.b1, ct.b1);
+                b2[i] = _mm_setr_ps(cp.b2, cq.b2, cr.b2, ct.b2);
+                s1[i] = _mm_setr_ps(p.state_[i][0], q.state_[i][0], r.state_[i][0], t.state_[i][0]);
+                s2[i] = _mm_setr_ps(p.state_[i][1], q.state_[i][1], r.state_[i][1], t.state_[i][1]);
+            }
+            const float* in0 = in[0];
+            const float* in1 = in[1];
+            const float* in2 = in[2];
+            const float* in3 = in[3];
+            float* out0 = out[0];
+            float* out1 = out[1];
+            float* out2 = out[2];
+            float* out3 = out[3];
+            for (int n = 0; n < count; ++n) {
+                __m128 x = _mm_setr_ps(in0[n], in1[n], in2[n], in3[n]);
+#pragma GCC unroll 8
+                for (int i = 0; i < NumSections; ++i) {
+                    const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1[i], s1[i])), _mm_mul_ps(a2[i], s2[i]));
+                    x = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0[i], w), _mm_mul_ps(b1[i], s1[i])),
+                                   _mm_mul_ps(b2[i], s2[i]));
+                    s2[i] = s1[i];
+                    s1[i] = w;
+                }
+                alignas(16) float y[4];
+                _mm_store_ps(y, x);
+                out0[n] = y[0];
+                out1[n] = y[1];
+                out2[n] = y[2];
+                out3[n] = y[3];
+            }
+            for (int i = 0; i < NumSections; ++i) {
+                alignas(16) float v1[4];
+                alignas(16) float v2[4];
+                _mm_store_ps(v1, s1[i]);
+                _mm_store_ps(v2, s2[i]);
+                for (int k = 0; k < 4; ++k) {
+                    cascades[k]->state_[i][0] = v1[k];
+                    cascades[k]->state_[i][1] = v2[k];
+                }
+            }
+#else
+            for (int k = 0; k < 4; ++k) {
+                cascades[k]->SectionCascade::process(in[k], in[k] + count, out[k]);
+            }
 #endif
         }
 
@@ -414,6 +484,62 @@ public:
         }
     }
 
+    // filterAround on two samplers at once, each over its own work[0, samples) with its own stage:
+    // when both selected the same pair, the up filters of a chunk of each and the down filters of
+    // the chunk of each before it run in the four lanes of one vector pass
+    // (SectionCascade::processQuad); otherwise the two run one after the other. Either way each
+    // sampler's result is its own filterAround's bit for bit (the two stages must not share
+    // state). The two work buffers must not overlap.
+    template <typename StageA, typename StageB>
+    static void filterAroundTwo(UpDownSampler& a, float* aWork, StageA&& aStage, UpDownSampler& b, float* bWork,
+                                StageB&& bStage, int samples) {
+        if (a.selected_ != b.selected_) {
+            a.filterAround(aWork, samples, aStage);
+            b.filterAround(bWork, samples, bStage);
+            return;
+        }
+        withPair(a.selected_, [&](auto member) {
+            auto& aPair = a.*member;
+            auto& bPair = b.*member;
+            using Filter = std::decay_t<decltype(aPair.up)>;
+            int previous = 0;
+            int previousCount = 0;
+            for (int start = 0; start < samples; start += kPairChunk) {
+                const int count = samples - start < kPairChunk ? samples - start : kPairChunk;
+                float* aChunk = aWork + start;
+                float* bChunk = bWork + start;
+                scaleInput(aPair.up, aChunk, aChunk + count);
+                scaleInput(bPair.up, bChunk, bChunk + count);
+                if (previousCount == 0) {
+                    Filter::processPair(aPair.up, aChunk, aChunk, bPair.up, bChunk, bChunk, count);
+                } else {
+                    float* aBefore = aWork + previous;
+                    float* bBefore = bWork + previous;
+                    scaleInput(aPair.down, aBefore, aBefore + previousCount);
+                    scaleInput(bPair.down, bBefore, bBefore + previousCount);
+                    SectionCascade<Filter::kSectionCount>* const cascades[4] = {&aPair.up, &aPair.down, &bPair.up,
+                                                                             &bPair.down};
+                    const float* const in[4] = {aChunk, aBefore, bChunk, bBefore};
+                    float* const out[4] = {aChunk, aBefore, bChunk, bBefore};
+                    SectionCascade<Filter::kSectionCount>::processQuad(cascades, in, out, count);
+                    sectionsInPlace(aPair.down, aBefore + count, aBefore + previousCount);
+                    sectionsInPlace(bPair.down, bBefore + count, bBefore + previousCount);
+                }
+                aStage(aChunk, count);
+                bStage(bChunk, count);
+                previous = start;
+                previousCount = count;
+            }
+            if (previousCount > 0) {
+                float* aBefore = aWork + previous;
+                float* bBefore = bWork + previous;
+                scaleInput(aPair.down, aBefore, aBefore + previousCount);
+                scaleInput(bPair.down, bBefore, bBefore + previousCount);
+                Filter::processPair(aPair.down, aBefore, aBefore, bPair.down, bBefore, bBefore, previousCount);
+            }
+        });
+    }
+
     // The up filters of two samplers over their own work[0, samples) in place, side by side in
     // two vector lanes when both selected the same pair (SectionCascade::processPair), otherwise
     // one after the other; either way each gives what its getUpFilter()->process gives, bit for
@@ -431,6 +557,61 @@ public:
             scaleInput(bUp, bWork, bWork + samples);
             std::decay_t<decltype(aUp)>::processPair(aUp, aWork, aWork, bUp, bWork, bWork, samples);
         });
+    }
+
+    // upFilterPair followed on each work buffer by a caller's cascade of its own (aNext over aWork,
+    // bNext over bWork, sections only, as SectionCascade::processPair runs them), in chunks of
+    // kPairChunk: when both samplers selected the same pair and it has the callers' section count,
+    // the two up filters of a chunk and the two next cascades of the chunk before it share the four
+    // lanes of one vector pass (SectionCascade::processQuad). Each cascade still sees its samples
+    // in order, so the results equal upFilterPair and processPair in turn bit for bit.
+    template <int N>
+    static void upFilterPairThen(UpDownSampler& a, float* aWork, SectionCascade<N>& aNext, UpDownSampler& b,
+                                 float* bWork, SectionCascade<N>& bNext, int samples) {
+        bool done = false;
+        if (a.selected_ == b.selected_) {
+            withPair(a.selected_, [&](auto member) {
+                auto& aUp = (a.*member).up;
+                auto& bUp = (b.*member).up;
+                using Filter = std::decay_t<decltype(aUp)>;
+                if constexpr (Filter::kSectionCount == N) {
+                    int previous = 0;
+                    int previousCount = 0;
+                    for (int start = 0; start < samples; start += kPairChunk) {
+                        const int count = samples - start < kPairChunk ? samples - start : kPairChunk;
+                        float* aChunk = aWork + start;
+                        float* bChunk = bWork + start;
+                        scaleInput(aUp, aChunk, aChunk + count);
+                        scaleInput(bUp, bChunk, bChunk + count);
+                        if (previousCount == 0) {
+                            Filter::processPair(aUp, aChunk, aChunk, bUp, bChunk, bChunk, count);
+                        } else {
+                            float* aBefore = aWork + previous;
+                            float* bBefore = bWork + previous;
+                            SectionCascade<N>* const cascades[4] = {&aUp, &bUp, &aNext, &bNext};
+                            const float* const in[4] = {aChunk, bChunk, aBefore, bBefore};
+                            float* const out[4] = {aChunk, bChunk, aBefore, bBefore};
+                            SectionCascade<N>::processQuad(cascades, in, out, count);
+                            SectionCascade<N>::processPair(aNext, aBefore + count, aBefore + count, bNext,
+                                                           bBefore + count, bBefore + count, previousCount - count);
+                        }
+                        previous = start;
+                        previousCount = count;
+                    }
+                    if (previousCount > 0) {
+                        float* aBefore = aWork + previous;
+                        float* bBefore = bWork + previous;
+                        SectionCascade<N>::processPair(aNext, aBefore, aBefore, bNext, bBefore, bBefore,
+                                                       previousCount);
+                    }
+                    done = true;
+                }
+            });
+        }
+        if (!done) {
+            upFilterPair(a, aWork, b, bWork, samples);
+            SectionCascade<N>::processPair(aNext, aWork, aWork, bNext, bWork, bWork, samples);
+        }
     }
 
     int getBlockSize() const { return blockSize_; }

@@ -113,17 +113,22 @@ void SwordFuzz::process(const float* in, float* out) {
         reference[i] = -u;
     }
 
-    const auto clip = [&](UpDownSampler& sampler, float* block, float* up, CubicSpline<256, float>& curve) {
-        sampler.getUpsampler().upsample(block, up, n, kFactor);
-        sampler.filterAround(up, oversampledLength, [&](float* chunk, int count) {
+    // The main and reference paths through their oversamplers side by side: four cascades a pass.
+    const auto clip = [&](CubicSpline<256, float>& curve) {
+        return [&curve, d](float* chunk, int count) {
             for (int i = 0; i < count; ++i) {
                 chunk[i] = curve.calc(std::clamp(d * chunk[i], -kCurveLimit, kCurveLimit));
             }
-        });
-        sampler.getDownsampler().downsample(up, block, n, kFactor);
+        };
     };
-    clip(mainOversampler, main, mainOversampled.data(), mainCurve);
-    clip(referenceOversampler, reference, referenceOversampled.data(), referenceCurve);
+    float* mainUp = mainOversampled.data();
+    float* referenceUp = referenceOversampled.data();
+    mainOversampler.getUpsampler().upsample(main, mainUp, n, kFactor);
+    referenceOversampler.getUpsampler().upsample(reference, referenceUp, n, kFactor);
+    UpDownSampler::filterAroundTwo(mainOversampler, mainUp, clip(mainCurve), referenceOversampler, referenceUp,
+                                   clip(referenceCurve), oversampledLength);
+    mainOversampler.getDownsampler().downsample(mainUp, main, n, kFactor);
+    referenceOversampler.getDownsampler().downsample(referenceUp, reference, n, kFactor);
 
     for (int i = 0; i < n; ++i) {
         out[i] = main[i] - reference[i];
