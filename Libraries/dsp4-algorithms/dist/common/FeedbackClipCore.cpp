@@ -28,9 +28,8 @@ template <int MiddleSize> void FeedbackClipCore<MiddleSize>::process(const float
     float* v = oversampledFiltered.data();
     dryOversampler.getUpsampler().upsample(dry, d, count, kOversampling);
     filteredOversampler.getUpsampler().upsample(filtered, v, count, kOversampling);
-    UpDownSampler::upFilterPair(dryOversampler, d, filteredOversampler, v, size);
-    // The two extra cascades are independent and of one kind: they share one vector pass.
-    UpDownSampler::SectionCascade<5>::processPair(dryExtra, d, d, filteredExtra, v, v, size);
+    // The two up filters and the two extra cascades after them share the lanes of one vector pass.
+    UpDownSampler::upFilterPairThen<5>(dryOversampler, d, dryExtra, filteredOversampler, v, filteredExtra, size);
     for (int i = 0; i < size; ++i) {
         const float u = v[i];
         const double feedback = u <= lowerThreshold   ? lowerPiece.calc(u)
