@@ -164,13 +164,9 @@ void EPBooster::processMono(float* in, float* out) {
     sampler.getUpsampler().upsample(in, os, n, kOversampling);
     bright.beginBlock();
     sampler.filterAround(os, oversampledSize, [this](float* chunk, int count) {
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = static_cast<float>(splineA.calc(chunk[i]));
-        }
-        bright.processSpan(chunk, count);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = static_cast<float>(splineB.calc(chunk[i] * kShaperBInputTrim)) * kShaperBOutputTrim;
-        }
+        bright.processSpan(
+            chunk, count, [this](float x) { return static_cast<float>(splineA.calc(x)); },
+            [this](float x) { return static_cast<float>(splineB.calc(x * kShaperBInputTrim)) * kShaperBOutputTrim; });
     });
     float* w = output.data();
     sampler.getDownsampler().downsample(os, w, n, kOversampling);
