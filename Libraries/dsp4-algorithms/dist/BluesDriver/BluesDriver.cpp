@@ -135,13 +135,14 @@ void BluesDriverVoicingEq::beginBlock() {
 }
 
 void BluesDriverVoicingEq::processSpan(float* span, int samples) {
-    runInPlace(highShelf1, span, samples);
-    runInPlace(peak1, span, samples);
-    runInPlace(highShelf2, span, samples);
-    runInPlace(peak2, span, samples);
-    runInPlace(lowShelf, span, samples);
+    // The five sections sample by sample, so their feedback paths overlap; each step is its block
+    // pass's arithmetic, the output bit for bit the five passes in turn.
     for (int i = 0; i < samples; ++i) {
-        span[i] *= kVoicingTrim;
+        float x = highShelf1.processSample(span[i]);
+        x = peak1.processSample(x);
+        x = highShelf2.processSample(x);
+        x = peak2.processSample(x);
+        span[i] = lowShelf.processSample(x) * kVoicingTrim;
     }
 }
 
