@@ -389,4 +389,54 @@ TEST(UpDownSampler, UpFilterPairMatchesEachSamplersOwnUpFilter) {
     }
 }
 
+TEST(UpDownSampler, FourLanePassesMatchTheirTwoLaneSequences) {
+    // filterAroundTwo against each sampler's own filterAround, and upFilterPairThen against
+    // upFilterPair then processPair of the next cascades: the same pair over several chunks with a
+    // short last one, a gain variant, a single short chunk, and two different pairs (one after the
+    // other), each over two calls with a stage that remembers across samples and chunks.
+    struct Case {
+        int blockSize, factorA, orderA, factorB, orderB;
+    };
+    const auto stage = [](float& memory) {
+        return [&memory](float* chunk, int count) {
+            for (int i = 0; i < count; ++i) {
+                memory = 0.5f * memory + std::tanh(3.0f * chunk[i]);
+                chunk[i] = memory;
+            }
+        };
+    };
+    for (const Case& c : {Case{77, 8, 10, 8, 10}, Case{512, 5, 10, 5, 10}, Case{100, 4, 6, 4, 6},
+                          Case{20, 5, 10, 5, 10}, Case{64, 2, 12, 4, 10}}) {
+        Sampler a(c.blockSize, c.factorA, c.orderA);
+        Sampler b(c.blockSize, c.factorB, c.orderB);
+        Sampler aAlone(c.blockSize, c.factorA, c.orderA);
+        Sampler bAlone(c.blockSize, c.factorB, c.orderB);
+        Sampler::UpSampleFilter510 aNext, bNext, aNextAlone, bNextAlone;
+        const int n = c.blockSize * std::min(c.factorA, c.factorB);
+        float memory[4] = {};
+        std::vector<float> x(static_cast<std::size_t>(n));
+        std::vector<float> y(static_cast<std::size_t>(n));
+        for (int call = 0; call < 4; ++call) {
+            for (int i = 0; i < n; ++i) {
+                x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.11 * (i + call * n)));
+                y[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::cos(0.7 * (i + call * n)));
+            }
+            std::vector<float> xAlone = x;
+            std::vector<float> yAlone = y;
+            if (call < 2) {
+                Sampler::filterAroundTwo(a, x.data(), stage(memory[0]), b, y.data(), stage(memory[1]), n);
+                aAlone.filterAround(xAlone.data(), n, stage(memory[2]));
+                bAlone.filterAround(yAlone.data(), n, stage(memory[3]));
+            } else {
+                Sampler::upFilterPairThen<5>(a, x.data(), aNext, b, y.data(), bNext, n);
+                Sampler::upFilterPair(aAlone, xAlone.data(), bAlone, yAlone.data(), n);
+                Sampler::SectionCascade<5>::processPair(aNextAlone, xAlone.data(), xAlone.data(), bNextAlone,
+                                                        yAlone.data(), yAlone.data(), n);
+            }
+            ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << c.blockSize << " " << call;
+            ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << c.blockSize << " " << call;
+        }
+    }
+}
+
 } // namespace
