@@ -94,9 +94,13 @@ void DynaComp::setOutput(float knob, bool immediate) {
 
 float DynaComp::processSample(float x) {
     const float s = sensitivitySmoother.process();
-    const float span = lookup(kSpan, s);
-    const float ceiling = lookup(kBiasCeiling, s);
-    const float floor = lookup(kBiasFloor, s);
+    if (!sensitivityTermsValid || !(s == sensitivityTerms.sensitivity)) {
+        sensitivityTerms = {s, lookup(kSpan, s), lookup(kBiasCeiling, s), lookup(kBiasFloor, s)};
+        sensitivityTermsValid = true;
+    }
+    const float span = sensitivityTerms.span;
+    const float ceiling = sensitivityTerms.ceiling;
+    const float floor = sensitivityTerms.floor;
     const float gainA = outputSmootherA.process();
     const float gainB = outputSmootherB.process();
 
@@ -113,7 +117,7 @@ float DynaComp::processSample(float x) {
 
     const float o = outputHighPass.process(150000.0f * outputLowPass.process(current));
     float y = gainB * gainA * o;
-    outputShelf.processInPlace(&y, 1);
+    outputShelf.process(&y, &y + 1, &y);
 
     const float c1 = rectifierCurve.calc(-o * 0.99f);
     const float c2 = rectifierCurve.calc(o * 0.83f);

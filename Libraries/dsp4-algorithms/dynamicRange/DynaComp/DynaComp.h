@@ -56,4 +56,13 @@ private:
     SmoothedValue sensitivitySmoother;
     SmoothedValue outputSmootherA;
     SmoothedValue outputSmootherB;
+    // The sensitivity's three tapers, looked up again only when the smoothed sensitivity moves.
+    struct SensitivityTerms {
+        float sensitivity;
+        float span;
+        float ceiling;
+        float floor;
+    };
+    SensitivityTerms sensitivityTerms{};
+    bool sensitivityTermsValid = false;
 };
