@@ -92,22 +92,25 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
     inputHighPass.process(first, first + n, w);
     float* os = oversampled.data();
     Upsampler().upsample(w, os, n, kOversampling);
-    antiImaging.process(os, os + size, os);
-    float s = biasState;
-    for (int i = 0; i < size; ++i) {
-        const float x = os[i];
-        const float magnitude = std::fabs(x);
-        const float rising = biasRise * magnitude + (1.0f - biasRise) * s;
-        const float falling = biasFall * magnitude + (1.0f - biasFall) * s;
-        s = std::max(rising, falling);
-        os[i] = stage1.calcPrecise(x + kBiasOffset - kBiasDepth * s);
-    }
-    biasState = s;
-    oversampledDcBlocker.processHighPass(os, os + size, os);
-    for (int i = 0; i < size; ++i) {
-        os[i] = stage2.calcPrecise(oversampledShelf.process(os[i]) * g);
-    }
-    antiAliasing.process(os, os + size, os);
+    // The bias follower, the curves, the DC blocker and the shelf treat their samples one after
+    // another, so they run chunk by chunk between the anti-imaging and anti-aliasing cascades'
+    // shared pass.
+    UpDownSampler::filterAround(antiImaging, antiAliasing, os, size, [this, g](float* chunk, int count) {
+        float s = biasState;
+        for (int i = 0; i < count; ++i) {
+            const float x = chunk[i];
+            const float magnitude = std::fabs(x);
+            const float rising = biasRise * magnitude + (1.0f - biasRise) * s;
+            const float falling = biasFall * magnitude + (1.0f - biasFall) * s;
+            s = std::max(rising, falling);
+            chunk[i] = stage1.calcPrecise(x + kBiasOffset - kBiasDepth * s);
+        }
+        biasState = s;
+        oversampledDcBlocker.processHighPass(chunk, chunk + count, chunk);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = stage2.calcPrecise(oversampledShelf.process(chunk[i]) * g);
+        }
+    });
     Downsampler().downsample(os, w, n, kOversampling);
 
     dcBlocker.processHighPass(w, w + n, w);

@@ -72,19 +72,21 @@ void TransistorFuzzCore::process(const float* in, float* out, int count) {
     drive_controls::scaleBlock(w, n, inputTrim * sourceGain);
     float* os = oversampled.data();
     Upsampler().upsample(w, os, n, kFactor);
-    antiImaging.process(os, os + length, os);
-    float e = envelope;
-    for (int i = 0; i < length; ++i) {
-        const float x = os[i];
-        const float magnitude = std::fabs(x);
-        const float e1 = e * (1.0f - attack) + magnitude * attack;
-        const float e2 = e * (1.0f - release) + magnitude * release;
-        e = std::max(e1, e2);
-        const float shaped = stage1.calc(kStage1Bias + x - biasDepth * e);
-        os[i] = stage2.calc(interStageLowPass.process(shaped) * g + kStage2Bias);
-    }
-    envelope = e;
-    antiAliasing.process(os, os + length, os);
+    // The envelope, the curves and the inter-stage low-pass treat their samples one after another,
+    // so they run chunk by chunk between the two cascades' shared pass.
+    UpDownSampler::filterAround(antiImaging, antiAliasing, os, length, [this, g](float* chunk, int samples) {
+        float e = envelope;
+        for (int i = 0; i < samples; ++i) {
+            const float x = chunk[i];
+            const float magnitude = std::fabs(x);
+            const float e1 = e * (1.0f - attack) + magnitude * attack;
+            const float e2 = e * (1.0f - release) + magnitude * release;
+            e = std::max(e1, e2);
+            const float shaped = stage1.calc(kStage1Bias + x - biasDepth * e);
+            chunk[i] = stage2.calc(interStageLowPass.process(shaped) * g + kStage2Bias);
+        }
+        envelope = e;
+    });
     Downsampler().downsample(os, w, n, kFactor);
     outputHighPass.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
