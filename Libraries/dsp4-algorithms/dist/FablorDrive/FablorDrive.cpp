@@ -97,19 +97,22 @@ void FablorDrive::process(const float* in, float* out) {
 
     float* os = oversampled.data();
     Upsampler().upsample(d, os, n, kOversampling);
-    upFilter.process(os, os + size, os);
     std::fill(signBits.begin(), signBits.end(), 0u);
-    for (int i = 0; i < size; ++i) {
-        const auto bit = static_cast<std::size_t>(i);
-        if (os[i] > 0.0f) {
-            signBits[bit / 32] |= 1u << (bit % 32);
+    // The saturation treats its samples one after another: chunk by chunk between the two
+    // cascades' shared pass, each sample's sign bit at its place in the block.
+    UpDownSampler::filterAround(upFilter, downFilter, os, size, [this, os](float* chunk, int count) {
+        const auto first = static_cast<std::size_t>(chunk - os);
+        for (int i = 0; i < count; ++i) {
+            const std::size_t bit = first + static_cast<std::size_t>(i);
+            if (chunk[i] > 0.0f) {
+                signBits[bit / 32] |= 1u << (bit % 32);
+            }
+            chunk[i] = saturation.calc(std::fabs(chunk[i]));
+            if ((signBits[bit / 32] & (1u << (bit % 32))) == 0u) {
+                chunk[i] = -chunk[i];
+            }
         }
-        os[i] = saturation.calc(std::fabs(os[i]));
-        if ((signBits[bit / 32] & (1u << (bit % 32))) == 0u) {
-            os[i] = -os[i];
-        }
-    }
-    downFilter.process(os, os + size, os);
+    });
     Downsampler().downsample(os, d, n, kOversampling);
 
     for (int i = 0; i < n; ++i) {

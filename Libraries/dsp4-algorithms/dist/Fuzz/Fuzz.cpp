@@ -109,17 +109,19 @@ void Fuzz::process(float* inL, float* inR, float* outL, float* outR) {
 
     float* os = oversampled.data();
     Upsampler().upsample(work.data(), os, n, kOversampling);
-    antiImaging.process(os, os + size, os);
-    float env = envelope;
-    for (int i = 0; i < size; ++i) {
-        const float v = os[i];
-        const float magnitude = std::fabs(v);
-        env += (magnitude - env) * envelopeCoefficient;
-        const float y = std::clamp((v + octaveWeight * (magnitude - env)) * drive, -1.0f, 1.0f);
-        os[i] = applyShaper(y);
-    }
-    envelope = env;
-    antiAliasing.process(os, os + size, os);
+    // The envelope and the shaper treat their samples one after another: chunk by chunk between
+    // the two cascades' shared pass.
+    UpDownSampler::filterAround(antiImaging, antiAliasing, os, size, [&](float* chunk, int count) {
+        float env = envelope;
+        for (int i = 0; i < count; ++i) {
+            const float v = chunk[i];
+            const float magnitude = std::fabs(v);
+            env += (magnitude - env) * envelopeCoefficient;
+            const float y = std::clamp((v + octaveWeight * (magnitude - env)) * drive, -1.0f, 1.0f);
+            chunk[i] = applyShaper(y);
+        }
+        envelope = env;
+    });
     Downsampler().downsample(os, work.data(), n, kOversampling);
 
     highPass.processHighPass(work.data(), work.data() + n, work.data());

@@ -112,9 +112,8 @@ void LargeOverdrive::process(const float* first, const float* last, float* out) 
 
     float* os = oversampled.data();
     Upsampler().upsample(x, os, n, kOversampling);
-    upFilter.process(os, os + size, os);
-    shaper.processBlock(os, size);
-    downFilter.process(os, os + size, os);
+    UpDownSampler::filterAround(upFilter, downFilter, os, size,
+                                [this](float* chunk, int count) { shaper.processBlock(chunk, count); });
     Downsampler().downsample(os, x, n, kOversampling);
     outputLowPass.process(x, n);
 

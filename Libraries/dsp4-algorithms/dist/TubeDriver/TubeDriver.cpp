@@ -90,11 +90,11 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* up = oversampled.data();
     Upsampler().upsample(out, up, count, kFactor);
-    antiImaging.process(up, up + length, up);
-    for (int i = 0; i < length; ++i) {
-        up[i] = secondCurve.calc(firstCurve.calc(up[i]) + c - d) - e;
-    }
-    antiAliasing.process(up, up + length, up);
+    UpDownSampler::filterAround(antiImaging, antiAliasing, up, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = secondCurve.calc(firstCurve.calc(chunk[i]) + c - d) - e;
+        }
+    });
     Downsampler().downsample(up, out, count, kFactor);
     outputHighPass.processHighPass(out, out + count, out);
     toneStage.process(out, count);

@@ -111,20 +111,22 @@ void Bramlet::process(float* x) {
 
     // The upper octave: full-wave rectification at three times the rate.
     float* o = oversampled.data();
-    float* const oEnd = o + upsampledSize;
     oversampler.getUpsampler().upsample(d, o, n, 3);
-    oversampler.getUpFilter()->process(o, oEnd, o);
-    for (float* v = o; v != oEnd; ++v) {
-        *v = std::fabs(*v);
-    }
-    upperHighPass60.processHighPass(o, oEnd, o);
-    upperLowPass1.process(o, oEnd, o);
-    for (float* v = o; v != oEnd; ++v) {
-        *v = 4.0f * std::fabs(*v);
-    }
-    upperHighPass333.processHighPass(o, oEnd, o);
-    upperLowPass2.process(o, oEnd, o);
-    oversampler.getDownFilter()->process(o, oEnd, o);
+    // Every step treats its samples one after another: chunk by chunk between the up and down
+    // filters' shared pass.
+    oversampler.filterAround(o, upsampledSize, [this](float* chunk, int count) {
+        float* const end = chunk + count;
+        for (float* v = chunk; v != end; ++v) {
+            *v = std::fabs(*v);
+        }
+        upperHighPass60.processHighPass(chunk, end, chunk);
+        upperLowPass1.process(chunk, end, chunk);
+        for (float* v = chunk; v != end; ++v) {
+            *v = 4.0f * std::fabs(*v);
+        }
+        upperHighPass333.processHighPass(chunk, end, chunk);
+        upperLowPass2.process(chunk, end, chunk);
+    });
     float* u = upper.data();
     oversampler.getDownsampler().downsample(o, u, n, 3);
 
