@@ -614,6 +614,46 @@ public:
         }
     }
 
+    // A caller's cascade (sections only) and then this sampler's down filter over work[0, samples)
+    // in place, as first.process and getDownFilter()->process in turn would run them, but in
+    // chunks of kPairChunk when the selected pair has the caller's section count: first over each
+    // chunk beside the down filter over the chunk before it, in one two-lane pass
+    // (SectionCascade::processPair). Each cascade sees its samples in order: bit for bit the same.
+    template <int N> void downFilterAfter(SectionCascade<N>& first, float* work, int samples) {
+        bool done = false;
+        withPair(selected_, [&](auto member) {
+            auto& down = (this->*member).down;
+            using Filter = std::decay_t<decltype(down)>;
+            if constexpr (Filter::kSectionCount == N) {
+                int previous = 0;
+                int previousCount = 0;
+                for (int start = 0; start < samples; start += kPairChunk) {
+                    const int count = samples - start < kPairChunk ? samples - start : kPairChunk;
+                    float* chunk = work + start;
+                    if (previousCount == 0) {
+                        first.SectionCascade<N>::process(chunk, chunk + count, chunk);
+                    } else {
+                        float* before = work + previous;
+                        scaleInput(down, before, before + previousCount);
+                        SectionCascade<N>::processPair(first, chunk, chunk, down, before, before, count);
+                        sectionsInPlace(down, before + count, before + previousCount);
+                    }
+                    previous = start;
+                    previousCount = count;
+                }
+                if (previousCount > 0) {
+                    float* before = work + previous;
+                    down.process(before, before + previousCount, before);
+                }
+                done = true;
+            }
+        });
+        if (!done) {
+            first.SectionCascade<N>::process(work, work + samples, work);
+            downFilter_->process(work, work + samples, work);
+        }
+    }
+
     int getBlockSize() const { return blockSize_; }
     int getFactor() const { return factor_; }
     int getUpsampledSize() const { return upsampledSize_; }

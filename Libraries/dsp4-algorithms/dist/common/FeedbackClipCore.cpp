@@ -41,8 +41,8 @@ template <int MiddleSize> void FeedbackClipCore<MiddleSize>::process(const float
         const float e = envelope.process(v[i]);
         v[i] = static_cast<float>(outputCurve.calc(v[i] - kEnvelopeShift * e));
     }
-    outputExtra.process(v, v + size, v);
-    filteredOversampler.getDownFilter()->process(v, v + size, v);
+    // The extra output cascade of each chunk beside the down filter of the chunk before.
+    filteredOversampler.downFilterAfter<5>(outputExtra, v, size);
     filteredOversampler.getDownsampler().downsample(v, filtered, count, kOversampling);
 }
 
