@@ -66,20 +66,15 @@ void setPotPosition(SmoothedValue& smoother, CircuitSection<3>& section, float p
     setPosition(smoother, section, position, 0.001f, 0.999f, immediate);
 }
 
-// Upsample by 4 and run the anti-imaging filter; the owner shapes the oversampled block, then
-// downsample() runs the anti-aliasing filter and keeps every fourth sample.
-float* upsample(UpDownSampler& oversampler, std::vector<float>& oversampled, const float* buffer, int count) {
+// Upsample by 4, shape(chunk, samples) between the anti-imaging and anti-aliasing filters (chunk by
+// chunk in their shared pass; the shaping treats its samples one after another), and keep every
+// fourth sample.
+template <typename Shape>
+void runOversampled(UpDownSampler& oversampler, std::vector<float>& oversampled, float* buffer, int count,
+                    Shape&& shape) {
     float* os = oversampled.data();
-    const int size = count * kOversampling;
     oversampler.getUpsampler().upsample(buffer, os, count, kOversampling);
-    oversampler.getUpFilter()->process(os, os + size, os);
-    return os;
-}
-
-void downsample(UpDownSampler& oversampler, std::vector<float>& oversampled, float* buffer, int count) {
-    float* os = oversampled.data();
-    const int size = count * kOversampling;
-    oversampler.getDownFilter()->process(os, os + size, os);
+    oversampler.filterAround(os, count * kOversampling, shape);
     oversampler.getDownsampler().downsample(os, buffer, count, kOversampling);
 }
 
@@ -115,9 +110,8 @@ void KingOfToneGainStage::processFilter(float* buffer, int count) {
 
 void KingOfToneGainStage::processClip(float* buffer, int count) {
     const int n = std::min(count, blockSize);
-    float* os = upsample(oversampler, oversampled, buffer, n);
-    curve.processBlock(os, os, n * kOversampling);
-    downsample(oversampler, oversampled, buffer, n);
+    runOversampled(oversampler, oversampled, buffer, n,
+                   [this](float* chunk, int samples) { curve.processBlock(chunk, chunk, samples); });
 }
 
 KingOfToneClipStage::KingOfToneClipStage(int blockSize, float sampleRate)
@@ -149,17 +143,17 @@ void KingOfToneClipStage::processFilter(float* buffer, int count) {
 
 void KingOfToneClipStage::processClip(float* buffer, int count) {
     const int n = std::min(count, blockSize);
-    const int size = n * kOversampling;
-    float* os = upsample(oversampler, oversampled, buffer, n);
-    // The curves take the magnitude; the sign comes back after them (0 and below count as negative).
-    for (int j = 0; j < size; ++j) {
-        const float shaped = selected->calc(std::fabs(os[j]));
-        os[j] = os[j] > 0.0f ? shaped : -shaped;
-    }
-    if (diode) {
-        diodeClipper.processBlock(os, os, size);
-    }
-    downsample(oversampler, oversampled, buffer, n);
+    runOversampled(oversampler, oversampled, buffer, n, [this](float* chunk, int samples) {
+        // The curves take the magnitude; the sign comes back after them (0 and below count as
+        // negative).
+        for (int j = 0; j < samples; ++j) {
+            const float shaped = selected->calc(std::fabs(chunk[j]));
+            chunk[j] = chunk[j] > 0.0f ? shaped : -shaped;
+        }
+        if (diode) {
+            diodeClipper.processBlock(chunk, chunk, samples);
+        }
+    });
 }
 
 KingOfToneToneStack::KingOfToneToneStack(int blockSize, float sampleRate)

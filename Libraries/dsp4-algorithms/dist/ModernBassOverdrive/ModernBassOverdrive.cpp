@@ -111,17 +111,20 @@ void ModernBassOverdrive::process(float* inL, float* inR, float* outL, float* ou
     float* os = oversampled.data();
     float* clean = cleanOversampled.data();
     sampler.getUpsampler().upsample(x, os, n, kOversampling);
-    sampler.getUpFilter()->process(os, os + size, os);
-    std::copy(os, os + size, clean);
-    oversampledLowPass.processBlock(os, os + size, os);
-    for (int i = 0; i < size; ++i) {
-        os[i] = presence.process(os[i]) * g;
-    }
-    clipper.process(os, os);
-    for (int i = 0; i < size; ++i) {
-        os[i] = (clean[i] + os[i]) * 0.5f;
-    }
-    sampler.getDownFilter()->process(os, os + size, os);
+    // Every step treats its samples one after another: chunk by chunk between the up and down
+    // filters' shared pass, the clean copy kept at the chunk's place.
+    sampler.filterAround(os, size, [this, os, clean, g](float* chunk, int count) {
+        float* const copy = clean + (chunk - os);
+        std::copy(chunk, chunk + count, copy);
+        oversampledLowPass.processBlock(chunk, chunk + count, chunk);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = presence.process(chunk[i]) * g;
+        }
+        clipper.process(chunk, chunk, count);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = (copy[i] + chunk[i]) * 0.5f;
+        }
+    });
     sampler.getDownsampler().downsample(os, x, n, kOversampling);
 
     for (int i = 0; i < n; ++i) {
