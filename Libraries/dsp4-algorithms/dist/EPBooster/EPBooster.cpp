@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/SVStepLocal.h"
 #include "tables/EPBoosterTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/EPBoosterCurves.h"
@@ -69,11 +70,14 @@ void EPBoosterBrightStage::beginBlock() {
 }
 
 void EPBoosterBrightStage::processSpan(float* span, int samples) {
-    fixedShelf.processInPlace(span, samples);
-    brightShelf.process(span, span + samples, span);
+    // The two shelves and the gain sample by sample, the fixed shelf on local states, so the two
+    // feedback paths overlap; bit for bit the three passes in turn.
+    SVStepLocal fixed(fixedShelf);
+    const float g = gain;
     for (int i = 0; i < samples; ++i) {
-        span[i] *= gain;
+        span[i] = brightShelf.processSample(fixed(span[i])) * g;
     }
+    fixed.store(fixedShelf);
 }
 
 EPBoosterBoostStage::EPBoosterBoostStage(int blockSize, float sampleRate)
@@ -164,9 +168,13 @@ void EPBooster::processMono(float* in, float* out) {
     sampler.getUpsampler().upsample(in, os, n, kOversampling);
     bright.beginBlock();
     sampler.filterAround(os, oversampledSize, [this](float* chunk, int count) {
-        bright.processSpan(
-            chunk, count, [this](float x) { return static_cast<float>(splineA.calc(x)); },
-            [this](float x) { return static_cast<float>(splineB.calc(x * kShaperBInputTrim)) * kShaperBOutputTrim; });
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = static_cast<float>(splineA.calc(chunk[i]));
+        }
+        bright.processSpan(chunk, count);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = static_cast<float>(splineB.calc(chunk[i] * kShaperBInputTrim)) * kShaperBOutputTrim;
+        }
     });
     float* w = output.data();
     sampler.getDownsampler().downsample(os, w, n, kOversampling);

@@ -8,7 +8,6 @@
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
-#include "dsp4-math/SVStepLocal.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -41,10 +40,6 @@ public:
     void process(float* block);
     void beginBlock();
     void processSpan(float* span, int samples);
-    // The same span with the shaper before and the shaper after the stage in one pass, sample by
-    // sample: span[i] = after(stage(before(span[i]))), bit for bit the three passes in turn.
-    template <typename Before, typename After>
-    void processSpan(float* span, int samples, Before before, After after);
 
 private:
     int count;
@@ -54,16 +49,6 @@ private:
     SVHighShelf fixedShelf;
     BqHighShelfDouble brightShelf;
 };
-
-template <typename Before, typename After>
-void EPBoosterBrightStage::processSpan(float* span, int samples, Before before, After after) {
-    SVStepLocal fixed(fixedShelf);
-    const float g = gain;
-    for (int i = 0; i < samples; ++i) {
-        span[i] = after(brightShelf.processSample(fixed(before(span[i]))) * g);
-    }
-    fixed.store(fixedShelf);
-}
 
 // The switchable boost stage at the end: a high shelf and an output gain.
 class EPBoosterBoostStage {
