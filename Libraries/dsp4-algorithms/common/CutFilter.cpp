@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "common/ControlValues.h"
 #include "tables/CutFilterTables.h"
@@ -113,6 +114,82 @@ template <typename Kind> float CutFilter<Kind>::processSample(float x) {
         in = s[i];
     }
     return order >= 1 && order <= 4 ? s[order - 1] : f;
+}
+
+// The four sections of the chain run side by side, section k in lane k one sample behind section
+// k - 1: at step i lane k filters sample i - k, taking what lane k - 1 gave at the step before. Every
+// lane rounds as SVCore::process does; a lane outside the block keeps its state.
+template <typename Kind> void CutFilter<Kind>::processBlock(const float* in, float* out, int count) {
+    if (count <= 0) {
+        return;
+    }
+    const int heard = order >= 1 && order <= 4 ? order - 1 : -1;
+    if (heard >= 0) {
+        // Unheard, but it runs so that a change of order continues from its state.
+        for (int i = 0; i < count; ++i) {
+            firstOrder.process(in[i]);
+        }
+    }
+    using Lanes = float __attribute__((vector_size(16)));
+    using LaneMask = std::int32_t __attribute__((vector_size(16)));
+    Lanes a1, a2, a3, m0, m1, m2, ic1, ic2;
+    for (int k = 0; k < 4; ++k) {
+        const SVCore::LaneForm form = sections[static_cast<std::size_t>(k)].getLaneForm();
+        a1[k] = form.a1;
+        a2[k] = form.a2;
+        a3[k] = form.a3;
+        m0[k] = form.m0;
+        m1[k] = form.m1;
+        m2[k] = form.m2;
+        ic1[k] = form.ic1eq;
+        ic2[k] = form.ic2eq;
+    }
+    const LaneMask laneIndex = {0, 1, 2, 3};
+    Lanes y = {0.0f, 0.0f, 0.0f, 0.0f};
+    const auto step = [&](int i, bool edge) __attribute__((always_inline)) {
+        const Lanes fresh = {i < count ? in[i] : 0.0f, 0.0f, 0.0f, 0.0f};
+        // Lane 0 takes the fresh sample, lane k what lane k - 1 gave.
+        const Lanes x = __builtin_shufflevector(y, fresh, 4, 0, 1, 2);
+        const Lanes u = x - ic2;
+        const Lanes band = a1 * ic1 + a2 * u;
+        const Lanes low = ic2 + a2 * ic1 + a3 * u;
+        const Lanes next1 = 2.0f * band - ic1;
+        const Lanes next2 = 2.0f * low - ic2;
+        y = m0 * x + m1 * band + m2 * low;
+        if (edge) {
+            const LaneMask sample = i - laneIndex;
+            const LaneMask inside = (sample >= 0) & (sample < count);
+            ic1 = inside ? next1 : ic1;
+            ic2 = inside ? next2 : ic2;
+        } else {
+            ic1 = next1;
+            ic2 = next2;
+        }
+        if (heard >= 0 && i - heard >= 0 && i - heard < count) {
+            out[i - heard] = y[heard];
+        }
+    };
+    // Steps 0..2 start the later lanes, the last three finish them; between them every lane is inside.
+    const int steps = count + 3;
+    const int innerEnd = std::max(3, count);
+    int i = 0;
+    for (; i < std::min(3, steps); ++i) {
+        step(i, true);
+    }
+    for (; i < innerEnd; ++i) {
+        step(i, false);
+    }
+    for (; i < steps; ++i) {
+        step(i, true);
+    }
+    for (int k = 0; k < 4; ++k) {
+        sections[static_cast<std::size_t>(k)].setStates(ic1[k], ic2[k]);
+    }
+    if (heard < 0) {
+        for (int i2 = 0; i2 < count; ++i2) {
+            out[i2] = firstOrder.process(in[i2]);
+        }
+    }
 }
 
 template <typename Kind>

@@ -56,6 +56,8 @@ public:
 
     // The mono chain, one sample.
     float processSample(float x);
+    // The mono chain over count samples, each as processSample takes it; out may equal in.
+    void processBlock(const float* in, float* out, int count);
     // The unit path: blockSize samples a channel; an output may equal its input.
     void processStereo(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {

@@ -1,6 +1,7 @@
 #include "filter/FiveBandParamEQ/FiveBandParamEQBand.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -12,7 +13,7 @@ FiveBandParamEQBand::FiveBandParamEQBand(int blockSize, float sampleRate)
     : sampleRate(sampleRate), bypassFade(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       lowCut(blockSize, sampleRate), lowShelf(0.0f, 100.0f, 0.707f, sampleRate),
       bell(0.0f, 1000.0f, 0.707f, sampleRate), highShelf(0.0f, 10000.0f, 0.707f, sampleRate),
-      highCut(blockSize, sampleRate) {}
+      highCut(blockSize, sampleRate), wet(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f) {}
 
 void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
     lowCut.applyCutoff(freqHz);
@@ -39,44 +40,47 @@ void FiveBandParamEQBand::setBypass(bool isBypassed, bool immediate) {
     bypassFade.setTarget(mix, immediate);
 }
 
-template <typename Step>
-void FiveBandParamEQBand::crossfade(const float* first, const float* last, float* out, Step step) {
-    for (; first != last; ++first, ++out) {
-        const float x = *first;
-        const float w = bypassFade.process();
-        *out = step(x) * w + x * (1.0f - w);
-    }
-}
-
 float FiveBandParamEQBand::processSample(float x) {
     float y;
     process(&x, &x + 1, &y);
     return y;
 }
 
-void FiveBandParamEQBand::process(const float* first, const float* last, float* out) {
-    const auto section = [](auto& filter) {
-        return [&filter](float x) {
-            float y;
-            filter.process(&x, &x + 1, &y);
-            return y;
-        };
-    };
+void FiveBandParamEQBand::filterBlock(const float* first, int count, float* out) {
     switch (type) {
     case 0:
-        crossfade(first, last, out, [this](float x) { return lowCut.processSample(x); });
+        lowCut.processBlock(first, out, count);
         break;
     case 1:
-        crossfade(first, last, out, section(lowShelf));
+        lowShelf.process(first, first + count, out);
         break;
     case 3:
-        crossfade(first, last, out, section(highShelf));
+        highShelf.process(first, first + count, out);
         break;
     case 4:
-        crossfade(first, last, out, [this](float x) { return highCut.processSample(x); });
+        highCut.processBlock(first, out, count);
         break;
     default:
-        crossfade(first, last, out, section(bell));
+        bell.process(first, first + count, out);
         break;
+    }
+}
+
+// The filter runs over a stretch of at most a block into wet, then the crossfade mixes it with the
+// input sample by sample: the filter's states never depend on the fade, so this equals filtering
+// and fading each sample in turn.
+void FiveBandParamEQBand::process(const float* first, const float* last, float* out) {
+    const std::ptrdiff_t most = static_cast<std::ptrdiff_t>(wet.size());
+    while (first != last) {
+        const int count = static_cast<int>(std::min(last - first, most));
+        filterBlock(first, count, wet.data());
+        const float* y = wet.data();
+        for (int i = 0; i < count; ++i) {
+            const float x = first[i];
+            const float w = bypassFade.process();
+            out[i] = y[i] * w + x * (1.0f - w);
+        }
+        first += count;
+        out += count;
     }
 }

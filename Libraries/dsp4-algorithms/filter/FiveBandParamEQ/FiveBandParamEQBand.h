@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "filter/HighPass/HighPass.h"
@@ -36,7 +38,8 @@ public:
     float getMix() const { return bypassFade.getCurrent(); }
 
 private:
-    template <typename Step> void crossfade(const float* first, const float* last, float* out, Step step);
+    // The selected filter over [first, first + count) into wet (count at most the block size, or 1).
+    void filterBlock(const float* first, int count, float* wet);
 
     float sampleRate;
     SmoothedValue bypassFade;
@@ -48,4 +51,5 @@ private:
     bool bypassed = false;
     int type = 4;
     int order = 1;
+    std::vector<float> wet; // the selected filter's output over a block, before the crossfade
 };

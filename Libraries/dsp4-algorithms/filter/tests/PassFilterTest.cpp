@@ -183,6 +183,46 @@ TEST(CutFilter, SwitchingTheMonoOrderContinuesFromSettledStates) {
     }
 }
 
+// The block form of the mono chain rounds as the chain does sample by sample: every order, stretches
+// shorter and longer than its four staggered sections, in place, and across changes of order and
+// cutoff between stretches (the later sections' states must come out of a stretch intact).
+template <typename Filter> void expectMonoBlockMatchesSamples(const char* kind) {
+    const std::vector<float> in = noise(600, 11u);
+    const int stretches[] = {1, 2, 3, 4, 5, 64, 1, 200, 3};
+    for (const int order : {0, 1, 2, 3, 4, 7}) {
+        for (const bool inPlace : {false, true}) {
+            Filter byBlock(kBlock, kRate);
+            Filter bySample(kBlock, kRate);
+            std::vector<float> buffer = in;
+            std::vector<float> out(in.size(), 0.0f);
+            std::size_t at = 0;
+            int stretch = 0;
+            for (const int count : stretches) {
+                const int nextOrder = stretch % 2 == 0 ? order : (order + 2) % 5;
+                const float hz = 300.0f + 900.0f * static_cast<float>(stretch);
+                for (Filter* f : {&byBlock, &bySample}) {
+                    f->setOrder(nextOrder, true);
+                    f->applyCutoff(hz);
+                }
+                float* target = inPlace ? buffer.data() + at : out.data() + at;
+                byBlock.processBlock(buffer.data() + at, target, count);
+                for (int i = 0; i < count; ++i) {
+                    const float expected = bySample.processSample(in[at + static_cast<std::size_t>(i)]);
+                    ASSERT_EQ(target[i], expected) << kind << " order " << order << " in place " << inPlace
+                                                   << " stretch " << stretch << " sample " << i;
+                }
+                at += static_cast<std::size_t>(count);
+                ++stretch;
+            }
+        }
+    }
+}
+
+TEST(CutFilter, MonoBlockRoundsAsTheChainSampleBySample) {
+    expectMonoBlockMatchesSamples<HighPass>("HighPass");
+    expectMonoBlockMatchesSamples<LowPass>("LowPass");
+}
+
 TEST(CutFilter, CutoffsAtAndAboveHalfTheSampleRateStayStable) {
     const std::vector<float> in = noise(kBlock, 3u);
     for (float hz : {22050.0f, 30000.0f, 1.0e6f}) {
