@@ -21,9 +21,13 @@ typedef int LaneMask __attribute__((vector_size(kLanes * sizeof(int))));
 // One pass of `lanes` (1..kPassLanes) sections. At step t lane k runs its section on sample t - k:
 // it takes what lane k - 1 produced at step t - 1 (lane 0 takes in[t]), and only while
 // 0 <= t - k < n does it keep its new state. The last lane's result is out[t - lanes + 1]. Reads
-// of in[t] come before the write of out[t - lanes + 1], so out may equal in.
-DSP4_TARGET_CLONES void runGroup(const float* a1, const float* a2, float* w1, float* w2, int lanes, const float* in,
-                                 float* out, int n) {
+// of in[t] come before the write of out[t - lanes + 1], so out may equal in. Between the first
+// lanes - 1 steps and the last lanes - 1 every lane of the pass is inside the block and keeps its
+// state unmasked; the lanes past the pass (zero coefficients) feed only each other and are never
+// stored. kFull: a pass of kPassLanes sections, its last lane known.
+template <bool kFull>
+inline __attribute__((always_inline)) void passBody(const float* a1, const float* a2, float* w1, float* w2, int lanes,
+                                                    const float* in, float* out, int n) {
     Lanes c1[kVectors] = {};
     Lanes c2[kVectors] = {};
     Lanes s1[kVectors] = {};
@@ -47,10 +51,10 @@ DSP4_TARGET_CLONES void runGroup(const float* a1, const float* a2, float* w1, fl
         inGroup[v] = index[v] < lanes;
     }
     Lanes y[kVectors] = {};
-    const int last = lanes - 1;
+    const int last = kFull ? kPassLanes - 1 : lanes - 1;
     const int lastVector = last / kLanes;
     const int lastLane = last % kLanes;
-    for (int t = 0; t < n + last; ++t) {
+    const auto step = [&](int t, bool masked) __attribute__((always_inline)) {
         Lanes x[kVectors];
         // Lane 0 takes the fresh sample, lane k what lane k - 1 gave (indices 8.. pick from the
         // second operand: the fresh sample, or the last lane of the vector before).
@@ -63,14 +67,32 @@ DSP4_TARGET_CLONES void runGroup(const float* a1, const float* a2, float* w1, fl
         for (int v = 0; v < kVectors; ++v) {
             const Lanes w = x[v] - c1[v] * s1[v] - c2[v] * s2[v];
             y[v] = one * s2[v] + c1[v] * s1[v] + c2[v] * w;
-            const LaneMask sample = t - index[v];
-            const LaneMask active = inGroup[v] & (sample >= 0) & (sample < n);
-            s2[v] = active ? s1[v] : s2[v];
-            s1[v] = active ? w : s1[v];
+            if (masked) {
+                const LaneMask sample = t - index[v];
+                const LaneMask active = inGroup[v] & (sample >= 0) & (sample < n);
+                s2[v] = active ? s1[v] : s2[v];
+                s1[v] = active ? w : s1[v];
+            } else {
+                s2[v] = s1[v];
+                s1[v] = w;
+            }
         }
         if (t >= last) {
             out[t - last] = y[lastVector][lastLane];
         }
+    };
+    const int steps = n + last;
+    const int innerBegin = std::min(last, steps);
+    const int innerEnd = std::max(innerBegin, n);
+    int t = 0;
+    for (; t < innerBegin; ++t) {
+        step(t, true);
+    }
+    for (; t < innerEnd; ++t) {
+        step(t, false);
+    }
+    for (; t < steps; ++t) {
+        step(t, true);
     }
     for (int v = 0; v < kVectors; ++v) {
         for (int k = 0; k < kLanes; ++k) {
@@ -83,6 +105,16 @@ DSP4_TARGET_CLONES void runGroup(const float* a1, const float* a2, float* w1, fl
     }
 }
 
+DSP4_TARGET_CLONES void runFullPass(const float* a1, const float* a2, float* w1, float* w2, const float* in,
+                                    float* out, int n) {
+    passBody<true>(a1, a2, w1, w2, kPassLanes, in, out, n);
+}
+
+DSP4_TARGET_CLONES void runGroup(const float* a1, const float* a2, float* w1, float* w2, int lanes, const float* in,
+                                 float* out, int n) {
+    passBody<false>(a1, a2, w1, w2, lanes, in, out, n);
+}
+
 } // namespace
 
 void process(const float* a1, const float* a2, float* w1, float* w2, int count, const float* in, float* out, int n) {
@@ -92,7 +124,11 @@ void process(const float* a1, const float* a2, float* w1, float* w2, int count, 
     const float* source = in;
     for (int first = 0; first < count; first += kPassLanes) {
         const int lanes = std::min(kPassLanes, count - first);
-        runGroup(a1 + first, a2 + first, w1 + first, w2 + first, lanes, source, out, n);
+        if (lanes == kPassLanes) {
+            runFullPass(a1 + first, a2 + first, w1 + first, w2 + first, source, out, n);
+        } else {
+            runGroup(a1 + first, a2 + first, w1 + first, w2 + first, lanes, source, out, n);
+        }
         source = out;
     }
     if (count <= 0 && out != in) {

@@ -47,7 +47,7 @@ inline __attribute__((always_inline)) void groupBody(const float* a1, const floa
     const LaneMask inGroup = index < lanes;
     Lanes y = {};
     const int last = kFull ? kLanes - 1 : lanes - 1;
-    const auto step = [&](int t, bool masked) {
+    const auto step = [&](int t, bool masked) __attribute__((always_inline)) {
         const Lanes fresh = Lanes{} + (t < n ? in[t] : 0.0f);
         // Lane 0 takes the fresh sample, lane k what lane k - 1 gave (indices 8.. pick from fresh).
         const Lanes x = __builtin_shufflevector(y, fresh, 8, 0, 1, 2, 3, 4, 5, 6);
