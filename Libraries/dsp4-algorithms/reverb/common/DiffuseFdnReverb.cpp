@@ -127,8 +127,10 @@ Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
     for (std::size_t i = 0; i < y.size(); ++i) {
         currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
         depth += (depthTarget - depth) * kGlide;
-        lfos[i].setAmplitude(depth);
-        const float position = currentDelay[i] + lfos[i].process();
+        // The calls name the sine's own members: the vector holds LfoSine objects, and the direct
+        // calls inline where virtual ones would not.
+        lfos[i].Lfo::setAmplitude(depth);
+        const float position = currentDelay[i] + lfos[i].LfoSine::process();
         y[i] = shelves[i].process(lines[i].read(position));
     }
     double sum = 0.0;
