@@ -114,18 +114,20 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
         return;
     }
     const std::size_t n = static_cast<std::size_t>(blockSize);
-    // Band by band over the whole block: the bands are in series and keep their own states, so
-    // this equals running each sample through the five in turn. Each input sample is read before
-    // its output is written, so the outputs may be the inputs.
-    for (int channel = 0; channel < 2; ++channel) {
-        const float* in = channel == 0 ? inLeft : inRight;
-        float* out = channel == 0 ? outLeft : outRight;
-        slots[static_cast<std::size_t>(channel)].process(in, in + n, out);
-        for (int b = 1; b < kBands; ++b) {
-            slots[static_cast<std::size_t>(2 * b + channel)].process(out, out + n, out);
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] *= gain;
-        }
+    // Band by band over the whole block, the two channels' bands side by side: the bands are in
+    // series and keep their own states, so this equals running each sample through the five in
+    // turn. Each input sample is read before its output is written, so the outputs may be the inputs.
+    const int count = blockSize;
+    FiveBandParamEQBand::processPair(slots[0], slots[1], inLeft, outLeft, inRight, outRight, count);
+    for (int b = 1; b < kBands; ++b) {
+        FiveBandParamEQBand::processPair(slots[static_cast<std::size_t>(2 * b)],
+                                         slots[static_cast<std::size_t>(2 * b + 1)], outLeft, outLeft, outRight,
+                                         outRight, count);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        outLeft[i] *= gain;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        outRight[i] *= gain;
     }
 }

@@ -7,6 +7,41 @@ namespace {
 
 constexpr float kMaxSectionFraction = 0.49f;
 
+// The filter a type selects: 0 low cut, 1 low shelf, 3 high shelf, 4 high cut, any other the bell.
+int filterOf(int type) {
+    return type == 0 || type == 1 || type == 3 || type == 4 ? type : 2;
+}
+
+// Two state-variable sections side by side in vector lanes 0 and 1, each rounding as
+// SVCore::process does; an output may equal its input.
+void runSectionPair(SVCore& first, SVCore& second, const float* inFirst, float* outFirst, const float* inSecond,
+                    float* outSecond, int count) {
+    typedef float Lanes __attribute__((vector_size(4 * sizeof(float))));
+    const SVCore::LaneForm f = first.getLaneForm();
+    const SVCore::LaneForm g = second.getLaneForm();
+    const Lanes a1 = {f.a1, g.a1, 0.0f, 0.0f};
+    const Lanes a2 = {f.a2, g.a2, 0.0f, 0.0f};
+    const Lanes a3 = {f.a3, g.a3, 0.0f, 0.0f};
+    const Lanes m0 = {f.m0, g.m0, 0.0f, 0.0f};
+    const Lanes m1 = {f.m1, g.m1, 0.0f, 0.0f};
+    const Lanes m2 = {f.m2, g.m2, 0.0f, 0.0f};
+    Lanes ic1 = {f.ic1eq, g.ic1eq, 0.0f, 0.0f};
+    Lanes ic2 = {f.ic2eq, g.ic2eq, 0.0f, 0.0f};
+    for (int i = 0; i < count; ++i) {
+        const Lanes x = {inFirst[i], inSecond[i], 0.0f, 0.0f};
+        const Lanes u = x - ic2;
+        const Lanes band = a1 * ic1 + a2 * u;
+        const Lanes low = ic2 + a2 * ic1 + a3 * u;
+        ic1 = 2.0f * band - ic1;
+        ic2 = 2.0f * low - ic2;
+        const Lanes y = m0 * x + m1 * band + m2 * low;
+        outFirst[i] = y[0];
+        outSecond[i] = y[1];
+    }
+    first.setStates(ic1[0], ic2[0]);
+    second.setStates(ic1[1], ic2[1]);
+}
+
 } // namespace
 
 FiveBandParamEQBand::FiveBandParamEQBand(int blockSize, float sampleRate)
@@ -66,6 +101,32 @@ void FiveBandParamEQBand::filterBlock(const float* first, int count, float* out)
     }
 }
 
+void FiveBandParamEQBand::filterPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
+                                     const float* inSecond, int count) {
+    float* const wetFirst = first.wet.data();
+    float* const wetSecond = second.wet.data();
+    switch (filterOf(first.type)) {
+    case 1:
+        runSectionPair(first.lowShelf, second.lowShelf, inFirst, wetFirst, inSecond, wetSecond, count);
+        break;
+    case 3:
+        runSectionPair(first.highShelf, second.highShelf, inFirst, wetFirst, inSecond, wetSecond, count);
+        break;
+    default:
+        runSectionPair(first.bell, second.bell, inFirst, wetFirst, inSecond, wetSecond, count);
+        break;
+    }
+}
+
+void FiveBandParamEQBand::crossfade(const float* first, float* out, int count) {
+    const float* y = wet.data();
+    for (int i = 0; i < count; ++i) {
+        const float x = first[i];
+        const float w = bypassFade.process();
+        out[i] = y[i] * w + x * (1.0f - w);
+    }
+}
+
 // The filter runs over a stretch of at most a block into wet, then the crossfade mixes it with the
 // input sample by sample: the filter's states never depend on the fade, so this equals filtering
 // and fading each sample in turn.
@@ -74,13 +135,31 @@ void FiveBandParamEQBand::process(const float* first, const float* last, float* 
     while (first != last) {
         const int count = static_cast<int>(std::min(last - first, most));
         filterBlock(first, count, wet.data());
-        const float* y = wet.data();
-        for (int i = 0; i < count; ++i) {
-            const float x = first[i];
-            const float w = bypassFade.process();
-            out[i] = y[i] * w + x * (1.0f - w);
-        }
+        crossfade(first, out, count);
         first += count;
         out += count;
+    }
+}
+
+void FiveBandParamEQBand::processPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
+                                      float* outFirst, const float* inSecond, float* outSecond, int count) {
+    const int most = static_cast<int>(std::min(first.wet.size(), second.wet.size()));
+    while (count > 0) {
+        const int part = std::min(count, most);
+        const int filter = filterOf(first.type);
+        // The cut filters' chains fill their own vectors already: they run one after the other.
+        if (filter == filterOf(second.type) && filter != 0 && filter != 4) {
+            filterPair(first, second, inFirst, inSecond, part);
+        } else {
+            first.filterBlock(inFirst, part, first.wet.data());
+            second.filterBlock(inSecond, part, second.wet.data());
+        }
+        first.crossfade(inFirst, outFirst, part);
+        second.crossfade(inSecond, outSecond, part);
+        inFirst += part;
+        outFirst += part;
+        inSecond += part;
+        outSecond += part;
+        count -= part;
     }
 }

@@ -30,6 +30,10 @@ public:
     float processSample(float x);
     // processSample over [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
+    // Two bands (distinct) over count samples each, as their process would run them, their
+    // filters side by side where both select the same one; an output may equal its input.
+    static void processPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
+                            float* outFirst, const float* inSecond, float* outSecond, int count);
 
     int getType() const { return type; }
     int getOrder() const { return order; }
@@ -40,6 +44,11 @@ public:
 private:
     // The selected filter over [first, first + count) into wet (count at most the block size, or 1).
     void filterBlock(const float* first, int count, float* wet);
+    // Both bands' selected shelf or bell (the same one) over count samples into their wet buffers.
+    static void filterPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
+                           const float* inSecond, int count);
+    // wet faded in against [first, first + count) into out.
+    void crossfade(const float* first, float* out, int count);
 
     float sampleRate;
     SmoothedValue bypassFade;

@@ -200,6 +200,43 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
     }
 }
 
+// Two bands run as a pair give each band's own result, whether they select the same filter (run side
+// by side) or not, over stretches shorter and longer than a block, in place.
+TEST(FiveBandParamEQBand, APairRunsEachBandAsItsOwnProcess) {
+    constexpr int kSmall = 16;
+    const std::vector<float> in[2] = {noise(200, 21u), noise(200, 22u)};
+    const int typePairs[][2] = {{1, 1}, {2, 7}, {3, 3}, {1, 2}, {0, 0}, {4, 3}, {0, 4}};
+    for (const auto& types : typePairs) {
+        std::vector<FiveBandParamEQBand> paired(2, FiveBandParamEQBand(kSmall, kRate));
+        std::vector<FiveBandParamEQBand> alone(2, FiveBandParamEQBand(kSmall, kRate));
+        for (int c = 0; c < 2; ++c) {
+            for (auto* band : {&paired[static_cast<std::size_t>(c)], &alone[static_cast<std::size_t>(c)]}) {
+                band->setType(types[c]);
+                band->setOrder(c + 1);
+                band->setAll(3.0f + static_cast<float>(c), 700.0f * static_cast<float>(c + 1), 0.9f);
+                band->setBypass(false, c == 0); // the second fading in
+            }
+        }
+        std::vector<float> buffer[2] = {in[0], in[1]};
+        std::vector<float> expected[2] = {std::vector<float>(200), std::vector<float>(200)};
+        std::size_t at = 0;
+        for (const int count : {5, 40, 1, 16, 60}) {
+            FiveBandParamEQBand::processPair(paired[0], paired[1], buffer[0].data() + at, buffer[0].data() + at,
+                                             buffer[1].data() + at, buffer[1].data() + at, count);
+            for (int c = 0; c < 2; ++c) {
+                const float* first = in[c].data() + at;
+                alone[static_cast<std::size_t>(c)].process(first, first + count, expected[c].data() + at);
+            }
+            at += static_cast<std::size_t>(count);
+        }
+        for (int c = 0; c < 2; ++c) {
+            for (std::size_t i = 0; i < at; ++i) {
+                ASSERT_EQ(buffer[c][i], expected[c][i]) << types[0] << "/" << types[1] << " band " << c << " " << i;
+            }
+        }
+    }
+}
+
 TEST(FiveBandParamEQ, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {kNaN, -12.0f, 0.0f, 0.1f, 10.0f, 12.0f, 20000.0f, 30000.0f};
     for (float v : values) {
