@@ -9,61 +9,82 @@ namespace section_cascade {
 namespace {
 
 constexpr int kLanes = 8;
+// Up to four vectors of eight lanes run side by side in one pass: lane 8 of the pass takes what
+// lane 7 gave at the step before, so the pass is one pipeline of 8 * kVectors sections. The vectors
+// of a step depend only on the step before, so their chains overlap instead of waiting on each other.
+constexpr int kMostVectors = 4;
+constexpr int kPassLanes = kLanes * kMostVectors;
 
 typedef float Lanes __attribute__((vector_size(kLanes * sizeof(float))));
 typedef int LaneMask __attribute__((vector_size(kLanes * sizeof(int))));
 
-// One group of `lanes` (1..8) sections. At step t lane k runs its section on sample t - k: it takes
-// what lane k - 1 produced at step t - 1 (lane 0 takes in[t]), and only while 0 <= t - k < n does
-// it keep its new state. The last lane's result is out[t - lanes + 1]. Reads of in[t] come before
-// the write of out[t - lanes + 1], so out may equal in. Between the first lanes - 1 steps and the
-// last lanes - 1 every lane of the group is inside the block and keeps its state unmasked; the
-// lanes past the group (zero coefficients) feed only each other and are never stored. kFull: a
-// group of eight, its last lane known.
-template <bool kFull>
-inline __attribute__((always_inline)) void groupBody(const float* a1, const float* a2, const float* b0,
-                                                     const float* b1, const float* b2, float* w1, float* w2,
-                                                     int lanes, const float* in, float* out, int n) {
-    Lanes c1 = {};
-    Lanes c2 = {};
-    Lanes d0 = {};
-    Lanes d1 = {};
-    Lanes d2 = {};
-    Lanes s1 = {};
-    Lanes s2 = {};
-    LaneMask index = {};
-    for (int k = 0; k < kLanes; ++k) {
-        index[k] = k;
-        if (k < lanes) {
-            c1[k] = a1[k];
-            c2[k] = a2[k];
-            d0[k] = b0[k];
-            d1[k] = b1[k];
-            d2[k] = b2[k];
-            s1[k] = w1[k];
-            s2[k] = w2[k];
+// One pass of `lanes` (1..kPassLanes) sections. At step t lane k runs its section on sample t - k:
+// it takes what lane k - 1 produced at step t - 1 (lane 0 takes in[t]), and only while
+// 0 <= t - k < n does it keep its new state. The last lane's result is out[t - lanes + 1]. Reads
+// of in[t] come before the write of out[t - lanes + 1], so out may equal in. Between the first
+// lanes - 1 steps and the last lanes - 1 every lane of the pass is inside the block and keeps its
+// state unmasked; the lanes past the pass (zero coefficients) feed only each other and are never
+// stored. kFull: a pass of kLanes * kVectors sections, its last lane known.
+template <int kVectors, bool kFull>
+inline __attribute__((always_inline)) void passBody(const float* a1, const float* a2, const float* b0,
+                                                    const float* b1, const float* b2, float* w1, float* w2,
+                                                    int lanes, const float* in, float* out, int n) {
+    Lanes c1[kVectors] = {};
+    Lanes c2[kVectors] = {};
+    Lanes d0[kVectors] = {};
+    Lanes d1[kVectors] = {};
+    Lanes d2[kVectors] = {};
+    Lanes s1[kVectors] = {};
+    Lanes s2[kVectors] = {};
+    LaneMask index[kVectors] = {};
+    for (int v = 0; v < kVectors; ++v) {
+        for (int k = 0; k < kLanes; ++k) {
+            const int lane = v * kLanes + k;
+            index[v][k] = lane;
+            if (lane < lanes) {
+                c1[v][k] = a1[lane];
+                c2[v][k] = a2[lane];
+                d0[v][k] = b0[lane];
+                d1[v][k] = b1[lane];
+                d2[v][k] = b2[lane];
+                s1[v][k] = w1[lane];
+                s2[v][k] = w2[lane];
+            }
         }
     }
-    const LaneMask inGroup = index < lanes;
-    Lanes y = {};
-    const int last = kFull ? kLanes - 1 : lanes - 1;
+    LaneMask inGroup[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+        inGroup[v] = index[v] < lanes;
+    }
+    Lanes y[kVectors] = {};
+    const int last = kFull ? kLanes * kVectors - 1 : lanes - 1;
+    const int lastVector = last / kLanes;
+    const int lastLane = last % kLanes;
     const auto step = [&](int t, bool masked) __attribute__((always_inline)) {
-        const Lanes fresh = Lanes{} + (t < n ? in[t] : 0.0f);
-        // Lane 0 takes the fresh sample, lane k what lane k - 1 gave (indices 8.. pick from fresh).
-        const Lanes x = __builtin_shufflevector(y, fresh, 8, 0, 1, 2, 3, 4, 5, 6);
-        const Lanes w = x - c1 * s1 - c2 * s2;
-        y = d0 * w + d1 * s1 + d2 * s2;
-        if (masked) {
-            const LaneMask sample = t - index;
-            const LaneMask active = inGroup & (sample >= 0) & (sample < n);
-            s2 = active ? s1 : s2;
-            s1 = active ? w : s1;
-        } else {
-            s2 = s1;
-            s1 = w;
+        Lanes x[kVectors];
+        // Lane 0 takes the fresh sample, lane k what lane k - 1 gave (indices 8.. pick from the
+        // second operand: the fresh sample, or the last lane of the vector before).
+        x[0] = __builtin_shufflevector(y[0], Lanes{} + (t < n ? in[t] : 0.0f), 8, 0, 1, 2, 3, 4, 5, 6);
+#pragma GCC unroll 4
+        for (int v = 1; v < kVectors; ++v) {
+            x[v] = __builtin_shufflevector(y[v], Lanes{} + y[v - 1][kLanes - 1], 8, 0, 1, 2, 3, 4, 5, 6);
+        }
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v) {
+            const Lanes w = x[v] - c1[v] * s1[v] - c2[v] * s2[v];
+            y[v] = d0[v] * w + d1[v] * s1[v] + d2[v] * s2[v];
+            if (masked) {
+                const LaneMask sample = t - index[v];
+                const LaneMask active = inGroup[v] & (sample >= 0) & (sample < n);
+                s2[v] = active ? s1[v] : s2[v];
+                s1[v] = active ? w : s1[v];
+            } else {
+                s2[v] = s1[v];
+                s1[v] = w;
+            }
         }
         if (t >= last) {
-            out[t - last] = y[last];
+            out[t - last] = y[lastVector][lastLane];
         }
     };
     const int steps = n + last;
@@ -79,20 +100,34 @@ inline __attribute__((always_inline)) void groupBody(const float* a1, const floa
     for (; t < steps; ++t) {
         step(t, true);
     }
-    for (int k = 0; k < lanes; ++k) {
-        w1[k] = s1[k];
-        w2[k] = s2[k];
+    for (int v = 0; v < kVectors; ++v) {
+        for (int k = 0; k < kLanes; ++k) {
+            const int lane = v * kLanes + k;
+            if (lane < lanes) {
+                w1[lane] = s1[v][k];
+                w2[lane] = s2[v][k];
+            }
+        }
     }
 }
 
-DSP4_TARGET_CLONES void runFullGroup(const float* a1, const float* a2, const float* b0, const float* b1,
-                                     const float* b2, float* w1, float* w2, const float* in, float* out, int n) {
-    groupBody<true>(a1, a2, b0, b1, b2, w1, w2, kLanes, in, out, n);
+// The passes the block form runs: kVectors (1..4) vectors, full or holding fewer sections.
+template <int kVectors, bool kFull>
+DSP4_TARGET_CLONES void runPass(const float* a1, const float* a2, const float* b0, const float* b1, const float* b2,
+                                float* w1, float* w2, int lanes, const float* in, float* out, int n) {
+    passBody<kVectors, kFull>(a1, a2, b0, b1, b2, w1, w2, lanes, in, out, n);
 }
 
-DSP4_TARGET_CLONES void runGroup(const float* a1, const float* a2, const float* b0, const float* b1, const float* b2,
-                                 float* w1, float* w2, int lanes, const float* in, float* out, int n) {
-    groupBody<false>(a1, a2, b0, b1, b2, w1, w2, lanes, in, out, n);
+using PassRun = void (*)(const float*, const float*, const float*, const float*, const float*, float*, float*, int,
+                         const float*, float*, int);
+
+PassRun passFor(int lanes) {
+    static constexpr PassRun kFullRuns[kMostVectors] = {runPass<1, true>, runPass<2, true>, runPass<3, true>,
+                                                        runPass<4, true>};
+    static constexpr PassRun kPartRuns[kMostVectors] = {runPass<1, false>, runPass<2, false>, runPass<3, false>,
+                                                        runPass<4, false>};
+    const int vectors = (lanes + kLanes - 1) / kLanes;
+    return lanes == vectors * kLanes ? kFullRuns[vectors - 1] : kPartRuns[vectors - 1];
 }
 
 } // namespace
@@ -103,15 +138,10 @@ void process(const float* a1, const float* a2, const float* b0, const float* b1,
         return;
     }
     const float* source = in;
-    for (int first = 0; first < count; first += kLanes) {
-        const int lanes = std::min(kLanes, count - first);
-        if (lanes == kLanes) {
-            runFullGroup(a1 + first, a2 + first, b0 + first, b1 + first, b2 + first, w1 + first, w2 + first, source,
-                         out, n);
-        } else {
-            runGroup(a1 + first, a2 + first, b0 + first, b1 + first, b2 + first, w1 + first, w2 + first, lanes, source,
-                     out, n);
-        }
+    for (int first = 0; first < count; first += kPassLanes) {
+        const int lanes = std::min(kPassLanes, count - first);
+        passFor(lanes)(a1 + first, a2 + first, b0 + first, b1 + first, b2 + first, w1 + first, w2 + first, lanes,
+                       source, out, n);
         source = out;
     }
     if (count <= 0 && out != in) {

@@ -9,7 +9,7 @@
 
 // Second-order sections in series, each in direct form II (w = x - a1 w1 - a2 w2,
 // y = b0 w + b1 w1 + b2 w2), the coefficients copied from a record, each section feeding the next.
-// The block form runs eight sections at a time side by side, section k of a group one sample
+// The block form runs 32 sections at a time side by side, section k of a pass one sample
 // behind section k - 1 (so each lane takes the sample its neighbour has just finished): every
 // section does the same arithmetic in the same order per sample as the per-sample form, and so
 // gives the same bits. The constructor allocates; process allocates, locks and logs nothing.
