@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/TargetClones.h"
 #include "reverb/common/ReverbParts.h"
 
 using reverb_parts::finiteOrZero;
@@ -23,7 +24,7 @@ std::size_t samplesFor(float seconds, float sampleRate) {
 
 PlateFir::PlateFir(const tables::BVPlateFir& coefficients) : coefficients(coefficients) {}
 
-void PlateFir::process(const float* in, float* out, int count) {
+DSP4_TARGET_CLONES void PlateFir::process(const float* in, float* out, int count) {
     constexpr int kTaps = tables::kBVPlateFirTaps;
     for (int n = 0; n < count; ++n) {
         history[static_cast<std::size_t>(writePosition)] = in[n];
