@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
-#include "dsp4-math/SVStepLocal.h"
+#include "dsp4-math/SVStep.h"
 #include "tables/EPBoosterTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/EPBoosterCurves.h"
@@ -72,7 +72,7 @@ void EPBoosterBrightStage::beginBlock() {
 void EPBoosterBrightStage::processSpan(float* span, int samples) {
     // The two shelves and the gain sample by sample, the fixed shelf on local states, so the two
     // feedback paths overlap; bit for bit the three passes in turn.
-    SVStepLocal fixed(fixedShelf);
+    SVStep fixed(fixedShelf);
     const float g = gain;
     for (int i = 0; i < samples; ++i) {
         span[i] = brightShelf.processSample(fixed(span[i])) * g;

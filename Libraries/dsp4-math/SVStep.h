@@ -7,9 +7,9 @@
 // independent feedback paths then overlap). Each step is SVCore::process's arithmetic in the same
 // order, so a pass gives bit for bit the output of the block form. store() hands the states back
 // to the filter after the pass; the filter must not run in between.
-class SVStepLocal {
+class SVStep {
 public:
-    explicit SVStepLocal(const SVCore& filter) : f_(filter.getLaneForm()) {}
+    explicit SVStep(const SVCore& filter) : f_(filter.getLaneForm()) {}
 
     float operator()(float x) {
         const float u = x - f_.ic2eq;
