@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -21,44 +22,51 @@ int checkedStride(int stride) {
 } // namespace
 
 // The ring is stored twice over (sample i also at i + length), so that a window read back from
-// any position runs over contiguous memory without wrapping.
+// any position runs without wrapping.
 CorrelationRing::CorrelationRing(int windowLength, int stride)
-    : windowLength(windowLength > 1 ? windowLength : 1), length(2 * this->windowLength),
-      buffer(static_cast<std::size_t>(2 * length), 0.0f), stride(stride) {}
+    : windowLength(windowLength > 1 ? windowLength : 1), length(2 * this->windowLength), stride(stride),
+      products((this->windowLength + stride - 1) / stride), phaseLength((2 * length + stride - 1) / stride),
+      phases(static_cast<std::size_t>(stride) * static_cast<std::size_t>(phaseLength), 0.0f), writeLow(split(0)),
+      writeHigh(split(length)), readHigh(split(length)) {}
 
 float CorrelationRing::push(float value, int& lag) {
     lag = writeIndex - readIndex;
     if (lag < 0) {
         lag += length;
     }
-    buffer[static_cast<std::size_t>(writeIndex)] = value;
-    buffer[static_cast<std::size_t>(writeIndex + length)] = value;
-    const float* newer = buffer.data() + writeIndex + length;
-    const float* older = buffer.data() + readIndex + length;
-    // Four partial sums break the chain of dependent additions.
-    const int products = (windowLength + stride - 1) / stride;
-    float sum0 = 0.0f;
-    float sum1 = 0.0f;
-    float sum2 = 0.0f;
-    float sum3 = 0.0f;
+    *at(writeLow) = value;
+    *at(writeHigh) = value;
+    // newer[-m] and older[-m] are the samples m strides back from the newest and the oldest.
+    const float* newer = at(writeHigh);
+    const float* older = at(readHigh);
+    // Four partial sums break the chain of dependent additions: sum j takes the products m = j
+    // (mod 4) of the whole groups of four, sum 0 the rest. A vector's lane 3 - j holds sum j.
+    Lanes4 sums = {0.0f, 0.0f, 0.0f, 0.0f};
     int k = 0;
     for (; k + 4 <= products; k += 4) {
-        const int o = k * stride;
-        sum0 += newer[-o] * older[-o];
-        sum1 += newer[-o - stride] * older[-o - stride];
-        sum2 += newer[-o - 2 * stride] * older[-o - 2 * stride];
-        sum3 += newer[-o - 3 * stride] * older[-o - 3 * stride];
+        Lanes4 a;
+        Lanes4 b;
+        std::memcpy(&a, newer - k - 3, sizeof a);
+        std::memcpy(&b, older - k - 3, sizeof b);
+        sums += a * b;
     }
+    float sum0 = sums[3];
     for (; k < products; ++k) {
-        sum0 += newer[-k * stride] * older[-k * stride];
+        sum0 += newer[-k] * older[-k];
     }
     if (++writeIndex > length - 1) {
         writeIndex = 0;
+        writeLow = split(0);
+        writeHigh = split(length);
+    } else {
+        advance(writeLow);
+        advance(writeHigh);
     }
     if (lag >= windowLength - 1) {
         readIndex = writeIndex;
+        readHigh = writeHigh;
     }
-    return (sum0 + sum1) + (sum2 + sum3);
+    return (sum0 + sums[2]) + (sums[1] + sums[0]);
 }
 
 PeakPicker::PeakPicker(int initialLag, float ratio) : candidateLag(initialLag), peakLag(initialLag), ratio(ratio) {}

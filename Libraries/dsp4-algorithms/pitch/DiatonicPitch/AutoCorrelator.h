@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -7,7 +8,8 @@
 
 // The autocorrelation ring of the pitch detector: the last 2N samples (stored twice over), and
 // one autocorrelation value per pushed sample at a lag that grows by one from 0 to N - 1 (products over one window,
-// every stride-th pair).
+// every stride-th pair). The samples are kept split by position modulo the stride, so that four
+// products run in one vector.
 class CorrelationRing {
 public:
     CorrelationRing(int windowLength, int stride);
@@ -15,15 +17,46 @@ public:
     // Stores one sample; returns the autocorrelation at the lag written to `lag`.
     float push(float value, int& lag);
     // The next push measures lag 0.
-    void restartSweep() { readIndex = writeIndex; }
+    void restartSweep() {
+        readIndex = writeIndex;
+        readHigh = writeHigh;
+    }
 
 private:
+    using Lanes4 = float __attribute__((vector_size(16)));
+
+    // A ring position split as position = stride * quotient + residue.
+    struct Position {
+        std::int32_t quotient;
+        std::int32_t residue;
+    };
+
+    Position split(std::int32_t position) const { return {position / stride, position % stride}; }
+    void advance(Position& position) const {
+        if (++position.residue == stride) {
+            position.residue = 0;
+            ++position.quotient;
+        }
+    }
+    float* at(const Position& position) {
+        return phases.data() + static_cast<std::size_t>(position.residue) * static_cast<std::size_t>(phaseLength) +
+               position.quotient;
+    }
+
     std::int32_t windowLength;
     std::int32_t length;
     std::int32_t readIndex = 0;
     std::int32_t writeIndex = 0;
-    std::vector<float> buffer;
     std::int32_t stride;
+    std::int32_t products;
+    // Ring position t is held at phases[(t % stride) * phaseLength + t / stride]: every stride-th
+    // sample of a window lies in contiguous memory.
+    std::int32_t phaseLength;
+    std::vector<float> phases;
+    // writeIndex, writeIndex + length and readIndex + length, split.
+    Position writeLow;
+    Position writeHigh;
+    Position readHigh;
 };
 
 // Watches a lag sweep for the first lobe above ratio x the lag-0 energy and confirms its

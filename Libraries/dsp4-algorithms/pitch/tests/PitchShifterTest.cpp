@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -125,6 +126,65 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     }
     EXPECT_EQ(quiet.getPeriod(), 0.0f);
     EXPECT_EQ(quiet.getNote(), -1.0f);
+}
+
+// The ring against the plain form of its sums (every stride-th product of the window, four
+// partial sums in turn over the whole groups of four, the rest into the first), bit for bit:
+// windows and strides whose window is no multiple of the groups, fewer products than a group,
+// wraps of the ring and sweeps restarted part way.
+TEST(CorrelationRing, GivesThePlainSumsBitForBit) {
+    struct Case {
+        int window;
+        int stride;
+    };
+    const Case cases[] = {{1387, 4}, {10, 3}, {7, 1}, {33, 5}, {5, 4}, {64, 2}};
+    for (const Case& c : cases) {
+        CorrelationRing ring(c.window, c.stride);
+        const int length = 2 * c.window;
+        std::vector<float> plain(static_cast<std::size_t>(2 * length), 0.0f);
+        int writeIndex = 0;
+        int readIndex = 0;
+        std::uint32_t noise = 12345u;
+        for (int n = 0; n < 5 * length; ++n) {
+            noise = noise * 1664525u + 1013904223u;
+            const float value = static_cast<float>(static_cast<std::int32_t>(noise)) * 4.6566e-10f;
+            int expectedLag = writeIndex - readIndex;
+            if (expectedLag < 0) {
+                expectedLag += length;
+            }
+            plain[static_cast<std::size_t>(writeIndex)] = value;
+            plain[static_cast<std::size_t>(writeIndex + length)] = value;
+            const float* newer = plain.data() + writeIndex + length;
+            const float* older = plain.data() + readIndex + length;
+            const int products = (c.window + c.stride - 1) / c.stride;
+            float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            int k = 0;
+            for (; k + 4 <= products; k += 4) {
+                for (int j = 0; j < 4; ++j) {
+                    const int o = (k + j) * c.stride;
+                    sums[j] += newer[-o] * older[-o];
+                }
+            }
+            for (; k < products; ++k) {
+                sums[0] += newer[-k * c.stride] * older[-k * c.stride];
+            }
+            if (++writeIndex > length - 1) {
+                writeIndex = 0;
+            }
+            if (expectedLag >= c.window - 1) {
+                readIndex = writeIndex;
+            }
+
+            int lag = -1;
+            const float sum = ring.push(value, lag);
+            ASSERT_EQ(lag, expectedLag) << c.window << "/" << c.stride << " sample " << n;
+            ASSERT_EQ(sum, (sums[0] + sums[1]) + (sums[2] + sums[3])) << c.window << "/" << c.stride << " sample " << n;
+            if (n % 97 == 41) {
+                ring.restartSweep();
+                readIndex = writeIndex;
+            }
+        }
+    }
 }
 
 TEST(FadeDelayLine, LimitsTheDelayAndChangesItByFadingAndClearing) {
