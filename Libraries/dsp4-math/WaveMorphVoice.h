@@ -26,6 +26,18 @@ public:
     explicit WaveMorphVoice(float sampleRate);
 
     float process(float x, float& env2Out, float pitchMul);
+    // process() with the band-pass and both followers already run (analyse): re and im of the
+    // band-pass's output, e1 and e2 the followers' new values.
+    float processAnalysed(float re, float im, float e1, float e2, float& env2Out, float pitchMul);
+    // One sample of analyse's output for eight voices, lane v voice v's of the group.
+    struct AnalysedLanes {
+        float re[8], im[8], e1[8], e2[8];
+    };
+    // The band-pass and the two followers of voices[0, count) over in[0, length), eight voices
+    // at a time as the lanes of one vector, each lane rounding as process() does: voice v's
+    // values at sample j go to lane v % 8 of out[(v / 8) * length + j]. The band-passes and the
+    // followers advance as length calls of process() advance them.
+    static void analyse(WaveMorphVoice* voices, int count, const float* in, int length, AnalysedLanes* out);
 
     void setCentre(float hz);
     float getCentre() const { return centreHz_; }

@@ -374,6 +374,43 @@ WaveMorphVoice makeMorphVoice(float centreHz) {
     return voice;
 }
 
+// The analysis in lanes, then the rest of each voice's step, against process per sample per
+// voice, bit for bit: eleven voices (a full group and a part one), stretches of uneven length,
+// and a loud input that runs the envelopes up and down.
+TEST(WaveMorphVoice, AnalysedInLanesStepsAsProcess) {
+    std::vector<WaveMorphVoice> plain;
+    for (int v = 0; v < 11; ++v) {
+        WaveMorphVoice voice = makeMorphVoice(150.0f * std::pow(1.25f, static_cast<float>(v)));
+        voice.setAttack(0.001f + 0.002f * static_cast<float>(v % 4));
+        voice.setEnvAmount(0.5f);
+        voice.setMorphBase(3.0f + static_cast<float>(v));
+        plain.push_back(voice);
+    }
+    std::vector<WaveMorphVoice> lanes = plain;
+    std::vector<WaveMorphVoice::AnalysedLanes> analysed(2 * 37);
+    int n = 0;
+    for (const int length : {32, 5, 37, 1, 32}) {
+        std::vector<float> in(static_cast<std::size_t>(length));
+        for (int j = 0; j < length; ++j) {
+            in[static_cast<std::size_t>(j)] = sine(n + j, 330.0, n + j < 60 ? 0.8 : 0.05);
+        }
+        WaveMorphVoice::analyse(lanes.data(), 11, in.data(), length, analysed.data());
+        for (int j = 0; j < length; ++j, ++n) {
+            for (std::size_t v = 0; v < 11; ++v) {
+                float plainEnv = 0.0f;
+                float laneEnv = 0.0f;
+                const float expected = plain[v].process(in[static_cast<std::size_t>(j)], plainEnv, 1.5f);
+                const WaveMorphVoice::AnalysedLanes& a = analysed[(v / 8) * static_cast<std::size_t>(length) +
+                                                                  static_cast<std::size_t>(j)];
+                const float got = lanes[v].processAnalysed(a.re[v % 8], a.im[v % 8], a.e1[v % 8], a.e2[v % 8],
+                                                           laneEnv, 1.5f);
+                ASSERT_EQ(got, expected) << "voice " << v << " sample " << n;
+                ASSERT_EQ(laneEnv, plainEnv) << "voice " << v << " sample " << n;
+            }
+        }
+    }
+}
+
 TEST(WaveMorphVoice, EnvelopeAmountSetsTheMorphRangeAndTheSweep) {
     WaveMorphVoice voice(kFs);
     voice.setMorphBase(5.0f);

@@ -86,8 +86,18 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     }
     const int n = std::max(blockSize_, 0);
     float h = 0.0f;
-    for (int i = 0; i < n; ++i) {
-        synthBuffer_[static_cast<std::size_t>(i)] = runBands((inL[i] + inR[i]) * 0.5f, h);
+    // The bands' band-passes and followers run a stretch ahead, side by side in vectors; the
+    // rest of each band's step follows sample by sample.
+    float* mono = stretchInput_.data();
+    for (int start = 0; start < n; start += kStretch) {
+        const int length = std::min(kStretch, n - start);
+        for (int j = 0; j < length; ++j) {
+            mono[j] = (inL[start + j] + inR[start + j]) * 0.5f;
+        }
+        WaveMorphVoice::analyse(bands_.data(), kBands, mono, length, analysis_.data());
+        for (int j = 0; j < length; ++j) {
+            synthBuffer_[static_cast<std::size_t>(start + j)] = runBands(mono[j], j, length, h);
+        }
     }
     float f = cutoffHz_;
     if (envDestination_ == 1 || envDestination_ == 2) {
@@ -110,7 +120,7 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     }
 }
 
-float WaveMorphSynthEngine::runBands(float x, float& env) {
+float WaveMorphSynthEngine::runBands(float x, int j, int length, float& env) {
     const float m = morph_.process();
     if (freezeMode_ == 1 && freeze_ != 0) {
         if (onset_.step(x) && retrigger_) {
@@ -119,10 +129,14 @@ float WaveMorphSynthEngine::runBands(float x, float& env) {
     }
     float s = 0.0f;
     float h = 0.0f;
-    for (WaveMorphVoice& band : bands_) {
+    for (std::size_t b = 0; b < bands_.size(); ++b) {
+        WaveMorphVoice& band = bands_[b];
         band.setMorphBase(m);
         float bandEnv = 0.0f;
-        s += band.process(x, bandEnv, pitchMultiplier_);
+        const WaveMorphVoice::AnalysedLanes& a =
+            analysis_[(b / 8) * static_cast<std::size_t>(length) + static_cast<std::size_t>(j)];
+        const std::size_t v = b % 8;
+        s += band.processAnalysed(a.re[v], a.im[v], a.e1[v], a.e2[v], bandEnv, pitchMultiplier_);
         h = std::max(h, bandEnv);
     }
     env = h;

@@ -63,7 +63,8 @@ public:
 
 private:
     void tuneBands();
-    float runBands(float x, float& env);
+    // One sample of every band: x the mono input, j its place in the analysed stretch of length samples.
+    float runBands(float x, int j, int length, float& env);
     template <typename Op> void forBands(Op op) {
         for (WaveMorphVoice& band : bands_) {
             op(band);
@@ -96,6 +97,11 @@ private:
     float lfoDepth_ = 0.0f;
     ModLfoSet pitchLfo_;
     std::vector<float> synthBuffer_;
+    static constexpr int kStretch = 32;
+    std::vector<float> stretchInput_ = std::vector<float>(kStretch);
+    // The bands' analysis over a stretch, in WaveMorphVoice::analyse's layout.
+    std::vector<WaveMorphVoice::AnalysedLanes> analysis_ =
+        std::vector<WaveMorphVoice::AnalysedLanes>(((kBands + 7) / 8) * kStretch);
     float appliedCutoffHz_ = 20000.0f;
 };
 
