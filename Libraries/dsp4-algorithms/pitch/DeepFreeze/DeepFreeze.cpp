@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "dsp4-math/PitchRatio.h"
 
@@ -162,7 +163,7 @@ bool DeepFreeze::settle() {
 }
 
 float DeepFreeze::processEnveloped(float x) {
-    const float a = envelopeTaper.calc(envelopeA.step(hold));
+    const float a = envelopeGain(memoA, envelopeA.step(hold));
     const float b = fadeB.step(!release);
     if (capturePending) {
         capture();
@@ -181,9 +182,20 @@ float DeepFreeze::processEnveloped(float x) {
     return bank.processDeepFreeze(x) * a * b;
 }
 
+float DeepFreeze::envelopeGain(TaperMemo& memo, float position) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &position, sizeof bits);
+    if (!memo.valid || bits != memo.positionBits) {
+        memo.valid = true;
+        memo.positionBits = bits;
+        memo.value = envelopeTaper.calc(position);
+    }
+    return memo.value;
+}
+
 float DeepFreeze::processAutomatic(float x) {
-    const float a = envelopeTaper.calc(envelopeC.step(cRising));
-    const float c = envelopeTaper.calc(fadeD.step(decay >= endlessDecay ? true : dRising));
+    const float a = envelopeGain(memoC, envelopeC.step(cRising));
+    const float c = envelopeGain(memoD, fadeD.step(decay >= endlessDecay ? true : dRising));
     const float delayed = ring.step(x);
     const bool liveOnset = liveOnsets.process(x);
     const bool delayedOnset = delayedOnsets.process(delayed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/DelayRing.h"
 #include "dsp4-math/LinearRamp.h"
@@ -85,6 +87,16 @@ private:
     StandardTaper attackTaper;
     StandardTaper glideTaper;
     StandardTaper envelopeTaper;
+    // envelopeTaper.calc of the last position an envelope gave, kept while the envelope rests.
+    struct TaperMemo {
+        bool valid = false;
+        std::uint32_t positionBits = 0;
+        float value = 0.0f;
+    };
+    float envelopeGain(TaperMemo& memo, float position);
+    TaperMemo memoA;
+    TaperMemo memoC;
+    TaperMemo memoD;
     int freezeValue = 0;
     int previousFreeze = 0;
     Path path = Path::enveloped;
