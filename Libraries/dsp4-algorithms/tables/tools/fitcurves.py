@@ -302,6 +302,12 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                flat near -1 and falling ever faster
                                                                towards 1 (p > 1), or the other way
                                                                round (p < 1)
+                                        fadeline <m0> <m> <w> <p> <q>
+                                                               m·x + (m0 - m)·x / (1 + (|x| /
+                                                               w)^p)^(q / p): a gain m0 at 0 whose
+                                                               part above the slope m fades beyond
+                                                               about |x| = w (w, p, q > 0, q > 1 for
+                                                               a curve that settles onto the slope m)
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -1111,6 +1117,15 @@ SHAPES.update({"tanhbump": ("<y0> <m0> <x1> <y1> <m1> <c> <p> <q> <x2> <y2> <m2>
                "peaktail": ("<y0> <m0> <xp> <yp> <w> <x1> <y1> <x2> <y2> <m2>", peak_tail),
                "tanhwidths": ("<s1> <w1> <s2> <w2>", tanh_widths),
                "powerfall": ("<f> <a> <p>", power_fall)})
+
+
+def fade_line(x, m0, m, w, p, q):
+    if not min(w, p, q) > 0.0:
+        raise CurveError("the fade's width w and powers p and q are above 0")
+    return m * x + (m0 - m) * x / (1.0 + (abs(x) / w) ** p) ** (q / p)
+
+
+SHAPES.update({"fadeline": ("<m0> <m> <w> <p> <q>", fade_line)})
 
 
 def sample_shapes(c):

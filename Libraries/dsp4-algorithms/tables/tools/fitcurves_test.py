@@ -768,6 +768,26 @@ class Fitting(unittest.TestCase):
         with self.assertRaises(fitcurves.CurveError):
             curves_of(head + "  shape powerfall 0.8 0.995 0 at knots\n")
 
+    def test_a_gain_at_0_fades_onto_a_line(self):
+        # -35·x at 0, -7·x far out, half way through the fade's power at |x| = w (its added part there
+        # is the gain's excess times w / 2^(q / p)), odd in x; a width, a power of 0 or below is refused.
+        fade = lambda x: fitcurves.fade_line(x, -35, -7, 4, 2, 3)
+        h = 1e-6
+        self.assertAlmostEqual((fade(h) - fade(-h)) / (2 * h), -35, places=6)
+        self.assertAlmostEqual((fade(1e4 + 1) - fade(1e4)), -7, places=6)
+        self.assertAlmostEqual(fade(4), -28 - 28 * 4 / 2**1.5, places=12)
+        self.assertEqual(fade(-2.5), -fade(2.5))
+        values = [fade(-6 + k / 10) for k in range(121)]
+        self.assertTrue(all(a > b for a, b in zip(values, values[1:])))
+        head = ("curve k\n  piecewise\n  range -6 6\n  breakpoints -4 -2 -1 0 1 2 4\n  monotone decreasing\n"
+                "  tolerance 1e-4\n")
+        (c,) = curves_of(head + "  shape fadeline -35 -7 4 2 3 at knots to 6 places\n")
+        self.assertEqual(sorted(c.points), [(x, round(fade(x), 6)) for x in (-6, -4, -2, -1, 0, 1, 2, 4, 6)])
+        self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
+        for bad in ("-35 -7 0 2 3", "-35 -7 4 0 3", "-35 -7 4 2 0"):
+            with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
+                curves_of(head + f"  shape fadeline {bad} at knots\n")
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
