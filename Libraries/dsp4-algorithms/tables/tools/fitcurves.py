@@ -308,6 +308,12 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                part above the slope m fades beyond
                                                                about |x| = w (w, p, q > 0, q > 1 for
                                                                a curve that settles onto the slope m)
+                                        cutofftail <y0> <m0> <x1> <yc> <y1>
+                                                               the tail of tailcubic alone, yc + (y0 -
+                                                               yc)·exp(k·x) + a·x², k = m0 / (y0 -
+                                                               yc), a the one that takes it to y1 at
+                                                               x1: for a curve whose other side is
+                                                               its own
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
@@ -1125,7 +1131,8 @@ def fade_line(x, m0, m, w, p, q):
     return m * x + (m0 - m) * x / (1.0 + (abs(x) / w) ** p) ** (q / p)
 
 
-SHAPES.update({"fadeline": ("<m0> <m> <w> <p> <q>", fade_line)})
+SHAPES.update({"fadeline": ("<m0> <m> <w> <p> <q>", fade_line),
+               "cutofftail": ("<y0> <m0> <x1> <yc> <y1>", cut_off_tail)})
 
 
 def sample_shapes(c):

@@ -788,6 +788,20 @@ class Fitting(unittest.TestCase):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(head + f"  shape fadeline {bad} at knots\n")
 
+    def test_a_cut_off_tail_alone_keeps_the_value_and_slope_at_0_and_reaches_its_end(self):
+        # -4.621 and slope -0.17207 at 0, -0.04937 at -81.11295, the points of 'tailcubic' below 0.
+        tail = lambda x: fitcurves.cut_off_tail(x, -4.621, -0.17207, -81.11295, 0.22196, -0.04937)
+        h = 1e-6
+        self.assertAlmostEqual(tail(0), -4.621, places=12)
+        self.assertAlmostEqual((tail(h) - tail(-h)) / (2 * h), -0.17207, places=7)
+        self.assertAlmostEqual(tail(-81.11295), -0.04937, places=12)
+        head = "curve k\n  piecewise\n  range -81.11295 80\n  breakpoints -40 -20 0 20 52 56 60\n"
+        (c,) = curves_of(head + "  shape cutofftail -4.621 -0.17207 -81.11295 0.22196 -0.04937 at x -40 -20 -0.5"
+                                " to 5 places\n")
+        self.assertEqual(sorted(c.points), [(-40, -0.94725), (-20, -2.15763), (-0.5, -4.53572)])
+        below = fitcurves.tail_cubic(-20, -4.621, -0.17207, -81.11295, 0.22196, -0.04937, 80, -21, 0)
+        self.assertEqual(tail(-20), below)
+
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
             text = fitcurves.literal(value)
