@@ -141,49 +141,10 @@ public:
         // streams must not otherwise overlap.
         static void processPair(SectionCascade& a, const float* aIn, float* aOut, SectionCascade& b,
                                 const float* bIn, float* bOut, int count) {
-#if defined(__SSE2__)
-            __m128 a1[NumSections], a2[NumSections], b0[NumSections], b1[NumSections], b2[NumSections];
-            __m128 s1[NumSections], s2[NumSections];
-            for (int i = 0; i < NumSections; ++i) {
-                const upsamplefilters::Section& ca = a.sections_[i];
-                const upsamplefilters::Section& cb = b.sections_[i];
-                a1[i] = _mm_setr_ps(ca.a1, cb.a1, 0.0f, 0.0f);
-                a2[i] = _mm_setr_ps(ca.a2, cb.a2, 0.0f, 0.0f);
-                b0[i] = _mm_setr_ps(ca.b0, cb.b0, 0.0f, 0.0f);
-                b1[i] = _mm_setr_ps(ca.b1, cb.b1, 0.0f, 0.0f);
-                b2[i] = _mm_setr_ps(ca.b2, cb.b2, 0.0f, 0.0f);
-                s1[i] = _mm_setr_ps(a.state_[i][0], b.state_[i][0], 0.0f, 0.0f);
-                s2[i] = _mm_setr_ps(a.state_[i][1], b.state_[i][1], 0.0f, 0.0f);
-            }
-            for (int n = 0; n < count; ++n) {
-                __m128 x = _mm_setr_ps(aIn[n], bIn[n], 0.0f, 0.0f);
-#pragma GCC unroll 8
-                for (int i = 0; i < NumSections; ++i) {
-                    const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1[i], s1[i])), _mm_mul_ps(a2[i], s2[i]));
-                    x = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0[i], w), _mm_mul_ps(b1[i], s1[i])),
-                                   _mm_mul_ps(b2[i], s2[i]));
-                    s2[i] = s1[i];
-                    s1[i] = w;
-                }
-                alignas(16) float y[4];
-                _mm_store_ps(y, x);
-                aOut[n] = y[0];
-                bOut[n] = y[1];
-            }
-            for (int i = 0; i < NumSections; ++i) {
-                alignas(16) float v1[4];
-                alignas(16) float v2[4];
-                _mm_store_ps(v1, s1[i]);
-                _mm_store_ps(v2, s2[i]);
-                a.state_[i][0] = v1[0];
-                b.state_[i][0] = v1[1];
-                a.state_[i][1] = v2[0];
-                b.state_[i][1] = v2[1];
-            }
-#else
-            a.process(aIn, aIn + count, aOut);
-            b.process(bIn, bIn + count, bOut);
-#endif
+            SectionCascade* const cascades[2] = {&a, &b};
+            const float* const in[2] = {aIn, bIn};
+            float* const out[2] = {aOut, bOut};
+            processLanes(cascades, in, out, count);
         }
 
         // Four cascades side by side in the four vector lanes, as processPair runs two: cascade
@@ -192,66 +153,7 @@ public:
         // output may equal its own input; the four streams must not otherwise overlap.
         static void processQuad(SectionCascade* const (&cascades)[4], const float* const (&in)[4],
                                 float* const (&out)[4], int count) {
-#if defined(__SSE2__)
-            __m128 a1[NumSections], a2[NumSections], b0[NumSections], b1[NumSections], b2[NumSections];
-            __m128 s1[NumSections], s2[NumSections];
-            const SectionCascade& p = *cascades[0];
-            const SectionCascade& q = *cascades[1];
-            const SectionCascade& r = *cascades[2];
-            const SectionCascade& t = *cascades[3];
-            for (int i = 0; i < NumSections; ++i) {
-                const upsamplefilters::Section& cp = p.sections_[i];
-                const upsamplefilters::Section& cq = q.sections_[i];
-                const upsamplefilters::Section& cr = r.sections_[i];
-                const upsamplefilters::Section& ct = t.sections_[i];
-                a1[i] = _mm_setr_ps(cp.a1, cq.a1, cr.a1, ct.a1);
-                a2[i] = _mm_setr_ps(cp.a2, cq.a2, cr.a2, ct.a2);
-                b0[i] = _mm_setr_ps(cp.b0, cq.b0, cr.b0, ct.b0);
-                b1[i] = _mm_setr_ps(cp.b1, cq.b1, cr.b1, ct.b1);
-                b2[i] = _mm_setr_ps(cp.b2, cq.b2, cr.b2, ct.b2);
-                s1[i] = _mm_setr_ps(p.state_[i][0], q.state_[i][0], r.state_[i][0], t.state_[i][0]);
-                s2[i] = _mm_setr_ps(p.state_[i][1], q.state_[i][1], r.state_[i][1], t.state_[i][1]);
-            }
-            const float* in0 = in[0];
-            const float* in1 = in[1];
-            const float* in2 = in[2];
-            const float* in3 = in[3];
-            float* out0 = out[0];
-            float* out1 = out[1];
-            float* out2 = out[2];
-            float* out3 = out[3];
-            for (int n = 0; n < count; ++n) {
-                __m128 x = _mm_setr_ps(in0[n], in1[n], in2[n], in3[n]);
-#pragma GCC unroll 8
-                for (int i = 0; i < NumSections; ++i) {
-                    const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1[i], s1[i])), _mm_mul_ps(a2[i], s2[i]));
-                    x = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0[i], w), _mm_mul_ps(b1[i], s1[i])),
-                                   _mm_mul_ps(b2[i], s2[i]));
-                    s2[i] = s1[i];
-                    s1[i] = w;
-                }
-                alignas(16) float y[4];
-                _mm_store_ps(y, x);
-                out0[n] = y[0];
-                out1[n] = y[1];
-                out2[n] = y[2];
-                out3[n] = y[3];
-            }
-            for (int i = 0; i < NumSections; ++i) {
-                alignas(16) float v1[4];
-                alignas(16) float v2[4];
-                _mm_store_ps(v1, s1[i]);
-                _mm_store_ps(v2, s2[i]);
-                for (int k = 0; k < 4; ++k) {
-                    cascades[k]->state_[i][0] = v1[k];
-                    cascades[k]->state_[i][1] = v2[k];
-                }
-            }
-#else
-            for (int k = 0; k < 4; ++k) {
-                cascades[k]->SectionCascade::process(in[k], in[k] + count, out[k]);
-            }
-#endif
+            processLanes(cascades, in, out, count);
         }
 
     protected:
@@ -275,6 +177,76 @@ public:
         }
 
     private:
+        // Cascade k of the Lanes (two or four) in vector lane k, the unused lanes zero.
+        template <int Lanes>
+        static void processLanes(SectionCascade* const (&cascades)[Lanes], const float* const (&in)[Lanes],
+                                 float* const (&out)[Lanes], int count) {
+            static_assert(Lanes == 2 || Lanes == 4, "two or four lanes");
+#if defined(__SSE2__)
+            // The lane k value of each of the Lanes cascades' field, zero beyond them.
+            auto lanes = [&](auto field) {
+                alignas(16) float v[4] = {};
+                for (int k = 0; k < Lanes; ++k) {
+                    v[k] = field(*cascades[k]);
+                }
+                return _mm_load_ps(v);
+            };
+            __m128 a1[NumSections], a2[NumSections], b0[NumSections], b1[NumSections], b2[NumSections];
+            __m128 s1[NumSections], s2[NumSections];
+            for (int i = 0; i < NumSections; ++i) {
+                a1[i] = lanes([i](const SectionCascade& c) { return c.sections_[i].a1; });
+                a2[i] = lanes([i](const SectionCascade& c) { return c.sections_[i].a2; });
+                b0[i] = lanes([i](const SectionCascade& c) { return c.sections_[i].b0; });
+                b1[i] = lanes([i](const SectionCascade& c) { return c.sections_[i].b1; });
+                b2[i] = lanes([i](const SectionCascade& c) { return c.sections_[i].b2; });
+                s1[i] = lanes([i](const SectionCascade& c) { return c.state_[i][0]; });
+                s2[i] = lanes([i](const SectionCascade& c) { return c.state_[i][1]; });
+            }
+            const float* in0 = in[0];
+            const float* in1 = in[1];
+            const float* in2 = in[Lanes - 2];
+            const float* in3 = in[Lanes - 1];
+            float* out0 = out[0];
+            float* out1 = out[1];
+            float* out2 = out[Lanes - 2];
+            float* out3 = out[Lanes - 1];
+            for (int n = 0; n < count; ++n) {
+                __m128 x = Lanes == 4 ? _mm_setr_ps(in0[n], in1[n], in2[n], in3[n])
+                                      : _mm_setr_ps(in0[n], in1[n], 0.0f, 0.0f);
+#pragma GCC unroll 8
+                for (int i = 0; i < NumSections; ++i) {
+                    const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1[i], s1[i])), _mm_mul_ps(a2[i], s2[i]));
+                    x = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0[i], w), _mm_mul_ps(b1[i], s1[i])),
+                                   _mm_mul_ps(b2[i], s2[i]));
+                    s2[i] = s1[i];
+                    s1[i] = w;
+                }
+                alignas(16) float y[4];
+                _mm_store_ps(y, x);
+                out0[n] = y[0];
+                out1[n] = y[1];
+                if constexpr (Lanes == 4) {
+                    out2[n] = y[2];
+                    out3[n] = y[3];
+                }
+            }
+            for (int i = 0; i < NumSections; ++i) {
+                alignas(16) float v1[4];
+                alignas(16) float v2[4];
+                _mm_store_ps(v1, s1[i]);
+                _mm_store_ps(v2, s2[i]);
+                for (int k = 0; k < Lanes; ++k) {
+                    cascades[k]->state_[i][0] = v1[k];
+                    cascades[k]->state_[i][1] = v2[k];
+                }
+            }
+#else
+            for (int k = 0; k < Lanes; ++k) {
+                cascades[k]->SectionCascade::process(in[k], in[k] + count, out[k]);
+            }
+#endif
+        }
+
         upsamplefilters::Section sections_[NumSections];
         float state_[NumSections][2] = {};
     };
@@ -460,28 +432,25 @@ public:
     // anti-imaging and anti-aliasing cascades itself).
     template <typename Filter, typename Stage>
     static void filterAround(Filter& up, Filter& down, float* work, int samples, Stage&& stage) {
-        int previous = 0;
-        int previousCount = 0;
-        for (int start = 0; start < samples; start += kPairChunk) {
-            const int count = samples - start < kPairChunk ? samples - start : kPairChunk;
-            float* chunk = work + start;
-            if (previousCount == 0) {
-                up.process(chunk, chunk + count, chunk);
-            } else {
+        forChunks(
+            samples,
+            [&](int start, int count, int previous, int previousCount) {
+                float* chunk = work + start;
+                if (previousCount == 0) {
+                    up.process(chunk, chunk + count, chunk);
+                } else {
+                    float* before = work + previous;
+                    scaleInput(up, chunk, chunk + count);
+                    scaleInput(down, before, before + previousCount);
+                    Filter::processPair(up, chunk, chunk, down, before, before, count);
+                    sectionsInPlace(down, before + count, before + previousCount);
+                }
+                stage(chunk, count);
+            },
+            [&](int previous, int previousCount) {
                 float* before = work + previous;
-                scaleInput(up, chunk, chunk + count);
-                scaleInput(down, before, before + previousCount);
-                Filter::processPair(up, chunk, chunk, down, before, before, count);
-                sectionsInPlace(down, before + count, before + previousCount);
-            }
-            stage(chunk, count);
-            previous = start;
-            previousCount = count;
-        }
-        if (previousCount > 0) {
-            float* before = work + previous;
-            down.process(before, before + previousCount, before);
-        }
+                down.process(before, before + previousCount, before);
+            });
     }
 
     // filterAround on two samplers at once, each over its own work[0, samples) with its own stage:
@@ -502,41 +471,39 @@ public:
             auto& aPair = a.*member;
             auto& bPair = b.*member;
             using Filter = std::decay_t<decltype(aPair.up)>;
-            int previous = 0;
-            int previousCount = 0;
-            for (int start = 0; start < samples; start += kPairChunk) {
-                const int count = samples - start < kPairChunk ? samples - start : kPairChunk;
-                float* aChunk = aWork + start;
-                float* bChunk = bWork + start;
-                scaleInput(aPair.up, aChunk, aChunk + count);
-                scaleInput(bPair.up, bChunk, bChunk + count);
-                if (previousCount == 0) {
-                    Filter::processPair(aPair.up, aChunk, aChunk, bPair.up, bChunk, bChunk, count);
-                } else {
+            forChunks(
+                samples,
+                [&](int start, int count, int previous, int previousCount) {
+                    float* aChunk = aWork + start;
+                    float* bChunk = bWork + start;
+                    scaleInput(aPair.up, aChunk, aChunk + count);
+                    scaleInput(bPair.up, bChunk, bChunk + count);
+                    if (previousCount == 0) {
+                        Filter::processPair(aPair.up, aChunk, aChunk, bPair.up, bChunk, bChunk, count);
+                    } else {
+                        float* aBefore = aWork + previous;
+                        float* bBefore = bWork + previous;
+                        scaleInput(aPair.down, aBefore, aBefore + previousCount);
+                        scaleInput(bPair.down, bBefore, bBefore + previousCount);
+                        SectionCascade<Filter::kSectionCount>* const cascades[4] = {&aPair.up, &aPair.down,
+                                                                                 &bPair.up, &bPair.down};
+                        const float* const in[4] = {aChunk, aBefore, bChunk, bBefore};
+                        float* const out[4] = {aChunk, aBefore, bChunk, bBefore};
+                        SectionCascade<Filter::kSectionCount>::processQuad(cascades, in, out, count);
+                        sectionsInPlace(aPair.down, aBefore + count, aBefore + previousCount);
+                        sectionsInPlace(bPair.down, bBefore + count, bBefore + previousCount);
+                    }
+                    aStage(aChunk, count);
+                    bStage(bChunk, count);
+                },
+                [&](int previous, int previousCount) {
                     float* aBefore = aWork + previous;
                     float* bBefore = bWork + previous;
                     scaleInput(aPair.down, aBefore, aBefore + previousCount);
                     scaleInput(bPair.down, bBefore, bBefore + previousCount);
-                    SectionCascade<Filter::kSectionCount>* const cascades[4] = {&aPair.up, &aPair.down, &bPair.up,
-                                                                             &bPair.down};
-                    const float* const in[4] = {aChunk, aBefore, bChunk, bBefore};
-                    float* const out[4] = {aChunk, aBefore, bChunk, bBefore};
-                    SectionCascade<Filter::kSectionCount>::processQuad(cascades, in, out, count);
-                    sectionsInPlace(aPair.down, aBefore + count, aBefore + previousCount);
-                    sectionsInPlace(bPair.down, bBefore + count, bBefore + previousCount);
-                }
-                aStage(aChunk, count);
-                bStage(bChunk, count);
-                previous = start;
-                previousCount = count;
-            }
-            if (previousCount > 0) {
-                float* aBefore = aWork + previous;
-                float* bBefore = bWork + previous;
-                scaleInput(aPair.down, aBefore, aBefore + previousCount);
-                scaleInput(bPair.down, bBefore, bBefore + previousCount);
-                Filter::processPair(aPair.down, aBefore, aBefore, bPair.down, bBefore, bBefore, previousCount);
-            }
+                    Filter::processPair(aPair.down, aBefore, aBefore, bPair.down, bBefore, bBefore,
+                                        previousCount);
+                });
         });
     }
 
@@ -575,35 +542,33 @@ public:
                 auto& bUp = (b.*member).up;
                 using Filter = std::decay_t<decltype(aUp)>;
                 if constexpr (Filter::kSectionCount == N) {
-                    int previous = 0;
-                    int previousCount = 0;
-                    for (int start = 0; start < samples; start += kPairChunk) {
-                        const int count = samples - start < kPairChunk ? samples - start : kPairChunk;
-                        float* aChunk = aWork + start;
-                        float* bChunk = bWork + start;
-                        scaleInput(aUp, aChunk, aChunk + count);
-                        scaleInput(bUp, bChunk, bChunk + count);
-                        if (previousCount == 0) {
-                            Filter::processPair(aUp, aChunk, aChunk, bUp, bChunk, bChunk, count);
-                        } else {
+                    forChunks(
+                        samples,
+                        [&](int start, int count, int previous, int previousCount) {
+                            float* aChunk = aWork + start;
+                            float* bChunk = bWork + start;
+                            scaleInput(aUp, aChunk, aChunk + count);
+                            scaleInput(bUp, bChunk, bChunk + count);
+                            if (previousCount == 0) {
+                                Filter::processPair(aUp, aChunk, aChunk, bUp, bChunk, bChunk, count);
+                            } else {
+                                float* aBefore = aWork + previous;
+                                float* bBefore = bWork + previous;
+                                SectionCascade<N>* const cascades[4] = {&aUp, &bUp, &aNext, &bNext};
+                                const float* const in[4] = {aChunk, bChunk, aBefore, bBefore};
+                                float* const out[4] = {aChunk, bChunk, aBefore, bBefore};
+                                SectionCascade<N>::processQuad(cascades, in, out, count);
+                                SectionCascade<N>::processPair(aNext, aBefore + count, aBefore + count, bNext,
+                                                               bBefore + count, bBefore + count,
+                                                               previousCount - count);
+                            }
+                        },
+                        [&](int previous, int previousCount) {
                             float* aBefore = aWork + previous;
                             float* bBefore = bWork + previous;
-                            SectionCascade<N>* const cascades[4] = {&aUp, &bUp, &aNext, &bNext};
-                            const float* const in[4] = {aChunk, bChunk, aBefore, bBefore};
-                            float* const out[4] = {aChunk, bChunk, aBefore, bBefore};
-                            SectionCascade<N>::processQuad(cascades, in, out, count);
-                            SectionCascade<N>::processPair(aNext, aBefore + count, aBefore + count, bNext,
-                                                           bBefore + count, bBefore + count, previousCount - count);
-                        }
-                        previous = start;
-                        previousCount = count;
-                    }
-                    if (previousCount > 0) {
-                        float* aBefore = aWork + previous;
-                        float* bBefore = bWork + previous;
-                        SectionCascade<N>::processPair(aNext, aBefore, aBefore, bNext, bBefore, bBefore,
-                                                       previousCount);
-                    }
+                            SectionCascade<N>::processPair(aNext, aBefore, aBefore, bNext, bBefore, bBefore,
+                                                           previousCount);
+                        });
                     done = true;
                 }
             });
@@ -625,26 +590,23 @@ public:
             auto& down = (this->*member).down;
             using Filter = std::decay_t<decltype(down)>;
             if constexpr (Filter::kSectionCount == N) {
-                int previous = 0;
-                int previousCount = 0;
-                for (int start = 0; start < samples; start += kPairChunk) {
-                    const int count = samples - start < kPairChunk ? samples - start : kPairChunk;
-                    float* chunk = work + start;
-                    if (previousCount == 0) {
-                        first.SectionCascade<N>::process(chunk, chunk + count, chunk);
-                    } else {
+                forChunks(
+                    samples,
+                    [&](int start, int count, int previous, int previousCount) {
+                        float* chunk = work + start;
+                        if (previousCount == 0) {
+                            first.SectionCascade<N>::process(chunk, chunk + count, chunk);
+                        } else {
+                            float* before = work + previous;
+                            scaleInput(down, before, before + previousCount);
+                            SectionCascade<N>::processPair(first, chunk, chunk, down, before, before, count);
+                            sectionsInPlace(down, before + count, before + previousCount);
+                        }
+                    },
+                    [&](int previous, int previousCount) {
                         float* before = work + previous;
-                        scaleInput(down, before, before + previousCount);
-                        SectionCascade<N>::processPair(first, chunk, chunk, down, before, before, count);
-                        sectionsInPlace(down, before + count, before + previousCount);
-                    }
-                    previous = start;
-                    previousCount = count;
-                }
-                if (previousCount > 0) {
-                    float* before = work + previous;
-                    down.process(before, before + previousCount, before);
-                }
+                        down.process(before, before + previousCount, before);
+                    });
                 done = true;
             }
         });
@@ -703,6 +665,23 @@ private:
         const float gain = filter.getInputGain();
         for (float* x = begin; x != end; ++x) {
             *x *= gain;
+        }
+    }
+
+    // The chunk schedule every paired pass shares: work[0, samples) in chunks of kPairChunk, each
+    // chunk's step(start, count, previous, previousCount) (previousCount 0 for the first chunk, else
+    // the chunk before it), then finish(previous, previousCount) on the last chunk once more.
+    template <typename Step, typename Finish> static void forChunks(int samples, Step&& step, Finish&& finish) {
+        int previous = 0;
+        int previousCount = 0;
+        for (int start = 0; start < samples; start += kPairChunk) {
+            const int count = samples - start < kPairChunk ? samples - start : kPairChunk;
+            step(start, count, previous, previousCount);
+            previous = start;
+            previousCount = count;
+        }
+        if (previousCount > 0) {
+            finish(previous, previousCount);
         }
     }
 
