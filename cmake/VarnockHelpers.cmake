@@ -9,6 +9,13 @@ target_compile_options(varnock_warnings INTERFACE -Wall -Wextra)
 add_library(varnock_strict_fp INTERFACE)
 target_compile_options(varnock_strict_fp INTERFACE -ffp-contract=off -fno-fast-math)
 
+# The DSP libraries' code runs per sample at audio rate: their optimised builds go to -O3 (more
+# inlining, unrolling and loop vectorisation). It changes no result: the rules above still hold,
+# so nothing is reassociated or contracted. Linked privately: their tests and callers keep the
+# configuration's own level.
+add_library(varnock_dsp_speed INTERFACE)
+target_compile_options(varnock_dsp_speed INTERFACE $<$<CONFIG:Release,RelWithDebInfo>:-O3>)
+
 macro(varnock_add_subdirectory_if_present dir)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})

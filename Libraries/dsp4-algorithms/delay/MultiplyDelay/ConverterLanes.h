@@ -218,7 +218,7 @@ MULTIPLY_LANES_INLINE void upThenDownSkewed(const Lanes<4>& upLanes, CascadeStat
     const int total = count * F;
     const int lead = total < kLag ? total : kLag;
     Quad lagged[kLag]; // up outputs waiting for the down lanes, at sample % kLag
-    Quad x;
+    Quad x{}; // every lane set by the first gather (t = 0)
     {
         typename DesignOf<F, Quad>::Bank upBank = DesignOf<F, Quad>::bank(upLanes.state);
         for (int t = 0; t < lead; ++t) {
