@@ -237,6 +237,13 @@ public:
             }
             f.levelElements.push_back(std::move(level));
         }
+        for (const Json& l : doc.value("levelCounts", Json::array())) {
+            CurveLevelCount level{range(l), hundredths(l.at("value")), l.at("count").get<std::size_t>(), std::nullopt};
+            if (l.contains("runs")) {
+                level.runs = l.at("runs").get<std::size_t>();
+            }
+            f.levelCounts.push_back(level);
+        }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
             f.reachGaps.push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>()});
         }

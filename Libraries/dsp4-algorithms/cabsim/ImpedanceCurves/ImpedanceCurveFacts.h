@@ -124,6 +124,15 @@ struct CurveLevelElements {
     std::vector<std::size_t> at;
 };
 
+// Inside the range exactly `count` elements hold the level, in `runs` maximal runs (cut at the
+// range's ends) when stated.
+struct CurveLevelCount {
+    ElementRange range;
+    int hundredths = 0;
+    std::size_t count = 0;
+    std::optional<std::size_t> runs;
+};
+
 // Of the steps to a new highest value inside the range, exactly `count` are followed by a fall
 // below that value before the next such step.
 struct CurveFallBacks {
@@ -210,6 +219,7 @@ struct CurveFacts {
     std::vector<CurveBound> bounds;
     std::optional<std::size_t> distinctValues;
     std::vector<CurveLevelElements> levelElements;
+    std::vector<CurveLevelCount> levelCounts;
     std::vector<CurveLines> lines;
     std::vector<CurveSegment> shape;
     std::vector<CurveStepLimit> steps;

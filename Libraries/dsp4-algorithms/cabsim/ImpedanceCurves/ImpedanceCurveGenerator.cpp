@@ -1488,6 +1488,90 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
     }
 }
 
+// Whether moving element k changes the steps counted by a stated step count: its two pairs
+// (k - 1, k) and (k, k + 1) lie one inside the entry's range and one outside.
+bool straddlesStepCount(const CurveFacts& facts, std::size_t k) {
+    return std::any_of(facts.stepCounts.begin(), facts.stepCounts.end(), [k](const CurveStepCounts& c) {
+        const auto inside = [&c](std::size_t pair) { return pair >= c.range.from && pair + 1 <= c.range.to; };
+        return k > 0 && inside(k - 1) != inside(k);
+    });
+}
+
+// A stated number of elements at a level over a range that the curve misses: run ends move by one
+// element towards it, the element at a change of one hundredth between the level and its
+// neighbour taking the other side's level, where its run stays (and, when stated, the number of
+// single runs), it may move as in breakLongRuns, every course and longest run holds, no other
+// stated level count or step count changes, and no stated rounded response changes its agreement
+// there; passes go on while they move any.
+void steerLevelCounts(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    ReachGapGuard gaps(w, facts);
+    const std::vector<int> rounded = statedRoundedResponse(facts);
+    const std::size_t n = kImpedanceCurveLength;
+    const auto isSingle = [&](std::size_t j) {
+        return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
+    };
+    for (const CurveLevelCount& target : facts.levelCounts) {
+        const int level = target.hundredths;
+        std::size_t held = 0;
+        for (std::size_t i = target.range.from; i <= target.range.to; ++i) {
+            held += w.v[i] == level ? 1 : 0;
+        }
+        const auto touchesOtherCount = [&](std::size_t k, int a, int b) {
+            return std::any_of(facts.levelCounts.begin(), facts.levelCounts.end(), [&](const CurveLevelCount& c) {
+                return &c != &target && k >= c.range.from && k <= c.range.to &&
+                       (c.hundredths == a || c.hundredths == b);
+            });
+        };
+        // Element k takes the level of `other`; `same` lies on k's side.
+        const auto tryMove = [&](std::size_t k, std::size_t same, std::size_t other) {
+            const int to = w.v[other];
+            const int was = w.v[k];
+            if (w.v[same] != was || w.fixed[k] || inFlatSegment(facts, k) || !mayTake(facts, limits, k, to) ||
+                touchesOtherCount(k, was, to) || straddlesStepCount(facts, k) ||
+                (!rounded.empty() && (rounded[k] == was || rounded[k] == to))) {
+                return false;
+            }
+            const auto singlesAround = [&] {
+                std::size_t count = 0;
+                for (std::size_t j = k - 1; j <= k + 1; ++j) {
+                    count += isSingle(j) ? 1 : 0;
+                }
+                return count;
+            };
+            const std::size_t singlesBefore = singlesAround();
+            const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
+            w.v[k] = to;
+            if ((facts.singleRuns && singlesAround() != singlesBefore) || !coursesHoldAround(w, facts, k) ||
+                !runFitsLongestRuns(w, facts, k) || longRunsAround(w, facts, k) != longBefore ||
+                !gaps.keeps(w, k, was)) {
+                w.v[k] = was;
+                return false;
+            }
+            gaps.moved();
+            held = to == level ? held + 1 : held - 1;
+            return true;
+        };
+        for (bool moved = true; moved && held != target.count;) {
+            moved = false;
+            for (std::size_t i = std::max<std::size_t>(target.range.from, 1);
+                 i + 2 <= target.range.to && i + 2 < n && held != target.count; ++i) {
+                if (std::abs(w.v[i + 1] - w.v[i]) != 1 || (w.v[i] != level && w.v[i + 1] != level)) {
+                    continue;
+                }
+                // Fewer: the element at the level takes its neighbour's; more: the other way.
+                const bool leftMoves = (w.v[i] == level) == (held > target.count);
+                if (leftMoves ? tryMove(i, i - 1, i + 1) : tryMove(i + 1, i + 2, i)) {
+                    moved = true;
+                    ++i;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 // ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
@@ -1644,6 +1728,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Onto);
     steerCutDownCounts(w, facts, limits);
     steerSums(w, facts, limits);
+    steerLevelCounts(w, facts, limits);
     return std::move(w.v);
 }
 

@@ -235,6 +235,19 @@ private:
                        << ", stated at " << stated.size();
             }
         }
+        for (const CurveLevelCount& l : f_.levelCounts) {
+            std::size_t held = 0;
+            std::size_t runs = 0;
+            for (std::size_t i = l.range.from; i <= l.range.to; ++i) {
+                held += at(i) == l.hundredths ? 1 : 0;
+                runs += at(i) == l.hundredths && (i == l.range.from || at(i - 1) != l.hundredths) ? 1 : 0;
+            }
+            if (held != l.count || (l.runs && runs != *l.runs)) {
+                fail() << "level " << l.hundredths << " over " << l.range.from << ".." << l.range.to << ": " << held
+                       << " elements in " << runs << " runs, stated " << l.count
+                       << (l.runs ? " in " + std::to_string(*l.runs) : std::string());
+            }
+        }
         if (f_.distinctValues) {
             const std::set<float> distinct(curve_.begin(), curve_.end());
             if (distinct.size() != *f_.distinctValues) {

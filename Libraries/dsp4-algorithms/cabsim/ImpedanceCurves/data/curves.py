@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "fallBacks", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -307,6 +307,22 @@ class Checker:
                 if h is not None and (v == h) != (e in at):
                     self.fail(f"{where}: element {e} is stated as {v / 100:.2f}")
                     break
+        for i, c in enumerate(doc.get("levelCounts", [])):
+            where = f"levelCounts[{i}]"
+            r = self.range(c, where, {"value", "count", "runs"})
+            h = self.level(c.get("value"), where) if isinstance(c, dict) else None
+            if r is None or h is None:
+                continue
+            whole = [c.get(k) for k in ("count", "runs") if k == "count" or k in c]
+            if not all(isinstance(n, int) and not isinstance(n, bool) and n >= 0 for n in whole):
+                self.fail(f"{where}: count and runs must be whole numbers")
+                continue
+            inside = [v for e, v in fixed.items() if r[0] <= e <= r[1]]
+            held = sum(1 for v in inside if v == h)
+            if not held <= c["count"] <= r[1] - r[0] + 1 - (len(inside) - held):
+                self.fail(f"{where}: the fixed elements of the range leave no room for {c['count']} at the level")
+            if "runs" in c and (c["runs"] > c["count"] or (c["runs"] == 0) != (c["count"] == 0)):
+                self.fail(f"{where}: {c['runs']} runs cannot hold {c['count']} elements")
         for i, g in enumerate(doc.get("reachGaps", [])):
             if self.range(g, f"reachGaps[{i}]", {"min", "max"}) and not (
                     all(isinstance(g.get(k), int) and not isinstance(g.get(k), bool) for k in ("min", "max")) and
