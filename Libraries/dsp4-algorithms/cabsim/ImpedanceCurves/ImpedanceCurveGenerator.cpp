@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <set>
 
@@ -376,6 +377,46 @@ void breakLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits
                 }
             }
             start = i;
+        }
+    }
+}
+
+// Breaks every dip longer than its segment's `maxDipLength`: walking the dip (the elements in a row
+// below the highest value before them in a rise, above the lowest in a fall), the last free element
+// before it grows too long that may take the extreme level (within its limits and bounds, in no
+// strict, flat or slack-free segment) takes it, and the dip counts anew after it.
+void breakLongDips(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    for (const CurveSegment& seg : facts.shape) {
+        if (!seg.maxDipLength || seg.course == CurveCourse::Flat) {
+            continue;
+        }
+        const bool rise = seg.course == CurveCourse::Rise;
+        int extreme = w.v[seg.range.from];
+        std::size_t dip = 0;
+        constexpr std::size_t kNone = SIZE_MAX;
+        std::size_t candidate = kNone; // the last element of the dip that may take the extreme
+        for (std::size_t i = seg.range.from + 1; i <= seg.range.to; ++i) {
+            const bool inDip = rise ? w.v[i] < extreme : w.v[i] > extreme;
+            if (!inDip) {
+                dip = 0;
+                candidate = kNone;
+                extreme = rise ? std::max(extreme, w.v[i]) : std::min(extreme, w.v[i]);
+                continue;
+            }
+            ++dip;
+            if (!w.fixed[i] && mayFlicker(facts, i) && mayTake(facts, limits, i, extreme)) {
+                candidate = i;
+            }
+            if (dip > *seg.maxDipLength && candidate != kNone) {
+                w.v[candidate] = extreme;
+                dip = i - candidate;
+                candidate = kNone;
+                for (std::size_t k = i - dip + 1; k <= i; ++k) {
+                    if (!w.fixed[k] && mayFlicker(facts, k) && mayTake(facts, limits, k, extreme)) {
+                        candidate = k;
+                    }
+                }
+            }
         }
     }
 }
@@ -1709,6 +1750,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
         }
     }
     breakLongRuns(w, facts, limits);
+    breakLongDips(w, facts, limits);
     shiftLongRunEnds(w, facts, limits);
     addStepsOfTwoHundredths(w, facts, limits, stepLimits);
     addAlternations(w, facts, limits);
