@@ -649,11 +649,26 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                std::none_of(facts.meanRunLengths.begin(), facts.meanRunLengths.end(),
                             [j](const CurveMeanRunLength& m) { return j >= m.range.from && j <= m.range.to; });
     };
-    for (const CurveStepCounts& up : facts.stepCounts) {
-        if (!up.stepHundredths || *up.stepHundredths != 1) {
-            continue;
+    // Counts of a hundredth's steps over a narrower range take their alternations first; the wider
+    // counts then place none inside that range.
+    std::vector<const CurveStepCounts*> hundredthCounts;
+    for (const CurveStepCounts& c : facts.stepCounts) {
+        if (c.stepHundredths && *c.stepHundredths == 1) {
+            hundredthCounts.push_back(&c);
         }
+    }
+    std::stable_sort(hundredthCounts.begin(), hundredthCounts.end(), [](const CurveStepCounts* a, const CurveStepCounts* b) {
+        return a->range.to - a->range.from < b->range.to - b->range.from;
+    });
+    for (const CurveStepCounts* counted : hundredthCounts) {
+        const CurveStepCounts& up = *counted;
         const ElementRange& r = up.range;
+        const auto outsideNarrowerCounts = [&](std::size_t j, int level) {
+            return outsideMeanRanges(j, level) &&
+                   std::none_of(hundredthCounts.begin(), hundredthCounts.end(), [&](const CurveStepCounts* c) {
+                       return c->range.to - c->range.from < r.to - r.from && j >= c->range.from && j <= c->range.to;
+                   });
+        };
         std::optional<std::size_t> downCount;
         for (const CurveStepCounts& down : facts.stepCounts) {
             if (down.stepHundredths && *down.stepHundredths == -1 && down.range.from == r.from &&
@@ -673,7 +688,7 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                 ++ups;
                 ++downs;
             },
-            outsideMeanRanges);
+            outsideNarrowerCounts);
     }
     if (facts.runCount) {
         std::size_t runs = 1;
@@ -1247,6 +1262,13 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
     }
 }
 
+// Whether element k moving between levels a and b changes a stated level count.
+bool changesLevelCount(const CurveFacts& facts, std::size_t k, int a, int b, const CurveLevelCount* except = nullptr) {
+    return std::any_of(facts.levelCounts.begin(), facts.levelCounts.end(), [&](const CurveLevelCount& c) {
+        return &c != except && k >= c.range.from && k <= c.range.to && (c.hundredths == a || c.hundredths == b);
+    });
+}
+
 // How run ends move for a stated rounded response: off it (where the curve agrees at more elements
 // than stated), off it leaving one more single run each time, or onto it (where fewer).
 enum class EndShift { Off, OffAddingSingles, Onto };
@@ -1294,7 +1316,7 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
             const bool towardsCount = onto ? !agrees(k) && std::lround(db[k] * 100.0) == level : agrees(k);
             if (!towardsCount || !(keepsSingles || addsOneSingle) ||
                 std::abs(level - w.v[k]) != 1 || w.fixed[k] || inFlatSegment(facts, k) ||
-                !mayTake(facts, limits, k, level)) {
+                !mayTake(facts, limits, k, level) || changesLevelCount(facts, k, w.v[k], level)) {
                 return false;
             }
             const int was = w.v[k];
@@ -1549,7 +1571,6 @@ void steerLevelCounts(Work& w, const CurveFacts& facts, const ElementLimits& lim
         return;
     }
     ReachGapGuard gaps(w, facts);
-    const std::vector<int> rounded = statedRoundedResponse(facts);
     const std::size_t n = kImpedanceCurveLength;
     const auto isSingle = [&](std::size_t j) {
         return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
@@ -1560,19 +1581,12 @@ void steerLevelCounts(Work& w, const CurveFacts& facts, const ElementLimits& lim
         for (std::size_t i = target.range.from; i <= target.range.to; ++i) {
             held += w.v[i] == level ? 1 : 0;
         }
-        const auto touchesOtherCount = [&](std::size_t k, int a, int b) {
-            return std::any_of(facts.levelCounts.begin(), facts.levelCounts.end(), [&](const CurveLevelCount& c) {
-                return &c != &target && k >= c.range.from && k <= c.range.to &&
-                       (c.hundredths == a || c.hundredths == b);
-            });
-        };
         // Element k takes the level of `other`; `same` lies on k's side.
         const auto tryMove = [&](std::size_t k, std::size_t same, std::size_t other) {
             const int to = w.v[other];
             const int was = w.v[k];
             if (w.v[same] != was || w.fixed[k] || inFlatSegment(facts, k) || !mayTake(facts, limits, k, to) ||
-                touchesOtherCount(k, was, to) || straddlesStepCount(facts, k) ||
-                (!rounded.empty() && (rounded[k] == was || rounded[k] == to))) {
+                changesLevelCount(facts, k, was, to, &target) || straddlesStepCount(facts, k)) {
                 return false;
             }
             const auto singlesAround = [&] {
@@ -1770,7 +1784,13 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Onto);
     steerCutDownCounts(w, facts, limits);
     steerSums(w, facts, limits);
-    steerLevelCounts(w, facts, limits);
+    if (!facts.levelCounts.empty()) {
+        steerLevelCounts(w, facts, limits);
+        // The counts' moves change the agreement with a stated rounded response: other run ends,
+        // which keep the counts, take it back.
+        shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
+        shiftRunEndsForTheResponse(w, facts, limits, EndShift::Onto);
+    }
     return std::move(w.v);
 }
 
