@@ -254,9 +254,13 @@ public:
             f.runsOfAtLeast.push_back({r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
         }
         for (const Json& c : doc.value("stepCounts", Json::array())) {
-            CurveStepCounts counts{range(c), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0};
+            CurveStepCounts counts{range(c), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0, std::nullopt};
             if (c.contains("step")) {
                 counts.stepHundredths = hundredths(c.at("step"));
+                counts.count = c.at("count").get<std::size_t>();
+            }
+            if (c.contains("largerThan")) {
+                counts.largerThanHundredths = hundredths(c.at("largerThan"));
                 counts.count = c.at("count").get<std::size_t>();
             }
             if (c.contains("up")) {

@@ -77,7 +77,7 @@ struct CurveLargestStep {
 };
 
 // How many pairs (i, i + 1) inside the range rise, fall or hold, each when stated, and how many
-// step by exactly `stepHundredths` (signed).
+// step by exactly `stepHundredths` (signed), or by more than `largerThanHundredths` either way.
 struct CurveStepCounts {
     ElementRange range;
     std::optional<std::size_t> up;
@@ -85,6 +85,7 @@ struct CurveStepCounts {
     std::optional<std::size_t> equal;
     std::optional<int> stepHundredths;
     std::size_t count = 0;
+    std::optional<int> largerThanHundredths;
 };
 
 // The model's response rounded to hundredths (halves away from zero), taken at frequencyScale × f_i,

@@ -377,9 +377,15 @@ private:
             std::size_t down = 0;
             std::size_t equal = 0;
             std::size_t ofStep = 0;
+            std::size_t larger = 0;
             for (std::size_t i = c.range.from; i < c.range.to; ++i) {
                 (at(i + 1) > at(i) ? up : at(i + 1) < at(i) ? down : equal) += 1;
                 ofStep += c.stepHundredths && at(i + 1) - at(i) == *c.stepHundredths ? 1 : 0;
+                larger += c.largerThanHundredths && std::abs(at(i + 1) - at(i)) > *c.largerThanHundredths ? 1 : 0;
+            }
+            if (c.largerThanHundredths && larger != c.count) {
+                fail() << "steps of more than " << *c.largerThanHundredths << " hundredths over " << c.range.from
+                       << ".." << c.range.to << ": " << larger << ", stated " << c.count;
             }
             if (c.stepHundredths && ofStep != c.count) {
                 fail() << "steps of " << *c.stepHundredths << " hundredths over " << c.range.from << ".." << c.range.to

@@ -209,11 +209,16 @@ class Checker:
                 if self.element(e, where) is not None and not r[0] <= e < r[1]:
                     self.fail(f"{where}: the pair from element {e} lies outside {r[0]}..{r[1]}")
         for i, c in enumerate(doc.get("stepCounts", [])):
-            if isinstance(c, dict) and ("step" in c) != ("count" in c):
-                self.fail(f"stepCounts[{i}]: step and count go together")
-            if isinstance(c, dict) and "step" in c:
-                self.level(c["step"], f"stepCounts[{i}]")
-            if self.range(c, f"stepCounts[{i}]", {"up", "down", "equal", "step", "count"}) and not all(
+            if isinstance(c, dict) and ("step" in c or "largerThan" in c) != ("count" in c):
+                self.fail(f"stepCounts[{i}]: step (or largerThan) and count go together")
+            if isinstance(c, dict) and "step" in c and "largerThan" in c:
+                self.fail(f"stepCounts[{i}]: one count per entry: step or largerThan")
+            for key in ("step", "largerThan"):
+                if isinstance(c, dict) and key in c:
+                    self.level(c[key], f"stepCounts[{i}]")
+            if isinstance(c, dict) and isinstance(c.get("largerThan"), (int, float)) and c["largerThan"] < 0:
+                self.fail(f"stepCounts[{i}]: largerThan must not be negative")
+            if self.range(c, f"stepCounts[{i}]", {"up", "down", "equal", "step", "largerThan", "count"}) and not all(
                     isinstance(c.get(k, 0), int) and c.get(k, 0) >= 0 for k in ("up", "down", "equal", "count")):
                 self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
         for key in ("roundedResponse", "cutDownResponse"):
