@@ -711,9 +711,16 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                     return std::lround(db[i] * 100.0) == w.v[i] && fallBacks.allow(w, i, level);
                 });
         }
+        // None inside a range whose steps of a hundredth are counted: each would add one of each.
+        const auto outsideCountedSteps = [&](std::size_t j, int level) {
+            return outsideMeanRanges(j, level) &&
+                   std::none_of(hundredthCounts.begin(), hundredthCounts.end(), [j](const CurveStepCounts* c) {
+                       return j >= c->range.from && j <= c->range.to;
+                   });
+        };
         alternate(
             w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
-            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, outsideMeanRanges);
+            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, outsideCountedSteps);
     }
     // A rounded response stated to agree at fewer elements: alternations at elements that agree with
     // it, each then one hundredth off (a copy keeps the curve it copies).
