@@ -230,6 +230,9 @@ public:
         if (doc.contains("singleRuns")) {
             f.singleRuns = doc.at("singleRuns").get<std::size_t>();
         }
+        if (doc.contains("singleFlips")) {
+            f.singleFlips = doc.at("singleFlips").get<std::size_t>();
+        }
         for (const Json& l : doc.value("levelElements", Json::array())) {
             CurveLevelElements level{hundredths(l.at("value")), {}};
             for (const Json& e : l.at("at")) {

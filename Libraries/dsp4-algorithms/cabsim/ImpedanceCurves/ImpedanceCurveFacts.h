@@ -236,6 +236,7 @@ struct CurveFacts {
     std::vector<CurveDifference> differences;
     std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values
     std::optional<std::size_t> singleRuns;  // of which one element long
+    std::optional<std::size_t> singleFlips; // elements one hundredth off two equal neighbours
     std::vector<CurveRunsOfAtLeast> runsOfAtLeast;
     std::vector<CurveFallBacks> fallBacks;
     std::vector<CurveReachGaps> reachGaps;

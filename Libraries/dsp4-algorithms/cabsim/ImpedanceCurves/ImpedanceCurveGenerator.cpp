@@ -623,6 +623,23 @@ private:
     std::vector<std::pair<ElementRange, std::set<int>>> ranges_;
 };
 
+// The elements from..to (each with both neighbours in the vector) that lie one hundredth off two
+// equal neighbours.
+std::size_t singleFlipCount(const std::vector<int>& v, std::size_t from, std::size_t to) {
+    std::size_t flips = 0;
+    for (std::size_t i = from; i <= to; ++i) {
+        flips += v[i - 1] == v[i + 1] && std::abs(v[i] - v[i - 1]) == 1 ? 1 : 0;
+    }
+    return flips;
+}
+
+// The single flips that a move of element k can make or undo: those of k - 1, k and k + 1.
+std::size_t singleFlipsAround(const std::vector<int>& v, std::size_t k) {
+    const std::size_t from = std::max<std::size_t>(k, 2) - 1;
+    const std::size_t to = std::min(k + 1, v.size() - 2);
+    return from <= to ? singleFlipCount(v, from, to) : 0;
+}
+
 // Stated counts of steps of a hundredth, and a stated run count, that the curve falls short of are
 // met with alternations (a run count only when it lies an even number of runs above).
 void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
@@ -747,14 +764,38 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
             runs += w.v[i + 1] != w.v[i] ? 1 : 0;
         }
+        // With stated single flips, alternations stop where they would pass that count; run ends
+        // take the rest.
+        std::size_t flips = singleFlipCount(w.v, 1, kImpedanceCurveLength - 2);
+        std::size_t pendingFlips = 0;
         alternate(
             w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
-            [&] { return equal > rounded.equalUpTo && (!facts.runCount || runs + 2 <= *facts.runCount); },
+            [&] {
+                return equal > rounded.equalUpTo && (!facts.runCount || runs + 2 <= *facts.runCount) &&
+                       (!facts.singleFlips || flips < *facts.singleFlips);
+            },
             [&] {
                 --equal;
                 runs += 2;
+                flips += pendingFlips;
             },
-            [&](std::size_t i, int level) { return agrees(i) && fallBacks.allow(w, i, level); });
+            [&](std::size_t i, int level) {
+                if (!agrees(i) || !fallBacks.allow(w, i, level)) {
+                    return false;
+                }
+                if (facts.singleFlips) {
+                    std::vector<int> after(w.v.begin() + static_cast<std::ptrdiff_t>(i) - 2,
+                                           w.v.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+                    const std::size_t before = singleFlipCount(after, 1, 3);
+                    after[2] = level;
+                    const std::size_t now = singleFlipCount(after, 1, 3);
+                    if (now < before || flips + (now - before) > *facts.singleFlips) {
+                        return false;
+                    }
+                    pendingFlips = now - before;
+                }
+                return true;
+            });
     }
 }
 
@@ -1328,9 +1369,11 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
             }
             const int was = w.v[k];
             const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
+            const std::size_t flipsBefore = facts.singleFlips ? singleFlipsAround(w.v, k) : 0;
             w.v[k] = level;
             if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
-                longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was)) {
+                longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was) ||
+                (facts.singleFlips && singleFlipsAround(w.v, k) != flipsBefore)) {
                 w.v[k] = was;
                 return false;
             }

@@ -396,6 +396,15 @@ private:
                        << " down, " << equal << " equal";
             }
         }
+        if (f_.singleFlips) {
+            std::size_t flips = 0;
+            for (std::size_t i = 1; i + 1 < curve_.size(); ++i) {
+                flips += at(i - 1) == at(i + 1) && std::abs(at(i) - at(i - 1)) == 1 ? 1 : 0;
+            }
+            if (flips != *f_.singleFlips) {
+                fail() << flips << " elements one hundredth off two equal neighbours, stated " << *f_.singleFlips;
+            }
+        }
         if (f_.runCount || f_.singleRuns || !f_.runsOfAtLeast.empty()) {
             std::size_t runs = 0;
             std::size_t singles = 0;

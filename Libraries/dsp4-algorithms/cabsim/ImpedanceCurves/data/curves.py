@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -341,7 +341,7 @@ class Checker:
             if not isinstance(r, dict) or set(r) != {"length", "count"} or not all(
                     isinstance(r[k], int) and not isinstance(r[k], bool) for k in r) or r["length"] < 1 or r["count"] < 0:
                 self.fail(f"runsOfAtLeast[{i}]: must be {{length, count}}, whole numbers, length 1 or more")
-        for key in ("distinctValues", "differsFromOthersAtLeast", "runCount", "singleRuns"):
+        for key in ("distinctValues", "differsFromOthersAtLeast", "runCount", "singleRuns", "singleFlips"):
             if key in doc and (not isinstance(doc[key], int) or doc[key] < 0):
                 self.fail(f"{key} must be a whole number")
         if not all(isinstance(n, str) and n != name for n in doc.get("equals", [])):
