@@ -141,6 +141,14 @@ struct CurveFallBacks {
     std::size_t count = 0;
 };
 
+// Inside the range, exactly `count` times the value falls one hundredth, holds that for `length`
+// elements and comes back to the level it left (the fall's first element lies in the range).
+struct CurveFallBackLengths {
+    ElementRange range;
+    std::size_t length = 1;
+    std::size_t count = 0;
+};
+
 // Inside the range, each value above every one before it in the range is first reached minGap to
 // maxGap elements after the previous such value.
 struct CurveReachGaps {
@@ -239,6 +247,7 @@ struct CurveFacts {
     std::optional<std::size_t> singleFlips; // elements one hundredth off two equal neighbours
     std::vector<CurveRunsOfAtLeast> runsOfAtLeast;
     std::vector<CurveFallBacks> fallBacks;
+    std::vector<CurveFallBackLengths> fallBackLengths;
     std::vector<CurveReachGaps> reachGaps;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
@@ -1310,6 +1311,151 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
     }
 }
 
+// The fall-backs of `length` elements that start inside from..to: a fall of one hundredth at e
+// (v[e] = v[e - 1] - 1), held over e .. e + length - 1 and back at e + length to the level it left.
+std::size_t fallBacksOfLength(const std::vector<int>& v, std::size_t from, std::size_t to, std::size_t length) {
+    std::size_t count = 0;
+    for (std::size_t e = std::max<std::size_t>(from, 1); e <= to && e + length < v.size(); ++e) {
+        const int level = v[e - 1];
+        bool held = v[e] == level - 1;
+        for (std::size_t k = e + 1; held && k < e + length; ++k) {
+            held = v[k] == level - 1;
+        }
+        count += held && v[e + length] == level ? 1 : 0;
+    }
+    return count;
+}
+
+// Stated numbers of fall-backs two elements long above the curve's (with its one-element ones
+// stated over the same range): single-element fall-backs widen to two, the element after (else
+// before) taking the fall's level where the run it leaves goes on beyond it, the element may move
+// as in breakLongRuns and every course and longest run holds; spread evenly over those that may.
+// With a stated single-run count, a widening that removes a single run is followed by a run of
+// two at a change of one hundredth, away from any fall-back, handing one element to the longer run
+// beside it, so the single runs keep their number.
+void lengthenFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    const std::size_t n = kImpedanceCurveLength;
+    const auto isSingle = [&](std::size_t j) {
+        return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
+    };
+    const auto singlesAround = [&](std::size_t k) {
+        std::size_t count = 0;
+        for (std::size_t j = std::max<std::size_t>(k, 2) - 2; j <= std::min(k + 2, n - 1); ++j) {
+            count += isSingle(j) ? 1 : 0;
+        }
+        return count;
+    };
+    const auto fallBacksAround = [&](std::size_t k) {
+        std::vector<std::size_t> counts;
+        const std::size_t from = std::max<std::size_t>(k, 6) - 5;
+        const std::size_t to = std::min(k + 1, n - 1);
+        for (std::size_t length = 1; length <= 4; ++length) {
+            counts.push_back(fallBacksOfLength(w.v, from, to, length));
+        }
+        return counts;
+    };
+    // Element k takes `level` if every steered fact but the single runs and fall-backs holds.
+    const auto tryTake = [&](std::size_t k, int level) {
+        if (w.fixed[k] || !mayFlicker(facts, k) || !mayTake(facts, limits, k, level)) {
+            return false;
+        }
+        const int was = w.v[k];
+        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
+        w.v[k] = level;
+        if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
+            longRunsAround(w, facts, k) != longBefore) {
+            w.v[k] = was;
+            return false;
+        }
+        return true;
+    };
+    std::size_t spareFrom = 2; // where the search for a run of two to hand on goes on
+    // A run of two hands one element to the longer run beside it, one hundredth away.
+    const auto addSingle = [&] {
+        for (std::size_t j = spareFrom; j + 3 < n; ++j) {
+            if (w.v[j] != w.v[j + 1] || w.v[j - 1] == w.v[j] || w.v[j + 2] == w.v[j]) {
+                continue;
+            }
+            for (const auto& [k, beside, far] : {std::tuple{j, j - 1, j - 2}, std::tuple{j + 1, j + 2, j + 3}}) {
+                if (std::abs(w.v[beside] - w.v[k]) != 1 || w.v[far] != w.v[beside]) {
+                    continue;
+                }
+                const int was = w.v[k];
+                const std::size_t singlesBefore = singlesAround(k);
+                const std::vector<std::size_t> fallsBefore = fallBacksAround(k);
+                if (!tryTake(k, w.v[beside])) {
+                    continue;
+                }
+                if (singlesAround(k) == singlesBefore + 1 && fallBacksAround(k) == fallsBefore) {
+                    spareFrom = j + 3;
+                    return true;
+                }
+                w.v[k] = was;
+            }
+        }
+        return false;
+    };
+    for (const CurveFallBackLengths& twos : facts.fallBackLengths) {
+        if (twos.length != 2) {
+            continue;
+        }
+        const ElementRange& r = twos.range;
+        std::size_t have = fallBacksOfLength(w.v, r.from, r.to, 2);
+        if (have >= twos.count) {
+            continue;
+        }
+        std::vector<std::size_t> singlesAt;
+        for (std::size_t e = std::max<std::size_t>(r.from, 3); e <= r.to && e + 3 < n; ++e) {
+            if (w.v[e] == w.v[e - 1] - 1 && w.v[e + 1] == w.v[e - 1]) {
+                singlesAt.push_back(e);
+            }
+        }
+        // Widens the fall-back at e; whether it did.
+        const auto widen = [&](std::size_t e) {
+            if (w.v[e] != w.v[e - 1] - 1 || w.v[e + 1] != w.v[e - 1]) {
+                return false; // an earlier move has changed it
+            }
+            const int level = w.v[e];
+            for (const auto& [k, beyond] : {std::pair{e + 1, e + 2}, std::pair{e - 1, e - 2}}) {
+                if (w.v[beyond] != w.v[k]) {
+                    continue;
+                }
+                const int was = w.v[k];
+                const std::size_t singlesBefore = singlesAround(k);
+                if (!tryTake(k, level)) {
+                    continue;
+                }
+                if (fallBacksOfLength(w.v, std::min(e, k), std::max(e, k), 2) != 1) {
+                    w.v[k] = was;
+                    continue;
+                }
+                if (facts.singleRuns && singlesAround(k) < singlesBefore && !addSingle()) {
+                    w.v[k] = was;
+                    return false;
+                }
+                return true;
+            }
+            return false;
+        };
+        const std::size_t want = twos.count - have;
+        std::vector<bool> tried(singlesAt.size(), false);
+        // Evenly spread first, then every other place in order.
+        for (std::size_t k = 0; k < want && have < twos.count && !singlesAt.empty(); ++k) {
+            const std::size_t at = (2 * k + 1) * singlesAt.size() / (2 * want);
+            tried[at] = true;
+            have += widen(singlesAt[at]) ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < singlesAt.size() && have < twos.count; ++i) {
+            if (!tried[i]) {
+                have += widen(singlesAt[i]) ? 1 : 0;
+            }
+        }
+    }
+}
+
 // Whether element k moving between levels a and b changes a stated level count.
 bool changesLevelCount(const CurveFacts& facts, std::size_t k, int a, int b, const CurveLevelCount* except = nullptr) {
     return std::any_of(facts.levelCounts.begin(), facts.levelCounts.end(), [&](const CurveLevelCount& c) {
@@ -1821,6 +1967,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     shortenLongRuns(w, facts, limits);
     spaceReaches(w, facts, limits);
     reduceSingleRuns(w, facts, limits);
+    lengthenFallBacks(w, facts, limits);
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
     // Where single runs and agreement are both stated, a shift that leaves one more single run is
     // followed by a removal of one, a few rounds while either moves anything.

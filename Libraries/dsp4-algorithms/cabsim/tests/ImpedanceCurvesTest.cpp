@@ -443,6 +443,20 @@ private:
                 }
             }
         }
+        for (const CurveFallBackLengths& b : f_.fallBackLengths) {
+            std::size_t count = 0;
+            for (std::size_t e = std::max<std::size_t>(b.range.from, 1); e <= b.range.to && e + b.length < curve_.size(); ++e) {
+                bool held = true;
+                for (std::size_t k = e; k < e + b.length; ++k) {
+                    held = held && at(k) == at(e - 1) - 1;
+                }
+                count += held && at(e + b.length) == at(e - 1) ? 1 : 0;
+            }
+            if (count != b.count) {
+                fail() << count << " fall-backs of " << b.length << " over " << b.range.from << ".." << b.range.to
+                       << ", stated " << b.count;
+            }
+        }
         for (const CurveFallBacks& b : f_.fallBacks) {
             const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, b.range);
             const auto count = static_cast<std::size_t>(std::count_if(
