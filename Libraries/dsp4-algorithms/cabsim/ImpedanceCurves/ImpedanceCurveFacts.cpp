@@ -253,6 +253,10 @@ public:
         for (const Json& r : doc.value("fallBacks", Json::array())) {
             f.fallBacks.push_back({range(r), r.at("count").get<std::size_t>()});
         }
+        for (const Json& r : doc.value("largestRiseOver", Json::array())) {
+            f.largestRiseOver.push_back({range(r), r.at("elements").get<std::size_t>(), hundredths(r.at("value")),
+                                         element(r.at("first"))});
+        }
         for (const Json& r : doc.value("fallBackLengths", Json::array())) {
             f.fallBackLengths.push_back({range(r), r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
         }

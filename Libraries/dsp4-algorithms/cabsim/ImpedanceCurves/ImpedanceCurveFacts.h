@@ -141,6 +141,15 @@ struct CurveFallBacks {
     std::size_t count = 0;
 };
 
+// Over the range, the largest rise across `elements` elements (v[i + elements] - v[i], both in the
+// range) is exactly `hundredths`, and the first i that takes it is `first`.
+struct CurveWindowRise {
+    ElementRange range;
+    std::size_t elements = 1;
+    int hundredths = 0;
+    std::size_t first = 0;
+};
+
 // Inside the range, exactly `count` times the value falls one hundredth, holds that for `length`
 // elements and comes back to the level it left (the fall's first element lies in the range).
 struct CurveFallBackLengths {
@@ -248,6 +257,7 @@ struct CurveFacts {
     std::vector<CurveRunsOfAtLeast> runsOfAtLeast;
     std::vector<CurveFallBacks> fallBacks;
     std::vector<CurveFallBackLengths> fallBackLengths;
+    std::vector<CurveWindowRise> largestRiseOver;
     std::vector<CurveReachGaps> reachGaps;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;

@@ -443,6 +443,20 @@ private:
                 }
             }
         }
+        for (const CurveWindowRise& w : f_.largestRiseOver) {
+            int largest = std::numeric_limits<int>::min();
+            std::size_t first = 0;
+            for (std::size_t i = w.range.from; i + w.elements <= w.range.to; ++i) {
+                if (at(i + w.elements) - at(i) > largest) {
+                    largest = at(i + w.elements) - at(i);
+                    first = i;
+                }
+            }
+            if (largest != w.hundredths || first != w.first) {
+                fail() << "largest rise over " << w.elements << " elements is " << largest << " hundredths, first from "
+                       << first << ", stated " << w.hundredths << " from " << w.first;
+            }
+        }
         for (const CurveFallBackLengths& b : f_.fallBackLengths) {
             std::size_t count = 0;
             for (std::size_t e = std::max<std::size_t>(b.range.from, 1); e <= b.range.to && e + b.length < curve_.size(); ++e) {

@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "fallBackLengths", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "fallBackLengths", "largestRiseOver", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -337,6 +337,18 @@ class Checker:
             if self.range(b, f"fallBacks[{i}]", {"count"}) and not (
                     isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
                 self.fail(f"fallBacks[{i}]: count must be a whole number")
+        for i, b in enumerate(doc.get("largestRiseOver", [])):
+            where = f"largestRiseOver[{i}]"
+            r = self.range(b, where, {"elements", "value", "first"})
+            if r is None:
+                continue
+            self.level(b.get("value"), where)
+            first = self.element(b.get("first"), where)
+            n = b.get("elements")
+            if not isinstance(n, int) or isinstance(n, bool) or n < 1:
+                self.fail(f"{where}: elements must be a whole number, 1 or more")
+            elif first is not None and not (r[0] <= first and first + n <= r[1]):
+                self.fail(f"{where}: the rise from {first} over {n} elements leaves {r[0]}..{r[1]}")
         for i, b in enumerate(doc.get("fallBackLengths", [])):
             if self.range(b, f"fallBackLengths[{i}]", {"length", "count"}) and not (
                     all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("length", "count")) and
