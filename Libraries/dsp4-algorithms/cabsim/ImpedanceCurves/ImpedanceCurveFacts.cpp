@@ -253,6 +253,10 @@ public:
         for (const Json& r : doc.value("fallBacks", Json::array())) {
             f.fallBacks.push_back({range(r), r.at("count").get<std::size_t>()});
         }
+        for (const Json& r : doc.value("longestLevelRun", Json::array())) {
+            f.longestLevelRuns.push_back({range(r), hundredths(r.at("value")), r.at("min").get<std::size_t>(),
+                                          r.at("max").get<std::size_t>()});
+        }
         for (const Json& r : doc.value("largestRiseOver", Json::array())) {
             f.largestRiseOver.push_back({range(r), r.at("elements").get<std::size_t>(), hundredths(r.at("value")),
                                          element(r.at("first"))});

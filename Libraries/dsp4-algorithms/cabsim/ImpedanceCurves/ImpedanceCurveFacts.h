@@ -141,6 +141,15 @@ struct CurveFallBacks {
     std::size_t count = 0;
 };
 
+// Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength
+// elements long.
+struct CurveLevelLongestRun {
+    ElementRange range;
+    int hundredths = 0;
+    std::size_t minLength = 0;
+    std::size_t maxLength = 0;
+};
+
 // Over the range, the largest rise across `elements` elements (v[i + elements] - v[i], both in the
 // range) is exactly `hundredths`, and the first i that takes it is `first`.
 struct CurveWindowRise {
@@ -258,6 +267,7 @@ struct CurveFacts {
     std::vector<CurveFallBacks> fallBacks;
     std::vector<CurveFallBackLengths> fallBackLengths;
     std::vector<CurveWindowRise> largestRiseOver;
+    std::vector<CurveLevelLongestRun> longestLevelRuns;
     std::vector<CurveReachGaps> reachGaps;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;

@@ -443,6 +443,17 @@ private:
                 }
             }
         }
+        for (const CurveLevelLongestRun& l : f_.longestLevelRuns) {
+            std::size_t longest = 0;
+            for (std::size_t i = l.range.from, run = 0; i <= l.range.to; ++i) {
+                run = at(i) == l.hundredths ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest < l.minLength || longest > l.maxLength) {
+                fail() << "longest run of " << l.hundredths << " over " << l.range.from << ".." << l.range.to << " is "
+                       << longest << ", stated " << l.minLength << ".." << l.maxLength;
+            }
+        }
         for (const CurveWindowRise& w : f_.largestRiseOver) {
             int largest = std::numeric_limits<int>::min();
             std::size_t first = 0;

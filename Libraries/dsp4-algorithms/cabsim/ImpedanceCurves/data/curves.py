@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "fallBackLengths", "largestRiseOver", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "fallBackLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -337,6 +337,15 @@ class Checker:
             if self.range(b, f"fallBacks[{i}]", {"count"}) and not (
                     isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
                 self.fail(f"fallBacks[{i}]: count must be a whole number")
+        for i, b in enumerate(doc.get("longestLevelRun", [])):
+            where = f"longestLevelRun[{i}]"
+            r = self.range(b, where, {"value", "min", "max"})
+            if r is None:
+                continue
+            self.level(b.get("value"), where)
+            if not (all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("min", "max")) and
+                    1 <= b["min"] <= b["max"] <= r[1] - r[0] + 1):
+                self.fail(f"{where}: min and max must be whole numbers, 1 <= min <= max <= the range's length")
         for i, b in enumerate(doc.get("largestRiseOver", [])):
             where = f"largestRiseOver[{i}]"
             r = self.range(b, where, {"elements", "value", "first"})
