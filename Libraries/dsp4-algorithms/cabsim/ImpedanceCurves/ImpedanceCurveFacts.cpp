@@ -230,6 +230,9 @@ public:
         if (doc.contains("singleRuns")) {
             f.singleRuns = doc.at("singleRuns").get<std::size_t>();
         }
+        if (doc.contains("singleFlips")) {
+            f.singleFlips = doc.at("singleFlips").get<std::size_t>();
+        }
         for (const Json& l : doc.value("levelElements", Json::array())) {
             CurveLevelElements level{hundredths(l.at("value")), {}};
             for (const Json& e : l.at("at")) {
@@ -237,19 +240,41 @@ public:
             }
             f.levelElements.push_back(std::move(level));
         }
+        for (const Json& l : doc.value("levelCounts", Json::array())) {
+            CurveLevelCount level{range(l), hundredths(l.at("value")), l.at("count").get<std::size_t>(), std::nullopt};
+            if (l.contains("runs")) {
+                level.runs = l.at("runs").get<std::size_t>();
+            }
+            f.levelCounts.push_back(level);
+        }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
             f.reachGaps.push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>()});
         }
         for (const Json& r : doc.value("fallBacks", Json::array())) {
             f.fallBacks.push_back({range(r), r.at("count").get<std::size_t>()});
         }
+        for (const Json& r : doc.value("longestLevelRun", Json::array())) {
+            f.longestLevelRuns.push_back({range(r), hundredths(r.at("value")), r.at("min").get<std::size_t>(),
+                                          r.at("max").get<std::size_t>()});
+        }
+        for (const Json& r : doc.value("largestRiseOver", Json::array())) {
+            f.largestRiseOver.push_back({range(r), r.at("elements").get<std::size_t>(), hundredths(r.at("value")),
+                                         element(r.at("first"))});
+        }
+        for (const Json& r : doc.value("fallBackLengths", Json::array())) {
+            f.fallBackLengths.push_back({range(r), r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
+        }
         for (const Json& r : doc.value("runsOfAtLeast", Json::array())) {
             f.runsOfAtLeast.push_back({r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
         }
         for (const Json& c : doc.value("stepCounts", Json::array())) {
-            CurveStepCounts counts{range(c), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0};
+            CurveStepCounts counts{range(c), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0, std::nullopt};
             if (c.contains("step")) {
                 counts.stepHundredths = hundredths(c.at("step"));
+                counts.count = c.at("count").get<std::size_t>();
+            }
+            if (c.contains("largerThan")) {
+                counts.largerThanHundredths = hundredths(c.at("largerThan"));
                 counts.count = c.at("count").get<std::size_t>();
             }
             if (c.contains("up")) {

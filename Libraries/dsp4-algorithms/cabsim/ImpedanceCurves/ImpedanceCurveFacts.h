@@ -77,7 +77,7 @@ struct CurveLargestStep {
 };
 
 // How many pairs (i, i + 1) inside the range rise, fall or hold, each when stated, and how many
-// step by exactly `stepHundredths` (signed).
+// step by exactly `stepHundredths` (signed), or by more than `largerThanHundredths` either way.
 struct CurveStepCounts {
     ElementRange range;
     std::optional<std::size_t> up;
@@ -85,6 +85,7 @@ struct CurveStepCounts {
     std::optional<std::size_t> equal;
     std::optional<int> stepHundredths;
     std::size_t count = 0;
+    std::optional<int> largerThanHundredths;
 };
 
 // The model's response rounded to hundredths (halves away from zero), taken at frequencyScale × f_i,
@@ -124,10 +125,45 @@ struct CurveLevelElements {
     std::vector<std::size_t> at;
 };
 
+// Inside the range exactly `count` elements hold the level, in `runs` maximal runs (cut at the
+// range's ends) when stated.
+struct CurveLevelCount {
+    ElementRange range;
+    int hundredths = 0;
+    std::size_t count = 0;
+    std::optional<std::size_t> runs;
+};
+
 // Of the steps to a new highest value inside the range, exactly `count` are followed by a fall
 // below that value before the next such step.
 struct CurveFallBacks {
     ElementRange range;
+    std::size_t count = 0;
+};
+
+// Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength
+// elements long.
+struct CurveLevelLongestRun {
+    ElementRange range;
+    int hundredths = 0;
+    std::size_t minLength = 0;
+    std::size_t maxLength = 0;
+};
+
+// Over the range, the largest rise across `elements` elements (v[i + elements] - v[i], both in the
+// range) is exactly `hundredths`, and the first i that takes it is `first`.
+struct CurveWindowRise {
+    ElementRange range;
+    std::size_t elements = 1;
+    int hundredths = 0;
+    std::size_t first = 0;
+};
+
+// Inside the range, exactly `count` times the value falls one hundredth, holds that for `length`
+// elements and comes back to the level it left (the fall's first element lies in the range).
+struct CurveFallBackLengths {
+    ElementRange range;
+    std::size_t length = 1;
     std::size_t count = 0;
 };
 
@@ -210,6 +246,7 @@ struct CurveFacts {
     std::vector<CurveBound> bounds;
     std::optional<std::size_t> distinctValues;
     std::vector<CurveLevelElements> levelElements;
+    std::vector<CurveLevelCount> levelCounts;
     std::vector<CurveLines> lines;
     std::vector<CurveSegment> shape;
     std::vector<CurveStepLimit> steps;
@@ -225,8 +262,12 @@ struct CurveFacts {
     std::vector<CurveDifference> differences;
     std::optional<std::size_t> runCount;    // maximal runs of equal neighbouring values
     std::optional<std::size_t> singleRuns;  // of which one element long
+    std::optional<std::size_t> singleFlips; // elements one hundredth off two equal neighbours
     std::vector<CurveRunsOfAtLeast> runsOfAtLeast;
     std::vector<CurveFallBacks> fallBacks;
+    std::vector<CurveFallBackLengths> fallBackLengths;
+    std::vector<CurveWindowRise> largestRiseOver;
+    std::vector<CurveLevelLongestRun> longestLevelRuns;
     std::vector<CurveReachGaps> reachGaps;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;

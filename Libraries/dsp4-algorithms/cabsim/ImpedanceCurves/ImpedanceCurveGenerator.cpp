@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
@@ -380,6 +382,46 @@ void breakLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits
     }
 }
 
+// Breaks every dip longer than its segment's `maxDipLength`: walking the dip (the elements in a row
+// below the highest value before them in a rise, above the lowest in a fall), the last free element
+// before it grows too long that may take the extreme level (within its limits and bounds, in no
+// strict, flat or slack-free segment) takes it, and the dip counts anew after it.
+void breakLongDips(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    for (const CurveSegment& seg : facts.shape) {
+        if (!seg.maxDipLength || seg.course == CurveCourse::Flat) {
+            continue;
+        }
+        const bool rise = seg.course == CurveCourse::Rise;
+        int extreme = w.v[seg.range.from];
+        std::size_t dip = 0;
+        constexpr std::size_t kNone = SIZE_MAX;
+        std::size_t candidate = kNone; // the last element of the dip that may take the extreme
+        for (std::size_t i = seg.range.from + 1; i <= seg.range.to; ++i) {
+            const bool inDip = rise ? w.v[i] < extreme : w.v[i] > extreme;
+            if (!inDip) {
+                dip = 0;
+                candidate = kNone;
+                extreme = rise ? std::max(extreme, w.v[i]) : std::min(extreme, w.v[i]);
+                continue;
+            }
+            ++dip;
+            if (!w.fixed[i] && mayFlicker(facts, i) && mayTake(facts, limits, i, extreme)) {
+                candidate = i;
+            }
+            if (dip > *seg.maxDipLength && candidate != kNone) {
+                w.v[candidate] = extreme;
+                dip = i - candidate;
+                candidate = kNone;
+                for (std::size_t k = i - dip + 1; k <= i; ++k) {
+                    if (!w.fixed[k] && mayFlicker(facts, k) && mayTake(facts, limits, k, extreme)) {
+                        candidate = k;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Whether element j may take `level` inside the rises and falls over it: no higher than the
 // highest value before it in the segment and no more than the slack below it (a fall mirrors it),
 // so neither j nor the elements after it break the course; a segment's first element stays.
@@ -582,6 +624,23 @@ private:
     std::vector<std::pair<ElementRange, std::set<int>>> ranges_;
 };
 
+// The elements from..to (each with both neighbours in the vector) that lie one hundredth off two
+// equal neighbours.
+std::size_t singleFlipCount(const std::vector<int>& v, std::size_t from, std::size_t to) {
+    std::size_t flips = 0;
+    for (std::size_t i = from; i <= to; ++i) {
+        flips += v[i - 1] == v[i + 1] && std::abs(v[i] - v[i - 1]) == 1 ? 1 : 0;
+    }
+    return flips;
+}
+
+// The single flips that a move of element k can make or undo: those of k - 1, k and k + 1.
+std::size_t singleFlipsAround(const std::vector<int>& v, std::size_t k) {
+    const std::size_t from = std::max<std::size_t>(k, 2) - 1;
+    const std::size_t to = std::min(k + 1, v.size() - 2);
+    return from <= to ? singleFlipCount(v, from, to) : 0;
+}
+
 // Stated counts of steps of a hundredth, and a stated run count, that the curve falls short of are
 // met with alternations (a run count only when it lies an even number of runs above).
 void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
@@ -608,11 +667,26 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                std::none_of(facts.meanRunLengths.begin(), facts.meanRunLengths.end(),
                             [j](const CurveMeanRunLength& m) { return j >= m.range.from && j <= m.range.to; });
     };
-    for (const CurveStepCounts& up : facts.stepCounts) {
-        if (!up.stepHundredths || *up.stepHundredths != 1) {
-            continue;
+    // Counts of a hundredth's steps over a narrower range take their alternations first; the wider
+    // counts then place none inside that range.
+    std::vector<const CurveStepCounts*> hundredthCounts;
+    for (const CurveStepCounts& c : facts.stepCounts) {
+        if (c.stepHundredths && *c.stepHundredths == 1) {
+            hundredthCounts.push_back(&c);
         }
+    }
+    std::stable_sort(hundredthCounts.begin(), hundredthCounts.end(), [](const CurveStepCounts* a, const CurveStepCounts* b) {
+        return a->range.to - a->range.from < b->range.to - b->range.from;
+    });
+    for (const CurveStepCounts* counted : hundredthCounts) {
+        const CurveStepCounts& up = *counted;
         const ElementRange& r = up.range;
+        const auto outsideNarrowerCounts = [&](std::size_t j, int level) {
+            return outsideMeanRanges(j, level) &&
+                   std::none_of(hundredthCounts.begin(), hundredthCounts.end(), [&](const CurveStepCounts* c) {
+                       return c->range.to - c->range.from < r.to - r.from && j >= c->range.from && j <= c->range.to;
+                   });
+        };
         std::optional<std::size_t> downCount;
         for (const CurveStepCounts& down : facts.stepCounts) {
             if (down.stepHundredths && *down.stepHundredths == -1 && down.range.from == r.from &&
@@ -632,7 +706,7 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                 ++ups;
                 ++downs;
             },
-            outsideMeanRanges);
+            outsideNarrowerCounts);
     }
     if (facts.runCount) {
         std::size_t runs = 1;
@@ -655,9 +729,16 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                     return std::lround(db[i] * 100.0) == w.v[i] && fallBacks.allow(w, i, level);
                 });
         }
+        // None inside a range whose steps of a hundredth are counted: each would add one of each.
+        const auto outsideCountedSteps = [&](std::size_t j, int level) {
+            return outsideMeanRanges(j, level) &&
+                   std::none_of(hundredthCounts.begin(), hundredthCounts.end(), [j](const CurveStepCounts* c) {
+                       return j >= c->range.from && j <= c->range.to;
+                   });
+        };
         alternate(
             w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
-            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, outsideMeanRanges);
+            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, outsideCountedSteps);
     }
     // A rounded response stated to agree at fewer elements: alternations at elements that agree with
     // it, each then one hundredth off (a copy keeps the curve it copies).
@@ -684,14 +765,38 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
             runs += w.v[i + 1] != w.v[i] ? 1 : 0;
         }
+        // With stated single flips, alternations stop where they would pass that count; run ends
+        // take the rest.
+        std::size_t flips = singleFlipCount(w.v, 1, kImpedanceCurveLength - 2);
+        std::size_t pendingFlips = 0;
         alternate(
             w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
-            [&] { return equal > rounded.equalUpTo && (!facts.runCount || runs + 2 <= *facts.runCount); },
+            [&] {
+                return equal > rounded.equalUpTo && (!facts.runCount || runs + 2 <= *facts.runCount) &&
+                       (!facts.singleFlips || flips < *facts.singleFlips);
+            },
             [&] {
                 --equal;
                 runs += 2;
+                flips += pendingFlips;
             },
-            [&](std::size_t i, int level) { return agrees(i) && fallBacks.allow(w, i, level); });
+            [&](std::size_t i, int level) {
+                if (!agrees(i) || !fallBacks.allow(w, i, level)) {
+                    return false;
+                }
+                if (facts.singleFlips) {
+                    std::vector<int> after(w.v.begin() + static_cast<std::ptrdiff_t>(i) - 2,
+                                           w.v.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+                    const std::size_t before = singleFlipCount(after, 1, 3);
+                    after[2] = level;
+                    const std::size_t now = singleFlipCount(after, 1, 3);
+                    if (now < before || flips + (now - before) > *facts.singleFlips) {
+                        return false;
+                    }
+                    pendingFlips = now - before;
+                }
+                return true;
+            });
     }
 }
 
@@ -1206,6 +1311,158 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
     }
 }
 
+// The fall-backs of `length` elements that start inside from..to: a fall of one hundredth at e
+// (v[e] = v[e - 1] - 1), held over e .. e + length - 1 and back at e + length to the level it left.
+std::size_t fallBacksOfLength(const std::vector<int>& v, std::size_t from, std::size_t to, std::size_t length) {
+    std::size_t count = 0;
+    for (std::size_t e = std::max<std::size_t>(from, 1); e <= to && e + length < v.size(); ++e) {
+        const int level = v[e - 1];
+        bool held = v[e] == level - 1;
+        for (std::size_t k = e + 1; held && k < e + length; ++k) {
+            held = v[k] == level - 1;
+        }
+        count += held && v[e + length] == level ? 1 : 0;
+    }
+    return count;
+}
+
+// Stated numbers of fall-backs two elements long above the curve's (with its one-element ones
+// stated over the same range): single-element fall-backs widen to two, the element after (else
+// before) taking the fall's level where the run it leaves goes on beyond it, the element may move
+// as in breakLongRuns and every course and longest run holds; spread evenly over those that may.
+// With a stated single-run count, a widening that removes a single run is followed by a run of
+// two at a change of one hundredth, away from any fall-back, handing one element to the longer run
+// beside it, so the single runs keep their number.
+void lengthenFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    const std::size_t n = kImpedanceCurveLength;
+    const auto isSingle = [&](std::size_t j) {
+        return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
+    };
+    const auto singlesAround = [&](std::size_t k) {
+        std::size_t count = 0;
+        for (std::size_t j = std::max<std::size_t>(k, 2) - 2; j <= std::min(k + 2, n - 1); ++j) {
+            count += isSingle(j) ? 1 : 0;
+        }
+        return count;
+    };
+    const auto fallBacksAround = [&](std::size_t k) {
+        std::vector<std::size_t> counts;
+        const std::size_t from = std::max<std::size_t>(k, 6) - 5;
+        const std::size_t to = std::min(k + 1, n - 1);
+        for (std::size_t length = 1; length <= 4; ++length) {
+            counts.push_back(fallBacksOfLength(w.v, from, to, length));
+        }
+        return counts;
+    };
+    // Element k takes `level` if every steered fact but the single runs and fall-backs holds.
+    const auto tryTake = [&](std::size_t k, int level) {
+        if (w.fixed[k] || !mayFlicker(facts, k) || !mayTake(facts, limits, k, level)) {
+            return false;
+        }
+        const int was = w.v[k];
+        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
+        w.v[k] = level;
+        if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
+            longRunsAround(w, facts, k) != longBefore) {
+            w.v[k] = was;
+            return false;
+        }
+        return true;
+    };
+    std::size_t spareFrom = 2; // where the search for a run of two to hand on goes on
+    // A run of two hands one element to the longer run beside it, one hundredth away.
+    const auto addSingle = [&] {
+        for (std::size_t j = spareFrom; j + 3 < n; ++j) {
+            if (w.v[j] != w.v[j + 1] || w.v[j - 1] == w.v[j] || w.v[j + 2] == w.v[j]) {
+                continue;
+            }
+            for (const auto& [k, beside, far] : {std::tuple{j, j - 1, j - 2}, std::tuple{j + 1, j + 2, j + 3}}) {
+                if (std::abs(w.v[beside] - w.v[k]) != 1 || w.v[far] != w.v[beside]) {
+                    continue;
+                }
+                const int was = w.v[k];
+                const std::size_t singlesBefore = singlesAround(k);
+                const std::vector<std::size_t> fallsBefore = fallBacksAround(k);
+                if (!tryTake(k, w.v[beside])) {
+                    continue;
+                }
+                if (singlesAround(k) == singlesBefore + 1 && fallBacksAround(k) == fallsBefore) {
+                    spareFrom = j + 3;
+                    return true;
+                }
+                w.v[k] = was;
+            }
+        }
+        return false;
+    };
+    for (const CurveFallBackLengths& twos : facts.fallBackLengths) {
+        if (twos.length != 2) {
+            continue;
+        }
+        const ElementRange& r = twos.range;
+        std::size_t have = fallBacksOfLength(w.v, r.from, r.to, 2);
+        if (have >= twos.count) {
+            continue;
+        }
+        std::vector<std::size_t> singlesAt;
+        for (std::size_t e = std::max<std::size_t>(r.from, 3); e <= r.to && e + 3 < n; ++e) {
+            if (w.v[e] == w.v[e - 1] - 1 && w.v[e + 1] == w.v[e - 1]) {
+                singlesAt.push_back(e);
+            }
+        }
+        // Widens the fall-back at e; whether it did.
+        const auto widen = [&](std::size_t e) {
+            if (w.v[e] != w.v[e - 1] - 1 || w.v[e + 1] != w.v[e - 1]) {
+                return false; // an earlier move has changed it
+            }
+            const int level = w.v[e];
+            for (const auto& [k, beyond] : {std::pair{e + 1, e + 2}, std::pair{e - 1, e - 2}}) {
+                if (w.v[beyond] != w.v[k]) {
+                    continue;
+                }
+                const int was = w.v[k];
+                const std::size_t singlesBefore = singlesAround(k);
+                if (!tryTake(k, level)) {
+                    continue;
+                }
+                if (fallBacksOfLength(w.v, std::min(e, k), std::max(e, k), 2) != 1) {
+                    w.v[k] = was;
+                    continue;
+                }
+                if (facts.singleRuns && singlesAround(k) < singlesBefore && !addSingle()) {
+                    w.v[k] = was;
+                    return false;
+                }
+                return true;
+            }
+            return false;
+        };
+        const std::size_t want = twos.count - have;
+        std::vector<bool> tried(singlesAt.size(), false);
+        // Evenly spread first, then every other place in order.
+        for (std::size_t k = 0; k < want && have < twos.count && !singlesAt.empty(); ++k) {
+            const std::size_t at = (2 * k + 1) * singlesAt.size() / (2 * want);
+            tried[at] = true;
+            have += widen(singlesAt[at]) ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < singlesAt.size() && have < twos.count; ++i) {
+            if (!tried[i]) {
+                have += widen(singlesAt[i]) ? 1 : 0;
+            }
+        }
+    }
+}
+
+// Whether element k moving between levels a and b changes a stated level count.
+bool changesLevelCount(const CurveFacts& facts, std::size_t k, int a, int b, const CurveLevelCount* except = nullptr) {
+    return std::any_of(facts.levelCounts.begin(), facts.levelCounts.end(), [&](const CurveLevelCount& c) {
+        return &c != except && k >= c.range.from && k <= c.range.to && (c.hundredths == a || c.hundredths == b);
+    });
+}
+
 // How run ends move for a stated rounded response: off it (where the curve agrees at more elements
 // than stated), off it leaving one more single run each time, or onto it (where fewer).
 enum class EndShift { Off, OffAddingSingles, Onto };
@@ -1253,14 +1510,16 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
             const bool towardsCount = onto ? !agrees(k) && std::lround(db[k] * 100.0) == level : agrees(k);
             if (!towardsCount || !(keepsSingles || addsOneSingle) ||
                 std::abs(level - w.v[k]) != 1 || w.fixed[k] || inFlatSegment(facts, k) ||
-                !mayTake(facts, limits, k, level)) {
+                !mayTake(facts, limits, k, level) || changesLevelCount(facts, k, w.v[k], level)) {
                 return false;
             }
             const int was = w.v[k];
             const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
+            const std::size_t flipsBefore = facts.singleFlips ? singleFlipsAround(w.v, k) : 0;
             w.v[k] = level;
             if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
-                longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was)) {
+                longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was) ||
+                (facts.singleFlips && singleFlipsAround(w.v, k) != flipsBefore)) {
                 w.v[k] = was;
                 return false;
             }
@@ -1488,6 +1747,82 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
     }
 }
 
+// Whether moving element k changes the steps counted by a stated step count: its two pairs
+// (k - 1, k) and (k, k + 1) lie one inside the entry's range and one outside.
+bool straddlesStepCount(const CurveFacts& facts, std::size_t k) {
+    return std::any_of(facts.stepCounts.begin(), facts.stepCounts.end(), [k](const CurveStepCounts& c) {
+        const auto inside = [&c](std::size_t pair) { return pair >= c.range.from && pair + 1 <= c.range.to; };
+        return k > 0 && inside(k - 1) != inside(k);
+    });
+}
+
+// A stated number of elements at a level over a range that the curve misses: run ends move by one
+// element towards it, the element at a change of one hundredth between the level and its
+// neighbour taking the other side's level, where its run stays (and, when stated, the number of
+// single runs), it may move as in breakLongRuns, every course and longest run holds, no other
+// stated level count or step count changes, and no stated rounded response changes its agreement
+// there; passes go on while they move any.
+void steerLevelCounts(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    ReachGapGuard gaps(w, facts);
+    const std::size_t n = kImpedanceCurveLength;
+    const auto isSingle = [&](std::size_t j) {
+        return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
+    };
+    for (const CurveLevelCount& target : facts.levelCounts) {
+        const int level = target.hundredths;
+        std::size_t held = 0;
+        for (std::size_t i = target.range.from; i <= target.range.to; ++i) {
+            held += w.v[i] == level ? 1 : 0;
+        }
+        // Element k takes the level of `other`; `same` lies on k's side.
+        const auto tryMove = [&](std::size_t k, std::size_t same, std::size_t other) {
+            const int to = w.v[other];
+            const int was = w.v[k];
+            if (w.v[same] != was || w.fixed[k] || inFlatSegment(facts, k) || !mayTake(facts, limits, k, to) ||
+                changesLevelCount(facts, k, was, to, &target) || straddlesStepCount(facts, k)) {
+                return false;
+            }
+            const auto singlesAround = [&] {
+                std::size_t count = 0;
+                for (std::size_t j = k - 1; j <= k + 1; ++j) {
+                    count += isSingle(j) ? 1 : 0;
+                }
+                return count;
+            };
+            const std::size_t singlesBefore = singlesAround();
+            const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
+            w.v[k] = to;
+            if ((facts.singleRuns && singlesAround() != singlesBefore) || !coursesHoldAround(w, facts, k) ||
+                !runFitsLongestRuns(w, facts, k) || longRunsAround(w, facts, k) != longBefore ||
+                !gaps.keeps(w, k, was)) {
+                w.v[k] = was;
+                return false;
+            }
+            gaps.moved();
+            held = to == level ? held + 1 : held - 1;
+            return true;
+        };
+        for (bool moved = true; moved && held != target.count;) {
+            moved = false;
+            for (std::size_t i = std::max<std::size_t>(target.range.from, 1);
+                 i + 2 <= target.range.to && i + 2 < n && held != target.count; ++i) {
+                if (std::abs(w.v[i + 1] - w.v[i]) != 1 || (w.v[i] != level && w.v[i + 1] != level)) {
+                    continue;
+                }
+                // Fewer: the element at the level takes its neighbour's; more: the other way.
+                const bool leftMoves = (w.v[i] == level) == (held > target.count);
+                if (leftMoves ? tryMove(i, i - 1, i + 1) : tryMove(i + 1, i + 2, i)) {
+                    moved = true;
+                    ++i;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 // ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
@@ -1625,12 +1960,14 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
         }
     }
     breakLongRuns(w, facts, limits);
+    breakLongDips(w, facts, limits);
     shiftLongRunEnds(w, facts, limits);
     addStepsOfTwoHundredths(w, facts, limits, stepLimits);
     addAlternations(w, facts, limits);
     shortenLongRuns(w, facts, limits);
     spaceReaches(w, facts, limits);
     reduceSingleRuns(w, facts, limits);
+    lengthenFallBacks(w, facts, limits);
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
     // Where single runs and agreement are both stated, a shift that leaves one more single run is
     // followed by a removal of one, a few rounds while either moves anything.
@@ -1644,6 +1981,13 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Onto);
     steerCutDownCounts(w, facts, limits);
     steerSums(w, facts, limits);
+    if (!facts.levelCounts.empty()) {
+        steerLevelCounts(w, facts, limits);
+        // The counts' moves change the agreement with a stated rounded response: other run ends,
+        // which keep the counts, take it back.
+        shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
+        shiftRunEndsForTheResponse(w, facts, limits, EndShift::Onto);
+    }
     return std::move(w.v);
 }
 

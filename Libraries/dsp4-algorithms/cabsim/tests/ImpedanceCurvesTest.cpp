@@ -235,6 +235,19 @@ private:
                        << ", stated at " << stated.size();
             }
         }
+        for (const CurveLevelCount& l : f_.levelCounts) {
+            std::size_t held = 0;
+            std::size_t runs = 0;
+            for (std::size_t i = l.range.from; i <= l.range.to; ++i) {
+                held += at(i) == l.hundredths ? 1 : 0;
+                runs += at(i) == l.hundredths && (i == l.range.from || at(i - 1) != l.hundredths) ? 1 : 0;
+            }
+            if (held != l.count || (l.runs && runs != *l.runs)) {
+                fail() << "level " << l.hundredths << " over " << l.range.from << ".." << l.range.to << ": " << held
+                       << " elements in " << runs << " runs, stated " << l.count
+                       << (l.runs ? " in " + std::to_string(*l.runs) : std::string());
+            }
+        }
         if (f_.distinctValues) {
             const std::set<float> distinct(curve_.begin(), curve_.end());
             if (distinct.size() != *f_.distinctValues) {
@@ -364,9 +377,15 @@ private:
             std::size_t down = 0;
             std::size_t equal = 0;
             std::size_t ofStep = 0;
+            std::size_t larger = 0;
             for (std::size_t i = c.range.from; i < c.range.to; ++i) {
                 (at(i + 1) > at(i) ? up : at(i + 1) < at(i) ? down : equal) += 1;
                 ofStep += c.stepHundredths && at(i + 1) - at(i) == *c.stepHundredths ? 1 : 0;
+                larger += c.largerThanHundredths && std::abs(at(i + 1) - at(i)) > *c.largerThanHundredths ? 1 : 0;
+            }
+            if (c.largerThanHundredths && larger != c.count) {
+                fail() << "steps of more than " << *c.largerThanHundredths << " hundredths over " << c.range.from
+                       << ".." << c.range.to << ": " << larger << ", stated " << c.count;
             }
             if (c.stepHundredths && ofStep != c.count) {
                 fail() << "steps of " << *c.stepHundredths << " hundredths over " << c.range.from << ".." << c.range.to
@@ -375,6 +394,15 @@ private:
             if ((c.up && up != *c.up) || (c.down && down != *c.down) || (c.equal && equal != *c.equal)) {
                 fail() << "steps over " << c.range.from << ".." << c.range.to << ": " << up << " up, " << down
                        << " down, " << equal << " equal";
+            }
+        }
+        if (f_.singleFlips) {
+            std::size_t flips = 0;
+            for (std::size_t i = 1; i + 1 < curve_.size(); ++i) {
+                flips += at(i - 1) == at(i + 1) && std::abs(at(i) - at(i - 1)) == 1 ? 1 : 0;
+            }
+            if (flips != *f_.singleFlips) {
+                fail() << flips << " elements one hundredth off two equal neighbours, stated " << *f_.singleFlips;
             }
         }
         if (f_.runCount || f_.singleRuns || !f_.runsOfAtLeast.empty()) {
@@ -413,6 +441,45 @@ private:
                            << gap << " elements after the one before, stated " << g.minGap << ".." << g.maxGap;
                     break;
                 }
+            }
+        }
+        for (const CurveLevelLongestRun& l : f_.longestLevelRuns) {
+            std::size_t longest = 0;
+            for (std::size_t i = l.range.from, run = 0; i <= l.range.to; ++i) {
+                run = at(i) == l.hundredths ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest < l.minLength || longest > l.maxLength) {
+                fail() << "longest run of " << l.hundredths << " over " << l.range.from << ".." << l.range.to << " is "
+                       << longest << ", stated " << l.minLength << ".." << l.maxLength;
+            }
+        }
+        for (const CurveWindowRise& w : f_.largestRiseOver) {
+            int largest = std::numeric_limits<int>::min();
+            std::size_t first = 0;
+            for (std::size_t i = w.range.from; i + w.elements <= w.range.to; ++i) {
+                if (at(i + w.elements) - at(i) > largest) {
+                    largest = at(i + w.elements) - at(i);
+                    first = i;
+                }
+            }
+            if (largest != w.hundredths || first != w.first) {
+                fail() << "largest rise over " << w.elements << " elements is " << largest << " hundredths, first from "
+                       << first << ", stated " << w.hundredths << " from " << w.first;
+            }
+        }
+        for (const CurveFallBackLengths& b : f_.fallBackLengths) {
+            std::size_t count = 0;
+            for (std::size_t e = std::max<std::size_t>(b.range.from, 1); e <= b.range.to && e + b.length < curve_.size(); ++e) {
+                bool held = true;
+                for (std::size_t k = e; k < e + b.length; ++k) {
+                    held = held && at(k) == at(e - 1) - 1;
+                }
+                count += held && at(e + b.length) == at(e - 1) ? 1 : 0;
+            }
+            if (count != b.count) {
+                fail() << count << " fall-backs of " << b.length << " over " << b.range.from << ".." << b.range.to
+                       << ", stated " << b.count;
             }
         }
         for (const CurveFallBacks& b : f_.fallBacks) {

@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "runsOfAtLeast", "levelElements", "fallBacks", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "fallBackLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -209,11 +209,16 @@ class Checker:
                 if self.element(e, where) is not None and not r[0] <= e < r[1]:
                     self.fail(f"{where}: the pair from element {e} lies outside {r[0]}..{r[1]}")
         for i, c in enumerate(doc.get("stepCounts", [])):
-            if isinstance(c, dict) and ("step" in c) != ("count" in c):
-                self.fail(f"stepCounts[{i}]: step and count go together")
-            if isinstance(c, dict) and "step" in c:
-                self.level(c["step"], f"stepCounts[{i}]")
-            if self.range(c, f"stepCounts[{i}]", {"up", "down", "equal", "step", "count"}) and not all(
+            if isinstance(c, dict) and ("step" in c or "largerThan" in c) != ("count" in c):
+                self.fail(f"stepCounts[{i}]: step (or largerThan) and count go together")
+            if isinstance(c, dict) and "step" in c and "largerThan" in c:
+                self.fail(f"stepCounts[{i}]: one count per entry: step or largerThan")
+            for key in ("step", "largerThan"):
+                if isinstance(c, dict) and key in c:
+                    self.level(c[key], f"stepCounts[{i}]")
+            if isinstance(c, dict) and isinstance(c.get("largerThan"), (int, float)) and c["largerThan"] < 0:
+                self.fail(f"stepCounts[{i}]: largerThan must not be negative")
+            if self.range(c, f"stepCounts[{i}]", {"up", "down", "equal", "step", "largerThan", "count"}) and not all(
                     isinstance(c.get(k, 0), int) and c.get(k, 0) >= 0 for k in ("up", "down", "equal", "count")):
                 self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
         for key in ("roundedResponse", "cutDownResponse"):
@@ -307,6 +312,22 @@ class Checker:
                 if h is not None and (v == h) != (e in at):
                     self.fail(f"{where}: element {e} is stated as {v / 100:.2f}")
                     break
+        for i, c in enumerate(doc.get("levelCounts", [])):
+            where = f"levelCounts[{i}]"
+            r = self.range(c, where, {"value", "count", "runs"})
+            h = self.level(c.get("value"), where) if isinstance(c, dict) else None
+            if r is None or h is None:
+                continue
+            whole = [c.get(k) for k in ("count", "runs") if k == "count" or k in c]
+            if not all(isinstance(n, int) and not isinstance(n, bool) and n >= 0 for n in whole):
+                self.fail(f"{where}: count and runs must be whole numbers")
+                continue
+            inside = [v for e, v in fixed.items() if r[0] <= e <= r[1]]
+            held = sum(1 for v in inside if v == h)
+            if not held <= c["count"] <= r[1] - r[0] + 1 - (len(inside) - held):
+                self.fail(f"{where}: the fixed elements of the range leave no room for {c['count']} at the level")
+            if "runs" in c and (c["runs"] > c["count"] or (c["runs"] == 0) != (c["count"] == 0)):
+                self.fail(f"{where}: {c['runs']} runs cannot hold {c['count']} elements")
         for i, g in enumerate(doc.get("reachGaps", [])):
             if self.range(g, f"reachGaps[{i}]", {"min", "max"}) and not (
                     all(isinstance(g.get(k), int) and not isinstance(g.get(k), bool) for k in ("min", "max")) and
@@ -316,11 +337,37 @@ class Checker:
             if self.range(b, f"fallBacks[{i}]", {"count"}) and not (
                     isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
                 self.fail(f"fallBacks[{i}]: count must be a whole number")
+        for i, b in enumerate(doc.get("longestLevelRun", [])):
+            where = f"longestLevelRun[{i}]"
+            r = self.range(b, where, {"value", "min", "max"})
+            if r is None:
+                continue
+            self.level(b.get("value"), where)
+            if not (all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("min", "max")) and
+                    1 <= b["min"] <= b["max"] <= r[1] - r[0] + 1):
+                self.fail(f"{where}: min and max must be whole numbers, 1 <= min <= max <= the range's length")
+        for i, b in enumerate(doc.get("largestRiseOver", [])):
+            where = f"largestRiseOver[{i}]"
+            r = self.range(b, where, {"elements", "value", "first"})
+            if r is None:
+                continue
+            self.level(b.get("value"), where)
+            first = self.element(b.get("first"), where)
+            n = b.get("elements")
+            if not isinstance(n, int) or isinstance(n, bool) or n < 1:
+                self.fail(f"{where}: elements must be a whole number, 1 or more")
+            elif first is not None and not (r[0] <= first and first + n <= r[1]):
+                self.fail(f"{where}: the rise from {first} over {n} elements leaves {r[0]}..{r[1]}")
+        for i, b in enumerate(doc.get("fallBackLengths", [])):
+            if self.range(b, f"fallBackLengths[{i}]", {"length", "count"}) and not (
+                    all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("length", "count")) and
+                    b["length"] >= 1 and b["count"] >= 0):
+                self.fail(f"fallBackLengths[{i}]: length (1 or more) and count must be whole numbers")
         for i, r in enumerate(doc.get("runsOfAtLeast", [])):
             if not isinstance(r, dict) or set(r) != {"length", "count"} or not all(
                     isinstance(r[k], int) and not isinstance(r[k], bool) for k in r) or r["length"] < 1 or r["count"] < 0:
                 self.fail(f"runsOfAtLeast[{i}]: must be {{length, count}}, whole numbers, length 1 or more")
-        for key in ("distinctValues", "differsFromOthersAtLeast", "runCount", "singleRuns"):
+        for key in ("distinctValues", "differsFromOthersAtLeast", "runCount", "singleRuns", "singleFlips"):
             if key in doc and (not isinstance(doc[key], int) or doc[key] < 0):
                 self.fail(f"{key} must be a whole number")
         if not all(isinstance(n, str) and n != name for n in doc.get("equals", [])):
