@@ -17,6 +17,11 @@
 // node id once. A model charged 0 is left out: it would fit any number of times.
 // Each row reports the preset's units and the bytes the host holds once it is loaded.
 //
+// And the heaviest legal chain by this machine's block cost: the same knapsack over each unit's
+// own block time (measured once at start-up: noise in, warmed up, the median of seven blocks),
+// loaded into the host, its four inputs fed noise; "deadline_share" is the share of the block
+// deadline one block of the whole host takes on one core.
+//
 // Beside each figure stands the audio block period the device works in (512 samples at
 // 44,100 Hz): loading a preset happens on the SDK worker, off the audio path, but a load that
 // takes many periods delays everything queued behind it.
@@ -164,6 +169,7 @@ struct Unit {
     std::string id;
     int tenths; // the profile's cost in tenths of a percent
     double buildUs;
+    double blockUs;
     double bytes;
     nlohmann::json parameters;
     int cabinets;    // its weight under the cabinet rule
@@ -189,6 +195,44 @@ double medianBuildUs(AcdDspUnitDatabase& database, const std::string& id) {
     }
     std::sort(times.begin(), times.end());
     return times[1];
+}
+
+// Noise in [-0.5, 0.5) from a fixed seed, one block of it.
+std::vector<float> noiseBlock(unsigned seed) {
+    std::vector<float> block(kBlockSize);
+    unsigned state = seed * 2654435761u + 1u;
+    for (float& x : block) {
+        state = state * 1664525u + 1013904223u;
+        x = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+    }
+    return block;
+}
+
+// One block of a unit loaded with its fresh archive, on stereo noise: the median of seven timed
+// blocks after eight untimed ones (the units mute their inputs in place, so each block starts
+// from the noise again).
+double medianBlockUs(AcdDspUnitDatabase& database, const std::string& id, DspArchive& archive) {
+    std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+    unit->setArchive(archive);
+    const std::vector<float> noiseLeft = noiseBlock(1);
+    const std::vector<float> noiseRight = noiseBlock(2);
+    std::vector<float> left(kBlockSize);
+    std::vector<float> right(kBlockSize);
+    unit->connectInput(0, left.data(), 1);
+    unit->connectInput(1, right.data(), 2);
+    std::vector<double> times;
+    for (int block = 0; block < 15; ++block) {
+        left = noiseLeft;
+        right = noiseRight;
+        const auto start = std::chrono::steady_clock::now();
+        unit->process();
+        const auto end = std::chrono::steady_clock::now();
+        if (block >= 8) {
+            times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 const std::vector<Unit>& allUnits(AcdDspUnitDatabase& database) {
@@ -219,7 +263,8 @@ const std::vector<Unit>& allUnits(AcdDspUnitDatabase& database) {
             }
             const auto parameters = nlohmann::json::parse(archive.toString());
             const bool cabinet = vlx::chainrules::isCabinetCategory(vlx::demoProfileCategoryOf(id));
-            result.push_back({id, tenths, medianBuildUs(database, id), bytes, parameters,
+            const double blockUs = medianBlockUs(database, id, archive);
+            result.push_back({id, tenths, medianBuildUs(database, id), blockUs, bytes, parameters,
                               vlx::chainrules::cabinetWeight(cabinet, id, secondCabinetOn(parameters)),
                               id == vlx::chainrules::kLooperModelId ? 1 : 0,
                               vlx::chainrules::isConvolutionModel(id) ? 1 : 0});
@@ -304,6 +349,19 @@ nlohmann::json presetOf(const std::vector<const Unit*>& chosen, const std::strin
     return heaviestPreset(plan, templateName);
 }
 
+// The chosen units, counted by model: "3xACD_A 1xACD_B".
+std::string labelOf(const std::vector<const Unit*>& chosen) {
+    std::map<std::string, int> counts;
+    for (const Unit* unit : chosen) {
+        ++counts[unit->id];
+    }
+    std::string label;
+    for (const auto& [id, count] : counts) {
+        label += (label.empty() ? "" : " ") + std::to_string(count) + "x" + id;
+    }
+    return label;
+}
+
 enum class Heaviest { byLoadTime, byMemory };
 
 void BM_LoadHeaviestPreset(benchmark::State& state, Heaviest kind) {
@@ -334,21 +392,64 @@ void BM_LoadHeaviestPreset(benchmark::State& state, Heaviest kind) {
         }
         state.counters["cpu_used_percent"] = host.getCpuUsage();
     }
-    std::map<std::string, int> counts;
     double plannedUs = 0.0;
     for (const Unit* unit : chosen) {
-        ++counts[unit->id];
         plannedUs += unit->buildUs;
     }
-    std::string label;
-    for (const auto& [id, count] : counts) {
-        label += (label.empty() ? "" : " ") + std::to_string(count) + "x" + id;
-    }
-    state.SetLabel(label);
+    state.SetLabel(labelOf(chosen));
     state.counters["units"] = static_cast<double>(chosen.size());
     state.counters["host_bytes"] = static_cast<double>(loadedBytes);
     state.counters["planned_build_us"] = plannedUs;
     state.counters["block_period_us"] = kBlockPeriodUs;
+}
+
+void BM_RunHeaviestChain(benchmark::State& state) {
+    AcdDspUnitDatabase database;
+    const std::vector<Unit>& units = allUnits(database);
+    const auto chosen = heaviestUnits(units, [](const Unit& u) { return u.blockUs; });
+    if (chosen.empty()) {
+        state.SkipWithError("no unit fits the budget");
+        return;
+    }
+    const std::string templateName = "gtrMicSeries";
+    DspUnitHostBVS host("DspUnitHost", kBlockSize, kSampleRate, &database,
+                        DspArchive(vlx::UTILIZATION_PROFILE_BVSTOMP));
+    host.loadPreset(presetOf(chosen, templateName), 120.0f);
+    std::vector<std::vector<float>> noise;
+    std::vector<std::vector<float>> inputs(4, std::vector<float>(kBlockSize));
+    for (int c = 0; c < 4; ++c) {
+        noise.push_back(noiseBlock(static_cast<unsigned>(c + 1)));
+        host.connectInput(c, inputs[static_cast<std::size_t>(c)].data(), -1 - c);
+    }
+    const auto processBlock = [&] {
+        for (std::size_t c = 0; c < inputs.size(); ++c) {
+            inputs[c] = noise[c];
+        }
+        host.process();
+    };
+    for (int block = 0; block < 16; ++block) {
+        processBlock();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        processBlock();
+        benchmark::ClobberMemory();
+    }
+    const double blockUs = state.iterations() > 0
+                               ? std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                                         .count() /
+                                     static_cast<double>(state.iterations())
+                               : 0.0;
+    double plannedUs = 0.0;
+    for (const Unit* unit : chosen) {
+        plannedUs += unit->blockUs;
+    }
+    state.SetLabel(labelOf(chosen));
+    state.counters["units"] = static_cast<double>(chosen.size());
+    state.counters["cpu_used_percent"] = host.getCpuUsage();
+    state.counters["block_us"] = blockUs;
+    state.counters["planned_block_us"] = plannedUs;
+    state.counters["deadline_share"] = blockUs / kBlockPeriodUs;
 }
 
 // One benchmark per chain template, in template-type order, registered before main runs.
@@ -362,6 +463,7 @@ const bool kRegistered = [] {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_LoadHeaviestPreset/byMemory", BM_LoadHeaviestPreset, Heaviest::byMemory)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_RunHeaviestChain/byBlockCost", BM_RunHeaviestChain)->Unit(benchmark::kMicrosecond);
     return true;
 }();
 
