@@ -264,6 +264,9 @@ public:
         for (const Json& r : doc.value("fallBackLengths", Json::array())) {
             f.fallBackLengths.push_back({range(r), r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
         }
+        for (const Json& r : doc.value("reversals", Json::array())) {
+            f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false)});
+        }
         for (const Json& r : doc.value("runsOfAtLeast", Json::array())) {
             f.runsOfAtLeast.push_back({r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
         }

@@ -167,6 +167,16 @@ struct CurveFallBackLengths {
     std::size_t count = 0;
 };
 
+// Inside the range the direction of change reverses exactly `count` times: of the steps between
+// neighbours inside it that are not zero, `count` have the other sign than the one before them.
+// With `ends`, the count is of the range's local highs and lows, its first and last element among
+// them (each reversal is one; the two ends add two when the range changes at all).
+struct CurveReversals {
+    ElementRange range;
+    std::size_t count = 0;
+    bool ends = false;
+};
+
 // Inside the range, each value above every one before it in the range is first reached minGap to
 // maxGap elements after the previous such value.
 struct CurveReachGaps {
@@ -268,6 +278,7 @@ struct CurveFacts {
     std::vector<CurveFallBackLengths> fallBackLengths;
     std::vector<CurveWindowRise> largestRiseOver;
     std::vector<CurveLevelLongestRun> longestLevelRuns;
+    std::vector<CurveReversals> reversals;
     std::vector<CurveReachGaps> reachGaps;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;
@@ -293,6 +304,10 @@ struct CurveRiseLevel {
     std::size_t fallBacks = 0;
 };
 std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& hundredths, const ElementRange& range);
+
+// How often the direction of change reverses inside a range (the steps between neighbours inside
+// it that are not zero and have the other sign than the one before them).
+std::size_t curveReversals(const std::vector<int>& hundredths, const ElementRange& range);
 
 // The float a whole number of hundredths is stored as: the float nearest to h / 100.
 float hundredthsToFloat(int hundredths);

@@ -756,9 +756,9 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
             equal += agrees(i) ? 1 : 0;
         }
         // With a stated run count, alternations stop where they would exceed it; with stated step
-        // counts, which alternations would change, none are placed. The ends of runs take the rest
-        // (shiftRunEndsForTheResponse).
-        if (!facts.stepCounts.empty()) {
+        // or reversal counts, which alternations would change, none are placed. The ends of runs
+        // take the rest (shiftRunEndsForTheResponse).
+        if (!facts.stepCounts.empty() || !facts.reversals.empty()) {
             continue;
         }
         std::size_t runs = 1;
@@ -898,6 +898,129 @@ bool keepsStepLimits(const Work& w, const std::vector<CurveStepLimit>& stepLimit
         }
     }
     return true;
+}
+
+// Whether element j lies inside the range of a stated step count, whose numbers a move would change.
+bool inStepCountRange(const CurveFacts& facts, std::size_t j) {
+    return std::any_of(facts.stepCounts.begin(), facts.stepCounts.end(),
+                       [j](const CurveStepCounts& c) { return j >= c.range.from && j <= c.range.to; });
+}
+
+// The reversals of the direction of change around element j that a move of j can change: from the
+// last step before j - 1 that is not zero to the first one after j + 1, cut at the range.
+std::size_t reversalsNear(const Work& w, const ElementRange& r, std::size_t j) {
+    std::size_t a = j - 1;
+    while (a > r.from && w.v[a - 1] == w.v[a]) {
+        --a;
+    }
+    a = a > r.from ? a - 1 : r.from;
+    std::size_t b = j + 1;
+    while (b < r.to && w.v[b + 1] == w.v[b]) {
+        ++b;
+    }
+    b = b < r.to ? b + 1 : r.to;
+    return curveReversals(w.v, {a, b});
+}
+
+// Where the data states how often the curve flickers at its changes of level and the curve falls
+// short, single elements step to a neighbouring run's level and back (as `alternate` places them,
+// where they may move as in breakLongRuns, every course and longest run holds and the number of runs
+// of a stated least length stays), in this order:
+// - a fall-back count over a rise: the levels chosen to fall back (FallBackLevels) that do not yet
+//   take, each, the level below at their second element;
+// - a count of steps back of a hundredth over a range (a `stepCounts` entry of step -0.01 with no
+//   +0.01 twin over the same range, which addAlternations meets with it): alternations there, at
+//   the chosen levels;
+// - a count of reversals of the direction of change: alternations that add two each, narrower
+//   ranges first, each outside the reversal ranges met before and the ranges of stated step counts.
+void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf ||
+        (facts.fallBacks.empty() && facts.reversals.empty() && facts.stepCounts.empty())) {
+        return;
+    }
+    const FallBackLevels fallBacks(w, facts, limits);
+    // Whether j may take `level` and the curve still keeps its courses, longest runs and the
+    // number of runs of each stated least length; `also` is asked with the move made.
+    const auto keepsWith = [&](std::size_t j, int level, const auto& also) {
+        if (!fallBacks.allow(w, j, level)) {
+            return false;
+        }
+        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, j);
+        const int was = w.v[j];
+        w.v[j] = level;
+        const bool keeps = coursesHoldAround(w, facts, j) && runFitsLongestRuns(w, facts, j) &&
+                           longRunsAround(w, facts, j) == longBefore && also();
+        w.v[j] = was;
+        return keeps;
+    };
+    const auto always = [] { return true; };
+    for (const CurveFallBacks& b : facts.fallBacks) {
+        const std::vector<CurveRiseLevel> levels = curveRiseLevels(w.v, b.range);
+        auto count = static_cast<std::size_t>(
+            std::count_if(levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));
+        for (const CurveRiseLevel& l : levels) {
+            const std::size_t j = l.first + 1;
+            const int level = l.hundredths - 1;
+            if (count >= b.count) {
+                break;
+            }
+            if (l.fallBacks > 0 || j + 1 > l.last || w.v[j] != l.hundredths || w.v[j + 1] != l.hundredths ||
+                w.fixed[j] || !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) ||
+                !keepsCourse(w, facts, j, level) || !keepsWith(j, level, always)) {
+                continue;
+            }
+            w.v[j] = level;
+            ++count;
+        }
+    }
+    for (const CurveStepCounts& down : facts.stepCounts) {
+        if (!down.stepHundredths || *down.stepHundredths != -1 ||
+            std::any_of(facts.stepCounts.begin(), facts.stepCounts.end(), [&down](const CurveStepCounts& up) {
+                return up.stepHundredths && *up.stepHundredths == 1 && up.range.from == down.range.from &&
+                       up.range.to == down.range.to;
+            })) {
+            continue;
+        }
+        std::size_t downs = 0;
+        for (std::size_t i = down.range.from; i < down.range.to; ++i) {
+            downs += w.v[i + 1] - w.v[i] == -1 ? 1 : 0;
+        }
+        alternate(
+            w, facts, limits, down.range, [&] { return downs < down.count; }, [&] { ++downs; },
+            [&](std::size_t j, int level) { return keepsWith(j, level, always); });
+    }
+    std::vector<const CurveReversals*> narrowestFirst;
+    for (const CurveReversals& r : facts.reversals) {
+        narrowestFirst.push_back(&r);
+    }
+    std::stable_sort(narrowestFirst.begin(), narrowestFirst.end(), [](const CurveReversals* a, const CurveReversals* b) {
+        return a->range.to - a->range.from < b->range.to - b->range.from;
+    });
+    std::vector<ElementRange> met;
+    for (const CurveReversals* r : narrowestFirst) {
+        const ElementRange range = r->range;
+        const auto changes = [&] {
+            for (std::size_t i = range.from; i < range.to; ++i) {
+                if (w.v[i + 1] != w.v[i]) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        std::size_t count = curveReversals(w.v, range) + (r->ends && changes() ? 2 : 0);
+        alternate(
+            w, facts, limits, range, [&] { return count + 2 <= r->count; }, [&] { count += 2; },
+            [&](std::size_t j, int level) {
+                if (inStepCountRange(facts, j) || std::any_of(met.begin(), met.end(), [j](const ElementRange& m) {
+                        return j >= m.from && j <= m.to;
+                    })) {
+                    return false;
+                }
+                const std::size_t before = reversalsNear(w, range, j);
+                return keepsWith(j, level, [&] { return reversalsNear(w, range, j) == before + 2; });
+            });
+        met.push_back(range);
+    }
 }
 
 // Stated counts of steps of two hundredths (a step of 0.02 and its -0.02 twin over the same range)
@@ -1881,6 +2004,19 @@ std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& v, const Ele
     return levels;
 }
 
+std::size_t curveReversals(const std::vector<int>& v, const ElementRange& range) {
+    std::size_t count = 0;
+    int direction = 0; // the sign of the last step that was not zero
+    for (std::size_t i = range.from; i < range.to; ++i) {
+        const int d = v[i + 1] - v[i];
+        if (d != 0) {
+            count += direction != 0 && (d > 0) != (direction > 0) ? 1 : 0;
+            direction = d;
+        }
+    }
+    return count;
+}
+
 std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource,
                                                   const std::map<std::string, const std::vector<int>*>& generatedBefore) {
     Work w{std::vector<int>(kImpedanceCurveLength, 0), std::vector<bool>(kImpedanceCurveLength, false)};
@@ -1964,6 +2100,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     shiftLongRunEnds(w, facts, limits);
     addStepsOfTwoHundredths(w, facts, limits, stepLimits);
     addAlternations(w, facts, limits);
+    addStatedFlicker(w, facts, limits);
     shortenLongRuns(w, facts, limits);
     spaceReaches(w, facts, limits);
     reduceSingleRuns(w, facts, limits);

@@ -491,6 +491,22 @@ private:
                        << ".." << b.range.to << " fall back, stated " << b.count;
             }
         }
+        for (const CurveReversals& r : f_.reversals) {
+            std::size_t count = 0;
+            int direction = 0; // the sign of the last step that was not zero
+            for (std::size_t i = r.range.from; i < r.range.to; ++i) {
+                const int d = at(i + 1) - at(i);
+                if (d != 0) {
+                    count += direction != 0 && (d > 0) != (direction > 0) ? 1 : 0;
+                    direction = d;
+                }
+            }
+            count += r.ends && direction != 0 ? 2 : 0;
+            if (count != r.count) {
+                fail() << "the direction of change reverses " << count << " times over " << r.range.from << ".."
+                       << r.range.to << (r.ends ? " (its ends counted)" : "") << ", stated " << r.count;
+            }
+        }
         for (const CurveMeanRunLength& m : f_.meanRunLengths) {
             std::size_t runs = 1;
             for (std::size_t i = m.range.from; i < m.range.to; ++i) {
