@@ -922,10 +922,81 @@ std::size_t reversalsNear(const Work& w, const ElementRange& r, std::size_t j) {
     return curveReversals(w.v, {a, b});
 }
 
+// Alternations as `alternate` places them (round k the k-th element from each end of every run of
+// the range, every other one), but spread evenly over the whole range: of the places a round
+// offers, while more are offered than `remaining()` asks, an evenly spaced selection is taken, so a
+// count below the number of runs does not gather at the range's start.
+template <typename Remaining, typename Placed, typename Accept>
+void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r,
+                        Remaining remaining, Placed placed, Accept accept) {
+    struct Run {
+        std::size_t from;
+        std::size_t to;
+    };
+    std::vector<Run> runs;
+    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+        if (i > r.to || w.v[i] != w.v[start]) {
+            runs.push_back({start, i - 1});
+            start = i;
+        }
+    }
+    const auto mayAt = [&](std::size_t j, int level) {
+        return j > r.from && j < r.to && !w.fixed[j] && w.v[j - 1] == w.v[j] && w.v[j + 1] == w.v[j] &&
+               std::abs(level - w.v[j]) == 1 && mayFlicker(facts, j) && mayTake(facts, limits, j, level) &&
+               keepsCourse(w, facts, j, level) && accept(j, level);
+    };
+    for (std::size_t round = 0; remaining() > 0; ++round) {
+        std::vector<std::pair<std::size_t, int>> offered;
+        bool anyLongEnough = false;
+        for (const Run& run : runs) {
+            if (2 * round + 3 > (run.to - run.from + 1) / 2) {
+                continue;
+            }
+            anyLongEnough = true;
+            if (run.to + 1 < kImpedanceCurveLength && mayAt(run.to - 1 - 2 * round, w.v[run.to + 1])) {
+                offered.emplace_back(run.to - 1 - 2 * round, w.v[run.to + 1]);
+            }
+            if (run.from > 0 && mayAt(run.from + 1 + 2 * round, w.v[run.from - 1])) {
+                offered.emplace_back(run.from + 1 + 2 * round, w.v[run.from - 1]);
+            }
+        }
+        if (!anyLongEnough) {
+            break;
+        }
+        // Taken in passes over what is still offered, each an even selection of as many as are
+        // still asked for (every one, after a pass that moved nothing); a place whose
+        // neighbourhood a move before it changed is dropped.
+        for (bool every = false; !offered.empty() && remaining() > 0;) {
+            const std::size_t want = every ? offered.size() : std::min(remaining(), offered.size());
+            std::vector<bool> take(offered.size(), false);
+            for (std::size_t k = 0; k < want; ++k) {
+                take[(2 * k + 1) * offered.size() / (2 * want)] = true;
+            }
+            std::vector<std::pair<std::size_t, int>> rest;
+            bool movedAny = false;
+            for (std::size_t k = 0; k < offered.size(); ++k) {
+                const auto [j, level] = offered[k];
+                if (!take[k]) {
+                    rest.push_back(offered[k]);
+                } else if (remaining() > 0 && mayAt(j, level)) {
+                    w.v[j] = level;
+                    placed();
+                    movedAny = true;
+                }
+            }
+            if (!movedAny && every) {
+                break;
+            }
+            every = !movedAny;
+            offered = std::move(rest);
+        }
+    }
+}
+
 // Where the data states how often the curve flickers at its changes of level and the curve falls
-// short, single elements step to a neighbouring run's level and back (as `alternate` places them,
-// where they may move as in breakLongRuns, every course and longest run holds and the number of runs
-// of a stated least length stays), in this order:
+// short, single elements step to a neighbouring run's level and back (spread over the range by
+// spreadAlternations, where they may move as in breakLongRuns, every course and longest run holds
+// and the number of runs of a stated least length stays), in this order:
 // - a fall-back count over a rise: the levels chosen to fall back (FallBackLevels) that do not yet
 //   take, each, the level below at their second element;
 // - a count of steps back of a hundredth over a range (a `stepCounts` entry of step -0.01 with no
@@ -985,8 +1056,8 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
         for (std::size_t i = down.range.from; i < down.range.to; ++i) {
             downs += w.v[i + 1] - w.v[i] == -1 ? 1 : 0;
         }
-        alternate(
-            w, facts, limits, down.range, [&] { return downs < down.count; }, [&] { ++downs; },
+        spreadAlternations(
+            w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; }, [&] { ++downs; },
             [&](std::size_t j, int level) { return keepsWith(j, level, always); });
     }
     std::vector<const CurveReversals*> narrowestFirst;
@@ -1008,8 +1079,9 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
             return false;
         };
         std::size_t count = curveReversals(w.v, range) + (r->ends && changes() ? 2 : 0);
-        alternate(
-            w, facts, limits, range, [&] { return count + 2 <= r->count; }, [&] { count += 2; },
+        spreadAlternations(
+            w, facts, limits, range, [&] { return r->count >= count + 2 ? (r->count - count) / 2 : 0; },
+            [&] { count += 2; },
             [&](std::size_t j, int level) {
                 if (inStepCountRange(facts, j) || std::any_of(met.begin(), met.end(), [j](const ElementRange& m) {
                         return j >= m.from && j <= m.to;
