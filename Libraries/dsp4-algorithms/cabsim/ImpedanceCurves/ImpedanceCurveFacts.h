@@ -177,6 +177,17 @@ struct CurveReversals {
     bool ends = false;
 };
 
+// Inside the range, of the runs of equal values that stand one hundredth off the equal values on
+// both sides of them (the runs on both sides inside the range), lengths[k] are k + 1 elements long
+// (runs longer than the list are not counted); when stated, `above` of those counted lie above
+// their neighbours and `below` below them.
+struct CurveOffLevelRuns {
+    ElementRange range;
+    std::vector<std::size_t> lengths;
+    std::optional<std::size_t> above;
+    std::optional<std::size_t> below;
+};
+
 // Inside the range, each value above every one before it in the range is first reached minGap to
 // maxGap elements after the previous such value.
 struct CurveReachGaps {
@@ -279,6 +290,7 @@ struct CurveFacts {
     std::vector<CurveWindowRise> largestRiseOver;
     std::vector<CurveLevelLongestRun> longestLevelRuns;
     std::vector<CurveReversals> reversals;
+    std::vector<CurveOffLevelRuns> offLevelRuns;
     std::vector<CurveReachGaps> reachGaps;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;

@@ -925,7 +925,8 @@ std::size_t reversalsNear(const Work& w, const ElementRange& r, std::size_t j) {
 // Alternations as `alternate` places them (round k the k-th element from each end of every run of
 // the range, every other one), but spread evenly over the whole range: of the places a round
 // offers, while more are offered than `remaining()` asks, an evenly spaced selection is taken, so a
-// count below the number of runs does not gather at the range's start.
+// count below the number of runs does not gather at the range's start. `placed` learns whether the
+// element stepped up.
 template <typename Remaining, typename Placed, typename Accept>
 void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r,
                         Remaining remaining, Placed placed, Accept accept) {
@@ -979,8 +980,9 @@ void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& l
                 if (!take[k]) {
                     rest.push_back(offered[k]);
                 } else if (remaining() > 0 && mayAt(j, level)) {
+                    const int was = w.v[j];
                     w.v[j] = level;
-                    placed();
+                    placed(level > was);
                     movedAny = true;
                 }
             }
@@ -1057,7 +1059,7 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
             downs += w.v[i + 1] - w.v[i] == -1 ? 1 : 0;
         }
         spreadAlternations(
-            w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; }, [&] { ++downs; },
+            w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; }, [&](bool) { ++downs; },
             [&](std::size_t j, int level) { return keepsWith(j, level, always); });
     }
     std::vector<const CurveReversals*> narrowestFirst;
@@ -1081,7 +1083,7 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
         std::size_t count = curveReversals(w.v, range) + (r->ends && changes() ? 2 : 0);
         spreadAlternations(
             w, facts, limits, range, [&] { return r->count >= count + 2 ? (r->count - count) / 2 : 0; },
-            [&] { count += 2; },
+            [&](bool) { count += 2; },
             [&](std::size_t j, int level) {
                 if (inStepCountRange(facts, j) || std::any_of(met.begin(), met.end(), [j](const ElementRange& m) {
                         return j >= m.from && j <= m.to;
@@ -1092,6 +1094,190 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
                 return keepsWith(j, level, [&] { return reversalsNear(w, range, j) == before + 2; });
             });
         met.push_back(range);
+    }
+}
+
+// The runs of a range that stand one hundredth off the equal values on both sides of them (the
+// runs on both sides inside the range), up to maxLength elements long.
+struct OffLevelRun {
+    std::size_t from;
+    std::size_t to;
+    int off; // +1 above its neighbours, -1 below
+};
+std::vector<OffLevelRun> offLevelRunsOf(const Work& w, const ElementRange& r, std::size_t maxLength) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+        if (i > r.to || w.v[i] != w.v[start]) {
+            runs.emplace_back(start, i - 1);
+            start = i;
+        }
+    }
+    std::vector<OffLevelRun> off;
+    for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
+        const int before = w.v[runs[k - 1].first];
+        const int d = w.v[runs[k].first] - before;
+        if (w.v[runs[k + 1].first] == before && std::abs(d) == 1 &&
+            runs[k].second - runs[k].first + 1 <= maxLength) {
+            off.push_back({runs[k].first, runs[k].second, d});
+        }
+    }
+    return off;
+}
+
+// How a move of element j to `level` changes the off runs of offLevelRunsOf (all of them, those
+// above and those below): counted over the runs around j that the move can change, from two runs
+// before the run of j - 1 to two runs after the run of j + 1.
+struct OffLevelChange {
+    long total = 0;
+    long above = 0;
+    long below = 0;
+};
+OffLevelChange offLevelChange(Work& w, const ElementRange& r, std::size_t j, int level, std::size_t maxLength) {
+    const auto runStart = [&](std::size_t i) {
+        while (i > r.from && w.v[i - 1] == w.v[i]) {
+            --i;
+        }
+        return i;
+    };
+    const auto runEnd = [&](std::size_t i) {
+        while (i < r.to && w.v[i + 1] == w.v[i]) {
+            ++i;
+        }
+        return i;
+    };
+    std::size_t a = runStart(j - 1);
+    for (int k = 0; k < 2 && a > r.from; ++k) {
+        a = runStart(a - 1);
+    }
+    std::size_t b = runEnd(j + 1);
+    for (int k = 0; k < 2 && b < r.to; ++k) {
+        b = runEnd(b + 1);
+    }
+    const auto count = [&] {
+        OffLevelChange c;
+        for (const OffLevelRun& off : offLevelRunsOf(w, {a, b}, maxLength)) {
+            ++c.total;
+            (off.off > 0 ? c.above : c.below) += 1;
+        }
+        return c;
+    };
+    const OffLevelChange before = count();
+    const int was = w.v[j];
+    w.v[j] = level;
+    const OffLevelChange after = count();
+    w.v[j] = was;
+    return {after.total - before.total, after.above - before.above, after.below - before.below};
+}
+
+// Stated numbers of runs that stand one hundredth off the equal values on both sides, by length,
+// and of those above and below their neighbours, that the curve falls short of: first single
+// elements step off their run and back (as spreadAlternations places them, upwards or downwards
+// while that side still lacks), until the runs counted number as many as stated; then, for each
+// length from two up, runs one element shorter widen by one element (the neighbour on their right,
+// else on their left, takes their level, where the run beyond it stays), evenly spread over the
+// range, until the runs of that length or longer number as many as stated. Every move is one an
+// alternation may make: the element free, within its limits and bounds, every course and longest
+// run kept and the number of runs of each stated least length too.
+void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    const auto keeps = [&](std::size_t j, int level) {
+        if (j == 0 || j + 1 >= kImpedanceCurveLength || w.fixed[j] || !mayFlicker(facts, j) ||
+            !mayTake(facts, limits, j, level) || !keepsCourse(w, facts, j, level)) {
+            return false;
+        }
+        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, j);
+        const int was = w.v[j];
+        w.v[j] = level;
+        const bool kept = coursesHoldAround(w, facts, j) && runFitsLongestRuns(w, facts, j) &&
+                          longRunsAround(w, facts, j) == longBefore;
+        w.v[j] = was;
+        return kept;
+    };
+    for (const CurveOffLevelRuns& o : facts.offLevelRuns) {
+        const std::size_t maxLength = o.lengths.size();
+        std::size_t stated = 0;
+        for (const std::size_t n : o.lengths) {
+            stated += n;
+        }
+        const std::vector<OffLevelRun> now = offLevelRunsOf(w, o.range, maxLength);
+        auto total = static_cast<long>(now.size());
+        auto above = static_cast<long>(
+            std::count_if(now.begin(), now.end(), [](const OffLevelRun& r) { return r.off > 0; }));
+        long below = total - above;
+        OffLevelChange last; // of the move last accepted, which `placed` then counts
+        const auto within = [](long value, const std::optional<std::size_t>& limit) {
+            return !limit || value <= static_cast<long>(*limit);
+        };
+        spreadAlternations(
+            w, facts, limits, o.range,
+            [&] { return static_cast<long>(stated) > total ? static_cast<std::size_t>(static_cast<long>(stated) - total) : 0; },
+            [&](bool) {
+                total += last.total;
+                above += last.above;
+                below += last.below;
+            },
+            [&](std::size_t j, int level) {
+                if (!keeps(j, level)) {
+                    return false;
+                }
+                last = offLevelChange(w, o.range, j, level, maxLength);
+                return last.total > 0 && total + last.total <= static_cast<long>(stated) &&
+                       within(above + last.above, o.above) && within(below + last.below, o.below);
+            });
+        // A second round widens again where a widening of the first took a run that was long
+        // enough already.
+        for (std::size_t round = 0; round + 2 < 2 * maxLength; ++round) {
+            const std::size_t length = 2 + round % (maxLength - 1);
+            std::size_t wanted = 0;
+            for (std::size_t k = length - 1; k < maxLength; ++k) {
+                wanted += o.lengths[k];
+            }
+            const auto longEnough = [&] {
+                const std::vector<OffLevelRun> runs = offLevelRunsOf(w, o.range, maxLength);
+                return static_cast<std::size_t>(std::count_if(runs.begin(), runs.end(), [length](const OffLevelRun& r) {
+                    return r.to - r.from + 1 >= length;
+                }));
+            };
+            std::size_t have = longEnough();
+            // An off run one element shorter widens into the neighbour at `j`, whose run goes on
+            // beyond it (at `beyond`), so the neighbour run stays and the run still stands off.
+            const auto widen = [&](const OffLevelRun& r, bool right) {
+                const std::size_t j = right ? r.to + 1 : r.from - 1;
+                const std::size_t beyond = right ? j + 1 : j - 1;
+                if (j < o.range.from + 1 || j + 1 > o.range.to || beyond < o.range.from || beyond > o.range.to ||
+                    w.v[beyond] != w.v[j] || !keeps(j, w.v[r.from])) {
+                    return false;
+                }
+                w.v[j] = w.v[r.from];
+                return true;
+            };
+            while (have < wanted) {
+                std::vector<OffLevelRun> shorter;
+                for (const OffLevelRun& r : offLevelRunsOf(w, o.range, maxLength)) {
+                    if (r.to - r.from + 1 == length - 1) {
+                        shorter.push_back(r);
+                    }
+                }
+                const std::size_t want = std::min(wanted - have, shorter.size());
+                std::size_t widened = 0;
+                for (std::size_t k = 0; k < want; ++k) {
+                    const OffLevelRun& r = shorter[(2 * k + 1) * shorter.size() / (2 * want)];
+                    widened += widen(r, true) || widen(r, false) ? 1 : 0;
+                }
+                if (widened == 0) {
+                    for (std::size_t k = 0; k < shorter.size() && have + widened < wanted; ++k) {
+                        widened += widen(shorter[k], true) || widen(shorter[k], false) ? 1 : 0;
+                    }
+                }
+                const std::size_t was = have;
+                have = longEnough();
+                if (widened == 0 || have <= was) {
+                    break;
+                }
+            }
+        }
     }
 }
 
@@ -2173,6 +2359,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     addStepsOfTwoHundredths(w, facts, limits, stepLimits);
     addAlternations(w, facts, limits);
     addStatedFlicker(w, facts, limits);
+    addOffLevelRuns(w, facts, limits);
     shortenLongRuns(w, facts, limits);
     spaceReaches(w, facts, limits);
     reduceSingleRuns(w, facts, limits);

@@ -507,6 +507,40 @@ private:
                        << r.range.to << (r.ends ? " (its ends counted)" : "") << ", stated " << r.count;
             }
         }
+        for (const CurveOffLevelRuns& o : f_.offLevelRuns) {
+            struct Run {
+                std::size_t length;
+                int level;
+            };
+            std::vector<Run> runs; // the runs inside the range, cut at its ends
+            for (std::size_t start = o.range.from, i = o.range.from + 1; i <= o.range.to + 1; ++i) {
+                if (i > o.range.to || at(i) != at(start)) {
+                    runs.push_back({i - start, at(start)});
+                    start = i;
+                }
+            }
+            std::vector<std::size_t> lengths(o.lengths.size(), 0);
+            std::size_t above = 0;
+            std::size_t below = 0;
+            for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
+                const int off = runs[k].level - runs[k - 1].level;
+                if (runs[k - 1].level == runs[k + 1].level && std::abs(off) == 1 && runs[k].length <= lengths.size()) {
+                    ++lengths[runs[k].length - 1];
+                    (off > 0 ? above : below) += 1;
+                }
+            }
+            if (lengths != o.lengths || (o.above && above != *o.above) || (o.below && below != *o.below)) {
+                auto& out = fail() << "runs standing 0.01 off both neighbours over " << o.range.from << ".." << o.range.to
+                                   << ", by length:";
+                for (const std::size_t n : lengths) {
+                    out << " " << n;
+                }
+                out << " (" << above << " above, " << below << " below), stated:";
+                for (const std::size_t n : o.lengths) {
+                    out << " " << n;
+                }
+            }
+        }
         for (const CurveMeanRunLength& m : f_.meanRunLengths) {
             std::size_t runs = 1;
             for (std::size_t i = m.range.from; i < m.range.to; ++i) {
