@@ -268,7 +268,8 @@ public:
             f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false)});
         }
         for (const Json& r : doc.value("offLevelRuns", Json::array())) {
-            CurveOffLevelRuns off{range(r), r.at("lengths").get<std::vector<std::size_t>>(), std::nullopt, std::nullopt};
+            CurveOffLevelRuns off{range(r), r.at("lengths").get<std::vector<std::size_t>>(), std::nullopt, std::nullopt,
+                                  r.value("atLeast", false)};
             if (r.contains("above")) {
                 off.above = r.at("above").get<std::size_t>();
             }

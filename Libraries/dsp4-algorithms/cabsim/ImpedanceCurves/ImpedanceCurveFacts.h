@@ -180,12 +180,13 @@ struct CurveReversals {
 // Inside the range, of the runs of equal values that stand one hundredth off the equal values on
 // both sides of them (the runs on both sides inside the range), lengths[k] are k + 1 elements long
 // (runs longer than the list are not counted); when stated, `above` of those counted lie above
-// their neighbours and `below` below them.
+// their neighbours and `below` below them. With atLeast, each of these numbers is a least one.
 struct CurveOffLevelRuns {
     ElementRange range;
     std::vector<std::size_t> lengths;
     std::optional<std::size_t> above;
     std::optional<std::size_t> below;
+    bool atLeast = false;
 };
 
 // Inside the range, each value above every one before it in the range is first reached minGap to

@@ -1201,6 +1201,7 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
         for (const std::size_t n : o.lengths) {
             stated += n;
         }
+        const std::optional<std::size_t> statedTotal = stated;
         const std::vector<OffLevelRun> now = offLevelRunsOf(w, o.range, maxLength);
         auto total = static_cast<long>(now.size());
         auto above = static_cast<long>(
@@ -1210,9 +1211,15 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
         const auto within = [](long value, const std::optional<std::size_t>& limit) {
             return !limit || value <= static_cast<long>(*limit);
         };
+        // What is still missing: of all the runs counted, of those above and of those below.
+        const auto lacking = [](long have, std::optional<std::size_t> stated) {
+            return stated && static_cast<long>(*stated) > have ? static_cast<long>(*stated) - have : 0;
+        };
+        const auto remaining = [&] {
+            return static_cast<std::size_t>(std::max({lacking(total, statedTotal), lacking(above, o.above), lacking(below, o.below)}));
+        };
         spreadAlternations(
-            w, facts, limits, o.range,
-            [&] { return static_cast<long>(stated) > total ? static_cast<std::size_t>(static_cast<long>(stated) - total) : 0; },
+            w, facts, limits, o.range, remaining,
             [&](bool) {
                 total += last.total;
                 above += last.above;
@@ -1223,6 +1230,12 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
                     return false;
                 }
                 last = offLevelChange(w, o.range, j, level, maxLength);
+                if (o.atLeast) { // a move that adds to a side still lacking, else to the runs
+                    const bool sides = lacking(above, o.above) > 0 || lacking(below, o.below) > 0;
+                    return sides ? (lacking(above, o.above) > 0 && last.above > 0) ||
+                                       (lacking(below, o.below) > 0 && last.below > 0)
+                                 : last.total > 0;
+                }
                 return last.total > 0 && total + last.total <= static_cast<long>(stated) &&
                        within(above + last.above, o.above) && within(below + last.below, o.below);
             });

@@ -529,13 +529,21 @@ private:
                     (off > 0 ? above : below) += 1;
                 }
             }
-            if (lengths != o.lengths || (o.above && above != *o.above) || (o.below && below != *o.below)) {
+            // Exactly as stated, or at least that many.
+            const auto holds = [&o](std::size_t have, std::size_t stated) {
+                return o.atLeast ? have >= stated : have == stated;
+            };
+            bool lengthsHold = true;
+            for (std::size_t k = 0; k < lengths.size(); ++k) {
+                lengthsHold = lengthsHold && holds(lengths[k], o.lengths[k]);
+            }
+            if (!lengthsHold || (o.above && !holds(above, *o.above)) || (o.below && !holds(below, *o.below))) {
                 auto& out = fail() << "runs standing 0.01 off both neighbours over " << o.range.from << ".." << o.range.to
                                    << ", by length:";
                 for (const std::size_t n : lengths) {
                     out << " " << n;
                 }
-                out << " (" << above << " above, " << below << " below), stated:";
+                out << " (" << above << " above, " << below << " below), stated" << (o.atLeast ? " at least" : "") << ":";
                 for (const std::size_t n : o.lengths) {
                     out << " " << n;
                 }

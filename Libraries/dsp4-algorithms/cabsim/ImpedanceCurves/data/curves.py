@@ -370,12 +370,13 @@ class Checker:
                 self.fail(f"reversals[{i}]: count must be a whole number and ends true or false")
         for i, r in enumerate(doc.get("offLevelRuns", [])):
             whole = lambda x: isinstance(x, int) and not isinstance(x, bool) and x >= 0
-            if self.range(r, f"offLevelRuns[{i}]", {"lengths", "above", "below"}) and not (
+            if self.range(r, f"offLevelRuns[{i}]", {"lengths", "above", "below", "atLeast"}) and not (
                     isinstance(r.get("lengths"), list) and r["lengths"] and all(whole(n) for n in r["lengths"]) and
-                    all(whole(r[k]) for k in ("above", "below") if k in r) and
-                    ("above" not in r or "below" not in r or r["above"] + r["below"] == sum(r["lengths"]))):
+                    all(whole(r[k]) for k in ("above", "below") if k in r) and isinstance(r.get("atLeast", False), bool) and
+                    (r.get("atLeast") or "above" not in r or "below" not in r or
+                     r["above"] + r["below"] == sum(r["lengths"]))):
                 self.fail(f"offLevelRuns[{i}]: lengths must be a list of whole numbers, above and below whole "
-                          "numbers that together make the runs counted")
+                          "numbers that together make the runs counted, atLeast true or false")
         for i, r in enumerate(doc.get("runsOfAtLeast", [])):
             if not isinstance(r, dict) or set(r) != {"length", "count"} or not all(
                     isinstance(r[k], int) and not isinstance(r[k], bool) for k in r) or r["length"] < 1 or r["count"] < 0:
