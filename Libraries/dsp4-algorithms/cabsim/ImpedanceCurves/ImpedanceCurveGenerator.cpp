@@ -926,10 +926,11 @@ std::size_t reversalsNear(const Work& w, const ElementRange& r, std::size_t j) {
 // the range, every other one), but spread evenly over the whole range: of the places a round
 // offers, while more are offered than `remaining()` asks, an evenly spaced selection is taken, so a
 // count below the number of runs does not gather at the range's start. `placed` learns whether the
-// element stepped up.
+// element stepped up. With eitherSide, each place is offered one hundredth above and below its run
+// (at a run that tops or bottoms its neighbours too), not only at the neighbouring run's level.
 template <typename Remaining, typename Placed, typename Accept>
 void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r,
-                        Remaining remaining, Placed placed, Accept accept) {
+                        Remaining remaining, Placed placed, Accept accept, bool eitherSide = false) {
     struct Run {
         std::size_t from;
         std::size_t to;
@@ -954,11 +955,20 @@ void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& l
                 continue;
             }
             anyLongEnough = true;
-            if (run.to + 1 < kImpedanceCurveLength && mayAt(run.to - 1 - 2 * round, w.v[run.to + 1])) {
-                offered.emplace_back(run.to - 1 - 2 * round, w.v[run.to + 1]);
+            const auto offer = [&](std::size_t j, std::size_t neighbour) {
+                const int level = w.v[j];
+                for (const int to : eitherSide ? std::vector<int>{level + 1, level - 1} : std::vector<int>{w.v[neighbour]}) {
+                    if (mayAt(j, to)) {
+                        offered.emplace_back(j, to);
+                        return;
+                    }
+                }
+            };
+            if (run.to + 1 < kImpedanceCurveLength) {
+                offer(run.to - 1 - 2 * round, run.to + 1);
             }
-            if (run.from > 0 && mayAt(run.from + 1 + 2 * round, w.v[run.from - 1])) {
-                offered.emplace_back(run.from + 1 + 2 * round, w.v[run.from - 1]);
+            if (run.from > 0) {
+                offer(run.from + 1 + 2 * round, run.from - 1);
             }
         }
         if (!anyLongEnough) {
@@ -1238,7 +1248,8 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
                 }
                 return last.total > 0 && total + last.total <= static_cast<long>(stated) &&
                        within(above + last.above, o.above) && within(below + last.below, o.below);
-            });
+            },
+            true);
         // A second round widens again where a widening of the first took a run that was long
         // enough already.
         for (std::size_t round = 0; round + 2 < 2 * maxLength; ++round) {
@@ -1262,6 +1273,10 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
                 if (j < o.range.from + 1 || j + 1 > o.range.to || beyond < o.range.from || beyond > o.range.to ||
                     w.v[beyond] != w.v[j] || !keeps(j, w.v[r.from])) {
                     return false;
+                }
+                const OffLevelChange change = offLevelChange(w, o.range, j, w.v[r.from], maxLength);
+                if (change.total != 0 || change.above != 0 || change.below != 0) {
+                    return false; // it would make or unmake another such run
                 }
                 w.v[j] = w.v[r.from];
                 return true;
