@@ -927,7 +927,8 @@ std::size_t reversalsNear(const Work& w, const ElementRange& r, std::size_t j) {
 // offers, while more are offered than `remaining()` asks, an evenly spaced selection is taken, so a
 // count below the number of runs does not gather at the range's start. `placed` learns whether the
 // element stepped up. With eitherSide, each place is offered one hundredth above and below its run
-// (at a run that tops or bottoms its neighbours too), not only at the neighbouring run's level.
+// (at a run that tops or bottoms its neighbours too), not only at the neighbouring run's level, and
+// `accept` checks the courses over it.
 template <typename Remaining, typename Placed, typename Accept>
 void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r,
                         Remaining remaining, Placed placed, Accept accept, bool eitherSide = false) {
@@ -945,7 +946,7 @@ void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& l
     const auto mayAt = [&](std::size_t j, int level) {
         return j > r.from && j < r.to && !w.fixed[j] && w.v[j - 1] == w.v[j] && w.v[j + 1] == w.v[j] &&
                std::abs(level - w.v[j]) == 1 && mayFlicker(facts, j) && mayTake(facts, limits, j, level) &&
-               keepsCourse(w, facts, j, level) && accept(j, level);
+               (eitherSide || keepsCourse(w, facts, j, level)) && accept(j, level);
     };
     for (std::size_t round = 0; remaining() > 0; ++round) {
         std::vector<std::pair<std::size_t, int>> offered;
@@ -1134,6 +1135,29 @@ std::vector<OffLevelRun> offLevelRunsOf(const Work& w, const ElementRange& r, st
     return off;
 }
 
+// Whether element j may move to `level` as an alternation may: free, in no strict, flat or
+// slack-free segment, within its limits and bounds, and with every course, longest run and number
+// of runs of a stated least length kept. With passExtreme, it may rise above the highest value
+// before it in a rise (fall below the lowest in a fall) where the course still holds, which moves
+// where that value is first reached; else it stays between that extreme and the slack.
+bool keepsAlternation(Work& w, const CurveFacts& facts, const ElementLimits& limits, std::size_t j, int level,
+                      bool passExtreme = false) {
+    const bool firstOfASegment = std::any_of(facts.shape.begin(), facts.shape.end(), [j](const CurveSegment& seg) {
+        return seg.course != CurveCourse::Flat && seg.range.from == j;
+    });
+    if (j == 0 || j + 1 >= kImpedanceCurveLength || w.fixed[j] || !mayFlicker(facts, j) ||
+        !mayTake(facts, limits, j, level) || (passExtreme ? firstOfASegment : !keepsCourse(w, facts, j, level))) {
+        return false;
+    }
+    const std::vector<std::size_t> longBefore = longRunsAround(w, facts, j);
+    const int was = w.v[j];
+    w.v[j] = level;
+    const bool kept =
+        coursesHoldAround(w, facts, j) && runFitsLongestRuns(w, facts, j) && longRunsAround(w, facts, j) == longBefore;
+    w.v[j] = was;
+    return kept;
+}
+
 // How a move of element j to `level` changes the off runs of offLevelRunsOf (all of them, those
 // above and those below): counted over the runs around j that the move can change, from two runs
 // before the run of j - 1 to two runs after the run of j + 1.
@@ -1192,20 +1216,18 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
     if (facts.source == CurveSource::CopyOf) {
         return;
     }
-    const auto keeps = [&](std::size_t j, int level) {
-        if (j == 0 || j + 1 >= kImpedanceCurveLength || w.fixed[j] || !mayFlicker(facts, j) ||
-            !mayTake(facts, limits, j, level) || !keepsCourse(w, facts, j, level)) {
-            return false;
-        }
-        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, j);
-        const int was = w.v[j];
-        w.v[j] = level;
-        const bool kept = coursesHoldAround(w, facts, j) && runFitsLongestRuns(w, facts, j) &&
-                          longRunsAround(w, facts, j) == longBefore;
-        w.v[j] = was;
-        return kept;
-    };
     for (const CurveOffLevelRuns& o : facts.offLevelRuns) {
+        // Where no fall-backs or reach gaps are stated over the range, an element may also pass the
+        // extreme of its rise or fall (a single higher entry inside a rising run).
+        const auto overlaps = [&o](const ElementRange& r) { return r.from <= o.range.to && o.range.from <= r.to; };
+        const bool passExtreme =
+            std::none_of(facts.fallBacks.begin(), facts.fallBacks.end(),
+                         [&](const CurveFallBacks& b) { return overlaps(b.range); }) &&
+            std::none_of(facts.reachGaps.begin(), facts.reachGaps.end(),
+                         [&](const CurveReachGaps& g) { return overlaps(g.range); });
+        const auto keeps = [&](std::size_t j, int level) {
+            return keepsAlternation(w, facts, limits, j, level, passExtreme);
+        };
         const std::size_t maxLength = o.lengths.size();
         std::size_t stated = 0;
         for (const std::size_t n : o.lengths) {
@@ -1733,6 +1755,69 @@ std::size_t fallBacksOfLength(const std::vector<int>& v, std::size_t from, std::
         count += held && v[e + length] == level ? 1 : 0;
     }
     return count;
+}
+
+// A stated count of fall-backs three elements long or longer that the curve falls short of: single
+// fall-backs of the range (evenly spread) widen to that length, the elements after the fall taking
+// its level one by one where the level it left goes on beyond them and each may move as an
+// alternation may; a widening that cannot reach the length is undone. Runs before
+// lengthenFallBacks, which then widens singles to two.
+void widenLongFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    const std::size_t n = kImpedanceCurveLength;
+    for (const CurveFallBackLengths& b : facts.fallBackLengths) {
+        if (b.length < 3) {
+            continue;
+        }
+        const ElementRange& r = b.range;
+        std::size_t have = fallBacksOfLength(w.v, r.from, r.to, b.length);
+        if (have >= b.count) {
+            continue;
+        }
+        std::vector<std::size_t> singlesAt;
+        for (std::size_t e = std::max<std::size_t>(r.from, 1); e + b.length + 1 < n && e <= r.to; ++e) {
+            if (w.v[e] == w.v[e - 1] - 1 && w.v[e + 1] == w.v[e - 1]) {
+                singlesAt.push_back(e);
+            }
+        }
+        const auto widen = [&](std::size_t e) {
+            const int left = w.v[e - 1];
+            const int level = left - 1;
+            if (w.v[e] != level || w.v[e + 1] != left) {
+                return false; // an earlier move has changed it
+            }
+            std::vector<std::size_t> moved;
+            for (std::size_t k = e + 1; k < e + b.length; ++k) {
+                if (w.v[k] != left || w.v[k + 1] != left || !keepsAlternation(w, facts, limits, k, level)) {
+                    break;
+                }
+                w.v[k] = level;
+                moved.push_back(k);
+            }
+            if (moved.size() + 1 == b.length &&
+                fallBacksOfLength(w.v, e, std::min(e + b.length, n - 1), b.length) == 1) {
+                return true;
+            }
+            for (const std::size_t k : moved) {
+                w.v[k] = left;
+            }
+            return false;
+        };
+        const std::size_t want = b.count - have;
+        std::vector<bool> tried(singlesAt.size(), false);
+        for (std::size_t k = 0; k < want && have < b.count && !singlesAt.empty(); ++k) {
+            const std::size_t at = (2 * k + 1) * singlesAt.size() / (2 * want);
+            tried[at] = true;
+            have += widen(singlesAt[at]) ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < singlesAt.size() && have < b.count; ++i) {
+            if (!tried[i]) {
+                have += widen(singlesAt[i]) ? 1 : 0;
+            }
+        }
+    }
 }
 
 // Stated numbers of fall-backs two elements long above the curve's (with its one-element ones
@@ -2391,6 +2476,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     shortenLongRuns(w, facts, limits);
     spaceReaches(w, facts, limits);
     reduceSingleRuns(w, facts, limits);
+    widenLongFallBacks(w, facts, limits);
     lengthenFallBacks(w, facts, limits);
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
     // Where single runs and agreement are both stated, a shift that leaves one more single run is
