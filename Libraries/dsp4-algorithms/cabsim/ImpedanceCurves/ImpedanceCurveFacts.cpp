@@ -264,6 +264,20 @@ public:
         for (const Json& r : doc.value("fallBackLengths", Json::array())) {
             f.fallBackLengths.push_back({range(r), r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
         }
+        for (const Json& r : doc.value("reversals", Json::array())) {
+            f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false)});
+        }
+        for (const Json& r : doc.value("offLevelRuns", Json::array())) {
+            CurveOffLevelRuns off{range(r), r.at("lengths").get<std::vector<std::size_t>>(), std::nullopt, std::nullopt,
+                                  r.value("atLeast", false)};
+            if (r.contains("above")) {
+                off.above = r.at("above").get<std::size_t>();
+            }
+            if (r.contains("below")) {
+                off.below = r.at("below").get<std::size_t>();
+            }
+            f.offLevelRuns.push_back(std::move(off));
+        }
         for (const Json& r : doc.value("runsOfAtLeast", Json::array())) {
             f.runsOfAtLeast.push_back({r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
         }

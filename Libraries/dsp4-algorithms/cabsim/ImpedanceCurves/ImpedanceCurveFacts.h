@@ -167,6 +167,28 @@ struct CurveFallBackLengths {
     std::size_t count = 0;
 };
 
+// Inside the range the direction of change reverses exactly `count` times: of the steps between
+// neighbours inside it that are not zero, `count` have the other sign than the one before them.
+// With `ends`, the count is of the range's local highs and lows, its first and last element among
+// them (each reversal is one; the two ends add two when the range changes at all).
+struct CurveReversals {
+    ElementRange range;
+    std::size_t count = 0;
+    bool ends = false;
+};
+
+// Inside the range, of the runs of equal values that stand one hundredth off the equal values on
+// both sides of them (the runs on both sides inside the range), lengths[k] are k + 1 elements long
+// (runs longer than the list are not counted); when stated, `above` of those counted lie above
+// their neighbours and `below` below them. With atLeast, each of these numbers is a least one.
+struct CurveOffLevelRuns {
+    ElementRange range;
+    std::vector<std::size_t> lengths;
+    std::optional<std::size_t> above;
+    std::optional<std::size_t> below;
+    bool atLeast = false;
+};
+
 // Inside the range, each value above every one before it in the range is first reached minGap to
 // maxGap elements after the previous such value.
 struct CurveReachGaps {
@@ -268,6 +290,8 @@ struct CurveFacts {
     std::vector<CurveFallBackLengths> fallBackLengths;
     std::vector<CurveWindowRise> largestRiseOver;
     std::vector<CurveLevelLongestRun> longestLevelRuns;
+    std::vector<CurveReversals> reversals;
+    std::vector<CurveOffLevelRuns> offLevelRuns;
     std::vector<CurveReachGaps> reachGaps;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;
@@ -293,6 +317,10 @@ struct CurveRiseLevel {
     std::size_t fallBacks = 0;
 };
 std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& hundredths, const ElementRange& range);
+
+// How often the direction of change reverses inside a range (the steps between neighbours inside
+// it that are not zero and have the other sign than the one before them).
+std::size_t curveReversals(const std::vector<int>& hundredths, const ElementRange& range);
 
 // The float a whole number of hundredths is stored as: the float nearest to h / 100.
 float hundredthsToFloat(int hundredths);

@@ -756,9 +756,9 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
             equal += agrees(i) ? 1 : 0;
         }
         // With a stated run count, alternations stop where they would exceed it; with stated step
-        // counts, which alternations would change, none are placed. The ends of runs take the rest
-        // (shiftRunEndsForTheResponse).
-        if (!facts.stepCounts.empty()) {
+        // or reversal counts, which alternations would change, none are placed. The ends of runs
+        // take the rest (shiftRunEndsForTheResponse).
+        if (!facts.stepCounts.empty() || !facts.reversals.empty()) {
             continue;
         }
         std::size_t runs = 1;
@@ -898,6 +898,437 @@ bool keepsStepLimits(const Work& w, const std::vector<CurveStepLimit>& stepLimit
         }
     }
     return true;
+}
+
+// Whether element j lies inside the range of a stated step count, whose numbers a move would change.
+bool inStepCountRange(const CurveFacts& facts, std::size_t j) {
+    return std::any_of(facts.stepCounts.begin(), facts.stepCounts.end(),
+                       [j](const CurveStepCounts& c) { return j >= c.range.from && j <= c.range.to; });
+}
+
+// The reversals of the direction of change around element j that a move of j can change: from the
+// last step before j - 1 that is not zero to the first one after j + 1, cut at the range.
+std::size_t reversalsNear(const Work& w, const ElementRange& r, std::size_t j) {
+    std::size_t a = j - 1;
+    while (a > r.from && w.v[a - 1] == w.v[a]) {
+        --a;
+    }
+    a = a > r.from ? a - 1 : r.from;
+    std::size_t b = j + 1;
+    while (b < r.to && w.v[b + 1] == w.v[b]) {
+        ++b;
+    }
+    b = b < r.to ? b + 1 : r.to;
+    return curveReversals(w.v, {a, b});
+}
+
+// Alternations as `alternate` places them (round k the k-th element from each end of every run of
+// the range, every other one), but spread evenly over the whole range: of the places a round
+// offers, while more are offered than `remaining()` asks, an evenly spaced selection is taken, so a
+// count below the number of runs does not gather at the range's start. `placed` learns whether the
+// element stepped up. With eitherSide, each place is offered one hundredth above and below its run
+// (at a run that tops or bottoms its neighbours too), not only at the neighbouring run's level, and
+// `accept` checks the courses over it.
+template <typename Remaining, typename Placed, typename Accept>
+void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r,
+                        Remaining remaining, Placed placed, Accept accept, bool eitherSide = false) {
+    struct Run {
+        std::size_t from;
+        std::size_t to;
+    };
+    std::vector<Run> runs;
+    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+        if (i > r.to || w.v[i] != w.v[start]) {
+            runs.push_back({start, i - 1});
+            start = i;
+        }
+    }
+    const auto mayAt = [&](std::size_t j, int level) {
+        return j > r.from && j < r.to && !w.fixed[j] && w.v[j - 1] == w.v[j] && w.v[j + 1] == w.v[j] &&
+               std::abs(level - w.v[j]) == 1 && mayFlicker(facts, j) && mayTake(facts, limits, j, level) &&
+               (eitherSide || keepsCourse(w, facts, j, level)) && accept(j, level);
+    };
+    for (std::size_t round = 0; remaining() > 0; ++round) {
+        std::vector<std::pair<std::size_t, int>> offered;
+        bool anyLongEnough = false;
+        for (const Run& run : runs) {
+            if (2 * round + 3 > (run.to - run.from + 1) / 2) {
+                continue;
+            }
+            anyLongEnough = true;
+            const auto offer = [&](std::size_t j, std::size_t neighbour) {
+                const int level = w.v[j];
+                for (const int to : eitherSide ? std::vector<int>{level + 1, level - 1} : std::vector<int>{w.v[neighbour]}) {
+                    if (mayAt(j, to)) {
+                        offered.emplace_back(j, to);
+                        return;
+                    }
+                }
+            };
+            if (run.to + 1 < kImpedanceCurveLength) {
+                offer(run.to - 1 - 2 * round, run.to + 1);
+            }
+            if (run.from > 0) {
+                offer(run.from + 1 + 2 * round, run.from - 1);
+            }
+        }
+        if (!anyLongEnough) {
+            break;
+        }
+        // Taken in passes over what is still offered, each an even selection of as many as are
+        // still asked for (every one, after a pass that moved nothing); a place whose
+        // neighbourhood a move before it changed is dropped.
+        for (bool every = false; !offered.empty() && remaining() > 0;) {
+            const std::size_t want = every ? offered.size() : std::min(remaining(), offered.size());
+            std::vector<bool> take(offered.size(), false);
+            for (std::size_t k = 0; k < want; ++k) {
+                take[(2 * k + 1) * offered.size() / (2 * want)] = true;
+            }
+            std::vector<std::pair<std::size_t, int>> rest;
+            bool movedAny = false;
+            for (std::size_t k = 0; k < offered.size(); ++k) {
+                const auto [j, level] = offered[k];
+                if (!take[k]) {
+                    rest.push_back(offered[k]);
+                } else if (remaining() > 0 && mayAt(j, level)) {
+                    const int was = w.v[j];
+                    w.v[j] = level;
+                    placed(level > was);
+                    movedAny = true;
+                }
+            }
+            if (!movedAny && every) {
+                break;
+            }
+            every = !movedAny;
+            offered = std::move(rest);
+        }
+    }
+}
+
+// Where the data states how often the curve flickers at its changes of level and the curve falls
+// short, single elements step to a neighbouring run's level and back (spread over the range by
+// spreadAlternations, where they may move as in breakLongRuns, every course and longest run holds
+// and the number of runs of a stated least length stays), in this order:
+// - a fall-back count over a rise: the levels chosen to fall back (FallBackLevels) that do not yet
+//   take, each, the level below at their second element;
+// - a count of steps back of a hundredth over a range (a `stepCounts` entry of step -0.01 with no
+//   +0.01 twin over the same range, which addAlternations meets with it): alternations there, at
+//   the chosen levels;
+// - a count of reversals of the direction of change: alternations that add two each, narrower
+//   ranges first, each outside the reversal ranges met before and the ranges of stated step counts.
+void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf ||
+        (facts.fallBacks.empty() && facts.reversals.empty() && facts.stepCounts.empty())) {
+        return;
+    }
+    const FallBackLevels fallBacks(w, facts, limits);
+    // Whether j may take `level` and the curve still keeps its courses, longest runs and the
+    // number of runs of each stated least length; `also` is asked with the move made.
+    const auto keepsWith = [&](std::size_t j, int level, const auto& also) {
+        if (!fallBacks.allow(w, j, level)) {
+            return false;
+        }
+        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, j);
+        const int was = w.v[j];
+        w.v[j] = level;
+        const bool keeps = coursesHoldAround(w, facts, j) && runFitsLongestRuns(w, facts, j) &&
+                           longRunsAround(w, facts, j) == longBefore && also();
+        w.v[j] = was;
+        return keeps;
+    };
+    const auto always = [] { return true; };
+    for (const CurveFallBacks& b : facts.fallBacks) {
+        const std::vector<CurveRiseLevel> levels = curveRiseLevels(w.v, b.range);
+        auto count = static_cast<std::size_t>(
+            std::count_if(levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));
+        for (const CurveRiseLevel& l : levels) {
+            const std::size_t j = l.first + 1;
+            const int level = l.hundredths - 1;
+            if (count >= b.count) {
+                break;
+            }
+            if (l.fallBacks > 0 || j + 1 > l.last || w.v[j] != l.hundredths || w.v[j + 1] != l.hundredths ||
+                w.fixed[j] || !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) ||
+                !keepsCourse(w, facts, j, level) || !keepsWith(j, level, always)) {
+                continue;
+            }
+            w.v[j] = level;
+            ++count;
+        }
+    }
+    for (const CurveStepCounts& down : facts.stepCounts) {
+        if (!down.stepHundredths || *down.stepHundredths != -1 ||
+            std::any_of(facts.stepCounts.begin(), facts.stepCounts.end(), [&down](const CurveStepCounts& up) {
+                return up.stepHundredths && *up.stepHundredths == 1 && up.range.from == down.range.from &&
+                       up.range.to == down.range.to;
+            })) {
+            continue;
+        }
+        std::size_t downs = 0;
+        for (std::size_t i = down.range.from; i < down.range.to; ++i) {
+            downs += w.v[i + 1] - w.v[i] == -1 ? 1 : 0;
+        }
+        spreadAlternations(
+            w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; }, [&](bool) { ++downs; },
+            [&](std::size_t j, int level) { return keepsWith(j, level, always); });
+    }
+    std::vector<const CurveReversals*> narrowestFirst;
+    for (const CurveReversals& r : facts.reversals) {
+        narrowestFirst.push_back(&r);
+    }
+    std::stable_sort(narrowestFirst.begin(), narrowestFirst.end(), [](const CurveReversals* a, const CurveReversals* b) {
+        return a->range.to - a->range.from < b->range.to - b->range.from;
+    });
+    std::vector<ElementRange> met;
+    for (const CurveReversals* r : narrowestFirst) {
+        const ElementRange range = r->range;
+        const auto changes = [&] {
+            for (std::size_t i = range.from; i < range.to; ++i) {
+                if (w.v[i + 1] != w.v[i]) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        std::size_t count = curveReversals(w.v, range) + (r->ends && changes() ? 2 : 0);
+        spreadAlternations(
+            w, facts, limits, range, [&] { return r->count >= count + 2 ? (r->count - count) / 2 : 0; },
+            [&](bool) { count += 2; },
+            [&](std::size_t j, int level) {
+                if (inStepCountRange(facts, j) || std::any_of(met.begin(), met.end(), [j](const ElementRange& m) {
+                        return j >= m.from && j <= m.to;
+                    })) {
+                    return false;
+                }
+                const std::size_t before = reversalsNear(w, range, j);
+                return keepsWith(j, level, [&] { return reversalsNear(w, range, j) == before + 2; });
+            });
+        met.push_back(range);
+    }
+}
+
+// The runs of a range that stand one hundredth off the equal values on both sides of them (the
+// runs on both sides inside the range), up to maxLength elements long.
+struct OffLevelRun {
+    std::size_t from;
+    std::size_t to;
+    int off; // +1 above its neighbours, -1 below
+};
+std::vector<OffLevelRun> offLevelRunsOf(const Work& w, const ElementRange& r, std::size_t maxLength) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+        if (i > r.to || w.v[i] != w.v[start]) {
+            runs.emplace_back(start, i - 1);
+            start = i;
+        }
+    }
+    std::vector<OffLevelRun> off;
+    for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
+        const int before = w.v[runs[k - 1].first];
+        const int d = w.v[runs[k].first] - before;
+        if (w.v[runs[k + 1].first] == before && std::abs(d) == 1 &&
+            runs[k].second - runs[k].first + 1 <= maxLength) {
+            off.push_back({runs[k].first, runs[k].second, d});
+        }
+    }
+    return off;
+}
+
+// Whether element j may move to `level` as an alternation may: free, in no strict, flat or
+// slack-free segment, within its limits and bounds, and with every course, longest run and number
+// of runs of a stated least length kept. With passExtreme, it may rise above the highest value
+// before it in a rise (fall below the lowest in a fall) where the course still holds, which moves
+// where that value is first reached; else it stays between that extreme and the slack.
+bool keepsAlternation(Work& w, const CurveFacts& facts, const ElementLimits& limits, std::size_t j, int level,
+                      bool passExtreme = false) {
+    const bool firstOfASegment = std::any_of(facts.shape.begin(), facts.shape.end(), [j](const CurveSegment& seg) {
+        return seg.course != CurveCourse::Flat && seg.range.from == j;
+    });
+    if (j == 0 || j + 1 >= kImpedanceCurveLength || w.fixed[j] || !mayFlicker(facts, j) ||
+        !mayTake(facts, limits, j, level) || (passExtreme ? firstOfASegment : !keepsCourse(w, facts, j, level))) {
+        return false;
+    }
+    const std::vector<std::size_t> longBefore = longRunsAround(w, facts, j);
+    const int was = w.v[j];
+    w.v[j] = level;
+    const bool kept =
+        coursesHoldAround(w, facts, j) && runFitsLongestRuns(w, facts, j) && longRunsAround(w, facts, j) == longBefore;
+    w.v[j] = was;
+    return kept;
+}
+
+// How a move of element j to `level` changes the off runs of offLevelRunsOf (all of them, those
+// above and those below): counted over the runs around j that the move can change, from two runs
+// before the run of j - 1 to two runs after the run of j + 1.
+struct OffLevelChange {
+    long total = 0;
+    long above = 0;
+    long below = 0;
+};
+OffLevelChange offLevelChange(Work& w, const ElementRange& r, std::size_t j, int level, std::size_t maxLength) {
+    const auto runStart = [&](std::size_t i) {
+        while (i > r.from && w.v[i - 1] == w.v[i]) {
+            --i;
+        }
+        return i;
+    };
+    const auto runEnd = [&](std::size_t i) {
+        while (i < r.to && w.v[i + 1] == w.v[i]) {
+            ++i;
+        }
+        return i;
+    };
+    std::size_t a = runStart(j - 1);
+    for (int k = 0; k < 2 && a > r.from; ++k) {
+        a = runStart(a - 1);
+    }
+    std::size_t b = runEnd(j + 1);
+    for (int k = 0; k < 2 && b < r.to; ++k) {
+        b = runEnd(b + 1);
+    }
+    const auto count = [&] {
+        OffLevelChange c;
+        for (const OffLevelRun& off : offLevelRunsOf(w, {a, b}, maxLength)) {
+            ++c.total;
+            (off.off > 0 ? c.above : c.below) += 1;
+        }
+        return c;
+    };
+    const OffLevelChange before = count();
+    const int was = w.v[j];
+    w.v[j] = level;
+    const OffLevelChange after = count();
+    w.v[j] = was;
+    return {after.total - before.total, after.above - before.above, after.below - before.below};
+}
+
+// Stated numbers of runs that stand one hundredth off the equal values on both sides, by length,
+// and of those above and below their neighbours, that the curve falls short of: first single
+// elements step off their run and back (as spreadAlternations places them, upwards or downwards
+// while that side still lacks), until the runs counted number as many as stated; then, for each
+// length from two up, runs one element shorter widen by one element (the neighbour on their right,
+// else on their left, takes their level, where the run beyond it stays), evenly spread over the
+// range, until the runs of that length or longer number as many as stated. Every move is one an
+// alternation may make: the element free, within its limits and bounds, every course and longest
+// run kept and the number of runs of each stated least length too.
+void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    for (const CurveOffLevelRuns& o : facts.offLevelRuns) {
+        // Where no fall-backs or reach gaps are stated over the range, an element may also pass the
+        // extreme of its rise or fall (a single higher entry inside a rising run).
+        const auto overlaps = [&o](const ElementRange& r) { return r.from <= o.range.to && o.range.from <= r.to; };
+        const bool passExtreme =
+            std::none_of(facts.fallBacks.begin(), facts.fallBacks.end(),
+                         [&](const CurveFallBacks& b) { return overlaps(b.range); }) &&
+            std::none_of(facts.reachGaps.begin(), facts.reachGaps.end(),
+                         [&](const CurveReachGaps& g) { return overlaps(g.range); });
+        const auto keeps = [&](std::size_t j, int level) {
+            return keepsAlternation(w, facts, limits, j, level, passExtreme);
+        };
+        const std::size_t maxLength = o.lengths.size();
+        std::size_t stated = 0;
+        for (const std::size_t n : o.lengths) {
+            stated += n;
+        }
+        const std::optional<std::size_t> statedTotal = stated;
+        const std::vector<OffLevelRun> now = offLevelRunsOf(w, o.range, maxLength);
+        auto total = static_cast<long>(now.size());
+        auto above = static_cast<long>(
+            std::count_if(now.begin(), now.end(), [](const OffLevelRun& r) { return r.off > 0; }));
+        long below = total - above;
+        OffLevelChange last; // of the move last accepted, which `placed` then counts
+        const auto within = [](long value, const std::optional<std::size_t>& limit) {
+            return !limit || value <= static_cast<long>(*limit);
+        };
+        // What is still missing: of all the runs counted, of those above and of those below.
+        const auto lacking = [](long have, std::optional<std::size_t> stated) {
+            return stated && static_cast<long>(*stated) > have ? static_cast<long>(*stated) - have : 0;
+        };
+        const auto remaining = [&] {
+            return static_cast<std::size_t>(std::max({lacking(total, statedTotal), lacking(above, o.above), lacking(below, o.below)}));
+        };
+        spreadAlternations(
+            w, facts, limits, o.range, remaining,
+            [&](bool) {
+                total += last.total;
+                above += last.above;
+                below += last.below;
+            },
+            [&](std::size_t j, int level) {
+                if (!keeps(j, level)) {
+                    return false;
+                }
+                last = offLevelChange(w, o.range, j, level, maxLength);
+                if (o.atLeast) { // a move that adds to a side still lacking, else to the runs
+                    const bool sides = lacking(above, o.above) > 0 || lacking(below, o.below) > 0;
+                    return sides ? (lacking(above, o.above) > 0 && last.above > 0) ||
+                                       (lacking(below, o.below) > 0 && last.below > 0)
+                                 : last.total > 0;
+                }
+                return last.total > 0 && total + last.total <= static_cast<long>(stated) &&
+                       within(above + last.above, o.above) && within(below + last.below, o.below);
+            },
+            true);
+        // A second round widens again where a widening of the first took a run that was long
+        // enough already.
+        for (std::size_t round = 0; round + 2 < 2 * maxLength; ++round) {
+            const std::size_t length = 2 + round % (maxLength - 1);
+            std::size_t wanted = 0;
+            for (std::size_t k = length - 1; k < maxLength; ++k) {
+                wanted += o.lengths[k];
+            }
+            const auto longEnough = [&] {
+                const std::vector<OffLevelRun> runs = offLevelRunsOf(w, o.range, maxLength);
+                return static_cast<std::size_t>(std::count_if(runs.begin(), runs.end(), [length](const OffLevelRun& r) {
+                    return r.to - r.from + 1 >= length;
+                }));
+            };
+            std::size_t have = longEnough();
+            // An off run one element shorter widens into the neighbour at `j`, whose run goes on
+            // beyond it (at `beyond`), so the neighbour run stays and the run still stands off.
+            const auto widen = [&](const OffLevelRun& r, bool right) {
+                const std::size_t j = right ? r.to + 1 : r.from - 1;
+                const std::size_t beyond = right ? j + 1 : j - 1;
+                if (j < o.range.from + 1 || j + 1 > o.range.to || beyond < o.range.from || beyond > o.range.to ||
+                    w.v[beyond] != w.v[j] || !keeps(j, w.v[r.from])) {
+                    return false;
+                }
+                const OffLevelChange change = offLevelChange(w, o.range, j, w.v[r.from], maxLength);
+                if (change.total != 0 || change.above != 0 || change.below != 0) {
+                    return false; // it would make or unmake another such run
+                }
+                w.v[j] = w.v[r.from];
+                return true;
+            };
+            while (have < wanted) {
+                std::vector<OffLevelRun> shorter;
+                for (const OffLevelRun& r : offLevelRunsOf(w, o.range, maxLength)) {
+                    if (r.to - r.from + 1 == length - 1) {
+                        shorter.push_back(r);
+                    }
+                }
+                const std::size_t want = std::min(wanted - have, shorter.size());
+                std::size_t widened = 0;
+                for (std::size_t k = 0; k < want; ++k) {
+                    const OffLevelRun& r = shorter[(2 * k + 1) * shorter.size() / (2 * want)];
+                    widened += widen(r, true) || widen(r, false) ? 1 : 0;
+                }
+                if (widened == 0) {
+                    for (std::size_t k = 0; k < shorter.size() && have + widened < wanted; ++k) {
+                        widened += widen(shorter[k], true) || widen(shorter[k], false) ? 1 : 0;
+                    }
+                }
+                const std::size_t was = have;
+                have = longEnough();
+                if (widened == 0 || have <= was) {
+                    break;
+                }
+            }
+        }
+    }
 }
 
 // Stated counts of steps of two hundredths (a step of 0.02 and its -0.02 twin over the same range)
@@ -1324,6 +1755,69 @@ std::size_t fallBacksOfLength(const std::vector<int>& v, std::size_t from, std::
         count += held && v[e + length] == level ? 1 : 0;
     }
     return count;
+}
+
+// A stated count of fall-backs three elements long or longer that the curve falls short of: single
+// fall-backs of the range (evenly spread) widen to that length, the elements after the fall taking
+// its level one by one where the level it left goes on beyond them and each may move as an
+// alternation may; a widening that cannot reach the length is undone. Runs before
+// lengthenFallBacks, which then widens singles to two.
+void widenLongFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    const std::size_t n = kImpedanceCurveLength;
+    for (const CurveFallBackLengths& b : facts.fallBackLengths) {
+        if (b.length < 3) {
+            continue;
+        }
+        const ElementRange& r = b.range;
+        std::size_t have = fallBacksOfLength(w.v, r.from, r.to, b.length);
+        if (have >= b.count) {
+            continue;
+        }
+        std::vector<std::size_t> singlesAt;
+        for (std::size_t e = std::max<std::size_t>(r.from, 1); e + b.length + 1 < n && e <= r.to; ++e) {
+            if (w.v[e] == w.v[e - 1] - 1 && w.v[e + 1] == w.v[e - 1]) {
+                singlesAt.push_back(e);
+            }
+        }
+        const auto widen = [&](std::size_t e) {
+            const int left = w.v[e - 1];
+            const int level = left - 1;
+            if (w.v[e] != level || w.v[e + 1] != left) {
+                return false; // an earlier move has changed it
+            }
+            std::vector<std::size_t> moved;
+            for (std::size_t k = e + 1; k < e + b.length; ++k) {
+                if (w.v[k] != left || w.v[k + 1] != left || !keepsAlternation(w, facts, limits, k, level)) {
+                    break;
+                }
+                w.v[k] = level;
+                moved.push_back(k);
+            }
+            if (moved.size() + 1 == b.length &&
+                fallBacksOfLength(w.v, e, std::min(e + b.length, n - 1), b.length) == 1) {
+                return true;
+            }
+            for (const std::size_t k : moved) {
+                w.v[k] = left;
+            }
+            return false;
+        };
+        const std::size_t want = b.count - have;
+        std::vector<bool> tried(singlesAt.size(), false);
+        for (std::size_t k = 0; k < want && have < b.count && !singlesAt.empty(); ++k) {
+            const std::size_t at = (2 * k + 1) * singlesAt.size() / (2 * want);
+            tried[at] = true;
+            have += widen(singlesAt[at]) ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < singlesAt.size() && have < b.count; ++i) {
+            if (!tried[i]) {
+                have += widen(singlesAt[i]) ? 1 : 0;
+            }
+        }
+    }
 }
 
 // Stated numbers of fall-backs two elements long above the curve's (with its one-element ones
@@ -1881,6 +2375,19 @@ std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& v, const Ele
     return levels;
 }
 
+std::size_t curveReversals(const std::vector<int>& v, const ElementRange& range) {
+    std::size_t count = 0;
+    int direction = 0; // the sign of the last step that was not zero
+    for (std::size_t i = range.from; i < range.to; ++i) {
+        const int d = v[i + 1] - v[i];
+        if (d != 0) {
+            count += direction != 0 && (d > 0) != (direction > 0) ? 1 : 0;
+            direction = d;
+        }
+    }
+    return count;
+}
+
 std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource,
                                                   const std::map<std::string, const std::vector<int>*>& generatedBefore) {
     Work w{std::vector<int>(kImpedanceCurveLength, 0), std::vector<bool>(kImpedanceCurveLength, false)};
@@ -1964,9 +2471,12 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     shiftLongRunEnds(w, facts, limits);
     addStepsOfTwoHundredths(w, facts, limits, stepLimits);
     addAlternations(w, facts, limits);
+    addStatedFlicker(w, facts, limits);
+    addOffLevelRuns(w, facts, limits);
     shortenLongRuns(w, facts, limits);
     spaceReaches(w, facts, limits);
     reduceSingleRuns(w, facts, limits);
+    widenLongFallBacks(w, facts, limits);
     lengthenFallBacks(w, facts, limits);
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
     // Where single runs and agreement are both stated, a shift that leaves one more single run is

@@ -147,6 +147,117 @@ TEST(ImpedanceCurveGeneration, ModelResponseAgreesWithTheAnalyticResponse) {
     EXPECT_TRUE(impedanceModelCurveResponseDb("NoSuchCabinet").empty());
 }
 
+// The flicker counts a file may state (steps back, reversals, off-level runs by length and side,
+// fall-back lengths), each stated alone over a plain rising ramp that has none of them: the
+// generator meets each exactly and the ramp keeps its course and its steps of a hundredth.
+TEST(ImpedanceCurveGeneration, FlickerCountsAreMetOnARamp) {
+    const auto ramp = [] {
+        CurveFacts f;
+        f.name = "ramp";
+        f.source = CurveSource::Rows;
+        f.pins = {{0, 0}, {19979, 400}};
+        f.shape = {{{0, 19979}, CurveCourse::Rise, 1, false, std::nullopt}};
+        return f;
+    };
+    struct Counts {
+        std::size_t falls = 0;
+        std::size_t reversals = 0;
+        std::vector<std::size_t> offRuns = std::vector<std::size_t>(3, 0); // by length 1..3
+        std::size_t above = 0;
+        std::size_t below = 0;
+        std::vector<std::size_t> fallBackLengths = std::vector<std::size_t>(4, 0); // 1..3, then longer
+    };
+    const auto count = [](const std::vector<int>& v, const ElementRange& r) {
+        Counts c;
+        int direction = 0;
+        for (std::size_t i = r.from; i < r.to; ++i) {
+            const int d = v[i + 1] - v[i];
+            c.falls += d == -1 ? 1 : 0;
+            if (d != 0) {
+                c.reversals += direction != 0 && (d > 0) != (direction > 0) ? 1 : 0;
+                direction = d;
+            }
+        }
+        std::vector<std::pair<std::size_t, int>> runs; // length, level
+        for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+            if (i > r.to || v[i] != v[start]) {
+                runs.emplace_back(i - start, v[start]);
+                start = i;
+            }
+        }
+        for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
+            const int off = runs[k].second - runs[k - 1].second;
+            if (runs[k + 1].second == runs[k - 1].second && std::abs(off) == 1 && runs[k].first <= 3) {
+                ++c.offRuns[runs[k].first - 1];
+                ++(off > 0 ? c.above : c.below);
+            }
+        }
+        int best = v[r.from];
+        std::size_t below = 0;
+        for (std::size_t i = r.from + 1; i <= r.to + 1; ++i) {
+            if (i <= r.to && v[i] < best) {
+                ++below;
+                continue;
+            }
+            if (below > 0) {
+                ++c.fallBackLengths[std::min<std::size_t>(below, 4) - 1];
+            }
+            below = 0;
+            if (i <= r.to) {
+                best = std::max(best, v[i]);
+            }
+        }
+        return c;
+    };
+    const ElementRange r{4000, 12000};
+    struct Case {
+        const char* what;
+        void (*state)(CurveFacts&, const ElementRange&);
+        bool (*holds)(const Counts&);
+    };
+    const Case cases[] = {
+        {"30 steps back", [](CurveFacts& f, const ElementRange& range) { f.stepCounts.push_back({range, {}, {}, {}, -1, 30, {}}); },
+         [](const Counts& c) { return c.falls == 30; }},
+        {"40 reversals", [](CurveFacts& f, const ElementRange& range) { f.reversals.push_back({range, 40, false}); },
+         [](const Counts& c) { return c.reversals == 40; }},
+        {"42 reversals with the ends", [](CurveFacts& f, const ElementRange& range) { f.reversals.push_back({range, 42, true}); },
+         [](const Counts& c) { return c.reversals == 40; }},
+        {"off-level runs 20, 6, 2, 14 above and 14 below",
+         [](CurveFacts& f, const ElementRange& range) { f.offLevelRuns.push_back({range, {20, 6, 2}, 14, 14, false}); },
+         [](const Counts& c) { return c.offRuns == std::vector<std::size_t>{20, 6, 2} && c.above == 14 && c.below == 14; }},
+        {"at least 5 off-level runs below",
+         [](CurveFacts& f, const ElementRange& range) { f.offLevelRuns.push_back({range, {1}, std::nullopt, 5, true}); },
+         [](const Counts& c) { return c.below >= 5; }},
+        {"15 fall-backs lasting 10, 4 and 1 times one, two and three elements",
+         [](CurveFacts& f, const ElementRange& range) {
+             f.stepCounts.push_back({range, {}, {}, {}, -1, 15, {}});
+             f.fallBackLengths.push_back({range, 1, 10});
+             f.fallBackLengths.push_back({range, 2, 4});
+             f.fallBackLengths.push_back({range, 3, 1});
+         },
+         [](const Counts& c) { return c.falls == 15 && c.fallBackLengths == std::vector<std::size_t>{10, 4, 1, 0}; }},
+    };
+    const Counts plain = count(generateImpedanceCurveHundredths(ramp(), nullptr), r);
+    ASSERT_EQ(plain.falls + plain.reversals + plain.above + plain.below, 0u) << "the plain ramp already flickers";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurveFacts facts = ramp();
+        c.state(facts, r);
+        const std::vector<int> v = generateImpedanceCurveHundredths(facts, nullptr);
+        const Counts got = count(v, r);
+        EXPECT_TRUE(c.holds(got)) << got.falls << " falls, " << got.reversals << " reversals, off-level runs "
+                                  << got.offRuns[0] << "/" << got.offRuns[1] << "/" << got.offRuns[2] << " ("
+                                  << got.above << " above, " << got.below << " below)";
+        int best = v[0];
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            ASSERT_LE(std::abs(v[i] - v[i - 1]), 1) << "element " << i;
+            ASSERT_GE(v[i], best - 1) << "element " << i;
+            best = std::max(best, v[i]);
+        }
+        EXPECT_EQ(count(v, {0, r.from}).falls + count(v, {r.to, 19979}).falls, 0u) << "flicker outside the range";
+    }
+}
+
 // Every stated fact of one data file, read through the registry and the index rule.
 class CurveChecker {
 public:
@@ -489,6 +600,64 @@ private:
             if (count != b.count) {
                 fail() << count << " of the " << levels.size() << " steps to a new highest value over " << b.range.from
                        << ".." << b.range.to << " fall back, stated " << b.count;
+            }
+        }
+        for (const CurveReversals& r : f_.reversals) {
+            std::size_t count = 0;
+            int direction = 0; // the sign of the last step that was not zero
+            for (std::size_t i = r.range.from; i < r.range.to; ++i) {
+                const int d = at(i + 1) - at(i);
+                if (d != 0) {
+                    count += direction != 0 && (d > 0) != (direction > 0) ? 1 : 0;
+                    direction = d;
+                }
+            }
+            count += r.ends && direction != 0 ? 2 : 0;
+            if (count != r.count) {
+                fail() << "the direction of change reverses " << count << " times over " << r.range.from << ".."
+                       << r.range.to << (r.ends ? " (its ends counted)" : "") << ", stated " << r.count;
+            }
+        }
+        for (const CurveOffLevelRuns& o : f_.offLevelRuns) {
+            struct Run {
+                std::size_t length;
+                int level;
+            };
+            std::vector<Run> runs; // the runs inside the range, cut at its ends
+            for (std::size_t start = o.range.from, i = o.range.from + 1; i <= o.range.to + 1; ++i) {
+                if (i > o.range.to || at(i) != at(start)) {
+                    runs.push_back({i - start, at(start)});
+                    start = i;
+                }
+            }
+            std::vector<std::size_t> lengths(o.lengths.size(), 0);
+            std::size_t above = 0;
+            std::size_t below = 0;
+            for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
+                const int off = runs[k].level - runs[k - 1].level;
+                if (runs[k - 1].level == runs[k + 1].level && std::abs(off) == 1 && runs[k].length <= lengths.size()) {
+                    ++lengths[runs[k].length - 1];
+                    (off > 0 ? above : below) += 1;
+                }
+            }
+            // Exactly as stated, or at least that many.
+            const auto holds = [&o](std::size_t have, std::size_t stated) {
+                return o.atLeast ? have >= stated : have == stated;
+            };
+            bool lengthsHold = true;
+            for (std::size_t k = 0; k < lengths.size(); ++k) {
+                lengthsHold = lengthsHold && holds(lengths[k], o.lengths[k]);
+            }
+            if (!lengthsHold || (o.above && !holds(above, *o.above)) || (o.below && !holds(below, *o.below))) {
+                auto& out = fail() << "runs standing 0.01 off both neighbours over " << o.range.from << ".." << o.range.to
+                                   << ", by length:";
+                for (const std::size_t n : lengths) {
+                    out << " " << n;
+                }
+                out << " (" << above << " above, " << below << " below), stated" << (o.atLeast ? " at least" : "") << ":";
+                for (const std::size_t n : o.lengths) {
+                    out << " " << n;
+                }
             }
         }
         for (const CurveMeanRunLength& m : f_.meanRunLengths) {

@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "fallBackLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -363,6 +363,20 @@ class Checker:
                     all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("length", "count")) and
                     b["length"] >= 1 and b["count"] >= 0):
                 self.fail(f"fallBackLengths[{i}]: length (1 or more) and count must be whole numbers")
+        for i, r in enumerate(doc.get("reversals", [])):
+            if self.range(r, f"reversals[{i}]", {"count", "ends"}) and not (
+                    isinstance(r.get("count"), int) and not isinstance(r["count"], bool) and r["count"] >= 0 and
+                    isinstance(r.get("ends", False), bool)):
+                self.fail(f"reversals[{i}]: count must be a whole number and ends true or false")
+        for i, r in enumerate(doc.get("offLevelRuns", [])):
+            whole = lambda x: isinstance(x, int) and not isinstance(x, bool) and x >= 0
+            if self.range(r, f"offLevelRuns[{i}]", {"lengths", "above", "below", "atLeast"}) and not (
+                    isinstance(r.get("lengths"), list) and r["lengths"] and all(whole(n) for n in r["lengths"]) and
+                    all(whole(r[k]) for k in ("above", "below") if k in r) and isinstance(r.get("atLeast", False), bool) and
+                    (r.get("atLeast") or "above" not in r or "below" not in r or
+                     r["above"] + r["below"] == sum(r["lengths"]))):
+                self.fail(f"offLevelRuns[{i}]: lengths must be a list of whole numbers, above and below whole "
+                          "numbers that together make the runs counted, atLeast true or false")
         for i, r in enumerate(doc.get("runsOfAtLeast", [])):
             if not isinstance(r, dict) or set(r) != {"length", "count"} or not all(
                     isinstance(r[k], int) and not isinstance(r[k], bool) for k in r) or r["length"] < 1 or r["count"] < 0:
