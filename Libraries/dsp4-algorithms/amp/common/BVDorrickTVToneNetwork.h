@@ -5,8 +5,9 @@
 #include "dsp4-math/SmoothedValue.h"
 
 // The BVDorrickTV tone network: a passive treble-bass-middle network with a bright switch (it shorts
-// the resistor in series with the treble cap) and a two-pole deep switch (it shorts the resistors of
-// two cap branches beside the bass network, one across the slope resistor, one across the bass cap),
+// the resistor in series with the treble cap) and a two-pole deep switch (it shorts the resistor of
+// the cap branch that carries the lows from the input to the bass network, and the resistor between
+// the slope resistor, fed from the treble pot's top, and the bass network),
 // as a sixth-order filter
 //
 //   H(s) = volume (b1 s + ... + b6 s^6) / (a0 + a1 s + ... + a6 s^6)
@@ -21,9 +22,9 @@
 // bilinear transform (K = 2 fs, no prewarping, normalised to a0 = 1), and the block runs through a
 // transposed direct form II in double precision. The network has one zero at DC.
 //
-// The circuit meets the stated response rows to within 0.76 dB (the test holds them); the deep
-// switch lifts 50 Hz by 3.12 dB and 400 Hz by 5.50 dB against the stated 3.5 and 5.7 dB. Its poles
-// (about 4.3 Hz to 18 kHz at the rest settings) keep the sixth-order recursion well conditioned.
+// The circuit meets the stated response rows to within 0.62 dB (the test holds them); the deep
+// switch lifts 50 Hz by 3.30 dB and 400 Hz by 5.53 dB against the stated 3.5 and 5.7 dB. Its poles
+// (about 1.5 Hz to 37 kHz at the rest settings) keep the sixth-order recursion well conditioned.
 //
 // Audio thread of the owning amp; process() allocates nothing.
 class BVDorrickTVToneNetwork {

@@ -59,10 +59,10 @@ std::vector<double> filtered(const std::array<double, 14>& c, const std::vector<
 }
 
 constexpr double kFreqs[6] = {50, 100, 400, 1000, 3000, 10000};
-// Our circuit's largest departures from the stated rows are 0.76 dB (mid 0.000001 at 10 kHz, treble
-// at its ends, bright on at 400 Hz), and from the deep switch's lifts 0.38 dB.
-constexpr double kReferenceToleranceDb = 0.8;
-constexpr double kDeepToleranceDb = 0.4;
+// Our circuit's largest departures from the stated rows are 0.62 dB (treble at its ends, bass at its
+// ends, bright on at 400 Hz and 1 kHz, mid 0.000001 at 3 kHz), and from the deep switch's lifts 0.20 dB.
+constexpr double kReferenceToleranceDb = 0.65;
+constexpr double kDeepToleranceDb = 0.25;
 
 // The stated response rows (dB at 44,100 Hz) and how close our circuit comes to each.
 struct ReferenceRow {

@@ -40,20 +40,21 @@ CONTROLS = ("bass", "mid", "treble", "deepR", "brightR")
 # leg is "1", a control name, or "1-" and a pot's control name (the pot's other leg).
 #
 # The source drives the treble cap, whose series resistor the bright switch shorts, and beside it a
-# second cap straight into the top T of the treble pot; and the slope resistor into X, where the bass
-# cap (to the treble pot's bottom Y) and the mid cap (to Z) meet. The bass pot, a variable resistance,
-# joins Y and Z; the mid pot, another, takes Z to ground. Two cap-and-resistor branches sit beside the
-# bass network, one from the source to X (across the slope resistor), one from Y to X (across the bass
-# cap); the deep switch, two poles, shorts their resistors. The treble wiper W is the output, loaded by
-# the volume pot's resistance.
-VALUES = dict(Ct="2.1094e-08", Rx="2027.5", Cp="1.0896e-08", Rt="1783.0", Rs="2041.3", Cb="1.0802e-06",
-              Cm="4.5953e-06", Rb="3144.7", Rm="187.11", Cd1="4.8429e-06", Rd1="4125.3", Cd2="1.8287e-06",
-              Rd2="52.17", Rv="4136.7")
+# second cap straight into the top T of the treble pot. The slope resistor runs from T to D2 and on,
+# through the deep switch's second pole (its resistor shorted when closed), to X, where the bass cap
+# (to the treble pot's bottom Y) and the mid cap (to Z) meet. The bass pot, a variable resistance,
+# joins Y and Z; the mid pot, another, takes Z to ground. The lows reach X from the source through a
+# cap and a resistor that the deep switch's first pole shorts; a cap from Y to D2 returns to the far
+# end of the slope resistor. The treble wiper W is the output, loaded by the volume pot's resistance.
+# Every path from the source passes a cap, so the network blocks DC.
+VALUES = dict(Ct="2.8936e-08", Rx="1226.9", Cp="6.8976e-09", Rt="2294.1", Rs="4730.9", Cb="4.2065e-07",
+              Cm="4.2696e-06", Rb="10259.0", Rm="206.02", Cd1="6.5579e-06", Rd1="1435.8", Cd2="1.3616e-06",
+              Rd2="74.290", Rv="3800.3")
 PARTS = [
     ("C", "in", "T1", VALUES["Ct"], None), ("R", "T1", "T", VALUES["Rx"], "1"), ("R", "T1", "T", "1", "brightR"),
     ("C", "in", "T", VALUES["Cp"], None),
     ("R", "T", "W", VALUES["Rt"], "1-treble"), ("R", "W", "Y", VALUES["Rt"], "treble"),
-    ("R", "in", "X", VALUES["Rs"], "1"), ("C", "X", "Y", VALUES["Cb"], None), ("C", "X", "Z", VALUES["Cm"], None),
+    ("R", "T", "D2", VALUES["Rs"], "1"), ("C", "X", "Y", VALUES["Cb"], None), ("C", "X", "Z", VALUES["Cm"], None),
     ("R", "Y", "Z", VALUES["Rb"], "bass"), ("R", "Z", "gnd", VALUES["Rm"], "mid"),
     ("C", "in", "D1", VALUES["Cd1"], None), ("R", "D1", "X", VALUES["Rd1"], "1"), ("R", "D1", "X", "1", "deepR"),
     ("C", "Y", "D2", VALUES["Cd2"], None), ("R", "D2", "X", VALUES["Rd2"], "1"), ("R", "D2", "X", "1", "deepR"),
