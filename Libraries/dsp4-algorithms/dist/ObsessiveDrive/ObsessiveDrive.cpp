@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/SVSeries.h"
 #include "tables/EndpointList.h"
 #include "tables/ObsessiveDriveTables.h"
 
@@ -92,8 +93,7 @@ void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {
     bassPeak.process(y, y + n, y);
     outputHighPass.process(y, y + n, y);
     airPeak.process(y, y + n, y);
-    lowShelf.processInPlace(y, n);
-    driveShelf.processInPlace(y, n);
+    processSVSeries<2>({&lowShelf, &driveShelf}, y, n);
     for (int i = 0; i < n; ++i) {
         outL[i] = (1.0f - blend) * dry[static_cast<std::size_t>(i)] + blend * y[i];
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/SVSeries.h"
 #include "tables/EndpointList.h"
 #include "tables/SwordFuzzTables.h"
 #include "tables/fitted/SwordFuzzCurves.h"
@@ -138,9 +139,7 @@ void SwordFuzz::process(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         out[i] = main[i] - reference[i];
     }
-    sharpnessShelf.processInPlace(out, n);
-    sharpnessLowPass.processInPlace(out, n);
-    weightShelf.processInPlace(out, n);
-    outputHighPass.processInPlace(out, n);
+    // The four output filters in series, side by side in skewed lanes (the same as in turn).
+    processSVSeries<4>({&sharpnessShelf, &sharpnessLowPass, &weightShelf, &outputHighPass}, out, n);
     drive_controls::scaleBlock(out, n, l);
 }
