@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "dsp4-math/BiQuadSeries.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/BqTonestack.h"
@@ -100,5 +103,37 @@ void BM_SVTwoSeriesBlock(benchmark::State& state) {
     runAgainstDeadline(state, [&] { processSVSeries<2>({&chain.lowShelf, &chain.highPass}, block.data(), kBlockSize); });
 }
 BENCHMARK(BM_SVTwoSeriesBlock);
+
+// Four biquads in series (a drive's voicing): one after another, and side by side in skewed vector
+// lanes (the same output bits).
+struct BqChainOfFour {
+    BqLowShelf lowShelf{3.0f, 120.0f, 0.7f, kSampleRate};
+    BqPeak peak{-4.0f, 900.0f, 1.2f, kSampleRate};
+    BqHighShelf highShelf{2.0f, 4000.0f, 0.7f, kSampleRate};
+    BqHighShelf topShelf{-3.0f, 9000.0f, 0.7f, kSampleRate};
+};
+
+void BM_BqFourInTurnBlock(benchmark::State& state) {
+    BqChainOfFour chain;
+    std::vector<float> block = makeBlock();
+    float* b = block.data();
+    runAgainstDeadline(state, [&] {
+        chain.lowShelf.process(b, b + kBlockSize, b);
+        chain.peak.process(b, b + kBlockSize, b);
+        chain.highShelf.process(b, b + kBlockSize, b);
+        chain.topShelf.process(b, b + kBlockSize, b);
+    });
+}
+BENCHMARK(BM_BqFourInTurnBlock);
+
+void BM_BqFourSeriesBlock(benchmark::State& state) {
+    BqChainOfFour chain;
+    std::vector<float> block = makeBlock();
+    runAgainstDeadline(state, [&] {
+        processBiQuadSeries<4>({&chain.lowShelf, &chain.peak, &chain.highShelf, &chain.topShelf}, block.data(),
+                               kBlockSize);
+    });
+}
+BENCHMARK(BM_BqFourSeriesBlock);
 
 } // namespace
