@@ -24,6 +24,17 @@ public:
     // Zeroes the state; the coefficients stay.
     void reset();
 
+    // The two intermediate values, most recent first: for owners that run several sections side
+    // by side in vector lanes and hand the states back after (processBiQuadSeries).
+    void getState(T& w1, T& w2) const {
+        w1 = w1_;
+        w2 = w2_;
+    }
+    void setState(T w1, T w2) {
+        w1_ = w1;
+        w2_ = w2;
+    }
+
     // Filters [begin, end) into out; out may equal begin. The state carries over between
     // calls, so a block split anywhere gives the same output as the whole block.
     void process(const float* begin, const float* end, float* out);

@@ -1,5 +1,7 @@
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "FilterResponse.h"
 #include "dsp4-math/AmpShelf.h"
+#include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/BqAllpass.h"
 #include "dsp4-math/BqBandPass.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -482,4 +485,50 @@ TEST(BiQuadProcess, ResetClearsTheStateButKeepsTheDesign) {
     lpf.reset();
     lpf.process(x.data(), x.data() + x.size(), second.data());
     EXPECT_EQ(first, second);
+}
+
+// The skewed-lane series against the sections run one after another, bit for bit: two, three and four
+// sections of different responses from states already under way, over block lengths from empty to
+// shorter than the lane skew, a vector's worth and odd ones, block after block.
+TEST(BiQuadSeries, EqualsTheSectionsInTurnBitForBit) {
+    const auto bitsOf = [](const std::vector<float>& v) {
+        std::vector<std::uint32_t> bits(v.size());
+        std::memcpy(bits.data(), v.data(), v.size() * sizeof(float));
+        return bits;
+    };
+    struct Chain {
+        BqLowShelf lowShelf{3.0f, 120.0f, 0.7f, 44100.0f};
+        BqPeak peak{-4.0f, 900.0f, 1.2f, 44100.0f};
+        BqHighShelf highShelf{2.0f, 4000.0f, 0.7f, 44100.0f};
+        BqHpf highPass{0.0f, 30.0f, 0.7f, 44100.0f};
+    };
+    std::vector<float> x(700);
+    unsigned seed = 8u;
+    for (float& v : x) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    }
+    for (const int n : {2, 3, 4}) {
+        Chain series;
+        Chain plain;
+        BiQuadSection<float>* const s4[4] = {&series.lowShelf, &series.peak, &series.highShelf, &series.highPass};
+        BiQuadSection<float>* const p4[4] = {&plain.lowShelf, &plain.peak, &plain.highShelf, &plain.highPass};
+        std::size_t at = 0;
+        for (const int length : {50, 0, 1, 2, 3, 4, 64, 77, 5, 300}) {
+            std::vector<float> a(x.begin() + static_cast<long>(at), x.begin() + static_cast<long>(at + length));
+            std::vector<float> b = a;
+            at += static_cast<std::size_t>(length);
+            if (n == 2) {
+                processBiQuadSeries<2>({s4[0], s4[1]}, a.data(), length);
+            } else if (n == 3) {
+                processBiQuadSeries<3>({s4[0], s4[1], s4[2]}, a.data(), length);
+            } else {
+                processBiQuadSeries<4>(s4, a.data(), length);
+            }
+            for (int k = 0; k < n; ++k) {
+                p4[k]->process(b.data(), b.data() + length, b.data());
+            }
+            EXPECT_EQ(bitsOf(a), bitsOf(b)) << n << " sections, " << length << " samples";
+        }
+    }
 }

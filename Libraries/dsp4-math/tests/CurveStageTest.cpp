@@ -2,6 +2,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -67,6 +69,35 @@ std::vector<CubicSpline<65, double>::Row> tanhRows() {
         rows[static_cast<std::size_t>(r)][3] = r == 64 ? std::tanh(-4.0) : std::tanh(4.0);
     }
     return rows;
+}
+
+// The vector block form against calc, bit for bit: rows with every coefficient in play, inputs on the
+// segment edges, the range ends, beyond them, infinities, NaN and noise, in place and in a count that
+// leaves a scalar tail.
+TEST(CubicSpline, BlockFormEqualsCalcBitForBit) {
+    std::vector<CubicSpline<9, float>::Row> rows(10);
+    const std::vector<float> coefficients = noise(40, 17u, 3.0f);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            rows[r][c] = coefficients[4 * r + c];
+        }
+    }
+    CubicSpline<9, float> spline(rows.data(), 0.7f, -1.5f, 2.5f);
+    std::vector<float> in = noise(301, 5u, 10.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float edges[] = {-1.5f, 2.5f, -1.5000001f, 2.5000002f, -1.0f, 0.0f, -0.0f, 1.0f, 2.0f, 0.5f, kNaN, inf, -inf,
+                           1e30f, -1e30f, std::numeric_limits<float>::denorm_min()};
+    std::copy(std::begin(edges), std::end(edges), in.begin() + 3);
+    std::vector<float> block = in;
+    spline.calcBlock(block.data(), block.data(), static_cast<int>(block.size()));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const float expected = spline.calc(in[i]);
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        std::memcpy(&a, &expected, sizeof a);
+        std::memcpy(&b, &block[i], sizeof b);
+        EXPECT_EQ(a, b) << "x " << in[i];
+    }
 }
 
 TEST(CurveStagePair, ScalesTheRowOfEverySampleAndIgnoresItsSettings) {

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SVSeries.h"
 
 namespace {
 
@@ -236,4 +239,50 @@ TEST(ChamberlinSvf, OutputsBehaveAsTheirNamesSay) {
     EXPECT_NEAR(lowPassGain(50.0), 0.0, 0.05);
     EXPECT_NEAR(lowPassGain(1000.0), -3.0, 0.3);
     EXPECT_LT(lowPassGain(10000.0), -35.0);
+}
+
+// The skewed-lane series against the filters run one after another, bit for bit: two, three and four
+// filters of different responses from states already under way, over block lengths from empty to
+// shorter than the series, a vector's worth and odd ones, block after block.
+TEST(SVSeries, EqualsTheFiltersInTurnBitForBit) {
+    const auto bitsOf = [](const std::vector<float>& v) {
+        std::vector<std::uint32_t> bits(v.size());
+        std::memcpy(bits.data(), v.data(), v.size() * sizeof(float));
+        return bits;
+    };
+    struct Chain {
+        SVHighShelf shelf{4.0f, 3500.0f, 0.7f, kFs};
+        SVLpf lowPass{0.0f, 9000.0f, 0.4f, kFs};
+        SVLowShelf lowShelf{2.5f, 294.0f, 0.7f, kFs};
+        SVHpf highPass{0.0f, 10.0f, 0.7f, kFs};
+    };
+    std::vector<float> x(700);
+    unsigned seed = 3u;
+    for (float& v : x) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    }
+    for (const int n : {2, 3, 4}) {
+        Chain series;
+        Chain plain;
+        SVCore* const s4[4] = {&series.shelf, &series.lowPass, &series.lowShelf, &series.highPass};
+        SVCore* const p4[4] = {&plain.shelf, &plain.lowPass, &plain.lowShelf, &plain.highPass};
+        std::size_t at = 0;
+        for (const int length : {50, 0, 1, 2, 3, 4, 64, 77, 5, 300}) {
+            std::vector<float> a(x.begin() + static_cast<long>(at), x.begin() + static_cast<long>(at + length));
+            std::vector<float> b = a;
+            at += static_cast<std::size_t>(length);
+            if (n == 2) {
+                processSVSeries<2>({s4[0], s4[1]}, a.data(), length);
+            } else if (n == 3) {
+                processSVSeries<3>({s4[0], s4[1], s4[2]}, a.data(), length);
+            } else {
+                processSVSeries<4>(s4, a.data(), length);
+            }
+            for (int k = 0; k < n; ++k) {
+                p4[k]->processInPlace(b.data(), length);
+            }
+            EXPECT_EQ(bitsOf(a), bitsOf(b)) << n << " filters, " << length << " samples";
+        }
+    }
 }

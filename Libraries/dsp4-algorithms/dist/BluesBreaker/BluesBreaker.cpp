@@ -23,16 +23,13 @@ std::size_t oversampledLength(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 1) * kOversampling);
 }
 
-// Runs `shape` over the block at 4x: repetition, anti-imaging, shape, anti-aliasing, decimation.
+// Runs `shape` (a memoryless curve over a chunk in place) over the block at 4x: repetition,
+// anti-imaging, shape, anti-aliasing, decimation.
 template <typename Shape>
 void runOversampled(UpDownSampler& sampler, std::vector<float>& work, float* block, int count, Shape shape) {
     const int size = count * kOversampling;
     sampler.getUpsampler().upsample(block, work.data(), count, kOversampling);
-    sampler.filterAround(work.data(), size, [&shape](float* chunk, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = shape(chunk[i]);
-        }
-    });
+    sampler.filterAround(work.data(), size, shape);
     sampler.getDownsampler().downsample(work.data(), block, count, kOversampling);
 }
 
@@ -76,7 +73,8 @@ void BluesBreakerGainStage::process(float* block, int count) {
 }
 
 void BluesBreakerGainStage::clip(float* block, int count) {
-    runOversampled(sampler, oversampled, block, count, [this](float x) { return rails.calc(x); });
+    runOversampled(sampler, oversampled, block, count,
+                   [this](float* chunk, int samples) { rails.calcBlock(chunk, chunk, samples); });
 }
 
 BluesBreakerClipper::BluesBreakerClipper(int blockSize, float sampleRate)
@@ -107,10 +105,13 @@ void BluesBreakerClipper::process(float* block, int count) {
     const double f = static_cast<double>(scaled) - h;
     const PiecewiseCubic& lower = curves[static_cast<std::size_t>(h)];
     const PiecewiseCubic& upper = curves[static_cast<std::size_t>(h + 1)];
-    runOversampled(sampler, oversampled, block, count, [&](float x) {
-        const float magnitude = std::fabs(x);
-        const auto v = static_cast<float>((1.0 - f) * lower.calc(magnitude) + f * upper.calc(magnitude));
-        return x > 0.0f ? v : -v;
+    runOversampled(sampler, oversampled, block, count, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            const float x = chunk[i];
+            const float magnitude = std::fabs(x);
+            const auto v = static_cast<float>((1.0 - f) * lower.calc(magnitude) + f * upper.calc(magnitude));
+            chunk[i] = x > 0.0f ? v : -v;
+        }
     });
 }
 

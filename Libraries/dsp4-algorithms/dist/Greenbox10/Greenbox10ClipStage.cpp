@@ -112,18 +112,24 @@ void Greenbox10Clipper::processMorph(float* buffer, int count) {
     CubicSpline<256, float>& lower = clipCurves[static_cast<std::size_t>(whole)];
     CubicSpline<256, float>& upper = clipCurves[static_cast<std::size_t>(whole + nextOffset)];
     const double f = fraction;
-    // Qualified calls: the curves are plain splines, so they inline instead of dispatching.
-    for (int i = 0; i < count; ++i) {
-        const double a = lower.CubicSpline<256, float>::calc(buffer[i]);
-        const double b = upper.CubicSpline<256, float>::calc(buffer[i]);
-        buffer[i] = static_cast<float>(a * (1.0 - f) + b * f);
+    // The two curves over a piece at a time, then the blend.
+    constexpr int kPiece = 64;
+    float upperPiece[kPiece];
+    for (int start = 0; start < count; start += kPiece) {
+        const int m = std::min(kPiece, count - start);
+        float* piece = buffer + start;
+        upper.calcBlock(piece, upperPiece, m);
+        lower.calcBlock(piece, piece, m);
+        for (int i = 0; i < m; ++i) {
+            const double a = piece[i];
+            const double b = upperPiece[i];
+            piece[i] = static_cast<float>(a * (1.0 - f) + b * f);
+        }
     }
 }
 
 void Greenbox10Clipper::processOutput(float* buffer, int count) {
-    for (int i = 0; i < count; ++i) {
-        buffer[i] = outputCurve.CubicSpline<128, float>::calc(buffer[i]);
-    }
+    outputCurve.calcBlock(buffer, buffer, count);
 }
 
 Greenbox10ClipStage::Greenbox10ClipStage(int blockSize, float sampleRate)

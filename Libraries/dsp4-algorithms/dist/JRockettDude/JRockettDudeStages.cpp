@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuadSeries.h"
 #include "tables/DrivePotTaper.h"
 #include "tables/EndpointList.h"
 #include "tables/JRockettDudeTables.h"
@@ -62,10 +63,8 @@ JRockettDudeVoicingEq::JRockettDudeVoicingEq(float sampleRate)
       highShelf(-1.5f, 1980.0f, 1.8f, sampleRate), topShelf(-5.6f, 7900.0f, 2.1f, sampleRate) {}
 
 void JRockettDudeVoicingEq::process(float* buffer, int count) {
-    lowShelf.process(buffer, buffer + count, buffer);
-    peak.process(buffer, buffer + count, buffer);
-    highShelf.process(buffer, buffer + count, buffer);
-    topShelf.process(buffer, buffer + count, buffer);
+    // The four sections in series, side by side in skewed lanes (the same as in turn).
+    processBiQuadSeries<4>({&lowShelf, &peak, &highShelf, &topShelf}, buffer, count);
     scaleBlock(buffer, count, 0.40738025f); // 10^-0.39
 }
 
@@ -83,10 +82,7 @@ void JRockettDudeLevelStage::setLevel(float knob, bool immediate) {
 
 void JRockettDudeLevelStage::process(float* buffer, int count) {
     const float l = level.process();
-    lowShelf.process(buffer, buffer + count, buffer);
-    lowPeak.process(buffer, buffer + count, buffer);
-    midPeak.process(buffer, buffer + count, buffer);
-    highShelf.process(buffer, buffer + count, buffer);
+    processBiQuadSeries<4>({&lowShelf, &lowPeak, &midPeak, &highShelf}, buffer, count);
     topShelf.process(buffer, buffer + count, buffer);
     scaleBlock(buffer, count, l * 5.3088446f); // 10^0.725
 }
@@ -174,9 +170,7 @@ void JRockettDudeDeepStage::process(float* buffer, int count) {
 
     scaleBlock(buffer, n, 0.3144f);
     std::copy(buffer, buffer + n, dry.begin());
-    lowShelf.process(buffer, buffer + n, buffer);
-    highShelf.process(buffer, buffer + n, buffer);
-    knobShelf.process(buffer, buffer + n, buffer);
+    processBiQuadSeries<3>({&lowShelf, &highShelf, &knobShelf}, buffer, n);
     runEach(knobHighPass, buffer, n);
     scaleBlock(buffer, n, knobGain);
     core.process(dry.data(), buffer, n);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuadSeries.h"
+#include "dsp4-math/SVSeries.h"
 #include "tables/EndpointList.h"
 #include "tables/ObsessiveDriveTables.h"
 
@@ -89,11 +91,9 @@ void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {
     const float blend = blendSmoother.process();
     presenceCut.process(y, y + n, y);
     trebleShelf.processInPlace(y, n);
-    bassPeak.process(y, y + n, y);
-    outputHighPass.process(y, y + n, y);
-    airPeak.process(y, y + n, y);
-    lowShelf.processInPlace(y, n);
-    driveShelf.processInPlace(y, n);
+    // Three sections in series, side by side in skewed lanes (the same as in turn).
+    processBiQuadSeries<3>({&bassPeak, &outputHighPass, &airPeak}, y, n);
+    processSVSeries<2>({&lowShelf, &driveShelf}, y, n);
     for (int i = 0; i < n; ++i) {
         outL[i] = (1.0f - blend) * dry[static_cast<std::size_t>(i)] + blend * y[i];
     }

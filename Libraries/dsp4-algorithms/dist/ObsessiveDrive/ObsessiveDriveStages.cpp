@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
@@ -56,6 +57,7 @@ void ObsessiveDriveGainStage::step() {
 void ObsessiveDriveGainStage::filter(const float* in, float* out, int count) {
     std::copy(in, in + count, out);
     section.process(out, count);
+    // The bias follows the curve's input, never its output: it runs over the block first.
     for (int i = 0; i < count; ++i) {
         float h = kTwoDb * out[i];
         if (h - bias > kBiasThreshold) {
@@ -64,8 +66,9 @@ void ObsessiveDriveGainStage::filter(const float* in, float* out, int count) {
             bias -= bias * biasCoefficient;
         }
         h -= kBiasDepth * bias;
-        out[i] = gainCurve.calc(h);
+        out[i] = h;
     }
+    gainCurve.calcBlock(out, out, count);
 }
 
 ObsessiveDriveClipper::ObsessiveDriveClipper(int length, float rate)
@@ -103,9 +106,11 @@ ObsessiveDriveToneStage::ObsessiveDriveToneStage(int /*length*/, float rate)
 void ObsessiveDriveToneStage::jump(Component which, float value) {
     components[which].setImmediate(value);
     section.clear();
+    settled = false;
 }
 
 void ObsessiveDriveToneStage::setTone(float knob, bool immediate) {
+    settled = false;
     tone = knob;
     if (!lowPass) {
         components[c2].setTarget(kHpC2 * toneCapTaper.calc(knob));
@@ -119,6 +124,7 @@ void ObsessiveDriveToneStage::setTone(float knob, bool immediate) {
 }
 
 void ObsessiveDriveToneStage::setVolume(float knob, bool immediate) {
+    settled = false;
     const float position = volumeTaper.calc(knob);
     if (immediate) {
         jump(volumePot, position);
@@ -128,6 +134,7 @@ void ObsessiveDriveToneStage::setVolume(float knob, bool immediate) {
 }
 
 void ObsessiveDriveToneStage::setFilter(int flag) {
+    settled = false;
     lowPass = flag != 0;
     const int voicing = lowPass ? 1 : 0;
     bassShelf.setGainDB(6.0f);
@@ -139,11 +146,17 @@ void ObsessiveDriveToneStage::setFilter(int flag) {
 }
 
 void ObsessiveDriveToneStage::process(const float* in, float* out, int count) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (; i < count && !settled; ++i) {
+        std::array<float, componentCount> before{};
         std::array<float, componentCount> values{};
         for (std::size_t k = 0; k < values.size(); ++k) {
+            before[k] = components[k].getCurrent();
             values[k] = components[k].process();
         }
+        // A step that leaves every glide where it was (bit for bit) leaves it there for good: from
+        // then on the values, and so the design, hold until a control moves.
+        settled = std::memcmp(values.data(), before.data(), sizeof values) == 0;
         if (values != designedFor) {
             const double a = values[tonePot];
             const double b = values[volumePot];
@@ -160,5 +173,6 @@ void ObsessiveDriveToneStage::process(const float* in, float* out, int count) {
         section.process(&y, 1);
         out[i] = y;
     }
+    section.process(in + i, out + i, count - i);
     bassShelf.processInPlace(out, count);
 }

@@ -96,4 +96,7 @@ private:
     CircuitSection<2> section;
     // The component values the coefficients were last worked out for: settled ones cost no redesign.
     std::array<float, componentCount> designedFor{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    // Whether the last step left every glide unchanged, bit for bit (no step moves them until a
+    // control does).
+    bool settled = false;
 };

@@ -72,7 +72,8 @@ Palladium::Palladium(int blockSize, float sampleRate)
       baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       mainBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       boostBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
-      gainPathBuffer(drive_controls::lengthOf(oversampledLength), 0.0f) {
+      gainPathBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
+      biasBuffer(drive_controls::lengthOf(oversampledLength), 0.0f) {
     boostGainLaw.init(tables::endpoints(tables::kPalladiumBoostGainLaw));
     boostKnobLaw.init(tables::endpoints(tables::kPalladiumBoostKnobLaw));
     setMidFreq(0.0f, true);
@@ -140,9 +141,7 @@ void Palladium::process(float* inL, float* inR, float* outL, float* outR) {
     Upsampler().upsample(base, main, n, kFactor);
     antiImagingFilter.process(main, main + length, main);
     inputHighPass.processHighPass(main, main + length, main);
-    for (int i = 0; i < length; ++i) {
-        main[i] = preampCurve.calc(main[i]);
-    }
+    preampCurve.calcBlock(main, main, length);
     harmonicFilter.process(main, main + length, main);
     preampDcBlocker.processHighPass(main, main + length, main);
 
@@ -169,19 +168,31 @@ void Palladium::process(float* inL, float* inR, float* outL, float* outR) {
     // The resonance path.
     inputFilter.process(main, length);
     resonanceStage.process(main, length);
+    // The envelopes follow the curves' inputs, so each path's biases come first and its curves
+    // then run over the whole block.
+    float* bias = biasBuffer.data();
     for (int i = 0; i < length; ++i) {
-        const float bias = boostOn ? 0.0f : resonanceBiasOf(resonanceEnvelope.process(main[i]));
-        main[i] = resonanceSaturation.calc(resonanceCurve.calc(main[i]) + bias);
+        bias[i] = boostOn ? 0.0f : resonanceBiasOf(resonanceEnvelope.process(main[i]));
     }
+    resonanceCurve.calcBlock(main, main, length);
+    for (int i = 0; i < length; ++i) {
+        main[i] += bias[i];
+    }
+    resonanceSaturation.calcBlock(main, main, length);
     postFilter.process(main, length);
     drive_controls::scaleBlock(main, length, kResonanceTrim);
 
     // The gain path.
     gainStage.process(gainPath, length);
     for (int i = 0; i < length; ++i) {
-        const float bias = boostOn ? 0.0f : gainBiasOf(gainEnvelope.process(gainPath[i]));
-        gainPath[i] = gainSaturation.calc(gainCurve.calc(gainPath[i]) - bias) * kGainTrim;
+        bias[i] = boostOn ? 0.0f : gainBiasOf(gainEnvelope.process(gainPath[i]));
     }
+    gainCurve.calcBlock(gainPath, gainPath, length);
+    for (int i = 0; i < length; ++i) {
+        gainPath[i] -= bias[i];
+    }
+    gainSaturation.calcBlock(gainPath, gainPath, length);
+    drive_controls::scaleBlock(gainPath, length, kGainTrim);
 
     for (int i = 0; i < length; ++i) {
         main[i] = kResonanceMix * main[i] + kGainMix * gainPath[i];

@@ -77,5 +77,6 @@ private:
     std::vector<float> mainBuffer;
     std::vector<float> boostBuffer;
     std::vector<float> gainPathBuffer;
+    std::vector<float> biasBuffer;
     bool boostEnabled = true;
 };

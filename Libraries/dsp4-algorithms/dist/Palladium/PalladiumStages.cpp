@@ -1,8 +1,10 @@
 #include "dist/Palladium/PalladiumStages.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/SVSeries.h"
 #include "tables/EndpointList.h"
 #include "tables/PalladiumTables.h"
 
@@ -56,6 +58,7 @@ PalladiumPotStage::PalladiumPotStage(float rate, float outputGainDb, const std::
 }
 
 void PalladiumPotStage::setKnob(float knob, bool immediate) {
+    settled = false;
     resistance.setTarget(static_cast<float>(law.calc(drive_controls::cleanKnob(knob)) * potOhms), immediate);
     if (immediate) {
         section.clear();
@@ -63,8 +66,12 @@ void PalladiumPotStage::setKnob(float knob, bool immediate) {
 }
 
 void PalladiumPotStage::process(float* buffer, int count) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (; i < count && !settled; ++i) {
+        const float before = resistance.getCurrent();
         const float r = resistance.process();
+        // A step that leaves the glide where it was (bit for bit) leaves it there until the knob moves.
+        settled = std::memcmp(&r, &before, sizeof r) == 0;
         if (r != designedFor) {
             design(r, numerator, denominator);
             section.setAnalog(numerator, denominator);
@@ -73,6 +80,10 @@ void PalladiumPotStage::process(float* buffer, int count) {
         float y = buffer[i];
         section.process(&y, 1);
         buffer[i] = static_cast<float>(outputGain * y);
+    }
+    section.process(buffer + i, count - i);
+    for (; i < count; ++i) {
+        buffer[i] = static_cast<float>(outputGain * buffer[i]);
     }
 }
 
@@ -94,6 +105,7 @@ PalladiumBoost::PalladiumBoost(int /*length*/, float rate)
 }
 
 void PalladiumBoost::setBoost(float knob, bool immediate) {
+    settled = false;
     lowPassCutoff.setTarget(lowPassLaw.calc(knob), immediate);
     lowShelfGain.setTarget(lowShelfLaw.calc(knob), immediate);
     highShelfGain.setTarget(highShelfLaw.calc(knob), immediate);
@@ -102,9 +114,16 @@ void PalladiumBoost::setBoost(float knob, bool immediate) {
 }
 
 void PalladiumBoost::process(float* buffer, int count) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (; i < count && !settled; ++i) {
+        const std::array<float, 5> before{lowPassCutoff.getCurrent(), lowShelfGain.getCurrent(),
+                                          highShelfGain.getCurrent(), midShelfGain.getCurrent(),
+                                          highPassCutoff.getCurrent()};
         const std::array<float, 5> settings{lowPassCutoff.process(), lowShelfGain.process(), highShelfGain.process(),
                                             midShelfGain.process(), highPassCutoff.process()};
+        // A step that leaves every glide where it was (bit for bit) leaves it there for good: from
+        // then on the settings, and so the filters, hold until the knob moves.
+        settled = std::memcmp(settings.data(), before.data(), sizeof settings) == 0;
         if (settings != applied) {
             lowPass.setFreqFast(settings[0]);
             lowShelf.setGainDB(settings[1]);
@@ -119,6 +138,13 @@ void PalladiumBoost::process(float* buffer, int count) {
         highShelf.processInPlace(&y, 1);
         midShelf.processInPlace(&y, 1);
         buffer[i] = y;
+    }
+    // The rest of the block with the settings at rest: the same steps, filter by filter.
+    if (i < count) {
+        float* rest = buffer + i;
+        lowPass.processBlock(rest, buffer + count, rest);
+        highPass.processHighPass(rest, buffer + count, rest);
+        processSVSeries<3>({&lowShelf, &highShelf, &midShelf}, rest, count - i);
     }
     outputLowPass.processBlock(buffer, buffer + count, buffer);
 }

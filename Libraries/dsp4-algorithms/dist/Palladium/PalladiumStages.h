@@ -70,6 +70,8 @@ private:
     CircuitSection<3> section;
     // The resistance the coefficients were last worked out for: a settled pot costs no redesign.
     float designedFor = -1.0f;
+    // Whether the last step left the glide unchanged, bit for bit (no step moves it until the knob does).
+    bool settled = false;
     CircuitSection<3>::Polynomial numerator{};
     CircuitSection<3>::Polynomial denominator{};
 };
@@ -120,4 +122,7 @@ private:
     SmoothedValue highPassCutoff;
     // The settings last applied to the filters: settled ones cost no redesign.
     std::array<float, 5> applied{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    // Whether the last step left every glide unchanged, bit for bit (no step moves them until the
+    // knob does).
+    bool settled = false;
 };

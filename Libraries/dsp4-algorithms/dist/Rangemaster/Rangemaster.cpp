@@ -62,7 +62,7 @@ void Rangemaster::processBlock(const float* in, float* out, int count) {
     float* up = oversampled.data();
     oversampler.getUpsampler().upsample(w, up, count, kFactor);
     oversampler.filterAround(up, length,
-                             [&](float* chunk, int samples) { transferCurve.processBlock(chunk, chunk, samples); });
+                             [&](float* chunk, int samples) { transferCurve.calcBlock(chunk, chunk, samples); });
     oversampler.getDownsampler().downsample(up, w, count, kFactor);
 
     outputCoupling.processHighPass(w, w + count, w);

@@ -72,9 +72,7 @@ void SD1::processBlock(const float* in, float* out, int count) {
             chunk[i] = c * g * kMinusOneDb;
         }
         toneStage.process(chunk, samples);
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = outputCurve.calc(chunk[i]);
-        }
+        outputCurve.calcBlock(chunk, chunk, samples);
         levelStage.process(chunk, samples);
         drive_controls::scaleBlock(chunk, samples, kPlusOneDb);
     });

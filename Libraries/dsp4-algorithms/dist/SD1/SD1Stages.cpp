@@ -1,5 +1,7 @@
 #include "dist/SD1/SD1Stages.h"
 
+#include <cstring>
+
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
 #include "tables/SD1Tables.h"
@@ -8,6 +10,15 @@ namespace {
 
 constexpr double kDriveOutputScale = 4.5336163e-3;
 constexpr double kLevelOutputScale = 0.925;
+
+// One step of a control's glide; settled tells whether it left the glide where it was, bit for bit
+// (then no step moves it until the control does, and the rest of the block runs as one).
+float stepOf(SmoothedValue& glide, bool& settled) {
+    const float before = glide.getCurrent();
+    const float value = glide.process();
+    settled = std::memcmp(&value, &before, sizeof value) == 0;
+    return value;
+}
 
 } // namespace
 
@@ -18,11 +29,13 @@ SD1DriveStage::SD1DriveStage(float rate) : drive(rate), section(rate) {
 
 void SD1DriveStage::setDrive(float knob, bool immediate) {
     drive.setTarget(knob, immediate);
+    settled = false;
 }
 
 void SD1DriveStage::process(float* buffer, int count) {
-    for (int i = 0; i < count; ++i) {
-        const float u = drive.process();
+    int i = 0;
+    for (; i < count && !settled; ++i) {
+        const float u = stepOf(drive, settled);
         if (u != designedFor) {
             const double p = potTaper.calc(u);
             section.setAnalog({0.0, 3618.0, 7.44337825 + 180.24876 * p, 1.2170827e-3 + 0.03228336 * p},
@@ -34,6 +47,10 @@ void SD1DriveStage::process(float* buffer, int count) {
         section.process(&y, 1);
         buffer[i] = static_cast<float>(outputGain * y);
     }
+    section.process(buffer + i, count - i);
+    for (; i < count; ++i) {
+        buffer[i] = static_cast<float>(outputGain * buffer[i]);
+    }
 }
 
 SD1ToneStage::SD1ToneStage(float rate) : tone(rate), section(rate) {
@@ -43,17 +60,20 @@ SD1ToneStage::SD1ToneStage(float rate) : tone(rate), section(rate) {
 
 void SD1ToneStage::setTone(float position, bool immediate) {
     tone.setTarget(position, immediate);
+    settled = false;
 }
 
 void SD1ToneStage::process(float* buffer, int count) {
-    for (int i = 0; i < count; ++i) {
-        const float t = tone.process();
+    int i = 0;
+    for (; i < count && !settled; ++i) {
+        const float t = stepOf(tone, settled);
         if (t != designedFor) {
             design(t);
             designedFor = t;
         }
         section.process(buffer + i, 1);
     }
+    section.process(buffer + i, count - i);
 }
 
 void SD1ToneStage::design(double t) {
@@ -67,11 +87,13 @@ SD1LevelStage::SD1LevelStage(float rate) : level(rate), section(rate) {}
 
 void SD1LevelStage::setLevel(float position, bool immediate) {
     level.setTarget(position, immediate);
+    settled = false;
 }
 
 void SD1LevelStage::process(float* buffer, int count) {
-    for (int i = 0; i < count; ++i) {
-        const float c = level.process();
+    int i = 0;
+    for (; i < count && !settled; ++i) {
+        const float c = stepOf(level, settled);
         if (c != designedFor) {
             designedFor = c;
             section.setAnalog({0.0, 0.01 * c, 0.00048034 * c},
@@ -80,5 +102,9 @@ void SD1LevelStage::process(float* buffer, int count) {
         float y = buffer[i];
         section.process(&y, 1);
         buffer[i] = static_cast<float>(kLevelOutputScale * y);
+    }
+    section.process(buffer + i, count - i);
+    for (; i < count; ++i) {
+        buffer[i] = static_cast<float>(kLevelOutputScale * buffer[i]);
     }
 }

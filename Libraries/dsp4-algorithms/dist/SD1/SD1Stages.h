@@ -27,6 +27,7 @@ private:
     CircuitSection<3> section;
     // The drive the coefficients and the output gain were last worked out for.
     float designedFor = -1.0f;
+    bool settled = false; // the last glide step left it unchanged
     double outputGain = 0.0;
 };
 
@@ -45,6 +46,7 @@ private:
     SmoothedValue tone;
     CircuitSection<3> section;
     float designedFor = -1.0f;
+    bool settled = false; // the last glide step left it unchanged
 };
 
 // The level network: a band-pass of the pot position c, silent at c = 0.
@@ -60,4 +62,5 @@ private:
     SmoothedValue level;
     CircuitSection<2> section;
     float designedFor = -1.0f;
+    bool settled = false; // the last glide step left it unchanged
 };

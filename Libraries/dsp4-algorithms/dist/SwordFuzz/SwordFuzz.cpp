@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/SVSeries.h"
 #include "tables/EndpointList.h"
 #include "tables/SwordFuzzTables.h"
 #include "tables/fitted/SwordFuzzCurves.h"
@@ -29,7 +30,7 @@ CubicSpline<256, float> clipCurve() {
 SwordFuzz::SwordFuzz(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       monoBuffer(drive_controls::lengthOf(blockSize), 0.0f), mainOversampler(this->blockSize, kFactor, kFilterChoice),
-      mainBlock(drive_controls::lengthOf(blockSize), 0.0f),
+      mainBlock(drive_controls::lengthOf(blockSize), 0.0f), rectifiedBlock(drive_controls::lengthOf(blockSize), 0.0f),
       mainOversampled(drive_controls::lengthOf(oversampledLength), 0.0f),
       referenceOversampler(this->blockSize, kFactor, kFilterChoice),
       referenceBlock(drive_controls::lengthOf(blockSize), 0.0f),
@@ -105,11 +106,15 @@ void SwordFuzz::process(const float* in, float* out) {
     float* main = mainBlock.data();
     float* reference = referenceBlock.data();
     weightHighPass.process(in, in + n, main);
+    // The rectified copy through its high-pass as one block (the filter's input does not depend on
+    // its output), then the blend.
+    float* rectified = rectifiedBlock.data();
     for (int i = 0; i < n; ++i) {
-        const float o = main[i];
-        float r = std::fabs(o);
-        rectifierHighPass.processInPlace(&r, 1);
-        main[i] = t * r + (1.0f - t) * o - u;
+        rectified[i] = std::fabs(main[i]);
+    }
+    rectifierHighPass.processInPlace(rectified, n);
+    for (int i = 0; i < n; ++i) {
+        main[i] = t * rectified[i] + (1.0f - t) * main[i] - u;
         reference[i] = -u;
     }
 
@@ -117,8 +122,9 @@ void SwordFuzz::process(const float* in, float* out) {
     const auto clip = [&](CubicSpline<256, float>& curve) {
         return [&curve, d](float* chunk, int count) {
             for (int i = 0; i < count; ++i) {
-                chunk[i] = curve.calc(std::clamp(d * chunk[i], -kCurveLimit, kCurveLimit));
+                chunk[i] = std::clamp(d * chunk[i], -kCurveLimit, kCurveLimit);
             }
+            curve.calcBlock(chunk, chunk, count);
         };
     };
     float* mainUp = mainOversampled.data();
@@ -133,9 +139,7 @@ void SwordFuzz::process(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         out[i] = main[i] - reference[i];
     }
-    sharpnessShelf.processInPlace(out, n);
-    sharpnessLowPass.processInPlace(out, n);
-    weightShelf.processInPlace(out, n);
-    outputHighPass.processInPlace(out, n);
+    // The four output filters in series, side by side in skewed lanes (the same as in turn).
+    processSVSeries<4>({&sharpnessShelf, &sharpnessLowPass, &weightShelf, &outputHighPass}, out, n);
     drive_controls::scaleBlock(out, n, l);
 }

@@ -48,6 +48,7 @@ private:
     std::vector<float> monoBuffer;
     UpDownSampler mainOversampler;
     std::vector<float> mainBlock;
+    std::vector<float> rectifiedBlock;
     std::vector<float> mainOversampled;
     UpDownSampler referenceOversampler;
     std::vector<float> referenceBlock;

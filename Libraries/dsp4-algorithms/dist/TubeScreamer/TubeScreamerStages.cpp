@@ -81,10 +81,18 @@ void TubeScreamerClipper::process(float* buffer, int count) {
     float* work = oversampled.data();
     oversampler.getUpsampler().upsample(buffer, work, count, kFactor);
     oversampler.filterAround(work, length, [&](float* chunk, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            const float v = chunk[i];
-            const float u = upper.calc(v) * f + (1.0f - f) * lower.calc(v);
-            chunk[i] = (u - rest) * g2;
+        // The two curves over a piece at a time, then the blend.
+        constexpr int kPiece = 64;
+        float upperPiece[kPiece];
+        for (int start = 0; start < samples; start += kPiece) {
+            const int m = std::min(kPiece, samples - start);
+            float* piece = chunk + start;
+            upper.calcBlock(piece, upperPiece, m);
+            lower.calcBlock(piece, piece, m);
+            for (int i = 0; i < m; ++i) {
+                const float u = upperPiece[i] * f + (1.0f - f) * piece[i];
+                piece[i] = (u - rest) * g2;
+            }
         }
     });
     oversampler.getDownsampler().downsample(work, buffer, count, kFactor);

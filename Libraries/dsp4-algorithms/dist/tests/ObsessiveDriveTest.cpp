@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -142,6 +144,41 @@ TEST(ObsessiveDriveToneStage, VoicingsSetTheNetwork) {
         const auto run = [&](const float* in, float* out, int count) { stage.process(in, out, count); };
         EXPECT_NEAR(upRateGainDb(run, c.hz) - upRateGainDb(shelfRun, c.hz), c.db, 0.1f) << c.filter << " " << c.hz;
     }
+}
+
+// The tone network's glides with controls moved mid-run (after the glides came to rest, while they
+// move, and at once), bit for bit as the form that steps every glide and redesigns every sample gave
+// them: the FNV-1a hash of that form's output bits.
+TEST(ObsessiveDriveToneStage, MidRunMovesMatchThePerSampleForm) {
+    ObsessiveDriveToneStage stage(kLength, kUpRate);
+    stage.setFilter(0);
+    stage.setTone(0.5f, true);
+    stage.setVolume(1.0f, true);
+    const std::vector<float> in = noise(kLength * 120, 11, 0.5f);
+    std::vector<float> out(in.size());
+    const auto runChunks = [&](int from, int to) {
+        for (int c = from; c < to; ++c) {
+            stage.process(in.data() + c * kLength, out.data() + c * kLength, kLength);
+        }
+    };
+    runChunks(0, 40);
+    stage.setTone(0.9f, false);
+    runChunks(40, 41);
+    stage.setVolume(0.6f, false);
+    runChunks(41, 70);
+    stage.setFilter(1);
+    runChunks(70, 100);
+    stage.setVolume(0.2f, true);
+    runChunks(100, 120);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const float v : out) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int b = 0; b < 4; ++b) {
+            hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
+        }
+    }
+    EXPECT_EQ(hash, 0x1e83ddd268675e18ull) << std::hex << hash;
 }
 
 // Until the filter switch and the knobs are set the network's components are 0: blend 1 is silent.

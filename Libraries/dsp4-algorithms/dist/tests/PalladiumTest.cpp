@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -104,6 +106,44 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
 }
 
 // The tone stack against its stated figures, each as the change from all knobs at 0.5 (level 1).
+// The boost filters and a pot network with their knobs moved mid-run (after the glides came to rest,
+// while they move, and at once), bit for bit as the form that steps every glide every sample gave
+// them: the FNV-1a hash of that form's output bits.
+TEST(PalladiumStages, MidRunMovesMatchThePerSampleForm) {
+    constexpr int kLength = 3 * kBlock;
+    PalladiumBoost boost(kLength, kUpRate);
+    PalladiumGainStage pot(kLength, kUpRate, -55.673607f);
+    boost.setBoost(0.5f, true);
+    pot.setGain(0.5f, true);
+    const std::vector<float> in = noise(kLength * 90, 7, 0.4f);
+    std::vector<float> boosted = in;
+    std::vector<float> potted = in;
+    const auto runChunks = [&](int from, int to) {
+        for (int c = from; c < to; ++c) {
+            boost.process(boosted.data() + c * kLength, kLength);
+            pot.process(potted.data() + c * kLength, kLength);
+        }
+    };
+    runChunks(0, 30);
+    boost.setBoost(0.9f, false);
+    pot.setGain(0.2f, false);
+    runChunks(30, 60);
+    boost.setBoost(0.1f, true);
+    pot.setGain(0.7f, true);
+    runChunks(60, 90);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const std::vector<float>* out : {&boosted, &potted}) {
+        for (const float v : *out) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            for (int b = 0; b < 4; ++b) {
+                hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
+            }
+        }
+    }
+    EXPECT_EQ(hash, 0x373bb0e0d92b6afdull) << std::hex << hash;
+}
+
 TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
     struct Case {
         std::function<void(PalladiumToneStack&)> set;

@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +101,28 @@ std::vector<float> runBlackbox(const Knobs& k, const std::vector<float>& in) {
     Blackbox fuzz(kBlock, kRate, 1.0f);
     apply(fuzz, k, true);
     return runBlocks(runOf(fuzz), in, kBlock);
+}
+
+// A block runs four samples at a time: bit for bit what the stage gives one sample at a time, over
+// the clip's edges, signed zeros, infinities, NaN and noise, with gains on both sides.
+TEST(PolyShaperStage, BlockEqualsOneSampleAtATimeBitForBit) {
+    const PolyShaperStage stage(1, 6.0f, -3.0f);
+    std::vector<float> in = noise(257, 4, 1.5f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float edges[] = {0.0f, -0.0f, 0.5011872f, -0.5011872f, 1.0f, -1.0f, 2.0f, -2.0f, inf, -inf,
+                           std::numeric_limits<float>::quiet_NaN(), 1e-30f, -1e-30f};
+    std::copy(std::begin(edges), std::end(edges), in.begin() + 1);
+    std::vector<float> block(in.size());
+    stage.process(in.data(), block.data(), static_cast<int>(in.size()));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        float one = 0.0f;
+        stage.process(&in[i], &one, 1);
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        std::memcpy(&a, &one, sizeof a);
+        std::memcpy(&b, &block[i], sizeof b);
+        EXPECT_EQ(a, b) << "x " << in[i];
+    }
 }
 
 TEST(BigFuzzKV, BuildsAt44100And32000OnlyAndThrowsTheRateMessageElsewhere) {

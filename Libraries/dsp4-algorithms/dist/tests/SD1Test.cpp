@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/SD1/SD1.h"
+#include "dist/SD1/SD1Stages.h"
 
 namespace {
 
@@ -41,6 +44,48 @@ float gainDb(const Knobs& k, float hz) {
     constexpr float kAmplitude = 2e-4f;
     const std::vector<float> out = runOf(k, sine(hz, kAmplitude, kBlock * 300));
     return toDb(toneAmplitude(out, hz, out.size() / 2) / kAmplitude);
+}
+
+// The three networks with their controls moved mid-run (after the glides came to rest, while they
+// move, and at once), bit for bit as the form that steps every glide every sample gave them: the
+// FNV-1a hash of that form's output bits.
+TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
+    constexpr float kUpRate = 4.0f * kRate;
+    constexpr int kLength = 4 * kBlock;
+    SD1DriveStage drive(kUpRate);
+    SD1ToneStage tone(kUpRate);
+    SD1LevelStage level(kUpRate);
+    drive.setDrive(0.5f, true);
+    tone.setTone(0.5f, true);
+    level.setLevel(0.5f, true);
+    const std::vector<float> in = noise(kLength * 90, 5, 0.01f);
+    std::vector<float> out = in;
+    const auto runChunks = [&](int from, int to) {
+        for (int c = from; c < to; ++c) {
+            float* chunk = out.data() + c * kLength;
+            drive.process(chunk, kLength);
+            tone.process(chunk, kLength);
+            level.process(chunk, kLength);
+        }
+    };
+    runChunks(0, 30);
+    drive.setDrive(0.9f, false);
+    tone.setTone(0.2f, false);
+    level.setLevel(0.8f, false);
+    runChunks(30, 60);
+    drive.setDrive(0.1f, true);
+    tone.setTone(0.7f, true);
+    level.setLevel(0.3f, true);
+    runChunks(60, 90);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const float v : out) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int b = 0; b < 4; ++b) {
+            hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
+        }
+    }
+    EXPECT_EQ(hash, 0x413072e40904e69bull) << std::hex << hash;
 }
 
 TEST(SD1, FamilyProperties) {
