@@ -96,10 +96,27 @@ public:
     public:
         static constexpr int kSectionCount = NumSections;
 
-        // The block runs on local copies of the coefficients and states, so the states stay in
-        // registers from sample to sample (out may alias the members' storage as far as the
-        // compiler knows); the arithmetic is runSections' own, in the same order.
+        // From kWavefrontFrom samples on the block runs in the wavefront schedule
+        // (processWavefront), below that in the serial form (runSerial); both give runSections'
+        // results bit for bit.
         void process(const float* begin, const float* end, float* out) override {
+#if defined(__SSE2__)
+            if (end - begin >= kWavefrontFrom) {
+                SectionCascade* const cascades[1] = {this};
+                const float* const in[1] = {begin};
+                float* const outs[1] = {out};
+                processWavefront(cascades, in, outs, static_cast<int>(end - begin));
+                return;
+            }
+#endif
+            runSerial(begin, end, out);
+        }
+
+        // The serial block form: the sections one after another for each sample, on local copies
+        // of the coefficients and states, so the states stay in registers from sample to sample
+        // (out may alias the members' storage as far as the compiler knows); the arithmetic is
+        // runSections' own, in the same order.
+        void runSerial(const float* begin, const float* end, float* out) {
             upsamplefilters::Section c[NumSections];
             float s1[NumSections];
             float s2[NumSections];
@@ -135,15 +152,22 @@ public:
         float process(float x) { return runSections(x); }
 
         // Runs cascade a over count samples from aIn into aOut and cascade b over count samples
-        // from bIn into bOut, side by side in two vector lanes where the target has them. Each
-        // lane does the per-sample form's arithmetic in the same order, so the results equal two
-        // separate process() calls bit for bit. Each output may equal its own input; the two
+        // from bIn into bOut, side by side in vector lanes where the target has them (the
+        // wavefront schedule from kPairWavefrontFrom samples on, below that one lane per cascade).
+        // Each lane does the per-sample form's arithmetic in the same order, so the results equal
+        // two separate process() calls bit for bit. Each output may equal its own input; the two
         // streams must not otherwise overlap.
         static void processPair(SectionCascade& a, const float* aIn, float* aOut, SectionCascade& b,
                                 const float* bIn, float* bOut, int count) {
             SectionCascade* const cascades[2] = {&a, &b};
             const float* const in[2] = {aIn, bIn};
             float* const out[2] = {aOut, bOut};
+#if defined(__SSE2__)
+            if (count >= kPairWavefrontFrom) {
+                processWavefront(cascades, in, out, count);
+                return;
+            }
+#endif
             processLanes(cascades, in, out, count);
         }
 
@@ -154,6 +178,178 @@ public:
         static void processQuad(SectionCascade* const (&cascades)[4], const float* const (&in)[4],
                                 float* const (&out)[4], int count) {
             processLanes(cascades, in, out, count);
+        }
+
+        // Calls of at least this many samples run the wavefront schedule below, one cascade
+        // (process) or two (processPair); shorter ones the serial form, whose set-up costs less.
+        // Four cascades fill the vector lanes in the serial form already and keep it: the
+        // wavefront runs the same number of vector operations for them and gains nothing.
+        static constexpr int kWavefrontFrom = 16;
+        static constexpr int kPairWavefrontFrom = 4;
+        // The number of steps a section's sample trails the section before it in the wavefront.
+        static constexpr int kSkew = 2;
+
+        // Cascades (one, two or four) cascades over count samples each, cascade c from in[c] into
+        // out[c], in a wavefront (skewed) schedule: section k of cascade c sits in vector lane
+        // k * Cascades + c and works on sample n - kSkew * k at step n, so one step runs every
+        // section of every cascade at once. A lane's input is the output of the lane Cascades below
+        // it kSkew steps before: section k - 1's output for the same sample. Each section still
+        // sees its own input sequence in order and does runSections' arithmetic in the same order,
+        // so outputs and states equal the serial form's bit for bit. In the first and last
+        // kSkew * (NumSections - 1) steps a lane with no sample keeps its state; the lanes beyond
+        // the cascades' own are never read. Each output may equal its own input (a sample is
+        // written only after it and every sample before it was read); the streams must not
+        // otherwise overlap.
+        template <int Cascades>
+        static void processWavefront(SectionCascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
+                                     float* const (&out)[Cascades], int count) {
+            static_assert(Cascades == 1 || Cascades == 2 || Cascades == 4, "one, two or four cascades");
+            static_assert(NumSections >= 2, "a wavefront needs two sections or more");
+            if (count <= 0) {
+                return;
+            }
+#if defined(__SSE2__)
+            constexpr int kLanes = Cascades * NumSections;
+            constexpr int kVectors = (kLanes + 3) / 4;
+            constexpr int kDelay = kSkew * (NumSections - 1);
+            alignas(16) float table[8][kVectors * 4] = {};
+            for (int l = 0; l < kVectors * 4; ++l) {
+                table[7][l] = 1.0e30f;
+            }
+            for (int l = 0; l < kLanes; ++l) {
+                const SectionCascade& cascade = *cascades[l % Cascades];
+                const int k = l / Cascades;
+                table[0][l] = cascade.sections_[k].a1;
+                table[1][l] = cascade.sections_[k].a2;
+                table[2][l] = cascade.sections_[k].b0;
+                table[3][l] = cascade.sections_[k].b1;
+                table[4][l] = cascade.sections_[k].b2;
+                table[5][l] = cascade.state_[k][0];
+                table[6][l] = cascade.state_[k][1];
+                table[7][l] = static_cast<float>(kSkew * k);
+            }
+            __m128 a1[kVectors], a2[kVectors], b0[kVectors], b1[kVectors], b2[kVectors];
+            __m128 s1[kVectors], s2[kVectors], lag[kVectors];
+            // history[d][v]: vector v of the outputs d + 1 steps before.
+            __m128 history[kSkew][kVectors];
+            for (int v = 0; v < kVectors; ++v) {
+                a1[v] = _mm_load_ps(table[0] + 4 * v);
+                a2[v] = _mm_load_ps(table[1] + 4 * v);
+                b0[v] = _mm_load_ps(table[2] + 4 * v);
+                b1[v] = _mm_load_ps(table[3] + 4 * v);
+                b2[v] = _mm_load_ps(table[4] + 4 * v);
+                s1[v] = _mm_load_ps(table[5] + 4 * v);
+                s2[v] = _mm_load_ps(table[6] + 4 * v);
+                lag[v] = _mm_load_ps(table[7] + 4 * v);
+                for (int d = 0; d < kSkew; ++d) {
+                    history[d][v] = _mm_setzero_ps();
+                }
+            }
+            const float* in0 = in[0];
+            const float* in1 = in[Cascades > 1 ? 1 : 0];
+            const float* in2 = in[Cascades > 2 ? 2 : 0];
+            const float* in3 = in[Cascades > 3 ? 3 : 0];
+            float* out0 = out[0];
+            float* out1 = out[Cascades > 1 ? 1 : 0];
+            float* out2 = out[Cascades > 2 ? 2 : 0];
+            float* out3 = out[Cascades > 3 ? 3 : 0];
+
+            auto step = [&](int n, auto masked) {
+                // The inputs of this step: the new samples in lanes 0 .. Cascades - 1, above them the
+                // outputs of kSkew steps before moved up by Cascades lanes.
+                const __m128* source = history[kSkew - 1];
+                __m128 x[kVectors];
+                const bool fresh = !decltype(masked)::value || n < count;
+                if constexpr (Cascades == 1) {
+                    const __m128 sample = _mm_set_ss(fresh ? in0[n] : 0.0f);
+                    const __m128 low = _mm_shuffle_ps(sample, source[0], _MM_SHUFFLE(0, 0, 0, 0));
+                    x[0] = _mm_shuffle_ps(low, source[0], _MM_SHUFFLE(2, 1, 2, 0));
+                    for (int v = 1; v < kVectors; ++v) {
+                        const __m128 carry = _mm_shuffle_ps(source[v - 1], source[v], _MM_SHUFFLE(0, 0, 3, 3));
+                        x[v] = _mm_shuffle_ps(carry, source[v], _MM_SHUFFLE(2, 1, 2, 0));
+                    }
+                } else if constexpr (Cascades == 2) {
+                    const __m128 samples = fresh ? _mm_unpacklo_ps(_mm_load_ss(in0 + n), _mm_load_ss(in1 + n))
+                                                 : _mm_setzero_ps();
+                    x[0] = _mm_shuffle_ps(samples, source[0], _MM_SHUFFLE(1, 0, 1, 0));
+                    for (int v = 1; v < kVectors; ++v) {
+                        x[v] = _mm_shuffle_ps(source[v - 1], source[v], _MM_SHUFFLE(1, 0, 3, 2));
+                    }
+                } else {
+                    x[0] = fresh ? _mm_setr_ps(in0[n], in1[n], in2[n], in3[n]) : _mm_setzero_ps();
+                    for (int v = 1; v < kVectors; ++v) {
+                        x[v] = source[v - 1];
+                    }
+                }
+                for (int d = kSkew - 1; d > 0; --d) {
+                    for (int v = 0; v < kVectors; ++v) {
+                        history[d][v] = history[d - 1][v];
+                    }
+                }
+                __m128 active[kVectors];
+                if constexpr (decltype(masked)::value) {
+                    const __m128 now = _mm_set1_ps(static_cast<float>(n));
+                    const __m128 first = _mm_set1_ps(static_cast<float>(n - count));
+                    for (int v = 0; v < kVectors; ++v) {
+                        active[v] = _mm_and_ps(_mm_cmple_ps(lag[v], now), _mm_cmpgt_ps(lag[v], first));
+                    }
+                }
+#pragma GCC unroll 4
+                for (int v = 0; v < kVectors; ++v) {
+                    const __m128 w =
+                        _mm_sub_ps(_mm_sub_ps(x[v], _mm_mul_ps(a1[v], s1[v])), _mm_mul_ps(a2[v], s2[v]));
+                    history[0][v] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0[v], w), _mm_mul_ps(b1[v], s1[v])),
+                                               _mm_mul_ps(b2[v], s2[v]));
+                    if constexpr (decltype(masked)::value) {
+                        s2[v] = _mm_or_ps(_mm_and_ps(active[v], s1[v]), _mm_andnot_ps(active[v], s2[v]));
+                        s1[v] = _mm_or_ps(_mm_and_ps(active[v], w), _mm_andnot_ps(active[v], s1[v]));
+                    } else {
+                        s2[v] = s1[v];
+                        s1[v] = w;
+                    }
+                }
+                if (!decltype(masked)::value || n >= kDelay) {
+                    alignas(16) float y[4];
+                    _mm_store_ps(y, history[0][(kLanes - Cascades) / 4]);
+                    constexpr int o = (kLanes - Cascades) % 4;
+                    const int at = n - kDelay;
+                    out0[at] = y[o];
+                    if constexpr (Cascades > 1) {
+                        out1[at] = y[o + 1];
+                    }
+                    if constexpr (Cascades > 2) {
+                        out2[at] = y[2];
+                        out3[at] = y[3];
+                    }
+                }
+            };
+            const int steadyEnd = count > kDelay ? count : kDelay;
+            int n = 0;
+            for (; n < kDelay; ++n) {
+                step(n, std::true_type{});
+            }
+            for (; n < steadyEnd; ++n) {
+                step(n, std::false_type{});
+            }
+            for (; n < count + kDelay; ++n) {
+                step(n, std::true_type{});
+            }
+
+            for (int v = 0; v < kVectors; ++v) {
+                _mm_store_ps(table[5] + 4 * v, s1[v]);
+                _mm_store_ps(table[6] + 4 * v, s2[v]);
+            }
+            for (int l = 0; l < kLanes; ++l) {
+                SectionCascade& cascade = *cascades[l % Cascades];
+                const int k = l / Cascades;
+                cascade.state_[k][0] = table[5][l];
+                cascade.state_[k][1] = table[6][l];
+            }
+#else
+            for (int c = 0; c < Cascades; ++c) {
+                cascades[c]->runSerial(in[c], in[c] + count, out[c]);
+            }
+#endif
         }
 
     protected:
@@ -242,7 +438,7 @@ public:
             }
 #else
             for (int k = 0; k < Lanes; ++k) {
-                cascades[k]->SectionCascade::process(in[k], in[k] + count, out[k]);
+                cascades[k]->runSerial(in[k], in[k] + count, out[k]);
             }
 #endif
         }

@@ -90,6 +90,32 @@ BENCHMARK(BM_UpDownSampler)
     ->Args({5, 10})
     ->Args({8, 10});
 
+// The same pair through filterAround (up filter of each chunk beside the down filter of the
+// chunk before), around a stage that leaves the samples as they are.
+void BM_UpDownSamplerFilterAround(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    const int order = static_cast<int>(state.range(1));
+    UpDownSampler sampler(kBlock, factor, order);
+    auto in = noiseBlock();
+    std::vector<float> work(static_cast<std::size_t>(sampler.getUpsampledSize()));
+    std::vector<float> out(kBlock);
+    const DeadlineShare share(state);
+    for (auto _ : state) {
+        sampler.getUpsampler().upsample(in.data(), work.data(), kBlock, factor);
+        sampler.filterAround(work.data(), sampler.getUpsampledSize(), [](float*, int) {});
+        sampler.getDownsampler().downsample(work.data(), out.data(), kBlock, factor);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_UpDownSamplerFilterAround)
+    ->ArgNames({"factor", "order"})
+    ->Args({2, 8})
+    ->Args({2, 12})
+    ->Args({3, 6})
+    ->Args({3, 10})
+    ->Args({4, 10})
+    ->Args({8, 10});
+
 void BM_AttackReleaseFilter(benchmark::State& state) {
     AttackReleaseFilter follower(0.001f, 0.1f, kRate);
     auto in = noiseBlock();

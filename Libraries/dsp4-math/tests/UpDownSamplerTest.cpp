@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <random>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -436,6 +437,148 @@ TEST(UpDownSampler, FourLanePassesMatchTheirTwoLaneSequences) {
             ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << c.blockSize << " " << call;
             ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << c.blockSize << " " << call;
         }
+    }
+}
+
+// Cascades of one table with states primed apart (each by its own random run), their inputs and
+// copies for the per-sample reference.
+template <typename Filter> struct WavefrontFixture {
+    static constexpr int kCascades = 4;
+    Filter wave[kCascades];
+    Filter plain[kCascades];
+    std::vector<float> input[kCascades];
+
+    WavefrontFixture(int count, std::mt19937& random) {
+        std::uniform_real_distribution<float> sample(-1.5f, 1.5f);
+        for (int c = 0; c < kCascades; ++c) {
+            for (int i = 0; i < 37 + 11 * c; ++i) {
+                const float x = sample(random);
+                wave[c].process(x);
+                plain[c].process(x);
+            }
+            input[c].resize(static_cast<std::size_t>(count));
+            for (float& x : input[c]) {
+                x = sample(random);
+            }
+        }
+    }
+};
+
+template <typename Filter> void expectWavefrontMatchesThePerSampleForm(std::mt19937& random) {
+    using Cascade = Sampler::SectionCascade<Filter::kSectionCount>;
+    constexpr int n = Filter::kSectionCount;
+    // Lengths around the masked first and last steps (skew times n - 1 each), the serial and
+    // wavefront switch-over of the block forms, and long runs.
+    const int delay = Cascade::kSkew * (n - 1);
+    const int lengths[] = {0, 1, 2, n - 1, n, delay - 1, delay, delay + 1, 2 * delay, 2 * delay + 1,
+                           Cascade::kWavefrontFrom - 1, Cascade::kWavefrontFrom, 255, 256, 257};
+    for (const int cascades : {1, 2, 4}) {
+        for (const bool inPlace : {false, true}) {
+            for (const int count : lengths) {
+                WavefrontFixture<Filter> f(count, random);
+                std::vector<float> result[4];
+                Cascade* wave[4] = {};
+                const float* in[4] = {};
+                float* out[4] = {};
+                for (int c = 0; c < cascades; ++c) {
+                    result[c] = inPlace ? f.input[c] : std::vector<float>(f.input[c].size(), -7.0f);
+                    wave[c] = &f.wave[c];
+                    in[c] = inPlace ? result[c].data() : f.input[c].data();
+                    out[c] = result[c].data();
+                }
+                if (cascades == 1) {
+                    Cascade::processWavefront({wave[0]}, {in[0]}, {out[0]}, count);
+                } else if (cascades == 2) {
+                    Cascade::processWavefront({wave[0], wave[1]}, {in[0], in[1]}, {out[0], out[1]}, count);
+                } else {
+                    Cascade::processWavefront({wave[0], wave[1], wave[2], wave[3]}, {in[0], in[1], in[2], in[3]},
+                                              {out[0], out[1], out[2], out[3]}, count);
+                }
+                const std::string where = std::to_string(n) + " sections, " + std::to_string(cascades) +
+                                          " cascades, " + std::to_string(count) + " samples" +
+                                          (inPlace ? " in place" : "");
+                for (int c = 0; c < cascades; ++c) {
+                    for (int i = 0; i < count; ++i) {
+                        // The sections alone, one sample per call (the gain variants' input gain
+                        // is not the cascade's).
+                        float expected = 0.0f;
+                        const float* x = &f.input[c][static_cast<std::size_t>(i)];
+                        f.plain[c].runSerial(x, x + 1, &expected);
+                        ASSERT_EQ(0, std::memcmp(&expected, &result[c][static_cast<std::size_t>(i)], sizeof(float)))
+                            << where << ", cascade " << c << " at " << i;
+                    }
+                    // The states carry on: the next samples agree as well.
+                    for (int i = 0; i < 2 * n; ++i) {
+                        const float x = 0.25f * static_cast<float>(i % 5) - 0.5f;
+                        ASSERT_EQ(f.plain[c].process(x), f.wave[c].process(x)) << where << ", cascade " << c;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(UpDownSampler, WavefrontMatchesThePerSampleFormBitForBit) {
+    // Every section count in use, one, two and four cascades, out of place and in place.
+    std::mt19937 random(20261220);
+    expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter36>(random);
+    expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter28>(random);
+    expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter410>(random);
+    expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter412>(random);
+}
+
+TEST(UpDownSampler, BlockFormsAroundTheirSwitchOverMatchThePerSampleForm) {
+    // process and processPair just below and from the length where they take the wavefront,
+    // and filterAround over chunk bounds, against the sections one sample at a time.
+    using Cascade5 = Sampler::SectionCascade<5>;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    for (const int count : {1, Cascade5::kPairWavefrontFrom - 1, Cascade5::kPairWavefrontFrom,
+                            Cascade5::kWavefrontFrom - 1, Cascade5::kWavefrontFrom, 100}) {
+        Sampler::UpSampleFilter510 single, pairX, pairY, plainX, plainY;
+        std::vector<float> x(static_cast<std::size_t>(count));
+        std::vector<float> y(x.size());
+        for (int call = 0; call < 3; ++call) {
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                x[i] = sample(random);
+                y[i] = sample(random);
+            }
+            std::vector<float> singleOut = x;
+            single.process(singleOut.data(), singleOut.data() + count, singleOut.data());
+            std::vector<float> pairXOut(x.size());
+            std::vector<float> pairYOut = y;
+            Cascade5::processPair(pairY, pairYOut.data(), pairYOut.data(), pairX, x.data(), pairXOut.data(), count);
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                const float expectedX = plainX.process(x[i]);
+                ASSERT_EQ(singleOut[i], expectedX) << count << " at " << i;
+                ASSERT_EQ(pairXOut[i], expectedX) << count << " at " << i;
+                ASSERT_EQ(pairYOut[i], plainY.process(y[i])) << count << " at " << i;
+            }
+        }
+    }
+
+    for (const int samples : {255, 256, 257, 512, 513}) {
+        Sampler sampler(512, 3, 10);
+        Sampler::UpSampleFilter310 up, down;
+        std::vector<float> work(static_cast<std::size_t>(samples));
+        std::vector<float> expected(work.size());
+        float memory = 0.0f;
+        float expectedMemory = 0.0f;
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            work[i] = sample(random);
+            expectedMemory = 0.5f * expectedMemory + std::tanh(3.0f * up.process(work[i]));
+            expected[i] = expectedMemory;
+        }
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            expected[i] = down.process(expected[i]);
+        }
+        sampler.filterAround(work.data(), samples, [&memory](float* chunk, int count) {
+            for (int i = 0; i < count; ++i) {
+                memory = 0.5f * memory + std::tanh(3.0f * chunk[i]);
+                chunk[i] = memory;
+            }
+        });
+        ASSERT_EQ(0, std::memcmp(work.data(), expected.data(), sizeof(float) * work.size())) << samples;
     }
 }
 
