@@ -507,6 +507,49 @@ public:
         });
     }
 
+    // The same over two stages' own cascade pairs of one cascade type (stages that hold their
+    // anti-imaging and anti-aliasing cascades themselves): aUp, stage aStage and aDown over
+    // aWork[0, samples) and bUp, bStage and bDown over bWork[0, samples), the up filters of a chunk
+    // of each and the down filters of the chunk of each before it in the four lanes of one vector
+    // pass. Each result is its own static filterAround's bit for bit (the two stages must not share
+    // state). The two work buffers must not overlap.
+    template <typename Filter, typename StageA, typename StageB>
+    static void filterAroundTwo(Filter& aUp, Filter& aDown, float* aWork, StageA&& aStage, Filter& bUp,
+                                Filter& bDown, float* bWork, StageB&& bStage, int samples) {
+        using Cascade = SectionCascade<Filter::kSectionCount>;
+        forChunks(
+            samples,
+            [&](int start, int count, int previous, int previousCount) {
+                float* aChunk = aWork + start;
+                float* bChunk = bWork + start;
+                scaleInput(aUp, aChunk, aChunk + count);
+                scaleInput(bUp, bChunk, bChunk + count);
+                if (previousCount == 0) {
+                    Filter::processPair(aUp, aChunk, aChunk, bUp, bChunk, bChunk, count);
+                } else {
+                    float* aBefore = aWork + previous;
+                    float* bBefore = bWork + previous;
+                    scaleInput(aDown, aBefore, aBefore + previousCount);
+                    scaleInput(bDown, bBefore, bBefore + previousCount);
+                    Cascade* const cascades[4] = {&aUp, &aDown, &bUp, &bDown};
+                    const float* const in[4] = {aChunk, aBefore, bChunk, bBefore};
+                    float* const out[4] = {aChunk, aBefore, bChunk, bBefore};
+                    Cascade::processQuad(cascades, in, out, count);
+                    sectionsInPlace(aDown, aBefore + count, aBefore + previousCount);
+                    sectionsInPlace(bDown, bBefore + count, bBefore + previousCount);
+                }
+                aStage(aChunk, count);
+                bStage(bChunk, count);
+            },
+            [&](int previous, int previousCount) {
+                float* aBefore = aWork + previous;
+                float* bBefore = bWork + previous;
+                scaleInput(aDown, aBefore, aBefore + previousCount);
+                scaleInput(bDown, bBefore, bBefore + previousCount);
+                Filter::processPair(aDown, aBefore, aBefore, bDown, bBefore, bBefore, previousCount);
+            });
+    }
+
     // The up filters of two samplers over their own work[0, samples) in place, side by side in
     // two vector lanes when both selected the same pair (SectionCascade::processPair), otherwise
     // one after the other; either way each gives what its getUpFilter()->process gives, bit for

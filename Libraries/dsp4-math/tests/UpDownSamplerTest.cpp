@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -437,6 +438,46 @@ TEST(UpDownSampler, FourLanePassesMatchTheirTwoLaneSequences) {
             ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << c.blockSize << " " << call;
         }
     }
+}
+
+TEST(UpDownSampler, FilterAroundTwoOverStageCascadesMatchesEachStagesOwnPass) {
+    // Two stages' own cascade pairs in the four lanes against each stage's static filterAround:
+    // several chunks with a short last one, a single short chunk and a gain variant, each over
+    // three calls with a stage that remembers across samples and chunks.
+    const auto stage = [](float& memory) {
+        return [&memory](float* chunk, int count) {
+            for (int i = 0; i < count; ++i) {
+                memory = 0.5f * memory + std::tanh(3.0f * chunk[i]);
+                chunk[i] = memory;
+            }
+        };
+    };
+    const auto run = [&](auto filters, int n) {
+        auto [aUp, aDown, bUp, bDown, aUpAlone, aDownAlone, bUpAlone, bDownAlone] = filters;
+        float memory[4] = {};
+        std::vector<float> x(static_cast<std::size_t>(n));
+        std::vector<float> y(static_cast<std::size_t>(n));
+        for (int call = 0; call < 3; ++call) {
+            for (int i = 0; i < n; ++i) {
+                x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.11 * (i + call * n)));
+                y[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::cos(0.7 * (i + call * n)));
+            }
+            std::vector<float> xAlone = x;
+            std::vector<float> yAlone = y;
+            Sampler::filterAroundTwo(aUp, aDown, x.data(), stage(memory[0]), bUp, bDown, y.data(), stage(memory[1]),
+                                     n);
+            Sampler::filterAround(aUpAlone, aDownAlone, xAlone.data(), n, stage(memory[2]));
+            Sampler::filterAround(bUpAlone, bDownAlone, yAlone.data(), n, stage(memory[3]));
+            ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << n << " " << call;
+            ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << n << " " << call;
+        }
+    };
+    for (int n : {3 * 512, 3 * 77, 60}) {
+        using F = Sampler::UpSampleFilter310;
+        run(std::tuple<F, F, F, F, F, F, F, F>{}, n);
+    }
+    using G = Sampler::UpSampleFilter36;
+    run(std::tuple<G, G, G, G, G, G, G, G>{}, 3 * 100);
 }
 
 TEST(UpDownSampler, DownFilterAfterMatchesTheCascadeThenTheDownFilter) {
