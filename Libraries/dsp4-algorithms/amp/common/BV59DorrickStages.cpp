@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/SVStep.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 
 namespace {
@@ -131,14 +132,14 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
         b[i] = 0.566f * in[i];
     }
     upsample(b, o, n, 4);
+    // The curves and the shelf between them one sample at a time, the shelf on a local copy of its
+    // state (its block form's arithmetic in the same order), so its feedback path overlaps the curves.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
+        SVStep shelf(shelf_);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = curve1_(chunk[i]);
+            chunk[i] = curve2_(shelf(curve1_(chunk[i]))) - restingOutput_;
         }
-        shelf_.process(chunk, chunk + count, chunk);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = curve2_(chunk[i]) - restingOutput_;
-        }
+        shelf.store(shelf_);
     });
     downsample(o, b, n, 4);
     highPass_.processBlock(b, out);
