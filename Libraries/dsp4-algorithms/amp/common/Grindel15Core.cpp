@@ -173,7 +173,6 @@ CurveStage<PiecewiseCubic> Grindel15PowerAmp::half(float sign, float sampleRate,
 Grindel15PowerAmp::Grindel15PowerAmp(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate), halfA_(half(-1.0f, sampleRate, blockSize)),
       halfB_(half(1.0f, sampleRate, blockSize)), inputShelf_(-3.7f, 430.0f, 0.52f, sampleRate),
-      a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
 
 void Grindel15PowerAmp::process(float* block) {
@@ -181,22 +180,17 @@ void Grindel15PowerAmp::process(float* block) {
     const int count = kOversampling * n;
     scale(block, n, kPowerAmpInput);
     inputShelf_.processInPlace(block, n);
-    float* a = a_.data();
     float* b = b_.data();
     Upsampler().upsample(block, b, n, kOversampling);
-    // The halves treat their samples one after another: chunk by chunk between the cascades, the
-    // sum of the halves (the same sum either way round) in b.
-    UpDownSampler::filterAround(inFilter_, outFilter_, b, count, [this, a, b](float* chunk, int samples) {
-        float* const other = a + (chunk - b);
+    // The halves one sample at a time between the cascades, chunk by chunk: each drive, bias step
+    // and curve as the block forms run them, then their sum (other half first).
+    UpDownSampler::filterAround(inFilter_, outFilter_, b, count, [this](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
             const float x = chunk[i];
-            chunk[i] = kPushPullDrive * x;
-            other[i] = -kPushPullDrive * x;
-        }
-        halfA_.processBiased(other, other + samples, other);
-        halfB_.processBiased(chunk, chunk + samples, chunk);
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = other[i] + chunk[i];
+            const float driven = kPushPullDrive * x;
+            const float inverted = -kPushPullDrive * x;
+            const float other = halfA_.evaluateBiasShift(inverted);
+            chunk[i] = other + halfB_.evaluateBiasShift(driven);
         }
     });
     Downsampler().downsample(b, block, n, kOversampling);

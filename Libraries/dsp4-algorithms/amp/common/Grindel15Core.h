@@ -103,7 +103,6 @@ private:
     UpDownSampler::UpSampleFilter36 inFilter_;
     UpDownSampler::UpSampleFilter36 outFilter_;
     SVHighShelf inputShelf_;
-    std::vector<float> a_;
     std::vector<float> b_;
 };
 
