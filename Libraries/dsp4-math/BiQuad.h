@@ -48,6 +48,30 @@ public:
         return static_cast<float>(y);
     }
 
+    // processSample's step on local copies of the coefficients and the state, for owners that run
+    // a few stages per pass sample by sample (the independent feedback paths then overlap): the
+    // same arithmetic in the same order as process() and processSample(). store() hands the state
+    // back after the pass; the section must not run in between.
+    class Step {
+    public:
+        explicit Step(const BiQuadSection& s)
+            : w1_(s.w1_), w2_(s.w2_), a1_(s.a1_), a2_(s.a2_), b2_(s.b2_), b1_(s.b1_), b0_(s.b0_) {}
+        float operator()(float x) {
+            const T w = static_cast<T>(x) - a1_ * w1_ - a2_ * w2_;
+            const T y = b2_ * w2_ + b1_ * w1_ + b0_ * w;
+            w2_ = w1_;
+            w1_ = w;
+            return static_cast<float>(y);
+        }
+        void store(BiQuadSection& s) const {
+            s.w1_ = w1_;
+            s.w2_ = w2_;
+        }
+
+    private:
+        T w1_, w2_, a1_, a2_, b2_, b1_, b0_;
+    };
+
 private:
     T w1_ = T(0); // most recent intermediate value
     T w2_ = T(0); // the one before

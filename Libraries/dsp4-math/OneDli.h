@@ -60,6 +60,36 @@ public:
     // Per-block form of the gain smoothing coefficient, for owners that step gains once per block.
     float getBlockSmoothing() const { return blockSmooth_; }
 
+    // process()'s step on local copies of the gains, targets, coefficients and splitter states, for
+    // owners that run a few stages per pass sample by sample (the independent feedback paths then
+    // overlap): the same arithmetic in the same order, so a pass gives bit for bit what process()
+    // gives. store() hands the gains and states back after the pass; the block must not run or be
+    // recalculated in between.
+    class Step {
+    public:
+        explicit Step(const OneDli& d)
+            : gLow_(d.gLow_), gMid_(d.gMid_), gHigh_(d.gHigh_), tLow_(d.tLow_), tMid_(d.tMid_), tHigh_(d.tHigh_),
+              cLow_(d.cLow_), cHigh_(d.cHigh_), lowState_(d.lowState_), highState_(d.highState_), smooth_(d.smooth_) {}
+        float operator()(float x) {
+            gLow_ += (tLow_ - gLow_) * smooth_;
+            gMid_ += (tMid_ - gMid_) * smooth_;
+            gHigh_ += (tHigh_ - gHigh_) * smooth_;
+            highState_ += (x - highState_) * cHigh_;
+            lowState_ += (x - lowState_) * cLow_;
+            return lowState_ * gLow_ + (highState_ - lowState_) * gMid_ + (x - highState_) * gHigh_;
+        }
+        void store(OneDli& d) const {
+            d.gLow_ = gLow_;
+            d.gMid_ = gMid_;
+            d.gHigh_ = gHigh_;
+            d.lowState_ = lowState_;
+            d.highState_ = highState_;
+        }
+
+    private:
+        float gLow_, gMid_, gHigh_, tLow_, tMid_, tHigh_, cLow_, cHigh_, lowState_, highState_, smooth_;
+    };
+
 private:
     const Row* table_;
     float gLow_ = 0.0f;

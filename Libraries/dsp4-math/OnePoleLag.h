@@ -49,6 +49,24 @@ public:
         state_ = s;
     }
 
+    // processHighPass's step on local copies of the coefficient and the lag, for owners that run a
+    // few stages per pass sample by sample (the independent feedback paths then overlap): the same
+    // arithmetic in the same order, so a pass gives bit for bit the block form's output. store()
+    // hands the lag back after the pass; the filter must not run in between.
+    class HighPassStep {
+    public:
+        explicit HighPassStep(const OnePoleLag& lag) : c_(lag.c_), s_(lag.state_) {}
+        float operator()(float x) {
+            s_ = s_ + (x - s_) * c_;
+            return x - s_;
+        }
+        void store(OnePoleLag& lag) const { lag.state_ = s_; }
+
+    private:
+        float c_;
+        float s_;
+    };
+
 private:
     float sampleRate_;
     float c_;

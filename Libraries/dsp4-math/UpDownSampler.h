@@ -703,6 +703,139 @@ public:
         });
     }
 
+    // The same over two stages' own cascade pairs of one cascade type (stages that hold their
+    // anti-imaging and anti-aliasing cascades themselves): aUp, stage aStage and aDown over
+    // aWork[0, samples) and bUp, bStage and bDown over bWork[0, samples), the up filters of a chunk
+    // of each and the down filters of the chunk of each before it in the four lanes of one vector
+    // pass. Each result is its own static filterAround's bit for bit (the two stages must not share
+    // state). The two work buffers must not overlap.
+    template <typename Filter, typename StageA, typename StageB>
+    static void filterAroundTwo(Filter& aUp, Filter& aDown, float* aWork, StageA&& aStage, Filter& bUp,
+                                Filter& bDown, float* bWork, StageB&& bStage, int samples) {
+        using Cascade = SectionCascade<Filter::kSectionCount>;
+        forChunks(
+            samples,
+            [&](int start, int count, int previous, int previousCount) {
+                float* aChunk = aWork + start;
+                float* bChunk = bWork + start;
+                scaleInput(aUp, aChunk, aChunk + count);
+                scaleInput(bUp, bChunk, bChunk + count);
+                if (previousCount == 0) {
+                    Filter::processPair(aUp, aChunk, aChunk, bUp, bChunk, bChunk, count);
+                } else {
+                    float* aBefore = aWork + previous;
+                    float* bBefore = bWork + previous;
+                    scaleInput(aDown, aBefore, aBefore + previousCount);
+                    scaleInput(bDown, bBefore, bBefore + previousCount);
+                    Cascade* const cascades[4] = {&aUp, &aDown, &bUp, &bDown};
+                    const float* const in[4] = {aChunk, aBefore, bChunk, bBefore};
+                    float* const out[4] = {aChunk, aBefore, bChunk, bBefore};
+                    Cascade::processQuad(cascades, in, out, count);
+                    sectionsInPlace(aDown, aBefore + count, aBefore + previousCount);
+                    sectionsInPlace(bDown, bBefore + count, bBefore + previousCount);
+                }
+                aStage(aChunk, count);
+                bStage(bChunk, count);
+            },
+            [&](int previous, int previousCount) {
+                float* aBefore = aWork + previous;
+                float* bBefore = bWork + previous;
+                scaleInput(aDown, aBefore, aBefore + previousCount);
+                scaleInput(bDown, bBefore, bBefore + previousCount);
+                Filter::processPair(aDown, aBefore, aBefore, bDown, bBefore, bBefore, previousCount);
+            });
+    }
+
+    // The up filter, before(chunk, count), a caller's middle cascade of the same type, after(chunk,
+    // count) and the down filter over work[0, samples), as
+    //
+    //   up.process(whole); before(whole); middle.process(whole); after(whole); down.process(whole);
+    //
+    // would run them, but in chunks of kPairChunk: the up filter of each chunk, the middle cascade
+    // of the chunk before it and the down filter of the chunk before that share the lanes of one
+    // vector pass (SectionCascade::processQuad, its fourth lane idle). Each cascade and each stage
+    // still sees its samples in order, so the result is the same bit for bit for stages that treat
+    // their samples one after another (before and after must not share state).
+    template <typename Filter, typename Before, typename After>
+    static void filterAroundMiddle(Filter& up, Filter& middle, Filter& down, float* work, int samples,
+                                   Before&& before, After&& after) {
+        using Cascade = SectionCascade<Filter::kSectionCount>;
+        const int chunks = samples > 0 ? (samples + kPairChunk - 1) / kPairChunk : 0;
+        const auto chunk = [work](int k) { return work + k * kPairChunk; };
+        const auto countOf = [samples](int k) {
+            return samples - k * kPairChunk < kPairChunk ? samples - k * kPairChunk : kPairChunk;
+        };
+        for (int k = 0; k < chunks; ++k) {
+            float* now = chunk(k);
+            const int count = countOf(k);
+            scaleInput(up, now, now + count);
+            if (k == 0) {
+                sectionsInPlace(up, now, now + count);
+            } else {
+                // Chunks before the last are whole: the middle and down lanes run on past count.
+                float* one = chunk(k - 1);
+                scaleInput(middle, one, one + kPairChunk);
+                if (k == 1) {
+                    Cascade::processPair(up, now, now, middle, one, one, count);
+                    sectionsInPlace(middle, one + count, one + kPairChunk);
+                } else {
+                    float* two = chunk(k - 2);
+                    scaleInput(down, two, two + kPairChunk);
+                    Filter idle;
+                    float scratch[kPairChunk];
+                    Cascade* const cascades[4] = {&up, &middle, &down, &idle};
+                    const float* const in[4] = {now, one, two, now};
+                    float* const out[4] = {now, one, two, scratch};
+                    Cascade::processQuad(cascades, in, out, count);
+                    if (count < kPairChunk) {
+                        Cascade::processPair(middle, one + count, one + count, down, two + count, two + count,
+                                             kPairChunk - count);
+                    }
+                }
+                after(one, kPairChunk);
+            }
+            before(now, count);
+        }
+        if (chunks == 0) {
+            return;
+        }
+        float* last = chunk(chunks - 1);
+        const int lastCount = countOf(chunks - 1);
+        scaleInput(middle, last, last + lastCount);
+        if (chunks == 1) {
+            sectionsInPlace(middle, last, last + lastCount);
+        } else {
+            float* one = chunk(chunks - 2);
+            scaleInput(down, one, one + kPairChunk);
+            Cascade::processPair(middle, last, last, down, one, one, lastCount);
+            sectionsInPlace(down, one + lastCount, one + kPairChunk);
+        }
+        after(last, lastCount);
+        scaleInput(down, last, last + lastCount);
+        sectionsInPlace(down, last, last + lastCount);
+    }
+
+    // The same around this sampler's own pair when the caller's middle cascade is of its type;
+    // otherwise filterAround with before, the middle cascade and after as its stage.
+    template <typename Middle, typename Before, typename After>
+    void filterAroundMiddle(Middle& middle, float* work, int samples, Before&& before, After&& after) {
+        bool done = false;
+        withPair(selected_, [&](auto member) {
+            auto& pair = this->*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(pair.up)>, Middle>) {
+                filterAroundMiddle(pair.up, middle, pair.down, work, samples, before, after);
+                done = true;
+            }
+        });
+        if (!done) {
+            filterAround(work, samples, [&](float* c, int count) {
+                before(c, count);
+                middle.process(c, c + count, c);
+                after(c, count);
+            });
+        }
+    }
+
     // The up filters of two samplers over their own work[0, samples) in place, side by side in
     // two vector lanes when both selected the same pair (SectionCascade::processPair), otherwise
     // one after the other; either way each gives what its getUpFilter()->process gives, bit for

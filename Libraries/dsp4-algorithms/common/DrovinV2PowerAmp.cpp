@@ -65,16 +65,26 @@ void DrovinV2PowerAmp::process(float* block) {
     float* a = halfA_.data();
     float* b = halfB_.data();
     const std::size_t n = halfA_.size();
+    // The halves are independent until their difference: each pair of their cascades runs side by
+    // side in two vector lanes, each lane its own cascade's arithmetic (input gain, then sections).
+    const auto filterHalves = [a, b, n](UpDownSampler::UpSampleFilter36& onA, UpDownSampler::UpSampleFilter36& onB) {
+        const float gainA = onA.getInputGain();
+        const float gainB = onB.getInputGain();
+        for (std::size_t i = 0; i < n; ++i) {
+            a[i] *= gainA;
+            b[i] *= gainB;
+        }
+        const int count = static_cast<int>(n);
+        UpDownSampler::SectionCascade<3>::processPair(onA, a, a, onB, b, b, count);
+    };
     inputStageA_.process(a, a + n, a);
-    antiAlias_[0].process(a, a + n, a);
-    scale(halfA_, kInterstageGain);
     inputStageB_.process(b, b + n, b);
-    antiAlias_[1].process(b, b + n, b);
+    filterHalves(antiAlias_[0], antiAlias_[1]);
+    scale(halfA_, kInterstageGain);
     scale(halfB_, kInterstageGain);
     outputStageA_.process(a, a + n, a);
-    antiAlias_[2].process(a, a + n, a);
     outputStageB_.process(b, b + n, b);
-    antiAlias_[3].process(b, b + n, b);
+    filterHalves(antiAlias_[2], antiAlias_[3]);
     for (std::size_t i = 0; i < n; ++i) {
         a[i] = (b[i] - a[i]) * kInterstageGain * 0.5f;
     }

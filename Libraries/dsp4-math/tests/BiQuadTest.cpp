@@ -463,6 +463,16 @@ TEST(BiQuadProcess, BlockSplitsAndRedesignsKeepTheState) {
             halves->process(got.data() + split, got.data() + got.size(), got.data() + split);
             EXPECT_EQ(got, expected) << c.name << " split at " << split;
         }
+        // The sample-by-sample step on local copies, its state handed back to the block form.
+        auto stepped = c.make();
+        std::vector<float> got(x.size());
+        BiQuad::Step step(*stepped);
+        for (std::size_t i = 0; i < 200; ++i) {
+            got[i] = step(x[i]);
+        }
+        step.store(*stepped);
+        stepped->process(x.data() + 200, x.data() + x.size(), got.data() + 200);
+        EXPECT_EQ(got, expected) << c.name << " stepped";
     }
 
     BqPeakDouble whole(6.0, 60.0, 8.0, kFs);
@@ -474,6 +484,14 @@ TEST(BiQuadProcess, BlockSplitsAndRedesignsKeepTheState) {
     halves.setFreq(60.0);
     halves.process(got.data() + 256, got.data() + got.size(), got.data() + 256);
     EXPECT_EQ(got, expected);
+    BqPeakDouble stepped(6.0, 60.0, 8.0, kFs);
+    BiQuadDouble::Step step(stepped);
+    for (std::size_t i = 0; i < 256; ++i) {
+        got[i] = step(x[i]);
+    }
+    step.store(stepped);
+    stepped.process(x.data() + 256, x.data() + x.size(), got.data() + 256);
+    EXPECT_EQ(got, expected) << "stepped";
 }
 
 TEST(BiQuadProcess, ResetClearsTheStateButKeepsTheDesign) {

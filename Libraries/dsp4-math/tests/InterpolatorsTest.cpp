@@ -173,6 +173,31 @@ TEST(OneDli, GainsGlideWithA10HzOnePoleUnlessSnapped) {
     EXPECT_LT(bands.process(1.0f), 0.1f);
 }
 
+TEST(OneDli, StepMatchesTheBlockFormWhileTheGainsGlide) {
+    // Half a block through Step (gains gliding to a new target), its state handed back, the rest
+    // through processBlock, against processBlock over the whole.
+    OneDli whole(kBandRows, 64, kFs);
+    OneDli stepped(kBandRows, 64, kFs);
+    for (OneDli* d : {&whole, &stepped}) {
+        d->calc(0.2f, kFs);
+    }
+    RandomUniform random(-1.0f, 1.0f);
+    std::vector<float> x(512);
+    for (float& v : x) {
+        v = random.next();
+    }
+    std::vector<float> expected(x.size());
+    whole.processBlock(x.data(), x.data() + x.size(), expected.data());
+    std::vector<float> got(x.size());
+    OneDli::Step step(stepped);
+    for (std::size_t i = 0; i < 256; ++i) {
+        got[i] = step(x[i]);
+    }
+    step.store(stepped);
+    stepped.processBlock(x.data() + 256, x.data() + x.size(), got.data() + 256);
+    EXPECT_EQ(got, expected);
+}
+
 class PiecewiseCubicTest : public ::testing::Test {
 protected:
     // Hermite segments of tanh over [-2, 2], breakpoints every 0.5 from -1.5 to 1.5, and two end

@@ -141,6 +141,20 @@ TEST(OnePoleBlocks, OneBlockEqualsTwoHalfBlocks) {
                  lag.processHighPass(in, in + count, out);
              }
          }},
+        {"OnePoleLag::HighPassStep then processHighPass",
+         [](const float* in, float* out, int count, bool split) {
+             OnePoleLag lag(10.0f, kFs, 0.0f);
+             if (split) {
+                 OnePoleLag::HighPassStep step(lag);
+                 for (int i = 0; i < count / 2; ++i) {
+                     out[i] = step(in[i]);
+                 }
+                 step.store(lag);
+                 lag.processHighPass(in + count / 2, in + count, out + count / 2);
+             } else {
+                 lag.processHighPass(in, in + count, out);
+             }
+         }},
         {"OnePoleLpfWithZero::processBlock",
          [](const float* in, float* out, int count, bool split) {
              OnePoleLpfWithZero lpf(2000.0f, kFs, split ? count / 2 : count);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -573,12 +574,111 @@ TEST(UpDownSampler, BlockFormsAroundTheirSwitchOverMatchThePerSampleForm) {
             expected[i] = down.process(expected[i]);
         }
         sampler.filterAround(work.data(), samples, [&memory](float* chunk, int count) {
+TEST(UpDownSampler, FilterAroundTwoOverStageCascadesMatchesEachStagesOwnPass) {
+    // Two stages' own cascade pairs in the four lanes against each stage's static filterAround:
+    // several chunks with a short last one, a single short chunk and a gain variant, each over
+    // three calls with a stage that remembers across samples and chunks.
+    const auto stage = [](float& memory) {
+        return [&memory](float* chunk, int count) {
             for (int i = 0; i < count; ++i) {
                 memory = 0.5f * memory + std::tanh(3.0f * chunk[i]);
                 chunk[i] = memory;
             }
         });
         ASSERT_EQ(0, std::memcmp(work.data(), expected.data(), sizeof(float) * work.size())) << samples;
+        };
+    };
+    const auto run = [&](auto filters, int n) {
+        auto [aUp, aDown, bUp, bDown, aUpAlone, aDownAlone, bUpAlone, bDownAlone] = filters;
+        float memory[4] = {};
+        std::vector<float> x(static_cast<std::size_t>(n));
+        std::vector<float> y(static_cast<std::size_t>(n));
+        for (int call = 0; call < 3; ++call) {
+            for (int i = 0; i < n; ++i) {
+                x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.11 * (i + call * n)));
+                y[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::cos(0.7 * (i + call * n)));
+            }
+            std::vector<float> xAlone = x;
+            std::vector<float> yAlone = y;
+            Sampler::filterAroundTwo(aUp, aDown, x.data(), stage(memory[0]), bUp, bDown, y.data(), stage(memory[1]),
+                                     n);
+            Sampler::filterAround(aUpAlone, aDownAlone, xAlone.data(), n, stage(memory[2]));
+            Sampler::filterAround(bUpAlone, bDownAlone, yAlone.data(), n, stage(memory[3]));
+            ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << n << " " << call;
+            ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << n << " " << call;
+        }
+    };
+    for (int n : {3 * 512, 3 * 77, 60}) {
+        using F = Sampler::UpSampleFilter310;
+        run(std::tuple<F, F, F, F, F, F, F, F>{}, n);
+    }
+    using G = Sampler::UpSampleFilter36;
+    run(std::tuple<G, G, G, G, G, G, G, G>{}, 3 * 100);
+}
+
+TEST(UpDownSampler, FilterAroundMiddleMatchesTheWholeBlockSequence) {
+    // The up filter, a stage, a middle cascade, another stage and the down filter in skewed chunks
+    // against the five passes over the whole block: one, two and several chunks with a short last
+    // one, a gain variant and a plain one, and the sampler's own pair (its fallback too), each over
+    // three calls with stages that remember across samples and chunks.
+    const auto stage = [](float& memory, float drive) {
+        return [&memory, drive](float* c, int count) {
+            for (int i = 0; i < count; ++i) {
+                memory = 0.5f * memory + std::tanh(drive * c[i]);
+                c[i] = memory;
+            }
+        };
+    };
+    const auto signal = [](std::vector<float>& x, int call) {
+        const int n = static_cast<int>(x.size());
+        for (int i = 0; i < n; ++i) {
+            x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.11 * (i + call * n)));
+        }
+    };
+    const auto check = [&](auto filter, int n) {
+        decltype(filter) up, middle, down, upAlone, middleAlone, downAlone;
+        float memory[4] = {};
+        std::vector<float> x(static_cast<std::size_t>(n));
+        for (int call = 0; call < 3; ++call) {
+            signal(x, call);
+            std::vector<float> alone = x;
+            Sampler::filterAroundMiddle(up, middle, down, x.data(), n, stage(memory[0], 3.0f),
+                                        stage(memory[1], 2.0f));
+            float* a = alone.data();
+            upAlone.process(a, a + n, a);
+            stage(memory[2], 3.0f)(a, n);
+            middleAlone.process(a, a + n, a);
+            stage(memory[3], 2.0f)(a, n);
+            downAlone.process(a, a + n, a);
+            ASSERT_EQ(0, std::memcmp(x.data(), alone.data(), sizeof(float) * x.size())) << n << " " << call;
+        }
+    };
+    for (int n : {3 * 512, 600, 3 * 77, 256 + 40, 60, 512}) {
+        check(Sampler::UpSampleFilter36{}, n);
+        check(Sampler::UpSampleFilter310{}, n);
+    }
+    struct Case {
+        int blockSize, factor, order;
+    };
+    for (const Case c : {Case{512, 3, 6}, Case{100, 3, 10}}) {
+        Sampler paired(c.blockSize, c.factor, c.order);
+        Sampler alone(c.blockSize, c.factor, c.order);
+        Sampler::UpSampleFilter36 middle, middleAlone;
+        const int n = paired.getUpsampledSize();
+        float memory[4] = {};
+        std::vector<float> x(static_cast<std::size_t>(n));
+        for (int call = 0; call < 3; ++call) {
+            signal(x, call);
+            std::vector<float> y = x;
+            paired.filterAroundMiddle(middle, x.data(), n, stage(memory[0], 3.0f), stage(memory[1], 2.0f));
+            float* a = y.data();
+            alone.getUpFilter()->process(a, a + n, a);
+            stage(memory[2], 3.0f)(a, n);
+            middleAlone.process(a, a + n, a);
+            stage(memory[3], 2.0f)(a, n);
+            alone.getDownFilter()->process(a, a + n, a);
+            ASSERT_EQ(0, std::memcmp(x.data(), y.data(), sizeof(float) * x.size())) << c.order << " " << call;
+        }
     }
 }
 

@@ -50,21 +50,28 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
     const int n = blockSize_;
     float* g = shelved_.data();
     float* makeup = makeups_.data();
-    // The presence moves the shelf and the make-up between samples, so the input filters run sample
-    // by sample; the make-up each output takes is kept for the last pass.
+    for (int i = 0; i < n; ++i) {
+        g[i] = inputHpf_.process(source[i]);
+    }
+    // The presence moves the shelf and the make-up between samples: the shelf runs over each stretch
+    // of samples the smoothed presence holds still, redesigned where it moves (a redesign keeps the
+    // state, so the stretches join as the per-sample form would); the make-up each output takes is
+    // kept for the last pass.
+    int stretch = 0;
     for (int i = 0; i < n; ++i) {
         const float p = presence_.process();
         if (p != lastPresence_) {
+            presenceShelf_.process(g + stretch, g + i, g + stretch);
+            stretch = i;
             // The shelf takes its gain as A = 10^(dB / 40).
             presenceShelf_.setAllParameters(std::pow(10.0f, shelfGainTaper_.calc(p) / 40.0f), shelfFreqTaper_.calc(p),
                                             shelfQTaper_.calc(p));
             makeup_ = makeupTaper_.calc(p);
             lastPresence_ = p;
         }
-        g[i] = inputHpf_.process(source[i]);
-        presenceShelf_.process(g + i, g + i + 1, g + i);
         makeup[i] = makeup_;
     }
+    presenceShelf_.process(g + stretch, g + n, g + stretch);
     float* a = oversampled_.data();
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k < kFactor; ++k) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "amp/common/ThreeKnobTonestack.h"
+#include "dsp4-math/SVStep.h"
 #include "tables/EndpointList.h"
 #include "tables/JCM800BVSTables.h"
 #include "tables/fitted/DiezelVh4Ch3Curves.h"
@@ -26,14 +27,6 @@ float held(float value, float lowest, float highest) {
         return lowest;
     }
     return value < highest ? value : highest;
-}
-
-// y = curve(y) over [first, last), then the DC blocker.
-void shape(CubicSpline<255, float>& curve, OnePoleLag& dcBlocker, float* first, float* last) {
-    for (float* x = first; x != last; ++x) {
-        *x = curve.calc(flushNaN(*x));
-    }
-    dcBlocker.processHighPass(first, last, first);
 }
 
 } // namespace
@@ -84,24 +77,36 @@ void JCM800BVSPreamp::stepControls() {
 
 void JCM800BVSPreamp::process(float* block, int count) {
     float* const end = block + (count < length_ ? count : length_);
+    // The stages one sample at a time on local copies of their states, so that their feedback
+    // paths overlap; each is its block form's arithmetic in the same order.
+    SVStep topCut(stage1TopCut_);
+    SVStep shelf(stage1Shelf_);
+    OnePoleLag::HighPassStep dc1(dcBlocker1_);
+    OnePoleLag::HighPassStep dc2(dcBlocker2_);
+    OnePoleLag::HighPassStep dc3(dcBlocker3_);
+    BiQuad::Step network3(stage3Network_);
+    const double b0 = b_[0], b1 = b_[1], b2 = b_[2], a0 = a_[0], a1 = a_[1], a2 = a_[2];
+    double x0 = x_[0], x1 = x_[1], y0 = y_[0], y1 = y_[1];
     for (float* x = block; x != end; ++x) {
-        *x *= kStage1InputLevel;
+        float v = shelf(topCut(*x * kStage1InputLevel));
+        v = dc1(curve1_.calc(flushNaN(v)));
+        const double in = v;
+        const double w = (b0 * in + b1 * x0 + b2 * x1 - a1 * y0 - a2 * y1) / a0;
+        x1 = x0;
+        x0 = in;
+        y1 = y0;
+        y0 = w;
+        v = dc2(curve2_.calc(flushNaN(static_cast<float>(w))));
+        *x = dc3(curve3_.calc(flushNaN(network3(v))));
     }
-    stage1TopCut_.process(block, end, block);
-    stage1Shelf_.process(block, end, block);
-    shape(curve1_, dcBlocker1_, block, end);
-
-    for (float* x = block; x != end; ++x) {
-        const double in = *x;
-        const double w = (b_[0] * in + b_[1] * x_[0] + b_[2] * x_[1] - a_[1] * y_[0] - a_[2] * y_[1]) / a_[0];
-        x_ = {in, x_[0]};
-        y_ = {w, y_[0]};
-        *x = static_cast<float>(w);
-    }
-    shape(curve2_, dcBlocker2_, block, end);
-
-    stage3Network_.process(block, end, block);
-    shape(curve3_, dcBlocker3_, block, end);
+    topCut.store(stage1TopCut_);
+    shelf.store(stage1Shelf_);
+    dc1.store(dcBlocker1_);
+    dc2.store(dcBlocker2_);
+    dc3.store(dcBlocker3_);
+    network3.store(stage3Network_);
+    x_ = {x0, x1};
+    y_ = {y0, y1};
 }
 
 JCM800BVSTonestack::JCM800BVSTonestack(int blockSize, float sampleRate)
@@ -213,17 +218,20 @@ void JCM800BVSPowerAmp::stepControls() {
 void JCM800BVSPowerAmp::process(float* block, int count) {
     const float drive = drive_;
     float* const end = block + (count < length_ ? count : length_);
+    // The stages one sample at a time, the filters on local copies of their states so that their
+    // feedback paths overlap; each is its block form's arithmetic in the same order.
+    SVStep bell(bell_);
+    SVStep lowShelf(lowShelf_);
+    SVStep highShelf(highShelf_);
+    OnePoleLag::HighPassStep dcBlocker(dcBlocker_);
     for (float* x = block; x != end; ++x) {
-        *x *= drive;
+        const float level = highShelf(lowShelf(bell(*x * drive))) * kPowerDriveScale;
+        *x = dcBlocker(tubeA_.processSample(splitterA_(level)) + tubeB_.processSample(splitterB_(level)) - kRestLevel);
     }
-    bell_.process(block, end, block);
-    lowShelf_.process(block, end, block);
-    highShelf_.process(block, end, block);
-    for (float* x = block; x != end; ++x) {
-        const float level = *x * kPowerDriveScale;
-        *x = tubeA_.processSample(splitterA_(level)) + tubeB_.processSample(splitterB_(level)) - kRestLevel;
-    }
-    dcBlocker_.processHighPass(block, end, block);
+    bell.store(bell_);
+    lowShelf.store(lowShelf_);
+    highShelf.store(highShelf_);
+    dcBlocker.store(dcBlocker_);
 }
 
 JCM800BVS::JCM800BVS(int blockSize, float sampleRate)

@@ -84,15 +84,16 @@ void OchrelPreamp::process(float* x) {
     // chunk by chunk between the resampling filters.
     gainFilter_.stepControl();
     auralEnhancer_.stepControl();
-    sampler_.filterAround(u, m, [this](float* c, int count) {
-        float* const end = c + count;
-        triode1_.process(c, end, c);
-        interStage_.process(c, end, c);
-        oversampledDcBlocker_.processHighPass(c, end, c);
-        gainFilter_.process(c, c, count);
-        auralEnhancer_.process(c, c, count);
-        triode2_.process(c, end, c);
-    });
+    // The inter-stage cascade runs in the lanes of the resampling cascades' pass.
+    sampler_.filterAroundMiddle(
+        interStage_, u, m, [this](float* c, int count) { triode1_.process(c, c + count, c); },
+        [this](float* c, int count) {
+            float* const end = c + count;
+            oversampledDcBlocker_.processHighPass(c, end, c);
+            gainFilter_.process(c, c, count);
+            auralEnhancer_.process(c, c, count);
+            triode2_.process(c, end, c);
+        });
     sampler_.getDownsampler().downsample(u, x, n, kFactor);
     dcBlocker_.processHighPass(x, x + n, x);
     coupling_.process(x, x);

@@ -84,19 +84,24 @@ void QuenbyPreamp::process(const float* first, const float* /*last*/, float* out
         a[kFactor * i] = a[kFactor * i + 1] = a[kFactor * i + 2] = a[kFactor * i + 3] = d[i];
     }
     // Every stage between the resampling cascades treats its samples one after another (the
-    // triodes' operating points hold for the block), so they run chunk by chunk.
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, a, m, [this](float* c, int count) {
-        float* const end = c + count;
-        coupling1_.processHighPass(c, end, c);
-        tone1_.processBlock(c, end, c);
-        stage1_.process(c, end, c);
-        coupling2_.processHighPass(c, end, c);
-        tone2_.processBlock(c, end, c);
-        stage2_.process(c, end, c);
-        interStage_.process(c, end, c);
-        coupling3_.processHighPass(c, end, c);
-        stage3_.process(c, end, c);
-    });
+    // triodes' operating points hold for the block), so they run chunk by chunk, the inter-stage
+    // cascade in the lanes of the resampling cascades' pass.
+    UpDownSampler::filterAroundMiddle(
+        antiImaging_, interStage_, antiAliasing_, a, m,
+        [this](float* c, int count) {
+            float* const end = c + count;
+            coupling1_.processHighPass(c, end, c);
+            tone1_.processBlock(c, end, c);
+            stage1_.process(c, end, c);
+            coupling2_.processHighPass(c, end, c);
+            tone2_.processBlock(c, end, c);
+            stage2_.process(c, end, c);
+        },
+        [this](float* c, int count) {
+            float* const end = c + count;
+            coupling3_.processHighPass(c, end, c);
+            stage3_.process(c, end, c);
+        });
     for (int i = 0; i < n; ++i) {
         d[i] = a[kFactor * i];
     }

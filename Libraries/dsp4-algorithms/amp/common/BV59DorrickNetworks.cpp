@@ -49,19 +49,6 @@ float KnobRange::map(float knob) const {
     return p < 1.0f ? p : 1.0f;
 }
 
-double BV59DorrickVolumeNetwork::FourthOrder::step(double in, const double* a) {
-    const double out = (b[0] * in + b[1] * x[0] + b[2] * x[1] + b[3] * x[2] + b[4] * x[3] - a[1] * y[0] - a[2] * y[1] -
-                        a[3] * y[2] - a[4] * y[3]) /
-                       a[0];
-    for (int j = 3; j > 0; --j) {
-        x[j] = x[j - 1];
-        y[j] = y[j - 1];
-    }
-    x[0] = in;
-    y[0] = out;
-    return out;
-}
-
 BV59DorrickVolumeNetwork::BV59DorrickVolumeNetwork(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), bright_(0.0f, TimeConstantSec{kVolumeTimeSec}, sampleRate),
       normal_(0.0f, TimeConstantSec{kVolumeTimeSec}, sampleRate), highPass_(10.0f, sampleRate, blockSize_),
@@ -107,6 +94,9 @@ std::array<double, 11> BV59DorrickVolumeNetwork::analogCoefficients(double a, do
 }
 
 void BV59DorrickVolumeNetwork::process(const float* bright, const float* normal, float* out) {
+    // The bright shelf one sample at a time on a local copy of its state, taken again after each
+    // redesign (which keeps the state): its block form's arithmetic in the same order.
+    BiQuad::Step shelf(brightShelf_);
     for (int i = 0; i < blockSize_; ++i) {
         const float a = bright_.process();
         const float b = normal_.process();
@@ -114,7 +104,9 @@ void BV59DorrickVolumeNetwork::process(const float* bright, const float* normal,
         const float g2 = normalGain_.process();
         const float shelfDb = shelfGain_.process();
         if (shelfDb != lastShelfDb_) {
+            shelf.store(brightShelf_);
             brightShelf_.setGain(shelfDb);
+            shelf = BiQuad::Step(brightShelf_);
             lastShelfDb_ = shelfDb;
         }
         if (a != lastBright_ || b != lastNormal_) {
@@ -129,10 +121,9 @@ void BV59DorrickVolumeNetwork::process(const float* bright, const float* normal,
         }
         const float u = static_cast<float>(brightPath_.step(bright[i], denominator_));
         const float v = static_cast<float>(normalPath_.step(normal[i], denominator_));
-        float w = u;
-        brightShelf_.process(&w, &w + 1, &w);
-        out[i] = g2 * v + g1 * w;
+        out[i] = g2 * v + g1 * shelf(u);
     }
+    shelf.store(brightShelf_);
     highPass_.processBlock(out, out);
 }
 

@@ -43,7 +43,19 @@ private:
         double b[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
         double x[4] = {0.0, 0.0, 0.0, 0.0};
         double y[4] = {0.0, 0.0, 0.0, 0.0};
-        double step(double in, const double* a);
+        // Direct form I: one sample through the numerator b and the shared denominator a.
+        double step(double in, const double* a) {
+            const double out = (b[0] * in + b[1] * x[0] + b[2] * x[1] + b[3] * x[2] + b[4] * x[3] - a[1] * y[0] -
+                                a[2] * y[1] - a[3] * y[2] - a[4] * y[3]) /
+                               a[0];
+            for (int j = 3; j > 0; --j) {
+                x[j] = x[j - 1];
+                y[j] = y[j - 1];
+            }
+            x[0] = in;
+            y[0] = out;
+            return out;
+        }
     };
 
     int blockSize_;

@@ -15,8 +15,7 @@ BV59DorrickPreamp::BV59DorrickPreamp(int blockSize, float sampleRate)
 void BV59DorrickPreamp::process(const float* source, float* destination) {
     const int n = blockSize_;
     float* mix = mix_.data();
-    brightStage_.process(source, bright_.data());
-    normalStage_.process(source, normal_.data());
+    processBV59DorrickChannels(brightStage_, normalStage_, source, bright_.data(), normal_.data());
     volumeNetwork_.process(bright_.data(), normal_.data(), mix);
     secondStage_.process(mix, mix);
     toneNetwork_.process(mix, mix);

@@ -1,8 +1,10 @@
 #include "amp/common/BV59DorrickStages.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/SVStep.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 
 namespace {
@@ -36,20 +38,30 @@ BV59DorrickBrightStage::BV59DorrickBrightStage(int blockSize, float sampleRate)
       oversampled_(sizeOf(3 * blockSize_), 0.0f), highPass_(5.0f, sampleRate, blockSize_) {}
 
 void BV59DorrickBrightStage::process(const float* in, float* out) {
+    voice(in);
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, oversampled_.data(), 3 * blockSize_,
+                                [this](float* chunk, int count) { shape(chunk, count); });
+    finish(out);
+}
+
+void BV59DorrickBrightStage::voice(const float* in) {
     const int n = blockSize_;
-    const int m = 3 * n;
     float* b = base_.data();
-    float* o = oversampled_.data();
     std::copy(in, in + n, b);
     lowShelf_.process(b, b + n, b);
     highShelf_.process(b, b + n, b);
-    upsample(b, o, n, 3);
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = static_cast<float>(static_cast<double>(curve_(chunk[i])) - restingOutput_) * 0.8574783f;
-        }
-    });
-    downsample(o, b, n, 3);
+    upsample(b, oversampled_.data(), n, 3);
+}
+
+void BV59DorrickBrightStage::shape(float* chunk, int count) {
+    for (int i = 0; i < count; ++i) {
+        chunk[i] = static_cast<float>(static_cast<double>(curve_(chunk[i])) - restingOutput_) * 0.8574783f;
+    }
+}
+
+void BV59DorrickBrightStage::finish(float* out) {
+    float* b = base_.data();
+    downsample(oversampled_.data(), b, blockSize_, 3);
     highPass_.processBlock(b, out);
 }
 
@@ -61,10 +73,15 @@ BV59DorrickNormalStage::BV59DorrickNormalStage(int blockSize, float sampleRate)
       oversampled_(sizeOf(3 * blockSize_), 0.0f), highPass_(5.0f, sampleRate, blockSize_) {}
 
 void BV59DorrickNormalStage::process(const float* in, float* out) {
+    voice(in);
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, oversampled_.data(), 3 * blockSize_,
+                                [this](float* chunk, int count) { shape(chunk, count); });
+    finish(out);
+}
+
+void BV59DorrickNormalStage::voice(const float* in) {
     const int n = blockSize_;
-    const int m = 3 * n;
     float* b = base_.data();
-    float* o = oversampled_.data();
     for (int i = 0; i < n; ++i) {
         b[i] = in[i] * 1.021f;
     }
@@ -72,15 +89,32 @@ void BV59DorrickNormalStage::process(const float* in, float* out) {
     shelf1200_.process(b, b + n, b);
     shelf6000_.process(b, b + n, b);
     bell_.process(b, b + n, b);
-    upsample(b, o, n, 3);
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
-        for (int i = 0; i < count; ++i) {
-            chunk[i] =
-                static_cast<float>((static_cast<double>(curve_(chunk[i])) - restingOutput_) * 1.0800000429153442);
-        }
-    });
-    downsample(o, b, n, 3);
+    upsample(b, oversampled_.data(), n, 3);
+}
+
+void BV59DorrickNormalStage::shape(float* chunk, int count) {
+    for (int i = 0; i < count; ++i) {
+        chunk[i] = static_cast<float>((static_cast<double>(curve_(chunk[i])) - restingOutput_) * 1.0800000429153442);
+    }
+}
+
+void BV59DorrickNormalStage::finish(float* out) {
+    float* b = base_.data();
+    downsample(oversampled_.data(), b, blockSize_, 3);
     highPass_.processBlock(b, out);
+}
+
+void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNormalStage& normal, const float* in,
+                                float* brightOut, float* normalOut) {
+    bright.voice(in);
+    normal.voice(in);
+    UpDownSampler::filterAroundTwo(
+        bright.antiImaging_, bright.antiAliasing_, bright.oversampled_.data(),
+        [&bright](float* chunk, int count) { bright.shape(chunk, count); }, normal.antiImaging_,
+        normal.antiAliasing_, normal.oversampled_.data(),
+        [&normal](float* chunk, int count) { normal.shape(chunk, count); }, 3 * bright.blockSize_);
+    bright.finish(brightOut);
+    normal.finish(normalOut);
 }
 
 BV59DorrickDriverStage::BV59DorrickDriverStage(int blockSize, float sampleRate)
@@ -98,14 +132,14 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
         b[i] = 0.566f * in[i];
     }
     upsample(b, o, n, 4);
+    // The curves and the shelf between them one sample at a time, the shelf on a local copy of its
+    // state (its block form's arithmetic in the same order), so its feedback path overlaps the curves.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
+        SVStep shelf(shelf_);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = curve1_(chunk[i]);
+            chunk[i] = curve2_(shelf(curve1_(chunk[i]))) - restingOutput_;
         }
-        shelf_.process(chunk, chunk + count, chunk);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = curve2_(chunk[i]) - restingOutput_;
-        }
+        shelf.store(shelf_);
     });
     downsample(o, b, n, 4);
     highPass_.processBlock(b, out);

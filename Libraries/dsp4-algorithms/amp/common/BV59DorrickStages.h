@@ -18,6 +18,8 @@
 // Audio thread of the owning amp; every buffer is sized at construction and process() allocates
 // nothing. Each call takes exactly blockSize samples; the input is only read (out may be in).
 
+class BV59DorrickNormalStage;
+
 // The bright channel: -1 dB below 130 Hz and -0.5 dB above 4 kHz, then the triode (x0.8574783), a
 // 5 Hz high-pass.
 class BV59DorrickBrightStage {
@@ -26,6 +28,14 @@ public:
     void process(const float* in, float* out);
 
 private:
+    friend void processBV59DorrickChannels(BV59DorrickBrightStage&, BV59DorrickNormalStage&, const float*, float*,
+                                           float*);
+    // The voicing and the repetition upsampling into oversampled_, the curve over a chunk of it,
+    // and the decimation and high-pass out of it.
+    void voice(const float* in);
+    void shape(float* chunk, int count);
+    void finish(float* out);
+
     int blockSize_;
     BqLowShelf lowShelf_;
     BqHighShelf highShelf_;
@@ -46,6 +56,14 @@ public:
     void process(const float* in, float* out);
 
 private:
+    friend void processBV59DorrickChannels(BV59DorrickBrightStage&, BV59DorrickNormalStage&, const float*, float*,
+                                           float*);
+    // The voicing and the repetition upsampling into oversampled_, the curve over a chunk of it,
+    // and the decimation and high-pass out of it.
+    void voice(const float* in);
+    void shape(float* chunk, int count);
+    void finish(float* out);
+
     int blockSize_;
     BqLowShelf lowShelf_;
     SVHighShelf shelf1200_;
@@ -59,6 +77,12 @@ private:
     std::vector<float> oversampled_;
     OnePoleHpf highPass_;
 };
+
+// Both channels' triodes on one input, as bright.process(in, brightOut) and
+// normal.process(in, normalOut) give them bit for bit, the four resampling cascades side by side in
+// the four lanes of one vector pass. The outputs must not overlap each other or in.
+void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNormalStage& normal, const float* in,
+                                float* brightOut, float* normalOut);
 
 // The driver: x0.566, at four times the rate the first curve (negative grids pass, positive ones
 // compress), +2.2 dB above 3 kHz, the second curve (an inverting triode), a 10 Hz high-pass.

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/Grindel15Tables.h"
 #include "tables/PowerSupplyConstants.h"
@@ -62,30 +63,84 @@ void Grindel15Preamp::process(float* block) {
     // The bright switch's weight steps once a block; every stage treats its samples one after
     // another, so the chain runs chunk by chunk between the resampling cascades.
     const float brightWeight = bright_.stepWeight();
-    const auto brightOn = [this](float* copy, int samples) { gainNetworkBright_.process(copy, samples); };
-    const auto brightOff = [this](float* copy, int samples) { gainNetwork_.process(copy, samples); };
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, x, static_cast<int>(end - x), [&](float* c, int samples) {
-        float* const last = c + samples;
-        stage1_.process(c, last, c);
-        highPass200_.processHighPass(c, last, c);
-        bright_.processSpan(c, samples, brightWeight, brightOn, brightOff);
         if (structure_ == 2) {
-            lowPass5599_.processBlock(c, last, c);
-            highPass250_.processHighPass(c, last, c);
-            stage2_.process(c, last, c);
-            coupling2_.processHighPass(c, last, c);
+            runChain<2>(c, samples, brightWeight);
+        } else if (structure_ >= 1) {
+            runChain<1>(c, samples, brightWeight);
+        } else {
+            runChain<0>(c, samples, brightWeight);
         }
-        if (structure_ >= 1) {
-            lowPass9000_.processBlock(c, last, c);
-            midShelf_.processInPlace(c, samples);
-            stage3_.process(c, last, c);
-            coupling3_.processHighPass(c, last, c);
-        }
-        lowPass8127_.processBlock(c, last, c);
-        stage4_.process(c, last, c);
-        coupling4_.processHighPass(c, last, c);
     });
     Downsampler().downsample(x, block, n, kOversampling);
+}
+
+namespace {
+
+// OnePoleLpf::processBlock's step on local copies of its weights and state.
+class LowPassStep {
+public:
+    explicit LowPassStep(const OnePoleLpf& f) : a_(f.getInputWeight()), b_(f.getFeedbackWeight()), y_(f.getState()) {}
+    float operator()(float x) {
+        y_ = a_ * x + b_ * y_;
+        return y_;
+    }
+    void store(OnePoleLpf& f) const { f.setState(y_); }
+
+private:
+    float a_;
+    float b_;
+    float y_;
+};
+
+} // namespace
+
+// The triode chain of the structure one sample at a time, every filter and both gain networks on
+// local copies of their states, so that their feedback paths overlap: each stage is its block
+// form's arithmetic in the same order, and the bright switch mixes the two networks' outputs as
+// PushbuttonFilters::processSpan does, so a chunk gives bit for bit what the stage-by-stage passes
+// give.
+template <int Structure> void Grindel15Preamp::runChain(float* c, int samples, float brightWeight) {
+    OnePoleLag::HighPassStep highPass200(highPass200_);
+    OneDli::Step bright(gainNetworkBright_.network());
+    OneDli::Step plain(gainNetwork_.network());
+    LowPassStep lowPass5599(lowPass5599_);
+    OnePoleLag::HighPassStep highPass250(highPass250_);
+    OnePoleLag::HighPassStep coupling2(coupling2_);
+    LowPassStep lowPass9000(lowPass9000_);
+    SVStep midShelf(midShelf_);
+    OnePoleLag::HighPassStep coupling3(coupling3_);
+    LowPassStep lowPass8127(lowPass8127_);
+    OnePoleLag::HighPassStep coupling4(coupling4_);
+    const float offWeight = 1.0f - brightWeight;
+    for (int i = 0; i < samples; ++i) {
+        float v = highPass200(stage1_.evaluate(c[i]));
+        const float on = bright(v);
+        const float off = plain(v);
+        v = offWeight * off + brightWeight * on;
+        if constexpr (Structure == 2) {
+            v = coupling2(stage2_.evaluate(highPass250(lowPass5599(v))));
+        }
+        if constexpr (Structure >= 1) {
+            v = coupling3(stage3_.evaluate(midShelf(lowPass9000(v))));
+        }
+        c[i] = coupling4(stage4_.evaluate(lowPass8127(v)));
+    }
+    highPass200.store(highPass200_);
+    bright.store(gainNetworkBright_.network());
+    plain.store(gainNetwork_.network());
+    if constexpr (Structure == 2) {
+        lowPass5599.store(lowPass5599_);
+        highPass250.store(highPass250_);
+        coupling2.store(coupling2_);
+    }
+    if constexpr (Structure >= 1) {
+        lowPass9000.store(lowPass9000_);
+        midShelf.store(midShelf_);
+        coupling3.store(coupling3_);
+    }
+    lowPass8127.store(lowPass8127_);
+    coupling4.store(coupling4_);
 }
 
 void Grindel15Preamp::setGain(float gain) {
@@ -118,7 +173,6 @@ CurveStage<PiecewiseCubic> Grindel15PowerAmp::half(float sign, float sampleRate,
 Grindel15PowerAmp::Grindel15PowerAmp(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate), halfA_(half(-1.0f, sampleRate, blockSize)),
       halfB_(half(1.0f, sampleRate, blockSize)), inputShelf_(-3.7f, 430.0f, 0.52f, sampleRate),
-      a_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       b_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
 
 void Grindel15PowerAmp::process(float* block) {
@@ -126,22 +180,17 @@ void Grindel15PowerAmp::process(float* block) {
     const int count = kOversampling * n;
     scale(block, n, kPowerAmpInput);
     inputShelf_.processInPlace(block, n);
-    float* a = a_.data();
     float* b = b_.data();
     Upsampler().upsample(block, b, n, kOversampling);
-    // The halves treat their samples one after another: chunk by chunk between the cascades, the
-    // sum of the halves (the same sum either way round) in b.
-    UpDownSampler::filterAround(inFilter_, outFilter_, b, count, [this, a, b](float* chunk, int samples) {
-        float* const other = a + (chunk - b);
+    // The halves one sample at a time between the cascades, chunk by chunk: each drive, bias step
+    // and curve as the block forms run them, then their sum (other half first).
+    UpDownSampler::filterAround(inFilter_, outFilter_, b, count, [this](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
             const float x = chunk[i];
-            chunk[i] = kPushPullDrive * x;
-            other[i] = -kPushPullDrive * x;
-        }
-        halfA_.processBiased(other, other + samples, other);
-        halfB_.processBiased(chunk, chunk + samples, chunk);
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = other[i] + chunk[i];
+            const float driven = kPushPullDrive * x;
+            const float inverted = -kPushPullDrive * x;
+            const float other = halfA_.evaluateBiasShift(inverted);
+            chunk[i] = other + halfB_.evaluateBiasShift(driven);
         }
     });
     Downsampler().downsample(b, block, n, kOversampling);

@@ -27,6 +27,8 @@ public:
     }
     void setGain(float gain) { network_.calc(gain, sampleRate_); }
     void reset() { network_.snapGains(); }
+    // The network itself, for a chain that runs it sample by sample (OneDli::Step).
+    OneDli& network() { return network_; }
 
 private:
     int blockSize_;
@@ -54,6 +56,8 @@ public:
     static constexpr int kOversampling = 4;
 
 private:
+    template <int Structure> void runChain(float* chunk, int samples, float brightWeight);
+
     int blockSize_;
     int structure_;
     int storedStructure_;
@@ -99,7 +103,6 @@ private:
     UpDownSampler::UpSampleFilter36 inFilter_;
     UpDownSampler::UpSampleFilter36 outFilter_;
     SVHighShelf inputShelf_;
-    std::vector<float> a_;
     std::vector<float> b_;
 };
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/BV59Dorrick/BV59Dorrick.h"
+#include "amp/common/BV59DorrickStages.h"
 
 namespace {
 
@@ -69,6 +71,30 @@ TEST(BV59DorrickNetworks, NeitherNetworkPassesDc) {
         volume.process(dc.data(), dc.data(), out.data());
     }
     EXPECT_LT(peakOf(out), 1e-3f);
+}
+
+TEST(BV59DorrickStages, BothChannelsInOnePassMatchEachChannelAlone) {
+    // The four-lane pass of both triodes against each stage's own process, over several blocks of
+    // a loud sweep (the curves well into their bends) and a block size that leaves a short chunk.
+    for (int blockSize : {kBlock, 77}) {
+        BV59DorrickBrightStage bright(blockSize, kRate);
+        BV59DorrickNormalStage normal(blockSize, kRate);
+        BV59DorrickBrightStage brightAlone(blockSize, kRate);
+        BV59DorrickNormalStage normalAlone(blockSize, kRate);
+        const std::size_t n = static_cast<std::size_t>(blockSize);
+        std::vector<float> in(n), b(n), m(n), bAlone(n), mAlone(n);
+        for (int block = 0; block < 6; ++block) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const double t = static_cast<double>(i + n * static_cast<std::size_t>(block));
+                in[i] = static_cast<float>(8.0 * std::sin(0.002 * t * t / static_cast<double>(n)));
+            }
+            processBV59DorrickChannels(bright, normal, in.data(), b.data(), m.data());
+            brightAlone.process(in.data(), bAlone.data());
+            normalAlone.process(in.data(), mAlone.data());
+            ASSERT_EQ(0, std::memcmp(b.data(), bAlone.data(), sizeof(float) * n)) << blockSize << " " << block;
+            ASSERT_EQ(0, std::memcmp(m.data(), mAlone.data(), sizeof(float) * n)) << blockSize << " " << block;
+        }
+    }
 }
 
 TEST(BV59Dorrick, SilentUntilTheVolumesRiseAndPresenceTapers) {
