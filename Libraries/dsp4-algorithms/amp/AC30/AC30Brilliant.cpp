@@ -80,8 +80,13 @@ void AC30ToneNetwork::setBass(float b, bool immediate) {
 
 void AC30ToneNetwork::process(float* block) {
     for (int i = 0; i < count_; ++i) {
-        const double t = treble_.process(), bass = bass_.process();
-        const ThirdOrderCoefficients c = thirdOrderBilinear(ac30ToneNetworkPolynomials(bass, t), k_);
+        const std::array<float, 2> knobs{treble_.process(), bass_.process()};
+        if (!haveKnobs_ || knobs != knobs_) {
+            coefficients_ = thirdOrderBilinear(ac30ToneNetworkPolynomials(knobs[1], knobs[0]), k_);
+            knobs_ = knobs;
+            haveKnobs_ = true;
+        }
+        const ThirdOrderCoefficients& c = coefficients_;
         const auto& b = c.b;
         const auto& a = c.a;
         const double x = block[i];

@@ -96,8 +96,13 @@ PellumIVToneStack::PellumIVToneStack(int blockSize, float sampleRate)
       millerFreq_(taper(tables::kPellumIVMillerFreqTaper)) {}
 
 float PellumIVToneStack::process(float input) {
-    const float bass = bass_.process(), mid = mid_.process(), treble = treble_.process();
-    const ThirdOrderCoefficients c = thirdOrderBilinear(pellumIVToneStackPolynomials(bass, mid, treble), k_);
+    const std::array<float, 3> knobs{bass_.process(), mid_.process(), treble_.process()};
+    if (!haveKnobs_ || knobs != knobs_) {
+        coefficients_ = thirdOrderBilinear(pellumIVToneStackPolynomials(knobs[0], knobs[1], knobs[2]), k_);
+        knobs_ = knobs;
+        haveKnobs_ = true;
+    }
+    const ThirdOrderCoefficients& c = coefficients_;
     const auto& b = c.b;
     const auto& a = c.a;
     const double x = input;
