@@ -162,13 +162,13 @@ void AC30Brilliant::process(const float* first, const float* /*last: blockSize s
     }
     sampler_.getUpsampler().upsample(w, x, n, kOversampling);
     sampler_.getUpFilter()->process(x, x + count, x);
-    stage1_.process(x, x + count, x);
+    stage1_.processLanes(x, x + count, x);
     for (int i = 0; i < count; ++i) {
         x[i] *= kAfterStage1;
     }
     volume_.process(x);
     interStageLpf_.processBlock(x, x + count, x);
-    stage2_.process(x, x + count, x);
+    stage2_.processLanes(x, x + count, x);
     for (int i = 0; i < count; ++i) {
         x[i] *= kAfterStage2;
     }

@@ -89,16 +89,16 @@ void HalvardPreamp::process(float* block) {
         for (int i = 0; i < samples; ++i) {
             d[i] = c[i] * 2.3173946f;
         }
-        stage1_.process(c, end, c);
+        stage1_.processLanes(c, end, c);
         dcBlocker1_.processHighPass(c, end, c);
-        stage2_.process(d, dEnd, d);
+        stage2_.processLanes(d, dEnd, d);
         dcBlocker2_.processHighPass(d, dEnd, d);
         for (int i = 0; i < samples; ++i) {
             blend_.advance();
             c[i] = (blend_.getB() * d[i] + blend_.getA() * c[i]) * gain_.process() * 1.1885022f;
         }
         lowShelf_.process(c, end, c);
-        stage3_.process(c, end, c);
+        stage3_.processLanes(c, end, c);
     });
     Downsampler().downsample(p, block, n, kOversampling);
     dcBlockerBase_.processHighPass(block, block + n, block);

@@ -123,16 +123,16 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     const int m = oversampledLength_;
     Upsampler().upsample(first, over, n, kOversampling);
     antiImaging_.process(over, over + m, over);
-    stage1_.process(over, over + m, over);
+    stage1_.processLanes(over, over + m, over);
     scale(over, m, 0.9761f);
     gainFilter1_.process(over);
-    stage2_.process(over, over + m, over);
+    stage2_.processLanes(over, over + m, over);
     scale(over, m, 0.8863f);
     gainFilter2_.process(over);
-    stage3_.process(over, over + m, over);
+    stage3_.processLanes(over, over + m, over);
     scale(over, m, 0.8996f);
     coupling_.process(over);
-    stage4_.process(over, over + m, over);
+    stage4_.processLanes(over, over + m, over);
     const float mid = mid_.process();
     scale(over, m, 0.9038f + 0.1842f * mid);
     tonestack_.process(over);
@@ -172,12 +172,12 @@ void OrangeRockerverb50MKIIIPowerAmp::process(float* block) {
             y[i] = x[i];
         }
         constexpr float kDriverTrim = 0.96605f; // -0.3 dB
-        driver1_.process(x, x + count, x);
+        driver1_.processLanes(x, x + count, x);
         scale(x, count, kDriverTrim);
-        power1_.processBiased(x, x + count, x);
-        driver2_.process(y, y + count, y);
+        power1_.processBiasedLanes(x, x + count, x);
+        driver2_.processLanes(y, y + count, y);
         scale(y, count, kDriverTrim);
-        power2_.processBiased(y, y + count, y);
+        power2_.processBiasedLanes(y, y + count, y);
         for (int i = 0; i < count; ++i) {
             x[i] = x[i] + y[i] + 0.08089113f; // cancels the two power tubes' idle outputs
         }

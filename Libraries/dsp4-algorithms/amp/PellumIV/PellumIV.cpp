@@ -179,13 +179,13 @@ void PellumIVPreamp::process(float* c) {
     UpDownSampler::filterAround(antiAlias_[4], antiAlias_[1], a, count, [this, a, b](float* x, int samples) {
         float* const end = x + samples;
         float* const fat = b + (x - a);
-        stage1_.process(x, end, x);
+        stage1_.processLanes(x, end, x);
         coupling4_.processHighPass(x, end, x);
         gainNetwork_.process(x, samples);
-        stage2_.process(x, end, fat);
+        stage2_.processLanes(x, end, fat);
         fatBell_.processInPlace(x, samples);
         highPass130_.processHighPass(x, end, x);
-        stage3_.process(x, end, x);
+        stage3_.processLanes(x, end, x);
         for (int i = 0; i < samples; ++i) {
             fatBlend_.advance();
             x[i] = fatBlend_.getA() * fat[i] + fatBlend_.getB() * x[i];
@@ -201,7 +201,7 @@ void PellumIVPreamp::process(float* c) {
     powerHighPass_.processHighPass(c, c + n, c);
     Upsampler().upsample(c, a, n, kOversampling);
     UpDownSampler::filterAround(antiAlias_[5], antiAlias_[3], a, count,
-                                [this](float* x, int samples) { stage4_.process(x, x + samples, x); });
+                                [this](float* x, int samples) { stage4_.processLanes(x, x + samples, x); });
     Downsampler().downsample(a, c, n, kOversampling);
     outputCoupling_.processHighPass(c, c + n, c);
 }
