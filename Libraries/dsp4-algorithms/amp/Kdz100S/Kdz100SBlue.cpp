@@ -112,19 +112,20 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
         stage2TopShelf(stage2TopShelf_), topCut(topCut_), lowCut(lowCut_);
     UpDownSampler::filterAround(
         antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
+            // The curves over the chunk four values per vector, the filters between them sample by sample.
             float* const last = chunk + samples;
+            curve1.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
-                return voicingBell(voicingShelf(curve1.calc(flushNaN(x)) * 0.81428307f)); // 10^-0.089315
+                return voicingBell(voicingShelf(x * 0.81428307f)); // 10^-0.089315
             });
-            eachSample(chunk, last, [&](float x) {
-                return curve2.calc(flushNaN(stage2Shelf(highPassStep(voicingHighPass, x) * stageGain)));
-            });
+            eachSample(chunk, last, [&](float x) { return stage2Shelf(highPassStep(voicingHighPass, x) * stageGain); });
+            curve2.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
                 return lowPass.process(stage2TopShelf(highPassStep(coupling30, x))) * 1.4876999f; // 10^0.1725
             });
-            eachSample(chunk, last,
-                       [&](float x) { return topCut(highPassStep(coupling80, curve3.calc(flushNaN(x)))); });
-            eachSample(chunk, last, [&](float x) { return curve4.calc(flushNaN(lowCut(x) * 1.2f)); });
+            curve3.calcBlock(chunk, chunk, samples, true);
+            eachSample(chunk, last, [&](float x) { return lowCut(topCut(highPassStep(coupling80, x))) * 1.2f; });
+            curve4.calcBlock(chunk, chunk, samples, true);
         });
     voicingHighPass_ = voicingHighPass;
     coupling30_ = coupling30;

@@ -106,18 +106,19 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     // processor still overlaps successive samples.
     UpDownSampler::filterAround(
         antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
+            // The curves over the chunk four values per vector, the filters between them sample by sample.
             float* const last = chunk + samples;
+            curve1.calcBlock(chunk, chunk, samples, true);
+            eachSample(chunk, last, [&](float x) { return voicingShelf(highPassStep(coupling360, x)) * level; });
+            eachSample(chunk, last, [&](float x) { return bell1250(bell75(lowShelf500(flatTopShelf(x)))); });
+            curve2.calcBlock(chunk, chunk, samples, true);
+            eachSample(chunk, last,
+                       [&](float x) { return bell720(lowPass5400.process(topShelf11k(highPassStep(coupling80, x)))); });
+            curve3.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
-                return voicingShelf(highPassStep(coupling360, curve1.calc(flushNaN(x)))) * level;
+                return bell950(lowShelf80(lowPass7900.process(shelf3000(highPassStep(coupling90, x))))) * 1.2f;
             });
-            eachSample(chunk, last, [&](float x) { return bell75(lowShelf500(flatTopShelf(x))); });
-            eachSample(chunk, last,
-                       [&](float x) { return highPassStep(coupling80, curve2.calc(flushNaN(bell1250(x)))); });
-            eachSample(chunk, last, [&](float x) { return bell720(lowPass5400.process(topShelf11k(x))); });
-            eachSample(chunk, last,
-                       [&](float x) { return shelf3000(highPassStep(coupling90, curve3.calc(flushNaN(x)))); });
-            eachSample(chunk, last, [&](float x) { return bell950(lowShelf80(lowPass7900.process(x))); });
-            eachSample(chunk, last, [&](float x) { return curve4.calc(flushNaN(x * 1.2f)); });
+            curve4.calcBlock(chunk, chunk, samples, true);
         });
     coupling360_ = coupling360;
     coupling80_ = coupling80;
