@@ -29,10 +29,11 @@ constexpr double kBrightLift = 1.5;
 constexpr double kGridOmega = kTwoPi * 9000.0;
 constexpr double kGridQ = 0.6;
 
-// y = curve(y) + offset over [first, last).
+// y = curve(y) + offset over [first, last), the curve four values per vector (calcBlock).
 template <int N> void shape(CubicSpline<N, float>& curve, float offset, float* first, float* last) {
+    curve.calcBlock(first, first, static_cast<int>(last - first), true);
     for (; first != last; ++first) {
-        *first = curve.calc(flushNaN(*first)) + offset;
+        *first = *first + offset;
     }
 }
 

@@ -162,10 +162,16 @@ void DualRectifierPowerAmp::process(float* block) {
     float* const end = over + kOversampling * n;
     sampler_.getUpsampler().upsample(block, over, n, kOversampling);
     sampler_.filterAround(over, static_cast<int>(end - over), [this](float* chunk, int samples) {
+        // Each curve over the chunk four values per vector (calcBlock), then the halves' sum.
         float* const last = chunk + samples;
-        for (float* x = chunk; x != last; ++x) {
-            const float u = flushNaN(*x);
-            *x = tubeA_.calc(splitterA_.calc(u)) + tubeB_.calc(splitterB_.calc(u)) - kRestLevel;
+        float halfA[UpDownSampler::kPairChunk];
+        float halfB[UpDownSampler::kPairChunk];
+        splitterA_.calcBlock(chunk, halfA, samples, true);
+        splitterB_.calcBlock(chunk, halfB, samples, true);
+        tubeA_.calcBlock(halfA, halfA, samples);
+        tubeB_.calcBlock(halfB, halfB, samples);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = halfA[i] + halfB[i] - kRestLevel;
         }
         dcBlocker_.processHighPass(chunk, last, chunk);
     });
