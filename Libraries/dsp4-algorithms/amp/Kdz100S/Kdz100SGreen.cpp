@@ -7,6 +7,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/EndpointList.h"
 #include "tables/Kdz100STables.h"
 #include "tables/fitted/Kdz100SCurves.h"
@@ -99,9 +100,11 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     CubicSpline<72, float> curve4 = curve4_;
     OnePoleLag coupling360 = coupling360_, coupling80 = coupling80_, coupling90 = coupling90_;
     OnePoleLpf lowPass5400 = lowPass5400_, lowPass7900 = lowPass7900_;
-    SVStep voicingShelf(voicingShelf_), flatTopShelf(flatTopShelf_), lowShelf500(lowShelf500_), bell75(bell75_),
-        bell1250(bell1250_), topShelf11k(topShelf11k_), bell720(bell720_), shelf3000(shelf3000_),
+    SVStep voicingShelf(voicingShelf_), topShelf11k(topShelf11k_), bell720(bell720_), shelf3000(shelf3000_),
         lowShelf80(lowShelf80_), bell950(bell950_);
+    // The flat-top shelf, the 500 Hz shelf and the 75 and 1250 Hz bells in series, side by side in
+    // vector lanes a sample apart (SVChainLanes).
+    SVChainLanes<4> shelvesAndBells(flatTopShelf_, lowShelf500_, bell75_, bell1250_);
     // A few stages per pass: enough independent feedback paths to overlap, few enough that the
     // processor still overlaps successive samples.
     UpDownSampler::filterAround(
@@ -110,7 +113,7 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
             float* const last = chunk + samples;
             curve1.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) { return voicingShelf(highPassStep(coupling360, x)) * level; });
-            eachSample(chunk, last, [&](float x) { return bell1250(bell75(lowShelf500(flatTopShelf(x)))); });
+            shelvesAndBells.process(chunk, samples);
             curve2.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last,
                        [&](float x) { return bell720(lowPass5400.process(topShelf11k(highPassStep(coupling80, x)))); });
@@ -126,10 +129,7 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     lowPass5400_ = lowPass5400;
     lowPass7900_ = lowPass7900;
     voicingShelf.store(voicingShelf_);
-    flatTopShelf.store(flatTopShelf_);
-    lowShelf500.store(lowShelf500_);
-    bell75.store(bell75_);
-    bell1250.store(bell1250_);
+    shelvesAndBells.store(flatTopShelf_, lowShelf500_, bell75_, bell1250_);
     topShelf11k.store(topShelf11k_);
     bell720.store(bell720_);
     shelf3000.store(shelf3000_);

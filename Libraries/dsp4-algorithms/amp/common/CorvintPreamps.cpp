@@ -5,6 +5,7 @@
 #include "amp/common/CurveBlocks.h"
 #include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/CorvintTables.h"
 #include "tables/fitted/CorvintCurves.h"
 
@@ -240,8 +241,10 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     CubicSpline<33, float> curve6 = stage6_;
     OnePoleLpf lp2600 = lp2600_, lp17000a = lp17000a_, lp17000b = lp17000b_, lp18600 = lp18600_;
     OnePoleLag hp85 = hp85_, hp65 = hp65_;
-    SVStep lowShelf90(lowShelf90_), bell458(bell458_), highShelf20k(highShelf20k_), highShelf1500(highShelf1500_),
-        highShelf17k(highShelf17k_), lowShelf140(lowShelf140_), bell3169(bell3169_), lowShelf50(lowShelf50_);
+    SVStep lowShelf90(lowShelf90_), bell458(bell458_), lowShelf140(lowShelf140_), bell3169(bell3169_),
+        lowShelf50(lowShelf50_);
+    // The 20 kHz, 1500 Hz and 17 kHz shelves in series, side by side in vector lanes a sample apart.
+    SVChainLanes<3> shelves(highShelf20k_, highShelf1500_, highShelf17k_);
     const float gain2 = dbGain(1.37f);
     const float gain4 = dbGain(0.4f);
     const float gainOut = dbGain(-11.23f);
@@ -251,7 +254,7 @@ void CorvintRedPreamp::process(const float* in, float* out) {
         // by sample.
         eachSample(c, end, [&](float x) { return bell458(lowShelf90(x)); });
         curve1.calcBlock(c, c, samples, true);
-        eachSample(c, end, [&](float x) { return highShelf17k(highShelf1500(highShelf20k(x))); });
+        shelves.process(c, samples);
         gainNetwork_.process(c, samples, [&](float x) { return lowShelf140(lp2600.process(x)) * gain2; });
         curve2.calcBlock(c, c, samples, true);
         eachSample(c, end, [&](float x) { return lp17000a.process(highPassStep(hp85, bell3169(x))); });
@@ -271,9 +274,7 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     hp65_ = hp65;
     lowShelf90.store(lowShelf90_);
     bell458.store(bell458_);
-    highShelf20k.store(highShelf20k_);
-    highShelf1500.store(highShelf1500_);
-    highShelf17k.store(highShelf17k_);
+    shelves.store(highShelf20k_, highShelf1500_, highShelf17k_);
     lowShelf140.store(lowShelf140_);
     bell3169.store(bell3169_);
     lowShelf50.store(lowShelf50_);

@@ -1,6 +1,7 @@
 #include "amp/common/DualRectifierPowerAmp.h"
 
 #include "amp/common/CurveBlocks.h"
+#include "dsp4-math/SVChainLanes.h"
 
 #include "tables/DualRectifierTables.h"
 #include "tables/EndpointList.h"
@@ -187,12 +188,15 @@ DualRectifierOutputEq::DualRectifierOutputEq(int blockSize, float sampleRate)
 
 void DualRectifierOutputEq::process(float* block) {
     const int n = blockSize_;
-    for (SVCore* filter :
-         {static_cast<SVCore*>(&highShelf9_), static_cast<SVCore*>(&bell8_), static_cast<SVCore*>(&highShelf7_),
-          static_cast<SVCore*>(&bell6_), static_cast<SVCore*>(&bell5_), static_cast<SVCore*>(&bell4_),
-          static_cast<SVCore*>(&bell3_), static_cast<SVCore*>(&bell2_), static_cast<SVCore*>(&lowShelf1_)}) {
-        filter->process(block, block + n, block);
-    }
+    // The nine sections in turn: four and four of them side by side in vector lanes, each lane a
+    // sample behind the one before (SVChainLanes), then the last.
+    SVChainLanes<4> high(highShelf9_, bell8_, highShelf7_, bell6_);
+    high.process(block, n);
+    high.store(highShelf9_, bell8_, highShelf7_, bell6_);
+    SVChainLanes<4> low(bell5_, bell4_, bell3_, bell2_);
+    low.process(block, n);
+    low.store(bell5_, bell4_, bell3_, bell2_);
+    lowShelf1_.process(block, block + n, block);
     for (int i = 0; i < n; ++i) {
         block[i] = static_cast<float>(static_cast<double>(block[i]) * kOutputLevel);
     }
