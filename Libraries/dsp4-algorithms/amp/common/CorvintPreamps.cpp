@@ -151,8 +151,10 @@ void CorvintGreenPreamp::process(const float* in, float* out) {
     CubicSpline<27, float> curve4 = stage4_;
     OnePoleLpf lp15000 = lp15000_, lp10000 = lp10000_;
     OnePoleLag hp100 = hp100_, hp70 = hp70_, hp10 = hp10_;
-    SVStep lowShelf144(lowShelf144_), bell1100(bell1100_), highShelf4000(highShelf4000_), bell41(bell41_),
-        highShelf20kA(highShelf20kA_), lowShelf30(lowShelf30_), highShelf20kB(highShelf20kB_);
+    SVStep bell41(bell41_), highShelf20kA(highShelf20kA_), lowShelf30(lowShelf30_), highShelf20kB(highShelf20kB_);
+    // The 144 Hz shelf, the 1100 Hz bell and the 4000 Hz shelf in series, side by side in vector
+    // lanes a sample apart.
+    SVChainLanes<3> input(lowShelf144_, bell1100_, highShelf4000_);
     const float gain1 = dbGain(1.0188f);
     const float gain2 = dbGain(0.95f);
     const float gain3 = dbGain(1.1894f);
@@ -160,7 +162,7 @@ void CorvintGreenPreamp::process(const float* in, float* out) {
         float* const end = c + samples;
         // The curves over the chunk four values per vector (calcBlock), the filters between them sample
         // by sample.
-        eachSample(c, end, [&](float x) { return highShelf4000(bell1100(lowShelf144(x))); });
+        input.process(c, samples);
         curve1.calcBlock(c, c, samples, true);
         eachSample(c, end, [&](float x) { return x * gain1; });
         gainNetwork_.process(c, samples, [&](float x) { return highShelf20kA(lp15000.process(bell41(x))); });
@@ -177,9 +179,7 @@ void CorvintGreenPreamp::process(const float* in, float* out) {
     hp100_ = hp100;
     hp70_ = hp70;
     hp10_ = hp10;
-    lowShelf144.store(lowShelf144_);
-    bell1100.store(bell1100_);
-    highShelf4000.store(highShelf4000_);
+    input.store(lowShelf144_, bell1100_, highShelf4000_);
     bell41.store(bell41_);
     highShelf20kA.store(highShelf20kA_);
     lowShelf30.store(lowShelf30_);
