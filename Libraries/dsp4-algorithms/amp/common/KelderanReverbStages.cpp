@@ -64,8 +64,8 @@ void ToneStackFilter::set(SmoothedValue& smoother, float position, bool immediat
     }
 }
 
-void ToneStackFilter::process(float* buffer) {
-    for (int i = 0; i < count_; ++i) {
+void ToneStackFilter::process(float* buffer, int samples) {
+    for (int i = 0; i < samples; ++i) {
         const double vol = volume_.process();
         const double tre = treble_.process();
         const double bas = bass_.process();
@@ -375,15 +375,19 @@ template <typename Tonestack> void KelderanReverbPreamp<Tonestack>::process(floa
     }
 
     sampler12_.getUpsampler().upsample(a, c, n, kOversampling);
-    sampler12_.getUpFilter()->process(c, c + up, c);
-    stage1_.processLanes(c, c + up, c);
-    scale(c, up, std::pow(10.0f, -0.0125f));
-    tonestack_.process(c);
-    if constexpr (k68) {
-        scale(c, up, std::pow(10.0f, 0.49f));
-    }
-    stage2_.processLanes(c, c + up, c);
-    sampler12_.getDownFilter()->process(c, c + up, c);
+    // The first two triodes and the tone stack between them take their samples one after another:
+    // chunk by chunk between the resampling filters (filterAround).
+    const float stage1Trim = std::pow(10.0f, -0.0125f);
+    const float stage2Drive = std::pow(10.0f, 0.49f);
+    sampler12_.filterAround(c, up, [&](float* chunk, int samples) {
+        stage1_.processLanes(chunk, chunk + samples, chunk);
+        scale(chunk, samples, stage1Trim);
+        tonestack_.process(chunk, samples);
+        if constexpr (k68) {
+            scale(chunk, samples, stage2Drive);
+        }
+        stage2_.processLanes(chunk, chunk + samples, chunk);
+    });
     sampler12_.getDownsampler().downsample(c, a, n, kOversampling);
 
     if (tank_ != nullptr) {
