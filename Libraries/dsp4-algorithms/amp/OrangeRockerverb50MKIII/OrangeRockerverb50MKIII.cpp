@@ -122,21 +122,24 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     float* over = oversampled_.data();
     const int m = oversampledLength_;
     Upsampler().upsample(first, over, n, kOversampling);
-    antiImaging_.process(over, over + m, over);
-    stage1_.processLanes(over, over + m, over);
-    scale(over, m, 0.9761f);
-    gainFilter1_.process(over);
-    stage2_.processLanes(over, over + m, over);
-    scale(over, m, 0.8863f);
-    gainFilter2_.process(over);
-    stage3_.processLanes(over, over + m, over);
-    scale(over, m, 0.8996f);
-    coupling_.process(over);
-    stage4_.processLanes(over, over + m, over);
     const float mid = mid_.process();
-    scale(over, m, 0.9038f + 0.1842f * mid);
-    tonestack_.process(over);
-    antiAliasing_.process(over, over + m, over);
+    // Every stage between the cascades takes its samples one after another: chunk by chunk, the
+    // anti-imaging cascade of each chunk beside the anti-aliasing cascade of the chunk before.
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, over, m, [&](float* x, int samples) {
+        float* const end = x + samples;
+        stage1_.processLanes(x, end, x);
+        scale(x, samples, 0.9761f);
+        gainFilter1_.process(x, samples);
+        stage2_.processLanes(x, end, x);
+        scale(x, samples, 0.8863f);
+        gainFilter2_.process(x, samples);
+        stage3_.processLanes(x, end, x);
+        scale(x, samples, 0.8996f);
+        coupling_.process(x, samples);
+        stage4_.processLanes(x, end, x);
+        scale(x, samples, 0.9038f + 0.1842f * mid);
+        tonestack_.process(x, samples);
+    });
 
     float* base = output_.data();
     Downsampler().downsample(over, base, n, kOversampling);
