@@ -235,24 +235,32 @@ PellumIVPowerAmp::PellumIVPowerAmp(int blockSize, float sampleRate)
     : blockSize_(blockSize), dcBlocker_(10.0f, sampleRate, 0.0f), inputLowPass_(12700.0f, sampleRate),
       inputHighPass_(0.0f, 20.0f, 0.8f, sampleRate), inputBell_(-0.5f, 120.0f, 0.5f, sampleRate),
       driveA_(curve(tables::kPellumIVDriveACurve)), driveB_(curve(tables::kPellumIVDriveBCurve)),
-      outputA_(output(0, sampleRate)), outputB_(output(1, sampleRate)) {}
+      outputA_(output(0, sampleRate)), outputB_(output(1, sampleRate)),
+      over_(static_cast<std::size_t>(4 * (blockSize > 0 ? blockSize : 0)), 0.0f) {}
 
 void PellumIVPowerAmp::process(float* block) {
     const int n = blockSize_;
     inputLowPass_.processBlock(block, block + n, block);
     inputHighPass_.processInPlace(block, n);
     inputBell_.processInPlace(block, n);
-    for (int i = 0; i < n; ++i) {
-        const float r = block[i];
-        float v = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            const float u = inFilter_.process(r) - kFeedback * feedback_;
+    // Each input held four times through the input cascade, the loop sample by sample, the loop's
+    // outputs through the output cascade: neither cascade is inside the loop, so they run chunk by
+    // chunk around it (filterAround), the last of every four kept.
+    float* w = over_.data();
+    Upsampler().upsample(block, w, n, 4);
+    UpDownSampler::filterAround(inFilter_, outFilter_, w, 4 * n, [this](float* c, int samples) {
+        float feedback = feedback_;
+        for (int j = 0; j < samples; ++j) {
+            const float u = c[j] - kFeedback * feedback;
             const float hA = outputA_(driveA_.calcWithEnds(u));
             const float hB = outputB_(driveB_.calcWithEnds(u));
-            feedback_ = hA + hB - kFeedbackRest;
-            v = outFilter_.process(feedback_);
+            feedback = hA + hB - kFeedbackRest;
+            c[j] = feedback;
         }
-        block[i] = v;
+        feedback_ = feedback;
+    });
+    for (int i = 0; i < n; ++i) {
+        block[i] = w[4 * i + 3];
     }
     dcBlocker_.processHighPass(block, block + n, block);
 }

@@ -142,6 +142,7 @@ private:
     UpDownSampler::UpSampleFilter46 inFilter_;
     UpDownSampler::UpSampleFilter46 outFilter_;
     float feedback_ = 0.0f;
+    std::vector<float> over_;
 };
 
 // The PellumIV amp: the preamp, the master volume, the power amp with its feedback, the power-supply
