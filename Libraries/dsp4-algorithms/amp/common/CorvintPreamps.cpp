@@ -241,9 +241,10 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     CubicSpline<33, float> curve6 = stage6_;
     OnePoleLpf lp2600 = lp2600_, lp17000a = lp17000a_, lp17000b = lp17000b_, lp18600 = lp18600_;
     OnePoleLag hp85 = hp85_, hp65 = hp65_;
-    SVStep lowShelf90(lowShelf90_), bell458(bell458_), lowShelf140(lowShelf140_), bell3169(bell3169_),
-        lowShelf50(lowShelf50_);
-    // The 20 kHz, 1500 Hz and 17 kHz shelves in series, side by side in vector lanes a sample apart.
+    SVStep lowShelf140(lowShelf140_), bell3169(bell3169_), lowShelf50(lowShelf50_);
+    // The 90 Hz shelf and the 458 Hz bell, and the 20 kHz, 1500 Hz and 17 kHz shelves, each in series
+    // side by side in vector lanes a sample apart.
+    SVChainLanes<2> input(lowShelf90_, bell458_);
     SVChainLanes<3> shelves(highShelf20k_, highShelf1500_, highShelf17k_);
     const float gain2 = dbGain(1.37f);
     const float gain4 = dbGain(0.4f);
@@ -252,7 +253,7 @@ void CorvintRedPreamp::process(const float* in, float* out) {
         float* const end = c + samples;
         // The curves over the chunk four values per vector (calcBlock), the filters between them sample
         // by sample.
-        eachSample(c, end, [&](float x) { return bell458(lowShelf90(x)); });
+        input.process(c, samples);
         curve1.calcBlock(c, c, samples, true);
         shelves.process(c, samples);
         gainNetwork_.process(c, samples, [&](float x) { return lowShelf140(lp2600.process(x)) * gain2; });
@@ -272,8 +273,7 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     lp18600_ = lp18600;
     hp85_ = hp85;
     hp65_ = hp65;
-    lowShelf90.store(lowShelf90_);
-    bell458.store(bell458_);
+    input.store(lowShelf90_, bell458_);
     shelves.store(highShelf20k_, highShelf1500_, highShelf17k_);
     lowShelf140.store(lowShelf140_);
     bell3169.store(bell3169_);
