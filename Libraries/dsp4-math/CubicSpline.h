@@ -36,60 +36,68 @@ public:
         }
     }
 
-    T calc(T x) override {
-        const Row& r = coefficients_[rowFor(x)];
-        return (x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2]) * scale_;
-    }
-
-    // calc over count samples from src into dst (dst may equal src; the two must not otherwise
-    // overlap), four at a time in the vector lanes where the target has them (float only). Each
-    // lane finds its row as rowFor does and runs calc's arithmetic in the same order, so the
-    // results equal calc's bit for bit, NaN and the end rows included.
-    void calcBlock(const T* src, T* dst, int count) const {
+    // calc() of each of count inputs, four per vector for float where the machine has SSE2: every
+    // lane does calc's row choice and polynomial in the same order, so out[i] is calc(in[i]) bit for
+    // bit. With nanAsZero a NaN input is read as 0 first (as the curve stages' flushNaN does). out
+    // may be in.
+    void calcBlock(const T* in, T* out, int count, bool nanAsZero = false) const {
         int i = 0;
 #if defined(__SSE2__)
         if constexpr (std::is_same_v<T, float>) {
             const __m128 lo = _mm_set1_ps(lo_);
             const __m128 hi = _mm_set1_ps(hi_);
-            const __m128 perSegment = _mm_set1_ps(static_cast<float>(kInteriorSegments) / range_);
-            const __m128 segments = _mm_set1_ps(static_cast<float>(kInteriorSegments));
+            const __m128 perSegment = _mm_set1_ps(static_cast<T>(kInteriorSegments) / range_);
+            const __m128 segments = _mm_set1_ps(static_cast<T>(kInteriorSegments));
             const __m128 scale = _mm_set1_ps(scale_);
             const __m128i lastInterior = _mm_set1_epi32(kInteriorSegments - 1);
             const __m128i below = _mm_set1_epi32(kBelowRow);
             const __m128i above = _mm_set1_epi32(kAboveRow);
-            const auto select = [](__m128i mask, __m128i whenSet, __m128i otherwise) {
-                return _mm_or_si128(_mm_and_si128(mask, whenSet), _mm_andnot_si128(mask, otherwise));
+            auto select = [](__m128 m, __m128i a, __m128i b) {
+                const __m128i mi = _mm_castps_si128(m);
+                return _mm_or_si128(_mm_and_si128(mi, a), _mm_andnot_si128(mi, b));
             };
             for (; i + 4 <= count; i += 4) {
-                const __m128 x = _mm_loadu_ps(src + i);
+                __m128 x = _mm_loadu_ps(in + i);
+                if (nanAsZero) {
+                    x = _mm_and_ps(x, _mm_cmpeq_ps(x, x));
+                }
+                // rowFor: a NaN position fails both tests and takes row 0; above hi wins over below lo.
                 const __m128 position = _mm_mul_ps(perSegment, _mm_sub_ps(x, lo));
-                // Truncation as the cast does; a position below 0 or NaN takes row 0.
-                __m128i row = _mm_and_si128(_mm_cvttps_epi32(position),
-                                            _mm_castps_si128(_mm_cmpge_ps(position, _mm_setzero_ps())));
-                row = select(_mm_castps_si128(_mm_cmpge_ps(position, segments)), lastInterior, row);
-                row = select(_mm_castps_si128(_mm_cmplt_ps(x, lo)), below, row);
-                row = select(_mm_castps_si128(_mm_cmpgt_ps(x, hi)), above, row);
+                const __m128i truncated = _mm_and_si128(_mm_cvttps_epi32(position),
+                                                        _mm_castps_si128(_mm_cmpge_ps(position, _mm_setzero_ps())));
+                __m128i row = select(_mm_cmpge_ps(position, segments), lastInterior, truncated);
+                row = select(_mm_cmplt_ps(x, lo), below, row);
+                row = select(_mm_cmpgt_ps(x, hi), above, row);
                 alignas(16) int rows[4];
                 _mm_store_si128(reinterpret_cast<__m128i*>(rows), row);
-                __m128 r0 = _mm_loadu_ps(coefficients_[rows[0]]);
-                __m128 r1 = _mm_loadu_ps(coefficients_[rows[1]]);
-                __m128 r2 = _mm_loadu_ps(coefficients_[rows[2]]);
-                __m128 r3 = _mm_loadu_ps(coefficients_[rows[3]]);
-                // Lane k of ck is coefficient c of sample k's row.
-                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                __m128 c0 = _mm_loadu_ps(coefficients_[rows[0]]);
+                __m128 c1 = _mm_loadu_ps(coefficients_[rows[1]]);
+                __m128 c2 = _mm_loadu_ps(coefficients_[rows[2]]);
+                __m128 c3 = _mm_loadu_ps(coefficients_[rows[3]]);
+                _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+                // (x x x r0 + x x r1 + r3 + x r2) scale, left to right as calc().
                 const __m128 xx = _mm_mul_ps(x, x);
-                __m128 y = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(xx, x), r0), _mm_mul_ps(xx, r1));
-                y = _mm_add_ps(_mm_add_ps(y, r3), _mm_mul_ps(x, r2));
-                _mm_storeu_ps(dst + i, _mm_mul_ps(y, scale));
+                __m128 v = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(xx, x), c0), _mm_mul_ps(xx, c1));
+                v = _mm_add_ps(_mm_add_ps(v, c3), _mm_mul_ps(x, c2));
+                _mm_storeu_ps(out + i, _mm_mul_ps(v, scale));
             }
         }
 #endif
         for (; i < count; ++i) {
-            const T x = src[i];
-            const Row& r = coefficients_[rowFor(x)];
-            dst[i] = (x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2]) * scale_;
+            const T x = nanAsZero && in[i] != in[i] ? T(0) : in[i];
+            out[i] = evaluate(x);
         }
     }
+
+    T calc(T x) override {
+        return evaluate(x);
+    }
+
+    T evaluate(T x) const {
+        const Row& r = coefficients_[rowFor(x)];
+        return (x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2]) * scale_;
+    }
+
 
     int rowFor(T x) const {
         if (x > hi_) {

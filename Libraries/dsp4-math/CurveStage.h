@@ -65,6 +65,20 @@ inline float curveValue(ICubicSpline<float>& curve, float x) {
     return curve.calc(x);
 }
 
+// curveValue over a block, into float: four values per vector for a PiecewiseCubic (its end-row
+// form) and a float spline, the same values bit for bit.
+inline void curveValues(PiecewiseCubic& curve, const float* in, float* out, std::size_t count) {
+    curve.calcBlockWithEnds(in, out, static_cast<int>(count));
+}
+template <int N> void curveValues(CubicSpline<N, float>& curve, const float* in, float* out, std::size_t count) {
+    curve.calcBlock(in, out, static_cast<int>(count));
+}
+template <typename Curve, typename V> void curveValues(Curve& curve, const V* in, float* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = static_cast<float>(curveValue(curve, in[i]));
+    }
+}
+
 // A stage that owns a copy of its curve (the coefficient tables stay shared static data).
 // Curve: PiecewiseCubic or CubicSpline<N, T>.
 template <typename Curve> class CurveStage {
@@ -87,6 +101,16 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             out[i] = static_cast<float>(curveValue(curve_, work_[i]));
         }
+    }
+
+    // process() and processBiased() with the curve run over the block by curveValues: the same
+    // outputs bit for bit.
+    void processLanes(const float* first, const float* last, float* out) {
+        curveValues(curve_, work_.data(), out, copyIn(first, last, [](float x) { return flushNaN(x); }));
+    }
+    void processBiasedLanes(const float* first, const float* last, float* out) {
+        curveValues(curve_, work_.data(), out,
+                    copyIn(first, last, [this](float x) { return biasShiftStep(settings_, flushNaN(x)); }));
     }
 
     float evaluate(float x) { return static_cast<float>(curveValue(curve_, flushNaN(x))); }

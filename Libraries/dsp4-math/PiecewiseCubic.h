@@ -65,7 +65,18 @@ public:
         }
     }
 
+    // Block forms, four inputs per vector where the machine has SSE2: every lane does the scalar
+    // form's comparisons, row choice and cubic in the same order, so out[i] is calc(in[i]) (or
+    // calcWithEnds(in[i])) bit for bit. The NaNAsZero forms first read a NaN input as 0 (as the
+    // curve stages' flushNaN does). out may be in.
+    void calcBlock(const float* in, float* out, int count) const;
+    void calcBlockNaNAsZero(const float* in, float* out, int count) const;
+    void calcBlockWithEnds(const float* in, float* out, int count) const;
+    void calcBlockWithEndsNaNAsZero(const float* in, float* out, int count) const;
+
 private:
+    template <bool Ends, bool NaNAsZero> void calcLanes(const float* in, float* out, int count) const;
+
     // Number of breakpoints strictly below x, by a fixed three-level comparison tree; a value on
     // a breakpoint belongs to the lower segment. NaN falls into segment 0.
     int segment(float x) const {

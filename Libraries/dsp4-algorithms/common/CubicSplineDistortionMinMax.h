@@ -26,10 +26,19 @@ public:
     void process(float* buffer, int samples) const;
     void processCentred(float* buffer, int samples) const;
 
+    // process() and processCentred() four samples per vector where the machine has SSE2 (the cubic
+    // two per vector in double): each lane does map()'s division, clip, segment choice and
+    // arithmetic in the same order, so the outputs are the same bit for bit.
+    void processLanes(float* buffer, int samples) const { lanes<false>(buffer, samples); }
+    void processCentredLanes(float* buffer, int samples) const { lanes<true>(buffer, samples); }
+
     float map(float sample) const;
     float zeroOffset() const { return zeroOffset_; }
 
 private:
+    // map() of each sample, less zeroOffset_ when centred.
+    template <bool Centred> void lanes(float* buffer, int samples) const;
+
     int sampleCount_;
     float inputScale_;
     float minimum_;

@@ -345,3 +345,141 @@ TEST(CurveStage, BlockOperationsAllocateNothing) {
 }
 
 } // namespace
+
+namespace {
+
+std::uint32_t bitsOf(float x) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// Inputs that probe every row choice: a wide noise, the range ends, the breakpoints, just beside
+// them, both zeros, the infinities and NaN; 203 of them, so a short vector tail is left over.
+std::vector<float> probeInputs(const float* breakpoints, int breakpointCount, float lo, float hi) {
+    std::vector<float> v = noise(160, 17u, 4.0f * (hi - lo));
+    for (const float x :
+         {lo, hi, 0.0f, -0.0f, kNaN, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+          std::nextafter(lo, -10.0f), std::nextafter(hi, 10.0f)}) {
+        v.push_back(x);
+    }
+    for (int k = 0; k < breakpointCount; ++k) {
+        v.push_back(breakpoints[k]);
+        v.push_back(std::nextafter(breakpoints[k], 10.0f));
+    }
+    while (v.size() < 203) {
+        v.push_back(kNaN);
+    }
+    return v;
+}
+
+float nanAsZero(float x) {
+    return x == x ? x : 0.0f;
+}
+
+std::vector<std::uint32_t> bitsOf(const std::vector<float>& v) {
+    std::vector<std::uint32_t> bits(v.size());
+    std::transform(v.begin(), v.end(), bits.begin(), [](float x) { return bitsOf(x); });
+    return bits;
+}
+
+} // namespace
+
+TEST(CurveLanes, PiecewiseCubicBlockFormsGiveTheSampleFormsBits) {
+    // Rows of mixed sign and size (ten: eight segments and the two end rows), uneven breakpoints.
+    const std::vector<float> c = noise(40, 5u, 3.0f);
+    PiecewiseCubic::Row rows[10];
+    for (int r = 0; r < 10; ++r) {
+        for (int k = 0; k < 4; ++k) {
+            rows[r][k] = c[static_cast<std::size_t>(4 * r + k)];
+        }
+    }
+    const float breakpoints[7] = {-1.7f, -0.9f, -0.2f, 0.0f, 0.35f, 1.1f, 2.4f};
+    const PiecewiseCubic ends(PiecewiseCubic::kWithEndRows, rows, breakpoints, 1.37f, -2.5f, 3.0f);
+    const PiecewiseCubic clamped(rows, breakpoints, 1.37f, -2.5f, 3.0f);
+    const std::vector<float> in = probeInputs(breakpoints, 7, -2.5f, 3.0f);
+    const int n = static_cast<int>(in.size());
+    std::vector<float> out(in.size());
+    for (const PiecewiseCubic* curve : {&ends, &clamped}) {
+        struct Form {
+            const char* name;
+            void (PiecewiseCubic::*block)(const float*, float*, int) const;
+            float (*sample)(const PiecewiseCubic&, float);
+        };
+        const Form forms[] = {
+            {"calc", &PiecewiseCubic::calcBlock, [](const PiecewiseCubic& p, float x) { return p.calc(x); }},
+            {"calc NaN as 0", &PiecewiseCubic::calcBlockNaNAsZero,
+             [](const PiecewiseCubic& p, float x) { return p.calc(nanAsZero(x)); }},
+            {"with ends", &PiecewiseCubic::calcBlockWithEnds,
+             [](const PiecewiseCubic& p, float x) { return p.calcWithEnds(x); }},
+            {"with ends NaN as 0", &PiecewiseCubic::calcBlockWithEndsNaNAsZero,
+             [](const PiecewiseCubic& p, float x) { return p.calcWithEnds(nanAsZero(x)); }},
+        };
+        for (const Form& f : forms) {
+            (curve->*f.block)(in.data(), out.data(), n);
+            std::vector<float> inPlace = in;
+            (curve->*f.block)(inPlace.data(), inPlace.data(), n);
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                const float expected = f.sample(*curve, in[i]);
+                EXPECT_EQ(bitsOf(out[i]), bitsOf(expected))
+                    << f.name << (curve == &ends ? " (end rows)" : " (clamped)") << ", input " << in[i];
+                EXPECT_EQ(bitsOf(inPlace[i]), bitsOf(expected)) << f.name << " in place, input " << in[i];
+            }
+        }
+    }
+}
+
+TEST(CurveLanes, SplineBlockFormAndTheLaneStagesGiveTheSampleFormsBits) {
+    const std::vector<float> c = noise(4 * 66, 11u, 2.0f);
+    std::vector<CubicSpline<65, float>::Row> rows(66);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            rows[r][k] = c[4 * r + k];
+        }
+    }
+    CubicSpline<65, float> spline(rows.data(), 0.8f, -1.3f, 2.1f);
+    const float marks[3] = {-1.3f + 3.4f / 64.0f, 0.4f, 2.1f - 3.4f / 64.0f};
+    const std::vector<float> in = probeInputs(marks, 3, -1.3f, 2.1f);
+    const int n = static_cast<int>(in.size());
+    std::vector<float> out(in.size()), flushed(in.size());
+    spline.calcBlock(in.data(), out.data(), n);
+    spline.calcBlock(in.data(), flushed.data(), n, true);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(bitsOf(out[i]), bitsOf(spline.calc(in[i]))) << "input " << in[i];
+        EXPECT_EQ(bitsOf(flushed[i]), bitsOf(spline.calc(nanAsZero(in[i])))) << "NaN as 0, input " << in[i];
+    }
+
+    // The stages' lane forms against their sample forms.
+    const CurveStageSettings settings(0.5f, 0.001f, 0.01f, 1.0f, 96000.0f, 0.5f, 0.5f);
+    const std::vector<float> rows10 = noise(40, 23u, 1.0f);
+    PiecewiseCubic::Row pcRows[10];
+    for (int r = 0; r < 10; ++r) {
+        for (int k = 0; k < 4; ++k) {
+            pcRows[r][k] = rows10[static_cast<std::size_t>(4 * r + k)];
+        }
+    }
+    const float breakpoints[7] = {-0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f};
+    const PiecewiseCubic curve(PiecewiseCubic::kWithEndRows, pcRows, breakpoints, 1.0f, 1.0f);
+    CurveStage<PiecewiseCubic> lanes(settings, curve, 1, n), plain(settings, curve, 1, n);
+    CurveStage<CubicSpline<65, float>> splineLanes(settings, spline, 1, n), splinePlain(settings, spline, 1, n);
+    // A signal (NaN kept, no infinity that would hold the bias at NaN) that moves the bias.
+    std::vector<float> signal = noise(n, 29u, 6.0f);
+    signal[7] = kNaN;
+    std::vector<float> expected(in.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        lanes.processBiasedLanes(signal.data(), signal.data() + n, out.data());
+        plain.processBiased(signal.data(), signal.data() + n, expected.data());
+        EXPECT_EQ(bitsOf(out), bitsOf(expected)) << "PiecewiseCubic biased, pass " << pass;
+        lanes.processLanes(signal.data(), signal.data() + n, out.data());
+        plain.process(signal.data(), signal.data() + n, expected.data());
+        EXPECT_EQ(bitsOf(out), bitsOf(expected)) << "PiecewiseCubic, pass " << pass;
+        splineLanes.processBiasedLanes(signal.data(), signal.data() + n, out.data());
+        splinePlain.processBiased(signal.data(), signal.data() + n, expected.data());
+        EXPECT_EQ(bitsOf(out), bitsOf(expected)) << "spline biased, pass " << pass;
+        splineLanes.processLanes(signal.data(), signal.data() + n, out.data());
+        splinePlain.process(signal.data(), signal.data() + n, expected.data());
+        EXPECT_EQ(bitsOf(out), bitsOf(expected)) << "spline, pass " << pass;
+    }
+    EXPECT_NE(lanes.settings().bias, 0.0f);
+    EXPECT_EQ(lanes.settings().bias, plain.settings().bias);
+}

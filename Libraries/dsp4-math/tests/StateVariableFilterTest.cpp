@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/SVBandPass.h"
 #include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SVLowShelf.h"
@@ -285,4 +287,54 @@ TEST(SVSeries, EqualsTheFiltersInTurnBitForBit) {
             EXPECT_EQ(bitsOf(a), bitsOf(b)) << n << " filters, " << length << " samples";
         }
     }
+}
+namespace {
+
+std::vector<std::uint32_t> bitsOf(const std::vector<float>& v) {
+    std::vector<std::uint32_t> bits(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::memcpy(&bits[i], &v[i], sizeof(float));
+    }
+    return bits;
+}
+
+// K filters of a chain as SVChainLanes runs them against the same filters one after another, over
+// blocks of the given sizes in turn (the states carried across), bit for bit.
+template <int K, typename... Filters>
+void expectChainMatchesSeries(const char* name, const std::vector<int>& sizes, Filters... filters) {
+    auto series = std::make_tuple(filters...);
+    auto laned = std::make_tuple(filters...);
+    unsigned seed = 7u;
+    for (const int size : sizes) {
+        std::vector<float> in(static_cast<std::size_t>(size));
+        for (float& x : in) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+        std::vector<float> expected = in;
+        std::apply([&](auto&... f) { (f.processInPlace(expected.data(), size), ...); }, series);
+        std::vector<float> got = in;
+        std::apply(
+            [&](auto&... f) {
+                SVChainLanes<K> chain(f...);
+                chain.process(got.data(), size);
+                chain.store(f...);
+            },
+            laned);
+        EXPECT_EQ(bitsOf(got), bitsOf(expected)) << name << ", block of " << size;
+    }
+}
+
+} // namespace
+
+TEST(SVChainLanes, AChainInLanesGivesTheFiltersInSeriesBitForBit) {
+    // Blocks shorter than the chain, of one sample, and long ones; every state carried to the next.
+    const std::vector<int> sizes = {1, 2, 3, 5, 256, 17, 4, 512};
+    expectChainMatchesSeries<2>("two", sizes, SVLowShelf(-6.0f, 800.0f, 0.45f, 48000.0f),
+                                SVBell(-5.0f, 150.0f, 0.2f, 48000.0f));
+    expectChainMatchesSeries<3>("three", sizes, SVHighShelf(12.0f, 1000.0f, 0.3f, 96000.0f),
+                                SVBell(3.5f, 120.5f, 7.0f, 96000.0f), SVLowShelf(15.0f, 80.0f, 0.4f, 96000.0f));
+    expectChainMatchesSeries<4>("four", sizes, SVHighShelf(-2.5f, 10000.0f, 0.6f, 44100.0f),
+                                SVBell(0.8f, 4000.0f, 0.707f, 44100.0f), SVHighShelf(7.0f, 1200.0f, 0.5f, 44100.0f),
+                                SVHpf(0.0f, 20.0f, 0.3f, 44100.0f));
 }

@@ -80,8 +80,13 @@ void AC30ToneNetwork::setBass(float b, bool immediate) {
 
 void AC30ToneNetwork::process(float* block) {
     for (int i = 0; i < count_; ++i) {
-        const double t = treble_.process(), bass = bass_.process();
-        const ThirdOrderCoefficients c = thirdOrderBilinear(ac30ToneNetworkPolynomials(bass, t), k_);
+        const std::array<float, 2> knobs{treble_.process(), bass_.process()};
+        if (!haveKnobs_ || knobs != knobs_) {
+            coefficients_ = thirdOrderBilinear(ac30ToneNetworkPolynomials(knobs[1], knobs[0]), k_);
+            knobs_ = knobs;
+            haveKnobs_ = true;
+        }
+        const ThirdOrderCoefficients& c = coefficients_;
         const auto& b = c.b;
         const auto& a = c.a;
         const double x = block[i];
@@ -157,13 +162,13 @@ void AC30Brilliant::process(const float* first, const float* /*last: blockSize s
     }
     sampler_.getUpsampler().upsample(w, x, n, kOversampling);
     sampler_.getUpFilter()->process(x, x + count, x);
-    stage1_.process(x, x + count, x);
+    stage1_.processLanes(x, x + count, x);
     for (int i = 0; i < count; ++i) {
         x[i] *= kAfterStage1;
     }
     volume_.process(x);
     interStageLpf_.processBlock(x, x + count, x);
-    stage2_.process(x, x + count, x);
+    stage2_.processLanes(x, x + count, x);
     for (int i = 0; i < count; ++i) {
         x[i] *= kAfterStage2;
     }

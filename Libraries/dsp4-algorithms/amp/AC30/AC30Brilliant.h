@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amp/AC30/AC30PowerAmp.h"
+#include "amp/common/TonestackCore.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
@@ -43,6 +44,10 @@ private:
     double k_;
     SmoothedValue treble_;
     SmoothedValue bass_;
+    // The coefficients and the (treble, bass) they were computed from: kept while both hold.
+    ThirdOrderCoefficients coefficients_{};
+    std::array<float, 2> knobs_{};
+    bool haveKnobs_ = false;
     std::array<double, 3> x_{};
     std::array<double, 3> y_{};
 };

@@ -86,14 +86,14 @@ void BE100Preamp::process(float* block) {
     float* a = a_.data();
     float* b = b_.data();
     Upsampler().upsample(block, a, n, kOversampling);
-    stages_[0].process(a, a + count, b);
+    stages_[0].processLanes(a, a + count, b);
     antiAlias_[0].process(a, a + count, a);
     inputHighPass_.processInPlace(b, count);
     for (int i = 0; i < count; ++i) {
         b[i] *= kHbePathGain;
     }
     blend(hbe_, b, a, count);
-    stages_[1].process(a, a + count, a);
+    stages_[1].processLanes(a, a + count, a);
     antiAlias_[1].process(a, a + count, a);
     fatBell_.process(a, a + count, b);
     fatHighPass_.processHighPass(a, a + count, a);
@@ -101,15 +101,15 @@ void BE100Preamp::process(float* block) {
     highShelf_.processInPlace(a, count);
     c45_.process(a);
     coupling1_.processHighPass(a, a + count, a);
-    stages_[2].process(a, a + count, a);
+    stages_[2].processLanes(a, a + count, a);
     antiAlias_[2].process(a, a + count, a);
     stageHighPass_.processInPlace(a, count);
     for (int i = 0; i < count; ++i) {
         a[i] *= gain_.process();
     }
     lowShelf_.processInPlace(a, count);
-    stages_[4].process(a, a + count, b);
-    stages_[3].process(a, a + count, a);
+    stages_[4].processLanes(a, a + count, b);
+    stages_[3].processLanes(a, a + count, a);
     for (int i = 0; i < count; ++i) {
         sat_.advance();
         a[i] = sat_.getA() * b[i] + sat_.getB() * a[i];

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/DualRectifierTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/DualRectifierCurves.h"
@@ -29,10 +30,11 @@ constexpr double kBrightLift = 1.5;
 constexpr double kGridOmega = kTwoPi * 9000.0;
 constexpr double kGridQ = 0.6;
 
-// y = curve(y) + offset over [first, last).
+// y = curve(y) + offset over [first, last), the curve four values per vector (calcBlock).
 template <int N> void shape(CubicSpline<N, float>& curve, float offset, float* first, float* last) {
+    curve.calcBlock(first, first, static_cast<int>(last - first), true);
     for (; first != last; ++first) {
-        *first = curve.calc(flushNaN(*first)) + offset;
+        *first = *first + offset;
     }
 }
 
@@ -175,20 +177,24 @@ void DualRectifierPreamp::process(float* block) {
     last4x_.getUpsampler().upsample(block, over, n, kFactor4);
     // Three fixed triodes, each sample after the one before: chunk by chunk between the resampling
     // filters.
-    last4x_.filterAround(over, static_cast<int>(end - over), [this](float* chunk, int samples) {
+    // The two filters before the second and third curves run side by side in vector lanes, a sample
+    // apart (SVChainLanes).
+    SVChainLanes<2> stageBFilters(stageBHighPass_, stageBTopCut_);
+    SVChainLanes<2> stageCFilters(stageCShelf_, stageCTopCut_);
+    last4x_.filterAround(over, static_cast<int>(end - over), [&](float* chunk, int samples) {
         float* const last = chunk + samples;
         stageAShelf_.process(chunk, last, chunk);
         shape(stageACurve_, kStageAOffset, chunk, last);
         stageADcBlocker_.processHighPass(chunk, last, chunk);
-        stageBHighPass_.process(chunk, last, chunk);
-        stageBTopCut_.process(chunk, last, chunk);
+        stageBFilters.process(chunk, samples);
         shape(stageBCurve_, 0.0f, chunk, last);
         stageBDcBlocker_.processHighPass(chunk, last, chunk);
-        stageCShelf_.process(chunk, last, chunk);
-        stageCTopCut_.process(chunk, last, chunk);
+        stageCFilters.process(chunk, samples);
         shape(stageCCurve_, kStageCOffset, chunk, last);
         stageCDcBlocker_.processHighPass(chunk, last, chunk);
     });
+    stageBFilters.store(stageBHighPass_, stageBTopCut_);
+    stageCFilters.store(stageCShelf_, stageCTopCut_);
     last4x_.getDownsampler().downsample(over, block, n, kFactor4);
 }
 

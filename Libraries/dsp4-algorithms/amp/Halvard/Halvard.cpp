@@ -76,26 +76,30 @@ void HalvardPreamp::process(float* block) {
         block[i] *= 0.8458688f;
     }
     float* p = path1_.data();
-    float* pEnd = p + path1_.size();
     float* q = path2_.data();
-    float* qEnd = q + path2_.size();
     Upsampler().upsample(block, p, n, kOversampling);
-    antiImaging_.process(p, pEnd, p);
-    highPass_.process(p, pEnd, p);
-    for (std::size_t i = 0; i < path2_.size(); ++i) {
-        q[i] = p[i] * 2.3173946f;
-    }
-    stage1_.process(p, pEnd, p);
-    dcBlocker1_.processHighPass(p, pEnd, p);
-    stage2_.process(q, qEnd, q);
-    dcBlocker2_.processHighPass(q, qEnd, q);
-    for (std::size_t i = 0; i < path1_.size(); ++i) {
-        blend_.advance();
-        p[i] = (blend_.getB() * q[i] + blend_.getA() * p[i]) * gain_.process() * 1.1885022f;
-    }
-    lowShelf_.process(p, pEnd, p);
-    stage3_.process(p, pEnd, p);
-    antiAliasing_.process(p, pEnd, p);
+    // Every stage between the two cascades takes its samples one after another, so they run chunk
+    // by chunk between the anti-imaging cascade of each chunk and the anti-aliasing cascade of the
+    // chunk before.
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, p, kOversampling * n, [this, p, q](float* c, int samples) {
+        float* const end = c + samples;
+        float* const d = q + (c - p);
+        float* const dEnd = d + samples;
+        highPass_.process(c, end, c);
+        for (int i = 0; i < samples; ++i) {
+            d[i] = c[i] * 2.3173946f;
+        }
+        stage1_.processLanes(c, end, c);
+        dcBlocker1_.processHighPass(c, end, c);
+        stage2_.processLanes(d, dEnd, d);
+        dcBlocker2_.processHighPass(d, dEnd, d);
+        for (int i = 0; i < samples; ++i) {
+            blend_.advance();
+            c[i] = (blend_.getB() * d[i] + blend_.getA() * c[i]) * gain_.process() * 1.1885022f;
+        }
+        lowShelf_.process(c, end, c);
+        stage3_.processLanes(c, end, c);
+    });
     Downsampler().downsample(p, block, n, kOversampling);
     dcBlockerBase_.processHighPass(block, block + n, block);
 }
@@ -142,8 +146,15 @@ void HalvardTonestack::setTreble(float knob, bool immediate) {
 
 void HalvardTonestack::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
-        const HalvardToneCoefficients k =
-            halvardToneCoefficients(bass_.process(), mid_.process(), treble_.process(), c_);
+        const float bass = bass_.process(), mid = mid_.process(), treble = treble_.process();
+        if (!haveK_ || bass != kBass_ || mid != kMid_ || treble != kTreble_) {
+            k_ = halvardToneCoefficients(bass, mid, treble, c_);
+            kBass_ = bass;
+            kMid_ = mid;
+            kTreble_ = treble;
+            haveK_ = true;
+        }
+        const HalvardToneCoefficients& k = k_;
         const double x = block[i];
         const double y = (k.b[0] * x + k.b[1] * x_[0] + k.b[2] * x_[1] + k.b[3] * x_[2] - k.a[1] * y_[0] -
                           k.a[2] * y_[1] - k.a[3] * y_[2]) /
@@ -183,6 +194,27 @@ float HalvardPowerAmp::process(float x) {
     return y;
 }
 
+void HalvardPowerAmp::process(const float* in, float* out, int count) {
+    float* w = over_.data();
+    for (int start = 0; start < count; start += kChunk) {
+        const int m = count - start < kChunk ? count - start : kChunk;
+        Upsampler().upsample(in + start, w, m, kOversampling);
+        UpDownSampler::filterAround(antiImaging_, antiAliasing_, w, kOversampling * m, [this](float* c, int samples) {
+            for (int j = 0; j < samples; ++j) {
+                const float u = c[j];
+                const float a = biasA_.evaluateBiasShift(pathA_.evaluate(u));
+                const float b = biasB_.evaluateBiasShift(pathB_.evaluate(u));
+                c[j] = a + b + 0.223064f;
+            }
+        });
+        // The last of every three, as the sample form keeps it.
+        for (int i = 0; i < m; ++i) {
+            w[i] = w[kOversampling * i + kOversampling - 1];
+        }
+        dcBlocker_.processHighPass(w, w + m, out + start);
+    }
+}
+
 Halvard::Halvard(int blockSize, float sampleRate, float fullScale)
     : blockSize_(validBlock(blockSize)), inputGain_(fullScale), preamp_(blockSize_, sampleRate),
       tonestack_(blockSize_, sampleRate),
@@ -208,6 +240,10 @@ void Halvard::process(const float* first, const float* /*last*/, float* out) {
     preamp_.process(w);
     tonestack_.process(w);
     for (int i = 0; i < n; ++i) {
-        out[i] = powerSupply_.process(powerAmp_.process(w[i] * 1.4125375f)) * 0.028571429f;
+        w[i] = w[i] * 1.4125375f;
+    }
+    powerAmp_.process(w, w, n);
+    for (int i = 0; i < n; ++i) {
+        out[i] = powerSupply_.process(w[i]) * 0.028571429f;
     }
 }

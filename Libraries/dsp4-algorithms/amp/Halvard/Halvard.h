@@ -56,7 +56,7 @@ private:
 // (d0 + d1 s + d2 s^2 + d3 s^3) with the knobs as wiper fractions (derived from the circuit by
 // amp/common/tools/halvardtonestack.py); halvardToneCoefficients its bilinear transform at c = 2 fs
 // (no prewarping): b[0..3], a[0..3] of the digital filter, a[0] not normalised.
-constexpr std::array<double, 9> kHalvardToneComponents{150e-12, 47e-9, 22e-9, 250e3, 250e3,
+constexpr std::array<double, 9> kHalvardToneComponents{150e-12, 47e-9, 22e-9,   250e3, 250e3,
                                                        25e3,    100e3, 38460.0, 100e3};
 void halvardToneAnalogue(const std::array<double, 9>& c, double bass, double mid, double treble,
                          std::array<double, 3>& n, std::array<double, 4>& d);
@@ -67,7 +67,9 @@ struct HalvardToneCoefficients {
 HalvardToneCoefficients halvardToneCoefficients(double bass, double mid, double treble, double c);
 
 // The Halvard tone stack: per sample the three smoothed wiper fractions, the coefficients
-// recomputed from them, and the third-order filter in double precision.
+// recomputed from them, and the third-order filter in double precision. The coefficients are a
+// pure function of the three fractions, so a sample whose fractions equal the last ones keeps the
+// coefficients it has (the smoothers rest once they reach their targets).
 class HalvardTonestack {
 public:
     HalvardTonestack(int blockSize, float sampleRate);
@@ -82,6 +84,11 @@ private:
     double c_;
     double x_[3] = {0.0, 0.0, 0.0};
     double y_[3] = {0.0, 0.0, 0.0};
+    HalvardToneCoefficients k_{};
+    float kBass_ = 0.0f;
+    float kMid_ = 0.0f;
+    float kTreble_ = 0.0f;
+    bool haveK_ = false;
     SmoothedValue bass_;
     SmoothedValue mid_;
     SmoothedValue treble_;
@@ -95,7 +102,12 @@ private:
 class HalvardPowerAmp {
 public:
     explicit HalvardPowerAmp(float sampleRate);
+    // One sample.
     float process(float x);
+    // count samples from in to out (out may be in), as process(x) sample by sample gives them: the
+    // held inputs of each chunk through the anti-imaging cascade beside the anti-aliasing cascade
+    // of the chunk before (neither is inside a loop), the halves sample by sample between.
+    void process(const float* in, float* out, int count);
     // The grid-bias shift of each half (0 until its curve's output passes the shaper's threshold).
     float biasShiftA() const { return biasA_.settings().bias; }
     float biasShiftB() const { return biasB_.settings().bias; }
@@ -110,6 +122,9 @@ private:
     Stage pathB_;
     Stage biasA_;
     Stage biasB_;
+    // Base-rate samples per pass of the block form.
+    static constexpr int kChunk = 128;
+    std::array<float, HalvardPreamp::kOversampling * kChunk> over_{};
 };
 
 // The Halvard amp, mono: input x fullScale, the preamp, the tone stack, +3 dB, the power amp, the

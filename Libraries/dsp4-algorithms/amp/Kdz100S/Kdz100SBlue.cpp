@@ -7,6 +7,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/EndpointList.h"
 #include "tables/Kdz100STables.h"
 #include "tables/fitted/Kdz100SCurves.h"
@@ -108,30 +109,30 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
     CubicSpline<72, float> curve4 = curve4_;
     OnePoleLag voicingHighPass = voicingHighPass_, coupling30 = coupling30_, coupling80 = coupling80_;
     OnePoleLpf lowPass = lowPass_;
-    SVStep voicingShelf(voicingShelf_), voicingBell(voicingBell_), stage2Shelf(stage2Shelf_),
-        stage2TopShelf(stage2TopShelf_), topCut(topCut_), lowCut(lowCut_);
+    SVStep stage2Shelf(stage2Shelf_), stage2TopShelf(stage2TopShelf_), topCut(topCut_), lowCut(lowCut_);
+    // The voicing shelf and bell in series, side by side in vector lanes a sample apart.
+    SVChainLanes<2> voicing(voicingShelf_, voicingBell_);
     UpDownSampler::filterAround(
         antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
+            // The curves over the chunk four values per vector, the filters between them sample by sample.
             float* const last = chunk + samples;
-            eachSample(chunk, last, [&](float x) {
-                return voicingBell(voicingShelf(curve1.calc(flushNaN(x)) * 0.81428307f)); // 10^-0.089315
-            });
-            eachSample(chunk, last, [&](float x) {
-                return curve2.calc(flushNaN(stage2Shelf(highPassStep(voicingHighPass, x) * stageGain)));
-            });
+            curve1.calcBlock(chunk, chunk, samples, true);
+            eachSample(chunk, last, [&](float x) { return x * 0.81428307f; }); // 10^-0.089315
+            voicing.process(chunk, samples);
+            eachSample(chunk, last, [&](float x) { return stage2Shelf(highPassStep(voicingHighPass, x) * stageGain); });
+            curve2.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
                 return lowPass.process(stage2TopShelf(highPassStep(coupling30, x))) * 1.4876999f; // 10^0.1725
             });
-            eachSample(chunk, last,
-                       [&](float x) { return topCut(highPassStep(coupling80, curve3.calc(flushNaN(x)))); });
-            eachSample(chunk, last, [&](float x) { return curve4.calc(flushNaN(lowCut(x) * 1.2f)); });
+            curve3.calcBlock(chunk, chunk, samples, true);
+            eachSample(chunk, last, [&](float x) { return lowCut(topCut(highPassStep(coupling80, x))) * 1.2f; });
+            curve4.calcBlock(chunk, chunk, samples, true);
         });
     voicingHighPass_ = voicingHighPass;
     coupling30_ = coupling30;
     coupling80_ = coupling80;
     lowPass_ = lowPass;
-    voicingShelf.store(voicingShelf_);
-    voicingBell.store(voicingBell_);
+    voicing.store(voicingShelf_, voicingBell_);
     stage2Shelf.store(stage2Shelf_);
     stage2TopShelf.store(stage2TopShelf_);
     topCut.store(topCut_);

@@ -7,6 +7,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/EndpointList.h"
 #include "tables/Kdz100STables.h"
 #include "tables/fitted/Kdz100SCurves.h"
@@ -99,25 +100,28 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     CubicSpline<72, float> curve4 = curve4_;
     OnePoleLag coupling360 = coupling360_, coupling80 = coupling80_, coupling90 = coupling90_;
     OnePoleLpf lowPass5400 = lowPass5400_, lowPass7900 = lowPass7900_;
-    SVStep voicingShelf(voicingShelf_), flatTopShelf(flatTopShelf_), lowShelf500(lowShelf500_), bell75(bell75_),
-        bell1250(bell1250_), topShelf11k(topShelf11k_), bell720(bell720_), shelf3000(shelf3000_),
+    SVStep voicingShelf(voicingShelf_), topShelf11k(topShelf11k_), bell720(bell720_), shelf3000(shelf3000_),
         lowShelf80(lowShelf80_), bell950(bell950_);
+    // The flat-top shelf, the 500 Hz shelf and the 75 and 1250 Hz bells in series, side by side in
+    // vector lanes a sample apart (SVChainLanes).
+    SVChainLanes<4> shelvesAndBells(flatTopShelf_, lowShelf500_, bell75_, bell1250_);
     // A few stages per pass: enough independent feedback paths to overlap, few enough that the
     // processor still overlaps successive samples.
     UpDownSampler::filterAround(
         antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
+            // The curves over the chunk four values per vector, the filters between them sample by sample.
             float* const last = chunk + samples;
+            curve1.calcBlock(chunk, chunk, samples, true);
+            eachSample(chunk, last, [&](float x) { return voicingShelf(highPassStep(coupling360, x)) * level; });
+            shelvesAndBells.process(chunk, samples);
+            curve2.calcBlock(chunk, chunk, samples, true);
+            eachSample(chunk, last,
+                       [&](float x) { return bell720(lowPass5400.process(topShelf11k(highPassStep(coupling80, x)))); });
+            curve3.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
-                return voicingShelf(highPassStep(coupling360, curve1.calc(flushNaN(x)))) * level;
+                return bell950(lowShelf80(lowPass7900.process(shelf3000(highPassStep(coupling90, x))))) * 1.2f;
             });
-            eachSample(chunk, last, [&](float x) { return bell75(lowShelf500(flatTopShelf(x))); });
-            eachSample(chunk, last,
-                       [&](float x) { return highPassStep(coupling80, curve2.calc(flushNaN(bell1250(x)))); });
-            eachSample(chunk, last, [&](float x) { return bell720(lowPass5400.process(topShelf11k(x))); });
-            eachSample(chunk, last,
-                       [&](float x) { return shelf3000(highPassStep(coupling90, curve3.calc(flushNaN(x)))); });
-            eachSample(chunk, last, [&](float x) { return bell950(lowShelf80(lowPass7900.process(x))); });
-            eachSample(chunk, last, [&](float x) { return curve4.calc(flushNaN(x * 1.2f)); });
+            curve4.calcBlock(chunk, chunk, samples, true);
         });
     coupling360_ = coupling360;
     coupling80_ = coupling80;
@@ -125,10 +129,7 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     lowPass5400_ = lowPass5400;
     lowPass7900_ = lowPass7900;
     voicingShelf.store(voicingShelf_);
-    flatTopShelf.store(flatTopShelf_);
-    lowShelf500.store(lowShelf500_);
-    bell75.store(bell75_);
-    bell1250.store(bell1250_);
+    shelvesAndBells.store(flatTopShelf_, lowShelf500_, bell75_, bell1250_);
     topShelf11k.store(topShelf11k_);
     bell720.store(bell720_);
     shelf3000.store(shelf3000_);

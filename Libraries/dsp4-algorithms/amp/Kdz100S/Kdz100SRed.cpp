@@ -172,29 +172,31 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
         lowShelf107(lowShelf107_), shelf17800(shelf17800_);
     UpDownSampler::filterAround(
         antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
+            // The curves over the chunk four values per vector, the filters between them sample by sample.
             float* const last = chunk + samples;
+            eachSample(chunk, last, [&](float x) { return inputShelf(x); });
+            curve1.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
-                return highPassStep(coupling1, curve1.calc(flushNaN(inputShelf(x)))) * 0.86025063f; // 10^-0.065375
+                const float v = highPassStep(coupling1, x) * 0.86025063f; // 10^-0.065375
+                return highPassStep(voicingHighPass, voicingLowShelf(voicingShelf(v))) * stageGain;
             });
+            eachSample(chunk, last, [&](float x) { return bell330(lowPass2800.process(x)); });
+            curve2.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
-                return highPassStep(voicingHighPass, voicingLowShelf(voicingShelf(x))) * stageGain;
+                return lowShelf800(lowPass2200.process(shelf8000(highPassStep(coupling180, x))));
             });
-            eachSample(chunk, last, [&](float x) { return curve2.calc(flushNaN(bell330(lowPass2800.process(x)))); });
-            eachSample(chunk, last,
-                       [&](float x) { return lowPass2200.process(shelf8000(highPassStep(coupling180, x))); });
+            curve3.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
-                return highPassStep(coupling3, curve3.calc(flushNaN(lowShelf800(x))) * 1.0179583f); // 10^0.0077299997
+                const float v = highPassStep(coupling3, x * 1.0179583f); // 10^0.0077299997
+                return lowPass3300.process(lowShelf107(lowShelf607(shelf17000(v))));
             });
-            eachSample(chunk, last, [&](float x) { return lowShelf107(lowShelf607(shelf17000(x))); });
+            curve4.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
-                return highPassStep(coupling4,
-                                    curve4.calc(flushNaN(lowPass3300.process(x))) * 0.98945261f); // 10^-0.004605
+                return shelf17800(highPassStep(coupling4, x * 0.98945261f)); // 10^-0.004605
             });
-            eachSample(chunk, last, [&](float x) {
-                const float v =
-                    highPassStep(coupling5, curve5.calc(flushNaN(shelf17800(x))) * 1.0252151f); // 10^0.010815
-                return curve6.calc(flushNaN(v));
-            });
+            curve5.calcBlock(chunk, chunk, samples, true);
+            eachSample(chunk, last, [&](float x) { return highPassStep(coupling5, x * 1.0252151f); }); // 10^0.010815
+            curve6.calcBlock(chunk, chunk, samples, true);
         });
     coupling1_ = coupling1;
     voicingHighPass_ = voicingHighPass;

@@ -26,10 +26,9 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
+// calc(flushNaN(x)) of each sample, four per vector.
 void runCurve(const PiecewiseCubic& curve, float* block, int count) {
-    for (int i = 0; i < count; ++i) {
-        block[i] = curve.calc(flushNaN(block[i]));
-    }
+    curve.calcBlockNaNAsZero(block, block, count);
 }
 
 // A gain knob as the smoothed gains take it: NaN as 0, held within 10^-5 .. 1.

@@ -122,21 +122,24 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     float* over = oversampled_.data();
     const int m = oversampledLength_;
     Upsampler().upsample(first, over, n, kOversampling);
-    antiImaging_.process(over, over + m, over);
-    stage1_.process(over, over + m, over);
-    scale(over, m, 0.9761f);
-    gainFilter1_.process(over);
-    stage2_.process(over, over + m, over);
-    scale(over, m, 0.8863f);
-    gainFilter2_.process(over);
-    stage3_.process(over, over + m, over);
-    scale(over, m, 0.8996f);
-    coupling_.process(over);
-    stage4_.process(over, over + m, over);
     const float mid = mid_.process();
-    scale(over, m, 0.9038f + 0.1842f * mid);
-    tonestack_.process(over);
-    antiAliasing_.process(over, over + m, over);
+    // Every stage between the cascades takes its samples one after another: chunk by chunk, the
+    // anti-imaging cascade of each chunk beside the anti-aliasing cascade of the chunk before.
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, over, m, [&](float* x, int samples) {
+        float* const end = x + samples;
+        stage1_.processLanes(x, end, x);
+        scale(x, samples, 0.9761f);
+        gainFilter1_.process(x, samples);
+        stage2_.processLanes(x, end, x);
+        scale(x, samples, 0.8863f);
+        gainFilter2_.process(x, samples);
+        stage3_.processLanes(x, end, x);
+        scale(x, samples, 0.8996f);
+        coupling_.process(x, samples);
+        stage4_.processLanes(x, end, x);
+        scale(x, samples, 0.9038f + 0.1842f * mid);
+        tonestack_.process(x, samples);
+    });
 
     float* base = output_.data();
     Downsampler().downsample(over, base, n, kOversampling);
@@ -172,12 +175,12 @@ void OrangeRockerverb50MKIIIPowerAmp::process(float* block) {
             y[i] = x[i];
         }
         constexpr float kDriverTrim = 0.96605f; // -0.3 dB
-        driver1_.process(x, x + count, x);
+        driver1_.processLanes(x, x + count, x);
         scale(x, count, kDriverTrim);
-        power1_.processBiased(x, x + count, x);
-        driver2_.process(y, y + count, y);
+        power1_.processBiasedLanes(x, x + count, x);
+        driver2_.processLanes(y, y + count, y);
         scale(y, count, kDriverTrim);
-        power2_.processBiased(y, y + count, y);
+        power2_.processBiasedLanes(y, y + count, y);
         for (int i = 0; i < count; ++i) {
             x[i] = x[i] + y[i] + 0.08089113f; // cancels the two power tubes' idle outputs
         }

@@ -69,9 +69,8 @@ void OrangeRockerverb50MKIIIGainFilterBase::redesign(float p) {
     designedAt_ = p;
 }
 
-void OrangeRockerverb50MKIIIGainFilterBase::process(float* block) {
-    const int n = filter_.count();
-    for (int i = 0; i < n; ++i) {
+void OrangeRockerverb50MKIIIGainFilterBase::process(float* block, int samples) {
+    for (int i = 0; i < samples; ++i) {
         const float p = position_.process();
         if (p != designedAt_) {
             redesign(p);
@@ -129,9 +128,8 @@ void OrangeRockerverb50MKIIICouplingFilter::analogue(double* k) {
     k[6] = 2.80515726088e-6;
 }
 
-void OrangeRockerverb50MKIIICouplingFilter::process(float* block) {
-    const int n = filter_.count();
-    for (int i = 0; i < n; ++i) {
+void OrangeRockerverb50MKIIICouplingFilter::process(float* block, int samples) {
+    for (int i = 0; i < samples; ++i) {
         block[i] = static_cast<float>(filter_.step(static_cast<double>(block[i])));
     }
 }
@@ -172,9 +170,8 @@ void OrangeRockerverb50MKIIITonestack::redesign(const float* p) {
     }
 }
 
-void OrangeRockerverb50MKIIITonestack::process(float* block) {
-    const int n = filter_.count();
-    for (int i = 0; i < n; ++i) {
+void OrangeRockerverb50MKIIITonestack::process(float* block, int samples) {
+    for (int i = 0; i < samples; ++i) {
         float p[4];
         bool moved = false;
         for (int j = 0; j < 4; ++j) {

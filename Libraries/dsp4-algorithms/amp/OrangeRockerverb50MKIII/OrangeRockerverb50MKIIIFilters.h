@@ -65,7 +65,9 @@ private:
 class OrangeRockerverb50MKIIIGainFilterBase {
 public:
     // Runs count samples of block in place.
-    void process(float* block);
+    void process(float* block) { process(block, filter_.count()); }
+    // The first samples samples in place (a span of the block; the spans in turn give the block).
+    void process(float* block, int samples);
     void reset() { filter_.reset(); }
     // The analogue coefficients {B1, B2, B3, A0, A1, A2, A3} at a position.
     virtual void analogue(double p, double* k) const = 0;
@@ -111,7 +113,9 @@ public:
 class OrangeRockerverb50MKIIICouplingFilter {
 public:
     OrangeRockerverb50MKIIICouplingFilter(int count, float rate);
-    void process(float* block);
+    void process(float* block) { process(block, filter_.count()); }
+    // The first samples samples in place.
+    void process(float* block, int samples);
     void reset() { filter_.reset(); }
     static void analogue(double* k);
     const OrangeRockerverb50MKIIIThirdOrder& filter() const { return filter_; }
@@ -128,7 +132,9 @@ private:
 class OrangeRockerverb50MKIIITonestack {
 public:
     OrangeRockerverb50MKIIITonestack(int count, float rate);
-    void process(float* block);
+    void process(float* block) { process(block, filter_.count()); }
+    // The first samples samples in place.
+    void process(float* block, int samples);
     void reset() { filter_.reset(); }
 
     void setTreble(float p, bool immediate) { setHeld(kTreble, p, immediate); }

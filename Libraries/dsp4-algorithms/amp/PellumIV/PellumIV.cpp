@@ -96,8 +96,13 @@ PellumIVToneStack::PellumIVToneStack(int blockSize, float sampleRate)
       millerFreq_(taper(tables::kPellumIVMillerFreqTaper)) {}
 
 float PellumIVToneStack::process(float input) {
-    const float bass = bass_.process(), mid = mid_.process(), treble = treble_.process();
-    const ThirdOrderCoefficients c = thirdOrderBilinear(pellumIVToneStackPolynomials(bass, mid, treble), k_);
+    const std::array<float, 3> knobs{bass_.process(), mid_.process(), treble_.process()};
+    if (!haveKnobs_ || knobs != knobs_) {
+        coefficients_ = thirdOrderBilinear(pellumIVToneStackPolynomials(knobs[0], knobs[1], knobs[2]), k_);
+        knobs_ = knobs;
+        haveKnobs_ = true;
+    }
+    const ThirdOrderCoefficients& c = coefficients_;
     const auto& b = c.b;
     const auto& a = c.a;
     const double x = input;
@@ -174,13 +179,13 @@ void PellumIVPreamp::process(float* c) {
     UpDownSampler::filterAround(antiAlias_[4], antiAlias_[1], a, count, [this, a, b](float* x, int samples) {
         float* const end = x + samples;
         float* const fat = b + (x - a);
-        stage1_.process(x, end, x);
+        stage1_.processLanes(x, end, x);
         coupling4_.processHighPass(x, end, x);
         gainNetwork_.process(x, samples);
-        stage2_.process(x, end, fat);
+        stage2_.processLanes(x, end, fat);
         fatBell_.processInPlace(x, samples);
         highPass130_.processHighPass(x, end, x);
-        stage3_.process(x, end, x);
+        stage3_.processLanes(x, end, x);
         for (int i = 0; i < samples; ++i) {
             fatBlend_.advance();
             x[i] = fatBlend_.getA() * fat[i] + fatBlend_.getB() * x[i];
@@ -196,7 +201,7 @@ void PellumIVPreamp::process(float* c) {
     powerHighPass_.processHighPass(c, c + n, c);
     Upsampler().upsample(c, a, n, kOversampling);
     UpDownSampler::filterAround(antiAlias_[5], antiAlias_[3], a, count,
-                                [this](float* x, int samples) { stage4_.process(x, x + samples, x); });
+                                [this](float* x, int samples) { stage4_.processLanes(x, x + samples, x); });
     Downsampler().downsample(a, c, n, kOversampling);
     outputCoupling_.processHighPass(c, c + n, c);
 }
@@ -230,24 +235,32 @@ PellumIVPowerAmp::PellumIVPowerAmp(int blockSize, float sampleRate)
     : blockSize_(blockSize), dcBlocker_(10.0f, sampleRate, 0.0f), inputLowPass_(12700.0f, sampleRate),
       inputHighPass_(0.0f, 20.0f, 0.8f, sampleRate), inputBell_(-0.5f, 120.0f, 0.5f, sampleRate),
       driveA_(curve(tables::kPellumIVDriveACurve)), driveB_(curve(tables::kPellumIVDriveBCurve)),
-      outputA_(output(0, sampleRate)), outputB_(output(1, sampleRate)) {}
+      outputA_(output(0, sampleRate)), outputB_(output(1, sampleRate)),
+      over_(static_cast<std::size_t>(4 * (blockSize > 0 ? blockSize : 0)), 0.0f) {}
 
 void PellumIVPowerAmp::process(float* block) {
     const int n = blockSize_;
     inputLowPass_.processBlock(block, block + n, block);
     inputHighPass_.processInPlace(block, n);
     inputBell_.processInPlace(block, n);
-    for (int i = 0; i < n; ++i) {
-        const float r = block[i];
-        float v = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            const float u = inFilter_.process(r) - kFeedback * feedback_;
+    // Each input held four times through the input cascade, the loop sample by sample, the loop's
+    // outputs through the output cascade: neither cascade is inside the loop, so they run chunk by
+    // chunk around it (filterAround), the last of every four kept.
+    float* w = over_.data();
+    Upsampler().upsample(block, w, n, 4);
+    UpDownSampler::filterAround(inFilter_, outFilter_, w, 4 * n, [this](float* c, int samples) {
+        float feedback = feedback_;
+        for (int j = 0; j < samples; ++j) {
+            const float u = c[j] - kFeedback * feedback;
             const float hA = outputA_(driveA_.calcWithEnds(u));
             const float hB = outputB_(driveB_.calcWithEnds(u));
-            feedback_ = hA + hB - kFeedbackRest;
-            v = outFilter_.process(feedback_);
+            feedback = hA + hB - kFeedbackRest;
+            c[j] = feedback;
         }
-        block[i] = v;
+        feedback_ = feedback;
+    });
+    for (int i = 0; i < n; ++i) {
+        block[i] = w[4 * i + 3];
     }
     dcBlocker_.processHighPass(block, block + n, block);
 }

@@ -5,6 +5,7 @@
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/TonestackCore.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -56,6 +57,10 @@ private:
     SmoothedValue bass_;
     SmoothedValue mid_;
     SmoothedValue treble_;
+    // The coefficients and the (bass, mid, treble) they were computed from: kept while all three hold.
+    ThirdOrderCoefficients coefficients_{};
+    std::array<float, 3> knobs_{};
+    bool haveKnobs_ = false;
     StandardTaper bassTaper_;
     FirstOrderShelf millerShelf_;
     TaperPiecewiseLinear millerGain_;
@@ -137,6 +142,7 @@ private:
     UpDownSampler::UpSampleFilter46 inFilter_;
     UpDownSampler::UpSampleFilter46 outFilter_;
     float feedback_ = 0.0f;
+    std::vector<float> over_;
 };
 
 // The PellumIV amp: the preamp, the master volume, the power amp with its feedback, the power-supply

@@ -5,6 +5,7 @@
 #include "amp/common/CurveBlocks.h"
 #include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/CorvintTables.h"
 #include "tables/fitted/CorvintCurves.h"
 
@@ -35,8 +36,7 @@ CorvintBluePreamp::CorvintBluePreamp(int blockSize, float sampleRate)
       gainTaper_(ampstage::taperOf(tables::kCorvintBlueGainPotTaper)),
       shelfTaper_(ampstage::taperOf(tables::kCorvintBlueGainShelfTaper)),
       gainNetwork_(kCorvintBlueGainTerms, kCorvintBlueGainTermsCount, kFactor * sampleRate, 0.9546),
-      tonestack_(blockSize_, sampleRate, tables::kCorvintBlueTonestackTapers,
-                 corvintBlueTonestackPolynomials, 0.7922),
+      tonestack_(blockSize_, sampleRate, tables::kCorvintBlueTonestackTapers, corvintBlueTonestackPolynomials, 0.7922),
       post1_(1.7f, 2500.0f, 0.35f, sampleRate), post2_(-4.05f, 16716.0f, 0.3f, sampleRate),
       post3_(-0.26f, 228.7f, 1.25f, sampleRate), post4_(-1.1f, 300.0f, 0.7f, sampleRate) {
     gainNetwork_.useShelf(0.0f, 5000.0f, 0.37f, true);
@@ -66,15 +66,18 @@ void CorvintBluePreamp::process(const float* in, float* out) {
     const float rest2 = stage2Rest_;
     frame_.around(in, out, [&](float* c, int samples) {
         float* const end = c + samples;
-        eachSample(c, end,
-                   [&](float x) { return bell7300(highShelf3200(curve1.calc(flushNaN(lowShelf105(x))))) * gain1; });
-        gainNetwork_.process(c, samples, [&](float x) {
-            return (curve2.calc(flushNaN(highShelf10k(highShelf290(x)))) - rest2) * gain2;
-        });
-        eachSample(c, end, [&](float x) { return curve3.calc(flushNaN(highPassStep(hp275, highPassStep(hp7, x)))); });
-        eachSample(c, end, [&](float x) {
-            return curve4.calc(flushNaN(highPassStep(hp70, highShelf5950(lp3100.process(x)) * gain3))) * gainOut;
-        });
+        // The curves over the chunk four values per vector (calcBlock), the filters between them sample
+        // by sample.
+        eachSample(c, end, [&](float x) { return lowShelf105(x); });
+        curve1.calcBlock(c, c, samples, true);
+        eachSample(c, end, [&](float x) { return bell7300(highShelf3200(x)) * gain1; });
+        gainNetwork_.process(c, samples, [&](float x) { return highShelf10k(highShelf290(x)); });
+        curve2.calcBlock(c, c, samples, true);
+        eachSample(c, end, [&](float x) { return highPassStep(hp275, highPassStep(hp7, (x - rest2) * gain2)); });
+        curve3.calcBlock(c, c, samples, true);
+        eachSample(c, end, [&](float x) { return highPassStep(hp70, highShelf5950(lp3100.process(x)) * gain3); });
+        curve4.calcBlock(c, c, samples, true);
+        eachSample(c, end, [&](float x) { return x * gainOut; });
     });
     hp7_ = hp7;
     hp275_ = hp275;
@@ -130,8 +133,8 @@ CorvintGreenPreamp::CorvintGreenPreamp(int blockSize, float sampleRate)
       stage4_(splineOf(tables::kCorvintLastTriodeCurve)),
       gainTaper_(ampstage::taperOf(tables::kCorvintGreenGainPotTaper)),
       gainNetwork_(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, kFactor * sampleRate, 1.0),
-      tonestack_(blockSize_, sampleRate, tables::kCorvintGreenTonestackTapers,
-                 corvintGreenTonestackPolynomials, 0.9505) {
+      tonestack_(blockSize_, sampleRate, tables::kCorvintGreenTonestackTapers, corvintGreenTonestackPolynomials,
+                 0.9505) {
     setGain(0.0f, true);
     reset();
 }
@@ -148,32 +151,35 @@ void CorvintGreenPreamp::process(const float* in, float* out) {
     CubicSpline<27, float> curve4 = stage4_;
     OnePoleLpf lp15000 = lp15000_, lp10000 = lp10000_;
     OnePoleLag hp100 = hp100_, hp70 = hp70_, hp10 = hp10_;
-    SVStep lowShelf144(lowShelf144_), bell1100(bell1100_), highShelf4000(highShelf4000_), bell41(bell41_),
-        highShelf20kA(highShelf20kA_), lowShelf30(lowShelf30_), highShelf20kB(highShelf20kB_);
+    SVStep bell41(bell41_), highShelf20kA(highShelf20kA_), lowShelf30(lowShelf30_), highShelf20kB(highShelf20kB_);
+    // The 144 Hz shelf, the 1100 Hz bell and the 4000 Hz shelf in series, side by side in vector
+    // lanes a sample apart.
+    SVChainLanes<3> input(lowShelf144_, bell1100_, highShelf4000_);
     const float gain1 = dbGain(1.0188f);
     const float gain2 = dbGain(0.95f);
     const float gain3 = dbGain(1.1894f);
     frame_.around(in, out, [&](float* c, int samples) {
         float* const end = c + samples;
+        // The curves over the chunk four values per vector (calcBlock), the filters between them sample
+        // by sample.
+        input.process(c, samples);
+        curve1.calcBlock(c, c, samples, true);
+        eachSample(c, end, [&](float x) { return x * gain1; });
+        gainNetwork_.process(c, samples, [&](float x) { return highShelf20kA(lp15000.process(bell41(x))); });
+        curve2.calcBlock(c, c, samples, true);
         eachSample(c, end,
-                   [&](float x) { return curve1.calc(flushNaN(highShelf4000(bell1100(lowShelf144(x))))) * gain1; });
-        gainNetwork_.process(c, samples, [&](float x) {
-            return curve2.calc(flushNaN(highShelf20kA(lp15000.process(bell41(x))))) * gain2;
-        });
-        eachSample(c, end, [&](float x) { return lowShelf30(lp10000.process(highPassStep(hp100, x))); });
-        eachSample(c, end, [&](float x) {
-            const float shaped = curve4.calc(flushNaN(curve3.calc(flushNaN(highShelf20kB(x))) * gain3));
-            return highPassStep(hp10, highPassStep(hp70, shaped));
-        });
+                   [&](float x) { return highShelf20kB(lowShelf30(lp10000.process(highPassStep(hp100, x * gain2)))); });
+        curve3.calcBlock(c, c, samples, true);
+        eachSample(c, end, [&](float x) { return x * gain3; });
+        curve4.calcBlock(c, c, samples, true);
+        eachSample(c, end, [&](float x) { return highPassStep(hp10, highPassStep(hp70, x)); });
     });
     lp15000_ = lp15000;
     lp10000_ = lp10000;
     hp100_ = hp100;
     hp70_ = hp70;
     hp10_ = hp10;
-    lowShelf144.store(lowShelf144_);
-    bell1100.store(bell1100_);
-    highShelf4000.store(highShelf4000_);
+    input.store(lowShelf144_, bell1100_, highShelf4000_);
     bell41.store(bell41_);
     highShelf20kA.store(highShelf20kA_);
     lowShelf30.store(lowShelf30_);
@@ -235,23 +241,31 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     CubicSpline<33, float> curve6 = stage6_;
     OnePoleLpf lp2600 = lp2600_, lp17000a = lp17000a_, lp17000b = lp17000b_, lp18600 = lp18600_;
     OnePoleLag hp85 = hp85_, hp65 = hp65_;
-    SVStep lowShelf90(lowShelf90_), bell458(bell458_), highShelf20k(highShelf20k_), highShelf1500(highShelf1500_),
-        highShelf17k(highShelf17k_), lowShelf140(lowShelf140_), bell3169(bell3169_), lowShelf50(lowShelf50_);
+    SVStep lowShelf140(lowShelf140_), bell3169(bell3169_), lowShelf50(lowShelf50_);
+    // The 90 Hz shelf and the 458 Hz bell, and the 20 kHz, 1500 Hz and 17 kHz shelves, each in series
+    // side by side in vector lanes a sample apart.
+    SVChainLanes<2> input(lowShelf90_, bell458_);
+    SVChainLanes<3> shelves(highShelf20k_, highShelf1500_, highShelf17k_);
     const float gain2 = dbGain(1.37f);
     const float gain4 = dbGain(0.4f);
     const float gainOut = dbGain(-11.23f);
     frame_.around(in, out, [&](float* c, int samples) {
         float* const end = c + samples;
-        eachSample(c, end, [&](float x) { return highShelf20k(curve1.calc(flushNaN(bell458(lowShelf90(x))))); });
-        eachSample(c, end, [&](float x) { return highShelf17k(highShelf1500(x)); });
-        gainNetwork_.process(c, samples,
-                             [&](float x) { return curve2.calc(flushNaN(lowShelf140(lp2600.process(x)) * gain2)); });
+        // The curves over the chunk four values per vector (calcBlock), the filters between them sample
+        // by sample.
+        input.process(c, samples);
+        curve1.calcBlock(c, c, samples, true);
+        shelves.process(c, samples);
+        gainNetwork_.process(c, samples, [&](float x) { return lowShelf140(lp2600.process(x)) * gain2; });
+        curve2.calcBlock(c, c, samples, true);
         eachSample(c, end, [&](float x) { return lp17000a.process(highPassStep(hp85, bell3169(x))); });
-        eachSample(c, end, [&](float x) { return lowShelf50(lp17000b.process(curve3.calc(flushNaN(x)))); });
-        eachSample(c, end, [&](float x) {
-            return curve5.calc(flushNaN(curve4.calc(flushNaN(highPassStep(hp65, x) * gain4))));
-        });
-        eachSample(c, end, [&](float x) { return curve6.calc(flushNaN(lp18600.process(x))) * gainOut; });
+        curve3.calcBlock(c, c, samples, true);
+        eachSample(c, end, [&](float x) { return highPassStep(hp65, lowShelf50(lp17000b.process(x))) * gain4; });
+        curve4.calcBlock(c, c, samples, true);
+        curve5.calcBlock(c, c, samples, true);
+        eachSample(c, end, [&](float x) { return lp18600.process(x); });
+        curve6.calcBlock(c, c, samples, true);
+        eachSample(c, end, [&](float x) { return x * gainOut; });
     });
     lp2600_ = lp2600;
     lp17000a_ = lp17000a;
@@ -259,11 +273,8 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     lp18600_ = lp18600;
     hp85_ = hp85;
     hp65_ = hp65;
-    lowShelf90.store(lowShelf90_);
-    bell458.store(bell458_);
-    highShelf20k.store(highShelf20k_);
-    highShelf1500.store(highShelf1500_);
-    highShelf17k.store(highShelf17k_);
+    input.store(lowShelf90_, bell458_);
+    shelves.store(highShelf20k_, highShelf1500_, highShelf17k_);
     lowShelf140.store(lowShelf140_);
     bell3169.store(bell3169_);
     lowShelf50.store(lowShelf50_);

@@ -1,6 +1,7 @@
 #include "amp/common/DualRectifierPowerAmp.h"
 
 #include "amp/common/CurveBlocks.h"
+#include "dsp4-math/SVChainLanes.h"
 
 #include "tables/DualRectifierTables.h"
 #include "tables/EndpointList.h"
@@ -162,10 +163,16 @@ void DualRectifierPowerAmp::process(float* block) {
     float* const end = over + kOversampling * n;
     sampler_.getUpsampler().upsample(block, over, n, kOversampling);
     sampler_.filterAround(over, static_cast<int>(end - over), [this](float* chunk, int samples) {
+        // Each curve over the chunk four values per vector (calcBlock), then the halves' sum.
         float* const last = chunk + samples;
-        for (float* x = chunk; x != last; ++x) {
-            const float u = flushNaN(*x);
-            *x = tubeA_.calc(splitterA_.calc(u)) + tubeB_.calc(splitterB_.calc(u)) - kRestLevel;
+        float halfA[UpDownSampler::kPairChunk];
+        float halfB[UpDownSampler::kPairChunk];
+        splitterA_.calcBlock(chunk, halfA, samples, true);
+        splitterB_.calcBlock(chunk, halfB, samples, true);
+        tubeA_.calcBlock(halfA, halfA, samples);
+        tubeB_.calcBlock(halfB, halfB, samples);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = halfA[i] + halfB[i] - kRestLevel;
         }
         dcBlocker_.processHighPass(chunk, last, chunk);
     });
@@ -181,12 +188,15 @@ DualRectifierOutputEq::DualRectifierOutputEq(int blockSize, float sampleRate)
 
 void DualRectifierOutputEq::process(float* block) {
     const int n = blockSize_;
-    for (SVCore* filter :
-         {static_cast<SVCore*>(&highShelf9_), static_cast<SVCore*>(&bell8_), static_cast<SVCore*>(&highShelf7_),
-          static_cast<SVCore*>(&bell6_), static_cast<SVCore*>(&bell5_), static_cast<SVCore*>(&bell4_),
-          static_cast<SVCore*>(&bell3_), static_cast<SVCore*>(&bell2_), static_cast<SVCore*>(&lowShelf1_)}) {
-        filter->process(block, block + n, block);
-    }
+    // The nine sections in turn: four and four of them side by side in vector lanes, each lane a
+    // sample behind the one before (SVChainLanes), then the last.
+    SVChainLanes<4> high(highShelf9_, bell8_, highShelf7_, bell6_);
+    high.process(block, n);
+    high.store(highShelf9_, bell8_, highShelf7_, bell6_);
+    SVChainLanes<4> low(bell5_, bell4_, bell3_, bell2_);
+    low.process(block, n);
+    low.store(bell5_, bell4_, bell3_, bell2_);
+    lowShelf1_.process(block, block + n, block);
     for (int i = 0; i < n; ++i) {
         block[i] = static_cast<float>(static_cast<double>(block[i]) * kOutputLevel);
     }

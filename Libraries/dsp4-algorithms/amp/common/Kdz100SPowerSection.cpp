@@ -139,13 +139,22 @@ void Kdz100SPushPull::process(float* block) {
     CurveStageSettings gridA = gridA_;
     CurveStageSettings gridB = gridB_;
     UpDownSampler::filterAround(upFilter_, downFilter_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
-        for (float* x = chunk; x != chunk + samples; ++x) {
-            const float s = static_cast<float>(static_cast<double>(*x) * 0.8188153296500293);
-            const float qA = static_cast<float>(static_cast<double>(splitterA.calc(s)) * 0.7201289211964608);
-            const float qB = static_cast<float>(static_cast<double>(splitterB.calc(s)) * 0.7201289211964608);
-            const float yA = tubeA.calc(biasShiftStep(gridA, qA));
-            const float yB = tubeB.calc(biasShiftStep(gridB, qB));
-            *x = yA + yB - kRestLevel;
+        // The curves over the chunk four values per vector (calcBlock), the grid states sample by sample.
+        float halfA[UpDownSampler::kPairChunk];
+        float halfB[UpDownSampler::kPairChunk];
+        for (int j = 0; j < samples; ++j) {
+            chunk[j] = static_cast<float>(static_cast<double>(chunk[j]) * 0.8188153296500293);
+        }
+        splitterA.calcBlock(chunk, halfA, samples);
+        splitterB.calcBlock(chunk, halfB, samples);
+        for (int j = 0; j < samples; ++j) {
+            halfA[j] = biasShiftStep(gridA, static_cast<float>(static_cast<double>(halfA[j]) * 0.7201289211964608));
+            halfB[j] = biasShiftStep(gridB, static_cast<float>(static_cast<double>(halfB[j]) * 0.7201289211964608));
+        }
+        tubeA.calcBlock(halfA, halfA, samples);
+        tubeB.calcBlock(halfB, halfB, samples);
+        for (int j = 0; j < samples; ++j) {
+            chunk[j] = halfA[j] + halfB[j] - kRestLevel;
         }
     });
     gridA_ = gridA;

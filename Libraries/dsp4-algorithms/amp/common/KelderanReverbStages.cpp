@@ -64,8 +64,8 @@ void ToneStackFilter::set(SmoothedValue& smoother, float position, bool immediat
     }
 }
 
-void ToneStackFilter::process(float* buffer) {
-    for (int i = 0; i < count_; ++i) {
+void ToneStackFilter::process(float* buffer, int samples) {
+    for (int i = 0; i < samples; ++i) {
         const double vol = volume_.process();
         const double tre = treble_.process();
         const double bas = bass_.process();
@@ -375,15 +375,19 @@ template <typename Tonestack> void KelderanReverbPreamp<Tonestack>::process(floa
     }
 
     sampler12_.getUpsampler().upsample(a, c, n, kOversampling);
-    sampler12_.getUpFilter()->process(c, c + up, c);
-    stage1_.process(c, c + up, c);
-    scale(c, up, std::pow(10.0f, -0.0125f));
-    tonestack_.process(c);
-    if constexpr (k68) {
-        scale(c, up, std::pow(10.0f, 0.49f));
-    }
-    stage2_.process(c, c + up, c);
-    sampler12_.getDownFilter()->process(c, c + up, c);
+    // The first two triodes and the tone stack between them take their samples one after another:
+    // chunk by chunk between the resampling filters (filterAround).
+    const float stage1Trim = std::pow(10.0f, -0.0125f);
+    const float stage2Drive = std::pow(10.0f, 0.49f);
+    sampler12_.filterAround(c, up, [&](float* chunk, int samples) {
+        stage1_.processLanes(chunk, chunk + samples, chunk);
+        scale(chunk, samples, stage1Trim);
+        tonestack_.process(chunk, samples);
+        if constexpr (k68) {
+            scale(chunk, samples, stage2Drive);
+        }
+        stage2_.processLanes(chunk, chunk + samples, chunk);
+    });
     sampler12_.getDownsampler().downsample(c, a, n, kOversampling);
 
     if (tank_ != nullptr) {
@@ -419,7 +423,7 @@ template <typename Tonestack> void KelderanReverbPreamp<Tonestack>::process(floa
 
     sampler3_.getUpsampler().upsample(a, c, n, kOversampling);
     sampler3_.filterAround(c, up,
-                           [this](float* chunk, int samples) { stage3_.process(chunk, chunk + samples, chunk); });
+                           [this](float* chunk, int samples) { stage3_.processLanes(chunk, chunk + samples, chunk); });
     sampler3_.getDownsampler().downsample(c, a, n, kOversampling);
     scale(a, n, std::pow(10.0f, k68 ? -0.52f : -0.02f));
     outputDcBlocker_.processHighPass(a, a + n, x);
@@ -469,24 +473,24 @@ void KelderanReverbPowerAmp::process(float* x) {
         const float* const control = t + offset;
         std::copy(a, a + count, b);
 
-        driverA_.process(a, a + count, a);
+        driverA_.processLanes(a, a + count, a);
         if (tremolo_ != nullptr) {
             for (int i = 0; i < count; ++i) {
                 a[i] += 0.707f * control[i];
             }
         }
         scale(a, count, drive);
-        powerA_.processBiased(a, a + count, a);
+        powerA_.processBiasedLanes(a, a + count, a);
         scale(a, count, half);
 
-        driverB_.process(b, b + count, b);
+        driverB_.processLanes(b, b + count, b);
         if (tremolo_ != nullptr) {
             for (int i = 0; i < count; ++i) {
                 b[i] += control[i];
             }
         }
         scale(b, count, drive);
-        powerB_.processBiased(b, b + count, b);
+        powerB_.processBiasedLanes(b, b + count, b);
         scale(b, count, half);
 
         for (int i = 0; i < count; ++i) {

@@ -71,7 +71,9 @@ class ToneStackFilter {
 public:
     ToneStackFilter(int count, float rate, const ToneTerms& terms);
     // count samples in place.
-    void process(float* buffer);
+    void process(float* buffer) { process(buffer, count_); }
+    // The first samples samples in place (a span of the block; the spans in turn give the block).
+    void process(float* buffer, int samples);
     void reset() { filter_.clear(); }
     // A position jumps (and the filter restarts from a clear history) or becomes the target.
     void setVolume(float position, bool immediate) { set(volume_, position, immediate); }
@@ -106,6 +108,7 @@ public:
     // There is no middle control; a middle setting changes nothing.
     void setMiddle() {}
     void process(float* buffer) { filter_.process(buffer); }
+    void process(float* buffer, int samples) { filter_.process(buffer, samples); }
     void reset() { filter_.reset(); }
 
 private:
@@ -128,6 +131,7 @@ public:
     float setVolume(float knob, bool immediate);
     void setMiddle() {}
     void process(float* buffer) { filter_.process(buffer); }
+    void process(float* buffer, int samples) { filter_.process(buffer, samples); }
     void reset() { filter_.reset(); }
 
 private:

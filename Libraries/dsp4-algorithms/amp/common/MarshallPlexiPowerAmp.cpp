@@ -63,6 +63,8 @@ void MarshallPlexiPowerAmp::process(const float* input, float* output, int count
     const float upGain = upFilter_.getInputGain();
     const float downGain = downFilter_.getInputGain();
     float held[2][kChunk * kOversampling];
+    float phaseInA[kChunk * kOversampling];
+    float phaseInB[kChunk * kOversampling];
     const auto scaleForDown = [&](float* h, int n) {
         const int m = kOversampling * n;
         for (int j = 0; j < m; ++j) {
@@ -101,13 +103,17 @@ void MarshallPlexiPowerAmp::process(const float* input, float* output, int count
             down.Cascade::process(before + m, before + previousM, before + m);
             emit(before, previousStart, previousCount);
         }
+        // Each half's tube and bias step sample by sample, then its phase curve over the chunk
+        // (four values per vector): the two halves share no state, so the order between them is free.
         for (int j = 0; j < m; ++j) {
             const float u = current[j];
-            const float a = tubeA_(u);
-            const float y1 = phaseCurveA_.calcWithEnds(biasShiftStep(phaseA_, a));
-            const float b = tubeB_(u);
-            const float y2 = phaseCurveB_.calcWithEnds(biasShiftStep(phaseB_, b));
-            current[j] = y1 + y2 - kRestLevel;
+            phaseInA[j] = biasShiftStep(phaseA_, tubeA_(u));
+            phaseInB[j] = biasShiftStep(phaseB_, tubeB_(u));
+        }
+        phaseCurveA_.calcBlockWithEnds(phaseInA, phaseInA, m);
+        phaseCurveB_.calcBlockWithEnds(phaseInB, phaseInB, m);
+        for (int j = 0; j < m; ++j) {
+            current[j] = phaseInA[j] + phaseInB[j] - kRestLevel;
         }
         previousStart = start;
         previousCount = n;

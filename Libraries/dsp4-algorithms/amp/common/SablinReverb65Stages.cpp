@@ -32,7 +32,8 @@ CubicSplineDistortionMinMax curveStage(int count, float inputScale, float minimu
 void runCurveStage(UpDownSampler& sampler, const CubicSplineDistortionMinMax& curve, float* x, float* block, int n) {
     const int factor = sampler.getFactor();
     sampler.getUpsampler().upsample(block, x, n, factor);
-    sampler.filterAround(x, factor * n, [&curve](float* chunk, int samples) { curve.processCentred(chunk, samples); });
+    sampler.filterAround(x, factor * n,
+                         [&curve](float* chunk, int samples) { curve.processCentredLanes(chunk, samples); });
     sampler.getDownsampler().downsample(x, block, n, factor);
 }
 
@@ -271,7 +272,7 @@ void SablinReverb65PowerAmp::process(float* block) {
         std::copy(chunk, chunk + samples, other);
         const auto half = [&](float* x, CubicSplineDistortionMinMax& driver, OnePoleLag& coupling, float gain,
                               BiasShiftAcCouplingCap& shift, CubicSplineDistortionMinMax& output) {
-            driver.processCentred(x, samples);
+            driver.processCentredLanes(x, samples);
             coupling.processHighPass(x, x + samples, x);
             scaleBy(x, samples, gain);
             shift.processBlock(x, bias, samples);
@@ -279,7 +280,7 @@ void SablinReverb65PowerAmp::process(float* block) {
                 x[i] -= bias[i];
             }
             scaleBy(x, samples, outputGain);
-            output.process(x, samples);
+            output.processLanes(x, samples);
         };
         half(chunk, driverA_, couplingA_, gainA, shiftA_, outputA_);
         half(other, driverB_, couplingB_, gainB, shiftB_, outputB_);

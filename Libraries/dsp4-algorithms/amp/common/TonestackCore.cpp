@@ -58,8 +58,12 @@ TonestackCore::TonestackCore(int blockSize, float sampleRate, TonestackNetwork n
 
 void TonestackCore::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
-        coefficients_ =
-            tonestackBilinear(network_(bass_.process(), middle_.process(), treble_.process(), volume_.process()), k_);
+        const std::array<float, 4> knobs{bass_.process(), middle_.process(), treble_.process(), volume_.process()};
+        if (!haveKnobs_ || knobs != knobs_) {
+            coefficients_ = tonestackBilinear(network_(knobs[0], knobs[1], knobs[2], knobs[3]), k_);
+            knobs_ = knobs;
+            haveKnobs_ = true;
+        }
         const auto& b = coefficients_.b;
         const auto& a = coefficients_.a;
         const double x = block[i];

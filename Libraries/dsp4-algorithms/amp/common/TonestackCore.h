@@ -65,6 +65,10 @@ private:
     int blockSize_;
     float k_;
     TonestackCoefficients coefficients_{};
+    // The knob values coefficients_ were last computed from: a pure function of them, so a sample
+    // whose four smoothed knobs equal these keeps them (the smoothers rest at their targets).
+    std::array<float, 4> knobs_{};
+    bool haveKnobs_ = false;
     std::array<double, 4> x_{}; // x1 .. x4
     std::array<double, 4> y_{}; // y1 .. y4
     SmoothedValue bass_;

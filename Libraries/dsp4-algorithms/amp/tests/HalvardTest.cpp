@@ -2,6 +2,8 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,6 +19,12 @@
 namespace {
 
 using namespace stereoamp;
+
+std::uint32_t bitsOf(float x) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
 
 // The largest grid-bias shift of either half while a 200 Hz tone of this amplitude plays through the
 // power amp alone for 0.2 s.
@@ -208,6 +216,29 @@ TEST(Halvard, ALoudDriveEngagesTheGridBiasShift) {
         }
     }
 }
+TEST(Halvard, PowerAmpBlockFormIsTheSampleFormBitForBit) {
+    // Blocks that end inside a chunk, span several chunks and hold one sample, on a drive loud enough
+    // to move the grid-bias shift.
+    HalvardPowerAmp bySample(kRate);
+    HalvardPowerAmp byBlock(kRate);
+    int t = 0;
+    for (const int count : {1, 37, 128, 300, 512, 5}) {
+        std::vector<float> in(static_cast<std::size_t>(count));
+        for (float& x : in) {
+            x = 12.0f * std::sin(6.2831853f * 170.0f * static_cast<float>(t++) / kRate);
+        }
+        std::vector<float> out(in.size());
+        byBlock.process(in.data(), out.data(), count);
+        for (int i = 0; i < count; ++i) {
+            const float expected = bySample.process(in[static_cast<std::size_t>(i)]);
+            ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(expected))
+                << "block of " << count << ", sample " << i;
+        }
+    }
+    EXPECT_GT(byBlock.biasShiftA(), 0.0f);
+    EXPECT_EQ(byBlock.biasShiftA(), bySample.biasShiftA());
+}
+
 // Bass, middle and treble are the three pots of the passive tone network: the table is that
 // network's response at each knob's 0, 0.5 and 1, met through the whole amp at a level where it is
 // linear enough.

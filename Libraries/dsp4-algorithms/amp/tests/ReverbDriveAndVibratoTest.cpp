@@ -46,6 +46,35 @@ TEST(CubicSplineDistortionMinMax, SilenceMapsToTheZeroOffsetAndCentredToExactZer
     EXPECT_EQ(drive.map(std::numeric_limits<float>::quiet_NaN()), drive.map(-1e30f));
 }
 
+TEST(CubicSplineDistortionMinMax, LaneFormsGiveMapsBitsOnEveryPath) {
+    // A wide sweep with the breakpoints (scaled back to inputs), just above them, the clip ends, both
+    // zeros, the infinities and NaN; 103 samples so a vector tail is left.
+    const float scale = 18.95668f;
+    const CubicSplineDistortionMinMax curve(103, scale, -2.747685f, 4.608292f, kDriveRows, kDriveBreakpoints, 1.3f);
+    std::vector<float> in;
+    for (int i = 0; i < 60; ++i) {
+        in.push_back(-45.0f + 1.5f * static_cast<float>(i) + 0.0137f * static_cast<float>(i * i));
+    }
+    for (const float b : kDriveBreakpoints) {
+        in.push_back(b * scale);
+        in.push_back(std::nextafter(b * scale, 100.0f));
+    }
+    for (const float x : {scale, -scale, 0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        in.push_back(x);
+    }
+    while (in.size() < 103) {
+        in.push_back(0.3f * static_cast<float>(in.size()));
+    }
+    std::vector<float> plain = in, centred = in;
+    curve.processLanes(plain.data(), static_cast<int>(plain.size()));
+    curve.processCentredLanes(centred.data(), static_cast<int>(centred.size()));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(plain[i], curve.map(in[i])) << "input " << in[i];
+        EXPECT_EQ(centred[i], curve.map(in[i]) - curve.zeroOffset()) << "centred, input " << in[i];
+    }
+}
+
 TEST(CubicSplineDistortionMinMax, ABreakpointTakesTheLowerSegment) {
     std::array<CubicSplineDistortionMinMax::Row, 8> marked{};
     for (std::size_t k = 0; k < marked.size(); ++k) {
