@@ -18,7 +18,7 @@
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/SVLpf.h"
-#include "dsp4-math/SVSeries.h"
+#include "dsp4-math/SVChainLanes.h"
 
 namespace {
 

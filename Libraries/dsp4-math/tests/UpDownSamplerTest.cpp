@@ -574,6 +574,43 @@ TEST(UpDownSampler, BlockFormsAroundTheirSwitchOverMatchThePerSampleForm) {
             expected[i] = down.process(expected[i]);
         }
         sampler.filterAround(work.data(), samples, [&memory](float* chunk, int count) {
+            for (int i = 0; i < count; ++i) {
+                memory = 0.5f * memory + std::tanh(3.0f * chunk[i]);
+                chunk[i] = memory;
+            }
+        });
+        ASSERT_EQ(0, std::memcmp(work.data(), expected.data(), sizeof(float) * work.size())) << samples;
+    }
+}
+
+TEST(UpDownSampler, DownFilterAfterMatchesTheCascadeThenTheDownFilter) {
+    // A caller's five-section cascade and then the down filter, over several chunks with a short
+    // last one, one short chunk, and a pair of another section count (one after the other), each
+    // over two calls.
+    struct Case {
+        int blockSize, factor, order;
+    };
+    for (const Case& c : {Case{512, 5, 10}, Case{77, 8, 10}, Case{20, 5, 10}, Case{100, 4, 6}}) {
+        Sampler paired(c.blockSize, c.factor, c.order);
+        Sampler alone(c.blockSize, c.factor, c.order);
+        Sampler::UpSampleFilter510 first, firstAlone;
+        const int n = paired.getUpsampledSize();
+        std::vector<float> x(static_cast<std::size_t>(n));
+        for (int call = 0; call < 2; ++call) {
+            for (int i = 0; i < n; ++i) {
+                x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.13 * (i + call * n)));
+            }
+            std::vector<float> xAlone = x;
+            paired.downFilterAfter<5>(first, x.data(), n);
+            firstAlone.process(xAlone.data(), xAlone.data() + n, xAlone.data());
+            alone.getDownFilter()->process(xAlone.data(), xAlone.data() + n, xAlone.data());
+            ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << c.blockSize << " " << call;
+        }
+    }
+}
+
+} // namespace
+
 TEST(UpDownSampler, FilterAroundTwoOverStageCascadesMatchesEachStagesOwnPass) {
     // Two stages' own cascade pairs in the four lanes against each stage's static filterAround:
     // several chunks with a short last one, a single short chunk and a gain variant, each over
@@ -584,8 +621,6 @@ TEST(UpDownSampler, FilterAroundTwoOverStageCascadesMatchesEachStagesOwnPass) {
                 memory = 0.5f * memory + std::tanh(3.0f * chunk[i]);
                 chunk[i] = memory;
             }
-        });
-        ASSERT_EQ(0, std::memcmp(work.data(), expected.data(), sizeof(float) * work.size())) << samples;
         };
     };
     const auto run = [&](auto filters, int n) {
@@ -681,31 +716,3 @@ TEST(UpDownSampler, FilterAroundMiddleMatchesTheWholeBlockSequence) {
         }
     }
 }
-
-TEST(UpDownSampler, DownFilterAfterMatchesTheCascadeThenTheDownFilter) {
-    // A caller's five-section cascade and then the down filter, over several chunks with a short
-    // last one, one short chunk, and a pair of another section count (one after the other), each
-    // over two calls.
-    struct Case {
-        int blockSize, factor, order;
-    };
-    for (const Case& c : {Case{512, 5, 10}, Case{77, 8, 10}, Case{20, 5, 10}, Case{100, 4, 6}}) {
-        Sampler paired(c.blockSize, c.factor, c.order);
-        Sampler alone(c.blockSize, c.factor, c.order);
-        Sampler::UpSampleFilter510 first, firstAlone;
-        const int n = paired.getUpsampledSize();
-        std::vector<float> x(static_cast<std::size_t>(n));
-        for (int call = 0; call < 2; ++call) {
-            for (int i = 0; i < n; ++i) {
-                x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.13 * (i + call * n)));
-            }
-            std::vector<float> xAlone = x;
-            paired.downFilterAfter<5>(first, x.data(), n);
-            firstAlone.process(xAlone.data(), xAlone.data() + n, xAlone.data());
-            alone.getDownFilter()->process(xAlone.data(), xAlone.data() + n, xAlone.data());
-            ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << c.blockSize << " " << call;
-        }
-    }
-}
-
-} // namespace

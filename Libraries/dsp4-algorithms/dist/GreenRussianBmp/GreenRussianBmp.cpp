@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
-#include "dsp4-math/SVSeries.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 using drive_controls::blockRate;

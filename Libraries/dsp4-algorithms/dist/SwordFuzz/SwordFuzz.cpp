@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
-#include "dsp4-math/SVSeries.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/EndpointList.h"
 #include "tables/SwordFuzzTables.h"
 #include "tables/fitted/SwordFuzzCurves.h"
