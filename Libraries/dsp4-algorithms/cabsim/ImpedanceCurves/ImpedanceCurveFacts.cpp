@@ -311,7 +311,13 @@ public:
                 }
                 const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
                 const std::size_t equal = r.at("equal").get<std::size_t>();
-                into->push_back({model, scale, equal, r.value("equalUpTo", equal), r.value("wholeHertz", false)});
+                into->push_back({model, scale, equal, r.value("equalUpTo", equal), r.value("wholeHertz", false), {}, {}});
+                for (const auto& [side, count] : {std::make_pair("below", &into->back().below),
+                                                  std::make_pair("above", &into->back().above)}) {
+                    if (r.contains(side)) {
+                        *count = r.at(side).get<std::size_t>();
+                    }
+                }
             }
         }
         if (doc.contains("sum")) {

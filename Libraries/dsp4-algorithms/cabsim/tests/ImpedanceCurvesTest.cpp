@@ -759,12 +759,22 @@ private:
         for (const CurveRoundedResponse& r : f_.roundedResponse) {
             const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
             std::size_t equal = 0;
+            std::size_t below = 0;
+            std::size_t above = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
-                equal += std::lround(db[i] * 100.0) == at(i) ? 1 : 0;
+                const long rounded = std::lround(db[i] * 100.0);
+                equal += rounded == at(i) ? 1 : 0;
+                below += at(i) < rounded ? 1 : 0;
+                above += at(i) > rounded ? 1 : 0;
             }
             if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the rounded response of " << r.modelName << " at " << r.frequencyScale << " × f equals "
                        << equal << " elements, stated " << r.equal << ".." << r.equalUpTo;
+            }
+            if ((r.below && below != *r.below) || (r.above && above != *r.above)) {
+                fail() << "of the elements off the rounded response of " << r.modelName << ", " << below
+                       << " lie below it and " << above << " above, stated " << (r.below ? std::to_string(*r.below) : "-")
+                       << " and " << (r.above ? std::to_string(*r.above) : "-");
             }
         }
         for (const CurveRoundedResponse& r : f_.cutDownResponse) {

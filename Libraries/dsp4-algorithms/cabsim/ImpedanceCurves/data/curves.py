@@ -223,13 +223,21 @@ class Checker:
                 self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
-                if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} or \
+                if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
+                        ({"below", "above"} if key == "roundedResponse" else set()) or \
                         not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
                         r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
-                              f"wholeHertz: true]}}")
+                              f"wholeHertz: true" + (", below, above" if key == "roundedResponse" else "") + "]}")
                 elif not has_model and "model" not in r:
                     self.fail(f"{key}[{i}]: the source is not a model, so the entry must name one")
+                elif key == "roundedResponse" and ("below" in r or "above" in r):
+                    sides = [r.get(k, 0) for k in ("below", "above")]
+                    if not all(isinstance(c, int) and c >= 0 for c in sides) or \
+                            r["equal"] + sum(sides) > LAST + 1 or \
+                            ("below" in r and "above" in r and r.get("equalUpTo", r["equal"]) + sum(sides) < LAST + 1):
+                        self.fail(f"{key}[{i}]: below and above must be whole numbers that, with equal, "
+                                  f"count the {LAST + 1} elements")
         if "sum" in doc:
             self.level(doc["sum"], "sum")
         if "differsFromOthersByAtLeast" in doc:
