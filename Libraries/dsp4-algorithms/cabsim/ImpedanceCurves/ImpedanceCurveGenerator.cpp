@@ -1768,7 +1768,7 @@ void widenLongFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& l
     }
     const std::size_t n = kImpedanceCurveLength;
     for (const CurveFallBackLengths& b : facts.fallBackLengths) {
-        if (b.length < 3) {
+        if (b.length < 3 || b.maxLength) { // a count over several lengths is checked, not steered
             continue;
         }
         const ElementRange& r = b.range;
@@ -1893,7 +1893,7 @@ void lengthenFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& li
         return false;
     };
     for (const CurveFallBackLengths& twos : facts.fallBackLengths) {
-        if (twos.length != 2) {
+        if (twos.length != 2 || twos.maxLength) {
             continue;
         }
         const ElementRange& r = twos.range;

@@ -231,9 +231,9 @@ TEST(ImpedanceCurveGeneration, FlickerCountsAreMetOnARamp) {
         {"15 fall-backs lasting 10, 4 and 1 times one, two and three elements",
          [](CurveFacts& f, const ElementRange& range) {
              f.stepCounts.push_back({range, {}, {}, {}, -1, 15, {}});
-             f.fallBackLengths.push_back({range, 1, 10});
-             f.fallBackLengths.push_back({range, 2, 4});
-             f.fallBackLengths.push_back({range, 3, 1});
+             f.fallBackLengths.push_back({range, 1, 10, std::nullopt});
+             f.fallBackLengths.push_back({range, 2, 4, std::nullopt});
+             f.fallBackLengths.push_back({range, 3, 1, std::nullopt});
          },
          [](const Counts& c) { return c.falls == 15 && c.fallBackLengths == std::vector<std::size_t>{10, 4, 1, 0}; }},
     };
@@ -581,16 +581,18 @@ private:
         }
         for (const CurveFallBackLengths& b : f_.fallBackLengths) {
             std::size_t count = 0;
-            for (std::size_t e = std::max<std::size_t>(b.range.from, 1); e <= b.range.to && e + b.length < curve_.size(); ++e) {
-                bool held = true;
-                for (std::size_t k = e; k < e + b.length; ++k) {
-                    held = held && at(k) == at(e - 1) - 1;
+            for (std::size_t length = b.length; length <= b.maxLength.value_or(b.length); ++length) {
+                for (std::size_t e = std::max<std::size_t>(b.range.from, 1); e <= b.range.to && e + length < curve_.size(); ++e) {
+                    bool held = true;
+                    for (std::size_t k = e; k < e + length; ++k) {
+                        held = held && at(k) == at(e - 1) - 1;
+                    }
+                    count += held && at(e + length) == at(e - 1) ? 1 : 0;
                 }
-                count += held && at(e + b.length) == at(e - 1) ? 1 : 0;
             }
             if (count != b.count) {
-                fail() << count << " fall-backs of " << b.length << " over " << b.range.from << ".." << b.range.to
-                       << ", stated " << b.count;
+                fail() << count << " fall-backs of " << b.length << ".." << b.maxLength.value_or(b.length) << " over "
+                       << b.range.from << ".." << b.range.to << ", stated " << b.count;
             }
         }
         for (const CurveFallBacks& b : f_.fallBacks) {

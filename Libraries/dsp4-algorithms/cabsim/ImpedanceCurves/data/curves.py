@@ -367,10 +367,13 @@ class Checker:
             elif first is not None and not (r[0] <= first and first + n <= r[1]):
                 self.fail(f"{where}: the rise from {first} over {n} elements leaves {r[0]}..{r[1]}")
         for i, b in enumerate(doc.get("fallBackLengths", [])):
-            if self.range(b, f"fallBackLengths[{i}]", {"length", "count"}) and not (
+            if self.range(b, f"fallBackLengths[{i}]", {"length", "count", "maxLength"}) and not (
                     all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("length", "count")) and
                     b["length"] >= 1 and b["count"] >= 0):
                 self.fail(f"fallBackLengths[{i}]: length (1 or more) and count must be whole numbers")
+            elif isinstance(b, dict) and "maxLength" in b and not (
+                    isinstance(b["maxLength"], int) and not isinstance(b["maxLength"], bool) and b["maxLength"] >= b["length"]):
+                self.fail(f"fallBackLengths[{i}]: maxLength must be a whole number, length or more")
         for i, r in enumerate(doc.get("reversals", [])):
             if self.range(r, f"reversals[{i}]", {"count", "ends"}) and not (
                     isinstance(r.get("count"), int) and not isinstance(r["count"], bool) and r["count"] >= 0 and
