@@ -262,7 +262,9 @@ public:
                                          element(r.at("first"))});
         }
         for (const Json& r : doc.value("fallBackLengths", Json::array())) {
-            f.fallBackLengths.push_back({range(r), r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>()});
+            f.fallBackLengths.push_back({range(r), r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>(),
+                                         r.contains("maxLength") ? std::optional<std::size_t>(r.at("maxLength").get<std::size_t>())
+                                                                 : std::nullopt});
         }
         for (const Json& r : doc.value("reversals", Json::array())) {
             f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false)});
@@ -311,7 +313,13 @@ public:
                 }
                 const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
                 const std::size_t equal = r.at("equal").get<std::size_t>();
-                into->push_back({model, scale, equal, r.value("equalUpTo", equal), r.value("wholeHertz", false)});
+                into->push_back({model, scale, equal, r.value("equalUpTo", equal), r.value("wholeHertz", false), {}, {}});
+                for (const auto& [side, count] : {std::make_pair("below", &into->back().below),
+                                                  std::make_pair("above", &into->back().above)}) {
+                    if (r.contains(side)) {
+                        *count = r.at(side).get<std::size_t>();
+                    }
+                }
             }
         }
         if (doc.contains("sum")) {

@@ -89,13 +89,16 @@ struct CurveStepCounts {
 };
 
 // The model's response rounded to hundredths (halves away from zero), taken at frequencyScale × f_i,
-// equals the stored value at exactly `equal` elements.
+// equals the stored value at exactly `equal` elements; of the others, `below` lie below it and
+// `above` above it, each when stated.
 struct CurveRoundedResponse {
     std::string modelName;
     double frequencyScale = 1.0;
     std::size_t equal = 0;
     std::size_t equalUpTo = 0; // the count lies in [equal, equalUpTo] (equalUpTo ≥ equal)
     bool wholeHertz = false;   // element i taken at frequencyScale × (20 + i) Hz
+    std::optional<std::size_t> below;
+    std::optional<std::size_t> above;
 };
 
 // No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength.
@@ -160,11 +163,13 @@ struct CurveWindowRise {
 };
 
 // Inside the range, exactly `count` times the value falls one hundredth, holds that for `length`
-// elements and comes back to the level it left (the fall's first element lies in the range).
+// elements (to maxLength, when stated, counted together) and comes back to the level it left (the
+// fall's first element lies in the range).
 struct CurveFallBackLengths {
     ElementRange range;
     std::size_t length = 1;
     std::size_t count = 0;
+    std::optional<std::size_t> maxLength;
 };
 
 // Inside the range the direction of change reverses exactly `count` times: of the steps between

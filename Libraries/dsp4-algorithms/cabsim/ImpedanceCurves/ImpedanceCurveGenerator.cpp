@@ -1768,7 +1768,7 @@ void widenLongFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& l
     }
     const std::size_t n = kImpedanceCurveLength;
     for (const CurveFallBackLengths& b : facts.fallBackLengths) {
-        if (b.length < 3) {
+        if (b.length < 3 || b.maxLength) { // a count over several lengths is checked, not steered
             continue;
         }
         const ElementRange& r = b.range;
@@ -1893,7 +1893,7 @@ void lengthenFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& li
         return false;
     };
     for (const CurveFallBackLengths& twos : facts.fallBackLengths) {
-        if (twos.length != 2) {
+        if (twos.length != 2 || twos.maxLength) {
             continue;
         }
         const ElementRange& r = twos.range;
@@ -2039,6 +2039,120 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
         }
     }
     return moved;
+}
+
+bool straddlesStepCount(const CurveFacts& facts, std::size_t k);
+
+// Whether element j lies in the range of a stated count of fall-backs by length or of off-level
+// runs, whose lengths a moved run end would change.
+bool inRunLengthCountRange(const CurveFacts& facts, std::size_t j) {
+    const auto inside = [j](const ElementRange& r) { return j >= r.from && j <= r.to; };
+    return std::any_of(facts.fallBackLengths.begin(), facts.fallBackLengths.end(),
+                       [&](const CurveFallBackLengths& c) { return inside(c.range); }) ||
+           std::any_of(facts.offLevelRuns.begin(), facts.offLevelRuns.end(),
+                       [&](const CurveOffLevelRuns& c) { return inside(c.range); });
+}
+
+// A rounded response stated with how many elements lie below it and above it, where the curve has
+// the stated agreement but another split of the rest: run ends move by one element in pairs that
+// keep the agreement, both the same way (down where too many lie above, up where too few): first
+// one from the side that has too many onto the response, then one from the response to the side
+// that has too few. Each element at a change of level of one hundredth takes the other level as in
+// shiftRunEndsForTheResponse (its run stays, and the single runs and single flips when stated, it
+// may move as in breakLongRuns, every course and longest run holds, no level count or step count
+// changes), outside the ranges of stated fall-back lengths and off-level runs. Passes go on while
+// pairs move.
+void steerResponseSides(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    const std::size_t n = kImpedanceCurveLength;
+    ReachGapGuard gaps(w, facts);
+    for (const CurveRoundedResponse& stated : facts.roundedResponse) {
+        if (!stated.above && !stated.below) {
+            continue;
+        }
+        const std::vector<double> db = impedanceModelCurveResponseDb(stated.modelName, stated.frequencyScale, stated.wholeHertz);
+        if (db.empty()) {
+            continue;
+        }
+        std::vector<int> rounded(n);
+        long long above = 0;
+        long long below = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            rounded[i] = static_cast<int>(std::lround(db[i] * 100.0));
+            above += w.v[i] > rounded[i] ? 1 : 0;
+            below += w.v[i] < rounded[i] ? 1 : 0;
+        }
+        // How many more lie above than stated (negative: fewer); with only `below` stated, the
+        // same number lies too few below.
+        const auto excess = [&] {
+            return stated.above ? above - static_cast<long long>(*stated.above)
+                                : static_cast<long long>(*stated.below) - below;
+        };
+        // Element k, whose run continues over `same` and `same2`, takes the level of `other` (whose
+        // run continues over `other2`), one hundredth `dir` of its own, from `from` hundredths off
+        // the response (onto it: from = -dir; off it: from = 0).
+        const auto tryShift = [&](std::size_t k, std::size_t same, std::size_t same2, std::size_t other,
+                                  std::size_t other2, int dir, int from) {
+            const int level = w.v[other];
+            const int was = w.v[k];
+            const bool keepsSingles =
+                w.v[same] == was && (!facts.singleRuns || (w.v[same2] == was ? w.v[other2] == level : w.v[other2] != level));
+            if (!keepsSingles || level != was + dir || was - rounded[k] != from || w.fixed[k] ||
+                inFlatSegment(facts, k) || !mayTake(facts, limits, k, level) ||
+                changesLevelCount(facts, k, was, level) || straddlesStepCount(facts, k) ||
+                inRunLengthCountRange(facts, k)) {
+                return false;
+            }
+            const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
+            const std::size_t flipsBefore = facts.singleFlips ? singleFlipsAround(w.v, k) : 0;
+            w.v[k] = level;
+            if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
+                longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was) ||
+                (facts.singleFlips && singleFlipsAround(w.v, k) != flipsBefore)) {
+                w.v[k] = was;
+                return false;
+            }
+            gaps.moved();
+            above += (level > rounded[k] ? 1 : 0) - (was > rounded[k] ? 1 : 0);
+            below += (level < rounded[k] ? 1 : 0) - (was < rounded[k] ? 1 : 0);
+            return true;
+        };
+        // The first such move of the curve from element `from` on.
+        const auto moveFrom = [&](std::size_t& from, int dir, int off) {
+            for (std::size_t i = std::max<std::size_t>(from, 2); i + 3 < n; ++i) {
+                if (w.v[i] != w.v[i + 1] &&
+                    (tryShift(i, i - 1, i - 2, i + 1, i + 2, dir, off) || tryShift(i + 1, i + 2, i + 3, i, i - 1, dir, off))) {
+                    from = i + 2;
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (bool moved = true; moved && excess() != 0;) {
+            moved = false;
+            std::size_t ontoFrom = 0;
+            std::size_t offFrom = 0;
+            while (excess() != 0) {
+                const int dir = excess() > 0 ? -1 : 1;
+                const std::vector<int> before = w.v;
+                const long long aboveBefore = above;
+                const long long belowBefore = below;
+                if (!moveFrom(ontoFrom, dir, -dir)) {
+                    break;
+                }
+                if (!moveFrom(offFrom, dir, 0)) {
+                    w.v = before; // no partner: the agreement would change
+                    above = aboveBefore;
+                    below = belowBefore;
+                    gaps.reset(w);
+                    break;
+                }
+                moved = true;
+            }
+        }
+    }
 }
 
 // A stated count of elements equal to a response cut down to hundredths that the curve misses: run
@@ -2489,6 +2603,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
     }
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
     shiftRunEndsForTheResponse(w, facts, limits, EndShift::Onto);
+    steerResponseSides(w, facts, limits);
     steerCutDownCounts(w, facts, limits);
     steerSums(w, facts, limits);
     if (!facts.levelCounts.empty()) {
@@ -2497,6 +2612,7 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
         // which keep the counts, take it back.
         shiftRunEndsForTheResponse(w, facts, limits, EndShift::Off);
         shiftRunEndsForTheResponse(w, facts, limits, EndShift::Onto);
+        steerResponseSides(w, facts, limits);
     }
     return std::move(w.v);
 }

@@ -231,9 +231,9 @@ TEST(ImpedanceCurveGeneration, FlickerCountsAreMetOnARamp) {
         {"15 fall-backs lasting 10, 4 and 1 times one, two and three elements",
          [](CurveFacts& f, const ElementRange& range) {
              f.stepCounts.push_back({range, {}, {}, {}, -1, 15, {}});
-             f.fallBackLengths.push_back({range, 1, 10});
-             f.fallBackLengths.push_back({range, 2, 4});
-             f.fallBackLengths.push_back({range, 3, 1});
+             f.fallBackLengths.push_back({range, 1, 10, std::nullopt});
+             f.fallBackLengths.push_back({range, 2, 4, std::nullopt});
+             f.fallBackLengths.push_back({range, 3, 1, std::nullopt});
          },
          [](const Counts& c) { return c.falls == 15 && c.fallBackLengths == std::vector<std::size_t>{10, 4, 1, 0}; }},
     };
@@ -581,16 +581,18 @@ private:
         }
         for (const CurveFallBackLengths& b : f_.fallBackLengths) {
             std::size_t count = 0;
-            for (std::size_t e = std::max<std::size_t>(b.range.from, 1); e <= b.range.to && e + b.length < curve_.size(); ++e) {
-                bool held = true;
-                for (std::size_t k = e; k < e + b.length; ++k) {
-                    held = held && at(k) == at(e - 1) - 1;
+            for (std::size_t length = b.length; length <= b.maxLength.value_or(b.length); ++length) {
+                for (std::size_t e = std::max<std::size_t>(b.range.from, 1); e <= b.range.to && e + length < curve_.size(); ++e) {
+                    bool held = true;
+                    for (std::size_t k = e; k < e + length; ++k) {
+                        held = held && at(k) == at(e - 1) - 1;
+                    }
+                    count += held && at(e + length) == at(e - 1) ? 1 : 0;
                 }
-                count += held && at(e + b.length) == at(e - 1) ? 1 : 0;
             }
             if (count != b.count) {
-                fail() << count << " fall-backs of " << b.length << " over " << b.range.from << ".." << b.range.to
-                       << ", stated " << b.count;
+                fail() << count << " fall-backs of " << b.length << ".." << b.maxLength.value_or(b.length) << " over "
+                       << b.range.from << ".." << b.range.to << ", stated " << b.count;
             }
         }
         for (const CurveFallBacks& b : f_.fallBacks) {
@@ -759,12 +761,22 @@ private:
         for (const CurveRoundedResponse& r : f_.roundedResponse) {
             const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
             std::size_t equal = 0;
+            std::size_t below = 0;
+            std::size_t above = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
-                equal += std::lround(db[i] * 100.0) == at(i) ? 1 : 0;
+                const long rounded = std::lround(db[i] * 100.0);
+                equal += rounded == at(i) ? 1 : 0;
+                below += at(i) < rounded ? 1 : 0;
+                above += at(i) > rounded ? 1 : 0;
             }
             if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the rounded response of " << r.modelName << " at " << r.frequencyScale << " × f equals "
                        << equal << " elements, stated " << r.equal << ".." << r.equalUpTo;
+            }
+            if ((r.below && below != *r.below) || (r.above && above != *r.above)) {
+                fail() << "of the elements off the rounded response of " << r.modelName << ", " << below
+                       << " lie below it and " << above << " above, stated " << (r.below ? std::to_string(*r.below) : "-")
+                       << " and " << (r.above ? std::to_string(*r.above) : "-");
             }
         }
         for (const CurveRoundedResponse& r : f_.cutDownResponse) {

@@ -223,13 +223,21 @@ class Checker:
                 self.fail(f"stepCounts[{i}]: up, down and equal must be whole numbers")
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
-                if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} or \
+                if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
+                        ({"below", "above"} if key == "roundedResponse" else set()) or \
                         not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
                         r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
-                              f"wholeHertz: true]}}")
+                              f"wholeHertz: true" + (", below, above" if key == "roundedResponse" else "") + "]}")
                 elif not has_model and "model" not in r:
                     self.fail(f"{key}[{i}]: the source is not a model, so the entry must name one")
+                elif key == "roundedResponse" and ("below" in r or "above" in r):
+                    sides = [r.get(k, 0) for k in ("below", "above")]
+                    if not all(isinstance(c, int) and c >= 0 for c in sides) or \
+                            r["equal"] + sum(sides) > LAST + 1 or \
+                            ("below" in r and "above" in r and r.get("equalUpTo", r["equal"]) + sum(sides) < LAST + 1):
+                        self.fail(f"{key}[{i}]: below and above must be whole numbers that, with equal, "
+                                  f"count the {LAST + 1} elements")
         if "sum" in doc:
             self.level(doc["sum"], "sum")
         if "differsFromOthersByAtLeast" in doc:
@@ -359,10 +367,13 @@ class Checker:
             elif first is not None and not (r[0] <= first and first + n <= r[1]):
                 self.fail(f"{where}: the rise from {first} over {n} elements leaves {r[0]}..{r[1]}")
         for i, b in enumerate(doc.get("fallBackLengths", [])):
-            if self.range(b, f"fallBackLengths[{i}]", {"length", "count"}) and not (
+            if self.range(b, f"fallBackLengths[{i}]", {"length", "count", "maxLength"}) and not (
                     all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("length", "count")) and
                     b["length"] >= 1 and b["count"] >= 0):
                 self.fail(f"fallBackLengths[{i}]: length (1 or more) and count must be whole numbers")
+            elif isinstance(b, dict) and "maxLength" in b and not (
+                    isinstance(b["maxLength"], int) and not isinstance(b["maxLength"], bool) and b["maxLength"] >= b["length"]):
+                self.fail(f"fallBackLengths[{i}]: maxLength must be a whole number, length or more")
         for i, r in enumerate(doc.get("reversals", [])):
             if self.range(r, f"reversals[{i}]", {"count", "ends"}) and not (
                     isinstance(r.get("count"), int) and not isinstance(r["count"], bool) and r["count"] >= 0 and
