@@ -66,6 +66,18 @@ float ModulatedDelay::processSine(float x) {
     return allpass(x, readDelay);
 }
 
+float ModulatedDelay::processSineResting(float x) {
+    float readDelay = staticDelay_;
+    if (modulationOn_) {
+        sinePhase_ += sineIncrement_;
+        if (sinePhase_ > lfo::kPi) {
+            sinePhase_ -= lfo::kTwoPi;
+        }
+        readDelay = std::fabs(parabolicSine(sinePhase_)) * rangeSmoother_.getCurrent() + minSmoother_.getCurrent();
+    }
+    return allpass(x, readDelay);
+}
+
 void ModulatedDelay::processBlock(const float* src, float* dst) {
     for (int i = 0; i < blockSize_; ++i) {
         dst[i] = process(src[i]);

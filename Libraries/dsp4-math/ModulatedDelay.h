@@ -24,6 +24,10 @@ public:
     float process(float x);
     // Swept by the internal parabolic sine: read delay = |sin|·range + minimum.
     float processSine(float x);
+    // True when neither the minimum nor the range of processSine moves.
+    bool sineSweepRests() const { return minSmoother_.isSettled() && rangeSmoother_.isSettled(); }
+    // processSine while sineSweepRests(): the same bits, the two resting values taken as they stand.
+    float processSineResting(float x);
     // blockSize samples; dst may equal src.
     void processBlock(const float* src, float* dst);
 

@@ -155,13 +155,14 @@ void NebulaReverb::setSize(float factor, bool immediate) {
     setModRate(modRate);
 }
 
-float NebulaReverb::step(float x, float dryLeft, float dryRight, float out[2]) {
+template <bool kSweepsRest> float NebulaReverb::run(float x, float dryLeft, float dryRight, float out[2]) {
     const float dry = dryGain.process();
     const float wet = wetGain.process();
     const float fb = feedbackGain.process();
     x += fb * feedbackSample;
     for (int v = 0; v < chainLength; ++v) {
-        x = voices[static_cast<std::size_t>(v)].processSine(x);
+        ModulatedDelay& voice = voices[static_cast<std::size_t>(v)];
+        x = kSweepsRest ? voice.processSineResting(x) : voice.processSine(x);
     }
     const float y = highPass.process(x);
     feedbackSample = shifter.process(feedbackHighCut.process(feedbackLowCut.process(y)));
@@ -179,8 +180,27 @@ void NebulaReverb::processMonoSample(float in, float out[2]) {
     step(in, in, in, out);
 }
 
+bool NebulaReverb::chainSweepsRest() const {
+    for (int v = 0; v < chainLength; ++v) {
+        if (!voices[static_cast<std::size_t>(v)].sineSweepRests()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// While no chained voice's sweep moves (nothing but a setter moves one, and none runs inside a
+// block), the block skips the sweeps' smoother steps, which would leave them where they are.
 void NebulaReverb::process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float out[2];
+    if (chainSweepsRest()) {
+        for (int i = 0; i < blockSize; ++i) {
+            run<true>((inLeft[i] + inRight[i]) * 0.5f, inLeft[i], inRight[i], out);
+            outLeft[i] = out[0];
+            outRight[i] = out[1];
+        }
+        return;
+    }
     for (int i = 0; i < blockSize; ++i) {
         step((inLeft[i] + inRight[i]) * 0.5f, inLeft[i], inRight[i], out);
         outLeft[i] = out[0];

@@ -70,7 +70,10 @@ public:
     static float primeShare(int i, int voices);
 
 private:
-    float step(float x, float dryLeft, float dryRight, float out[2]);
+    float step(float x, float dryLeft, float dryRight, float out[2]) { return run<false>(x, dryLeft, dryRight, out); }
+    // One sample; with kSweepsRest every chained voice's sweep rests (ModulatedDelay::sineSweepRests).
+    template <bool kSweepsRest> float run(float x, float dryLeft, float dryRight, float out[2]);
+    bool chainSweepsRest() const;
 
     float sampleRate;
     int blockSize;
