@@ -103,8 +103,7 @@ struct AnalysisLanes {
         e2 = env2;
     }
     // process over in[0, length), sample j's re, im, e1 and e2 of each lane into analysed[j].
-    __attribute__((always_inline)) void processStretch(const float* in, int length,
-                                                       float (*analysed)[4][kLaneCount]) {
+    __attribute__((always_inline)) void processStretch(const float* in, int length, float (*analysed)[4][kLaneCount]) {
         for (int j = 0; j < length; ++j) {
             Lanes re;
             Lanes im;
