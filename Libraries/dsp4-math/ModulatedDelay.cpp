@@ -1,6 +1,10 @@
 #include "dsp4-math/ModulatedDelay.h"
 
 #include <cmath>
+#include <cstddef>
+
+#include "dsp4-math/EightLanes.h"
+#include "dsp4-math/TargetClones.h"
 
 namespace {
 
@@ -64,6 +68,56 @@ float ModulatedDelay::processSine(float x) {
         readDelay = std::fabs(parabolicSine(sinePhase_)) * range + minimum;
     }
     return allpass(x, readDelay);
+}
+
+float ModulatedDelay::processSineResting(float x) {
+    float readDelay = staticDelay_;
+    if (modulationOn_) {
+        sinePhase_ += sineIncrement_;
+        if (sinePhase_ > lfo::kPi) {
+            sinePhase_ -= lfo::kTwoPi;
+        }
+        readDelay = std::fabs(parabolicSine(sinePhase_)) * rangeSmoother_.getCurrent() + minSmoother_.getCurrent();
+    }
+    return allpass(x, readDelay);
+}
+
+DSP4_TARGET_CLONES void ModulatedDelay::restingSineDelays(ModulatedDelay* const* voices, int lanes, float* delays,
+                                                          int count, std::size_t stride) {
+    constexpr int kLanes = 8;
+    lanes = lanes < kLanes ? lanes : kLanes;
+    // The unused lanes hold zeros: their results are not stored.
+    lanes::Vec phase = {};
+    lanes::Vec increment = {};
+    lanes::Vec range = {};
+    lanes::Vec minimum = {};
+    for (int v = 0; v < lanes; ++v) {
+        phase[v] = voices[v]->sinePhase_;
+        increment[v] = voices[v]->sineIncrement_;
+        range[v] = voices[v]->rangeSmoother_.getCurrent();
+        minimum[v] = voices[v]->minSmoother_.getCurrent();
+    }
+    const lanes::Vec pi = {lfo::kPi, lfo::kPi, lfo::kPi, lfo::kPi, lfo::kPi, lfo::kPi, lfo::kPi, lfo::kPi};
+    const lanes::Vec twoPi = {lfo::kTwoPi, lfo::kTwoPi, lfo::kTwoPi, lfo::kTwoPi,
+                              lfo::kTwoPi, lfo::kTwoPi, lfo::kTwoPi, lfo::kTwoPi};
+    for (int i = 0; i < count; ++i) {
+        phase += increment;
+        phase = phase > pi ? phase - twoPi : phase;
+        // parabolicSine(phase), then |sin|·range + minimum.
+        lanes::Vec magnitude;
+        lanes::absVec(magnitude, phase);
+        const lanes::Vec y = phase * 1.2732395f - phase * 0.40528473f * magnitude;
+        lanes::Vec yMagnitude;
+        lanes::absVec(yMagnitude, y);
+        const lanes::Vec sine = 0.77633023f * y + 0.2230851f * y * yMagnitude;
+        lanes::Vec sineMagnitude;
+        lanes::absVec(sineMagnitude, sine);
+        const lanes::Vec delay = sineMagnitude * range + minimum;
+        lanes::storeVec(delays + stride * static_cast<std::size_t>(i), delay);
+    }
+    for (int v = 0; v < lanes; ++v) {
+        voices[v]->sinePhase_ = phase[v];
+    }
 }
 
 void ModulatedDelay::processBlock(const float* src, float* dst) {

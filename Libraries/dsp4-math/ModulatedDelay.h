@@ -24,6 +24,20 @@ public:
     float process(float x);
     // Swept by the internal parabolic sine: read delay = |sin|·range + minimum.
     float processSine(float x);
+    // True when neither the minimum nor the range of processSine moves.
+    bool sineSweepRests() const { return minSmoother_.isSettled() && rangeSmoother_.isSettled(); }
+    // processSine while sineSweepRests(): the same bits, the two resting values taken as they stand.
+    float processSineResting(float x);
+    // The read delays of the next count processSineResting calls of each of voices[0, lanes) (at
+    // most 8, every one resting and swept: isSineSwept), eight voices side by side in vector
+    // lanes, each lane processSineResting's arithmetic: voice v's delay of call i goes to
+    // delays[stride i + v] (stride at least 8). Each voice's phase advances as those calls would
+    // advance it; then processAtDelay takes the delays in turn.
+    static void restingSineDelays(ModulatedDelay* const* voices, int lanes, float* delays, int count,
+                                  std::size_t stride);
+    // processSineResting's all-pass at a read delay restingSineDelays gave.
+    float processAtDelay(float x, float readDelay) { return allpass(x, readDelay); }
+    bool isSineSwept() const { return modulationOn_; }
     // blockSize samples; dst may equal src.
     void processBlock(const float* src, float* dst);
 

@@ -77,6 +77,10 @@ public:
         }
     }
 
+    // True when process(x) would leave the state as it is (the step's own arithmetic): every
+    // further step on x then returns the same value. False for a NaN state.
+    bool holdsAt(float x) const { return a_ * x + b_ * state_ == state_; }
+
     void reset() { state_ = 0.0f; }
     float getState() const { return state_; }
     void setState(float v) { state_ = v; }

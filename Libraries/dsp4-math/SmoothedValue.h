@@ -33,6 +33,11 @@ public:
         return current_;
     }
 
+    // True when process() would return the current value and leave it there: until a setter is
+    // called every process() returns that same value, so a block may take it once and use it
+    // for every sample.
+    bool isSettled() const { return filter_.holdsAt(target_); }
+
     void setTarget(float v) { target_ = v; }
     // A control change: immediate (a preset load) snaps, otherwise the value glides.
     void setTarget(float v, bool immediate) {

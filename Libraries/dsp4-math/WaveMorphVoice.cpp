@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dsp4-math/AnalyticTracking.h"
+#include "dsp4-math/BandAnalysisLanes.h"
 #include "dsp4-math/SynthVoice.h"
 #include "dsp4-math/SynthWavetables.h"
 
@@ -125,52 +126,9 @@ float WaveMorphVoice::processAnalysed(float re, float im, float e1, float e2, fl
 
 namespace {
 
-using Lanes = float __attribute__((vector_size(32)));
-constexpr int kLaneCount = 8;
-
-// Lane v of each variable is voice v's; the arithmetic is BqBandPassComplex::process's and
-// AttackReleaseFilter::process's, operation for operation.
-struct AnalysisLanes {
-    Lanes b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, gainSquared;
-    Lanes x1, x2, s1r, s1i, s2r, s2i, o1r, o1i, o2r, o2i;
-    Lanes env1, attack1, release1, env2, attack2, release2;
-
-    static void follow(Lanes& state, const Lanes& value, const Lanes& attack, const Lanes& release) {
-        const Lanes delta = value - state;
-        const Lanes attacked = state + delta * attack;
-        const Lanes released = state + delta * release;
-        state = value > attacked ? attacked : released;
-    }
-    __attribute__((always_inline)) void process(float input, Lanes& re, Lanes& im) {
-        const Lanes x = Lanes{} + input;
-        const Lanes n = b0 * x + b1 * x1 + b2 * x2;
-        const Lanes sr = n - (a1 * s1r - minusTwoIm * s1i) - (squareRe * s2r - squareIm * s2i);
-        const Lanes si = -minusTwoIm * s1r - a1 * s1i - (squareIm * s2r + squareRe * s2i);
-        const Lanes m = b0 * sr + b1 * s1r + b2 * s2r;
-        x2 = x1;
-        x1 = x;
-        s2r = s1r;
-        s2i = s1i;
-        s1r = sr;
-        s1i = si;
-        const Lanes outRe = m - (a1 * o1r - minusTwoIm * o1i) - (squareRe * o2r - squareIm * o2i);
-        const Lanes outIm = -minusTwoIm * o1r - a1 * o1i - (squareIm * o2r + squareRe * o2i);
-        o2r = o1r;
-        o2i = o1i;
-        o1r = outRe;
-        o1i = outIm;
-        re = gainSquared * outRe;
-        im = gainSquared * outIm;
-        Lanes magnitude;
-        const Lanes squares = re * re + im * im;
-#pragma GCC unroll 8
-        for (int v = 0; v < kLaneCount; ++v) {
-            magnitude[v] = std::sqrt(squares[v]);
-        }
-        follow(env1, magnitude, attack1, release1);
-        follow(env2, magnitude, attack2, release2);
-    }
-};
+using bandlanes::AnalysisLanes;
+using bandlanes::kLaneCount;
+using bandlanes::Lanes;
 
 } // namespace
 
@@ -179,52 +137,28 @@ DSP4_TARGET_CLONES void WaveMorphVoice::analyse(WaveMorphVoice* voices, int coun
     static_assert(sizeof(AnalysedLanes) == 4 * sizeof(Lanes), "four vectors a sample");
     for (int first = 0; first < count; first += kLaneCount) {
         const int lanes = count - first < kLaneCount ? count - first : kLaneCount;
-        AnalysisLanes l{};
+        BqBandPassComplex* bandPasses[kLaneCount];
+        AttackReleaseFilter* envs1[kLaneCount];
+        AttackReleaseFilter* envs2[kLaneCount];
         for (int v = 0; v < lanes; ++v) {
-            const WaveMorphVoice& voice = voices[first + v];
-            const BqBandPassComplex::PoleForm f = voice.filter_.getPoleForm();
-            const BqBandPassComplex::History h = voice.filter_.getHistory();
-            l.b0[v] = f.b0;
-            l.b1[v] = f.b1;
-            l.b2[v] = f.b2;
-            l.a1[v] = f.a1;
-            l.minusTwoIm[v] = f.minusTwoIm;
-            l.squareRe[v] = f.squareRe;
-            l.squareIm[v] = f.squareIm;
-            l.gainSquared[v] = f.gainSquared;
-            l.x1[v] = h.x1;
-            l.x2[v] = h.x2;
-            l.s1r[v] = h.s1r;
-            l.s1i[v] = h.s1i;
-            l.s2r[v] = h.s2r;
-            l.s2i[v] = h.s2i;
-            l.o1r[v] = h.o1r;
-            l.o1i[v] = h.o1i;
-            l.o2r[v] = h.o2r;
-            l.o2i[v] = h.o2i;
-            l.env1[v] = voice.env1_.getState();
-            l.attack1[v] = voice.env1_.getAttackCoefficient();
-            l.release1[v] = voice.env1_.getReleaseCoefficient();
-            l.env2[v] = voice.env2_.getState();
-            l.attack2[v] = voice.env2_.getAttackCoefficient();
-            l.release2[v] = voice.env2_.getReleaseCoefficient();
+            bandPasses[v] = &voices[first + v].filter_;
+            envs1[v] = &voices[first + v].env1_;
+            envs2[v] = &voices[first + v].env2_;
         }
+        AnalysisLanes l{};
+        l.load(bandPasses, envs1, envs2, lanes);
         AnalysedLanes* group = out + static_cast<std::size_t>(first / kLaneCount) * static_cast<std::size_t>(length);
         for (int j = 0; j < length; ++j) {
             Lanes r;
             Lanes i;
-            l.process(in[j], r, i);
+            Lanes e1;
+            Lanes e2;
+            l.process(in[j], r, i, e1, e2);
             std::memcpy(group[j].re, &r, sizeof r);
             std::memcpy(group[j].im, &i, sizeof i);
-            std::memcpy(group[j].e1, &l.env1, sizeof l.env1);
-            std::memcpy(group[j].e2, &l.env2, sizeof l.env2);
+            std::memcpy(group[j].e1, &e1, sizeof e1);
+            std::memcpy(group[j].e2, &e2, sizeof e2);
         }
-        for (int v = 0; v < lanes; ++v) {
-            WaveMorphVoice& voice = voices[first + v];
-            voice.filter_.setHistory(
-                {l.x1[v], l.x2[v], l.s1r[v], l.s1i[v], l.s2r[v], l.s2i[v], l.o1r[v], l.o1i[v], l.o2r[v], l.o2i[v]});
-            voice.env1_.setState(l.env1[v]);
-            voice.env2_.setState(l.env2[v]);
-        }
+        l.store(bandPasses, envs1, envs2, lanes);
     }
 }

@@ -1,5 +1,6 @@
 #include "common/AmpReverbTank.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -71,13 +72,15 @@ void AmpReverbTank::oversampled(UpDownSampler& sampler, const CubicSplineDistort
 
 void AmpReverbTank::process(const float* input, float* output) {
     const int n = blockSize_;
+    if (!convolver_) {
+        std::fill(output, output + n, 0.0f);
+        return;
+    }
     sendDcBlocker_.processHighPass(input, input + n, output);
     oversampled(sendResampler_, driveShaper_, output);
     scale(output, n, std::pow(10.0f, 0.1545f)); // +3.09 dB
 
-    if (convolver_) {
-        convolver_->process(output, return_.data(), n);
-    }
+    convolver_->process(output, return_.data(), n);
     const float returnPad = std::pow(10.0f, -3.4f); // -68 dB
     for (int i = 0; i < n; ++i) {
         output[i] = return_[static_cast<std::size_t>(i)] * returnPad;

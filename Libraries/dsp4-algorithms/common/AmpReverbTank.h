@@ -30,8 +30,9 @@ extern const SplineDistortionCurve kSpringReturnCurve;
 //           -> -9.94 dB -> level x on/off (both smoothed, 3.2 ms)
 //
 // Both curves run centred, so silence stays silence. The convolver may be absent (the pool is
-// empty in this program): the return buffer then stays at zero and the tank gives silence while
-// the rest of the path runs. Until the first setLevel the level is 0 and the tank is silent.
+// empty in this program): the send's result then reaches nothing and the return path only ever
+// sees +0, from which it gives +0, so the tank writes +0 and runs neither (the same bits as the
+// full path). Until the first setLevel the level is 0 and the tank is silent.
 //
 // One owner thread calls everything; the convolver does part of its work on a thread of its own.
 // The constructor allocates every buffer; process allocates, locks and logs nothing (setLevel

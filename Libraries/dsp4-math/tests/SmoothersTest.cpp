@@ -262,6 +262,36 @@ TEST(SmoothedValue, SnapsAndStartsWhereTold) {
     EXPECT_LT(initial.process(), 1.0f);
 }
 
+// Settled means the next step returns the value the smoother holds and leaves it: from then on
+// every step returns those bits, until a setter moves the target. A glide gets there.
+TEST(SmoothedValue, SettledStepsReturnTheHeldValueUntilATargetMoves) {
+    for (const float target : {0.0f, 1.0f, 0.37f, -2.5f, 1e-30f}) {
+        SmoothedValue smoother(kFs);
+        smoother.setTarget(target);
+        int steps = 0;
+        while (!smoother.isSettled() && steps < 100000) {
+            smoother.process();
+            ++steps;
+        }
+        ASSERT_TRUE(smoother.isSettled()) << target << ": the glide comes to rest";
+        const float held = smoother.getCurrent();
+        // where the rounding of the step stops it, a few steps of its last bits short
+        EXPECT_NEAR(held, target, 1e-4f * std::fabs(target) + 1e-30f) << target;
+        for (int i = 0; i < 1000; ++i) {
+            ASSERT_EQ(smoother.process(), held) << target << " at " << i;
+        }
+        EXPECT_TRUE(smoother.isSettled());
+        smoother.setTarget(target + 1.0f);
+        EXPECT_FALSE(smoother.isSettled()) << target << ": a new target moves it";
+    }
+    SmoothedValue snapped(kFs);
+    snapped.setImmediate(0.0f);
+    EXPECT_TRUE(snapped.isSettled());
+    SmoothedValue broken(kFs);
+    broken.setImmediate(std::nanf(""));
+    EXPECT_FALSE(broken.isSettled()) << "a NaN never rests";
+}
+
 TEST(SmoothedValue4, StartsAtItsInitialValueAndApproachesTargetWithoutOvershoot) {
     SmoothedValue4 snapped(0.5f, 10.0f, 44100.0f);
     snapped.setTarget(0.5f);

@@ -48,6 +48,11 @@ void AmpVibrato::setMute(bool mute, bool immediate) {
 }
 
 void AmpVibrato::process(float* buffer) {
+    if (rate_.isSettled() && depth_.isSettled() && threshold_.isSettled() && steepness_.isSettled() &&
+        reduction_.isSettled() && dimmingTime_.isSettled() && enable_.isSettled()) {
+        processSettled(buffer);
+        return;
+    }
     for (int i = 0; i < blockSize_; ++i) {
         oscillator_.setFreq(rate_.process());
         const float o = oscillator_.process();
@@ -62,6 +67,35 @@ void AmpVibrato::process(float* buffer) {
         amount *= 1.0f - reduction_.process();
         const float depth = depth_.process();
         const float enable = enable_.process();
+        amount = amount < 1.0f ? amount : 1.0f;
+        amount = amount > 0.0f ? amount : 0.0f;
+        buffer[i] *= 1.0f - enable * amount * depth;
+    }
+}
+
+// No smoother moves: each gives the one value its first step returns, and the oscillator's rate
+// and the lamp's dimming time, set from them, are the same at every sample. The law is the
+// per-sample form's, operation for operation.
+void AmpVibrato::processSettled(float* buffer) {
+    if (blockSize_ <= 0) {
+        return;
+    }
+    oscillator_.setFreq(rate_.process());
+    const float threshold = threshold_.process();
+    lamp_.setFallTime(dimmingTime_.process());
+    const float k = steepness_.process();
+    const float kept = 1.0f - reduction_.process();
+    const float depth = depth_.process();
+    const float enable = enable_.process();
+    for (int i = 0; i < blockSize_; ++i) {
+        const float o = oscillator_.process();
+        const bool lit = o > threshold;
+        const float c = lamp_.step(lit);
+        const float v = 30.0f * fastPow2(k * (lit ? 0.5f - c : c - 0.5f) * kLog2E) + 1.0f;
+        const float h = fastPow2(fastLog2(v) * 0.41666666f);
+        const float law = 1.04f / h - 0.019f;
+        float amount = lit ? 1.0f - law : law;
+        amount *= kept;
         amount = amount < 1.0f ? amount : 1.0f;
         amount = amount > 0.0f ? amount : 0.0f;
         buffer[i] *= 1.0f - enable * amount * depth;

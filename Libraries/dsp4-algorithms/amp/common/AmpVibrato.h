@@ -27,6 +27,9 @@ public:
     void setMute(bool mute, bool immediate);
 
 private:
+    // process() while every smoother holds still.
+    void processSettled(float* buffer);
+
     int blockSize_;
     SmoothedValue rate_;
     SmoothedValue depth_;

@@ -65,8 +65,18 @@ TEST(AmpReverbTank, GivesSilenceWithoutAConvolverAResponseALevelOrWhenBypassed) 
         const std::vector<float> kept = in;
         std::vector<float> out(kN, 1.0f);
         for (int b = 0; b < 20; ++b) {
+            if (b == 10 && c.engine == nullptr) {
+                tank.setLevel(0.5f, false); // a moving level keeps the silence
+            }
             tank.process(in.data(), out.data());
             ASSERT_EQ(out, std::vector<float>(kN, 0.0f)) << c.name << ", block " << b;
+            if (c.engine == nullptr) {
+                // Without a convolver the return path is skipped: its zeros are +0 to the bit,
+                // as the full path on its silent input gives them.
+                for (int i = 0; i < kN; ++i) {
+                    ASSERT_FALSE(std::signbit(out[static_cast<std::size_t>(i)])) << "block " << b << ", sample " << i;
+                }
+            }
         }
         EXPECT_EQ(in, kept) << c.name << ": the dry input is only read";
     }

@@ -131,6 +131,36 @@ TEST(AmpVibrato, ModulatesWithinZeroAndOneAndPassesWhenOffOrMuted) {
     EXPECT_NEAR(muted.first, 1.0f, 1e-6f) << "muted after the fade";
 }
 
+// Once no smoother moves, a block takes every smoothed value once. Blocks of one sample take that
+// form from the first settled sample, blocks of 512 only from the next block: across a glide the
+// two give the same bits.
+TEST(AmpVibrato, ASettledBlockGivesThePerSampleBits) {
+    constexpr int kLong = 512;
+    constexpr int kSamples = 24 * kLong;
+    AmpVibrato perSample(1, kRate);
+    AmpVibrato perBlock(kLong, kRate);
+    for (AmpVibrato* v : {&perSample, &perBlock}) {
+        v->setSpeed(0.3f, true);
+        v->setIntensity(0.8f, false);
+        v->setMute(false, false);
+    }
+    std::vector<float> a(kSamples, 1.0f), b(kSamples, 1.0f);
+    for (int i = 0; i < kSamples; ++i) {
+        if (i % kLong == 0) {
+            if (i == 12 * kLong) {
+                for (AmpVibrato* v : {&perSample, &perBlock}) {
+                    v->setSpeed(0.9f, false); // a second glide, and a second settling
+                }
+            }
+            perBlock.process(&b[static_cast<std::size_t>(i)]);
+        }
+        perSample.process(&a[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 0; i < kSamples; ++i) {
+        ASSERT_EQ(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
 TEST(AmpVibrato, HostileSettingsStayBoundedWithoutAllocation) {
     constexpr int kN = 64;
     AmpVibrato vibrato(kN, kRate);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "dsp4-math/EightLanes.h"
+
 namespace {
 
 constexpr float kMaxSectionFraction = 0.49f;
@@ -120,6 +122,27 @@ void FiveBandParamEQBand::filterPair(FiveBandParamEQBand& first, FiveBandParamEQ
 
 void FiveBandParamEQBand::crossfade(const float* first, float* out, int count) {
     const float* y = wet.data();
+    if (count > 0 && bypassFade.isSettled()) {
+        // The fade holds still: every sample takes the one value the first step returns.
+        // Eight samples a step: each lane reads its sample before writing it, so out may be first.
+        const float w = bypassFade.process();
+        const float dry = 1.0f - w;
+        const lanes::Vec wet8 = {w, w, w, w, w, w, w, w};
+        const lanes::Vec dry8 = {dry, dry, dry, dry, dry, dry, dry, dry};
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            lanes::Vec wetPart;
+            lanes::Vec dryPart;
+            lanes::loadVec(wetPart, y + i);
+            lanes::loadVec(dryPart, first + i);
+            const lanes::Vec mixed = wetPart * wet8 + dryPart * dry8;
+            lanes::storeVec(out + i, mixed);
+        }
+        for (; i < count; ++i) {
+            out[i] = y[i] * w + first[i] * dry;
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const float x = first[i];
         const float w = bypassFade.process();

@@ -200,6 +200,37 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
     }
 }
 
+// A settled bypass fade takes its value once a block; run sample by sample a band takes that
+// form from the first settled sample, in long blocks only from the next block: both give the
+// same bits, fading in, and out again.
+TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
+    constexpr int kLong = 512;
+    constexpr int kBlocks = 24;
+    FiveBandParamEQBand perSample(kLong, kRate);
+    FiveBandParamEQBand perBlock(kLong, kRate);
+    for (FiveBandParamEQBand* band : {&perSample, &perBlock}) {
+        band->setType(2);
+        band->setAll(6.0f, 1500.0f, 1.2f);
+        band->setBypass(false, false);
+    }
+    const std::vector<float> in = noise(kLong * kBlocks, 31u);
+    std::vector<float> a(in.size()), b(in.size());
+    for (int block = 0; block < kBlocks; ++block) {
+        if (block == kBlocks / 2) {
+            perSample.setBypass(true, false);
+            perBlock.setBypass(true, false);
+        }
+        const std::size_t at = static_cast<std::size_t>(block * kLong);
+        perBlock.process(in.data() + at, in.data() + at + kLong, b.data() + at);
+        for (std::size_t i = at; i < at + kLong; ++i) {
+            a[i] = perSample.processSample(in[i]);
+        }
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(a[i], b[i]) << i;
+    }
+}
+
 // Two bands run as a pair give each band's own result, whether they select the same filter (run side
 // by side) or not, over stretches shorter and longer than a block, in place.
 TEST(FiveBandParamEQBand, APairRunsEachBandAsItsOwnProcess) {

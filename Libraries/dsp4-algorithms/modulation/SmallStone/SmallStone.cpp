@@ -58,9 +58,9 @@ void SmallStone::processMono(const float* input, float* output) {
         frequency12 = stage12Map[c].calc(o);
         frequency34 = stage34Map[c].calc(o);
         stages[0].setFrequency(frequency12);
-        stages[1].setFrequency(frequency12);
+        stages[1].setFrequencyAs(stages[0]);
         stages[2].setFrequency(frequency34);
-        stages[3].setFrequency(frequency34);
+        stages[3].setFrequencyAs(stages[2]);
         float a = std::tanh(1.5f * hp);
         for (SmallStoneAllpassStage& stage : stages) {
             a = stage.process(a);

@@ -11,6 +11,8 @@ public:
 
     float process(float x);
     void setFrequency(float hz);
+    // The corner other was last set to (the same coefficient, without computing it again).
+    void setFrequencyAs(const SmallStoneAllpassStage& other) { g = other.g; }
 
 private:
     float sampleRate;

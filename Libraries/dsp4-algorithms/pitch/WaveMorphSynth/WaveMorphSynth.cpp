@@ -89,6 +89,9 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     // The bands' band-passes and followers run a stretch ahead, side by side in vectors; the
     // rest of each band's step follows sample by sample.
     float* mono = stretchInput_.data();
+    // A resting morph gives every sample of the block the first one's value: the bands take it
+    // as their base once (nothing else moves the base inside a block).
+    const bool morphRests = morph_.isSettled();
     for (int start = 0; start < n; start += kStretch) {
         const int length = std::min(kStretch, n - start);
         for (int j = 0; j < length; ++j) {
@@ -96,7 +99,8 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
         }
         WaveMorphVoice::analyse(bands_.data(), kBands, mono, length, analysis_.data());
         for (int j = 0; j < length; ++j) {
-            synthBuffer_[static_cast<std::size_t>(start + j)] = runBands(mono[j], j, length, h);
+            const bool setBase = !morphRests || start + j == 0;
+            synthBuffer_[static_cast<std::size_t>(start + j)] = runBands(mono[j], j, length, h, setBase);
         }
     }
     float f = cutoffHz_;
@@ -120,7 +124,7 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     }
 }
 
-float WaveMorphSynthEngine::runBands(float x, int j, int length, float& env) {
+float WaveMorphSynthEngine::runBands(float x, int j, int length, float& env, bool setBase) {
     const float m = morph_.process();
     if (freezeMode_ == 1 && freeze_ != 0) {
         if (onset_.step(x) && retrigger_) {
@@ -131,7 +135,9 @@ float WaveMorphSynthEngine::runBands(float x, int j, int length, float& env) {
     float h = 0.0f;
     for (std::size_t b = 0; b < bands_.size(); ++b) {
         WaveMorphVoice& band = bands_[b];
-        band.setMorphBase(m);
+        if (setBase) {
+            band.setMorphBase(m);
+        }
         float bandEnv = 0.0f;
         const WaveMorphVoice::AnalysedLanes& a =
             analysis_[(b / 8) * static_cast<std::size_t>(length) + static_cast<std::size_t>(j)];

@@ -64,7 +64,8 @@ public:
 private:
     void tuneBands();
     // One sample of every band: x the mono input, j its place in the analysed stretch of length samples.
-    float runBands(float x, int j, int length, float& env);
+    // setBase false: every band already holds this sample's morph base (the morph rests).
+    float runBands(float x, int j, int length, float& env, bool setBase);
     template <typename Op> void forBands(Op op) {
         for (WaveMorphVoice& band : bands_) {
             op(band);

@@ -48,6 +48,9 @@ NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float si
       mixTaper("t35", 0.5f),
       shifter(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), 1000.0f) {
     const auto base = static_cast<float>(baseDelay);
+    sweptDelays.assign(static_cast<std::size_t>((voiceCapacity + 7) / 8) *
+                           static_cast<std::size_t>(std::max(blockSize, 0)) * 8u,
+                       0.0f);
     voices.reserve(static_cast<std::size_t>(voiceCapacity));
     for (int i = 0; i < voiceCapacity; ++i) {
         voices.emplace_back(sampleRate, blockSize, voiceGain, base, base, false, true);
@@ -155,13 +158,14 @@ void NebulaReverb::setSize(float factor, bool immediate) {
     setModRate(modRate);
 }
 
-float NebulaReverb::step(float x, float dryLeft, float dryRight, float out[2]) {
+template <bool kSweepsRest> float NebulaReverb::run(float x, float dryLeft, float dryRight, float out[2]) {
     const float dry = dryGain.process();
     const float wet = wetGain.process();
     const float fb = feedbackGain.process();
     x += fb * feedbackSample;
     for (int v = 0; v < chainLength; ++v) {
-        x = voices[static_cast<std::size_t>(v)].processSine(x);
+        ModulatedDelay& voice = voices[static_cast<std::size_t>(v)];
+        x = kSweepsRest ? voice.processSineResting(x) : voice.processSine(x);
     }
     const float y = highPass.process(x);
     feedbackSample = shifter.process(feedbackHighCut.process(feedbackLowCut.process(y)));
@@ -179,8 +183,35 @@ void NebulaReverb::processMonoSample(float in, float out[2]) {
     step(in, in, in, out);
 }
 
+bool NebulaReverb::chainSweepsRest() const {
+    for (int v = 0; v < chainLength; ++v) {
+        if (!voices[static_cast<std::size_t>(v)].sineSweepRests()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// While no chained voice's sweep moves (nothing but a setter moves one, and none runs inside a
+// block), the block skips the sweeps' smoother steps, which would leave them where they are.
 void NebulaReverb::process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float out[2];
+    if (chainSweepsRest()) {
+        bool swept = true;
+        for (int v = 0; v < chainLength; ++v) {
+            swept = swept && voices[static_cast<std::size_t>(v)].isSineSwept();
+        }
+        if (swept) {
+            processSwept(inLeft, inRight, outLeft, outRight);
+            return;
+        }
+        for (int i = 0; i < blockSize; ++i) {
+            run<true>((inLeft[i] + inRight[i]) * 0.5f, inLeft[i], inRight[i], out);
+            outLeft[i] = out[0];
+            outRight[i] = out[1];
+        }
+        return;
+    }
     for (int i = 0; i < blockSize; ++i) {
         step((inLeft[i] + inRight[i]) * 0.5f, inLeft[i], inRight[i], out);
         outLeft[i] = out[0];
@@ -198,4 +229,33 @@ NebulaWrapper::NebulaWrapper(int blockSize, float sampleRate, float gain, float 
     core.setModRate(0.14f);
     core.setFeedbackLowCut(0.1f);
     core.setFeedbackHighCut(1.0f);
+}
+
+void NebulaReverb::processSwept(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+    // Sample i's delays of every chained voice side by side: voice v's at stride i + v.
+    const std::size_t stride = static_cast<std::size_t>((chainLength + 7) / 8) * 8u;
+    for (int first = 0; first < chainLength; first += 8) {
+        ModulatedDelay* group[8];
+        const int lanes = std::min(chainLength - first, 8);
+        for (int v = 0; v < lanes; ++v) {
+            group[v] = &voices[static_cast<std::size_t>(first + v)];
+        }
+        ModulatedDelay::restingSineDelays(group, lanes, sweptDelays.data() + first, blockSize, stride);
+    }
+    for (int i = 0; i < blockSize; ++i) {
+        // run<true>'s steps, each voice at its precomputed read delay.
+        const float dry = dryGain.process();
+        const float wet = wetGain.process();
+        const float fb = feedbackGain.process();
+        float x = (inLeft[i] + inRight[i]) * 0.5f + fb * feedbackSample;
+        const float* delays = sweptDelays.data() + stride * static_cast<std::size_t>(i);
+        for (int v = 0; v < chainLength; ++v) {
+            x = voices[static_cast<std::size_t>(v)].processAtDelay(x, delays[v]);
+        }
+        const float y = highPass.process(x);
+        feedbackSample = shifter.process(feedbackHighCut.process(feedbackLowCut.process(y)));
+        const float delayed = sideDelay.process(y, sideDelaySamples);
+        outLeft[i] = wet * delayed + dry * inLeft[i];
+        outRight[i] = wet * y + dry * inRight[i];
+    }
 }

@@ -70,7 +70,13 @@ public:
     static float primeShare(int i, int voices);
 
 private:
-    float step(float x, float dryLeft, float dryRight, float out[2]);
+    float step(float x, float dryLeft, float dryRight, float out[2]) { return run<false>(x, dryLeft, dryRight, out); }
+    // One sample; with kSweepsRest every chained voice's sweep rests (ModulatedDelay::sineSweepRests).
+    template <bool kSweepsRest> float run(float x, float dryLeft, float dryRight, float out[2]);
+    bool chainSweepsRest() const;
+    // The block while every chained sweep rests and moves: the voices' read delays first, eight
+    // voices side by side, then the chain sample by sample.
+    void processSwept(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
 
     float sampleRate;
     int blockSize;
@@ -90,6 +96,7 @@ private:
     SmoothedValue wetGain;
     SmoothedValue feedbackGain;
     std::vector<ModulatedDelay> voices;
+    std::vector<float> sweptDelays; // per group of eight voices, blockSize x 8 read delays
     std::vector<float> voiceDelays;
     OnePoleHpf highPass;
     OnePoleHpf feedbackLowCut;

@@ -103,6 +103,42 @@ TEST(NebulaReverb, WithoutFeedbackTheChainKeepsAtMostTheInputsEnergyAndTheLeftSi
     EXPECT_NE(response.right[0], 0.0f);
 }
 
+// A block whose voices' sweeps all rest skips their smoother steps: blocks give the bits of the
+// per-sample form across a depth glide (sweeps moving, then resting) and a size jump.
+TEST(NebulaReverb, RestingSweepsGiveThePerSampleBits) {
+    NebulaUnit<NebulaTamed> blocks;
+    NebulaUnit<NebulaTamed> samples;
+    constexpr int kBlocks = 40;
+    std::vector<float> left(kBlock * kBlocks), right(left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] = noiseAt(static_cast<int>(i));
+        right[i] = noiseAt(static_cast<int>(i + left.size()));
+    }
+    std::vector<float> outLeft(left.size()), outRight(left.size());
+    for (NebulaReverb* core : {&blocks.wrapper.getCore(), &samples.wrapper.getCore()}) {
+        core->setFeedback(0.6f, true);
+        core->setMix(0.7f, true);
+        core->setModDepth(0.4f, false);
+    }
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == kBlocks / 2) {
+            for (NebulaReverb* core : {&blocks.wrapper.getCore(), &samples.wrapper.getCore()}) {
+                core->setSize(0.6f, true);
+            }
+        }
+        const std::size_t at = static_cast<std::size_t>(b * kBlock);
+        std::vector<float> l(left.begin() + at, left.begin() + at + kBlock);
+        std::vector<float> r(right.begin() + at, right.begin() + at + kBlock);
+        blocks.process(l.data(), r.data(), outLeft.data() + at, outRight.data() + at);
+        for (int i = 0; i < kBlock; ++i) {
+            float out[2];
+            samples.wrapper.getCore().processStereoSample(left[at + i], right[at + i], out);
+            ASSERT_EQ(outLeft[at + i], out[0]) << b << " " << i;
+            ASSERT_EQ(outRight[at + i], out[1]) << b << " " << i;
+        }
+    }
+}
+
 TEST(NebulaReverb, FullFeedbackStaysBoundedAndAFuzzAllocatesNothing) {
     NebulaUnit<NebulaTamed> unit;
     unit.wrapper.setFeedback(1.0f, true);

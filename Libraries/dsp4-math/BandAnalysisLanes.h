@@ -1,0 +1,121 @@
+#pragma once
+
+// Internal to the library: the eight-lane band analysis the tracking synth voices share
+// (SynthVoice.cpp and WaveMorphVoice.cpp), not part of its interface.
+//
+// Lane v of each variable is voice v's: the complex band-pass of BqBandPassComplex::process and
+// the two followers of AttackReleaseFilter::process, operation for operation, so every lane
+// rounds as the scalar voice does. Everything is inlined into its caller, so each built form of
+// a caller (DSP4_TARGET_CLONES) gets its own copy and a vector never crosses a call.
+
+#include <cmath>
+#include <cstring>
+
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/BqBandPassComplex.h"
+
+namespace bandlanes {
+
+using Lanes = float __attribute__((vector_size(32)));
+constexpr int kLaneCount = 8;
+
+struct AnalysisLanes {
+    Lanes b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, gainSquared;
+    Lanes x1, x2, s1r, s1i, s2r, s2i, o1r, o1i, o2r, o2i;
+    Lanes env1, attack1, release1, env2, attack2, release2;
+
+    __attribute__((always_inline)) void load(const BqBandPassComplex* const* filters,
+                                             const AttackReleaseFilter* const* envs1,
+                                             const AttackReleaseFilter* const* envs2, int count) {
+        for (int v = 0; v < count; ++v) {
+            const BqBandPassComplex::PoleForm f = filters[v]->getPoleForm();
+            const BqBandPassComplex::History h = filters[v]->getHistory();
+            b0[v] = f.b0;
+            b1[v] = f.b1;
+            b2[v] = f.b2;
+            a1[v] = f.a1;
+            minusTwoIm[v] = f.minusTwoIm;
+            squareRe[v] = f.squareRe;
+            squareIm[v] = f.squareIm;
+            gainSquared[v] = f.gainSquared;
+            x1[v] = h.x1;
+            x2[v] = h.x2;
+            s1r[v] = h.s1r;
+            s1i[v] = h.s1i;
+            s2r[v] = h.s2r;
+            s2i[v] = h.s2i;
+            o1r[v] = h.o1r;
+            o1i[v] = h.o1i;
+            o2r[v] = h.o2r;
+            o2i[v] = h.o2i;
+            env1[v] = envs1[v]->getState();
+            attack1[v] = envs1[v]->getAttackCoefficient();
+            release1[v] = envs1[v]->getReleaseCoefficient();
+            env2[v] = envs2[v]->getState();
+            attack2[v] = envs2[v]->getAttackCoefficient();
+            release2[v] = envs2[v]->getReleaseCoefficient();
+        }
+    }
+    __attribute__((always_inline)) void store(BqBandPassComplex* const* filters, AttackReleaseFilter* const* envs1,
+                                              AttackReleaseFilter* const* envs2, int count) const {
+        for (int v = 0; v < count; ++v) {
+            filters[v]->setHistory({x1[v], x2[v], s1r[v], s1i[v], s2r[v], s2i[v], o1r[v], o1i[v], o2r[v], o2i[v]});
+            envs1[v]->setState(env1[v]);
+            envs2[v]->setState(env2[v]);
+        }
+    }
+    __attribute__((always_inline)) static void follow(Lanes& state, const Lanes& value, const Lanes& attack,
+                                                      const Lanes& release) {
+        const Lanes delta = value - state;
+        const Lanes attacked = state + delta * attack;
+        const Lanes released = state + delta * release;
+        state = value > attacked ? attacked : released;
+    }
+    // One sample: each lane's band-pass output (re, im) and its followers' new values (e1, e2).
+    __attribute__((always_inline)) void process(float input, Lanes& re, Lanes& im, Lanes& e1, Lanes& e2) {
+        const Lanes x = Lanes{} + input;
+        const Lanes n = b0 * x + b1 * x1 + b2 * x2;
+        const Lanes sr = n - (a1 * s1r - minusTwoIm * s1i) - (squareRe * s2r - squareIm * s2i);
+        const Lanes si = -minusTwoIm * s1r - a1 * s1i - (squareIm * s2r + squareRe * s2i);
+        const Lanes m = b0 * sr + b1 * s1r + b2 * s2r;
+        x2 = x1;
+        x1 = x;
+        s2r = s1r;
+        s2i = s1i;
+        s1r = sr;
+        s1i = si;
+        const Lanes outRe = m - (a1 * o1r - minusTwoIm * o1i) - (squareRe * o2r - squareIm * o2i);
+        const Lanes outIm = -minusTwoIm * o1r - a1 * o1i - (squareIm * o2r + squareRe * o2i);
+        o2r = o1r;
+        o2i = o1i;
+        o1r = outRe;
+        o1i = outIm;
+        re = gainSquared * outRe;
+        im = gainSquared * outIm;
+        Lanes magnitude;
+        const Lanes squares = re * re + im * im;
+        for (int v = 0; v < kLaneCount; ++v) {
+            magnitude[v] = std::sqrt(squares[v]);
+        }
+        follow(env1, magnitude, attack1, release1);
+        follow(env2, magnitude, attack2, release2);
+        e1 = env1;
+        e2 = env2;
+    }
+    // process over in[0, length), sample j's re, im, e1 and e2 of each lane into analysed[j].
+    __attribute__((always_inline)) void processStretch(const float* in, int length, float (*analysed)[4][kLaneCount]) {
+        for (int j = 0; j < length; ++j) {
+            Lanes re;
+            Lanes im;
+            Lanes e1;
+            Lanes e2;
+            process(in[j], re, im, e1, e2);
+            std::memcpy(analysed[j][0], &re, sizeof re);
+            std::memcpy(analysed[j][1], &im, sizeof im);
+            std::memcpy(analysed[j][2], &e1, sizeof e1);
+            std::memcpy(analysed[j][3], &e2, sizeof e2);
+        }
+    }
+};
+
+} // namespace bandlanes
