@@ -72,9 +72,7 @@ template <int N> void BluesDriverSpline<N>::process(const float* in, float* out)
 }
 
 template <int N> void BluesDriverSpline<N>::processSpan(float* span, int samples) {
-    for (int i = 0; i < samples; ++i) {
-        span[i] = static_cast<float>(spline.calc(span[i]));
-    }
+    spline.processSpan(span, samples);
 }
 
 template class BluesDriverSpline<256>;
