@@ -45,6 +45,25 @@ public:
         }
     }
 
+    // span[i] = float(calc(span[i] * inputScale)) * outputScale, the two scalings in float, the same
+    // way.
+    void processSpanScaled(float* span, int samples, float inputScale, float outputScale) {
+        int i = 0;
+#if defined(__SSE2__)
+        const Lanes lanes = this->lanes();
+        const __m128 in = _mm_set1_ps(inputScale);
+        const __m128 out = _mm_set1_ps(outputScale);
+        for (; i + 2 <= samples; i += 2) {
+            const __m128 x = _mm_mul_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(span + i))), in);
+            const __m128 y = _mm_mul_ps(_mm_cvtpd_ps(lanes.calcTwo(_mm_cvtps_pd(x))), out);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(span + i), _mm_castps_si128(y));
+        }
+#endif
+        for (; i < samples; ++i) {
+            span[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
+        }
+    }
+
 #if defined(__SSE2__)
     // The curve's constants in vector registers, taken once a span, and calc of two inputs at a
     // time: lane k of calcTwo(x) is calc(x[k]) bit for bit.

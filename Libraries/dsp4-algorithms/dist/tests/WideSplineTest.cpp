@@ -68,6 +68,24 @@ TEST(WideSpline, SpanGivesCalcBitForBitOnEveryKindOfRow) {
     expectSpanMatchesCalc(tables::kOctaviaStage3Curve);
 }
 
+TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
+    WideSpline<256> spline(tables::kBluesDriverSpline256);
+    const float inputScale = 0.37f;
+    const float outputScale = 1.9f;
+    std::vector<float> span = probesFor(tables::kBluesDriverSpline256);
+    for (float& x : span) {
+        x /= inputScale; // the probes as the curve sees them once scaled
+    }
+    std::vector<float> expected(span.size());
+    for (std::size_t i = 0; i < span.size(); ++i) {
+        expected[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
+    }
+    spline.processSpanScaled(span.data(), static_cast<int>(span.size()), inputScale, outputScale);
+    for (std::size_t i = 0; i < span.size(); ++i) {
+        EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i;
+    }
+}
+
 TEST(WideSpline, ChainedSpanGivesTheChainInDoubleBitForBit) {
     WideSpline<95> first(tables::kOctaviaStage1Curve);
     WideSpline<31> second(tables::kOctaviaStage2Curve);
