@@ -6,6 +6,7 @@
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/SVChain.h"
 #include "dsp4-math/SVStep.h"
 #include "tables/EPBoosterTables.h"
 #include "tables/EndpointList.h"
@@ -41,12 +42,8 @@ void EPBoosterPreEq::process(float* block) {
     const float k = gain.process();
     shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), 2.0f);
     bell.setQ(bellQ.calc(k));
-    shelfA.processInPlace(block, blockSize);
-    shelfB.processInPlace(block, blockSize);
-    bell.processInPlace(block, blockSize);
-    for (int i = 0; i < blockSize; ++i) {
-        block[i] *= kPreEqTrim;
-    }
+    SVCore* const filters[] = {&shelfA, &shelfB, &bell};
+    processSVChainScaled(filters, block, blockSize, kPreEqTrim);
 }
 
 EPBoosterBrightStage::EPBoosterBrightStage(int count, float rate)
