@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqLowShelfDouble.h"
+#include "dsp4-math/BqPeak.h"
 #include "dsp4-math/BqPeakDouble.h"
 
 namespace {
@@ -88,6 +91,57 @@ TEST(BiQuadDoubleChain, GivesTheSampleStepsInTurnBitForBitOverAnySpan) {
         expectChainMatchesSampleSteps<3>(scaled);
         expectChainMatchesSampleSteps<5>(scaled);
     }
+}
+
+// Six single-precision sections, the first K used: one vector, a full one and a part-filled second.
+template <int K> void expectFloatChainMatchesPasses() {
+    struct FloatSections {
+        BqLowShelf lowShelf{7.0f, 400.0f, 0.5f, 176400.0f};
+        BqHighShelf highShelf{-8.0f, 4200.0f, 0.5f, 176400.0f};
+        BqPeak peak1{6.0f, 800.0f, 2.0f, 176400.0f};
+        BqPeak peak2{-3.0f, 12000.0f, 0.7f, 176400.0f};
+        BqLowShelf lowShelf2{-4.0f, 60.0f, 0.7f, 176400.0f};
+        BqHighShelf highShelf2{2.0f, 9000.0f, 1.1f, 176400.0f};
+        BiQuad* all[6] = {&lowShelf, &highShelf, &peak1, &peak2, &lowShelf2, &highShelf2};
+    };
+    FloatSections chained;
+    FloatSections passes;
+    BiQuad* chain[K];
+    for (int j = 0; j < K; ++j) {
+        chain[j] = chained.all[j];
+    }
+    int at = 0;
+    for (const int n : {0, 1, 2, 3, 4, 5, 6, 9, 64, 3, 200, 1, 33}) {
+        std::vector<float> span(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            span[static_cast<std::size_t>(i)] = signalAt(at + i);
+        }
+        at += n;
+        std::vector<float> expected = span;
+        for (int j = 0; j < K; ++j) {
+            passes.all[j]->process(expected.data(), expected.data() + n, expected.data());
+        }
+        processFloatChain(chain, span.data(), n);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                << K << " float sections, span of " << n << ", sample " << i;
+        }
+    }
+    for (int j = 0; j < 6; ++j) {
+        float c[2];
+        float p[2];
+        chained.all[j]->getState(c[0], c[1]);
+        passes.all[j]->getState(p[0], p[1]);
+        EXPECT_EQ(bitsOf(c[0]), bitsOf(p[0])) << "section " << j;
+        EXPECT_EQ(bitsOf(c[1]), bitsOf(p[1])) << "section " << j;
+    }
+}
+
+TEST(BiQuadDoubleChain, TheFloatChainGivesTheSectionsPassesInTurnBitForBit) {
+    expectFloatChainMatchesPasses<1>();
+    expectFloatChainMatchesPasses<2>();
+    expectFloatChainMatchesPasses<4>();
+    expectFloatChainMatchesPasses<6>();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/fitted/OctaviaCurves.h"
@@ -105,8 +106,8 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
         for (int i = 0; i < count; ++i) {
             e[i] = envelopeFollower.process(chunk[i]);
         }
-        lowShelf.process(chunk, end, chunk);
-        highShelf.process(chunk, end, chunk);
+        BiQuad* const shelves[] = {&lowShelf, &highShelf};
+        processFloatChain(shelves, chunk, count);
         for (int i = 0; i < count; ++i) {
             chunk[i] -= kStage1EnvelopeShift * e[i];
         }
