@@ -207,20 +207,41 @@ template <int K> void runFloat(BiQuad* const (&sections)[K], float* span, int sa
     for (; t < K - 1 && t < steps; ++t) {
         partialStep(t);
     }
-    for (; t < samples; ++t) {
-        __m128 in[kVectors];
+    if (t < samples) {
+        // The full steps on copies no closure sees, so they stay in registers.
+        __m128 r1[kVectors], r2[kVectors], y[kVectors];
 #pragma GCC unroll 8
         for (int v = 0; v < kVectors; ++v) {
-            in[v] = inputOf(v, span[t]);
+            r1[v] = w1[v];
+            r2[v] = w2[v];
+            y[v] = out[v];
+        }
+        for (; t < samples; ++t) {
+            __m128 in[kVectors];
+            in[0] = _mm_shuffle_ps(_mm_shuffle_ps(_mm_set1_ps(span[t]), y[0], _MM_SHUFFLE(0, 0, 0, 0)), y[0],
+                                   _MM_SHUFFLE(2, 1, 2, 0));
+#pragma GCC unroll 8
+            for (int v = 1; v < kVectors; ++v) {
+                in[v] = _mm_shuffle_ps(_mm_shuffle_ps(y[v - 1], y[v], _MM_SHUFFLE(0, 0, 3, 3)), y[v],
+                                       _MM_SHUFFLE(2, 1, 2, 0));
+            }
+#pragma GCC unroll 8
+            for (int v = 0; v < kVectors; ++v) {
+                const __m128 w = _mm_sub_ps(_mm_sub_ps(in[v], _mm_mul_ps(a1[v], r1[v])), _mm_mul_ps(a2[v], r2[v]));
+                y[v] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b2[v], r2[v]), _mm_mul_ps(b1[v], r1[v])), _mm_mul_ps(b0[v], w));
+                r2[v] = r1[v];
+                r1[v] = w;
+            }
+            const __m128 last = y[kLastVector];
+            span[t - (K - 1)] =
+                _mm_cvtss_f32(_mm_shuffle_ps(last, last, _MM_SHUFFLE(kLastLane, kLastLane, kLastLane, kLastLane)));
         }
 #pragma GCC unroll 8
         for (int v = 0; v < kVectors; ++v) {
-            const __m128 w = _mm_sub_ps(_mm_sub_ps(in[v], _mm_mul_ps(a1[v], w1[v])), _mm_mul_ps(a2[v], w2[v]));
-            out[v] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b2[v], w2[v]), _mm_mul_ps(b1[v], w1[v])), _mm_mul_ps(b0[v], w));
-            w2[v] = w1[v];
-            w1[v] = w;
+            w1[v] = r1[v];
+            w2[v] = r2[v];
+            out[v] = y[v];
         }
-        span[t - (K - 1)] = result();
     }
     for (; t < steps; ++t) {
         partialStep(t);

@@ -104,22 +104,48 @@ template <int K, bool kScaled> void run(SVCore* const (&filters)[K], float* span
     for (; t < K - 1 && t < steps; ++t) {
         partialStep(t);
     }
-    for (; t < samples; ++t) {
-        __m128 in[kVectors];
+    if (t < samples) {
+        // The full steps on copies no closure sees, so they stay in registers.
+        __m128 r1[kVectors], r2[kVectors], y[kVectors];
 #pragma GCC unroll 8
         for (int v = 0; v < kVectors; ++v) {
-            in[v] = inputOf(v, span[t]);
+            r1[v] = ic1[v];
+            r2[v] = ic2[v];
+            y[v] = out[v];
+        }
+        for (; t < samples; ++t) {
+            __m128 in[kVectors];
+            in[0] = _mm_shuffle_ps(_mm_shuffle_ps(_mm_set1_ps(span[t]), y[0], _MM_SHUFFLE(0, 0, 0, 0)), y[0],
+                                   _MM_SHUFFLE(2, 1, 2, 0));
+#pragma GCC unroll 8
+            for (int v = 1; v < kVectors; ++v) {
+                in[v] = _mm_shuffle_ps(_mm_shuffle_ps(y[v - 1], y[v], _MM_SHUFFLE(0, 0, 3, 3)), y[v],
+                                       _MM_SHUFFLE(2, 1, 2, 0));
+            }
+#pragma GCC unroll 8
+            for (int v = 0; v < kVectors; ++v) {
+                const __m128 u = _mm_sub_ps(in[v], r2[v]);
+                const __m128 band = _mm_add_ps(_mm_mul_ps(a1[v], r1[v]), _mm_mul_ps(a2[v], u));
+                const __m128 low = _mm_add_ps(_mm_add_ps(r2[v], _mm_mul_ps(a2[v], r1[v])), _mm_mul_ps(a3[v], u));
+                r1[v] = _mm_sub_ps(_mm_mul_ps(two, band), r1[v]);
+                r2[v] = _mm_sub_ps(_mm_mul_ps(two, low), r2[v]);
+                y[v] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(m0[v], in[v]), _mm_mul_ps(m1[v], band)), _mm_mul_ps(m2[v], low));
+            }
+            const __m128 last = y[kLastVector];
+            const float r = _mm_cvtss_f32(
+                _mm_shuffle_ps(last, last, _MM_SHUFFLE(kLastLane, kLastLane, kLastLane, kLastLane)));
+            if constexpr (kScaled) {
+                span[t - (K - 1)] = r * gain;
+            } else {
+                span[t - (K - 1)] = r;
+            }
         }
 #pragma GCC unroll 8
         for (int v = 0; v < kVectors; ++v) {
-            const __m128 u = _mm_sub_ps(in[v], ic2[v]);
-            const __m128 band = _mm_add_ps(_mm_mul_ps(a1[v], ic1[v]), _mm_mul_ps(a2[v], u));
-            const __m128 low = _mm_add_ps(_mm_add_ps(ic2[v], _mm_mul_ps(a2[v], ic1[v])), _mm_mul_ps(a3[v], u));
-            ic1[v] = _mm_sub_ps(_mm_mul_ps(two, band), ic1[v]);
-            ic2[v] = _mm_sub_ps(_mm_mul_ps(two, low), ic2[v]);
-            out[v] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(m0[v], in[v]), _mm_mul_ps(m1[v], band)), _mm_mul_ps(m2[v], low));
+            ic1[v] = r1[v];
+            ic2[v] = r2[v];
+            out[v] = y[v];
         }
-        span[t - (K - 1)] = result();
     }
     for (; t < steps; ++t) {
         partialStep(t);
