@@ -3,6 +3,10 @@
 #include <array>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // A linear circuit stage of order m (1 to 7), given as its analog transfer function
 //     H(s) = (p0 + p1 s + ... + pm s^m) / (d0 + d1 s + ... + dm s^m),
 // whose coefficients the owning stage works out from its component values and control positions,
@@ -114,6 +118,61 @@ public:
             yHistory[0] = y;
             out[i] = static_cast<float>(y);
         }
+    }
+
+    // process of two sections of this order side by side in vector lanes: first over count samples
+    // from in0 into out0, second from in1 into out1, each lane process's arithmetic in the same
+    // order, so the results equal the two calls bit for bit. Each output may equal its own input;
+    // the two streams must not otherwise overlap.
+    static void processPair(CircuitSection& first, const float* in0, float* out0, CircuitSection& second,
+                            const float* in1, float* out1, int count) {
+#if defined(__SSE2__)
+        __m128d bv[Order + 1];
+        __m128d av[Order + 1];
+        __m128d xh[Order];
+        __m128d yh[Order];
+        for (std::size_t j = 0; j <= Order; ++j) {
+            bv[j] = _mm_set_pd(second.b[j], first.b[j]);
+            av[j] = _mm_set_pd(second.a[j], first.a[j]);
+        }
+        for (std::size_t j = 0; j < Order; ++j) {
+            xh[j] = _mm_set_pd(second.xHistory[j], first.xHistory[j]);
+            yh[j] = _mm_set_pd(second.yHistory[j], first.yHistory[j]);
+        }
+        const __m128d inverse = _mm_set_pd(second.inverseA0, first.inverseA0);
+        for (int i = 0; i < count; ++i) {
+            const __m128d x = _mm_set_pd(static_cast<double>(in1[i]), static_cast<double>(in0[i]));
+            __m128d y = _mm_mul_pd(bv[0], x);
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(bv[j + 1], xh[j]), _mm_mul_pd(av[j + 1], yh[j])));
+            }
+            y = _mm_mul_pd(y, inverse);
+#pragma GCC unroll 8
+            for (int j = Order - 1; j > 0; --j) {
+                xh[j] = xh[j - 1];
+                yh[j] = yh[j - 1];
+            }
+            xh[0] = x;
+            yh[0] = y;
+            const __m128 narrowed = _mm_cvtpd_ps(y);
+            out0[i] = _mm_cvtss_f32(narrowed);
+            out1[i] = _mm_cvtss_f32(_mm_shuffle_ps(narrowed, narrowed, 1));
+        }
+        for (std::size_t j = 0; j < Order; ++j) {
+            alignas(16) double xs[2];
+            alignas(16) double ys[2];
+            _mm_store_pd(xs, xh[j]);
+            _mm_store_pd(ys, yh[j]);
+            first.xHistory[j] = xs[0];
+            second.xHistory[j] = xs[1];
+            first.yHistory[j] = ys[0];
+            second.yHistory[j] = ys[1];
+        }
+#else
+        first.process(in0, out0, count);
+        second.process(in1, out1, count);
+#endif
     }
 
     // One sample of the normalised design in direct form I, the sum taken as it stands.

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuadDoubleChain.h"
 #include "tables/BluesDriverTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/BluesDriverCurves.h"
@@ -31,10 +32,6 @@ BluesDriverFilterTapers tapersOf(const std::array<float, N>& gainDb, const std::
     return tapers;
 }
 
-template <typename Filter> void runInPlace(Filter& filter, float* block, int count) {
-    filter.process(block, block + count, block);
-}
-
 } // namespace
 
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
@@ -54,11 +51,8 @@ void BluesDriverPreEq::process(float* block) {
     const float g = gain.process();
     shelf1Tapers.tune(shelf1, g);
     shelf2Tapers.tune(shelf2, g);
-    runInPlace(shelf1, block, blockSize);
-    runInPlace(shelf2, block, blockSize);
-    for (int i = 0; i < blockSize; ++i) {
-        block[i] *= kPreEqTrim;
-    }
+    BiQuadDouble* const shelves[] = {&shelf1, &shelf2};
+    processDoubleChainScaled(shelves, block, blockSize, kPreEqTrim);
 }
 
 template <int N>
@@ -72,9 +66,7 @@ template <int N> void BluesDriverSpline<N>::process(const float* in, float* out)
 }
 
 template <int N> void BluesDriverSpline<N>::processSpan(float* span, int samples) {
-    for (int i = 0; i < samples; ++i) {
-        span[i] = static_cast<float>(spline.calc(span[i]));
-    }
+    spline.processSpan(span, samples);
 }
 
 template class BluesDriverSpline<256>;
@@ -135,15 +127,10 @@ void BluesDriverVoicingEq::beginBlock() {
 }
 
 void BluesDriverVoicingEq::processSpan(float* span, int samples) {
-    // The five sections sample by sample, so their feedback paths overlap; each step is its block
-    // pass's arithmetic, the output bit for bit the five passes in turn.
-    for (int i = 0; i < samples; ++i) {
-        float x = highShelf1.processSample(span[i]);
-        x = peak1.processSample(x);
-        x = highShelf2.processSample(x);
-        x = peak2.processSample(x);
-        span[i] = lowShelf.processSample(x) * kVoicingTrim;
-    }
+    // The five sections side by side in vector lanes, each a sample behind the one before: the
+    // output bit for bit the five passes in turn.
+    BiQuadDouble* const sections[] = {&highShelf1, &peak1, &highShelf2, &peak2, &lowShelf};
+    processDoubleChainScaled(sections, span, samples, kVoicingTrim);
 }
 
 BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) {
@@ -186,9 +173,8 @@ BluesDriverPostEq::BluesDriverPostEq(int blockSize, float sampleRate)
       lowShelf(-0.8, 80.0, 3.0, sampleRate) {}
 
 void BluesDriverPostEq::process(float* block) {
-    runInPlace(peak1, block, blockSize);
-    runInPlace(peak2, block, blockSize);
-    runInPlace(lowShelf, block, blockSize);
+    BiQuadDouble* const sections[] = {&peak1, &peak2, &lowShelf};
+    processDoubleChain(sections, block, blockSize);
 }
 
 BluesDriver::BluesDriver(int blockSize, float sampleRate)

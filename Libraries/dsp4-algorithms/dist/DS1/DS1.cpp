@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/SVChain.h"
 #include "tables/fitted/DS1Curves.h"
 
 using drive_controls::blockRate;
@@ -141,17 +142,10 @@ void DS1::processBlock(const float* in, float* out) {
     inputBell.process(in, in + n, out);
     processCore(out);
     toneLevel.process(out);
-    outHighShelf600.processInPlace(out, n);
-    outLowShelf700.processInPlace(out, n);
-    outLowPass16k.processInPlace(out, n);
-    outLowShelf45.processInPlace(out, n);
-    outBell60.processInPlace(out, n);
-    outLowPass18k.processInPlace(out, n);
-    outHighShelf1410.processInPlace(out, n);
-    outBell190.processInPlace(out, n);
-    for (int i = 0; i < n; ++i) {
-        out[i] *= kOutputTrim;
-    }
+    // The eight output filters in series and the trim: one skewed pass, four filters a vector.
+    SVCore* const voicing[] = {&outHighShelf600, &outLowShelf700,  &outLowPass16k,    &outLowShelf45,
+                               &outBell60,       &outLowPass18k,   &outHighShelf1410, &outBell190};
+    processSVChainScaled(voicing, out, n, kOutputTrim);
 }
 
 void DS1::processCore(float* block) {

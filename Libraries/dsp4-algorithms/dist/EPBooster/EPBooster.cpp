@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/SVChain.h"
 #include "dsp4-math/SVStep.h"
 #include "tables/EPBoosterTables.h"
 #include "tables/EndpointList.h"
@@ -40,12 +42,8 @@ void EPBoosterPreEq::process(float* block) {
     const float k = gain.process();
     shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), 2.0f);
     bell.setQ(bellQ.calc(k));
-    shelfA.processInPlace(block, blockSize);
-    shelfB.processInPlace(block, blockSize);
-    bell.processInPlace(block, blockSize);
-    for (int i = 0; i < blockSize; ++i) {
-        block[i] *= kPreEqTrim;
-    }
+    SVCore* const filters[] = {&shelfA, &shelfB, &bell};
+    processSVChainScaled(filters, block, blockSize, kPreEqTrim);
 }
 
 EPBoosterBrightStage::EPBoosterBrightStage(int count, float rate)
@@ -119,14 +117,8 @@ void EPBoosterOutputEq::process(float* block) {
     lowShelf.setGain(lowShelfGainDb.calc(k));
     lowShelf.setFreq(lowShelfFreq.calc(k));
     const float g = std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
-    lowShelf.process(block, block + blockSize, block);
-    highShelf1.process(block, block + blockSize, block);
-    peak1.process(block, block + blockSize, block);
-    peak2.process(block, block + blockSize, block);
-    highShelf2.process(block, block + blockSize, block);
-    for (int i = 0; i < blockSize; ++i) {
-        block[i] *= g;
-    }
+    BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
+    processDoubleChainScaled(sections, block, blockSize, g);
 }
 
 EPBooster::EPBooster(int blockSize, float sampleRate)
@@ -168,13 +160,9 @@ void EPBooster::processMono(float* in, float* out) {
     sampler.getUpsampler().upsample(in, os, n, kOversampling);
     bright.beginBlock();
     sampler.filterAround(os, oversampledSize, [this](float* chunk, int count) {
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = static_cast<float>(splineA.calc(chunk[i]));
-        }
+        splineA.processSpan(chunk, count);
         bright.processSpan(chunk, count);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = static_cast<float>(splineB.calc(chunk[i] * kShaperBInputTrim)) * kShaperBOutputTrim;
-        }
+        splineB.processSpanScaled(chunk, count, kShaperBInputTrim, kShaperBOutputTrim);
     });
     float* w = output.data();
     sampler.getDownsampler().downsample(os, w, n, kOversampling);

@@ -158,12 +158,13 @@ void KlonCentaur::process(float* block) {
         float* a = pathA.data() + at;
         float* b = pathB.data() + at;
         float* c = pathC.data() + at;
-        filterA.filter(chunk, a, count);
         filterB.filter(chunk, b, count);
         filterC1.filter(chunk, c, count);
         filterC2.filter(c, c, count);
         diode.processBlock(c, c, count);
-        filterC3.filter(c, c, count);
+        // Path A's filter and the third filter of path C are both fourth order in direct form I: one
+        // vector pass, each in its own lane.
+        CircuitSection<4>::processPair(filterA.circuit(), chunk, a, filterC3.circuit(), c, c, count);
         for (int i = 0; i < count; ++i) {
             // A NaN from the paths is taken as 0 before the curve, as the curve stages do.
             const float total = b[i] + a[i] + c[i];

@@ -52,6 +52,10 @@ public:
         }
     }
 
+    // The section, for an owner that runs two paths of one order side by side
+    // (CircuitSection::processPair, direct form I only).
+    CircuitSection<Order>& circuit() { return section; }
+
 private:
     int count;
     CircuitSection<Order> section;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/fitted/OctaviaCurves.h"
@@ -105,23 +106,29 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
         for (int i = 0; i < count; ++i) {
             e[i] = envelopeFollower.process(chunk[i]);
         }
-        lowShelf.process(chunk, end, chunk);
-        highShelf.process(chunk, end, chunk);
+        BiQuad* const shelves[] = {&lowShelf, &highShelf};
+        processFloatChain(shelves, chunk, count);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = static_cast<float>(stage2Curve.calc(stage1Curve.calc(chunk[i] - kStage1EnvelopeShift * e[i])));
+            chunk[i] -= kStage1EnvelopeShift * e[i];
         }
+        processSpanThrough(stage1Curve, stage2Curve, chunk, count);
         stage2HighPassA.processHighPass(chunk, end, chunk);
         stage2HighPassB.processHighPass(chunk, end, chunk);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = static_cast<float>(stage3Curve.calc(kStage3EnvelopeShift * e[i] + chunk[i] * stage3Gain));
+            chunk[i] = kStage3EnvelopeShift * e[i] + chunk[i] * stage3Gain;
         }
+        stage3Curve.processSpan(chunk, count);
         bassCut.processHighPass(chunk, end, chunk);
         trebleCut.processBlock(chunk, end, chunk);
         midEq.process(chunk, end, chunk);
 
         octaveHighPass.processHighPass(chunk, end, oc);
         for (int i = 0; i < count; ++i) {
-            oc[i] = static_cast<float>(octaveCurve.calc(oc[i] - kOctaveEnvelopeShift * e[i])) - kOctaveRest;
+            oc[i] -= kOctaveEnvelopeShift * e[i];
+        }
+        octaveCurve.processSpan(oc, count);
+        for (int i = 0; i < count; ++i) {
+            oc[i] -= kOctaveRest;
         }
         octaveDcBlocker.processHighPass(oc, oc + count, oc);
         for (int i = 0; i < count; ++i) {

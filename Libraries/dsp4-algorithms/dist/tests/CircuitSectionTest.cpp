@@ -1,6 +1,8 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,52 @@ TEST(CircuitSection, TheNormalisedDesignIsThePlainOneDividedByA0) {
     degenerate.setAnalogNormalised({1.0, 1.0}, {0.0, 0.0});
     for (float v : {1.0f, -0.5f, 0.25f}) {
         EXPECT_EQ(degenerate.processNormalised(v), 0.0f);
+    }
+}
+
+std::uint32_t bitsOf(float v) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+TEST(CircuitSection, APairRunsEachSectionAsItsOwnPassBitForBit) {
+    // Two differently tuned fourth-order sections, one fed a sine and the other a rougher signal, over
+    // spans of several lengths on carried state; the pair and the two passes must agree in every bit.
+    const CircuitSection<4>::Polynomial n1{0.0, 2.0e3, 1.5, 4.0e-4, 1.0e-8};
+    const CircuitSection<4>::Polynomial d1{1.0e6, 4.0e3, 3.0, 6.0e-4, 2.0e-8};
+    const CircuitSection<4>::Polynomial n2{10.0, 0.0, 0.02, 0.0, 3.0e-9};
+    const CircuitSection<4>::Polynomial d2{5.0e5, 900.0, 0.9, 3.0e-5, 4.0e-9};
+    CircuitSection<4> pairedA(kRate * 4.0);
+    CircuitSection<4> pairedB(kRate * 4.0);
+    CircuitSection<4> aloneA(kRate * 4.0);
+    CircuitSection<4> aloneB(kRate * 4.0);
+    pairedA.setAnalog(n1, d1);
+    aloneA.setAnalog(n1, d1);
+    pairedB.setAnalog(n2, d2);
+    aloneB.setAnalog(n2, d2);
+    const std::vector<float> sineIn = sine(700.0f, 0.8f, 600);
+    std::vector<float> roughIn(sineIn.size());
+    for (std::size_t i = 0; i < roughIn.size(); ++i) {
+        roughIn[i] = (i % 7 == 0 ? 1.0f : -0.25f) + 0.5f * sineIn[(i * 5) % sineIn.size()];
+    }
+    std::size_t at = 0;
+    for (const int n : {0, 1, 3, 64, 200, 7, 325}) {
+        std::vector<float> outA(static_cast<std::size_t>(n));
+        std::vector<float> rough(roughIn.begin() + static_cast<std::ptrdiff_t>(at),
+                                 roughIn.begin() + static_cast<std::ptrdiff_t>(at) + n);
+        std::vector<float> expectedA(outA.size());
+        std::vector<float> expectedB = rough;
+        aloneA.process(sineIn.data() + at, expectedA.data(), n);
+        aloneB.process(expectedB.data(), n);
+        CircuitSection<4>::processPair(pairedA, sineIn.data() + at, outA.data(), pairedB, rough.data(), rough.data(), n);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(bitsOf(outA[static_cast<std::size_t>(i)]), bitsOf(expectedA[static_cast<std::size_t>(i)]))
+                << "first, span of " << n << ", sample " << i;
+            ASSERT_EQ(bitsOf(rough[static_cast<std::size_t>(i)]), bitsOf(expectedB[static_cast<std::size_t>(i)]))
+                << "second, span of " << n << ", sample " << i;
+        }
+        at += static_cast<std::size_t>(n);
     }
 }
 
