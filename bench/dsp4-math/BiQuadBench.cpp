@@ -17,7 +17,7 @@
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/SVLpf.h"
-#include "dsp4-math/SVSeries.h"
+#include "dsp4-math/SVChainLanes.h"
 
 #include "AudioBlockBench.h"
 
@@ -81,7 +81,7 @@ void BM_SVFourSeriesBlock(benchmark::State& state) {
     SVChainOfFour chain;
     std::vector<float> block = makeBlock();
     runAgainstDeadline(state, [&] {
-        processSVSeries<4>({&chain.shelf, &chain.lowPass, &chain.lowShelf, &chain.highPass}, block.data(),
+        processSVChain<4>({&chain.shelf, &chain.lowPass, &chain.lowShelf, &chain.highPass}, block.data(),
                            kBlockSize);
     });
 }
@@ -100,7 +100,7 @@ BENCHMARK(BM_SVTwoInTurnBlock);
 void BM_SVTwoSeriesBlock(benchmark::State& state) {
     SVChainOfFour chain;
     std::vector<float> block = makeBlock();
-    runAgainstDeadline(state, [&] { processSVSeries<2>({&chain.lowShelf, &chain.highPass}, block.data(), kBlockSize); });
+    runAgainstDeadline(state, [&] { processSVChain<2>({&chain.lowShelf, &chain.highPass}, block.data(), kBlockSize); });
 }
 BENCHMARK(BM_SVTwoSeriesBlock);
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp4-math/SVBell.h"
-#include "dsp4-math/SVChain.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/SVLpf.h"

@@ -246,7 +246,7 @@ TEST(ChamberlinSvf, OutputsBehaveAsTheirNamesSay) {
 // The skewed-lane series against the filters run one after another, bit for bit: two, three and four
 // filters of different responses from states already under way, over block lengths from empty to
 // shorter than the series, a vector's worth and odd ones, block after block.
-TEST(SVSeries, EqualsTheFiltersInTurnBitForBit) {
+TEST(SVChain, TwoToFourFiltersEqualTheFiltersInTurnBitForBit) {
     const auto bitsOf = [](const std::vector<float>& v) {
         std::vector<std::uint32_t> bits(v.size());
         std::memcpy(bits.data(), v.data(), v.size() * sizeof(float));
@@ -275,11 +275,11 @@ TEST(SVSeries, EqualsTheFiltersInTurnBitForBit) {
             std::vector<float> b = a;
             at += static_cast<std::size_t>(length);
             if (n == 2) {
-                processSVSeries<2>({s4[0], s4[1]}, a.data(), length);
+                processSVChain<2>({s4[0], s4[1]}, a.data(), length);
             } else if (n == 3) {
-                processSVSeries<3>({s4[0], s4[1], s4[2]}, a.data(), length);
+                processSVChain<3>({s4[0], s4[1], s4[2]}, a.data(), length);
             } else {
-                processSVSeries<4>(s4, a.data(), length);
+                processSVChain<4>(s4, a.data(), length);
             }
             for (int k = 0; k < n; ++k) {
                 p4[k]->processInPlace(b.data(), length);

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
-#include "dsp4-math/SVChain.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/fitted/DS1Curves.h"
 
 using drive_controls::blockRate;

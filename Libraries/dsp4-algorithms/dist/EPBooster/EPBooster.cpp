@@ -6,7 +6,7 @@
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
-#include "dsp4-math/SVChain.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVStep.h"
 #include "tables/EPBoosterTables.h"
 #include "tables/EndpointList.h"

@@ -113,7 +113,7 @@ void GreenRussianBmp::process(const float* first, const float* last, float* out)
     tone.processBlock(out, out);
     lowShelf2.process(out, out + count, out);
     // The bell and the two shelves in series, side by side in skewed lanes (the same as in turn).
-    processSVSeries<3>({&bell, &highShelf1, &highShelf2}, out, count);
+    processSVChain<3>({&bell, &highShelf1, &highShelf2}, out, count);
     for (int i = 0; i < count; ++i) {
         const float l = level.process();
         out[i] = ((1.0f - b) * dry[static_cast<std::size_t>(i)] + b * out[i]) * inverseInputScale * l;

@@ -93,7 +93,7 @@ void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {
     trebleShelf.processInPlace(y, n);
     // Three sections in series, side by side in skewed lanes (the same as in turn).
     processBiQuadSeries<3>({&bassPeak, &outputHighPass, &airPeak}, y, n);
-    processSVSeries<2>({&lowShelf, &driveShelf}, y, n);
+    processSVChain<2>({&lowShelf, &driveShelf}, y, n);
     for (int i = 0; i < n; ++i) {
         outL[i] = (1.0f - blend) * dry[static_cast<std::size_t>(i)] + blend * y[i];
     }

@@ -144,7 +144,7 @@ void PalladiumBoost::process(float* buffer, int count) {
         float* rest = buffer + i;
         lowPass.processBlock(rest, buffer + count, rest);
         highPass.processHighPass(rest, buffer + count, rest);
-        processSVSeries<3>({&lowShelf, &highShelf, &midShelf}, rest, count - i);
+        processSVChain<3>({&lowShelf, &highShelf, &midShelf}, rest, count - i);
     }
     outputLowPass.processBlock(buffer, buffer + count, buffer);
 }

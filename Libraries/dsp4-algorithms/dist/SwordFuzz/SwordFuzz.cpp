@@ -140,6 +140,6 @@ void SwordFuzz::process(const float* in, float* out) {
         out[i] = main[i] - reference[i];
     }
     // The four output filters in series, side by side in skewed lanes (the same as in turn).
-    processSVSeries<4>({&sharpnessShelf, &sharpnessLowPass, &weightShelf, &outputHighPass}, out, n);
+    processSVChain<4>({&sharpnessShelf, &sharpnessLowPass, &weightShelf, &outputHighPass}, out, n);
     drive_controls::scaleBlock(out, n, l);
 }
