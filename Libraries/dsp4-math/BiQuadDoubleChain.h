@@ -9,8 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-// K double-precision sections in series over a span, in place (processFloatChain: K
-// single-precision ones, four a vector): the result is that of calling
+// K double-precision sections in series over a span, in place (processBiQuadSeries is the
+// single-precision form): the result is that of calling
 // processSample on section 0, then 1, ... for each sample in turn, bit for bit (each section's
 // float result the next one's input), and each section's state moves on as it would. The scaled
 // form multiplies each float result of the last section by a float gain, as an owner's
@@ -133,135 +133,6 @@ void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gai
 #endif
 }
 
-// The single-precision chain: sections 4v to 4v + 3 side by side in vector v, the same skew.
-template <int K> void runFloat(BiQuad* const (&sections)[K], float* span, int samples) {
-    static_assert(K >= 1, "a chain has a section");
-#if defined(__SSE2__)
-    constexpr int kVectors = (K + 3) / 4;
-    constexpr int kLastVector = (K - 1) / 4;
-    constexpr int kLastLane = (K - 1) % 4;
-    __m128 a1[kVectors], a2[kVectors], b2[kVectors], b1[kVectors], b0[kVectors];
-    __m128 w1[kVectors], w2[kVectors], out[kVectors];
-    for (int v = 0; v < kVectors; ++v) {
-        alignas(16) float f[7][4] = {};
-        for (int lane = 0; lane < 4 && 4 * v + lane < K; ++lane) {
-            float c[BiQuad::kNumCoefficients];
-            float st[2];
-            sections[4 * v + lane]->getCoefficients(c);
-            sections[4 * v + lane]->getState(st[0], st[1]);
-            for (int k = 0; k < BiQuad::kNumCoefficients; ++k) {
-                f[k][lane] = c[k];
-            }
-            f[5][lane] = st[0];
-            f[6][lane] = st[1];
-        }
-        a1[v] = _mm_load_ps(f[0]);
-        a2[v] = _mm_load_ps(f[1]);
-        b2[v] = _mm_load_ps(f[2]);
-        b1[v] = _mm_load_ps(f[3]);
-        b0[v] = _mm_load_ps(f[4]);
-        w1[v] = _mm_load_ps(f[5]);
-        w2[v] = _mm_load_ps(f[6]);
-        out[v] = _mm_setzero_ps();
-    }
-    // Lane 0 the sample (or the last lane of the vector before), lanes 1 to 3 lanes 0 to 2 of this
-    // vector's results of the step before.
-    auto inputOf = [&](int v, float x) {
-        const __m128 low = v == 0 ? _mm_shuffle_ps(_mm_set1_ps(x), out[0], _MM_SHUFFLE(0, 0, 0, 0))
-                                  : _mm_shuffle_ps(out[v - 1], out[v], _MM_SHUFFLE(0, 0, 3, 3));
-        return _mm_shuffle_ps(low, out[v], _MM_SHUFFLE(2, 1, 2, 0));
-    };
-    auto result = [&]() {
-        const __m128 last = out[kLastVector];
-        return _mm_cvtss_f32(_mm_shuffle_ps(last, last, _MM_SHUFFLE(kLastLane, kLastLane, kLastLane, kLastLane)));
-    };
-    auto partialStep = [&](int t) {
-        __m128 in[kVectors];
-        const float x = t < samples ? span[t] : 0.0f;
-        for (int v = 0; v < kVectors; ++v) {
-            in[v] = inputOf(v, x);
-        }
-        for (int v = 0; v < kVectors; ++v) {
-            const __m128 w = _mm_sub_ps(_mm_sub_ps(in[v], _mm_mul_ps(a1[v], w1[v])), _mm_mul_ps(a2[v], w2[v]));
-            const __m128 y =
-                _mm_add_ps(_mm_add_ps(_mm_mul_ps(b2[v], w2[v]), _mm_mul_ps(b1[v], w1[v])), _mm_mul_ps(b0[v], w));
-            alignas(16) float liveLanes[4];
-            for (int lane = 0; lane < 4; ++lane) {
-                const int j = 4 * v + lane;
-                const std::uint32_t bits = j < K && t - j >= 0 && t - j < samples ? 0xFFFFFFFFu : 0u;
-                std::memcpy(&liveLanes[lane], &bits, sizeof bits);
-            }
-            const __m128 live = _mm_load_ps(liveLanes);
-            const __m128 nextW2 = _mm_or_ps(_mm_and_ps(live, w1[v]), _mm_andnot_ps(live, w2[v]));
-            w1[v] = _mm_or_ps(_mm_and_ps(live, w), _mm_andnot_ps(live, w1[v]));
-            w2[v] = nextW2;
-            out[v] = y;
-        }
-        const int at = t - (K - 1);
-        if (at >= 0 && at < samples) {
-            span[at] = result();
-        }
-    };
-    const int steps = samples + K - 1;
-    int t = 0;
-    for (; t < K - 1 && t < steps; ++t) {
-        partialStep(t);
-    }
-    if (t < samples) {
-        // The full steps on copies no closure sees, so they stay in registers.
-        __m128 r1[kVectors], r2[kVectors], y[kVectors];
-#pragma GCC unroll 8
-        for (int v = 0; v < kVectors; ++v) {
-            r1[v] = w1[v];
-            r2[v] = w2[v];
-            y[v] = out[v];
-        }
-        for (; t < samples; ++t) {
-            __m128 in[kVectors];
-            in[0] = _mm_shuffle_ps(_mm_shuffle_ps(_mm_set1_ps(span[t]), y[0], _MM_SHUFFLE(0, 0, 0, 0)), y[0],
-                                   _MM_SHUFFLE(2, 1, 2, 0));
-#pragma GCC unroll 8
-            for (int v = 1; v < kVectors; ++v) {
-                in[v] = _mm_shuffle_ps(_mm_shuffle_ps(y[v - 1], y[v], _MM_SHUFFLE(0, 0, 3, 3)), y[v],
-                                       _MM_SHUFFLE(2, 1, 2, 0));
-            }
-#pragma GCC unroll 8
-            for (int v = 0; v < kVectors; ++v) {
-                const __m128 w = _mm_sub_ps(_mm_sub_ps(in[v], _mm_mul_ps(a1[v], r1[v])), _mm_mul_ps(a2[v], r2[v]));
-                y[v] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b2[v], r2[v]), _mm_mul_ps(b1[v], r1[v])), _mm_mul_ps(b0[v], w));
-                r2[v] = r1[v];
-                r1[v] = w;
-            }
-            const __m128 last = y[kLastVector];
-            span[t - (K - 1)] =
-                _mm_cvtss_f32(_mm_shuffle_ps(last, last, _MM_SHUFFLE(kLastLane, kLastLane, kLastLane, kLastLane)));
-        }
-#pragma GCC unroll 8
-        for (int v = 0; v < kVectors; ++v) {
-            w1[v] = r1[v];
-            w2[v] = r2[v];
-            out[v] = y[v];
-        }
-    }
-    for (; t < steps; ++t) {
-        partialStep(t);
-    }
-    for (int v = 0; v < kVectors; ++v) {
-        alignas(16) float s1[4];
-        alignas(16) float s2[4];
-        _mm_store_ps(s1, w1[v]);
-        _mm_store_ps(s2, w2[v]);
-        for (int lane = 0; lane < 4 && 4 * v + lane < K; ++lane) {
-            sections[4 * v + lane]->setState(s1[lane], s2[lane]);
-        }
-    }
-#else
-    for (int j = 0; j < K; ++j) {
-        sections[j]->process(span, span + samples, span);
-    }
-#endif
-}
-
 } // namespace biquadchain
 
 template <int K> void processDoubleChain(BiQuadDouble* const (&sections)[K], float* span, int samples) {
@@ -271,8 +142,4 @@ template <int K> void processDoubleChain(BiQuadDouble* const (&sections)[K], flo
 template <int K>
 void processDoubleChainScaled(BiQuadDouble* const (&sections)[K], float* span, int samples, float gain) {
     biquadchain::run<K, true>(sections, span, samples, gain);
-}
-
-template <int K> void processFloatChain(BiQuad* const (&sections)[K], float* span, int samples) {
-    biquadchain::runFloat<K>(sections, span, samples);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -106,7 +107,7 @@ template <int K> void expectFloatChainMatchesPasses() {
     };
     FloatSections chained;
     FloatSections passes;
-    BiQuad* chain[K];
+    BiQuadSection<float>* chain[K];
     for (int j = 0; j < K; ++j) {
         chain[j] = chained.all[j];
     }
@@ -121,7 +122,7 @@ template <int K> void expectFloatChainMatchesPasses() {
         for (int j = 0; j < K; ++j) {
             passes.all[j]->process(expected.data(), expected.data() + n, expected.data());
         }
-        processFloatChain(chain, span.data(), n);
+        processBiQuadSeries(chain, span.data(), n);
         for (int i = 0; i < n; ++i) {
             ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                 << K << " float sections, span of " << n << ", sample " << i;

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
-#include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/fitted/OctaviaCurves.h"
@@ -106,8 +106,7 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
         for (int i = 0; i < count; ++i) {
             e[i] = envelopeFollower.process(chunk[i]);
         }
-        BiQuad* const shelves[] = {&lowShelf, &highShelf};
-        processFloatChain(shelves, chunk, count);
+        processBiQuadSeries<2>({&lowShelf, &highShelf}, chunk, count);
         for (int i = 0; i < count; ++i) {
             chunk[i] -= kStage1EnvelopeShift * e[i];
         }
