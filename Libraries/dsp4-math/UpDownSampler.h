@@ -666,40 +666,7 @@ public:
         withPair(a.selected_, [&](auto member) {
             auto& aPair = a.*member;
             auto& bPair = b.*member;
-            using Filter = std::decay_t<decltype(aPair.up)>;
-            forChunks(
-                samples,
-                [&](int start, int count, int previous, int previousCount) {
-                    float* aChunk = aWork + start;
-                    float* bChunk = bWork + start;
-                    scaleInput(aPair.up, aChunk, aChunk + count);
-                    scaleInput(bPair.up, bChunk, bChunk + count);
-                    if (previousCount == 0) {
-                        Filter::processPair(aPair.up, aChunk, aChunk, bPair.up, bChunk, bChunk, count);
-                    } else {
-                        float* aBefore = aWork + previous;
-                        float* bBefore = bWork + previous;
-                        scaleInput(aPair.down, aBefore, aBefore + previousCount);
-                        scaleInput(bPair.down, bBefore, bBefore + previousCount);
-                        SectionCascade<Filter::kSectionCount>* const cascades[4] = {&aPair.up, &aPair.down,
-                                                                                 &bPair.up, &bPair.down};
-                        const float* const in[4] = {aChunk, aBefore, bChunk, bBefore};
-                        float* const out[4] = {aChunk, aBefore, bChunk, bBefore};
-                        SectionCascade<Filter::kSectionCount>::processQuad(cascades, in, out, count);
-                        sectionsInPlace(aPair.down, aBefore + count, aBefore + previousCount);
-                        sectionsInPlace(bPair.down, bBefore + count, bBefore + previousCount);
-                    }
-                    aStage(aChunk, count);
-                    bStage(bChunk, count);
-                },
-                [&](int previous, int previousCount) {
-                    float* aBefore = aWork + previous;
-                    float* bBefore = bWork + previous;
-                    scaleInput(aPair.down, aBefore, aBefore + previousCount);
-                    scaleInput(bPair.down, bBefore, bBefore + previousCount);
-                    Filter::processPair(aPair.down, aBefore, aBefore, bPair.down, bBefore, bBefore,
-                                        previousCount);
-                });
+            filterAroundTwo(aPair.up, aPair.down, aWork, aStage, bPair.up, bPair.down, bWork, bStage, samples);
         });
     }
 
