@@ -60,6 +60,10 @@ public:
     std::size_t getBufferSize() const { return static_cast<std::size_t>(size_); }
     std::uint32_t getMaxDelay() const { return maxDelay_; }
     const std::shared_ptr<CircularBuffer<float>>& getBuffer() const { return buffer_; }
+    // The ring index the next write goes to, and whether reads are linear: for callers that take
+    // several linear reads of one sample side by side.
+    std::int64_t getWriteIndex() const { return writeIndex_; }
+    bool isLinear() const { return interpolationType_ == kLinear; }
 
 private:
     static float readAllpassStateful(FractionalDelay& self, float position);
