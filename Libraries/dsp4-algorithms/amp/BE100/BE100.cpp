@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/BE100Tables.h"
 #include "tables/PowerSupplyConstants.h"
@@ -41,8 +42,9 @@ BE100C45Switch::Filters::Filters(int blockSize, float sampleRate)
     : blockSize_(blockSize), mid_(-6.5f, 280.0f, 0.25f, sampleRate), low_(-2.0f, 40.0f, 0.7f, sampleRate) {}
 
 void BE100C45Switch::Filters::process(float* block) {
-    mid_.processInPlace(block, blockSize_);
-    low_.processInPlace(block, blockSize_);
+    // The two bells in series side by side in vector lanes, bit for bit as one after the other.
+    SVCore* const bells[2] = {&mid_, &low_};
+    processSVChain(bells, block, blockSize_);
     for (int i = 0; i < blockSize_; ++i) {
         block[i] *= 2.0654f;
     }
@@ -87,14 +89,18 @@ void BE100Preamp::process(float* block) {
     float* b = b_.data();
     Upsampler().upsample(block, a, n, kOversampling);
     stages_[0].processLanes(a, a + count, b);
-    antiAlias_[0].process(a, a + count, a);
     inputHighPass_.processInPlace(b, count);
     for (int i = 0; i < count; ++i) {
         b[i] *= kHbePathGain;
     }
-    blend(hbe_, b, a, count);
-    stages_[1].processLanes(a, a + count, a);
-    antiAlias_[1].process(a, a + count, a);
+    // The anti-aliasing cascades run as two pairs, each cascade a chunk behind the one before it
+    // (filterAround: one vector pass serves both); the stages between them take their samples
+    // one after another, so the result is the whole-block form's bit for bit. The C45 switch
+    // filters whole blocks and stays between the two pairs.
+    UpDownSampler::filterAround(antiAlias_[0], antiAlias_[1], a, count, [this, a, b](float* c, int m) {
+        blend(hbe_, b + (c - a), c, m);
+        stages_[1].processLanes(c, c + m, c);
+    });
     fatBell_.process(a, a + count, b);
     fatHighPass_.processHighPass(a, a + count, a);
     blend(fat_, b, a, count);
@@ -102,19 +108,20 @@ void BE100Preamp::process(float* block) {
     c45_.process(a);
     coupling1_.processHighPass(a, a + count, a);
     stages_[2].processLanes(a, a + count, a);
-    antiAlias_[2].process(a, a + count, a);
-    stageHighPass_.processInPlace(a, count);
-    for (int i = 0; i < count; ++i) {
-        a[i] *= gain_.process();
-    }
-    lowShelf_.processInPlace(a, count);
-    stages_[4].processLanes(a, a + count, b);
-    stages_[3].processLanes(a, a + count, a);
-    for (int i = 0; i < count; ++i) {
-        sat_.advance();
-        a[i] = sat_.getA() * b[i] + sat_.getB() * a[i];
-    }
-    antiAlias_[3].process(a, a + count, a);
+    UpDownSampler::filterAround(antiAlias_[2], antiAlias_[3], a, count, [this, a, b](float* c, int m) {
+        float* d = b + (c - a);
+        stageHighPass_.processInPlace(c, m);
+        for (int i = 0; i < m; ++i) {
+            c[i] *= gain_.process();
+        }
+        lowShelf_.processInPlace(c, m);
+        stages_[4].processLanes(c, c + m, d);
+        stages_[3].processLanes(c, c + m, c);
+        for (int i = 0; i < m; ++i) {
+            sat_.advance();
+            c[i] = sat_.getA() * d[i] + sat_.getB() * c[i];
+        }
+    });
     coupling2_.processHighPass(a, a + count, a);
     voice_.process(a);
     Downsampler().downsample(a, block, n, kOversampling);

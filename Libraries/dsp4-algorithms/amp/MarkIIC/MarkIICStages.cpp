@@ -7,6 +7,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
+#include "dsp4-math/SVStep.h"
 #include "tables/MarkIICTables.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/MarkIICCurves.h"
@@ -179,14 +180,23 @@ void MarkIICPreamp::process(const float* first, const float* /*last*/, float* ou
     scaleBySmoothed(leadDrive_, d, e, n4);
     lp1_.processBlock(e, e + n4, e);
     runCurve(v3_, e, n4);
-    hp3_.processHighPass(e, e + n4, e);
+    // The lead path's high-pass and the channel-1 path's scale and shelf are independent: one pass
+    // runs both, so their feedback chains overlap; each is its block form's arithmetic in order.
+    {
+        OnePoleLag::HighPassStep hp3(hp3_);
+        SVStep shelf(channel1Shelf_);
+        for (int i = 0; i < n4; ++i) {
+            e[i] = hp3(e[i]);
+            d[i] = shelf(d[i] * 0.10441190f); // -19.625 dB
+        }
+        hp3.store(hp3_);
+        shelf.store(channel1Shelf_);
+    }
     leadBright_.process(e);
     lp2_.processBlock(e, e + n4, e);
     runCurve(v4_, e, n4);
     hp4_.processHighPass(e, e + n4, e);
 
-    ampstage::scale(d, n4, 0.10441190f); // -19.625 dB
-    channel1Shelf_.processInPlace(d, n4);
     for (int i = 0; i < n4; ++i) {
         d[i] += leadEnable_.process() * e[i];
     }
