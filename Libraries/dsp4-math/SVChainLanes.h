@@ -1,10 +1,7 @@
 #pragma once
 
 #include "dsp4-math/SVCore.h"
-
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
+#include "dsp4-math/SkewedLanes.h"
 
 // K state-variable filters in series over a span, in place: the result is that of running filter
 // 0's pass over the span, then filter 1's, ... bit for bit, and each filter's states move on as
@@ -20,20 +17,42 @@
 // (or no longer); any span length works, states carry over.
 namespace svchain {
 
+#if defined(__SSE2__)
+// The filters' coefficients and states, four filters a vector, and their sample step
+// (SVCore::process's arithmetic in its order, lane by lane).
+template <int K> struct Lanes {
+    static constexpr int kVectors = (K + 3) / 4;
+    __m128 a1[kVectors], a2[kVectors], a3[kVectors], m0[kVectors], m1[kVectors], m2[kVectors];
+    __m128 ic1[kVectors], ic2[kVectors];
+
+    __m128 step(int v, __m128 x) {
+        const __m128 two = _mm_set1_ps(2.0f);
+        const __m128 u = _mm_sub_ps(x, ic2[v]);
+        const __m128 band = _mm_add_ps(_mm_mul_ps(a1[v], ic1[v]), _mm_mul_ps(a2[v], u));
+        const __m128 low = _mm_add_ps(_mm_add_ps(ic2[v], _mm_mul_ps(a2[v], ic1[v])), _mm_mul_ps(a3[v], u));
+        ic1[v] = _mm_sub_ps(_mm_mul_ps(two, band), ic1[v]);
+        ic2[v] = _mm_sub_ps(_mm_mul_ps(two, low), ic2[v]);
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(m0[v], x), _mm_mul_ps(m1[v], band)), _mm_mul_ps(m2[v], low));
+    }
+    __m128 stepWhere(int v, __m128 x, __m128 live) {
+        const __m128 s1 = ic1[v];
+        const __m128 s2 = ic2[v];
+        const __m128 y = step(v, x);
+        ic1[v] = skewed_lanes::select(live, ic1[v], s1);
+        ic2[v] = skewed_lanes::select(live, ic2[v], s2);
+        return y;
+    }
+};
+#endif
+
 template <int K, bool kScaled> void run(SVCore::LaneForm (&forms)[K], float* span, int samples, float gain) {
     static_assert(K >= 1, "a chain has a filter");
     if (samples <= 0) {
         return;
     }
 #if defined(__SSE2__)
-    constexpr int kVectors = (K + 3) / 4;
-    constexpr int kLastVector = (K - 1) / 4;
-    constexpr int kLastLane = (K - 1) % 4;
-    constexpr int kSkew = 2;
-    constexpr int kDelay = kSkew * (K - 1); // the last filter's lag behind the first
-    __m128 a1[kVectors], a2[kVectors], a3[kVectors], m0[kVectors], m1[kVectors], m2[kVectors];
-    __m128 ic1[kVectors], ic2[kVectors], previous[kVectors], before[kVectors];
-    for (int v = 0; v < kVectors; ++v) {
+    Lanes<K> lanes;
+    for (int v = 0; v < Lanes<K>::kVectors; ++v) {
         alignas(16) float f[8][4] = {};
         for (int lane = 0; lane < 4 && 4 * v + lane < K; ++lane) {
             const SVCore::LaneForm& form = forms[4 * v + lane];
@@ -46,126 +65,28 @@ template <int K, bool kScaled> void run(SVCore::LaneForm (&forms)[K], float* spa
             f[6][lane] = form.ic1eq;
             f[7][lane] = form.ic2eq;
         }
-        a1[v] = _mm_load_ps(f[0]);
-        a2[v] = _mm_load_ps(f[1]);
-        a3[v] = _mm_load_ps(f[2]);
-        m0[v] = _mm_load_ps(f[3]);
-        m1[v] = _mm_load_ps(f[4]);
-        m2[v] = _mm_load_ps(f[5]);
-        ic1[v] = _mm_load_ps(f[6]);
-        ic2[v] = _mm_load_ps(f[7]);
-        previous[v] = _mm_setzero_ps(); // the outputs of step t - 1
-        before[v] = _mm_setzero_ps();   // and of step t - 2
+        lanes.a1[v] = _mm_load_ps(f[0]);
+        lanes.a2[v] = _mm_load_ps(f[1]);
+        lanes.a3[v] = _mm_load_ps(f[2]);
+        lanes.m0[v] = _mm_load_ps(f[3]);
+        lanes.m1[v] = _mm_load_ps(f[4]);
+        lanes.m2[v] = _mm_load_ps(f[5]);
+        lanes.ic1[v] = _mm_load_ps(f[6]);
+        lanes.ic2[v] = _mm_load_ps(f[7]);
     }
-    // Lane 0 the sample (or the last lane of the vector before), lanes 1 to 3 lanes 0 to 2 of this
-    // vector: all from the outputs of two steps before.
-    const auto inputOf = [](const __m128 (&b)[kVectors], int v, float x) {
-        const __m128 low = v == 0 ? _mm_shuffle_ps(_mm_set1_ps(x), b[0], _MM_SHUFFLE(0, 0, 0, 0))
-                                  : _mm_shuffle_ps(b[v == 0 ? 0 : v - 1], b[v], _MM_SHUFFLE(0, 0, 3, 3));
-        return _mm_shuffle_ps(low, b[v], _MM_SHUFFLE(2, 1, 2, 0));
-    };
-    const auto lastOf = [](const __m128 (&y)[kVectors]) {
-        const __m128 last = y[kLastVector];
-        return _mm_cvtss_f32(_mm_shuffle_ps(last, last, _MM_SHUFFLE(kLastLane, kLastLane, kLastLane, kLastLane)));
-    };
-    const __m128 two = _mm_set1_ps(2.0f);
-    // One filter step per lane; a lane's states move on only where it has a sample.
-    const auto partialStep = [&](int t) {
-        __m128 in[kVectors];
-        __m128 y[kVectors];
-        const float x = t < samples ? span[t] : 0.0f;
-        for (int v = 0; v < kVectors; ++v) {
-            in[v] = inputOf(before, v, x);
+    skewed_lanes::run<K>(lanes, span, samples, [gain](float y) {
+        if constexpr (kScaled) {
+            return y * gain;
+        } else {
+            (void)gain;
+            return y;
         }
-        for (int v = 0; v < kVectors; ++v) {
-            const __m128 u = _mm_sub_ps(in[v], ic2[v]);
-            const __m128 band = _mm_add_ps(_mm_mul_ps(a1[v], ic1[v]), _mm_mul_ps(a2[v], u));
-            const __m128 low = _mm_add_ps(_mm_add_ps(ic2[v], _mm_mul_ps(a2[v], ic1[v])), _mm_mul_ps(a3[v], u));
-            alignas(16) int active[4] = {};
-            for (int lane = 0; lane < 4; ++lane) {
-                const int j = 4 * v + lane;
-                active[lane] = j < K && t - kSkew * j >= 0 && t - kSkew * j < samples ? -1 : 0;
-            }
-            const __m128 live = _mm_load_ps(reinterpret_cast<const float*>(active));
-            const __m128 next1 = _mm_sub_ps(_mm_mul_ps(two, band), ic1[v]);
-            const __m128 next2 = _mm_sub_ps(_mm_mul_ps(two, low), ic2[v]);
-            ic1[v] = _mm_or_ps(_mm_and_ps(live, next1), _mm_andnot_ps(live, ic1[v]));
-            ic2[v] = _mm_or_ps(_mm_and_ps(live, next2), _mm_andnot_ps(live, ic2[v]));
-            y[v] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(m0[v], in[v]), _mm_mul_ps(m1[v], band)), _mm_mul_ps(m2[v], low));
-        }
-        for (int v = 0; v < kVectors; ++v) {
-            before[v] = previous[v];
-            previous[v] = y[v];
-        }
-        const int at = t - kDelay;
-        if (at >= 0 && at < samples) {
-            const float r = lastOf(y);
-            if constexpr (kScaled) {
-                span[at] = r * gain;
-            } else {
-                span[at] = r;
-            }
-        }
-    };
-    const int steps = samples + kDelay;
-    int t = 0;
-    for (; t < kDelay && t < steps; ++t) {
-        partialStep(t);
-    }
-    if (t < samples) {
-        // The full steps on copies no closure sees, so they stay in registers.
-        __m128 r1[kVectors], r2[kVectors], p[kVectors], b[kVectors];
-#pragma GCC unroll 8
-        for (int v = 0; v < kVectors; ++v) {
-            r1[v] = ic1[v];
-            r2[v] = ic2[v];
-            p[v] = previous[v];
-            b[v] = before[v];
-        }
-        for (; t < samples; ++t) {
-            __m128 in[kVectors];
-            __m128 y[kVectors];
-#pragma GCC unroll 8
-            for (int v = 0; v < kVectors; ++v) {
-                in[v] = inputOf(b, v, span[t]);
-            }
-#pragma GCC unroll 8
-            for (int v = 0; v < kVectors; ++v) {
-                const __m128 u = _mm_sub_ps(in[v], r2[v]);
-                const __m128 band = _mm_add_ps(_mm_mul_ps(a1[v], r1[v]), _mm_mul_ps(a2[v], u));
-                const __m128 low = _mm_add_ps(_mm_add_ps(r2[v], _mm_mul_ps(a2[v], r1[v])), _mm_mul_ps(a3[v], u));
-                r1[v] = _mm_sub_ps(_mm_mul_ps(two, band), r1[v]);
-                r2[v] = _mm_sub_ps(_mm_mul_ps(two, low), r2[v]);
-                y[v] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(m0[v], in[v]), _mm_mul_ps(m1[v], band)), _mm_mul_ps(m2[v], low));
-            }
-#pragma GCC unroll 8
-            for (int v = 0; v < kVectors; ++v) {
-                b[v] = p[v];
-                p[v] = y[v];
-            }
-            const float r = lastOf(y);
-            if constexpr (kScaled) {
-                span[t - kDelay] = r * gain;
-            } else {
-                span[t - kDelay] = r;
-            }
-        }
-#pragma GCC unroll 8
-        for (int v = 0; v < kVectors; ++v) {
-            ic1[v] = r1[v];
-            ic2[v] = r2[v];
-            previous[v] = p[v];
-            before[v] = b[v];
-        }
-    }
-    for (; t < steps; ++t) {
-        partialStep(t);
-    }
-    for (int v = 0; v < kVectors; ++v) {
+    });
+    for (int v = 0; v < Lanes<K>::kVectors; ++v) {
         alignas(16) float s1[4];
         alignas(16) float s2[4];
-        _mm_store_ps(s1, ic1[v]);
-        _mm_store_ps(s2, ic2[v]);
+        _mm_store_ps(s1, lanes.ic1[v]);
+        _mm_store_ps(s2, lanes.ic2[v]);
         for (int lane = 0; lane < 4 && 4 * v + lane < K; ++lane) {
             forms[4 * v + lane].ic1eq = s1[lane];
             forms[4 * v + lane].ic2eq = s2[lane];
