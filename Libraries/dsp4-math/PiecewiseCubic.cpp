@@ -100,3 +100,41 @@ void PiecewiseCubic::calcBlockWithEnds(const float* in, float* out, int count) c
 void PiecewiseCubic::calcBlockWithEndsNaNAsZero(const float* in, float* out, int count) const {
     calcLanes<true, true>(in, out, count);
 }
+
+void PiecewiseCubic::calcPreciseBlock(const float* in, float* out, int count) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const float* bp = breakpoints_;
+    const __m128 lo = _mm_set1_ps(lo_);
+    const __m128 hi = _mm_set1_ps(hi_);
+    const __m128d scale = _mm_set1_pd(static_cast<double>(scale_));
+    for (; i + 4 <= count; i += 4) {
+        // The clamp and the segment in float, as calcPrecise; the cubic in double, two lanes a half.
+        const __m128 x = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(in + i), lo), hi);
+        const __m128i m0 = greater(x, bp[0]), m1 = greater(x, bp[1]), m2 = greater(x, bp[2]), m3 = greater(x, bp[3]),
+                      m4 = greater(x, bp[4]), m5 = greater(x, bp[5]), m6 = greater(x, bp[6]);
+        const __m128i upper = select(m5, _mm_sub_epi32(_mm_set1_epi32(6), m6), _mm_sub_epi32(_mm_set1_epi32(4), m4));
+        const __m128i lower = select(m1, _mm_sub_epi32(_mm_set1_epi32(2), m2), _mm_sub_epi32(_mm_setzero_si128(), m0));
+        alignas(16) int rows[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(rows), select(m3, upper, lower));
+        __m128 c0 = _mm_loadu_ps(coefficients_[rows[0]]);
+        __m128 c1 = _mm_loadu_ps(coefficients_[rows[1]]);
+        __m128 c2 = _mm_loadu_ps(coefficients_[rows[2]]);
+        __m128 c3 = _mm_loadu_ps(coefficients_[rows[3]]);
+        _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+        const auto cubic = [scale](__m128d v, __m128d r0, __m128d r1, __m128d r2, __m128d r3) {
+            __m128d y = _mm_add_pd(_mm_mul_pd(r0, v), r1);
+            y = _mm_add_pd(_mm_mul_pd(y, v), r2);
+            y = _mm_add_pd(_mm_mul_pd(y, v), r3);
+            return _mm_cvtpd_ps(_mm_mul_pd(y, scale));
+        };
+        const auto high = [](__m128 a) { return _mm_cvtps_pd(_mm_movehl_ps(a, a)); };
+        const __m128 low = cubic(_mm_cvtps_pd(x), _mm_cvtps_pd(c0), _mm_cvtps_pd(c1), _mm_cvtps_pd(c2), _mm_cvtps_pd(c3));
+        const __m128 up = cubic(high(x), high(c0), high(c1), high(c2), high(c3));
+        _mm_storeu_ps(out + i, _mm_movelh_ps(low, up));
+    }
+#endif
+    for (; i < count; ++i) {
+        out[i] = calcPrecise(in[i]);
+    }
+}

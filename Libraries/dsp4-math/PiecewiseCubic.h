@@ -73,6 +73,8 @@ public:
     void calcBlockNaNAsZero(const float* in, float* out, int count) const;
     void calcBlockWithEnds(const float* in, float* out, int count) const;
     void calcBlockWithEndsNaNAsZero(const float* in, float* out, int count) const;
+    // calcPrecise over a block, two doubles a vector; the same bits. in and out may be one buffer.
+    void calcPreciseBlock(const float* in, float* out, int count) const;
 
 private:
     template <bool Ends, bool NaNAsZero> void calcLanes(const float* in, float* out, int count) const;

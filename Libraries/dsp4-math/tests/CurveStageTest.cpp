@@ -414,6 +414,8 @@ TEST(CurveLanes, PiecewiseCubicBlockFormsGiveTheSampleFormsBits) {
              [](const PiecewiseCubic& p, float x) { return p.calcWithEnds(x); }},
             {"with ends NaN as 0", &PiecewiseCubic::calcBlockWithEndsNaNAsZero,
              [](const PiecewiseCubic& p, float x) { return p.calcWithEnds(nanAsZero(x)); }},
+            {"precise", &PiecewiseCubic::calcPreciseBlock,
+             [](const PiecewiseCubic& p, float x) { return p.calcPrecise(x); }},
         };
         for (const Form& f : forms) {
             (curve->*f.block)(in.data(), out.data(), n);

@@ -153,13 +153,12 @@ void BigFuzz::processMono(const float* in, float* out) {
     // The two transfer stages and the filter between them run chunk by chunk inside the up and
     // down filters' shared pass.
     sampler.filterAround(os, size, [&](float* chunk, int count) {
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = static_cast<float>(transfer.calc(chunk[i]));
-        }
+        transfer.processSpan(chunk, count);
         interStageFilter.processInPlace(chunk, count);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = static_cast<float>(transfer.calc(chunk[i] * kInterStageTrim));
+            chunk[i] *= kInterStageTrim;
         }
+        transfer.processSpan(chunk, count);
     });
     sampler.getDownsampler().downsample(os, w, n, kOversampling);
     toneStack.process(w, w);

@@ -103,13 +103,15 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
             const float rising = biasRise * magnitude + (1.0f - biasRise) * s;
             const float falling = biasFall * magnitude + (1.0f - biasFall) * s;
             s = std::max(rising, falling);
-            chunk[i] = stage1.calcPrecise(x + kBiasOffset - kBiasDepth * s);
+            chunk[i] = x + kBiasOffset - kBiasDepth * s;
         }
         biasState = s;
+        stage1.calcPreciseBlock(chunk, chunk, count);
         oversampledDcBlocker.processHighPass(chunk, chunk + count, chunk);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = stage2.calcPrecise(oversampledShelf.process(chunk[i]) * g);
+            chunk[i] = oversampledShelf.process(chunk[i]) * g;
         }
+        stage2.calcPreciseBlock(chunk, chunk, count);
     });
     Downsampler().downsample(os, w, n, kOversampling);
 

@@ -132,11 +132,62 @@ float DynaComp::processSample(float x) {
     return -y;
 }
 
+// The same steps as processSample, split where the loop allows: everything up to the OTA's tanh
+// does not depend on the bias current, so it runs over a chunk first, and so do the output gain
+// and shelf after it; only the OTA, the output network and the rectifier stay in the serial loop.
 void DynaComp::process(const float* inL, const float* inR, float* outL, float* outR) {
+    constexpr int kChunk = 64;
+    float drive[kChunk];
+    float net[kChunk];
     const int count = static_cast<int>(blockSize);
-    for (int i = 0; i < count; ++i) {
-        const float y = processSample(0.5f * inL[i] + 0.5f * inR[i]);
-        outL[i] = y;
-        outR[i] = y;
+    for (int start = 0; start < count; start += kChunk) {
+        const int n = std::min(kChunk, count - start);
+        for (int i = 0; i < n; ++i) {
+            drive[i] = 0.5f * inL[start + i] + 0.5f * inR[start + i];
+        }
+        inputCoupling.processHighPass(drive, drive + n, drive);
+        for (int i = 0; i < n; ++i) {
+            drive[i] = inputStage.process(drive[i] * 0.97f + 1.25f);
+        }
+        biasFollower.processHighPass(drive, drive + n, drive);
+        for (int i = 0; i < n; ++i) {
+            const float w = lowPassA.process(drive[i]) * 0.94f;
+            const float ap = feedbackAllpass.process(lowPassC.process(lowPassB.process(w)));
+            drive[i] = std::tanh((w - 0.87f * ap) / 0.052f);
+        }
+        for (int i = 0; i < n; ++i) {
+            const float s = sensitivitySmoother.process();
+            if (!sensitivityTermsValid || !(s == sensitivityTerms.sensitivity)) {
+                sensitivityTerms = {s, lookup(kSpan, s), lookup(kBiasCeiling, s), lookup(kBiasFloor, s)};
+                sensitivityTermsValid = true;
+            }
+            const float current = drive[i] * -biasCurrent;
+            const float o = outputHighPass.process(150000.0f * outputLowPass.process(current));
+            net[i] = o;
+
+            const float c1 = rectifierCurve.calc(-o * 0.99f);
+            const float c2 = rectifierCurve.calc(o * 0.83f);
+            const auto r = std::fabs(static_cast<float>((std::exp(c2 / 0.02558f) - 1.0f) * kDiodeSaturation) +
+                                     static_cast<float>((std::exp(c1 / 0.0257f) - 1.0f) * kDiodeSaturation));
+            const float attackStep = rectifierState + (r - rectifierState) * rectifierAttack;
+            const float next =
+                r > rectifierState ? attackStep : rectifierState + (r - rectifierState) * rectifierRelease;
+            rectifierState = std::min(next, kMostRectifierCurrent);
+
+            const float bias = sensitivityTerms.ceiling - (rectifierState + sensitivityTerms.floor) * 0.6548f *
+                                                               sensitivityTerms.span;
+            biasCurrent =
+                static_cast<double>(bias) < static_cast<double>(kLeastBiasCurrent) ? kLeastBiasCurrent : bias;
+        }
+        for (int i = 0; i < n; ++i) {
+            const float gainA = outputSmootherA.process();
+            const float gainB = outputSmootherB.process();
+            net[i] = gainB * gainA * net[i];
+        }
+        outputShelf.process(net, net + n, net);
+        for (int i = 0; i < n; ++i) {
+            outL[start + i] = -net[i];
+            outR[start + i] = -net[i];
+        }
     }
 }

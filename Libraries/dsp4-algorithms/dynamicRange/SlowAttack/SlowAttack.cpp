@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 constexpr float kBandsPerStep = 3.0f;
@@ -13,11 +14,20 @@ SlowAttack::SlowAttack(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(static_cast<int>(sampleRate)),
       bank(blockSize, static_cast<float>(static_cast<int>(sampleRate)), kBandsPerStep, kErbStep, kHighestBandHz,
            ComplexFilterBank::Banks::onlyD),
-      attackTaper("t20") {}
+      attackTaper("t20"), mono(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0)) {}
 
 void SlowAttack::setAttack(float knob, bool) {
     if (std::isnan(knob)) {
         return;
     }
     bank.setAll(attackTaper.calc(std::clamp(knob, 0.0f, 1.0f)));
+}
+
+void SlowAttack::process(const float* inL, const float* inR, float* outL, float* outR) {
+    float* m = mono.data();
+    for (int i = 0; i < blockSize; ++i) {
+        m[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    bank.processTrackBlock(m, outL, blockSize);
+    std::copy(outL, outL + blockSize, outR);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -18,6 +20,10 @@ public:
     // The unit's init flag changes nothing.
     void setAttack(float knob, bool immediate);
     float process(float x) { return bank.processTrack(x); }
+    // One block of getBlockSize() samples: the mono mix (left + right) * 0.5 through the bank's
+    // block form, written to both outputs; the same bits as process per sample. The outputs may
+    // be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
 
     int getBlockSize() const { return blockSize; }
     int getSampleRate() const { return sampleRate; }
@@ -27,4 +33,5 @@ private:
     int sampleRate; // whole hertz
     ComplexFilterBank bank;
     StandardTaper attackTaper;
+    std::vector<float> mono; // getBlockSize() samples
 };

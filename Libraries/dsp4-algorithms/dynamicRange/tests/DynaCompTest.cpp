@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,3 +72,38 @@ TEST(DynaComp, TheOutputKnobSpansItsTwoTapers) {
 }
 
 } // namespace
+
+// The block path splits the loop around the bias feedback; it must give processSample's bits,
+// across chunk edges, an odd block size and knob moves mid-stream.
+TEST(DynaComp, TheBlockPathMatchesTheSampleStepBitForBit) {
+    constexpr int kOddBlock = 150;
+    DynaComp block(kOddBlock, kRate);
+    DynaComp sample(kOddBlock, kRate);
+    std::vector<float> left(kOddBlock);
+    std::vector<float> right(kOddBlock);
+    std::vector<float> outL(kOddBlock);
+    std::vector<float> outR(kOddBlock);
+    int t = 0;
+    for (int b = 0; b < 60; ++b) {
+        if (b == 20 || b == 40) {
+            const float knob = b == 20 ? 0.9f : 0.1f;
+            for (DynaComp* c : {&block, &sample}) {
+                c->setSensitivity(knob, false);
+                c->setOutput(1.0f - knob, false);
+            }
+        }
+        for (int i = 0; i < kOddBlock; ++i, ++t) {
+            const float env = (b / 10) % 2 == 0 ? 0.8f : 0.02f;
+            left[static_cast<std::size_t>(i)] = env * std::sin(2.0f * kPi * 220.0f * static_cast<float>(t) / kRate);
+            right[static_cast<std::size_t>(i)] = 0.3f * left[static_cast<std::size_t>(i)];
+        }
+        block.process(left.data(), right.data(), outL.data(), outR.data());
+        for (int i = 0; i < kOddBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float y = sample.processSample(0.5f * left[k] + 0.5f * right[k]);
+            ASSERT_EQ(std::memcmp(&y, &outL[k], sizeof y), 0) << "block " << b << " sample " << i;
+            ASSERT_EQ(std::memcmp(&y, &outR[k], sizeof y), 0) << "block " << b << " sample " << i;
+        }
+        ASSERT_EQ(block.getBiasCurrent(), sample.getBiasCurrent());
+    }
+}
