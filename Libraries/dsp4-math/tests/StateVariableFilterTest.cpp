@@ -249,7 +249,9 @@ TEST(ChamberlinSvf, OutputsBehaveAsTheirNamesSay) {
 TEST(SVChain, TwoToFourFiltersEqualTheFiltersInTurnBitForBit) {
     const auto bitsOf = [](const std::vector<float>& v) {
         std::vector<std::uint32_t> bits(v.size());
-        std::memcpy(bits.data(), v.data(), v.size() * sizeof(float));
+        if (!v.empty()) { // an empty vector's data() may be null, which memcpy must not get
+            std::memcpy(bits.data(), v.data(), v.size() * sizeof(float));
+        }
         return bits;
     };
     struct Chain {
