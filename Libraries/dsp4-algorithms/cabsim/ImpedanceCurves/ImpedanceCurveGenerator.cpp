@@ -1757,6 +1757,26 @@ std::size_t fallBacksOfLength(const std::vector<int>& v, std::size_t from, std::
     return count;
 }
 
+// Tries place(e) at the candidates, evenly spread over them first and then at every other one in
+// order, until have (counting each place that takes) reaches target; returns have.
+template <typename Place>
+std::size_t placeSpread(const std::vector<std::size_t>& candidates, std::size_t have, std::size_t target,
+                        Place&& place) {
+    const std::size_t want = target - have;
+    std::vector<bool> tried(candidates.size(), false);
+    for (std::size_t k = 0; k < want && have < target && !candidates.empty(); ++k) {
+        const std::size_t at = (2 * k + 1) * candidates.size() / (2 * want);
+        tried[at] = true;
+        have += place(candidates[at]) ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < candidates.size() && have < target; ++i) {
+        if (!tried[i]) {
+            have += place(candidates[i]) ? 1 : 0;
+        }
+    }
+    return have;
+}
+
 // A stated count of fall-backs three elements long or longer that the curve falls short of: single
 // fall-backs of the range (evenly spread) widen to that length, the elements after the fall taking
 // its level one by one where the level it left goes on beyond them and each may move as an
@@ -1805,18 +1825,7 @@ void widenLongFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& l
             }
             return false;
         };
-        const std::size_t want = b.count - have;
-        std::vector<bool> tried(singlesAt.size(), false);
-        for (std::size_t k = 0; k < want && have < b.count && !singlesAt.empty(); ++k) {
-            const std::size_t at = (2 * k + 1) * singlesAt.size() / (2 * want);
-            tried[at] = true;
-            have += widen(singlesAt[at]) ? 1 : 0;
-        }
-        for (std::size_t i = 0; i < singlesAt.size() && have < b.count; ++i) {
-            if (!tried[i]) {
-                have += widen(singlesAt[i]) ? 1 : 0;
-            }
-        }
+        placeSpread(singlesAt, have, b.count, widen);
     }
 }
 
@@ -1934,19 +1943,7 @@ void lengthenFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& li
             }
             return false;
         };
-        const std::size_t want = twos.count - have;
-        std::vector<bool> tried(singlesAt.size(), false);
-        // Evenly spread first, then every other place in order.
-        for (std::size_t k = 0; k < want && have < twos.count && !singlesAt.empty(); ++k) {
-            const std::size_t at = (2 * k + 1) * singlesAt.size() / (2 * want);
-            tried[at] = true;
-            have += widen(singlesAt[at]) ? 1 : 0;
-        }
-        for (std::size_t i = 0; i < singlesAt.size() && have < twos.count; ++i) {
-            if (!tried[i]) {
-                have += widen(singlesAt[i]) ? 1 : 0;
-            }
-        }
+        placeSpread(singlesAt, have, twos.count, widen);
     }
 }
 
