@@ -1958,6 +1958,23 @@ bool changesLevelCount(const CurveFacts& facts, std::size_t k, int a, int b, con
 // than stated), off it leaving one more single run each time, or onto it (where fewer).
 enum class EndShift { Off, OffAddingSingles, Onto };
 
+// Element k moved to level, kept only where the courses, the longest runs, the long runs around it,
+// the reach gaps and the single flips all still hold; otherwise put back.
+bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps) {
+    const int was = w.v[k];
+    const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
+    const std::size_t flipsBefore = facts.singleFlips ? singleFlipsAround(w.v, k) : 0;
+    w.v[k] = level;
+    if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
+        longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was) ||
+        (facts.singleFlips && singleFlipsAround(w.v, k) != flipsBefore)) {
+        w.v[k] = was;
+        return false;
+    }
+    gaps.moved();
+    return true;
+}
+
 // A rounded response stated to agree at another number of elements than the curve does once the
 // run count is met: the element at the end of a run (else at the start of the next) takes the
 // neighbouring run's level, one hundredth away, when it agrees with the response and the level does
@@ -2004,17 +2021,9 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
                 !mayTake(facts, limits, k, level) || changesLevelCount(facts, k, w.v[k], level)) {
                 return false;
             }
-            const int was = w.v[k];
-            const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
-            const std::size_t flipsBefore = facts.singleFlips ? singleFlipsAround(w.v, k) : 0;
-            w.v[k] = level;
-            if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
-                longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was) ||
-                (facts.singleFlips && singleFlipsAround(w.v, k) != flipsBefore)) {
-                w.v[k] = was;
+            if (!moveKeepingRuns(w, facts, k, level, gaps)) {
                 return false;
             }
-            gaps.moved();
             equal = onto ? equal + 1 : equal - 1;
             addedSingles += keepsSingles ? 0 : 1;
             moved = true;
@@ -2102,16 +2111,9 @@ void steerResponseSides(Work& w, const CurveFacts& facts, const ElementLimits& l
                 inRunLengthCountRange(facts, k)) {
                 return false;
             }
-            const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
-            const std::size_t flipsBefore = facts.singleFlips ? singleFlipsAround(w.v, k) : 0;
-            w.v[k] = level;
-            if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
-                longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was) ||
-                (facts.singleFlips && singleFlipsAround(w.v, k) != flipsBefore)) {
-                w.v[k] = was;
+            if (!moveKeepingRuns(w, facts, k, level, gaps)) {
                 return false;
             }
-            gaps.moved();
             above += (level > rounded[k] ? 1 : 0) - (was > rounded[k] ? 1 : 0);
             below += (level < rounded[k] ? 1 : 0) - (was < rounded[k] ? 1 : 0);
             return true;
