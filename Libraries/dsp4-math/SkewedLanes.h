@@ -1,68 +1,120 @@
 #pragma once
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
-// The schedule of N filter sections in series run side by side in float vector lanes: section j
-// in lane j % 4 of vector j / 4, two samples behind the section before it (at step t section j
-// takes sample t - 2j), so each step moves every section on by a sample, and a lane's input was
-// ready a step before it is needed (consecutive steps overlap). The first and last 2 (N - 1) steps
-// hold the states of the sections that have no sample yet (or no longer); any span length works.
+// The schedule of N filter sections in series run side by side in vector lanes. In the float
+// layout (FloatQuad) section j runs in lane j % 4 of vector j / 4, two samples behind the section
+// before it (at step t section j takes sample t - 2j), so each step moves every section on by a
+// sample and a lane's input was ready a step before it is needed (consecutive steps overlap); in
+// the double layout (DoublePair) section j runs in lane j % 2 of vector j / 2, a sample behind the
+// one before. The first and last skew * (N - 1) steps hold the states of the sections that have no
+// sample yet (or no longer); any span length works.
 //
-// Lanes holds the sections' coefficients and states, one vector of each per four sections, and
-// moves them on: `__m128 step(int v, __m128 in)` for every lane of vector v, and
-// `__m128 stepWhere(int v, __m128 in, __m128 live)` for the lanes whose mask is set (the others
+// Lanes holds the sections' coefficients and states, one vector of each per vector of sections,
+// and moves them on: `Vector step(int v, Vector in)` for every lane of vector v, and
+// `Vector stepWhere(int v, Vector in, Vector live)` for the lanes whose mask is set (the others
 // keep their states), each returning the vector's outputs. Each lane must do its section's own
 // arithmetic in its order: the span then comes out bit for bit as the sections run one after
 // another would leave it. emit(y) is what the span takes for the last section's output y.
 namespace skewed_lanes {
 
-template <int N, typename Lanes, typename Emit> void run(Lanes& lanes, float* span, int samples, Emit emit) {
+// Four float lanes a vector, each section two samples behind the one before.
+struct FloatQuad {
+    using Vector = __m128;
+    using Scalar = float;
+    static constexpr int kWidth = 4;
+    static constexpr int kSkew = 2;
+
+    static Vector zero() { return _mm_setzero_ps(); }
+    // Lane 0 the sample, lanes 1 to 3 lanes 0 to 2 of first.
+    static Vector feed(float x, Vector first) {
+        const Vector low = _mm_shuffle_ps(_mm_set1_ps(x), first, _MM_SHUFFLE(0, 0, 0, 0));
+        return _mm_shuffle_ps(low, first, _MM_SHUFFLE(2, 1, 2, 0));
+    }
+    // Lane 0 the last lane of lower, lanes 1 to 3 lanes 0 to 2 of upper.
+    static Vector carry(Vector lower, Vector upper) {
+        const Vector low = _mm_shuffle_ps(lower, upper, _MM_SHUFFLE(0, 0, 3, 3));
+        return _mm_shuffle_ps(low, upper, _MM_SHUFFLE(2, 1, 2, 0));
+    }
+    template <int k> static Scalar lane(Vector v) {
+        return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(k, k, k, k)));
+    }
+    static Vector mask(const bool (&live)[kWidth]) {
+        alignas(16) int bits[kWidth];
+        for (int k = 0; k < kWidth; ++k) {
+            bits[k] = live[k] ? -1 : 0;
+        }
+        return _mm_load_ps(reinterpret_cast<const float*>(bits));
+    }
+};
+
+// Two double lanes a vector, each section one sample behind the one before.
+struct DoublePair {
+    using Vector = __m128d;
+    using Scalar = double;
+    static constexpr int kWidth = 2;
+    static constexpr int kSkew = 1;
+
+    static Vector zero() { return _mm_setzero_pd(); }
+    static Vector feed(float x, Vector first) { return _mm_unpacklo_pd(_mm_set_sd(static_cast<double>(x)), first); }
+    static Vector carry(Vector lower, Vector upper) { return _mm_shuffle_pd(lower, upper, 1); }
+    template <int k> static Scalar lane(Vector v) { return _mm_cvtsd_f64(k == 1 ? _mm_unpackhi_pd(v, v) : v); }
+    static Vector mask(const bool (&live)[kWidth]) {
+        return _mm_castsi128_pd(_mm_set_epi64x(live[1] ? -1 : 0, live[0] ? -1 : 0));
+    }
+};
+
+template <int N, typename Layout = FloatQuad, typename Lanes, typename Emit>
+void run(Lanes& lanes, float* span, int samples, Emit emit) {
     static_assert(N >= 1, "a series has a section");
-    constexpr int kVectors = (N + 3) / 4;
-    constexpr int kLastVector = (N - 1) / 4;
-    constexpr int kLastLane = (N - 1) % 4;
-    constexpr int kSkew = 2;
+    using Vector = typename Layout::Vector;
+    constexpr int kWidth = Layout::kWidth;
+    constexpr int kVectors = (N + kWidth - 1) / kWidth;
+    constexpr int kLastVector = (N - 1) / kWidth;
+    constexpr int kLastLane = (N - 1) % kWidth;
+    constexpr int kSkew = Layout::kSkew;
     constexpr int kDelay = kSkew * (N - 1); // the last section's lag behind the first
     if (samples <= 0) {
         return;
     }
-    __m128 previous[kVectors]; // the outputs of step t - 1
-    __m128 before[kVectors];   // and of step t - 2
-    for (int v = 0; v < kVectors; ++v) {
-        previous[v] = _mm_setzero_ps();
-        before[v] = _mm_setzero_ps();
+    Vector back[kSkew][kVectors]; // back[s]: the outputs of step t - 1 - s
+    for (int s = 0; s < kSkew; ++s) {
+        for (int v = 0; v < kVectors; ++v) {
+            back[s][v] = Layout::zero();
+        }
     }
-    // Lane 0 the sample (or the last lane of the vector before), lanes 1 to 3 lanes 0 to 2 of this
-    // vector: all from the outputs of two steps before.
-    const auto inputOf = [](const __m128 (&b)[kVectors], int v, float x) {
-        const __m128 low = v == 0 ? _mm_shuffle_ps(_mm_set1_ps(x), b[0], _MM_SHUFFLE(0, 0, 0, 0))
-                                  : _mm_shuffle_ps(b[v == 0 ? 0 : v - 1], b[v], _MM_SHUFFLE(0, 0, 3, 3));
-        return _mm_shuffle_ps(low, b[v], _MM_SHUFFLE(2, 1, 2, 0));
+    // Lane 0 the sample (or the last lane of the vector before), the other lanes the lanes below
+    // them of this vector: all from the outputs of kSkew steps before.
+    const auto inputOf = [](const Vector (&b)[kVectors], int v, float x) {
+        return v == 0 ? Layout::feed(x, b[0]) : Layout::carry(b[v == 0 ? 0 : v - 1], b[v]);
     };
-    const auto lastOf = [](const __m128 (&y)[kVectors]) {
-        const __m128 last = y[kLastVector];
-        return _mm_cvtss_f32(_mm_shuffle_ps(last, last, _MM_SHUFFLE(kLastLane, kLastLane, kLastLane, kLastLane)));
+    const auto lastOf = [](const Vector (&y)[kVectors]) { return Layout::template lane<kLastLane>(y[kLastVector]); };
+    const auto moveOn = [](Vector (&b)[kSkew][kVectors], const Vector (&y)[kVectors]) {
+#pragma GCC unroll 8
+        for (int v = 0; v < kVectors; ++v) {
+            for (int s = kSkew - 1; s > 0; --s) {
+                b[s][v] = b[s - 1][v];
+            }
+            b[0][v] = y[v];
+        }
     };
     const auto partialStep = [&](int t) {
-        __m128 in[kVectors];
-        __m128 y[kVectors];
+        Vector in[kVectors];
+        Vector y[kVectors];
         const float x = t < samples ? span[t] : 0.0f;
         for (int v = 0; v < kVectors; ++v) {
-            in[v] = inputOf(before, v, x);
+            in[v] = inputOf(back[kSkew - 1], v, x);
         }
         for (int v = 0; v < kVectors; ++v) {
-            alignas(16) int active[4] = {};
-            for (int lane = 0; lane < 4; ++lane) {
-                const int j = 4 * v + lane;
-                active[lane] = j < N && t - kSkew * j >= 0 && t - kSkew * j < samples ? -1 : 0;
+            bool live[kWidth];
+            for (int lane = 0; lane < kWidth; ++lane) {
+                const int j = kWidth * v + lane;
+                live[lane] = j < N && t - kSkew * j >= 0 && t - kSkew * j < samples;
             }
-            y[v] = lanes.stepWhere(v, in[v], _mm_load_ps(reinterpret_cast<const float*>(active)));
+            y[v] = lanes.stepWhere(v, in[v], Layout::mask(live));
         }
-        for (int v = 0; v < kVectors; ++v) {
-            before[v] = previous[v];
-            previous[v] = y[v];
-        }
+        moveOn(back, y);
         const int at = t - kDelay;
         if (at >= 0 && at < samples) {
             span[at] = emit(lastOf(y));
@@ -76,35 +128,33 @@ template <int N, typename Lanes, typename Emit> void run(Lanes& lanes, float* sp
     if (t < samples) {
         // The full steps on copies no closure sees, so they stay in registers.
         Lanes local = lanes;
-        __m128 p[kVectors], b[kVectors];
-#pragma GCC unroll 8
-        for (int v = 0; v < kVectors; ++v) {
-            p[v] = previous[v];
-            b[v] = before[v];
-        }
-        for (; t < samples; ++t) {
-            __m128 in[kVectors];
-            __m128 y[kVectors];
+        Vector b[kSkew][kVectors];
+        for (int s = 0; s < kSkew; ++s) {
 #pragma GCC unroll 8
             for (int v = 0; v < kVectors; ++v) {
-                in[v] = inputOf(b, v, span[t]);
+                b[s][v] = back[s][v];
+            }
+        }
+        for (; t < samples; ++t) {
+            Vector in[kVectors];
+            Vector y[kVectors];
+#pragma GCC unroll 8
+            for (int v = 0; v < kVectors; ++v) {
+                in[v] = inputOf(b[kSkew - 1], v, span[t]);
             }
 #pragma GCC unroll 8
             for (int v = 0; v < kVectors; ++v) {
                 y[v] = local.step(v, in[v]);
             }
-#pragma GCC unroll 8
-            for (int v = 0; v < kVectors; ++v) {
-                b[v] = p[v];
-                p[v] = y[v];
-            }
+            moveOn(b, y);
             span[t - kDelay] = emit(lastOf(y));
         }
         lanes = local;
+        for (int s = 0; s < kSkew; ++s) {
 #pragma GCC unroll 8
-        for (int v = 0; v < kVectors; ++v) {
-            previous[v] = p[v];
-            before[v] = b[v];
+            for (int v = 0; v < kVectors; ++v) {
+                back[s][v] = b[s][v];
+            }
         }
     }
     for (; t < steps; ++t) {
