@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp4-math/BiQuad.h"
-#include "dsp4-math/SkewedLanes.h"
+#include "dsp4-math/BiQuadSeries.h"
 
 // K double-precision sections in series over a span, in place (processBiQuadSeries is the
 // single-precision form): the result is that of calling
@@ -17,40 +17,13 @@
 // longer); any span length works, state carries over.
 namespace biquadchain {
 
-#if defined(__SSE2__)
-// The sections' coefficients and states, two sections a vector, and processSample's arithmetic in
-// its order lane by lane; each output is rounded to the float processSample returns, so the next
-// section takes it widened again.
-template <int K> struct Lanes {
-    static constexpr int kVectors = (K + 1) / 2;
-    __m128d a1[kVectors], a2[kVectors], b2[kVectors], b1[kVectors], b0[kVectors];
-    __m128d w1[kVectors], w2[kVectors];
-
-    __m128d step(int v, __m128d x) {
-        const __m128d w = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1[v], w1[v])), _mm_mul_pd(a2[v], w2[v]));
-        const __m128d y =
-            _mm_add_pd(_mm_add_pd(_mm_mul_pd(b2[v], w2[v]), _mm_mul_pd(b1[v], w1[v])), _mm_mul_pd(b0[v], w));
-        w2[v] = w1[v];
-        w1[v] = w;
-        return _mm_cvtps_pd(_mm_cvtpd_ps(y));
-    }
-    __m128d stepWhere(int v, __m128d x, __m128d live) {
-        const __m128d s1 = w1[v];
-        const __m128d s2 = w2[v];
-        const __m128d y = step(v, x);
-        w1[v] = _mm_or_pd(_mm_and_pd(live, w1[v]), _mm_andnot_pd(live, s1));
-        w2[v] = _mm_or_pd(_mm_and_pd(live, w2[v]), _mm_andnot_pd(live, s2));
-        return y;
-    }
-};
-#endif
-
 template <int K, bool kScaled>
 void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gain) {
     static_assert(K >= 1, "a chain has a section");
 #if defined(__SSE2__)
-    Lanes<K> lanes;
-    for (int v = 0; v < Lanes<K>::kVectors; ++v) {
+    using Lanes = biquadseries::Lanes<K, skewed_lanes::DoublePair>;
+    Lanes lanes;
+    for (int v = 0; v < Lanes::kVectors; ++v) {
         double c[2][BiQuadDouble::kNumCoefficients] = {};
         double s[2][2] = {};
         for (int lane = 0; lane < 2 && 2 * v + lane < K; ++lane) {
@@ -74,7 +47,7 @@ void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gai
             return y;
         }
     });
-    for (int v = 0; v < Lanes<K>::kVectors; ++v) {
+    for (int v = 0; v < Lanes::kVectors; ++v) {
         alignas(16) double s1[2];
         alignas(16) double s2[2];
         _mm_store_pd(s1, lanes.w1[v]);

@@ -6,27 +6,29 @@
 #if defined(__SSE2__)
 namespace biquadseries {
 
-// The sections' coefficients and states, four sections a vector, and their direct-form-II step
-// (BiQuadSection::process's arithmetic in its order, lane by lane).
-template <int N> struct Lanes {
-    static constexpr int kVectors = (N + 3) / 4;
-    __m128 a1[kVectors], a2[kVectors], b2[kVectors], b1[kVectors], b0[kVectors];
-    __m128 w1[kVectors], w2[kVectors];
+// The sections' coefficients and states, a vector of them per Layout::kWidth sections, and their
+// direct-form-II step (BiQuadSection::process's arithmetic in its order, lane by lane), each output
+// as the float the section hands on.
+template <int N, typename Layout = skewed_lanes::FloatQuad> struct Lanes {
+    using Vector = typename Layout::Vector;
+    static constexpr int kVectors = (N + Layout::kWidth - 1) / Layout::kWidth;
+    Vector a1[kVectors], a2[kVectors], b2[kVectors], b1[kVectors], b0[kVectors];
+    Vector w1[kVectors], w2[kVectors];
 
-    __m128 step(int v, __m128 x) {
-        const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1[v], w1[v])), _mm_mul_ps(a2[v], w2[v]));
-        const __m128 y =
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(b2[v], w2[v]), _mm_mul_ps(b1[v], w1[v])), _mm_mul_ps(b0[v], w));
+    Vector step(int v, Vector x) {
+        using L = Layout;
+        const Vector w = L::sub(L::sub(x, L::mul(a1[v], w1[v])), L::mul(a2[v], w2[v]));
+        const Vector y = L::add(L::add(L::mul(b2[v], w2[v]), L::mul(b1[v], w1[v])), L::mul(b0[v], w));
         w2[v] = w1[v];
         w1[v] = w;
-        return y;
+        return L::handedOn(y);
     }
-    __m128 stepWhere(int v, __m128 x, __m128 live) {
-        const __m128 s1 = w1[v];
-        const __m128 s2 = w2[v];
-        const __m128 y = step(v, x);
-        w1[v] = skewed_lanes::select(live, w1[v], s1);
-        w2[v] = skewed_lanes::select(live, w2[v], s2);
+    Vector stepWhere(int v, Vector x, Vector live) {
+        const Vector s1 = w1[v];
+        const Vector s2 = w2[v];
+        const Vector y = step(v, x);
+        w1[v] = Layout::select(live, w1[v], s1);
+        w2[v] = Layout::select(live, w2[v], s2);
         return y;
     }
 };

@@ -40,6 +40,14 @@ struct FloatQuad {
     template <int k> static Scalar lane(Vector v) {
         return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(k, k, k, k)));
     }
+    static Vector add(Vector a, Vector b) { return _mm_add_ps(a, b); }
+    static Vector sub(Vector a, Vector b) { return _mm_sub_ps(a, b); }
+    static Vector mul(Vector a, Vector b) { return _mm_mul_ps(a, b); }
+    static Vector select(Vector where, Vector a, Vector b) {
+        return _mm_or_ps(_mm_and_ps(where, a), _mm_andnot_ps(where, b));
+    }
+    // The values as the floats a section hands on: they are floats already.
+    static Vector handedOn(Vector y) { return y; }
     static Vector mask(const bool (&live)[kWidth]) {
         alignas(16) int bits[kWidth];
         for (int k = 0; k < kWidth; ++k) {
@@ -60,6 +68,14 @@ struct DoublePair {
     static Vector feed(float x, Vector first) { return _mm_unpacklo_pd(_mm_set_sd(static_cast<double>(x)), first); }
     static Vector carry(Vector lower, Vector upper) { return _mm_shuffle_pd(lower, upper, 1); }
     template <int k> static Scalar lane(Vector v) { return _mm_cvtsd_f64(k == 1 ? _mm_unpackhi_pd(v, v) : v); }
+    static Vector add(Vector a, Vector b) { return _mm_add_pd(a, b); }
+    static Vector sub(Vector a, Vector b) { return _mm_sub_pd(a, b); }
+    static Vector mul(Vector a, Vector b) { return _mm_mul_pd(a, b); }
+    static Vector select(Vector where, Vector a, Vector b) {
+        return _mm_or_pd(_mm_and_pd(where, a), _mm_andnot_pd(where, b));
+    }
+    // The values rounded to the floats a section hands on, widened again for the next.
+    static Vector handedOn(Vector y) { return _mm_cvtps_pd(_mm_cvtpd_ps(y)); }
     static Vector mask(const bool (&live)[kWidth]) {
         return _mm_castsi128_pd(_mm_set_epi64x(live[1] ? -1 : 0, live[0] ? -1 : 0));
     }
@@ -163,9 +179,7 @@ void run(Lanes& lanes, float* span, int samples, Emit emit) {
 }
 
 // Lane k of the result: where is set, a; elsewhere b.
-inline __m128 select(__m128 where, __m128 a, __m128 b) {
-    return _mm_or_ps(_mm_and_ps(where, a), _mm_andnot_ps(where, b));
-}
+inline __m128 select(__m128 where, __m128 a, __m128 b) { return FloatQuad::select(where, a, b); }
 
 } // namespace skewed_lanes
 
