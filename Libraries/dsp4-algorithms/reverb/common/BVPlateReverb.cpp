@@ -54,6 +54,7 @@ BVPlateReverb::BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoici
       earlyDelayR(static_cast<float>(samplesFor(voicing.earlyInitSecondsRight, sampleRate)),
                   TimeConstantSec{kEarlyDelaySmoothingSec}, sampleRate),
       bufferL(static_cast<std::size_t>(blockSize), 0.0f), bufferR(static_cast<std::size_t>(blockSize), 0.0f),
+      lateL(static_cast<std::size_t>(blockSize), 0.0f), lateR(static_cast<std::size_t>(blockSize), 0.0f),
       firL(tables::kBVPlateFirLeft), firR(tables::kBVPlateFirRight), allpassL(*voicing.allpassLeft),
       allpassR(*voicing.allpassRight),
       wetGain(TimeConstantSec{kGainSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
@@ -86,13 +87,17 @@ void BVPlateReverb::process(float* inL, float* inR, float* outL, float* outR) {
     firR.process(bufferR.data(), bufferR.data(), n);
     allpassL.process(bufferL.data(), bufferL.data(), n);
     allpassR.process(bufferR.data(), bufferR.data(), n);
-    float pair[2];
     for (int i = 0; i < n; ++i) {
-        const float l = bufferL[static_cast<std::size_t>(i)];
-        const float r = bufferR[static_cast<std::size_t>(i)];
-        engine.processMono(0.5f * r + 0.5f * l, pair);
-        outL[i] = (early * l + late * pair[0]) * wet + dry * inL[i];
-        outR[i] = (early * r + late * pair[1]) * wet + dry * inR[i];
+        const auto k = static_cast<std::size_t>(i);
+        lateL[k] = 0.5f * bufferR[k] + 0.5f * bufferL[k];
+    }
+    engine.processMonoBlock(lateL.data(), lateL.data(), lateR.data(), n);
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const float l = bufferL[k];
+        const float r = bufferR[k];
+        outL[i] = (early * l + late * lateL[k]) * wet + dry * inL[i];
+        outR[i] = (early * r + late * lateR[k]) * wet + dry * inR[i];
     }
 }
 

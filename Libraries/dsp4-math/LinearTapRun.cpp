@@ -1,0 +1,83 @@
+#include "dsp4-math/LinearTapRun.h"
+
+#include <cstring>
+
+#include "dsp4-math/TargetClones.h"
+
+namespace linear_tap_run {
+
+namespace {
+
+constexpr int kLanes = 8;
+typedef float Lanes __attribute__((vector_size(kLanes * sizeof(float))));
+typedef std::int32_t Index __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
+
+DSP4_TARGET_CLONES void readRun(const float* ring, std::int32_t size, float delay, std::int32_t first, float* out,
+                                int count) {
+    const Index iota = {0, 1, 2, 3, 4, 5, 6, 7};
+    const Index sizes = Index{} + size;
+    const Lanes delays = Lanes{} + delay;
+    const Lanes one = Lanes{} + 1.0f;
+    const Lanes zero = Lanes{};
+    std::int32_t base = first; // the write index of read k, wrapped
+    for (int k = 0; k < count; k += kLanes) {
+        Index w = iota + base;
+        if (size >= kLanes) {
+            w = w >= sizes ? w - sizes : w;
+            base += kLanes;
+            base = base >= size ? base - size : base;
+        } else {
+            for (int j = 0; j < kLanes; ++j) {
+                w[j] = (first + k + j) % size;
+            }
+        }
+        const Lanes position = __builtin_convertvector(w, Lanes) - delays - one;
+        Index whole = __builtin_convertvector(position, Index);
+        whole += (__builtin_convertvector(whole, Lanes) > position); // -1 where the truncation lies above
+        const Lanes fraction = position - __builtin_convertvector(whole, Lanes) + zero;
+        Lanes a;
+        Lanes b;
+        const Index stepped = iota + whole[0];
+        if (whole[0] >= 0 && whole[0] + kLanes < size && std::memcmp(&whole, &stepped, sizeof whole) == 0) {
+            // Eight neighbouring samples inside the ring: two plain loads.
+            std::memcpy(&a, ring + whole[0], sizeof a);
+            std::memcpy(&b, ring + whole[0] + 1, sizeof b);
+        } else {
+            Index lower = whole;
+            lower = lower >= sizes ? lower - sizes : (lower < 0 ? lower + sizes : lower);
+            Index upper = whole + 1;
+            upper = upper >= sizes ? upper - sizes : (upper < 0 ? upper + sizes : upper);
+            for (int j = 0; j < kLanes; ++j) {
+                a[j] = ring[lower[j]];
+                b[j] = ring[upper[j]];
+            }
+        }
+        const Lanes blend = (one - fraction) * a + fraction * b;
+        if (count - k >= kLanes) {
+            std::memcpy(out + k, &blend, sizeof blend);
+        } else {
+            std::memcpy(out + k, &blend, static_cast<std::size_t>(count - k) * sizeof(float));
+        }
+    }
+}
+
+} // namespace
+
+bool fits(const FractionalDelay& line) {
+    constexpr std::size_t kExactLimit = std::size_t{1} << 24;
+    return line.isLinear() && line.getBufferSize() < kExactLimit;
+}
+
+void read(const FractionalDelay& line, float delay, std::int64_t firstWriteIndex, float* out, int count) {
+    // The clamp of FractionalDelay::positionFor, once for the run.
+    const float limit = static_cast<float>(line.getMaxDelay());
+    if (delay > limit) {
+        delay = limit;
+    } else if (!(delay >= 0.0f)) {
+        delay = 0.0f;
+    }
+    readRun(line.getBuffer()->data(), static_cast<std::int32_t>(line.getBufferSize()), delay,
+            static_cast<std::int32_t>(firstWriteIndex), out, count);
+}
+
+} // namespace linear_tap_run
