@@ -12,11 +12,13 @@ constexpr int kLanes = 8;
 typedef float Lanes __attribute__((vector_size(kLanes * sizeof(float))));
 typedef std::int32_t Index __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
 
-DSP4_TARGET_CLONES void readRun(const float* ring, std::int32_t size, float delay, std::int32_t first, float* out,
-                                int count) {
+// delays: one delay a read (clamped here, lane by lane), or nullptr for the clamped delay of every read.
+DSP4_TARGET_CLONES void readRun(const float* ring, std::int32_t size, float delay, const float* delays,
+                                std::int32_t first, float* out, int count) {
     const Index iota = {0, 1, 2, 3, 4, 5, 6, 7};
     const Index sizes = Index{} + size;
-    const Lanes delays = Lanes{} + delay;
+    const Lanes limit = Lanes{} + static_cast<float>(size - 1);
+    Lanes d = Lanes{} + delay;
     const Lanes one = Lanes{} + 1.0f;
     const Lanes zero = Lanes{};
     std::int32_t base = first; // the write index of read k, wrapped
@@ -31,7 +33,18 @@ DSP4_TARGET_CLONES void readRun(const float* ring, std::int32_t size, float dela
                 w[j] = (first + k + j) % size;
             }
         }
-        const Lanes position = __builtin_convertvector(w, Lanes) - delays - one;
+        if (delays != nullptr) {
+            if (count - k >= kLanes) {
+                std::memcpy(&d, delays + k, sizeof d);
+            } else {
+                d = zero;
+                std::memcpy(&d, delays + k, static_cast<std::size_t>(count - k) * sizeof(float));
+            }
+            // FractionalDelay's clamp: above the longest delay to it, below 0 or NaN to 0.
+            d = d > limit ? limit : d;
+            d = d >= zero ? d : zero;
+        }
+        const Lanes position = __builtin_convertvector(w, Lanes) - d - one;
         Index whole = __builtin_convertvector(position, Index);
         whole += (__builtin_convertvector(whole, Lanes) > position); // -1 where the truncation lies above
         const Lanes fraction = position - __builtin_convertvector(whole, Lanes) + zero;
@@ -76,8 +89,32 @@ void read(const FractionalDelay& line, float delay, std::int64_t firstWriteIndex
     } else if (!(delay >= 0.0f)) {
         delay = 0.0f;
     }
-    readRun(line.getBuffer()->data(), static_cast<std::int32_t>(line.getBufferSize()), delay,
+    readRun(line.getBuffer()->data(), static_cast<std::int32_t>(line.getBufferSize()), delay, nullptr,
             static_cast<std::int32_t>(firstWriteIndex), out, count);
+}
+
+void readEach(const FractionalDelay& line, const float* delays, std::int64_t firstWriteIndex, float* out,
+              int count) {
+    readRun(line.getBuffer()->data(), static_cast<std::int32_t>(line.getBufferSize()), 0.0f, delays,
+            static_cast<std::int32_t>(firstWriteIndex), out, count);
+}
+
+bool readsAhead(const FractionalDelay& line, const float* delays, int count) {
+    // A read taken k writes ahead sits near (write index + k - delay) and takes its upper neighbour;
+    // rounding moves it by at most one sample. It stays below the first write of the run while the
+    // delay is at least count + 2, and a ring turn back above the last one while delay + count + 4
+    // fits the ring.
+    const float limit = static_cast<float>(line.getMaxDelay());
+    const float lowest = static_cast<float>(count) + 2.0f;
+    const float highest = static_cast<float>(line.getBufferSize()) - static_cast<float>(count) - 4.0f;
+    bool clear = true;
+    for (int k = 0; k < count; ++k) {
+        float d = delays[k];
+        d = d > limit ? limit : d;
+        d = d >= 0.0f ? d : 0.0f;
+        clear &= d >= lowest && d <= highest;
+    }
+    return clear;
 }
 
 } // namespace linear_tap_run

@@ -21,4 +21,12 @@ bool fits(const FractionalDelay& line);
 // must fit (fits()).
 void read(const FractionalDelay& line, float delay, std::int64_t firstWriteIndex, float* out, int count);
 
+// The same with one delay a read: out[k] reads at delays[k].
+void readEach(const FractionalDelay& line, const float* delays, std::int64_t firstWriteIndex, float* out,
+              int count);
+
+// Whether reads at delays[0, count), read k taken with the next write at (the line's write index + k),
+// may all be read before the count writes: none of those writes reaches a sample they take.
+bool readsAhead(const FractionalDelay& line, const float* delays, int count);
+
 } // namespace linear_tap_run

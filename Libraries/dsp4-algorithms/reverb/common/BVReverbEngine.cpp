@@ -341,9 +341,7 @@ void BVReverbEngine::runStretch(int count) {
     }
     if (inputDiffusionEnabled) {
         for (auto& allpass : inputAllpass) {
-            for (int k = 0; k < count; ++k) {
-                x[k] = allpass.process(x[k]);
-            }
+            allpass.processRun(x, x, count);
         }
     }
     std::array<std::int64_t, 4> firstWrite{};
@@ -354,10 +352,11 @@ void BVReverbEngine::runStretch(int count) {
     for (int k = 0; k < count; ++k) {
         s[k] = x[k] + decay * s[k];
     }
+    float* staged = chunkStage.data();
     for (std::size_t i = 0; i < 4; ++i) {
-        ModulatedDelayVoice& stage = stages[i];
+        stages[i].processRun(s, staged, count);
         for (int k = 0; k < count; ++k) {
-            float v = stage.process(s[k]);
+            float v = staged[k];
             if (dampingMode == 1) {
                 v = lowCut[i].processSample(highCut[i].processSample(v));
             } else {

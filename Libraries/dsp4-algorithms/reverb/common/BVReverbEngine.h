@@ -240,6 +240,7 @@ private:
     static constexpr int kChunk = 128;
     std::array<float, kChunk> chunkIn{};
     std::array<float, kChunk> chunkTank{};
+    std::array<float, kChunk> chunkStage{};
     std::array<float, kChunk> chunkLeft{};
     std::array<float, kChunk> chunkRight{};
     std::array<float, 16 * kChunk> chunkTaps{}; // tap k's run at k * kChunk
