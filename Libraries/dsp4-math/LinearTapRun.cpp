@@ -99,7 +99,7 @@ void readEach(const FractionalDelay& line, const float* delays, std::int64_t fir
             static_cast<std::int32_t>(firstWriteIndex), out, count);
 }
 
-bool readsAhead(const FractionalDelay& line, const float* delays, int count) {
+DSP4_TARGET_CLONES bool readsAhead(const FractionalDelay& line, const float* delays, int count) {
     // A read taken k writes ahead sits near (write index + k - delay) and takes its upper neighbour;
     // rounding moves it by at most one sample. It stays below the first write of the run while the
     // delay is at least count + 2, and a ring turn back above the last one while delay + count + 4
@@ -107,12 +107,26 @@ bool readsAhead(const FractionalDelay& line, const float* delays, int count) {
     const float limit = static_cast<float>(line.getMaxDelay());
     const float lowest = static_cast<float>(count) + 2.0f;
     const float highest = static_cast<float>(line.getBufferSize()) - static_cast<float>(count) - 4.0f;
+    Lanes low = Lanes{} + limit;
+    Lanes high = Lanes{};
+    const Lanes limits = low;
+    const Lanes zero = Lanes{};
+    for (int k = 0; k < count; k += kLanes) {
+        Lanes d;
+        if (count - k >= kLanes) {
+            std::memcpy(&d, delays + k, sizeof d);
+        } else {
+            d = Lanes{} + delays[k];
+            std::memcpy(&d, delays + k, static_cast<std::size_t>(count - k) * sizeof(float));
+        }
+        d = d > limits ? limits : d;
+        d = d >= zero ? d : zero;
+        low = d < low ? d : low;
+        high = d > high ? d : high;
+    }
     bool clear = true;
-    for (int k = 0; k < count; ++k) {
-        float d = delays[k];
-        d = d > limit ? limit : d;
-        d = d >= 0.0f ? d : 0.0f;
-        clear &= d >= lowest && d <= highest;
+    for (int j = 0; j < kLanes; ++j) {
+        clear = clear && low[j] >= lowest && high[j] <= highest;
     }
     return clear;
 }
