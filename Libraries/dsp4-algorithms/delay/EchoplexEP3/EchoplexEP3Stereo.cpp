@@ -73,8 +73,16 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
             seamless.stepFadeIn();
             break;
         }
-        const float wetL = EchoplexTapeDelay::kTapeGain * g * leftTape.tick(block.recordLevel * xL * g);
-        const float wetR = EchoplexTapeDelay::kTapeGain * g * rightTape.tick(block.recordLevel * xR * g);
+        // Both tapes' steps, their records shaped side by side.
+        float recordL = 0.0f;
+        float recordR = 0.0f;
+        const float playedL = leftTape.play(block.recordLevel * xL * g, nullptr, recordL);
+        const float playedR = rightTape.play(block.recordLevel * xR * g, nullptr, recordR);
+        EchoplexTapeDelay::shapeRecordPair(leftTape, recordL, rightTape, recordR, recordL, recordR);
+        leftTape.record(recordL);
+        rightTape.record(recordR);
+        const float wetL = EchoplexTapeDelay::kTapeGain * g * playedL;
+        const float wetR = EchoplexTapeDelay::kTapeGain * g * playedR;
         outL[i] = EchoplexTapeDelay::kTapeGain * (block.wet * wetL + block.dry * xL);
         outR[i] = EchoplexTapeDelay::kTapeGain * (block.wet * wetR + block.dry * xR);
         if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {

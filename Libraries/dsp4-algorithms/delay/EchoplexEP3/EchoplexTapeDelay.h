@@ -16,6 +16,9 @@ public:
     EchoplexTapeDelay(float maxDelaySec, float minDelaySec, float sampleRate);
 
     float shapeRecord(float x) override;
+    // shapeRecord(xLeft) of left and shapeRecord(xRight) of right, bit for bit, side by side.
+    static void shapeRecordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,
+                                float& yLeft, float& yRight);
     float shapePlayback(float x) override { return x * kTapeGain; }
 
     // 0..1: k = 1.75 + 0.5·x.
@@ -29,6 +32,9 @@ public:
     static const float kTapeGain; // 10^0.15
 
 private:
+    // The record path after the filter behind the curve: the high-pass, the hiss and the tape gain.
+    float finishRecord(float v);
+
     OnePoleLag recordHighPass;
     float biasExponent = 2.0f;
     // The two filters around the curve: the oversampler's tenth-order cascade of five sections
