@@ -94,7 +94,7 @@ void AcdSpring65New::setTone(float knob) {
 
 void AcdSpring65New::runTank(Tank& tank, float* work, float* out, int count) {
     tank.sections.process(work, work, count);
-    reverb_parts::runChain(tank.allpasses, work, count);
+    reverb_parts::runChainRuns(tank.allpasses, work, count);
     for (int i = 0; i < count; ++i) {
         out[i] = tank.lowpass.process(tank.delay.process(work[i]));
     }
@@ -125,7 +125,7 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
 
     float* late = late_.data();
     combs_.process(combIn_.data(), late, count);
-    reverb_parts::runChain(allpasses_, late, count);
+    reverb_parts::runChainRuns(allpasses_, late, count);
     shelf1_.process(late, late, 1.0f, count);
     pairA_.process(tank1Out_.data(), tank1Out_.data() + count, tank2Out_.data(), work);
     pairB_.process(work, work + count, late, late);
