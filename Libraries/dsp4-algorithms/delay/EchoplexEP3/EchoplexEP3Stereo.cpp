@@ -43,6 +43,9 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
     controls.apply(block, rightTape);
     leftPreamp.process(inL, inL + blockSize, inL);
     rightPreamp.process(inR, inR + blockSize, inR);
+    // The two tapes' record filters stay side by side over the block.
+    EchoplexTapeDelay::RecordPair records;
+    records.load(leftTape, rightTape);
 
     for (int i = 0; i < blockSize; ++i) {
         const float tL = leftTime.process();
@@ -78,7 +81,7 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
         float recordR = 0.0f;
         const float playedL = leftTape.play(block.recordLevel * xL * g, nullptr, recordL);
         const float playedR = rightTape.play(block.recordLevel * xR * g, nullptr, recordR);
-        EchoplexTapeDelay::shapeRecordPair(leftTape, recordL, rightTape, recordR, recordL, recordR);
+        records.shape(leftTape, recordL, rightTape, recordR, recordL, recordR);
         leftTape.record(recordL);
         rightTape.record(recordR);
         const float wetL = EchoplexTapeDelay::kTapeGain * g * playedL;
@@ -88,9 +91,11 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
         if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
             leftTape.resetFilters();
             rightTape.resetFilters();
+            records.load(leftTape, rightTape);
             modulation.reset();
             leftTime.setImmediate(heldTime(pendingLeftSec));
             rightTime.setImmediate(heldTime(pendingRightSec));
         }
     }
+    records.store(leftTape, rightTape);
 }

@@ -152,17 +152,50 @@ float EchoplexTapeDelay::finishRecord(float v) {
 
 void EchoplexTapeDelay::shapeRecordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,
                                         float& yLeft, float& yRight) {
-    // shapeRecord of both tapes, their filters in the two lanes of a pair and their six curves
-    // side by side.
+    RecordPair pair;
+    pair.load(left, right);
+    pair.shape(left, xLeft, right, xRight, yLeft, yRight);
+    pair.store(left, right);
+}
+
+void EchoplexTapeDelay::RecordPair::load(const EchoplexTapeDelay& left, const EchoplexTapeDelay& right) {
+    static_assert(kSections == 5, "the pair holds five sections");
+    for (int i = 0; i < kSections; ++i) {
+        before1[i][0] = left.beforeCurve.s1[i];
+        before1[i][1] = right.beforeCurve.s1[i];
+        before2[i][0] = left.beforeCurve.s2[i];
+        before2[i][1] = right.beforeCurve.s2[i];
+        after1[i][0] = left.afterCurve.s1[i];
+        after1[i][1] = right.afterCurve.s1[i];
+        after2[i][0] = left.afterCurve.s2[i];
+        after2[i][1] = right.afterCurve.s2[i];
+    }
+}
+
+void EchoplexTapeDelay::RecordPair::store(EchoplexTapeDelay& left, EchoplexTapeDelay& right) const {
+    for (int i = 0; i < kSections; ++i) {
+        left.beforeCurve.s1[i] = before1[i][0];
+        right.beforeCurve.s1[i] = before1[i][1];
+        left.beforeCurve.s2[i] = before2[i][0];
+        right.beforeCurve.s2[i] = before2[i][1];
+        left.afterCurve.s1[i] = after1[i][0];
+        right.afterCurve.s1[i] = after1[i][1];
+        left.afterCurve.s2[i] = after2[i][0];
+        right.afterCurve.s2[i] = after2[i][1];
+    }
+}
+
+void EchoplexTapeDelay::RecordPair::shape(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right,
+                                          float xRight, float& yLeft, float& yRight) {
+    // Both tapes' shapeRecord: their filters in the two lanes of a pair, their six curves side by
+    // side.
     alignas(32) float u[8] = {};
     alignas(32) float e[8] = {};
     alignas(32) float y[8];
     Pair s1[kSections];
     Pair s2[kSections];
-    for (int i = 0; i < kSections; ++i) {
-        s1[i] = Pair{left.beforeCurve.s1[i], right.beforeCurve.s1[i], 0.0f, 0.0f};
-        s2[i] = Pair{left.beforeCurve.s2[i], right.beforeCurve.s2[i], 0.0f, 0.0f};
-    }
+    std::memcpy(s1, before1, sizeof s1);
+    std::memcpy(s2, before2, sizeof s2);
     const Pair x = {xLeft, xRight, 0.0f, 0.0f};
     for (int pass = 0; pass < 3; ++pass) {
         const Pair out = runCascadePair(x, s1, s2);
@@ -171,25 +204,17 @@ void EchoplexTapeDelay::shapeRecordPair(EchoplexTapeDelay& left, float xLeft, Ec
         e[2 * pass] = 3.0f - left.biasExponent;
         e[2 * pass + 1] = 3.0f - right.biasExponent;
     }
-    for (int i = 0; i < kSections; ++i) {
-        left.beforeCurve.s1[i] = s1[i][0];
-        right.beforeCurve.s1[i] = s1[i][1];
-        left.beforeCurve.s2[i] = s2[i][0];
-        right.beforeCurve.s2[i] = s2[i][1];
-        s1[i] = Pair{left.afterCurve.s1[i], right.afterCurve.s1[i], 0.0f, 0.0f};
-        s2[i] = Pair{left.afterCurve.s2[i], right.afterCurve.s2[i], 0.0f, 0.0f};
-    }
+    std::memcpy(before1, s1, sizeof s1);
+    std::memcpy(before2, s2, sizeof s2);
     curveLanes(u, e, y);
+    std::memcpy(s1, after1, sizeof s1);
+    std::memcpy(s2, after2, sizeof s2);
     Pair v = {};
     for (int pass = 0; pass < 3; ++pass) {
         v = runCascadePair(Pair{y[2 * pass], y[2 * pass + 1], 0.0f, 0.0f}, s1, s2);
     }
-    for (int i = 0; i < kSections; ++i) {
-        left.afterCurve.s1[i] = s1[i][0];
-        right.afterCurve.s1[i] = s1[i][1];
-        left.afterCurve.s2[i] = s2[i][0];
-        right.afterCurve.s2[i] = s2[i][1];
-    }
+    std::memcpy(after1, s1, sizeof s1);
+    std::memcpy(after2, s2, sizeof s2);
     yLeft = left.finishRecord(v[0]);
     yRight = right.finishRecord(v[1]);
 }
