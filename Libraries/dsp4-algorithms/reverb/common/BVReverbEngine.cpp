@@ -333,12 +333,32 @@ int BVReverbEngine::stretchLength(int count) const {
     return length >= 8 ? length : 0;
 }
 
+void BVReverbEngine::processLine(FractionalDelay& line, float delay, const float* in, float* out, int count) {
+    // Each read follows its own write: it lies behind every write of the stretch while the delay is
+    // at least count + 3 (a position rounded by at most one sample, and its upper neighbour), and a
+    // ring turn back above the last one while delay + count + 5 fits the ring.
+    const float d = clampedDelay(line, delay);
+    const float c = static_cast<float>(count);
+    if (!(d >= c + 3.0f) || !(d + c + 5.0f <= static_cast<float>(line.getBufferSize()))) {
+        for (int k = 0; k < count; ++k) {
+            out[k] = line.process(in[k], delay);
+        }
+        return;
+    }
+    const std::int64_t next = line.getWriteIndex() + 1;
+    float* read = chunkRead.data();
+    linear_tap_run::read(line, delay, next == static_cast<std::int64_t>(line.getBufferSize()) ? 0 : next, read,
+                         count);
+    for (int k = 0; k < count; ++k) {
+        line.write(in[k]);
+        out[k] = read[k];
+    }
+}
+
 void BVReverbEngine::runStretch(int count) {
     float* x = chunkIn.data();
     float* s = chunkTank.data();
-    for (int k = 0; k < count; ++k) {
-        x[k] = preDelayLine.process(x[k], preDelaySamples);
-    }
+    processLine(preDelayLine, preDelaySamples, x, x, count);
     if (inputDiffusionEnabled) {
         for (auto& allpass : inputAllpass) {
             allpass.processRun(x, x, count);
@@ -356,16 +376,20 @@ void BVReverbEngine::runStretch(int count) {
     for (std::size_t i = 0; i < 4; ++i) {
         stages[i].processRun(s, staged, count);
         for (int k = 0; k < count; ++k) {
-            float v = staged[k];
             if (dampingMode == 1) {
-                v = lowCut[i].processSample(highCut[i].processSample(v));
+                staged[k] = lowCut[i].processSample(highCut[i].processSample(staged[k]));
             } else {
-                v = dampLowpass[i].process(v);
+                staged[k] = dampLowpass[i].process(staged[k]);
             }
-            if (i < 3) {
-                s[k] = decay * lines[i].process(v, lineLength[i]) + x[k];
-            } else {
-                lines[3].write(v);
+        }
+        if (i < 3) {
+            processLine(lines[i], lineLength[i], staged, staged, count);
+            for (int k = 0; k < count; ++k) {
+                s[k] = decay * staged[k] + x[k];
+            }
+        } else {
+            for (int k = 0; k < count; ++k) {
+                lines[3].write(staged[k]);
             }
         }
     }

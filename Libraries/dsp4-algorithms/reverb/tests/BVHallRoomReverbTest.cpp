@@ -199,8 +199,8 @@ TEST(BVReverbEngine, TheTapLanesGiveTheLinesOwnReadsBitForBit) {
 TEST(BVReverbEngine, TheBlockFormsAreTheSampleStepsInTurn) {
     // Each voicing family (one-pole stages, shelf-damped stages with the plates' settings, four
     // taps a side, input diffusion with damped stages), then controls that move mid-way: a line
-    // size too short for the block form (sample steps), a tank swept through its range, a long
-    // predelay. Blocks of odd lengths put the stretches' ends anywhere.
+    // size too short for the block form (sample steps), a tank swept through its range with a
+    // predelay near a stretch's length, a long predelay. Blocks of odd lengths put the stretches' ends anywhere.
     struct Case {
         const char* name;
         BVReverbVoicing voicing;
@@ -232,6 +232,7 @@ TEST(BVReverbEngine, TheBlockFormsAreTheSampleStepsInTurn) {
                     } else if (step == 5) {
                         e->setLineSizeMs(60.0f);
                         e->setTankSizeMs(5.0f);
+                        e->setPreDelay(2.9f); // 127.9 samples: about a stretch, read as a run or not
                         e->setOuterModRangeMs(2.0f);
                     } else if (step == 7) {
                         e->setTankSizeMs(90.0f);
