@@ -1,5 +1,6 @@
 #include "dsp4-math/LinearTapRun.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dsp4-math/TargetClones.h"
@@ -129,6 +130,38 @@ DSP4_TARGET_CLONES bool readsAhead(const FractionalDelay& line, const float* del
         clear = clear && low[j] >= lowest && high[j] <= highest;
     }
     return clear;
+}
+
+void process(FractionalDelay& line, float delay, const float* in, float* out, int count) {
+    // Each read follows its own write: it lies behind every write of a stretch of n while the delay
+    // is at least n + 3 (a position rounded by at most one sample, and its upper neighbour), and a
+    // ring turn back above the last one while delay + n + 5 fits the ring.
+    constexpr int kPiece = 128;
+    int piece = 0;
+    if (fits(line)) {
+        const float limit = static_cast<float>(line.getMaxDelay());
+        const float d = delay > limit ? limit : (delay >= 0.0f ? delay : 0.0f);
+        const float room = static_cast<float>(line.getBufferSize()) - d - 5.0f;
+        const float most = std::min(std::min(d - 3.0f, room), static_cast<float>(kPiece));
+        piece = most >= static_cast<float>(kLanes) ? static_cast<int>(most) : 0;
+    }
+    if (piece == 0) {
+        for (int k = 0; k < count; ++k) {
+            out[k] = line.process(in[k], delay);
+        }
+        return;
+    }
+    float reads[kPiece];
+    const auto size = static_cast<std::int64_t>(line.getBufferSize());
+    for (int done = 0; done < count; done += piece) {
+        const int n = std::min(piece, count - done);
+        const std::int64_t next = line.getWriteIndex() + 1;
+        read(line, delay, next == size ? 0 : next, reads, n);
+        for (int k = 0; k < n; ++k) {
+            line.write(in[done + k]);
+            out[done + k] = reads[k];
+        }
+    }
 }
 
 } // namespace linear_tap_run

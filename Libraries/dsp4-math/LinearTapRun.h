@@ -29,4 +29,9 @@ void readEach(const FractionalDelay& line, const float* delays, std::int64_t fir
 // may all be read before the count writes: none of those writes reaches a sample they take.
 bool readsAhead(const FractionalDelay& line, const float* delays, int count);
 
+// count process(in[k], delay) calls of the line in turn, bit for bit, into out (which may be in): on
+// a line that fits, stretches whose reads lie behind their writes read first as one run and then
+// write; the rest sample by sample.
+void process(FractionalDelay& line, float delay, const float* in, float* out, int count);
+
 } // namespace linear_tap_run

@@ -124,6 +124,34 @@ TEST(LinearTapRun, ReadsAtDelaysThatMoveEveryReadMatchTheReadsBetweenTheWrites) 
     }
 }
 
+TEST(LinearTapRun, ProcessIsTheLinesWritesAndReadsInTurn) {
+    // Delays too short for a run (sample by sample), about a run's length, long ones, one past the
+    // ring and NaN; blocks longer than a run, in place and not.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float delays[] = {0.0f, 9.5f, 130.2f, 131.0f, 700.25f, 2000.0f, 5000.0f, nan};
+    const std::vector<float> input = noise(3000, 19u);
+    for (float d : delays) {
+        FractionalDelay run(2000, FractionalDelay::kLinear);
+        FractionalDelay plain(2000, FractionalDelay::kLinear);
+        std::vector<float> out(input);
+        std::size_t done = 0;
+        for (int count : {5, 300, 1, 1000, 129, 1565}) {
+            if (count % 2 == 0) {
+                linear_tap_run::process(run, d, out.data() + done, out.data() + done, count);
+            } else {
+                std::vector<float> copy(out.begin() + static_cast<std::ptrdiff_t>(done),
+                                        out.begin() + static_cast<std::ptrdiff_t>(done) + count);
+                linear_tap_run::process(run, d, copy.data(), out.data() + done, count);
+            }
+            for (int k = 0; k < count; ++k) {
+                const std::size_t n = done + static_cast<std::size_t>(k);
+                ASSERT_EQ(bits(out[n]), bits(plain.process(input[n], d))) << "delay " << d << ", sample " << n;
+            }
+            done += static_cast<std::size_t>(count);
+        }
+    }
+}
+
 TEST(LfoAbsSine, ARunIsTheSamplesInTurn) {
     struct Case {
         float hz, phaseDeg, amplitude, offset;

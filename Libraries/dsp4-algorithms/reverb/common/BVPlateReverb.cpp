@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/LinearTapRun.h"
 #include "dsp4-math/TargetClones.h"
 #include "reverb/common/ReverbParts.h"
 
@@ -79,10 +80,8 @@ void BVPlateReverb::process(float* inL, float* inR, float* outL, float* outR) {
     const float delayL = earlyDelayL.process();
     const float delayR = earlyDelayR.process();
     const int n = blockSize;
-    for (int i = 0; i < n; ++i) {
-        bufferL[static_cast<std::size_t>(i)] = earlyLineL.process(inL[i], delayL);
-        bufferR[static_cast<std::size_t>(i)] = earlyLineR.process(inR[i], delayR);
-    }
+    linear_tap_run::process(earlyLineL, delayL, inL, bufferL.data(), n);
+    linear_tap_run::process(earlyLineR, delayR, inR, bufferR.data(), n);
     firL.process(bufferL.data(), bufferL.data(), n);
     firR.process(bufferR.data(), bufferR.data(), n);
     allpassL.process(bufferL.data(), bufferL.data(), n);

@@ -333,32 +333,10 @@ int BVReverbEngine::stretchLength(int count) const {
     return length >= 8 ? length : 0;
 }
 
-void BVReverbEngine::processLine(FractionalDelay& line, float delay, const float* in, float* out, int count) {
-    // Each read follows its own write: it lies behind every write of the stretch while the delay is
-    // at least count + 3 (a position rounded by at most one sample, and its upper neighbour), and a
-    // ring turn back above the last one while delay + count + 5 fits the ring.
-    const float d = clampedDelay(line, delay);
-    const float c = static_cast<float>(count);
-    if (!(d >= c + 3.0f) || !(d + c + 5.0f <= static_cast<float>(line.getBufferSize()))) {
-        for (int k = 0; k < count; ++k) {
-            out[k] = line.process(in[k], delay);
-        }
-        return;
-    }
-    const std::int64_t next = line.getWriteIndex() + 1;
-    float* read = chunkRead.data();
-    linear_tap_run::read(line, delay, next == static_cast<std::int64_t>(line.getBufferSize()) ? 0 : next, read,
-                         count);
-    for (int k = 0; k < count; ++k) {
-        line.write(in[k]);
-        out[k] = read[k];
-    }
-}
-
 void BVReverbEngine::runStretch(int count) {
     float* x = chunkIn.data();
     float* s = chunkTank.data();
-    processLine(preDelayLine, preDelaySamples, x, x, count);
+    linear_tap_run::process(preDelayLine, preDelaySamples, x, x, count);
     if (inputDiffusionEnabled) {
         for (auto& allpass : inputAllpass) {
             allpass.processRun(x, x, count);
@@ -383,7 +361,7 @@ void BVReverbEngine::runStretch(int count) {
             }
         }
         if (i < 3) {
-            processLine(lines[i], lineLength[i], staged, staged, count);
+            linear_tap_run::process(lines[i], lineLength[i], staged, staged, count);
             for (int k = 0; k < count; ++k) {
                 s[k] = decay * staged[k] + x[k];
             }

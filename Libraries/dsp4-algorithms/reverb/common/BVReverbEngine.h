@@ -176,9 +176,6 @@ private:
     // stage and the output taps are read as runs (linear_tap_run): no write of the stretch reaches
     // the samples they take. Leaves the shelved left and right taps in chunkLeft, chunkRight.
     void runStretch(int count);
-    // line.process(in[k], delay) for k in turn into out (which may be in); where the reads lie
-    // behind the stretch's writes they are read first as one run.
-    void processLine(FractionalDelay& line, float delay, const float* in, float* out, int count);
     void applyTankSettings(bool snap);
     void applyStageDelays();
     void applyLineLengths();
@@ -244,7 +241,6 @@ private:
     std::array<float, kChunk> chunkIn{};
     std::array<float, kChunk> chunkTank{};
     std::array<float, kChunk> chunkStage{};
-    std::array<float, kChunk> chunkRead{};
     std::array<float, kChunk> chunkLeft{};
     std::array<float, kChunk> chunkRight{};
     std::array<float, 16 * kChunk> chunkTaps{}; // tap k's run at k * kChunk
