@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "reverb/common/ReverbParts.h"
 
@@ -107,10 +108,9 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
         tankIn_[i] = (inL[i] + inR[i]) * config_.inputScale;
     }
     float* eq = eqBuf_.data();
-    eq1_.process(tankIn_.data(), tankIn_.data() + count, eq);
-    eq2_.process(eq, eq + count, eq);
-    eq3_.process(eq, eq + count, eq);
-    eq4_.process(eq, eq + count, eq);
+    // The four sections in series, side by side in skewed lanes (the same as in turn).
+    std::copy(tankIn_.data(), tankIn_.data() + count, eq);
+    processBiQuadSeries<4>({&eq1_, &eq2_, &eq3_, &eq4_}, eq, count);
 
     float* work = tankWork_.data();
     for (int i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/BiQuadSeries.h"
 #include "reverb/common/ReverbParts.h"
 #include "tables/ReverbRecords.h"
 
@@ -89,10 +90,9 @@ void BVSpringReverb::process(float* inL, float* inR, float* outL, float* outR) {
         inBuf[k] = (inL[i] + inR[i]) * voicing.inputScale;
     }
     shapeInput(inBuf.data(), n);
-    eq[0].process(inBuf.data(), inBuf.data() + n, eqBuf.data());
-    for (std::size_t s = 1; s < eq.size(); ++s) {
-        eq[s].process(eqBuf.data(), eqBuf.data() + n, eqBuf.data());
-    }
+    // The four sections in series, side by side in skewed lanes (the same as in turn).
+    std::copy(inBuf.data(), inBuf.data() + n, eqBuf.data());
+    processBiQuadSeries<4>({&eq[0], &eq[1], &eq[2], &eq[3]}, eqBuf.data(), n);
     for (std::size_t k = 0; k < eqBuf.size(); ++k) {
         combIn[k] = kCombInputGain * eqBuf[k];
         inBuf[k] = eqBuf[k] + voicing.tank1SelfGain * tank1Out[k] + crossFeed * tank2Out[k];
