@@ -22,6 +22,12 @@ void AllpassDiffuserChain::processElement(int n, const float* in, float* out, in
     }
 }
 
+void AllpassDiffuserChain::processElementRun(int n, const float* in, float* out, int count) {
+    if (valid(n)) {
+        elements[static_cast<std::size_t>(n)].processRun(in, out, count);
+    }
+}
+
 void AllpassDiffuserChain::setInputGain(int n, float gain) {
     if (valid(n)) {
         elements[static_cast<std::size_t>(n)].setFf(gain);

@@ -22,6 +22,8 @@ public:
 
     // count samples of element n from in to out; in and out may be the same buffer.
     void processElement(int n, const float* in, float* out, int count);
+    // The same through DiffusionDelay::processRun (the same bits).
+    void processElementRun(int n, const float* in, float* out, int count);
     void setInputGain(int n, float gain);
     void setFeedbackGain(int n, float gain);
     void clear();

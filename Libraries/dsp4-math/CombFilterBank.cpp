@@ -65,6 +65,50 @@ void CombFilterBank::process(const float* in, float* out, int count) {
     }
 }
 
+void CombFilterBank::processRun(const float* in, float* out, int count) {
+    std::fill(out, out + count, 0.0f);
+    for (int group = 0; group < padded_; group += 4) {
+        float* line[4];
+        int pos[4];
+        int length[4];
+        float damping[4];
+        float feedback[4];
+        float gain[4];
+        float state[4];
+        for (int j = 0; j < 4; ++j) {
+            const auto k = static_cast<std::size_t>(group + j);
+            line[j] = lines_[k].data();
+            pos[j] = position_[k];
+            length[j] = length_[k];
+            damping[j] = damping_[k];
+            feedback[j] = feedback_[k];
+            gain[j] = outputGain_[k];
+            state[j] = state_[k];
+        }
+        for (int i = 0; i < count; ++i) {
+            const float x = in[i];
+            float sum = 0.0f;
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j) {
+                const float d = line[j][pos[j]];
+                const float g = gain[j];
+                sum += g * d;
+                state[j] = (1.0f - damping[j]) * state[j] + damping[j] * g * d;
+                line[j][pos[j]] = x + feedback[j] * state[j];
+                if (++pos[j] >= length[j]) {
+                    pos[j] = 0;
+                }
+            }
+            out[i] += sum;
+        }
+        for (int j = 0; j < 4; ++j) {
+            const auto k = static_cast<std::size_t>(group + j);
+            position_[k] = pos[j];
+            state_[k] = state[j];
+        }
+    }
+}
+
 void CombFilterBank::setDampingHz(int comb, float hz) {
     damping_[static_cast<std::size_t>(comb)] = dampingCoefficient(hz, sampleRate_);
 }

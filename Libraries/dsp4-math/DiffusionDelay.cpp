@@ -1,6 +1,9 @@
 #include "dsp4-math/DiffusionDelay.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "dsp4-math/TargetClones.h"
 
 void DiffusionDelay::resize(int length) {
     buffer_.assign(static_cast<std::size_t>(std::max(length, 0)), 0.0f);
@@ -48,5 +51,49 @@ void DiffusionDelayList::resize(int i, int length) {
 void DiffusionDelayList::clear() {
     for (DiffusionDelay& delay : delays_) {
         delay.clear();
+    }
+}
+
+DSP4_TARGET_CLONES void DiffusionDelay::processRun(const float* in, float* out, int count) {
+    if (buffer_.empty()) {
+        for (int i = 0; i < count; ++i) {
+            out[i] = in[i] * ff_;
+        }
+        return;
+    }
+    typedef float Lanes __attribute__((vector_size(8 * sizeof(float))));
+    float* line = buffer_.data();
+    const int size = static_cast<int>(buffer_.size());
+    const float ff = ff_;
+    const float fb = fb_;
+    int done = 0;
+    while (done < count) {
+        // Up to the line's wrap: distinct slots, in and out read and written sample by sample.
+        const int span = std::min(count - done, size - index_);
+        float* slot = line + index_;
+        const float* x = in + done;
+        float* y = out + done;
+        int k = 0;
+        for (; k + 8 <= span; k += 8) {
+            Lanes d;
+            Lanes v;
+            std::memcpy(&d, slot + k, sizeof d);
+            std::memcpy(&v, x + k, sizeof v);
+            const Lanes written = d * fb + v;
+            const Lanes result = v * ff + d;
+            std::memcpy(slot + k, &written, sizeof written);
+            std::memcpy(y + k, &result, sizeof result);
+        }
+        for (; k < span; ++k) {
+            const float d = slot[k];
+            const float v = x[k];
+            slot[k] = d * fb + v;
+            y[k] = v * ff + d;
+        }
+        index_ += span;
+        if (index_ == size) {
+            index_ = 0;
+        }
+        done += span;
     }
 }

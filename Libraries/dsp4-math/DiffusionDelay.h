@@ -25,6 +25,10 @@ public:
         return x * ff_ + d;
     }
 
+    // count process() calls in turn, bit for bit; out may equal in. The samples between two wraps
+    // of the line take distinct slots, each read before its write, so they run side by side.
+    void processRun(const float* in, float* out, int count);
+
     float getFf() const { return ff_; }
     void setFf(float ff) { ff_ = ff; }
     float getFb() const { return fb_; }

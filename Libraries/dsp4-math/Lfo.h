@@ -57,6 +57,8 @@ public:
 
     float getFreq() const { return frequency_; }
     float getPhase() const { return phase_; }
+    float getAmplitude() const { return amplitude_; }
+    float getOffset() const { return offset_; }
 
 protected:
     Lfo(float freqHz, float phaseDeg, float sampleRate, float amplitude, float offset)

@@ -21,6 +21,9 @@ public:
     }
 
     float process() override { return scaled(2.0f * std::fabs(inner_.process()) - 1.0f); }
+    // count process() calls, bit for bit: the phases advance in turn, the waveform is taken eight
+    // samples side by side.
+    void processRun(float* out, int count);
 
     void setFreq(float hz) override {
         frequency_ = limitFreq(hz);

@@ -12,6 +12,12 @@ public:
     void setFreq(float hz) override;
     void setPhase(float degrees) override;
     void reset() override { runningPhase_ = phaseOffsetWrapped_; }
+    // The running phases of the next count process() calls (each advanced as process() advances it).
+    void advanceRun(float* phases, int count) {
+        for (int i = 0; i < count; ++i) {
+            phases[i] = advance();
+        }
+    }
 
 protected:
     float advance() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "dsp4-math/EightLanes.h"
+#include "dsp4-math/LinearTapRun.h"
 #include "dsp4-math/TargetClones.h"
 
 namespace {
@@ -54,6 +55,54 @@ float ModulatedDelay::process(float x) {
     const float range = rangeSmoother_.process();
     const float readDelay = modulationOn_ ? (lfo_.process() * amount + 1.0f) * range * 0.5f + minimum : staticDelay_;
     return allpass(x, readDelay);
+}
+
+void ModulatedDelay::processRun(const float* x, float* out, int count) {
+    for (int done = 0; done < count; done += kRun) {
+        runPiece(x + done, out + done, count - done < kRun ? count - done : kRun);
+    }
+}
+
+void ModulatedDelay::runPiece(const float* x, float* out, int count) {
+    // process()'s read delays first: the smoothers and the oscillator step as process() steps them.
+    float delay[kRun];
+    float amount[kRun];
+    float minimum[kRun];
+    float range[kRun];
+    for (int k = 0; k < count; ++k) {
+        amount[k] = amountSmoother_.process();
+        minimum[k] = minSmoother_.process();
+        range[k] = rangeSmoother_.process();
+    }
+    if (modulationOn_) {
+        lfo_.processRun(delay, count);
+        for (int k = 0; k < count; ++k) {
+            delay[k] = (delay[k] * amount[k] + 1.0f) * range[k] * 0.5f + minimum[k];
+        }
+    } else {
+        for (int k = 0; k < count; ++k) {
+            delay[k] = staticDelay_;
+        }
+    }
+    FractionalDelay& line = *line_;
+    if (!linear_tap_run::fits(line) || !linear_tap_run::readsAhead(line, delay, count)) {
+        for (int k = 0; k < count; ++k) {
+            out[k] = allpass(x[k], delay[k]);
+        }
+        return;
+    }
+    float y[kRun];
+    linear_tap_run::readEach(line, delay, line.getWriteIndex(), y, count);
+    if (dampingOn_) {
+        for (int k = 0; k < count; ++k) {
+            y[k] = damping_.process(y[k]);
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        const float w = x[k] + g_ * y[k];
+        line.write(w);
+        out[k] = y[k] - g_ * w;
+    }
 }
 
 float ModulatedDelay::processSine(float x) {
@@ -201,6 +250,63 @@ float ModulatedDelayVoice::process(float x) {
     const float v = x + g_ * d;
     line_->write(inner_.process(v));
     return d - g_ * v;
+}
+
+void ModulatedDelayVoice::processRun(const float* x, float* out, int count) {
+    for (int done = 0; done < count; done += ModulatedDelay::kRun) {
+        runPiece(x + done, out + done, count - done < ModulatedDelay::kRun ? count - done : ModulatedDelay::kRun);
+    }
+}
+
+void ModulatedDelayVoice::runPiece(const float* x, float* out, int count) {
+    constexpr int kRun = ModulatedDelay::kRun;
+    float delay[kRun];
+    float amount[kRun];
+    for (int k = 0; k < count; ++k) {
+        amount[k] = amountSmoother_.process();
+    }
+    if (modulationOn_) {
+        lfo_.processRun(delay, count);
+        for (int k = 0; k < count; ++k) {
+            delay[k] = (delay[k] * amount[k] + 1.0f) * (maxRead_ - minRead_) * 0.5f + minRead_;
+        }
+    } else {
+        for (int k = 0; k < count; ++k) {
+            delay[k] = staticDelay_;
+        }
+    }
+    FractionalDelay& line = *line_;
+    if (!linear_tap_run::fits(line) || !linear_tap_run::readsAhead(line, delay, count)) {
+        for (int k = 0; k < count; ++k) {
+            float d = line.read(delay[k]);
+            if (dampingOn_) {
+                d = damping_.process(d);
+            }
+            const float v = x[k] + g_ * d;
+            line.write(inner_.process(v));
+            out[k] = d - g_ * v;
+        }
+        return;
+    }
+    // Every outer read lies behind the run's writes: the reads first, then the inner section over
+    // the run, then the writes.
+    float d[kRun];
+    float v[kRun];
+    linear_tap_run::readEach(line, delay, line.getWriteIndex(), d, count);
+    if (dampingOn_) {
+        for (int k = 0; k < count; ++k) {
+            d[k] = damping_.process(d[k]);
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        v[k] = x[k] + g_ * d[k];
+    }
+    float written[kRun];
+    inner_.processRun(v, written, count);
+    for (int k = 0; k < count; ++k) {
+        line.write(written[k]);
+        out[k] = d[k] - g_ * v[k];
+    }
 }
 
 void ModulatedDelayVoice::processBlock(const float* src, float* dst) {

@@ -22,6 +22,10 @@ public:
 
     // Swept by the rectified-sine LFO.
     float process(float x);
+    // count process() calls in turn, bit for bit; out may equal x. Where every read of the run
+    // lies behind the run's writes, the reads are taken first as one run (linear_tap_run) and the
+    // oscillator runs as a block.
+    void processRun(const float* x, float* out, int count);
     // Swept by the internal parabolic sine: read delay = |sin|·range + minimum.
     float processSine(float x);
     // True when neither the minimum nor the range of processSine moves.
@@ -55,9 +59,13 @@ public:
     void setModulationEnabled(bool on) { modulationOn_ = on; }
     void setDampingEnabled(bool on) { dampingOn_ = on; }
 
+    // The longest run processRun takes at once.
+    static constexpr int kRun = 128;
+
 private:
     void updateRange(bool snap);
     float allpass(float x, float readDelay);
+    void runPiece(const float* x, float* out, int count);
 
     float sampleRate_;
     int blockSize_;
@@ -98,6 +106,8 @@ public:
                         float delaySamples, bool dampingOn, bool modulationOn);
 
     float process(float x);
+    // count process() calls in turn, bit for bit; out may equal x (as ModulatedDelay::processRun).
+    void processRun(const float* x, float* out, int count);
     // blockSize samples; dst may equal src.
     void processBlock(const float* src, float* dst);
 
@@ -130,6 +140,7 @@ public:
 
 private:
     void updateRange();
+    void runPiece(const float* x, float* out, int count);
 
     float sampleRate_;
     float blockSize_;

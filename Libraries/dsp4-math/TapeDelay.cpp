@@ -71,6 +71,18 @@ float TapeDelay::getHeadSecondValue(int head) const {
 }
 
 float TapeDelay::tick(float input, float* contributions) {
+    float toRecord = 0.0f;
+    const float playbackSum = play(input, contributions, toRecord);
+    record(shapeRecord(toRecord));
+    return playbackSum;
+}
+
+void TapeDelay::record(float shaped) {
+    tape_[static_cast<std::uint32_t>(counter_) & mask_] = shaped;
+    ++counter_;
+}
+
+float TapeDelay::play(float input, float* contributions, float& toRecord) {
     constexpr std::uint32_t kLoop = static_cast<std::uint32_t>(kOneLoop);
     const auto w = static_cast<std::uint32_t>(counter_) & mask_;
     const std::uint32_t current =
@@ -107,8 +119,7 @@ float TapeDelay::tick(float input, float* contributions) {
             contributions[j] = heard;
         }
     }
-    tape_[w] = shapeRecord(feedbackSum + input);
-    ++counter_;
+    toRecord = feedbackSum + input;
     return playbackSum;
 }
 

@@ -48,6 +48,12 @@ public:
     float tick(float input) { return tick(input, nullptr); }
     // The same, writing each head's output times its gain to contributions (one per head).
     float tick(float input, float* contributions);
+    // tick() in two halves, for callers that shape the records of several tapes together: play()
+    // takes the transport step and the heads' reads, returns what tick() returns and leaves the
+    // sum to record in toRecord; record() then records a shaped value and ends the step (tick()
+    // records shapeRecord(toRecord)).
+    float play(float input, float* contributions, float& toRecord);
+    void record(float shaped);
     // Sets the tape samples [from, to) (held to the tape) to value; the positions stay.
     void fillRange(std::size_t from, std::size_t to, float value);
     int getHeadCount() const { return headCount_; }

@@ -43,6 +43,9 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
     controls.apply(block, rightTape);
     leftPreamp.process(inL, inL + blockSize, inL);
     rightPreamp.process(inR, inR + blockSize, inR);
+    // The two tapes' record filters stay side by side over the block.
+    EchoplexTapeDelay::RecordPair records;
+    records.load(leftTape, rightTape);
 
     for (int i = 0; i < blockSize; ++i) {
         const float tL = leftTime.process();
@@ -73,16 +76,26 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
             seamless.stepFadeIn();
             break;
         }
-        const float wetL = EchoplexTapeDelay::kTapeGain * g * leftTape.tick(block.recordLevel * xL * g);
-        const float wetR = EchoplexTapeDelay::kTapeGain * g * rightTape.tick(block.recordLevel * xR * g);
+        // Both tapes' steps, their records shaped side by side.
+        float recordL = 0.0f;
+        float recordR = 0.0f;
+        const float playedL = leftTape.play(block.recordLevel * xL * g, nullptr, recordL);
+        const float playedR = rightTape.play(block.recordLevel * xR * g, nullptr, recordR);
+        records.shape(leftTape, recordL, rightTape, recordR, recordL, recordR);
+        leftTape.record(recordL);
+        rightTape.record(recordR);
+        const float wetL = EchoplexTapeDelay::kTapeGain * g * playedL;
+        const float wetR = EchoplexTapeDelay::kTapeGain * g * playedR;
         outL[i] = EchoplexTapeDelay::kTapeGain * (block.wet * wetL + block.dry * xL);
         outR[i] = EchoplexTapeDelay::kTapeGain * (block.wet * wetR + block.dry * xR);
         if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
             leftTape.resetFilters();
             rightTape.resetFilters();
+            records.load(leftTape, rightTape);
             modulation.reset();
             leftTime.setImmediate(heldTime(pendingLeftSec));
             rightTime.setImmediate(heldTime(pendingRightSec));
         }
     }
+    records.store(leftTape, rightTape);
 }

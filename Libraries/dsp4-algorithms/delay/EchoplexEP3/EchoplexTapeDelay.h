@@ -16,6 +16,27 @@ public:
     EchoplexTapeDelay(float maxDelaySec, float minDelaySec, float sampleRate);
 
     float shapeRecord(float x) override;
+    // shapeRecord(xLeft) of left and shapeRecord(xRight) of right, bit for bit, side by side.
+    static void shapeRecordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,
+                                float& yLeft, float& yRight);
+
+    // Two tapes' record filters side by side over a run of samples: load() takes both tapes'
+    // filter states, shape() is shapeRecordPair on them, store() hands them back. In between the
+    // tapes' own filter states are neither read nor changed (a resetFilters() needs a load()).
+    class RecordPair {
+    public:
+        void load(const EchoplexTapeDelay& left, const EchoplexTapeDelay& right);
+        void store(EchoplexTapeDelay& left, EchoplexTapeDelay& right) const;
+        void shape(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight, float& yLeft,
+                   float& yRight);
+
+    private:
+        // Per section: the left tape's value in lane 0, the right one's in lane 1.
+        alignas(16) float before1[5][4] = {};
+        alignas(16) float before2[5][4] = {};
+        alignas(16) float after1[5][4] = {};
+        alignas(16) float after2[5][4] = {};
+    };
     float shapePlayback(float x) override { return x * kTapeGain; }
 
     // 0..1: k = 1.75 + 0.5·x.
@@ -29,6 +50,9 @@ public:
     static const float kTapeGain; // 10^0.15
 
 private:
+    // The record path after the filter behind the curve: the high-pass, the hiss and the tape gain.
+    float finishRecord(float v);
+
     OnePoleLag recordHighPass;
     float biasExponent = 2.0f;
     // The two filters around the curve: the oversampler's tenth-order cascade of five sections

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "delay/EchoplexEP3/EchoplexEP3.h"
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "delay/EchoplexEP3/EchoplexPreamp.h"
+#include "delay/EchoplexEP3/EchoplexTapeDelay.h"
 
 namespace {
 
@@ -76,6 +78,36 @@ TEST(EchoplexPreamp, PassesSmallSignalsAtAboutUnityAndClipsLargeOnesUnequally) {
 // The tape's transport: at a steady speed the head hears the sample recorded t·fs earlier; after
 // a jump from 0.2 s to 0.4 s the slots already on the tape pass the head at half speed, an octave
 // lower.
+TEST(EchoplexTapeDelay, ThePairedRecordShapingIsEachTapesOwnBitForBit) {
+    // Two tapes of different bias and hiss through the paired form, two more through their own;
+    // the records run through silence, small and clipping levels (beyond the curve's flat end).
+    EchoplexTapeDelay pairedL(2.0f, 0.05f, kRate);
+    EchoplexTapeDelay pairedR(2.0f, 0.05f, kRate);
+    EchoplexTapeDelay ownL(2.0f, 0.05f, kRate);
+    EchoplexTapeDelay ownR(2.0f, 0.05f, kRate);
+    for (EchoplexTapeDelay* t : {&pairedL, &ownL}) {
+        t->setBias(0.1f);
+        t->setNoiseLevel(0.7f);
+    }
+    for (EchoplexTapeDelay* t : {&pairedR, &ownR}) {
+        t->setBias(0.9f);
+        t->setNoiseLevel(0.2f);
+    }
+    const std::vector<float> wave = sine(4000, 97.0f, 1.0f);
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const float level = i < 500 ? 0.0f : (i < 2000 ? 0.05f : 120.0f);
+        const float xL = level * wave[i];
+        const float xR = -0.5f * level * wave[(i * 7) % wave.size()];
+        float yL = 0.0f;
+        float yR = 0.0f;
+        EchoplexTapeDelay::shapeRecordPair(pairedL, xL, pairedR, xR, yL, yR);
+        const float expectedL = ownL.shapeRecord(xL);
+        const float expectedR = ownR.shapeRecord(xR);
+        ASSERT_EQ(std::memcmp(&yL, &expectedL, sizeof yL), 0) << "left, sample " << i;
+        ASSERT_EQ(std::memcmp(&yR, &expectedR, sizeof yR), 0) << "right, sample " << i;
+    }
+}
+
 TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
     tape.setHeadSecondValue(0, 1.0f);

@@ -39,12 +39,21 @@ public:
     float getStageFrequency34() const { return frequency34; }
 
 private:
+    // processMono's oversampled loop with colour off (no feedback around the stages): the
+    // modulation, the input stage, the four stages and the output stage each over the block, the
+    // stages skewed one sample apart so their steps run side by side; bit for bit the per-sample
+    // loop.
+    void runPlain(float* work, float* output);
+
     int blockSize;
     int oversampledSize;
     UpDownSampler resampler;
     std::vector<float> upsampled;
     std::vector<float> oversampledOutput;
     std::vector<float> monoInput;
+    // Colour off: each oversampled sample's corner coefficients of stages 1-2 and 3-4.
+    std::vector<float> coefficient12;
+    std::vector<float> coefficient34;
     SVHpf inputHighPass;
     float colourInputGain = 0.5956621f; // -4.5 dB
     OnePoleLag dcTracker;

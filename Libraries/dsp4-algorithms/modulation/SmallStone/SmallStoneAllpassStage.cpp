@@ -1,7 +1,5 @@
 #include "modulation/SmallStone/SmallStoneAllpassStage.h"
 
-#include <cmath>
-
 #include "dsp4-math/OnePoleMath.h"
 
 namespace {
@@ -16,12 +14,7 @@ SmallStoneAllpassStage::SmallStoneAllpassStage(int /*blockSize*/, float sampleRa
     : sampleRate(sampleRate), g(coefficientFor(1000.0f, sampleRate)) {}
 
 float SmallStoneAllpassStage::process(float x) {
-    const float u = (x + previousInput + s) * -current;
-    const double a = 2.0 * static_cast<double>(resistance) * static_cast<double>(thermalVoltage);
-    const double t = std::tanh(static_cast<double>(u) / a);
-    s = static_cast<float>(t * (static_cast<double>(g) * a / static_cast<double>(current)) + static_cast<double>(s));
-    previousInput = x;
-    return s + x;
+    return processAt(x, g);
 }
 
 void SmallStoneAllpassStage::setFrequency(float hz) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // One phase-shift stage of the OTA phaser: a first-order all-pass whose integrator is driven
 // through tanh, so large signals saturate as the transistor stage does; for small signals it is
 // exactly (a - 1/z) / (1 - a/z), a = exp(-2 pi f / fs): -1 at DC, +1 at Nyquist. The integrator
@@ -10,7 +12,20 @@ public:
     SmallStoneAllpassStage(int blockSize, float sampleRate);
 
     float process(float x);
+    // process(x) with the corner coefficient set to coefficient first (a value getCoefficient()
+    // gave): the same steps, inline, so a caller can run several stages' steps side by side.
+    float processAt(float x, float coefficient) {
+        g = coefficient;
+        const float u = (x + previousInput + s) * -current;
+        const double a = 2.0 * static_cast<double>(resistance) * static_cast<double>(thermalVoltage);
+        const double t = std::tanh(static_cast<double>(u) / a);
+        s = static_cast<float>(t * (static_cast<double>(g) * a / static_cast<double>(current)) +
+                               static_cast<double>(s));
+        previousInput = x;
+        return s + x;
+    }
     void setFrequency(float hz);
+    float getCoefficient() const { return g; }
     // The corner other was last set to (the same coefficient, without computing it again).
     void setFrequencyAs(const SmallStoneAllpassStage& other) { g = other.g; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "reverb/common/ReverbParts.h"
 
@@ -94,7 +95,7 @@ void AcdSpring65New::setTone(float knob) {
 
 void AcdSpring65New::runTank(Tank& tank, float* work, float* out, int count) {
     tank.sections.process(work, work, count);
-    reverb_parts::runChain(tank.allpasses, work, count);
+    reverb_parts::runChainRuns(tank.allpasses, work, count);
     for (int i = 0; i < count; ++i) {
         out[i] = tank.lowpass.process(tank.delay.process(work[i]));
     }
@@ -107,10 +108,9 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
         tankIn_[i] = (inL[i] + inR[i]) * config_.inputScale;
     }
     float* eq = eqBuf_.data();
-    eq1_.process(tankIn_.data(), tankIn_.data() + count, eq);
-    eq2_.process(eq, eq + count, eq);
-    eq3_.process(eq, eq + count, eq);
-    eq4_.process(eq, eq + count, eq);
+    // The four sections in series, side by side in skewed lanes (the same as in turn).
+    std::copy(tankIn_.data(), tankIn_.data() + count, eq);
+    processBiQuadSeries<4>({&eq1_, &eq2_, &eq3_, &eq4_}, eq, count);
 
     float* work = tankWork_.data();
     for (int i = 0; i < count; ++i) {
@@ -124,8 +124,8 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
     runTank(tank2_, work, tank2Out_.data(), count);
 
     float* late = late_.data();
-    combs_.process(combIn_.data(), late, count);
-    reverb_parts::runChain(allpasses_, late, count);
+    combs_.processRun(combIn_.data(), late, count);
+    reverb_parts::runChainRuns(allpasses_, late, count);
     shelf1_.process(late, late, 1.0f, count);
     pairA_.process(tank1Out_.data(), tank1Out_.data() + count, tank2Out_.data(), work);
     pairB_.process(work, work + count, late, late);

@@ -20,12 +20,7 @@ BVHallRoomReverbBase::BVHallRoomReverbBase(int blockSize, float sampleRate, cons
 
 void BVHallRoomReverbBase::process(float* inL, float* inR, float* outL, float* outR) {
     stepLowShelf();
-    float pair[2];
-    for (int i = 0; i < blockSize; ++i) {
-        engine.processStereo(inL[i], inR[i], pair);
-        outL[i] = pair[0];
-        outR[i] = pair[1];
-    }
+    engine.processStereoBlock(inL, inR, outL, outR, blockSize);
 }
 
 void BVHallReverb::setLowShelfGaindB(float db) {

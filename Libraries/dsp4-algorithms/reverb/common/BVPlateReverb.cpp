@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/LinearTapRun.h"
 #include "dsp4-math/TargetClones.h"
 #include "reverb/common/ReverbParts.h"
 
@@ -54,6 +55,7 @@ BVPlateReverb::BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoici
       earlyDelayR(static_cast<float>(samplesFor(voicing.earlyInitSecondsRight, sampleRate)),
                   TimeConstantSec{kEarlyDelaySmoothingSec}, sampleRate),
       bufferL(static_cast<std::size_t>(blockSize), 0.0f), bufferR(static_cast<std::size_t>(blockSize), 0.0f),
+      lateL(static_cast<std::size_t>(blockSize), 0.0f), lateR(static_cast<std::size_t>(blockSize), 0.0f),
       firL(tables::kBVPlateFirLeft), firR(tables::kBVPlateFirRight), allpassL(*voicing.allpassLeft),
       allpassR(*voicing.allpassRight),
       wetGain(TimeConstantSec{kGainSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
@@ -78,21 +80,23 @@ void BVPlateReverb::process(float* inL, float* inR, float* outL, float* outR) {
     const float delayL = earlyDelayL.process();
     const float delayR = earlyDelayR.process();
     const int n = blockSize;
-    for (int i = 0; i < n; ++i) {
-        bufferL[static_cast<std::size_t>(i)] = earlyLineL.process(inL[i], delayL);
-        bufferR[static_cast<std::size_t>(i)] = earlyLineR.process(inR[i], delayR);
-    }
+    linear_tap_run::process(earlyLineL, delayL, inL, bufferL.data(), n);
+    linear_tap_run::process(earlyLineR, delayR, inR, bufferR.data(), n);
     firL.process(bufferL.data(), bufferL.data(), n);
     firR.process(bufferR.data(), bufferR.data(), n);
     allpassL.process(bufferL.data(), bufferL.data(), n);
     allpassR.process(bufferR.data(), bufferR.data(), n);
-    float pair[2];
     for (int i = 0; i < n; ++i) {
-        const float l = bufferL[static_cast<std::size_t>(i)];
-        const float r = bufferR[static_cast<std::size_t>(i)];
-        engine.processMono(0.5f * r + 0.5f * l, pair);
-        outL[i] = (early * l + late * pair[0]) * wet + dry * inL[i];
-        outR[i] = (early * r + late * pair[1]) * wet + dry * inR[i];
+        const auto k = static_cast<std::size_t>(i);
+        lateL[k] = 0.5f * bufferR[k] + 0.5f * bufferL[k];
+    }
+    engine.processMonoBlock(lateL.data(), lateL.data(), lateR.data(), n);
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const float l = bufferL[k];
+        const float r = bufferR[k];
+        outL[i] = (early * l + late * lateL[k]) * wet + dry * inL[i];
+        outR[i] = (early * r + late * lateR[k]) * wet + dry * inR[i];
     }
 }
 

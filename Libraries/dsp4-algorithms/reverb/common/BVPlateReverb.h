@@ -99,6 +99,8 @@ private:
     SmoothedValue earlyDelayR;
     std::vector<float> bufferL;
     std::vector<float> bufferR;
+    std::vector<float> lateL; // the engine's input, then its left side
+    std::vector<float> lateR;
     PlateFir firL;
     PlateFir firR;
     PlateAllpassCascade allpassL;

@@ -6,6 +6,7 @@
 
 #include <emmintrin.h>
 
+#include "dsp4-math/LinearTapRun.h"
 #include "reverb/common/ReverbParts.h"
 
 using reverb_parts::finiteOrZero;
@@ -92,6 +93,8 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
                                   false, false);
     }
     tapLanes = bv_taps::lanesExact(lines);
+    runsFit = std::all_of(lines.begin(), lines.end(),
+                          [](const FractionalDelay& line) { return linear_tap_run::fits(line); });
     applyTankSettings(true);
     const float m = std::clamp(v.mix, 0.0f, 1.0f);
     setMix(m);
@@ -286,6 +289,172 @@ void BVReverbEngine::processMono(float in, float out[2]) {
     outputTaps(yL, yR);
     out[0] = yL * wet + in * dry;
     out[1] = yR * wet + in * dry;
+}
+
+namespace {
+
+// The delay a linear read takes: FractionalDelay's clamp into [0, maxDelay], a NaN read as 0.
+float clampedDelay(const FractionalDelay& line, float delay) {
+    const float limit = static_cast<float>(line.getMaxDelay());
+    if (delay > limit) {
+        return limit;
+    }
+    return delay >= 0.0f ? delay : 0.0f;
+}
+
+} // namespace
+
+int BVReverbEngine::stretchLength(int count) const {
+    if (!runsFit) {
+        return 0;
+    }
+    int length = std::min(count, kChunk);
+    // A run over k = 0 .. length - 1 takes positions near (write index + k - delay), each rounded by at
+    // most one sample and read with its upper neighbour. The first stage's reads of the last line come
+    // before that line's writes of the stretch: they must stay below the first of them (delay at
+    // least length + 2). The output taps come after every write: they must stay below the write of
+    // their own sample (delay at least 2) and, a ring turn back, above the stretch's last write.
+    const float feedback = clampedDelay(lines[3], lineLength[3]);
+    length = std::min(length, static_cast<int>(std::min(feedback - 2.0f, static_cast<float>(kChunk))));
+    const std::size_t taps = tapMode == 0 ? 16 : 8;
+    for (std::size_t k = 0; k < taps; ++k) {
+        const FractionalDelay& line = lines[k % 4];
+        const float d = clampedDelay(line, tapPosition[k]);
+        const float room = static_cast<float>(line.getBufferSize()) - d - 4.0f;
+        if (!(d >= 2.0f) || !(room >= 1.0f)) {
+            return 0;
+        }
+        length = std::min(length, static_cast<int>(std::min(room, static_cast<float>(kChunk))));
+    }
+    const float ring = static_cast<float>(lines[3].getBufferSize()) - feedback - 2.0f;
+    if (!(ring >= static_cast<float>(length))) {
+        return 0;
+    }
+    return length >= 8 ? length : 0;
+}
+
+void BVReverbEngine::runStretch(int count) {
+    float* x = chunkIn.data();
+    float* s = chunkTank.data();
+    linear_tap_run::process(preDelayLine, preDelaySamples, x, x, count);
+    if (inputDiffusionEnabled) {
+        for (auto& allpass : inputAllpass) {
+            allpass.processRun(x, x, count);
+        }
+    }
+    std::array<std::int64_t, 4> firstWrite{};
+    for (std::size_t j = 0; j < 4; ++j) {
+        firstWrite[j] = lines[j].getWriteIndex();
+    }
+    linear_tap_run::read(lines[3], lineLength[3], firstWrite[3], s, count);
+    for (int k = 0; k < count; ++k) {
+        s[k] = x[k] + decay * s[k];
+    }
+    float* staged = chunkStage.data();
+    for (std::size_t i = 0; i < 4; ++i) {
+        stages[i].processRun(s, staged, count);
+        for (int k = 0; k < count; ++k) {
+            if (dampingMode == 1) {
+                staged[k] = lowCut[i].processSample(highCut[i].processSample(staged[k]));
+            } else {
+                staged[k] = dampLowpass[i].process(staged[k]);
+            }
+        }
+        if (i < 3) {
+            linear_tap_run::process(lines[i], lineLength[i], staged, staged, count);
+            for (int k = 0; k < count; ++k) {
+                s[k] = decay * staged[k] + x[k];
+            }
+        } else {
+            for (int k = 0; k < count; ++k) {
+                lines[3].write(staged[k]);
+            }
+        }
+    }
+    // Each tap as read after the write of its own sample.
+    const std::size_t taps = tapMode == 0 ? 16 : 8;
+    for (std::size_t k = 0; k < taps; ++k) {
+        const FractionalDelay& line = lines[k % 4];
+        const std::int64_t next = firstWrite[k % 4] + 1;
+        const std::int64_t first = next == static_cast<std::int64_t>(line.getBufferSize()) ? 0 : next;
+        linear_tap_run::read(line, tapPosition[k], first, chunkTaps.data() + k * kChunk, count);
+    }
+    const float* t = chunkTaps.data();
+    auto side = [t](std::size_t first, int k) {
+        const auto at = [t, k](std::size_t tap) { return t[tap * kChunk + static_cast<std::size_t>(k)]; };
+        return at(first) - at(first + 1) + at(first + 2) - at(first + 3);
+    };
+    for (int k = 0; k < count; ++k) {
+        float left = side(0, k);
+        float right = side(4, k);
+        if (tapMode == 0) {
+            left += side(8, k);
+            right += side(12, k);
+        }
+        chunkLeft[static_cast<std::size_t>(k)] =
+            outHighShelf[0].processSample(outLowShelf[0].processSample(kTapInputGain * left));
+        chunkRight[static_cast<std::size_t>(k)] =
+            outHighShelf[1].processSample(outLowShelf[1].processSample(kTapInputGain * right));
+    }
+}
+
+void BVReverbEngine::processStereoBlock(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    int done = 0;
+    while (done < count) {
+        const int length = stretchLength(count - done);
+        if (length == 0) {
+            const int plain = std::min(count - done, kChunk);
+            float pair[2];
+            for (int k = done; k < done + plain; ++k) {
+                processStereo(inL[k], inR[k], pair);
+                outL[k] = pair[0];
+                outR[k] = pair[1];
+            }
+            done += plain;
+            continue;
+        }
+        for (int k = 0; k < length; ++k) {
+            chunkIn[static_cast<std::size_t>(k)] = (inL[done + k] + inR[done + k]) * 0.5f;
+        }
+        runStretch(length);
+        for (int k = 0; k < length; ++k) {
+            const float wet = wetGain.process();
+            const float dry = dryGain.process();
+            const float l = inL[done + k];
+            const float r = inR[done + k];
+            outL[done + k] = l * dry + chunkLeft[static_cast<std::size_t>(k)] * wet;
+            outR[done + k] = r * dry + chunkRight[static_cast<std::size_t>(k)] * wet;
+        }
+        done += length;
+    }
+}
+
+void BVReverbEngine::processMonoBlock(const float* in, float* outL, float* outR, int count) {
+    int done = 0;
+    while (done < count) {
+        const int length = stretchLength(count - done);
+        if (length == 0) {
+            const int plain = std::min(count - done, kChunk);
+            float pair[2];
+            for (int k = done; k < done + plain; ++k) {
+                processMono(in[k], pair);
+                outL[k] = pair[0];
+                outR[k] = pair[1];
+            }
+            done += plain;
+            continue;
+        }
+        std::copy(in + done, in + done + length, chunkIn.begin());
+        runStretch(length);
+        for (int k = 0; k < length; ++k) {
+            const float wet = wetGain.process();
+            const float dry = dryGain.process();
+            const float x = in[done + k];
+            outL[done + k] = chunkLeft[static_cast<std::size_t>(k)] * wet + x * dry;
+            outR[done + k] = chunkRight[static_cast<std::size_t>(k)] * wet + x * dry;
+        }
+        done += length;
+    }
 }
 
 void BVReverbEngine::setDecay(float gain) {

@@ -91,6 +91,10 @@ public:
     void processStereo(float inL, float inR, float out[2]);
     // The tank is fed the input; it is the dry signal of both sides.
     void processMono(float in, float out[2]);
+    // count samples of processStereo, and of processMono: bit for bit the per-sample calls in turn.
+    // An output may be the same buffer as an input.
+    void processStereoBlock(const float* inL, const float* inR, float* outL, float* outR, int count);
+    void processMonoBlock(const float* in, float* outL, float* outR, int count);
 
     // Accepted in 0..1; 1 is held at 0.999.
     void setDecay(float gain);
@@ -164,6 +168,14 @@ public:
 private:
     float tankStep(float x);
     void outputTaps(float& left, float& right);
+    // The longest stretch (at most count, at most kChunk) that runStretch may take now; 0 where the
+    // stretch form does not apply (a line too short for a whole vector of reads).
+    int stretchLength(int count) const;
+    // The tank and the output taps over count samples of x (the tank inputs), stage by stage: each
+    // part sees the calls it sees per sample, in their order. The last line's reads for the first
+    // stage and the output taps are read as runs (linear_tap_run): no write of the stretch reaches
+    // the samples they take. Leaves the shelved left and right taps in chunkLeft, chunkRight.
+    void runStretch(int count);
     void applyTankSettings(bool snap);
     void applyStageDelays();
     void applyLineLengths();
@@ -223,4 +235,13 @@ private:
     StandardTaper mixTaper;
     std::vector<ModulatedDelay> inputAllpass;
     bool tapLanes = false; // the output taps read in vector lanes (bv_taps)
+    bool runsFit = false;  // every line takes linear_tap_run reads
+    // The block forms' stretch buffers: the tank inputs, the stage signal, the shelved sides.
+    static constexpr int kChunk = 128;
+    std::array<float, kChunk> chunkIn{};
+    std::array<float, kChunk> chunkTank{};
+    std::array<float, kChunk> chunkStage{};
+    std::array<float, kChunk> chunkLeft{};
+    std::array<float, kChunk> chunkRight{};
+    std::array<float, 16 * kChunk> chunkTaps{}; // tap k's run at k * kChunk
 };

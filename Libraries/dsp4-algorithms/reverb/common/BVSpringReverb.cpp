@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/BiQuadSeries.h"
 #include "reverb/common/ReverbParts.h"
 #include "tables/ReverbRecords.h"
 
@@ -89,27 +90,26 @@ void BVSpringReverb::process(float* inL, float* inR, float* outL, float* outR) {
         inBuf[k] = (inL[i] + inR[i]) * voicing.inputScale;
     }
     shapeInput(inBuf.data(), n);
-    eq[0].process(inBuf.data(), inBuf.data() + n, eqBuf.data());
-    for (std::size_t s = 1; s < eq.size(); ++s) {
-        eq[s].process(eqBuf.data(), eqBuf.data() + n, eqBuf.data());
-    }
+    // The four sections in series, side by side in skewed lanes (the same as in turn).
+    std::copy(inBuf.data(), inBuf.data() + n, eqBuf.data());
+    processBiQuadSeries<4>({&eq[0], &eq[1], &eq[2], &eq[3]}, eqBuf.data(), n);
     for (std::size_t k = 0; k < eqBuf.size(); ++k) {
         combIn[k] = kCombInputGain * eqBuf[k];
         inBuf[k] = eqBuf[k] + voicing.tank1SelfGain * tank1Out[k] + crossFeed * tank2Out[k];
     }
     cascade1.process(inBuf.data(), tankBuf.data(), n);
-    reverb_parts::runChain(tankAllpass1, tankBuf.data(), n);
+    reverb_parts::runChainRuns(tankAllpass1, tankBuf.data(), n);
     tankDelay1.process(tankBuf.data(), n);
     tankLowpass1.processBlock(tankBuf.data(), tankBuf.data() + n, tank1Out.data());
     for (std::size_t k = 0; k < inBuf.size(); ++k) {
         inBuf[k] = kTank2SelfGain * tank2Out[k] + kTank1To2Gain * tank1Out[k];
     }
     cascade2.process(inBuf.data(), tankBuf.data(), n);
-    reverb_parts::runChain(tankAllpass2, tankBuf.data(), n);
+    reverb_parts::runChainRuns(tankAllpass2, tankBuf.data(), n);
     tankDelay2.process(tankBuf.data(), n);
     tankLowpass2.processBlock(tankBuf.data(), tankBuf.data() + n, tank2Out.data());
     combs.process(combIn.data(), lateBuf.data(), n);
-    reverb_parts::runChain(combAllpass, lateBuf.data(), n);
+    reverb_parts::runChainRuns(combAllpass, lateBuf.data(), n);
     combShelf.process(lateBuf.data(), lateBuf.data(), 1.0f, n);
     pairA.process(tank1Out.data(), tank1Out.data() + n, tank2Out.data(), tankBuf.data());
     pairB.process(tankBuf.data(), tankBuf.data() + n, lateBuf.data(), lateBuf.data());

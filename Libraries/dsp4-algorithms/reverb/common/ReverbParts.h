@@ -75,6 +75,13 @@ inline void runChain(AllpassDiffuserChain& chain, float* buffer, int count) {
     }
 }
 
+// runChain through the elements' run form (AllpassDiffuserChain::processElementRun): the same bits.
+inline void runChainRuns(AllpassDiffuserChain& chain, float* buffer, int count) {
+    for (int element = 0; element < chain.size(); ++element) {
+        chain.processElementRun(element, buffer, buffer, count);
+    }
+}
+
 // Every comb of the bank gets the same damping cutoff, or the same feedback.
 void setAllDamping(CombFilterBank& combs, float hz);
 void setAllFeedback(CombFilterBank& combs, float gain);

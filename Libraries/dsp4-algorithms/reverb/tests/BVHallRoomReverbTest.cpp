@@ -16,6 +16,7 @@
 #include "reverb/BVSmallHall/BVSmallHall.h"
 #include "reverb/BVSmallRoom/BVSmallRoom.h"
 #include "reverb/common/BVReverbEngine.h"
+#include "reverb/common/BVReverbVoicings.h"
 
 namespace {
 
@@ -193,6 +194,77 @@ TEST(BVReverbEngine, TheTapLanesGiveTheLinesOwnReadsBitForBit) {
     }
     lines[2].setInterpolation(FractionalDelay::kAllpass);
     EXPECT_FALSE(bv_taps::lanesExact(lines));
+}
+
+TEST(BVReverbEngine, TheBlockFormsAreTheSampleStepsInTurn) {
+    // Each voicing family (one-pole stages, shelf-damped stages with the plates' settings, four
+    // taps a side, input diffusion with damped stages), then controls that move mid-way: a line
+    // size too short for the block form (sample steps), a tank swept through its range with a
+    // predelay near a stretch's length, a long predelay. Blocks of odd lengths put the stretches' ends anywhere.
+    struct Case {
+        const char* name;
+        BVReverbVoicing voicing;
+    };
+    BVReverbVoicing fourTaps = bvvoicing::largeHall();
+    fourTaps.tapMode = 1;
+    const Case cases[] = {{"large hall", bvvoicing::largeHall()},
+                          {"large plate", bvvoicing::largePlate().engine},
+                          {"four taps", fourTaps},
+                          {"small room", bvvoicing::smallRoom()}};
+    std::vector<float> left(9000);
+    std::vector<float> right(9000);
+    for (std::size_t n = 0; n < left.size(); ++n) {
+        left[n] = noiseAt(static_cast<int>(n));
+        right[n] = noiseAt(static_cast<int>(n) + 20000);
+    }
+    for (const Case& c : cases) {
+        for (bool mono : {false, true}) {
+            BVReverbEngine blocks(kRate, 512.0f, c.voicing);
+            BVReverbEngine samples(kRate, 512.0f, c.voicing);
+            std::vector<float> outL(left.size());
+            std::vector<float> outR(left.size());
+            std::size_t done = 0;
+            int step = 0;
+            for (int length : {512, 3, 700, 129, 512, 1000, 64, 2000, 333, 512}) {
+                for (BVReverbEngine* e : {&blocks, &samples}) {
+                    if (step == 3) {
+                        e->setLineSizeMs(0.2f);
+                    } else if (step == 5) {
+                        e->setLineSizeMs(60.0f);
+                        e->setTankSizeMs(5.0f);
+                        e->setPreDelay(2.9f); // 127.9 samples: about a stretch, read as a run or not
+                        e->setOuterModRangeMs(2.0f);
+                    } else if (step == 7) {
+                        e->setTankSizeMs(90.0f);
+                        e->setPreDelay(300.0f);
+                        e->setMix(0.3f);
+                        e->setLowShelfGaindB(6.0f);
+                    }
+                }
+                ++step;
+                if (mono) {
+                    blocks.processMonoBlock(left.data() + done, outL.data() + done, outR.data() + done, length);
+                } else {
+                    blocks.processStereoBlock(left.data() + done, right.data() + done, outL.data() + done,
+                                              outR.data() + done, length);
+                }
+                for (int k = 0; k < length; ++k) {
+                    const std::size_t n = done + static_cast<std::size_t>(k);
+                    float pair[2];
+                    if (mono) {
+                        samples.processMono(left[n], pair);
+                    } else {
+                        samples.processStereo(left[n], right[n], pair);
+                    }
+                    ASSERT_EQ(std::memcmp(&outL[n], &pair[0], sizeof pair[0]), 0)
+                        << c.name << (mono ? " mono" : " stereo") << ", left sample " << n;
+                    ASSERT_EQ(std::memcmp(&outR[n], &pair[1], sizeof pair[1]), 0)
+                        << c.name << (mono ? " mono" : " stereo") << ", right sample " << n;
+                }
+                done += static_cast<std::size_t>(length);
+            }
+        }
+    }
 }
 
 TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
