@@ -203,7 +203,11 @@ public:
             f.meanRunLengths.push_back({range(r), r.at("min").get<double>(), r.at("max").get<double>()});
         }
         for (const Json& r : doc.value("longestRun", Json::array())) {
-            f.longestRuns.push_back({range(r), r.at("max").get<std::size_t>()});
+            CurveLongestRun run{range(r), r.at("max").get<std::size_t>(), r.value("exact", false), std::nullopt};
+            if (r.contains("shortest")) {
+                run.shortest = r.at("shortest").get<std::size_t>();
+            }
+            f.longestRuns.push_back(run);
         }
         for (const Json& r : doc.value("reads", Json::array())) {
             CurveRead read{frequency(r.at("hz")), std::nullopt, hundredths(r.at("value"))};

@@ -101,10 +101,14 @@ struct CurveRoundedResponse {
     std::optional<std::size_t> above;
 };
 
-// No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength.
+// No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength;
+// with `exact`, one is that long. When stated, the shortest of those runs is exactly `shortest`
+// elements long.
 struct CurveLongestRun {
     ElementRange range;
     std::size_t maxLength = 0;
+    bool exact = false;
+    std::optional<std::size_t> shortest;
 };
 
 // The runs of equal neighbouring values inside the range (cut at its ends) are minLength to

@@ -684,6 +684,8 @@ private:
         }
         for (const CurveLongestRun& r : f_.longestRuns) {
             std::size_t start = r.range.from;
+            std::size_t longest = 0;
+            std::size_t shortest = r.range.to - r.range.from + 1;
             for (std::size_t i = r.range.from + 1; i <= r.range.to + 1; ++i) {
                 if (i > r.range.to || at(i) != at(start)) {
                     if (i - start > r.maxLength) {
@@ -692,8 +694,15 @@ private:
                                << r.range.to;
                         break;
                     }
+                    longest = std::max(longest, i - start);
+                    shortest = std::min(shortest, i - start);
                     start = i;
                 }
+            }
+            if ((r.exact && longest != r.maxLength) || (r.shortest && shortest != *r.shortest)) {
+                fail() << "the runs of equal values over " << r.range.from << ".." << r.range.to << " are " << shortest
+                       << " to " << longest << " elements long, stated "
+                       << (r.shortest ? std::to_string(*r.shortest) : "-") << " to " << r.maxLength;
             }
         }
     }

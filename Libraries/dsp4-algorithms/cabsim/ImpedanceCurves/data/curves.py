@@ -243,9 +243,15 @@ class Checker:
         if "differsFromOthersByAtLeast" in doc:
             self.level(doc["differsFromOthersByAtLeast"], "differsFromOthersByAtLeast")
         for i, run in enumerate(doc.get("longestRun", [])):
-            r = self.range(run, f"longestRun[{i}]", {"max"})
+            r = self.range(run, f"longestRun[{i}]", {"max", "exact", "shortest"})
             if r and (not isinstance(run.get("max"), int) or run["max"] < 1):
                 self.fail(f"longestRun[{i}]: max must be a whole number, 1 or more")
+            elif r and not isinstance(run.get("exact", False), bool):
+                self.fail(f"longestRun[{i}]: exact must be true or false")
+            elif r and "shortest" in run and not (
+                    isinstance(run["shortest"], int) and not isinstance(run["shortest"], bool) and
+                    1 <= run["shortest"] <= run["max"]):
+                self.fail(f"longestRun[{i}]: shortest must be a whole number, 1 <= shortest <= max")
         for i, m in enumerate(doc.get("meanRunLength", [])):
             r = self.range(m, f"meanRunLength[{i}]", {"min", "max"})
             if r and not (isinstance(m.get("min"), (int, float)) and isinstance(m.get("max"), (int, float)) and
