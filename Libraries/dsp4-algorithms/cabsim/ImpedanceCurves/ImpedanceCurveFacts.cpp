@@ -255,7 +255,12 @@ public:
             f.reachGaps.push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>()});
         }
         for (const Json& r : doc.value("fallBacks", Json::array())) {
-            f.fallBacks.push_back({range(r), r.at("count").get<std::size_t>()});
+            CurveFallBacks fallBacks{range(r), r.at("count").get<std::size_t>(), std::nullopt, std::nullopt};
+            if (r.contains("shortest")) {
+                fallBacks.shortest = r.at("shortest").get<std::size_t>();
+                fallBacks.longest = r.at("longest").get<std::size_t>();
+            }
+            f.fallBacks.push_back(fallBacks);
         }
         for (const Json& r : doc.value("longestLevelRun", Json::array())) {
             f.longestLevelRuns.push_back({range(r), hundredths(r.at("value")), r.at("min").get<std::size_t>(),

@@ -142,10 +142,14 @@ struct CurveLevelCount {
 };
 
 // Of the steps to a new highest value inside the range, exactly `count` are followed by a fall
-// below that value before the next such step.
+// below that value before the next such step. When stated, the stretches those steps pass through
+// (from the element the step reaches to the last element below its value) are shortest to
+// longest elements long, and both lengths occur.
 struct CurveFallBacks {
     ElementRange range;
     std::size_t count = 0;
+    std::optional<std::size_t> shortest;
+    std::optional<std::size_t> longest;
 };
 
 // Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength
@@ -317,13 +321,14 @@ const std::vector<CurveFacts>& impedanceCurveFacts();
 const CurveFacts* findImpedanceCurveFacts(const std::string& name);
 
 // A step to a new highest value inside a range: the element it reaches, the last element before
-// the next such step (or the range's end), the value, and how often the curve falls below that
-// value in between.
+// the next such step (or the range's end), the value, how often the curve falls below that value
+// in between, and the last element that lies below it (when it falls back at all).
 struct CurveRiseLevel {
     std::size_t first = 0;
     std::size_t last = 0;
     int hundredths = 0;
     std::size_t fallBacks = 0;
+    std::size_t lastBelow = 0;
 };
 std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& hundredths, const ElementRange& range);
 

@@ -2473,12 +2473,13 @@ std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& v, const Ele
             if (!levels.empty()) {
                 levels.back().last = i - 1;
             }
-            levels.push_back({i, range.to, v[i], 0});
+            levels.push_back({i, range.to, v[i], 0, 0});
             best = v[i];
             below = false;
         } else if (v[i] < best) {
-            if (!below && !levels.empty()) {
-                ++levels.back().fallBacks;
+            if (!levels.empty()) {
+                levels.back().fallBacks += below ? 0 : 1;
+                levels.back().lastBelow = i;
             }
             below = true;
         } else {

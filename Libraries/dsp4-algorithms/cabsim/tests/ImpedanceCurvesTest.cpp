@@ -603,6 +603,19 @@ private:
                 fail() << count << " of the " << levels.size() << " steps to a new highest value over " << b.range.from
                        << ".." << b.range.to << " fall back, stated " << b.count;
             }
+            if (b.shortest) {
+                std::set<std::size_t> lengths; // of the stretches from each such step to its last fall below
+                for (const CurveRiseLevel& l : levels) {
+                    if (l.fallBacks > 0) {
+                        lengths.insert(l.lastBelow - l.first + 1);
+                    }
+                }
+                if (lengths.empty() || *lengths.begin() != *b.shortest || *lengths.rbegin() != *b.longest) {
+                    fail() << "the stretches that fall back over " << b.range.from << ".." << b.range.to << " are "
+                           << (lengths.empty() ? 0 : *lengths.begin()) << " to " << (lengths.empty() ? 0 : *lengths.rbegin())
+                           << " elements long, stated " << *b.shortest << " to " << *b.longest;
+                }
+            }
         }
         for (const CurveReversals& r : f_.reversals) {
             std::size_t count = 0;

@@ -348,9 +348,15 @@ class Checker:
                     1 <= g["min"] <= g["max"]):
                 self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
         for i, b in enumerate(doc.get("fallBacks", [])):
-            if self.range(b, f"fallBacks[{i}]", {"count"}) and not (
-                    isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
+            if not self.range(b, f"fallBacks[{i}]", {"count", "shortest", "longest"}):
+                continue
+            if not (isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
                 self.fail(f"fallBacks[{i}]: count must be a whole number")
+            elif ("shortest" in b or "longest" in b) and not (
+                    all(isinstance(b.get(k), int) and not isinstance(b.get(k), bool) for k in ("shortest", "longest")) and
+                    2 <= b["shortest"] <= b["longest"] and b["count"] >= 1):
+                self.fail(f"fallBacks[{i}]: shortest and longest go together as whole numbers, "
+                          f"2 <= shortest <= longest, with a count of 1 or more")
         for i, b in enumerate(doc.get("longestLevelRun", [])):
             where = f"longestLevelRun[{i}]"
             r = self.range(b, where, {"value", "min", "max"})
