@@ -841,6 +841,39 @@ TEST(ImpedanceCurveData, EveryStatedFactHoldsThroughTheLookup) {
     }
 }
 
+// Two curves stated to belong to the 44,100 Hz form of their model: the same cascade built for
+// 48,000 Hz departs from the stored values by the stated largest difference, near the stated
+// frequency.
+TEST(ImpedanceCurveData, TheModelBuiltAt48000DepartsAsStated) {
+    struct Case {
+        const char* curve;
+        double largestDb; // to hundredths
+        ElementRange near;
+    };
+    const Case cases[] = {
+        {"VoxAC30_Celestion_Greenback", 0.50, {19900, 19979}}, // "by up to 0.50 dB near 20,000 Hz"
+        {"Mar412G1265", 0.22, {17780, 18080}},                  // "by up to 0.22 dB near 17.9 kHz"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curve);
+        const std::optional<ImpedanceResponse> at48 = impedanceResponse(c.curve, 48000.0f);
+        ASSERT_TRUE(at48);
+        const ImpedanceCurve& curve = getImpedanceCurve(c.curve);
+        double largest = 0.0;
+        std::size_t largestAt = 0;
+        for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+            const double off = std::fabs(curve[i] - at48->magnitudeDb(curveElementFrequencyHz(i)));
+            if (off > largest) {
+                largest = off;
+                largestAt = i;
+            }
+        }
+        EXPECT_EQ(std::lround(largest * 100.0), std::lround(c.largestDb * 100.0)) << largest << " dB at " << largestAt;
+        EXPECT_GE(largestAt, c.near.from);
+        EXPECT_LE(largestAt, c.near.to);
+    }
+}
+
 // The facts that compare a curve with the others: the curves it equals (separate objects with the
 // same values) and how far it stays from every curve it does not equal.
 TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
