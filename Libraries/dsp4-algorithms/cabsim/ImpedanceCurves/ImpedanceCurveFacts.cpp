@@ -255,7 +255,8 @@ public:
             f.reachGaps.push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>()});
         }
         for (const Json& r : doc.value("fallBacks", Json::array())) {
-            CurveFallBacks fallBacks{range(r), r.at("count").get<std::size_t>(), std::nullopt, std::nullopt};
+            CurveFallBacks fallBacks{range(r), r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,
+                                     r.value("direction", std::string("rise")) == "fall"};
             if (r.contains("shortest")) {
                 fallBacks.shortest = r.at("shortest").get<std::size_t>();
                 fallBacks.longest = r.at("longest").get<std::size_t>();

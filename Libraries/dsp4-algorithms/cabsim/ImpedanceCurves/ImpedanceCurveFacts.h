@@ -144,12 +144,14 @@ struct CurveLevelCount {
 // Of the steps to a new highest value inside the range, exactly `count` are followed by a fall
 // below that value before the next such step. When stated, the stretches those steps pass through
 // (from the element the step reaches to the last element below its value) are shortest to
-// longest elements long, and both lengths occur.
+// longest elements long, and both lengths occur. With `falling`, the same of the steps to a new
+// lowest value, each followed by a rise above it (checked, not steered).
 struct CurveFallBacks {
     ElementRange range;
     std::size_t count = 0;
     std::optional<std::size_t> shortest;
     std::optional<std::size_t> longest;
+    bool falling = false;
 };
 
 // Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength

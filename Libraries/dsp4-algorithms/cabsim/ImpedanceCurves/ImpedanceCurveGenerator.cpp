@@ -590,6 +590,9 @@ class FallBackLevels {
 public:
     FallBackLevels(const Work& w, const CurveFacts& facts, const ElementLimits& limits) {
         for (const CurveFallBacks& b : facts.fallBacks) {
+            if (b.falling) {
+                continue; // checked only
+            }
             std::set<int> allowed;
             std::vector<int> others;
             for (const CurveRiseLevel& l : curveRiseLevels(w.v, b.range)) {
@@ -1039,6 +1042,9 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
     };
     const auto always = [] { return true; };
     for (const CurveFallBacks& b : facts.fallBacks) {
+        if (b.falling) {
+            continue; // checked only
+        }
         const std::vector<CurveRiseLevel> levels = curveRiseLevels(w.v, b.range);
         auto count = static_cast<std::size_t>(
             std::count_if(levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));

@@ -595,12 +595,16 @@ private:
                        << b.range.from << ".." << b.range.to << ", stated " << b.count;
             }
         }
+        std::vector<int> negated(values.size());
+        std::transform(values.begin(), values.end(), negated.begin(), [](int h) { return -h; });
         for (const CurveFallBacks& b : f_.fallBacks) {
-            const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, b.range);
+            // A fall's new lowest values are the new highest values of the negated curve.
+            const std::vector<CurveRiseLevel> levels = curveRiseLevels(b.falling ? negated : values, b.range);
             const auto count = static_cast<std::size_t>(std::count_if(
                 levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));
             if (count != b.count) {
-                fail() << count << " of the " << levels.size() << " steps to a new highest value over " << b.range.from
+                fail() << count << " of the " << levels.size() << " steps to a new " << (b.falling ? "lowest" : "highest")
+                       << " value over " << b.range.from
                        << ".." << b.range.to << " fall back, stated " << b.count;
             }
             if (b.shortest) {

@@ -348,8 +348,10 @@ class Checker:
                     1 <= g["min"] <= g["max"]):
                 self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
         for i, b in enumerate(doc.get("fallBacks", [])):
-            if not self.range(b, f"fallBacks[{i}]", {"count", "shortest", "longest"}):
+            if not self.range(b, f"fallBacks[{i}]", {"count", "shortest", "longest", "direction"}):
                 continue
+            if b.get("direction", "rise") not in ("rise", "fall"):
+                self.fail(f"fallBacks[{i}]: direction must be rise or fall")
             if not (isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
                 self.fail(f"fallBacks[{i}]: count must be a whole number")
             elif ("shortest" in b or "longest" in b) and not (
