@@ -252,7 +252,8 @@ public:
             f.levelCounts.push_back(level);
         }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
-            f.reachGaps.push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>()});
+            f.reachGaps.push_back(
+                {range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>(), r.value("exact", false)});
         }
         for (const Json& r : doc.value("fallBacks", Json::array())) {
             CurveFallBacks fallBacks{range(r), r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,

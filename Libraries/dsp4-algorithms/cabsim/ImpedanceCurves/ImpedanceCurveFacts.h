@@ -205,11 +205,12 @@ struct CurveOffLevelRuns {
 };
 
 // Inside the range, each value above every one before it in the range is first reached minGap to
-// maxGap elements after the previous such value.
+// maxGap elements after the previous such value; with `exact`, both gaps occur (checked only).
 struct CurveReachGaps {
     ElementRange range;
     std::size_t minGap = 0;
     std::size_t maxGap = 0;
+    bool exact = false;
 };
 
 enum class LineAxis { Element, LogFrequency };

@@ -545,13 +545,20 @@ private:
         }
         for (const CurveReachGaps& g : f_.reachGaps) {
             const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, g.range);
+            std::set<std::size_t> gaps;
             for (std::size_t k = 1; k < levels.size(); ++k) {
                 const std::size_t gap = levels[k].first - levels[k - 1].first;
+                gaps.insert(gap);
                 if (gap < g.minGap || gap > g.maxGap) {
                     fail() << "level " << levels[k].hundredths << " is first reached at element " << levels[k].first << ", "
                            << gap << " elements after the one before, stated " << g.minGap << ".." << g.maxGap;
                     break;
                 }
+            }
+            if (g.exact && (gaps.count(g.minGap) == 0 || gaps.count(g.maxGap) == 0)) {
+                fail() << "the levels over " << g.range.from << ".." << g.range.to << " are first reached "
+                       << (gaps.empty() ? 0 : *gaps.begin()) << " to " << (gaps.empty() ? 0 : *gaps.rbegin())
+                       << " elements apart, stated exactly " << g.minGap << " to " << g.maxGap;
             }
         }
         for (const CurveLevelLongestRun& l : f_.longestLevelRuns) {

@@ -343,7 +343,9 @@ class Checker:
             if "runs" in c and (c["runs"] > c["count"] or (c["runs"] == 0) != (c["count"] == 0)):
                 self.fail(f"{where}: {c['runs']} runs cannot hold {c['count']} elements")
         for i, g in enumerate(doc.get("reachGaps", [])):
-            if self.range(g, f"reachGaps[{i}]", {"min", "max"}) and not (
+            if isinstance(g, dict) and not isinstance(g.get("exact", False), bool):
+                self.fail(f"reachGaps[{i}]: exact must be true or false")
+            if self.range(g, f"reachGaps[{i}]", {"min", "max", "exact"}) and not (
                     all(isinstance(g.get(k), int) and not isinstance(g.get(k), bool) for k in ("min", "max")) and
                     1 <= g["min"] <= g["max"]):
                 self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
