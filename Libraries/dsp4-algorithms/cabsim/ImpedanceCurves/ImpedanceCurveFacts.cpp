@@ -275,7 +275,8 @@ public:
         for (const Json& r : doc.value("fallBackLengths", Json::array())) {
             f.fallBackLengths.push_back({range(r), r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>(),
                                          r.contains("maxLength") ? std::optional<std::size_t>(r.at("maxLength").get<std::size_t>())
-                                                                 : std::nullopt});
+                                                                 : std::nullopt,
+                                         r.value("exact", false)});
         }
         for (const Json& r : doc.value("reversals", Json::array())) {
             f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false)});

@@ -174,12 +174,14 @@ struct CurveWindowRise {
 
 // Inside the range, exactly `count` times the value falls one hundredth, holds that for `length`
 // elements (to maxLength, when stated, counted together) and comes back to the level it left (the
-// fall's first element lies in the range).
+// fall's first element lies in the range). With `exact`, fall-backs of `length` and of maxLength
+// elements both occur (checked only).
 struct CurveFallBackLengths {
     ElementRange range;
     std::size_t length = 1;
     std::size_t count = 0;
     std::optional<std::size_t> maxLength;
+    bool exact = false;
 };
 
 // Inside the range the direction of change reverses exactly `count` times: of the steps between

@@ -231,9 +231,9 @@ TEST(ImpedanceCurveGeneration, FlickerCountsAreMetOnARamp) {
         {"15 fall-backs lasting 10, 4 and 1 times one, two and three elements",
          [](CurveFacts& f, const ElementRange& range) {
              f.stepCounts.push_back({range, {}, {}, {}, -1, 15, {}});
-             f.fallBackLengths.push_back({range, 1, 10, std::nullopt});
-             f.fallBackLengths.push_back({range, 2, 4, std::nullopt});
-             f.fallBackLengths.push_back({range, 3, 1, std::nullopt});
+             f.fallBackLengths.push_back({range, 1, 10, std::nullopt, false});
+             f.fallBackLengths.push_back({range, 2, 4, std::nullopt, false});
+             f.fallBackLengths.push_back({range, 3, 1, std::nullopt, false});
          },
          [](const Counts& c) { return c.falls == 15 && c.fallBackLengths == std::vector<std::size_t>{10, 4, 1, 0}; }},
     };
@@ -588,7 +588,9 @@ private:
         }
         for (const CurveFallBackLengths& b : f_.fallBackLengths) {
             std::size_t count = 0;
+            std::set<std::size_t> lengthsHeld;
             for (std::size_t length = b.length; length <= b.maxLength.value_or(b.length); ++length) {
+                const std::size_t before = count;
                 for (std::size_t e = std::max<std::size_t>(b.range.from, 1); e <= b.range.to && e + length < curve_.size(); ++e) {
                     bool held = true;
                     for (std::size_t k = e; k < e + length; ++k) {
@@ -596,6 +598,15 @@ private:
                     }
                     count += held && at(e + length) == at(e - 1) ? 1 : 0;
                 }
+                if (count > before) {
+                    lengthsHeld.insert(length);
+                }
+            }
+            if (b.exact && (lengthsHeld.count(b.length) == 0 || lengthsHeld.count(b.maxLength.value_or(b.length)) == 0)) {
+                fail() << "fall-backs over " << b.range.from << ".." << b.range.to << " last "
+                       << (lengthsHeld.empty() ? 0 : *lengthsHeld.begin()) << " to "
+                       << (lengthsHeld.empty() ? 0 : *lengthsHeld.rbegin()) << " elements, stated exactly " << b.length
+                       << " to " << b.maxLength.value_or(b.length);
             }
             if (count != b.count) {
                 fail() << count << " fall-backs of " << b.length << ".." << b.maxLength.value_or(b.length) << " over "

@@ -383,7 +383,9 @@ class Checker:
             elif first is not None and not (r[0] <= first and first + n <= r[1]):
                 self.fail(f"{where}: the rise from {first} over {n} elements leaves {r[0]}..{r[1]}")
         for i, b in enumerate(doc.get("fallBackLengths", [])):
-            if self.range(b, f"fallBackLengths[{i}]", {"length", "count", "maxLength"}) and not (
+            if isinstance(b, dict) and not isinstance(b.get("exact", False), bool):
+                self.fail(f"fallBackLengths[{i}]: exact must be true or false")
+            if self.range(b, f"fallBackLengths[{i}]", {"length", "count", "maxLength", "exact"}) and not (
                     all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("length", "count")) and
                     b["length"] >= 1 and b["count"] >= 0):
                 self.fail(f"fallBackLengths[{i}]: length (1 or more) and count must be whole numbers")
