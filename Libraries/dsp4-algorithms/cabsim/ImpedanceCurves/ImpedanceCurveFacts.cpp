@@ -251,6 +251,9 @@ public:
             }
             f.levelCounts.push_back(level);
         }
+        for (const Json& r : doc.value("alternationSpans", Json::array())) {
+            f.alternationSpans.push_back({range(r), r.at("max").get<std::size_t>()});
+        }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
             f.reachGaps.push_back(
                 {range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>(), r.value("exact", false)});

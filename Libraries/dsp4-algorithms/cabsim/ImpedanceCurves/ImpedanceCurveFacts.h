@@ -206,6 +206,14 @@ struct CurveOffLevelRuns {
     bool atLeast = false;
 };
 
+// Inside the range, where the value steps to a new highest hundredth and falls back below it, from
+// the element that first holds the new value to the last that holds less there are at most
+// maxLength elements.
+struct CurveAlternationSpan {
+    ElementRange range;
+    std::size_t maxLength = 0;
+};
+
 // Inside the range, each value above every one before it in the range is first reached minGap to
 // maxGap elements after the previous such value; with `exact`, both gaps occur (checked only).
 struct CurveReachGaps {
@@ -311,6 +319,7 @@ struct CurveFacts {
     std::vector<CurveReversals> reversals;
     std::vector<CurveOffLevelRuns> offLevelRuns;
     std::vector<CurveReachGaps> reachGaps;
+    std::vector<CurveAlternationSpan> alternationSpans;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;
     std::vector<CurveRoundedResponse> cutDownResponse; // the response cut down to the next lower hundredth

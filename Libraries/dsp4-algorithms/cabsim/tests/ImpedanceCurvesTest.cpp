@@ -543,6 +543,15 @@ private:
         for (std::size_t i = 0; i < curve_.size(); ++i) {
             values[i] = at(i);
         }
+        for (const CurveAlternationSpan& a : f_.alternationSpans) {
+            for (const CurveRiseLevel& l : curveRiseLevels(values, a.range)) {
+                if (l.fallBacks > 0 && l.lastBelow - l.first + 1 > a.maxLength) {
+                    fail() << "the step to " << l.hundredths << " at element " << l.first << " alternates up to element "
+                           << l.lastBelow << ", stated at most " << a.maxLength << " elements";
+                    break;
+                }
+            }
+        }
         for (const CurveReachGaps& g : f_.reachGaps) {
             const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, g.range);
             std::set<std::size_t> gaps;

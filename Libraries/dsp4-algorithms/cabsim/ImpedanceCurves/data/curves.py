@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -342,6 +342,10 @@ class Checker:
                 self.fail(f"{where}: the fixed elements of the range leave no room for {c['count']} at the level")
             if "runs" in c and (c["runs"] > c["count"] or (c["runs"] == 0) != (c["count"] == 0)):
                 self.fail(f"{where}: {c['runs']} runs cannot hold {c['count']} elements")
+        for i, a in enumerate(doc.get("alternationSpans", [])):
+            if self.range(a, f"alternationSpans[{i}]", {"max"}) and not (
+                    isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 2):
+                self.fail(f"alternationSpans[{i}]: max must be a whole number, 2 or more")
         for i, g in enumerate(doc.get("reachGaps", [])):
             if isinstance(g, dict) and not isinstance(g.get("exact", False), bool):
                 self.fail(f"reachGaps[{i}]: exact must be true or false")
