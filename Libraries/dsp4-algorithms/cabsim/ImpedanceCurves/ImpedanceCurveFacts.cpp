@@ -203,7 +203,11 @@ public:
             f.meanRunLengths.push_back({range(r), r.at("min").get<double>(), r.at("max").get<double>()});
         }
         for (const Json& r : doc.value("longestRun", Json::array())) {
-            f.longestRuns.push_back({range(r), r.at("max").get<std::size_t>()});
+            CurveLongestRun run{range(r), r.at("max").get<std::size_t>(), r.value("exact", false), std::nullopt};
+            if (r.contains("shortest")) {
+                run.shortest = r.at("shortest").get<std::size_t>();
+            }
+            f.longestRuns.push_back(run);
         }
         for (const Json& r : doc.value("reads", Json::array())) {
             CurveRead read{frequency(r.at("hz")), std::nullopt, hundredths(r.at("value"))};
@@ -247,11 +251,21 @@ public:
             }
             f.levelCounts.push_back(level);
         }
+        for (const Json& r : doc.value("alternationSpans", Json::array())) {
+            f.alternationSpans.push_back({range(r), r.at("max").get<std::size_t>()});
+        }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
-            f.reachGaps.push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>()});
+            f.reachGaps.push_back(
+                {range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>(), r.value("exact", false)});
         }
         for (const Json& r : doc.value("fallBacks", Json::array())) {
-            f.fallBacks.push_back({range(r), r.at("count").get<std::size_t>()});
+            CurveFallBacks fallBacks{range(r), r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,
+                                     r.value("direction", std::string("rise")) == "fall"};
+            if (r.contains("shortest")) {
+                fallBacks.shortest = r.at("shortest").get<std::size_t>();
+                fallBacks.longest = r.at("longest").get<std::size_t>();
+            }
+            f.fallBacks.push_back(fallBacks);
         }
         for (const Json& r : doc.value("longestLevelRun", Json::array())) {
             f.longestLevelRuns.push_back({range(r), hundredths(r.at("value")), r.at("min").get<std::size_t>(),
@@ -264,7 +278,8 @@ public:
         for (const Json& r : doc.value("fallBackLengths", Json::array())) {
             f.fallBackLengths.push_back({range(r), r.at("length").get<std::size_t>(), r.at("count").get<std::size_t>(),
                                          r.contains("maxLength") ? std::optional<std::size_t>(r.at("maxLength").get<std::size_t>())
-                                                                 : std::nullopt});
+                                                                 : std::nullopt,
+                                         r.value("exact", false)});
         }
         for (const Json& r : doc.value("reversals", Json::array())) {
             f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false)});

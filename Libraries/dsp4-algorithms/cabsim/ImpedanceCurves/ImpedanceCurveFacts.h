@@ -101,10 +101,14 @@ struct CurveRoundedResponse {
     std::optional<std::size_t> above;
 };
 
-// No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength.
+// No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength;
+// with `exact`, one is that long. When stated, the shortest of those runs is exactly `shortest`
+// elements long.
 struct CurveLongestRun {
     ElementRange range;
     std::size_t maxLength = 0;
+    bool exact = false;
+    std::optional<std::size_t> shortest;
 };
 
 // The runs of equal neighbouring values inside the range (cut at its ends) are minLength to
@@ -138,10 +142,16 @@ struct CurveLevelCount {
 };
 
 // Of the steps to a new highest value inside the range, exactly `count` are followed by a fall
-// below that value before the next such step.
+// below that value before the next such step. When stated, the stretches those steps pass through
+// (from the element the step reaches to the last element below its value) are shortest to
+// longest elements long, and both lengths occur. With `falling`, the same of the steps to a new
+// lowest value, each followed by a rise above it (checked, not steered).
 struct CurveFallBacks {
     ElementRange range;
     std::size_t count = 0;
+    std::optional<std::size_t> shortest;
+    std::optional<std::size_t> longest;
+    bool falling = false;
 };
 
 // Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength
@@ -164,12 +174,14 @@ struct CurveWindowRise {
 
 // Inside the range, exactly `count` times the value falls one hundredth, holds that for `length`
 // elements (to maxLength, when stated, counted together) and comes back to the level it left (the
-// fall's first element lies in the range).
+// fall's first element lies in the range). With `exact`, fall-backs of `length` and of maxLength
+// elements both occur (checked only).
 struct CurveFallBackLengths {
     ElementRange range;
     std::size_t length = 1;
     std::size_t count = 0;
     std::optional<std::size_t> maxLength;
+    bool exact = false;
 };
 
 // Inside the range the direction of change reverses exactly `count` times: of the steps between
@@ -194,12 +206,21 @@ struct CurveOffLevelRuns {
     bool atLeast = false;
 };
 
+// Inside the range, where the value steps to a new highest hundredth and falls back below it, from
+// the element that first holds the new value to the last that holds less there are at most
+// maxLength elements.
+struct CurveAlternationSpan {
+    ElementRange range;
+    std::size_t maxLength = 0;
+};
+
 // Inside the range, each value above every one before it in the range is first reached minGap to
-// maxGap elements after the previous such value.
+// maxGap elements after the previous such value; with `exact`, both gaps occur (checked only).
 struct CurveReachGaps {
     ElementRange range;
     std::size_t minGap = 0;
     std::size_t maxGap = 0;
+    bool exact = false;
 };
 
 enum class LineAxis { Element, LogFrequency };
@@ -298,6 +319,7 @@ struct CurveFacts {
     std::vector<CurveReversals> reversals;
     std::vector<CurveOffLevelRuns> offLevelRuns;
     std::vector<CurveReachGaps> reachGaps;
+    std::vector<CurveAlternationSpan> alternationSpans;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;
     std::vector<CurveRoundedResponse> cutDownResponse; // the response cut down to the next lower hundredth
@@ -313,13 +335,14 @@ const std::vector<CurveFacts>& impedanceCurveFacts();
 const CurveFacts* findImpedanceCurveFacts(const std::string& name);
 
 // A step to a new highest value inside a range: the element it reaches, the last element before
-// the next such step (or the range's end), the value, and how often the curve falls below that
-// value in between.
+// the next such step (or the range's end), the value, how often the curve falls below that value
+// in between, and the last element that lies below it (when it falls back at all).
 struct CurveRiseLevel {
     std::size_t first = 0;
     std::size_t last = 0;
     int hundredths = 0;
     std::size_t fallBacks = 0;
+    std::size_t lastBelow = 0;
 };
 std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& hundredths, const ElementRange& range);
 

@@ -590,6 +590,9 @@ class FallBackLevels {
 public:
     FallBackLevels(const Work& w, const CurveFacts& facts, const ElementLimits& limits) {
         for (const CurveFallBacks& b : facts.fallBacks) {
+            if (b.falling) {
+                continue; // checked only
+            }
             std::set<int> allowed;
             std::vector<int> others;
             for (const CurveRiseLevel& l : curveRiseLevels(w.v, b.range)) {
@@ -1039,6 +1042,9 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
     };
     const auto always = [] { return true; };
     for (const CurveFallBacks& b : facts.fallBacks) {
+        if (b.falling) {
+            continue; // checked only
+        }
         const std::vector<CurveRiseLevel> levels = curveRiseLevels(w.v, b.range);
         auto count = static_cast<std::size_t>(
             std::count_if(levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));
@@ -2473,12 +2479,13 @@ std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& v, const Ele
             if (!levels.empty()) {
                 levels.back().last = i - 1;
             }
-            levels.push_back({i, range.to, v[i], 0});
+            levels.push_back({i, range.to, v[i], 0, 0});
             best = v[i];
             below = false;
         } else if (v[i] < best) {
-            if (!below && !levels.empty()) {
-                ++levels.back().fallBacks;
+            if (!levels.empty()) {
+                levels.back().fallBacks += below ? 0 : 1;
+                levels.back().lastBelow = i;
             }
             below = true;
         } else {

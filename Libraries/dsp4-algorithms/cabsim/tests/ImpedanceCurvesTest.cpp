@@ -231,9 +231,9 @@ TEST(ImpedanceCurveGeneration, FlickerCountsAreMetOnARamp) {
         {"15 fall-backs lasting 10, 4 and 1 times one, two and three elements",
          [](CurveFacts& f, const ElementRange& range) {
              f.stepCounts.push_back({range, {}, {}, {}, -1, 15, {}});
-             f.fallBackLengths.push_back({range, 1, 10, std::nullopt});
-             f.fallBackLengths.push_back({range, 2, 4, std::nullopt});
-             f.fallBackLengths.push_back({range, 3, 1, std::nullopt});
+             f.fallBackLengths.push_back({range, 1, 10, std::nullopt, false});
+             f.fallBackLengths.push_back({range, 2, 4, std::nullopt, false});
+             f.fallBackLengths.push_back({range, 3, 1, std::nullopt, false});
          },
          [](const Counts& c) { return c.falls == 15 && c.fallBackLengths == std::vector<std::size_t>{10, 4, 1, 0}; }},
     };
@@ -543,15 +543,31 @@ private:
         for (std::size_t i = 0; i < curve_.size(); ++i) {
             values[i] = at(i);
         }
+        for (const CurveAlternationSpan& a : f_.alternationSpans) {
+            for (const CurveRiseLevel& l : curveRiseLevels(values, a.range)) {
+                if (l.fallBacks > 0 && l.lastBelow - l.first + 1 > a.maxLength) {
+                    fail() << "the step to " << l.hundredths << " at element " << l.first << " alternates up to element "
+                           << l.lastBelow << ", stated at most " << a.maxLength << " elements";
+                    break;
+                }
+            }
+        }
         for (const CurveReachGaps& g : f_.reachGaps) {
             const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, g.range);
+            std::set<std::size_t> gaps;
             for (std::size_t k = 1; k < levels.size(); ++k) {
                 const std::size_t gap = levels[k].first - levels[k - 1].first;
+                gaps.insert(gap);
                 if (gap < g.minGap || gap > g.maxGap) {
                     fail() << "level " << levels[k].hundredths << " is first reached at element " << levels[k].first << ", "
                            << gap << " elements after the one before, stated " << g.minGap << ".." << g.maxGap;
                     break;
                 }
+            }
+            if (g.exact && (gaps.count(g.minGap) == 0 || gaps.count(g.maxGap) == 0)) {
+                fail() << "the levels over " << g.range.from << ".." << g.range.to << " are first reached "
+                       << (gaps.empty() ? 0 : *gaps.begin()) << " to " << (gaps.empty() ? 0 : *gaps.rbegin())
+                       << " elements apart, stated exactly " << g.minGap << " to " << g.maxGap;
             }
         }
         for (const CurveLevelLongestRun& l : f_.longestLevelRuns) {
@@ -581,7 +597,9 @@ private:
         }
         for (const CurveFallBackLengths& b : f_.fallBackLengths) {
             std::size_t count = 0;
+            std::set<std::size_t> lengthsHeld;
             for (std::size_t length = b.length; length <= b.maxLength.value_or(b.length); ++length) {
+                const std::size_t before = count;
                 for (std::size_t e = std::max<std::size_t>(b.range.from, 1); e <= b.range.to && e + length < curve_.size(); ++e) {
                     bool held = true;
                     for (std::size_t k = e; k < e + length; ++k) {
@@ -589,19 +607,45 @@ private:
                     }
                     count += held && at(e + length) == at(e - 1) ? 1 : 0;
                 }
+                if (count > before) {
+                    lengthsHeld.insert(length);
+                }
+            }
+            if (b.exact && (lengthsHeld.count(b.length) == 0 || lengthsHeld.count(b.maxLength.value_or(b.length)) == 0)) {
+                fail() << "fall-backs over " << b.range.from << ".." << b.range.to << " last "
+                       << (lengthsHeld.empty() ? 0 : *lengthsHeld.begin()) << " to "
+                       << (lengthsHeld.empty() ? 0 : *lengthsHeld.rbegin()) << " elements, stated exactly " << b.length
+                       << " to " << b.maxLength.value_or(b.length);
             }
             if (count != b.count) {
                 fail() << count << " fall-backs of " << b.length << ".." << b.maxLength.value_or(b.length) << " over "
                        << b.range.from << ".." << b.range.to << ", stated " << b.count;
             }
         }
+        std::vector<int> negated(values.size());
+        std::transform(values.begin(), values.end(), negated.begin(), [](int h) { return -h; });
         for (const CurveFallBacks& b : f_.fallBacks) {
-            const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, b.range);
+            // A fall's new lowest values are the new highest values of the negated curve.
+            const std::vector<CurveRiseLevel> levels = curveRiseLevels(b.falling ? negated : values, b.range);
             const auto count = static_cast<std::size_t>(std::count_if(
                 levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));
             if (count != b.count) {
-                fail() << count << " of the " << levels.size() << " steps to a new highest value over " << b.range.from
+                fail() << count << " of the " << levels.size() << " steps to a new " << (b.falling ? "lowest" : "highest")
+                       << " value over " << b.range.from
                        << ".." << b.range.to << " fall back, stated " << b.count;
+            }
+            if (b.shortest) {
+                std::set<std::size_t> lengths; // of the stretches from each such step to its last fall below
+                for (const CurveRiseLevel& l : levels) {
+                    if (l.fallBacks > 0) {
+                        lengths.insert(l.lastBelow - l.first + 1);
+                    }
+                }
+                if (lengths.empty() || *lengths.begin() != *b.shortest || *lengths.rbegin() != *b.longest) {
+                    fail() << "the stretches that fall back over " << b.range.from << ".." << b.range.to << " are "
+                           << (lengths.empty() ? 0 : *lengths.begin()) << " to " << (lengths.empty() ? 0 : *lengths.rbegin())
+                           << " elements long, stated " << *b.shortest << " to " << *b.longest;
+                }
             }
         }
         for (const CurveReversals& r : f_.reversals) {
@@ -684,6 +728,8 @@ private:
         }
         for (const CurveLongestRun& r : f_.longestRuns) {
             std::size_t start = r.range.from;
+            std::size_t longest = 0;
+            std::size_t shortest = r.range.to - r.range.from + 1;
             for (std::size_t i = r.range.from + 1; i <= r.range.to + 1; ++i) {
                 if (i > r.range.to || at(i) != at(start)) {
                     if (i - start > r.maxLength) {
@@ -692,8 +738,15 @@ private:
                                << r.range.to;
                         break;
                     }
+                    longest = std::max(longest, i - start);
+                    shortest = std::min(shortest, i - start);
                     start = i;
                 }
+            }
+            if ((r.exact && longest != r.maxLength) || (r.shortest && shortest != *r.shortest)) {
+                fail() << "the runs of equal values over " << r.range.from << ".." << r.range.to << " are " << shortest
+                       << " to " << longest << " elements long, stated "
+                       << (r.shortest ? std::to_string(*r.shortest) : "-") << " to " << r.maxLength;
             }
         }
     }
@@ -816,6 +869,39 @@ TEST(ImpedanceCurveData, EveryStatedFactHoldsThroughTheLookup) {
         for (const std::string& message : CurveChecker(facts).problems()) {
             ADD_FAILURE() << message;
         }
+    }
+}
+
+// Two curves stated to belong to the 44,100 Hz form of their model: the same cascade built for
+// 48,000 Hz departs from the stored values by the stated largest difference, near the stated
+// frequency.
+TEST(ImpedanceCurveData, TheModelBuiltAt48000DepartsAsStated) {
+    struct Case {
+        const char* curve;
+        double largestDb; // to hundredths
+        ElementRange near;
+    };
+    const Case cases[] = {
+        {"VoxAC30_Celestion_Greenback", 0.50, {19900, 19979}}, // "by up to 0.50 dB near 20,000 Hz"
+        {"Mar412G1265", 0.22, {17780, 18080}},                  // "by up to 0.22 dB near 17.9 kHz"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curve);
+        const std::optional<ImpedanceResponse> at48 = impedanceResponse(c.curve, 48000.0f);
+        ASSERT_TRUE(at48);
+        const ImpedanceCurve& curve = getImpedanceCurve(c.curve);
+        double largest = 0.0;
+        std::size_t largestAt = 0;
+        for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+            const double off = std::fabs(curve[i] - at48->magnitudeDb(curveElementFrequencyHz(i)));
+            if (off > largest) {
+                largest = off;
+                largestAt = i;
+            }
+        }
+        EXPECT_EQ(std::lround(largest * 100.0), std::lround(c.largestDb * 100.0)) << largest << " dB at " << largestAt;
+        EXPECT_GE(largestAt, c.near.from);
+        EXPECT_LE(largestAt, c.near.to);
     }
 }
 

@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -243,9 +243,15 @@ class Checker:
         if "differsFromOthersByAtLeast" in doc:
             self.level(doc["differsFromOthersByAtLeast"], "differsFromOthersByAtLeast")
         for i, run in enumerate(doc.get("longestRun", [])):
-            r = self.range(run, f"longestRun[{i}]", {"max"})
+            r = self.range(run, f"longestRun[{i}]", {"max", "exact", "shortest"})
             if r and (not isinstance(run.get("max"), int) or run["max"] < 1):
                 self.fail(f"longestRun[{i}]: max must be a whole number, 1 or more")
+            elif r and not isinstance(run.get("exact", False), bool):
+                self.fail(f"longestRun[{i}]: exact must be true or false")
+            elif r and "shortest" in run and not (
+                    isinstance(run["shortest"], int) and not isinstance(run["shortest"], bool) and
+                    1 <= run["shortest"] <= run["max"]):
+                self.fail(f"longestRun[{i}]: shortest must be a whole number, 1 <= shortest <= max")
         for i, m in enumerate(doc.get("meanRunLength", [])):
             r = self.range(m, f"meanRunLength[{i}]", {"min", "max"})
             if r and not (isinstance(m.get("min"), (int, float)) and isinstance(m.get("max"), (int, float)) and
@@ -336,15 +342,29 @@ class Checker:
                 self.fail(f"{where}: the fixed elements of the range leave no room for {c['count']} at the level")
             if "runs" in c and (c["runs"] > c["count"] or (c["runs"] == 0) != (c["count"] == 0)):
                 self.fail(f"{where}: {c['runs']} runs cannot hold {c['count']} elements")
+        for i, a in enumerate(doc.get("alternationSpans", [])):
+            if self.range(a, f"alternationSpans[{i}]", {"max"}) and not (
+                    isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 2):
+                self.fail(f"alternationSpans[{i}]: max must be a whole number, 2 or more")
         for i, g in enumerate(doc.get("reachGaps", [])):
-            if self.range(g, f"reachGaps[{i}]", {"min", "max"}) and not (
+            if isinstance(g, dict) and not isinstance(g.get("exact", False), bool):
+                self.fail(f"reachGaps[{i}]: exact must be true or false")
+            if self.range(g, f"reachGaps[{i}]", {"min", "max", "exact"}) and not (
                     all(isinstance(g.get(k), int) and not isinstance(g.get(k), bool) for k in ("min", "max")) and
                     1 <= g["min"] <= g["max"]):
                 self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
         for i, b in enumerate(doc.get("fallBacks", [])):
-            if self.range(b, f"fallBacks[{i}]", {"count"}) and not (
-                    isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
+            if not self.range(b, f"fallBacks[{i}]", {"count", "shortest", "longest", "direction"}):
+                continue
+            if b.get("direction", "rise") not in ("rise", "fall"):
+                self.fail(f"fallBacks[{i}]: direction must be rise or fall")
+            if not (isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
                 self.fail(f"fallBacks[{i}]: count must be a whole number")
+            elif ("shortest" in b or "longest" in b) and not (
+                    all(isinstance(b.get(k), int) and not isinstance(b.get(k), bool) for k in ("shortest", "longest")) and
+                    2 <= b["shortest"] <= b["longest"] and b["count"] >= 1):
+                self.fail(f"fallBacks[{i}]: shortest and longest go together as whole numbers, "
+                          f"2 <= shortest <= longest, with a count of 1 or more")
         for i, b in enumerate(doc.get("longestLevelRun", [])):
             where = f"longestLevelRun[{i}]"
             r = self.range(b, where, {"value", "min", "max"})
@@ -367,7 +387,9 @@ class Checker:
             elif first is not None and not (r[0] <= first and first + n <= r[1]):
                 self.fail(f"{where}: the rise from {first} over {n} elements leaves {r[0]}..{r[1]}")
         for i, b in enumerate(doc.get("fallBackLengths", [])):
-            if self.range(b, f"fallBackLengths[{i}]", {"length", "count", "maxLength"}) and not (
+            if isinstance(b, dict) and not isinstance(b.get("exact", False), bool):
+                self.fail(f"fallBackLengths[{i}]: exact must be true or false")
+            if self.range(b, f"fallBackLengths[{i}]", {"length", "count", "maxLength", "exact"}) and not (
                     all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("length", "count")) and
                     b["length"] >= 1 and b["count"] >= 0):
                 self.fail(f"fallBackLengths[{i}]: length (1 or more) and count must be whole numbers")
