@@ -1,6 +1,25 @@
 #include "dsp4-math/OmegaJunction.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// mantissa·2^e for a mantissa in [1, 2] (or NaN) and e in -126..128, as ldexp gives it: the
+// product with a normal power of two is exact, and 2^128 (past the float range) is applied as
+// two factors of 2^64, so the product overflows to infinity where ldexp does.
+inline float timesPowerOfTwo(float mantissa, int e) {
+    if (e > 127) {
+        return mantissa * 0x1p64f * 0x1p64f;
+    }
+    const std::uint32_t bits = static_cast<std::uint32_t>(e + 127) << 23;
+    float powerOfTwo;
+    std::memcpy(&powerOfTwo, &bits, sizeof powerOfTwo);
+    return mantissa * powerOfTwo;
+}
+
+} // namespace
 
 float fastExpJunction(float v) {
     const float z = 1.442695f * v;
@@ -10,7 +29,7 @@ float fastExpJunction(float v) {
     const float i = std::floor(z);
     const float f = z - i;
     const float mantissa = ((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f + 1.0f;
-    return std::ldexp(mantissa, static_cast<int>(i < 128.0f ? i : 128.0f));
+    return timesPowerOfTwo(mantissa, static_cast<int>(i < 128.0f ? i : 128.0f));
 }
 
 float fastLnJunction(float u) {
