@@ -104,12 +104,15 @@ void Rat::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* work = oversampled.data();
     oversampler.getUpsampler().upsample(out, work, count, kFactor);
+    // One pass a chunk: the slew limiter's and the coupling's recursions run beside the diodes'
+    // (each stage on its own state, sample by sample as in three passes in turn).
     oversampler.filterAround(work, length, [this](float* chunk, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = slewLimiter.process(rails.calc(chunk[i]));
-        }
-        diodeCoupling.processHighPass(chunk, chunk + samples, chunk);
-        diodes.processBlock(chunk, chunk, samples);
+        SlewLimiter slew = slewLimiter;
+        OnePoleLag::HighPassStep coupling(diodeCoupling);
+        auto before = [&](float x) { return coupling(slew.process(rails.calc(x))); };
+        diodes.processBlockAfter(chunk, chunk, samples, before);
+        coupling.store(diodeCoupling);
+        slewLimiter = slew;
     });
     oversampler.getDownsampler().downsample(work, out, count, kFactor);
 
