@@ -160,9 +160,9 @@ void EPBooster::processMono(float* in, float* out) {
     sampler.getUpsampler().upsample(in, os, n, kOversampling);
     bright.beginBlock();
     sampler.filterAround(os, oversampledSize, [this](float* chunk, int count) {
-        splineA.processSpan(chunk, count);
+        splineA.processSpanWide(chunk, count);
         bright.processSpan(chunk, count);
-        splineB.processSpanScaled(chunk, count, kShaperBInputTrim, kShaperBOutputTrim);
+        splineB.processSpanScaledWide(chunk, count, kShaperBInputTrim, kShaperBOutputTrim);
     });
     float* w = output.data();
     sampler.getDownsampler().downsample(os, w, n, kOversampling);

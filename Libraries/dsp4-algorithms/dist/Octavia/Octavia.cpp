@@ -110,13 +110,13 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
         for (int i = 0; i < count; ++i) {
             chunk[i] -= kStage1EnvelopeShift * e[i];
         }
-        processSpanThrough(stage1Curve, stage2Curve, chunk, count);
+        processSpanThroughWide(stage1Curve, stage2Curve, chunk, count);
         stage2HighPassA.processHighPass(chunk, end, chunk);
         stage2HighPassB.processHighPass(chunk, end, chunk);
         for (int i = 0; i < count; ++i) {
             chunk[i] = kStage3EnvelopeShift * e[i] + chunk[i] * stage3Gain;
         }
-        stage3Curve.processSpan(chunk, count);
+        stage3Curve.processSpanWide(chunk, count);
         bassCut.processHighPass(chunk, end, chunk);
         trebleCut.processBlock(chunk, end, chunk);
         midEq.process(chunk, end, chunk);
@@ -125,7 +125,7 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
         for (int i = 0; i < count; ++i) {
             oc[i] -= kOctaveEnvelopeShift * e[i];
         }
-        octaveCurve.processSpan(oc, count);
+        octaveCurve.processSpanWide(oc, count);
         for (int i = 0; i < count; ++i) {
             oc[i] -= kOctaveRest;
         }

@@ -49,16 +49,25 @@ template <int N> std::vector<float> probesFor(const tables::FittedSpline<N>& cur
     return probes;
 }
 
+// Each test runs the two-lane forms and the four-lane (Wide) ones; the probe count leaves a tail
+// for both.
 template <int N> void expectSpanMatchesCalc(const tables::FittedSpline<N>& curve) {
     WideSpline<N> spline(curve);
-    std::vector<float> span = probesFor(curve);
-    std::vector<float> expected(span.size());
-    for (std::size_t i = 0; i < span.size(); ++i) {
-        expected[i] = static_cast<float>(spline.calc(span[i]));
+    const std::vector<float> probes = probesFor(curve);
+    std::vector<float> expected(probes.size());
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        expected[i] = static_cast<float>(spline.calc(probes[i]));
     }
-    spline.processSpan(span.data(), static_cast<int>(span.size()));
-    for (std::size_t i = 0; i < span.size(); ++i) {
-        EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i;
+    for (const bool wide : {false, true}) {
+        std::vector<float> span = probes;
+        if (wide) {
+            spline.processSpanWide(span.data(), static_cast<int>(span.size()));
+        } else {
+            spline.processSpan(span.data(), static_cast<int>(span.size()));
+        }
+        for (std::size_t i = 0; i < span.size(); ++i) {
+            EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i << (wide ? " (wide)" : "");
+        }
     }
 }
 
@@ -80,9 +89,16 @@ TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
     for (std::size_t i = 0; i < span.size(); ++i) {
         expected[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
     }
-    spline.processSpanScaled(span.data(), static_cast<int>(span.size()), inputScale, outputScale);
-    for (std::size_t i = 0; i < span.size(); ++i) {
-        EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i;
+    for (const bool wide : {false, true}) {
+        std::vector<float> out = span;
+        if (wide) {
+            spline.processSpanScaledWide(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+        } else {
+            spline.processSpanScaled(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << (wide ? " (wide)" : "");
+        }
     }
 }
 
@@ -94,9 +110,16 @@ TEST(WideSpline, ChainedSpanGivesTheChainInDoubleBitForBit) {
     for (std::size_t i = 0; i < span.size(); ++i) {
         expected[i] = static_cast<float>(second.calc(first.calc(span[i])));
     }
-    processSpanThrough(first, second, span.data(), static_cast<int>(span.size()));
-    for (std::size_t i = 0; i < span.size(); ++i) {
-        EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i;
+    for (const bool wide : {false, true}) {
+        std::vector<float> out = span;
+        if (wide) {
+            processSpanThroughWide(first, second, out.data(), static_cast<int>(out.size()));
+        } else {
+            processSpanThrough(first, second, out.data(), static_cast<int>(out.size()));
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << (wide ? " (wide)" : "");
+        }
     }
 }
 
