@@ -68,14 +68,16 @@ void EPBoosterBrightStage::beginBlock() {
 }
 
 void EPBoosterBrightStage::processSpan(float* span, int samples) {
-    // The two shelves and the gain sample by sample, the fixed shelf on local states, so the two
+    // The two shelves and the gain sample by sample, both shelves on local states, so the two
     // feedback paths overlap; bit for bit the three passes in turn.
     SVStep fixed(fixedShelf);
+    BiQuadDouble::Step bright(brightShelf);
     const float g = gain;
     for (int i = 0; i < samples; ++i) {
-        span[i] = brightShelf.processSample(fixed(span[i])) * g;
+        span[i] = bright(fixed(span[i])) * g;
     }
     fixed.store(fixedShelf);
+    bright.store(brightShelf);
 }
 
 EPBoosterBoostStage::EPBoosterBoostStage(int blockSize, float sampleRate)
