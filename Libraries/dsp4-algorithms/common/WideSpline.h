@@ -57,9 +57,13 @@ __attribute__((target("avx2"), always_inline)) inline FourLanes fourLanes(const 
             _mm256_set1_pd(static_cast<double>(k.belowRow))};
 }
 
-// calcTwo's row choice and arithmetic in four lanes: lane k is the scalar calc of x[k], bit for
-// bit (the four rows read whole and transposed into the four coefficients).
-__attribute__((target("avx2"), always_inline)) inline __m256d calcFour(const FourLanes& c, __m256d x) {
+// calcTwo's row choice and arithmetic in four lanes, lane k reading its rows from rows[k] (the
+// constants in c may differ lane by lane too): lane k is the scalar calc of x[k] by the curve whose
+// rows and constants it holds, bit for bit (the four rows read whole and transposed into the four
+// coefficients).
+__attribute__((target("avx2"), always_inline)) inline __m256d calcFourEach(const FourLanes& c,
+                                                                           const double (*const (&rows)[4])[4],
+                                                                           __m256d x) {
     const __m256d above = _mm256_cmp_pd(x, c.hi, _CMP_GT_OQ);
     const __m256d below = _mm256_cmp_pd(x, c.lo, _CMP_LT_OQ);
     const __m256d position =
@@ -68,10 +72,10 @@ __attribute__((target("avx2"), always_inline)) inline __m256d calcFour(const Fou
     __m256d row = _mm256_or_pd(_mm256_and_pd(below, c.belowRow), _mm256_andnot_pd(below, position));
     row = _mm256_or_pd(_mm256_and_pd(above, c.aboveRow), _mm256_andnot_pd(above, row));
     const __m128i index = _mm256_cvttpd_epi32(row);
-    const __m256d r0 = _mm256_loadu_pd(c.rows[_mm_cvtsi128_si32(index)]);
-    const __m256d r1 = _mm256_loadu_pd(c.rows[_mm_extract_epi32(index, 1)]);
-    const __m256d r2 = _mm256_loadu_pd(c.rows[_mm_extract_epi32(index, 2)]);
-    const __m256d r3 = _mm256_loadu_pd(c.rows[_mm_extract_epi32(index, 3)]);
+    const __m256d r0 = _mm256_loadu_pd(rows[0][_mm_cvtsi128_si32(index)]);
+    const __m256d r1 = _mm256_loadu_pd(rows[1][_mm_extract_epi32(index, 1)]);
+    const __m256d r2 = _mm256_loadu_pd(rows[2][_mm_extract_epi32(index, 2)]);
+    const __m256d r3 = _mm256_loadu_pd(rows[3][_mm_extract_epi32(index, 3)]);
     const __m256d even01 = _mm256_unpacklo_pd(r0, r1); // cubic, linear of rows 0 and 1
     const __m256d odd01 = _mm256_unpackhi_pd(r0, r1);  // quadratic, constant
     const __m256d even23 = _mm256_unpacklo_pd(r2, r3);
@@ -84,6 +88,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256d calcFour(const Fou
     __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(square, x), cubic), _mm256_mul_pd(square, quadratic));
     y = _mm256_add_pd(_mm256_add_pd(y, constant), _mm256_mul_pd(x, linear));
     return _mm256_mul_pd(y, c.scale);
+}
+
+// The same with one curve in all four lanes.
+__attribute__((target("avx2"), always_inline)) inline __m256d calcFour(const FourLanes& c, __m256d x) {
+    const double (*const rows[4])[4] = {c.rows, c.rows, c.rows, c.rows};
+    return calcFourEach(c, rows, x);
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256d loadFour(const float* at) {
