@@ -124,7 +124,7 @@ void SwordFuzz::process(const float* in, float* out) {
             for (int i = 0; i < count; ++i) {
                 chunk[i] = std::clamp(d * chunk[i], -kCurveLimit, kCurveLimit);
             }
-            curve.calcBlock(chunk, chunk, count);
+            curve.calcBlockWide(chunk, chunk, count);
         };
     };
     float* mainUp = mainOversampled.data();
