@@ -192,6 +192,22 @@ TEST(OmegaJunction, FastExpScalesItsCubicBitForBitAsLdexpDoes) {
     }
 }
 
+TEST(OmegaJunction, BlockFormGivesTheBitsOfTheSampleForm) {
+    // Inputs from far below to beyond the ceiling: the zero estimate, the cubic, the large-u form
+    // and the clamp all run.
+    OmegaJunction junction(10000.0f, 1.0f, 1e-7f, 1.0f, kFs, 1.5f, 0.02585f);
+    std::vector<float> in;
+    for (float x = -40.0f; x <= 3.0f; x += 0.01171875f) {
+        in.push_back(x);
+    }
+    in.push_back(std::numeric_limits<float>::quiet_NaN());
+    std::vector<float> out(in.size());
+    junction.processBlock(in.data(), out.data(), static_cast<int>(in.size()));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(bitsOf(out[i]), bitsOf(junction.process(in[i]))) << in[i];
+    }
+}
+
 TEST(DampedDelaySet, StoresTapsAndConvertsCutoffs) {
     const DampedDelaySet::Tap taps[] = {{10.0f, 5000.0f, 0.5f},
                                         {22.7f, 2000.0f, -0.3f},
