@@ -20,9 +20,9 @@ inline const bool kHasAvx2 = [] {
 // The float calcBlock's lanes eight at a time over the whole multiples of eight of a block: each
 // lane the same comparisons, row choice and polynomial in the same order. The count done.
 __attribute__((target("avx2"))) inline int calcEight(const float (*coefficients)[4], float lo, float hi,
-                                                     float perSegment, int interiorSegments, int belowRow,
-                                                     int aboveRow, float scale, const float* in, float* out,
-                                                     int count, bool nanAsZero) {
+                                                     float perSegment, int interiorSegments, int belowRow, int aboveRow,
+                                                     float scale, const float* in, float* out, int count,
+                                                     bool nanAsZero) {
     const __m256 loV = _mm256_set1_ps(lo);
     const __m256 hiV = _mm256_set1_ps(hi);
     const __m256 perSegmentV = _mm256_set1_ps(perSegment);
@@ -38,8 +38,9 @@ __attribute__((target("avx2"))) inline int calcEight(const float (*coefficients)
             x = _mm256_and_ps(x, _mm256_cmp_ps(x, x, _CMP_EQ_OQ));
         }
         const __m256 position = _mm256_mul_ps(perSegmentV, _mm256_sub_ps(x, loV));
-        const __m256i truncated = _mm256_and_si256(
-            _mm256_cvttps_epi32(position), _mm256_castps_si256(_mm256_cmp_ps(position, _mm256_setzero_ps(), _CMP_GE_OS)));
+        const __m256i truncated =
+            _mm256_and_si256(_mm256_cvttps_epi32(position),
+                             _mm256_castps_si256(_mm256_cmp_ps(position, _mm256_setzero_ps(), _CMP_GE_OS)));
         const __m256i atTop = _mm256_castps_si256(_mm256_cmp_ps(position, segments, _CMP_GE_OS));
         __m256i row = _mm256_or_si256(_mm256_and_si256(atTop, lastInterior), _mm256_andnot_si256(atTop, truncated));
         const __m256i isBelow = _mm256_castps_si256(_mm256_cmp_ps(x, loV, _CMP_LT_OS));
@@ -166,9 +167,9 @@ public:
 #if defined(CUBIC_SPLINE_AVX2)
         if constexpr (std::is_same_v<T, float>) {
             if (cubic_spline::kHasAvx2) {
-                done = cubic_spline::calcEight(coefficients_, lo_, hi_, static_cast<T>(kInteriorSegments) / range_,
-                                               kInteriorSegments, kBelowRow, kAboveRow, scale_, in, out, count,
-                                               nanAsZero);
+                done =
+                    cubic_spline::calcEight(coefficients_, lo_, hi_, static_cast<T>(kInteriorSegments) / range_,
+                                            kInteriorSegments, kBelowRow, kAboveRow, scale_, in, out, count, nanAsZero);
             }
         }
 #endif

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 DiodeClipper::DiodeClipper(float resistanceOhm, float capacitanceF, float saturationCurrentA, float ideality,
                            float sampleRate, float thermalVoltage)
     : sampleRate_(sampleRate), r_(resistanceOhm), c_(capacitanceF), is_(saturationCurrentA), n_(ideality),
@@ -31,8 +30,8 @@ float DiodeClipper::wrightOmegaEstimate(float a) {
 
 namespace {
 
-using diode_clipper::StepCoefficients;
 using diode_clipper::stepBody;
+using diode_clipper::StepCoefficients;
 
 __attribute__((target("avx2"))) float stepWithRounding(float x, float& state, const StepCoefficients& c) {
     return stepBody<true>(x, state, c);

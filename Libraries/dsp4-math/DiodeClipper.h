@@ -179,15 +179,13 @@ __attribute__((target("avx2"))) void blockAfterWithRounding(const float* in, flo
 }
 
 template <class Before>
-void blockAfterPlain(const float* in, float* out, int count, float& state, const StepCoefficients& c,
-                     Before& before) {
+void blockAfterPlain(const float* in, float* out, int count, float& state, const StepCoefficients& c, Before& before) {
     blockAfterBody<false>(in, out, count, state, c, before);
 }
 
 } // namespace diode_clipper
 
-template <class Before>
-void DiodeClipper::processBlockAfter(const float* in, float* out, int count, Before& before) {
+template <class Before> void DiodeClipper::processBlockAfter(const float* in, float* out, int count, Before& before) {
     const diode_clipper::StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_, stateWeight_};
     if (diode_clipper::kHasAvx2) {
         diode_clipper::blockAfterWithRounding(in, out, count, state_, c, before);

@@ -61,14 +61,12 @@ __attribute__((target("avx2"), always_inline)) inline FourLanes fourLanes(const 
 // constants in c may differ lane by lane too): lane k is the scalar calc of x[k] by the curve whose
 // rows and constants it holds, bit for bit (the four rows read whole and transposed into the four
 // coefficients).
-__attribute__((target("avx2"), always_inline)) inline __m256d calcFourEach(const FourLanes& c,
-                                                                           const double (*const (&rows)[4])[4],
-                                                                           __m256d x) {
+__attribute__((target("avx2"), always_inline)) inline __m256d
+calcFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x) {
     const __m256d above = _mm256_cmp_pd(x, c.hi, _CMP_GT_OQ);
     const __m256d below = _mm256_cmp_pd(x, c.lo, _CMP_LT_OQ);
-    const __m256d position =
-        _mm256_min_pd(_mm256_max_pd(_mm256_mul_pd(c.factor, _mm256_sub_pd(x, c.lo)), _mm256_setzero_pd()),
-                      c.lastInterior);
+    const __m256d position = _mm256_min_pd(
+        _mm256_max_pd(_mm256_mul_pd(c.factor, _mm256_sub_pd(x, c.lo)), _mm256_setzero_pd()), c.lastInterior);
     __m256d row = _mm256_or_pd(_mm256_and_pd(below, c.belowRow), _mm256_andnot_pd(below, position));
     row = _mm256_or_pd(_mm256_and_pd(above, c.aboveRow), _mm256_andnot_pd(above, row));
     const __m128i index = _mm256_cvttpd_epi32(row);
@@ -92,7 +90,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256d calcFourEach(const
 
 // The same with one curve in all four lanes.
 __attribute__((target("avx2"), always_inline)) inline __m256d calcFour(const FourLanes& c, __m256d x) {
-    const double (*const rows[4])[4] = {c.rows, c.rows, c.rows, c.rows};
+    const double(*const rows[4])[4] = {c.rows, c.rows, c.rows, c.rows};
     return calcFourEach(c, rows, x);
 }
 
@@ -127,8 +125,8 @@ __attribute__((target("avx2"))) inline int spanFourScaled(const CurveConstants& 
     return i;
 }
 
-__attribute__((target("avx2"))) inline int spanFourThrough(const CurveConstants& earlier,
-                                                           const CurveConstants& later, float* span, int samples) {
+__attribute__((target("avx2"))) inline int spanFourThrough(const CurveConstants& earlier, const CurveConstants& later,
+                                                           float* span, int samples) {
     const FourLanes first = fourLanes(earlier);
     const FourLanes second = fourLanes(later);
     int i = 0;

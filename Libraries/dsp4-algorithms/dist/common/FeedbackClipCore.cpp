@@ -11,9 +11,8 @@ constexpr int kFilterOrder = 10;
 constexpr float kEnvelopeShift = 0.4f;
 
 #if defined(WIDE_SPLINE_AVX2)
-__attribute__((target("avx2"), always_inline)) inline __m256d pickOfThree(__m256d lower, __m256d upper,
-                                                                          __m256d ofLower, __m256d ofMiddle,
-                                                                          __m256d ofUpper) {
+__attribute__((target("avx2"), always_inline)) inline __m256d pickOfThree(__m256d lower, __m256d upper, __m256d ofLower,
+                                                                          __m256d ofMiddle, __m256d ofUpper) {
     return _mm256_blendv_pd(_mm256_blendv_pd(ofMiddle, ofUpper, upper), ofLower, lower);
 }
 
@@ -47,7 +46,7 @@ __attribute__((target("avx2"))) int feedbackFour(const wide_spline::CurveConstan
         c.belowRow = pickOfThree(lower, upper, lo.belowRow, mid.belowRow, up.belowRow);
         const int lowerBits = _mm_movemask_ps(isLower);
         const int upperBits = _mm_movemask_ps(isUpper);
-        const double (*rows[4])[4];
+        const double(*rows[4])[4];
         for (int k = 0; k < 4; ++k) {
             rows[k] = (lowerBits >> k & 1) != 0 ? lo.rows : ((upperBits >> k & 1) != 0 ? up.rows : mid.rows);
         }

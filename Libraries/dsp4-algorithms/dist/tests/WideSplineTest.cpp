@@ -150,7 +150,7 @@ __attribute__((target("avx2"))) void calcMixedLanes(const wide_spline::CurveCons
     mixed.lastInterior = of[4];
     mixed.aboveRow = of[5];
     mixed.belowRow = of[6];
-    const double (*const rows[4])[4] = {lanes[0].rows, lanes[1].rows, lanes[2].rows, lanes[3].rows};
+    const double(*const rows[4])[4] = {lanes[0].rows, lanes[1].rows, lanes[2].rows, lanes[3].rows};
     _mm256_storeu_pd(out, wide_spline::calcFourEach(mixed, rows, _mm256_cvtps_pd(_mm_loadu_ps(probes))));
 }
 
