@@ -5,6 +5,77 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define CUBIC_SPLINE_AVX2 1
+
+namespace cubic_spline {
+
+// Whether the eight-lane form runs (AVX2 found once at load time).
+inline const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The float calcBlock's lanes eight at a time over the whole multiples of eight of a block: each
+// lane the same comparisons, row choice and polynomial in the same order. The count done.
+__attribute__((target("avx2"))) inline int calcEight(const float (*coefficients)[4], float lo, float hi,
+                                                     float perSegment, int interiorSegments, int belowRow, int aboveRow,
+                                                     float scale, const float* in, float* out, int count,
+                                                     bool nanAsZero) {
+    const __m256 loV = _mm256_set1_ps(lo);
+    const __m256 hiV = _mm256_set1_ps(hi);
+    const __m256 perSegmentV = _mm256_set1_ps(perSegment);
+    const __m256 segments = _mm256_set1_ps(static_cast<float>(interiorSegments));
+    const __m256 scaleV = _mm256_set1_ps(scale);
+    const __m256i lastInterior = _mm256_set1_epi32(interiorSegments - 1);
+    const __m256i below = _mm256_set1_epi32(belowRow);
+    const __m256i above = _mm256_set1_epi32(aboveRow);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256 x = _mm256_loadu_ps(in + i);
+        if (nanAsZero) {
+            x = _mm256_and_ps(x, _mm256_cmp_ps(x, x, _CMP_EQ_OQ));
+        }
+        const __m256 position = _mm256_mul_ps(perSegmentV, _mm256_sub_ps(x, loV));
+        const __m256i truncated =
+            _mm256_and_si256(_mm256_cvttps_epi32(position),
+                             _mm256_castps_si256(_mm256_cmp_ps(position, _mm256_setzero_ps(), _CMP_GE_OS)));
+        const __m256i atTop = _mm256_castps_si256(_mm256_cmp_ps(position, segments, _CMP_GE_OS));
+        __m256i row = _mm256_or_si256(_mm256_and_si256(atTop, lastInterior), _mm256_andnot_si256(atTop, truncated));
+        const __m256i isBelow = _mm256_castps_si256(_mm256_cmp_ps(x, loV, _CMP_LT_OS));
+        row = _mm256_or_si256(_mm256_and_si256(isBelow, below), _mm256_andnot_si256(isBelow, row));
+        const __m256i isAbove = _mm256_castps_si256(_mm256_cmp_ps(x, hiV, _CMP_GT_OS));
+        row = _mm256_or_si256(_mm256_and_si256(isAbove, above), _mm256_andnot_si256(isAbove, row));
+        alignas(32) int rows[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rows), row);
+        // Rows k and k + 4 share a vector, so the in-lane transpose gives lanes 0..7 in order.
+        __m256 c0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(coefficients[rows[0]])),
+                                         _mm_loadu_ps(coefficients[rows[4]]), 1);
+        __m256 c1 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(coefficients[rows[1]])),
+                                         _mm_loadu_ps(coefficients[rows[5]]), 1);
+        __m256 c2 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(coefficients[rows[2]])),
+                                         _mm_loadu_ps(coefficients[rows[6]]), 1);
+        __m256 c3 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(coefficients[rows[3]])),
+                                         _mm_loadu_ps(coefficients[rows[7]]), 1);
+        const __m256 t0 = _mm256_unpacklo_ps(c0, c1);
+        const __m256 t1 = _mm256_unpacklo_ps(c2, c3);
+        const __m256 t2 = _mm256_unpackhi_ps(c0, c1);
+        const __m256 t3 = _mm256_unpackhi_ps(c2, c3);
+        c0 = _mm256_shuffle_ps(t0, t1, 0x44); // cubic
+        c1 = _mm256_shuffle_ps(t0, t1, 0xEE); // quadratic
+        c2 = _mm256_shuffle_ps(t2, t3, 0x44); // linear
+        c3 = _mm256_shuffle_ps(t2, t3, 0xEE); // constant
+        const __m256 xx = _mm256_mul_ps(x, x);
+        __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(xx, x), c0), _mm256_mul_ps(xx, c1));
+        v = _mm256_add_ps(_mm256_add_ps(v, c3), _mm256_mul_ps(x, c2));
+        _mm256_storeu_ps(out + i, _mm256_mul_ps(v, scaleV));
+    }
+    return i;
+}
+
+} // namespace cubic_spline
+#endif
 
 // Memoryless transfer curves of uniformly spaced cubic segments, for T = float or double.
 template <typename T> class ICubicSpline {
@@ -87,6 +158,22 @@ public:
             const T x = nanAsZero && in[i] != in[i] ? T(0) : in[i];
             out[i] = evaluate(x);
         }
+    }
+
+    // calcBlock, eight inputs per vector for float where the machine has AVX2 (the rest as
+    // calcBlock runs them): the same bits.
+    void calcBlockWide(const T* in, T* out, int count, bool nanAsZero = false) const {
+        int done = 0;
+#if defined(CUBIC_SPLINE_AVX2)
+        if constexpr (std::is_same_v<T, float>) {
+            if (cubic_spline::kHasAvx2) {
+                done =
+                    cubic_spline::calcEight(coefficients_, lo_, hi_, static_cast<T>(kInteriorSegments) / range_,
+                                            kInteriorSegments, kBelowRow, kAboveRow, scale_, in, out, count, nanAsZero);
+            }
+        }
+#endif
+        calcBlock(in + done, out + done, count - done, nanAsZero);
     }
 
     T calc(T x) override {

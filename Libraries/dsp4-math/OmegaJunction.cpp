@@ -1,8 +1,26 @@
 #include "dsp4-math/OmegaJunction.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
-float fastExpJunction(float v) {
+namespace {
+
+// mantissa·2^e for a mantissa in [1, 2] (or NaN) and e in -126..128, as ldexp gives it: the
+// product with a normal power of two is exact, and 2^128 (past the float range) is applied as
+// two factors of 2^64, so the product overflows to infinity where ldexp does.
+inline float timesPowerOfTwo(float mantissa, int e) {
+    if (e > 127) {
+        return mantissa * 0x1p64f * 0x1p64f;
+    }
+    const std::uint32_t bits = static_cast<std::uint32_t>(e + 127) << 23;
+    float powerOfTwo;
+    std::memcpy(&powerOfTwo, &bits, sizeof powerOfTwo);
+    return mantissa * powerOfTwo;
+}
+
+// fastExpJunction's body, inlined into the junction's step.
+inline float expJunction(float v) {
     const float z = 1.442695f * v;
     if (z < -126.0f) {
         return 0.0f;
@@ -10,7 +28,13 @@ float fastExpJunction(float v) {
     const float i = std::floor(z);
     const float f = z - i;
     const float mantissa = ((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f + 1.0f;
-    return std::ldexp(mantissa, static_cast<int>(i < 128.0f ? i : 128.0f));
+    return timesPowerOfTwo(mantissa, static_cast<int>(i < 128.0f ? i : 128.0f));
+}
+
+} // namespace
+
+float fastExpJunction(float v) {
+    return expJunction(v);
 }
 
 float fastLnJunction(float u) {
@@ -26,10 +50,13 @@ OmegaJunction::OmegaJunction(float r, float rb, float is, float inputCeiling, fl
       invRb_(1.0f / rb), offset_(static_cast<float>(std::log(static_cast<double>(invNVt_) * static_cast<double>(rIs_) *
                                                              (static_cast<double>(invRb_) + 1.0)))) {}
 
-float OmegaJunction::process(float x) {
-    x = x < inputCeiling_ ? x : inputCeiling_;
-    const float b = rIs_ * (invRb_ + fastExpJunction((x - inputCeiling_) * invNVt_));
-    const float u = (b + x) * invNVt_ + offset_;
+namespace {
+
+inline __attribute__((always_inline)) float junctionStep(float x, float inputCeiling, float invNVt, float rIs,
+                                                         float invRb, float offset, float nVt) {
+    x = x < inputCeiling ? x : inputCeiling;
+    const float b = rIs * (invRb + expJunction((x - inputCeiling) * invNVt));
+    const float u = (b + x) * invNVt + offset;
 
     float w0;
     if (u < -3.3414595f) {
@@ -39,6 +66,24 @@ float OmegaJunction::process(float x) {
     } else {
         w0 = u - fastLnJunction(u);
     }
-    const float w = w0 - (w0 - fastExpJunction(u - w0)) / (w0 + 1.0f);
-    return w * nVt_ - b;
+    const float w = w0 - (w0 - expJunction(u - w0)) / (w0 + 1.0f);
+    return w * nVt - b;
+}
+
+} // namespace
+
+float OmegaJunction::process(float x) {
+    return junctionStep(x, inputCeiling_, invNVt_, rIs_, invRb_, offset_, nVt_);
+}
+
+void OmegaJunction::processBlock(const float* in, float* out, int count) const {
+    const float inputCeiling = inputCeiling_;
+    const float invNVt = invNVt_;
+    const float rIs = rIs_;
+    const float invRb = invRb_;
+    const float offset = offset_;
+    const float nVt = nVt_;
+    for (int i = 0; i < count; ++i) {
+        out[i] = junctionStep(in[i], inputCeiling, invNVt, rIs, invRb, offset, nVt);
+    }
 }

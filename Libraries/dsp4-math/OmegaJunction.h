@@ -10,6 +10,8 @@ public:
 
     // Inputs above the ceiling are taken as the ceiling.
     float process(float x);
+    // process over count samples (out may equal in); the same output, sample for sample.
+    void processBlock(const float* in, float* out, int count) const;
 
     float getSampleRate() const { return sampleRate_; }
 

@@ -9,6 +9,135 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define WIDE_SPLINE_AVX2 1
+#endif
+
+#if defined(WIDE_SPLINE_AVX2)
+namespace wide_spline {
+
+// Whether the four-lane forms run (AVX2 found once at load time).
+inline const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// A curve's constants as the evaluator holds them, and in four lanes.
+struct CurveConstants {
+    const double (*rows)[4];
+    double hi;
+    double lo;
+    double factor;
+    double scale;
+    int lastInterior;
+    int aboveRow;
+    int belowRow;
+};
+
+struct FourLanes {
+    const double (*rows)[4];
+    __m256d hi;
+    __m256d lo;
+    __m256d factor;
+    __m256d scale;
+    __m256d lastInterior;
+    __m256d aboveRow;
+    __m256d belowRow;
+};
+
+__attribute__((target("avx2"), always_inline)) inline FourLanes fourLanes(const CurveConstants& k) {
+    return {k.rows,
+            _mm256_set1_pd(k.hi),
+            _mm256_set1_pd(k.lo),
+            _mm256_set1_pd(k.factor),
+            _mm256_set1_pd(k.scale),
+            _mm256_set1_pd(static_cast<double>(k.lastInterior)),
+            _mm256_set1_pd(static_cast<double>(k.aboveRow)),
+            _mm256_set1_pd(static_cast<double>(k.belowRow))};
+}
+
+// calcTwo's row choice and arithmetic in four lanes, lane k reading its rows from rows[k] (the
+// constants in c may differ lane by lane too): lane k is the scalar calc of x[k] by the curve whose
+// rows and constants it holds, bit for bit (the four rows read whole and transposed into the four
+// coefficients).
+__attribute__((target("avx2"), always_inline)) inline __m256d
+calcFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x) {
+    const __m256d above = _mm256_cmp_pd(x, c.hi, _CMP_GT_OQ);
+    const __m256d below = _mm256_cmp_pd(x, c.lo, _CMP_LT_OQ);
+    const __m256d position = _mm256_min_pd(
+        _mm256_max_pd(_mm256_mul_pd(c.factor, _mm256_sub_pd(x, c.lo)), _mm256_setzero_pd()), c.lastInterior);
+    __m256d row = _mm256_or_pd(_mm256_and_pd(below, c.belowRow), _mm256_andnot_pd(below, position));
+    row = _mm256_or_pd(_mm256_and_pd(above, c.aboveRow), _mm256_andnot_pd(above, row));
+    const __m128i index = _mm256_cvttpd_epi32(row);
+    const __m256d r0 = _mm256_loadu_pd(rows[0][_mm_cvtsi128_si32(index)]);
+    const __m256d r1 = _mm256_loadu_pd(rows[1][_mm_extract_epi32(index, 1)]);
+    const __m256d r2 = _mm256_loadu_pd(rows[2][_mm_extract_epi32(index, 2)]);
+    const __m256d r3 = _mm256_loadu_pd(rows[3][_mm_extract_epi32(index, 3)]);
+    const __m256d even01 = _mm256_unpacklo_pd(r0, r1); // cubic, linear of rows 0 and 1
+    const __m256d odd01 = _mm256_unpackhi_pd(r0, r1);  // quadratic, constant
+    const __m256d even23 = _mm256_unpacklo_pd(r2, r3);
+    const __m256d odd23 = _mm256_unpackhi_pd(r2, r3);
+    const __m256d cubic = _mm256_permute2f128_pd(even01, even23, 0x20);
+    const __m256d quadratic = _mm256_permute2f128_pd(odd01, odd23, 0x20);
+    const __m256d linear = _mm256_permute2f128_pd(even01, even23, 0x31);
+    const __m256d constant = _mm256_permute2f128_pd(odd01, odd23, 0x31);
+    const __m256d square = _mm256_mul_pd(x, x);
+    __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(square, x), cubic), _mm256_mul_pd(square, quadratic));
+    y = _mm256_add_pd(_mm256_add_pd(y, constant), _mm256_mul_pd(x, linear));
+    return _mm256_mul_pd(y, c.scale);
+}
+
+// The same with one curve in all four lanes.
+__attribute__((target("avx2"), always_inline)) inline __m256d calcFour(const FourLanes& c, __m256d x) {
+    const double(*const rows[4])[4] = {c.rows, c.rows, c.rows, c.rows};
+    return calcFourEach(c, rows, x);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256d loadFour(const float* at) {
+    return _mm256_cvtps_pd(_mm_loadu_ps(at));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void storeFour(float* at, __m256d v) {
+    _mm_storeu_ps(at, _mm256_cvtpd_ps(v));
+}
+
+// The whole multiples of four of a span through one curve, or two chained: the count done.
+__attribute__((target("avx2"))) inline int spanFour(const CurveConstants& k, float* span, int samples) {
+    const FourLanes c = fourLanes(k);
+    int i = 0;
+    for (; i + 4 <= samples; i += 4) {
+        storeFour(span + i, calcFour(c, loadFour(span + i)));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) inline int spanFourScaled(const CurveConstants& k, float* span, int samples,
+                                                          float inputScale, float outputScale) {
+    const FourLanes c = fourLanes(k);
+    const __m128 in = _mm_set1_ps(inputScale);
+    const __m128 out = _mm_set1_ps(outputScale);
+    int i = 0;
+    for (; i + 4 <= samples; i += 4) {
+        const __m128 x = _mm_mul_ps(_mm_loadu_ps(span + i), in);
+        _mm_storeu_ps(span + i, _mm_mul_ps(_mm256_cvtpd_ps(calcFour(c, _mm256_cvtps_pd(x))), out));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) inline int spanFourThrough(const CurveConstants& earlier, const CurveConstants& later,
+                                                           float* span, int samples) {
+    const FourLanes first = fourLanes(earlier);
+    const FourLanes second = fourLanes(later);
+    int i = 0;
+    for (; i + 4 <= samples; i += 4) {
+        storeFour(span + i, calcFour(second, calcFour(first, loadFour(span + i))));
+    }
+    return i;
+}
+
+} // namespace wide_spline
+#endif
 
 // A fitted spline table evaluated in double precision: the float rows of the table, widened once at
 // construction into rows this object owns, behind a CubicSpline<N, double>, so a curve whose terms
@@ -63,6 +192,42 @@ public:
             span[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
         }
     }
+
+    // processSpan, four samples at a time in AVX2 lanes where the machine has them (the rest as
+    // processSpan runs it): the same bits.
+    void processSpanWide(float* span, int samples) {
+        int done = 0;
+#if defined(WIDE_SPLINE_AVX2)
+        if (wide_spline::kHasAvx2) {
+            done = wide_spline::spanFour(constants(), span, samples);
+        }
+#endif
+        processSpan(span + done, samples - done);
+    }
+
+    // processSpanScaled the same way.
+    void processSpanScaledWide(float* span, int samples, float inputScale, float outputScale) {
+        int done = 0;
+#if defined(WIDE_SPLINE_AVX2)
+        if (wide_spline::kHasAvx2) {
+            done = wide_spline::spanFourScaled(constants(), span, samples, inputScale, outputScale);
+        }
+#endif
+        processSpanScaled(span + done, samples - done, inputScale, outputScale);
+    }
+
+#if defined(WIDE_SPLINE_AVX2)
+    wide_spline::CurveConstants constants() const {
+        return {rows.data(),
+                hi_,
+                lo_,
+                factor_,
+                scale_,
+                CubicSpline<N, double>::kInteriorSegments - 1,
+                CubicSpline<N, double>::kAboveRow,
+                CubicSpline<N, double>::kBelowRow};
+    }
+#endif
 
 #if defined(__SSE2__)
     // The curve's constants in vector registers, taken once a span, and calc of two inputs at a
@@ -161,4 +326,16 @@ template <int N, int M> void processSpanThrough(WideSpline<N>& first, WideSpline
     for (; i < samples; ++i) {
         span[i] = static_cast<float>(second.calc(first.calc(span[i])));
     }
+}
+
+// processSpanThrough, four samples at a time in AVX2 lanes where the machine has them: the same bits.
+template <int N, int M>
+void processSpanThroughWide(WideSpline<N>& first, WideSpline<M>& second, float* span, int samples) {
+    int done = 0;
+#if defined(WIDE_SPLINE_AVX2)
+    if (wide_spline::kHasAvx2) {
+        done = wide_spline::spanFourThrough(first.constants(), second.constants(), span, samples);
+    }
+#endif
+    processSpanThrough(first, second, span + done, samples - done);
 }

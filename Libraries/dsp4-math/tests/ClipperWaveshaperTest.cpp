@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -154,6 +155,47 @@ TEST(DiodeClipper, BlockAndPerSampleFormsGiveTheSameBits) {
         ASSERT_EQ(std::memcmp(&expected, &y[i], sizeof expected), 0)
             << "sample " << i << ": " << expected << " vs " << y[i];
     }
+}
+
+TEST(DiodeClipper, AStageRunInTheSamePassGivesTheBitsOfTwoPasses) {
+    // A stage with its own recursion (a one-pole lag and a gain) in front of the clipper: fused
+    // into the clipper's pass over pieces of several lengths (state carried between them), and
+    // run over the whole block before processBlock.
+    std::vector<float> x(3000);
+    unsigned s = 5;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        s = s * 1664525u + 1013904223u;
+        const float level = i < 1000 ? 0.05f : (i < 1500 ? 0.0f : 40.0f);
+        x[i] = level * (static_cast<float>(s >> 8) / 8388608.0f - 1.0f);
+    }
+    const auto stage = [](float& lag) {
+        return [&lag](float v) {
+            lag = lag + (v - lag) * 0.3f;
+            return 3.0f * lag;
+        };
+    };
+    DiodeClipper twoPasses = makeClipper({2200.0f, 10e-9f, 2.52e-9f, 1.752f, 5.0f * 44100.0f, 0.02585f});
+    DiodeClipper fused = twoPasses;
+    float lagTwoPasses = 0.0f;
+    auto front = stage(lagTwoPasses);
+    std::vector<float> expected(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        expected[i] = front(x[i]);
+    }
+    twoPasses.processBlock(expected.data(), expected.data(), static_cast<int>(expected.size()));
+
+    float lagFused = 0.0f;
+    auto fusedFront = stage(lagFused);
+    std::vector<float> y = x;
+    const int pieces[] = {1, 7, 64, 3, 925};
+    int at = 0;
+    for (int i = 0; at < static_cast<int>(y.size()); i = (i + 1) % 5) {
+        const int n = std::min(pieces[i], static_cast<int>(y.size()) - at);
+        fused.processBlockAfter(y.data() + at, y.data() + at, n, fusedFront);
+        at += n;
+    }
+    ASSERT_EQ(std::memcmp(expected.data(), y.data(), y.size() * sizeof(float)), 0);
+    EXPECT_EQ(lagFused, lagTwoPasses);
 }
 
 TEST(PolyShaper, RationalCurveIsOddAndMatchesDirectEvaluation) {

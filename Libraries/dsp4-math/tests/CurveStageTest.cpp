@@ -88,15 +88,24 @@ TEST(CubicSpline, BlockFormEqualsCalcBitForBit) {
     const float edges[] = {-1.5f, 2.5f, -1.5000001f, 2.5000002f, -1.0f, 0.0f, -0.0f, 1.0f, 2.0f, 0.5f, kNaN, inf, -inf,
                            1e30f, -1e30f, std::numeric_limits<float>::denorm_min()};
     std::copy(std::begin(edges), std::end(edges), in.begin() + 3);
-    std::vector<float> block = in;
-    spline.calcBlock(block.data(), block.data(), static_cast<int>(block.size()));
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const float expected = spline.calc(in[i]);
-        std::uint32_t a = 0;
-        std::uint32_t b = 0;
-        std::memcpy(&a, &expected, sizeof a);
-        std::memcpy(&b, &block[i], sizeof b);
-        EXPECT_EQ(a, b) << "x " << in[i];
+    // The four-lane form and the eight-lane one (calcBlockWide), each with and without nanAsZero.
+    for (const bool wide : {false, true}) {
+        for (const bool nanAsZero : {false, true}) {
+            std::vector<float> block = in;
+            if (wide) {
+                spline.calcBlockWide(block.data(), block.data(), static_cast<int>(block.size()), nanAsZero);
+            } else {
+                spline.calcBlock(block.data(), block.data(), static_cast<int>(block.size()), nanAsZero);
+            }
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                const float expected = spline.calc(nanAsZero && std::isnan(in[i]) ? 0.0f : in[i]);
+                std::uint32_t a = 0;
+                std::uint32_t b = 0;
+                std::memcpy(&a, &expected, sizeof a);
+                std::memcpy(&b, &block[i], sizeof b);
+                EXPECT_EQ(a, b) << "x " << in[i] << (wide ? " wide" : "") << (nanAsZero ? " NaN as 0" : "");
+            }
+        }
     }
 }
 

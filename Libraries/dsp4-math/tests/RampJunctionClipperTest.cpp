@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "dsp4-math/DampedDelaySet.h"
@@ -140,6 +143,68 @@ TEST(OmegaJunction, FastExpAndLogFollowTheLibraryFunctions) {
     for (float u = 8.0f; u < 1e6f; u *= 1.37f) {
         // The cubic of the mantissa is good to about 4e-3.
         ASSERT_NEAR(fastLnJunction(u), std::log(u), 5e-3f) << u;
+    }
+}
+
+// The exponential as first written: the cubic of the fraction scaled by ldexp.
+float ldexpJunctionExp(float v) {
+    const float z = 1.442695f * v;
+    if (z < -126.0f) {
+        return 0.0f;
+    }
+    const float i = std::floor(z);
+    const float f = z - i;
+    const float mantissa = ((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f + 1.0f;
+    return std::ldexp(mantissa, static_cast<int>(i < 128.0f ? i : 128.0f));
+}
+
+std::uint32_t bitsOf(float x) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+TEST(OmegaJunction, FastExpScalesItsCubicBitForBitAsLdexpDoes) {
+    // Every float of both signs from 2^-20 up to 2^8 in steps of 97 patterns: the zero and
+    // underflow edge near -87.3, every exponent, the overflow near 88.7 and beyond it.
+    std::vector<float> values;
+    for (std::uint32_t bits = 0x35800000u; bits < 0x43800000u; bits += 97u) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+        values.push_back(-v);
+    }
+    const float edges[] = {0.0f,
+                           -0.0f,
+                           -126.0f / 1.442695f,
+                           -87.33654f,
+                           88.0f,
+                           88.72284f,
+                           88.8f,
+                           1e30f,
+                           -1e30f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+    values.insert(values.end(), std::begin(edges), std::end(edges));
+    for (const float v : values) {
+        ASSERT_EQ(bitsOf(fastExpJunction(v)), bitsOf(ldexpJunctionExp(v))) << v;
+    }
+}
+
+TEST(OmegaJunction, BlockFormGivesTheBitsOfTheSampleForm) {
+    // Inputs from far below to beyond the ceiling: the zero estimate, the cubic, the large-u form
+    // and the clamp all run.
+    OmegaJunction junction(10000.0f, 1.0f, 1e-7f, 1.0f, kFs, 1.5f, 0.02585f);
+    std::vector<float> in;
+    for (float x = -40.0f; x <= 3.0f; x += 0.01171875f) {
+        in.push_back(x);
+    }
+    in.push_back(std::numeric_limits<float>::quiet_NaN());
+    std::vector<float> out(in.size());
+    junction.processBlock(in.data(), out.data(), static_cast<int>(in.size()));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(bitsOf(out[i]), bitsOf(junction.process(in[i]))) << in[i];
     }
 }
 

@@ -66,7 +66,7 @@ template <int N> void BluesDriverSpline<N>::process(const float* in, float* out)
 }
 
 template <int N> void BluesDriverSpline<N>::processSpan(float* span, int samples) {
-    spline.processSpan(span, samples);
+    spline.processSpanWide(span, samples);
 }
 
 template class BluesDriverSpline<256>;

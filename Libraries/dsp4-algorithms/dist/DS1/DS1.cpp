@@ -6,6 +6,7 @@
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/SVStep.h"
 #include "tables/fitted/DS1Curves.h"
 
 using drive_controls::blockRate;
@@ -21,12 +22,6 @@ constexpr float kOutputTrim = 1.122f;
 
 PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
-}
-
-void railsPass(const PiecewiseCubic& rails, float* block, int count) {
-    for (int i = 0; i < count; ++i) {
-        block[i] = rails.calc(block[i]) + kRailOffset;
-    }
 }
 
 } // namespace
@@ -163,30 +158,40 @@ void DS1::processCore(float* block) {
     // The booster and the clipping core treat their samples one after another: they run chunk by
     // chunk inside the up and down filters' shared pass.
     sampler.filterAround(os, size, [&](float* chunk, int count) {
+        // The filters run on local copies (their states stay in registers); the curves that follow
+        // a recursion on their own run as vector passes, and the core's five filters share one
+        // pass, so their recursions overlap. Each stage sees its samples in order, as in one pass
+        // per stage.
+        OnePoleLpfWithZero booster = boosterLowPass;
         for (int i = 0; i < count; ++i) {
-            chunk[i] = boosterLowPass.process(chunk[i]);
+            chunk[i] = booster.process(chunk[i]);
         }
+        boosterLowPass = booster;
+        curveA.calcBlock(chunk, chunk, count);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = curveA.calc(chunk[i]) * kBoosterOutputTrim;
+            chunk[i] = chunk[i] * kBoosterOutputTrim;
         }
-        railsPass(curveB, chunk, count);
+        curveB.calcBlock(chunk, chunk, count);
         for (int i = 0; i < count; ++i) {
-            chunk[i] *= a;
+            chunk[i] = (chunk[i] + kRailOffset) * a;
         }
+        OnePoleHpf high = coreHighPass;
+        OnePoleHpf tracking = trackingHighPass;
+        OnePoleLpfWithZero low = coreLowPass;
+        SVStep highShelf(coreHighShelf);
+        SVStep lowShelf(coreLowShelf);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = coreHighPass.process(chunk[i]);
+            const float shelved = highShelf(low.process(tracking.process(high.process(chunk[i]))));
+            chunk[i] = lowShelf(curveB.calc(shelved) + kRailOffset);
         }
+        coreHighPass = high;
+        trackingHighPass = tracking;
+        coreLowPass = low;
+        highShelf.store(coreHighShelf);
+        lowShelf.store(coreLowShelf);
+        curveC.calcBlock(chunk, chunk, count);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = trackingHighPass.process(chunk[i]);
-        }
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = coreLowPass.process(chunk[i]);
-        }
-        coreHighShelf.processInPlace(chunk, count);
-        railsPass(curveB, chunk, count);
-        coreLowShelf.processInPlace(chunk, count);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = curveC.calc(chunk[i]) * kDiodeTrim;
+            chunk[i] = chunk[i] * kDiodeTrim;
         }
     });
     sampler.getDownsampler().downsample(os, block, n, factor);

@@ -68,14 +68,16 @@ void EPBoosterBrightStage::beginBlock() {
 }
 
 void EPBoosterBrightStage::processSpan(float* span, int samples) {
-    // The two shelves and the gain sample by sample, the fixed shelf on local states, so the two
+    // The two shelves and the gain sample by sample, both shelves on local states, so the two
     // feedback paths overlap; bit for bit the three passes in turn.
     SVStep fixed(fixedShelf);
+    BiQuadDouble::Step bright(brightShelf);
     const float g = gain;
     for (int i = 0; i < samples; ++i) {
-        span[i] = brightShelf.processSample(fixed(span[i])) * g;
+        span[i] = bright(fixed(span[i])) * g;
     }
     fixed.store(fixedShelf);
+    bright.store(brightShelf);
 }
 
 EPBoosterBoostStage::EPBoosterBoostStage(int blockSize, float sampleRate)
@@ -160,9 +162,9 @@ void EPBooster::processMono(float* in, float* out) {
     sampler.getUpsampler().upsample(in, os, n, kOversampling);
     bright.beginBlock();
     sampler.filterAround(os, oversampledSize, [this](float* chunk, int count) {
-        splineA.processSpan(chunk, count);
+        splineA.processSpanWide(chunk, count);
         bright.processSpan(chunk, count);
-        splineB.processSpanScaled(chunk, count, kShaperBInputTrim, kShaperBOutputTrim);
+        splineB.processSpanScaledWide(chunk, count, kShaperBInputTrim, kShaperBOutputTrim);
     });
     float* w = output.data();
     sampler.getDownsampler().downsample(os, w, n, kOversampling);

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
-#include "dsp4-math/BiQuadSeries.h"
+#include "dsp4-math/BiQuad.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/fitted/OctaviaCurves.h"
@@ -102,37 +102,51 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
         const std::ptrdiff_t at = chunk - w;
         float* e = env + at;
         float* oc = o + at;
-        float* end = chunk + count;
+        // The recursions between two curves share a pass on local copies of their states (each
+        // stage sees its samples in order, as in one pass per stage, and the chains overlap); the
+        // curves run as vector passes between them.
+        AttackReleaseGain follower = envelopeFollower;
+        BiQuadSection<float>::Step low(lowShelf);
+        BiQuadSection<float>::Step high(highShelf);
         for (int i = 0; i < count; ++i) {
-            e[i] = envelopeFollower.process(chunk[i]);
+            e[i] = follower.process(chunk[i]);
+            chunk[i] = high(low(chunk[i])) - kStage1EnvelopeShift * e[i];
         }
-        processBiQuadSeries<2>({&lowShelf, &highShelf}, chunk, count);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] -= kStage1EnvelopeShift * e[i];
-        }
-        processSpanThrough(stage1Curve, stage2Curve, chunk, count);
-        stage2HighPassA.processHighPass(chunk, end, chunk);
-        stage2HighPassB.processHighPass(chunk, end, chunk);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = kStage3EnvelopeShift * e[i] + chunk[i] * stage3Gain;
-        }
-        stage3Curve.processSpan(chunk, count);
-        bassCut.processHighPass(chunk, end, chunk);
-        trebleCut.processBlock(chunk, end, chunk);
-        midEq.process(chunk, end, chunk);
+        envelopeFollower = follower;
+        low.store(lowShelf);
+        high.store(highShelf);
+        processSpanThroughWide(stage1Curve, stage2Curve, chunk, count);
 
-        octaveHighPass.processHighPass(chunk, end, oc);
+        OnePoleLag::HighPassStep stage2A(stage2HighPassA);
+        OnePoleLag::HighPassStep stage2B(stage2HighPassB);
         for (int i = 0; i < count; ++i) {
-            oc[i] -= kOctaveEnvelopeShift * e[i];
+            chunk[i] = kStage3EnvelopeShift * e[i] + stage2B(stage2A(chunk[i])) * stage3Gain;
         }
-        octaveCurve.processSpan(oc, count);
+        stage2A.store(stage2HighPassA);
+        stage2B.store(stage2HighPassB);
+        stage3Curve.processSpanWide(chunk, count);
+
+        ChamberlinSvf bass = bassCut;
+        OnePoleLpf treble = trebleCut;
+        BiQuadSection<float>::Step mid(midEq);
+        OnePoleLag::HighPassStep octaveInput(octaveHighPass);
         for (int i = 0; i < count; ++i) {
-            oc[i] -= kOctaveRest;
+            bass.process(chunk[i]);
+            const float y = mid(treble.process(bass.getHighPass()));
+            chunk[i] = y;
+            oc[i] = octaveInput(y) - kOctaveEnvelopeShift * e[i];
         }
-        octaveDcBlocker.processHighPass(oc, oc + count, oc);
+        bassCut = bass;
+        trebleCut = treble;
+        mid.store(midEq);
+        octaveInput.store(octaveHighPass);
+        octaveCurve.processSpanWide(oc, count);
+
+        OnePoleLag::HighPassStep octaveDc(octaveDcBlocker);
         for (int i = 0; i < count; ++i) {
-            chunk[i] = oct * oc[i] + direct * chunk[i];
+            chunk[i] = oct * octaveDc(oc[i] - kOctaveRest) + direct * chunk[i];
         }
+        octaveDc.store(octaveDcBlocker);
     });
     oversampler.getDownsampler().downsample(w, base, n, kFactor);
 

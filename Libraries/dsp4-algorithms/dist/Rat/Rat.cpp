@@ -88,35 +88,47 @@ void Rat::processBlock(const float* in, float* out, int count) {
     const float drive = driveTaper.calc(d);
     opAmpResponse.setAllParameters(peakGainTaper.calc(d), peakFreqTaper.calc(d), peakQTaper.calc(d));
 
-    // The op-amp's gain, lift and response at the sample rate; out holds the stage's result.
+    // The op-amp's gain, lift and response at the sample rate; out holds the stage's result. The
+    // filters run on local copies of their states (the same steps, kept in registers).
+    AttackReleaseFilter follower = levelFollower;
+    BiQuadSection<float>::Step shelf(opAmpShelf);
+    OnePoleLag::HighPassStep highPass(opAmpHighPass);
+    BiQuadSection<float>::Step response(opAmpResponse);
     for (int i = 0; i < count; ++i) {
         const float f = drive * in[i];
-        const float p = kBiasScale * levelFollower.process(std::fabs(f));
+        const float p = kBiasScale * follower.process(std::fabs(f));
         const float lift = std::max(1.0f, kLiftSlope * p);
-        float y = std::clamp(lift * (f + kBiasWeight * levelBias(p)), -kOpAmpInputLimit, kOpAmpInputLimit);
-        y = opAmpShelf.processSample(y);
-        float lag = 0.0f;
-        opAmpHighPass.processHighPass(&y, &y + 1, &lag);
-        out[i] = opAmpResponse.processSample(lag);
+        const float y = std::clamp(lift * (f + kBiasWeight * levelBias(p)), -kOpAmpInputLimit, kOpAmpInputLimit);
+        out[i] = response(highPass(shelf(y)));
     }
+    levelFollower = follower;
+    shelf.store(opAmpShelf);
+    highPass.store(opAmpHighPass);
+    response.store(opAmpResponse);
 
     // Rails, slew rate, coupling and diodes at five times the rate.
     const int length = count * kFactor;
     float* work = oversampled.data();
     oversampler.getUpsampler().upsample(out, work, count, kFactor);
+    // One pass a chunk: the slew limiter's and the coupling's recursions run beside the diodes'
+    // (each stage on its own state, sample by sample as in three passes in turn).
     oversampler.filterAround(work, length, [this](float* chunk, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = slewLimiter.process(rails.calc(chunk[i]));
-        }
-        diodeCoupling.processHighPass(chunk, chunk + samples, chunk);
-        diodes.processBlock(chunk, chunk, samples);
+        SlewLimiter slew = slewLimiter;
+        OnePoleLag::HighPassStep coupling(diodeCoupling);
+        auto before = [&](float x) { return coupling(slew.process(rails.calc(x))); };
+        diodes.processBlockAfter(chunk, chunk, samples, before);
+        coupling.store(diodeCoupling);
+        slewLimiter = slew;
     });
     oversampler.getDownsampler().downsample(work, out, count, kFactor);
 
     toneLowPass.setFreqFast(std::min(halfRate, filterTaper.calc(filter.process())));
     const float v = volumeTaper.calc(volume.process());
+    OnePoleLpf tone = toneLowPass;
+    OnePoleLag::HighPassStep outputStep(outputHighPass);
     for (int i = 0; i < count; ++i) {
-        const float y = toneLowPass.process(out[i]) * v;
-        outputHighPass.processHighPass(&y, &y + 1, &out[i]);
+        out[i] = outputStep(tone.process(out[i]) * v);
     }
+    toneLowPass = tone;
+    outputStep.store(outputHighPass);
 }

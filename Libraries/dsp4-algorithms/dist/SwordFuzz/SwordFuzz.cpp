@@ -121,10 +121,13 @@ void SwordFuzz::process(const float* in, float* out) {
     // The main and reference paths through their oversamplers side by side: four cascades a pass.
     const auto clip = [&](CubicSpline<256, float>& curve) {
         return [&curve, d](float* chunk, int count) {
+            // std::clamp's two selects, written so that the loop runs in vector lanes.
             for (int i = 0; i < count; ++i) {
-                chunk[i] = std::clamp(d * chunk[i], -kCurveLimit, kCurveLimit);
+                const float y = d * chunk[i];
+                const float low = y < -kCurveLimit ? -kCurveLimit : y;
+                chunk[i] = kCurveLimit < y ? kCurveLimit : low;
             }
-            curve.calcBlock(chunk, chunk, count);
+            curve.calcBlockWide(chunk, chunk, count);
         };
     };
     float* mainUp = mainOversampled.data();

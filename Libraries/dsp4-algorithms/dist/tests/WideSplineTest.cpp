@@ -49,16 +49,25 @@ template <int N> std::vector<float> probesFor(const tables::FittedSpline<N>& cur
     return probes;
 }
 
+// Each test runs the two-lane forms and the four-lane (Wide) ones; the probe count leaves a tail
+// for both.
 template <int N> void expectSpanMatchesCalc(const tables::FittedSpline<N>& curve) {
     WideSpline<N> spline(curve);
-    std::vector<float> span = probesFor(curve);
-    std::vector<float> expected(span.size());
-    for (std::size_t i = 0; i < span.size(); ++i) {
-        expected[i] = static_cast<float>(spline.calc(span[i]));
+    const std::vector<float> probes = probesFor(curve);
+    std::vector<float> expected(probes.size());
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        expected[i] = static_cast<float>(spline.calc(probes[i]));
     }
-    spline.processSpan(span.data(), static_cast<int>(span.size()));
-    for (std::size_t i = 0; i < span.size(); ++i) {
-        EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i;
+    for (const bool wide : {false, true}) {
+        std::vector<float> span = probes;
+        if (wide) {
+            spline.processSpanWide(span.data(), static_cast<int>(span.size()));
+        } else {
+            spline.processSpan(span.data(), static_cast<int>(span.size()));
+        }
+        for (std::size_t i = 0; i < span.size(); ++i) {
+            EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i << (wide ? " (wide)" : "");
+        }
     }
 }
 
@@ -80,9 +89,16 @@ TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
     for (std::size_t i = 0; i < span.size(); ++i) {
         expected[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
     }
-    spline.processSpanScaled(span.data(), static_cast<int>(span.size()), inputScale, outputScale);
-    for (std::size_t i = 0; i < span.size(); ++i) {
-        EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i;
+    for (const bool wide : {false, true}) {
+        std::vector<float> out = span;
+        if (wide) {
+            spline.processSpanScaledWide(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+        } else {
+            spline.processSpanScaled(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << (wide ? " (wide)" : "");
+        }
     }
 }
 
@@ -94,10 +110,81 @@ TEST(WideSpline, ChainedSpanGivesTheChainInDoubleBitForBit) {
     for (std::size_t i = 0; i < span.size(); ++i) {
         expected[i] = static_cast<float>(second.calc(first.calc(span[i])));
     }
-    processSpanThrough(first, second, span.data(), static_cast<int>(span.size()));
-    for (std::size_t i = 0; i < span.size(); ++i) {
-        EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i;
+    for (const bool wide : {false, true}) {
+        std::vector<float> out = span;
+        if (wide) {
+            processSpanThroughWide(first, second, out.data(), static_cast<int>(out.size()));
+        } else {
+            processSpanThrough(first, second, out.data(), static_cast<int>(out.size()));
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << (wide ? " (wide)" : "");
+        }
     }
 }
+
+#if defined(WIDE_SPLINE_AVX2)
+// Four probes through calcFourEach with each lane holding another curve's constants and rows (as
+// a piecewise feedback picks a piece per sample); out[k] must be that curve's calc of probe k.
+__attribute__((target("avx2"))) void calcMixedLanes(const wide_spline::CurveConstants* const (&curves)[4],
+                                                    const float* probes, double* out) {
+    const wide_spline::FourLanes lanes[4] = {wide_spline::fourLanes(*curves[0]), wide_spline::fourLanes(*curves[1]),
+                                             wide_spline::fourLanes(*curves[2]), wide_spline::fourLanes(*curves[3])};
+    alignas(32) double v[4][7];
+    for (int k = 0; k < 4; ++k) {
+        const __m256d* members[7] = {&lanes[k].hi,           &lanes[k].lo,       &lanes[k].factor,  &lanes[k].scale,
+                                     &lanes[k].lastInterior, &lanes[k].aboveRow, &lanes[k].belowRow};
+        for (int m = 0; m < 7; ++m) {
+            v[k][m] = _mm256_cvtsd_f64(*members[m]);
+        }
+    }
+    __m256d of[7];
+    for (int m = 0; m < 7; ++m) {
+        of[m] = _mm256_set_pd(v[3][m], v[2][m], v[1][m], v[0][m]);
+    }
+    wide_spline::FourLanes mixed{};
+    mixed.hi = of[0];
+    mixed.lo = of[1];
+    mixed.factor = of[2];
+    mixed.scale = of[3];
+    mixed.lastInterior = of[4];
+    mixed.aboveRow = of[5];
+    mixed.belowRow = of[6];
+    const double(*const rows[4])[4] = {lanes[0].rows, lanes[1].rows, lanes[2].rows, lanes[3].rows};
+    _mm256_storeu_pd(out, wide_spline::calcFourEach(mixed, rows, _mm256_cvtps_pd(_mm_loadu_ps(probes))));
+}
+
+TEST(WideSpline, LanesOfDifferentCurvesEachGiveTheirCurvesCalc) {
+    if (!wide_spline::kHasAvx2) {
+        GTEST_SKIP() << "no AVX2";
+    }
+    WideSpline<95> first(tables::kOctaviaStage1Curve);
+    WideSpline<31> second(tables::kOctaviaStage2Curve);
+    WideSpline<256> third(tables::kBluesDriverSpline256);
+    const wide_spline::CurveConstants constants[3] = {first.constants(), second.constants(), third.constants()};
+    const auto calc = [&](int curve, float x) {
+        return curve == 0 ? first.calc(x) : (curve == 1 ? second.calc(x) : third.calc(x));
+    };
+    // Probes of all three curves' ranges; the lanes' curves rotate so every lane meets every curve.
+    std::vector<float> probes = probesFor(tables::kOctaviaStage1Curve);
+    const std::vector<float> more = probesFor(tables::kBluesDriverSpline256);
+    probes.insert(probes.end(), more.begin(), more.end());
+    for (std::size_t at = 0; at + 4 <= probes.size(); at += 4) {
+        int picks[4];
+        const wide_spline::CurveConstants* curves[4];
+        for (int k = 0; k < 4; ++k) {
+            picks[k] = static_cast<int>((at / 4 + static_cast<std::size_t>(k)) % 3);
+            curves[k] = &constants[picks[k]];
+        }
+        double out[4];
+        calcMixedLanes(curves, probes.data() + at, out);
+        for (int k = 0; k < 4; ++k) {
+            const double expected = calc(picks[k], probes[at + static_cast<std::size_t>(k)]);
+            ASSERT_EQ(std::memcmp(&out[k], &expected, sizeof expected), 0)
+                << "probe " << at + static_cast<std::size_t>(k) << " curve " << picks[k];
+        }
+    }
+}
+#endif
 
 } // namespace

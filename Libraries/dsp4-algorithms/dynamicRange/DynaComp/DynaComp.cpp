@@ -147,8 +147,9 @@ void DynaComp::process(const float* inL, const float* inR, float* outL, float* o
         }
         inputCoupling.processHighPass(drive, drive + n, drive);
         for (int i = 0; i < n; ++i) {
-            drive[i] = inputStage.process(drive[i] * 0.97f + 1.25f);
+            drive[i] = drive[i] * 0.97f + 1.25f;
         }
+        inputStage.processBlock(drive, drive, n);
         biasFollower.processHighPass(drive, drive + n, drive);
         for (int i = 0; i < n; ++i) {
             const float w = lowPassA.process(drive[i]) * 0.94f;
