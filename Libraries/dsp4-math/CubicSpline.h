@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp4-math/CpuFeatures.h"
+
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -11,11 +13,8 @@
 
 namespace cubic_spline {
 
-// Whether the eight-lane form runs (AVX2 found once at load time).
-inline const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+// The AVX2 forms run where the machine has AVX2.
+using cpu_features::kHasAvx2;
 
 // The float calcBlock's lanes eight at a time over the whole multiples of eight of a block: each
 // lane the same comparisons, row choice and polynomial in the same order. The count done.

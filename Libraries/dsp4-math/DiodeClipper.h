@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp4-math/CpuFeatures.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -155,11 +157,8 @@ inline __attribute__((always_inline)) float stepBody(float x, float& state, cons
     return y;
 }
 
-// The AVX2 block forms are chosen once at load time.
-inline const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+// The AVX2 forms run where the machine has AVX2.
+using cpu_features::kHasAvx2;
 
 template <bool kRoundInstruction, class Before>
 inline __attribute__((always_inline)) void blockAfterBody(const float* in, float* out, int count, float& state,

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "dsp4-math/CpuFeatures.h"
 #include "dsp4-math/CubicSpline.h"
 #include "tables/fitted/FittedCurve.h"
 
@@ -17,11 +18,8 @@
 #if defined(WIDE_SPLINE_AVX2)
 namespace wide_spline {
 
-// Whether the four-lane forms run (AVX2 found once at load time).
-inline const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+// The AVX2 forms run where the machine has AVX2.
+using cpu_features::kHasAvx2;
 
 // A curve's constants as the evaluator holds them, and in four lanes.
 struct CurveConstants {
