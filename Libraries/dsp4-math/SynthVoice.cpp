@@ -310,6 +310,37 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
             for (int v = 0; v < lanes && anySawLanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
+                    const int quiet = voice.quietSteps(length - j);
+                    if (quiet > 0) {
+                        // The steps below over a quiet run: the sawtooths' increments hold, the
+                        // level is env1, and the voice keeps the run's last analysis.
+                        for (int k = 0; k < 3; ++k) {
+                            if (sawLanes[k]) {
+                                const float increment = voice.osc_[k].getNormFreq();
+                                for (int t = j; t < j + quiet; ++t) {
+                                    increments[k][t][v] = increment;
+                                }
+                            } else {
+                                for (int t = j; t < j + quiet; ++t) {
+                                    oscillated[k][t][v] = voice.osc_[k].process();
+                                }
+                            }
+                        }
+                        for (int t = j; t < j + quiet; ++t) {
+                            levels[t][v] = analysed[t][2][v];
+                        }
+                        const int last = j + quiet - 1;
+                        voice.analysisCounter_ += quiet;
+                        voice.controlCounter_ += quiet;
+                        voice.re_ = analysed[last][0][v];
+                        voice.im_ = analysed[last][1][v];
+                        voice.envSnapshot_ = analysed[last][2][v];
+                        voice.env2Snapshot_ = analysed[last][3][v];
+                        voice.prevRe_ = voice.re_;
+                        voice.prevImNeg_ = -voice.im_;
+                        j = last;
+                        continue;
+                    }
                     voice.countSamples();
                     voice.re_ = analysed[j][0][v];
                     voice.im_ = analysed[j][1][v];

@@ -35,12 +35,15 @@ TEST(SynthVoice, VoicesInLanesSumAsPerSampleCalls) {
         int voiceCount;
         int offsetVoice; // runs this many samples ahead before the comparison (-1: none)
         bool freeze;
+        bool saws; // the first and third oscillators of every voice play the rising sawtooth
     };
     const Case cases[] = {
-        {"three voices", 3, -1, false},
-        {"eleven voices, two groups", 11, -1, false},
-        {"one voice ahead by five samples", 8, 2, false},
-        {"frozen mid-block", 8, -1, true},
+        {"three voices", 3, -1, false, false},
+        {"eleven voices, two groups", 11, -1, false, false},
+        {"one voice ahead by five samples", 8, 2, false, false},
+        {"frozen mid-block", 8, -1, true, false},
+        {"sawtooths in lanes, eleven voices", 11, -1, false, true},
+        {"sawtooths in lanes, frozen mid-block", 8, -1, true, true},
     };
     for (const Case& c : cases) {
         std::vector<SynthVoice> voices;
@@ -49,6 +52,10 @@ TEST(SynthVoice, VoicesInLanesSumAsPerSampleCalls) {
             voice.setOscWaveform1(1 + v % 4);
             voice.setOscWaveform2(12 + v % 9);
             voice.setOscWaveform3(3 + v % 8);
+            if (c.saws) {
+                voice.setOscWaveform1(0);
+                voice.setOscWaveform3(0);
+            }
             voice.setEnvAmount(0.4f);
             voice.setLfoDepth(0.3f);
             voice.setTremoloDepth(0.2f);
