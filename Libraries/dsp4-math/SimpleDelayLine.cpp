@@ -62,6 +62,21 @@ template <typename Use> int forSlots(int writeIndex, int length, int count, Use&
     return slot;
 }
 
+// fastAtan2 in every lane: each branch computed and the one the lane takes selected (the
+// others' values, such as y / 0, are dropped), so each lane's value is fastAtan2's.
+inline void atan2Lanes(Vec& out, const Vec& y, const Vec& x) {
+    const Vec z = y / x;
+    Vec absZ;
+    absVec(absZ, z);
+    const Vec small = z / (1.0f + 0.28f * z * z);
+    const Vec smallTurned = x < 0.0f ? (y < 0.0f ? small - 3.1415927f : small + 3.1415927f) : small;
+    const Vec large = 1.5707964f - z / (z * z + 0.28f);
+    const Vec largeTurned = y < 0.0f ? large - 3.1415927f : large;
+    const Vec upright = Vec{} + 1.5707964f;
+    const Vec axis = y > 0.0f ? upright : (y == 0.0f ? Vec{} : -upright);
+    out = x != 0.0f ? (absZ < 1.0f ? smallTurned : largeTurned) : axis;
+}
+
 inline bool anyLane(const VecMask& v) {
     std::uint64_t words[sizeof v / sizeof(std::uint64_t)];
     std::memcpy(words, &v, sizeof v);
@@ -102,6 +117,8 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
     loadVec(prevImNeg, l.prevImNeg);
     loadVec(phase, l.phase);
     loadVec(phaseIncrement, l.phaseIncrement);
+    Vec ratio;
+    loadVec(ratio, l.ratio);
     VecMask counter;
     VecMask updatePeriod;
     VecMask pending;
@@ -153,11 +170,10 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
             counter = wrapped ? VecMask{} : counter;
             pending |= wrapped;
             if (anyLane(pending)) {
-                for (int k = 0; k < kLanes; ++k) {
-                    if (pending[k] != 0) {
-                        phaseIncrement[k] = tracking::phaseAdvance(re[k], im[k], prevRe[k], prevImNeg[k]) * l.ratio[k];
-                    }
-                }
+                // tracking::phaseAdvance in every lane, kept in the pending ones.
+                Vec advance;
+                atan2Lanes(advance, re * prevImNeg + im * prevRe, re * prevRe - im * prevImNeg);
+                phaseIncrement = pending != 0 ? advance * ratio : phaseIncrement;
                 pending = VecMask{};
             }
             // tracking::wrapPhase: one step of 2π, and the full wrap where that is not enough.
@@ -183,8 +199,12 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
             absVec(absY, y);
             const Vec out = (0.77633023f * y + 0.2230851f * y * absY) * envelope;
             float acc = sum[i];
-            for (int k = 0; k < l.count; ++k) {
-                acc += out[k];
+            if (l.count == kLanes) {
+                acc = acc + out[0] + out[1] + out[2] + out[3] + out[4] + out[5] + out[6] + out[7];
+            } else {
+                for (int k = 0; k < l.count; ++k) {
+                    acc += out[k];
+                }
             }
             sum[i] = acc;
         }

@@ -148,8 +148,9 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     filterB_.processInPlace(synth, n);
     const float gain = g.attack * 2.0f * g.wet;
     for (int i = 0; i < n; ++i) {
-        output_.mix(g, gain * synth[i], inL[i], inR[i], outL[i], outR[i]);
+        synth[i] = gain * synth[i];
     }
+    output_.mixBlock(g, synth, inL, inR, outL, outR, n);
 }
 
 void WaveMorphSynthEngine::setWaveMorph(float value, bool immediate) {
