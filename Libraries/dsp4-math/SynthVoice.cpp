@@ -151,7 +151,7 @@ inline __attribute__((always_inline)) void SynthVoice::controlStep(float pitchMu
         cutoff = cutoff > kMinCutoffHz ? cutoff : kMinCutoffHz;
         cutoffHz_ = cutoff;
         lowpass1_.setFreq(cutoff);
-        lowpass2_.setFreq(cutoff);
+        lowpass2_.setFreqLike(lowpass1_, cutoff);
         controlTick_ = false;
     }
 
