@@ -39,8 +39,8 @@ void FractionalDelay::setInterpolation(int interpolationType) {
     interpolationType_ = interpolationType;
 }
 
-DSP4_TARGET_CLONES float FractionalDelay::processAllpassRun(float* x, const float* delays, int count, float a,
-                                                            float b, float c, float previous) {
+DSP4_TARGET_CLONES float FractionalDelay::processAllpassRun(float* x, const float* delays, int count, float a, float b,
+                                                            float c, float previous) {
     if (interpolationType_ != kLinear) {
         for (int j = 0; j < count; ++j) {
             const float v = b * x[j] - a * previous;

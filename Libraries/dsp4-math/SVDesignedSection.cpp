@@ -38,8 +38,7 @@ template <typename Shape> void SVDesignedSection<Shape>::setFreq(float freqHz) {
     design();
 }
 
-template <typename Shape>
-void SVDesignedSection<Shape>::setFreqLike(const SVDesignedSection& twin, float freqHz) {
+template <typename Shape> void SVDesignedSection<Shape>::setFreqLike(const SVDesignedSection& twin, float freqHz) {
     freqHz_ = freqHz;
     const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     if (same(freqHz_, twin.freqHz_) && same(q_, twin.q_) && same(gain_, twin.gain_) &&

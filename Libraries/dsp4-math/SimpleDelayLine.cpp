@@ -139,9 +139,8 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
     for (int start = 0; start < n; start += length) {
         length = std::min(stretch, n - start);
         for (int k = 0; k < l.count; ++k) {
-            forSlots(l.writeIndex[k], l.length[k], length, [&reads, k, buffer = l.buffer[k]](int t, int slot) {
-                reads[t][k] = buffer[slot];
-            });
+            forSlots(l.writeIndex[k], l.length[k], length,
+                     [&reads, k, buffer = l.buffer[k]](int t, int slot) { reads[t][k] = buffer[slot]; });
         }
         for (int t = 0; t < length; ++t) {
             const int i = start + t;
@@ -209,10 +208,9 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
             sum[i] = acc;
         }
         for (int k = 0; k < l.count; ++k) {
-            l.writeIndex[k] = forSlots(l.writeIndex[k], l.length[k], length,
-                                       [&writes, k, buffer = l.buffer[k]](int t, int slot) {
-                                           buffer[slot] = writes[t][k];
-                                       });
+            l.writeIndex[k] =
+                forSlots(l.writeIndex[k], l.length[k], length,
+                         [&writes, k, buffer = l.buffer[k]](int t, int slot) { buffer[slot] = writes[t][k]; });
         }
     }
     storeVec(l.lastDelayed, lastDelayed);

@@ -133,7 +133,8 @@ void WaveMorphVoice::addAnalysed(const AnalysedLanes* group, int lane, int begin
         // each only keeps the analysis and plays the oscillator at the held position.
         int quiet = 0;
         if (!latch_.hold && !updateNow_ && !controlTick_) {
-            quiet = std::min({analysisInterval_ - 1 - analysisCounter_, controlInterval_ - 1 - controlCounter_, end - j});
+            quiet =
+                std::min({analysisInterval_ - 1 - analysisCounter_, controlInterval_ - 1 - controlCounter_, end - j});
         }
         if (quiet <= 0) {
             if (bases != nullptr) {

@@ -204,10 +204,8 @@ TEST(StateVariableFilter, SetFreqLikeDesignsAsSetFreq) {
         float twinHz, twinQ, twinDb, twinRate;
     };
     const Case cases[] = {
-        {"same settings", 1234.5f, 2.0f, 3.0f, 44100.0f},
-        {"another frequency", 1234.0f, 2.0f, 3.0f, 44100.0f},
-        {"another Q", 1234.5f, 2.5f, 3.0f, 44100.0f},
-        {"another gain", 1234.5f, 2.0f, -3.0f, 44100.0f},
+        {"same settings", 1234.5f, 2.0f, 3.0f, 44100.0f}, {"another frequency", 1234.0f, 2.0f, 3.0f, 44100.0f},
+        {"another Q", 1234.5f, 2.5f, 3.0f, 44100.0f},     {"another gain", 1234.5f, 2.0f, -3.0f, 44100.0f},
         {"another rate", 1234.5f, 2.0f, 3.0f, 48000.0f},
     };
     const auto bits = [](const SVCore::LaneForm& f) {

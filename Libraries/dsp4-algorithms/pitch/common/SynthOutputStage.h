@@ -42,8 +42,7 @@ public:
     }
     // mix over n samples (at most the block size) of z, bit for bit: the doubler runs over the
     // block first. The outputs may be the inputs.
-    void mixBlock(const Gains& g, const float* z, const float* inL, const float* inR, float* outL, float* outR,
-                  int n);
+    void mixBlock(const Gains& g, const float* z, const float* inL, const float* inR, float* outL, float* outR, int n);
 
     void setMix(float value, bool immediate);
     // The doubler's spread; up to 0.15 its wet level rises from 0 while the make-up falls from
