@@ -380,8 +380,12 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                 lanes2.process(y);
                 const Lanes out = y * gain * l;
                 float s = sum[start + j];
-                for (int v = 0; v < lanes; ++v) {
-                    s += out[v];
+                if (lanes == kLaneCount) {
+                    s = s + out[0] + out[1] + out[2] + out[3] + out[4] + out[5] + out[6] + out[7];
+                } else {
+                    for (int v = 0; v < lanes; ++v) {
+                        s += out[v];
+                    }
                 }
                 sum[start + j] = s;
             }
