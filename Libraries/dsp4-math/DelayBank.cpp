@@ -100,12 +100,24 @@ void DelayBank::processAllpassSeriesBlock(float* samples, int count, float* stat
             DelayBankVoice& voice = voices_[i];
             voice.glide.fill(delays, m);
             const float depth = voice.depthSamples;
-            for (int j = 0; j < m; ++j) {
-                float delay = voice.delaySmoother.process() + delays[j] * depth;
-                if (!(delay > 0.0f)) {
-                    delay = 1.0f;
+            if (voice.delaySmoother.isSettled()) {
+                // Every step of a settled smoother gives the same value and leaves it there.
+                const float held = voice.delaySmoother.process();
+                for (int j = 0; j < m; ++j) {
+                    float delay = held + delays[j] * depth;
+                    if (!(delay > 0.0f)) {
+                        delay = 1.0f;
+                    }
+                    delays[j] = delay;
                 }
-                delays[j] = delay;
+            } else {
+                for (int j = 0; j < m; ++j) {
+                    float delay = voice.delaySmoother.process() + delays[j] * depth;
+                    if (!(delay > 0.0f)) {
+                        delay = 1.0f;
+                    }
+                    delays[j] = delay;
+                }
             }
             states[i] = voice.line.processAllpassRun(x, delays, m, voice.paramA, voice.paramB, voice.paramC,
                                                        states[i]);

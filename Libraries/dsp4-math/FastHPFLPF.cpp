@@ -1,7 +1,11 @@
 #include "dsp4-math/FastHPFLPF.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
+#include "dsp4-math/EightLanes.h"
+#include "dsp4-math/TargetClones.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -31,6 +35,7 @@ FastHPFLPF::FastHPFLPF(const Tap* taps, int numTaps, float sampleRate)
             delay = 1;
         }
         delaySamples_[j] = delay;
+        shortestDelay_ = j == 0 ? delay : std::min(shortestDelay_, delay);
         buffers_[j].assign(static_cast<size_t>(delay), 0.0f);
         setLPFFreq(j, tap.lowPassHz);
         setHPFFreq(j, tap.highPassHz);
@@ -62,6 +67,99 @@ void FastHPFLPF::process(const float* first, const float* last, float* out) {
             }
         }
         *out++ = sum;
+    }
+}
+
+DSP4_TARGET_CLONES void FastHPFLPF::processBlock(const float* in, int n, float* out) {
+    using lanes::Vec;
+    constexpr int kLanes = 8;
+    constexpr int kStretch = 32;
+    // Sample t of the stretch, lane v: the tap's read, its write and its share of the sum.
+    float reads[kStretch][kLanes] = {};
+    float writes[kStretch][kLanes];
+    float shares[kStretch][kLanes];
+    float sums[kStretch];
+    int length = 0;
+    for (int start = 0; start < n; start += length) {
+        length = std::min({kStretch, shortestDelay_, n - start});
+        for (int t = 0; t < length; ++t) {
+            sums[t] = 0.0f;
+        }
+        for (int first = 0; first < numTaps_; first += kLanes) {
+            const int count = std::min(kLanes, numTaps_ - first);
+            Vec gain{};
+            Vec lp{};
+            Vec hp{};
+            Vec cLp{};
+            Vec cHp{};
+            Vec feedback{};
+            for (int v = 0; v < count; ++v) {
+                const std::size_t j = static_cast<std::size_t>(first + v);
+                gain[v] = outputGains_[j];
+                lp[v] = lowPassStates_[j];
+                hp[v] = highPassStates_[j];
+                cLp[v] = lowPassCoefs_[j];
+                cHp[v] = highPassCoefs_[j];
+                feedback[v] = feedbacks_[j];
+                // The stretch is no longer than the line, so its slots wrap at most once.
+                const float* buffer = buffers_[j].data();
+                const int pos = positions_[j];
+                const int beforeWrap = std::min(length, delaySamples_[j] - pos);
+                for (int t = 0; t < beforeWrap; ++t) {
+                    reads[t][v] = buffer[pos + t];
+                }
+                for (int t = beforeWrap; t < length; ++t) {
+                    reads[t][v] = buffer[t - beforeWrap];
+                }
+            }
+            const Vec keepLp = 1.0f - cLp;
+            const Vec keepHp = 1.0f - cHp;
+            for (int t = 0; t < length; ++t) {
+                const float input = in[start + t];
+                const Vec x = {input, input, input, input, input, input, input, input};
+                Vec r;
+                lanes::loadVec(r, reads[t]);
+                const Vec d = gain * r;
+                lp = lp * keepLp + cLp * d;
+                hp = hp * keepHp + cHp * lp;
+                const Vec w = (lp - hp) * feedback + x;
+                lanes::storeVec(writes[t], w);
+                lanes::storeVec(shares[t], d);
+            }
+            for (int v = 0; v < count; ++v) {
+                const std::size_t j = static_cast<std::size_t>(first + v);
+                lowPassStates_[j] = lp[v];
+                highPassStates_[j] = hp[v];
+                float* buffer = buffers_[j].data();
+                const int delay = delaySamples_[j];
+                const int pos = positions_[j];
+                const int beforeWrap = std::min(length, delay - pos);
+                for (int t = 0; t < beforeWrap; ++t) {
+                    buffer[pos + t] = writes[t][v];
+                }
+                for (int t = beforeWrap; t < length; ++t) {
+                    buffer[t - beforeWrap] = writes[t][v];
+                }
+                positions_[j] = pos + length < delay ? pos + length : pos + length - delay;
+            }
+            if (count == kLanes) {
+                for (int t = 0; t < length; ++t) {
+                    const float* d = shares[t];
+                    sums[t] = sums[t] + d[0] + d[1] + d[2] + d[3] + d[4] + d[5] + d[6] + d[7];
+                }
+            } else {
+                for (int t = 0; t < length; ++t) {
+                    float sum = sums[t];
+                    for (int v = 0; v < count; ++v) {
+                        sum += shares[t][v];
+                    }
+                    sums[t] = sum;
+                }
+            }
+        }
+        for (int t = 0; t < length; ++t) {
+            out[start + t] = sums[t];
+        }
     }
 }
 

@@ -21,6 +21,9 @@ public:
 
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
+    // process over in[0, n), bit for bit: the taps run eight a vector over stretches no longer
+    // than the shortest line (so a stretch reads only what came before it); out may equal in.
+    void processBlock(const float* in, int n, float* out);
 
     // An index outside [0, numTaps) logs a warning and changes nothing (getters return 0).
     void setLPFFreq(int index, float freqHz);
@@ -49,5 +52,6 @@ private:
     std::vector<float> feedbacks_;
     std::vector<float> outputGains_;
     int numTaps_;
+    int shortestDelay_ = 1;
     float sampleRate_;
 };

@@ -1,8 +1,22 @@
 #include "dsp4-math/FractionalDelay.h"
 
+#include <cstring>
+
+#include "dsp4-math/EightLanes.h"
+#include "dsp4-math/TargetClones.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
+
+// processAllpassRun's span, and the longest ring whose positions it takes in 32 bits (every
+// position within 2^24 of 0 is exact in a float and in an int32); a ring shorter than a span
+// runs the plain steps.
+constexpr int kSpan = 64;
+constexpr std::int64_t kSpanRingLimit = std::int64_t{1} << 24;
+constexpr int kLanes = 8;
+using lanes::Vec;
+using lanes::VecMask;
+const VecMask kLaneOffsets = {0, 1, 2, 3, 4, 5, 6, 7};
 
 std::uint32_t storedMaxDelay(std::size_t requested) {
     return requested > FractionalDelay::kLargestMaxDelay ? FractionalDelay::kLargestMaxDelay
@@ -25,8 +39,8 @@ void FractionalDelay::setInterpolation(int interpolationType) {
     interpolationType_ = interpolationType;
 }
 
-float FractionalDelay::processAllpassRun(float* x, const float* delays, int count, float a, float b, float c,
-                                         float previous) {
+DSP4_TARGET_CLONES float FractionalDelay::processAllpassRun(float* x, const float* delays, int count, float a, float b,
+                                                            float c, float previous) {
     if (interpolationType_ != kLinear) {
         for (int j = 0; j < count; ++j) {
             const float v = b * x[j] - a * previous;
@@ -49,6 +63,63 @@ float FractionalDelay::processAllpassRun(float* x, const float* delays, int coun
         }
         return index;
     };
+    if (size >= kSpan && size <= kSpanRingLimit) {
+        // The read positions depend on the delays and the write index alone, not on the ring:
+        // a span's neighbours and fractions come first (in 32 bits, exact for a ring this
+        // short), then the serial all-pass steps, in their order, read and write the ring.
+        const std::int32_t ringSize = static_cast<std::int32_t>(size);
+        std::int32_t lower[kSpan];
+        std::int32_t upper[kSpan];
+        float fraction[kSpan];
+        for (int first = 0; first < count; first += kSpan) {
+            const int m = count - first < kSpan ? count - first : kSpan;
+            const std::int32_t start = static_cast<std::int32_t>(writeIndex);
+            int j = 0;
+            // Eight positions a vector, each lane the scalar steps below, operation for operation.
+            for (; j + kLanes <= m; j += kLanes) {
+                VecMask after = kLaneOffsets + (start + j + 1);
+                after = after >= ringSize ? after - ringSize : after;
+                Vec delay;
+                lanes::loadVec(delay, delays + first + j);
+                delay = delay > limit ? Vec{} + limit : (delay >= 0.0f ? delay : Vec{});
+                const Vec position = __builtin_convertvector(after, Vec) - delay - 1.0f;
+                VecMask whole = __builtin_convertvector(position, VecMask);
+                whole = __builtin_convertvector(whole, Vec) > position ? whole - 1 : whole;
+                const Vec f = position - __builtin_convertvector(whole, Vec) + 0.0f;
+                const VecMask next = whole + 1;
+                const VecMask up = next >= ringSize ? next - ringSize : (next < 0 ? next + ringSize : next);
+                const VecMask low = whole >= ringSize ? whole - ringSize : (whole < 0 ? whole + ringSize : whole);
+                std::memcpy(lower + j, &low, sizeof low);
+                std::memcpy(upper + j, &up, sizeof up);
+                lanes::storeVec(fraction + j, f);
+            }
+            for (; j < m; ++j) {
+                // The ring is at least a span long, so the index wraps at most once in it.
+                const std::int32_t after = start + j + 1 >= ringSize ? start + j + 1 - ringSize : start + j + 1;
+                float delay = delays[first + j];
+                delay = delay > limit ? limit : (delay >= 0.0f ? delay : 0.0f);
+                const float position = static_cast<float>(after) - delay - 1.0f;
+                std::int32_t whole = static_cast<std::int32_t>(position);
+                whole = static_cast<float>(whole) > position ? whole - 1 : whole;
+                fraction[j] = position - static_cast<float>(whole) + 0.0f;
+                const std::int32_t next = whole + 1;
+                upper[j] = next >= ringSize ? next - ringSize : (next < 0 ? next + ringSize : next);
+                lower[j] = whole >= ringSize ? whole - ringSize : (whole < 0 ? whole + ringSize : whole);
+            }
+            float* span = x + first;
+            for (int j = 0; j < m; ++j) {
+                const float v = b * span[j] - a * previous;
+                ring[writeIndex] = v;
+                writeIndex = wrapped(writeIndex + 1);
+                const float f = fraction[j];
+                const float d = (1.0f - f) * ring[lower[j]] + f * ring[upper[j]];
+                span[j] = (a * v + previous) * c;
+                previous = d;
+            }
+        }
+        writeIndex_ = writeIndex;
+        return previous;
+    }
     for (int j = 0; j < count; ++j) {
         const float v = b * x[j] - a * previous;
         ring[writeIndex] = v;

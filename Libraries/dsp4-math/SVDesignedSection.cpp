@@ -4,6 +4,7 @@
 #include "dsp4-math/SVDesignedSection.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -34,6 +35,17 @@ SVDesignedSection<Shape>::SVDesignedSection(float gainDb, float freqHz, float q,
 
 template <typename Shape> void SVDesignedSection<Shape>::setFreq(float freqHz) {
     freqHz_ = freqHz;
+    design();
+}
+
+template <typename Shape> void SVDesignedSection<Shape>::setFreqLike(const SVDesignedSection& twin, float freqHz) {
+    freqHz_ = freqHz;
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (same(freqHz_, twin.freqHz_) && same(q_, twin.q_) && same(gain_, twin.gain_) &&
+        same(sampleRate_, twin.sampleRate_)) {
+        publish(twin.designCoefficients_, twin.designMix_);
+        return;
+    }
     design();
 }
 

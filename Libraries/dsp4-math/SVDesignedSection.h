@@ -42,6 +42,9 @@ public:
     // A Q <= 0 is logged and replaced by 1. None of the setters touches the state.
     void setFreq(float freqHz);
     void setQ(float q);
+    // setFreq(freqHz), bit for bit; where twin holds the same frequency, Q, gain and sample rate
+    // (the same bits), its design is taken instead of designing again.
+    void setFreqLike(const SVDesignedSection& twin, float freqHz);
 
     template <bool G = Shape::kHasGain, If<!G> = 0> void setFreqAndQ(float freqHz, float q) { setFreqQ(freqHz, q); }
 

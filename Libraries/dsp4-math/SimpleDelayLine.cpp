@@ -1,5 +1,8 @@
 #include "dsp4-math/SimpleDelayLine.h"
 
+#include <xmmintrin.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +31,50 @@ inline void loadMask(VecMask& v, const std::int32_t* p) {
 
 inline void storeMask(std::int32_t* p, const VecMask& v) {
     std::memcpy(p, &v, sizeof v);
+}
+
+// Each lane's correctly rounded square root (as std::sqrt), in two halves.
+inline void sqrtVec(Vec& out, const Vec& v) {
+    float halves[kLanes];
+    std::memcpy(halves, &v, sizeof v);
+    _mm_storeu_ps(halves, _mm_sqrt_ps(_mm_loadu_ps(halves)));
+    _mm_storeu_ps(halves + 4, _mm_sqrt_ps(_mm_loadu_ps(halves + 4)));
+    std::memcpy(&out, halves, sizeof out);
+}
+
+// The slots a line's next `count` steps use, from writeIndex (which a shortened line may have
+// left at or past its length): each step's slot, then the next as the line steps it (past the
+// end, 0). use(t, slot) for step t; returns the write index after them.
+template <typename Use> int forSlots(int writeIndex, int length, int count, Use&& use) {
+    int slot = writeIndex;
+    int t = 0;
+    while (t < count) {
+        const int run = std::min(count - t, std::max(length - slot, 1));
+        for (int u = 0; u < run; ++u) {
+            use(t + u, slot + u);
+        }
+        t += run;
+        slot += run;
+        if (slot >= length) {
+            slot = 0;
+        }
+    }
+    return slot;
+}
+
+// fastAtan2 in every lane: each branch computed and the one the lane takes selected (the
+// others' values, such as y / 0, are dropped), so each lane's value is fastAtan2's.
+inline void atan2Lanes(Vec& out, const Vec& y, const Vec& x) {
+    const Vec z = y / x;
+    Vec absZ;
+    absVec(absZ, z);
+    const Vec small = z / (1.0f + 0.28f * z * z);
+    const Vec smallTurned = x < 0.0f ? (y < 0.0f ? small - 3.1415927f : small + 3.1415927f) : small;
+    const Vec large = 1.5707964f - z / (z * z + 0.28f);
+    const Vec largeTurned = y < 0.0f ? large - 3.1415927f : large;
+    const Vec upright = Vec{} + 1.5707964f;
+    const Vec axis = y > 0.0f ? upright : (y == 0.0f ? Vec{} : -upright);
+    out = x != 0.0f ? (absZ < 1.0f ? smallTurned : largeTurned) : axis;
 }
 
 inline bool anyLane(const VecMask& v) {
@@ -70,82 +117,101 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
     loadVec(prevImNeg, l.prevImNeg);
     loadVec(phase, l.phase);
     loadVec(phaseIncrement, l.phaseIncrement);
+    Vec ratio;
+    loadVec(ratio, l.ratio);
     VecMask counter;
     VecMask updatePeriod;
     VecMask pending;
     loadMask(counter, l.counter);
     loadMask(updatePeriod, l.updatePeriod);
     loadMask(pending, l.updatePending);
-    for (int i = 0; i < n; ++i) {
-        const Vec written = x[i] + feedback * lastDelayed;
-        Vec d;
-#pragma GCC unroll 8
-        for (int k = 0; k < kLanes; ++k) {
-            float& slot = l.buffer[k][l.writeIndex[k]];
-            d[k] = slot;
-            slot = written[k];
-            if (++l.writeIndex[k] >= l.length[k]) {
-                l.writeIndex[k] = 0;
-            }
-        }
-        lastDelayed = d;
-
-        lanes::bandPassStep(d, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, x1, x2, s1r, s1i, s2r, s2i, o1r, o1i,
-                            o2r, o2i);
-        const Vec re = gainSquared * o1r;
-        const Vec im = gainSquared * o1i;
-
-        const Vec squared = re * re + im * im;
-        Vec value;
-#pragma GCC unroll 8
-        for (int k = 0; k < kLanes; ++k) {
-            value[k] = std::sqrt(squared[k]);
-        }
-        // AttackReleaseFilter::process with both steps formed and one kept.
-        const Vec delta = value - envelope;
-        const Vec rising = envelope + delta * attack;
-        const Vec falling = envelope + delta * release;
-        envelope = value > rising ? rising : falling;
-
-        counter += 1;
-        const VecMask wrapped = counter >= updatePeriod;
-        counter = wrapped ? VecMask{} : counter;
-        pending |= wrapped;
-        if (anyLane(pending)) {
-            for (int k = 0; k < kLanes; ++k) {
-                if (pending[k] != 0) {
-                    phaseIncrement[k] = tracking::phaseAdvance(re[k], im[k], prevRe[k], prevImNeg[k]) * l.ratio[k];
-                }
-            }
-            pending = VecMask{};
-        }
-        // tracking::wrapPhase: one step of 2π, and the full wrap where that is not enough.
-        Vec p = phase + phaseIncrement;
-        p = p >= tracking::kPi ? p - tracking::kTwoPi : (p <= -tracking::kPi ? p + tracking::kTwoPi : p);
-        const VecMask outside = (p > tracking::kPi) | (p < -tracking::kPi);
-        if (anyLane(outside)) {
-            for (int k = 0; k < kLanes; ++k) {
-                if (outside[k] != 0) {
-                    p[k] = lfo::wrapPi(p[k]);
-                }
-            }
-        }
-        phase = p;
-        prevRe = re;
-        prevImNeg = -im;
-
-        // parabolicSine(phase)·envelope.
-        Vec absPhase;
-        absVec(absPhase, phase);
-        const Vec y = phase * 1.2732395f - phase * 0.40528473f * absPhase;
-        Vec absY;
-        absVec(absY, y);
-        const Vec out = (0.77633023f * y + 0.2230851f * y * absY) * envelope;
-        float acc = sum[i];
+    // The lines run a stretch at a time, no longer than the shortest line (at least one sample):
+    // a stretch's slots are then distinct, so every read of a stretch comes before its writes.
+    // The lanes past count keep reading 0 and write nothing.
+    constexpr int kStretch = 32;
+    float reads[kStretch][kLanes] = {};
+    float writes[kStretch][kLanes];
+    int stretch = kStretch;
+    for (int k = 0; k < l.count; ++k) {
+        stretch = std::min(stretch, std::max(l.length[k], 1));
+    }
+    int length = 0;
+    for (int start = 0; start < n; start += length) {
+        length = std::min(stretch, n - start);
         for (int k = 0; k < l.count; ++k) {
-            acc += out[k];
+            forSlots(l.writeIndex[k], l.length[k], length,
+                     [&reads, k, buffer = l.buffer[k]](int t, int slot) { reads[t][k] = buffer[slot]; });
         }
-        sum[i] = acc;
+        for (int t = 0; t < length; ++t) {
+            const int i = start + t;
+            const Vec written = x[i] + feedback * lastDelayed;
+            storeVec(writes[t], written);
+            Vec d;
+            loadVec(d, reads[t]);
+            lastDelayed = d;
+
+            lanes::bandPassStep(d, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, x1, x2, s1r, s1i, s2r, s2i, o1r, o1i,
+                                o2r, o2i);
+            const Vec re = gainSquared * o1r;
+            const Vec im = gainSquared * o1i;
+
+            const Vec squared = re * re + im * im;
+            Vec value;
+            sqrtVec(value, squared);
+            // AttackReleaseFilter::process with both steps formed and one kept.
+            const Vec delta = value - envelope;
+            const Vec rising = envelope + delta * attack;
+            const Vec falling = envelope + delta * release;
+            envelope = value > rising ? rising : falling;
+
+            counter += 1;
+            const VecMask wrapped = counter >= updatePeriod;
+            counter = wrapped ? VecMask{} : counter;
+            pending |= wrapped;
+            if (anyLane(pending)) {
+                // tracking::phaseAdvance in every lane, kept in the pending ones.
+                Vec advance;
+                atan2Lanes(advance, re * prevImNeg + im * prevRe, re * prevRe - im * prevImNeg);
+                phaseIncrement = pending != 0 ? advance * ratio : phaseIncrement;
+                pending = VecMask{};
+            }
+            // tracking::wrapPhase: one step of 2π, and the full wrap where that is not enough.
+            Vec p = phase + phaseIncrement;
+            p = p >= tracking::kPi ? p - tracking::kTwoPi : (p <= -tracking::kPi ? p + tracking::kTwoPi : p);
+            const VecMask outside = (p > tracking::kPi) | (p < -tracking::kPi);
+            if (anyLane(outside)) {
+                for (int k = 0; k < kLanes; ++k) {
+                    if (outside[k] != 0) {
+                        p[k] = lfo::wrapPi(p[k]);
+                    }
+                }
+            }
+            phase = p;
+            prevRe = re;
+            prevImNeg = -im;
+
+            // parabolicSine(phase)·envelope.
+            Vec absPhase;
+            absVec(absPhase, phase);
+            const Vec y = phase * 1.2732395f - phase * 0.40528473f * absPhase;
+            Vec absY;
+            absVec(absY, y);
+            const Vec out = (0.77633023f * y + 0.2230851f * y * absY) * envelope;
+            float acc = sum[i];
+            if (l.count == kLanes) {
+                acc = acc + out[0] + out[1] + out[2] + out[3] + out[4] + out[5] + out[6] + out[7];
+            } else {
+                for (int k = 0; k < l.count; ++k) {
+                    acc += out[k];
+                }
+            }
+            sum[i] = acc;
+        }
+        for (int k = 0; k < l.count; ++k) {
+            l.writeIndex[k] =
+                forSlots(l.writeIndex[k], l.length[k], length,
+                         [&writes, k, buffer = l.buffer[k]](int t, int slot) { buffer[slot] = writes[t][k]; });
+        }
     }
     storeVec(l.lastDelayed, lastDelayed);
     storeVec(l.x1, x1);

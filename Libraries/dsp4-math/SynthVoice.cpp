@@ -151,7 +151,7 @@ inline __attribute__((always_inline)) void SynthVoice::controlStep(float pitchMu
         cutoff = cutoff > kMinCutoffHz ? cutoff : kMinCutoffHz;
         cutoffHz_ = cutoff;
         lowpass1_.setFreq(cutoff);
-        lowpass2_.setFreq(cutoff);
+        lowpass2_.setFreqLike(lowpass1_, cutoff);
         controlTick_ = false;
     }
 
@@ -310,6 +310,37 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
             for (int v = 0; v < lanes && anySawLanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
+                    const int quiet = voice.quietSteps(length - j);
+                    if (quiet > 0) {
+                        // The steps below over a quiet run: the sawtooths' increments hold, the
+                        // level is env1, and the voice keeps the run's last analysis.
+                        for (int k = 0; k < 3; ++k) {
+                            if (sawLanes[k]) {
+                                const float increment = voice.osc_[k].getNormFreq();
+                                for (int t = j; t < j + quiet; ++t) {
+                                    increments[k][t][v] = increment;
+                                }
+                            } else {
+                                for (int t = j; t < j + quiet; ++t) {
+                                    oscillated[k][t][v] = voice.osc_[k].process();
+                                }
+                            }
+                        }
+                        for (int t = j; t < j + quiet; ++t) {
+                            levels[t][v] = analysed[t][2][v];
+                        }
+                        const int last = j + quiet - 1;
+                        voice.analysisCounter_ += quiet;
+                        voice.controlCounter_ += quiet;
+                        voice.re_ = analysed[last][0][v];
+                        voice.im_ = analysed[last][1][v];
+                        voice.envSnapshot_ = analysed[last][2][v];
+                        voice.env2Snapshot_ = analysed[last][3][v];
+                        voice.prevRe_ = voice.re_;
+                        voice.prevImNeg_ = -voice.im_;
+                        j = last;
+                        continue;
+                    }
                     voice.countSamples();
                     voice.re_ = analysed[j][0][v];
                     voice.im_ = analysed[j][1][v];
@@ -349,8 +380,12 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                 lanes2.process(y);
                 const Lanes out = y * gain * l;
                 float s = sum[start + j];
-                for (int v = 0; v < lanes; ++v) {
-                    s += out[v];
+                if (lanes == kLaneCount) {
+                    s = s + out[0] + out[1] + out[2] + out[3] + out[4] + out[5] + out[6] + out[7];
+                } else {
+                    for (int v = 0; v < lanes; ++v) {
+                        s += out[v];
+                    }
                 }
                 sum[start + j] = s;
             }

@@ -97,6 +97,17 @@ public:
 
 private:
     void countSamples();
+    // How many of the next samples (at most limit) pass without a tick of either counter, a
+    // pending frequency update or a freeze's hold: on each of them the voice only keeps the
+    // analysis, and its oscillators' frequencies and its level's source stand still.
+    int quietSteps(int limit) const {
+        if (latch_.hold || updateNow_ || controlTick_) {
+            return 0;
+        }
+        int n = analysisInterval_ - 1 - analysisCounter_;
+        n = controlInterval_ - 1 - controlCounter_ < n ? controlInterval_ - 1 - controlCounter_ : n;
+        return n < limit ? n : limit;
+    }
     // The body of process, inlined into each of its built forms: source gives the oscillators'
     // sum before the low-passes, and the level it is scaled by after them.
     float source(float x, float pitchMul, float& level);

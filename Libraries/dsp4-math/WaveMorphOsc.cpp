@@ -7,18 +7,18 @@ namespace {
 constexpr float kTableLengthF = static_cast<float>(WaveMorphOsc::kTableLength);
 constexpr float kTablesPerBankF = static_cast<float>(WaveMorphOsc::kTablesPerBank);
 
+} // namespace
+
 // Positions in [0, 32) are used as they are; any other finite one is wrapped into that range
 // (the tables form a cycle, as the crossfade from the last table to the first shows) and NaN
 // becomes 0.
-float wrapMorph(float morph) {
+float WaveMorphOsc::wrapMorph(float morph) {
     if (morph >= 0.0f && morph < kTablesPerBankF) {
         return morph;
     }
     const float wrapped = morph - kTablesPerBankF * std::floor(morph / kTablesPerBankF);
     return wrapped >= 0.0f && wrapped < kTablesPerBankF ? wrapped : 0.0f;
 }
-
-} // namespace
 
 WaveMorphOsc::WaveMorphOsc(float sampleRate, int waveSet, float freqHz) : waveSet_(waveSet), sampleRate_(sampleRate) {
     setWaveSet(waveSet);

@@ -23,6 +23,38 @@ public:
     WaveMorphOsc& operator=(const WaveMorphOsc&) = default;
 
     float process(float morph);
+    // process(morph) count times with the same morph: use(k, value) takes the k-th call's value.
+    template <typename Use> void processHeld(float morph, int count, Use&& use) {
+        if (tables == nullptr) {
+            for (int k = 0; k < count; ++k) {
+                use(k, 0.0f);
+            }
+            return;
+        }
+        morph = wrapMorph(morph);
+        const int m = static_cast<int>(morph);
+        const int n = (m + 1) & (kTablesPerBank - 1);
+        const float d = morph - static_cast<float>(m);
+        const float* bank = tables + bank_ * kBankStride;
+        const float* a = bank + m * kTableLength;
+        const float* c = bank + n * kTableLength;
+        const float increment = increment_;
+        const float gain = outputGain_;
+        float phase = phase_;
+        for (int k = 0; k < count; ++k) {
+            const int i = static_cast<int>(phase);
+            const float f = phase - static_cast<float>(i);
+            const int i1 = (i + 1) & (kTableLength - 1);
+            const float ya = a[i] + (a[i1] - a[i]) * f;
+            const float yc = c[i] + (c[i1] - c[i]) * f;
+            phase += increment;
+            if (phase >= static_cast<float>(kTableLength)) {
+                phase -= static_cast<float>(kTableLength);
+            }
+            use(k, (ya + (yc - ya) * d) * gain);
+        }
+        phase_ = phase;
+    }
 
     void setFreq(float freqHz) { setNormFreq(freqHz / sampleRate_); }
     void setNormFreq(float dt);
@@ -38,6 +70,9 @@ public:
     const float* tables = nullptr;
 
 private:
+    // Positions in [0, 32) as they are; any other finite one wrapped into that range, NaN as 0.
+    static float wrapMorph(float morph);
+
     int waveSet_;
     float sampleRate_;
     float outputGain_ = 2.0f;

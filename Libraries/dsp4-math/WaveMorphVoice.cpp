@@ -1,6 +1,7 @@
 #include "dsp4-math/WaveMorphVoice.h"
 #include "dsp4-math/TargetClones.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -122,6 +123,47 @@ float WaveMorphVoice::processAnalysed(float re, float im, float e1, float e2, fl
 
     const float level = latch_.hold ? ampGlide_.process(envSnapshot_) : e1;
     return level * lfoGain_ * osc_.process(position_);
+}
+
+void WaveMorphVoice::addAnalysed(const AnalysedLanes* group, int lane, int begin, int end, const float* bases,
+                                 float pitchMul, float* sum, float& env2Out) {
+    int j = begin;
+    while (j < end) {
+        // Samples ahead on which neither tick fires, no freeze holds and no update is pending:
+        // each only keeps the analysis and plays the oscillator at the held position.
+        int quiet = 0;
+        if (!latch_.hold && !updateNow_ && !controlTick_) {
+            quiet =
+                std::min({analysisInterval_ - 1 - analysisCounter_, controlInterval_ - 1 - controlCounter_, end - j});
+        }
+        if (quiet <= 0) {
+            if (bases != nullptr) {
+                setMorphBase(bases[j]);
+            }
+            const AnalysedLanes& a = group[j];
+            sum[j] += processAnalysed(a.re[lane], a.im[lane], a.e1[lane], a.e2[lane], env2Out, pitchMul);
+            ++j;
+            continue;
+        }
+        if (bases != nullptr) {
+            setMorphBase(bases[j + quiet - 1]);
+        }
+        analysisCounter_ += quiet;
+        controlCounter_ += quiet;
+        const float gain = lfoGain_;
+        float* const s = sum + j;
+        const AnalysedLanes* const g = group + j;
+        osc_.processHeld(position_, quiet, [s, g, lane, gain](int k, float y) { s[k] += g[k].e1[lane] * gain * y; });
+        const AnalysedLanes& last = group[j + quiet - 1];
+        re_ = last.re[lane];
+        im_ = last.im[lane];
+        envSnapshot_ = last.e1[lane];
+        env2Snapshot_ = last.e2[lane];
+        prevRe_ = re_;
+        prevImNeg_ = -im_;
+        env2Out = last.e2[lane];
+        j += quiet;
+    }
 }
 
 namespace {

@@ -38,6 +38,13 @@ public:
     // values at sample j go to lane v % 8 of out[(v / 8) * length + j]. The band-passes and the
     // followers advance as length calls of process() advance them.
     static void analyse(WaveMorphVoice* voices, int count, const float* in, int length, AnalysedLanes* out);
+    // processAnalysed over samples [begin, end) of lane `lane` of group (group[j] sample j's
+    // analysis, as analyse lays out one group of eight voices), adding sample j's output to
+    // sum[j]; where bases is not null, setMorphBase(bases[j]) comes before sample j. env2Out
+    // takes the last sample's env2. Stretches between the voice's analysis and control ticks
+    // run the oscillator over the whole stretch at once.
+    void addAnalysed(const AnalysedLanes* group, int lane, int begin, int end, const float* bases, float pitchMul,
+                     float* sum, float& env2Out);
 
     void setCentre(float hz);
     float getCentre() const { return centreHz_; }

@@ -90,9 +90,54 @@ void Doubler::setLayers(int n, bool immediate) {
     layerGain2.setTarget(twoLayers ? 1.0f : 0.0f, immediate);
 }
 
+namespace {
+
+// The smoothers Doubler::step steps every sample.
+struct SteppedLevels {
+    SmoothedValue& depthA;
+    SmoothedValue& depthB;
+    SmoothedValue& layerGain1;
+    SmoothedValue& layerGain2;
+    float baseA() { return depthA.process(); }
+    float baseB() { return depthB.process(); }
+    float single() { return layerGain1.process(); }
+    float pair() { return layerGain2.process(); }
+};
+
+// A smoother's next value: one step, or once it rests its resting value (every step of a
+// resting smoother gives that value and leaves it there).
+struct BlockLevel {
+    explicit BlockLevel(SmoothedValue& s) : smoother(s), rests(s.isSettled()), value(rests ? s.process() : 0.0f) {}
+    float next() { return rests ? value : smoother.process(); }
+    SmoothedValue& smoother;
+    bool rests;
+    float value;
+};
+
+// The same four smoothers over a block, each stepped only while it moves.
+struct BlockLevels {
+    BlockLevel depthA;
+    BlockLevel depthB;
+    BlockLevel layerGain1;
+    BlockLevel layerGain2;
+    float baseA() { return depthA.next(); }
+    float baseB() { return depthB.next(); }
+    float single() { return layerGain1.next(); }
+    float pair() { return layerGain2.next(); }
+};
+
+} // namespace
+
 void Doubler::step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR) {
-    const float baseA = depthA.process();
-    const float baseB = depthB.process();
+    SteppedLevels levels{depthA, depthB, layerGain1, layerGain2};
+    stepFrom(inL, inR, dry, wet, spread, levels, outL, outR);
+}
+
+template <typename Levels>
+void Doubler::stepFrom(float inL, float inR, float dry, float wet, float spread, Levels& levels, float& outL,
+                       float& outR) {
+    const float baseA = levels.baseA();
+    const float baseB = levels.baseB();
     const float wobble = drift.process();
 
     onset = detector.process(inL + inR);
@@ -139,11 +184,11 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
         singleRight = g * voiceR;
     }
 
-    const float single1 = layerGain1.process();
-    const float pair1 = layerGain2.process();
+    const float single1 = levels.single();
+    const float pair1 = levels.pair();
     const float left = pair1 * pairLeft + single1 * singleLeft;
-    const float single2 = layerGain1.process();
-    const float pair2 = layerGain2.process();
+    const float single2 = levels.single();
+    const float pair2 = levels.pair();
     const float right = single2 * singleRight + pair2 * pairRight;
 
     const float n = spread * 0.5f + 0.5f;
@@ -156,6 +201,20 @@ void Doubler::processSample(float inL, float inR, float& outL, float& outR) {
     const float wet = wetSample.process();
     const float spread = spreadSample.process();
     step(inL, inR, dry, wet, spread, outL, outR);
+}
+
+void Doubler::processSampleBlock(const float* inL, const float* inR, int n, float* outL, float* outR) {
+    BlockLevel dry(drySample);
+    BlockLevel wet(wetSample);
+    BlockLevel spread(spreadSample);
+    BlockLevels levels{BlockLevel(depthA), BlockLevel(depthB), BlockLevel(layerGain1), BlockLevel(layerGain2)};
+    for (int i = 0; i < n; ++i) {
+        // processSample's order: dry, wet, spread, then the step.
+        const float d = dry.next();
+        const float w = wet.next();
+        const float s = spread.next();
+        stepFrom(inL[i], inR[i], d, w, s, levels, outL[i], outR[i]);
+    }
 }
 
 void Doubler::process(const float* inL, const float* inR, float* outL, float* outR) {

@@ -40,6 +40,9 @@ public:
     // One block of blockSize samples; outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
     void processSample(float inL, float inR, float& outL, float& outR);
+    // processSample over n samples, bit for bit: each per-sample smoother other than the
+    // crossfades that rests at the block's start gives its value once for the block.
+    void processSampleBlock(const float* inL, const float* inR, int n, float* outL, float* outR);
 
     // Tap delays in seconds, without the drift: right line taps 1 and 2, left line taps 1 and 2.
     float getTapDelaySec(int tap) const { return taps[tap & 3]; }
@@ -48,6 +51,10 @@ public:
 
 private:
     void step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR);
+    // step with the base delays and the layer gains from levels (baseA(), baseB(), single(),
+    // pair(): each one step of its smoother, or its resting value).
+    template <typename Levels>
+    void stepFrom(float inL, float inR, float dry, float wet, float spread, Levels& levels, float& outL, float& outR);
 
     int blockSize;
     float sampleRate;

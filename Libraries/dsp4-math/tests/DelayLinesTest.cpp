@@ -704,6 +704,40 @@ TEST(FractionalDelay, LinearReadAgreesWithTheFloorOfItsPosition) {
     }
 }
 
+// The all-pass run against its steps one by one (write, read at the delay, the all-pass sums),
+// bit for bit: a ring shorter than a run's span and two longer ones, delays that reach past the
+// line, below zero, NaN, under one sample (reading what the same run just wrote), whole and
+// fractional, over runs of uneven length.
+TEST(FractionalDelay, AllpassRunStepsAsProcess) {
+    const std::vector<float> input = noise(2000);
+    for (const std::size_t maxDelay : {40u, 100u, 5000u}) {
+        FractionalDelay run(maxDelay, FractionalDelay::kLinear);
+        FractionalDelay steps(maxDelay, FractionalDelay::kLinear);
+        const float longest = static_cast<float>(maxDelay);
+        const float pattern[] = {0.0f,           0.25f, 3.5f,  longest, longest + 7.0f, -2.0f, std::nanf(""),
+                                 longest - 0.5f, 12.0f, 0.75f, 1.0f,    37.125f,        99.5f};
+        std::vector<float> delays(input.size());
+        for (std::size_t n = 0; n < delays.size(); ++n) {
+            delays[n] = pattern[(n * 7) % (sizeof pattern / sizeof pattern[0])];
+        }
+        std::vector<float> x = input;
+        float runPrevious = 0.1f;
+        float stepPrevious = 0.1f;
+        std::size_t n = 0;
+        for (const int count : {1, 7, 64, 65, 200, 3, 660, 1000}) {
+            runPrevious = run.processAllpassRun(x.data() + n, delays.data() + n, count, 0.6f, 0.8f, 1.25f, runPrevious);
+            for (int j = 0; j < count; ++j, ++n) {
+                const float v = 0.8f * input[n] - 0.6f * stepPrevious;
+                const float d = steps.process(v, delays[n]);
+                ASSERT_EQ(x[n], (0.6f * v + stepPrevious) * 1.25f) << "line " << maxDelay << ", sample " << n;
+                stepPrevious = d;
+            }
+            ASSERT_EQ(runPrevious, stepPrevious) << "line " << maxDelay << ", sample " << n;
+            ASSERT_EQ(run.getWriteIndex(), steps.getWriteIndex());
+        }
+    }
+}
+
 TEST(DelayBank, AllpassSeriesBlockMatchesPerSampleSeries) {
     const float sampleRate = 48000.0f;
     const std::vector<float> delays = {0.0021f, 0.0005f, 0.0134f};

@@ -195,6 +195,44 @@ TEST(StateVariableFilter, CutoffChangeBetweenBlocksIsSeamless) {
     EXPECT_LT(largestStep, 0.05f);
 }
 
+// setFreqLike against setFreq, bit for bit (the coefficients and the filtered output): a twin
+// at the same settings lends its design; one at another frequency, Q or gain, or at another
+// rate, lends nothing.
+TEST(StateVariableFilter, SetFreqLikeDesignsAsSetFreq) {
+    struct Case {
+        const char* name;
+        float twinHz, twinQ, twinDb, twinRate;
+    };
+    const Case cases[] = {
+        {"same settings", 1234.5f, 2.0f, 3.0f, 44100.0f}, {"another frequency", 1234.0f, 2.0f, 3.0f, 44100.0f},
+        {"another Q", 1234.5f, 2.5f, 3.0f, 44100.0f},     {"another gain", 1234.5f, 2.0f, -3.0f, 44100.0f},
+        {"another rate", 1234.5f, 2.0f, 3.0f, 48000.0f},
+    };
+    const auto bits = [](const SVCore::LaneForm& f) {
+        std::vector<std::uint32_t> words(6);
+        const float values[6] = {f.a1, f.a2, f.a3, f.m0, f.m1, f.m2};
+        std::memcpy(words.data(), values, sizeof values);
+        return words;
+    };
+    for (const Case& c : cases) {
+        SVBell twin(c.twinDb, 500.0f, c.twinQ, c.twinRate);
+        twin.setFreq(c.twinHz);
+        SVBell plain(3.0f, 800.0f, 2.0f, 44100.0f);
+        SVBell like(3.0f, 800.0f, 2.0f, 44100.0f);
+        plain.setFreq(1234.5f);
+        like.setFreqLike(twin, 1234.5f);
+        EXPECT_EQ(bits(like.getLaneForm()), bits(plain.getLaneForm())) << c.name;
+        std::vector<float> x(64);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            x[i] = std::sin(0.3f * static_cast<float>(i));
+        }
+        std::vector<float> y = x;
+        plain.processInPlace(x.data(), static_cast<int>(x.size()));
+        like.processInPlace(y.data(), static_cast<int>(y.size()));
+        EXPECT_EQ(std::memcmp(x.data(), y.data(), x.size() * sizeof(float)), 0) << c.name;
+    }
+}
+
 TEST(ChamberlinSvf, FrequencyCoefficients) {
     EXPECT_NEAR(ChamberlinSvf(1000.0f, 0.7f, kFs).getFreqCoefficient(), 0.1424f, 5e-5f);
     ChamberlinSvf fast(1.0f, 1.0f);

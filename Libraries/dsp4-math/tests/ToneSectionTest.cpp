@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -475,6 +477,51 @@ TEST(FastHPFLPF, ImpulseReappearsAtEveryTapDelay) {
     inPlace.process(z.data(), z.data() + 300, z.data());
     inPlace.process(z.data() + 300, z.data() + z.size(), z.data() + 300);
     EXPECT_EQ(z, y);
+}
+
+// The block form against process, bit for bit (signed zeros included), in place and over blocks
+// of uneven length: eleven taps (a full vector and a part one) whose shortest line is one sample
+// (stretches of one), and eight whose 20-sample line wraps inside a stretch.
+TEST(FastHPFLPF, BlockFormRunsAsProcess) {
+    const std::vector<std::vector<FastHPFLPF::Tap>> banks = {
+        {{0.0f, 12000.0f, 70.0f, 0.9f},
+         {1.1f, 12000.0f, 70.0f, 0.9f},
+         {1.2f, 10000.0f, 50.0f, 0.8f},
+         {1.3f, 10000.0f, 50.0f, -0.8f},
+         {1.45f, 9000.0f, 40.0f, 0.7f},
+         {1.6f, 9000.0f, 40.0f, 0.7f},
+         {1.75f, 8000.0f, 30.0f, 0.945f},
+         {1.85f, 8000.0f, 30.0f, 0.945f},
+         {2.0f, 3000.0f, 300.0f, 0.5f},
+         {3.0f, 500.0f, 20.0f, 0.99f},
+         {0.7f, 15000.0f, 800.0f, 0.3f}},
+        {{0.46f, 12000.0f, 70.0f, 0.9f},
+         {63.0f, 12000.0f, 70.0f, 0.997f},
+         {70.0f, 10000.0f, 50.0f, 0.8f},
+         {0.8f, 10000.0f, 50.0f, 0.8f},
+         {93.0f, 9000.0f, 40.0f, 0.7f},
+         {1.6f, 9000.0f, 40.0f, 0.7f},
+         {5.0f, 8000.0f, 30.0f, 0.945f},
+         {2.2f, 8000.0f, 30.0f, 0.945f}},
+    };
+    for (const std::vector<FastHPFLPF::Tap>& taps : banks) {
+        FastHPFLPF plain(taps.data(), static_cast<int>(taps.size()), kFs);
+        FastHPFLPF block(taps.data(), static_cast<int>(taps.size()), kFs);
+        std::uint32_t seed = 12345u;
+        int n = 0;
+        for (const int length : {512, 7, 100, 33, 1, 4096}) {
+            std::vector<float> x(static_cast<std::size_t>(length));
+            for (float& v : x) {
+                seed = seed * 1664525u + 1013904223u;
+                v = n++ % 97 < 40 ? static_cast<float>(static_cast<std::int32_t>(seed)) * 4.6e-10f : -0.0f;
+            }
+            std::vector<float> expected(x.size());
+            plain.process(x.data(), x.data() + x.size(), expected.data());
+            block.processBlock(x.data(), length, x.data());
+            ASSERT_EQ(std::memcmp(x.data(), expected.data(), x.size() * sizeof(float)), 0)
+                << taps.size() << " taps, block of " << length;
+        }
+    }
 }
 
 TEST(FastHPFLPF, TapSettersGettersAndBadArguments) {

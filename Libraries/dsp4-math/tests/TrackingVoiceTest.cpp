@@ -35,12 +35,15 @@ TEST(SynthVoice, VoicesInLanesSumAsPerSampleCalls) {
         int voiceCount;
         int offsetVoice; // runs this many samples ahead before the comparison (-1: none)
         bool freeze;
+        bool saws; // the first and third oscillators of every voice play the rising sawtooth
     };
     const Case cases[] = {
-        {"three voices", 3, -1, false},
-        {"eleven voices, two groups", 11, -1, false},
-        {"one voice ahead by five samples", 8, 2, false},
-        {"frozen mid-block", 8, -1, true},
+        {"three voices", 3, -1, false, false},
+        {"eleven voices, two groups", 11, -1, false, false},
+        {"one voice ahead by five samples", 8, 2, false, false},
+        {"frozen mid-block", 8, -1, true, false},
+        {"sawtooths in lanes, eleven voices", 11, -1, false, true},
+        {"sawtooths in lanes, frozen mid-block", 8, -1, true, true},
     };
     for (const Case& c : cases) {
         std::vector<SynthVoice> voices;
@@ -49,6 +52,10 @@ TEST(SynthVoice, VoicesInLanesSumAsPerSampleCalls) {
             voice.setOscWaveform1(1 + v % 4);
             voice.setOscWaveform2(12 + v % 9);
             voice.setOscWaveform3(3 + v % 8);
+            if (c.saws) {
+                voice.setOscWaveform1(0);
+                voice.setOscWaveform3(0);
+            }
             voice.setEnvAmount(0.4f);
             voice.setLfoDepth(0.3f);
             voice.setTremoloDepth(0.2f);
@@ -408,6 +415,92 @@ TEST(WaveMorphVoice, AnalysedInLanesStepsAsProcess) {
                 ASSERT_EQ(laneEnv, plainEnv) << "voice " << v << " sample " << n;
             }
         }
+    }
+}
+
+// addAnalysed over spans against processAnalysed per sample, bit for bit (the sums it adds to
+// and the last env2): spans that start and end between the voices' ticks, moving and resting
+// morph bases, the LFO on the position and as a tremolo, and a freeze that holds mid-stretch and
+// is released between two spans.
+TEST(WaveMorphVoice, SpansAddAsAnalysedSteps) {
+    std::vector<WaveMorphVoice> plain;
+    for (int v = 0; v < 11; ++v) {
+        WaveMorphVoice voice = makeMorphVoice(150.0f * std::pow(1.25f, static_cast<float>(v)));
+        voice.setEnvAmount(v % 3 == 0 ? -0.4f : 0.6f);
+        voice.setEnvDestination(v % 3);
+        voice.setLfoDestination(v % 2 == 0 ? 0 : 4);
+        voice.setLfoDepth(0.3f);
+        voice.setLfoRate(7.0f);
+        voice.setPitchRatio(0.5f + 0.25f * static_cast<float>(v % 3));
+        voice.setWaveSet(v % 7);
+        voice.setFreezeMode(1);
+        plain.push_back(voice);
+    }
+    std::vector<WaveMorphVoice> spans = plain;
+    std::vector<WaveMorphVoice::AnalysedLanes> analysed(2 * 37);
+    std::vector<float> bases(37);
+    int n = 0;
+    int stretch = 0;
+    for (const int length : {32, 5, 37, 1, 32, 29, 32, 37}) {
+        std::vector<float> in(static_cast<std::size_t>(length));
+        for (int j = 0; j < length; ++j) {
+            in[static_cast<std::size_t>(j)] = sine(n + j, 330.0, n + j < 90 ? 0.8 : 0.1);
+            bases[static_cast<std::size_t>(j)] = 2.0f + 0.37f * static_cast<float>(n + j);
+        }
+        const bool moving = stretch % 2 == 0;
+        if (stretch == 4) {
+            for (std::size_t v = 0; v < 11; ++v) {
+                plain[v].setFreezeSwitch(1);
+                spans[v].setFreezeSwitch(1);
+            }
+        }
+        // Both sets' band-passes and followers hold the same states, so they give the same analysis.
+        WaveMorphVoice::analyse(plain.data(), 11, in.data(), length, analysed.data());
+        WaveMorphVoice::analyse(spans.data(), 11, in.data(), length, analysed.data());
+        for (std::size_t v = 0; v < 11; ++v) {
+            std::vector<float> expected(static_cast<std::size_t>(length));
+            std::vector<float> got(static_cast<std::size_t>(length));
+            for (int j = 0; j < length; ++j) {
+                expected[static_cast<std::size_t>(j)] = 0.25f * static_cast<float>(j % 5);
+                got[static_cast<std::size_t>(j)] = expected[static_cast<std::size_t>(j)];
+            }
+            const int release = stretch == 6 ? length / 3 : -1;
+            const WaveMorphVoice::AnalysedLanes* group = analysed.data() + (v / 8) * static_cast<std::size_t>(length);
+            const std::size_t lane = v % 8;
+            float plainEnv = -1.0f;
+            for (int j = 0; j < length; ++j) {
+                if (j == release) {
+                    plain[v].clearFrozen();
+                }
+                if (moving) {
+                    plain[v].setMorphBase(bases[static_cast<std::size_t>(j)]);
+                }
+                const WaveMorphVoice::AnalysedLanes& a = group[j];
+                expected[static_cast<std::size_t>(j)] +=
+                    plain[v].processAnalysed(a.re[lane], a.im[lane], a.e1[lane], a.e2[lane], plainEnv, 1.5f);
+            }
+            WaveMorphVoice& voice = spans[v];
+            float spanEnv = -2.0f;
+            const float* b = moving ? bases.data() : nullptr;
+            const int cut = release >= 0 ? release : (length * 2) / 3;
+            voice.addAnalysed(group, static_cast<int>(lane), 0, cut, b, 1.5f, got.data(), spanEnv);
+            if (release >= 0) {
+                voice.clearFrozen();
+            }
+            voice.addAnalysed(group, static_cast<int>(lane), cut, length, b, 1.5f, got.data(), spanEnv);
+            for (int j = 0; j < length; ++j) {
+                ASSERT_EQ(got[static_cast<std::size_t>(j)], expected[static_cast<std::size_t>(j)])
+                    << "voice " << v << " sample " << n + j;
+            }
+            ASSERT_EQ(spanEnv, plainEnv) << "voice " << v << " stretch " << stretch;
+            ASSERT_EQ(spans[v].getMorphPosition(), plain[v].getMorphPosition());
+            ASSERT_EQ(spans[v].getOsc().getPhase(), plain[v].getOsc().getPhase());
+        }
+        if (stretch == 5) {
+            EXPECT_TRUE(plain[0].getLatch().hold);
+        }
+        n += length;
+        ++stretch;
     }
 }
 

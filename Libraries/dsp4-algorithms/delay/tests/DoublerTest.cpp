@@ -192,6 +192,50 @@ TEST(Doubler, TheBlockFormMatchesThePerSampleFormAtSettledLevels) {
     }
 }
 
+// processSampleBlock against processSample, bit for bit, over blocks of uneven length: levels
+// that glide, then rest, a change of layers mid-run (the layer gains move again) and picked
+// notes whose onsets jump the taps and start the crossfades.
+TEST(Doubler, TheSampleBlockFormMatchesProcessSample) {
+    Doubler plain(kBlock, kRate, 0.01f);
+    Doubler block(kBlock, kRate, 0.01f);
+    for (Doubler* d : {&plain, &block}) {
+        d->setLayers(1, false);
+        d->setVariation(0.5f, false);
+        d->setSpread(0.7f, false);
+    }
+    std::vector<float> inL(700);
+    std::vector<float> inR(700);
+    std::vector<float> blockL(700);
+    std::vector<float> blockR(700);
+    int n = 0;
+    int round = 0;
+    for (const int length : {64, 700, 13, 1, 500, 700, 700, 64, 300, 700, 700, 333}) {
+        for (int i = 0; i < length; ++i, ++n) {
+            // A note every 0.3 s, ringing down, and a quieter right channel.
+            const float envelope = std::exp(-static_cast<float>(n % 13230) / 2000.0f);
+            inL[static_cast<std::size_t>(i)] = sine(n, 196.0f, 0.5f * envelope);
+            inR[static_cast<std::size_t>(i)] = sine(n, 247.0f, 0.3f * envelope);
+        }
+        if (round == 6) {
+            for (Doubler* d : {&plain, &block}) {
+                d->setLayers(0, false);
+                d->setDry(0.6f, false);
+                d->setWet(0.8f, false);
+            }
+        }
+        block.processSampleBlock(inL.data(), inR.data(), length, blockL.data(), blockR.data());
+        for (int i = 0; i < length; ++i) {
+            float l = 0.0f;
+            float r = 0.0f;
+            plain.processSample(inL[static_cast<std::size_t>(i)], inR[static_cast<std::size_t>(i)], l, r);
+            ASSERT_EQ(blockL[static_cast<std::size_t>(i)], l) << "round " << round << ", sample " << i;
+            ASSERT_EQ(blockR[static_cast<std::size_t>(i)], r) << "round " << round << ", sample " << i;
+        }
+        ++round;
+    }
+    EXPECT_NE(block.getTapDelaySec(0), 0.0f) << "no onset moved a tap, so the crossfades went untested";
+}
+
 TEST(Doubler, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

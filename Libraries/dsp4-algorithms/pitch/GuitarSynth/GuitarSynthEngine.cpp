@@ -105,8 +105,9 @@ void GuitarSynthEngine::processFull(const float* inL, const float* inR, float* o
     SynthVoice::processVoicesBlockAdd(sounding, kSounding, mono + start, sum + start, n - start, pitchFactor);
     const float gain = g.attack * 2.0f * g.wet;
     for (int i = 0; i < n; ++i) {
-        output_.mix(g, gain * sum[i], inL[i], inR[i], outL[i], outR[i]);
+        sum[i] = gain * sum[i];
     }
+    output_.mixBlock(g, sum, inL, inR, outL, outR, n);
 }
 
 void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* outL, float* outR) {
@@ -154,9 +155,9 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
     lowPassA_.processInPlace(sum, n);
     lowPassB_.processInPlace(sum, n);
     for (int i = 0; i < n; ++i) {
-        const float z = sum[i] * g.attack * 2.0f * volume * g.wet;
-        output_.mix(g, z, inL[i], inR[i], outL[i], outR[i]);
+        sum[i] = sum[i] * g.attack * 2.0f * volume * g.wet;
     }
+    output_.mixBlock(g, sum, inL, inR, outL, outR, n);
 }
 
 void GuitarSynthEngine::setAttack(float value) {

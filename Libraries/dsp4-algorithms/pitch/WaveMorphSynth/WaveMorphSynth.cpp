@@ -86,21 +86,50 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     }
     const int n = std::max(blockSize_, 0);
     float h = 0.0f;
-    // The bands' band-passes and followers run a stretch ahead, side by side in vectors; the
-    // rest of each band's step follows sample by sample.
+    // The bands' band-passes and followers run a stretch ahead, side by side in vectors; then
+    // each band runs the rest of its steps over the stretch, adding into the band sum (every
+    // sample's sum still adds the bands in order).
     float* mono = stretchInput_.data();
+    float* bases = stretchBases_.data();
+    float* synth = synthBuffer_.data();
     // A resting morph gives every sample of the block the first one's value: the bands take it
     // as their base once (nothing else moves the base inside a block).
     const bool morphRests = morph_.isSettled();
+    const bool onsets = freezeMode_ == 1 && freeze_ != 0;
     for (int start = 0; start < n; start += kStretch) {
         const int length = std::min(kStretch, n - start);
+        int clearCount = 0;
         for (int j = 0; j < length; ++j) {
-            mono[j] = (inL[start + j] + inR[start + j]) * 0.5f;
+            const float x = (inL[start + j] + inR[start + j]) * 0.5f;
+            mono[j] = x;
+            bases[j] = morph_.process();
+            if (onsets && onset_.step(x) && retrigger_) {
+                clearAt_[static_cast<std::size_t>(clearCount++)] = j;
+            }
+            synth[start + j] = 0.0f;
+        }
+        if (morphRests && start == 0) {
+            forBands([m = bases[0]](WaveMorphVoice& band) { band.setMorphBase(m); });
         }
         WaveMorphVoice::analyse(bands_.data(), kBands, mono, length, analysis_.data());
-        for (int j = 0; j < length; ++j) {
-            const bool setBase = !morphRests || start + j == 0;
-            synthBuffer_[static_cast<std::size_t>(start + j)] = runBands(mono[j], j, length, h, setBase);
+        for (std::size_t b = 0; b < bands_.size(); ++b) {
+            const WaveMorphVoice::AnalysedLanes* group = analysis_.data() + (b / 8) * static_cast<std::size_t>(length);
+            const int lane = static_cast<int>(b % 8);
+            float bandEnv = 0.0f;
+            int from = 0;
+            // An onset releases every band before its sample's step.
+            for (int c = 0; c < clearCount; ++c) {
+                const int at = clearAt_[static_cast<std::size_t>(c)];
+                bands_[b].addAnalysed(group, lane, from, at, morphRests ? nullptr : bases, pitchMultiplier_,
+                                      synth + start, bandEnv);
+                bands_[b].clearFrozen();
+                from = at;
+            }
+            bands_[b].addAnalysed(group, lane, from, length, morphRests ? nullptr : bases, pitchMultiplier_,
+                                  synth + start, bandEnv);
+            if (start + length == n) {
+                h = std::max(h, bandEnv);
+            }
         }
     }
     float f = cutoffHz_;
@@ -115,38 +144,13 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     filterA_.setFreq(f);
     filterB_.setFreq(f);
     appliedCutoffHz_ = f;
-    float* synth = synthBuffer_.data();
     filterA_.processInPlace(synth, n);
     filterB_.processInPlace(synth, n);
     const float gain = g.attack * 2.0f * g.wet;
     for (int i = 0; i < n; ++i) {
-        output_.mix(g, gain * synth[i], inL[i], inR[i], outL[i], outR[i]);
+        synth[i] = gain * synth[i];
     }
-}
-
-float WaveMorphSynthEngine::runBands(float x, int j, int length, float& env, bool setBase) {
-    const float m = morph_.process();
-    if (freezeMode_ == 1 && freeze_ != 0) {
-        if (onset_.step(x) && retrigger_) {
-            forBands([](WaveMorphVoice& band) { band.clearFrozen(); });
-        }
-    }
-    float s = 0.0f;
-    float h = 0.0f;
-    for (std::size_t b = 0; b < bands_.size(); ++b) {
-        WaveMorphVoice& band = bands_[b];
-        if (setBase) {
-            band.setMorphBase(m);
-        }
-        float bandEnv = 0.0f;
-        const WaveMorphVoice::AnalysedLanes& a =
-            analysis_[(b / 8) * static_cast<std::size_t>(length) + static_cast<std::size_t>(j)];
-        const std::size_t v = b % 8;
-        s += band.processAnalysed(a.re[v], a.im[v], a.e1[v], a.e2[v], bandEnv, pitchMultiplier_);
-        h = std::max(h, bandEnv);
-    }
-    env = h;
-    return s;
+    output_.mixBlock(g, synth, inL, inR, outL, outR, n);
 }
 
 void WaveMorphSynthEngine::setWaveMorph(float value, bool immediate) {

@@ -63,9 +63,6 @@ public:
 
 private:
     void tuneBands();
-    // One sample of every band: x the mono input, j its place in the analysed stretch of length samples.
-    // setBase false: every band already holds this sample's morph base (the morph rests).
-    float runBands(float x, int j, int length, float& env, bool setBase);
     template <typename Op> void forBands(Op op) {
         for (WaveMorphVoice& band : bands_) {
             op(band);
@@ -100,6 +97,8 @@ private:
     std::vector<float> synthBuffer_;
     static constexpr int kStretch = 32;
     std::vector<float> stretchInput_ = std::vector<float>(kStretch);
+    std::vector<float> stretchBases_ = std::vector<float>(kStretch);
+    std::vector<int> clearAt_ = std::vector<int>(kStretch);
     // The bands' analysis over a stretch, in WaveMorphVoice::analyse's layout.
     std::vector<WaveMorphVoice::AnalysedLanes> analysis_ =
         std::vector<WaveMorphVoice::AnalysedLanes>(((kBands + 7) / 8) * kStretch);

@@ -20,12 +20,27 @@ SynthOutputStage::SynthOutputStage(int blockSize, float sampleRate)
     : mixTaper_("t35", 0.5f), volumeTaper_("t30"), dry_(blockRate(blockSize, sampleRate)),
       wet_(blockRate(blockSize, sampleRate)), attack_(blockRate(blockSize, sampleRate)),
       spread_(blockRate(blockSize, sampleRate)), master_(blockRate(blockSize, sampleRate)),
-      doubler_(blockSize, sampleRate, 0.1f), pitchWheel_(TimeConstantSec{0.032f}, blockRate(blockSize, sampleRate)) {
+      doubler_(blockSize, sampleRate, 0.1f), doubledL_(static_cast<std::size_t>(std::max(blockSize, 0))),
+      doubledR_(doubledL_.size()), pitchWheel_(TimeConstantSec{0.032f}, blockRate(blockSize, sampleRate)) {
     doubler_.setLayers(1, false);
     doubler_.setDry(1.0f, false);
     doubler_.setWet(1.0f, false);
     doubler_.setVariation(0.5f, false);
     pitchWheelTaper_.init({0.5f, 1.0f, 2.0f});
+}
+
+void SynthOutputStage::mixBlock(const Gains& g, const float* z, const float* inL, const float* inR, float* outL,
+                                float* outR, int n) {
+    const int count = std::min(n, static_cast<int>(doubledL_.size()));
+    float* l = doubledL_.data();
+    float* r = doubledR_.data();
+    doubler_.processSampleBlock(z, z, count, l, r);
+    for (int i = 0; i < count; ++i) {
+        const float left = (g.dry * inL[i] + g.spread * l[i]) * g.master;
+        const float right = (g.dry * inR[i] + g.spread * r[i]) * g.master;
+        outL[i] = left;
+        outR[i] = right;
+    }
 }
 
 SynthOutputStage::Gains SynthOutputStage::advance() {

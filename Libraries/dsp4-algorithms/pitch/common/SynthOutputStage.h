@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 #include "common/Doubler.h"
 #include "dsp4-math/DelayRing.h"
@@ -39,6 +40,9 @@ public:
         outL = (g.dry * inL + g.spread * l) * g.master;
         outR = (g.dry * inR + g.spread * r) * g.master;
     }
+    // mix over n samples (at most the block size) of z, bit for bit: the doubler runs over the
+    // block first. The outputs may be the inputs.
+    void mixBlock(const Gains& g, const float* z, const float* inL, const float* inR, float* outL, float* outR, int n);
 
     void setMix(float value, bool immediate);
     // The doubler's spread; up to 0.15 its wet level rises from 0 while the make-up falls from
@@ -65,6 +69,8 @@ private:
     SmoothedValue spread_;
     SmoothedValue master_;
     Doubler doubler_;
+    std::vector<float> doubledL_;
+    std::vector<float> doubledR_;
     float doublerWet_ = 1.0f;
     TaperPiecewiseLinear pitchWheelTaper_;
     SmoothedValue pitchWheel_;

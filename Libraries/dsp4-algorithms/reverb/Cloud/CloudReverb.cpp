@@ -82,8 +82,8 @@ void CloudReverb::process(const float* inL, const float* inR, float* outL, float
         bankLeftIn[static_cast<std::size_t>(i)] = mono[i] * combInputGain;
         bankRightIn[static_cast<std::size_t>(i)] = mono[i] * combInputGain;
     }
-    bankLeft.process(bankLeftIn.data(), bankLeftIn.data() + n, wetLeft.data());
-    bankRight.process(bankRightIn.data(), bankRightIn.data() + n, wetRight.data());
+    bankLeft.processBlock(bankLeftIn.data(), n, wetLeft.data());
+    bankRight.processBlock(bankRightIn.data(), n, wetRight.data());
     reverb_parts::runChain(diffuserLeft, wetLeft.data(), n);
     reverb_parts::runChain(diffuserRight, wetRight.data(), n);
     leftShelf.process(wetLeft.data(), wetLeft.data(), 1.0f, n);

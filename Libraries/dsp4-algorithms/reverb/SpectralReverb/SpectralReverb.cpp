@@ -156,15 +156,14 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
     float* chainedBlock = cloudInL.data();
     std::copy(mono, mono + n, chainedBlock);
     chain.processAllpassSeriesBlock(chainedBlock, n, chainStates.data());
+    // The doubler widens the band sum in place (spectralL holds it) into spectralL and spectralR.
+    doubler.processSampleBlock(bandSum, bandSum, n, spectralL.data(), spectralR.data());
     for (int i = 0; i < n; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         const float m = mono[i];
         const float chained = chainedBlock[i];
-        float l = 0.0f;
-        float r = 0.0f;
-        doubler.processSample(bandSum[i], bandSum[i], l, r);
-        spectralL[k] = kSpectralGain * l;
-        spectralR[k] = kSpectralGain * r;
+        spectralL[k] = kSpectralGain * spectralL[k];
+        spectralR[k] = kSpectralGain * spectralR[k];
         const float common = f * chained + g * m;
         cloudInL[k] = e * spectralL[k] + common;
         cloudInR[k] = e * spectralR[k] + common;
