@@ -70,7 +70,49 @@ void DualRectifierTonestack::setPresence(float value, bool immediate) {
     feed({kPresenceShelfGain, kNetworkPresence}, value, immediate);
 }
 
+bool DualRectifierTonestack::rests() const {
+    if (!designed_) {
+        return false;
+    }
+    for (std::size_t i = 0; i < smoothers_.size(); ++i) {
+        if (!smoothers_[i].isSettled() || !(smoothers_[i].getCurrent() == applied_[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void DualRectifierTonestack::process(float* block) {
+    if (rests()) {
+        // Every smoothed value stays at the one the filters were set for: the per-sample loop's
+        // steps without its checks (the network's redesign at the block's start gives the
+        // coefficients it holds), the shelves as block passes.
+        const auto& b = network_.b;
+        const auto& a = network_.a;
+        double x0 = x_[0], x1 = x_[1], x2 = x_[2], x3 = x_[3];
+        double y0 = y_[0], y1 = y_[1], y2 = y_[2], y3 = y_[3];
+        for (int n = 0; n < blockSize_; ++n) {
+            const double x = block[n];
+            const double y =
+                (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - a[1] * y0 - a[2] * y1 - a[3] * y2 -
+                 a[4] * y3) /
+                a[0];
+            x3 = x2;
+            x2 = x1;
+            x1 = x0;
+            x0 = x;
+            y3 = y2;
+            y2 = y1;
+            y1 = y0;
+            y0 = y;
+            block[n] = static_cast<float>(y);
+        }
+        x_ = {x0, x1, x2, x3};
+        y_ = {y0, y1, y2, y3};
+        processSVChainScaled<1>({&trebleShelf_}, block, blockSize_, applied_[kTrebleLevel]);
+        processSVChain<3>({&presenceShelf_, &midShelf_, &bassShelf_}, block, blockSize_);
+        return;
+    }
     for (int n = 0; n < blockSize_; ++n) {
         std::array<float, kScheduleCount> now;
         for (std::size_t i = 0; i < now.size(); ++i) {
