@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "amp/common/ThreeKnobTonestack.h"
+#include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/SVStep.h"
 #include "tables/EndpointList.h"
 #include "tables/JCM800BVSTables.h"
@@ -143,7 +144,46 @@ void JCM800BVSTonestack::setMasterVolume(float value, bool immediate) {
     master_.setTarget(held(value, 0.0001f, 0.9999f), immediate);
 }
 
+bool JCM800BVSTonestack::rests() const {
+    if (!designed_) {
+        return false;
+    }
+    const SmoothedValue* smoothers[4] = {&bass_, &mid_, &treble_, &master_};
+    for (int k = 0; k < 4; ++k) {
+        if (!smoothers[k]->isSettled() || !(smoothers[k]->getCurrent() == applied_[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void JCM800BVSTonestack::process(float* block) {
+    if (rests()) {
+        // The smoothed positions stay at the ones the filters were set for: the per-sample loop's
+        // steps without its checks, the corrections as series passes around the level.
+        double x0 = x_[0], x1 = x_[1], x2 = x_[2], y0 = y_[0], y1 = y_[1], y2 = y_[2];
+        const double b0 = b_[0], b1 = b_[1], b2 = b_[2], b3 = b_[3], a0 = a_[0], a1 = a_[1], a2 = a_[2], a3 = a_[3];
+        for (int i = 0; i < blockSize_; ++i) {
+            const double x = block[i];
+            const double y = (b0 * x + b1 * x0 + b2 * x1 + b3 * x2 - a1 * y0 - a2 * y1 - a3 * y2) / a0;
+            x2 = x1;
+            x1 = x0;
+            x0 = x;
+            y2 = y1;
+            y1 = y0;
+            y0 = y;
+            block[i] = static_cast<float>(y);
+        }
+        x_ = {x0, x1, x2};
+        y_ = {y0, y1, y2};
+        processBiQuadSeries<2>({&masterShelf_, &lowPeak_}, block, blockSize_);
+        const float level = level_;
+        for (int i = 0; i < blockSize_; ++i) {
+            block[i] *= level;
+        }
+        processBiQuadSeries<2>({&notch_, &topLift_}, block, blockSize_);
+        return;
+    }
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 4> now = {bass_.process(), mid_.process(), treble_.process(), master_.process()};
         const float b = now[0], m = now[1], t = now[2], v = now[3];
@@ -268,11 +308,7 @@ void JCM800BVS::process(float* buffer) {
     for (int i = 0; i < n; ++i) {
         buffer[i] = supply_.process(buffer[i]) * kSagLevel;
     }
-    for (BiQuad* section :
-         {static_cast<BiQuad*>(&eqLowShelf_), static_cast<BiQuad*>(&eqHighLowShelf_), static_cast<BiQuad*>(&eqNotch_),
-          static_cast<BiQuad*>(&eqPeak_), static_cast<BiQuad*>(&eqTopCut_)}) {
-        section->process(buffer, buffer + n, buffer);
-    }
+    processBiQuadSeries<5>({&eqLowShelf_, &eqHighLowShelf_, &eqNotch_, &eqPeak_, &eqTopCut_}, buffer, n);
     for (int i = 0; i < n; ++i) {
         buffer[i] = -buffer[i];
     }
