@@ -197,9 +197,8 @@ void DualRectifierPowerAmp::process(float* block) {
     for (int i = 0; i < n; ++i) {
         block[i] *= kVoicingInputLevel;
     }
-    voicingShelfLow_.process(block, block + n, block);
-    voicingShelfHigh_.process(block, block + n, block);
-    lowCut_.process(block, block + n, block);
+    // The three voicing filters in series in skewed vector lanes (their passes in turn, bit for bit).
+    processSVChain<3>({&voicingShelfLow_, &voicingShelfHigh_, &lowCut_}, block, n);
 
     float* over = oversampled_.data();
     float* const end = over + kOversampling * n;
