@@ -300,7 +300,12 @@ void BE100::process(const float* first, const float* /*last: blockSize samples*/
         w[i] = inputLevel_ * first[i];
     }
     preamp_.process(w);
-    if (masterGain_.isSettled()) {
+    if (masterGain_.isSettled() && toneStack_.gainsSettled()) {
+        const float master = masterGain_.getCurrent();
+        for (int i = 0; i < n; ++i) {
+            w[i] = toneStack_.process(w[i]) * master * kPowerAmpInput;
+        }
+    } else if (masterGain_.isSettled()) {
         const float master = masterGain_.getCurrent();
         for (int i = 0; i < n; ++i) {
             w[i] = toneStack_.processSmoothed(w[i]) * master * kPowerAmpInput;

@@ -56,6 +56,13 @@ void scaleBySmoothed(SmoothedValue& gain, const float* in, float* out, int count
 // The tone stack.
 
 void MarkIICTonestack::ToneFilter::process(float* block) {
+    if (tone.gainsSettled()) {
+        // Resting gains: the smoothing steps would leave them, so each sample takes process alone.
+        for (int i = 0; i < size; ++i) {
+            block[i] = tone.process(block[i]);
+        }
+        return;
+    }
     for (int i = 0; i < size; ++i) {
         block[i] = tone.processSmoothed(block[i]);
     }
