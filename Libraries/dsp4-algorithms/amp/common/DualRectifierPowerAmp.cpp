@@ -229,15 +229,10 @@ DualRectifierOutputEq::DualRectifierOutputEq(int blockSize, float sampleRate)
 
 void DualRectifierOutputEq::process(float* block) {
     const int n = blockSize_;
-    // The nine sections in turn: four and four of them side by side in vector lanes, each lane a
-    // sample behind the one before (SVChainLanes), then the last.
-    SVChainLanes<4> high(highShelf9_, bell8_, highShelf7_, bell6_);
-    high.process(block, n);
-    high.store(highShelf9_, bell8_, highShelf7_, bell6_);
-    SVChainLanes<4> low(bell5_, bell4_, bell3_, bell2_);
-    low.process(block, n);
-    low.store(bell5_, bell4_, bell3_, bell2_);
-    lowShelf1_.process(block, block + n, block);
+    // The nine sections in series in one skewed pass, four filters a vector, each a sample step
+    // behind the one before (bit for bit their passes in turn).
+    processSVChain<9>({&highShelf9_, &bell8_, &highShelf7_, &bell6_, &bell5_, &bell4_, &bell3_, &bell2_, &lowShelf1_},
+                      block, n);
     for (int i = 0; i < n; ++i) {
         block[i] = static_cast<float>(static_cast<double>(block[i]) * kOutputLevel);
     }
