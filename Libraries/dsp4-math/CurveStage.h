@@ -183,6 +183,10 @@ public:
         settings_.releaseCoef = releaseCoef;
     }
     float processSample(float x) { return curveValue(curve_, biasShiftStep(settings_, flushNaN(x))); }
+    // processSample in two parts, for owners that run the bias steps of a span first and then the
+    // curve over it in lanes (calcBlockWithEnds): the step alone, returning what the curve reads.
+    float shiftSample(float x) { return biasShiftStep(settings_, flushNaN(x)); }
+    const PiecewiseCubic& curve() const { return curve_; }
     float offset() const { return settings_.bias; }
 
 private:

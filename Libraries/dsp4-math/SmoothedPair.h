@@ -15,6 +15,12 @@ public:
         currentB_ += (targetB_ - currentB_) * k_;
     }
 
+    // True when advance() would leave both values where they are (its own arithmetic): until a
+    // target changes every further advance() does the same. False for a NaN value.
+    bool isSettled() const {
+        return currentA_ + (targetA_ - currentA_) * k_ == currentA_ && currentB_ + (targetB_ - currentB_) * k_ == currentB_;
+    }
+
     float getA() const { return currentA_; }
     float getB() const { return currentB_; }
 

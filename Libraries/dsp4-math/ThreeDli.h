@@ -32,6 +32,12 @@ public:
         return splitter_.process(x, g1_, g2_, g3_);
     }
 
+    // True when processSmoothed's gain steps would leave the three gains as they are (their own
+    // arithmetic): until a control moves, processSmoothed(x) is process(x). False for a NaN gain.
+    bool gainsSettled() const {
+        return g1_ + (t1_ - g1_) * k_ == g1_ && g2_ + (t2_ - g2_) * k_ == g2_ && g3_ + (t3_ - g3_) * k_ == g3_;
+    }
+
     void reset() { splitter_.reset(); }
 
 private:

@@ -75,6 +75,17 @@ void CabSimList::process(const float* src, float* dst, int count) {
         return;
     }
     map.current->process(src, dst, count);
+    // A resting fade gives every sample the same gain, above the swap level: the block is scaled
+    // by it as the loop would.
+    if (map.changeGain.isSettled()) {
+        const float g = map.changeGain.getCurrent();
+        if (!(g < kSwapBelowGain)) {
+            for (int i = 0; i < count; ++i) {
+                dst[i] *= g;
+            }
+            return;
+        }
+    }
     for (int i = 0; i < count; ++i) {
         const float g = map.changeGain.process();
         if (g < kSwapBelowGain) {

@@ -30,7 +30,13 @@ public:
     float* getInputBuffer() { return inputBuffer.data(); }
     float* getKeyBuffer() { return keyBuffer.data(); }
 
+    // The same steps one sample at a time, each band's filters in turn; process runs them four
+    // filters a vector where the machine has four-lane float vectors, bit for bit the same.
+    void processPlain(const float* key, const float* input, float* output, int count);
+
 private:
+    void processLanes(const float* key, const float* input, float* output, int count);
+
     float threshold = 1e-10f;
     float inverseThreshold = 1e10f;
     float depthGain = 0.0f;

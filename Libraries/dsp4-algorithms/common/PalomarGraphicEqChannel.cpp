@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/ControlValues.h"
+#include "dsp4-math/BiQuadSeries.h"
 
 namespace {
 
@@ -58,11 +59,16 @@ void PalomarGraphicEqChannel<Bands>::process(const float* first, const float* la
     if (last <= first) {
         return;
     }
-    bands[0].process(first, last, out);
+    // The bands in series in skewed vector lanes, in place on out (their passes in turn, bit for bit).
     float* const end = out + (last - first);
-    for (std::size_t b = 1; b < Bands; ++b) {
-        bands[b].process(out, end, out);
+    if (first != out) {
+        std::copy(first, last, out);
     }
+    BiQuadSection<float>* series[Bands];
+    for (std::size_t b = 0; b < Bands; ++b) {
+        series[b] = &bands[b];
+    }
+    processBiQuadSeries<static_cast<int>(Bands)>(series, out, static_cast<int>(end - out));
     for (float* y = out; y != end; ++y) {
         *y *= g;
     }

@@ -1,6 +1,10 @@
 #include "common/VoicedCabSims.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
+
+#include "dsp4-math/BiQuadSeries.h"
 
 namespace {
 
@@ -11,6 +15,32 @@ template <typename Section> void runSection(Section& section, const float* src, 
 void runSection(ChamberlinSvf& section, const float* src, float* dst, int count) {
     section.processHighPass(src, src + count, dst);
 }
+
+template <int N> void runSeries(BiQuadSection<float>* const* sections, float* buffer, int count) {
+    BiQuadSection<float>* group[N];
+    for (int k = 0; k < N; ++k) {
+        group[k] = sections[k];
+    }
+    processBiQuadSeries<N>(group, buffer, count);
+}
+
+// n sections in series, in place: groups of up to 16 through processBiQuadSeries.
+void runBiQuads(BiQuadSection<float>* const* sections, std::size_t n, float* buffer, int count) {
+    using Series = void (*)(BiQuadSection<float>* const*, float*, int);
+    static constexpr Series kSeries[] = {nullptr,        runSeries<1>,  runSeries<2>,  runSeries<3>,  runSeries<4>,
+                                         runSeries<5>,   runSeries<6>,  runSeries<7>,  runSeries<8>,  runSeries<9>,
+                                         runSeries<10>,  runSeries<11>, runSeries<12>, runSeries<13>, runSeries<14>,
+                                         runSeries<15>,  runSeries<16>};
+    constexpr std::size_t kMost = 16;
+    while (n > 0) {
+        const std::size_t group = n < kMost ? n : kMost;
+        kSeries[group](sections, buffer, count);
+        sections += group;
+        n -= group;
+    }
+}
+
+template <typename Section> constexpr bool kIsBiQuad = std::is_base_of_v<BiQuadSection<float>, Section>;
 
 } // namespace
 
@@ -50,9 +80,56 @@ VoicedCabSim::VoicedCabSim(const tables::CabinetVoicing& voicing, float levelDb,
             break;
         }
     }
+    // stages_ holds all its stages now: the pointers into it stay.
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+        BiQuadSection<float>* section =
+            std::visit([](auto& stage) -> BiQuadSection<float>* {
+                if constexpr (kIsBiQuad<std::decay_t<decltype(stage)>>) {
+                    return &stage;
+                } else {
+                    return nullptr;
+                }
+            },
+                       stages_[i]);
+        if (section != nullptr && !runs_.empty() && runs_.back().biquads) {
+            ++runs_.back().count;
+        } else {
+            runs_.push_back({i, 1, section != nullptr, runSections_.size()});
+        }
+        if (section != nullptr) {
+            runSections_.push_back(section);
+        }
+    }
+}
+
+float VoicedCabSim::gain() const {
+    return std::pow(10.0f, (levelDb_ + trimDb_) / 20.0f);
 }
 
 void VoicedCabSim::process(const float* src, float* dst, int count) {
+    if (count <= 0) {
+        return;
+    }
+    const float* in = src;
+    for (const Run& run : runs_) {
+        if (run.biquads) {
+            // The series runs in place: the first stage's input is copied to dst first.
+            if (in != dst) {
+                std::copy(in, in + count, dst);
+            }
+            runBiQuads(&runSections_[run.firstSection], run.count, dst, count);
+        } else {
+            std::visit([in, dst, count](auto& section) { runSection(section, in, dst, count); }, stages_[run.first]);
+        }
+        in = dst;
+    }
+    const float g = gain();
+    for (int i = 0; i < count; ++i) {
+        dst[i] = in[i] * g;
+    }
+}
+
+void VoicedCabSim::processPlain(const float* src, float* dst, int count) {
     if (count <= 0) {
         return;
     }
@@ -61,9 +138,9 @@ void VoicedCabSim::process(const float* src, float* dst, int count) {
         std::visit([in, dst, count](auto& section) { runSection(section, in, dst, count); }, stage);
         in = dst;
     }
-    const float gain = std::pow(10.0f, (levelDb_ + trimDb_) / 20.0f);
+    const float g = gain();
     for (int i = 0; i < count; ++i) {
-        dst[i] = in[i] * gain;
+        dst[i] = in[i] * g;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <variant>
 #include <vector>
 
@@ -18,7 +19,8 @@
 // The voiced cabinets of the KV and RW amps' cabinet list: a fixed chain of second-order
 // filters (tables/CabinetVoicings.h) and an output gain of 10^((level + trim)/20), no controls.
 // The first stage reads src and writes dst, each further stage runs in place on dst over the
-// whole block, then the block is scaled; every stage is designed once at construction.
+// whole block, then the block is scaled; every stage is designed once at construction. Runs of
+// biquads in a row go through processBiQuadSeries (their passes in turn, bit for bit).
 //
 // One owner thread; process and reset allocate nothing.
 class VoicedCabSim : public ICabSim {
@@ -26,6 +28,9 @@ public:
     void process(const float* src, float* dst, int count) override;
     // Clears every stage's state; levels and coefficients stay.
     void reset() override;
+
+    // The stages' passes one after another, as process gives them: for the tests of its runs.
+    void processPlain(const float* src, float* dst, int count);
 
     float getLevelDb() const { return levelDb_; }
     float getTrimDb() const { return trimDb_; }
@@ -37,9 +42,22 @@ private:
     using Stage =
         std::variant<BqHpf, BqLpf, BqPeak, BqHighShelf, BqLowShelf, ChamberlinSvf, SVBell, SVHighShelf, SVLowShelf>;
 
+    // Stages [first, first + count) of stages_; a biquad run holds count > 0 sections in a row
+    // (pointers into stages_ from runSections_[firstSection]), any other stage count 1.
+    struct Run {
+        std::size_t first;
+        std::size_t count;
+        bool biquads;
+        std::size_t firstSection;
+    };
+
+    float gain() const;
+
     float levelDb_;
     float trimDb_;
     std::vector<Stage> stages_;
+    std::vector<Run> runs_;
+    std::vector<BiQuadSection<float>*> runSections_;
 };
 
 // X(list id, class, voicing, level in dB the list passes), in the list's registration order

@@ -245,6 +245,28 @@ TEST(CurveStageRef, BiasShiftDecaysTowardsZeroWithRecoveryAtThreshold) {
     EXPECT_NEAR(splineShaper.offset(), 0.4f, 1e-6f);
 }
 
+// A span's bias steps first and then its curve in lanes give processSample's values bit for bit,
+// NaN inputs (read as 0) and overshoots that move the bias included.
+TEST(BiasShiftShaper, ShiftedSpansThroughTheCurvesBlockFormGiveProcessSamplesBits) {
+    const PiecewiseCubic ends(PiecewiseCubic::kWithEndRows, kMarkedSegments, kQuarterBreakpoints, 1.0f, 1.0f);
+    BiasShiftShaper plain(ends, 0.5f, 0.3f, 0.05f);
+    BiasShiftShaper split(ends, 0.5f, 0.3f, 0.05f);
+    std::vector<float> in = noise(301, 4u, 3.0f);
+    in[17] = kNaN;
+    in[18] = 2.5f;
+    std::vector<float> expected(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        expected[i] = plain.processSample(in[i]);
+    }
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        out[i] = split.shiftSample(in[i]);
+    }
+    split.curve().calcBlockWithEnds(out.data(), out.data(), static_cast<int>(out.size()));
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(split.offset(), plain.offset());
+}
+
 TEST(PiecewiseCubicShaper, DoubleCoefficientsClampAtTheLimitsAndTakeTheLowerSegment) {
     std::array<PiecewiseCubicShaper<double>::Row, 8> rows{};
     for (std::size_t k = 0; k < rows.size(); ++k) {

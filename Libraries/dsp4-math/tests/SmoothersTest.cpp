@@ -352,6 +352,33 @@ TEST(SmoothedPair, FollowsTargetsWithOneSharedCoefficient) {
     EXPECT_EQ(unsmoothed.getB(), 4.0f);
 }
 
+// Settled means advance() leaves both values as they are, so a block may take them once: a glide
+// gets there, and a new target for either value, or a NaN, moves it off.
+TEST(SmoothedPair, SettledAdvancesLeaveBothValuesUntilATargetMoves) {
+    SmoothedPair pair(0.0f, 1.0f, 0.02f, kFs);
+    pair.setTargets(1.0f, 0.0f);
+    EXPECT_FALSE(pair.isSettled());
+    int steps = 0;
+    while (!pair.isSettled() && steps < 100000) {
+        pair.advance();
+        ++steps;
+    }
+    ASSERT_TRUE(pair.isSettled()) << "the glide comes to rest";
+    const float a = pair.getA();
+    const float b = pair.getB();
+    for (int i = 0; i < 1000; ++i) {
+        pair.advance();
+        ASSERT_EQ(pair.getA(), a) << i;
+        ASSERT_EQ(pair.getB(), b) << i;
+    }
+    pair.setTargets(1.0f, 0.5f);
+    EXPECT_FALSE(pair.isSettled()) << "one value's new target moves the pair";
+    pair.setImmediate(0.5f, 0.5f);
+    EXPECT_TRUE(pair.isSettled());
+    pair.setImmediate(std::nanf(""), 0.0f);
+    EXPECT_FALSE(pair.isSettled()) << "a NaN never rests";
+}
+
 TEST(LinearRamp, RisesAndFallsInItsTimesAndStopsAtTheBounds) {
     LinearRamp ramp(0.01f, 0.02f, 44100.0f, 0.0f, 1.0f, 0.0f);
     float v = 0.0f;

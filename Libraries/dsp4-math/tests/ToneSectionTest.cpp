@@ -219,6 +219,32 @@ TEST(ThreeDli, SmoothedGainsGlideTowardTheTargets) {
     EXPECT_NEAR(settledDc([&](float x) { return tone.processSmoothed(x); }), after, 1e-4f);
 }
 
+// Settled gains: processSmoothed then gives process's bits and leaves the gains; a control that
+// moves a target unsettles them.
+TEST(ThreeDli, SettledGainsMakeTheSmoothedStepTheUnsmoothedOne) {
+    const std::vector<float> table = makeTable();
+    ThreeDli smoothed(table.data(), kBlock, kFs);
+    ThreeDli plain(table.data(), kBlock, kFs);
+    smoothed.setControl1(1.0f);
+    plain.setControl1(1.0f);
+    EXPECT_FALSE(smoothed.gainsSettled()) << "a moved control glides its gain";
+    int steps = 0;
+    while (!smoothed.gainsSettled() && steps < 1000000) {
+        smoothed.processSmoothed(0.0f);
+        ++steps;
+    }
+    ASSERT_TRUE(smoothed.gainsSettled());
+    for (int i = 0; i < steps; ++i) {
+        plain.processSmoothed(0.0f); // the same gains and (silent) states
+    }
+    for (float x : filtertest::testSignal(256)) {
+        ASSERT_EQ(plain.process(x), smoothed.processSmoothed(x));
+    }
+    EXPECT_TRUE(smoothed.gainsSettled());
+    smoothed.setControl2(1.0f);
+    EXPECT_FALSE(smoothed.gainsSettled());
+}
+
 TEST(ThreeBandTone, ControlsMapLinearlyOntoTheGainRanges) {
     const ThreeBandTone::Parameters parameters{200.0f, 2000.0f, 0.1f, 2.1f, 1.0f, 0.5f, 1.5f, 1.0f, 0.2f, 3.0f, 1.0f};
     ThreeBandTone tone(parameters, kBlock, kFs);

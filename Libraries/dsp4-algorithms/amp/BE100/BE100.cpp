@@ -30,6 +30,15 @@ CurveStage<PiecewiseCubic> stage(const tables::FittedPiecewiseCubic<8>& c, int b
 
 // Per sample: both blend gains step; a = gainB * b + gainA * a.
 void blend(SmoothedPair& pair, const float* b, float* a, int count) {
+    if (pair.isSettled()) {
+        // A resting blend: the same two gains for every sample.
+        const float gainA = pair.getA();
+        const float gainB = pair.getB();
+        for (int i = 0; i < count; ++i) {
+            a[i] = gainB * b[i] + gainA * a[i];
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         pair.advance();
         a[i] = pair.getB() * b[i] + pair.getA() * a[i];
@@ -111,15 +120,30 @@ void BE100Preamp::process(float* block) {
     UpDownSampler::filterAround(antiAlias_[2], antiAlias_[3], a, count, [this, a, b](float* c, int m) {
         float* d = b + (c - a);
         stageHighPass_.processInPlace(c, m);
-        for (int i = 0; i < m; ++i) {
-            c[i] *= gain_.process();
+        if (gain_.isSettled()) {
+            const float gain = gain_.getCurrent();
+            for (int i = 0; i < m; ++i) {
+                c[i] *= gain;
+            }
+        } else {
+            for (int i = 0; i < m; ++i) {
+                c[i] *= gain_.process();
+            }
         }
         lowShelf_.processInPlace(c, m);
         stages_[4].processLanes(c, c + m, d);
         stages_[3].processLanes(c, c + m, c);
-        for (int i = 0; i < m; ++i) {
-            sat_.advance();
-            c[i] = sat_.getA() * d[i] + sat_.getB() * c[i];
+        if (sat_.isSettled()) {
+            const float gainA = sat_.getA();
+            const float gainB = sat_.getB();
+            for (int i = 0; i < m; ++i) {
+                c[i] = gainA * d[i] + gainB * c[i];
+            }
+        } else {
+            for (int i = 0; i < m; ++i) {
+                sat_.advance();
+                c[i] = sat_.getA() * d[i] + sat_.getB() * c[i];
+            }
         }
     });
     coupling2_.processHighPass(a, a + count, a);
@@ -276,8 +300,20 @@ void BE100::process(const float* first, const float* /*last: blockSize samples*/
         w[i] = inputLevel_ * first[i];
     }
     preamp_.process(w);
-    for (int i = 0; i < n; ++i) {
-        w[i] = toneStack_.processSmoothed(w[i]) * masterGain_.process() * kPowerAmpInput;
+    if (masterGain_.isSettled() && toneStack_.gainsSettled()) {
+        const float master = masterGain_.getCurrent();
+        for (int i = 0; i < n; ++i) {
+            w[i] = toneStack_.process(w[i]) * master * kPowerAmpInput;
+        }
+    } else if (masterGain_.isSettled()) {
+        const float master = masterGain_.getCurrent();
+        for (int i = 0; i < n; ++i) {
+            w[i] = toneStack_.processSmoothed(w[i]) * master * kPowerAmpInput;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            w[i] = toneStack_.processSmoothed(w[i]) * masterGain_.process() * kPowerAmpInput;
+        }
     }
     powerAmp_.process(w);
     for (int i = 0; i < n; ++i) {

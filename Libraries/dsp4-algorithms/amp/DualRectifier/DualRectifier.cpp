@@ -106,7 +106,20 @@ void DualRectifierInputStage::process(float* block, float* work4x, float* work2x
     if (n == 0) {
         return;
     }
-    for (int i = 0; i < n; ++i) {
+    bool rests = designed_;
+    for (std::size_t k = 0; rests && k < kNetworkPosition; ++k) {
+        rests = smoothers_[k].isSettled() && smoothers_[k].getCurrent() == applied_[k];
+    }
+    if (rests) {
+        // Every input schedule stays at the value its filters were set for: the level as one
+        // value and the four filters in series in skewed vector lanes, the loop's arithmetic.
+        const float level = applied_[kInputLevel];
+        for (int i = 0; i < n; ++i) {
+            block[i] *= level;
+        }
+        processSVChain<4>({&gainShelf_, &lowShelf1_, &lowShelf2_, &lowPass_}, block, n);
+    }
+    for (int i = 0; i < n && !rests; ++i) {
         std::array<float, kNetworkPosition> now;
         for (std::size_t k = 0; k < now.size(); ++k) {
             now[k] = smoothers_[k].process();

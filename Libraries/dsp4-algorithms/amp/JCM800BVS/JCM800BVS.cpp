@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "amp/common/ThreeKnobTonestack.h"
+#include "dsp4-math/BiQuadSeries.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVStep.h"
 #include "tables/EndpointList.h"
 #include "tables/JCM800BVSTables.h"
@@ -76,37 +78,48 @@ void JCM800BVSPreamp::stepControls() {
 }
 
 void JCM800BVSPreamp::process(float* block, int count) {
-    float* const end = block + (count < length_ ? count : length_);
-    // The stages one sample at a time on local copies of their states, so that their feedback
-    // paths overlap; each is its block form's arithmetic in the same order.
-    SVStep topCut(stage1TopCut_);
-    SVStep shelf(stage1Shelf_);
+    const int total = count < length_ ? count : length_;
+    if (total <= 0) {
+        return;
+    }
+    // The input level and the first triode's two filters in series in skewed vector lanes, each
+    // triode's curve four samples a vector (a NaN read as 0), and between them the DC blockers and
+    // networks one sample at a time on local copies of their states; each stage's arithmetic in
+    // its order, every stage seeing its samples in turn.
+    for (int i = 0; i < total; ++i) {
+        block[i] *= kStage1InputLevel;
+    }
+    processSVChain<2>({&stage1TopCut_, &stage1Shelf_}, block, total);
+    curve1_.calcBlock(block, block, total, true);
     OnePoleLag::HighPassStep dc1(dcBlocker1_);
-    OnePoleLag::HighPassStep dc2(dcBlocker2_);
-    OnePoleLag::HighPassStep dc3(dcBlocker3_);
-    BiQuad::Step network3(stage3Network_);
     const double b0 = b_[0], b1 = b_[1], b2 = b_[2], a0 = a_[0], a1 = a_[1], a2 = a_[2];
     double x0 = x_[0], x1 = x_[1], y0 = y_[0], y1 = y_[1];
-    for (float* x = block; x != end; ++x) {
-        float v = shelf(topCut(*x * kStage1InputLevel));
-        v = dc1(curve1_.calc(flushNaN(v)));
-        const double in = v;
+    for (int i = 0; i < total; ++i) {
+        const double in = dc1(block[i]);
         const double w = (b0 * in + b1 * x0 + b2 * x1 - a1 * y0 - a2 * y1) / a0;
         x1 = x0;
         x0 = in;
         y1 = y0;
         y0 = w;
-        v = dc2(curve2_.calc(flushNaN(static_cast<float>(w))));
-        *x = dc3(curve3_.calc(flushNaN(network3(v))));
+        block[i] = static_cast<float>(w);
     }
-    topCut.store(stage1TopCut_);
-    shelf.store(stage1Shelf_);
     dc1.store(dcBlocker1_);
-    dc2.store(dcBlocker2_);
-    dc3.store(dcBlocker3_);
-    network3.store(stage3Network_);
     x_ = {x0, x1};
     y_ = {y0, y1};
+    curve2_.calcBlock(block, block, total, true);
+    OnePoleLag::HighPassStep dc2(dcBlocker2_);
+    BiQuad::Step network3(stage3Network_);
+    for (int i = 0; i < total; ++i) {
+        block[i] = network3(dc2(block[i]));
+    }
+    dc2.store(dcBlocker2_);
+    network3.store(stage3Network_);
+    curve3_.calcBlock(block, block, total, true);
+    OnePoleLag::HighPassStep dc3(dcBlocker3_);
+    for (int i = 0; i < total; ++i) {
+        block[i] = dc3(block[i]);
+    }
+    dc3.store(dcBlocker3_);
 }
 
 JCM800BVSTonestack::JCM800BVSTonestack(int blockSize, float sampleRate)
@@ -143,7 +156,46 @@ void JCM800BVSTonestack::setMasterVolume(float value, bool immediate) {
     master_.setTarget(held(value, 0.0001f, 0.9999f), immediate);
 }
 
+bool JCM800BVSTonestack::rests() const {
+    if (!designed_) {
+        return false;
+    }
+    const SmoothedValue* smoothers[4] = {&bass_, &mid_, &treble_, &master_};
+    for (int k = 0; k < 4; ++k) {
+        if (!smoothers[k]->isSettled() || !(smoothers[k]->getCurrent() == applied_[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void JCM800BVSTonestack::process(float* block) {
+    if (rests()) {
+        // The smoothed positions stay at the ones the filters were set for: the per-sample loop's
+        // steps without its checks, the corrections as series passes around the level.
+        double x0 = x_[0], x1 = x_[1], x2 = x_[2], y0 = y_[0], y1 = y_[1], y2 = y_[2];
+        const double b0 = b_[0], b1 = b_[1], b2 = b_[2], b3 = b_[3], a0 = a_[0], a1 = a_[1], a2 = a_[2], a3 = a_[3];
+        for (int i = 0; i < blockSize_; ++i) {
+            const double x = block[i];
+            const double y = (b0 * x + b1 * x0 + b2 * x1 + b3 * x2 - a1 * y0 - a2 * y1 - a3 * y2) / a0;
+            x2 = x1;
+            x1 = x0;
+            x0 = x;
+            y2 = y1;
+            y1 = y0;
+            y0 = y;
+            block[i] = static_cast<float>(y);
+        }
+        x_ = {x0, x1, x2};
+        y_ = {y0, y1, y2};
+        processBiQuadSeries<2>({&masterShelf_, &lowPeak_}, block, blockSize_);
+        const float level = level_;
+        for (int i = 0; i < blockSize_; ++i) {
+            block[i] *= level;
+        }
+        processBiQuadSeries<2>({&notch_, &topLift_}, block, blockSize_);
+        return;
+    }
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 4> now = {bass_.process(), mid_.process(), treble_.process(), master_.process()};
         const float b = now[0], m = now[1], t = now[2], v = now[3];
@@ -216,21 +268,44 @@ void JCM800BVSPowerAmp::stepControls() {
 }
 
 void JCM800BVSPowerAmp::process(float* block, int count) {
-    const float drive = drive_;
-    float* const end = block + (count < length_ ? count : length_);
-    // The stages one sample at a time, the filters on local copies of their states so that their
-    // feedback paths overlap; each is its block form's arithmetic in the same order.
-    SVStep bell(bell_);
-    SVStep lowShelf(lowShelf_);
-    SVStep highShelf(highShelf_);
-    OnePoleLag::HighPassStep dcBlocker(dcBlocker_);
-    for (float* x = block; x != end; ++x) {
-        const float level = highShelf(lowShelf(bell(*x * drive))) * kPowerDriveScale;
-        *x = dcBlocker(tubeA_.processSample(splitterA_(level)) + tubeB_.processSample(splitterB_(level)) - kRestLevel);
+    const int total = count < length_ ? count : length_;
+    if (total <= 0) {
+        return;
     }
-    bell.store(bell_);
-    lowShelf.store(lowShelf_);
-    highShelf.store(highShelf_);
+    // The presence filters in series in skewed vector lanes with the drive scale after them, then
+    // per span the splitter curves two samples a vector, the tubes' bias steps and their curves
+    // four samples a vector, and the sum into the DC blocker: each stage's arithmetic in its order,
+    // every stage seeing its samples in turn.
+    const float drive = drive_;
+    for (int i = 0; i < total; ++i) {
+        block[i] *= drive;
+    }
+    processSVChainScaled<3>({&bell_, &lowShelf_, &highShelf_}, block, total, kPowerDriveScale);
+    OnePoleLag::HighPassStep dcBlocker(dcBlocker_);
+    constexpr int kSpan = 256;
+    alignas(16) float halfA[kSpan];
+    alignas(16) float halfB[kSpan];
+    for (int start = 0; start < total; start += kSpan) {
+        const int n = total - start < kSpan ? total - start : kSpan;
+        float* const x = block + start;
+        for (int i = 0; i < n; ++i) {
+            // The splitters read a NaN level as 0.
+            const float level = flushNaN(x[i]);
+            halfA[i] = level;
+            halfB[i] = level;
+        }
+        splitterA_.processSpan(halfA, n);
+        splitterB_.processSpan(halfB, n);
+        for (int i = 0; i < n; ++i) {
+            halfA[i] = tubeA_.shiftSample(halfA[i]);
+            halfB[i] = tubeB_.shiftSample(halfB[i]);
+        }
+        tubeA_.curve().calcBlockWithEnds(halfA, halfA, n);
+        tubeB_.curve().calcBlockWithEnds(halfB, halfB, n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = dcBlocker(halfA[i] + halfB[i] - kRestLevel);
+        }
+    }
     dcBlocker.store(dcBlocker_);
 }
 
@@ -268,11 +343,7 @@ void JCM800BVS::process(float* buffer) {
     for (int i = 0; i < n; ++i) {
         buffer[i] = supply_.process(buffer[i]) * kSagLevel;
     }
-    for (BiQuad* section :
-         {static_cast<BiQuad*>(&eqLowShelf_), static_cast<BiQuad*>(&eqHighLowShelf_), static_cast<BiQuad*>(&eqNotch_),
-          static_cast<BiQuad*>(&eqPeak_), static_cast<BiQuad*>(&eqTopCut_)}) {
-        section->process(buffer, buffer + n, buffer);
-    }
+    processBiQuadSeries<5>({&eqLowShelf_, &eqHighLowShelf_, &eqNotch_, &eqPeak_, &eqTopCut_}, buffer, n);
     for (int i = 0; i < n; ++i) {
         buffer[i] = -buffer[i];
     }

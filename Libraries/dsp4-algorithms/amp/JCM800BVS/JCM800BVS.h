@@ -76,6 +76,9 @@ public:
     void setMasterVolume(float value, bool immediate);
 
 private:
+    // Designed, and every smoothed position settled at the one the filters were last set for.
+    bool rests() const;
+
     enum Taper {
         kMid,
         kTreble,

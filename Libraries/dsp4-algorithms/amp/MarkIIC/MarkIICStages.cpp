@@ -38,6 +38,14 @@ float gainOf(float value) {
 }
 
 void scaleBySmoothed(SmoothedValue& gain, const float* in, float* out, int count) {
+    if (gain.isSettled()) {
+        // A resting smoother gives every sample the same gain.
+        const float g = gain.getCurrent();
+        for (int i = 0; i < count; ++i) {
+            out[i] = g * in[i];
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         out[i] = gain.process() * in[i];
     }
@@ -48,6 +56,13 @@ void scaleBySmoothed(SmoothedValue& gain, const float* in, float* out, int count
 // The tone stack.
 
 void MarkIICTonestack::ToneFilter::process(float* block) {
+    if (tone.gainsSettled()) {
+        // Resting gains: the smoothing steps would leave them, so each sample takes process alone.
+        for (int i = 0; i < size; ++i) {
+            block[i] = tone.process(block[i]);
+        }
+        return;
+    }
     for (int i = 0; i < size; ++i) {
         block[i] = tone.processSmoothed(block[i]);
     }
@@ -101,6 +116,13 @@ void MarkIICPreamp::BrightOn::process(float* block) {
 
 void MarkIICPreamp::BrightOff::process(float* block) {
     constexpr float kPad = 0.35481339f; // -9 dB
+    if (volume.isSettled()) {
+        const float gain = volume.getCurrent() * kPad;
+        for (int i = 0; i < size; ++i) {
+            block[i] *= gain;
+        }
+        return;
+    }
     for (int i = 0; i < size; ++i) {
         block[i] *= volume.process() * kPad;
     }
@@ -197,8 +219,15 @@ void MarkIICPreamp::process(const float* first, const float* /*last*/, float* ou
     runCurve(v4_, e, n4);
     hp4_.processHighPass(e, e + n4, e);
 
-    for (int i = 0; i < n4; ++i) {
-        d[i] += leadEnable_.process() * e[i];
+    if (leadEnable_.isSettled()) {
+        const float lead = leadEnable_.getCurrent();
+        for (int i = 0; i < n4; ++i) {
+            d[i] += lead * e[i];
+        }
+    } else {
+        for (int i = 0; i < n4; ++i) {
+            d[i] += leadEnable_.process() * e[i];
+        }
     }
     runCurve(v5_, d, n4);
     hp5_.processHighPass(d, d + n4, d);

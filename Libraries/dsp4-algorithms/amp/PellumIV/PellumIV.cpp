@@ -7,6 +7,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/PassiveNetworkPolynomials.h"
 #include "amp/common/TonestackCore.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/PellumIVTables.h"
@@ -94,6 +95,36 @@ PellumIVToneStack::PellumIVToneStack(int blockSize, float sampleRate)
       treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), bassTaper_("t10"),
       millerShelf_(blockSize, sampleRate, 0.0f, 0.0f, 5500.0f), millerGain_(taper(tables::kPellumIVMillerGainTaper)),
       millerFreq_(taper(tables::kPellumIVMillerFreqTaper)) {}
+
+void PellumIVToneStack::processScaled(float* block, int count, float gain) {
+    const bool rests = haveKnobs_ && bass_.isSettled() && mid_.isSettled() && treble_.isSettled() &&
+                       bass_.getCurrent() == knobs_[0] && mid_.getCurrent() == knobs_[1] &&
+                       treble_.getCurrent() == knobs_[2];
+    if (!rests) {
+        for (int i = 0; i < count; ++i) {
+            block[i] = process(block[i]) * gain;
+        }
+        return;
+    }
+    // The knobs stay where the coefficients were computed: process's steps without the knob steps
+    // and the check, on local copies of the states.
+    const auto& b = coefficients_.b;
+    const auto& a = coefficients_.a;
+    double x0 = x_[0], x1 = x_[1], x2 = x_[2], y0 = y_[0], y1 = y_[1], y2 = y_[2];
+    for (int i = 0; i < count; ++i) {
+        const double x = block[i];
+        const double y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 - a[1] * y0 - a[2] * y1 - a[3] * y2) / a[0];
+        x2 = x1;
+        x1 = x0;
+        x0 = x;
+        y2 = y1;
+        y1 = y0;
+        y0 = y;
+        block[i] = millerShelf_.process(static_cast<float>(y)) * gain;
+    }
+    x_ = {x0, x1, x2};
+    y_ = {y0, y1, y2};
+}
 
 float PellumIVToneStack::process(float input) {
     const std::array<float, 3> knobs{bass_.process(), mid_.process(), treble_.process()};
@@ -186,17 +217,24 @@ void PellumIVPreamp::process(float* c) {
         fatBell_.processInPlace(x, samples);
         highPass130_.processHighPass(x, end, x);
         stage3_.processLanes(x, end, x);
-        for (int i = 0; i < samples; ++i) {
-            fatBlend_.advance();
-            x[i] = fatBlend_.getA() * fat[i] + fatBlend_.getB() * x[i];
+        if (fatBlend_.isSettled()) {
+            // A resting blend: the same two gains for every sample.
+            const float gainA = fatBlend_.getA();
+            const float gainB = fatBlend_.getB();
+            for (int i = 0; i < samples; ++i) {
+                x[i] = gainA * fat[i] + gainB * x[i];
+            }
+        } else {
+            for (int i = 0; i < samples; ++i) {
+                fatBlend_.advance();
+                x[i] = fatBlend_.getA() * fat[i] + fatBlend_.getB() * x[i];
+            }
         }
     });
     Downsampler().downsample(a, c, n, kOversampling);
     coupling1_.processHighPass(c, c + n, c);
     toneShelf_.processBlock(c);
-    for (int i = 0; i < n; ++i) {
-        c[i] = toneStack_.process(c[i]) * kToneStackGain;
-    }
+    toneStack_.processScaled(c, n, kToneStackGain);
     powerLowPass_.processBlock(c, c + n, c);
     powerHighPass_.processHighPass(c, c + n, c);
     Upsampler().upsample(c, a, n, kOversampling);
@@ -241,8 +279,7 @@ PellumIVPowerAmp::PellumIVPowerAmp(int blockSize, float sampleRate)
 void PellumIVPowerAmp::process(float* block) {
     const int n = blockSize_;
     inputLowPass_.processBlock(block, block + n, block);
-    inputHighPass_.processInPlace(block, n);
-    inputBell_.processInPlace(block, n);
+    processSVChain<2>({&inputHighPass_, &inputBell_}, block, n);
     // Each input held four times through the input cascade, the loop sample by sample, the loop's
     // outputs through the output cascade: neither cascade is inside the loop, so they run chunk by
     // chunk around it (filterAround), the last of every four kept.

@@ -45,6 +45,8 @@ class PellumIVToneStack {
 public:
     PellumIVToneStack(int blockSize, float sampleRate);
     float process(float x);
+    // block[i] = process(block[i]) * gain over count samples; resting knobs skip their steps.
+    void processScaled(float* block, int count, float gain);
     void setBass(float value, bool immediate);
     void setMid(float value, bool immediate);
     void setTreble(float value, bool immediate);

@@ -70,7 +70,49 @@ void DualRectifierTonestack::setPresence(float value, bool immediate) {
     feed({kPresenceShelfGain, kNetworkPresence}, value, immediate);
 }
 
+bool DualRectifierTonestack::rests() const {
+    if (!designed_) {
+        return false;
+    }
+    for (std::size_t i = 0; i < smoothers_.size(); ++i) {
+        if (!smoothers_[i].isSettled() || !(smoothers_[i].getCurrent() == applied_[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void DualRectifierTonestack::process(float* block) {
+    if (rests()) {
+        // Every smoothed value stays at the one the filters were set for: the per-sample loop's
+        // steps without its checks (the network's redesign at the block's start gives the
+        // coefficients it holds), the shelves as block passes.
+        const auto& b = network_.b;
+        const auto& a = network_.a;
+        double x0 = x_[0], x1 = x_[1], x2 = x_[2], x3 = x_[3];
+        double y0 = y_[0], y1 = y_[1], y2 = y_[2], y3 = y_[3];
+        for (int n = 0; n < blockSize_; ++n) {
+            const double x = block[n];
+            const double y =
+                (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - a[1] * y0 - a[2] * y1 - a[3] * y2 -
+                 a[4] * y3) /
+                a[0];
+            x3 = x2;
+            x2 = x1;
+            x1 = x0;
+            x0 = x;
+            y3 = y2;
+            y2 = y1;
+            y1 = y0;
+            y0 = y;
+            block[n] = static_cast<float>(y);
+        }
+        x_ = {x0, x1, x2, x3};
+        y_ = {y0, y1, y2, y3};
+        processSVChainScaled<1>({&trebleShelf_}, block, blockSize_, applied_[kTrebleLevel]);
+        processSVChain<3>({&presenceShelf_, &midShelf_, &bassShelf_}, block, blockSize_);
+        return;
+    }
     for (int n = 0; n < blockSize_; ++n) {
         std::array<float, kScheduleCount> now;
         for (std::size_t i = 0; i < now.size(); ++i) {
@@ -155,9 +197,8 @@ void DualRectifierPowerAmp::process(float* block) {
     for (int i = 0; i < n; ++i) {
         block[i] *= kVoicingInputLevel;
     }
-    voicingShelfLow_.process(block, block + n, block);
-    voicingShelfHigh_.process(block, block + n, block);
-    lowCut_.process(block, block + n, block);
+    // The three voicing filters in series in skewed vector lanes (their passes in turn, bit for bit).
+    processSVChain<3>({&voicingShelfLow_, &voicingShelfHigh_, &lowCut_}, block, n);
 
     float* over = oversampled_.data();
     float* const end = over + kOversampling * n;
@@ -188,15 +229,10 @@ DualRectifierOutputEq::DualRectifierOutputEq(int blockSize, float sampleRate)
 
 void DualRectifierOutputEq::process(float* block) {
     const int n = blockSize_;
-    // The nine sections in turn: four and four of them side by side in vector lanes, each lane a
-    // sample behind the one before (SVChainLanes), then the last.
-    SVChainLanes<4> high(highShelf9_, bell8_, highShelf7_, bell6_);
-    high.process(block, n);
-    high.store(highShelf9_, bell8_, highShelf7_, bell6_);
-    SVChainLanes<4> low(bell5_, bell4_, bell3_, bell2_);
-    low.process(block, n);
-    low.store(bell5_, bell4_, bell3_, bell2_);
-    lowShelf1_.process(block, block + n, block);
+    // The nine sections in series in one skewed pass, four filters a vector, each a sample step
+    // behind the one before (bit for bit their passes in turn).
+    processSVChain<9>({&highShelf9_, &bell8_, &highShelf7_, &bell6_, &bell5_, &bell4_, &bell3_, &bell2_, &lowShelf1_},
+                      block, n);
     for (int i = 0; i < n; ++i) {
         block[i] = static_cast<float>(static_cast<double>(block[i]) * kOutputLevel);
     }

@@ -53,6 +53,8 @@ public:
 
 private:
     void feed(std::initializer_list<Schedule> schedules, float value, bool immediate);
+    // Designed, and every smoother settled at the value the filters were last set for.
+    bool rests() const;
 
     int blockSize_;
     double k_;

@@ -11,6 +11,15 @@ PushbuttonFilter::PushbuttonFilter(IFilter* filter, int blockSize, float sampleR
 void PushbuttonFilter::process(float* block) {
     std::copy(block, block + blockSize_, work_.begin());
     filter_->process(work_.data());
+    if (blend_.isSettled()) {
+        // A resting switch: every sample takes the same blend value, the loop's mix of it.
+        const float s = blend_.getCurrent();
+        const float* const filtered = work_.data();
+        for (int j = 0; j < blockSize_; ++j) {
+            block[j] = s * filtered[j] + (1.0f - s) * block[j];
+        }
+        return;
+    }
     for (int j = 0; j < blockSize_; ++j) {
         const float s = blend_.process();
         block[j] = s * work_[static_cast<std::size_t>(j)] + (1.0f - s) * block[j];

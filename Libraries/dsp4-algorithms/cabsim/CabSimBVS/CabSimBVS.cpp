@@ -8,6 +8,7 @@
 #include "common/ObjPoolManager.h"
 #include "common/SmoothedSetting.h"
 #include "common/SicNames.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -44,10 +45,9 @@ void CabSimBVS::SlotFilters::advance() {
 }
 
 void CabSimBVS::SlotFilters::run(float* buffer, int count) {
-    // Two linear stages in cascade: the low-pass over the block, then the high-pass, gives the
-    // same samples as both stages one sample at a time.
-    lpf.processInPlace(buffer, count);
-    hpf.processInPlace(buffer, count);
+    // Two linear stages in cascade: the low-pass, then the high-pass, in skewed vector lanes (their
+    // block passes in turn, bit for bit).
+    processSVChain<2>({&lpf, &hpf}, buffer, count);
 }
 
 CabSimBVS::CabSimBVS(int blockSize, float sampleRate)

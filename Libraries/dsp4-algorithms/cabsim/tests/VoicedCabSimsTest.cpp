@@ -164,6 +164,31 @@ TEST(VoicedCabSims, ThirteenSampleBlocksEqualPerSampleProcessingAndInPlace) {
     }
 }
 
+// process runs each row of biquads as one series (groups of up to 16 in vector lanes): bit for bit
+// the stages' passes in turn, for every cabinet's chain (rows of 1 to 22 biquads between its other
+// stages), in blocks of several lengths, from a separate buffer and in place.
+TEST(VoicedCabSims, BiquadRowsInSeriesGiveTheStagesPassesBits) {
+    const auto x = cabTestNoise(3000, 5);
+    for (const Voiced& v : voicedCabinets()) {
+        const auto series = v.make(v.levelDb);
+        const auto plain = v.make(v.levelDb);
+        const auto seriesInPlace = v.make(v.levelDb);
+        std::vector<float> a(x.size());
+        std::vector<float> b(x.size());
+        std::vector<float> c = x;
+        std::size_t start = 0;
+        for (int length : {1, 2, 31, 512, 1000, 1454}) {
+            series->process(x.data() + start, a.data() + start, length);
+            plain->processPlain(x.data() + start, b.data() + start, length);
+            seriesInPlace->process(c.data() + start, c.data() + start, length);
+            start += static_cast<std::size_t>(length);
+        }
+        ASSERT_EQ(start, x.size());
+        EXPECT_EQ(a, b) << v.name;
+        EXPECT_EQ(c, b) << v.name;
+    }
+}
+
 TEST(VoicedCabSims, SilenceAfterResetAndAnEmptyBlockChangesNothing) {
     const auto x = cabTestNoise(256, 5);
     std::vector<float> zeros(256, 0.0f);

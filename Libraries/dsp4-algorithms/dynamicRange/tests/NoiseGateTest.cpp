@@ -129,6 +129,61 @@ TEST(NoiseGateCore, AKeyFarAboveTheThresholdInEveryBandPassesTheSignal) {
     EXPECT_LT(worst, 1e-3f);
 }
 
+// process runs the splitters and followers in vector lanes: bit for bit the plain loop's samples,
+// states and gains, over settings that keep the gate open, closing and off, with loud, quiet and
+// non-finite keys, in blocks of several lengths (key, input and output one buffer or three).
+TEST(NoiseGateCore, TheLaneFormGivesThePlainLoopsBits) {
+    struct Setting {
+        float thresholdDb;
+        float depth;
+        float keyLevel;
+    };
+    const Setting settings[] = {{-30.0f, 1.0f, 1.0f}, {-30.0f, 0.0f, 0.02f}, {-60.0f, 0.4f, 0.001f},
+                                {-6.0f, 1.0f, 4.0f},  {-200.0f, 1.0f, 1.0f}, {-120.0f, 0.7f, 0.5f}};
+    for (const Setting& setting : settings) {
+        for (bool inPlace : {false, true}) {
+            NoiseGateCore lanes(kRate);
+            NoiseGateCore plain(kRate);
+            for (NoiseGateCore* gate : {&lanes, &plain}) {
+                gate->setThresholdDB(setting.thresholdDb);
+                gate->setDepth(setting.depth);
+            }
+            std::vector<float> key = noise(3000, 11);
+            const std::vector<float> input = noise(3000, 12);
+            for (std::size_t i = 0; i < key.size(); ++i) {
+                key[i] *= setting.keyLevel * (i > 1500 ? 0.001f : 1.0f); // a loud stretch, then a quiet one
+            }
+            key[2990] = std::numeric_limits<float>::infinity(); // near the end: they stay in the filters
+            key[2995] = std::numeric_limits<float>::quiet_NaN();
+            std::vector<float> fromLanes(key.size()), fromPlain(key.size());
+            std::size_t start = 0;
+            for (int length : {1, 7, 512, 3, 1000, 1477}) {
+                const auto at = static_cast<std::ptrdiff_t>(start);
+                if (inPlace) {
+                    std::copy_n(input.begin() + at, length, fromLanes.begin() + at);
+                    std::copy_n(input.begin() + at, length, fromPlain.begin() + at);
+                    // The key is the input too: the gate units key from the signal they gate.
+                    lanes.process(&fromLanes[start], &fromLanes[start], &fromLanes[start], length);
+                    plain.processPlain(&fromPlain[start], &fromPlain[start], &fromPlain[start], length);
+                } else {
+                    lanes.process(&key[start], &input[start], &fromLanes[start], length);
+                    plain.processPlain(&key[start], &input[start], &fromPlain[start], length);
+                }
+                start += static_cast<std::size_t>(length);
+            }
+            ASSERT_EQ(start, key.size());
+            for (std::size_t i = 0; i < key.size(); ++i) {
+                if (std::isnan(fromPlain[i])) {
+                    ASSERT_TRUE(std::isnan(fromLanes[i])) << setting.thresholdDb << " dB, sample " << i;
+                } else {
+                    ASSERT_EQ(fromLanes[i], fromPlain[i]) << setting.thresholdDb << " dB, in place " << inPlace
+                                                          << ", sample " << i;
+                }
+            }
+        }
+    }
+}
+
 void configure(NoiseGateCore& gate) {
     gate.setThresholdDB(-30.0f);
     gate.setDepth(1.0f);
