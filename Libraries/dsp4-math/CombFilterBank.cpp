@@ -43,30 +43,8 @@ CombFilterBank::CombFilterBank(const Comb* combs, int count, float sampleRate)
 
 void CombFilterBank::process(const float* in, float* out, int count) {
     std::fill(out, out + count, 0.0f);
-    for (int group = 0; group < padded_; group += 4) {
-        for (int i = 0; i < count; ++i) {
-            const float x = in[i];
-            float sum = 0.0f;
-            for (int j = group; j < group + 4; ++j) {
-                const auto k = static_cast<std::size_t>(j);
-                float* line = lines_[k].data();
-                int& pos = position_[k];
-                const float d = line[pos];
-                const float g = outputGain_[k];
-                sum += g * d;
-                state_[k] = (1.0f - damping_[k]) * state_[k] + damping_[k] * g * d;
-                line[pos] = x + feedback_[k] * state_[k];
-                if (++pos >= length_[k]) {
-                    pos = 0;
-                }
-            }
-            out[i] += sum;
-        }
-    }
-}
-
-void CombFilterBank::processRun(const float* in, float* out, int count) {
-    std::fill(out, out + count, 0.0f);
+    // Four combs at a time, each group stepping on local copies of its lines' pointers, positions
+    // and states (so they stay in registers instead of being read again every sample).
     for (int group = 0; group < padded_; group += 4) {
         float* line[4];
         int pos[4];

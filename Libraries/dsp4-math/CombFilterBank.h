@@ -24,10 +24,6 @@ public:
 
     // count samples from in to out (not the same buffer).
     void process(const float* in, float* out, int count);
-    // process() bit for bit, each group of four combs stepping on local copies of its lines'
-    // pointers, positions and states (so they stay in registers instead of being read again every
-    // sample).
-    void processRun(const float* in, float* out, int count);
 
     // The comb index must lie inside the bank.
     void setDampingHz(int comb, float hz);

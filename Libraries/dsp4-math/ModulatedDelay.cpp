@@ -24,6 +24,24 @@ float limitAllpassGain(float g) {
     return g;
 }
 
+// The read delays of a run of process() calls: the rectified sine's run swept by amount over
+// [minimum, minimum + range], or the static delay where the sweep is off. range(k) and minimum(k)
+// give call k's values.
+template <typename Range, typename Minimum>
+void sweptDelays(LfoAbsSine& lfo, bool modulationOn, float staticDelay, const float* amount, Range range,
+                 Minimum minimum, float* delay, int count) {
+    if (modulationOn) {
+        lfo.processRun(delay, count);
+        for (int k = 0; k < count; ++k) {
+            delay[k] = (delay[k] * amount[k] + 1.0f) * range(k) * 0.5f + minimum(k);
+        }
+    } else {
+        for (int k = 0; k < count; ++k) {
+            delay[k] = staticDelay;
+        }
+    }
+}
+
 } // namespace
 
 ModulatedDelay::ModulatedDelay(float sampleRate, int blockSize, float g, float delaySamples, float maxDelaySamples,
@@ -74,16 +92,9 @@ void ModulatedDelay::runPiece(const float* x, float* out, int count) {
         minimum[k] = minSmoother_.process();
         range[k] = rangeSmoother_.process();
     }
-    if (modulationOn_) {
-        lfo_.processRun(delay, count);
-        for (int k = 0; k < count; ++k) {
-            delay[k] = (delay[k] * amount[k] + 1.0f) * range[k] * 0.5f + minimum[k];
-        }
-    } else {
-        for (int k = 0; k < count; ++k) {
-            delay[k] = staticDelay_;
-        }
-    }
+    sweptDelays(
+        lfo_, modulationOn_, staticDelay_, amount, [&range](int k) { return range[k]; },
+        [&minimum](int k) { return minimum[k]; }, delay, count);
     FractionalDelay& line = *line_;
     if (!linear_tap_run::fits(line) || !linear_tap_run::readsAhead(line, delay, count)) {
         for (int k = 0; k < count; ++k) {
@@ -239,10 +250,8 @@ ModulatedDelayVoice::ModulatedDelayVoice(float sampleRate, int blockSize, float 
     setFeedback(g);
 }
 
-float ModulatedDelayVoice::process(float x) {
-    const float amount = amountSmoother_.process();
-    const float readDelay =
-        modulationOn_ ? (lfo_.process() * amount + 1.0f) * (maxRead_ - minRead_) * 0.5f + minRead_ : staticDelay_;
+// Inlined into process() and the run's sample steps (only this file calls it).
+inline __attribute__((always_inline)) float ModulatedDelayVoice::allpass(float x, float readDelay) {
     float d = line_->read(readDelay);
     if (dampingOn_) {
         d = damping_.process(d);
@@ -250,6 +259,13 @@ float ModulatedDelayVoice::process(float x) {
     const float v = x + g_ * d;
     line_->write(inner_.process(v));
     return d - g_ * v;
+}
+
+float ModulatedDelayVoice::process(float x) {
+    const float amount = amountSmoother_.process();
+    const float readDelay =
+        modulationOn_ ? (lfo_.process() * amount + 1.0f) * (maxRead_ - minRead_) * 0.5f + minRead_ : staticDelay_;
+    return allpass(x, readDelay);
 }
 
 void ModulatedDelayVoice::processRun(const float* x, float* out, int count) {
@@ -265,26 +281,15 @@ void ModulatedDelayVoice::runPiece(const float* x, float* out, int count) {
     for (int k = 0; k < count; ++k) {
         amount[k] = amountSmoother_.process();
     }
-    if (modulationOn_) {
-        lfo_.processRun(delay, count);
-        for (int k = 0; k < count; ++k) {
-            delay[k] = (delay[k] * amount[k] + 1.0f) * (maxRead_ - minRead_) * 0.5f + minRead_;
-        }
-    } else {
-        for (int k = 0; k < count; ++k) {
-            delay[k] = staticDelay_;
-        }
-    }
+    const float range = maxRead_ - minRead_;
+    const float minimum = minRead_;
+    sweptDelays(
+        lfo_, modulationOn_, staticDelay_, amount, [range](int) { return range; }, [minimum](int) { return minimum; },
+        delay, count);
     FractionalDelay& line = *line_;
     if (!linear_tap_run::fits(line) || !linear_tap_run::readsAhead(line, delay, count)) {
         for (int k = 0; k < count; ++k) {
-            float d = line.read(delay[k]);
-            if (dampingOn_) {
-                d = damping_.process(d);
-            }
-            const float v = x[k] + g_ * d;
-            line.write(inner_.process(v));
-            out[k] = d - g_ * v;
+            out[k] = allpass(x[k], delay[k]);
         }
         return;
     }

@@ -140,6 +140,8 @@ public:
 
 private:
     void updateRange();
+    // The outer all-pass at a read delay, the inner section on what it writes.
+    float allpass(float x, float readDelay);
     void runPiece(const float* x, float* out, int count);
 
     float sampleRate_;

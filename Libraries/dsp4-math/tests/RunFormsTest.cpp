@@ -242,22 +242,66 @@ TEST(DiffusionDelay, RunsAreTheSamplesInTurn) {
     }
 }
 
-TEST(CombFilterBank, TheRunFormIsTheBlockFormsBits) {
-    // Six combs: one full group and one padded with two silent combs.
+// The bank sample by sample, every comb in its order (the padded ones silent), the sum of a group of
+// four added to the output as a whole: the arithmetic the header states, without the group schedule.
+class CombReference {
+public:
+    CombReference(const CombFilterBank::Comb* combs, int count, float sampleRate) {
+        const int padded = (count + 3) / 4 * 4;
+        for (int j = 0; j < padded; ++j) {
+            const bool real = j < count;
+            const int length = real ? static_cast<int>(combs[j].delayMs * 0.001f * sampleRate) : 1;
+            lines.emplace_back(static_cast<std::size_t>(length < 1 ? 1 : length), 0.0f);
+            damping.push_back(real ? static_cast<float>(1.0 - std::exp(-6.283185307179586 * combs[j].dampingHz /
+                                                                       static_cast<double>(sampleRate)))
+                                   : 0.0f);
+            feedback.push_back(real ? combs[j].feedback : 0.0f);
+            gain.push_back(real ? 1.0f : 0.0f);
+        }
+        position.assign(lines.size(), 0);
+        state.assign(lines.size(), 0.0f);
+    }
+
+    float step(float x) {
+        float out = 0.0f;
+        for (std::size_t group = 0; group < lines.size(); group += 4) {
+            float sum = 0.0f;
+            for (std::size_t k = group; k < group + 4; ++k) {
+                const float d = lines[k][position[k]];
+                sum += gain[k] * d;
+                state[k] = (1.0f - damping[k]) * state[k] + damping[k] * gain[k] * d;
+                lines[k][position[k]] = x + feedback[k] * state[k];
+                position[k] = (position[k] + 1) % lines[k].size();
+            }
+            out += sum;
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::vector<float>> lines;
+    std::vector<std::size_t> position;
+    std::vector<float> damping;
+    std::vector<float> feedback;
+    std::vector<float> gain;
+    std::vector<float> state;
+};
+
+TEST(CombFilterBank, TheBlockFormIsTheSampleStepsBits) {
+    // Six combs: one full group and one padded with two silent combs; one line a single sample
+    // long, one comb without damping. Blocks of odd lengths and of one sample.
     const CombFilterBank::Comb combs[] = {{3.1f, 4000.0f, 0.8f}, {4.3f, 2500.0f, -0.7f}, {0.01f, 9000.0f, 0.9f},
                                           {7.7f, 0.0f, 0.95f},   {1.3f, 600.0f, 0.5f},   {2.9f, 12000.0f, 0.99f}};
-    CombFilterBank plain(combs, 6, 44100.0f);
-    CombFilterBank run(combs, 6, 44100.0f);
+    CombFilterBank bank(combs, 6, 44100.0f);
+    CombReference reference(combs, 6, 44100.0f);
     const std::vector<float> input = noise(3000, 17u);
-    std::vector<float> a(input.size());
-    std::vector<float> b(input.size());
+    std::vector<float> out(input.size());
     std::size_t done = 0;
     for (int count : {1, 64, 513, 1000, 1422}) {
-        plain.process(input.data() + done, a.data() + done, count);
-        run.processRun(input.data() + done, b.data() + done, count);
+        bank.process(input.data() + done, out.data() + done, count);
         done += static_cast<std::size_t>(count);
     }
     for (std::size_t n = 0; n < done; ++n) {
-        ASSERT_EQ(bits(a[n]), bits(b[n])) << "sample " << n;
+        ASSERT_EQ(bits(reference.step(input[n])), bits(out[n])) << "sample " << n;
     }
 }

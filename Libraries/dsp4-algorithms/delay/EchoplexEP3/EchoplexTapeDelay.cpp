@@ -12,13 +12,14 @@
 
 namespace {
 
-// One sample through the cascade's sections, as UpDownSampler's section cascade steps them.
-inline __attribute__((always_inline)) float runCascade(float x, float* s1, float* s2) {
+// One sample through the cascade's sections, as UpDownSampler's section cascade steps them: a float
+// for one tape, or a Pair (below) for two tapes side by side, each lane the float's arithmetic.
+template <typename T> inline __attribute__((always_inline)) T runCascade(T x, T* s1, T* s2) {
     constexpr int kSections = static_cast<int>(std::size(upsamplefilters::kSections310));
 #pragma GCC unroll 8
     for (int i = 0; i < kSections; ++i) {
         const upsamplefilters::Section& c = upsamplefilters::kSections310[i];
-        const float w = x - c.a1 * s1[i] - c.a2 * s2[i];
+        const T w = x - c.a1 * s1[i] - c.a2 * s2[i];
         x = c.b0 * w + c.b1 * s1[i] + c.b2 * s2[i];
         s2[i] = s1[i];
         s1[i] = w;
@@ -31,20 +32,6 @@ constexpr float kLog2E = 1.442695f;
 
 // Pairs of tapes: lanes 0 and 1 of a four-lane vector, one tape a lane.
 typedef float Pair __attribute__((vector_size(4 * sizeof(float))));
-
-// runCascade on both lanes of a pair.
-inline __attribute__((always_inline)) Pair runCascadePair(Pair x, Pair* s1, Pair* s2) {
-    constexpr int kSections = static_cast<int>(std::size(upsamplefilters::kSections310));
-#pragma GCC unroll 8
-    for (int i = 0; i < kSections; ++i) {
-        const upsamplefilters::Section& c = upsamplefilters::kSections310[i];
-        const Pair w = x - c.a1 * s1[i] - c.a2 * s2[i];
-        x = c.b0 * w + c.b1 * s1[i] + c.b2 * s2[i];
-        s2[i] = s1[i];
-        s1[i] = w;
-    }
-    return x;
-}
 
 // Vectors pass by reference only (as in EightLanes.h).
 inline __attribute__((always_inline)) void bitsToFloat(lanes::Vec& v, const lanes::VecMask& bits) {
@@ -198,7 +185,7 @@ void EchoplexTapeDelay::RecordPair::shape(EchoplexTapeDelay& left, float xLeft, 
     std::memcpy(s2, before2, sizeof s2);
     const Pair x = {xLeft, xRight, 0.0f, 0.0f};
     for (int pass = 0; pass < 3; ++pass) {
-        const Pair out = runCascadePair(x, s1, s2);
+        const Pair out = runCascade(x, s1, s2);
         u[2 * pass] = out[0];
         u[2 * pass + 1] = out[1];
         e[2 * pass] = 3.0f - left.biasExponent;
@@ -211,7 +198,7 @@ void EchoplexTapeDelay::RecordPair::shape(EchoplexTapeDelay& left, float xLeft, 
     std::memcpy(s2, after2, sizeof s2);
     Pair v = {};
     for (int pass = 0; pass < 3; ++pass) {
-        v = runCascadePair(Pair{y[2 * pass], y[2 * pass + 1], 0.0f, 0.0f}, s1, s2);
+        v = runCascade(Pair{y[2 * pass], y[2 * pass + 1], 0.0f, 0.0f}, s1, s2);
     }
     std::memcpy(after1, s1, sizeof s1);
     std::memcpy(after2, s2, sizeof s2);

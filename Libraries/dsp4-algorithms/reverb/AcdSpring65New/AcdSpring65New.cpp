@@ -124,7 +124,7 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
     runTank(tank2_, work, tank2Out_.data(), count);
 
     float* late = late_.data();
-    combs_.processRun(combIn_.data(), late, count);
+    combs_.process(combIn_.data(), late, count);
     reverb_parts::runChainRuns(allpasses_, late, count);
     shelf1_.process(late, late, 1.0f, count);
     pairA_.process(tank1Out_.data(), tank1Out_.data() + count, tank2Out_.data(), work);

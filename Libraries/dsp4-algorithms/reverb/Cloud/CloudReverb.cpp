@@ -84,8 +84,8 @@ void CloudReverb::process(const float* inL, const float* inR, float* outL, float
     }
     bankLeft.processBlock(bankLeftIn.data(), n, wetLeft.data());
     bankRight.processBlock(bankRightIn.data(), n, wetRight.data());
-    reverb_parts::runChain(diffuserLeft, wetLeft.data(), n);
-    reverb_parts::runChain(diffuserRight, wetRight.data(), n);
+    reverb_parts::runChainRuns(diffuserLeft, wetLeft.data(), n);
+    reverb_parts::runChainRuns(diffuserRight, wetRight.data(), n);
     leftShelf.process(wetLeft.data(), wetLeft.data(), 1.0f, n);
     rightShelf.process(wetRight.data(), wetRight.data(), 1.0f, n);
     earlyToLeft.process(earlyShelved.data(), earlyShelved.data() + n, wetLeft.data(), wetLeft.data());

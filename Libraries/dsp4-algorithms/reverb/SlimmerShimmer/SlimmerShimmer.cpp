@@ -6,6 +6,7 @@
 #include "reverb/common/ReverbParts.h"
 
 using reverb_parts::runChain;
+using reverb_parts::runChainRuns;
 using reverb_parts::unitKnob;
 
 namespace {
@@ -96,7 +97,7 @@ void SlimmerShimmer::processBlock(const float* inLeftFirst, const float* inLeftL
     const float gt = tankDiffusion.process();
     setGains(tankDiffusersA, gt);
     setGains(tankDiffusersB, gt);
-    runChain(inputDiffusers, tankIn.data(), n);
+    runChainRuns(inputDiffusers, tankIn.data(), n);
     inputLowpass.processBlock(tankIn.data(), tankIn.data() + n, tankIn.data());
     for (int k = 0; k < n; ++k) {
         const auto i = static_cast<std::size_t>(k);

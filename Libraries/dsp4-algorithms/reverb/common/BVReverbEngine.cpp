@@ -399,6 +399,17 @@ void BVReverbEngine::runStretch(int count) {
 }
 
 void BVReverbEngine::processStereoBlock(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    runBlock(inL, inR, outL, outR, count);
+}
+
+void BVReverbEngine::processMonoBlock(const float* in, float* outL, float* outR, int count) {
+    runBlock(in, nullptr, outL, outR, count);
+}
+
+void BVReverbEngine::runBlock(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    const bool mono = inR == nullptr;
+    // The mono input is both sides' dry signal.
+    const float* dryR = mono ? inL : inR;
     int done = 0;
     while (done < count) {
         const int length = stretchLength(count - done);
@@ -406,52 +417,32 @@ void BVReverbEngine::processStereoBlock(const float* inL, const float* inR, floa
             const int plain = std::min(count - done, kChunk);
             float pair[2];
             for (int k = done; k < done + plain; ++k) {
-                processStereo(inL[k], inR[k], pair);
+                if (mono) {
+                    processMono(inL[k], pair);
+                } else {
+                    processStereo(inL[k], inR[k], pair);
+                }
                 outL[k] = pair[0];
                 outR[k] = pair[1];
             }
             done += plain;
             continue;
         }
-        for (int k = 0; k < length; ++k) {
-            chunkIn[static_cast<std::size_t>(k)] = (inL[done + k] + inR[done + k]) * 0.5f;
+        if (mono) {
+            std::copy(inL + done, inL + done + length, chunkIn.begin());
+        } else {
+            for (int k = 0; k < length; ++k) {
+                chunkIn[static_cast<std::size_t>(k)] = (inL[done + k] + inR[done + k]) * 0.5f;
+            }
         }
         runStretch(length);
         for (int k = 0; k < length; ++k) {
             const float wet = wetGain.process();
             const float dry = dryGain.process();
             const float l = inL[done + k];
-            const float r = inR[done + k];
+            const float r = dryR[done + k];
             outL[done + k] = l * dry + chunkLeft[static_cast<std::size_t>(k)] * wet;
             outR[done + k] = r * dry + chunkRight[static_cast<std::size_t>(k)] * wet;
-        }
-        done += length;
-    }
-}
-
-void BVReverbEngine::processMonoBlock(const float* in, float* outL, float* outR, int count) {
-    int done = 0;
-    while (done < count) {
-        const int length = stretchLength(count - done);
-        if (length == 0) {
-            const int plain = std::min(count - done, kChunk);
-            float pair[2];
-            for (int k = done; k < done + plain; ++k) {
-                processMono(in[k], pair);
-                outL[k] = pair[0];
-                outR[k] = pair[1];
-            }
-            done += plain;
-            continue;
-        }
-        std::copy(in + done, in + done + length, chunkIn.begin());
-        runStretch(length);
-        for (int k = 0; k < length; ++k) {
-            const float wet = wetGain.process();
-            const float dry = dryGain.process();
-            const float x = in[done + k];
-            outL[done + k] = chunkLeft[static_cast<std::size_t>(k)] * wet + x * dry;
-            outR[done + k] = chunkRight[static_cast<std::size_t>(k)] * wet + x * dry;
         }
         done += length;
     }

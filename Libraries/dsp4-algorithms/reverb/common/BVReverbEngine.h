@@ -171,6 +171,8 @@ private:
     // The longest stretch (at most count, at most kChunk) that runStretch may take now; 0 where the
     // stretch form does not apply (a line too short for a whole vector of reads).
     int stretchLength(int count) const;
+    // processStereoBlock, or processMonoBlock where inR is null (the input on inL).
+    void runBlock(const float* inL, const float* inR, float* outL, float* outR, int count);
     // The tank and the output taps over count samples of x (the tank inputs), stage by stage: each
     // part sees the calls it sees per sample, in their order. The last line's reads for the first
     // stage and the output taps are read as runs (linear_tap_run): no write of the stretch reaches

@@ -150,7 +150,7 @@ void SpringNetwork::process(const float* inL, const float* inR, float* outL, flo
 
     float* late = late_.data();
     combs_.process(combIn_.data(), late, count);
-    reverb_parts::runChain(allpasses_, late, count);
+    reverb_parts::runChainRuns(allpasses_, late, count);
     shelf1_.process(late, late, 1.0f, count);
     pairA_.process(erOut_.data(), erOut_.data() + count, late, late);
     pairB_.process(chirpOut, chirpOut + count, late, late);

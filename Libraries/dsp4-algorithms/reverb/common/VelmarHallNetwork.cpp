@@ -155,8 +155,8 @@ void VelmarHallNetwork::finishBlock(float* outL, float* outR, int count) {
     float* aux = bufAux_.data();
     combsL_.process(combInL_.data(), main, count);
     combsR_.process(combInR_.data(), aux, count);
-    reverb_parts::runChain(allpassL_, main, count);
-    reverb_parts::runChain(allpassR_, aux, count);
+    reverb_parts::runChainRuns(allpassL_, main, count);
+    reverb_parts::runChainRuns(allpassR_, aux, count);
     lateShelfL_.process(main, main, 1.0f, count);
     lateShelfR_.process(aux, aux, 1.0f, count);
     erMixL_.process(erOut_.data(), erOut_.data() + count, main, main);
