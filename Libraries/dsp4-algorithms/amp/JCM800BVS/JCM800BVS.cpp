@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "amp/common/ThreeKnobTonestack.h"
+#include "amp/common/TonestackCore.h"
 #include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVStep.h"
@@ -173,21 +174,7 @@ void JCM800BVSTonestack::process(float* block) {
     if (rests()) {
         // The smoothed positions stay at the ones the filters were set for: the per-sample loop's
         // steps without its checks, the corrections as series passes around the level.
-        double x0 = x_[0], x1 = x_[1], x2 = x_[2], y0 = y_[0], y1 = y_[1], y2 = y_[2];
-        const double b0 = b_[0], b1 = b_[1], b2 = b_[2], b3 = b_[3], a0 = a_[0], a1 = a_[1], a2 = a_[2], a3 = a_[3];
-        for (int i = 0; i < blockSize_; ++i) {
-            const double x = block[i];
-            const double y = (b0 * x + b1 * x0 + b2 * x1 + b3 * x2 - a1 * y0 - a2 * y1 - a3 * y2) / a0;
-            x2 = x1;
-            x1 = x0;
-            x0 = x;
-            y2 = y1;
-            y1 = y0;
-            y0 = y;
-            block[i] = static_cast<float>(y);
-        }
-        x_ = {x0, x1, x2};
-        y_ = {y0, y1, y2};
+        runThirdOrder(b_, a_, x_, y_, block, blockSize_, [block](int i, float y) { block[i] = y; });
         processBiQuadSeries<2>({&masterShelf_, &lowPeak_}, block, blockSize_);
         const float level = level_;
         for (int i = 0; i < blockSize_; ++i) {

@@ -108,22 +108,8 @@ void PellumIVToneStack::processScaled(float* block, int count, float gain) {
     }
     // The knobs stay where the coefficients were computed: process's steps without the knob steps
     // and the check, on local copies of the states.
-    const auto& b = coefficients_.b;
-    const auto& a = coefficients_.a;
-    double x0 = x_[0], x1 = x_[1], x2 = x_[2], y0 = y_[0], y1 = y_[1], y2 = y_[2];
-    for (int i = 0; i < count; ++i) {
-        const double x = block[i];
-        const double y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 - a[1] * y0 - a[2] * y1 - a[3] * y2) / a[0];
-        x2 = x1;
-        x1 = x0;
-        x0 = x;
-        y2 = y1;
-        y1 = y0;
-        y0 = y;
-        block[i] = millerShelf_.process(static_cast<float>(y)) * gain;
-    }
-    x_ = {x0, x1, x2};
-    y_ = {y0, y1, y2};
+    runThirdOrder(coefficients_.b, coefficients_.a, x_, y_, block, count,
+                  [this, block, gain](int i, float y) { block[i] = millerShelf_.process(y) * gain; });
 }
 
 float PellumIVToneStack::process(float input) {
