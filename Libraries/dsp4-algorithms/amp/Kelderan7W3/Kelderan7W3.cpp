@@ -73,11 +73,11 @@ void Kelderan7W3Preamp::process(float* buffer) {
     // Every stage treats its samples one after another, so the chain runs chunk by chunk between
     // the resampling filters.
     sampler_.filterAround(w, n, [this](float* chunk, int count) {
-        stage1_.process(chunk, chunk + count, chunk);
+        stage1_.processSpan(chunk, chunk + count, chunk);
         bell1_.processInPlace(chunk, count);
         tonestack_.process(chunk, count);
         network_.process(chunk, count);
-        stage2_.process(chunk, chunk + count, chunk);
+        stage2_.processSpan(chunk, chunk + count, chunk);
         bell2_.processInPlace(chunk, count);
     });
     sampler_.getDownsampler().downsample(w, buffer, blockSize_, kOversampling);
@@ -123,19 +123,19 @@ void Kelderan7W3PowerAmp::process(float* buffer) {
         const float* control = t + offset;
         std::copy(chunk, chunk + count, half);
 
-        phaseA_.process(chunk, chunk + count, chunk);
+        phaseA_.processSpan(chunk, chunk + count, chunk);
         bellA_.processInPlace(chunk, count);
         for (int i = 0; i < count; ++i) {
             chunk[i] += control[i];
         }
-        powerA_.processBiased(chunk, chunk + count, chunk);
+        powerA_.processSpanBiased(chunk, chunk + count, chunk);
 
-        phaseB_.process(half, half + count, half);
+        phaseB_.processSpan(half, half + count, half);
         bellB_.processInPlace(half, count);
         for (int i = 0; i < count; ++i) {
             half[i] += control[i];
         }
-        powerB_.processBiased(half, half + count, half);
+        powerB_.processSpanBiased(half, half + count, half);
 
         for (int i = 0; i < count; ++i) {
             chunk[i] = chunk[i] * kHalfGain + half[i] * kHalfGain + kPushPullOffset;
