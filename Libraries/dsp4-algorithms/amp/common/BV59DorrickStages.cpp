@@ -136,7 +136,23 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
     // state (its block form's arithmetic in the same order), so its feedback path overlaps the curves.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
         SVStep shelf(shelf_);
-        for (int i = 0; i < count; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Each curve two samples a vector (bit for bit its scalar call), the shelf's two steps
+        // between them.
+        const auto first = curve1_.lanes();
+        const auto second = curve2_.lanes();
+        const __m128 resting = _mm_set1_ps(restingOutput_);
+        for (; i + 2 <= count; i += 2) {
+            const __m128 shaped =
+                first.floatsTwo(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk + i))));
+            const float s0 = shelf(_mm_cvtss_f32(shaped));
+            const float s1 = shelf(_mm_cvtss_f32(_mm_shuffle_ps(shaped, shaped, 1)));
+            const __m128 y = _mm_sub_ps(second.floatsTwo(_mm_unpacklo_ps(_mm_set_ss(s0), _mm_set_ss(s1))), resting);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(chunk + i), _mm_castps_si128(y));
+        }
+#endif
+        for (; i < count; ++i) {
             chunk[i] = curve2_(shelf(curve1_(chunk[i]))) - restingOutput_;
         }
         shelf.store(shelf_);
