@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/BiQuadDoubleChain.h"
 #include "amp/common/ToneControls.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 
@@ -120,15 +121,11 @@ BV59DorrickOutputEq::BV59DorrickOutputEq(int blockSize, float sampleRate)
 void BV59DorrickOutputEq::process(const float* source, float* destination) {
     const int n = blockSize_;
     float* w = work_.data();
-    peak61_.process(source, source + n, w);
-    peak73_.process(w, w + n, w);
-    peak290_.process(w, w + n, w);
-    peak1800_.process(w, w + n, w);
-    shelf2400_.process(w, w + n, w);
-    shelf4000_.process(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        destination[i] = w[i] * gain_;
-    }
+    std::copy(source, source + n, w);
+    // The six sections and the gain in one skewed pass (bit for bit the passes in turn).
+    BiQuadDouble* const sections[6] = {&peak61_, &peak73_, &peak290_, &peak1800_, &shelf2400_, &shelf4000_};
+    processDoubleChainScaled(sections, w, n, gain_);
+    std::copy(w, w + n, destination);
 }
 
 BV59Dorrick::BV59Dorrick(int blockSize, float sampleRate)
