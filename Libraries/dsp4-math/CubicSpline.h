@@ -175,6 +175,52 @@ public:
         calcBlock(in + done, out + done, count - done, nanAsZero);
     }
 
+    // calc() of each of count inputs, rounded to float, two per vector for double where the machine
+    // has SSE2: every lane takes calc's row (a NaN row 0) and does its polynomial in the same order,
+    // so out[i] is float(calc(in[i])) bit for bit.
+    void calcBlockToFloat(const T* in, float* out, int count) const {
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (std::is_same_v<T, double>) {
+            const __m128d lo = _mm_set1_pd(lo_);
+            const __m128d hi = _mm_set1_pd(hi_);
+            const __m128d perSegment = _mm_set1_pd(static_cast<T>(kInteriorSegments) / range_);
+            const __m128d lastInterior = _mm_set1_pd(static_cast<T>(kInteriorSegments - 1));
+            const __m128d belowRow = _mm_set1_pd(static_cast<T>(kBelowRow));
+            const __m128d aboveRow = _mm_set1_pd(static_cast<T>(kAboveRow));
+            const __m128d scale = _mm_set1_pd(scale_);
+            for (; i + 2 <= count; i += 2) {
+                const __m128d x = _mm_loadu_pd(in + i);
+                const __m128d above = _mm_cmpgt_pd(x, hi);
+                const __m128d below = _mm_cmplt_pd(x, lo);
+                // Inside the range the position truncates to its segment, the last one from the
+                // last segment count on; max takes a NaN position to 0 (row 0).
+                const __m128d position =
+                    _mm_min_pd(_mm_max_pd(_mm_mul_pd(perSegment, _mm_sub_pd(x, lo)), _mm_setzero_pd()), lastInterior);
+                __m128d row = _mm_or_pd(_mm_and_pd(below, belowRow), _mm_andnot_pd(below, position));
+                row = _mm_or_pd(_mm_and_pd(above, aboveRow), _mm_andnot_pd(above, row));
+                const __m128i index = _mm_cvttpd_epi32(row);
+                const T* r0 = coefficients_[_mm_cvtsi128_si32(index)];
+                const T* r1 = coefficients_[_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1))];
+                const __m128d cubicQuadratic0 = _mm_loadu_pd(r0);
+                const __m128d cubicQuadratic1 = _mm_loadu_pd(r1);
+                const __m128d linearConstant0 = _mm_loadu_pd(r0 + 2);
+                const __m128d linearConstant1 = _mm_loadu_pd(r1 + 2);
+                const __m128d square = _mm_mul_pd(x, x);
+                __m128d y =
+                    _mm_add_pd(_mm_mul_pd(_mm_mul_pd(square, x), _mm_unpacklo_pd(cubicQuadratic0, cubicQuadratic1)),
+                               _mm_mul_pd(square, _mm_unpackhi_pd(cubicQuadratic0, cubicQuadratic1)));
+                y = _mm_add_pd(_mm_add_pd(y, _mm_unpackhi_pd(linearConstant0, linearConstant1)),
+                               _mm_mul_pd(x, _mm_unpacklo_pd(linearConstant0, linearConstant1)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(_mm_cvtpd_ps(_mm_mul_pd(y, scale))));
+            }
+        }
+#endif
+        for (; i < count; ++i) {
+            out[i] = static_cast<float>(evaluate(in[i]));
+        }
+    }
+
     T calc(T x) override {
         return evaluate(x);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include "dsp4-math/CubicSpline.h"
@@ -55,6 +56,44 @@ public:
         const Segment& s = segments_[static_cast<std::size_t>(rowFor(x))];
         const T u = x - s.start;
         return Order == 1 ? integral1(s, u) : integral2(s, u);
+    }
+
+    // calc() of each of x[0, count) into out (which may be x), two inputs a vector for double
+    // where the machine has SSE2: each lane takes calc's row and does its arithmetic in its order,
+    // so out[i] is calc(x[i]) bit for bit.
+    void calcSpan(const T* x, T* out, int count) const {
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (std::is_same<T, double>::value) {
+            for (; i + 2 <= count; i += 2) {
+                const Segment& a = segments_[static_cast<std::size_t>(rowFor(x[i]))];
+                const Segment& b = segments_[static_cast<std::size_t>(rowFor(x[i + 1]))];
+                const __m128d u = _mm_sub_pd(_mm_loadu_pd(x + i), _mm_set_pd(b.start, a.start));
+                const __m128d p3 = _mm_set_pd(b.p[3], a.p[3]);
+                __m128d acc;
+                if constexpr (Order == 1) {
+                    acc = _mm_div_pd(_mm_mul_pd(u, p3), _mm_set1_pd(4.0));
+                    acc = _mm_mul_pd(u, _mm_add_pd(_mm_set_pd(b.q1[1], a.q1[1]), acc));
+                    acc = _mm_mul_pd(u, _mm_add_pd(_mm_set_pd(b.q1[0], a.q1[0]), acc));
+                    acc = _mm_mul_pd(u, _mm_add_pd(_mm_set_pd(b.p[0], a.p[0]), acc));
+                    acc = _mm_add_pd(_mm_set_pd(b.f1, a.f1), acc);
+                } else {
+                    acc = _mm_div_pd(_mm_mul_pd(u, p3), _mm_set1_pd(20.0));
+                    acc = _mm_mul_pd(u, _mm_add_pd(_mm_set_pd(b.q2[2], a.q2[2]), acc));
+                    acc = _mm_mul_pd(u, _mm_add_pd(_mm_set_pd(b.q2[1], a.q2[1]), acc));
+                    acc = _mm_mul_pd(u, _mm_add_pd(_mm_set_pd(b.q2[0], a.q2[0]), acc));
+                    acc = _mm_mul_pd(u, _mm_add_pd(_mm_set_pd(b.f1, a.f1), acc));
+                    acc = _mm_add_pd(_mm_set_pd(b.f2, a.f2), acc);
+                }
+                _mm_storeu_pd(out + i, acc);
+            }
+        }
+#endif
+        for (; i < count; ++i) {
+            const Segment& s = segments_[static_cast<std::size_t>(rowFor(x[i]))];
+            const T u = x[i] - s.start;
+            out[i] = Order == 1 ? integral1(s, u) : integral2(s, u);
+        }
     }
 
 private:

@@ -113,6 +113,13 @@ public:
                     copyIn(first, last, [this](float x) { return biasShiftStep(settings_, flushNaN(x)); }));
     }
 
+    // processBiased() for a double-precision CubicSpline, the curve run over the block by its
+    // calcBlockToFloat (two samples a vector): the same outputs bit for bit.
+    void processBiasedPairs(const float* first, const float* last, float* out) {
+        const std::size_t n = copyIn(first, last, [this](float x) { return biasShiftStep(settings_, flushNaN(x)); });
+        curve_.calcBlockToFloat(work_.data(), out, static_cast<int>(n));
+    }
+
     float evaluate(float x) { return static_cast<float>(curveValue(curve_, flushNaN(x))); }
     float evaluateBiasShift(float x) {
         return static_cast<float>(curveValue(curve_, biasShiftStep(settings_, flushNaN(x))));

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CubicSplineIntegral.h"
 #include "dsp4-math/CurveStage.h"
@@ -31,7 +35,7 @@ public:
                   int blockSize)
         : settings_(settings), f_(rows, 1.0, xmin, xmax), F1_(rows, xmin, xmax), F2_(rows, xmin, xmax),
           work_(static_cast<std::size_t>(oversampling > 0 && blockSize > 0 ? oversampling * blockSize : 0)),
-          d1prev_(d1(0.01, 0.0)) {}
+          spanX_(work_.size() + 2), spanF2_(work_.size() + 2), d1prev_(d1(0.01, 0.0)) {}
 
     // One work length (blockSize x oversampling samples) at most; out may be first itself.
     void process(const float* first, const float* last, float* out) {
@@ -48,6 +52,20 @@ public:
         for (; first != last; ++first, ++out) {
             *out = static_cast<float>(step(*first == *first ? *first : 0.0));
         }
+    }
+
+    // process() and processBiased() as a span: F2 of every input first, then the divided
+    // differences of two samples a vector where the machine has SSE2 (a pair with an
+    // ill-conditioned difference takes the step's own cases one sample at a time). Every value is
+    // the step's own arithmetic in its order, so out comes bit for bit as from process(); the two
+    // forms may follow each other on one stage.
+    void processSpan(const float* first, const float* last, float* out) {
+        runSpan(fillSpan(first, last, [](float x) { return static_cast<double>(flushNaN(x)); }), out);
+    }
+    void processSpanBiased(const float* first, const float* last, float* out) {
+        runSpan(fillSpan(first, last,
+                         [this](float x) { return static_cast<double>(biasShiftStep(settings_, flushNaN(x))); }),
+                out);
     }
 
     float processSample(float x) { return static_cast<float>(step(static_cast<double>(flushNaN(x)))); }
@@ -122,11 +140,95 @@ private:
         }
     }
 
+    template <typename Convert> std::size_t fillSpan(const float* first, const float* last, Convert convert) {
+        std::size_t n = static_cast<std::size_t>(last - first);
+        n = n < work_.size() ? n : work_.size();
+        double* x = spanX_.data() + 2;
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = convert(first[i]);
+        }
+        return n;
+    }
+
+    // The step with F2 of x and of the input before it known: returns y, sets d.
+    double stepKnown(double x, double x1, double x2, double f2x, double f2x1, double& d) {
+        if (std::fabs(x - x1) < kTolerance) {
+            d = F1_.calc(0.5 * (x + x1));
+        } else {
+            d = (f2x - f2x1) / (x - x1);
+        }
+        if (std::fabs(x - x2) < kTolerance) {
+            const double xb = 0.5 * (x + x2);
+            if (std::fabs(xb - x1) < kTolerance) {
+                return f_.calc(0.5 * (x1 + xb));
+            }
+            const double dx = xb - x1;
+            return 2.0 / dx * ((f2x1 - F2_.calc(xb)) / dx + F1_.calc(xb));
+        }
+        return 2.0 / (x - x2) * (d - d1prev_);
+    }
+
+    // spanX_ holds the two inputs before the span and then its n inputs, spanF2_ F2 of each from
+    // the one before the span on.
+    void runSpan(std::size_t n, float* out) {
+        if (n == 0) {
+            return;
+        }
+        double* xs = spanX_.data();
+        double* g = spanF2_.data();
+        xs[0] = x2_;
+        xs[1] = x1_;
+        g[1] = f2OfLast();
+        F2_.calcSpan(xs + 2, g + 2, static_cast<int>(n));
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+        const __m128d tolerance = _mm_set1_pd(kTolerance);
+        const __m128d two = _mm_set1_pd(2.0);
+        __m128d dBefore = _mm_set1_pd(d1prev_); // lane 1: d of the sample before the pair
+        for (; i + 2 <= n; i += 2) {
+            const __m128d x = _mm_loadu_pd(xs + i + 2);
+            const __m128d dx1 = _mm_sub_pd(x, _mm_loadu_pd(xs + i + 1));
+            const __m128d dx2 = _mm_sub_pd(x, _mm_loadu_pd(xs + i));
+            const __m128d ill = _mm_or_pd(_mm_cmplt_pd(_mm_and_pd(dx1, magnitude), tolerance),
+                                          _mm_cmplt_pd(_mm_and_pd(dx2, magnitude), tolerance));
+            if (_mm_movemask_pd(ill) != 0) {
+                d1prev_ = _mm_cvtsd_f64(_mm_unpackhi_pd(dBefore, dBefore));
+                for (std::size_t k = i; k < i + 2; ++k) {
+                    double d;
+                    out[k] = static_cast<float>(stepKnown(xs[k + 2], xs[k + 1], xs[k], g[k + 2], g[k + 1], d));
+                    d1prev_ = d;
+                }
+                dBefore = _mm_set1_pd(d1prev_);
+                continue;
+            }
+            const __m128d d = _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(g + i + 2), _mm_loadu_pd(g + i + 1)), dx1);
+            const __m128d dPrevious = _mm_shuffle_pd(dBefore, d, 1);
+            const __m128d y = _mm_mul_pd(_mm_div_pd(two, dx2), _mm_sub_pd(d, dPrevious));
+            const __m128 yf = _mm_cvtpd_ps(y);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(yf));
+            dBefore = d;
+        }
+        d1prev_ = _mm_cvtsd_f64(_mm_unpackhi_pd(dBefore, dBefore));
+#endif
+        for (; i < n; ++i) {
+            double d;
+            out[i] = static_cast<float>(stepKnown(xs[i + 2], xs[i + 1], xs[i], g[i + 2], g[i + 1], d));
+            d1prev_ = d;
+        }
+        x2_ = xs[n];
+        x1_ = xs[n + 1];
+        f2x1_ = g[n + 1];
+        f2x1Known_ = true;
+    }
+
     CurveStageSettings settings_;
     CubicSpline<N, double> f_;
     CubicSplineAD<N, double> F1_;
     CubicSplineAD2<N, double> F2_;
     std::vector<double> work_;
+    std::vector<double> spanX_;
+    std::vector<double> spanF2_;
     double x1_ = 0.0;
     double x2_ = 0.0;
     double f2x1_ = 0.0;

@@ -11,7 +11,7 @@ BasicTubeStage<Precision>::BasicTubeStage(const PowerAmpStage& params, const Pie
       work_(static_cast<std::size_t>(std::max(maxBlockSize, 0)), 0.0f) {}
 
 template <CurvePrecision Precision>
-void BasicTubeStage<Precision>::run(const float* first, const float* last, float* out, float bias) {
+std::size_t BasicTubeStage<Precision>::couple(const float* first, const float* last, float bias) {
     const auto count = std::min(static_cast<std::size_t>(last - first), work_.size());
     const float pole = params_.couplingPole;
     const float gain = params_.gain;
@@ -31,9 +31,28 @@ void BasicTubeStage<Precision>::run(const float* first, const float* last, float
     }
     params_.couplingX1 = x1;
     params_.couplingY = y;
+    return count;
+}
+
+template <CurvePrecision Precision>
+void BasicTubeStage<Precision>::run(const float* first, const float* last, float* out, float bias) {
+    const std::size_t count = couple(first, last, bias);
     for (std::size_t i = 0; i < count; ++i) {
         const float v = Precision == CurvePrecision::dual ? curve_.calcPrecise(work_[i]) : curve_.calc(work_[i]);
         out[i] = v - outputOffset_;
+    }
+}
+
+template <CurvePrecision Precision>
+void BasicTubeStage<Precision>::processLanes(const float* first, const float* last, float* out) {
+    if constexpr (Precision == CurvePrecision::single) {
+        const std::size_t count = couple(first, last, params_.bias);
+        curve_.calcBlock(work_.data(), out, static_cast<int>(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = out[i] - outputOffset_;
+        }
+    } else {
+        run(first, last, out, params_.bias);
     }
 }
 

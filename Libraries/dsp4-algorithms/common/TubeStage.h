@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "common/PowerAmpStage.h"
@@ -27,6 +28,10 @@ public:
     // One block; out may be first itself. At most maxBlockSize samples.
     void process(const float* first, const float* last, float* out) { run(first, last, out, params_.bias); }
 
+    // process() with the single-precision curve run over the block by its four-lane block form
+    // (the double-precision one as process() runs it): the same outputs bit for bit.
+    void processLanes(const float* first, const float* last, float* out);
+
     // Clears the coupling high-pass.
     void reset();
 
@@ -38,6 +43,9 @@ protected:
     void run(const float* first, const float* last, float* out, float bias);
 
 private:
+    // The coupling high-pass, gain and bias into work_; returns the count taken.
+    std::size_t couple(const float* first, const float* last, float bias);
+
     PowerAmpStage params_;
     PiecewiseCubic curve_;
     float outputOffset_;

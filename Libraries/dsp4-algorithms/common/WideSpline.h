@@ -264,6 +264,12 @@ public:
                            _mm_mul_pd(x, _mm_unpacklo_pd(linearConstant0, linearConstant1)));
             return _mm_mul_pd(y, scale);
         }
+
+        // operator() of the floats in lanes 0 and 1 of x (a NaN read as 0), into lanes 0 and 1:
+        // bit for bit the scalar call's reading, evaluation and rounding.
+        __m128 floatsTwo(__m128 x) const {
+            return _mm_cvtpd_ps(calcTwo(_mm_cvtps_pd(_mm_and_ps(x, _mm_cmpeq_ps(x, x)))));
+        }
     };
 
     Lanes lanes() const {

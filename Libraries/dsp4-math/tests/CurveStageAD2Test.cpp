@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -177,12 +178,70 @@ TEST(CurveStageAD2, EveryBranchGivesThePlainFormulaBitForBit) {
     }
 }
 
+TEST(CurveStageAD2, SpanFormGivesThePlainFormulaBitForBitOverSpansOfAnyLength) {
+    // The branchy input above twice (ill-conditioned pairs at odd and even places, spans of odd
+    // and even lengths), then a sine over all rows and beyond; the span form is interleaved with
+    // the sample form on one stage, and both antiderivatives' span forms match calc().
+    std::vector<float> in = {0.3f,  -1.7f, 2.6f,     2.6f, 2.60004f, 1.1f,     -0.4f, 1.10003f, 0.9f,
+                             0.9f,  0.9f,  -3.5f,    0.2f, -3.49995f, 0.0f,    1e-5f, 0.0f,     1.95f,
+                             -2.0f, 2.0f,  -1.99999f, 0.6f, 0.6f,     -0.8f,   1.4f,  1.4f,     1.40002f};
+    const std::size_t branchy = in.size();
+    in.insert(in.end(), in.begin() + 1, in.begin() + static_cast<std::ptrdiff_t>(branchy));
+    for (int n = 0; n < 200; ++n) {
+        in.push_back(2.7f * std::sin(0.13f * static_cast<float>(n)));
+    }
+    static const auto rows = clipperRows();
+    for (std::size_t spanLength : {1u, 2u, 3u, 5u, 8u, 64u}) {
+        CurveStageAD2<9> stage(CurveStageSettings{}, rows.data(), -2.0, 2.0, 1, 64);
+        PlainAD2 plain(rows.data());
+        std::vector<float> out(in.size());
+        bool bySpan = true;
+        for (std::size_t at = 0; at < in.size(); at += spanLength, bySpan = !bySpan) {
+            const std::size_t end = std::min(in.size(), at + spanLength);
+            if (bySpan || spanLength == 64u) {
+                stage.processSpan(in.data() + at, in.data() + end, out.data() + at);
+            } else {
+                stage.process(in.data() + at, in.data() + end, out.data() + at);
+            }
+        }
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(out[i], plain.step(in[i])) << "span " << spanLength << ", sample " << i;
+        }
+    }
+
+    const CurveStageSettings settings(0.5f, 0.0f, 0.001f, 1.0f, 88200.0f, 0.5f, 0.5f);
+    CurveStageAD2<9> span(settings, rows.data(), -2.0, 2.0, 1, 64), sample(settings, rows.data(), -2.0, 2.0, 1, 64);
+    std::vector<float> out(in.size());
+    for (std::size_t at = 0; at < in.size(); at += 64) {
+        const std::size_t end = std::min(in.size(), at + 64);
+        span.processSpanBiased(in.data() + at, in.data() + end, out.data() + at);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(out[i], sample.processSampleBiased(in[i])) << i;
+    }
+    EXPECT_EQ(span.settings().bias, sample.settings().bias);
+
+    CubicSplineAD<9, double> first(rows.data(), -2.0, 2.0);
+    CubicSplineAD2<9, double> second(rows.data(), -2.0, 2.0);
+    const std::vector<double> xs(in.begin(), in.end());
+    std::vector<double> f1(xs.size()), f2(xs.size());
+    first.calcSpan(xs.data(), f1.data(), static_cast<int>(xs.size()));
+    second.calcSpan(xs.data(), f2.data(), static_cast<int>(xs.size()) - 1);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        ASSERT_EQ(f1[i], first.calc(xs[i])) << i;
+        if (i + 1 < xs.size()) {
+            ASSERT_EQ(f2[i], second.calc(xs[i])) << i;
+        }
+    }
+}
+
 TEST(CurveStageAD2, NaNInputIsTakenAsZeroAndNothingAllocates) {
     CurveStageAD2<9> stage = clipperStage(64);
     std::vector<float> block(64, 0.25f);
     block[10] = std::numeric_limits<float>::quiet_NaN();
     AllocationCounter allocations;
     stage.process(block.data(), block.data() + block.size(), block.data());
+    stage.processSpan(block.data(), block.data() + block.size(), block.data());
     EXPECT_EQ(allocations.count(), 0u);
     for (float y : block) {
         ASSERT_TRUE(std::isfinite(y));

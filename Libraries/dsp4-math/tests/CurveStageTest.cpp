@@ -516,3 +516,48 @@ TEST(CurveLanes, SplineBlockFormAndTheLaneStagesGiveTheSampleFormsBits) {
     EXPECT_NE(lanes.settings().bias, 0.0f);
     EXPECT_EQ(lanes.settings().bias, plain.settings().bias);
 }
+
+namespace {
+
+TEST(CurveLanes, DoubleSplinePairFormsGiveTheSampleFormsBits) {
+    const std::vector<float> c = noise(4 * 34, 37u, 2.0f);
+    std::vector<CubicSpline<33, double>::Row> rows(34);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            rows[r][k] = static_cast<double>(c[4 * r + k]);
+        }
+    }
+    CubicSpline<33, double> spline(rows.data(), 0.8, -1.3, 2.1);
+    // The range ends, the segment bounds about them, NaN and infinities, and an odd count (the
+    // last one takes the scalar tail).
+    const float marks[3] = {-1.3f + 3.4f / 32.0f, 0.4f, 2.1f - 3.4f / 32.0f};
+    const std::vector<float> probes = probeInputs(marks, 3, -1.3f, 2.1f);
+    std::vector<double> in(probes.begin(), probes.end());
+    in.push_back(2.1);
+    in.push_back(-1.3);
+    in.push_back(std::nextafter(2.1, 0.0));
+    if (in.size() % 2 == 0) {
+        in.push_back(0.0);
+    }
+    const int n = static_cast<int>(in.size());
+    std::vector<float> out(in.size());
+    spline.calcBlockToFloat(in.data(), out.data(), n);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(bitsOf(out[i]), bitsOf(static_cast<float>(spline.calc(in[i])))) << "input " << in[i];
+    }
+
+    const CurveStageSettings settings(0.5f, 0.001f, 0.01f, 1.0f, 96000.0f, 0.5f, 0.5f);
+    CurveStage<CubicSpline<33, double>> pairs(settings, spline, 1, n), plain(settings, spline, 1, n);
+    std::vector<float> signal = noise(n, 41u, 6.0f);
+    signal[5] = kNaN;
+    std::vector<float> expected(signal.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        pairs.processBiasedPairs(signal.data(), signal.data() + n, out.data());
+        plain.processBiased(signal.data(), signal.data() + n, expected.data());
+        EXPECT_EQ(bitsOf(out), bitsOf(expected)) << "pass " << pass;
+    }
+    EXPECT_NE(pairs.settings().bias, 0.0f);
+    EXPECT_EQ(pairs.settings().bias, plain.settings().bias);
+}
+
+} // namespace

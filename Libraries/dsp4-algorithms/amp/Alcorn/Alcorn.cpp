@@ -112,7 +112,51 @@ AlcornPowerAmp::AlcornPowerAmp(int blockSize, float sampleRate)
       inputHighPass_(53.0f, sampleRate, 0.0f), presence_(-2.3f, 9000.0f, 2.7f, sampleRate),
       inverterA_(curveOf(tables::kBVAlcornPowerA1, 0.85f)), inverterB_(curveOf(tables::kBVAlcornPowerB1, 0.85f)),
       outputA_(curveOf(tables::kBVAlcornPowerA2, 0.8f)), outputB_(curveOf(tables::kBVAlcornPowerB2, 0.8f)),
-      shiftA_(shiftSettings(sampleRate)), shiftB_(shiftSettings(sampleRate)) {}
+      shiftA_(shiftSettings(sampleRate)), shiftB_(shiftSettings(sampleRate)),
+      over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {}
+
+bool AlcornPowerAmp::runBlock(float* block) {
+    const int n = blockSize_;
+    const int m = kOversampling * n;
+    float* w = over_.data();
+    const auto up = upFilter_;
+    const auto down = downFilter_;
+    const float feedback = feedback_;
+    const CurveStageSettings shiftA = shiftA_;
+    const CurveStageSettings shiftB = shiftB_;
+    for (int i = 0; i < n; ++i) {
+        for (int pass = 0; pass < kOversampling; ++pass) {
+            w[kOversampling * i + pass] = block[i];
+        }
+    }
+    // The up cascade's input does not depend on the feedback: it runs over the block first.
+    upFilter_.process(w, w + m, w);
+    float f = feedback_;
+    for (int i = 0; i < n; ++i) {
+        for (int pass = 0; pass < kOversampling; ++pass) {
+            float& v = w[kOversampling * i + pass];
+            const float u = v - 0.10869565f * f;
+            const float a = outputA_.calcWithEnds(biasShiftStep(shiftA_, inverterA_.calcWithEnds(u)));
+            const float b = outputB_.calcWithEnds(biasShiftStep(shiftB_, inverterB_.calcWithEnds(u)));
+            f = a + b + 0.0750992f;
+            v = f;
+        }
+        if (!std::isfinite(f) || !std::isfinite(shiftA_.bias) || !std::isfinite(shiftB_.bias)) {
+            upFilter_ = up;
+            downFilter_ = down;
+            feedback_ = feedback;
+            shiftA_ = shiftA;
+            shiftB_ = shiftB;
+            return false;
+        }
+    }
+    feedback_ = f;
+    downFilter_.process(w, w + m, w);
+    for (int i = 0; i < n; ++i) {
+        block[i] = w[kOversampling * i + kOversampling - 1];
+    }
+    return true;
+}
 
 float AlcornPowerAmp::step(float x) {
     float d = 0.0f;
@@ -135,8 +179,11 @@ void AlcornPowerAmp::process(float* block) {
     const int n = blockSize_;
     scale(block, n, 1.4f);
     inputHighPass_.processHighPass(block, block + n, block);
-    for (int i = 0; i < n; ++i) {
-        block[i] = step(block[i]);
+    // The block form, or (where a non-finite value resets the loop) the amp sample by sample.
+    if (!runBlock(block)) {
+        for (int i = 0; i < n; ++i) {
+            block[i] = step(block[i]);
+        }
     }
     presence_.process(block, block + n, block);
     outputHighPass_.processHighPass(block, block + n, block);

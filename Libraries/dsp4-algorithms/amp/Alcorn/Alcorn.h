@@ -65,6 +65,9 @@ public:
 
 private:
     float step(float x);
+    // step() over the block, the up and down cascades as block passes around the feedback loop;
+    // false (the amp's state as it was) when a non-finite value would have reset the loop.
+    bool runBlock(float* block);
 
     int blockSize_;
     OnePoleLag outputHighPass_;
@@ -78,6 +81,7 @@ private:
     CurveStageSettings shiftB_;
     UpDownSampler::UpSampleFilter310SBS upFilter_;
     UpDownSampler::UpSampleFilter310SBS downFilter_;
+    std::vector<float> over_;
     float feedback_ = 0.0f;
 };
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/BiQuadDoubleChain.h"
 #include "amp/common/ToneControls.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 
@@ -80,7 +81,25 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
     }
     // The anti-imaging cascade beside the anti-aliasing one, the four curves between them.
     UpDownSampler::filterAround(upFilter_, downFilter_, a, kFactor * n, [this](float* chunk, int count) {
-        for (int j = 0; j < count; ++j) {
+        int j = 0;
+#if defined(__SSE2__)
+        // Two samples a vector through each curve, each lane the scalar form's NaN reading, double
+        // evaluation and float roundings and sums in its order.
+        const auto phaseA = phaseCurveA_.lanes();
+        const auto phaseB = phaseCurveB_.lanes();
+        const auto outputA = outputCurveA_.lanes();
+        const auto outputB = outputCurveB_.lanes();
+        const auto curve = [](const auto& lanes, __m128 x) { return lanes.floatsTwo(x); };
+        for (; j + 2 <= count; j += 2) {
+            const __m128 drive = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk + j)));
+            const __m128 halfA = _mm_add_ps(
+                curve(outputA, _mm_add_ps(curve(phaseA, drive), _mm_set1_ps(kPhaseRestA))), _mm_set1_ps(kOutputRestA));
+            const __m128 halfB = _mm_add_ps(
+                curve(outputB, _mm_add_ps(curve(phaseB, drive), _mm_set1_ps(kPhaseRestB))), _mm_set1_ps(kOutputRestB));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(chunk + j), _mm_castps_si128(_mm_sub_ps(halfA, halfB)));
+        }
+#endif
+        for (; j < count; ++j) {
             const float drive = chunk[j];
             const float halfA = outputCurveA_(phaseCurveA_(drive) + kPhaseRestA) + kOutputRestA;
             const float halfB = outputCurveB_(phaseCurveB_(drive) + kPhaseRestB) + kOutputRestB;
@@ -102,15 +121,11 @@ BV59DorrickOutputEq::BV59DorrickOutputEq(int blockSize, float sampleRate)
 void BV59DorrickOutputEq::process(const float* source, float* destination) {
     const int n = blockSize_;
     float* w = work_.data();
-    peak61_.process(source, source + n, w);
-    peak73_.process(w, w + n, w);
-    peak290_.process(w, w + n, w);
-    peak1800_.process(w, w + n, w);
-    shelf2400_.process(w, w + n, w);
-    shelf4000_.process(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        destination[i] = w[i] * gain_;
-    }
+    std::copy(source, source + n, w);
+    // The six sections and the gain in one skewed pass (bit for bit the passes in turn).
+    BiQuadDouble* const sections[6] = {&peak61_, &peak73_, &peak290_, &peak1800_, &shelf2400_, &shelf4000_};
+    processDoubleChainScaled(sections, w, n, gain_);
+    std::copy(w, w + n, destination);
 }
 
 BV59Dorrick::BV59Dorrick(int blockSize, float sampleRate)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-math/BiQuadDoubleChain.h"
 #include "tables/BVWrennet57Tables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/BVWrennet57Curves.h"
@@ -50,8 +51,7 @@ BVWrennet57Preamp::BVWrennet57Preamp(int blockSize, float sampleRate)
       inputShelf_(-1.5f, 13000.0f, 1.7f, sampleRate), coupling1_(14.1f, sampleRate, blockSize_),
       interstagePeak_(4.3f, 64.0f, 0.48f, kOversampling * sampleRate),
       coupling2_(15.0f, kOversampling * sampleRate, kOversampling * blockSize_),
-      triode1_(splineOf<100, tables::kBVWrennet57Triode1Curve>()),
-      triode2_(splineOf<250, tables::kBVWrennet57Triode2Curve>()), volume_(kOversampling * sampleRate),
+      triode1_(tables::kBVWrennet57Triode1Curve), triode2_(tables::kBVWrennet57Triode2Curve), volume_(kOversampling * sampleRate),
       volumeTaper_(taperOf(tables::kBVWrennet57VolumeTaper)), outputHighPass_(5.0f, sampleRate, blockSize_) {
     volume_.setImmediate(volumeTaper_.calc(0.5f));
 }
@@ -65,18 +65,29 @@ void BVWrennet57Preamp::process(float* block) {
     coupling1_.processBlock(b, b);
     resampler_.getUpsampler().upsample(b, u, n, kOversampling);
     // The triodes, the volume's glide, the peak and the coupling treat their samples one after
-    // another: chunk by chunk between the resampling filters.
+    // another: chunk by chunk between the resampling filters, all in one pass (the peak on a local
+    // copy of its state), each curve two samples a vector.
     resampler_.filterAround(u, static_cast<int>(uEnd - u), [this](float* c, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            c[i] = static_cast<float>(triode1_.calc(c[i])) * volume_.process();
+        BiQuadDouble::Step peak(interstagePeak_);
+        const auto between = [&](float x) { return coupling2_.process(peak(x)); };
+        int i = 0;
+#if defined(__SSE2__)
+        const auto first = triode1_.lanes();
+        const auto second = triode2_.lanes();
+        for (; i + 2 <= samples; i += 2) {
+            const __m128 shaped = _mm_cvtpd_ps(first.calcTwo(WideSpline<100>::loadTwo(c + i)));
+            const float v0 = volume_.process();
+            const float v1 = volume_.process();
+            const float y0 = between(_mm_cvtss_f32(shaped) * v0);
+            const float y1 = between(_mm_cvtss_f32(_mm_shuffle_ps(shaped, shaped, 1)) * v1);
+            WideSpline<250>::storeTwo(c + i, second.calcTwo(_mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(y0), _mm_set_ss(y1)))));
         }
-        interstagePeak_.process(c, c + samples, c);
-        for (int i = 0; i < samples; ++i) {
-            c[i] = coupling2_.process(c[i]);
+#endif
+        for (; i < samples; ++i) {
+            const float driven = static_cast<float>(triode1_.calc(c[i])) * volume_.process();
+            c[i] = static_cast<float>(triode2_.calc(between(driven)));
         }
-        for (int i = 0; i < samples; ++i) {
-            c[i] = static_cast<float>(triode2_.calc(c[i]));
-        }
+        peak.store(interstagePeak_);
     });
     resampler_.getDownsampler().downsample(u, b, n, kOversampling);
     outputHighPass_.processBlock(b, block);
@@ -104,7 +115,7 @@ void BVWrennet57PowerAmp::process(float* block) {
     }
     resampler_.getUpsampler().upsample(block, u, n, kOversampling);
     resampler_.filterAround(u, static_cast<int>(uEnd - u),
-                            [this](float* chunk, int samples) { tube_.processBiased(chunk, chunk + samples, chunk); });
+                            [this](float* chunk, int samples) { tube_.processBiasedPairs(chunk, chunk + samples, chunk); });
     resampler_.getDownsampler().downsample(u, block, n, kOversampling);
     highPass_.process(block, block + n, block);
     outputHighPass_.processBlock(block, block);
@@ -143,12 +154,8 @@ void BVWrennet57VolumeEq::process(float* block) {
     peak12k_.setQ(v[3]);
     peak5k_.setGain(v[4]);
     peak5k_.setFreq(v[5]);
-    float* end = block + blockSize_;
-    lowShelf_.process(block, end, block);
-    lowPeak_.process(block, end, block);
-    highShelf_.process(block, end, block);
-    peak12k_.process(block, end, block);
-    peak5k_.process(block, end, block);
+    BiQuadDouble* const sections[5] = {&lowShelf_, &lowPeak_, &highShelf_, &peak12k_, &peak5k_};
+    processDoubleChain(sections, block, blockSize_);
 }
 
 BVWrennet57::BVWrennet57(int blockSize, float sampleRate)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/CompressorSoftKnee.h"
+#include "common/WideSpline.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
@@ -35,8 +36,8 @@ private:
     OnePoleHpf coupling1_;
     BqPeakDouble interstagePeak_;
     OnePoleHpf coupling2_;
-    CubicSpline<100, double> triode1_;
-    CubicSpline<250, double> triode2_;
+    WideSpline<100> triode1_;
+    WideSpline<250> triode2_;
     SmoothedValue volume_;
     TaperPiecewiseLinear volumeTaper_;
     OnePoleHpf outputHighPass_;

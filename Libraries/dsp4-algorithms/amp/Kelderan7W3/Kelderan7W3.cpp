@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/SVStep.h"
 #include "tables/fitted/Kelderan7W3StagesCurves.h"
 
 namespace {
@@ -71,13 +72,18 @@ void Kelderan7W3Preamp::process(float* buffer) {
     float* w = work_.data();
     sampler_.getUpsampler().upsample(buffer, w, blockSize_, kOversampling);
     // Every stage treats its samples one after another, so the chain runs chunk by chunk between
-    // the resampling filters.
+    // the resampling filters; the bell, the tone stack (with its high-pass) and the interstage
+    // network in one pass, so that their recursions overlap.
     sampler_.filterAround(w, n, [this](float* chunk, int count) {
-        stage1_.process(chunk, chunk + count, chunk);
-        bell1_.processInPlace(chunk, count);
-        tonestack_.process(chunk, count);
-        network_.process(chunk, count);
-        stage2_.process(chunk, chunk + count, chunk);
+        stage1_.processSpan(chunk, chunk + count, chunk);
+        SVStep bell(bell1_);
+        SVStep highPass(tonestack_.getHighPass());
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = network_.processSample(tonestack_.processSample(bell(chunk[i]), highPass));
+        }
+        bell.store(bell1_);
+        highPass.store(tonestack_.getHighPass());
+        stage2_.processSpan(chunk, chunk + count, chunk);
         bell2_.processInPlace(chunk, count);
     });
     sampler_.getDownsampler().downsample(w, buffer, blockSize_, kOversampling);
@@ -112,30 +118,32 @@ void Kelderan7W3PowerAmp::process(float* buffer) {
     const int n = blockSize_ * kOversampling;
     float* a = a_.data();
     float* b = b_.data();
-    const float* t = tremoloBuffer_.data();
-    // The tremolo's control signal depends on no input: the whole block of it comes first, then
-    // the halves run chunk by chunk between the resampling filters.
-    tremolo_.process(tremoloBuffer_.data());
+    float* t = tremoloBuffer_.data();
+    // The tremolo's rate and intensity are taken once a block; then the halves run chunk by chunk
+    // between the resampling filters, the tremolo's control signal and both bells in one pass so
+    // that their recursions overlap.
+    tremolo_.start();
     sampler_.getUpsampler().upsample(buffer, a, blockSize_, kOversampling);
     sampler_.filterAround(a, n, [this, a, b, t](float* chunk, int count) {
         const std::ptrdiff_t offset = chunk - a;
         float* half = b + offset;
-        const float* control = t + offset;
+        float* control = t + offset;
         std::copy(chunk, chunk + count, half);
 
-        phaseA_.process(chunk, chunk + count, chunk);
-        bellA_.processInPlace(chunk, count);
+        phaseA_.processSpan(chunk, chunk + count, chunk);
+        phaseB_.processSpan(half, half + count, half);
+        SVStep stepA(bellA_);
+        SVStep stepB(bellB_);
         for (int i = 0; i < count; ++i) {
-            chunk[i] += control[i];
+            const float c = tremolo_.step();
+            control[i] = c;
+            chunk[i] = stepA(chunk[i]) + c;
+            half[i] = stepB(half[i]) + c;
         }
-        powerA_.processBiased(chunk, chunk + count, chunk);
-
-        phaseB_.process(half, half + count, half);
-        bellB_.processInPlace(half, count);
-        for (int i = 0; i < count; ++i) {
-            half[i] += control[i];
-        }
-        powerB_.processBiased(half, half + count, half);
+        stepA.store(bellA_);
+        stepB.store(bellB_);
+        powerA_.processSpanBiased(chunk, chunk + count, chunk);
+        powerB_.processSpanBiased(half, half + count, half);
 
         for (int i = 0; i < count; ++i) {
             chunk[i] = chunk[i] * kHalfGain + half[i] * kHalfGain + kPushPullOffset;

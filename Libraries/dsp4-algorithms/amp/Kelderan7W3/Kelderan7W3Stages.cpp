@@ -154,6 +154,13 @@ void Kelderan7W3Tremolo::setMute(bool muted, bool immediate) {
 }
 
 void Kelderan7W3Tremolo::process(float* out) {
+    start();
+    for (int i = 0; i < count_; ++i) {
+        out[i] = step();
+    }
+}
+
+void Kelderan7W3Tremolo::start() {
     oscillator_.setFreq(speed_.process());
     const double g = intensity_.process();
     CircuitSection<3>::Analog h;
@@ -161,8 +168,4 @@ void Kelderan7W3Tremolo::process(float* out) {
     h.d = {1.0, 0.04558 * g + 0.179392, 0.00691649152 * g - 0.0010387682 * g * g + 0.004725376772,
            2.41555157228e-5 * (g - g * g) + 1.465229703168e-5};
     network_.setAnalog(h);
-    for (int i = 0; i < count_; ++i) {
-        const double y = network_.processSample(static_cast<double>(oscillator_.process()));
-        out[i] = static_cast<float>(y) * mute_.process();
-    }
 }

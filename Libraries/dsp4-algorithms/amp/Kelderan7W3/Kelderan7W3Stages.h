@@ -6,6 +6,7 @@
 #include "common/CircuitSection.h"
 #include "dsp4-math/LfoSineSync.h"
 #include "dsp4-math/SVHpf.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
@@ -39,6 +40,19 @@ public:
     // can run in parts one after another.
     void process(float* buffer) { process(buffer, count_); }
     void process(float* buffer, int count);
+    // process() one sample at a time, for owners that run several stages per pass: the pots'
+    // step, the network, the high-pass on highPass (an SVStep of getHighPass(), whose states the
+    // owner stores back after its pass) and the gain, each in process()'s arithmetic.
+    float processSample(float x, SVStep& highPass) {
+        const double v = volume_.process();
+        const double t = tone_.process();
+        if (v != positions_[0] || t != positions_[1]) {
+            positions_ = {v, t};
+            filter_.setAnalog(analog(v, t));
+        }
+        return highPass(static_cast<float>(filter_.processSample(static_cast<double>(x)))) * kOutputGain;
+    }
+    SVHpf& getHighPass() { return highPass_; }
     void reset() { filter_.clear(); }
 
     // The analog model at the given (tapered) positions, for the tests.
@@ -81,6 +95,8 @@ public:
     // can run in parts one after another.
     void process(float* buffer) { process(buffer, count_); }
     void process(float* buffer, int count);
+    // One sample of process().
+    float processSample(float x) { return static_cast<float>(filter_.processSample(static_cast<double>(x))); }
     void reset() { filter_.clear(); }
 
     CircuitSection<5>::Analog analog() const;
@@ -111,6 +127,13 @@ public:
 
     // count samples of the control signal.
     void process(float* out);
+    // process() in parts, for owners that run several stages per pass: start() takes the
+    // block's rate and intensity, then each of count calls of step() gives the next sample.
+    void start();
+    float step() {
+        const double y = network_.processSample(static_cast<double>(oscillator_.process()));
+        return static_cast<float>(y) * mute_.process();
+    }
 
     float getSpeedTarget() const { return speed_.getTarget(); }
     float getIntensityTarget() const { return intensity_.getTarget(); }

@@ -74,16 +74,16 @@ void Or120Preamp::process(const float* first, const float* /*last*/, float* out)
     inputCoupling_.processHighPass(first, first + n, out);
     Upsampler().upsample(out, w, n, kFactor);
     antiImaging_.process(w, end, w);
-    stage1_.process(w, end, w);
+    stage1_.processLanes(w, end, w);
     shelf_.process(w, end, w);
     coupling2_.processHighPass(w, end, w);
     lowPass1_.processBlock(w, end, w);
     gainVoicing_.processBlock(w, end, w);
-    stage2_.process(w, end, w);
+    stage2_.processLanes(w, end, w);
     lowPass2_.processBlock(w, end, w);
     lowPass3_.processBlock(w, end, w);
     coupling3_.processHighPass(w, end, w);
-    stage3_.process(w, end, w);
+    stage3_.processLanes(w, end, w);
     antiAliasing_.process(w, end, w);
     Downsampler().downsample(w, out, n, kFactor);
 }

@@ -37,7 +37,7 @@ Tolliver57::Tolliver57(int blockSize, float sampleRate, float inputLevel)
                    tables::kTolliver57Sag[1][3], sampleRate, tables::kTolliver57PowerSupplyGain),
       toneStack_(tables::kTolliver57ToneTable.data(), blockSize_, sampleRate),
       midTone_(ampblocks::toneBlock(tables::kTolliver57MidTone), blockSize_, sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), over_(static_cast<std::size_t>(3 * blockSize_), 0.0f) {
     gainNetwork_.calc(0.0f, rate3_);
     gainNetwork_.snapGains();
     presence_.calc(0.8f, rate3_);
@@ -46,13 +46,28 @@ Tolliver57::Tolliver57(int blockSize, float sampleRate, float inputLevel)
     restingSum_ = outputB_.calc(0.0f) + outputC_.calc(0.0f);
 }
 
-float Tolliver57::preamp(float x) {
-    float a = 0.0f;
-    for (int k = 0; k < 3; ++k) {
-        const float b = ampblocks::highPassSample(preampCoupling_, stage1_.calc(preampUp_.process(x)));
-        a = preampDown_.process(stage2_.calc(gainNetwork_.process(b)));
+void Tolliver57::preamp(float* block) {
+    const int n = blockSize_;
+    float* u = over_.data();
+    for (int i = 0; i < n; ++i) {
+        const float x = inputLevel_ * block[i];
+        u[3 * i] = x;
+        u[3 * i + 1] = x;
+        u[3 * i + 2] = x;
     }
-    return ampblocks::highPassSample(preampDcBlocker_, a);
+    UpDownSampler::filterAround(preampUp_, preampDown_, u, 3 * n, [this](float* chunk, int count) {
+        stage1_.calcBlock(chunk, chunk, count);
+        OnePoleLag::HighPassStep coupling(preampCoupling_);
+        for (int j = 0; j < count; ++j) {
+            chunk[j] = stage2_.calc(gainNetwork_.process(coupling(chunk[j])));
+        }
+        coupling.store(preampCoupling_);
+    });
+    OnePoleLag::HighPassStep dcBlocker(preampDcBlocker_);
+    for (int i = 0; i < n; ++i) {
+        block[i] = dcBlocker(u[3 * i + 2]);
+    }
+    dcBlocker.store(preampDcBlocker_);
 }
 
 float Tolliver57::shifted(const PiecewiseCubic& c, float& shift, float attack, float release, float x) const {
@@ -64,16 +79,29 @@ float Tolliver57::shifted(const PiecewiseCubic& c, float& shift, float attack, f
     return c.calc(x - shift);
 }
 
-float Tolliver57::powerAmp(float x) {
-    const float p = presence_.process(x);
-    float v = 0.0f;
-    for (int k = 0; k < 3; ++k) {
-        const float u = ampblocks::highPassSample(powerCoupling_, splitter_.calc(powerIn_.process(p)));
-        const float g = shifted(outputC_, shiftC_, attackC_, releaseC_, u);
-        const float o = shifted(outputB_, shiftB_, attackB_, releaseB_, -u);
-        v = powerOut_.process(o + g - restingSum_);
+void Tolliver57::powerAmp(float* block) {
+    const int n = blockSize_;
+    float* u = over_.data();
+    for (int i = 0; i < n; ++i) {
+        const float p = presence_.process(block[i]);
+        u[3 * i] = p;
+        u[3 * i + 1] = p;
+        u[3 * i + 2] = p;
     }
-    return v;
+    UpDownSampler::filterAround(powerIn_, powerOut_, u, 3 * n, [this](float* chunk, int count) {
+        splitter_.calcBlock(chunk, chunk, count);
+        OnePoleLag::HighPassStep coupling(powerCoupling_);
+        for (int j = 0; j < count; ++j) {
+            const float v = coupling(chunk[j]);
+            const float g = shifted(outputC_, shiftC_, attackC_, releaseC_, v);
+            const float o = shifted(outputB_, shiftB_, attackB_, releaseB_, -v);
+            chunk[j] = o + g - restingSum_;
+        }
+        coupling.store(powerCoupling_);
+    });
+    for (int i = 0; i < n; ++i) {
+        block[i] = u[3 * i + 2];
+    }
 }
 
 void Tolliver57::setGain(float value, bool immediate) {
@@ -118,8 +146,14 @@ void Tolliver57::process(const float* inL, const float* inR, float* outL, float*
     for (int i = 0; i < n; ++i) {
         w[i] = 0.5f * inL[i] + 0.5f * inR[i];
     }
+    // Every stage treats its samples one after another: stage by stage over the block.
+    preamp(w);
     for (int i = 0; i < n; ++i) {
-        const float y = powerSupply_.process(powerAmp(toneStack_.processSmoothed(preamp(inputLevel_ * w[i]))));
+        w[i] = toneStack_.processSmoothed(w[i]);
+    }
+    powerAmp(w);
+    for (int i = 0; i < n; ++i) {
+        const float y = powerSupply_.process(w[i]);
         const float out = midTone_.processSmoothed(y * kTrim);
         outL[i] = out;
         outR[i] = out;

@@ -39,8 +39,11 @@ public:
     float threshold() const { return threshold_; }
 
 private:
-    float preamp(float x);
-    float powerAmp(float x);
+    // The preamp and the power amp over the block: each base sample held for three samples of
+    // over_, through the up cascade, the stage and the down cascade (UpDownSampler::filterAround),
+    // the third sample of each three the stage's output.
+    void preamp(float* block);
+    void powerAmp(float* block);
     float shifted(const PiecewiseCubic& curve, float& shift, float attack, float release, float x) const;
 
     int blockSize_;
@@ -71,4 +74,5 @@ private:
     ThreeDli toneStack_;
     ThreeBandTone midTone_;
     std::vector<float> work_;
+    std::vector<float> over_;
 };

@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/BiQuadSeries.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVStep.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 
@@ -48,13 +50,27 @@ void BV59DorrickBrightStage::voice(const float* in) {
     const int n = blockSize_;
     float* b = base_.data();
     std::copy(in, in + n, b);
-    lowShelf_.process(b, b + n, b);
-    highShelf_.process(b, b + n, b);
+    // The two shelves in one skewed pass (bit for bit the passes in turn).
+    BiQuadSection<float>* const shelves[2] = {&lowShelf_, &highShelf_};
+    processBiQuadSeries(shelves, b, n);
     upsample(b, oversampled_.data(), n, 3);
 }
 
 void BV59DorrickBrightStage::shape(float* chunk, int count) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two samples a vector, each lane the scalar form's curve call, double difference and float
+    // rounding and scaling.
+    const auto lanes = curve_.lanes();
+    const __m128d resting = _mm_set1_pd(restingOutput_);
+    const __m128 scale = _mm_set1_ps(0.8574783f);
+    for (; i + 2 <= count; i += 2) {
+        const __m128 x = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk + i)));
+        const __m128 y = _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtps_pd(lanes.floatsTwo(x)), resting));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(chunk + i), _mm_castps_si128(_mm_mul_ps(y, scale)));
+    }
+#endif
+    for (; i < count; ++i) {
         chunk[i] = static_cast<float>(static_cast<double>(curve_(chunk[i])) - restingOutput_) * 0.8574783f;
     }
 }
@@ -86,14 +102,27 @@ void BV59DorrickNormalStage::voice(const float* in) {
         b[i] = in[i] * 1.021f;
     }
     lowShelf_.process(b, b + n, b);
-    shelf1200_.process(b, b + n, b);
-    shelf6000_.process(b, b + n, b);
-    bell_.process(b, b + n, b);
+    // The two shelves and the bell in one skewed pass (bit for bit the passes in turn).
+    SVCore* const filters[3] = {&shelf1200_, &shelf6000_, &bell_};
+    processSVChain(filters, b, n);
     upsample(b, oversampled_.data(), n, 3);
 }
 
 void BV59DorrickNormalStage::shape(float* chunk, int count) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two samples a vector, each lane the scalar form's curve call, double difference and scaling
+    // and rounding.
+    const auto lanes = curve_.lanes();
+    const __m128d resting = _mm_set1_pd(restingOutput_);
+    const __m128d scale = _mm_set1_pd(1.0800000429153442);
+    for (; i + 2 <= count; i += 2) {
+        const __m128 x = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk + i)));
+        const __m128d y = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(lanes.floatsTwo(x)), resting), scale);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(chunk + i), _mm_castps_si128(_mm_cvtpd_ps(y)));
+    }
+#endif
+    for (; i < count; ++i) {
         chunk[i] = static_cast<float>((static_cast<double>(curve_(chunk[i])) - restingOutput_) * 1.0800000429153442);
     }
 }
@@ -136,7 +165,23 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
     // state (its block form's arithmetic in the same order), so its feedback path overlaps the curves.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
         SVStep shelf(shelf_);
-        for (int i = 0; i < count; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Each curve two samples a vector (bit for bit its scalar call), the shelf's two steps
+        // between them.
+        const auto first = curve1_.lanes();
+        const auto second = curve2_.lanes();
+        const __m128 resting = _mm_set1_ps(restingOutput_);
+        for (; i + 2 <= count; i += 2) {
+            const __m128 shaped =
+                first.floatsTwo(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk + i))));
+            const float s0 = shelf(_mm_cvtss_f32(shaped));
+            const float s1 = shelf(_mm_cvtss_f32(_mm_shuffle_ps(shaped, shaped, 1)));
+            const __m128 y = _mm_sub_ps(second.floatsTwo(_mm_unpacklo_ps(_mm_set_ss(s0), _mm_set_ss(s1))), resting);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(chunk + i), _mm_castps_si128(y));
+        }
+#endif
+        for (; i < count; ++i) {
             chunk[i] = curve2_(shelf(curve1_(chunk[i]))) - restingOutput_;
         }
         shelf.store(shelf_);

@@ -45,10 +45,54 @@ BVAlcornPowerAmp::BVAlcornPowerAmp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), outputHighPass_(10.0f, sampleRate, 0.0f),
       inputHighPass_(28.0f, sampleRate, 0.0f), a1_(curveOf(tables::kBVAlcornPowerA1)),
       b1_(curveOf(tables::kBVAlcornPowerB1)), a2_(curveOf(tables::kBVAlcornPowerA2)),
-      b2_(curveOf(tables::kBVAlcornPowerB2)), shiftA_(shiftSettings(sampleRate)), shiftB_(shiftSettings(sampleRate)) {
+      b2_(curveOf(tables::kBVAlcornPowerB2)), shiftA_(shiftSettings(sampleRate)), shiftB_(shiftSettings(sampleRate)),
+      over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
     // The shift rests 55 below the active threshold: at 0 while the threshold is 55.
     shiftA_.recoveryLevel = 55.0f;
     shiftB_.recoveryLevel = 55.0f;
+}
+
+bool BVAlcornPowerAmp::runBlock(float* block) {
+    const int n = blockSize_;
+    const int m = kOversampling * n;
+    float* w = over_.data();
+    const auto input = inputFilter_;
+    const auto output = outputFilter_;
+    const CurveStageSettings shiftA = shiftA_;
+    const CurveStageSettings shiftB = shiftB_;
+    for (int i = 0; i < n; ++i) {
+        for (int pass = 0; pass < kOversampling; ++pass) {
+            w[kOversampling * i + pass] = block[i];
+        }
+    }
+    // The input cascade does not depend on the feedback: it runs over the block first.
+    inputFilter_.process(w, w + m, w);
+    float f = feedback_;
+    for (int i = 0; i < n; ++i) {
+        for (int pass = 0; pass < kOversampling; ++pass) {
+            float& slot = w[kOversampling * i + pass];
+            const float v = slot - 0.10869565f * f;
+            const float u = a1_.calcWithEnds(v);
+            const float wA = a2_.calcWithEnds(biasShiftStep(shiftA_, u));
+            const float s = b1_.calcWithEnds(v);
+            const float wB = b2_.calcWithEnds(biasShiftStep(shiftB_, s));
+            f = wA + wB + 0.0519205f;
+            slot = f;
+        }
+        if (!std::isfinite(f) || !std::isfinite(shiftA_.bias) || !std::isfinite(shiftB_.bias)) {
+            inputFilter_ = input;
+            outputFilter_ = output;
+            shiftA_ = shiftA;
+            shiftB_ = shiftB;
+            return false;
+        }
+    }
+    feedback_ = f;
+    outputFilter_.process(w, w + m, w);
+    for (int i = 0; i < n; ++i) {
+        block[i] = 1.3f * w[kOversampling * i + kOversampling - 1];
+    }
+    return true;
 }
 
 float BVAlcornPowerAmp::step(float x) {
@@ -76,8 +120,11 @@ float BVAlcornPowerAmp::step(float x) {
 
 void BVAlcornPowerAmp::process(float* block) {
     inputHighPass_.processHighPass(block, block + blockSize_, block);
-    for (int i = 0; i < blockSize_; ++i) {
-        block[i] = step(block[i]);
+    // The block form, or (where a non-finite value resets the loop) the amp sample by sample.
+    if (!runBlock(block)) {
+        for (int i = 0; i < blockSize_; ++i) {
+            block[i] = step(block[i]);
+        }
     }
     outputHighPass_.processHighPass(block, block + blockSize_, block);
 }

@@ -50,6 +50,9 @@ public:
 
 private:
     float step(float x);
+    // step() over the block, the input and output cascades as block passes around the feedback
+    // loop; false (the amp's state as it was) when a non-finite value would have reset the loop.
+    bool runBlock(float* block);
 
     int blockSize_;
     OnePoleLag outputHighPass_;
@@ -62,6 +65,7 @@ private:
     CurveStageSettings shiftB_;
     UpDownSampler::UpSampleFilter310 inputFilter_;
     UpDownSampler::UpSampleFilter310 outputFilter_;
+    std::vector<float> over_;
     float feedback_ = 0.0f;
 };
 

@@ -53,9 +53,8 @@ void run(JubileeTriode& triode, float* first, float* last) {
 JubileeTriode::JubileeTriode(float limit, float scale) : curve_(withEnds(triodeFor(limit), scale)) {}
 
 void JubileeTriode::process(float* first, float* last) const {
-    for (; first != last; ++first) {
-        *first = curve_.calcWithEnds(flushNaN(*first));
-    }
+    // Four values a vector, NaN read as 0: bit for bit calcWithEnds(flushNaN(x)).
+    curve_.calcBlockWithEndsNaNAsZero(first, first, static_cast<int>(last - first));
 }
 
 JubileePreampCore::JubileePreampCore(int blockSize, float sampleRate, float inputShelfDb, float firstScale)
@@ -229,7 +228,9 @@ JubileePowerAmp::JubileePowerAmp(int blockSize, float sampleRate)
       // The same power tubes as DiezelVh4Ch3's.
       tubeA_(withEnds(tables::kVh4Ch3TubeCurveA, 1.0f)), tubeB_(withEnds(tables::kVh4Ch3TubeCurveB, 1.0f)),
       presence_(tables::kJubileePresenceTable, blockSize_, sampleRate),
-      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
+      over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      halfA_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
+      halfB_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
     for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
         grid->threshold = kTubeThreshold;
         grid->recoveryLevel = kTubeThreshold;
@@ -264,12 +265,20 @@ void JubileePowerAmp::process(float* block) {
     // The held samples through the cascades chunk by chunk around the tubes, the last of every
     // three kept.
     Upsampler().upsample(block, w, n, kFactor);
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, w, kFactor * n, [this](float* c, int count) {
+    // The curves over the chunk four values a vector, the grids' bias steps between them.
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, w, kFactor * n, [this, w](float* c, int count) {
+        float* a = halfA_.data() + (c - w);
+        float* b = halfB_.data() + (c - w);
+        splitterA_.calcBlockWithEnds(c, a, count);
+        splitterB_.calcBlockWithEnds(c, b, count);
         for (int j = 0; j < count; ++j) {
-            const float f = c[j];
-            const float u = tubeA_.calcWithEnds(biasShiftStep(gridA_, splitterA_.calcWithEnds(f)));
-            const float v = tubeB_.calcWithEnds(biasShiftStep(gridB_, splitterB_.calcWithEnds(f)));
-            c[j] = u + v - kRestLevel;
+            a[j] = biasShiftStep(gridA_, a[j]);
+            b[j] = biasShiftStep(gridB_, b[j]);
+        }
+        tubeA_.calcBlockWithEnds(a, a, count);
+        tubeB_.calcBlockWithEnds(b, b, count);
+        for (int j = 0; j < count; ++j) {
+            c[j] = a[j] + b[j] - kRestLevel;
         }
     });
     for (int i = 0; i < n; ++i) {

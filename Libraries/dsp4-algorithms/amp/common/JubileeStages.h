@@ -176,6 +176,9 @@ private:
     UpDownSampler::UpSampleFilter310SBS antiAliasing_;
     OneDli presence_;
     std::vector<float> over_;
+    // Each half's values within a chunk (its splitter, then its grid step, then its tube).
+    std::vector<float> halfA_;
+    std::vector<float> halfB_;
 };
 
 // A Jubilee channel: input level, its preamp, the tone stack, the master volume (per sample, 3.2 ms,

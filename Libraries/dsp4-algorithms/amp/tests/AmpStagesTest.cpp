@@ -120,6 +120,26 @@ TEST(TubeStage, BlocksOfThirteenMatchOneLongBlockInPlace) {
     EXPECT_EQ(buffer, expected);
 }
 
+TEST(TubeStage, LaneFormGivesTheBlockFormBitForBit) {
+    // Noise past the curve's ends, a non-finite sample (the state's recovery), blocks of odd length.
+    std::vector<float> in = noise(13 * 8, 11u);
+    for (float& x : in) {
+        x *= 6.0f;
+    }
+    in[20] = kNaN;
+    in[57] = kInf;
+    TubeStage lanes = preampTriode(13), plain = preampTriode(13);
+    std::vector<float> out(in.size()), expected(in.size());
+    for (std::size_t at = 0; at < in.size(); at += 13) {
+        lanes.processLanes(in.data() + at, in.data() + at + 13, out.data() + at);
+        plain.process(in.data() + at, in.data() + at + 13, expected.data() + at);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(std::signbit(out[i]), std::signbit(expected[i])) << i;
+        ASSERT_TRUE(out[i] == expected[i] || (std::isnan(out[i]) && std::isnan(expected[i]))) << i;
+    }
+}
+
 TEST(TubeStage, NonFiniteInputLeavesBoundedOutputAndRecovers) {
     TubeStage stage = preampTriode(16);
     for (float bad : {kNaN, kInf, -kInf}) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/SVStep.h"
 #include "tables/fitted/RockmanCurves.h"
 
 namespace {
@@ -33,10 +35,10 @@ LowPass voicingLowPass(int blockSize, float sampleRate) {
     return filter;
 }
 
-void runBells(float* buffer, int count, std::initializer_list<SVBell*> bells) {
-    for (SVBell* bell : bells) {
-        bell->processInPlace(buffer, count);
-    }
+// The bells in turn over the buffer, in one skewed pass (processSVChain: bit for bit the passes
+// one after another).
+template <int K> void runBells(float* buffer, int count, SVCore* const (&bells)[K]) {
+    processSVChain(bells, buffer, count);
 }
 
 void runLowPass(LowPass& filter, float* buffer, int count) {
@@ -153,16 +155,18 @@ void Rockman::runHead(float* buffer, float driveGain) {
 
 void Rockman::runCleanCompressor(float* buffer, float inputGain, float outputGain) {
     float e = cleanEnvelope;
+    // The side chain's filters on local copies of their states (their block form's arithmetic).
+    SVStep bell(sideBell);
+    SVStep shelf(sideShelf);
     for (int i = 0; i < blockSize; ++i) {
         const float x = buffer[i] * inputGain;
-        float s = x;
-        sideBell.processInPlace(&s, 1);
-        sideShelf.processInPlace(&s, 1);
-        const float level = std::fabs(s);
+        const float level = std::fabs(shelf(bell(x)));
         e += (level - e) * (level > e ? attack : release);
         buffer[i] = cleanCurve.calc(std::min(e, kCompressorCeiling)) * x * outputGain;
     }
     cleanEnvelope = e;
+    bell.store(sideBell);
+    shelf.store(sideShelf);
 }
 
 void Rockman::runDriveCompressor(float* buffer) {
@@ -205,13 +209,19 @@ void Rockman::runVoicing(int which, float* b, float clean, float edge, float dis
         clean1Shelf1.processBlock(b);
         clean1Shelf2.processBlock(b);
         clean1Shelf3.processBlock(b);
-        runBells(b, n, {&clean1Bell1, &clean1Bell2, &clean1Bell3, &clean1Bell4, &clean1Bell5, &clean1Bell6});
+        {
+            SVCore* const bells[6] = {&clean1Bell1, &clean1Bell2, &clean1Bell3, &clean1Bell4, &clean1Bell5, &clean1Bell6};
+            runBells(b, n, bells);
+        }
         drive_controls::scaleBlock(b, n, 0.4411f);
         break;
     case 2:
         runHead(b, edge);
         runDriveBody(b, edgeWide, edgeNarrow1, edgeNarrow2);
-        runBells(b, n, {&edgeBell1, &edgeBell2, &edgeBell3});
+        {
+            SVCore* const bells[3] = {&edgeBell1, &edgeBell2, &edgeBell3};
+            runBells(b, n, bells);
+        }
         runLowPass(edgeLowPass, b, n);
         break;
     case 3:
@@ -222,7 +232,10 @@ void Rockman::runVoicing(int which, float* b, float clean, float edge, float dis
         distInputBell.processInPlace(b, n);
         drive_controls::scaleBlock(b, n, dist);
         runDriveBody(b, distWide, distNarrow1, distNarrow2);
-        runBells(b, n, {&distBell1, &distBell2, &distBell3, &distBell4, &distBell5, &distBell6});
+        {
+            SVCore* const bells[6] = {&distBell1, &distBell2, &distBell3, &distBell4, &distBell5, &distBell6};
+            runBells(b, n, bells);
+        }
         distHighPass40.processBlock(b, b);
         for (BqPeak* peak : {&distPeak1, &distPeak2, &distPeak3, &distPeak4, &distPeak5}) {
             peak->process(b, b + n, b);
@@ -235,7 +248,10 @@ void Rockman::runVoicing(int which, float* b, float clean, float edge, float dis
         cleanHighPass.processBlock(b, b);
         clean2Shelf1.processBlock(b);
         clean2Shelf2.processBlock(b);
-        runBells(b, n, {&clean2Bell1, &clean2Bell2, &clean2Bell3});
+        {
+            SVCore* const bells[3] = {&clean2Bell1, &clean2Bell2, &clean2Bell3};
+            runBells(b, n, bells);
+        }
         drive_controls::scaleBlock(b, n, 0.3981f);
         break;
     }

@@ -26,11 +26,6 @@ float knee(float v, float upper, float lower, float width) {
     return v;
 }
 
-float svStep(SVLpf& filter, float x) {
-    filter.processInPlace(&x, 1);
-    return x;
-}
-
 } // namespace
 
 RockmanClipper::RockmanClipper(int blockSize, float sampleRate)
@@ -67,22 +62,23 @@ RockmanChorus::RockmanChorus(int blockSize, float sampleRate)
 }
 
 void RockmanChorus::process(const float* in, float* left, float* right, int count) {
+    // The low-passes on local copies of their states (their block form's arithmetic).
+    SVStep pre(preLowPass);
+    SVStep post(postLowPass);
     for (int i = 0; i < count; ++i) {
         const float x = in[i];
         bbd.setClockRate((lfo.process() + 1.0f) * 7857.0f * 0.5f + 22260.0f, 256000.0f);
-        const float wet = svStep(postLowPass, bbd.process(svStep(preLowPass, x))) * 1.7783f;
+        const float wet = post(bbd.process(pre(x))) * 1.7783f;
         left[i] = (wet * 0.0174f + x * 0.0692f) * 6.67f;
         right[i] = (wet * 0.0495f + x * 0.0237f) * 7.47f;
     }
+    pre.store(preLowPass);
+    post.store(postLowPass);
 }
 
 RockmanEcho::OutputFilter::OutputFilter(int blockSize, float sampleRate)
     : lowPassWithZero(4000.0f, sampleRate, std::max(blockSize, 1)), lowPass1(0.0f, 4000.0f, 0.707f, sampleRate),
       lowPass2(0.0f, 4000.0f, 0.707f, sampleRate), highPass(80.0f, sampleRate, std::max(blockSize, 1)) {}
-
-float RockmanEcho::OutputFilter::process(float x) {
-    return highPass.process(svStep(lowPass2, svStep(lowPass1, lowPassWithZero.process(x))));
-}
 
 RockmanEcho::RockmanEcho(int blockSize, float sampleRate)
     : sampleRate(sampleRate), gate(sampleRate, 0.1f, 0.25f, 0.01f),
@@ -98,9 +94,16 @@ RockmanEcho::RockmanEcho(int blockSize, float sampleRate)
 
 void RockmanEcho::process(const float* in, float* left, float* right, int count) {
     const float fs = sampleRate;
+    // The state-variable low-passes on local copies of their states (their block form's arithmetic).
+    SVStep input1(inputLowPass1);
+    SVStep input2(inputLowPass2);
+    SVStep left1(leftFilter.lowPass1);
+    SVStep left2(leftFilter.lowPass2);
+    SVStep right1(rightFilter.lowPass1);
+    SVStep right2(rightFilter.lowPass2);
     for (int i = 0; i < count; ++i) {
         const float g = gate.process(in[i], in[i]);
-        const float w = svStep(inputLowPass2, svStep(inputLowPass1, inputLowPassWithZero.process(g + feedback1)));
+        const float w = input2(input1(inputLowPassWithZero.process(g + feedback1)));
         line1.write(w);
         const float t1 = line1.read(fs * 0.0314f);
         const float t2 = line1.read(fs * 0.0525f);
@@ -111,7 +114,13 @@ void RockmanEcho::process(const float* in, float* left, float* right, int count)
         const float y2 = line2.process(t6 + feedback2, fs * 0.05f);
         feedback2 = y2 * 0.15f;
         feedback1 = feedbackHighPass.process(y2) * 0.5f;
-        left[i] = leftFilter.process(t6 * 0.667f + t4 * 0.833f + t2) * 0.08925f;
-        right[i] = rightFilter.process(t5 * 0.667f + t3 * 0.833f + t1 + y2 * 0.78f) * 0.7f * 0.08925f;
+        left[i] = leftFilter.process(t6 * 0.667f + t4 * 0.833f + t2, left1, left2) * 0.08925f;
+        right[i] = rightFilter.process(t5 * 0.667f + t3 * 0.833f + t1 + y2 * 0.78f, right1, right2) * 0.7f * 0.08925f;
     }
+    input1.store(inputLowPass1);
+    input2.store(inputLowPass2);
+    left1.store(leftFilter.lowPass1);
+    left2.store(leftFilter.lowPass2);
+    right1.store(rightFilter.lowPass1);
+    right2.store(rightFilter.lowPass2);
 }

@@ -10,6 +10,7 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/UpDownSampler.h"
 
 // The clipper, chorus and echo of Rockman, at the sample rate unless stated. One owner thread;
@@ -61,7 +62,10 @@ public:
 private:
     struct OutputFilter {
         OutputFilter(int blockSize, float sampleRate);
-        float process(float x);
+        // One sample, the two state-variable low-passes on the owner's local copies of them.
+        float process(float x, SVStep& first, SVStep& second) {
+            return highPass.process(second(first(lowPassWithZero.process(x))));
+        }
 
         OnePoleLpfWithZero lowPassWithZero;
         SVLpf lowPass1;

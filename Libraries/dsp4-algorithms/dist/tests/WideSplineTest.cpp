@@ -77,6 +77,20 @@ TEST(WideSpline, SpanGivesCalcBitForBitOnEveryKindOfRow) {
     expectSpanMatchesCalc(tables::kOctaviaStage3Curve);
 }
 
+#if defined(__SSE2__)
+// The lanes' float form against the float call operator, NaN (read as 0) included.
+TEST(WideSpline, LanesFloatsTwoGiveTheCallOperatorBitForBit) {
+    WideSpline<256> spline(tables::kBluesDriverSpline256);
+    const auto lanes = spline.lanes();
+    const std::vector<float> probes = probesFor(tables::kBluesDriverSpline256);
+    for (std::size_t i = 0; i + 1 < probes.size(); ++i) {
+        const __m128 y = lanes.floatsTwo(_mm_set_ps(0.0f, 0.0f, probes[i + 1], probes[i]));
+        EXPECT_EQ(bitsOf(_mm_cvtss_f32(y)), bitsOf(spline(probes[i]))) << "probe " << i;
+        EXPECT_EQ(bitsOf(_mm_cvtss_f32(_mm_shuffle_ps(y, y, 1))), bitsOf(spline(probes[i + 1]))) << "probe " << i + 1;
+    }
+}
+#endif
+
 TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
     WideSpline<256> spline(tables::kBluesDriverSpline256);
     const float inputScale = 0.37f;

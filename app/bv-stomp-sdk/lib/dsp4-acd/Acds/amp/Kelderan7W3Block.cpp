@@ -3,6 +3,7 @@
 // amp's signal order, and sends the inverted result to both outputs. Allocates nothing.
 #include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
+#include "dsp4-math/SVChainLanes.h"
 
 namespace {
 
@@ -11,8 +12,9 @@ void runKelderan7W3(Kelderan7W3& amp, int frames, float* inLeft, float* inRight,
     acd::mixToMono(inLeft, inRight, work, frames);
     amp.getPreamp().process(work);
     amp.getPowerAmp().process(work); // the tremolo acts inside the power amp
-    amp.getBell().processInPlace(work, frames);
-    amp.getLowShelf().processInPlace(work, frames);
+    // The output bell and low shelf in one skewed pass (bit for bit the two passes in turn).
+    SVCore* const output[2] = {&amp.getBell(), &amp.getLowShelf()};
+    processSVChain(output, work, frames);
     for (int i = 0; i < frames; ++i) {
         const float v = -(work[i] * Kelderan7W3::kOutputScale);
         outLeft[i] = v;
