@@ -1099,6 +1099,23 @@ public:
         });
     }
 
+    // The down filters of two samplers in the same way: each gives what its getDownFilter()->process
+    // gives, bit for bit. The two work buffers must not overlap.
+    static void downFilterPair(UpDownSampler& a, float* aWork, UpDownSampler& b, float* bWork, int samples) {
+        if (a.selected_ != b.selected_) {
+            a.downFilter_->process(aWork, aWork + samples, aWork);
+            b.downFilter_->process(bWork, bWork + samples, bWork);
+            return;
+        }
+        withPair(a.selected_, [&](auto member) {
+            auto& aDown = (a.*member).down;
+            auto& bDown = (b.*member).down;
+            scaleInput(aDown, aWork, aWork + samples);
+            scaleInput(bDown, bWork, bWork + samples);
+            std::decay_t<decltype(aDown)>::processPair(aDown, aWork, aWork, bDown, bWork, bWork, samples);
+        });
+    }
+
     // upFilterPair followed on each work buffer by a caller's cascade of its own (aNext over aWork,
     // bNext over bWork, sections only, as SectionCascade::processPair runs them), in chunks of
     // kPairChunk: when both samplers selected the same pair and it has the callers' section count,

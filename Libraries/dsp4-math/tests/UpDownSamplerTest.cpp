@@ -362,9 +362,10 @@ TEST(UpDownSampler, FilterAroundMatchesTheWholeBlockSequence) {
     }
 }
 
-TEST(UpDownSampler, UpFilterPairMatchesEachSamplersOwnUpFilter) {
+TEST(UpDownSampler, UpAndDownFilterPairsMatchEachSamplersOwnFilter) {
     // The same pair (lanes shared, a gain variant among them) and two different pairs (one after
-    // the other): each buffer gets what its own up filter gives, over two calls.
+    // the other): each buffer gets what its own up filter, then its own down filter gives, over two
+    // calls.
     struct Case {
         int factorA, orderA, factorB, orderB;
     };
@@ -388,6 +389,11 @@ TEST(UpDownSampler, UpFilterPairMatchesEachSamplersOwnUpFilter) {
             bAlone.getUpFilter()->process(yAlone.data(), yAlone.data() + n, yAlone.data());
             ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << c.factorA << c.orderA;
             ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << c.factorB << c.orderB;
+            Sampler::downFilterPair(a, x.data(), b, y.data(), n);
+            aAlone.getDownFilter()->process(xAlone.data(), xAlone.data() + n, xAlone.data());
+            bAlone.getDownFilter()->process(yAlone.data(), yAlone.data() + n, yAlone.data());
+            ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << "down " << c.factorA;
+            ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << "down " << c.factorB;
         }
     }
 }
