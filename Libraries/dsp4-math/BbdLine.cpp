@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dsp4-math/TargetClones.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -39,55 +40,126 @@ BbdLine::BbdLine(int stages, float clockHz, int blockSize, float sampleRate)
     }
 }
 
+class BbdLine::ClockRun {
+public:
+    ClockRun(BbdLine& line, const float* x, float* y, const float* clockRates)
+        : line_(line), x_(x), y_(y), clockRates_(clockRates), ring_(line.ring_.data()), buckets_(line.ring_.size()),
+          readIndex_(line.readIndex_), writeIndex_(line.writeIndex_), timeSinceTick_(line.timeSinceTick_),
+          previousInput_(line.previousInput_), heldOutput_(line.heldOutput_), clockHz_(line.clockHz_),
+          clockPeriod_(line.clockPeriod_), rate_(line.oversampledRate_), period_(line.oversampledPeriod_) {}
+
+    // Oversampled sample i: the clock of its host sample taken at the first of its samples (as
+    // setClockRate takes it), a tick where one fell since the sample before, the held output.
+    DSP4_ALWAYS_INLINE void operator()(int i) {
+        if (i % kOversampling == 0) {
+            float hz = clockRates_[i / kOversampling];
+            hz = hz > kMinClockHz ? hz : kMinClockHz;
+            hz = hz < kMaxClockHz ? hz : kMaxClockHz;
+            clockHz_ = hz;
+            clockPeriod_ = 1.0f / hz;
+        }
+        const float v = x_[i];
+        const float d = timeSinceTick_ - clockPeriod_;
+        if (d > 0.0f) {
+            // A tick fell d seconds before this sample: the input interpolated back to it goes in.
+            ring_[writeIndex_] = v + d * rate_ * (previousInput_ - v);
+            writeIndex_ = writeIndex_ + 1 == buckets_ ? 0 : writeIndex_ + 1;
+            heldOutput_ = ring_[readIndex_];
+            readIndex_ = readIndex_ + 1 == buckets_ ? 0 : readIndex_ + 1;
+            timeSinceTick_ = d;
+        }
+        timeSinceTick_ += period_;
+        previousInput_ = v;
+        y_[i] = heldOutput_;
+    }
+
+    void finish() {
+        line_.readIndex_ = readIndex_;
+        line_.writeIndex_ = writeIndex_;
+        line_.timeSinceTick_ = timeSinceTick_;
+        line_.previousInput_ = previousInput_;
+        line_.heldOutput_ = heldOutput_;
+        line_.clockHz_ = clockHz_;
+        line_.clockPeriod_ = clockPeriod_;
+    }
+
+private:
+    BbdLine& line_;
+    const float* x_;
+    float* y_;
+    const float* clockRates_;
+    float* ring_;
+    std::size_t buckets_;
+    std::size_t readIndex_;
+    std::size_t writeIndex_;
+    float timeSinceTick_;
+    float previousInput_;
+    float heldOutput_;
+    float clockHz_;
+    float clockPeriod_;
+    float rate_;
+    float period_;
+};
+
 void BbdLine::process(const float* in, float* out, const float* clockRates) {
     if (blockSize_ <= 0) {
         return;
     }
     // u holds the repeated input, filtered in place; w the held bucket output, filtered in place.
-    // The block goes through in chunks, each chunk's anti-aliasing running beside the previous
-    // chunk's reconstruction, which is what lets the two cascades share vector lanes.
+    // The block goes through in chunks as a pipeline: the clock over chunk j runs beside the
+    // anti-aliasing of chunk j + 1 and the reconstruction of chunk j - 1, one clock sample a step
+    // of their two-cascade wavefront, so the clock's serial chain overlaps the cascades' own. Each
+    // stage still sees its samples in order, and the clock reads chunk j only after its
+    // anti-aliasing and the reconstruction reads it only after its clock: bit for bit the stages
+    // one after another.
     float* u = work_[0].data();
     float* w = work_[1].data();
     upsampler_.upsample(in, u, blockSize_, kOversampling);
     const int n = oversampledBlockSize_;
-    int begin = 0;
-    int end = std::min(kChunk, n);
-    antiAliasing_[0].process(u, u + end, u);
-    clock(u, w, begin, end, clockRates);
-    while (end < n) {
-        const int next = std::min(end + kChunk, n);
-        const int paired = std::min(next - end, end - begin);
-        Filter::processPair(antiAliasing_[0], u + end, u + end, reconstruction_[0], w + begin, w + begin, paired);
-        antiAliasing_[0].process(u + end + paired, u + next, u + end + paired);
-        reconstruction_[0].process(w + begin + paired, w + end, w + begin + paired);
-        clock(u, w, end, next, clockRates);
-        begin = end;
-        end = next;
+    const int chunks = (n + kChunk - 1) / kChunk;
+    // Every chunk but the last is whole.
+    const auto length = [n](int j) { return std::min(kChunk, n - j * kChunk); };
+    Filter& antiAliasing = antiAliasing_[0];
+    Filter& reconstruction = reconstruction_[0];
+    ClockRun clock(*this, u, w, clockRates);
+    antiAliasing.process(u, u + length(0), u);
+    for (int j = 0; j < chunks; ++j) {
+        const int at = j * kChunk;
+        const int count = length(j);
+        const bool next = j + 1 < chunks;
+        const bool previous = j > 0;
+        int clocked = 0;
+        if (next || previous) {
+            // The clock over the first clocked samples of chunk j, one a step.
+            const int steps = next ? length(j + 1) : kChunk;
+            clocked = std::min(steps, count);
+            const auto alongside = [&clock, at, clocked](int i) DSP4_ALWAYS_INLINE {
+                if (i < clocked) {
+                    clock(at + i);
+                }
+            };
+            float* ahead = u + at + kChunk;
+            float* behind = w + at - kChunk;
+            if (next && previous) {
+                Filter::SectionCascade* const cascades[2] = {&antiAliasing, &reconstruction};
+                Filter::processWavefront(cascades, {ahead, behind}, {ahead, behind}, steps, alongside);
+                reconstruction.process(behind + steps, behind + kChunk, behind + steps);
+            } else if (next) {
+                Filter::SectionCascade* const cascades[1] = {&antiAliasing};
+                Filter::processWavefront(cascades, {ahead}, {ahead}, steps, alongside);
+            } else {
+                Filter::SectionCascade* const cascades[1] = {&reconstruction};
+                Filter::processWavefront(cascades, {behind}, {behind}, steps, alongside);
+            }
+        }
+        for (int i = clocked; i < count; ++i) {
+            clock(at + i);
+        }
     }
-    reconstruction_[0].process(w + begin, w + end, w + begin);
+    clock.finish();
+    const int last = (chunks - 1) * kChunk;
+    reconstruction.process(w + last, w + n, w + last);
     downsampler_.downsample(w, out, blockSize_, kOversampling);
-}
-
-void BbdLine::clock(const float* x, float* y, int begin, int end, const float* clockRates) {
-    const std::size_t buckets = ring_.size();
-    for (int i = begin; i < end; ++i) {
-        if (i % kOversampling == 0) {
-            setClockRate(clockRates[i / kOversampling]);
-        }
-        const float v = x[i];
-        const float d = timeSinceTick_ - clockPeriod_;
-        if (d > 0.0f) {
-            // A tick fell d seconds before this sample: the input interpolated back to it goes in.
-            ring_[writeIndex_] = v + d * oversampledRate_ * (previousInput_ - v);
-            writeIndex_ = writeIndex_ + 1 == buckets ? 0 : writeIndex_ + 1;
-            heldOutput_ = ring_[readIndex_];
-            readIndex_ = readIndex_ + 1 == buckets ? 0 : readIndex_ + 1;
-            timeSinceTick_ = d;
-        }
-        timeSinceTick_ += oversampledPeriod_;
-        previousInput_ = v;
-        y[i] = heldOutput_;
-    }
 }
 
 void BbdLine::setClockRate(float hz) {

@@ -58,8 +58,9 @@ private:
     // Oversampled samples per chunk of process(): a whole number of host samples.
     static constexpr int kChunk = 16 * kOversampling;
 
-    // The bucket clock over samples [begin, end) of the anti-aliased x into the held y.
-    void clock(const float* x, float* y, int begin, int end, const float* clockRates);
+    // The bucket clock sample by sample over the anti-aliased x into the held y, on local copies
+    // of the line's state (written back by finish).
+    class ClockRun;
 
     std::vector<float> ring_;
     int blockSize_;

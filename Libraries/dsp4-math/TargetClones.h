@@ -12,3 +12,28 @@
 #ifndef DSP4_TARGET_CLONES
 #define DSP4_TARGET_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
+
+// An AVX2 build of a function beside its baseline one, chosen by the caller at run time through
+// dsp4HasAvx2() (asked once), for kernels that tests must reach in both builds and that clang and
+// ThreadSanitizer builds keep as well. The AVX2 build takes no FMA: the same operations in the
+// same order, only the instruction encodings differ, so both give the same bits.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DSP4_AVX2_VARIANTS 1
+#define DSP4_AVX2 __attribute__((target("avx2")))
+inline bool dsp4HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#else
+#define DSP4_AVX2_VARIANTS 0
+#endif
+
+// A helper that must be inlined into each build of its caller, so it takes the caller's encodings.
+#if defined(__GNUC__) || defined(__clang__)
+#define DSP4_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define DSP4_ALWAYS_INLINE
+#endif

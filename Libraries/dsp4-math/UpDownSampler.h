@@ -18,9 +18,13 @@
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include <type_traits>
 
+#include "dsp4-math/TargetClones.h"
 #include "dsp4-math/UpSampleFilterTables.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -88,6 +92,11 @@ public:
         UpSampleFilter(const UpSampleFilter&) = default;
         UpSampleFilter& operator=(const UpSampleFilter&) = default;
         ~UpSampleFilter() = default;
+    };
+
+    // The work beside a wavefront when there is none.
+    struct NothingAlongside {
+        void operator()(int) const {}
     };
 
     // Direct-form-II sections in series; coefficients copied from a constant table.
@@ -200,9 +209,271 @@ public:
         // the cascades' own are never read. Each output may equal its own input (a sample is
         // written only after it and every sample before it was read); the streams must not
         // otherwise overlap.
-        template <int Cascades>
+        //
+        // alongside(i) runs once for each i in [0, count), in order, one a step (so independent
+        // serial work overlaps the cascades' feedback chains); it must not touch the streams'
+        // samples or the cascades.
+        template <int Cascades, typename Alongside = NothingAlongside>
         static void processWavefront(SectionCascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
-                                     float* const (&out)[Cascades], int count) {
+                                     float* const (&out)[Cascades], int count, Alongside&& alongside = {}) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+            if (dsp4HasAvx2()) {
+                processWavefrontAvx2(cascades, in, out, count, alongside);
+                return;
+            }
+#endif
+            processWavefrontBaseline(cascades, in, out, count, alongside);
+        }
+
+        // The wavefront in the target's baseline instructions and, where the build has it, in AVX2
+        // encodings (the same operations lane by lane, in the same order, so the same bits; eight
+        // lanes a vector where the cascades fill more than four); processWavefront takes the AVX2
+        // one on a processor that has it. Tests call both.
+        template <int Cascades, typename Alongside = NothingAlongside>
+        static void processWavefrontBaseline(SectionCascade* const (&cascades)[Cascades],
+                                             const float* const (&in)[Cascades], float* const (&out)[Cascades],
+                                             int count, Alongside&& alongside = {}) {
+            wavefrontKernel(cascades, in, out, count, alongside);
+        }
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+        template <int Cascades, typename Alongside = NothingAlongside>
+        DSP4_AVX2 static void processWavefrontAvx2(SectionCascade* const (&cascades)[Cascades],
+                                                   const float* const (&in)[Cascades], float* const (&out)[Cascades],
+                                                   int count, Alongside&& alongside = {}) {
+            if constexpr (Cascades * NumSections > 4) {
+                wideWavefrontKernel(cascades, in, out, count, alongside);
+            } else {
+                wavefrontKernel(cascades, in, out, count, alongside);
+            }
+        }
+#endif
+
+    private:
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+        // wavefrontKernel's schedule in eight-lane vectors (lanes 0..7 in the first, 8..15 in the
+        // next and so on; the last four lanes in a four-lane vector where the lanes end four short of
+        // a multiple of eight), each lane doing wavefrontKernel's operations in the same order. Two
+        // steps make one turn of the loop, so that the states and the outputs of the step before
+        // trade places by name rather than by copies: at a step of parity p, s[p] holds the lanes'
+        // first state and s[1 - p] their second, and h[p] the outputs of two steps before.
+        template <int Cascades, typename Alongside>
+        DSP4_AVX2 static void wideWavefrontKernel(SectionCascade* const (&cascades)[Cascades],
+                                                  const float* const (&in)[Cascades], float* const (&out)[Cascades],
+                                                  int count, Alongside& alongside) {
+            static_assert(Cascades == 1 || Cascades == 2 || Cascades == 4, "one, two or four cascades");
+            static_assert(NumSections >= 2, "a wavefront needs two sections or more");
+            static_assert(kSkew == 2, "the outputs of two steps before alternate between two names");
+            if (count <= 0) {
+                return;
+            }
+            constexpr int kLanes = Cascades * NumSections;
+            constexpr int kPadded = (kLanes + 3) / 4 * 4;
+            constexpr int kWide = kPadded / 8;
+            constexpr bool kTail = kPadded % 8 != 0;
+            static_assert(kWide >= 1, "eight lanes or more");
+            constexpr int kDelay = kSkew * (NumSections - 1);
+            // Rows of whole eight-lane vectors, so each row stays aligned for them.
+            constexpr int kTableLanes = 8 * kWide + 8;
+            alignas(32) float table[8][kTableLanes] = {};
+            for (int l = 0; l < kTableLanes; ++l) {
+                table[7][l] = 1.0e30f;
+            }
+            for (int l = 0; l < kLanes; ++l) {
+                const SectionCascade& cascade = *cascades[l % Cascades];
+                const int k = l / Cascades;
+                table[0][l] = cascade.sections_[k].a1;
+                table[1][l] = cascade.sections_[k].a2;
+                table[2][l] = cascade.sections_[k].b0;
+                table[3][l] = cascade.sections_[k].b1;
+                table[4][l] = cascade.sections_[k].b2;
+                table[5][l] = cascade.state_[k][0];
+                table[6][l] = cascade.state_[k][1];
+                table[7][l] = static_cast<float>(kSkew * k);
+            }
+            __m256 a1[kWide], a2[kWide], b0[kWide], b1[kWide], b2[kWide], lag[kWide];
+            __m256 s[2][kWide];
+            __m256 h[2][kWide];
+            for (int v = 0; v < kWide; ++v) {
+                a1[v] = _mm256_load_ps(table[0] + 8 * v);
+                a2[v] = _mm256_load_ps(table[1] + 8 * v);
+                b0[v] = _mm256_load_ps(table[2] + 8 * v);
+                b1[v] = _mm256_load_ps(table[3] + 8 * v);
+                b2[v] = _mm256_load_ps(table[4] + 8 * v);
+                s[0][v] = _mm256_load_ps(table[5] + 8 * v);
+                s[1][v] = _mm256_load_ps(table[6] + 8 * v);
+                lag[v] = _mm256_load_ps(table[7] + 8 * v);
+                h[0][v] = _mm256_setzero_ps();
+                h[1][v] = _mm256_setzero_ps();
+            }
+            constexpr int t = 8 * kWide;
+            [[maybe_unused]] const __m128 ta1 = _mm_load_ps(table[0] + t);
+            [[maybe_unused]] const __m128 ta2 = _mm_load_ps(table[1] + t);
+            [[maybe_unused]] const __m128 tb0 = _mm_load_ps(table[2] + t);
+            [[maybe_unused]] const __m128 tb1 = _mm_load_ps(table[3] + t);
+            [[maybe_unused]] const __m128 tb2 = _mm_load_ps(table[4] + t);
+            [[maybe_unused]] const __m128 tlag = _mm_load_ps(table[7] + t);
+            __m128 ts[2] = {_mm_load_ps(table[5] + t), _mm_load_ps(table[6] + t)};
+            __m128 th[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+            // Lane i of a moved vector is lane i - Cascades (mod 8) of the one it was moved from.
+            const __m256i rotate =
+                _mm256_setr_epi32((8 - Cascades) % 8, (9 - Cascades) % 8, (10 - Cascades) % 8, (11 - Cascades) % 8,
+                                  (12 - Cascades) % 8, (13 - Cascades) % 8, (14 - Cascades) % 8, (15 - Cascades) % 8);
+            constexpr int kLow = (1 << Cascades) - 1;
+            const float* in0 = in[0];
+            const float* in1 = in[Cascades > 1 ? 1 : 0];
+            const float* in2 = in[Cascades > 2 ? 2 : 0];
+            const float* in3 = in[Cascades > 3 ? 3 : 0];
+            float* out0 = out[0];
+            float* out1 = out[Cascades > 1 ? 1 : 0];
+            float* out2 = out[Cascades > 2 ? 2 : 0];
+            float* out3 = out[Cascades > 3 ? 3 : 0];
+
+            auto step = [&](int n, auto parity, auto masked) DSP4_AVX2 DSP4_ALWAYS_INLINE {
+                constexpr int p = decltype(parity)::value;
+                constexpr bool kMasked = decltype(masked)::value;
+                const bool fresh = !kMasked || n < count;
+                __m128 samples;
+                if constexpr (Cascades == 1) {
+                    samples = _mm_set_ss(fresh ? in0[n] : 0.0f);
+                } else if constexpr (Cascades == 2) {
+                    samples = fresh ? _mm_unpacklo_ps(_mm_load_ss(in0 + n), _mm_load_ss(in1 + n)) : _mm_setzero_ps();
+                } else {
+                    samples = fresh ? _mm_setr_ps(in0[n], in1[n], in2[n], in3[n]) : _mm_setzero_ps();
+                }
+                // The inputs: the new samples in lanes 0 .. Cascades - 1, above them the outputs of two
+                // steps before moved up by Cascades lanes.
+                __m256 x[kWide];
+                __m256 moved = _mm256_permutevar8x32_ps(h[p][0], rotate);
+                x[0] = _mm256_blend_ps(moved, _mm256_castps128_ps256(samples), kLow);
+                for (int v = 1; v < kWide; ++v) {
+                    const __m256 next = _mm256_permutevar8x32_ps(h[p][v], rotate);
+                    x[v] = _mm256_blend_ps(next, moved, kLow);
+                    moved = next;
+                }
+                __m256 active[kWide];
+                __m128 tailActive = _mm_setzero_ps();
+                if constexpr (kMasked) {
+                    const __m256 now = _mm256_set1_ps(static_cast<float>(n));
+                    const __m256 first = _mm256_set1_ps(static_cast<float>(n - count));
+                    for (int v = 0; v < kWide; ++v) {
+                        active[v] = _mm256_and_ps(_mm256_cmp_ps(lag[v], now, _CMP_LE_OS),
+                                                  _mm256_cmp_ps(lag[v], first, _CMP_GT_OS));
+                    }
+                    tailActive = _mm_and_ps(_mm_cmple_ps(tlag, _mm256_castps256_ps128(now)),
+                                            _mm_cmpgt_ps(tlag, _mm256_castps256_ps128(first)));
+                }
+                for (int v = 0; v < kWide; ++v) {
+                    const __m256 s1 = s[p][v];
+                    const __m256 s2 = s[1 - p][v];
+                    const __m256 w =
+                        _mm256_sub_ps(_mm256_sub_ps(x[v], _mm256_mul_ps(a1[v], s1)), _mm256_mul_ps(a2[v], s2));
+                    h[p][v] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(b0[v], w), _mm256_mul_ps(b1[v], s1)),
+                                            _mm256_mul_ps(b2[v], s2));
+                    if constexpr (kMasked) {
+                        s[1 - p][v] = _mm256_blendv_ps(s1, w, active[v]);
+                        s[p][v] = _mm256_blendv_ps(s2, s1, active[v]);
+                    } else {
+                        s[1 - p][v] = w;
+                    }
+                }
+                if constexpr (kTail) {
+                    // The four-lane vector's inputs: the top Cascades lanes of the last eight-lane
+                    // vector's outputs, then its own moved up by Cascades lanes.
+                    const __m128 carry = _mm256_castps256_ps128(moved);
+                    __m128 tx;
+                    if constexpr (Cascades == 1) {
+                        const __m128 pair = _mm_shuffle_ps(carry, th[p], _MM_SHUFFLE(0, 0, 0, 0));
+                        tx = _mm_shuffle_ps(pair, th[p], _MM_SHUFFLE(2, 1, 2, 0));
+                    } else if constexpr (Cascades == 2) {
+                        tx = _mm_shuffle_ps(carry, th[p], _MM_SHUFFLE(1, 0, 1, 0));
+                    } else {
+                        tx = carry;
+                    }
+                    const __m128 s1 = ts[p];
+                    const __m128 s2 = ts[1 - p];
+                    const __m128 w = _mm_sub_ps(_mm_sub_ps(tx, _mm_mul_ps(ta1, s1)), _mm_mul_ps(ta2, s2));
+                    th[p] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(tb0, w), _mm_mul_ps(tb1, s1)), _mm_mul_ps(tb2, s2));
+                    if constexpr (kMasked) {
+                        ts[1 - p] = _mm_blendv_ps(s1, w, tailActive);
+                        ts[p] = _mm_blendv_ps(s2, s1, tailActive);
+                    } else {
+                        ts[1 - p] = w;
+                    }
+                }
+                if (!kMasked || n >= kDelay) {
+                    // The last cascade's lanes: kLanes - Cascades up, in one group of four.
+                    constexpr int last = kLanes - Cascades;
+                    __m128 y;
+                    if constexpr (last >= t) {
+                        y = th[p];
+                    } else if constexpr (last % 8 >= 4) {
+                        y = _mm256_extractf128_ps(h[p][last / 8], 1);
+                    } else {
+                        y = _mm256_castps256_ps128(h[p][last / 8]);
+                    }
+                    alignas(16) float lanes[4];
+                    _mm_store_ps(lanes, y);
+                    constexpr int o = last % 4;
+                    const int at = n - kDelay;
+                    out0[at] = lanes[o];
+                    if constexpr (Cascades > 1) {
+                        out1[at] = lanes[o + 1];
+                    }
+                    if constexpr (Cascades > 2) {
+                        out2[at] = lanes[2];
+                        out3[at] = lanes[3];
+                    }
+                }
+                if (!kMasked || n < count) {
+                    alongside(n);
+                }
+            };
+            using Even = std::integral_constant<int, 0>;
+            using Odd = std::integral_constant<int, 1>;
+            const int steadyEnd = count > kDelay ? count : kDelay;
+            int n = 0;
+            for (; n < kDelay; n += 2) {
+                step(n, Even{}, std::true_type{});
+                step(n + 1, Odd{}, std::true_type{});
+            }
+            for (; n + 1 < steadyEnd; n += 2) {
+                step(n, Even{}, std::false_type{});
+                step(n + 1, Odd{}, std::false_type{});
+            }
+            if (n < steadyEnd) {
+                step(n, Even{}, std::false_type{});
+                ++n;
+            }
+            for (; n < count + kDelay; ++n) {
+                if (n % 2 == 0) {
+                    step(n, Even{}, std::true_type{});
+                } else {
+                    step(n, Odd{}, std::true_type{});
+                }
+            }
+
+            // The next step's parity names the first state.
+            const int p = n % 2;
+            for (int v = 0; v < kWide; ++v) {
+                _mm256_store_ps(table[5] + 8 * v, s[p][v]);
+                _mm256_store_ps(table[6] + 8 * v, s[1 - p][v]);
+            }
+            _mm_store_ps(table[5] + t, ts[p]);
+            _mm_store_ps(table[6] + t, ts[1 - p]);
+            for (int l = 0; l < kLanes; ++l) {
+                SectionCascade& cascade = *cascades[l % Cascades];
+                const int k = l / Cascades;
+                cascade.state_[k][0] = table[5][l];
+                cascade.state_[k][1] = table[6][l];
+            }
+        }
+#endif
+
+        template <int Cascades, typename Alongside>
+        DSP4_ALWAYS_INLINE static void wavefrontKernel(SectionCascade* const (&cascades)[Cascades],
+                                                       const float* const (&in)[Cascades],
+                                                       float* const (&out)[Cascades], int count,
+                                                       Alongside& alongside) {
             static_assert(Cascades == 1 || Cascades == 2 || Cascades == 4, "one, two or four cascades");
             static_assert(NumSections >= 2, "a wavefront needs two sections or more");
             if (count <= 0) {
@@ -254,7 +525,7 @@ public:
             float* out2 = out[Cascades > 2 ? 2 : 0];
             float* out3 = out[Cascades > 3 ? 3 : 0];
 
-            auto step = [&](int n, auto masked) {
+            auto step = [&](int n, auto masked) DSP4_ALWAYS_INLINE {
                 // The inputs of this step: the new samples in lanes 0 .. Cascades - 1, above them the
                 // outputs of kSkew steps before moved up by Cascades lanes.
                 const __m128* source = history[kSkew - 1];
@@ -322,6 +593,9 @@ public:
                         out3[at] = y[3];
                     }
                 }
+                if (!decltype(masked)::value || n < count) {
+                    alongside(n);
+                }
             };
             const int steadyEnd = count > kDelay ? count : kDelay;
             int n = 0;
@@ -348,6 +622,9 @@ public:
 #else
             for (int c = 0; c < Cascades; ++c) {
                 cascades[c]->runSerial(in[c], in[c] + count, out[c]);
+            }
+            for (int i = 0; i < count; ++i) {
+                alongside(i);
             }
 #endif
         }
@@ -819,6 +1096,23 @@ public:
             scaleInput(aUp, aWork, aWork + samples);
             scaleInput(bUp, bWork, bWork + samples);
             std::decay_t<decltype(aUp)>::processPair(aUp, aWork, aWork, bUp, bWork, bWork, samples);
+        });
+    }
+
+    // The down filters of two samplers in the same way: each gives what its getDownFilter()->process
+    // gives, bit for bit. The two work buffers must not overlap.
+    static void downFilterPair(UpDownSampler& a, float* aWork, UpDownSampler& b, float* bWork, int samples) {
+        if (a.selected_ != b.selected_) {
+            a.downFilter_->process(aWork, aWork + samples, aWork);
+            b.downFilter_->process(bWork, bWork + samples, bWork);
+            return;
+        }
+        withPair(a.selected_, [&](auto member) {
+            auto& aDown = (a.*member).down;
+            auto& bDown = (b.*member).down;
+            scaleInput(aDown, aWork, aWork + samples);
+            scaleInput(bDown, bWork, bWork + samples);
+            std::decay_t<decltype(aDown)>::processPair(aDown, aWork, aWork, bDown, bWork, bWork, samples);
         });
     }
 

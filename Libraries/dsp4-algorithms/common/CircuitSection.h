@@ -175,6 +175,69 @@ public:
 #endif
     }
 
+    // process of two sections of this order in series, first over count samples from in into mid,
+    // then second from mid into out, with second two samples behind first in the other vector lane
+    // (it takes each float first stored, as its own pass would), so the two feedback chains overlap;
+    // each lane does process's arithmetic in the same order, so the results equal the two calls bit
+    // for bit. mid may be in and out may be mid; the sections must be distinct.
+    static void processSeries(CircuitSection& first, const float* in, float* mid, CircuitSection& second,
+                              float* out, int count) {
+#if defined(__SSE2__)
+        if (count < 2) {
+            first.process(in, mid, count);
+            second.process(mid, out, count);
+            return;
+        }
+        first.process(in, mid, 2);
+        __m128d bv[Order + 1];
+        __m128d av[Order + 1];
+        __m128d xh[Order];
+        __m128d yh[Order];
+        for (std::size_t j = 0; j <= Order; ++j) {
+            bv[j] = _mm_set_pd(second.b[j], first.b[j]);
+            av[j] = _mm_set_pd(second.a[j], first.a[j]);
+        }
+        for (std::size_t j = 0; j < Order; ++j) {
+            xh[j] = _mm_set_pd(second.xHistory[j], first.xHistory[j]);
+            yh[j] = _mm_set_pd(second.yHistory[j], first.yHistory[j]);
+        }
+        const __m128d inverse = _mm_set_pd(second.inverseA0, first.inverseA0);
+        for (int i = 2; i < count; ++i) {
+            const __m128d x = _mm_set_pd(static_cast<double>(mid[i - 2]), static_cast<double>(in[i]));
+            __m128d y = _mm_mul_pd(bv[0], x);
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(bv[j + 1], xh[j]), _mm_mul_pd(av[j + 1], yh[j])));
+            }
+            y = _mm_mul_pd(y, inverse);
+#pragma GCC unroll 8
+            for (int j = Order - 1; j > 0; --j) {
+                xh[j] = xh[j - 1];
+                yh[j] = yh[j - 1];
+            }
+            xh[0] = x;
+            yh[0] = y;
+            const __m128 narrowed = _mm_cvtpd_ps(y);
+            mid[i] = _mm_cvtss_f32(narrowed);
+            out[i - 2] = _mm_cvtss_f32(_mm_shuffle_ps(narrowed, narrowed, 1));
+        }
+        for (std::size_t j = 0; j < Order; ++j) {
+            alignas(16) double xs[2];
+            alignas(16) double ys[2];
+            _mm_store_pd(xs, xh[j]);
+            _mm_store_pd(ys, yh[j]);
+            first.xHistory[j] = xs[0];
+            second.xHistory[j] = xs[1];
+            first.yHistory[j] = ys[0];
+            second.yHistory[j] = ys[1];
+        }
+        second.process(mid + count - 2, out + count - 2, 2);
+#else
+        first.process(in, mid, count);
+        second.process(mid, out, count);
+#endif
+    }
+
     // One sample of the normalised design in direct form I, the sum taken as it stands.
     float processNormalised(float input) {
         const double x = input;

@@ -207,10 +207,12 @@ TEST(BbdLine, FiltersAreTwelfthOrderLowPassesAtSixteenTimesTheRate) {
 }
 
 TEST(BbdLine, OutputDoesNotDependOnTheBlockSize) {
-    // One host sample a block runs every filter sample by sample; longer blocks run the chunked
-    // form with the two cascades side by side, whose seams must not show: the outputs agree bit
-    // for bit under a clock swept per host sample.
-    constexpr int kTotal = 512 * 37;
+    // One host sample a block runs the filters and the clock one after another over the block;
+    // longer blocks run the chunked pipeline (the clock over a chunk beside the anti-aliasing of
+    // the next and the reconstruction of the one before), whose seams must not show: one whole
+    // chunk, a whole one and a short one, two whole ones, a short last chunk after several, many
+    // whole ones. The outputs agree bit for bit under a clock swept per host sample.
+    constexpr int kTotal = 512 * 37 * 3;
     std::vector<float> input(kTotal);
     std::vector<float> clock(kTotal);
     for (int n = 0; n < kTotal; ++n) {
@@ -226,7 +228,7 @@ TEST(BbdLine, OutputDoesNotDependOnTheBlockSize) {
         return out;
     };
     const std::vector<float> reference = run(1);
-    for (int blockSize : {37, 512}) {
+    for (int blockSize : {16, 24, 32, 37, 512}) {
         const std::vector<float> out = run(blockSize);
         int differing = 0;
         for (int n = 0; n < kTotal; ++n) {

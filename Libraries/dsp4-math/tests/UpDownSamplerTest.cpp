@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <string>
 #include <tuple>
@@ -361,9 +362,10 @@ TEST(UpDownSampler, FilterAroundMatchesTheWholeBlockSequence) {
     }
 }
 
-TEST(UpDownSampler, UpFilterPairMatchesEachSamplersOwnUpFilter) {
+TEST(UpDownSampler, UpAndDownFilterPairsMatchEachSamplersOwnFilter) {
     // The same pair (lanes shared, a gain variant among them) and two different pairs (one after
-    // the other): each buffer gets what its own up filter gives, over two calls.
+    // the other): each buffer gets what its own up filter, then its own down filter gives, over two
+    // calls.
     struct Case {
         int factorA, orderA, factorB, orderB;
     };
@@ -387,6 +389,11 @@ TEST(UpDownSampler, UpFilterPairMatchesEachSamplersOwnUpFilter) {
             bAlone.getUpFilter()->process(yAlone.data(), yAlone.data() + n, yAlone.data());
             ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << c.factorA << c.orderA;
             ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << c.factorB << c.orderB;
+            Sampler::downFilterPair(a, x.data(), b, y.data(), n);
+            aAlone.getDownFilter()->process(xAlone.data(), xAlone.data() + n, xAlone.data());
+            bAlone.getDownFilter()->process(yAlone.data(), yAlone.data() + n, yAlone.data());
+            ASSERT_EQ(0, std::memcmp(x.data(), xAlone.data(), sizeof(float) * x.size())) << "down " << c.factorA;
+            ASSERT_EQ(0, std::memcmp(y.data(), yAlone.data(), sizeof(float) * y.size())) << "down " << c.factorB;
         }
     }
 }
@@ -465,7 +472,38 @@ template <typename Filter> struct WavefrontFixture {
     }
 };
 
-template <typename Filter> void expectWavefrontMatchesThePerSampleForm(std::mt19937& random) {
+// The wavefront builds a test can reach: the baseline one everywhere, the AVX2 one where the
+// build has it and this processor runs it (processWavefront takes it then).
+enum class WavefrontBuild { Baseline, Avx2 };
+
+std::vector<WavefrontBuild> wavefrontBuilds() {
+    std::vector<WavefrontBuild> builds{WavefrontBuild::Baseline};
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    if (dsp4HasAvx2()) {
+        builds.push_back(WavefrontBuild::Avx2);
+    }
+#endif
+    return builds;
+}
+
+// The wavefront of one build, with the indices its work alongside was called with.
+template <typename Cascade, int Cascades>
+std::vector<int> runWavefront(WavefrontBuild build, Cascade* const (&cascades)[Cascades],
+                              const float* const (&in)[Cascades], float* const (&out)[Cascades], int count) {
+    std::vector<int> calls;
+    const auto alongside = [&calls](int i) { calls.push_back(i); };
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    if (build == WavefrontBuild::Avx2) {
+        Cascade::processWavefrontAvx2(cascades, in, out, count, alongside);
+        return calls;
+    }
+#endif
+    (void)build;
+    Cascade::processWavefrontBaseline(cascades, in, out, count, alongside);
+    return calls;
+}
+
+template <typename Filter> void expectWavefrontMatchesThePerSampleForm(std::mt19937& random, WavefrontBuild build) {
     using Cascade = Sampler::SectionCascade<Filter::kSectionCount>;
     constexpr int n = Filter::kSectionCount;
     // Lengths around the masked first and last steps (skew times n - 1 each), the serial and
@@ -487,17 +525,25 @@ template <typename Filter> void expectWavefrontMatchesThePerSampleForm(std::mt19
                     in[c] = inPlace ? result[c].data() : f.input[c].data();
                     out[c] = result[c].data();
                 }
+                std::vector<int> calls;
                 if (cascades == 1) {
-                    Cascade::processWavefront({wave[0]}, {in[0]}, {out[0]}, count);
+                    calls = runWavefront<Cascade, 1>(build, {wave[0]}, {in[0]}, {out[0]}, count);
                 } else if (cascades == 2) {
-                    Cascade::processWavefront({wave[0], wave[1]}, {in[0], in[1]}, {out[0], out[1]}, count);
+                    calls = runWavefront<Cascade, 2>(build, {wave[0], wave[1]}, {in[0], in[1]}, {out[0], out[1]},
+                                                     count);
                 } else {
-                    Cascade::processWavefront({wave[0], wave[1], wave[2], wave[3]}, {in[0], in[1], in[2], in[3]},
-                                              {out[0], out[1], out[2], out[3]}, count);
+                    calls = runWavefront<Cascade, 4>(build, {wave[0], wave[1], wave[2], wave[3]},
+                                                     {in[0], in[1], in[2], in[3]}, {out[0], out[1], out[2], out[3]},
+                                                     count);
                 }
-                const std::string where = std::to_string(n) + " sections, " + std::to_string(cascades) +
+                const std::string where = std::string(build == WavefrontBuild::Avx2 ? "AVX2, " : "baseline, ") +
+                                          std::to_string(n) + " sections, " + std::to_string(cascades) +
                                           " cascades, " + std::to_string(count) + " samples" +
                                           (inPlace ? " in place" : "");
+                // The work alongside ran once for each sample, in order.
+                std::vector<int> expectedCalls(static_cast<std::size_t>(count));
+                std::iota(expectedCalls.begin(), expectedCalls.end(), 0);
+                ASSERT_EQ(expectedCalls, calls) << where;
                 for (int c = 0; c < cascades; ++c) {
                     for (int i = 0; i < count; ++i) {
                         // The sections alone, one sample per call (the gain variants' input gain
@@ -521,11 +567,15 @@ template <typename Filter> void expectWavefrontMatchesThePerSampleForm(std::mt19
 
 TEST(UpDownSampler, WavefrontMatchesThePerSampleFormBitForBit) {
     // Every section count in use, one, two and four cascades, out of place and in place.
-    std::mt19937 random(20261220);
-    expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter36>(random);
-    expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter28>(random);
-    expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter410>(random);
-    expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter412>(random);
+    // Both builds of the kernel: the AVX2 one lays two to twenty-four lanes over eight-lane
+    // vectors (padded, or with a four-lane vector last), the baseline one over four-lane ones.
+    for (const WavefrontBuild build : wavefrontBuilds()) {
+        std::mt19937 random(20261220);
+        expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter36>(random, build);
+        expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter28>(random, build);
+        expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter410>(random, build);
+        expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter412>(random, build);
+    }
 }
 
 TEST(UpDownSampler, BlockFormsAroundTheirSwitchOverMatchThePerSampleForm) {

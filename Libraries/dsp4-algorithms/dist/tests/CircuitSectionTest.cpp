@@ -213,4 +213,55 @@ TEST(CircuitSection, APairRunsEachSectionAsItsOwnPassBitForBit) {
     }
 }
 
+TEST(CircuitSection, TwoSectionsInSeriesRunAsTheirTwoPassesBitForBit) {
+    // A fourth-order section into another over spans of several lengths on carried state (below,
+    // at and past the two samples the second trails by), apart, in place through the middle, and
+    // all in one buffer; every bit of the middle and the output must be the two passes' own.
+    const CircuitSection<4>::Polynomial n1{0.0, 2.0e3, 1.5, 4.0e-4, 1.0e-8};
+    const CircuitSection<4>::Polynomial d1{1.0e6, 4.0e3, 3.0, 6.0e-4, 2.0e-8};
+    const CircuitSection<4>::Polynomial n2{10.0, 0.0, 0.02, 0.0, 3.0e-9};
+    const CircuitSection<4>::Polynomial d2{5.0e5, 900.0, 0.9, 3.0e-5, 4.0e-9};
+    enum class Buffers { Apart, MiddleInPlace, OneBuffer };
+    for (const Buffers buffers : {Buffers::Apart, Buffers::MiddleInPlace, Buffers::OneBuffer}) {
+        CircuitSection<4> seriesA(kRate * 4.0);
+        CircuitSection<4> seriesB(kRate * 4.0);
+        CircuitSection<4> aloneA(kRate * 4.0);
+        CircuitSection<4> aloneB(kRate * 4.0);
+        seriesA.setAnalog(n1, d1);
+        aloneA.setAnalog(n1, d1);
+        seriesB.setAnalog(n2, d2);
+        aloneB.setAnalog(n2, d2);
+        const std::vector<float> input = sine(700.0f, 0.8f, 700);
+        std::size_t at = 0;
+        for (const int n : {0, 1, 2, 3, 64, 200, 7, 325}) {
+            const std::vector<float> in(input.begin() + static_cast<std::ptrdiff_t>(at),
+                                        input.begin() + static_cast<std::ptrdiff_t>(at) + n);
+            std::vector<float> expectedMid(in.size());
+            std::vector<float> expectedOut(in.size());
+            aloneA.process(in.data(), expectedMid.data(), n);
+            aloneB.process(expectedMid.data(), expectedOut.data(), n);
+            std::vector<float> first = in;
+            std::vector<float> mid(in.size(), -3.0f);
+            std::vector<float> out(in.size(), -5.0f);
+            if (buffers == Buffers::Apart) {
+                CircuitSection<4>::processSeries(seriesA, first.data(), mid.data(), seriesB, out.data(), n);
+            } else if (buffers == Buffers::MiddleInPlace) {
+                mid = in;
+                CircuitSection<4>::processSeries(seriesA, mid.data(), mid.data(), seriesB, out.data(), n);
+            } else {
+                out = in;
+                CircuitSection<4>::processSeries(seriesA, out.data(), out.data(), seriesB, out.data(), n);
+            }
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                if (buffers != Buffers::OneBuffer) {
+                    ASSERT_EQ(bitsOf(mid[k]), bitsOf(expectedMid[k])) << "middle, span of " << n << ", sample " << i;
+                }
+                ASSERT_EQ(bitsOf(out[k]), bitsOf(expectedOut[k])) << "output, span of " << n << ", sample " << i;
+            }
+            at += static_cast<std::size_t>(n);
+        }
+    }
+}
+
 } // namespace

@@ -24,8 +24,8 @@ void ChorusCE3::process(const float* inL, const float* inR, float* outL, float* 
     float* second;
     if (stereo) {
         scaleBlock(auxiliary.data(), wet.data(), kStereoWetLift, oversampledSize);
-        firstDeEmphasis.process(auxiliary.data(), wet.data(), oversampledSize);
-        secondDeEmphasis.process(dry.data(), oversampledSize);
+        CircuitSection<3>::processPair(firstDeEmphasis, auxiliary.data(), wet.data(), secondDeEmphasis, dry.data(),
+                                       dry.data(), oversampledSize);
         second = dry.data();
     } else {
         for (int i = 0; i < oversampledSize; ++i) {
@@ -33,12 +33,11 @@ void ChorusCE3::process(const float* inL, const float* inR, float* outL, float* 
             auxiliary[k] = dry[k] - wet[k];
             wet[k] = wet[k] + dry[k];
         }
-        firstDeEmphasis.process(wet.data(), oversampledSize);
-        secondDeEmphasis.process(auxiliary.data(), oversampledSize);
+        CircuitSection<3>::processPair(firstDeEmphasis, wet.data(), wet.data(), secondDeEmphasis, auxiliary.data(),
+                                       auxiliary.data(), oversampledSize);
         second = auxiliary.data();
     }
-    resampler.getDownFilter()->process(wet.data(), wet.data() + oversampledSize, wet.data());
+    UpDownSampler::downFilterPair(resampler, wet.data(), secondResampler, second, oversampledSize);
     resampler.getDownsampler().downsample(wet.data(), outL, blockSize, 2);
-    secondResampler.getDownFilter()->process(second, second + oversampledSize, second);
     secondResampler.getDownsampler().downsample(second, outR, blockSize, 2);
 }

@@ -93,8 +93,9 @@ void ChorusCECore::runLine(const float* input) {
     }
     resampler.getUpsampler().upsample(input, dry.data(), blockSize, 2);
     resampler.getUpFilter()->process(dry.data(), dry.data() + oversampledSize, dry.data());
-    preEmphasis.process(dry.data(), oversampledSize);
-    preDelayFilter.process(dry.data(), wet.data(), oversampledSize);
+    // The pre-emphasis in place over the dry buffer, and from it the pre-delay band limit into the
+    // wet one, the two feedback chains side by side.
+    CircuitSection<4>::processSeries(preEmphasis, dry.data(), dry.data(), preDelayFilter, wet.data(), oversampledSize);
     line.process(wet.data(), wet.data(), clockBuffer.data());
     shelf.processInPlace(wet.data(), oversampledSize);
 }

@@ -57,6 +57,26 @@ VibratoVB2PreEmphasis::VibratoVB2PreEmphasis(float internalRate) : CircuitSectio
     setAnalog(kPreEmphasisNumerator, kPreEmphasisDenominator);
 }
 
+namespace {
+
+// The output filter's table, rows a1, a2, b2, b1, b0 per section, as the sections take them.
+struct OutputSections {
+    upsamplefilters::Section rows[5];
+};
+
+OutputSections outputSections() {
+    OutputSections sections{};
+    const auto& table = tables::kVibratoVB2OutputSections88200;
+    for (int s = 0; s < 5; ++s) {
+        sections.rows[s] = {table[s][0], table[s][1], table[s][2], table[s][3], table[s][4]};
+    }
+    return sections;
+}
+
+} // namespace
+
+VibratoVB2OutputFilter::VibratoVB2OutputFilter() : SectionCascade<5>(outputSections().rows) {}
+
 VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
     : blockSize(blockSize), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), wetBuffer(monoBuffer),
       internalBlock(2 * std::max(blockSize, 0)), resampler(blockSize, 2, 12),
@@ -69,11 +89,6 @@ VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
       rise(0.001f, 0.001f, sampleRate / static_cast<float>(blockSize), 0.0f, 1.0f, 1.0f), riseTaper("t30r"),
       engage(0.07f, 0.018f, sampleRate, 0.0f, 1.0f, 1.0f), bbd(1024, 119846.0f, internalBlock, 2.0f * sampleRate),
       tone(-3.0f, 6000.0f, 0.5f, 2.0f * sampleRate), preEmphasis(2.0f * sampleRate) {
-    for (int s = 0; s < 5; ++s) {
-        for (int c = 0; c < 5; ++c) {
-            sosCoefs[s][c] = tables::kVibratoVB2OutputSections88200[s][c];
-        }
-    }
     if (2.0f * sampleRate != kSupportedInternalRate) {
         throw vlx::Exception(kOutputFilterSource, __LINE__,
                              "Unsupported sample rate, please implement BiquadSosFilterCoefs for your sample rate ");
@@ -100,18 +115,7 @@ void VibratoVB2::processWet() {
     bbd.process(work, work, clockBuffer.data());
     tone.processInPlace(work, internalBlock);
     scaleBlock(work, work, kWetGain, internalBlock);
-    for (int i = 0; i < internalBlock; ++i) {
-        float x = work[i];
-        for (int s = 0; s < 5; ++s) {
-            const float* c = sosCoefs[s];
-            float* st = sosState[s];
-            const float w = x - c[0] * st[0] - c[1] * st[1];
-            x = c[4] * w + c[3] * st[0] + c[2] * st[1];
-            st[1] = st[0];
-            st[0] = w;
-        }
-        work[i] = x;
-    }
+    outputFilter.process(work, work + internalBlock, work);
     resampler.getDownFilter()->process(work, work + internalBlock, work);
     resampler.getDownsampler().downsample(work, wetBuffer.data(), blockSize, 2);
 }

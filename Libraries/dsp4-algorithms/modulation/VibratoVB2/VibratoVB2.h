@@ -19,6 +19,13 @@ public:
     explicit VibratoVB2PreEmphasis(float internalRate);
 };
 
+// The de-emphasis output filter at the 88,200 Hz internal rate: five direct-form-II sections of the
+// stated table in series.
+class VibratoVB2OutputFilter final : public UpDownSampler::SectionCascade<5> {
+public:
+    VibratoVB2OutputFilter();
+};
+
 // Pitch vibrato on a 1024-stage bucket-brigade line at twice the host rate: a sine sweeps the
 // bucket clock around 119,846 Hz by a deviation per half-wave from two tables of rate and depth;
 // pre-emphasis, line, a -3 dB shelf at 6 kHz, a gain and the de-emphasis output filter. The
@@ -77,6 +84,5 @@ private:
     BbdLine bbd;
     SVHighShelf tone;
     VibratoVB2PreEmphasis preEmphasis;
-    float sosState[5][2] = {};
-    float sosCoefs[5][5] = {};
+    VibratoVB2OutputFilter outputFilter;
 };
