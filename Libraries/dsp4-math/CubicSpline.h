@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp4-math/CpuFeatures.h"
+#include "dsp4-math/TargetClones.h"
 
 #include <type_traits>
 
@@ -12,9 +12,6 @@
 #define CUBIC_SPLINE_AVX2 1
 
 namespace cubic_spline {
-
-// The AVX2 forms run where the machine has AVX2.
-using cpu_features::kHasAvx2;
 
 // The float calcBlock's lanes eight at a time over the whole multiples of eight of a block: each
 // lane the same comparisons, row choice and polynomial in the same order. The count done.
@@ -165,7 +162,7 @@ public:
         int done = 0;
 #if defined(CUBIC_SPLINE_AVX2)
         if constexpr (std::is_same_v<T, float>) {
-            if (cubic_spline::kHasAvx2) {
+            if (dsp4HasAvx2()) {
                 done =
                     cubic_spline::calcEight(coefficients_, lo_, hi_, static_cast<T>(kInteriorSegments) / range_,
                                             kInteriorSegments, kBelowRow, kAboveRow, scale_, in, out, count, nanAsZero);

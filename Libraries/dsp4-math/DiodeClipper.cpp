@@ -42,7 +42,7 @@ float stepPlain(float x, float& state, const StepCoefficients& c) {
 }
 
 // A block keeps the state in a register from sample to sample (no store and reload on the chain).
-// The AVX2 functions are chosen once at load time (diode_clipper::kHasAvx2).
+// The AVX2 functions are chosen once at load time (dsp4HasAvx2()).
 template <bool kRoundInstruction>
 inline __attribute__((always_inline)) void blockBody(const float* in, float* out, int count, float& state,
                                                      const StepCoefficients& coefficients) {
@@ -68,12 +68,12 @@ void blockPlain(const float* in, float* out, int count, float& state, const Step
 
 float DiodeClipper::process(float x) {
     const StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_, stateWeight_};
-    return diode_clipper::kHasAvx2 ? stepWithRounding(x, state_, c) : stepPlain(x, state_, c);
+    return dsp4HasAvx2() ? stepWithRounding(x, state_, c) : stepPlain(x, state_, c);
 }
 
 void DiodeClipper::processBlock(const float* in, float* out, int count) {
     const StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_, stateWeight_};
-    if (diode_clipper::kHasAvx2) {
+    if (dsp4HasAvx2()) {
         blockWithRounding(in, out, count, state_, c);
     } else {
         blockPlain(in, out, count, state_, c);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp4-math/CpuFeatures.h"
+#include "dsp4-math/TargetClones.h"
 
 #include <cstdint>
 #include <cstring>
@@ -157,9 +157,6 @@ inline __attribute__((always_inline)) float stepBody(float x, float& state, cons
     return y;
 }
 
-// The AVX2 forms run where the machine has AVX2.
-using cpu_features::kHasAvx2;
-
 template <bool kRoundInstruction, class Before>
 inline __attribute__((always_inline)) void blockAfterBody(const float* in, float* out, int count, float& state,
                                                           const StepCoefficients& coefficients, Before& before) {
@@ -186,7 +183,7 @@ void blockAfterPlain(const float* in, float* out, int count, float& state, const
 
 template <class Before> void DiodeClipper::processBlockAfter(const float* in, float* out, int count, Before& before) {
     const diode_clipper::StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_, stateWeight_};
-    if (diode_clipper::kHasAvx2) {
+    if (dsp4HasAvx2()) {
         diode_clipper::blockAfterWithRounding(in, out, count, state_, c, before);
     } else {
         diode_clipper::blockAfterPlain(in, out, count, state_, c, before);

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "dsp4-math/CpuFeatures.h"
+#include "dsp4-math/TargetClones.h"
 #include "dsp4-math/CubicSpline.h"
 #include "tables/fitted/FittedCurve.h"
 
@@ -17,9 +17,6 @@
 
 #if defined(WIDE_SPLINE_AVX2)
 namespace wide_spline {
-
-// The AVX2 forms run where the machine has AVX2.
-using cpu_features::kHasAvx2;
 
 // A curve's constants as the evaluator holds them, and in four lanes.
 struct CurveConstants {
@@ -196,7 +193,7 @@ public:
     void processSpanWide(float* span, int samples) {
         int done = 0;
 #if defined(WIDE_SPLINE_AVX2)
-        if (wide_spline::kHasAvx2) {
+        if (dsp4HasAvx2()) {
             done = wide_spline::spanFour(constants(), span, samples);
         }
 #endif
@@ -207,7 +204,7 @@ public:
     void processSpanScaledWide(float* span, int samples, float inputScale, float outputScale) {
         int done = 0;
 #if defined(WIDE_SPLINE_AVX2)
-        if (wide_spline::kHasAvx2) {
+        if (dsp4HasAvx2()) {
             done = wide_spline::spanFourScaled(constants(), span, samples, inputScale, outputScale);
         }
 #endif
@@ -337,7 +334,7 @@ template <int N, int M>
 void processSpanThroughWide(WideSpline<N>& first, WideSpline<M>& second, float* span, int samples) {
     int done = 0;
 #if defined(WIDE_SPLINE_AVX2)
-    if (wide_spline::kHasAvx2) {
+    if (dsp4HasAvx2()) {
         done = wide_spline::spanFourThrough(first.constants(), second.constants(), span, samples);
     }
 #endif

@@ -79,7 +79,7 @@ template <int MiddleSize> void FeedbackClipCore<MiddleSize>::process(const float
     UpDownSampler::upFilterPairThen<5>(dryOversampler, d, dryExtra, filteredOversampler, v, filteredExtra, size);
     int done = 0;
 #if defined(WIDE_SPLINE_AVX2)
-    if (wide_spline::kHasAvx2) {
+    if (dsp4HasAvx2()) {
         done = feedbackFour(lowerPiece.constants(), middlePiece.constants(), upperPiece.constants(), lowerThreshold,
                             upperThreshold, d, v, size);
     }

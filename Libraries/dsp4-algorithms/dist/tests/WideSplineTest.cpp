@@ -169,7 +169,7 @@ __attribute__((target("avx2"))) void calcMixedLanes(const wide_spline::CurveCons
 }
 
 TEST(WideSpline, LanesOfDifferentCurvesEachGiveTheirCurvesCalc) {
-    if (!wide_spline::kHasAvx2) {
+    if (!dsp4HasAvx2()) {
         GTEST_SKIP() << "no AVX2";
     }
     WideSpline<95> first(tables::kOctaviaStage1Curve);
