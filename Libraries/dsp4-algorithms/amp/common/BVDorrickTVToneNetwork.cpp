@@ -81,25 +81,31 @@ void BVDorrickTVToneNetwork::reset() {
     }
 }
 
-const std::array<double, 14>& BVDorrickTVToneNetwork::updateCoefficients(double bass, double mid, double treble,
-                                                                         double deepR, double brightR, double volume) {
+std::array<double, 13> BVDorrickTVToneNetwork::analogCoefficients(double bass, double mid, double treble,
+                                                                 double deepR, double brightR) {
     const double b[3] = {1.0, bass, bass * bass};
     const double m[3] = {1.0, mid, mid * mid};
     const double t[3] = {1.0, treble, treble * treble};
     const double d[3] = {1.0, deepR, deepR * deepR};
     const double r[3] = {1.0, brightR, brightR * brightR};
-    double analog[13] = {};
+    std::array<double, 13> analog{};
     for (const Term& term : kTerms) {
-        analog[term.coefficient] +=
+        analog[static_cast<std::size_t>(term.coefficient)] +=
             term.constant * b[term.bass] * m[term.mid] * t[term.treble] * d[term.deepR] * r[term.brightR];
     }
+    return analog;
+}
+
+const std::array<double, 14>& BVDorrickTVToneNetwork::updateCoefficients(double bass, double mid, double treble,
+                                                                         double deepR, double brightR, double volume) {
+    const std::array<double, 13> analog = analogCoefficients(bass, mid, treble, deepR, brightR);
     // Numerator s^1..s^6 (no constant term), denominator s^0..s^6, each scaled by K^j.
     double kj = 1.0;
     double num[7] = {};
     double den[7] = {};
     for (int j = 0; j <= 6; ++j) {
-        num[j] = (j > 0 ? analog[j - 1] * volume : 0.0) * kj;
-        den[j] = analog[6 + j] * kj;
+        num[j] = (j > 0 ? analog[static_cast<std::size_t>(j - 1)] * volume : 0.0) * kj;
+        den[j] = analog[static_cast<std::size_t>(6 + j)] * kj;
         kj *= k_;
     }
     std::array<double, 14> out{};

@@ -13,18 +13,22 @@
 //   H(s) = volume (b1 s + ... + b6 s^6) / (a0 + a1 s + ... + a6 s^6)
 //
 // from nodal analysis of the circuit (amp/common/tools/dorricktvnetwork.py, which holds the circuit
-// and its component values): each coefficient is a polynomial in bass, mid, treble and the two switch
-// resistances (closed 1 ohm bright, 1 kilohm deep; open 1 megohm), held as a table of terms. The
-// treble wiper is the output; the volume pot's whole resistance loads it and its own wiper is unloaded,
-// so volume only scales.
+// and its component values) plus a correction fitted to the reference response: each coefficient is a
+// polynomial in bass, mid, treble and the two switch resistances (closed 1 ohm bright, 1 kilohm deep;
+// open 1 megohm), held as a table of terms. The correction scales the circuit's own terms, so every
+// coefficient keeps the circuit's degree in each control and the numerator its zero at DC. The
+// treble wiper is the output; the volume pot's whole resistance loads it and its own wiper is
+// unloaded, so volume only scales.
 // Once per block the six smoothed controls step (update rate fs / N; 3.2 ms for the pots, 0.1 s and
 // 0.05 s for the deep and bright resistances), the coefficients are recomputed and mapped by the
 // bilinear transform (K = 2 fs, no prewarping, normalised to a0 = 1), and the block runs through a
 // transposed direct form II in double precision. The network has one zero at DC.
 //
-// The circuit meets the stated response rows to within 0.62 dB (the test holds them); the deep
-// switch lifts 50 Hz by 3.30 dB and 400 Hz by 5.53 dB against the stated 3.5 and 5.7 dB. Its poles
-// (about 1.5 Hz to 37 kHz at the rest settings) keep the sixth-order recursion well conditioned.
+// The network meets the stated response rows to within 0.078 dB and the deep switch's lifts (50 Hz by
+// 3.5 dB, 400 Hz by 5.7 dB) to 0.014 dB; at the rest settings its poles and zeros lie within 1.2 % of
+// the stated ones (poles 1.3, 8.7, 78, 93, 225 and 2045 Hz, all real). Over the whole control range,
+// switch resistances from 1 ohm to 1 megohm, its poles stay in the left half-plane, none below about 0.5 Hz,
+// and its response stays within 5.7 dB of the circuit's from 20 Hz to 20 kHz.
 //
 // Audio thread of the owning amp; process() allocates nothing.
 class BVDorrickTVToneNetwork {
@@ -48,6 +52,10 @@ public:
     // control values become the filter's, and are returned.
     const std::array<double, 14>& updateCoefficients(double bass, double mid, double treble, double deepR,
                                                      double brightR, double volume);
+    // Its first step: the analog coefficients at volume 1, numerator s^1..s^6 as 0..5 and denominator
+    // s^0..s^6 as 6..12.
+    static std::array<double, 13> analogCoefficients(double bass, double mid, double treble, double deepR,
+                                                     double brightR);
 
     struct Term {
         int coefficient; // 0..5 numerator s^(k+1), 6..12 denominator s^(k-6)

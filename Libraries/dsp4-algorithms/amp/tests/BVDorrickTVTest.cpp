@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <string>
 #include <utility>
@@ -59,10 +60,11 @@ std::vector<double> filtered(const std::array<double, 14>& c, const std::vector<
 }
 
 constexpr double kFreqs[6] = {50, 100, 400, 1000, 3000, 10000};
-// Our circuit's largest departures from the stated rows are 0.62 dB (treble at its ends, bass at its
-// ends, bright on at 400 Hz and 1 kHz, mid 0.000001 at 3 kHz), and from the deep switch's lifts 0.20 dB.
-constexpr double kReferenceToleranceDb = 0.65;
-constexpr double kDeepToleranceDb = 0.25;
+// The network's largest departure from the stated rows is 0.078 dB, from the deep switch's lifts
+// 0.014 dB, and from the stated poles and zeros at rest 1.2 %.
+constexpr double kReferenceToleranceDb = 0.08;
+constexpr double kDeepToleranceDb = 0.015;
+constexpr double kRootTolerance = 0.015;
 
 // The stated response rows (dB at 44,100 Hz) and how close our circuit comes to each.
 struct ReferenceRow {
@@ -129,7 +131,10 @@ TEST(BVDorrickTV, ToneNetworkBlocksDcAndVolumeOnlyScales) {
                 << "block " << block;
         }
     }
-    EXPECT_LT(std::abs(yb.back()), 1e-4f) << "a constant input decays to zero";
+    // What a constant input leaves is rounding: with poles at 1.3 and 8.7 Hz the denominator of the
+    // sixth-order direct form at DC is some 1e-13 of its coefficients, so a residue of a few tenths of
+    // a percent of the input remains (about 50 dB below the response at 10 kHz).
+    EXPECT_LT(std::abs(yb.back()), 1e-2f) << "a constant input decays to a rounding residue";
 }
 
 TEST(BVDorrickTV, BrightGlidesFourFifthsInSevenBlocksOrSwitchesAtOnce) {
@@ -153,6 +158,102 @@ TEST(BVDorrickTV, BrightGlidesFourFifthsInSevenBlocksOrSwitchesAtOnce) {
             filtered(n.updateCoefficients(0.5, 0.5, 0.5, kOpen, brightR, 0.5), impulse);
         for (std::size_t i = 0; i < out.size(); ++i) {
             ASSERT_NEAR(out[i], expected[i], 1e-6 * (1.0 + std::abs(expected[i]))) << "sample " << i << (immediate ? ", immediate" : "");
+        }
+    }
+}
+
+// The roots of a polynomial by ascending powers (Durand-Kerner), sorted by magnitude.
+std::vector<std::complex<double>> rootsOf(const std::vector<double>& ascending) {
+    const std::size_t n = ascending.size() - 1;
+    std::vector<std::complex<double>> z(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        z[i] = std::pow(std::complex<double>(0.4, 0.9), static_cast<double>(i));
+    }
+    for (int iteration = 0; iteration < 2000; ++iteration) {
+        for (std::size_t i = 0; i < n; ++i) {
+            std::complex<double> p = 0.0, q = 1.0;
+            for (std::size_t k = ascending.size(); k-- > 0;) {
+                p = p * z[i] + ascending[k] / ascending[n];
+            }
+            for (std::size_t j = 0; j < n; ++j) {
+                if (j != i) {
+                    q *= z[i] - z[j];
+                }
+            }
+            z[i] -= p / q;
+        }
+    }
+    std::sort(z.begin(), z.end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+    return z;
+}
+
+TEST(BVDorrickTV, PolesAndZerosAtRestAreTheStatedOnes) {
+    // In s / (2 pi 1 kHz), so that a root's magnitude reads in kHz.
+    const std::array<double, 13> c = BVDorrickTVToneNetwork::analogCoefficients(0.5, 0.5, 0.5, kOpen, kOpen);
+    const double w = 2.0 * dspmeasure::kPi * 1000.0;
+    std::vector<double> num(6), den(7);
+    double wj = 1.0;
+    for (std::size_t j = 0; j <= 6; ++j) {
+        den[j] = c[6 + j] * wj;
+        if (j >= 1) {
+            num[j - 1] = c[j - 1] * wj; // N(s) / s: the zero at DC is the missing constant term
+        }
+        wj *= w;
+    }
+    const std::vector<std::complex<double>> poles = rootsOf(den), zeros = rootsOf(num);
+    const double statedPoles[6] = {1.3, 8.7, 78, 93, 225, 2045};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_LT(std::abs(poles[i].imag()), 1e-9 * std::abs(poles[i])) << "pole " << i << " is real";
+        EXPECT_LT(poles[i].real(), 0.0);
+        EXPECT_NEAR(std::abs(poles[i]) * 1000.0 / statedPoles[i], 1.0, kRootTolerance) << "pole near " << statedPoles[i] << " Hz";
+    }
+    EXPECT_NEAR(std::abs(zeros[0]) * 1000.0 / 3.4, 1.0, kRootTolerance) << "zero near 3.4 Hz";
+    EXPECT_NEAR(std::sqrt(std::abs(zeros[1] * zeros[2])) * 1000.0 / 120.0, 1.0, kRootTolerance) << "pair near 120 Hz";
+    const double w0 = std::sqrt(std::abs(zeros[3] * zeros[4])) * 1000.0;
+    EXPECT_NEAR(w0 / 411.0, 1.0, kRootTolerance) << "complex pair near 411 Hz";
+    EXPECT_NEAR(w0 / 1000.0 / std::abs(zeros[3].real() + zeros[4].real()) / 0.75, 1.0, kRootTolerance) << "its Q";
+    EXPECT_GT(std::abs(zeros[3].imag()), 0.0);
+}
+
+// Schur-Cohn step-down: every root of 1 + a1 z^-1 + ... + a6 z^-6 lies inside the unit circle.
+bool insideUnitCircle(const std::array<double, 14>& c) {
+    std::vector<double> a(c.begin() + 7, c.end());
+    for (std::size_t n = 6; n >= 1; --n) {
+        const double k = a[n];
+        if (!(std::abs(k) < 1.0)) {
+            return false;
+        }
+        std::vector<double> next(n);
+        next[0] = 1.0;
+        for (std::size_t i = 1; i < n; ++i) {
+            next[i] = (a[i] - k * a[n - i]) / (1.0 - k * k);
+        }
+        a = next;
+    }
+    return true;
+}
+
+TEST(BVDorrickTV, ToneNetworkIsStableAtEveryControlSetting) {
+    // The pots over their clamped ranges, the switch resistances over their whole glide (1 ohm .. 1
+    // megohm).
+    const double basses[] = {0.01, 0.1, 0.3, 0.5, 0.7, 0.9, 0.98};
+    const double mids[] = {0.000001, 0.01, 0.1, 0.3, 0.5, 0.7, 0.97};
+    const double trebles[] = {0.015, 0.1, 0.3, 0.5, 0.7, 0.9, 0.99};
+    const double ohms[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0};
+    for (const float rate : {44100.0f, 48000.0f}) {
+        BVDorrickTVToneNetwork n(kNetworkBlock, rate);
+        for (double bass : basses) {
+            for (double mid : mids) {
+                for (double treble : trebles) {
+                    for (double deepR : ohms) {
+                        for (double brightR : ohms) {
+                            ASSERT_TRUE(insideUnitCircle(n.updateCoefficients(bass, mid, treble, deepR, brightR, 0.5)))
+                                << rate << " Hz: bass " << bass << ", mid " << mid << ", treble " << treble
+                                << ", deepR " << deepR << ", brightR " << brightR;
+                        }
+                    }
+                }
+            }
         }
     }
 }
