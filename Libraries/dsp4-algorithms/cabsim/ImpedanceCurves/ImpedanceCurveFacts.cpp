@@ -268,8 +268,12 @@ public:
             f.fallBacks.push_back(fallBacks);
         }
         for (const Json& r : doc.value("longestLevelRun", Json::array())) {
-            f.longestLevelRuns.push_back({range(r), hundredths(r.at("value")), r.at("min").get<std::size_t>(),
-                                          r.at("max").get<std::size_t>()});
+            CurveLevelLongestRun run{range(r), hundredths(r.at("value")), r.at("min").get<std::size_t>(),
+                                     r.at("max").get<std::size_t>(), std::nullopt, r.value("exact", false)};
+            if (r.contains("upTo")) {
+                run.upToHundredths = hundredths(r.at("upTo"));
+            }
+            f.longestLevelRuns.push_back(run);
         }
         for (const Json& r : doc.value("largestRiseOver", Json::array())) {
             f.largestRiseOver.push_back({range(r), r.at("elements").get<std::size_t>(), hundredths(r.at("value")),

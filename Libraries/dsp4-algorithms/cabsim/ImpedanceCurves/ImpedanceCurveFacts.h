@@ -155,12 +155,15 @@ struct CurveFallBacks {
 };
 
 // Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength
-// elements long.
+// elements long; with upToHundredths, so is the longest run of every level from `hundredths` up to
+// it, and with `exact` the shortest of those longest runs is minLength and the longest maxLength.
 struct CurveLevelLongestRun {
     ElementRange range;
     int hundredths = 0;
     std::size_t minLength = 0;
     std::size_t maxLength = 0;
+    std::optional<int> upToHundredths;
+    bool exact = false;
 };
 
 // Over the range, the largest rise across `elements` elements (v[i + elements] - v[i], both in the

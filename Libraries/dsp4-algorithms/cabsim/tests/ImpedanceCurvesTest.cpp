@@ -571,14 +571,23 @@ private:
             }
         }
         for (const CurveLevelLongestRun& l : f_.longestLevelRuns) {
-            std::size_t longest = 0;
-            for (std::size_t i = l.range.from, run = 0; i <= l.range.to; ++i) {
-                run = at(i) == l.hundredths ? run + 1 : 0;
-                longest = std::max(longest, run);
+            std::set<std::size_t> longestRuns;
+            for (int level = l.hundredths; level <= l.upToHundredths.value_or(l.hundredths); ++level) {
+                std::size_t longest = 0;
+                for (std::size_t i = l.range.from, run = 0; i <= l.range.to; ++i) {
+                    run = at(i) == level ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+                longestRuns.insert(longest);
+                if (longest < l.minLength || longest > l.maxLength) {
+                    fail() << "longest run of " << level << " over " << l.range.from << ".." << l.range.to << " is "
+                           << longest << ", stated " << l.minLength << ".." << l.maxLength;
+                }
             }
-            if (longest < l.minLength || longest > l.maxLength) {
-                fail() << "longest run of " << l.hundredths << " over " << l.range.from << ".." << l.range.to << " is "
-                       << longest << ", stated " << l.minLength << ".." << l.maxLength;
+            if (l.exact && (*longestRuns.begin() != l.minLength || *longestRuns.rbegin() != l.maxLength)) {
+                fail() << "the longest runs of the levels " << l.hundredths << " to " << l.upToHundredths.value_or(l.hundredths)
+                       << " over " << l.range.from << ".." << l.range.to << " are " << *longestRuns.begin() << " to "
+                       << *longestRuns.rbegin() << " elements, stated exactly " << l.minLength << " to " << l.maxLength;
             }
         }
         for (const CurveWindowRise& w : f_.largestRiseOver) {

@@ -367,10 +367,16 @@ class Checker:
                           f"2 <= shortest <= longest, with a count of 1 or more")
         for i, b in enumerate(doc.get("longestLevelRun", [])):
             where = f"longestLevelRun[{i}]"
-            r = self.range(b, where, {"value", "min", "max"})
+            r = self.range(b, where, {"value", "min", "max", "upTo", "exact"})
             if r is None:
                 continue
-            self.level(b.get("value"), where)
+            low = self.level(b.get("value"), where)
+            if "upTo" in b:
+                high = self.level(b.get("upTo"), where)
+                if low is not None and high is not None and high < low:
+                    self.fail(f"{where}: upTo must not lie below value")
+            if not isinstance(b.get("exact", False), bool):
+                self.fail(f"{where}: exact must be true or false")
             if not (all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("min", "max")) and
                     1 <= b["min"] <= b["max"] <= r[1] - r[0] + 1):
                 self.fail(f"{where}: min and max must be whole numbers, 1 <= min <= max <= the range's length")
