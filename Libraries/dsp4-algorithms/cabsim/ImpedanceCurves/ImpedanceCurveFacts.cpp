@@ -285,6 +285,10 @@ public:
                                                                  : std::nullopt,
                                          r.value("exact", false)});
         }
+        for (const Json& r : doc.value("returnLengths", Json::array())) {
+            f.returnLengths.push_back({range(r), r.at("course").get<std::string>() == "fall", r.at("min").get<std::size_t>(),
+                                       r.at("max").get<std::size_t>(), r.value("exact", false)});
+        }
         for (const Json& r : doc.value("reversals", Json::array())) {
             f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false)});
         }

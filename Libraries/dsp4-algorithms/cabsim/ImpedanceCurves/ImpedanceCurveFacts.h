@@ -187,6 +187,18 @@ struct CurveFallBackLengths {
     bool exact = false;
 };
 
+// Inside the range, over a rise (fall), where the previous value comes back before the new one
+// holds: each run of equal values one hundredth below (above) the equal values on both sides of it,
+// both those runs inside the range, is minLength to maxLength elements long; with `exact`, runs of
+// both lengths occur.
+struct CurveReturnLengths {
+    ElementRange range;
+    bool fall = false;
+    std::size_t minLength = 1;
+    std::size_t maxLength = 1;
+    bool exact = false;
+};
+
 // Inside the range the direction of change reverses exactly `count` times: of the steps between
 // neighbours inside it that are not zero, `count` have the other sign than the one before them.
 // With `ends`, the count is of the range's local highs and lows, its first and last element among
@@ -317,6 +329,7 @@ struct CurveFacts {
     std::vector<CurveRunsOfAtLeast> runsOfAtLeast;
     std::vector<CurveFallBacks> fallBacks;
     std::vector<CurveFallBackLengths> fallBackLengths;
+    std::vector<CurveReturnLengths> returnLengths;
     std::vector<CurveWindowRise> largestRiseOver;
     std::vector<CurveLevelLongestRun> longestLevelRuns;
     std::vector<CurveReversals> reversals;

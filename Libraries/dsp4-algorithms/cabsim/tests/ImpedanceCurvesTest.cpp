@@ -590,6 +590,34 @@ private:
                        << *longestRuns.rbegin() << " elements, stated exactly " << l.minLength << " to " << l.maxLength;
             }
         }
+        for (const CurveReturnLengths& r : f_.returnLengths) {
+            // The maximal runs of the range, cut at its ends: (first element, length).
+            std::vector<std::pair<std::size_t, std::size_t>> runs;
+            for (std::size_t start = r.range.from, i = r.range.from + 1; i <= r.range.to + 1; ++i) {
+                if (i == r.range.to + 1 || at(i) != at(start)) {
+                    runs.emplace_back(start, i - start);
+                    start = i;
+                }
+            }
+            const int side = r.fall ? 1 : -1;
+            std::set<std::size_t> lengths;
+            for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
+                const int before = at(runs[k - 1].first);
+                if (before == at(runs[k + 1].first) && at(runs[k].first) == before + side) {
+                    lengths.insert(runs[k].second);
+                    if (runs[k].second < r.minLength || runs[k].second > r.maxLength) {
+                        fail() << "the previous value comes back for " << runs[k].second << " elements from element "
+                               << runs[k].first << ", stated " << r.minLength << ".." << r.maxLength;
+                        break;
+                    }
+                }
+            }
+            if (r.exact && (lengths.count(r.minLength) == 0 || lengths.count(r.maxLength) == 0)) {
+                fail() << "the previous value comes back over " << r.range.from << ".." << r.range.to << " for "
+                       << (lengths.empty() ? 0 : *lengths.begin()) << " to " << (lengths.empty() ? 0 : *lengths.rbegin())
+                       << " elements, stated exactly " << r.minLength << " to " << r.maxLength;
+            }
+        }
         for (const CurveWindowRise& w : f_.largestRiseOver) {
             int largest = std::numeric_limits<int>::min();
             std::size_t first = 0;

@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -402,7 +402,19 @@ class Checker:
             elif isinstance(b, dict) and "maxLength" in b and not (
                     isinstance(b["maxLength"], int) and not isinstance(b["maxLength"], bool) and b["maxLength"] >= b["length"]):
                 self.fail(f"fallBackLengths[{i}]: maxLength must be a whole number, length or more")
+        for i, b in enumerate(doc.get("returnLengths", [])):
+            where = f"returnLengths[{i}]"
+            if not self.range(b, where, {"course", "min", "max", "exact"}):
+                continue
+            if b.get("course") not in ("rise", "fall"):
+                self.fail(f"{where}: course must be rise or fall")
+            if not isinstance(b.get("exact", False), bool):
+                self.fail(f"{where}: exact must be true or false")
+            if not (all(isinstance(b.get(k), int) and not isinstance(b.get(k), bool) for k in ("min", "max")) and
+                    1 <= b["min"] <= b["max"]):
+                self.fail(f"{where}: min and max must be whole numbers, 1 <= min <= max")
         for i, r in enumerate(doc.get("reversals", [])):
+
             if self.range(r, f"reversals[{i}]", {"count", "ends"}) and not (
                     isinstance(r.get("count"), int) and not isinstance(r["count"], bool) and r["count"] >= 0 and
                     isinstance(r.get("ends", False), bool)):
