@@ -285,6 +285,14 @@ public:
                                                                  : std::nullopt,
                                          r.value("exact", false)});
         }
+        if (doc.contains("turningPoints")) {
+            const Json& t = doc.at("turningPoints");
+            CurveTurningPoints points{hundredths(t.at("threshold").at("from")), hundredths(t.at("threshold").at("to")), {}};
+            for (const Json& v : t.at("values")) {
+                points.hundredths.push_back(hundredths(v));
+            }
+            f.turningPoints = std::move(points);
+        }
         for (const Json& r : doc.value("returnLengths", Json::array())) {
             f.returnLengths.push_back({range(r), r.at("course").get<std::string>() == "fall", r.at("min").get<std::size_t>(),
                                        r.at("max").get<std::size_t>(), r.value("exact", false)});

@@ -187,6 +187,15 @@ struct CurveFallBackLengths {
     bool exact = false;
 };
 
+// The curve's turning points: an extreme counts once the curve has moved at least the threshold
+// back from it (the first element is none). For every threshold from fromHundredths to
+// toHundredths, the turning points are exactly those values, in order.
+struct CurveTurningPoints {
+    int fromHundredths = 2;
+    int toHundredths = 2;
+    std::vector<int> hundredths;
+};
+
 // Inside the range, over a rise (fall), where the previous value comes back before the new one
 // holds: each run of equal values one hundredth below (above) the equal values on both sides of it,
 // both those runs inside the range, is minLength to maxLength elements long; with `exact`, runs of
@@ -330,6 +339,7 @@ struct CurveFacts {
     std::vector<CurveFallBacks> fallBacks;
     std::vector<CurveFallBackLengths> fallBackLengths;
     std::vector<CurveReturnLengths> returnLengths;
+    std::optional<CurveTurningPoints> turningPoints;
     std::vector<CurveWindowRise> largestRiseOver;
     std::vector<CurveLevelLongestRun> longestLevelRuns;
     std::vector<CurveReversals> reversals;

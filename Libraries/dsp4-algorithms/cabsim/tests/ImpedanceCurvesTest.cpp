@@ -590,6 +590,39 @@ private:
                        << *longestRuns.rbegin() << " elements, stated exactly " << l.minLength << " to " << l.maxLength;
             }
         }
+        if (f_.turningPoints) {
+            for (int threshold = f_.turningPoints->fromHundredths; threshold <= f_.turningPoints->toHundredths; ++threshold) {
+                std::vector<int> points;
+                int direction = 0; // +1 while rising from the last turning point, -1 while falling
+                int high = at(0);
+                int low = at(0);
+                for (std::size_t i = 1; i < curve_.size(); ++i) {
+                    const int v = at(i);
+                    if (direction >= 0 && high - v >= threshold) {
+                        if (direction > 0 || high > at(0)) {
+                            points.push_back(high);
+                        }
+                        direction = -1;
+                        low = v;
+                    } else if (direction <= 0 && v - low >= threshold) {
+                        if (direction < 0 || low < at(0)) {
+                            points.push_back(low);
+                        }
+                        direction = 1;
+                        high = v;
+                    }
+                    high = std::max(high, v);
+                    low = std::min(low, v);
+                }
+                if (points != f_.turningPoints->hundredths) {
+                    std::ostringstream found;
+                    for (int p : points) {
+                        found << ' ' << p;
+                    }
+                    fail() << "turning points at a threshold of " << threshold << " hundredths:" << found.str();
+                }
+            }
+        }
         for (const CurveReturnLengths& r : f_.returnLengths) {
             // The maximal runs of the range, cut at its ends: (first element, length).
             std::vector<std::pair<std::size_t, std::size_t>> runs;

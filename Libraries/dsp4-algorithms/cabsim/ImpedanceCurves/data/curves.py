@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -402,6 +402,18 @@ class Checker:
             elif isinstance(b, dict) and "maxLength" in b and not (
                     isinstance(b["maxLength"], int) and not isinstance(b["maxLength"], bool) and b["maxLength"] >= b["length"]):
                 self.fail(f"fallBackLengths[{i}]: maxLength must be a whole number, length or more")
+        if "turningPoints" in doc:
+            t = doc["turningPoints"]
+            if not (isinstance(t, dict) and set(t) == {"threshold", "values"} and isinstance(t["threshold"], dict) and
+                    set(t["threshold"]) == {"from", "to"} and isinstance(t["values"], list)):
+                self.fail("turningPoints: an object of threshold {from, to} and values")
+            else:
+                low = self.level(t["threshold"]["from"], "turningPoints")
+                high = self.level(t["threshold"]["to"], "turningPoints")
+                if low is not None and high is not None and not 1 <= low <= high:
+                    self.fail("turningPoints: the thresholds must be 0.01 or more, from <= to")
+                for v in t["values"]:
+                    self.level(v, "turningPoints")
         for i, b in enumerate(doc.get("returnLengths", [])):
             where = f"returnLengths[{i}]"
             if not self.range(b, where, {"course", "min", "max", "exact"}):
