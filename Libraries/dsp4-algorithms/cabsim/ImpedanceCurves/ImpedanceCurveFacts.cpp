@@ -255,8 +255,8 @@ public:
             f.alternationSpans.push_back({range(r), r.at("max").get<std::size_t>()});
         }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
-            f.reachGaps.push_back(
-                {range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>(), r.value("exact", false)});
+            (r.value("direction", std::string("rise")) == "fall" ? f.fallReachGaps : f.reachGaps)
+                .push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>(), r.value("exact", false)});
         }
         for (const Json& r : doc.value("fallBacks", Json::array())) {
             CurveFallBacks fallBacks{range(r), r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,

@@ -345,6 +345,7 @@ struct CurveFacts {
     std::vector<CurveReversals> reversals;
     std::vector<CurveOffLevelRuns> offLevelRuns;
     std::vector<CurveReachGaps> reachGaps;
+    std::vector<CurveReachGaps> fallReachGaps; // the same over a fall, of the values below every one before them
     std::vector<CurveAlternationSpan> alternationSpans;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;

@@ -552,8 +552,21 @@ private:
                 }
             }
         }
+        std::vector<int> negated(values.size());
+        std::transform(values.begin(), values.end(), negated.begin(), [](int h) { return -h; });
+        std::vector<std::pair<const CurveReachGaps*, bool>> reachGaps; // (entry, over a fall)
         for (const CurveReachGaps& g : f_.reachGaps) {
-            const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, g.range);
+            reachGaps.emplace_back(&g, false);
+        }
+        for (const CurveReachGaps& g : f_.fallReachGaps) {
+            reachGaps.emplace_back(&g, true);
+        }
+        for (const auto& [entry, fall] : reachGaps) {
+            const CurveReachGaps& g = *entry;
+            std::vector<CurveRiseLevel> levels = curveRiseLevels(fall ? negated : values, g.range);
+            for (CurveRiseLevel& l : levels) {
+                l.hundredths = fall ? -l.hundredths : l.hundredths;
+            }
             std::set<std::size_t> gaps;
             for (std::size_t k = 1; k < levels.size(); ++k) {
                 const std::size_t gap = levels[k].first - levels[k - 1].first;
@@ -692,8 +705,6 @@ private:
                        << b.range.from << ".." << b.range.to << ", stated " << b.count;
             }
         }
-        std::vector<int> negated(values.size());
-        std::transform(values.begin(), values.end(), negated.begin(), [](int h) { return -h; });
         for (const CurveFallBacks& b : f_.fallBacks) {
             // A fall's new lowest values are the new highest values of the negated curve.
             const std::vector<CurveRiseLevel> levels = curveRiseLevels(b.falling ? negated : values, b.range);

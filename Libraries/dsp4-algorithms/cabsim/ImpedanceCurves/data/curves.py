@@ -349,7 +349,9 @@ class Checker:
         for i, g in enumerate(doc.get("reachGaps", [])):
             if isinstance(g, dict) and not isinstance(g.get("exact", False), bool):
                 self.fail(f"reachGaps[{i}]: exact must be true or false")
-            if self.range(g, f"reachGaps[{i}]", {"min", "max", "exact"}) and not (
+            if isinstance(g, dict) and g.get("direction", "rise") not in ("rise", "fall"):
+                self.fail(f"reachGaps[{i}]: direction must be rise or fall")
+            if self.range(g, f"reachGaps[{i}]", {"min", "max", "exact", "direction"}) and not (
                     all(isinstance(g.get(k), int) and not isinstance(g.get(k), bool) for k in ("min", "max")) and
                     1 <= g["min"] <= g["max"]):
                 self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
