@@ -252,7 +252,10 @@ public:
             f.levelCounts.push_back(level);
         }
         for (const Json& r : doc.value("alternationSpans", Json::array())) {
-            f.alternationSpans.push_back({range(r), r.at("max").get<std::size_t>()});
+            f.alternationSpans.push_back({range(r), r.at("max").get<std::size_t>(),
+                                          r.contains("longestRun") ? std::optional<std::size_t>(r.at("longestRun").get<std::size_t>())
+                                                                   : std::nullopt,
+                                          r.value("exact", false)});
         }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
             (r.value("direction", std::string("rise")) == "fall" ? f.fallReachGaps : f.reachGaps)

@@ -544,12 +544,29 @@ private:
             values[i] = at(i);
         }
         for (const CurveAlternationSpan& a : f_.alternationSpans) {
+            std::size_t longestSpan = 0;
+            std::size_t longestRun = 0;
             for (const CurveRiseLevel& l : curveRiseLevels(values, a.range)) {
-                if (l.fallBacks > 0 && l.lastBelow - l.first + 1 > a.maxLength) {
+                if (l.fallBacks == 0) {
+                    continue;
+                }
+                longestSpan = std::max(longestSpan, l.lastBelow - l.first + 1);
+                std::size_t run = 0;
+                for (std::size_t i = l.first; i <= l.lastBelow; ++i) {
+                    run = i > l.first && at(i) == at(i - 1) ? run + 1 : 1;
+                    longestRun = std::max(longestRun, run);
+                }
+                if (l.lastBelow - l.first + 1 > a.maxLength || (a.longestRun && longestRun > *a.longestRun)) {
                     fail() << "the step to " << l.hundredths << " at element " << l.first << " alternates up to element "
-                           << l.lastBelow << ", stated at most " << a.maxLength << " elements";
+                           << l.lastBelow << " in runs of up to " << longestRun << ", stated at most " << a.maxLength
+                           << " elements in runs of up to " << a.longestRun.value_or(a.maxLength);
                     break;
                 }
+            }
+            if (a.exact && (longestSpan != a.maxLength || (a.longestRun && longestRun != *a.longestRun))) {
+                fail() << "the alternations over " << a.range.from << ".." << a.range.to << " span up to " << longestSpan
+                       << " elements in runs of up to " << longestRun << ", stated exactly " << a.maxLength << " and "
+                       << a.longestRun.value_or(longestRun);
             }
         }
         std::vector<int> negated(values.size());

@@ -343,9 +343,12 @@ class Checker:
             if "runs" in c and (c["runs"] > c["count"] or (c["runs"] == 0) != (c["count"] == 0)):
                 self.fail(f"{where}: {c['runs']} runs cannot hold {c['count']} elements")
         for i, a in enumerate(doc.get("alternationSpans", [])):
-            if self.range(a, f"alternationSpans[{i}]", {"max"}) and not (
-                    isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 2):
-                self.fail(f"alternationSpans[{i}]: max must be a whole number, 2 or more")
+            if self.range(a, f"alternationSpans[{i}]", {"max", "longestRun", "exact"}) and not (
+                    isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 2 and
+                    isinstance(a.get("longestRun", 1), int) and not isinstance(a.get("longestRun", 1), bool) and
+                    1 <= a.get("longestRun", 1) < a["max"] and isinstance(a.get("exact", False), bool)):
+                self.fail(f"alternationSpans[{i}]: max must be a whole number, 2 or more, longestRun one from 1 "
+                          f"to below it, exact true or false")
         for i, g in enumerate(doc.get("reachGaps", [])):
             if isinstance(g, dict) and not isinstance(g.get("exact", False), bool):
                 self.fail(f"reachGaps[{i}]: exact must be true or false")
