@@ -252,11 +252,14 @@ public:
             f.levelCounts.push_back(level);
         }
         for (const Json& r : doc.value("alternationSpans", Json::array())) {
-            f.alternationSpans.push_back({range(r), r.at("max").get<std::size_t>()});
+            f.alternationSpans.push_back({range(r), r.at("max").get<std::size_t>(),
+                                          r.contains("longestRun") ? std::optional<std::size_t>(r.at("longestRun").get<std::size_t>())
+                                                                   : std::nullopt,
+                                          r.value("exact", false)});
         }
         for (const Json& r : doc.value("reachGaps", Json::array())) {
-            f.reachGaps.push_back(
-                {range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>(), r.value("exact", false)});
+            (r.value("direction", std::string("rise")) == "fall" ? f.fallReachGaps : f.reachGaps)
+                .push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>(), r.value("exact", false)});
         }
         for (const Json& r : doc.value("fallBacks", Json::array())) {
             CurveFallBacks fallBacks{range(r), r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,
@@ -268,8 +271,12 @@ public:
             f.fallBacks.push_back(fallBacks);
         }
         for (const Json& r : doc.value("longestLevelRun", Json::array())) {
-            f.longestLevelRuns.push_back({range(r), hundredths(r.at("value")), r.at("min").get<std::size_t>(),
-                                          r.at("max").get<std::size_t>()});
+            CurveLevelLongestRun run{range(r), hundredths(r.at("value")), r.at("min").get<std::size_t>(),
+                                     r.at("max").get<std::size_t>(), std::nullopt, r.value("exact", false)};
+            if (r.contains("upTo")) {
+                run.upToHundredths = hundredths(r.at("upTo"));
+            }
+            f.longestLevelRuns.push_back(run);
         }
         for (const Json& r : doc.value("largestRiseOver", Json::array())) {
             f.largestRiseOver.push_back({range(r), r.at("elements").get<std::size_t>(), hundredths(r.at("value")),
@@ -280,6 +287,18 @@ public:
                                          r.contains("maxLength") ? std::optional<std::size_t>(r.at("maxLength").get<std::size_t>())
                                                                  : std::nullopt,
                                          r.value("exact", false)});
+        }
+        if (doc.contains("turningPoints")) {
+            const Json& t = doc.at("turningPoints");
+            CurveTurningPoints points{hundredths(t.at("threshold").at("from")), hundredths(t.at("threshold").at("to")), {}};
+            for (const Json& v : t.at("values")) {
+                points.hundredths.push_back(hundredths(v));
+            }
+            f.turningPoints = std::move(points);
+        }
+        for (const Json& r : doc.value("returnLengths", Json::array())) {
+            f.returnLengths.push_back({range(r), r.at("course").get<std::string>() == "fall", r.at("min").get<std::size_t>(),
+                                       r.at("max").get<std::size_t>(), r.value("exact", false)});
         }
         for (const Json& r : doc.value("reversals", Json::array())) {
             f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false)});

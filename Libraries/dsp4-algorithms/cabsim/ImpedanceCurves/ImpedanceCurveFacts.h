@@ -155,12 +155,15 @@ struct CurveFallBacks {
 };
 
 // Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength
-// elements long.
+// elements long; with upToHundredths, so is the longest run of every level from `hundredths` up to
+// it, and with `exact` the shortest of those longest runs is minLength and the longest maxLength.
 struct CurveLevelLongestRun {
     ElementRange range;
     int hundredths = 0;
     std::size_t minLength = 0;
     std::size_t maxLength = 0;
+    std::optional<int> upToHundredths;
+    bool exact = false;
 };
 
 // Over the range, the largest rise across `elements` elements (v[i + elements] - v[i], both in the
@@ -181,6 +184,27 @@ struct CurveFallBackLengths {
     std::size_t length = 1;
     std::size_t count = 0;
     std::optional<std::size_t> maxLength;
+    bool exact = false;
+};
+
+// The curve's turning points: an extreme counts once the curve has moved at least the threshold
+// back from it (the first element is none). For every threshold from fromHundredths to
+// toHundredths, the turning points are exactly those values, in order.
+struct CurveTurningPoints {
+    int fromHundredths = 2;
+    int toHundredths = 2;
+    std::vector<int> hundredths;
+};
+
+// Inside the range, over a rise (fall), where the previous value comes back before the new one
+// holds: each run of equal values one hundredth below (above) the equal values on both sides of it,
+// both those runs inside the range, is minLength to maxLength elements long; with `exact`, runs of
+// both lengths occur.
+struct CurveReturnLengths {
+    ElementRange range;
+    bool fall = false;
+    std::size_t minLength = 1;
+    std::size_t maxLength = 1;
     bool exact = false;
 };
 
@@ -208,10 +232,13 @@ struct CurveOffLevelRuns {
 
 // Inside the range, where the value steps to a new highest hundredth and falls back below it, from
 // the element that first holds the new value to the last that holds less there are at most
-// maxLength elements.
+// maxLength elements; with longestRun, no run of equal values inside such a stretch is longer. With
+// `exact`, a stretch of maxLength elements occurs, and a run of longestRun when it is given.
 struct CurveAlternationSpan {
     ElementRange range;
     std::size_t maxLength = 0;
+    std::optional<std::size_t> longestRun;
+    bool exact = false;
 };
 
 // Inside the range, each value above every one before it in the range is first reached minGap to
@@ -314,11 +341,14 @@ struct CurveFacts {
     std::vector<CurveRunsOfAtLeast> runsOfAtLeast;
     std::vector<CurveFallBacks> fallBacks;
     std::vector<CurveFallBackLengths> fallBackLengths;
+    std::vector<CurveReturnLengths> returnLengths;
+    std::optional<CurveTurningPoints> turningPoints;
     std::vector<CurveWindowRise> largestRiseOver;
     std::vector<CurveLevelLongestRun> longestLevelRuns;
     std::vector<CurveReversals> reversals;
     std::vector<CurveOffLevelRuns> offLevelRuns;
     std::vector<CurveReachGaps> reachGaps;
+    std::vector<CurveReachGaps> fallReachGaps; // the same over a fall, of the values below every one before them
     std::vector<CurveAlternationSpan> alternationSpans;
     std::vector<CurveStepCounts> stepCounts;
     std::vector<CurveRoundedResponse> roundedResponse;

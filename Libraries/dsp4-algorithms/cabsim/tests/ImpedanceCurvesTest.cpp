@@ -544,16 +544,46 @@ private:
             values[i] = at(i);
         }
         for (const CurveAlternationSpan& a : f_.alternationSpans) {
+            std::size_t longestSpan = 0;
+            std::size_t longestRun = 0;
             for (const CurveRiseLevel& l : curveRiseLevels(values, a.range)) {
-                if (l.fallBacks > 0 && l.lastBelow - l.first + 1 > a.maxLength) {
+                if (l.fallBacks == 0) {
+                    continue;
+                }
+                longestSpan = std::max(longestSpan, l.lastBelow - l.first + 1);
+                std::size_t run = 0;
+                for (std::size_t i = l.first; i <= l.lastBelow; ++i) {
+                    run = i > l.first && at(i) == at(i - 1) ? run + 1 : 1;
+                    longestRun = std::max(longestRun, run);
+                }
+                if (l.lastBelow - l.first + 1 > a.maxLength || (a.longestRun && longestRun > *a.longestRun)) {
                     fail() << "the step to " << l.hundredths << " at element " << l.first << " alternates up to element "
-                           << l.lastBelow << ", stated at most " << a.maxLength << " elements";
+                           << l.lastBelow << " in runs of up to " << longestRun << ", stated at most " << a.maxLength
+                           << " elements in runs of up to " << a.longestRun.value_or(a.maxLength);
                     break;
                 }
             }
+            if (a.exact && (longestSpan != a.maxLength || (a.longestRun && longestRun != *a.longestRun))) {
+                fail() << "the alternations over " << a.range.from << ".." << a.range.to << " span up to " << longestSpan
+                       << " elements in runs of up to " << longestRun << ", stated exactly " << a.maxLength << " and "
+                       << a.longestRun.value_or(longestRun);
+            }
         }
+        std::vector<int> negated(values.size());
+        std::transform(values.begin(), values.end(), negated.begin(), [](int h) { return -h; });
+        std::vector<std::pair<const CurveReachGaps*, bool>> reachGaps; // (entry, over a fall)
         for (const CurveReachGaps& g : f_.reachGaps) {
-            const std::vector<CurveRiseLevel> levels = curveRiseLevels(values, g.range);
+            reachGaps.emplace_back(&g, false);
+        }
+        for (const CurveReachGaps& g : f_.fallReachGaps) {
+            reachGaps.emplace_back(&g, true);
+        }
+        for (const auto& [entry, fall] : reachGaps) {
+            const CurveReachGaps& g = *entry;
+            std::vector<CurveRiseLevel> levels = curveRiseLevels(fall ? negated : values, g.range);
+            for (CurveRiseLevel& l : levels) {
+                l.hundredths = fall ? -l.hundredths : l.hundredths;
+            }
             std::set<std::size_t> gaps;
             for (std::size_t k = 1; k < levels.size(); ++k) {
                 const std::size_t gap = levels[k].first - levels[k - 1].first;
@@ -571,14 +601,84 @@ private:
             }
         }
         for (const CurveLevelLongestRun& l : f_.longestLevelRuns) {
-            std::size_t longest = 0;
-            for (std::size_t i = l.range.from, run = 0; i <= l.range.to; ++i) {
-                run = at(i) == l.hundredths ? run + 1 : 0;
-                longest = std::max(longest, run);
+            std::set<std::size_t> longestRuns;
+            for (int level = l.hundredths; level <= l.upToHundredths.value_or(l.hundredths); ++level) {
+                std::size_t longest = 0;
+                for (std::size_t i = l.range.from, run = 0; i <= l.range.to; ++i) {
+                    run = at(i) == level ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+                longestRuns.insert(longest);
+                if (longest < l.minLength || longest > l.maxLength) {
+                    fail() << "longest run of " << level << " over " << l.range.from << ".." << l.range.to << " is "
+                           << longest << ", stated " << l.minLength << ".." << l.maxLength;
+                }
             }
-            if (longest < l.minLength || longest > l.maxLength) {
-                fail() << "longest run of " << l.hundredths << " over " << l.range.from << ".." << l.range.to << " is "
-                       << longest << ", stated " << l.minLength << ".." << l.maxLength;
+            if (l.exact && (*longestRuns.begin() != l.minLength || *longestRuns.rbegin() != l.maxLength)) {
+                fail() << "the longest runs of the levels " << l.hundredths << " to " << l.upToHundredths.value_or(l.hundredths)
+                       << " over " << l.range.from << ".." << l.range.to << " are " << *longestRuns.begin() << " to "
+                       << *longestRuns.rbegin() << " elements, stated exactly " << l.minLength << " to " << l.maxLength;
+            }
+        }
+        if (f_.turningPoints) {
+            for (int threshold = f_.turningPoints->fromHundredths; threshold <= f_.turningPoints->toHundredths; ++threshold) {
+                std::vector<int> points;
+                int direction = 0; // +1 while rising from the last turning point, -1 while falling
+                int high = at(0);
+                int low = at(0);
+                for (std::size_t i = 1; i < curve_.size(); ++i) {
+                    const int v = at(i);
+                    if (direction >= 0 && high - v >= threshold) {
+                        if (direction > 0 || high > at(0)) {
+                            points.push_back(high);
+                        }
+                        direction = -1;
+                        low = v;
+                    } else if (direction <= 0 && v - low >= threshold) {
+                        if (direction < 0 || low < at(0)) {
+                            points.push_back(low);
+                        }
+                        direction = 1;
+                        high = v;
+                    }
+                    high = std::max(high, v);
+                    low = std::min(low, v);
+                }
+                if (points != f_.turningPoints->hundredths) {
+                    std::ostringstream found;
+                    for (int p : points) {
+                        found << ' ' << p;
+                    }
+                    fail() << "turning points at a threshold of " << threshold << " hundredths:" << found.str();
+                }
+            }
+        }
+        for (const CurveReturnLengths& r : f_.returnLengths) {
+            // The maximal runs of the range, cut at its ends: (first element, length).
+            std::vector<std::pair<std::size_t, std::size_t>> runs;
+            for (std::size_t start = r.range.from, i = r.range.from + 1; i <= r.range.to + 1; ++i) {
+                if (i == r.range.to + 1 || at(i) != at(start)) {
+                    runs.emplace_back(start, i - start);
+                    start = i;
+                }
+            }
+            const int side = r.fall ? 1 : -1;
+            std::set<std::size_t> lengths;
+            for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
+                const int before = at(runs[k - 1].first);
+                if (before == at(runs[k + 1].first) && at(runs[k].first) == before + side) {
+                    lengths.insert(runs[k].second);
+                    if (runs[k].second < r.minLength || runs[k].second > r.maxLength) {
+                        fail() << "the previous value comes back for " << runs[k].second << " elements from element "
+                               << runs[k].first << ", stated " << r.minLength << ".." << r.maxLength;
+                        break;
+                    }
+                }
+            }
+            if (r.exact && (lengths.count(r.minLength) == 0 || lengths.count(r.maxLength) == 0)) {
+                fail() << "the previous value comes back over " << r.range.from << ".." << r.range.to << " for "
+                       << (lengths.empty() ? 0 : *lengths.begin()) << " to " << (lengths.empty() ? 0 : *lengths.rbegin())
+                       << " elements, stated exactly " << r.minLength << " to " << r.maxLength;
             }
         }
         for (const CurveWindowRise& w : f_.largestRiseOver) {
@@ -622,8 +722,6 @@ private:
                        << b.range.from << ".." << b.range.to << ", stated " << b.count;
             }
         }
-        std::vector<int> negated(values.size());
-        std::transform(values.begin(), values.end(), negated.begin(), [](int h) { return -h; });
         for (const CurveFallBacks& b : f_.fallBacks) {
             // A fall's new lowest values are the new highest values of the negated curve.
             const std::vector<CurveRiseLevel> levels = curveRiseLevels(b.falling ? negated : values, b.range);

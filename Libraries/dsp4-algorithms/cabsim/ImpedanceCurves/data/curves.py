@@ -19,7 +19,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -343,13 +343,18 @@ class Checker:
             if "runs" in c and (c["runs"] > c["count"] or (c["runs"] == 0) != (c["count"] == 0)):
                 self.fail(f"{where}: {c['runs']} runs cannot hold {c['count']} elements")
         for i, a in enumerate(doc.get("alternationSpans", [])):
-            if self.range(a, f"alternationSpans[{i}]", {"max"}) and not (
-                    isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 2):
-                self.fail(f"alternationSpans[{i}]: max must be a whole number, 2 or more")
+            if self.range(a, f"alternationSpans[{i}]", {"max", "longestRun", "exact"}) and not (
+                    isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 2 and
+                    isinstance(a.get("longestRun", 1), int) and not isinstance(a.get("longestRun", 1), bool) and
+                    1 <= a.get("longestRun", 1) < a["max"] and isinstance(a.get("exact", False), bool)):
+                self.fail(f"alternationSpans[{i}]: max must be a whole number, 2 or more, longestRun one from 1 "
+                          f"to below it, exact true or false")
         for i, g in enumerate(doc.get("reachGaps", [])):
             if isinstance(g, dict) and not isinstance(g.get("exact", False), bool):
                 self.fail(f"reachGaps[{i}]: exact must be true or false")
-            if self.range(g, f"reachGaps[{i}]", {"min", "max", "exact"}) and not (
+            if isinstance(g, dict) and g.get("direction", "rise") not in ("rise", "fall"):
+                self.fail(f"reachGaps[{i}]: direction must be rise or fall")
+            if self.range(g, f"reachGaps[{i}]", {"min", "max", "exact", "direction"}) and not (
                     all(isinstance(g.get(k), int) and not isinstance(g.get(k), bool) for k in ("min", "max")) and
                     1 <= g["min"] <= g["max"]):
                 self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
@@ -367,10 +372,16 @@ class Checker:
                           f"2 <= shortest <= longest, with a count of 1 or more")
         for i, b in enumerate(doc.get("longestLevelRun", [])):
             where = f"longestLevelRun[{i}]"
-            r = self.range(b, where, {"value", "min", "max"})
+            r = self.range(b, where, {"value", "min", "max", "upTo", "exact"})
             if r is None:
                 continue
-            self.level(b.get("value"), where)
+            low = self.level(b.get("value"), where)
+            if "upTo" in b:
+                high = self.level(b.get("upTo"), where)
+                if low is not None and high is not None and high < low:
+                    self.fail(f"{where}: upTo must not lie below value")
+            if not isinstance(b.get("exact", False), bool):
+                self.fail(f"{where}: exact must be true or false")
             if not (all(isinstance(b.get(k), int) and not isinstance(b[k], bool) for k in ("min", "max")) and
                     1 <= b["min"] <= b["max"] <= r[1] - r[0] + 1):
                 self.fail(f"{where}: min and max must be whole numbers, 1 <= min <= max <= the range's length")
@@ -396,7 +407,31 @@ class Checker:
             elif isinstance(b, dict) and "maxLength" in b and not (
                     isinstance(b["maxLength"], int) and not isinstance(b["maxLength"], bool) and b["maxLength"] >= b["length"]):
                 self.fail(f"fallBackLengths[{i}]: maxLength must be a whole number, length or more")
+        if "turningPoints" in doc:
+            t = doc["turningPoints"]
+            if not (isinstance(t, dict) and set(t) == {"threshold", "values"} and isinstance(t["threshold"], dict) and
+                    set(t["threshold"]) == {"from", "to"} and isinstance(t["values"], list)):
+                self.fail("turningPoints: an object of threshold {from, to} and values")
+            else:
+                low = self.level(t["threshold"]["from"], "turningPoints")
+                high = self.level(t["threshold"]["to"], "turningPoints")
+                if low is not None and high is not None and not 1 <= low <= high:
+                    self.fail("turningPoints: the thresholds must be 0.01 or more, from <= to")
+                for v in t["values"]:
+                    self.level(v, "turningPoints")
+        for i, b in enumerate(doc.get("returnLengths", [])):
+            where = f"returnLengths[{i}]"
+            if not self.range(b, where, {"course", "min", "max", "exact"}):
+                continue
+            if b.get("course") not in ("rise", "fall"):
+                self.fail(f"{where}: course must be rise or fall")
+            if not isinstance(b.get("exact", False), bool):
+                self.fail(f"{where}: exact must be true or false")
+            if not (all(isinstance(b.get(k), int) and not isinstance(b.get(k), bool) for k in ("min", "max")) and
+                    1 <= b["min"] <= b["max"]):
+                self.fail(f"{where}: min and max must be whole numbers, 1 <= min <= max")
         for i, r in enumerate(doc.get("reversals", [])):
+
             if self.range(r, f"reversals[{i}]", {"count", "ends"}) and not (
                     isinstance(r.get("count"), int) and not isinstance(r["count"], bool) and r["count"] >= 0 and
                     isinstance(r.get("ends", False), bool)):
