@@ -184,6 +184,11 @@ void AlcornPowerAmp::process(float* block) {
         for (int i = 0; i < n; ++i) {
             block[i] = step(block[i]);
         }
+        // The input high-pass resets with the loop, or a non-finite sample would hold it (and the
+        // loop after it) at NaN for good.
+        if (!std::isfinite(inputHighPass_.state())) {
+            inputHighPass_.reset();
+        }
     }
     presence_.process(block, block + n, block);
     outputHighPass_.processHighPass(block, block + n, block);

@@ -125,6 +125,11 @@ void BVAlcornPowerAmp::process(float* block) {
         for (int i = 0; i < blockSize_; ++i) {
             block[i] = step(block[i]);
         }
+        // The input high-pass resets with the loop, or a non-finite sample would hold it (and the
+        // loop after it) at NaN for good.
+        if (!std::isfinite(inputHighPass_.state())) {
+            inputHighPass_.reset();
+        }
     }
     outputHighPass_.processHighPass(block, block + blockSize_, block);
 }
