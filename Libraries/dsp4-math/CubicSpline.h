@@ -82,6 +82,55 @@ public:
     virtual T calc(T x) = 0;
 };
 
+#if defined(__SSE2__)
+namespace cubic_spline {
+
+// The double curve's constants in vector registers and its evaluation two inputs at a time: lane k
+// takes the row rowFor picks for x[k] (a NaN row 0), then evaluate's products and sums in the same
+// order, so lane k is evaluate(x[k]) bit for bit.
+struct DoubleLanes {
+    const double (*rows)[4];
+    __m128d hi;
+    __m128d lo;
+    __m128d perSegment;
+    __m128d scale;
+    __m128d lastInterior;
+    __m128d aboveRow;
+    __m128d belowRow;
+
+    __m128d calcTwo(__m128d x) const {
+        const __m128d above = _mm_cmpgt_pd(x, hi);
+        const __m128d below = _mm_cmplt_pd(x, lo);
+        // Inside the range the position truncates to its segment, the last one from the last
+        // segment count on; max takes a NaN position to 0 (row 0), min keeps the truncation within
+        // the interior rows.
+        const __m128d position =
+            _mm_min_pd(_mm_max_pd(_mm_mul_pd(perSegment, _mm_sub_pd(x, lo)), _mm_setzero_pd()), lastInterior);
+        __m128d row = _mm_or_pd(_mm_and_pd(below, belowRow), _mm_andnot_pd(below, position));
+        row = _mm_or_pd(_mm_and_pd(above, aboveRow), _mm_andnot_pd(above, row));
+        const __m128i index = _mm_cvttpd_epi32(row);
+        const double* r0 = rows[_mm_cvtsi128_si32(index)];
+        const double* r1 = rows[_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1))];
+        const __m128d cubicQuadratic0 = _mm_loadu_pd(r0);
+        const __m128d cubicQuadratic1 = _mm_loadu_pd(r1);
+        const __m128d linearConstant0 = _mm_loadu_pd(r0 + 2);
+        const __m128d linearConstant1 = _mm_loadu_pd(r1 + 2);
+        const __m128d square = _mm_mul_pd(x, x);
+        __m128d y = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(square, x), _mm_unpacklo_pd(cubicQuadratic0, cubicQuadratic1)),
+                               _mm_mul_pd(square, _mm_unpackhi_pd(cubicQuadratic0, cubicQuadratic1)));
+        y = _mm_add_pd(_mm_add_pd(y, _mm_unpackhi_pd(linearConstant0, linearConstant1)),
+                       _mm_mul_pd(x, _mm_unpacklo_pd(linearConstant0, linearConstant1)));
+        return _mm_mul_pd(y, scale);
+    }
+
+    // The floats in lanes 0 and 1 of x (a NaN read as 0) widened, evaluated and narrowed into lanes
+    // 0 and 1: bit for bit float(evaluate(double(x[k]))) of a NaN-flushing scalar call.
+    __m128 floatsTwo(__m128 x) const { return _mm_cvtpd_ps(calcTwo(_mm_cvtps_pd(_mm_and_ps(x, _mm_cmpeq_ps(x, x))))); }
+};
+
+} // namespace cubic_spline
+#endif
+
 // N - 1 interior segments evenly spread over [lo, hi], plus an end row below lo (row N - 1) and
 // one above hi (row N). Row r holds the cubic, quadratic, linear and constant coefficient of a
 // polynomial in the input x itself. The row of an input is found with one multiply and one
@@ -179,37 +228,17 @@ public:
         int i = 0;
 #if defined(__SSE2__)
         if constexpr (std::is_same_v<T, double>) {
-            const __m128d lo = _mm_set1_pd(lo_);
-            const __m128d hi = _mm_set1_pd(hi_);
-            const __m128d perSegment = _mm_set1_pd(static_cast<T>(kInteriorSegments) / range_);
-            const __m128d lastInterior = _mm_set1_pd(static_cast<T>(kInteriorSegments - 1));
-            const __m128d belowRow = _mm_set1_pd(static_cast<T>(kBelowRow));
-            const __m128d aboveRow = _mm_set1_pd(static_cast<T>(kAboveRow));
-            const __m128d scale = _mm_set1_pd(scale_);
+            const cubic_spline::DoubleLanes lanes{coefficients_,
+                                                  _mm_set1_pd(hi_),
+                                                  _mm_set1_pd(lo_),
+                                                  _mm_set1_pd(static_cast<T>(kInteriorSegments) / range_),
+                                                  _mm_set1_pd(scale_),
+                                                  _mm_set1_pd(static_cast<T>(kInteriorSegments - 1)),
+                                                  _mm_set1_pd(static_cast<T>(kAboveRow)),
+                                                  _mm_set1_pd(static_cast<T>(kBelowRow))};
             for (; i + 2 <= count; i += 2) {
-                const __m128d x = _mm_loadu_pd(in + i);
-                const __m128d above = _mm_cmpgt_pd(x, hi);
-                const __m128d below = _mm_cmplt_pd(x, lo);
-                // Inside the range the position truncates to its segment, the last one from the
-                // last segment count on; max takes a NaN position to 0 (row 0).
-                const __m128d position =
-                    _mm_min_pd(_mm_max_pd(_mm_mul_pd(perSegment, _mm_sub_pd(x, lo)), _mm_setzero_pd()), lastInterior);
-                __m128d row = _mm_or_pd(_mm_and_pd(below, belowRow), _mm_andnot_pd(below, position));
-                row = _mm_or_pd(_mm_and_pd(above, aboveRow), _mm_andnot_pd(above, row));
-                const __m128i index = _mm_cvttpd_epi32(row);
-                const T* r0 = coefficients_[_mm_cvtsi128_si32(index)];
-                const T* r1 = coefficients_[_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1))];
-                const __m128d cubicQuadratic0 = _mm_loadu_pd(r0);
-                const __m128d cubicQuadratic1 = _mm_loadu_pd(r1);
-                const __m128d linearConstant0 = _mm_loadu_pd(r0 + 2);
-                const __m128d linearConstant1 = _mm_loadu_pd(r1 + 2);
-                const __m128d square = _mm_mul_pd(x, x);
-                __m128d y =
-                    _mm_add_pd(_mm_mul_pd(_mm_mul_pd(square, x), _mm_unpacklo_pd(cubicQuadratic0, cubicQuadratic1)),
-                               _mm_mul_pd(square, _mm_unpackhi_pd(cubicQuadratic0, cubicQuadratic1)));
-                y = _mm_add_pd(_mm_add_pd(y, _mm_unpackhi_pd(linearConstant0, linearConstant1)),
-                               _mm_mul_pd(x, _mm_unpacklo_pd(linearConstant0, linearConstant1)));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(_mm_cvtpd_ps(_mm_mul_pd(y, scale))));
+                const __m128d y = lanes.calcTwo(_mm_loadu_pd(in + i));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(_mm_cvtpd_ps(y)));
             }
         }
 #endif
@@ -226,7 +255,6 @@ public:
         const Row& r = coefficients_[rowFor(x)];
         return (x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2]) * scale_;
     }
-
 
     int rowFor(T x) const {
         if (x > hi_) {

@@ -22,6 +22,7 @@ public:
 
     void reset() { state_ = 0.0f; }
     void setState(float v) { state_ = v; }
+    float state() const { return state_; }
     // One step; returns the lag (the input's content below the cutoff).
     float process(float x) {
         state_ += (x - state_) * c_;

@@ -178,7 +178,8 @@ public:
         const __m128 in = _mm_set1_ps(inputScale);
         const __m128 out = _mm_set1_ps(outputScale);
         for (; i + 2 <= samples; i += 2) {
-            const __m128 x = _mm_mul_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(span + i))), in);
+            const __m128 x =
+                _mm_mul_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(span + i))), in);
             const __m128 y = _mm_mul_ps(_mm_cvtpd_ps(lanes.calcTwo(_mm_cvtps_pd(x))), out);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(span + i), _mm_castps_si128(y));
         }
@@ -226,48 +227,8 @@ public:
 
 #if defined(__SSE2__)
     // The curve's constants in vector registers, taken once a span, and calc of two inputs at a
-    // time: lane k of calcTwo(x) is calc(x[k]) bit for bit.
-    struct Lanes {
-        const double (*rows)[4];
-        __m128d hi;
-        __m128d lo;
-        __m128d factor;
-        __m128d scale;
-        __m128d lastInterior;
-        __m128d aboveRow;
-        __m128d belowRow;
-
-        // The row rowFor picks (a NaN row 0), then the same products and sums in the same order.
-        __m128d calcTwo(__m128d x) const {
-            const __m128d above = _mm_cmpgt_pd(x, hi);
-            const __m128d below = _mm_cmplt_pd(x, lo);
-            // Inside the range the position truncates to its segment, the last one for x = hi; max
-            // takes a NaN to 0 (row 0), min keeps the truncation within the interior rows.
-            const __m128d position =
-                _mm_min_pd(_mm_max_pd(_mm_mul_pd(factor, _mm_sub_pd(x, lo)), _mm_setzero_pd()), lastInterior);
-            __m128d row = _mm_or_pd(_mm_and_pd(below, belowRow), _mm_andnot_pd(below, position));
-            row = _mm_or_pd(_mm_and_pd(above, aboveRow), _mm_andnot_pd(above, row));
-            const __m128i index = _mm_cvttpd_epi32(row);
-            const double* r0 = rows[_mm_cvtsi128_si32(index)];
-            const double* r1 = rows[_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1))];
-            const __m128d cubicQuadratic0 = _mm_loadu_pd(r0);
-            const __m128d cubicQuadratic1 = _mm_loadu_pd(r1);
-            const __m128d linearConstant0 = _mm_loadu_pd(r0 + 2);
-            const __m128d linearConstant1 = _mm_loadu_pd(r1 + 2);
-            const __m128d square = _mm_mul_pd(x, x);
-            __m128d y = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(square, x), _mm_unpacklo_pd(cubicQuadratic0, cubicQuadratic1)),
-                                   _mm_mul_pd(square, _mm_unpackhi_pd(cubicQuadratic0, cubicQuadratic1)));
-            y = _mm_add_pd(_mm_add_pd(y, _mm_unpackhi_pd(linearConstant0, linearConstant1)),
-                           _mm_mul_pd(x, _mm_unpacklo_pd(linearConstant0, linearConstant1)));
-            return _mm_mul_pd(y, scale);
-        }
-
-        // operator() of the floats in lanes 0 and 1 of x (a NaN read as 0), into lanes 0 and 1:
-        // bit for bit the scalar call's reading, evaluation and rounding.
-        __m128 floatsTwo(__m128 x) const {
-            return _mm_cvtpd_ps(calcTwo(_mm_cvtps_pd(_mm_and_ps(x, _mm_cmpeq_ps(x, x)))));
-        }
-    };
+    // time (the spline's two-lane evaluation): lane k of calcTwo(x) is calc(x[k]) bit for bit.
+    using Lanes = cubic_spline::DoubleLanes;
 
     Lanes lanes() const {
         return {rows.data(),

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/PushPullLoop.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/AlcornTables.h"
@@ -115,76 +116,18 @@ AlcornPowerAmp::AlcornPowerAmp(int blockSize, float sampleRate)
       shiftA_(shiftSettings(sampleRate)), shiftB_(shiftSettings(sampleRate)),
       over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {}
 
-bool AlcornPowerAmp::runBlock(float* block) {
-    const int n = blockSize_;
-    const int m = kOversampling * n;
-    float* w = over_.data();
-    const auto up = upFilter_;
-    const auto down = downFilter_;
-    const float feedback = feedback_;
-    const CurveStageSettings shiftA = shiftA_;
-    const CurveStageSettings shiftB = shiftB_;
-    for (int i = 0; i < n; ++i) {
-        for (int pass = 0; pass < kOversampling; ++pass) {
-            w[kOversampling * i + pass] = block[i];
-        }
-    }
-    // The up cascade's input does not depend on the feedback: it runs over the block first.
-    upFilter_.process(w, w + m, w);
-    float f = feedback_;
-    for (int i = 0; i < n; ++i) {
-        for (int pass = 0; pass < kOversampling; ++pass) {
-            float& v = w[kOversampling * i + pass];
-            const float u = v - 0.10869565f * f;
-            const float a = outputA_.calcWithEnds(biasShiftStep(shiftA_, inverterA_.calcWithEnds(u)));
-            const float b = outputB_.calcWithEnds(biasShiftStep(shiftB_, inverterB_.calcWithEnds(u)));
-            f = a + b + 0.0750992f;
-            v = f;
-        }
-        if (!std::isfinite(f) || !std::isfinite(shiftA_.bias) || !std::isfinite(shiftB_.bias)) {
-            upFilter_ = up;
-            downFilter_ = down;
-            feedback_ = feedback;
-            shiftA_ = shiftA;
-            shiftB_ = shiftB;
-            return false;
-        }
-    }
-    feedback_ = f;
-    downFilter_.process(w, w + m, w);
-    for (int i = 0; i < n; ++i) {
-        block[i] = w[kOversampling * i + kOversampling - 1];
-    }
-    return true;
-}
-
-float AlcornPowerAmp::step(float x) {
-    float d = 0.0f;
-    for (int pass = 0; pass < kOversampling; ++pass) {
-        const float u = upFilter_.process(x) - 0.10869565f * feedback_;
-        const float a = outputA_.calcWithEnds(biasShiftStep(shiftA_, inverterA_.calcWithEnds(u)));
-        const float b = outputB_.calcWithEnds(biasShiftStep(shiftB_, inverterB_.calcWithEnds(u)));
-        feedback_ = a + b + 0.0750992f;
-        d = downFilter_.process(feedback_);
-    }
-    // A non-finite sample must not hold the feedback loop at NaN for good.
-    if (!std::isfinite(feedback_) || !std::isfinite(shiftA_.bias) || !std::isfinite(shiftB_.bias)) {
-        reset();
-        d = 0.0f;
-    }
-    return d;
-}
-
 void AlcornPowerAmp::process(float* block) {
     const int n = blockSize_;
     scale(block, n, 1.4f);
     inputHighPass_.processHighPass(block, block + n, block);
-    // The block form, or (where a non-finite value resets the loop) the amp sample by sample.
-    if (!runBlock(block)) {
-        for (int i = 0; i < n; ++i) {
-            block[i] = step(block[i]);
-        }
-    }
+    pushpull::runLoop<kOversampling>(
+        block, n, over_.data(), inputHighPass_, upFilter_, downFilter_, feedback_, shiftA_, shiftB_,
+        [this](float u) {
+            const float a = outputA_.calcWithEnds(biasShiftStep(shiftA_, inverterA_.calcWithEnds(u)));
+            const float b = outputB_.calcWithEnds(biasShiftStep(shiftB_, inverterB_.calcWithEnds(u)));
+            return a + b + 0.0750992f;
+        },
+        [](float o) { return o; });
     presence_.process(block, block + n, block);
     outputHighPass_.processHighPass(block, block + n, block);
 }

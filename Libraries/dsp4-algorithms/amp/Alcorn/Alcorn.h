@@ -64,11 +64,6 @@ public:
     void reset();
 
 private:
-    float step(float x);
-    // step() over the block, the up and down cascades as block passes around the feedback loop;
-    // false (the amp's state as it was) when a non-finite value would have reset the loop.
-    bool runBlock(float* block);
-
     int blockSize_;
     OnePoleLag outputHighPass_;
     OnePoleLag inputHighPass_;

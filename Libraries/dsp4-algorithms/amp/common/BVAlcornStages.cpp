@@ -1,5 +1,6 @@
 #include "amp/common/BVAlcornStages.h"
 
+#include "amp/common/PushPullLoop.h"
 #include "amp/common/StageHelpers.h"
 
 #include <cmath>
@@ -52,80 +53,18 @@ BVAlcornPowerAmp::BVAlcornPowerAmp(int blockSize, float sampleRate)
     shiftB_.recoveryLevel = 55.0f;
 }
 
-bool BVAlcornPowerAmp::runBlock(float* block) {
-    const int n = blockSize_;
-    const int m = kOversampling * n;
-    float* w = over_.data();
-    const auto input = inputFilter_;
-    const auto output = outputFilter_;
-    const CurveStageSettings shiftA = shiftA_;
-    const CurveStageSettings shiftB = shiftB_;
-    for (int i = 0; i < n; ++i) {
-        for (int pass = 0; pass < kOversampling; ++pass) {
-            w[kOversampling * i + pass] = block[i];
-        }
-    }
-    // The input cascade does not depend on the feedback: it runs over the block first.
-    inputFilter_.process(w, w + m, w);
-    float f = feedback_;
-    for (int i = 0; i < n; ++i) {
-        for (int pass = 0; pass < kOversampling; ++pass) {
-            float& slot = w[kOversampling * i + pass];
-            const float v = slot - 0.10869565f * f;
-            const float u = a1_.calcWithEnds(v);
-            const float wA = a2_.calcWithEnds(biasShiftStep(shiftA_, u));
-            const float s = b1_.calcWithEnds(v);
-            const float wB = b2_.calcWithEnds(biasShiftStep(shiftB_, s));
-            f = wA + wB + 0.0519205f;
-            slot = f;
-        }
-        if (!std::isfinite(f) || !std::isfinite(shiftA_.bias) || !std::isfinite(shiftB_.bias)) {
-            inputFilter_ = input;
-            outputFilter_ = output;
-            shiftA_ = shiftA;
-            shiftB_ = shiftB;
-            return false;
-        }
-    }
-    feedback_ = f;
-    outputFilter_.process(w, w + m, w);
-    for (int i = 0; i < n; ++i) {
-        block[i] = 1.3f * w[kOversampling * i + kOversampling - 1];
-    }
-    return true;
-}
-
-float BVAlcornPowerAmp::step(float x) {
-    float o = 0.0f;
-    for (int pass = 0; pass < kOversampling; ++pass) {
-        const float v = inputFilter_.process(x) - 0.10869565f * feedback_;
-        const float u = a1_.calcWithEnds(v);
-        const float wA = a2_.calcWithEnds(biasShiftStep(shiftA_, u));
-        const float w = b1_.calcWithEnds(v);
-        const float wB = b2_.calcWithEnds(biasShiftStep(shiftB_, w));
-        feedback_ = wA + wB + 0.0519205f;
-        o = outputFilter_.process(feedback_);
-    }
-    // A non-finite sample must not hold the feedback loop at NaN for good.
-    if (!std::isfinite(feedback_) || !std::isfinite(shiftA_.bias) || !std::isfinite(shiftB_.bias)) {
-        feedback_ = 0.0f;
-        shiftA_.bias = 0.0f;
-        shiftB_.bias = 0.0f;
-        inputFilter_.reset();
-        outputFilter_.reset();
-        o = 0.0f;
-    }
-    return 1.3f * o;
-}
-
 void BVAlcornPowerAmp::process(float* block) {
     inputHighPass_.processHighPass(block, block + blockSize_, block);
-    // The block form, or (where a non-finite value resets the loop) the amp sample by sample.
-    if (!runBlock(block)) {
-        for (int i = 0; i < blockSize_; ++i) {
-            block[i] = step(block[i]);
-        }
-    }
+    pushpull::runLoop<kOversampling>(
+        block, blockSize_, over_.data(), inputHighPass_, inputFilter_, outputFilter_, feedback_, shiftA_, shiftB_,
+        [this](float v) {
+            const float u = a1_.calcWithEnds(v);
+            const float wA = a2_.calcWithEnds(biasShiftStep(shiftA_, u));
+            const float w = b1_.calcWithEnds(v);
+            const float wB = b2_.calcWithEnds(biasShiftStep(shiftB_, w));
+            return wA + wB + 0.0519205f;
+        },
+        [](float o) { return 1.3f * o; });
     outputHighPass_.processHighPass(block, block + blockSize_, block);
 }
 

@@ -49,11 +49,6 @@ public:
     void setBias(float x);
 
 private:
-    float step(float x);
-    // step() over the block, the input and output cascades as block passes around the feedback
-    // loop; false (the amp's state as it was) when a non-finite value would have reset the loop.
-    bool runBlock(float* block);
-
     int blockSize_;
     OnePoleLag outputHighPass_;
     OnePoleLag inputHighPass_;

@@ -178,27 +178,10 @@ TEST(Alcorn, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 
 namespace {
 
-// The power amp runs its block around the feedback loop; a non-finite sample resets the loop at
-// that sample (the block then runs sample by sample): the rest of the block and the blocks after
-// it stay finite.
-TEST(AlcornPowerAmp, ANonFiniteSampleResetsTheLoopAndTheBlocksAfterItStayFinite) {
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
-        AlcornPowerAmp amp(kBlock, kRate);
-        std::vector<float> block(static_cast<std::size_t>(kBlock));
-        for (int b = 0; b < 4; ++b) {
-            for (int i = 0; i < kBlock; ++i) {
-                block[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
-            }
-            if (b == 1) {
-                block[7] = bad;
-            }
-            amp.process(block.data());
-            const std::size_t from = b == 1 ? 8 : 0;
-            for (std::size_t i = from; i < block.size(); ++i) {
-                ASSERT_TRUE(std::isfinite(block[i])) << "block " << b << ", sample " << i << ", input " << bad;
-            }
-        }
-    }
+// The power amp runs its block around the feedback loop; a non-finite sample resets the loop and the
+// input high-pass at that sample (the block then runs sample by sample), and the amp sounds again.
+TEST(AlcornPowerAmp, ANonFiniteSampleResetsTheLoopAndTheAmpSoundsAgain) {
+    amptest::expectLoopRecoversAfterNonFinite<AlcornPowerAmp>(kBlock, kRate);
 }
 
 } // namespace

@@ -257,4 +257,33 @@ void expectStereoBlocksBounded(Amp& amp, const std::vector<float>& loud, const s
         loud, silence, setting, bound);
 }
 
+// A power amp with a feedback loop fed a sine block by block, one non-finite sample in block 1: the
+// rest of that block stays finite, and from the next block on the amp sounds again (its level within
+// half of that of the same amp fed the clean sine).
+template <typename PowerAmp> void expectLoopRecoversAfterNonFinite(int block, float sampleRate) {
+    const auto sine = [block](int b, int i) { return 0.5f * std::sin(0.05f * static_cast<float>(b * block + i)); };
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        PowerAmp amp(block, sampleRate);
+        PowerAmp clean(block, sampleRate);
+        std::vector<float> x(static_cast<std::size_t>(block)), y(static_cast<std::size_t>(block));
+        for (int b = 0; b < 6; ++b) {
+            for (int i = 0; i < block; ++i) {
+                x[static_cast<std::size_t>(i)] = sine(b, i);
+            }
+            y = x;
+            if (b == 1) {
+                x[7] = bad;
+            }
+            amp.process(x.data());
+            clean.process(y.data());
+            for (std::size_t i = b == 1 ? 8 : 0; i < x.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(x[i])) << "block " << b << ", sample " << i << ", input " << bad;
+            }
+            if (b >= 3) {
+                EXPECT_GT(peakOf(x), 0.5f * peakOf(y)) << "block " << b << ", input " << bad;
+            }
+        }
+    }
+}
+
 } // namespace amptest
