@@ -127,48 +127,13 @@ public:
     static void processPair(CircuitSection& first, const float* in0, float* out0, CircuitSection& second,
                             const float* in1, float* out1, int count) {
 #if defined(__SSE2__)
-        __m128d bv[Order + 1];
-        __m128d av[Order + 1];
-        __m128d xh[Order];
-        __m128d yh[Order];
-        for (std::size_t j = 0; j <= Order; ++j) {
-            bv[j] = _mm_set_pd(second.b[j], first.b[j]);
-            av[j] = _mm_set_pd(second.a[j], first.a[j]);
-        }
-        for (std::size_t j = 0; j < Order; ++j) {
-            xh[j] = _mm_set_pd(second.xHistory[j], first.xHistory[j]);
-            yh[j] = _mm_set_pd(second.yHistory[j], first.yHistory[j]);
-        }
-        const __m128d inverse = _mm_set_pd(second.inverseA0, first.inverseA0);
+        PairLanes lanes(first, second);
         for (int i = 0; i < count; ++i) {
-            const __m128d x = _mm_set_pd(static_cast<double>(in1[i]), static_cast<double>(in0[i]));
-            __m128d y = _mm_mul_pd(bv[0], x);
-#pragma GCC unroll 8
-            for (int j = 0; j < Order; ++j) {
-                y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(bv[j + 1], xh[j]), _mm_mul_pd(av[j + 1], yh[j])));
-            }
-            y = _mm_mul_pd(y, inverse);
-#pragma GCC unroll 8
-            for (int j = Order - 1; j > 0; --j) {
-                xh[j] = xh[j - 1];
-                yh[j] = yh[j - 1];
-            }
-            xh[0] = x;
-            yh[0] = y;
-            const __m128 narrowed = _mm_cvtpd_ps(y);
-            out0[i] = _mm_cvtss_f32(narrowed);
-            out1[i] = _mm_cvtss_f32(_mm_shuffle_ps(narrowed, narrowed, 1));
+            const __m128 y = lanes.step(in0[i], in1[i]);
+            out0[i] = _mm_cvtss_f32(y);
+            out1[i] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
         }
-        for (std::size_t j = 0; j < Order; ++j) {
-            alignas(16) double xs[2];
-            alignas(16) double ys[2];
-            _mm_store_pd(xs, xh[j]);
-            _mm_store_pd(ys, yh[j]);
-            first.xHistory[j] = xs[0];
-            second.xHistory[j] = xs[1];
-            first.yHistory[j] = ys[0];
-            second.yHistory[j] = ys[1];
-        }
+        lanes.store(first, second);
 #else
         first.process(in0, out0, count);
         second.process(in1, out1, count);
@@ -189,48 +154,13 @@ public:
             return;
         }
         first.process(in, mid, 2);
-        __m128d bv[Order + 1];
-        __m128d av[Order + 1];
-        __m128d xh[Order];
-        __m128d yh[Order];
-        for (std::size_t j = 0; j <= Order; ++j) {
-            bv[j] = _mm_set_pd(second.b[j], first.b[j]);
-            av[j] = _mm_set_pd(second.a[j], first.a[j]);
-        }
-        for (std::size_t j = 0; j < Order; ++j) {
-            xh[j] = _mm_set_pd(second.xHistory[j], first.xHistory[j]);
-            yh[j] = _mm_set_pd(second.yHistory[j], first.yHistory[j]);
-        }
-        const __m128d inverse = _mm_set_pd(second.inverseA0, first.inverseA0);
+        PairLanes lanes(first, second);
         for (int i = 2; i < count; ++i) {
-            const __m128d x = _mm_set_pd(static_cast<double>(mid[i - 2]), static_cast<double>(in[i]));
-            __m128d y = _mm_mul_pd(bv[0], x);
-#pragma GCC unroll 8
-            for (int j = 0; j < Order; ++j) {
-                y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(bv[j + 1], xh[j]), _mm_mul_pd(av[j + 1], yh[j])));
-            }
-            y = _mm_mul_pd(y, inverse);
-#pragma GCC unroll 8
-            for (int j = Order - 1; j > 0; --j) {
-                xh[j] = xh[j - 1];
-                yh[j] = yh[j - 1];
-            }
-            xh[0] = x;
-            yh[0] = y;
-            const __m128 narrowed = _mm_cvtpd_ps(y);
-            mid[i] = _mm_cvtss_f32(narrowed);
-            out[i - 2] = _mm_cvtss_f32(_mm_shuffle_ps(narrowed, narrowed, 1));
+            const __m128 y = lanes.step(in[i], mid[i - 2]);
+            mid[i] = _mm_cvtss_f32(y);
+            out[i - 2] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
         }
-        for (std::size_t j = 0; j < Order; ++j) {
-            alignas(16) double xs[2];
-            alignas(16) double ys[2];
-            _mm_store_pd(xs, xh[j]);
-            _mm_store_pd(ys, yh[j]);
-            first.xHistory[j] = xs[0];
-            second.xHistory[j] = xs[1];
-            first.yHistory[j] = ys[0];
-            second.yHistory[j] = ys[1];
-        }
+        lanes.store(first, second);
         second.process(mid + count - 2, out + count - 2, 2);
 #else
         first.process(in, mid, count);
@@ -371,6 +301,61 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    // Two sections' coefficients and histories side by side in double lanes, and process's step
+    // lane by lane in its order; each step returns the two outputs narrowed to float (lanes 0, 1).
+    struct PairLanes {
+        __m128d bv[Order + 1];
+        __m128d av[Order + 1];
+        __m128d xh[Order];
+        __m128d yh[Order];
+        __m128d inverse;
+
+        PairLanes(const CircuitSection& first, const CircuitSection& second) {
+            for (std::size_t j = 0; j <= Order; ++j) {
+                bv[j] = _mm_set_pd(second.b[j], first.b[j]);
+                av[j] = _mm_set_pd(second.a[j], first.a[j]);
+            }
+            for (std::size_t j = 0; j < Order; ++j) {
+                xh[j] = _mm_set_pd(second.xHistory[j], first.xHistory[j]);
+                yh[j] = _mm_set_pd(second.yHistory[j], first.yHistory[j]);
+            }
+            inverse = _mm_set_pd(second.inverseA0, first.inverseA0);
+        }
+
+        __m128 step(float x0, float x1) {
+            const __m128d x = _mm_set_pd(static_cast<double>(x1), static_cast<double>(x0));
+            __m128d y = _mm_mul_pd(bv[0], x);
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(bv[j + 1], xh[j]), _mm_mul_pd(av[j + 1], yh[j])));
+            }
+            y = _mm_mul_pd(y, inverse);
+#pragma GCC unroll 8
+            for (int j = Order - 1; j > 0; --j) {
+                xh[j] = xh[j - 1];
+                yh[j] = yh[j - 1];
+            }
+            xh[0] = x;
+            yh[0] = y;
+            return _mm_cvtpd_ps(y);
+        }
+
+        void store(CircuitSection& first, CircuitSection& second) const {
+            for (std::size_t j = 0; j < Order; ++j) {
+                alignas(16) double xs[2];
+                alignas(16) double ys[2];
+                _mm_store_pd(xs, xh[j]);
+                _mm_store_pd(ys, yh[j]);
+                first.xHistory[j] = xs[0];
+                second.xHistory[j] = xs[1];
+                first.yHistory[j] = ys[0];
+                second.yHistory[j] = ys[1];
+            }
+        }
+    };
+#endif
+
     // (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first, for every k: the bilinear expansion.
     static constexpr std::array<std::array<double, Order + 1>, Order + 1> expansion() {
         std::array<std::array<double, Order + 1>, Order + 1> rows{};
