@@ -1,9 +1,9 @@
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "BitPattern.h"
 
 #include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/BiQuadSeries.h"
@@ -17,12 +17,6 @@
 namespace {
 
 constexpr double kRate = 352800.0;
-
-std::uint32_t bitsOf(float v) {
-    std::uint32_t b = 0;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
 
 // Five differently tuned sections (shelves and peaks with poles near and far from the unit circle),
 // the first K of them used.

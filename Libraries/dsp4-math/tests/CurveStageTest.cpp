@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BitPattern.h"
+
 #include "AllocationCounter.h"
 
 #include "dsp4-math/BiasStage.h"
@@ -379,12 +381,6 @@ TEST(CurveStage, BlockOperationsAllocateNothing) {
 
 namespace {
 
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
 // Inputs that probe every row choice: a wide noise, the range ends, the breakpoints, just beside
 // them, both zeros, the infinities and NaN; 203 of them, so a short vector tail is left over.
 std::vector<float> probeInputs(const float* breakpoints, int breakpointCount, float lo, float hi) {
@@ -407,6 +403,8 @@ std::vector<float> probeInputs(const float* breakpoints, int breakpointCount, fl
 float nanAsZero(float x) {
     return x == x ? x : 0.0f;
 }
+
+using ::bitsOf;
 
 std::vector<std::uint32_t> bitsOf(const std::vector<float>& v) {
     std::vector<std::uint32_t> bits(v.size());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "BitPattern.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -156,12 +158,6 @@ float ldexpJunctionExp(float v) {
     const float f = z - i;
     const float mantissa = ((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f + 1.0f;
     return std::ldexp(mantissa, static_cast<int>(i < 128.0f ? i : 128.0f));
-}
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
 }
 
 TEST(OmegaJunction, FastExpScalesItsCubicBitForBitAsLdexpDoes) {

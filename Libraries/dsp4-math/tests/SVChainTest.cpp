@@ -1,9 +1,9 @@
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "BitPattern.h"
 
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVChainLanes.h"
@@ -14,12 +14,6 @@
 namespace {
 
 constexpr float kRate = 44100.0f;
-
-std::uint32_t bitsOf(float v) {
-    std::uint32_t b = 0;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
 
 // Nine differently tuned filters (shelves, bells and low-passes from 45 Hz to 18 kHz); the first K
 // are used, so chains of one, two and more vectors and a part-filled last vector all run.

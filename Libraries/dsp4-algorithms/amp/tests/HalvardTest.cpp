@@ -2,14 +2,14 @@
 #include <array>
 #include <cmath>
 #include <complex>
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "BitPattern.h"
 
 #include "AmpTestHarness.h"
 #include "StereoAmpChecks.h"
@@ -19,12 +19,6 @@
 namespace {
 
 using namespace stereoamp;
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // The largest grid-bias shift of either half while a 200 Hz tone of this amplitude plays through the
 // power amp alone for 0.2 s.

@@ -1,11 +1,11 @@
 #include <array>
 #include <cmath>
 #include <complex>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "BitPattern.h"
 
 #include "DriveTestKit.h"
 
@@ -165,12 +165,6 @@ TEST(CircuitSection, TheNormalisedDesignIsThePlainOneDividedByA0) {
     for (float v : {1.0f, -0.5f, 0.25f}) {
         EXPECT_EQ(degenerate.processNormalised(v), 0.0f);
     }
-}
-
-std::uint32_t bitsOf(float v) {
-    std::uint32_t b = 0;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
 }
 
 TEST(CircuitSection, APairRunsEachSectionAsItsOwnPassBitForBit) {

@@ -1,22 +1,16 @@
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "BitPattern.h"
 
 #include "common/WideSpline.h"
 #include "tables/fitted/BluesDriverCurves.h"
 #include "tables/fitted/OctaviaCurves.h"
 
 namespace {
-
-std::uint32_t bitsOf(float v) {
-    std::uint32_t b = 0;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
 
 // Inputs that reach every kind of row: the range's ends and their neighbours, both end rows far
 // out and at infinity, zero of both signs, tiny values, NaN, and a dense sweep over and past the
