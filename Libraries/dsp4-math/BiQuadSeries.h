@@ -24,12 +24,7 @@ template <int N, typename Layout = skewed_lanes::FloatQuad> struct Lanes {
         return L::handedOn(y);
     }
     Vector stepWhere(int v, Vector x, Vector live) {
-        const Vector s1 = w1[v];
-        const Vector s2 = w2[v];
-        const Vector y = step(v, x);
-        w1[v] = Layout::select(live, w1[v], s1);
-        w2[v] = Layout::select(live, w2[v], s2);
-        return y;
+        return skewed_lanes::stepWhere<Layout>(live, w1[v], w2[v], [&] { return step(v, x); });
     }
 };
 

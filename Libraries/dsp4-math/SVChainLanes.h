@@ -35,12 +35,7 @@ template <int K> struct Lanes {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(m0[v], x), _mm_mul_ps(m1[v], band)), _mm_mul_ps(m2[v], low));
     }
     __m128 stepWhere(int v, __m128 x, __m128 live) {
-        const __m128 s1 = ic1[v];
-        const __m128 s2 = ic2[v];
-        const __m128 y = step(v, x);
-        ic1[v] = skewed_lanes::select(live, ic1[v], s1);
-        ic2[v] = skewed_lanes::select(live, ic2[v], s2);
-        return y;
+        return skewed_lanes::stepWhere<skewed_lanes::FloatQuad>(live, ic1[v], ic2[v], [&] { return step(v, x); });
     }
 };
 #endif

@@ -178,8 +178,18 @@ void run(Lanes& lanes, float* span, int samples, Emit emit) {
     }
 }
 
-// Lane k of the result: where is set, a; elsewhere b.
-inline __m128 select(__m128 where, __m128 a, __m128 b) { return FloatQuad::select(where, a, b); }
+// step() for the lanes whose mask live is set: the other lanes' two states are put back as they
+// were. Returns step()'s outputs (a lane without a sample gives one no section reads).
+template <typename Layout, typename Step>
+typename Layout::Vector stepWhere(typename Layout::Vector live, typename Layout::Vector& state1,
+                                  typename Layout::Vector& state2, Step step) {
+    const typename Layout::Vector s1 = state1;
+    const typename Layout::Vector s2 = state2;
+    const typename Layout::Vector y = step();
+    state1 = Layout::select(live, state1, s1);
+    state2 = Layout::select(live, state2, s2);
+    return y;
+}
 
 } // namespace skewed_lanes
 
