@@ -232,6 +232,61 @@ TEST(DiodeClipper, BranchingExpAndOmegaGiveTheBitsOfTheSelectForm) {
     }
 }
 
+TEST(DiodeClipper, BothStepFormsGiveTheBitsOfTheSelectForm) {
+    // The sign as selects of σ·k3, σ·k4 and ω·σ, the step's arithmetic otherwise the same, against
+    // the branching step in both whole-part forms (the process call takes only the one this
+    // processor runs): noise from quiet to far into clipping, signed zeros, and the specials.
+    const Components k;
+    const double rc = double(k.r) * k.c;
+    const double d = 2.0 * k.fs * rc + 1.0;
+    const double nVt = double(k.n) * k.vt;
+    const diode_clipper::StepCoefficients c{static_cast<float>(1.0 / rc),
+                                            static_cast<float>(rc / d),
+                                            static_cast<float>(double(k.r) * k.is / d),
+                                            static_cast<float>(1.0 / nVt),
+                                            static_cast<float>(std::log(double(k.r) * k.is / (nVt * d))),
+                                            k.n * k.vt,
+                                            -4.0f * k.fs,
+                                            1.0f};
+    const auto selectStep = [&c](float x, float& state) {
+        const float p = x * c.k1 - state;
+        const bool positive = p > 0.0f;
+        const bool negative = p < 0.0f;
+        const float q = (positive ? c.k3 : (negative ? -c.k3 : 0.0f)) + p * c.k2;
+        const float a = (positive ? c.k4 : (negative ? -c.k4 : 0.0f)) * q + c.k5;
+        const float omega = selectFormOmega(a);
+        const float y = q - (positive ? omega : (negative ? -omega : omega * 0.0f)) * c.nVt;
+        state = y * c.minusFourFs - state * c.stateWeight;
+        return y;
+    };
+    std::vector<float> x(8000);
+    unsigned seed = 3;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float level = i < 2000 ? 0.02f : (i < 4000 ? 0.6f : 30.0f);
+        x[i] = level * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+    }
+    // Zeros from the zero state (p is +0 and -0 there), then, at the end (they leave the state
+    // non-finite), the specials.
+    x[0] = 0.0f;
+    x[1] = -0.0f;
+    x[2] = 0.0f;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {1e-40f, -1e-40f, 1e30f, -1e30f, 0.0f, inf, 0.0f, -inf};
+    std::copy(std::begin(specials), std::end(specials), x.end() - 12);
+    x.back() = std::numeric_limits<float>::quiet_NaN();
+    float reference = 0.0f;
+    float plain = 0.0f;
+    float rounding = 0.0f;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const std::uint32_t expected = bitsOf(selectStep(x[i], reference));
+        ASSERT_EQ(bitsOf(diode_clipper::stepBody<false>(x[i], plain, c)), expected) << i;
+        ASSERT_EQ(bitsOf(diode_clipper::stepBody<true>(x[i], rounding, c)), expected) << i;
+        ASSERT_EQ(bitsOf(plain), bitsOf(reference)) << i;
+        ASSERT_EQ(bitsOf(rounding), bitsOf(reference)) << i;
+    }
+}
+
 TEST(DiodeClipper, BlockAndPerSampleFormsGiveTheSameBits) {
     // Noise from quiet to far into clipping, with silence between, through both forms (the
     // block form in place).
