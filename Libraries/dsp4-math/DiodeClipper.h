@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // +1 above 0, -1 below 0, 0 otherwise (NaN included).
 inline int sign(float x) {
     return x > 0.0f ? 1 : (x < 0.0f ? -1 : 0);
@@ -71,11 +75,23 @@ inline float floatOf(std::uint32_t bits) {
     return x;
 }
 
+// The mantissa of a as a float in [1, 2): the bit operations done in the vector registers where
+// they exist, so the value does not cross to the integer registers and back on the chain.
+inline float mantissaOf(float a) {
+#if defined(__SSE2__)
+    const __m128 bits = _mm_set_ss(a);
+    const __m128 mantissa = _mm_and_ps(bits, _mm_castsi128_ps(_mm_set1_epi32(0x007FFFFF)));
+    return _mm_cvtss_f32(_mm_or_ps(mantissa, _mm_set1_ps(1.0f)));
+#else
+    return floatOf((bitsOf(a) & 0x007FFFFFu) | 0x3F800000u);
+#endif
+}
+
 // The bodies of fastLog, fastExp and wrightOmegaEstimate, inlined into the sample step: a
 // sample is one chain of dependent operations, and calls on it cost their spills and reloads.
 inline float logOf(float a) {
     const std::uint32_t bits = bitsOf(a);
-    const float m = floatOf((bits & 0x007FFFFFu) | 0x3F800000u);
+    const float m = mantissaOf(a);
     const float e = static_cast<float>(static_cast<int>((bits >> 23) & 0xFFu) - 127);
     const float log2a = ((0.16404256f * m - 1.0988653f) * m + 3.148298f) * m + e - 2.2134752f;
     return 0.6931472f * log2a;
@@ -85,35 +101,63 @@ inline float logOf(float a) {
 // whole t counts one lower than floor). With the rounding instruction (the AVX2 path) it is
 // formed as floor(t), one lower for a negative whole t: exactly the float of that integer,
 // without the two conversions on the chain.
+//
+// Below t = -126 the result is 0 and a NaN comes out as itself; both leave by a branch before
+// any conversion to int (undefined for them), so the usual sample carries no clamp and no final
+// select on its chain. The adjust for a negative whole t is a branch too: it is almost never
+// taken, and its compare stays off the chain.
 template <bool kRoundInstruction> inline __attribute__((always_inline)) float expOf(float x) {
     const float t = x * 1.442695f;
-    // Below -126 the result is 0; the clamp only keeps the conversion in range there. A NaN takes
-    // the clamp too (its conversion to int is undefined) and comes out as NaN.
-    const float clamped = t >= -127.0f ? t : -127.0f;
+    if (__builtin_expect(!(t >= -126.0f), 0)) {
+        return t == t ? 0.0f : t;
+    }
     float whole;
     int i;
     if (kRoundInstruction) {
-        // floor, except that a negative whole t counts one lower (as trunc(t) - 1 does).
-        const float down = __builtin_floorf(clamped);
-        whole = clamped < 0.0f && down == clamped ? down - 1.0f : down;
+        whole = __builtin_floorf(t);
+        if (__builtin_expect(t < 0.0f && whole == t, 0)) {
+            whole = whole - 1.0f;
+        }
         i = static_cast<int>(whole);
     } else {
-        i = static_cast<int>(clamped) - (clamped < 0.0f ? 1 : 0);
+        i = static_cast<int>(t) - (t < 0.0f ? 1 : 0);
         whole = static_cast<float>(i);
     }
-    const float f = clamped - whole;
+    const float f = t - whole;
     const float powerOfTwo = floatOf(static_cast<std::uint32_t>(i + 127) << 23);
-    const float y = (((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f + 1.0f) * powerOfTwo;
-    return t < -126.0f ? 0.0f : (t == t ? y : t);
+    return (((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f + 1.0f) * powerOfTwo;
 }
 
 // Below this the omega estimate is 0.
 constexpr float kOmegaZeroBelow = -3.3414595f;
 
+inline float omegaCubic(float a) {
+    return ((0.047759313f - 0.0013142931f * a) * a + 0.36319527f) * a + 0.63131833f;
+}
+
 inline float omegaOf(float a) {
-    const float cubic = ((0.047759313f - 0.0013142931f * a) * a + 0.36319527f) * a + 0.63131833f;
-    const float large = a - logOf(a);
-    return a < kOmegaZeroBelow ? 0.0f : (a < 8.0f ? cubic : large);
+    return a < kOmegaZeroBelow ? 0.0f : (a < 8.0f ? omegaCubic(a) : a - logOf(a));
+}
+
+// One Newton step from the estimate w on w - exp(a - w) = 0, with the derivative taken as w + 1.
+template <bool kRoundInstruction> inline __attribute__((always_inline)) float newtonFrom(float w, float a) {
+    const float e = expOf<kRoundInstruction>(a - w);
+    return w - (w - e) / (w + 1.0f);
+}
+
+// ω(a): the estimate refined by one Newton step. Each range of a takes its own branch (a changes
+// range only a few times a cycle of the signal), so only that range's estimate is on the chain.
+template <bool kRoundInstruction> inline __attribute__((always_inline)) float omegaRefined(float a) {
+    if (a < kOmegaZeroBelow) {
+        // The estimate is +0 here, and the Newton step from it, 0 - (0 - e) / 1, is e exactly;
+        // the division and the two subtractions are left off the chain.
+        return expOf<kRoundInstruction>(a);
+    }
+    if (a < 8.0f) {
+        return newtonFrom<kRoundInstruction>(omegaCubic(a), a);
+    }
+    // A NaN comes here, as it takes the large estimate.
+    return newtonFrom<kRoundInstruction>(a - logOf(a), a);
 }
 
 // The coefficients of one step of process.
@@ -129,30 +173,27 @@ struct StepCoefficients {
 };
 
 // One sample. A sample is one chain of dependent operations, so the products with the sign σ
-// (+1, -1 or 0) are selected rather than multiplied where that is exact: σ·k3 and σ·k4 are k,
-// -k or +0, and ω·σ is ω, -ω or ω·0.
+// (+1, -1 or 0) are not multiplied where that is exact: σ·k3 and σ·k4 are k, -k or +0, and ω·σ
+// is ω, -ω or ω·0. The sign takes a branch (it changes only where the drive crosses zero), so
+// neither its compares nor a select sit on the chain.
 template <bool kRoundInstruction>
 inline __attribute__((always_inline)) float stepBody(float x, float& state, const StepCoefficients& c) {
     const float p = x * c.k1 - state;
-    const bool positive = p > 0.0f;
-    const bool negative = p < 0.0f;
-    const float sigmaK3 = positive ? c.k3 : (negative ? -c.k3 : 0.0f);
-    const float sigmaK4 = positive ? c.k4 : (negative ? -c.k4 : 0.0f);
-    const float q = sigmaK3 + p * c.k2;
-    const float a = sigmaK4 * q + c.k5;
-    float omega;
-    if (a < kOmegaZeroBelow) {
-        // The estimate is +0 here, and the Newton step from it, 0 - (0 - e) / 1, is e exactly;
-        // the division and the two subtractions are left off the chain.
-        omega = expOf<kRoundInstruction>(a);
+    float y;
+    if (p > 0.0f) {
+        const float q = c.k3 + p * c.k2;
+        const float a = c.k4 * q + c.k5;
+        y = q - omegaRefined<kRoundInstruction>(a) * c.nVt;
+    } else if (p < 0.0f) {
+        const float q = -c.k3 + p * c.k2;
+        const float a = -c.k4 * q + c.k5;
+        y = q - (-omegaRefined<kRoundInstruction>(a)) * c.nVt;
     } else {
-        const float w = omegaOf(a);
-        // One Newton step on w - exp(a - w) = 0, with the derivative taken as w + 1.
-        const float e = expOf<kRoundInstruction>(a - w);
-        omega = w - (w - e) / (w + 1.0f);
+        // p is ±0 or NaN: σ is 0.
+        const float q = 0.0f + p * c.k2;
+        const float a = 0.0f * q + c.k5;
+        y = q - omegaRefined<kRoundInstruction>(a) * 0.0f * c.nVt;
     }
-    const float omegaSigma = positive ? omega : (negative ? -omega : omega * 0.0f);
-    const float y = q - omegaSigma * c.nVt;
     state = y * c.minusFourFs - state * c.stateWeight;
     return y;
 }

@@ -204,6 +204,39 @@ void BM_DiodeClipperPerSample(benchmark::State& state) {
 }
 BENCHMARK(BM_DiodeClipperPerSample)->ArgName("factor")->Arg(8);
 
+// The Rat's diode pair at five times the rate, a block of 2560 samples, on the two kinds of drive
+// that bound its cost: a loud 220 Hz tone (the drive's sign changes only at its zero crossings,
+// and the clipper stays deep in one range between them) and noise whose sign is a coin toss each
+// sample (no branch on the sign can be predicted). "ns_per_sample" is the clipper's chain.
+void BM_DiodeClipperRatDrive(benchmark::State& state) {
+    constexpr int kFactor = 5;
+    constexpr int kSamples = kBlock * kFactor;
+    DiodeClipper clipper(1005.0f, 8e-12f, 2.52e-9f, 1.752f, kRate * kFactor, 0.0253f);
+    std::vector<float> in(static_cast<std::size_t>(kSamples));
+    if (state.range(0) == 0) {
+        for (int i = 0; i < kSamples; ++i) {
+            in[static_cast<std::size_t>(i)] =
+                static_cast<float>(4.0 * std::sin(2.0 * 3.141592653589793 * 220.0 * i / (kRate * kFactor)));
+        }
+    } else {
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> level(0.5f, 4.0f);
+        std::bernoulli_distribution negative(0.5);
+        for (auto& x : in) {
+            x = negative(rng) ? -level(rng) : level(rng);
+        }
+    }
+    std::vector<float> out(in.size());
+    const DeadlineShare share(state);
+    for (auto _ : state) {
+        clipper.processBlock(in.data(), out.data(), kSamples);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSamples,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DiodeClipperRatDrive)->ArgName("noise")->Arg(0)->Arg(1);
+
 void BM_PolyShaper(benchmark::State& state) {
     const float table[] = {-0.7319f, 2.5867f, 0.0f, -0.8542f, 2.6923f, 0.01228f};
     const PolyShaper shaper(2, table);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "BitPattern.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -133,6 +136,154 @@ TEST(DiodeClipper, ApproximationsStayCloseToTheFunctionsTheyReplace) {
             exact -= (exact + std::log(exact) - a) / (1.0 + 1.0 / exact);
         }
         EXPECT_NEAR(refined, exact, std::max(0.01 * exact, 2e-3)) << a;
+    }
+}
+
+// The exponential and ω as one straight line of selects: the clamp, the whole part and both
+// final choices taken for every argument, as the branching forms must reproduce bit for bit.
+float selectFormExp(float x) {
+    const float t = x * 1.442695f;
+    const float clamped = t >= -127.0f ? t : -127.0f;
+    const int i = static_cast<int>(clamped) - (clamped < 0.0f ? 1 : 0);
+    const float f = clamped - static_cast<float>(i);
+    float powerOfTwo;
+    const std::uint32_t bits = static_cast<std::uint32_t>(i + 127) << 23;
+    std::memcpy(&powerOfTwo, &bits, sizeof powerOfTwo);
+    const float y = (((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f + 1.0f) * powerOfTwo;
+    return t < -126.0f ? 0.0f : (t == t ? y : t);
+}
+
+float selectFormOmega(float a) {
+    const float w = DiodeClipper::wrightOmegaEstimate(a);
+    const float newton = w - (w - selectFormExp(a - w)) / (w + 1.0f);
+    return a < diode_clipper::kOmegaZeroBelow ? selectFormExp(a) : newton;
+}
+
+// x one ulp step at a time from near target / 1.442695 until x·1.442695 is target exactly (the
+// arguments whose whole part the exponential takes one lower), or NaN if none is near.
+float argumentOfWhole(float target) {
+    float x = target / 1.442695f;
+    for (int step = 0; step < 64; ++step) {
+        for (const float candidate : {std::nextafter(x, 1e9f), std::nextafter(x, -1e9f), x}) {
+            if (candidate * 1.442695f == target) {
+                return candidate;
+            }
+        }
+        x = std::nextafter(x, target * 1.442695f < target ? -1e9f : 1e9f);
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+std::vector<float> nearby(float x, int ulps) {
+    std::vector<float> v{x};
+    float up = x;
+    float down = x;
+    for (int i = 0; i < ulps; ++i) {
+        up = std::nextafter(up, 1e30f);
+        down = std::nextafter(down, -1e30f);
+        v.push_back(up);
+        v.push_back(down);
+    }
+    return v;
+}
+
+TEST(DiodeClipper, BranchingExpAndOmegaGiveTheBitsOfTheSelectForm) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Large positive arguments are left out: from t = 128 the power of two wraps, and from 2^31
+    // the two whole-part forms part ways (the clipper's arguments stay far below both).
+    std::vector<float> exps{0.0f, -0.0f, 1e-40f, -1e-40f, -inf, nan, -nan, 60.0f, -1000.0f, -1e30f};
+    int wholes = 0;
+    for (int k = -130; k <= 12; ++k) {
+        const float x = argumentOfWhole(static_cast<float>(k));
+        wholes += x == x ? 1 : 0;
+        exps.push_back(x);
+    }
+    EXPECT_GT(wholes, 100); // most whole arguments, the negative ones above all, are reached
+    // Around t = -127 (the clamp) and t = -126 (the underflow to 0).
+    for (const float t : {-127.0f, -126.0f, -125.5f}) {
+        for (const float x : nearby(t / 1.442695f, 3)) {
+            exps.push_back(x);
+        }
+    }
+    for (int i = -4000; i <= 4000; ++i) {
+        exps.push_back(static_cast<float>(i) * 0.02371f);
+    }
+    for (const float x : exps) {
+        const std::uint32_t expected = bitsOf(selectFormExp(x));
+        ASSERT_EQ(bitsOf(diode_clipper::expOf<false>(x)), expected) << x;
+        ASSERT_EQ(bitsOf(diode_clipper::expOf<true>(x)), expected) << x;
+    }
+
+    // ω around both ends of the cubic, far out on either side, and the specials.
+    std::vector<float> omegas{0.0f, -0.0f, inf, -inf, nan, -nan, 1e30f, -1e30f, 1e-40f};
+    for (const float edge : {diode_clipper::kOmegaZeroBelow, 8.0f}) {
+        for (const float a : nearby(edge, 4)) {
+            omegas.push_back(a);
+        }
+    }
+    for (int i = -2000; i <= 2000; ++i) {
+        omegas.push_back(static_cast<float>(i) * 0.01337f);
+    }
+    for (const float a : omegas) {
+        const std::uint32_t expected = bitsOf(selectFormOmega(a));
+        ASSERT_EQ(bitsOf(diode_clipper::omegaRefined<false>(a)), expected) << a;
+        ASSERT_EQ(bitsOf(diode_clipper::omegaRefined<true>(a)), expected) << a;
+    }
+}
+
+TEST(DiodeClipper, BothStepFormsGiveTheBitsOfTheSelectForm) {
+    // The sign as selects of σ·k3, σ·k4 and ω·σ, the step's arithmetic otherwise the same, against
+    // the branching step in both whole-part forms (the process call takes only the one this
+    // processor runs): noise from quiet to far into clipping, signed zeros, and the specials.
+    const Components k;
+    const double rc = double(k.r) * k.c;
+    const double d = 2.0 * k.fs * rc + 1.0;
+    const double nVt = double(k.n) * k.vt;
+    const diode_clipper::StepCoefficients c{static_cast<float>(1.0 / rc),
+                                            static_cast<float>(rc / d),
+                                            static_cast<float>(double(k.r) * k.is / d),
+                                            static_cast<float>(1.0 / nVt),
+                                            static_cast<float>(std::log(double(k.r) * k.is / (nVt * d))),
+                                            k.n * k.vt,
+                                            -4.0f * k.fs,
+                                            1.0f};
+    const auto selectStep = [&c](float x, float& state) {
+        const float p = x * c.k1 - state;
+        const bool positive = p > 0.0f;
+        const bool negative = p < 0.0f;
+        const float q = (positive ? c.k3 : (negative ? -c.k3 : 0.0f)) + p * c.k2;
+        const float a = (positive ? c.k4 : (negative ? -c.k4 : 0.0f)) * q + c.k5;
+        const float omega = selectFormOmega(a);
+        const float y = q - (positive ? omega : (negative ? -omega : omega * 0.0f)) * c.nVt;
+        state = y * c.minusFourFs - state * c.stateWeight;
+        return y;
+    };
+    std::vector<float> x(8000);
+    unsigned seed = 3;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float level = i < 2000 ? 0.02f : (i < 4000 ? 0.6f : 30.0f);
+        x[i] = level * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+    }
+    // Zeros from the zero state (p is +0 and -0 there), then, at the end (they leave the state
+    // non-finite), the specials.
+    x[0] = 0.0f;
+    x[1] = -0.0f;
+    x[2] = 0.0f;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {1e-40f, -1e-40f, 1e30f, -1e30f, 0.0f, inf, 0.0f, -inf};
+    std::copy(std::begin(specials), std::end(specials), x.end() - 12);
+    x.back() = std::numeric_limits<float>::quiet_NaN();
+    float reference = 0.0f;
+    float plain = 0.0f;
+    float rounding = 0.0f;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const std::uint32_t expected = bitsOf(selectStep(x[i], reference));
+        ASSERT_EQ(bitsOf(diode_clipper::stepBody<false>(x[i], plain, c)), expected) << i;
+        ASSERT_EQ(bitsOf(diode_clipper::stepBody<true>(x[i], rounding, c)), expected) << i;
+        ASSERT_EQ(bitsOf(plain), bitsOf(reference)) << i;
+        ASSERT_EQ(bitsOf(rounding), bitsOf(reference)) << i;
     }
 }
 
