@@ -9,6 +9,7 @@
 #include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/fitted/SLO100Curves.h"
 
@@ -134,6 +135,10 @@ const std::array<Taper12, 12> kOutputTapers{{
 
 const CurveStageSettings kStageSettings(1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f);
 
+float numberOrZero(float x) {
+    return x == x ? x : 0.0f;
+}
+
 float knobOrLimit(const char* name, float knob) {
     if (knob < 0.0f) {
         vlx::VelmarLogger::logAt("Error", "SLO100", 0, "Knob value received for %s is below 0", name);
@@ -196,33 +201,44 @@ void SLO100GainNetwork::beginBlock() {
 }
 
 void SLO100GainNetwork::processSpan(const float* first, int count, float* out) {
-    // The voicing filters keep their settings for the block, so three run over the span ahead of the
-    // network and the fourth in its loop; filters, smoothers and states on local copies (SampleSteps.h).
+    // The four voicing filters keep their settings for the block, so they run over the span in series
+    // lanes ahead of the network; smoothers and states on local copies.
     const int n = count;
-    SVStep lowShelf(lowShelf_), highShelf(highShelf_), bell(bell_), fixedBell(fixedBell_);
-    for (int i = 0; i < n; ++i) {
-        out[i] = bell(highShelf(lowShelf(first[i])));
+    if (out != first) {
+        std::copy(first, first + n, out);
     }
+    SVCore* const voicing[4] = {&lowShelf_, &highShelf_, &bell_, &fixedBell_};
+    processSVChain(voicing, out, n);
     SmoothedValue position = perSample_[0], level = perSample_[1], capacitance = perSample_[2];
     std::array<double, 8> current = current_;
     float lastPosition = lastPosition_, lastCapacitance = lastCapacitance_;
     double xs[3] = {x_[0], x_[1], x_[2]};
     double ys[3] = {y_[0], y_[1], y_[2]};
-    for (int i = 0; i < n; ++i) {
-        const float p = position.process();
-        const float g = level.process();
-        const float c = capacitance.process();
+    const auto takeCoefficients = [&](float p, float c) {
         if (p != lastPosition || c != lastCapacitance) {
             current = coefficients(p, c);
             lastPosition = p;
             lastCapacitance = c;
         }
-        out[i] = static_cast<float>(thirdOrder(current, fixedBell(out[i]), xs, ys)) * g;
+    };
+    if (position.isSettled() && level.isSettled() && capacitance.isSettled()) {
+        // Every step would give the same three values: take them once.
+        const float p = position.process();
+        const float g = level.process();
+        const float c = capacitance.process();
+        takeCoefficients(p, c);
+        for (int i = 0; i < n; ++i) {
+            out[i] = static_cast<float>(thirdOrder(current, out[i], xs, ys)) * g;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const float p = position.process();
+            const float g = level.process();
+            const float c = capacitance.process();
+            takeCoefficients(p, c);
+            out[i] = static_cast<float>(thirdOrder(current, out[i], xs, ys)) * g;
+        }
     }
-    lowShelf.store(lowShelf_);
-    highShelf.store(highShelf_);
-    bell.store(bell_);
-    fixedBell.store(fixedBell_);
     perSample_ = {position, level, capacitance};
     current_ = current;
     lastPosition_ = lastPosition;
@@ -284,35 +300,46 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     const float k = bright_.process();
     brightShelf_.setAllParameters(brightTapers_[0].calc(k), brightTapers_[1].calc(k), brightTapers_[2].calc(k));
     gainNetwork_.beginBlock();
-    // The stages between the cascades, a few per pass on local copies (SampleSteps.h), in chunks: the up
-    // filter on one chunk runs beside the down filter on the chunk before it (SectionCascade::processPair).
+    // The stages between the cascades on local copies, in chunks: the up filter on one chunk runs beside
+    // the down filter on the chunk before it (SectionCascade::processPair). Within a chunk the filters
+    // between two curves are one pipelined stage (SampleSteps.h), so the stages' recursions overlap,
+    // and each curve runs over a part four samples a vector.
     OnePoleLag dcBlocker1 = dcBlocker1_, dcBlocker2 = dcBlocker2_, dcBlocker3 = dcBlocker3_;
     OnePoleLpf lowPass2 = lowPass2_, lowPass3 = lowPass3_;
     SVStep inputShelf(inputShelf_), brightShelf(brightShelf_), shelf90(shelf90_), bell205(bell205_),
         shelf12k(shelf12k_), shelf9k(shelf9k_);
-    constexpr int kChunk = 160;
+    constexpr int kChunk = 640;
+    constexpr int kPart = 32;
     int previous = 0;
     int previousCount = 0;
     for (int start = 0; start < m5; start += kChunk) {
         const int count = std::min(kChunk, m5 - start);
         float* chunk = a + start;
-        float* end = chunk + count;
         if (previousCount == 0) {
-            up5_.process(chunk, end, chunk);
+            up5_.process(chunk, chunk + count, chunk);
         } else {
             float* before = a + previous;
             UpDownSampler::UpSampleFilter510::processPair(up5_, chunk, chunk, down5_, before, before, count);
             down5_.process(before + count, before + previousCount, before + count);
         }
-        eachSample(chunk, end, [&](float x) {
-            return brightShelf(highPassStep(dcBlocker1, stage1_(inputShelf(x)))) * 1.0839269f; // +0.7 dB
-        });
+        // The curves' span forms read a NaN input as the sample forms do: at 0.
+        eachSamplePipelined<kPart>(
+            chunk, count, pipelineStage([&](float x) { return numberOrZero(inputShelf(x)); },
+                                        [this](float* part, int c) { stage1_.processSpanWide(part, c); }),
+            pipelineStage([&](float x) {
+                return brightShelf(highPassStep(dcBlocker1, x)) * 1.0839269f; // +0.7 dB
+            }));
         gainNetwork_.processSpan(chunk, count, chunk);
-        eachSample(chunk, end, [&](float x) { return lowPass2.process(bell205(shelf90(x))); });
-        eachSample(chunk, end, [&](float x) {
-            return shelf9k(highPassStep(dcBlocker2, stage2_(shelf12k(x))) * 0.8128305f); // -1.8 dB
-        });
-        eachSample(chunk, end, [&](float x) { return highPassStep(dcBlocker3, lowPass3.process(stage3_(x))); });
+        eachSamplePipelined<kPart>(
+            chunk, count,
+            pipelineStage([&](float x) { return numberOrZero(shelf12k(lowPass2.process(bell205(shelf90(x))))); },
+                          [this](float* part, int c) { stage2_.processSpanWide(part, c); }),
+            pipelineStage(
+                [&](float x) {
+                    return numberOrZero(shelf9k(highPassStep(dcBlocker2, x) * 0.8128305f)); // -1.8 dB
+                },
+                [this](float* part, int c) { stage3_.processSpanWide(part, c); }),
+            pipelineStage([&](float x) { return highPassStep(dcBlocker3, lowPass3.process(x)); }));
         previous = start;
         previousCount = count;
     }
@@ -335,9 +362,8 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     for (int i = 0; i < n; ++i) {
         b[2 * i] = b[2 * i + 1] = d[i];
     }
-    up2_.process(b, b + m2, b);
-    stage4_.process(b, b + m2, b);
-    down2_.process(b, b + m2, b);
+    UpDownSampler::filterAround(up2_, down2_, b, m2,
+                                [this](float* chunk, int count) { stage4_.processSpan(chunk, chunk + count, chunk); });
     for (int i = 0; i < n; ++i) {
         d[i] = b[2 * i];
     }
@@ -409,11 +435,12 @@ void SLO100Tonestack::process(const float* in, float* out) {
     double xs[3] = {x_[0], x_[1], x_[2]};
     double ys[3] = {y_[0], y_[1], y_[2]};
     SVStep dip(dip_);
-    for (int i = 0; i < blockSize_; ++i) {
+    // The smoothers' values for a sample: the dip's gain and the network's coefficients follow them.
+    const auto take = [&](float& v) {
         const double l = smoothers[0].process();
         const double m = smoothers[1].process();
         const double t = smoothers[2].process();
-        const float v = smoothers[3].process();
+        v = smoothers[3].process();
         const float dipDb = smoothers[4].process();
         if (dipDb != lastDipDb) {
             dip.store(dip_);
@@ -427,7 +454,21 @@ void SLO100Tonestack::process(const float* in, float* out) {
             last[1] = m;
             last[2] = t;
         }
-        out[i] = dip(static_cast<float>(thirdOrder(current, in[i], xs, ys))) * 1.2f * v;
+    };
+    const bool resting = std::all_of(smoothers.begin(), smoothers.end(),
+                                     [](const SmoothedValue& smoother) { return smoother.isSettled(); });
+    float v = 0.0f;
+    if (resting) {
+        // Every step would give the same values: take them once.
+        take(v);
+        for (int i = 0; i < blockSize_; ++i) {
+            out[i] = dip(static_cast<float>(thirdOrder(current, in[i], xs, ys))) * 1.2f * v;
+        }
+    } else {
+        for (int i = 0; i < blockSize_; ++i) {
+            take(v);
+            out[i] = dip(static_cast<float>(thirdOrder(current, in[i], xs, ys))) * 1.2f * v;
+        }
     }
     dip.store(dip_);
     smoothers_ = smoothers;
@@ -475,25 +516,16 @@ void SLO100DepthPresenceFF::process(const float* first, const float* /*last*/, f
     depthShelf_.setAllParameters(v[7], v[8], v[9]);
     depthBassShelf_.setAllParameters(v[10], 60.0f, v[11]);
     const int n = blockSize_;
-    // Three stages per pass on local copies (SampleSteps.h).
+    // The low-pass on a local copy, then the eight filters (their settings fixed for the block) in
+    // series lanes.
     OnePoleLpf lowPass = lowPass_;
-    SVStep shelf15k(shelf15k_), bell2900(bell2900_), presenceBell(presenceBell_), presenceShelf(presenceShelf_),
-        presenceLowShelf(presenceLowShelf_), presenceMidBell(presenceMidBell_), depthBassShelf(depthBassShelf_),
-        depthShelf(depthShelf_);
     for (int i = 0; i < n; ++i) {
-        out[i] = bell2900(shelf15k(lowPass.process(first[i])));
+        out[i] = lowPass.process(first[i]);
     }
-    eachSample(out, out + n, [&](float x) { return presenceLowShelf(presenceShelf(presenceBell(x))); });
-    eachSample(out, out + n, [&](float x) { return depthShelf(depthBassShelf(presenceMidBell(x))); });
     lowPass_ = lowPass;
-    shelf15k.store(shelf15k_);
-    bell2900.store(bell2900_);
-    presenceBell.store(presenceBell_);
-    presenceShelf.store(presenceShelf_);
-    presenceLowShelf.store(presenceLowShelf_);
-    presenceMidBell.store(presenceMidBell_);
-    depthBassShelf.store(depthBassShelf_);
-    depthShelf.store(depthShelf_);
+    SVCore* const filters[8] = {&shelf15k_,         &bell2900_,        &presenceBell_,   &presenceShelf_,
+                                &presenceLowShelf_, &presenceMidBell_, &depthBassShelf_, &depthShelf_};
+    processSVChain(filters, out, n);
 }
 
 SLO100DepthPresenceEQ::SLO100DepthPresenceEQ(int blockSize, float sampleRate)
@@ -523,15 +555,9 @@ void SLO100DepthPresenceEQ::process(float* block) {
     highShelf_.setAllParameters(v[5], v[6], v[7]);
     depthBell_.setAllParameters(v[8], v[9], v[10]);
     bassBell_.setGainDB(v[11]);
-    const int n = blockSize_;
-    SVStep bell(bell_), lowShelf(lowShelf_), highShelf(highShelf_), depthBell(depthBell_), bassBell(bassBell_);
-    eachSample(block, block + n, [&](float x) { return highShelf(lowShelf(bell(x))); });
-    eachSample(block, block + n, [&](float x) { return bassBell(depthBell(x)); });
-    bell.store(bell_);
-    lowShelf.store(lowShelf_);
-    highShelf.store(highShelf_);
-    depthBell.store(depthBell_);
-    bassBell.store(bassBell_);
+    // The five filters, their settings fixed for the block, in series lanes.
+    SVCore* const filters[5] = {&bell_, &lowShelf_, &highShelf_, &depthBell_, &bassBell_};
+    processSVChain(filters, block, blockSize_);
 }
 
 SLO100PowerAmp::SLO100PowerAmp(int blockSize, float sampleRate)
@@ -554,9 +580,11 @@ void SLO100PowerAmp::process(const float* first, const float* last, float* out) 
         }
     }
     UpDownSampler::filterAround(up_, down_, a, 5 * n, [this](float* chunk, int count) {
+        // The curve reads a NaN input at 0, as its sample form does; the span form would pass it on.
         for (int i = 0; i < count; ++i) {
-            chunk[i] = curve_(chunk[i]);
+            chunk[i] = numberOrZero(chunk[i]);
         }
+        curve_.processSpanWide(chunk, count);
     });
     for (int i = 0; i < n; ++i) {
         w[i] = a[5 * i + 4];

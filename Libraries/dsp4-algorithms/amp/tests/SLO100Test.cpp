@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AmpTestHarness.h"
+#include "BitPattern.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/SLO100/SLO100.h"
@@ -105,6 +108,43 @@ TEST(SLO100, FamilyProperties) {
             }
         },
         40.0f);
+}
+
+// The oversampled stages' block forms (curves four samples a vector, stages overlapped in parts, the
+// voicing filters in series lanes, resting smoothers taken once) hold the bits of the sample-by-sample
+// chain they replace: the output bits of a run with gliding knobs, odd spans and a NaN input sample,
+// hashed, are those the sample-by-sample chain gave. A NaN sample reads the curves at 0, so the
+// amp stays finite after it.
+TEST(SLO100, BlockFormsHoldTheBitsOfTheSampleChain) {
+    SLO100Amp amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    std::uint64_t hash = 1469598103934665603ull;
+    std::vector<float> outL(kBlock), outR(kBlock);
+    bool finiteAfterNaN = true;
+    for (int b = 0; b < 24; ++b) {
+        if (b == 4) {
+            amp.setGain(0.95f, false);
+            amp.setTreb(0.1f, false);
+            amp.setPresence(0.8f, false);
+        }
+        if (b == 12) {
+            amp.setGain(0.3f, false);
+            amp.setDepth(0.9f, false);
+        }
+        std::vector<float> in = stereoamp::noiseBlock(b);
+        if (b == 16) {
+            in[7] = std::numeric_limits<float>::quiet_NaN();
+        }
+        amp.process(in.data(), in.data(), outL.data(), outR.data());
+        for (float y : outL) {
+            hash = (hash ^ bitsOf(y)) * 1099511628211ull;
+            if (b >= 18 && !std::isfinite(y)) {
+                finiteAfterNaN = false;
+            }
+        }
+    }
+    EXPECT_TRUE(finiteAfterNaN);
+    EXPECT_EQ(hash, 8376717555393753681ull);
 }
 
 // The tone stack's bass and middle knobs through their tapers into its third-order pot network, the
