@@ -68,8 +68,11 @@ template <int kPart, typename... Stages> void eachSamplePipelined(float* span, i
                 [&](auto& stage) {
                     const int part = t - k;
                     if (part >= 0 && part < parts) {
+                        // The stage's own step, not a copy: a step may hold its state.
                         float* first = span + part * kPart;
-                        eachSample(first, first + partCount(part), stage.step);
+                        for (float* at = first; at != first + partCount(part); ++at) {
+                            *at = stage.step(*at);
+                        }
                     }
                     ++k;
                 }(stages),

@@ -608,14 +608,17 @@ TEST(SampleSteps, PipelinedStagesGiveTheStagesInTurn) {
         one.firstAfter(whole.data(), count);
         eachSample(whole.data(), whole.data() + count, [&](float x) { return one.second(x); });
         eachSample(whole.data(), whole.data() + count, [&](float x) { return one.third(x); });
+        // The last stage holds its state in itself, as a filter's step on a local copy does.
+        struct Halving {
+            float c = 0.0f;
+            float operator()(float x) { return c = 0.5f * (c + x); }
+        };
         eachSamplePipelined<8>(parts.data(), count,
                                pipelineStage([&](float x) { return two.first(x); },
                                              [&](float* span, int c) { two.firstAfter(span, c); }),
-                               pipelineStage([&](float x) { return two.second(x); }),
-                               pipelineStage([&](float x) { return two.third(x); }));
+                               pipelineStage([&](float x) { return two.second(x); }), pipelineStage(Halving{}));
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(bitsOf(parts[i]), bitsOf(whole[i])) << count << " " << i;
         }
-        EXPECT_EQ(bitsOf(two.c), bitsOf(one.c)) << count;
     }
 }
