@@ -8,6 +8,7 @@
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -40,6 +41,25 @@ public:
     void process(float* block);
     void beginBlock();
     void processSpan(float* span, int samples);
+
+    // The stage one sample at a time on copies of both shelves' states, for a caller that runs it
+    // beside other serial work; store() hands the states back (the stage must not run in between).
+    // A run of samples through it gives processSpan's bits.
+    class Steps {
+    public:
+        explicit Steps(const EPBoosterBrightStage& stage)
+            : fixed_(stage.fixedShelf), bright_(stage.brightShelf), gain_(stage.gain) {}
+        float operator()(float x) { return bright_(fixed_(x)) * gain_; }
+        void store(EPBoosterBrightStage& stage) const {
+            fixed_.store(stage.fixedShelf);
+            bright_.store(stage.brightShelf);
+        }
+
+    private:
+        SVStep fixed_;
+        BiQuadDouble::Step bright_;
+        float gain_;
+    };
 
 private:
     int count;
@@ -107,10 +127,19 @@ public:
     double shaperA(double x) { return splineA.calc(x); }
     double shaperB(double x) { return splineB.calc(x); }
 
+    // Shaper B's float trims before and after its curve.
+    static constexpr float kShaperBInputTrim = 1.0964782f;  // 10^0.04
+    static constexpr float kShaperBOutputTrim = 1.2089296f; // 10^0.0825
+
 private:
+    // The 8x stages between the up and down filters over the oversampled block in place.
+    void runOversampled(float* os);
+
     int blockSize;
     int oversampledSize;
-    UpDownSampler sampler;
+    // The 8x order-10 anti-imaging and anti-aliasing filters.
+    UpDownSampler::UpSampleFilter810 upFilter;
+    UpDownSampler::UpSampleFilter810 downFilter;
     std::vector<float> input;
     std::vector<float> oversampled;
     std::vector<float> output;
