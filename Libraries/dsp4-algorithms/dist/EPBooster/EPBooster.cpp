@@ -156,13 +156,17 @@ void EPBoosterBoostStage::setBoost(int on, bool immediate) {
     outputGain.setTarget(on == 0 ? 0.633869708f : 0.883764446f, immediate);
 }
 
-void EPBoosterBoostStage::process(const float* in, float* out) {
+void EPBoosterBoostStage::beginBlock() {
     const float db = shelfGainDb.process();
-    const float g = outputGain.process();
+    gain = outputGain.process();
     shelf.setGainDB(db);
+}
+
+void EPBoosterBoostStage::process(const float* in, float* out) {
+    beginBlock();
     shelf.process(in, in + blockSize, out);
     for (int i = 0; i < blockSize; ++i) {
-        out[i] *= g;
+        out[i] *= gain;
     }
 }
 
@@ -180,13 +184,27 @@ void EPBoosterOutputEq::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
 }
 
-void EPBoosterOutputEq::process(float* block) {
+float EPBoosterOutputEq::beginBlock() {
     const float k = gain.process();
     lowShelf.setGain(lowShelfGainDb.calc(k));
     lowShelf.setFreq(lowShelfFreq.calc(k));
-    const float g = std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
+    return std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
+}
+
+void EPBoosterOutputEq::process(float* block) {
+    const float g = beginBlock();
     BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
     processDoubleChainScaled(sections, block, blockSize, g);
+}
+
+void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost) {
+    const float g = beginBlock();
+    boost.beginBlock();
+    EPBoosterBoostStage::Steps step(boost);
+    BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
+    biquadchain::runThen(sections, block, blockSize,
+                         [g, &step](double last) { return step(static_cast<float>(last) * g); });
+    step.store(boost);
 }
 
 EPBooster::EPBooster(int blockSize, float sampleRate)
@@ -230,8 +248,8 @@ void EPBooster::processMono(float* in, float* out) {
     runOversampled(os);
     float* w = output.data();
     Downsampler().downsample(os, w, n, kOversampling);
-    outputEq.process(w);
-    boost.process(w, out);
+    outputEq.processThen(w, boost);
+    std::copy(w, w + n, out);
 }
 
 void EPBooster::runOversampled(float* os) {

@@ -77,9 +77,26 @@ public:
     void setBoost(int on, bool immediate);
     // One block from in into out.
     void process(const float* in, float* out);
+    // The controls' step for a block, for a caller that runs the stage through Steps.
+    void beginBlock();
+
+    // The stage one sample at a time on a copy of the shelf's states (after beginBlock), for a
+    // caller that runs it inside another stage's loop; store() hands the states back. A run of
+    // samples through it gives process's bits.
+    class Steps {
+    public:
+        explicit Steps(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.gain) {}
+        float operator()(float x) { return shelf_(x) * gain_; }
+        void store(EPBoosterBoostStage& stage) const { shelf_.store(stage.shelf); }
+
+    private:
+        SVStep shelf_;
+        float gain_;
+    };
 
 private:
     int blockSize;
+    float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
     SVHighShelf shelf;
@@ -91,8 +108,14 @@ public:
     EPBoosterOutputEq(int blockSize, float sampleRate);
     void setGain(float knob, bool immediate);
     void process(float* block);
+    // process, then the boost stage over the block in place, the boost stage's steps inside the
+    // equaliser's loop so that its feedback chain overlaps the sections' (bit for bit the two in turn).
+    void processThen(float* block, EPBoosterBoostStage& boost);
 
 private:
+    // The controls' step for a block: the low shelf set, the output gain returned.
+    float beginBlock();
+
     int blockSize;
     TaperPiecewiseLinear lowShelfGainDb;
     TaperPiecewiseLinear lowShelfFreq;
