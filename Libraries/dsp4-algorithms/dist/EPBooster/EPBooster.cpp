@@ -197,7 +197,9 @@ void EPBoosterOutputEq::process(float* block) {
     processDoubleChainScaled(sections, block, blockSize, g);
 }
 
-void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost) {
+// Flattened, so that the chain's loop is inlined here and the boost stage's states, local to this
+// call, stay in registers instead of going through memory at every sample.
+__attribute__((flatten)) void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost) {
     const float g = beginBlock();
     boost.beginBlock();
     EPBoosterBoostStage::Steps step(boost);
