@@ -61,8 +61,7 @@ template <int K, typename Emit> void runThen(BiQuadDouble* const (&sections)[K],
 #endif
 }
 
-template <int K, bool kScaled>
-void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gain) {
+template <int K, bool kScaled> void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gain) {
     runThen(sections, span, samples, [gain](double last) {
         const float y = static_cast<float>(last);
         if constexpr (kScaled) {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kOversampling = 8;
 constexpr int kChunk = UpDownSampler::kPairChunk;
-constexpr float kPreEqTrim = 1.3883536f;         // 10^0.1425
+constexpr float kPreEqTrim = 1.3883536f; // 10^0.1425
 
 using Cascade = UpDownSampler::SectionCascade<5>;
 
@@ -39,9 +39,9 @@ struct BrightBeside {
 // The wavefront of one turn with the bright stage beside it, everything it calls inlined into it.
 template <int Cascades>
 __attribute__((flatten)) void wavefrontBesideBaseline(Cascade* const (&cascades)[Cascades],
-                                                      const float* const (&in)[Cascades],
-                                                      float* const (&out)[Cascades], int steps,
-                                                      EPBoosterBrightStage::Steps& step, float* mid, int count) {
+                                                      const float* const (&in)[Cascades], float* const (&out)[Cascades],
+                                                      int steps, EPBoosterBrightStage::Steps& step, float* mid,
+                                                      int count) {
     BrightBeside beside{step, mid, count};
     Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
     step = beside.step;
@@ -53,8 +53,7 @@ template <int Cascades>
 DSP4_AVX2 __attribute__((flatten)) void wavefrontBesideAvx2(Cascade* const (&cascades)[Cascades],
                                                             const float* const (&in)[Cascades],
                                                             float* const (&out)[Cascades], int steps,
-                                                            EPBoosterBrightStage::Steps& step, float* mid,
-                                                            int count) {
+                                                            EPBoosterBrightStage::Steps& step, float* mid, int count) {
     BrightBeside beside{step, mid, count};
     Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
     step = beside.step;
@@ -64,11 +63,10 @@ DSP4_AVX2 __attribute__((flatten)) void wavefrontBesideAvx2(Cascade* const (&cas
 // in registers beside the wavefront's (with sixteen they spill, and the stage's chain waits on
 // memory at every sample).
 template <int Cascades>
-DSP4_AVX512 __attribute__((flatten)) void wavefrontBesideAvx512(Cascade* const (&cascades)[Cascades],
-                                                                const float* const (&in)[Cascades],
-                                                                float* const (&out)[Cascades], int steps,
-                                                                EPBoosterBrightStage::Steps& step, float* mid,
-                                                                int count) {
+DSP4_AVX512 __attribute__((flatten)) void
+wavefrontBesideAvx512(Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
+                      float* const (&out)[Cascades], int steps, EPBoosterBrightStage::Steps& step, float* mid,
+                      int count) {
     BrightBeside beside{step, mid, count};
     Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
     step = beside.step;
@@ -76,15 +74,15 @@ DSP4_AVX512 __attribute__((flatten)) void wavefrontBesideAvx512(Cascade* const (
 #endif
 
 template <int Cascades>
-void wavefrontBeside(Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
+void wavefrontBeside(EPBooster::Build build, Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
                      float* const (&out)[Cascades], int steps, EPBoosterBrightStage::Steps& step, float* mid,
                      int count) {
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
-    if (dsp4HasAvx512()) {
+    if (build == EPBooster::Build::best && dsp4HasAvx512()) {
         wavefrontBesideAvx512(cascades, in, out, steps, step, mid, count);
         return;
     }
-    if (dsp4HasAvx2()) {
+    if (build != EPBooster::Build::baseline && dsp4HasAvx2()) {
         wavefrontBesideAvx2(cascades, in, out, steps, step, mid, count);
         return;
     }
@@ -210,8 +208,7 @@ __attribute__((flatten)) void EPBoosterOutputEq::processThen(float* block, EPBoo
 }
 
 EPBooster::EPBooster(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
-      input(lengthOf(blockSize)),
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), input(lengthOf(blockSize)),
       oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), preEq(blockSize, sampleRate),
       splineA(tables::kEPBoosterShaperA), bright(oversampledSize, kOversampling * sampleRate),
       splineB(tables::kEPBoosterShaperB), boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
@@ -282,13 +279,13 @@ void EPBooster::runOversampled(float* os) {
         const int beside = std::min(steps, midCount);
         if (upCount > 0 && downCount > 0) {
             Cascade* const cascades[2] = {&upFilter, &downFilter};
-            wavefrontBeside(cascades, {up, down}, {up, down}, steps, step, mid, beside);
+            wavefrontBeside(build, cascades, {up, down}, {up, down}, steps, step, mid, beside);
             upFilter.process(up + steps, up + upCount, up + steps);
             downFilter.process(down + steps, down + downCount, down + steps);
         } else if (steps > 0) {
             Cascade* const cascades[1] = {upCount > 0 ? &upFilter : &downFilter};
             float* const work = upCount > 0 ? up : down;
-            wavefrontBeside(cascades, {work}, {work}, steps, step, mid, beside);
+            wavefrontBeside(build, cascades, {work}, {work}, steps, step, mid, beside);
         }
         for (int i = beside; i < midCount; ++i) {
             mid[i] = step(mid[i]);

@@ -150,6 +150,12 @@ public:
     double shaperA(double x) { return splineA.calc(x); }
     double shaperB(double x) { return splineB.calc(x); }
 
+    // Which build of the oversampled pipeline runs: the best this processor has (AVX-512, AVX2 or
+    // the baseline; the default), at most AVX2, or the baseline. All give the same bits; tests
+    // reach each build through setBuild.
+    enum class Build { best, avx2, baseline };
+    void setBuild(Build b) { build = b; }
+
     // Shaper B's float trims before and after its curve.
     static constexpr float kShaperBInputTrim = 1.0964782f;  // 10^0.04
     static constexpr float kShaperBOutputTrim = 1.2089296f; // 10^0.0825
@@ -158,6 +164,7 @@ private:
     // The 8x stages between the up and down filters over the oversampled block in place.
     void runOversampled(float* os);
 
+    Build build = Build::best;
     int blockSize;
     int oversampledSize;
     // The 8x order-10 anti-imaging and anti-aliasing filters.

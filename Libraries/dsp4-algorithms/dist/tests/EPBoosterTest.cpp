@@ -97,12 +97,24 @@ private:
 };
 
 // The oversampled stages run as a pipeline of chunks, the bright stage beside the up and down
-// filters' wavefront: bit for bit the plain stages in turn, at block sizes whose oversampled
-// blocks are shorter than a chunk, whole chunks, or chunks and a part, with the controls gliding.
+// filters' wavefront: bit for bit the plain stages in turn, in each build this processor runs, at
+// block sizes whose oversampled blocks are shorter than a chunk, whole chunks, or chunks and a
+// part, with the controls gliding.
 TEST(EPBooster, PipelinedBlockEqualsPlainStagesBitForBit) {
-    for (const int blockSize : {1, 7, 32, 64, 100, 512}) {
-        SCOPED_TRACE(blockSize);
+    struct Case {
+        EPBooster::Build build;
+        int blockSize;
+    };
+    std::vector<Case> cases;
+    for (const auto build : {EPBooster::Build::best, EPBooster::Build::avx2, EPBooster::Build::baseline}) {
+        for (const int blockSize : {1, 7, 32, 64, 100, 512}) {
+            cases.push_back({build, blockSize});
+        }
+    }
+    for (const auto& [build, blockSize] : cases) {
+        SCOPED_TRACE(testing::Message() << "build " << static_cast<int>(build) << ", block " << blockSize);
         EPBooster booster(blockSize, kRate);
+        booster.setBuild(build);
         PlainEPBooster plain(blockSize, kRate);
         apply(booster, {0.0f, 0, 0}, true);
         plain.set({0.0f, 0, 0}, true);
