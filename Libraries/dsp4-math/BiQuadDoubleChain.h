@@ -17,8 +17,10 @@
 // longer); any span length works, state carries over.
 namespace biquadchain {
 
-template <int K, bool kScaled>
-void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gain) {
+// The chain over a span in place, each sample the value emit(y) gives for the last section's double
+// result y (emit must treat its samples one after another: it runs once a sample, in order, inside
+// the chain's loop, so serial work of its own overlaps the sections' feedback chains).
+template <int K, typename Emit> void runThen(BiQuadDouble* const (&sections)[K], float* span, int samples, Emit emit) {
     static_assert(K >= 1, "a chain has a section");
 #if defined(__SSE2__)
     using Lanes = biquadseries::Lanes<K, skewed_lanes::DoublePair>;
@@ -38,15 +40,7 @@ void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gai
         lanes.w1[v] = _mm_set_pd(s[1][0], s[0][0]);
         lanes.w2[v] = _mm_set_pd(s[1][1], s[0][1]);
     }
-    skewed_lanes::run<K, skewed_lanes::DoublePair>(lanes, span, samples, [gain](double last) {
-        const float y = static_cast<float>(last);
-        if constexpr (kScaled) {
-            return y * gain;
-        } else {
-            (void)gain;
-            return y;
-        }
-    });
+    skewed_lanes::run<K, skewed_lanes::DoublePair>(lanes, span, samples, emit);
     for (int v = 0; v < Lanes::kVectors; ++v) {
         alignas(16) double s1[2];
         alignas(16) double s2[2];
@@ -62,12 +56,21 @@ void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gai
         for (int j = 0; j < K; ++j) {
             x = sections[j]->processSample(x);
         }
-        if constexpr (kScaled) {
-            x *= gain;
-        }
-        span[i] = x;
+        span[i] = emit(static_cast<double>(x));
     }
 #endif
+}
+
+template <int K, bool kScaled> void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gain) {
+    runThen(sections, span, samples, [gain](double last) {
+        const float y = static_cast<float>(last);
+        if constexpr (kScaled) {
+            return y * gain;
+        } else {
+            (void)gain;
+            return y;
+        }
+    });
 }
 
 } // namespace biquadchain

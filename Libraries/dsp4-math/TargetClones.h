@@ -27,6 +27,18 @@ inline bool dsp4HasAvx2() {
     }();
     return has;
 }
+// An AVX-512 build beside them, for a kernel whose serial chains, beside a wavefront, need more
+// than the sixteen vector registers of AVX2: the same AVX2-width operations in EVEX encodings, with
+// thirty-two registers, so the chains' states stay in registers instead of spilling. No FMA
+// either: the same bits. dsp4HasAvx512() tells whether the processor runs it (asked once).
+#define DSP4_AVX512 __attribute__((target("avx2,avx512f,avx512vl")))
+inline bool dsp4HasAvx512() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
+    }();
+    return has;
+}
 #else
 #define DSP4_AVX2_VARIANTS 0
 #endif

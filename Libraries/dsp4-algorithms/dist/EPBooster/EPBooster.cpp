@@ -7,7 +7,6 @@
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/SVChainLanes.h"
-#include "dsp4-math/SVStep.h"
 #include "tables/EPBoosterTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/EPBoosterCurves.h"
@@ -18,10 +17,78 @@ using drive_controls::lengthOf;
 namespace {
 
 constexpr int kOversampling = 8;
-constexpr int kFilterOrder = 10;
-constexpr float kPreEqTrim = 1.3883536f;         // 10^0.1425
-constexpr float kShaperBInputTrim = 1.0964782f;  // 10^0.04
-constexpr float kShaperBOutputTrim = 1.2089296f; // 10^0.0825
+constexpr int kChunk = UpDownSampler::kPairChunk;
+constexpr float kPreEqTrim = 1.3883536f; // 10^0.1425
+
+using Cascade = UpDownSampler::SectionCascade<5>;
+
+// The bright stage over mid[0, count) one sample a step beside a wavefront, on a copy of its
+// states held by value, so that once the wavefront is inlined around it the states stay in
+// registers instead of going through memory at every sample.
+struct BrightBeside {
+    EPBoosterBrightStage::Steps step;
+    float* mid;
+    int count;
+    DSP4_ALWAYS_INLINE void operator()(int i) {
+        if (i < count) {
+            mid[i] = step(mid[i]);
+        }
+    }
+};
+
+// The wavefront of one turn with the bright stage beside it, everything it calls inlined into it.
+template <int Cascades>
+__attribute__((flatten)) void wavefrontBesideBaseline(Cascade* const (&cascades)[Cascades],
+                                                      const float* const (&in)[Cascades], float* const (&out)[Cascades],
+                                                      int steps, EPBoosterBrightStage::Steps& step, float* mid,
+                                                      int count) {
+    BrightBeside beside{step, mid, count};
+    Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
+    step = beside.step;
+}
+
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+// The same in the AVX2 build of the wavefront.
+template <int Cascades>
+DSP4_AVX2 __attribute__((flatten)) void wavefrontBesideAvx2(Cascade* const (&cascades)[Cascades],
+                                                            const float* const (&in)[Cascades],
+                                                            float* const (&out)[Cascades], int steps,
+                                                            EPBoosterBrightStage::Steps& step, float* mid, int count) {
+    BrightBeside beside{step, mid, count};
+    Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
+    step = beside.step;
+}
+
+// And in AVX-512 encodings of it: with thirty-two vector registers the bright stage's states stay
+// in registers beside the wavefront's (with sixteen they spill, and the stage's chain waits on
+// memory at every sample).
+template <int Cascades>
+DSP4_AVX512 __attribute__((flatten)) void
+wavefrontBesideAvx512(Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
+                      float* const (&out)[Cascades], int steps, EPBoosterBrightStage::Steps& step, float* mid,
+                      int count) {
+    BrightBeside beside{step, mid, count};
+    Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
+    step = beside.step;
+}
+#endif
+
+template <int Cascades>
+void wavefrontBeside(EPBooster::Build build, Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
+                     float* const (&out)[Cascades], int steps, EPBoosterBrightStage::Steps& step, float* mid,
+                     int count) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    if (build == EPBooster::Build::best && dsp4HasAvx512()) {
+        wavefrontBesideAvx512(cascades, in, out, steps, step, mid, count);
+        return;
+    }
+    if (build != EPBooster::Build::baseline && dsp4HasAvx2()) {
+        wavefrontBesideAvx2(cascades, in, out, steps, step, mid, count);
+        return;
+    }
+#endif
+    wavefrontBesideBaseline(cascades, in, out, steps, step, mid, count);
+}
 
 } // namespace
 
@@ -70,14 +137,11 @@ void EPBoosterBrightStage::beginBlock() {
 void EPBoosterBrightStage::processSpan(float* span, int samples) {
     // The two shelves and the gain sample by sample, both shelves on local states, so the two
     // feedback paths overlap; bit for bit the three passes in turn.
-    SVStep fixed(fixedShelf);
-    BiQuadDouble::Step bright(brightShelf);
-    const float g = gain;
+    Steps step(*this);
     for (int i = 0; i < samples; ++i) {
-        span[i] = bright(fixed(span[i])) * g;
+        span[i] = step(span[i]);
     }
-    fixed.store(fixedShelf);
-    bright.store(brightShelf);
+    step.store(*this);
 }
 
 EPBoosterBoostStage::EPBoosterBoostStage(int blockSize, float sampleRate)
@@ -90,13 +154,17 @@ void EPBoosterBoostStage::setBoost(int on, bool immediate) {
     outputGain.setTarget(on == 0 ? 0.633869708f : 0.883764446f, immediate);
 }
 
-void EPBoosterBoostStage::process(const float* in, float* out) {
+void EPBoosterBoostStage::beginBlock() {
     const float db = shelfGainDb.process();
-    const float g = outputGain.process();
+    gain = outputGain.process();
     shelf.setGainDB(db);
+}
+
+void EPBoosterBoostStage::process(const float* in, float* out) {
+    beginBlock();
     shelf.process(in, in + blockSize, out);
     for (int i = 0; i < blockSize; ++i) {
-        out[i] *= g;
+        out[i] *= gain;
     }
 }
 
@@ -114,18 +182,33 @@ void EPBoosterOutputEq::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
 }
 
-void EPBoosterOutputEq::process(float* block) {
+float EPBoosterOutputEq::beginBlock() {
     const float k = gain.process();
     lowShelf.setGain(lowShelfGainDb.calc(k));
     lowShelf.setFreq(lowShelfFreq.calc(k));
-    const float g = std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
+    return std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
+}
+
+void EPBoosterOutputEq::process(float* block) {
+    const float g = beginBlock();
     BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
     processDoubleChainScaled(sections, block, blockSize, g);
 }
 
+// Flattened, so that the chain's loop is inlined here and the boost stage's states, local to this
+// call, stay in registers instead of going through memory at every sample.
+__attribute__((flatten)) void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost) {
+    const float g = beginBlock();
+    boost.beginBlock();
+    EPBoosterBoostStage::Steps step(boost);
+    BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
+    biquadchain::runThen(sections, block, blockSize,
+                         [g, &step](double last) { return step(static_cast<float>(last) * g); });
+    step.store(boost);
+}
+
 EPBooster::EPBooster(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
-      sampler(blockSize, kOversampling, kFilterOrder), input(lengthOf(blockSize)),
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), input(lengthOf(blockSize)),
       oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), preEq(blockSize, sampleRate),
       splineA(tables::kEPBoosterShaperA), bright(oversampledSize, kOversampling * sampleRate),
       splineB(tables::kEPBoosterShaperB), boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
@@ -159,15 +242,57 @@ void EPBooster::processMono(float* in, float* out) {
     const int n = blockSize;
     preEq.process(in);
     float* os = oversampled.data();
-    sampler.getUpsampler().upsample(in, os, n, kOversampling);
+    Upsampler().upsample(in, os, n, kOversampling);
     bright.beginBlock();
-    sampler.filterAround(os, oversampledSize, [this](float* chunk, int count) {
-        splineA.processSpanWide(chunk, count);
-        bright.processSpan(chunk, count);
-        splineB.processSpanScaledWide(chunk, count, kShaperBInputTrim, kShaperBOutputTrim);
-    });
+    runOversampled(os);
     float* w = output.data();
-    sampler.getDownsampler().downsample(os, w, n, kOversampling);
-    outputEq.process(w);
-    boost.process(w, out);
+    Downsampler().downsample(os, w, n, kOversampling);
+    outputEq.processThen(w, boost);
+    std::copy(w, w + n, out);
+}
+
+void EPBooster::runOversampled(float* os) {
+    // The up filter, shaper A, the bright stage, shaper B and the down filter over the block as a
+    // pipeline of chunks: at turn t the up filter of chunk t and the down filter of chunk t - 2 share
+    // one wavefront, and the bright stage's two feedback chains over chunk t - 1 run beside it, one
+    // sample a step, so they overlap the cascades' own; shaper A takes chunk t - 1 before the turn,
+    // shaper B after it. Each stage still sees its samples in order and reads a chunk only after
+    // the stage before it wrote it: bit for bit the stages one after another over the block.
+    const int total = oversampledSize;
+    const int chunks = (total + kChunk - 1) / kChunk;
+    // Every chunk but the last is whole.
+    const auto length = [total](int j) { return std::min(kChunk, total - j * kChunk); };
+    EPBoosterBrightStage::Steps step(bright);
+    for (int t = 0; t <= chunks + 1; ++t) {
+        const int upCount = t < chunks ? length(t) : 0;
+        const int downCount = t >= 2 ? length(t - 2) : 0;
+        const int midCount = t >= 1 && t <= chunks ? length(t - 1) : 0;
+        float* const up = upCount > 0 ? os + t * kChunk : os;
+        float* const down = downCount > 0 ? os + (t - 2) * kChunk : os;
+        float* const mid = midCount > 0 ? os + (t - 1) * kChunk : os;
+        if (midCount > 0) {
+            splineA.processSpanWide(mid, midCount);
+        }
+        // The wavefront's steps: both cascades' common length (the longer one finishes alone), or
+        // the one cascade's.
+        const int steps = upCount > 0 && downCount > 0 ? std::min(upCount, downCount) : std::max(upCount, downCount);
+        const int beside = std::min(steps, midCount);
+        if (upCount > 0 && downCount > 0) {
+            Cascade* const cascades[2] = {&upFilter, &downFilter};
+            wavefrontBeside(build, cascades, {up, down}, {up, down}, steps, step, mid, beside);
+            upFilter.process(up + steps, up + upCount, up + steps);
+            downFilter.process(down + steps, down + downCount, down + steps);
+        } else if (steps > 0) {
+            Cascade* const cascades[1] = {upCount > 0 ? &upFilter : &downFilter};
+            float* const work = upCount > 0 ? up : down;
+            wavefrontBeside(build, cascades, {work}, {work}, steps, step, mid, beside);
+        }
+        for (int i = beside; i < midCount; ++i) {
+            mid[i] = step(mid[i]);
+        }
+        if (midCount > 0) {
+            splineB.processSpanScaledWide(mid, midCount, kShaperBInputTrim, kShaperBOutputTrim);
+        }
+    }
+    step.store(bright);
 }

@@ -8,6 +8,7 @@
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -41,6 +42,25 @@ public:
     void beginBlock();
     void processSpan(float* span, int samples);
 
+    // The stage one sample at a time on copies of both shelves' states, for a caller that runs it
+    // beside other serial work; store() hands the states back (the stage must not run in between).
+    // A run of samples through it gives processSpan's bits.
+    class Steps {
+    public:
+        explicit Steps(const EPBoosterBrightStage& stage)
+            : fixed_(stage.fixedShelf), bright_(stage.brightShelf), gain_(stage.gain) {}
+        float operator()(float x) { return bright_(fixed_(x)) * gain_; }
+        void store(EPBoosterBrightStage& stage) const {
+            fixed_.store(stage.fixedShelf);
+            bright_.store(stage.brightShelf);
+        }
+
+    private:
+        SVStep fixed_;
+        BiQuadDouble::Step bright_;
+        float gain_;
+    };
+
 private:
     int count;
     float gain = 0.0f; // this block's output gain
@@ -57,9 +77,26 @@ public:
     void setBoost(int on, bool immediate);
     // One block from in into out.
     void process(const float* in, float* out);
+    // The controls' step for a block, for a caller that runs the stage through Steps.
+    void beginBlock();
+
+    // The stage one sample at a time on a copy of the shelf's states (after beginBlock), for a
+    // caller that runs it inside another stage's loop; store() hands the states back. A run of
+    // samples through it gives process's bits.
+    class Steps {
+    public:
+        explicit Steps(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.gain) {}
+        float operator()(float x) { return shelf_(x) * gain_; }
+        void store(EPBoosterBoostStage& stage) const { shelf_.store(stage.shelf); }
+
+    private:
+        SVStep shelf_;
+        float gain_;
+    };
 
 private:
     int blockSize;
+    float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
     SVHighShelf shelf;
@@ -71,8 +108,14 @@ public:
     EPBoosterOutputEq(int blockSize, float sampleRate);
     void setGain(float knob, bool immediate);
     void process(float* block);
+    // process, then the boost stage over the block in place, the boost stage's steps inside the
+    // equaliser's loop so that its feedback chain overlaps the sections' (bit for bit the two in turn).
+    void processThen(float* block, EPBoosterBoostStage& boost);
 
 private:
+    // The controls' step for a block: the low shelf set, the output gain returned.
+    float beginBlock();
+
     int blockSize;
     TaperPiecewiseLinear lowShelfGainDb;
     TaperPiecewiseLinear lowShelfFreq;
@@ -107,10 +150,26 @@ public:
     double shaperA(double x) { return splineA.calc(x); }
     double shaperB(double x) { return splineB.calc(x); }
 
+    // Which build of the oversampled pipeline runs: the best this processor has (AVX-512, AVX2 or
+    // the baseline; the default), at most AVX2, or the baseline. All give the same bits; tests
+    // reach each build through setBuild.
+    enum class Build { best, avx2, baseline };
+    void setBuild(Build b) { build = b; }
+
+    // Shaper B's float trims before and after its curve.
+    static constexpr float kShaperBInputTrim = 1.0964782f;  // 10^0.04
+    static constexpr float kShaperBOutputTrim = 1.2089296f; // 10^0.0825
+
 private:
+    // The 8x stages between the up and down filters over the oversampled block in place.
+    void runOversampled(float* os);
+
+    Build build = Build::best;
     int blockSize;
     int oversampledSize;
-    UpDownSampler sampler;
+    // The 8x order-10 anti-imaging and anti-aliasing filters.
+    UpDownSampler::UpSampleFilter810 upFilter;
+    UpDownSampler::UpSampleFilter810 downFilter;
     std::vector<float> input;
     std::vector<float> oversampled;
     std::vector<float> output;

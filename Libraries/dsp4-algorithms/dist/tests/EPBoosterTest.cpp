@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "DriveTestKit.h"
 
 #include "dist/EPBooster/EPBooster.h"
+#include "tables/fitted/EPBoosterCurves.h"
 
 namespace {
 
@@ -45,6 +47,95 @@ TEST(EPBooster, ShapersLimitAsymmetrically) {
     EXPECT_NEAR(booster.shaperB(-1.0), -0.996, 0.02);
     EXPECT_NEAR(booster.shaperB(-8.0), -7.248, 0.02);
     EXPECT_NEAR(booster.shaperB(2.0), 0.996154783 * 2.0, 1e-5);
+}
+
+// The stages one after another over each whole block, each in its plain form: the input equaliser,
+// the up filter, shaper A, the bright stage, shaper B, the down filter, the output equaliser and the
+// boost stage.
+class PlainEPBooster {
+public:
+    PlainEPBooster(int blockSize, float rate)
+        : n(blockSize), sampler(blockSize, 8, 10), preEq(blockSize, rate), splineA(tables::kEPBoosterShaperA),
+          bright(8 * blockSize, 8.0f * rate), splineB(tables::kEPBoosterShaperB), boost(blockSize, rate),
+          outputEq(blockSize, rate), mono(static_cast<std::size_t>(blockSize)),
+          oversampled(static_cast<std::size_t>(8 * blockSize)) {}
+
+    void set(const Knobs& k, bool immediate) {
+        preEq.setGain(k.gain, immediate);
+        outputEq.setGain(k.gain, immediate);
+        boost.setBoost(k.boost, immediate);
+        bright.setBright(k.bright, immediate);
+    }
+
+    void process(const float* in, float* out) {
+        std::copy(in, in + n, mono.begin());
+        preEq.process(mono.data());
+        float* os = oversampled.data();
+        const int count = 8 * n;
+        sampler.getUpsampler().upsample(mono.data(), os, n, 8);
+        sampler.getUpFilter()->process(os, os + count, os);
+        splineA.processSpan(os, count);
+        bright.process(os);
+        splineB.processSpanScaled(os, count, EPBooster::kShaperBInputTrim, EPBooster::kShaperBOutputTrim);
+        sampler.getDownFilter()->process(os, os + count, os);
+        sampler.getDownsampler().downsample(os, mono.data(), n, 8);
+        outputEq.process(mono.data());
+        boost.process(mono.data(), out);
+    }
+
+private:
+    int n;
+    UpDownSampler sampler;
+    EPBoosterPreEq preEq;
+    WideSpline<250> splineA;
+    EPBoosterBrightStage bright;
+    WideSpline<250> splineB;
+    EPBoosterBoostStage boost;
+    EPBoosterOutputEq outputEq;
+    std::vector<float> mono;
+    std::vector<float> oversampled;
+};
+
+// The oversampled stages run as a pipeline of chunks, the bright stage beside the up and down
+// filters' wavefront: bit for bit the plain stages in turn, in each build this processor runs, at
+// block sizes whose oversampled blocks are shorter than a chunk, whole chunks, or chunks and a
+// part, with the controls gliding.
+TEST(EPBooster, PipelinedBlockEqualsPlainStagesBitForBit) {
+    struct Case {
+        EPBooster::Build build;
+        int blockSize;
+    };
+    std::vector<Case> cases;
+    for (const auto build : {EPBooster::Build::best, EPBooster::Build::avx2, EPBooster::Build::baseline}) {
+        for (const int blockSize : {1, 7, 32, 64, 100, 512}) {
+            cases.push_back({build, blockSize});
+        }
+    }
+    for (const auto& [build, blockSize] : cases) {
+        SCOPED_TRACE(testing::Message() << "build " << static_cast<int>(build) << ", block " << blockSize);
+        EPBooster booster(blockSize, kRate);
+        booster.setBuild(build);
+        PlainEPBooster plain(blockSize, kRate);
+        apply(booster, {0.0f, 0, 0}, true);
+        plain.set({0.0f, 0, 0}, true);
+        apply(booster, {1.0f, 1, 1}, false);
+        plain.set({1.0f, 1, 1}, false);
+        const int blocks = std::max(12, 4096 / blockSize);
+        const std::vector<float> in = noise(blockSize * blocks, 11, 0.6f);
+        std::vector<float> left(static_cast<std::size_t>(blockSize));
+        std::vector<float> right(left.size());
+        std::vector<float> expected(left.size());
+        for (int b = 0; b < blocks; ++b) {
+            std::vector<float> block(in.begin() + b * blockSize, in.begin() + (b + 1) * blockSize);
+            std::vector<float> copy = block;
+            booster.process(block.data(), copy.data(), left.data(), right.data());
+            plain.process(block.data(), expected.data());
+            for (int i = 0; i < blockSize; ++i) {
+                ASSERT_EQ(bitsOf(left[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                    << "block " << b << " sample " << i;
+            }
+        }
+    }
 }
 
 TEST(EPBooster, FamilyProperties) {
