@@ -108,6 +108,12 @@ void FiveBandParamEQBand::filterPair(FiveBandParamEQBand& first, FiveBandParamEQ
     float* const wetFirst = first.wet.data();
     float* const wetSecond = second.wet.data();
     switch (filterOf(first.type)) {
+    case 0:
+        HighPass::processBlockPair(first.lowCut, inFirst, wetFirst, second.lowCut, inSecond, wetSecond, count);
+        break;
+    case 4:
+        LowPass::processBlockPair(first.highCut, inFirst, wetFirst, second.highCut, inSecond, wetSecond, count);
+        break;
     case 1:
         runSectionPair(first.lowShelf, second.lowShelf, inFirst, wetFirst, inSecond, wetSecond, count);
         break;
@@ -170,8 +176,7 @@ void FiveBandParamEQBand::processPair(FiveBandParamEQBand& first, FiveBandParamE
     while (count > 0) {
         const int part = std::min(count, most);
         const int filter = filterOf(first.type);
-        // The cut filters' chains fill their own vectors already: they run one after the other.
-        if (filter == filterOf(second.type) && filter != 0 && filter != 4) {
+        if (filter == filterOf(second.type)) {
             filterPair(first, second, inFirst, inSecond, part);
         } else {
             first.filterBlock(inFirst, part, first.wet.data());

@@ -44,7 +44,8 @@ public:
 private:
     // The selected filter over [first, first + count) into wet (count at most the block size, or 1).
     void filterBlock(const float* first, int count, float* wet);
-    // Both bands' selected shelf or bell (the same one) over count samples into their wet buffers.
+    // Both bands' selected filter (the same one) over count samples into their wet buffers, the cut
+    // filters' chains in one pass, a shelf or the bell in vector lanes side by side.
     static void filterPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
                            const float* inSecond, int count);
     // wet faded in against [first, first + count) into out.
