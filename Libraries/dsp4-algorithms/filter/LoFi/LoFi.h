@@ -66,7 +66,9 @@ public:
 
 private:
     void driveBlock();
-    void tapeSample(float left, float right, float& outLeft, float& outRight);
+    // The delay lines with their wow and flutter, the hiss and the dropouts: driveLeft/Right into
+    // tapeLeft/Right.
+    void tapeBlock();
 
     int blockSize;
     float sampleRate;
