@@ -30,12 +30,6 @@ float drawXorshift(std::uint32_t& state) {
     return static_cast<float>(state & 0x7fffffffu) * 0x1.0p-30f - 1.0f;
 }
 
-float stepSection(SVCore& section, float x) {
-    float y;
-    section.process(&x, &x + 1, &y);
-    return y;
-}
-
 std::size_t framesOf(int count) {
     return static_cast<std::size_t>(std::max(count, 0));
 }
@@ -162,18 +156,6 @@ void LoFi::setProfile(float x, bool immediate) {
     profileEq.setLevelDB(profileLevelTaper.calc(finiteOrZero(x)), immediate);
 }
 
-void LoFi::driveBlock() {
-    const float gain = driveGain.process();
-    const float output = driveOutput.process();
-    const auto shape = [this, gain, output](float x) {
-        return (sineDrive ? std::sin(gain * x) : std::tanh(gain * x)) * output;
-    };
-    for (std::size_t i = 0; i < inputLeft.size(); ++i) {
-        driveLeft[i] = stepSection(leftDeEmphasis, shape(stepSection(leftPreEmphasis, inputLeft[i])));
-        driveRight[i] = stepSection(rightDeEmphasis, shape(stepSection(rightPreEmphasis, inputRight[i])));
-    }
-}
-
 namespace {
 
 // Up to four state-variable filters side by side, one in each lane of svchain::Lanes<4>, each
@@ -214,6 +196,32 @@ void storeLaneFilters(const svchain::Lanes<4>& lanes, std::initializer_list<SVCo
 }
 
 } // namespace
+
+// Both pre-emphasis shelves side by side in one vector, both de-emphasis shelves in another, each
+// rounding as its own step would; the shaping (a library call) runs between them sample by sample.
+void LoFi::driveBlock() {
+    const float gain = driveGain.process();
+    const float output = driveOutput.process();
+    const bool sine = sineDrive;
+    const auto shape = [gain, output, sine](float x) {
+        return (sine ? std::sin(gain * x) : std::tanh(gain * x)) * output;
+    };
+    svchain::Lanes<4> pre = laneFilters({&leftPreEmphasis, &rightPreEmphasis});
+    svchain::Lanes<4> de = laneFilters({&leftDeEmphasis, &rightDeEmphasis});
+    const std::size_t n = inputLeft.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        alignas(16) float emphasised[4];
+        _mm_store_ps(emphasised, pre.step(0, _mm_setr_ps(inputLeft[i], inputRight[i], 0.0f, 0.0f)));
+        const float shapedLeft = shape(emphasised[0]);
+        const float shapedRight = shape(emphasised[1]);
+        alignas(16) float driven[4];
+        _mm_store_ps(driven, de.step(0, _mm_setr_ps(shapedLeft, shapedRight, 0.0f, 0.0f)));
+        driveLeft[i] = driven[0];
+        driveRight[i] = driven[1];
+    }
+    storeLaneFilters(pre, {&leftPreEmphasis, &rightPreEmphasis});
+    storeLaneFilters(de, {&leftDeEmphasis, &rightDeEmphasis});
+}
 
 // The modulation, hiss and dropout sample by sample as one pass over the block: the two smoothers
 // of the random values and the two hiss high-passes step side by side in one vector, the two hiss
