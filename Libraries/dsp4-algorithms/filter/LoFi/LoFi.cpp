@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/ControlValues.h"
+#include "dsp4-math/LinearTapRun.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "tables/EndpointList.h"
 #include "tables/LoFiTables.h"
@@ -58,7 +59,9 @@ LoFi::LoFi(int blockSize, float sampleRate)
       leftDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate), rightDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate),
       inputLeft(framesOf(blockSize)), inputRight(framesOf(blockSize)), driveLeft(framesOf(blockSize)),
       driveRight(framesOf(blockSize)), tapeLeft(framesOf(blockSize)), tapeRight(framesOf(blockSize)),
-      eqLeft(framesOf(blockSize)), eqRight(framesOf(blockSize)) {
+      eqLeft(framesOf(blockSize)), eqRight(framesOf(blockSize)), delaysLeft(framesOf(blockSize)),
+      delaysRight(framesOf(blockSize)), hissLeft(framesOf(blockSize)), hissRight(framesOf(blockSize)),
+      dropoutGains(framesOf(blockSize)) {
     profileLevelTaper.init(tables::endpoints(tables::kLoFiProfileLevelDbTaper));
     noiseLevelTaper.init(tables::endpoints(tables::kLoFiNoiseLevelDbTaper));
     wobbleRateTaper.init(tables::endpoints(tables::kLoFiWobbleRateHzTaper));
@@ -225,10 +228,11 @@ void LoFi::driveBlock() {
 
 // The modulation, hiss and dropout sample by sample as one pass over the block: the two smoothers
 // of the random values and the two hiss high-passes step side by side in one vector, the two hiss
-// low-passes in another, each filter rounding as its own step would.
+// low-passes in another, each filter rounding as its own step would. The pass leaves each sample's
+// two delays, its two hiss terms and its dropout gain; the delay lines then take the block
+// (written first and read as one run where their delays allow it).
 void LoFi::tapeBlock() {
-    svchain::Lanes<4> first =
-        laneFilters({&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
+    svchain::Lanes<4> first = laneFilters({&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
     svchain::Lanes<4> second = laneFilters({&leftHissLowPass, &rightHissLowPass});
     const float sweep = longestDelay - shortestDelay;
     const std::size_t n = driveLeft.size();
@@ -263,21 +267,34 @@ void LoFi::tapeBlock() {
 
         const float wander = smooth[0];
         const float wow = (wowBase + (wowSpan - wowBase) * (wander + 1.0f) / 2.0f) * depth;
-        lastDelayLeft = std::clamp(
-            shortestDelay + sweep * (kFlutterWeight * leftFlutter.process() + slow + 1.0f) / 2.0f + wow, 0.0f,
-            maxDelay);
-        lastDelayRight = std::clamp(
-            shortestDelay + sweep * (kFlutterWeight * rightFlutter.process() + slow + 1.0f) / 2.0f + wow, 0.0f,
-            maxDelay);
-        const float yLeft = leftDelay.process(driveLeft[i], lastDelayLeft) + noise * hissOut[0];
-        const float yRight = rightDelay.process(driveRight[i], lastDelayRight) + noise * hissOut[1];
-
-        lastDropoutGain = (smooth[1] + 1.0f) * (1.0f - floor) / 2.0f + floor;
-        tapeLeft[i] = lastDropoutGain * yLeft;
-        tapeRight[i] = lastDropoutGain * yRight;
+        delaysLeft[i] =
+            std::clamp(shortestDelay + sweep * (kFlutterWeight * leftFlutter.process() + slow + 1.0f) / 2.0f + wow,
+                       0.0f, maxDelay);
+        delaysRight[i] =
+            std::clamp(shortestDelay + sweep * (kFlutterWeight * rightFlutter.process() + slow + 1.0f) / 2.0f + wow,
+                       0.0f, maxDelay);
+        hissLeft[i] = noise * hissOut[0];
+        hissRight[i] = noise * hissOut[1];
+        dropoutGains[i] = (smooth[1] + 1.0f) * (1.0f - floor) / 2.0f + floor;
     }
     storeLaneFilters(first, {&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
     storeLaneFilters(second, {&leftHissLowPass, &rightHissLowPass});
+    if (n == 0) {
+        return;
+    }
+    lastDelayLeft = delaysLeft[n - 1];
+    lastDelayRight = delaysRight[n - 1];
+    lastDropoutGain = dropoutGains[n - 1];
+
+    const int count = static_cast<int>(n);
+    linear_tap_run::processEach(leftDelay, driveLeft.data(), delaysLeft.data(), tapeLeft.data(), count);
+    linear_tap_run::processEach(rightDelay, driveRight.data(), delaysRight.data(), tapeRight.data(), count);
+    for (std::size_t i = 0; i < n; ++i) {
+        tapeLeft[i] = dropoutGains[i] * (tapeLeft[i] + hissLeft[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        tapeRight[i] = dropoutGains[i] * (tapeRight[i] + hissRight[i]);
+    }
 }
 
 void LoFi::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
