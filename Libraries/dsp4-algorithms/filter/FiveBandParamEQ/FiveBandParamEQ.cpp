@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "common/ControlValues.h"
 
@@ -11,6 +13,12 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kCutQ = 0.7f;
+
+std::uint32_t bitsOf(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 bool isCut(int type) {
     return type == 0 || type == 4;
@@ -105,10 +113,16 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
         gainDb[b] = bands[b].gainDb.process();
     }
     const float gain = level.process();
-    for (int channel = 0; channel < 2; ++channel) {
-        for (int b = 0; b < kBands; ++b) {
-            slots[static_cast<std::size_t>(2 * b + channel)].setAll(gainDb[b], frequency[b], q[b]);
+    // A band's design is a function of these three values alone: where they hold, it stands.
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const Tuning now{bitsOf(gainDb[b]), bitsOf(frequency[b]), bitsOf(q[b]), true};
+        Tuning& last = tunings[b];
+        if (last.valid && last.gainDb == now.gainDb && last.frequency == now.frequency && last.q == now.q) {
+            continue;
         }
+        last = now;
+        slots[2 * b].setAll(gainDb[b], frequency[b], q[b]);
+        slots[2 * b + 1].setAll(gainDb[b], frequency[b], q[b]);
     }
     if (blockSize <= 0) {
         return;

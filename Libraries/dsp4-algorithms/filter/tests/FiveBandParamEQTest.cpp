@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -205,7 +206,8 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
 
 // Neighbouring shelves and bells with resting fades run as one series pass: each channel still equals
 // its bands run one sample at a time, in runs of three and two pairs, between cut bands, and across a
-// fade that starts mid-way (the run splits and the states carry over).
+// fade that starts mid-way (the run splits and the states carry over), and after a band's values
+// jump (its design must follow them).
 TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample) {
     const BandSetting layouts[][5] = {
         {{0, 80.0f, 0.7f, 0.0f, 1},
@@ -225,7 +227,9 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
          {7, 6000.0f, 0.6f, -2.0f, 1}},
     };
     const float level = std::pow(10.0f, 2.0f / 20.0f);
-    for (const auto& settings : layouts) {
+    for (const auto& layout : layouts) {
+        BandSetting settings[5];
+        std::copy(std::begin(layout), std::end(layout), std::begin(settings));
         FiveBandParamEQ eq(kBlock, kRate);
         configureAll(eq, settings, true);
         std::vector<FiveBandParamEQBand> reference[2];
@@ -239,6 +243,12 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
         }
         const std::vector<float> in[2] = {noise(kBlock * 16, 41u), noise(kBlock * 16, 42u)};
         for (int block = 0; block < 16; ++block) {
+            if (block == 12) {
+                settings[3].hz *= 1.5f;
+                settings[3].gainDb -= 3.0f;
+                eq.setFilter4Frequency(settings[3].hz, true);
+                eq.setFilter4GainDB(settings[3].gainDb, true);
+            }
             if (block == 8) {
                 eq.setFilter3Bypass(true, false);
                 for (auto& bands : reference) {
