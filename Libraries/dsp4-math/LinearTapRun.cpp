@@ -94,8 +94,7 @@ void read(const FractionalDelay& line, float delay, std::int64_t firstWriteIndex
             static_cast<std::int32_t>(firstWriteIndex), out, count);
 }
 
-void readEach(const FractionalDelay& line, const float* delays, std::int64_t firstWriteIndex, float* out,
-              int count) {
+void readEach(const FractionalDelay& line, const float* delays, std::int64_t firstWriteIndex, float* out, int count) {
     readRun(line.getBuffer()->data(), static_cast<std::int32_t>(line.getBufferSize()), 0.0f, delays,
             static_cast<std::int32_t>(firstWriteIndex), out, count);
 }
@@ -162,6 +161,38 @@ void process(FractionalDelay& line, float delay, const float* in, float* out, in
             out[done + k] = reads[k];
         }
     }
+}
+
+void processEach(FractionalDelay& line, const float* in, const float* delays, float* out, int count) {
+    if (count <= 0) {
+        return;
+    }
+    // A read k writes into the stretch sits near (its write index - delay) and takes its upper
+    // neighbour; rounding moves it by at most one sample. With a delay of at least 2 it lies behind
+    // its own write; with delay + count + 4 within the ring, a ring turn back above the stretch's last
+    // write.
+    const auto size = static_cast<std::int64_t>(line.getBufferSize());
+    bool ahead = fits(line) && count <= size;
+    if (ahead) {
+        const float limit = static_cast<float>(line.getMaxDelay());
+        const float highest = static_cast<float>(size) - static_cast<float>(count) - 4.0f;
+        for (int k = 0; k < count; ++k) {
+            const float d = delays[k] > limit ? limit : (delays[k] >= 0.0f ? delays[k] : 0.0f);
+            ahead = ahead && d >= 2.0f && d <= highest;
+        }
+    }
+    if (!ahead) {
+        for (int k = 0; k < count; ++k) {
+            out[k] = line.process(in[k], delays[k]);
+        }
+        return;
+    }
+    const std::int64_t next = line.getWriteIndex() + 1;
+    const std::int64_t first = next == size ? 0 : next;
+    for (int k = 0; k < count; ++k) {
+        line.write(in[k]);
+    }
+    readEach(line, delays, first, out, count);
 }
 
 } // namespace linear_tap_run

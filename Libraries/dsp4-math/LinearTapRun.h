@@ -22,8 +22,7 @@ bool fits(const FractionalDelay& line);
 void read(const FractionalDelay& line, float delay, std::int64_t firstWriteIndex, float* out, int count);
 
 // The same with one delay a read: out[k] reads at delays[k].
-void readEach(const FractionalDelay& line, const float* delays, std::int64_t firstWriteIndex, float* out,
-              int count);
+void readEach(const FractionalDelay& line, const float* delays, std::int64_t firstWriteIndex, float* out, int count);
 
 // Whether reads at delays[0, count), read k taken with the next write at (the line's write index + k),
 // may all be read before the count writes: none of those writes reaches a sample they take.
@@ -33,5 +32,12 @@ bool readsAhead(const FractionalDelay& line, const float* delays, int count);
 // a line that fits, stretches whose reads lie behind their writes read first as one run and then
 // write; the rest sample by sample.
 void process(FractionalDelay& line, float delay, const float* in, float* out, int count);
+
+// count process(in[k], delays[k]) calls of the line in turn, bit for bit, into out (which may be in):
+// where the line fits, count is at most the ring size and every delay (clamped as read() clamps it)
+// is at least 2 and at most ring size - count - 4, every read takes only samples written before it
+// and none that a later write of the stretch replaces, so the stretch is written first and then read
+// as one run (readEach); otherwise sample by sample.
+void processEach(FractionalDelay& line, const float* in, const float* delays, float* out, int count);
 
 } // namespace linear_tap_run

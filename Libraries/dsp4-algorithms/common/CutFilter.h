@@ -58,6 +58,10 @@ public:
     float processSample(float x);
     // The mono chain over count samples, each as processSample takes it; out may equal in.
     void processBlock(const float* in, float* out, int count);
+    // Two mono chains (distinct filters) over count samples each, as their processBlock would run
+    // them, the two in one pass so that their serial steps overlap; an output may equal its input.
+    static void processBlockPair(CutFilter& first, const float* inFirst, float* outFirst, CutFilter& second,
+                                 const float* inSecond, float* outSecond, int count);
     // The unit path: blockSize samples a channel; an output may equal its input.
     void processStereo(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
@@ -76,6 +80,10 @@ public:
     float getSampleRate() const { return sampleRate; }
 
 private:
+    // The mono chains of filters[0, N) over their count samples in one pass.
+    template <int N>
+    static void runChains(CutFilter* const (&filters)[N], const float* const (&in)[N], float* const (&out)[N],
+                          int count);
     float resonanceFor(int order) const;
     float sectionHz(float hz) const;
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -55,9 +57,9 @@ TEST(LinearTapRun, ARunReadsWhatTheReadsBetweenTheWritesRead) {
         bool ahead;
     };
     const Case cases[] = {
-        {40, 13, 9, 11.0f, true},       {40, 35, 9, 11.25f, true},      {40, 39, 1, 0.0f, false},
-        {40, 3, 1, 40.0f, false},       {40, 3, 9, 10.5f, false},       {1000, 0, 100, 102.0f, true},
-        {1000, 950, 100, 500.7f, true}, {1000, 990, 100, 895.0f, true}, {1000, 400, 37, 38.999f, false},
+        {40, 13, 9, 11.0f, true},       {40, 35, 9, 11.25f, true},        {40, 39, 1, 0.0f, false},
+        {40, 3, 1, 40.0f, false},       {40, 3, 9, 10.5f, false},         {1000, 0, 100, 102.0f, true},
+        {1000, 950, 100, 500.7f, true}, {1000, 990, 100, 895.0f, true},   {1000, 400, 37, 38.999f, false},
         {1000, 400, 37, 39.0f, true},   {3000, 2990, 128, 2867.3f, true}, {3000, 1234, 128, 130.0f, true},
     };
     for (const Case& c : cases) {
@@ -152,6 +154,63 @@ TEST(LinearTapRun, ProcessIsTheLinesWritesAndReadsInTurn) {
     }
 }
 
+TEST(LinearTapRun, ProcessEachIsTheLinesWritesAndReadsInTurn) {
+    // One delay a sample: a sweep inside the bounds the written-first run allows, sweeps and single
+    // delays at and past those bounds (too short: reads of samples the stretch has not written yet;
+    // too long: samples a later write of the stretch replaces), NaN; stretches across the ring's
+    // wrap, in place and not. Every form must give the writes and reads in turn.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr int kRing = 601;
+    const std::vector<float> input = noise(2400, 23u);
+    const auto sweep = [](float low, float high) {
+        return
+            [low, high](int n) { return low + (high - low) * (0.5f + 0.5f * std::sin(0.05f * static_cast<float>(n))); };
+    };
+    const auto at = [](float d) { return [d](int) { return d; }; };
+    const std::function<float(int)> profiles[] = {
+        sweep(2.0f, 300.0f),
+        sweep(0.0f, 40.0f),
+        at(0.0f),
+        at(0.5f),
+        at(1.0f),
+        at(1.999f),
+        at(2.0f),
+        sweep(250.0f, 600.0f),
+        at(kRing - 304.0f),
+        at(kRing - 303.5f),
+        at(kRing - 296.0f),
+        at(590.0f),
+        at(nan),
+        at(-4.0f),
+        at(1e6f),
+    };
+    for (std::size_t p = 0; p < std::size(profiles); ++p) {
+        FractionalDelay each(kRing - 1, FractionalDelay::kLinear);
+        FractionalDelay plain(kRing - 1, FractionalDelay::kLinear);
+        std::vector<float> out(input);
+        std::size_t done = 0;
+        for (int count : {300, 1, 299, 300, 37, 300, 300}) {
+            std::vector<float> delays(static_cast<std::size_t>(count));
+            for (int k = 0; k < count; ++k) {
+                delays[static_cast<std::size_t>(k)] = profiles[p](static_cast<int>(done) + k);
+            }
+            if (count % 2 == 0) {
+                linear_tap_run::processEach(each, out.data() + done, delays.data(), out.data() + done, count);
+            } else {
+                std::vector<float> copy(out.begin() + static_cast<std::ptrdiff_t>(done),
+                                        out.begin() + static_cast<std::ptrdiff_t>(done) + count);
+                linear_tap_run::processEach(each, copy.data(), delays.data(), out.data() + done, count);
+            }
+            for (int k = 0; k < count; ++k) {
+                const std::size_t n = done + static_cast<std::size_t>(k);
+                ASSERT_EQ(bits(out[n]), bits(plain.process(input[n], delays[static_cast<std::size_t>(k)])))
+                    << "profile " << p << ", sample " << n;
+            }
+            done += static_cast<std::size_t>(count);
+        }
+    }
+}
+
 TEST(LfoAbsSine, ARunIsTheSamplesInTurn) {
     struct Case {
         float hz, phaseDeg, amplitude, offset;
@@ -206,8 +265,8 @@ TEST(ModulatedDelay, RunsAreTheSamplesInTurnWhetherOrNotTheirReadsLieBehindTheir
             }
             ++step;
             std::copy(input.begin() + static_cast<std::ptrdiff_t>(done),
-                      input.begin() + static_cast<std::ptrdiff_t>(done) + length, out.begin() +
-                      static_cast<std::ptrdiff_t>(done));
+                      input.begin() + static_cast<std::ptrdiff_t>(done) + length,
+                      out.begin() + static_cast<std::ptrdiff_t>(done));
             run.processRun(out.data() + done, out.data() + done, length); // in place
             runVoice.processRun(input.data() + done, voiceOut.data() + done, length);
             for (int k = 0; k < length; ++k) {

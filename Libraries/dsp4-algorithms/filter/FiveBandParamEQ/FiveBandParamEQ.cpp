@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "common/ControlValues.h"
 
@@ -11,6 +13,12 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kCutQ = 0.7f;
+
+std::uint32_t bitsOf(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 bool isCut(int type) {
     return type == 0 || type == 4;
@@ -105,10 +113,16 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
         gainDb[b] = bands[b].gainDb.process();
     }
     const float gain = level.process();
-    for (int channel = 0; channel < 2; ++channel) {
-        for (int b = 0; b < kBands; ++b) {
-            slots[static_cast<std::size_t>(2 * b + channel)].setAll(gainDb[b], frequency[b], q[b]);
+    // A band's design is a function of these three values alone: where they hold, it stands.
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const Tuning now{bitsOf(gainDb[b]), bitsOf(frequency[b]), bitsOf(q[b]), true};
+        Tuning& last = tunings[b];
+        if (last.valid && last.gainDb == now.gainDb && last.frequency == now.frequency && last.q == now.q) {
+            continue;
         }
+        last = now;
+        slots[2 * b].setAll(gainDb[b], frequency[b], q[b]);
+        slots[2 * b + 1].setAll(gainDb[b], frequency[b], q[b]);
     }
     if (blockSize <= 0) {
         return;
@@ -117,12 +131,30 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
     // Band by band over the whole block, the two channels' bands side by side: the bands are in
     // series and keep their own states, so this equals running each sample through the five in
     // turn. Each input sample is read before its output is written, so the outputs may be the inputs.
+    // Two or three neighbouring pairs of shelves or bells with resting fades run as one series pass.
     const int count = blockSize;
-    FiveBandParamEQBand::processPair(slots[0], slots[1], inLeft, outLeft, inRight, outRight, count);
-    for (int b = 1; b < kBands; ++b) {
-        FiveBandParamEQBand::processPair(slots[static_cast<std::size_t>(2 * b)],
-                                         slots[static_cast<std::size_t>(2 * b + 1)], outLeft, outLeft, outRight,
-                                         outRight, count);
+    const auto pair = [this](int b) -> FiveBandParamEQBand& { return slots[static_cast<std::size_t>(2 * b)]; };
+    const auto other = [this](int b) -> FiveBandParamEQBand& { return slots[static_cast<std::size_t>(2 * b + 1)]; };
+    const auto inSeries = [&](int b) { return b < kBands && FiveBandParamEQBand::pairsInSeries(pair(b), other(b)); };
+    const float* left = inLeft;
+    const float* right = inRight;
+    for (int b = 0; b < kBands;) {
+        if (inSeries(b) && inSeries(b + 1) && inSeries(b + 2)) {
+            FiveBandParamEQBand* const firsts[3] = {&pair(b), &pair(b + 1), &pair(b + 2)};
+            FiveBandParamEQBand* const seconds[3] = {&other(b), &other(b + 1), &other(b + 2)};
+            FiveBandParamEQBand::processPairSeries<3>(firsts, seconds, left, outLeft, right, outRight, count);
+            b += 3;
+        } else if (inSeries(b) && inSeries(b + 1)) {
+            FiveBandParamEQBand* const firsts[2] = {&pair(b), &pair(b + 1)};
+            FiveBandParamEQBand* const seconds[2] = {&other(b), &other(b + 1)};
+            FiveBandParamEQBand::processPairSeries<2>(firsts, seconds, left, outLeft, right, outRight, count);
+            b += 2;
+        } else {
+            FiveBandParamEQBand::processPair(pair(b), other(b), left, outLeft, right, outRight, count);
+            ++b;
+        }
+        left = outLeft;
+        right = outRight;
     }
     for (std::size_t i = 0; i < n; ++i) {
         outLeft[i] *= gain;

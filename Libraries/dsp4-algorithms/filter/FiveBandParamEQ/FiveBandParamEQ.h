@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "dsp4-math/SmoothedValue.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQBand.h"
@@ -129,4 +130,13 @@ private:
     double levelGain = 1.0; // the level target before rounding to float, for the read-back
     // Band 1 left, band 1 right, band 2 left, ... band 5 right.
     std::array<FiveBandParamEQBand, 2 * kBands> slots;
+    // The gain, frequency and Q each band's slots were last tuned to (as bit patterns; none yet at
+    // first): a band whose smoothed values come out the same is not designed again.
+    struct Tuning {
+        std::uint32_t gainDb = 0;
+        std::uint32_t frequency = 0;
+        std::uint32_t q = 0;
+        bool valid = false;
+    };
+    std::array<Tuning, kBands> tunings{};
 };

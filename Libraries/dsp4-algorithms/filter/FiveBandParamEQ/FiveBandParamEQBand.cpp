@@ -108,6 +108,12 @@ void FiveBandParamEQBand::filterPair(FiveBandParamEQBand& first, FiveBandParamEQ
     float* const wetFirst = first.wet.data();
     float* const wetSecond = second.wet.data();
     switch (filterOf(first.type)) {
+    case 0:
+        HighPass::processBlockPair(first.lowCut, inFirst, wetFirst, second.lowCut, inSecond, wetSecond, count);
+        break;
+    case 4:
+        LowPass::processBlockPair(first.highCut, inFirst, wetFirst, second.highCut, inSecond, wetSecond, count);
+        break;
     case 1:
         runSectionPair(first.lowShelf, second.lowShelf, inFirst, wetFirst, inSecond, wetSecond, count);
         break;
@@ -170,8 +176,7 @@ void FiveBandParamEQBand::processPair(FiveBandParamEQBand& first, FiveBandParamE
     while (count > 0) {
         const int part = std::min(count, most);
         const int filter = filterOf(first.type);
-        // The cut filters' chains fill their own vectors already: they run one after the other.
-        if (filter == filterOf(second.type) && filter != 0 && filter != 4) {
+        if (filter == filterOf(second.type)) {
             filterPair(first, second, inFirst, inSecond, part);
         } else {
             first.filterBlock(inFirst, part, first.wet.data());
@@ -186,3 +191,74 @@ void FiveBandParamEQBand::processPair(FiveBandParamEQBand& first, FiveBandParamE
         count -= part;
     }
 }
+
+SVCore& FiveBandParamEQBand::selectedSection() {
+    switch (filterOf(type)) {
+    case 1:
+        return lowShelf;
+    case 3:
+        return highShelf;
+    default:
+        return bell;
+    }
+}
+
+bool FiveBandParamEQBand::pairsInSeries(const FiveBandParamEQBand& first, const FiveBandParamEQBand& second) {
+    const int filter = filterOf(first.type);
+    return filter == filterOf(second.type) && filter != 0 && filter != 4 && first.bypassFade.isSettled() &&
+           second.bypassFade.isSettled();
+}
+
+// Pair k's two sections in lanes 0 and 1 of vector k; its settled fade is one weight a lane, taken
+// once as crossfade takes it. Each lane does SVCore::process's arithmetic and then the fade's
+// y·w + x·(1 - w) in their order.
+template <int K>
+void FiveBandParamEQBand::processPairSeries(FiveBandParamEQBand* const (&firsts)[K],
+                                            FiveBandParamEQBand* const (&seconds)[K], const float* inFirst,
+                                            float* outFirst, const float* inSecond, float* outSecond, int count) {
+    typedef float Lanes __attribute__((vector_size(4 * sizeof(float))));
+    Lanes a1[K], a2[K], a3[K], m0[K], m1[K], m2[K], ic1[K], ic2[K], wet[K], dry[K];
+    for (int k = 0; k < K; ++k) {
+        const SVCore::LaneForm f = firsts[k]->selectedSection().getLaneForm();
+        const SVCore::LaneForm g = seconds[k]->selectedSection().getLaneForm();
+        a1[k] = Lanes{f.a1, g.a1, 0.0f, 0.0f};
+        a2[k] = Lanes{f.a2, g.a2, 0.0f, 0.0f};
+        a3[k] = Lanes{f.a3, g.a3, 0.0f, 0.0f};
+        m0[k] = Lanes{f.m0, g.m0, 0.0f, 0.0f};
+        m1[k] = Lanes{f.m1, g.m1, 0.0f, 0.0f};
+        m2[k] = Lanes{f.m2, g.m2, 0.0f, 0.0f};
+        ic1[k] = Lanes{f.ic1eq, g.ic1eq, 0.0f, 0.0f};
+        ic2[k] = Lanes{f.ic2eq, g.ic2eq, 0.0f, 0.0f};
+        if (count > 0) {
+            const float w = firsts[k]->bypassFade.process();
+            const float v = seconds[k]->bypassFade.process();
+            wet[k] = Lanes{w, v, 0.0f, 0.0f};
+            dry[k] = Lanes{1.0f - w, 1.0f - v, 0.0f, 0.0f};
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        Lanes x = {inFirst[i], inSecond[i], 0.0f, 0.0f};
+        for (int k = 0; k < K; ++k) {
+            const Lanes u = x - ic2[k];
+            const Lanes band = a1[k] * ic1[k] + a2[k] * u;
+            const Lanes low = ic2[k] + a2[k] * ic1[k] + a3[k] * u;
+            ic1[k] = 2.0f * band - ic1[k];
+            ic2[k] = 2.0f * low - ic2[k];
+            const Lanes y = m0[k] * x + m1[k] * band + m2[k] * low;
+            x = y * wet[k] + x * dry[k];
+        }
+        outFirst[i] = x[0];
+        outSecond[i] = x[1];
+    }
+    for (int k = 0; k < K; ++k) {
+        firsts[k]->selectedSection().setStates(ic1[k][0], ic2[k][0]);
+        seconds[k]->selectedSection().setStates(ic1[k][1], ic2[k][1]);
+    }
+}
+
+template void FiveBandParamEQBand::processPairSeries<2>(FiveBandParamEQBand* const (&)[2],
+                                                        FiveBandParamEQBand* const (&)[2], const float*, float*,
+                                                        const float*, float*, int);
+template void FiveBandParamEQBand::processPairSeries<3>(FiveBandParamEQBand* const (&)[3],
+                                                        FiveBandParamEQBand* const (&)[3], const float*, float*,
+                                                        const float*, float*, int);

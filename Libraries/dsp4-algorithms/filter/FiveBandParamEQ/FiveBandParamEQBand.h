@@ -35,6 +35,17 @@ public:
     static void processPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
                             float* outFirst, const float* inSecond, float* outSecond, int count);
 
+    // Whether two bands (one a channel) may run in a series pass with their neighbours: both select
+    // the same shelf or the bell and both bypass fades hold still.
+    static bool pairsInSeries(const FiveBandParamEQBand& first, const FiveBandParamEQBand& second);
+    // K such pairs in series over count samples (at most a block), in one pass: each sample goes
+    // through pair 0, its fade, pair 1, ... as processPair would take the pairs one after the other,
+    // bit for bit, so that the pairs' serial steps overlap; an output may equal its input.
+    template <int K>
+    static void processPairSeries(FiveBandParamEQBand* const (&firsts)[K], FiveBandParamEQBand* const (&seconds)[K],
+                                  const float* inFirst, float* outFirst, const float* inSecond, float* outSecond,
+                                  int count);
+
     int getType() const { return type; }
     int getOrder() const { return order; }
     bool getBypass() const { return bypassed; }
@@ -44,9 +55,12 @@ public:
 private:
     // The selected filter over [first, first + count) into wet (count at most the block size, or 1).
     void filterBlock(const float* first, int count, float* wet);
-    // Both bands' selected shelf or bell (the same one) over count samples into their wet buffers.
+    // Both bands' selected filter (the same one) over count samples into their wet buffers, the cut
+    // filters' chains in one pass, a shelf or the bell in vector lanes side by side.
     static void filterPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
                            const float* inSecond, int count);
+    // The selected shelf or bell.
+    SVCore& selectedSection();
     // wet faded in against [first, first + count) into out.
     void crossfade(const float* first, float* out, int count);
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 
 #include "common/ControlValues.h"
+#include "dsp4-math/LinearTapRun.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/EndpointList.h"
 #include "tables/LoFiTables.h"
 
@@ -26,12 +29,6 @@ float drawXorshift(std::uint32_t& state) {
     state ^= state >> 17;
     state ^= state << 5;
     return static_cast<float>(state & 0x7fffffffu) * 0x1.0p-30f - 1.0f;
-}
-
-float stepSection(SVCore& section, float x) {
-    float y;
-    section.process(&x, &x + 1, &y);
-    return y;
 }
 
 std::size_t framesOf(int count) {
@@ -62,7 +59,9 @@ LoFi::LoFi(int blockSize, float sampleRate)
       leftDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate), rightDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate),
       inputLeft(framesOf(blockSize)), inputRight(framesOf(blockSize)), driveLeft(framesOf(blockSize)),
       driveRight(framesOf(blockSize)), tapeLeft(framesOf(blockSize)), tapeRight(framesOf(blockSize)),
-      eqLeft(framesOf(blockSize)), eqRight(framesOf(blockSize)) {
+      eqLeft(framesOf(blockSize)), eqRight(framesOf(blockSize)), delaysLeft(framesOf(blockSize)),
+      delaysRight(framesOf(blockSize)), hissLeft(framesOf(blockSize)), hissRight(framesOf(blockSize)),
+      dropoutGains(framesOf(blockSize)) {
     profileLevelTaper.init(tables::endpoints(tables::kLoFiProfileLevelDbTaper));
     noiseLevelTaper.init(tables::endpoints(tables::kLoFiNoiseLevelDbTaper));
     wobbleRateTaper.init(tables::endpoints(tables::kLoFiWobbleRateHzTaper));
@@ -160,53 +159,142 @@ void LoFi::setProfile(float x, bool immediate) {
     profileEq.setLevelDB(profileLevelTaper.calc(finiteOrZero(x)), immediate);
 }
 
-void LoFi::driveBlock() {
-    const float gain = driveGain.process();
-    const float output = driveOutput.process();
-    const auto shape = [this, gain, output](float x) {
-        return (sineDrive ? std::sin(gain * x) : std::tanh(gain * x)) * output;
-    };
-    for (std::size_t i = 0; i < inputLeft.size(); ++i) {
-        driveLeft[i] = stepSection(leftDeEmphasis, shape(stepSection(leftPreEmphasis, inputLeft[i])));
-        driveRight[i] = stepSection(rightDeEmphasis, shape(stepSection(rightPreEmphasis, inputRight[i])));
+namespace {
+
+// Up to four state-variable filters side by side, one in each lane of svchain::Lanes<4>, each
+// rounding as SVCore::process does; a lane without a filter runs on zeros.
+svchain::Lanes<4> laneFilters(std::initializer_list<const SVCore*> filters) {
+    alignas(16) float f[8][4] = {};
+    int lane = 0;
+    for (const SVCore* filter : filters) {
+        const SVCore::LaneForm form = filter->getLaneForm();
+        const float values[8] = {form.a1, form.a2, form.a3, form.m0, form.m1, form.m2, form.ic1eq, form.ic2eq};
+        for (int k = 0; k < 8; ++k) {
+            f[k][lane] = values[k];
+        }
+        ++lane;
+    }
+    svchain::Lanes<4> lanes;
+    lanes.a1[0] = _mm_load_ps(f[0]);
+    lanes.a2[0] = _mm_load_ps(f[1]);
+    lanes.a3[0] = _mm_load_ps(f[2]);
+    lanes.m0[0] = _mm_load_ps(f[3]);
+    lanes.m1[0] = _mm_load_ps(f[4]);
+    lanes.m2[0] = _mm_load_ps(f[5]);
+    lanes.ic1[0] = _mm_load_ps(f[6]);
+    lanes.ic2[0] = _mm_load_ps(f[7]);
+    return lanes;
+}
+
+void storeLaneFilters(const svchain::Lanes<4>& lanes, std::initializer_list<SVCore*> filters) {
+    alignas(16) float ic1[4];
+    alignas(16) float ic2[4];
+    _mm_store_ps(ic1, lanes.ic1[0]);
+    _mm_store_ps(ic2, lanes.ic2[0]);
+    int lane = 0;
+    for (SVCore* filter : filters) {
+        filter->setStates(ic1[lane], ic2[lane]);
+        ++lane;
     }
 }
 
-void LoFi::tapeSample(float left, float right, float& outLeft, float& outRight) {
-    const float depth = wobbleDepth.process();
-    const float floor = dropoutFloor.process();
-    const float noise = noiseGain.process();
-    const float slow = slowWobble.process();
+} // namespace
 
-    wobblePhase += wobbleIncrement;
-    if (wobblePhase >= 1.0f) {
-        wobblePhase -= 1.0f;
-        wobbleValue = drawXorshift(wobbleState);
-        const float u2 = drawXorshift(wobbleState);
-        randomRateHz = wobbleRateHz * (0.5f + 0.75f * (u2 + 1.0f));
-        wobbleIncrement = (randomRateHz + wobbleRateHz) / sampleRate;
+// Both pre-emphasis shelves side by side in one vector, both de-emphasis shelves in another, each
+// rounding as its own step would; the shaping (a library call) runs between them sample by sample.
+void LoFi::driveBlock() {
+    const float gain = driveGain.process();
+    const float output = driveOutput.process();
+    const bool sine = sineDrive;
+    const auto shape = [gain, output, sine](float x) {
+        return (sine ? std::sin(gain * x) : std::tanh(gain * x)) * output;
+    };
+    svchain::Lanes<4> pre = laneFilters({&leftPreEmphasis, &rightPreEmphasis});
+    svchain::Lanes<4> de = laneFilters({&leftDeEmphasis, &rightDeEmphasis});
+    const std::size_t n = inputLeft.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        alignas(16) float emphasised[4];
+        _mm_store_ps(emphasised, pre.step(0, _mm_setr_ps(inputLeft[i], inputRight[i], 0.0f, 0.0f)));
+        const float shapedLeft = shape(emphasised[0]);
+        const float shapedRight = shape(emphasised[1]);
+        alignas(16) float driven[4];
+        _mm_store_ps(driven, de.step(0, _mm_setr_ps(shapedLeft, shapedRight, 0.0f, 0.0f)));
+        driveLeft[i] = driven[0];
+        driveRight[i] = driven[1];
     }
-    const float wander = stepSection(wobbleSmoother, wobbleScale * wobbleValue + wobbleOffset);
-    const float wow = (wowBase + (wowSpan - wowBase) * (wander + 1.0f) / 2.0f) * depth;
+    storeLaneFilters(pre, {&leftPreEmphasis, &rightPreEmphasis});
+    storeLaneFilters(de, {&leftDeEmphasis, &rightDeEmphasis});
+}
+
+// The modulation, hiss and dropout sample by sample as one pass over the block: the two smoothers
+// of the random values and the two hiss high-passes step side by side in one vector, the two hiss
+// low-passes in another, each filter rounding as its own step would. The pass leaves each sample's
+// two delays, its two hiss terms and its dropout gain; the delay lines then take the block
+// (written first and read as one run where their delays allow it).
+void LoFi::tapeBlock() {
+    svchain::Lanes<4> first = laneFilters({&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
+    svchain::Lanes<4> second = laneFilters({&leftHissLowPass, &rightHissLowPass});
     const float sweep = longestDelay - shortestDelay;
-    lastDelayLeft = std::clamp(
-        shortestDelay + sweep * (kFlutterWeight * leftFlutter.process() + slow + 1.0f) / 2.0f + wow, 0.0f, maxDelay);
-    lastDelayRight = std::clamp(
-        shortestDelay + sweep * (kFlutterWeight * rightFlutter.process() + slow + 1.0f) / 2.0f + wow, 0.0f, maxDelay);
+    const std::size_t n = driveLeft.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const float depth = wobbleDepth.process();
+        const float floor = dropoutFloor.process();
+        const float noise = noiseGain.process();
+        const float slow = slowWobble.process();
 
-    const float hissLeft = stepSection(leftHissLowPass, stepSection(leftHissHighPass, noiseSource.next()));
-    const float hissRight = stepSection(rightHissLowPass, stepSection(rightHissHighPass, noiseSource.next()));
-    const float yLeft = leftDelay.process(left, lastDelayLeft) + noise * hissLeft;
-    const float yRight = rightDelay.process(right, lastDelayRight) + noise * hissRight;
+        wobblePhase += wobbleIncrement;
+        if (wobblePhase >= 1.0f) {
+            wobblePhase -= 1.0f;
+            wobbleValue = drawXorshift(wobbleState);
+            const float u2 = drawXorshift(wobbleState);
+            randomRateHz = wobbleRateHz * (0.5f + 0.75f * (u2 + 1.0f));
+            wobbleIncrement = (randomRateHz + wobbleRateHz) / sampleRate;
+        }
+        dropoutPhase += dropoutIncrement;
+        if (dropoutPhase >= 1.0f) {
+            dropoutPhase -= 1.0f;
+            dropoutValue = dropoutScale * drawXorshift(dropoutState) + dropoutOffset;
+        }
+        const float hissInLeft = noiseSource.next();
+        const float hissInRight = noiseSource.next();
+        const __m128 smoothed =
+            first.step(0, _mm_setr_ps(wobbleScale * wobbleValue + wobbleOffset, dropoutValue, hissInLeft, hissInRight));
+        const __m128 hiss = second.step(0, _mm_movehl_ps(smoothed, smoothed));
+        alignas(16) float smooth[4];
+        alignas(16) float hissOut[4];
+        _mm_store_ps(smooth, smoothed);
+        _mm_store_ps(hissOut, hiss);
 
-    dropoutPhase += dropoutIncrement;
-    if (dropoutPhase >= 1.0f) {
-        dropoutPhase -= 1.0f;
-        dropoutValue = dropoutScale * drawXorshift(dropoutState) + dropoutOffset;
+        const float wander = smooth[0];
+        const float wow = (wowBase + (wowSpan - wowBase) * (wander + 1.0f) / 2.0f) * depth;
+        delaysLeft[i] =
+            std::clamp(shortestDelay + sweep * (kFlutterWeight * leftFlutter.process() + slow + 1.0f) / 2.0f + wow,
+                       0.0f, maxDelay);
+        delaysRight[i] =
+            std::clamp(shortestDelay + sweep * (kFlutterWeight * rightFlutter.process() + slow + 1.0f) / 2.0f + wow,
+                       0.0f, maxDelay);
+        hissLeft[i] = noise * hissOut[0];
+        hissRight[i] = noise * hissOut[1];
+        dropoutGains[i] = (smooth[1] + 1.0f) * (1.0f - floor) / 2.0f + floor;
     }
-    lastDropoutGain = (stepSection(dropoutSmoother, dropoutValue) + 1.0f) * (1.0f - floor) / 2.0f + floor;
-    outLeft = lastDropoutGain * yLeft;
-    outRight = lastDropoutGain * yRight;
+    storeLaneFilters(first, {&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
+    storeLaneFilters(second, {&leftHissLowPass, &rightHissLowPass});
+    if (n == 0) {
+        return;
+    }
+    lastDelayLeft = delaysLeft[n - 1];
+    lastDelayRight = delaysRight[n - 1];
+    lastDropoutGain = dropoutGains[n - 1];
+
+    const int count = static_cast<int>(n);
+    linear_tap_run::processEach(leftDelay, driveLeft.data(), delaysLeft.data(), tapeLeft.data(), count);
+    linear_tap_run::processEach(rightDelay, driveRight.data(), delaysRight.data(), tapeRight.data(), count);
+    for (std::size_t i = 0; i < n; ++i) {
+        tapeLeft[i] = dropoutGains[i] * (tapeLeft[i] + hissLeft[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        tapeRight[i] = dropoutGains[i] * (tapeRight[i] + hissRight[i]);
+    }
 }
 
 void LoFi::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
@@ -216,9 +304,7 @@ void LoFi::process(const float* inLeft, const float* inRight, float* outLeft, fl
     std::copy(inLeft, inLeft + n, inputLeft.begin());
     std::copy(inRight, inRight + n, inputRight.begin());
     driveBlock();
-    for (std::size_t i = 0; i < n; ++i) {
-        tapeSample(driveLeft[i], driveRight[i], tapeLeft[i], tapeRight[i]);
-    }
+    tapeBlock();
     profileEq.process(tapeLeft.data(), tapeRight.data(), eqLeft.data(), eqRight.data());
     for (std::size_t i = 0; i < n; ++i) {
         outLeft[i] = wet * eqLeft[i] + dry * inLeft[i];

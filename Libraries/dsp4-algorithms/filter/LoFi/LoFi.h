@@ -66,7 +66,9 @@ public:
 
 private:
     void driveBlock();
-    void tapeSample(float left, float right, float& outLeft, float& outRight);
+    // The delay lines with their wow and flutter, the hiss and the dropouts: driveLeft/Right into
+    // tapeLeft/Right.
+    void tapeBlock();
 
     int blockSize;
     float sampleRate;
@@ -131,6 +133,8 @@ private:
     TaperPiecewiseLinear driveGainTaper;
     TaperPiecewiseLinear driveOutputTaper;
     std::vector<float> inputLeft, inputRight, driveLeft, driveRight, tapeLeft, tapeRight, eqLeft, eqRight;
+    // A block's delays, hiss terms and dropout gains, between the tape stage's pass and its delay lines.
+    std::vector<float> delaysLeft, delaysRight, hissLeft, hissRight, dropoutGains;
     float lastDelayLeft = 0.0f;
     float lastDelayRight = 0.0f;
     float lastDropoutGain = 1.0f;

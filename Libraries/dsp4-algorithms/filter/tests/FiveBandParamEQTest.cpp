@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -36,6 +37,42 @@ void configureBand3(FiveBandParamEQ& eq, const BandSetting& s) {
     eq.setFilter3Q(s.q, true);
     eq.setFilter3GainDB(s.gainDb, true);
     eq.setFilter3Bypass(false, true);
+}
+
+// Every band as given; each bypass cleared at once where allAtOnce, else band 3 at once and the
+// others fading in.
+void configureAll(FiveBandParamEQ& eq, const BandSetting (&settings)[5], bool allAtOnce) {
+    using Type = void (FiveBandParamEQ::*)(int);
+    using Value = void (FiveBandParamEQ::*)(float, bool);
+    using Flag = void (FiveBandParamEQ::*)(bool, bool);
+    const std::array<Type, 5> types = {&FiveBandParamEQ::setFilter1Type, &FiveBandParamEQ::setFilter2Type,
+                                       &FiveBandParamEQ::setFilter3Type, &FiveBandParamEQ::setFilter4Type,
+                                       &FiveBandParamEQ::setFilter5Type};
+    const std::array<Type, 5> orders = {&FiveBandParamEQ::setFilter1Order, &FiveBandParamEQ::setFilter2Order,
+                                        &FiveBandParamEQ::setFilter3Order, &FiveBandParamEQ::setFilter4Order,
+                                        &FiveBandParamEQ::setFilter5Order};
+    const std::array<Value, 5> frequencies = {
+        &FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
+        &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
+        &FiveBandParamEQ::setFilter5Frequency};
+    const std::array<Value, 5> qs = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q,
+                                     &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q,
+                                     &FiveBandParamEQ::setFilter5Q};
+    const std::array<Value, 5> gains = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
+                                        &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
+                                        &FiveBandParamEQ::setFilter5GainDB};
+    const std::array<Flag, 5> bypasses = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
+                                          &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
+                                          &FiveBandParamEQ::setFilter5Bypass};
+    for (int b = 0; b < 5; ++b) {
+        (eq.*types[b])(settings[b].type);
+        (eq.*orders[b])(settings[b].order);
+        (eq.*frequencies[b])(settings[b].hz, true);
+        (eq.*qs[b])(settings[b].q, true);
+        (eq.*gains[b])(settings[b].gainDb, true);
+        (eq.*bypasses[b])(false, allAtOnce || b == 2);
+    }
+    eq.setLevelDB(2.0f, true);
 }
 
 float gainDb(FiveBandParamEQ& eq, float hz) {
@@ -134,43 +171,10 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
                                      {2, 900.0f, 2.0f, -6.0f, 1},
                                      {3, 4000.0f, 0.7f, 3.0f, 1},
                                      {4, 9000.0f, 0.7f, 0.0f, 3}};
-    const auto configure = [&settings](FiveBandParamEQ& eq) {
-        using Type = void (FiveBandParamEQ::*)(int);
-        using Value = void (FiveBandParamEQ::*)(float, bool);
-        using Flag = void (FiveBandParamEQ::*)(bool, bool);
-        const std::array<Type, 5> types = {&FiveBandParamEQ::setFilter1Type, &FiveBandParamEQ::setFilter2Type,
-                                           &FiveBandParamEQ::setFilter3Type, &FiveBandParamEQ::setFilter4Type,
-                                           &FiveBandParamEQ::setFilter5Type};
-        const std::array<Type, 5> orders = {&FiveBandParamEQ::setFilter1Order, &FiveBandParamEQ::setFilter2Order,
-                                            &FiveBandParamEQ::setFilter3Order, &FiveBandParamEQ::setFilter4Order,
-                                            &FiveBandParamEQ::setFilter5Order};
-        const std::array<Value, 5> frequencies = {
-            &FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
-            &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
-            &FiveBandParamEQ::setFilter5Frequency};
-        const std::array<Value, 5> qs = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q,
-                                         &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q,
-                                         &FiveBandParamEQ::setFilter5Q};
-        const std::array<Value, 5> gains = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
-                                            &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
-                                            &FiveBandParamEQ::setFilter5GainDB};
-        const std::array<Flag, 5> bypasses = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
-                                              &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
-                                              &FiveBandParamEQ::setFilter5Bypass};
-        for (int b = 0; b < 5; ++b) {
-            (eq.*types[b])(settings[b].type);
-            (eq.*orders[b])(settings[b].order);
-            (eq.*frequencies[b])(settings[b].hz, true);
-            (eq.*qs[b])(settings[b].q, true);
-            (eq.*gains[b])(settings[b].gainDb, true);
-            (eq.*bypasses[b])(false, b == 2); // band 3 at once, the others fading in
-        }
-        eq.setLevelDB(2.0f, true);
-    };
     FiveBandParamEQ inPlace(kOdd, kRate);
     FiveBandParamEQ separate(kOdd, kRate);
-    configure(inPlace);
-    configure(separate);
+    configureAll(inPlace, settings, false);
+    configureAll(separate, settings, false);
     std::vector<FiveBandParamEQBand> reference(5, FiveBandParamEQBand(kOdd, kRate));
     for (int b = 0; b < 5; ++b) {
         reference[static_cast<std::size_t>(b)].setType(settings[b].type);
@@ -196,6 +200,81 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
             ASSERT_EQ(left[static_cast<std::size_t>(i)], y) << block << " " << i;
             ASSERT_EQ(outLeft[static_cast<std::size_t>(i)], y) << block << " " << i;
             ASSERT_EQ(right[static_cast<std::size_t>(i)], y) << block << " " << i;
+        }
+    }
+}
+
+// Neighbouring shelves and bells with resting fades run as one series pass: each channel still equals
+// its bands run one sample at a time, in runs of three and two pairs, between cut bands, and across a
+// fade that starts mid-way (the run splits and the states carry over), and after a band's values
+// jump (its design must follow them).
+TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample) {
+    const BandSetting layouts[][5] = {
+        {{0, 80.0f, 0.7f, 0.0f, 1},
+         {2, 300.0f, 0.8f, -5.0f, 1},
+         {2, 1200.0f, 2.0f, 6.0f, 1},
+         {3, 4000.0f, 0.7f, 3.0f, 1},
+         {4, 9000.0f, 0.7f, 0.0f, 1}},
+        {{2, 100.0f, 0.7f, 4.0f, 1},
+         {2, 400.0f, 1.5f, -3.0f, 1},
+         {2, 1600.0f, 0.5f, 5.0f, 1},
+         {2, 5000.0f, 3.0f, -8.0f, 1},
+         {2, 11000.0f, 0.9f, 2.0f, 1}},
+        {{1, 150.0f, 0.7f, 6.0f, 1},
+         {3, 3000.0f, 0.8f, -4.0f, 1},
+         {0, 500.0f, 0.7f, 0.0f, 2},
+         {2, 2500.0f, 1.1f, 7.0f, 1},
+         {7, 6000.0f, 0.6f, -2.0f, 1}},
+    };
+    const float level = std::pow(10.0f, 2.0f / 20.0f);
+    for (const auto& layout : layouts) {
+        BandSetting settings[5];
+        std::copy(std::begin(layout), std::end(layout), std::begin(settings));
+        FiveBandParamEQ eq(kBlock, kRate);
+        configureAll(eq, settings, true);
+        std::vector<FiveBandParamEQBand> reference[2];
+        for (auto& bands : reference) {
+            bands.assign(5, FiveBandParamEQBand(kBlock, kRate));
+            for (int b = 0; b < 5; ++b) {
+                bands[static_cast<std::size_t>(b)].setType(settings[b].type);
+                bands[static_cast<std::size_t>(b)].setOrder(settings[b].order);
+                bands[static_cast<std::size_t>(b)].setBypass(false, true);
+            }
+        }
+        const std::vector<float> in[2] = {noise(kBlock * 16, 41u), noise(kBlock * 16, 42u)};
+        for (int block = 0; block < 16; ++block) {
+            if (block == 12) {
+                settings[3].hz *= 1.5f;
+                settings[3].gainDb -= 3.0f;
+                eq.setFilter4Frequency(settings[3].hz, true);
+                eq.setFilter4GainDB(settings[3].gainDb, true);
+            }
+            if (block == 8) {
+                eq.setFilter3Bypass(true, false);
+                for (auto& bands : reference) {
+                    bands[2].setBypass(true, false);
+                }
+            }
+            const std::size_t at = static_cast<std::size_t>(block * kBlock);
+            std::vector<float> left(in[0].begin() + at, in[0].begin() + at + kBlock);
+            std::vector<float> right(in[1].begin() + at, in[1].begin() + at + kBlock);
+            eq.process(left.data(), right.data(), left.data(), right.data());
+            const float* outs[2] = {left.data(), right.data()};
+            for (int c = 0; c < 2; ++c) {
+                for (int b = 0; b < 5; ++b) {
+                    const float q = settings[b].type == 0 || settings[b].type == 4 ? 0.7f : settings[b].q;
+                    const float gain = settings[b].type == 0 || settings[b].type == 4 ? 0.0f : settings[b].gainDb;
+                    reference[c][static_cast<std::size_t>(b)].setAll(gain, settings[b].hz, q);
+                }
+                for (int i = 0; i < kBlock; ++i) {
+                    float y = in[c][at + static_cast<std::size_t>(i)];
+                    for (auto& band : reference[c]) {
+                        y = band.processSample(y);
+                    }
+                    ASSERT_EQ(outs[c][i], y * level) << settings[0].type << settings[1].type << " channel " << c
+                                                     << " block " << block << " sample " << i;
+                }
+            }
         }
     }
 }

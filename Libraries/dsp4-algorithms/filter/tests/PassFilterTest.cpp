@@ -3,11 +3,13 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "FilterTestSignals.h"
 
 #include "filter/HighLowPass/HighLowPass.h"
@@ -218,9 +220,51 @@ template <typename Filter> void expectMonoBlockMatchesSamples(const char* kind) 
     }
 }
 
+// The pair form runs two chains in one pass: each must round as its own chain sample by sample,
+// also where the two hear different orders (one the first-order section) and one runs in place.
+template <typename Filter> void expectPairMatchesSamples(const char* kind) {
+    const std::vector<float> in = noise(600, 12u);
+    const std::vector<float> other = noise(600, 13u);
+    const int stretches[] = {1, 2, 3, 5, 64, 200, 4};
+    const std::pair<int, int> orders[] = {{1, 1}, {0, 2}, {4, 3}, {7, 1}};
+    for (const auto& [firstOrder, secondOrder] : orders) {
+        Filter first(kBlock, kRate);
+        Filter second(kBlock, kRate);
+        Filter firstBySample(kBlock, kRate);
+        Filter secondBySample(kBlock, kRate);
+        std::vector<float> firstOut(in.size(), 0.0f);
+        std::vector<float> secondBuffer = other;
+        std::size_t at = 0;
+        int stretch = 0;
+        for (const int count : stretches) {
+            const float hz = 250.0f + 700.0f * static_cast<float>(stretch);
+            for (Filter* f : {&first, &firstBySample}) {
+                f->setOrder(firstOrder, true);
+                f->applyCutoff(hz);
+            }
+            for (Filter* f : {&second, &secondBySample}) {
+                f->setOrder(secondOrder, true);
+                f->applyCutoff(2.0f * hz);
+            }
+            Filter::processBlockPair(first, in.data() + at, firstOut.data() + at, second, secondBuffer.data() + at,
+                                     secondBuffer.data() + at, count);
+            for (std::size_t i = at; i < at + static_cast<std::size_t>(count); ++i) {
+                ASSERT_EQ(bitsOf(firstOut[i]), bitsOf(firstBySample.processSample(in[i])))
+                    << kind << " orders " << firstOrder << "/" << secondOrder << " sample " << i;
+                ASSERT_EQ(bitsOf(secondBuffer[i]), bitsOf(secondBySample.processSample(other[i])))
+                    << kind << " orders " << firstOrder << "/" << secondOrder << " sample " << i;
+            }
+            at += static_cast<std::size_t>(count);
+            ++stretch;
+        }
+    }
+}
+
 TEST(CutFilter, MonoBlockRoundsAsTheChainSampleBySample) {
     expectMonoBlockMatchesSamples<HighPass>("HighPass");
     expectMonoBlockMatchesSamples<LowPass>("LowPass");
+    expectPairMatchesSamples<HighPass>("HighPass");
+    expectPairMatchesSamples<LowPass>("LowPass");
 }
 
 TEST(CutFilter, CutoffsAtAndAboveHalfTheSampleRateStayStable) {
