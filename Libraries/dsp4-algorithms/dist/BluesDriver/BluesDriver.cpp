@@ -52,7 +52,7 @@ void BluesDriverPreEq::process(float* block) {
     shelf1Tapers.tune(shelf1, g);
     shelf2Tapers.tune(shelf2, g);
     BiQuadDouble* const shelves[] = {&shelf1, &shelf2};
-    processDoubleChainScaled(shelves, block, blockSize, kPreEqTrim);
+    processDoubleChainScaledTwoBehind(shelves, block, blockSize, kPreEqTrim);
 }
 
 template <int N>
@@ -73,12 +73,82 @@ template class BluesDriverSpline<256>;
 template class BluesDriverSpline<50>;
 template class BluesDriverSpline<100>;
 
-BluesDriverCouplingFilter::BluesDriverCouplingFilter(int count, float rate) : count(std::max(count, 0)), section(rate) {
-    section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+BluesDriverCouplingFilter::BluesDriverCouplingFilter(int count, float rate) : count(std::max(count, 0)) {
+    const double k = 2.0 * static_cast<double>(rate);
+    network.b = CircuitSection<3>::bilinear({0.0, 10242.83, 8.1357693, 6.6693e-4}, k);
+    network.a = CircuitSection<3>::bilinear({1115000.0, 27419.279, 63.4269026, 4.59096e-3}, k);
+    network.inverseA0 = 1.0 / network.a[0];
 }
 
 void BluesDriverCouplingFilter::process(float* block) {
-    section.process(block, count);
+    processSpan(block, count);
+}
+
+void BluesDriverCouplingFilter::processSpan(float* span, int samples) {
+    Network n = network;
+    for (int i = 0; i < samples; ++i) {
+        span[i] = static_cast<float>(n.step(span[i]));
+    }
+    network = n;
+}
+
+namespace {
+
+#if defined(WIDE_SPLINE_AVX2)
+// The whole fours of a span through before's curve, the network and after's curve: the count done.
+// Each curve value is rounded to float where the passes store it, and widened again where the next
+// stage reads it. While the network steps through one four, the first curve takes the next four and
+// the second curve the four before: both have their inputs at hand, so their work fills the gaps in
+// the network's feedback chain instead of waiting on it.
+DSP4_AVX2 int couplingBetweenFour(const wide_spline::CurveConstants& before, BluesDriverCouplingFilter::Network& network,
+                                  const wide_spline::CurveConstants& after, float* span, int samples) {
+    const int fours = samples / 4;
+    if (fours == 0) {
+        return 0;
+    }
+    const wide_spline::FourLanes first = wide_spline::fourLanes(before);
+    const wide_spline::FourLanes second = wide_spline::fourLanes(after);
+    BluesDriverCouplingFilter::Network n = network;
+    __m128 x = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span)));
+    __m256d done = _mm256_setzero_pd(); // the network's four before, as the second curve reads them
+    for (int g = 0; g < fours; ++g) {
+        __m128 next = x;
+        if (g + 1 < fours) {
+            next = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span + 4 * (g + 1))));
+        }
+        alignas(16) float in[4];
+        _mm_store_ps(in, x);
+        const double y0 = n.step(in[0]);
+        const double y1 = n.step(in[1]);
+        const double y2 = n.step(in[2]);
+        const double y3 = n.step(in[3]);
+        if (g > 0) {
+            wide_spline::storeFour(span + 4 * (g - 1), wide_spline::calcFour(second, done));
+        }
+        done = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_set_pd(y3, y2, y1, y0)));
+        x = next;
+    }
+    wide_spline::storeFour(span + 4 * (fours - 1), wide_spline::calcFour(second, done));
+    network = n;
+    return 4 * fours;
+}
+#endif
+
+} // namespace
+
+void BluesDriverCouplingFilter::processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after,
+                                                   float* span, int samples) {
+    int done = 0;
+#if defined(WIDE_SPLINE_AVX2)
+    if (dsp4HasAvx2()) {
+        done = couplingBetweenFour(before.constants(), network, after.constants(), span, samples);
+    }
+#endif
+    float* rest = span + done;
+    const int left = samples - done;
+    before.processSpan(rest, left);
+    processSpan(rest, left);
+    after.processSpan(rest, left);
 }
 
 BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
@@ -130,7 +200,7 @@ void BluesDriverVoicingEq::processSpan(float* span, int samples) {
     // The five sections side by side in vector lanes, each a sample behind the one before: the
     // output bit for bit the five passes in turn.
     BiQuadDouble* const sections[] = {&highShelf1, &peak1, &highShelf2, &peak2, &lowShelf};
-    processDoubleChainScaled(sections, span, samples, kVoicingTrim);
+    processDoubleChainScaledTwoBehind(sections, span, samples, kVoicingTrim);
 }
 
 BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) {
@@ -174,7 +244,7 @@ BluesDriverPostEq::BluesDriverPostEq(int blockSize, float sampleRate)
 
 void BluesDriverPostEq::process(float* block) {
     BiQuadDouble* const sections[] = {&peak1, &peak2, &lowShelf};
-    processDoubleChain(sections, block, blockSize);
+    processDoubleChainTwoBehind(sections, block, blockSize);
 }
 
 BluesDriver::BluesDriver(int blockSize, float sampleRate)
@@ -236,9 +306,7 @@ void BluesDriver::processBlock(const float* in, float* out) {
     sampler.getUpsampler().upsample(w, os, n, kOversampling);
     voicing.beginBlock();
     sampler.filterAround(os, oversampledSize, [this](float* chunk, int samples) {
-        spline256.processSpan(chunk, samples);
-        coupling.processSpan(chunk, samples);
-        spline50.processSpan(chunk, samples);
+        coupling.processSpanBetween(spline256, spline50, chunk, samples);
         voicing.processSpan(chunk, samples);
         spline100.processSpan(chunk, samples);
     });

@@ -56,6 +56,9 @@ public:
     // samples samples in place (a span of the block).
     void processSpan(float* span, int samples);
     double calc(double x) { return spline.calc(x); }
+#if defined(WIDE_SPLINE_AVX2)
+    wide_spline::CurveConstants constants() const { return spline.constants(); }
+#endif
 
 private:
     WideSpline<N> spline;
@@ -66,16 +69,50 @@ using BluesDriverSpline256 = BluesDriverSpline<256>;
 using BluesDriverSpline50 = BluesDriverSpline<50>;
 using BluesDriverSpline100 = BluesDriverSpline<100>;
 
-// The fixed third-order coupling network between the first two saturators.
+// The fixed third-order coupling network between the first two saturators: the circuit section's
+// bilinear design and its direct-form-I step (the sum scaled by 1 / a0), held here so the pass
+// between the two saturators can run the step beside their curves.
 class BluesDriverCouplingFilter {
 public:
+    using Polynomial = CircuitSection<3>::Polynomial;
+
+    // The coefficients and history, and one sample's step: CircuitSection<3>::process's arithmetic
+    // in its order.
+    struct Network {
+        Polynomial b{};
+        Polynomial a{};
+        double inverseA0 = 1.0;
+        std::array<double, 3> xHistory{};
+        std::array<double, 3> yHistory{};
+
+        double step(double x) {
+            double y = b[0] * x;
+            for (int j = 0; j < 3; ++j) {
+                y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
+            }
+            y *= inverseA0;
+            xHistory[2] = xHistory[1];
+            yHistory[2] = yHistory[1];
+            xHistory[1] = xHistory[0];
+            yHistory[1] = yHistory[0];
+            xHistory[0] = x;
+            yHistory[0] = y;
+            return y;
+        }
+    };
+
     BluesDriverCouplingFilter(int count, float rate);
     void process(float* block);
-    void processSpan(float* span, int samples) { section.process(span, samples); }
+    void processSpan(float* span, int samples);
+    // before.processSpan, processSpan and after.processSpan over a span in place, the same bits, in one
+    // pass where the machine has four-lane double vectors: each four samples' first curve four a
+    // vector, the network's steps over them and the second curve of the four results, so the curves'
+    // work sits beside the network's feedback chain instead of in passes of their own.
+    void processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after, float* span, int samples);
 
 private:
     int count;
-    CircuitSection<3> section;
+    Network network;
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,

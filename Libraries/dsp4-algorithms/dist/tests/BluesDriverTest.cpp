@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "DriveTestKit.h"
 
+#include "common/CircuitSection.h"
 #include "dist/BluesDriver/BluesDriver.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "tables/fitted/BluesDriverCurves.h"
@@ -104,6 +106,41 @@ TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
     EXPECT_NEAR(s50.calc(-3.0), 0.132789 * -3.0 - 0.661824, 1e-4);
     EXPECT_NEAR(s100.calc(0.5), 4.5644, 0.02);
     EXPECT_NEAR(s100.calc(10.0), 0.369869 * 10.0 + 4.40042, 1e-4);
+}
+
+// The pass between the first two saturators against the three passes it replaces, the coupling
+// network as the circuit section runs it: spans of fours and of other lengths one after another on the
+// same state, with a signal loud enough to reach both curves' end lines.
+TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheCircuitSectionInTurnBitForBit) {
+    constexpr float kRate = 8.0f * 44100.0f;
+    BluesDriverSpline256 firstCurve(tables::kBluesDriverSpline256, 1);
+    BluesDriverSpline50 secondCurve(tables::kBluesDriverSpline50, 1);
+    BluesDriverCouplingFilter coupling(1, kRate);
+    CircuitSection<3> section(kRate);
+    section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    int at = 0;
+    for (const int n : {0, 1, 3, 4, 5, 8, 256, 7, 2, 64, 255, 12}) {
+        std::vector<float> span(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(at + i);
+            span[static_cast<std::size_t>(i)] = 0.9f * std::sin(0.021f * t) + 0.4f * std::sin(0.37f * t) +
+                                                ((at + i) % 53 == 0 ? 2.5f : 0.0f);
+        }
+        at += n;
+        std::vector<float> expected = span;
+        for (float& x : expected) {
+            x = static_cast<float>(firstCurve.calc(x));
+        }
+        section.process(expected.data(), n);
+        for (float& x : expected) {
+            x = static_cast<float>(secondCurve.calc(x));
+        }
+        coupling.processSpanBetween(firstCurve, secondCurve, span.data(), n);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                << "span of " << n << ", sample " << i;
+        }
+    }
 }
 
 TEST(BluesDriver, FamilyProperties) {
