@@ -37,8 +37,15 @@ public:
     void setGain(float knob, bool immediate);
     // One block in place.
     void process(float* block);
+    // out[i] = process of (highPass(in[i]) * inputTrim) over the block, the same bits, in one pass:
+    // the high-pass and the two shelves each a sample behind the stage before, so their feedback
+    // chains overlap. out may be in.
+    void processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out);
 
 private:
+    // The gain's step and the shelves' tuning for the block.
+    void beginBlock();
+
     int blockSize;
     BqHighShelfDouble shelf1;
     BqHighShelfDouble shelf2;
@@ -69,38 +76,48 @@ using BluesDriverSpline256 = BluesDriverSpline<256>;
 using BluesDriverSpline50 = BluesDriverSpline<50>;
 using BluesDriverSpline100 = BluesDriverSpline<100>;
 
-// The fixed third-order coupling network between the first two saturators: the circuit section's
-// bilinear design and its direct-form-I step (the sum scaled by 1 / a0), held here so the pass
-// between the two saturators can run the step beside their curves.
-class BluesDriverCouplingFilter {
-public:
+// A third-order network as the circuit section runs it: the bilinear design without prewarping
+// (CircuitSection<3>::bilinear, a0 kept, the sum scaled by 1 / a0) and the direct-form-I step,
+// CircuitSection<3>::process's arithmetic in its order, held by the stage so a pass can run the
+// step beside other stages' work.
+struct BluesDriverNetwork {
     using Polynomial = CircuitSection<3>::Polynomial;
 
-    // The coefficients and history, and one sample's step: CircuitSection<3>::process's arithmetic
-    // in its order.
-    struct Network {
-        Polynomial b{};
-        Polynomial a{};
-        double inverseA0 = 1.0;
-        std::array<double, 3> xHistory{};
-        std::array<double, 3> yHistory{};
+    Polynomial b{};
+    Polynomial a{1.0};
+    double inverseA0 = 1.0;
+    std::array<double, 3> xHistory{};
+    std::array<double, 3> yHistory{};
 
-        double step(double x) {
-            double y = b[0] * x;
-            for (int j = 0; j < 3; ++j) {
-                y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
-            }
-            y *= inverseA0;
-            xHistory[2] = xHistory[1];
-            yHistory[2] = yHistory[1];
-            xHistory[1] = xHistory[0];
-            yHistory[1] = yHistory[0];
-            xHistory[0] = x;
-            yHistory[0] = y;
-            return y;
+    // The analog numerator and denominator (ascending powers of s) with K = 2 fs.
+    void design(const Polynomial& numerator, const Polynomial& denominator, double k) {
+        b = CircuitSection<3>::bilinear(numerator, k);
+        a = CircuitSection<3>::bilinear(denominator, k);
+        inverseA0 = 1.0 / a[0];
+    }
+    void clear() {
+        xHistory.fill(0.0);
+        yHistory.fill(0.0);
+    }
+    double step(double x) {
+        double y = b[0] * x;
+        for (int j = 0; j < 3; ++j) {
+            y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
         }
-    };
+        y *= inverseA0;
+        xHistory[2] = xHistory[1];
+        yHistory[2] = yHistory[1];
+        xHistory[1] = xHistory[0];
+        yHistory[1] = yHistory[0];
+        xHistory[0] = x;
+        yHistory[0] = y;
+        return y;
+    }
+};
 
+// The fixed third-order coupling network between the first two saturators.
+class BluesDriverCouplingFilter {
+public:
     BluesDriverCouplingFilter(int count, float rate);
     void process(float* block);
     void processSpan(float* span, int samples);
@@ -112,7 +129,7 @@ public:
 
 private:
     int count;
-    Network network;
+    BluesDriverNetwork network;
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
@@ -166,10 +183,15 @@ public:
     void setTone(float tone, bool immediate);
     void setLevel(float level, bool immediate);
     void process(float* block);
+    // The controls' step and the network's design for the block; then the network's step, sample by
+    // sample, is the block's process.
+    void beginBlock();
+    BluesDriverNetwork& network() { return network_; }
 
 private:
     int blockSize;
-    CircuitSection<3> section;
+    BluesDriverNetwork network_;
+    double k;
     SmoothedValue tone;
     SmoothedValue level;
 };
@@ -179,6 +201,11 @@ class BluesDriverPostEq {
 public:
     BluesDriverPostEq(int blockSize, float sampleRate);
     void process(float* block);
+    // toneLevel.process, process, highPass and the output trim over the block from in into out, the
+    // same bits, in one pass: each stage a sample behind the stage before, so the network's, the
+    // three sections' and the high-pass's feedback chains overlap. in and out must not overlap.
+    void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in,
+                       float* out);
 
 private:
     int blockSize;

@@ -11,6 +11,7 @@
 #include "common/CircuitSection.h"
 #include "dist/BluesDriver/BluesDriver.h"
 #include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/SVHpf.h"
 #include "tables/fitted/BluesDriverCurves.h"
 
 namespace {
@@ -139,6 +140,68 @@ TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheCircuitSectionInTurnBitForB
         for (int i = 0; i < n; ++i) {
             ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                 << "span of " << n << ", sample " << i;
+        }
+    }
+}
+
+// The base-rate passes against the stages run one after another: the input high-pass, trim and
+// shelves, and the tone network, output voicing, output high-pass and trim, over blocks shorter
+// and longer than the passes' stagger, with the knobs gliding so each block is tuned anew.
+TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
+    constexpr float kRate = 44100.0f;
+    constexpr float kInputTrim = 0.911f;
+    constexpr float kOutputTrim = 0.9808f;
+    for (const int n : {1, 2, 3, 4, 5, 64}) {
+        BluesDriverPreEq preEq(n, kRate);
+        BluesDriverPreEq preEqApart(n, kRate);
+        SVHpf inputHighPass(0.0f, 3.8f, 0.58f, kRate);
+        SVHpf inputHighPassApart(0.0f, 3.8f, 0.58f, kRate);
+        BluesDriverToneLevel toneLevel(n, kRate);
+        BluesDriverToneLevel toneLevelApart(n, kRate);
+        BluesDriverPostEq postEq(n, kRate);
+        BluesDriverPostEq postEqApart(n, kRate);
+        SVHpf outputHighPass(0.0f, 8.0f, 0.7f, kRate);
+        SVHpf outputHighPassApart(0.0f, 8.0f, 0.7f, kRate);
+        for (BluesDriverPreEq* p : {&preEq, &preEqApart}) {
+            p->setGain(0.2f, true);
+            p->setGain(0.9f, false);
+        }
+        for (BluesDriverToneLevel* p : {&toneLevel, &toneLevelApart}) {
+            p->setTone(0.1f, true);
+            p->setLevel(0.3f, true);
+            p->setTone(0.8f, false);
+            p->setLevel(0.7f, false);
+        }
+        std::vector<float> in(static_cast<std::size_t>(n));
+        std::vector<float> shelved(in.size());
+        std::vector<float> out(in.size());
+        for (int block = 0; block < 300 / n + 4; ++block) {
+            for (int i = 0; i < n; ++i) {
+                const float t = static_cast<float>(block * n + i);
+                in[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.05f * t) + 0.2f * std::sin(1.3f * t);
+            }
+            preEq.processAfter(inputHighPass, kInputTrim, in.data(), shelved.data());
+            std::vector<float> expected(in.size());
+            inputHighPassApart.process(in.data(), in.data() + n, expected.data());
+            for (float& x : expected) {
+                x *= kInputTrim;
+            }
+            preEqApart.process(expected.data());
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(bitsOf(shelved[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                    << "input stages, block of " << n << ", block " << block << ", sample " << i;
+            }
+            postEq.processAround(toneLevel, outputHighPass, kOutputTrim, shelved.data(), out.data());
+            toneLevelApart.process(expected.data());
+            postEqApart.process(expected.data());
+            outputHighPassApart.process(expected.data(), expected.data() + n, expected.data());
+            for (float& x : expected) {
+                x *= kOutputTrim;
+            }
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                    << "output stages, block of " << n << ", block " << block << ", sample " << i;
+            }
         }
     }
 }
