@@ -91,10 +91,10 @@ void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const floa
     if (n <= 0) {
         return;
     }
-    SVStep trimmed(highPass);
+    SVStep high(highPass);
     BiQuadDouble::Step first(shelf1);
     BiQuadDouble::Step second(shelf2);
-    float high = 0.0f;
+    float highOut = 0.0f;
     float shelved = 0.0f;
     staggered<2>(n, [&](int t, auto guarded) {
         constexpr bool kAll = !decltype(guarded)::value;
@@ -102,13 +102,13 @@ void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const floa
             out[t - 2] = second(shelved) * kPreEqTrim;
         }
         if (kAll || hasSample(t, 1, n)) {
-            shelved = first(high);
+            shelved = first(highOut);
         }
         if (kAll || hasSample(t, 0, n)) {
-            high = trimmed(in[t]) * inputTrim;
+            highOut = high(in[t]) * inputTrim;
         }
     });
-    trimmed.store(highPass);
+    high.store(highPass);
     first.store(shelf1);
     second.store(shelf2);
 }
@@ -253,7 +253,7 @@ void BluesDriverVoicingEq::beginBlock() {
 }
 
 void BluesDriverVoicingEq::processSpan(float* span, int samples) {
-    // The five sections side by side in vector lanes, each a sample behind the one before: the
+    // The five sections side by side in vector lanes, each two samples behind the one before: the
     // output bit for bit the five passes in turn.
     BiQuadDouble* const sections[] = {&highShelf1, &peak1, &highShelf2, &peak2, &lowShelf};
     processDoubleChainScaledTwoBehind(sections, span, samples, kVoicingTrim);
