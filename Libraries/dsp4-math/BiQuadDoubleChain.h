@@ -17,13 +17,23 @@
 // longer); any span length works, state carries over.
 namespace biquadchain {
 
+#if defined(__SSE2__)
+using OneBehind = skewed_lanes::DoublePair;
+using TwoBehind = skewed_lanes::DoublePairTwoBehind;
+#else
+struct OneBehind {};
+struct TwoBehind {};
+#endif
+
 // The chain over a span in place, each sample the value emit(y) gives for the last section's double
 // result y (emit must treat its samples one after another: it runs once a sample, in order, inside
-// the chain's loop, so serial work of its own overlaps the sections' feedback chains).
-template <int K, typename Emit> void runThen(BiQuadDouble* const (&sections)[K], float* span, int samples, Emit emit) {
+// the chain's loop, so serial work of its own overlaps the sections' feedback chains). Layout is the
+// schedule: each section one sample behind the one before (OneBehind) or two (TwoBehind).
+template <int K, typename Layout = OneBehind, typename Emit>
+void runThen(BiQuadDouble* const (&sections)[K], float* span, int samples, Emit emit) {
     static_assert(K >= 1, "a chain has a section");
 #if defined(__SSE2__)
-    using Lanes = biquadseries::Lanes<K, skewed_lanes::DoublePair>;
+    using Lanes = biquadseries::Lanes<K, Layout>;
     Lanes lanes;
     for (int v = 0; v < Lanes::kVectors; ++v) {
         double c[2][BiQuadDouble::kNumCoefficients] = {};
@@ -40,7 +50,7 @@ template <int K, typename Emit> void runThen(BiQuadDouble* const (&sections)[K],
         lanes.w1[v] = _mm_set_pd(s[1][0], s[0][0]);
         lanes.w2[v] = _mm_set_pd(s[1][1], s[0][1]);
     }
-    skewed_lanes::run<K, skewed_lanes::DoublePair>(lanes, span, samples, emit);
+    skewed_lanes::run<K, Layout>(lanes, span, samples, emit);
     for (int v = 0; v < Lanes::kVectors; ++v) {
         alignas(16) double s1[2];
         alignas(16) double s2[2];
@@ -61,8 +71,9 @@ template <int K, typename Emit> void runThen(BiQuadDouble* const (&sections)[K],
 #endif
 }
 
-template <int K, bool kScaled> void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gain) {
-    runThen(sections, span, samples, [gain](double last) {
+template <int K, bool kScaled, typename Layout = OneBehind>
+void run(BiQuadDouble* const (&sections)[K], float* span, int samples, float gain) {
+    runThen<K, Layout>(sections, span, samples, [gain](double last) {
         const float y = static_cast<float>(last);
         if constexpr (kScaled) {
             return y * gain;
@@ -82,4 +93,17 @@ template <int K> void processDoubleChain(BiQuadDouble* const (&sections)[K], flo
 template <int K>
 void processDoubleChainScaled(BiQuadDouble* const (&sections)[K], float* span, int samples, float gain) {
     biquadchain::run<K, true>(sections, span, samples, gain);
+}
+
+// The same two forms with each section two samples behind the one before
+// (skewed_lanes::DoublePairTwoBehind): the same results bit for bit, but a step no longer waits
+// for the step before it to round and move its outputs across the lanes, so long chains at high
+// rates run at their sections' own recursion.
+template <int K> void processDoubleChainTwoBehind(BiQuadDouble* const (&sections)[K], float* span, int samples) {
+    biquadchain::run<K, false, biquadchain::TwoBehind>(sections, span, samples, 1.0f);
+}
+
+template <int K>
+void processDoubleChainScaledTwoBehind(BiQuadDouble* const (&sections)[K], float* span, int samples, float gain) {
+    biquadchain::run<K, true, biquadchain::TwoBehind>(sections, span, samples, gain);
 }

@@ -81,6 +81,14 @@ struct DoublePair {
     }
 };
 
+// The double layout with each section two samples behind the one before (at step t section j takes
+// sample t - 2j): a lane's input, the lane below's output or the vector before's, was ready a step
+// before it is needed, so the loop-carried path is a section's own recursion, not its output's
+// rounding and the move across lanes into the next step; for chains whose sections hand on float.
+struct DoublePairTwoBehind : DoublePair {
+    static constexpr int kSkew = 2;
+};
+
 template <int N, typename Layout = FloatQuad, typename Lanes, typename Emit>
 void run(Lanes& lanes, float* span, int samples, Emit emit) {
     static_assert(N >= 1, "a series has a section");

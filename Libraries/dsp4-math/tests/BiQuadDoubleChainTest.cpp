@@ -35,8 +35,9 @@ float signalAt(int i) {
            ((i % 97) == 0 ? 1.5f : 0.0f);
 }
 
-// The chain against processSample in turn; with scaled, the last result times a gain.
-template <int K> void expectChainMatchesSampleSteps(bool scaled) {
+// The chain against processSample in turn; with scaled, the last result times a gain; with twoBehind,
+// the schedule with each section two samples behind the one before.
+template <int K> void expectChainMatchesSampleSteps(bool scaled, bool twoBehind) {
     constexpr float kGain = 0.0626205f;
     Sections chained;
     Sections stepped;
@@ -60,13 +61,14 @@ template <int K> void expectChainMatchesSampleSteps(bool scaled) {
         }
         at += n;
         if (scaled) {
-            processDoubleChainScaled(chain, span.data(), n, kGain);
+            twoBehind ? processDoubleChainScaledTwoBehind(chain, span.data(), n, kGain)
+                      : processDoubleChainScaled(chain, span.data(), n, kGain);
         } else {
-            processDoubleChain(chain, span.data(), n);
+            twoBehind ? processDoubleChainTwoBehind(chain, span.data(), n) : processDoubleChain(chain, span.data(), n);
         }
         for (int i = 0; i < n; ++i) {
             ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
-                << K << " sections, span of " << n << ", sample " << i;
+                << K << " sections" << (twoBehind ? " two behind" : "") << ", span of " << n << ", sample " << i;
         }
     }
     for (int j = 0; j < 5; ++j) {
@@ -80,11 +82,13 @@ template <int K> void expectChainMatchesSampleSteps(bool scaled) {
 }
 
 TEST(BiQuadDoubleChain, GivesTheSampleStepsInTurnBitForBitOverAnySpan) {
-    for (const bool scaled : {false, true}) {
-        expectChainMatchesSampleSteps<1>(scaled);
-        expectChainMatchesSampleSteps<2>(scaled);
-        expectChainMatchesSampleSteps<3>(scaled);
-        expectChainMatchesSampleSteps<5>(scaled);
+    for (const bool twoBehind : {false, true}) {
+        for (const bool scaled : {false, true}) {
+            expectChainMatchesSampleSteps<1>(scaled, twoBehind);
+            expectChainMatchesSampleSteps<2>(scaled, twoBehind);
+            expectChainMatchesSampleSteps<3>(scaled, twoBehind);
+            expectChainMatchesSampleSteps<5>(scaled, twoBehind);
+        }
     }
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/SVStep.h"
 #include "tables/BluesDriverTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/BluesDriverCurves.h"
@@ -32,6 +34,30 @@ BluesDriverFilterTapers tapersOf(const std::array<float, N>& gainDb, const std::
     return tapers;
 }
 
+// A pass of Lag + 1 stages in series over n samples (n > 0), each a sample behind the one before:
+// step(t, guarded) runs, at step t, stage k (0 to Lag) on sample t - k: the stages' feedback chains
+// then overlap, each stage's input the one its stage before gave a step earlier. Where guarded is
+// std::true_type step must run only the stages whose sample lies in [0, n); the steps in between,
+// where every stage has one, get std::false_type.
+template <int Lag, typename Step> void staggered(int n, Step&& step) {
+    const int steps = n + Lag;
+    int t = 0;
+    for (; t < Lag && t < steps; ++t) {
+        step(t, std::true_type{});
+    }
+    for (; t < n; ++t) {
+        step(t, std::false_type{});
+    }
+    for (; t < steps; ++t) {
+        step(t, std::true_type{});
+    }
+}
+
+// Whether stage k has a sample at step t of a staggered pass over n samples.
+constexpr bool hasSample(int t, int k, int n) {
+    return t >= k && t - k < n;
+}
+
 } // namespace
 
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
@@ -47,12 +73,44 @@ void BluesDriverPreEq::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
 }
 
-void BluesDriverPreEq::process(float* block) {
+void BluesDriverPreEq::beginBlock() {
     const float g = gain.process();
     shelf1Tapers.tune(shelf1, g);
     shelf2Tapers.tune(shelf2, g);
+}
+
+void BluesDriverPreEq::process(float* block) {
+    beginBlock();
     BiQuadDouble* const shelves[] = {&shelf1, &shelf2};
-    processDoubleChainScaled(shelves, block, blockSize, kPreEqTrim);
+    processDoubleChainScaledTwoBehind(shelves, block, blockSize, kPreEqTrim);
+}
+
+void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out) {
+    beginBlock();
+    const int n = blockSize;
+    if (n <= 0) {
+        return;
+    }
+    SVStep high(highPass);
+    BiQuadDouble::Step first(shelf1);
+    BiQuadDouble::Step second(shelf2);
+    float highOut = 0.0f;
+    float shelved = 0.0f;
+    staggered<2>(n, [&](int t, auto guarded) {
+        constexpr bool kAll = !decltype(guarded)::value;
+        if (kAll || hasSample(t, 2, n)) {
+            out[t - 2] = second(shelved) * kPreEqTrim;
+        }
+        if (kAll || hasSample(t, 1, n)) {
+            shelved = first(highOut);
+        }
+        if (kAll || hasSample(t, 0, n)) {
+            highOut = high(in[t]) * inputTrim;
+        }
+    });
+    high.store(highPass);
+    first.store(shelf1);
+    second.store(shelf2);
 }
 
 template <int N>
@@ -73,12 +131,80 @@ template class BluesDriverSpline<256>;
 template class BluesDriverSpline<50>;
 template class BluesDriverSpline<100>;
 
-BluesDriverCouplingFilter::BluesDriverCouplingFilter(int count, float rate) : count(std::max(count, 0)), section(rate) {
-    section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+BluesDriverCouplingFilter::BluesDriverCouplingFilter(int count, float rate) : count(std::max(count, 0)) {
+    network.design({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3},
+                   2.0 * static_cast<double>(rate));
 }
 
 void BluesDriverCouplingFilter::process(float* block) {
-    section.process(block, count);
+    processSpan(block, count);
+}
+
+void BluesDriverCouplingFilter::processSpan(float* span, int samples) {
+    BluesDriverNetwork n = network;
+    for (int i = 0; i < samples; ++i) {
+        span[i] = static_cast<float>(n.step(span[i]));
+    }
+    network = n;
+}
+
+namespace {
+
+#if defined(WIDE_SPLINE_AVX2)
+// The whole fours of a span through before's curve, the network and after's curve: the count done.
+// Each curve value is rounded to float where the passes store it, and widened again where the next
+// stage reads it. While the network steps through one four, the first curve takes the next four and
+// the second curve the four before: both have their inputs at hand, so their work fills the gaps in
+// the network's feedback chain instead of waiting on it.
+DSP4_AVX2 int couplingBetweenFour(const wide_spline::CurveConstants& before, BluesDriverNetwork& network,
+                                  const wide_spline::CurveConstants& after, float* span, int samples) {
+    const int fours = samples / 4;
+    if (fours == 0) {
+        return 0;
+    }
+    const wide_spline::FourLanes first = wide_spline::fourLanes(before);
+    const wide_spline::FourLanes second = wide_spline::fourLanes(after);
+    BluesDriverNetwork n = network;
+    __m128 x = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span)));
+    __m256d done = _mm256_setzero_pd(); // the network's four before, as the second curve reads them
+    for (int g = 0; g < fours; ++g) {
+        __m128 next = x;
+        if (g + 1 < fours) {
+            next = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span + 4 * (g + 1))));
+        }
+        alignas(16) float in[4];
+        _mm_store_ps(in, x);
+        const double y0 = n.step(in[0]);
+        const double y1 = n.step(in[1]);
+        const double y2 = n.step(in[2]);
+        const double y3 = n.step(in[3]);
+        if (g > 0) {
+            wide_spline::storeFour(span + 4 * (g - 1), wide_spline::calcFour(second, done));
+        }
+        done = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_set_pd(y3, y2, y1, y0)));
+        x = next;
+    }
+    wide_spline::storeFour(span + 4 * (fours - 1), wide_spline::calcFour(second, done));
+    network = n;
+    return 4 * fours;
+}
+#endif
+
+} // namespace
+
+void BluesDriverCouplingFilter::processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after,
+                                                   float* span, int samples) {
+    int done = 0;
+#if defined(WIDE_SPLINE_AVX2)
+    if (dsp4HasAvx2()) {
+        done = couplingBetweenFour(before.constants(), network, after.constants(), span, samples);
+    }
+#endif
+    float* rest = span + done;
+    const int left = samples - done;
+    before.processSpan(rest, left);
+    processSpan(rest, left);
+    after.processSpan(rest, left);
 }
 
 BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
@@ -127,10 +253,10 @@ void BluesDriverVoicingEq::beginBlock() {
 }
 
 void BluesDriverVoicingEq::processSpan(float* span, int samples) {
-    // The five sections side by side in vector lanes, each a sample behind the one before: the
+    // The five sections side by side in vector lanes, each two samples behind the one before: the
     // output bit for bit the five passes in turn.
     BiQuadDouble* const sections[] = {&highShelf1, &peak1, &highShelf2, &peak2, &lowShelf};
-    processDoubleChainScaled(sections, span, samples, kVoicingTrim);
+    processDoubleChainScaledTwoBehind(sections, span, samples, kVoicingTrim);
 }
 
 BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) {
@@ -142,30 +268,38 @@ BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) 
 }
 
 BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), section(sampleRate),
+    : blockSize(std::max(blockSize, 0)), k(2.0 * static_cast<double>(sampleRate)),
       tone(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
 
 void BluesDriverToneLevel::setTone(float t, bool immediate) {
     tone.setTarget(t, immediate);
     if (immediate) {
-        section.clear();
+        network_.clear();
     }
 }
 
 void BluesDriverToneLevel::setLevel(float l, bool immediate) {
     level.setTarget(l, immediate);
     if (immediate) {
-        section.clear();
+        network_.clear();
     }
 }
 
-void BluesDriverToneLevel::process(float* block) {
+void BluesDriverToneLevel::beginBlock() {
     const double t = tone.process();
     const double l = level.process();
     const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
-    section.setAnalog(h.numerator, h.denominator);
-    section.process(block, blockSize);
+    network_.design(h.numerator, h.denominator, k);
+}
+
+void BluesDriverToneLevel::process(float* block) {
+    beginBlock();
+    BluesDriverNetwork n = network_;
+    for (int i = 0; i < blockSize; ++i) {
+        block[i] = static_cast<float>(n.step(block[i]));
+    }
+    network_ = n;
 }
 
 BluesDriverPostEq::BluesDriverPostEq(int blockSize, float sampleRate)
@@ -174,7 +308,48 @@ BluesDriverPostEq::BluesDriverPostEq(int blockSize, float sampleRate)
 
 void BluesDriverPostEq::process(float* block) {
     BiQuadDouble* const sections[] = {&peak1, &peak2, &lowShelf};
-    processDoubleChain(sections, block, blockSize);
+    processDoubleChainTwoBehind(sections, block, blockSize);
+}
+
+void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim,
+                                      const float* in, float* out) {
+    toneLevel.beginBlock();
+    const int n = blockSize;
+    if (n <= 0) {
+        return;
+    }
+    BluesDriverNetwork network = toneLevel.network();
+    BiQuadDouble::Step first(peak1);
+    BiQuadDouble::Step second(peak2);
+    BiQuadDouble::Step third(lowShelf);
+    SVStep high(highPass);
+    float toned = 0.0f;
+    float firstOut = 0.0f;
+    float secondOut = 0.0f;
+    float thirdOut = 0.0f;
+    staggered<4>(n, [&](int t, auto guarded) {
+        constexpr bool kAll = !decltype(guarded)::value;
+        if (kAll || hasSample(t, 4, n)) {
+            out[t - 4] = high(thirdOut) * outputTrim;
+        }
+        if (kAll || hasSample(t, 3, n)) {
+            thirdOut = third(secondOut);
+        }
+        if (kAll || hasSample(t, 2, n)) {
+            secondOut = second(firstOut);
+        }
+        if (kAll || hasSample(t, 1, n)) {
+            firstOut = first(toned);
+        }
+        if (kAll || hasSample(t, 0, n)) {
+            toned = static_cast<float>(network.step(in[t]));
+        }
+    });
+    toneLevel.network() = network;
+    first.store(peak1);
+    second.store(peak2);
+    third.store(lowShelf);
+    high.store(highPass);
 }
 
 BluesDriver::BluesDriver(int blockSize, float sampleRate)
@@ -227,26 +402,15 @@ void BluesDriver::process(float* inL, float* inR, float* outL, float* outR) {
 void BluesDriver::processBlock(const float* in, float* out) {
     const int n = blockSize;
     float* w = work.data();
-    inputHighPass.process(in, in + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] *= kInputTrim;
-    }
-    preEq.process(w);
+    preEq.processAfter(inputHighPass, kInputTrim, in, w);
     float* os = oversampled.data();
     sampler.getUpsampler().upsample(w, os, n, kOversampling);
     voicing.beginBlock();
     sampler.filterAround(os, oversampledSize, [this](float* chunk, int samples) {
-        spline256.processSpan(chunk, samples);
-        coupling.processSpan(chunk, samples);
-        spline50.processSpan(chunk, samples);
+        coupling.processSpanBetween(spline256, spline50, chunk, samples);
         voicing.processSpan(chunk, samples);
         spline100.processSpan(chunk, samples);
     });
     sampler.getDownsampler().downsample(os, w, n, kOversampling);
-    toneLevel.process(w);
-    postEq.process(w);
-    outputHighPass.process(w, w + n, out);
-    for (int i = 0; i < n; ++i) {
-        out[i] *= kOutputTrim;
-    }
+    postEq.processAround(toneLevel, outputHighPass, kOutputTrim, w, out);
 }

@@ -37,8 +37,15 @@ public:
     void setGain(float knob, bool immediate);
     // One block in place.
     void process(float* block);
+    // out[i] = process of (highPass(in[i]) * inputTrim) over the block, the same bits, in one pass:
+    // the high-pass and the two shelves each a sample behind the stage before, so their feedback
+    // chains overlap. out may be in.
+    void processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out);
 
 private:
+    // The gain's step and the shelves' tuning for the block.
+    void beginBlock();
+
     int blockSize;
     BqHighShelfDouble shelf1;
     BqHighShelfDouble shelf2;
@@ -56,6 +63,9 @@ public:
     // samples samples in place (a span of the block).
     void processSpan(float* span, int samples);
     double calc(double x) { return spline.calc(x); }
+#if defined(WIDE_SPLINE_AVX2)
+    wide_spline::CurveConstants constants() const { return spline.constants(); }
+#endif
 
 private:
     WideSpline<N> spline;
@@ -66,16 +76,60 @@ using BluesDriverSpline256 = BluesDriverSpline<256>;
 using BluesDriverSpline50 = BluesDriverSpline<50>;
 using BluesDriverSpline100 = BluesDriverSpline<100>;
 
+// A third-order network as the circuit section runs it: the bilinear design without prewarping
+// (CircuitSection<3>::bilinear, a0 kept, the sum scaled by 1 / a0) and the direct-form-I step,
+// CircuitSection<3>::process's arithmetic in its order, held by the stage so a pass can run the
+// step beside other stages' work.
+struct BluesDriverNetwork {
+    using Polynomial = CircuitSection<3>::Polynomial;
+
+    Polynomial b{};
+    Polynomial a{1.0};
+    double inverseA0 = 1.0;
+    std::array<double, 3> xHistory{};
+    std::array<double, 3> yHistory{};
+
+    // The analog numerator and denominator (ascending powers of s) with K = 2 fs.
+    void design(const Polynomial& numerator, const Polynomial& denominator, double k) {
+        b = CircuitSection<3>::bilinear(numerator, k);
+        a = CircuitSection<3>::bilinear(denominator, k);
+        inverseA0 = 1.0 / a[0];
+    }
+    void clear() {
+        xHistory.fill(0.0);
+        yHistory.fill(0.0);
+    }
+    double step(double x) {
+        double y = b[0] * x;
+        for (int j = 0; j < 3; ++j) {
+            y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
+        }
+        y *= inverseA0;
+        xHistory[2] = xHistory[1];
+        yHistory[2] = yHistory[1];
+        xHistory[1] = xHistory[0];
+        yHistory[1] = yHistory[0];
+        xHistory[0] = x;
+        yHistory[0] = y;
+        return y;
+    }
+};
+
 // The fixed third-order coupling network between the first two saturators.
 class BluesDriverCouplingFilter {
 public:
     BluesDriverCouplingFilter(int count, float rate);
     void process(float* block);
-    void processSpan(float* span, int samples) { section.process(span, samples); }
+    void processSpan(float* span, int samples);
+    // before.processSpan, processSpan and after.processSpan over a span in place, the same bits, in one
+    // pass where the machine has four-lane double vectors: each four samples' first curve four a
+    // vector, the network's steps over them and the second curve of the four results, so the curves'
+    // work sits beside the network's feedback chain instead of in passes of their own.
+    void processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after, float* span, int samples);
 
 private:
     int count;
-    CircuitSection<3> section;
+    BluesDriverNetwork network;
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
@@ -129,10 +183,15 @@ public:
     void setTone(float tone, bool immediate);
     void setLevel(float level, bool immediate);
     void process(float* block);
+    // The controls' step and the network's design for the block; then the network's step, sample by
+    // sample, is the block's process.
+    void beginBlock();
+    BluesDriverNetwork& network() { return network_; }
 
 private:
     int blockSize;
-    CircuitSection<3> section;
+    BluesDriverNetwork network_;
+    double k;
     SmoothedValue tone;
     SmoothedValue level;
 };
@@ -142,6 +201,11 @@ class BluesDriverPostEq {
 public:
     BluesDriverPostEq(int blockSize, float sampleRate);
     void process(float* block);
+    // toneLevel.process, process, highPass and the output trim over the block from in into out, the
+    // same bits, in one pass: each stage a sample behind the stage before, so the network's, the
+    // three sections' and the high-pass's feedback chains overlap. in and out must not overlap.
+    void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in,
+                       float* out);
 
 private:
     int blockSize;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "DriveTestKit.h"
 
+#include "common/CircuitSection.h"
 #include "dist/BluesDriver/BluesDriver.h"
 #include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/SVHpf.h"
 #include "tables/fitted/BluesDriverCurves.h"
 
 namespace {
@@ -104,6 +107,103 @@ TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
     EXPECT_NEAR(s50.calc(-3.0), 0.132789 * -3.0 - 0.661824, 1e-4);
     EXPECT_NEAR(s100.calc(0.5), 4.5644, 0.02);
     EXPECT_NEAR(s100.calc(10.0), 0.369869 * 10.0 + 4.40042, 1e-4);
+}
+
+// The pass between the first two saturators against the three passes it replaces, the coupling
+// network as the circuit section runs it: spans of fours and of other lengths one after another on the
+// same state, with a signal loud enough to reach both curves' end lines.
+TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheCircuitSectionInTurnBitForBit) {
+    constexpr float kRate = 8.0f * 44100.0f;
+    BluesDriverSpline256 firstCurve(tables::kBluesDriverSpline256, 1);
+    BluesDriverSpline50 secondCurve(tables::kBluesDriverSpline50, 1);
+    BluesDriverCouplingFilter coupling(1, kRate);
+    CircuitSection<3> section(kRate);
+    section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    int at = 0;
+    for (const int n : {0, 1, 3, 4, 5, 8, 256, 7, 2, 64, 255, 12}) {
+        std::vector<float> span(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(at + i);
+            span[static_cast<std::size_t>(i)] = 0.9f * std::sin(0.021f * t) + 0.4f * std::sin(0.37f * t) +
+                                                ((at + i) % 53 == 0 ? 2.5f : 0.0f);
+        }
+        at += n;
+        std::vector<float> expected = span;
+        for (float& x : expected) {
+            x = static_cast<float>(firstCurve.calc(x));
+        }
+        section.process(expected.data(), n);
+        for (float& x : expected) {
+            x = static_cast<float>(secondCurve.calc(x));
+        }
+        coupling.processSpanBetween(firstCurve, secondCurve, span.data(), n);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                << "span of " << n << ", sample " << i;
+        }
+    }
+}
+
+// The base-rate passes against the stages run one after another: the input high-pass, trim and
+// shelves, and the tone network, output voicing, output high-pass and trim, over blocks shorter
+// and longer than the passes' stagger, with the knobs gliding so each block is tuned anew.
+TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
+    constexpr float kRate = 44100.0f;
+    constexpr float kInputTrim = 0.911f;
+    constexpr float kOutputTrim = 0.9808f;
+    for (const int n : {1, 2, 3, 4, 5, 64}) {
+        BluesDriverPreEq preEq(n, kRate);
+        BluesDriverPreEq preEqApart(n, kRate);
+        SVHpf inputHighPass(0.0f, 3.8f, 0.58f, kRate);
+        SVHpf inputHighPassApart(0.0f, 3.8f, 0.58f, kRate);
+        BluesDriverToneLevel toneLevel(n, kRate);
+        BluesDriverToneLevel toneLevelApart(n, kRate);
+        BluesDriverPostEq postEq(n, kRate);
+        BluesDriverPostEq postEqApart(n, kRate);
+        SVHpf outputHighPass(0.0f, 8.0f, 0.7f, kRate);
+        SVHpf outputHighPassApart(0.0f, 8.0f, 0.7f, kRate);
+        for (BluesDriverPreEq* p : {&preEq, &preEqApart}) {
+            p->setGain(0.2f, true);
+            p->setGain(0.9f, false);
+        }
+        for (BluesDriverToneLevel* p : {&toneLevel, &toneLevelApart}) {
+            p->setTone(0.1f, true);
+            p->setLevel(0.3f, true);
+            p->setTone(0.8f, false);
+            p->setLevel(0.7f, false);
+        }
+        std::vector<float> in(static_cast<std::size_t>(n));
+        std::vector<float> shelved(in.size());
+        std::vector<float> out(in.size());
+        for (int block = 0; block < 300 / n + 4; ++block) {
+            for (int i = 0; i < n; ++i) {
+                const float t = static_cast<float>(block * n + i);
+                in[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.05f * t) + 0.2f * std::sin(1.3f * t);
+            }
+            preEq.processAfter(inputHighPass, kInputTrim, in.data(), shelved.data());
+            std::vector<float> expected(in.size());
+            inputHighPassApart.process(in.data(), in.data() + n, expected.data());
+            for (float& x : expected) {
+                x *= kInputTrim;
+            }
+            preEqApart.process(expected.data());
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(bitsOf(shelved[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                    << "input stages, block of " << n << ", block " << block << ", sample " << i;
+            }
+            postEq.processAround(toneLevel, outputHighPass, kOutputTrim, shelved.data(), out.data());
+            toneLevelApart.process(expected.data());
+            postEqApart.process(expected.data());
+            outputHighPassApart.process(expected.data(), expected.data() + n, expected.data());
+            for (float& x : expected) {
+                x *= kOutputTrim;
+            }
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                    << "output stages, block of " << n << ", block " << block << ", sample " << i;
+            }
+        }
+    }
 }
 
 TEST(BluesDriver, FamilyProperties) {
