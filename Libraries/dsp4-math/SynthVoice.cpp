@@ -14,6 +14,7 @@ constexpr float kGlideCutoffHz = 15.915494f; // 10 ms
 constexpr int kControlInterval = 32;
 constexpr float kMinCutoffHz = 100.0f;
 constexpr float kMaxCutoffHz = 20000.0f;
+constexpr float kFirstLowpassHz = 440.0f;
 
 } // namespace
 
@@ -28,8 +29,9 @@ SynthVoice::SynthVoice(float sampleRate)
       stepGlide_(kGlideCutoffHz, sampleRate / kControlInterval), osc_{{sampleRate, 1, 440.0f},
                                                                       {sampleRate, 1, 440.0f},
                                                                       {sampleRate, 1, 440.0f}},
-      env1_(1.0f, 0.00001f, sampleRate), env2_(1.0f, 0.00001f, sampleRate), lowpass1_(0.0f, 440.0f, 0.707f, sampleRate),
-      lowpass2_(0.0f, 440.0f, 0.707f, sampleRate), filterLfo_(1.0f, 0.0f, sampleRate / kControlInterval, 0.5f, 0.5f),
+      env1_(1.0f, 0.00001f, sampleRate), env2_(1.0f, 0.00001f, sampleRate),
+      lowpass1_(0.0f, kFirstLowpassHz, 0.707f, sampleRate), lowpass2_(0.0f, kFirstLowpassHz, 0.707f, sampleRate),
+      lowpassHz_(kFirstLowpassHz), filterLfo_(1.0f, 0.0f, sampleRate / kControlInterval, 0.5f, 0.5f),
       tremoloLfo_(1.0f, 0.0f, sampleRate / kControlInterval, 0.5f, 0.5f),
       tremoloSmoother_(10.0f, sampleRate / kControlInterval, kControlInterval) {
     const float* tables = synthOscWavetables();
@@ -150,8 +152,14 @@ inline __attribute__((always_inline)) void SynthVoice::controlStep(float pitchMu
                        : 1.0f;
         cutoff = cutoff > kMinCutoffHz ? cutoff : kMinCutoffHz;
         cutoffHz_ = cutoff;
-        lowpass1_.setFreq(cutoff);
-        lowpass2_.setFreqLike(lowpass1_, cutoff);
+        // A design is a function of the frequency, Q and rate alone, so a cutoff the low-passes
+        // already hold redesigns them to the coefficients they have. The cutoff lies in
+        // [100, 20000] Hz (never a NaN or -0), so == compares its bits.
+        if (cutoff != lowpassHz_) {
+            lowpass1_.setFreq(cutoff);
+            lowpass2_.setFreqLike(lowpass1_, cutoff);
+            lowpassHz_ = cutoff;
+        }
         controlTick_ = false;
     }
 
