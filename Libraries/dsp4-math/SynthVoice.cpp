@@ -2,6 +2,8 @@
 #include "dsp4-math/TargetClones.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "dsp4-math/AnalyticTracking.h"
@@ -199,6 +201,7 @@ namespace {
 using bandlanes::AnalysisLanes;
 using bandlanes::kLaneCount;
 using bandlanes::Lanes;
+using StepMask = std::int32_t __attribute__((vector_size(32)));
 
 // Lane v of each variable is voice v's; the arithmetic is SVCore::process's, operation for
 // operation, so every lane rounds as the scalar filter does.
@@ -303,6 +306,24 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                 }
             }
             const bool anySawLanes = sawLanes[0] || sawLanes[1] || sawLanes[2];
+            // A sawtooth's increment stands still over a voice's quiet run and its level is env1
+            // there: the level rows start as env1, the samples through the full steps overwrite
+            // their lanes and mark them in `stepped`, and after the voices each sawtooth's
+            // increments are carried forward row by row from the stretch's start over the
+            // unmarked lanes.
+            alignas(32) std::int32_t stepped[kControlInterval][kLaneCount];
+            alignas(32) float startIncrements[3][kLaneCount] = {};
+            if (anySawLanes) {
+                std::memset(stepped, 0, sizeof stepped[0] * static_cast<std::size_t>(length));
+                for (int j = 0; j < length; ++j) {
+                    std::memcpy(levels[j], analysed[j][2], sizeof levels[j]);
+                }
+                for (int k = 0; k < 3; ++k) {
+                    for (int v = 0; v < lanes && sawLanes[k]; ++v) {
+                        startIncrements[k][v] = oscillators[k][v]->getNormFreq();
+                    }
+                }
+            }
             for (int v = 0; v < lanes && !anySawLanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
@@ -320,22 +341,15 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                 for (int j = 0; j < length; ++j) {
                     const int quiet = voice.quietSteps(length - j);
                     if (quiet > 0) {
-                        // The steps below over a quiet run: the sawtooths' increments hold, the
-                        // level is env1, and the voice keeps the run's last analysis.
+                        // The steps below over a quiet run: the sawtooths' increments hold and
+                        // the level is env1 (both left to the rows), the other oscillators play,
+                        // and the voice keeps the run's last analysis.
                         for (int k = 0; k < 3; ++k) {
-                            if (sawLanes[k]) {
-                                const float increment = voice.osc_[k].getNormFreq();
-                                for (int t = j; t < j + quiet; ++t) {
-                                    increments[k][t][v] = increment;
-                                }
-                            } else {
+                            if (!sawLanes[k]) {
                                 for (int t = j; t < j + quiet; ++t) {
                                     oscillated[k][t][v] = voice.osc_[k].process();
                                 }
                             }
-                        }
-                        for (int t = j; t < j + quiet; ++t) {
-                            levels[t][v] = analysed[t][2][v];
                         }
                         const int last = j + quiet - 1;
                         voice.analysisCounter_ += quiet;
@@ -362,11 +376,22 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                         }
                     }
                     levels[j][v] = voice.glidedLevel();
+                    stepped[j][v] = -1;
                 }
                 gain[v] = voice.lfoGain_;
             }
             for (int k = 0; k < 3; ++k) {
                 if (sawLanes[k]) {
+                    Lanes carried;
+                    std::memcpy(&carried, startIncrements[k], sizeof carried);
+                    for (int j = 0; j < length; ++j) {
+                        Lanes row;
+                        StepMask mask;
+                        std::memcpy(&row, increments[k][j], sizeof row);
+                        std::memcpy(&mask, stepped[j], sizeof mask);
+                        carried = mask != 0 ? row : carried;
+                        std::memcpy(increments[k][j], &carried, sizeof carried);
+                    }
                     SynthOsc::processRisingSawLanes(oscillators[k], lanes, increments[k][0], oscillated[k][0], length);
                 }
             }
