@@ -59,6 +59,13 @@ public:
     // Returns false, having run nothing, unless every one of them plays the rising sawtooth.
     static bool processRisingSawLanes(SynthOsc* const* oscs, int count, const float* increments, float* out,
                                       int length);
+    // processRisingSawLanes for `sets` (1 to kMaxSawSets) sets of count oscillators at once, set s
+    // with oscs[s], increments[s] and out[s], the same bits: the sets' samples interleave in one
+    // loop, so their phase chains overlap. Returns false, having run nothing, unless every
+    // oscillator of every set plays the rising sawtooth (or for a set count out of range).
+    static constexpr int kMaxSawSets = 3;
+    static bool processRisingSawLaneSets(int sets, SynthOsc* const* const* oscs, int count,
+                                         const float* const* increments, float* const* out, int length);
 
     // Eight tables of 2048 samples, table k at offset 2048·k; not owned (see SynthWavetables.h).
     const float* tables = nullptr;

@@ -380,6 +380,10 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                 }
                 gain[v] = voice.lfoGain_;
             }
+            SynthOsc* const* sawSets[3];
+            const float* sawIncrements[3];
+            float* sawOut[3];
+            int sawSetCount = 0;
             for (int k = 0; k < 3; ++k) {
                 if (sawLanes[k]) {
                     Lanes carried;
@@ -392,8 +396,14 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                         carried = mask != 0 ? row : carried;
                         std::memcpy(increments[k][j], &carried, sizeof carried);
                     }
-                    SynthOsc::processRisingSawLanes(oscillators[k], lanes, increments[k][0], oscillated[k][0], length);
+                    sawSets[sawSetCount] = oscillators[k];
+                    sawIncrements[sawSetCount] = increments[k][0];
+                    sawOut[sawSetCount] = oscillated[k][0];
+                    ++sawSetCount;
                 }
+            }
+            if (sawSetCount > 0) {
+                SynthOsc::processRisingSawLaneSets(sawSetCount, sawSets, lanes, sawIncrements, sawOut, length);
             }
             for (int j = 0; j < length && anySawLanes; ++j) {
                 for (int v = 0; v < lanes; ++v) {
