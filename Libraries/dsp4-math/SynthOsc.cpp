@@ -105,18 +105,8 @@ SynthOsc::SynthOsc(float sampleRate, int waveform, float freqHz)
     setWaveform(waveform);
 }
 
-void SynthOsc::setIncrement(float dt) {
-    // NaN and negative rates hold the phase; the upper bound is half the sample rate.
-    increment_ = dt > 0.0f ? (dt < kMaxIncrement ? dt : kMaxIncrement) : 0.0f;
-    tableIncrement_ = kTableLengthF * increment_;
-}
-
 void SynthOsc::setFreq(float freqHz) {
     setIncrement(freqHz / sampleRate_);
-}
-
-void SynthOsc::setNormFreq(float dt) {
-    setIncrement(dt);
 }
 
 void SynthOsc::setSampleRate(float fs) {

@@ -31,8 +31,8 @@ public:
 
     void setWaveform(int type);
     void setFreq(float freqHz);
-    // Cycles per sample.
-    void setNormFreq(float dt);
+    // Cycles per sample. Inline: the tracking voices retune every few samples.
+    void setNormFreq(float dt) { setIncrement(dt); }
     // Keeps the frequency in Hz, limited to half the new rate.
     void setSampleRate(float fs);
     void setAmplitude(float amplitude);
@@ -73,7 +73,11 @@ public:
 private:
     using WaveFunction = float (SynthOsc::*)();
 
-    void setIncrement(float dt);
+    // NaN and negative rates hold the phase; the upper bound is half the sample rate.
+    void setIncrement(float dt) {
+        increment_ = dt > 0.0f ? (dt < kMaxIncrement ? dt : kMaxIncrement) : 0.0f;
+        tableIncrement_ = static_cast<float>(kTableLength) * increment_;
+    }
 
     float square();
     float smoothedSquare();
