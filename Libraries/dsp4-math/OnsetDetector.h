@@ -18,19 +18,71 @@ public:
         : sampleRate_(sampleRate), blockSize_(blockSize), thresholdDb_(thresholdDb), floorDb_(floorDb),
           hysteresisDb_(hysteresisDb), inputGain_(std::pow(10.0f, inputGainDb / 20.0f)),
           fast_(fastAttackSec, fastReleaseSec, inputGain_, sampleRate),
-          slow_(slowAttackSec, slowReleaseSec, inputGain_, sampleRate) {}
+          slow_(slowAttackSec, slowReleaseSec, inputGain_, sampleRate), floorLow_(linearLine(floorDb - kLineMarginDb)),
+          floorHigh_(linearLine(floorDb + kLineMarginDb)), onsetLow_(linearLine(thresholdDb - kLineMarginDb)),
+          onsetHigh_(linearLine(thresholdDb + kLineMarginDb)),
+          rearmLow_(linearLine(thresholdDb - hysteresisDb - kLineMarginDb)),
+          rearmHigh_(linearLine(thresholdDb - hysteresisDb + kLineMarginDb)) {
+        // The bounds hold where no product below leaves the normal range (ratios within 1e±6,
+        // the floor within 1e±30, both levels at most kLinearCeiling) and the dB sums round
+        // finely (the hysteresis within 240 dB; the ratios bound the threshold).
+        const auto within = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
+        bounded_ = within(floorLow_, 1e-30f, 1e30f) && within(floorHigh_, 1e-30f, 1e30f) &&
+                   within(onsetLow_, 1e-6f, 1e6f) && within(onsetHigh_, 1e-6f, 1e6f) &&
+                   within(rearmLow_, 1e-6f, 1e6f) && within(rearmHigh_, 1e-6f, 1e6f) &&
+                   within(hysteresisDb, -240.0f, 240.0f);
+    }
 
     // True on the sample at which an onset is recognised.
     bool process(float x) {
-        const float fastDb = 20.0f * std::log10(fast_.process(x));
-        const float slowDb = 20.0f * std::log10(slow_.process(x));
+        const float fast = fast_.process(x);
+        const float slow = slow_.process(x);
+        // Each compare is first tried on the linear levels against its line widened by
+        // kLineMarginDb either way; only a level inside that band (or a level out of the bounds'
+        // range: NaN, infinite, negative or huge) takes the dB values from log10.
+        const bool bounded =
+            bounded_ && fast >= 0.0f && fast <= kLinearCeiling && slow >= 0.0f && slow <= kLinearCeiling;
+        float fastDb = 0.0f;
+        float slowDb = 0.0f;
+        bool haveFastDb = false;
+        bool haveSlowDb = false;
+        const auto fastInDb = [&] {
+            if (!haveFastDb) {
+                fastDb = 20.0f * std::log10(fast);
+                haveFastDb = true;
+            }
+            return fastDb;
+        };
+        const auto slowInDb = [&] {
+            if (!haveSlowDb) {
+                slowDb = 20.0f * std::log10(slow);
+                haveSlowDb = true;
+            }
+            return slowDb;
+        };
         // Written so that a NaN level (a NaN input) counts as under the floor.
-        if (!(slowDb >= floorDb_)) {
+        bool underFloor;
+        if (bounded && slow < floorLow_) {
+            underFloor = true;
+        } else if (bounded && slow > floorHigh_) {
+            underFloor = false;
+        } else {
+            underFloor = !(slowInDb() >= floorDb_);
+        }
+        if (underFloor) {
             above_ = false;
             armed_ = true;
             return false;
         }
-        if (fastDb > slowDb + thresholdDb_) {
+        bool clears;
+        if (bounded && fast > slow * onsetHigh_) {
+            clears = true;
+        } else if (bounded && fast < slow * onsetLow_) {
+            clears = false;
+        } else {
+            clears = fastInDb() > slowInDb() + thresholdDb_;
+        }
+        if (clears) {
             const bool onset = !above_ && armed_;
             if (onset) {
                 armed_ = false;
@@ -39,8 +91,18 @@ public:
             return onset;
         }
         above_ = false;
-        if (!armed_ && fastDb < slowDb + thresholdDb_ - hysteresisDb_) {
-            armed_ = true;
+        if (!armed_) {
+            bool rearms;
+            if (bounded && fast < slow * rearmLow_) {
+                rearms = true;
+            } else if (bounded && fast > slow * rearmHigh_) {
+                rearms = false;
+            } else {
+                rearms = fastInDb() < slowInDb() + thresholdDb_ - hysteresisDb_;
+            }
+            if (rearms) {
+                armed_ = true;
+            }
         }
         return false;
     }
@@ -51,6 +113,18 @@ public:
     float getSlowLevel() const { return slow_.getState(); }
 
 private:
+    // Why a compare of a linear level against a widened line decides as the dB compare does:
+    // over every positive float, 20·log10f(x) lies within 7e-5 dB of the exact 20·log10(x)
+    // (checked over all of them; the C library's stated 2 ulp bound gives under 2e-4 dB), and
+    // with the threshold and hysteresis within 240 dB the sums and differences of the dB lines
+    // round by under 2e-4 dB more, so a dB compare is off from the exact one by under 1e-3 dB. A line's own rounding (a
+    // float power of 10) and the rounding of the product level·ratio add under 1e-5 dB. A level that clears the line by
+    // the margin, or falls short of it by the margin, thus lies on the same side in dB too.
+    static constexpr float kLineMarginDb = 0.01f;
+    static constexpr float kLinearCeiling = 1e30f;
+
+    static float linearLine(float db) { return std::pow(10.0f, db / 20.0f); }
+
     float sampleRate_;
     int blockSize_; // kept for the owners' records; the detector runs per sample
     float thresholdDb_;
@@ -61,4 +135,13 @@ private:
     bool armed_ = true;
     AttackReleaseGain fast_;
     AttackReleaseGain slow_;
+    // The floor and the level ratios of the onset and re-arm lines, each widened by the margin
+    // down (Low) and up (High), and whether they are in the bounds' range.
+    float floorLow_;
+    float floorHigh_;
+    float onsetLow_;
+    float onsetHigh_;
+    float rearmLow_;
+    float rearmHigh_;
+    bool bounded_ = false;
 };

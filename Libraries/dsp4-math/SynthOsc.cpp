@@ -105,18 +105,8 @@ SynthOsc::SynthOsc(float sampleRate, int waveform, float freqHz)
     setWaveform(waveform);
 }
 
-void SynthOsc::setIncrement(float dt) {
-    // NaN and negative rates hold the phase; the upper bound is half the sample rate.
-    increment_ = dt > 0.0f ? (dt < kMaxIncrement ? dt : kMaxIncrement) : 0.0f;
-    tableIncrement_ = kTableLengthF * increment_;
-}
-
 void SynthOsc::setFreq(float freqHz) {
     setIncrement(freqHz / sampleRate_);
-}
-
-void SynthOsc::setNormFreq(float dt) {
-    setIncrement(dt);
 }
 
 void SynthOsc::setSampleRate(float fs) {
@@ -348,38 +338,90 @@ constexpr int kOscLaneCount = 8;
 
 } // namespace
 
-// risingSaw, blep and stepPhase lane by lane, operation for operation; each branch of blep is
-// computed in every lane and the taken one selected, which changes no lane's value.
-SYNTH_OSC_PER_SAMPLE bool SynthOsc::processRisingSawLanes(SynthOsc* const* oscs, int count, const float* increments,
-                                                          float* out, int length) {
-    for (int v = 0; v < count; ++v) {
-        if (oscs[v]->waveFunction_ != &SynthOsc::risingSaw) {
-            return false;
-        }
-    }
+namespace {
+
+// One set of rising sawtooths in lanes: risingSaw, blep and stepPhase lane by lane, operation for
+// operation; each branch of blep is computed in every lane and the taken one selected, which
+// changes no lane's value.
+struct SawLanes {
     OscLanes phase = {};
     OscLanes amplitude = {};
-    for (int v = 0; v < count; ++v) {
-        phase[v] = oscs[v]->phase_;
-        amplitude[v] = oscs[v]->amplitude_;
-    }
-    const OscLanes one = OscLanes{} + 1.0f;
-    const OscLanes zero = {};
-    for (int j = 0; j < length; ++j) {
+    const float* increments = nullptr;
+    float* out = nullptr;
+
+    SYNTH_OSC_HELPER void step(int j) {
+        const OscLanes one = OscLanes{} + 1.0f;
+        const OscLanes zero = {};
         OscLanes dt;
         std::memcpy(&dt, increments + kOscLaneCount * j, sizeof dt);
         const OscLanes shifted = phase + 0.5f;
         const OscLanes q = shifted >= 1.0f ? shifted - 1.0f : shifted;
-        const OscLanes early = q / dt - 1.0f;
-        const OscLanes late = (q - 1.0f) / dt + 1.0f;
-        const OscLanes blepped = q < dt ? -(early * early) : (q > one - dt ? late * late : zero);
+        // A lane takes at most one of blep's two quotients, q/dt right after the jump or
+        // (q - 1)/dt right before it: one division of the numerator it takes serves both.
+        const auto justAfter = q < dt;
+        const OscLanes ratio = (justAfter ? q : q - 1.0f) / dt;
+        const OscLanes early = ratio - 1.0f;
+        const OscLanes late = ratio + 1.0f;
+        const OscLanes blepped = justAfter ? -(early * early) : (q > one - dt ? late * late : zero);
         const OscLanes y = (2.0f * q - 1.0f - blepped) * amplitude;
         std::memcpy(out + kOscLaneCount * j, &y, sizeof y);
         const OscLanes next = phase + dt;
         phase = next >= 1.0f ? next - 1.0f : next;
     }
-    for (int v = 0; v < count; ++v) {
-        oscs[v]->phase_ = phase[v];
+};
+
+// Each set's phase is a serial chain; stepping the sets in one loop overlaps their chains.
+template <int kSets> SYNTH_OSC_HELPER void runSawSets(SawLanes* sets, int length) {
+    for (int j = 0; j < length; ++j) {
+        for (int s = 0; s < kSets; ++s) {
+            sets[s].step(j);
+        }
+    }
+}
+
+} // namespace
+
+SYNTH_OSC_PER_SAMPLE bool SynthOsc::processRisingSawLanes(SynthOsc* const* oscs, int count, const float* increments,
+                                                          float* out, int length) {
+    SynthOsc* const* sets[1] = {oscs};
+    const float* setIncrements[1] = {increments};
+    float* setOut[1] = {out};
+    return processRisingSawLaneSets(1, sets, count, setIncrements, setOut, length);
+}
+
+SYNTH_OSC_PER_SAMPLE bool SynthOsc::processRisingSawLaneSets(int sets, SynthOsc* const* const* oscs, int count,
+                                                             const float* const* increments, float* const* out,
+                                                             int length) {
+    if (sets < 1 || sets > kMaxSawSets) {
+        return false;
+    }
+    for (int s = 0; s < sets; ++s) {
+        for (int v = 0; v < count; ++v) {
+            if (oscs[s][v]->waveFunction_ != &SynthOsc::risingSaw) {
+                return false;
+            }
+        }
+    }
+    SawLanes lanes[kMaxSawSets];
+    for (int s = 0; s < sets; ++s) {
+        for (int v = 0; v < count; ++v) {
+            lanes[s].phase[v] = oscs[s][v]->phase_;
+            lanes[s].amplitude[v] = oscs[s][v]->amplitude_;
+        }
+        lanes[s].increments = increments[s];
+        lanes[s].out = out[s];
+    }
+    if (sets == 3) {
+        runSawSets<3>(lanes, length);
+    } else if (sets == 2) {
+        runSawSets<2>(lanes, length);
+    } else {
+        runSawSets<1>(lanes, length);
+    }
+    for (int s = 0; s < sets; ++s) {
+        for (int v = 0; v < count; ++v) {
+            oscs[s][v]->phase_ = lanes[s].phase[v];
+        }
     }
     return true;
 }

@@ -31,8 +31,8 @@ public:
 
     void setWaveform(int type);
     void setFreq(float freqHz);
-    // Cycles per sample.
-    void setNormFreq(float dt);
+    // Cycles per sample. Inline: the tracking voices retune every few samples.
+    void setNormFreq(float dt) { setIncrement(dt); }
     // Keeps the frequency in Hz, limited to half the new rate.
     void setSampleRate(float fs);
     void setAmplitude(float amplitude);
@@ -59,6 +59,13 @@ public:
     // Returns false, having run nothing, unless every one of them plays the rising sawtooth.
     static bool processRisingSawLanes(SynthOsc* const* oscs, int count, const float* increments, float* out,
                                       int length);
+    // processRisingSawLanes for `sets` (1 to kMaxSawSets) sets of count oscillators at once, set s
+    // with oscs[s], increments[s] and out[s], the same bits: the sets' samples interleave in one
+    // loop, so their phase chains overlap. Returns false, having run nothing, unless every
+    // oscillator of every set plays the rising sawtooth (or for a set count out of range).
+    static constexpr int kMaxSawSets = 3;
+    static bool processRisingSawLaneSets(int sets, SynthOsc* const* const* oscs, int count,
+                                         const float* const* increments, float* const* out, int length);
 
     // Eight tables of 2048 samples, table k at offset 2048·k; not owned (see SynthWavetables.h).
     const float* tables = nullptr;
@@ -66,7 +73,11 @@ public:
 private:
     using WaveFunction = float (SynthOsc::*)();
 
-    void setIncrement(float dt);
+    // NaN and negative rates hold the phase; the upper bound is half the sample rate.
+    void setIncrement(float dt) {
+        increment_ = dt > 0.0f ? (dt < kMaxIncrement ? dt : kMaxIncrement) : 0.0f;
+        tableIncrement_ = static_cast<float>(kTableLength) * increment_;
+    }
 
     float square();
     float smoothedSquare();

@@ -2,6 +2,8 @@
 #include "dsp4-math/TargetClones.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "dsp4-math/AnalyticTracking.h"
@@ -14,6 +16,7 @@ constexpr float kGlideCutoffHz = 15.915494f; // 10 ms
 constexpr int kControlInterval = 32;
 constexpr float kMinCutoffHz = 100.0f;
 constexpr float kMaxCutoffHz = 20000.0f;
+constexpr float kFirstLowpassHz = 440.0f;
 
 } // namespace
 
@@ -28,8 +31,9 @@ SynthVoice::SynthVoice(float sampleRate)
       stepGlide_(kGlideCutoffHz, sampleRate / kControlInterval), osc_{{sampleRate, 1, 440.0f},
                                                                       {sampleRate, 1, 440.0f},
                                                                       {sampleRate, 1, 440.0f}},
-      env1_(1.0f, 0.00001f, sampleRate), env2_(1.0f, 0.00001f, sampleRate), lowpass1_(0.0f, 440.0f, 0.707f, sampleRate),
-      lowpass2_(0.0f, 440.0f, 0.707f, sampleRate), filterLfo_(1.0f, 0.0f, sampleRate / kControlInterval, 0.5f, 0.5f),
+      env1_(1.0f, 0.00001f, sampleRate), env2_(1.0f, 0.00001f, sampleRate),
+      lowpass1_(0.0f, kFirstLowpassHz, 0.707f, sampleRate), lowpass2_(0.0f, kFirstLowpassHz, 0.707f, sampleRate),
+      lowpassHz_(kFirstLowpassHz), filterLfo_(1.0f, 0.0f, sampleRate / kControlInterval, 0.5f, 0.5f),
       tremoloLfo_(1.0f, 0.0f, sampleRate / kControlInterval, 0.5f, 0.5f),
       tremoloSmoother_(10.0f, sampleRate / kControlInterval, kControlInterval) {
     const float* tables = synthOscWavetables();
@@ -150,8 +154,14 @@ inline __attribute__((always_inline)) void SynthVoice::controlStep(float pitchMu
                        : 1.0f;
         cutoff = cutoff > kMinCutoffHz ? cutoff : kMinCutoffHz;
         cutoffHz_ = cutoff;
-        lowpass1_.setFreq(cutoff);
-        lowpass2_.setFreqLike(lowpass1_, cutoff);
+        // A design is a function of the frequency, Q and rate alone, so a cutoff the low-passes
+        // already hold redesigns them to the coefficients they have. The cutoff lies in
+        // [100, 20000] Hz (never a NaN or -0), so == compares its bits.
+        if (cutoff != lowpassHz_) {
+            lowpass1_.setFreq(cutoff);
+            lowpass2_.setFreqLike(lowpass1_, cutoff);
+            lowpassHz_ = cutoff;
+        }
         controlTick_ = false;
     }
 
@@ -191,6 +201,7 @@ namespace {
 using bandlanes::AnalysisLanes;
 using bandlanes::kLaneCount;
 using bandlanes::Lanes;
+using StepMask = std::int32_t __attribute__((vector_size(32)));
 
 // Lane v of each variable is voice v's; the arithmetic is SVCore::process's, operation for
 // operation, so every lane rounds as the scalar filter does.
@@ -295,6 +306,24 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                 }
             }
             const bool anySawLanes = sawLanes[0] || sawLanes[1] || sawLanes[2];
+            // A sawtooth's increment stands still over a voice's quiet run and its level is env1
+            // there: the level rows start as env1, the samples through the full steps overwrite
+            // their lanes and mark them in `stepped`, and after the voices each sawtooth's
+            // increments are carried forward row by row from the stretch's start over the
+            // unmarked lanes.
+            alignas(32) std::int32_t stepped[kControlInterval][kLaneCount];
+            alignas(32) float startIncrements[3][kLaneCount] = {};
+            if (anySawLanes) {
+                std::memset(stepped, 0, sizeof stepped[0] * static_cast<std::size_t>(length));
+                for (int j = 0; j < length; ++j) {
+                    std::memcpy(levels[j], analysed[j][2], sizeof levels[j]);
+                }
+                for (int k = 0; k < 3; ++k) {
+                    for (int v = 0; v < lanes && sawLanes[k]; ++v) {
+                        startIncrements[k][v] = oscillators[k][v]->getNormFreq();
+                    }
+                }
+            }
             for (int v = 0; v < lanes && !anySawLanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
@@ -312,22 +341,15 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                 for (int j = 0; j < length; ++j) {
                     const int quiet = voice.quietSteps(length - j);
                     if (quiet > 0) {
-                        // The steps below over a quiet run: the sawtooths' increments hold, the
-                        // level is env1, and the voice keeps the run's last analysis.
+                        // The steps below over a quiet run: the sawtooths' increments hold and
+                        // the level is env1 (both left to the rows), the other oscillators play,
+                        // and the voice keeps the run's last analysis.
                         for (int k = 0; k < 3; ++k) {
-                            if (sawLanes[k]) {
-                                const float increment = voice.osc_[k].getNormFreq();
-                                for (int t = j; t < j + quiet; ++t) {
-                                    increments[k][t][v] = increment;
-                                }
-                            } else {
+                            if (!sawLanes[k]) {
                                 for (int t = j; t < j + quiet; ++t) {
                                     oscillated[k][t][v] = voice.osc_[k].process();
                                 }
                             }
-                        }
-                        for (int t = j; t < j + quiet; ++t) {
-                            levels[t][v] = analysed[t][2][v];
                         }
                         const int last = j + quiet - 1;
                         voice.analysisCounter_ += quiet;
@@ -354,13 +376,34 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                         }
                     }
                     levels[j][v] = voice.glidedLevel();
+                    stepped[j][v] = -1;
                 }
                 gain[v] = voice.lfoGain_;
             }
+            SynthOsc* const* sawSets[3];
+            const float* sawIncrements[3];
+            float* sawOut[3];
+            int sawSetCount = 0;
             for (int k = 0; k < 3; ++k) {
                 if (sawLanes[k]) {
-                    SynthOsc::processRisingSawLanes(oscillators[k], lanes, increments[k][0], oscillated[k][0], length);
+                    Lanes carried;
+                    std::memcpy(&carried, startIncrements[k], sizeof carried);
+                    for (int j = 0; j < length; ++j) {
+                        Lanes row;
+                        StepMask mask;
+                        std::memcpy(&row, increments[k][j], sizeof row);
+                        std::memcpy(&mask, stepped[j], sizeof mask);
+                        carried = mask != 0 ? row : carried;
+                        std::memcpy(increments[k][j], &carried, sizeof carried);
+                    }
+                    sawSets[sawSetCount] = oscillators[k];
+                    sawIncrements[sawSetCount] = increments[k][0];
+                    sawOut[sawSetCount] = oscillated[k][0];
+                    ++sawSetCount;
                 }
+            }
+            if (sawSetCount > 0) {
+                SynthOsc::processRisingSawLaneSets(sawSetCount, sawSets, lanes, sawIncrements, sawOut, length);
             }
             for (int j = 0; j < length && anySawLanes; ++j) {
                 for (int v = 0; v < lanes; ++v) {

@@ -145,6 +145,7 @@ private:
     AttackReleaseFilter env2_;
     SVLpf lowpass1_;
     SVLpf lowpass2_;
+    float lowpassHz_; // the frequency both low-passes hold (setFilterQ keeps it)
     ModLfoSet filterLfo_;
     ModLfoSet tremoloLfo_;
     OnePoleLpfWithZero tremoloSmoother_;

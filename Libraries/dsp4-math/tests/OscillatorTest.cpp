@@ -263,6 +263,74 @@ TEST(SynthOsc, RisingSawLanesGiveTheBitsOfTheOscillatorsRunOneByOne) {
     EXPECT_EQ(square.getPhase(), phase);
 }
 
+TEST(SynthOsc, RisingSawLaneSetsRunTogetherGiveTheBitsOfEachOscillatorRunAlone) {
+    // One to three sets of seven lanes, each set with its own phases, amplitudes and increments
+    // (0 and 0.5 included, wrapping often), against copies run sample by sample.
+    constexpr int kLanes = 7;
+    constexpr int kLength = 150;
+    for (int sets = 1; sets <= SynthOsc::kMaxSawSets; ++sets) {
+        std::vector<std::vector<SynthOsc>> oscs(static_cast<std::size_t>(sets));
+        std::vector<std::vector<float>> increments(static_cast<std::size_t>(sets), std::vector<float>(8 * kLength));
+        std::vector<std::vector<float>> out(static_cast<std::size_t>(sets), std::vector<float>(8 * kLength));
+        SynthOsc* pointers[SynthOsc::kMaxSawSets][kLanes];
+        SynthOsc* const* setPointers[SynthOsc::kMaxSawSets];
+        const float* setIncrements[SynthOsc::kMaxSawSets];
+        float* setOut[SynthOsc::kMaxSawSets];
+        for (int s = 0; s < sets; ++s) {
+            const std::size_t si = static_cast<std::size_t>(s);
+            for (int v = 0; v < kLanes; ++v) {
+                oscs[si].emplace_back(kFs, 0, 100.0f);
+                oscs[si].back().setPhase(0.11f * static_cast<float>(v + 3 * s));
+                oscs[si].back().setAmplitude(0.3f + 0.1f * static_cast<float>(v) + 0.05f * static_cast<float>(s));
+            }
+            for (int j = 0; j < kLength; ++j) {
+                for (int v = 0; v < kLanes; ++v) {
+                    const int k = j * (5 + 2 * s) + v * 3;
+                    increments[si][static_cast<std::size_t>(8 * j + v)] =
+                        (j + v + s) % 13 == 0 ? 0.5f : static_cast<float>(k % 11) * 0.029f;
+                }
+            }
+            for (int v = 0; v < kLanes; ++v) {
+                pointers[s][v] = &oscs[si][static_cast<std::size_t>(v)];
+            }
+            setPointers[s] = pointers[s];
+            setIncrements[s] = increments[si].data();
+            setOut[s] = out[si].data();
+        }
+        std::vector<std::vector<SynthOsc>> copies = oscs;
+        ASSERT_TRUE(SynthOsc::processRisingSawLaneSets(sets, setPointers, kLanes, setIncrements, setOut, kLength));
+        for (int s = 0; s < sets; ++s) {
+            const std::size_t si = static_cast<std::size_t>(s);
+            for (int v = 0; v < kLanes; ++v) {
+                SynthOsc& copy = copies[si][static_cast<std::size_t>(v)];
+                for (int j = 0; j < kLength; ++j) {
+                    copy.setNormFreq(increments[si][static_cast<std::size_t>(8 * j + v)]);
+                    const float expected = copy.process();
+                    const float got = out[si][static_cast<std::size_t>(8 * j + v)];
+                    ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0)
+                        << sets << " sets, set " << s << " lane " << v << " sample " << j;
+                }
+                EXPECT_EQ(oscs[si][static_cast<std::size_t>(v)].getPhase(), copy.getPhase());
+            }
+        }
+        EXPECT_FALSE(SynthOsc::processRisingSawLaneSets(0, setPointers, kLanes, setIncrements, setOut, kLength));
+        EXPECT_FALSE(SynthOsc::processRisingSawLaneSets(SynthOsc::kMaxSawSets + 1, setPointers, kLanes, setIncrements,
+                                                        setOut, kLength));
+    }
+    // A square in the last set: nothing runs, no phase moves.
+    std::vector<SynthOsc> saws(2, SynthOsc(kFs, 0, 100.0f));
+    SynthOsc square(kFs, 1, 100.0f);
+    SynthOsc* first[1] = {&saws[0]};
+    SynthOsc* last[1] = {&square};
+    SynthOsc* const* sets[2] = {first, last};
+    float increments[8] = {0.1f};
+    float out[8] = {};
+    const float* setIncrements[2] = {increments, increments};
+    float* setOut[2] = {out, out};
+    EXPECT_FALSE(SynthOsc::processRisingSawLaneSets(2, sets, 1, setIncrements, setOut, 1));
+    EXPECT_EQ(saws[0].getPhase(), 0.0f);
+}
+
 TEST(WaveMorphOsc, IncrementBankAndCrossfade) {
     WaveMorphOsc limits(kFs, 0, 30000.0f);
     EXPECT_EQ(limits.getIncrement(), 1024.0f);

@@ -1,8 +1,11 @@
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/DelayRing.h"
 #include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/ShimmerPitchShifter.h"
@@ -67,6 +70,111 @@ TEST(OnsetDetector, ASecondAttackBeforeTheFastLevelFallsIsNotReported) {
         OnsetDetector detector = freezeDetector();
         const std::vector<int> at = onsets(detector, 44100, {{100, 0.5f}, {11025, 0.0f}, {11025 + gapSamples, 0.5f}});
         EXPECT_EQ(at.size(), expected) << "gap " << gapSamples;
+    }
+}
+
+// The detector as it compares in dB on every sample: both levels through log10, then the
+// floor, onset and re-arm lines.
+class PlainOnsetDetector {
+public:
+    PlainOnsetDetector(float thresholdDb, float floorDb, float hysteresisDb, float inputGainDb)
+        : thresholdDb_(thresholdDb), floorDb_(floorDb), hysteresisDb_(hysteresisDb),
+          fast_(0.012f, 0.03f, std::pow(10.0f, inputGainDb / 20.0f), kRate),
+          slow_(0.15f, 0.19f, std::pow(10.0f, inputGainDb / 20.0f), kRate) {}
+
+    bool process(float x) {
+        const float fastDb = 20.0f * std::log10(fast_.process(x));
+        const float slowDb = 20.0f * std::log10(slow_.process(x));
+        if (!(slowDb >= floorDb_)) {
+            above_ = false;
+            armed_ = true;
+            return false;
+        }
+        if (fastDb > slowDb + thresholdDb_) {
+            const bool onset = !above_ && armed_;
+            if (onset) {
+                armed_ = false;
+            }
+            above_ = true;
+            return onset;
+        }
+        above_ = false;
+        if (!armed_ && fastDb < slowDb + thresholdDb_ - hysteresisDb_) {
+            armed_ = true;
+        }
+        return false;
+    }
+
+private:
+    float thresholdDb_;
+    float floorDb_;
+    float hysteresisDb_;
+    bool above_ = false;
+    bool armed_ = true;
+    AttackReleaseGain fast_;
+    AttackReleaseGain slow_;
+};
+
+TEST(OnsetDetector, DecidesEverySampleAsTheDbComparesDo) {
+    // Noise in segments of random length and level (silence, denormal, -90 to +10 dB), then
+    // an infinite and a NaN stretch. Levels that pass within the lines' 0.01 dB margins are
+    // counted, so the fixture is known to reach the compares the levels alone cannot settle.
+    struct Case {
+        float thresholdDb, floorDb, hysteresisDb, inputGainDb;
+    };
+    const Case cases[] = {{4.0f, -55.0f, 3.0f, 0.0f},
+                          {6.0f, -55.0f, 3.0f, 0.0f},
+                          {2.5f, -30.0f, 0.5f, 12.0f},
+                          // Outside the linear bounds' range: every compare in dB.
+                          {4.0f, -1000.0f, 3.0f, 0.0f}};
+    for (const Case& c : cases) {
+        OnsetDetector detector(64, kRate, 0.012f, 0.03f, 0.15f, 0.19f, c.thresholdDb, c.floorDb, c.hysteresisDb,
+                               c.inputGainDb);
+        PlainOnsetDetector plain(c.thresholdDb, c.floorDb, c.hysteresisDb, c.inputGainDb);
+        const auto nearLine = [](double ratioDb, double lineDb) { return std::fabs(ratioDb - lineDb) < 0.01; };
+        std::uint32_t seed = 12345u;
+        const auto uniform = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / 16777216.0f;
+        };
+        int nearFloor = 0;
+        int nearOnset = 0;
+        int nearRearm = 0;
+        int onsets = 0;
+        constexpr int kSamples = 1500000;
+        int left = 0;
+        float amplitude = 0.0f;
+        for (int i = 0; i < kSamples + 4000; ++i) {
+            if (--left <= 0) {
+                left = 1 + static_cast<int>(uniform() * 4000.0f);
+                const float pick = uniform();
+                amplitude = pick < 0.1f    ? 0.0f
+                            : pick < 0.15f ? 1e-40f
+                                           : std::pow(10.0f, (-90.0f + 100.0f * uniform()) / 20.0f);
+            }
+            float x = amplitude * (2.0f * uniform() - 1.0f);
+            if (i >= kSamples) {
+                x = i < kSamples + 2000 ? std::numeric_limits<float>::infinity() : std::nanf("");
+            }
+            const bool expected = plain.process(x);
+            ASSERT_EQ(detector.process(x), expected) << "sample " << i << ", threshold " << c.thresholdDb;
+            onsets += expected ? 1 : 0;
+            const double fast = detector.getFastLevel();
+            const double slow = detector.getSlowLevel();
+            if (fast > 0.0 && slow > 0.0 && std::isfinite(fast) && std::isfinite(slow)) {
+                const double slowDb = 20.0 * std::log10(slow);
+                const double ratioDb = 20.0 * std::log10(fast) - slowDb;
+                nearFloor += nearLine(slowDb, c.floorDb) ? 1 : 0;
+                nearOnset += nearLine(ratioDb, c.thresholdDb) ? 1 : 0;
+                nearRearm += nearLine(ratioDb, c.thresholdDb - c.hysteresisDb) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(onsets, 50) << "threshold " << c.thresholdDb;
+        if (c.floorDb > -100.0f) {
+            EXPECT_GT(nearFloor, 0) << "threshold " << c.thresholdDb;
+        }
+        EXPECT_GT(nearOnset, 0) << "threshold " << c.thresholdDb;
+        EXPECT_GT(nearRearm, 0) << "threshold " << c.thresholdDb;
     }
 }
 
