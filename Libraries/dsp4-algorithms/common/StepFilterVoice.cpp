@@ -1,7 +1,6 @@
 #include "common/StepFilterVoice.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "dsp4-math/OnePoleMath.h"
 
@@ -59,24 +58,16 @@ float StepFilterVoice::processSample(float inL, float inR, float* outL, float* o
     const float q = q_.process();
     const float pan = pan_.process();
     const float level = level_.process();
-    for (SVLpf* f : {&lowL_, &lowR_}) {
-        f->setFreqAndQ(hz, q);
-    }
-    for (SVBandPass* f : {&bandL_, &bandR_}) {
-        f->setFreqAndQ(hz, q);
-    }
-    for (SVHpf* f : {&highL_, &highR_}) {
-        f->setFreqAndQ(hz, q);
-    }
-    Pair low{inL, inR};
-    Pair band{inL, inR};
-    Pair high{inL, inR};
-    lowL_.processInPlace(&low.left, 1);
-    lowR_.processInPlace(&low.right, 1);
-    bandL_.processInPlace(&band.left, 1);
-    bandR_.processInPlace(&band.right, 1);
-    highL_.processInPlace(&high.left, 1);
-    highR_.processInPlace(&high.right, 1);
+    // The six filters share one frequency and Q: one designs, the others take its coefficients.
+    lowL_.setFreqAndQ(hz, q);
+    lowR_.setFreqAndQLike(lowL_, hz, q);
+    bandL_.setFreqAndQLike(lowL_, hz, q);
+    bandR_.setFreqAndQLike(lowL_, hz, q);
+    highL_.setFreqAndQLike(lowL_, hz, q);
+    highR_.setFreqAndQLike(lowL_, hz, q);
+    const Pair low{lowL_.processSample(inL), lowR_.processSample(inR)};
+    const Pair band{bandL_.processSample(inL), bandR_.processSample(inR)};
+    const Pair high{highL_.processSample(inL), highR_.processSample(inR)};
 
     Pair out = pairOf(type_, low, band, high);
     if (type_ != previousType_) {
