@@ -23,12 +23,27 @@ float LfoQuad::process(float rate, float amplitude, float offset, float balance,
     setPhaseSpread(spread);
     setMode(mode);
     setShape(shape);
+    return step();
+}
 
+float LfoQuad::step() {
     const float f = second_.process();
     const float g = triangle_.process();
     LfoSine::setPhase(modulator_.process() * 60.0f - 90.0f);
     const float h = LfoSine::process();
-    return shape * (mode != 0 ? g : f) + (1.0f - shape) * h;
+    return shape_ * (mode_ != 0 ? g : f) + (1.0f - shape_) * h;
+}
+
+void LfoQuad::processRun(float* out, int count, const float* rates) {
+    // Once every control has been applied, applying the same values again changes nothing (the
+    // rates and levels are stored as given, the phases already sit in their ranges), so from
+    // the second sample on only a moving rate is set.
+    for (int i = 0; i < count; ++i) {
+        if (rates != nullptr) {
+            setFreq(rates[i]);
+        }
+        out[i] = i == 0 ? LfoQuad::process() : step();
+    }
 }
 
 void LfoQuad::processBlock(float* out, int count, const float* rate, const float* amplitude, const float* offset,

@@ -17,6 +17,11 @@ public:
     // Each control as a per-sample list of count values, except mode.
     void processBlock(float* out, int count, const float* rate, const float* amplitude, const float* offset,
                       const float* balance, const float* spread, int mode, const float* shape);
+    // count process() values while only the rate moves: rates holds the rate of each sample (set
+    // as setFreq sets it, before its value), or is null to keep the rate. The stored controls are
+    // applied once, before the first value, rather than before every one; the values and the
+    // state after are those of count setFreq and process() calls.
+    void processRun(float* out, int count, const float* rates);
 
     void setFreq(float hz) override;
     void setPhase(float degrees) override;
@@ -30,6 +35,9 @@ public:
     void setShape(float shape) { shape_ = shape; }
 
 private:
+    // One value with the controls as they stand.
+    float step();
+
     LfoSine modulator_;
     LfoTriangle triangle_;
     LfoSine second_;

@@ -49,6 +49,20 @@ template <typename Shape> void SVDesignedSection<Shape>::setFreqLike(const SVDes
     design();
 }
 
+template <typename Shape>
+template <typename Other>
+void SVDesignedSection<Shape>::setFreqAndQLike(const SVDesignedSection<Other>& twin, float freqHz, float q) {
+    static_assert(!Shape::kHasGain && !Other::kHasGain, "the pass responses share their coefficients");
+    freqHz_ = freqHz;
+    storeQ(q);
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (same(freqHz_, twin.freqHz_) && same(q_, twin.q_) && same(sampleRate_, twin.sampleRate_)) {
+        publish(twin.designCoefficients_, Shape::mix(1.0f / q_));
+        return;
+    }
+    design();
+}
+
 template <typename Shape> void SVDesignedSection<Shape>::setQ(float q) {
     storeQ(q);
     design();
@@ -91,3 +105,13 @@ template class SVDesignedSection<svdesign::BandPassShape>;
 template class SVDesignedSection<svdesign::BellShape>;
 template class SVDesignedSection<svdesign::LowShelfShape>;
 template class SVDesignedSection<svdesign::HighShelfShape>;
+
+template void SVDesignedSection<svdesign::LowPassShape>::setFreqAndQLike(const SVLpf&, float, float);
+template void SVDesignedSection<svdesign::LowPassShape>::setFreqAndQLike(const SVBandPass&, float, float);
+template void SVDesignedSection<svdesign::LowPassShape>::setFreqAndQLike(const SVHpf&, float, float);
+template void SVDesignedSection<svdesign::BandPassShape>::setFreqAndQLike(const SVLpf&, float, float);
+template void SVDesignedSection<svdesign::BandPassShape>::setFreqAndQLike(const SVBandPass&, float, float);
+template void SVDesignedSection<svdesign::BandPassShape>::setFreqAndQLike(const SVHpf&, float, float);
+template void SVDesignedSection<svdesign::HighPassShape>::setFreqAndQLike(const SVLpf&, float, float);
+template void SVDesignedSection<svdesign::HighPassShape>::setFreqAndQLike(const SVBandPass&, float, float);
+template void SVDesignedSection<svdesign::HighPassShape>::setFreqAndQLike(const SVHpf&, float, float);

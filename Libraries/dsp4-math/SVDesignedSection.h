@@ -47,6 +47,11 @@ public:
     void setFreqLike(const SVDesignedSection& twin, float freqHz);
 
     template <bool G = Shape::kHasGain, If<!G> = 0> void setFreqAndQ(float freqHz, float q) { setFreqQ(freqHz, q); }
+    // setFreqAndQ(freqHz, q), bit for bit; where twin, a pass response of any kind (low-pass,
+    // band-pass or high-pass), holds the same frequency, Q and sample rate (the same bits), its
+    // coefficients are taken (the pass responses share them; only the output mix differs)
+    // instead of designing again. Defined for the pass responses.
+    template <typename Other> void setFreqAndQLike(const SVDesignedSection<Other>& twin, float freqHz, float q);
 
     template <bool G = Shape::kHasGain, If<G> = 0> void setAllParameters(float gainDb, float freqHz, float q) {
         setAll(gainDb, freqHz, q);
@@ -54,6 +59,8 @@ public:
     template <bool G = Shape::kHasGain, If<G> = 0> void setGainDB(float gainDb) { setGain(gainDb); }
 
 private:
+    template <typename> friend class SVDesignedSection;
+
     void setFreqQ(float freqHz, float q);
     void setAll(float gainDb, float freqHz, float q);
     void setGain(float gainDb);

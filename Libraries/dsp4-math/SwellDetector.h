@@ -20,8 +20,16 @@ public:
 
     // Returns the delayed input and writes the gain to apply to it.
     float process(float x, float& gain);
+    // count process() calls: delayed and gain receive what each returns and writes. Where an
+    // envelope's level is clearly apart from the one it is compared with (by 0.01 dB, far more
+    // than the level's rounding), the comparison is made on the envelopes themselves and the
+    // level is not computed; the results and the state are those of process.
+    void processBlock(const float* x, float* delayed, float* gain, int count);
 
-    void setThreshold(float dB) { thresholdDb_ = dB; }
+    void setThreshold(float dB) {
+        thresholdDb_ = dB;
+        setThresholdBounds();
+    }
     void setRiseTime(float sec) { ramp_.setRiseTime(sec); }
 
     float getSampleRate() const { return sampleRate_; }
@@ -31,6 +39,10 @@ public:
     bool isRising() const { return rising_; }
 
 private:
+    // The envelope values below and above which the slow one lies clearly under or over the
+    // threshold; both 0 (nothing clear) for a threshold outside -400..400 dB.
+    void setThresholdBounds();
+
     float sampleRate_;
     int blockSize_;
     float rampOutput_ = 1.0f;
@@ -47,4 +59,6 @@ private:
     unsigned mask_;
     unsigned index_ = 0;
     LinearRamp ramp_;
+    float thresholdBelow_ = 0.0f;
+    float thresholdAbove_ = 0.0f;
 };

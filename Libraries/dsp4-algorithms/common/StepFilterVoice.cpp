@@ -1,7 +1,7 @@
 #include "common/StepFilterVoice.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <cstring>
 
 #include "dsp4-math/OnePoleMath.h"
 
@@ -17,6 +17,10 @@ constexpr float kOpenQ = 0.707f;
 float panCos(float theta) {
     const float c = 1.0f - std::fabs(theta) * 0.63661975f;
     return c + 0.54641336f * c * (1.0f - c * c);
+}
+
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 float panSin(float theta) {
@@ -59,24 +63,22 @@ float StepFilterVoice::processSample(float inL, float inR, float* outL, float* o
     const float q = q_.process();
     const float pan = pan_.process();
     const float level = level_.process();
-    for (SVLpf* f : {&lowL_, &lowR_}) {
-        f->setFreqAndQ(hz, q);
+    // The six filters share one frequency and Q: one designs, the others take its coefficients.
+    // Between glides the two hold still and the design made for them stands (a Q <= 0, which
+    // the filters report, is set every sample as it comes).
+    if (!(sameBits(hz, designedHz_) && sameBits(q, designedQ_) && q > 0.0f)) {
+        lowL_.setFreqAndQ(hz, q);
+        lowR_.setFreqAndQLike(lowL_, hz, q);
+        bandL_.setFreqAndQLike(lowL_, hz, q);
+        bandR_.setFreqAndQLike(lowL_, hz, q);
+        highL_.setFreqAndQLike(lowL_, hz, q);
+        highR_.setFreqAndQLike(lowL_, hz, q);
+        designedHz_ = hz;
+        designedQ_ = q;
     }
-    for (SVBandPass* f : {&bandL_, &bandR_}) {
-        f->setFreqAndQ(hz, q);
-    }
-    for (SVHpf* f : {&highL_, &highR_}) {
-        f->setFreqAndQ(hz, q);
-    }
-    Pair low{inL, inR};
-    Pair band{inL, inR};
-    Pair high{inL, inR};
-    lowL_.processInPlace(&low.left, 1);
-    lowR_.processInPlace(&low.right, 1);
-    bandL_.processInPlace(&band.left, 1);
-    bandR_.processInPlace(&band.right, 1);
-    highL_.processInPlace(&high.left, 1);
-    highR_.processInPlace(&high.right, 1);
+    const Pair low{lowL_.processSample(inL), lowR_.processSample(inR)};
+    const Pair band{bandL_.processSample(inL), bandR_.processSample(inR)};
+    const Pair high{highL_.processSample(inL), highR_.processSample(inR)};
 
     Pair out = pairOf(type_, low, band, high);
     if (type_ != previousType_) {

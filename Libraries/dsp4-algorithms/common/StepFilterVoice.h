@@ -47,4 +47,7 @@ private:
     SmoothedValue q_;
     SmoothedValue pan_;
     SmoothedValue level_;
+    // The frequency and Q the six filters were last designed for (none before the first sample).
+    float designedHz_ = -1.0f;
+    float designedQ_ = -1.0f;
 };

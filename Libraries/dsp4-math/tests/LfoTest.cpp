@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/LfoAbsSine.h"
 #include "dsp4-math/LfoPWM.h"
 #include "dsp4-math/LfoQuad.h"
@@ -372,6 +373,44 @@ TEST(LfoQuad, BlendsAPhaseModulatedSineWithATriangleOrSecondSine) {
                        spread.data(), 1, shape.data());
     for (std::size_t i = 0; i < 256; ++i) {
         ASSERT_EQ(blockOut[i], sample.process(rate[i], 1.0f, 0.0f, balance[i], 0.3f, 1, 0.4f)) << i;
+    }
+}
+
+TEST(LfoQuad, ARunGivesTheBitsOfSetFreqAndProcessPerSample) {
+    // Runs with a held and a moving rate, each after controls and a phase the run must apply
+    // before its first value (setPhase moves the modulator off its spread until then).
+    struct Case {
+        const char* name;
+        bool moving;
+        int mode;
+    };
+    const Case cases[] = {{"held rate", false, 0}, {"moving rate", true, 0}, {"moving rate, triangle", true, 1}};
+    for (const Case& c : cases) {
+        LfoQuad run(kFs);
+        LfoQuad sample(kFs);
+        for (LfoQuad* q : {&run, &sample}) {
+            q->setAmplitude(0.5f);
+            q->setOffset(0.5f);
+            q->setMode(c.mode);
+            q->setShape(0.3f);
+        }
+        std::vector<float> rates(300), out(300);
+        for (int block = 0; block < 3; ++block) {
+            for (LfoQuad* q : {&run, &sample}) {
+                q->setBalance(0.2f + 0.3f * static_cast<float>(block));
+                q->setPhaseSpread(0.9f - 0.4f * static_cast<float>(block));
+                q->setPhase(17.0f * static_cast<float>(block));
+                q->setFreq(3.0f);
+            }
+            for (std::size_t i = 0; i < rates.size(); ++i) {
+                rates[i] = c.moving ? 2.0f + 0.37f * static_cast<float>(i) : 3.0f;
+            }
+            run.processRun(out.data(), static_cast<int>(out.size()), c.moving ? rates.data() : nullptr);
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                sample.setFreq(rates[i]);
+                ASSERT_EQ(bitsOf(out[i]), bitsOf(sample.process())) << c.name << " block " << block << " sample " << i;
+            }
+        }
     }
 }
 

@@ -233,6 +233,43 @@ TEST(StateVariableFilter, SetFreqLikeDesignsAsSetFreq) {
     }
 }
 
+// setFreqAndQLike against setFreqAndQ, bit for bit, for each pass response taking a twin of
+// another kind: one at the same frequency and Q (a Q <= 0 taken as 1 on both sides) lends its
+// coefficients, one at another frequency, Q or rate lends nothing.
+template <typename Filter, typename Twin> void expectPassLikeDesignsAsPlain(const char* name) {
+    struct Case {
+        const char* name;
+        float twinHz, twinQ, twinRate, q;
+    };
+    const Case cases[] = {
+        {"same settings", 1234.5f, 2.0f, 44100.0f, 2.0f},   {"another frequency", 1234.0f, 2.0f, 44100.0f, 2.0f},
+        {"another Q", 1234.5f, 2.5f, 44100.0f, 2.0f},       {"another rate", 1234.5f, 2.0f, 48000.0f, 2.0f},
+        {"Q below 0 on both", 1234.5f, -1.0f, 44100.0f, -3.0f},
+    };
+    const auto bits = [](const SVCore::LaneForm& f) {
+        std::vector<std::uint32_t> words(6);
+        const float values[6] = {f.a1, f.a2, f.a3, f.m0, f.m1, f.m2};
+        std::memcpy(words.data(), values, sizeof values);
+        return words;
+    };
+    for (const Case& c : cases) {
+        Twin twin(0.0f, 500.0f, 0.7f, c.twinRate);
+        twin.setFreqAndQ(c.twinHz, c.twinQ);
+        Filter plain(0.0f, 800.0f, 0.7f, 44100.0f);
+        Filter like(0.0f, 800.0f, 0.7f, 44100.0f);
+        plain.setFreqAndQ(1234.5f, c.q);
+        like.setFreqAndQLike(twin, 1234.5f, c.q);
+        EXPECT_EQ(bits(like.getLaneForm()), bits(plain.getLaneForm())) << name << ", " << c.name;
+    }
+}
+
+TEST(StateVariableFilter, SetFreqAndQLikeDesignsAsSetFreqAndQ) {
+    expectPassLikeDesignsAsPlain<SVLpf, SVHpf>("low-pass from high-pass");
+    expectPassLikeDesignsAsPlain<SVBandPass, SVLpf>("band-pass from low-pass");
+    expectPassLikeDesignsAsPlain<SVHpf, SVLpf>("high-pass from low-pass");
+    expectPassLikeDesignsAsPlain<SVHpf, SVBandPass>("high-pass from band-pass");
+}
+
 TEST(ChamberlinSvf, FrequencyCoefficients) {
     EXPECT_NEAR(ChamberlinSvf(1000.0f, 0.7f, kFs).getFreqCoefficient(), 0.1424f, 5e-5f);
     ChamberlinSvf fast(1.0f, 1.0f);

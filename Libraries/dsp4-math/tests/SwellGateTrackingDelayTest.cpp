@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
+
+#include "BitPattern.h"
 
 #include "dsp4-math/EnvelopeGate.h"
 #include "dsp4-math/SimpleDelayLine.h"
@@ -36,6 +39,57 @@ TEST(SwellDetector, LookAheadRingDelaysTheInput) {
     for (int n = 512; n < 1000; ++n) {
         ASSERT_EQ(swell.process(static_cast<float>(n + 1) * 1e-4f, gain), static_cast<float>(n - 511) * 1e-4f) << n;
         ASSERT_EQ(gain, 1.0f);
+    }
+}
+
+TEST(SwellDetector, TheBlockFormGivesTheBitsOfTheSampleForm) {
+    // Signals that cross the threshold and the onset and rearm levels slowly (so the envelopes
+    // sit on them for many samples), with bursts after silence, denormals, infinities and a NaN
+    // that poisons the envelopes for good; thresholds inside and outside the clear-bound range.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto signal = [&](int variant, int n) -> float {
+        const double t = n / static_cast<double>(kFs);
+        switch (variant) {
+        case 0: // a level swept up and down through -70..-10 dB, with pulses every 0.3 s
+            return sine(n, 330.0, std::pow(10.0, (-40.0 + 30.0 * std::sin(2.0 * kPi * 0.7 * t)) / 20.0)) *
+                   ((n % 13230) < 400 ? 8.0f : 1.0f);
+        case 1: // bursts after silence, with a denormal tail
+            return (n % 9000) < 3000 ? sine(n, 220.0, 0.6) : ((n % 9000) < 4000 ? 1e-40f : 0.0f);
+        case 2: // a tone whose level creeps around the 3 dB onset step
+            return sine(n, 440.0, 0.1 * (1.0 + 0.42 * std::sin(2.0 * kPi * 3.0 * t)));
+        default: // infinities, then a NaN
+            return n == 20000 ? inf : (n == 40000 ? -inf : (n == 60000 ? nan : sine(n, 150.0, 0.3)));
+        }
+    };
+    const float thresholds[] = {-55.0f, -30.0f, -19.0f, nan, -1000.0f};
+    constexpr int kLength = 70000;
+    for (int variant = 0; variant < 4; ++variant) {
+        for (float threshold : thresholds) {
+            for (int blockLength : {1, 37, 512}) {
+                SwellDetector sample(kFs, 512, 0.04f, threshold);
+                SwellDetector block(kFs, 512, 0.04f, threshold);
+                sample.setRiseTime(0.2f);
+                block.setRiseTime(0.2f);
+                std::vector<float> x(static_cast<std::size_t>(blockLength)), delayed(x.size()), gain(x.size());
+                for (int start = 0; start < kLength; start += blockLength) {
+                    for (int i = 0; i < blockLength; ++i) {
+                        x[static_cast<std::size_t>(i)] = signal(variant, start + i);
+                    }
+                    block.processBlock(x.data(), delayed.data(), gain.data(), blockLength);
+                    for (int i = 0; i < blockLength; ++i) {
+                        float g = 0.0f;
+                        const float y = sample.process(x[static_cast<std::size_t>(i)], g);
+                        ASSERT_EQ(bitsOf(delayed[static_cast<std::size_t>(i)]), bitsOf(y))
+                            << "signal " << variant << " threshold " << threshold << " at " << start + i;
+                        ASSERT_EQ(bitsOf(gain[static_cast<std::size_t>(i)]), bitsOf(g))
+                            << "signal " << variant << " threshold " << threshold << " at " << start + i;
+                    }
+                    ASSERT_EQ(block.hadOnset(), sample.hadOnset());
+                    ASSERT_EQ(block.isRising(), sample.isRising());
+                }
+            }
+        }
     }
 }
 

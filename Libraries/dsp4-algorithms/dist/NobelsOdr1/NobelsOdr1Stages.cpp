@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuadSeries.h"
 #include "tables/DrivePotTaper.h"
 #include "tables/EndpointList.h"
 #include "tables/JRockettDudeTables.h"
@@ -102,8 +103,7 @@ NobelsOdr1DiodeStage::NobelsOdr1DiodeStage(int /*blockSize*/, float sampleRate)
 
 void NobelsOdr1DiodeStage::process(float* buffer, int count) {
     diode.processBlock(buffer, buffer, count);
-    lowShelf.process(buffer, buffer + count, buffer);
-    highShelf.process(buffer, buffer + count, buffer);
+    processBiQuadSeries<2>({&lowShelf, &highShelf}, buffer, count);
     scaleBlock(buffer, count, outputGain);
 }
 
@@ -160,11 +160,8 @@ void NobelsOdr1SpectrumStage::process(float* buffer, int count) {
     tune(peak2, peak2Tapers);
     tune(highShelf1, highShelf1Tapers);
     tune(highShelf2, highShelf2Tapers);
-    lowShelf.process(buffer, buffer + count, buffer);
-    peak1.process(buffer, buffer + count, buffer);
-    peak2.process(buffer, buffer + count, buffer);
-    highShelf1.process(buffer, buffer + count, buffer);
-    highShelf2.process(buffer, buffer + count, buffer);
+    // The five sections in series, side by side in skewed lanes (the same as in turn).
+    processBiQuadSeries<5>({&lowShelf, &peak1, &peak2, &highShelf1, &highShelf2}, buffer, count);
     scaleBlock(buffer, count, outputGainTaper.calc(s));
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -20,7 +22,9 @@ void reportOutOfRange(const char* message) {
 
 VolumeSwell::VolumeSwell(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(blockSize), leftDetector(sampleRate, blockSize, kWindowSec, kStartThresholdDb),
-      rightDetector(sampleRate, blockSize, kWindowSec, kStartThresholdDb), taperA("t20"), taperB("t25r") {}
+      rightDetector(sampleRate, blockSize, kWindowSec, kStartThresholdDb), taperA("t20"), taperB("t25r"),
+      delayedRun(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0)),
+      gainRun(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0)) {}
 
 void VolumeSwell::setSensitivity(float knob, bool) {
     if (std::isnan(knob)) {
@@ -79,11 +83,31 @@ float VolumeSwell::shape(float gain) const {
     }
 }
 
-void VolumeSwell::process(const float* inL, const float* inR, float* outL, float* outR) {
+void VolumeSwell::applyGain(const float* gain, const float* delayed, float* out) const {
+    // The gain rests at 1 (or 0) between swells: a repeated gain has the shape it had before.
+    std::uint32_t lastBits = 0;
+    float lastShape = 0.0f;
     for (int i = 0; i < blockSize; ++i) {
-        const float delayedL = leftDetector.process(inL[i], leftGain);
-        const float delayedR = rightDetector.process(inR[i], rightGain);
-        outL[i] = shape(leftGain) * delayedL;
-        outR[i] = shape(rightGain) * delayedR;
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &gain[i], sizeof bits);
+        if (i == 0 || bits != lastBits) {
+            lastBits = bits;
+            lastShape = shape(gain[i]);
+        }
+        out[i] = lastShape * delayed[i];
     }
+}
+
+void VolumeSwell::process(const float* inL, const float* inR, float* outL, float* outR) {
+    if (blockSize <= 0) {
+        return;
+    }
+    float* delayed = delayedRun.data();
+    float* gain = gainRun.data();
+    leftDetector.processBlock(inL, delayed, gain, blockSize);
+    leftGain = gain[blockSize - 1];
+    applyGain(gain, delayed, outL);
+    rightDetector.processBlock(inR, delayed, gain, blockSize);
+    rightGain = gain[blockSize - 1];
+    applyGain(gain, delayed, outR);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SwellDetector.h"
 
@@ -31,6 +33,8 @@ public:
 
 private:
     float shape(float gain) const;
+    // out = shape(gain) x delayed over the block.
+    void applyGain(const float* gain, const float* delayed, float* out) const;
 
     float sampleRate;
     int blockSize;
@@ -41,4 +45,6 @@ private:
     int swellTaper = 1;
     StandardTaper taperA;
     StandardTaper taperB;
+    std::vector<float> delayedRun; // blockSize values each, one channel at a time
+    std::vector<float> gainRun;
 };

@@ -1,6 +1,7 @@
 #include "modulation/TremoloSine/TremoloSine.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "common/ControlSmoothing.h"
 
@@ -10,45 +11,72 @@ namespace {
 
 constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/TremoloSine/TremoloSine";
 
+std::size_t runLength(int blockSize) {
+    return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
+}
+
 } // namespace
 
 TremoloSine::TremoloSine(int blockSize, float sampleRate)
     : lfo(sampleRate), blockSize(blockSize), controls(blockSize, sampleRate, 5.0f, kLogSource),
       clip(0.0f, 5.0f * static_cast<float>(blockSize), sampleRate),
-      shapeSmooth(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate) {
+      shapeSmooth(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate), rateRun(runLength(blockSize)),
+      gainRun(runLength(blockSize)), wetRun(runLength(blockSize)) {
     lfo.setAmplitude(0.5f);
     lfo.setOffset(0.5f);
-}
-
-float TremoloSine::nextGain(float& wetGain) {
-    lfo.setFreq(controls.rate.process());
-    lastLfo = lfo.process();
-    wetGain = controls.wet.process();
-    return std::min(lastLfo * clipFactor, 1.0f);
 }
 
 void TremoloSine::startBlock() {
     lfo.setBalance(controls.duty.process());
     lfo.setPhaseSpread(shapeSmooth.process());
     clipFactor = 1.0f + clip.process();
+
+    // The rate and the wet level step once a sample; one that has settled gives the same value
+    // at every step, so it is taken once for the block.
+    const int n = blockSize;
+    float* rates = nullptr;
+    if (controls.rate.isSettled()) {
+        lfo.setFreq(controls.rate.process());
+    } else {
+        rates = rateRun.data();
+        for (int i = 0; i < n; ++i) {
+            rates[i] = controls.rate.process();
+        }
+    }
+    float* g = gainRun.data();
+    lfo.processRun(g, n, rates);
+    if (n > 0) {
+        lastLfo = g[n - 1];
+    }
+    for (int i = 0; i < n; ++i) {
+        g[i] = std::min(g[i] * clipFactor, 1.0f);
+    }
+    float* w = wetRun.data();
+    if (controls.wet.isSettled()) {
+        std::fill(w, w + n, controls.wet.process());
+    } else {
+        for (int i = 0; i < n; ++i) {
+            w[i] = controls.wet.process();
+        }
+    }
 }
 
 void TremoloSine::process(const float* inL, const float* inR, float* outL, float* outR) {
     startBlock();
+    const float* g = gainRun.data();
+    const float* w = wetRun.data();
     for (int i = 0; i < blockSize; ++i) {
-        float w;
-        const float g = nextGain(w);
-        outL[i] = inL[i] * g * w + inL[i] * (1.0f - w);
-        outR[i] = inR[i] * g * w + inR[i] * (1.0f - w);
+        outL[i] = inL[i] * g[i] * w[i] + inL[i] * (1.0f - w[i]);
+        outR[i] = inR[i] * g[i] * w[i] + inR[i] * (1.0f - w[i]);
     }
 }
 
 void TremoloSine::processMono(const float* in, float* out) {
     startBlock();
+    const float* g = gainRun.data();
+    const float* w = wetRun.data();
     for (int i = 0; i < blockSize; ++i) {
-        float w;
-        const float g = nextGain(w);
-        out[i] = in[i] * g * w + in[i] * (1.0f - w);
+        out[i] = in[i] * g[i] * w[i] + in[i] * (1.0f - w[i]);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "modulation/common/TremoloControls.h"
@@ -35,9 +37,8 @@ public:
     float getLfoValue() const { return lastLfo; }
 
 private:
-    // The block's duty, shape and clip steps.
+    // The block's duty, shape and clip steps, then its gains and wet levels.
     void startBlock();
-    float nextGain(float& wet);
 
     LfoQuad lfo;
     float lfoClip = 0.0f;
@@ -48,4 +49,7 @@ private:
     SmoothedValue clip;
     SmoothedValue shapeSmooth;
     float clipFactor = 1.0f;
+    std::vector<float> rateRun; // blockSize values each
+    std::vector<float> gainRun;
+    std::vector<float> wetRun;
 };
