@@ -51,8 +51,8 @@ CircuitSection<5>::Polynomial levelDenominator(float level) {
 
 } // namespace
 
-ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(int length, float rate)
-    : CircuitSection<5>(rate), length(length), level(0.5f, TimeConstantSec{0.01f}, rate) {
+ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(float rate)
+    : CircuitSection<5>(rate), level(0.5f, TimeConstantSec{0.01f}, rate) {
     setAnalog(kLevelNumerator, levelDenominator(0.5f));
 }
 
@@ -60,9 +60,8 @@ void ChorusCE2BLevelFilter::updateCoefficients(float v) {
     setAnalog(kLevelNumerator, levelDenominator(v));
 }
 
-void ChorusCE2BLevelFilter::processInPlaceWithLevel(float* buffer) {
+void ChorusCE2BLevelFilter::stepLevel() {
     updateCoefficients(level.process());
-    process(buffer, length);
 }
 
 void ChorusCE2BLevelFilter::setLevel(float value, bool immediate) {
@@ -97,7 +96,6 @@ void ChorusCECore::runLine(const float* input) {
     // wet one, the two feedback chains side by side.
     CircuitSection<4>::processSeries(preEmphasis, dry.data(), dry.data(), preDelayFilter, wet.data(), oversampledSize);
     line.process(wet.data(), wet.data(), clockBuffer.data());
-    shelf.processInPlace(wet.data(), oversampledSize);
 }
 
 void ChorusCECore::setRate(float hz, bool immediate) {

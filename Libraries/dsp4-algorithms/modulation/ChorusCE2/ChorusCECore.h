@@ -38,15 +38,14 @@ public:
 // once per block step (a 0.01 s time constant built for the oversampled rate).
 class ChorusCE2BLevelFilter : public CircuitSection<5> {
 public:
-    ChorusCE2BLevelFilter(int length, float rate);
+    explicit ChorusCE2BLevelFilter(float rate);
 
-    // Steps the level, redesigns for it and filters length samples in place.
-    void processInPlaceWithLevel(float* buffer);
+    // Steps the level and redesigns for it, once per block before the block is filtered.
+    void stepLevel();
     void setLevel(float level, bool immediate);
     void updateCoefficients(float level);
 
 private:
-    int length;
     SmoothedValue level;
 };
 
@@ -71,9 +70,36 @@ public:
     float getClock(int i) const { return clockBuffer[static_cast<std::size_t>(i)]; }
 
 protected:
-    // Steps 1..8 of the block: the clock buffer, the upsampled and pre-emphasised dry buffer, and
-    // the delayed, shelved wet buffer (before its post-delay filter).
+    // Steps 1..7 of the block: the clock buffer, the upsampled and pre-emphasised dry buffer, and
+    // the delayed wet buffer (before its shelf).
     void runLine(const float* input);
+
+    // The shelf and then post over the wet buffer in place, sample by sample in one loop so the two
+    // filters' recursions overlap (each filter still takes its samples in order: the same bits as
+    // one pass each).
+    template <int Order> void shelveAndFilter(CircuitSection<Order>& post) {
+        SVHighShelf local = shelf;
+        typename CircuitSection<Order>::Steps postSteps(post);
+        for (float& v : wet) {
+            v = postSteps(local.processSample(v));
+        }
+        postSteps.store(post);
+        storeShelf(local);
+    }
+
+    // shelveAndFilter, then the dry buffer added and the de-emphasis over the sum, all in the same
+    // loop: wet = de(post(shelf(wet)) + dry).
+    template <int Order> void shelveFilterAndMix(CircuitSection<Order>& post, CircuitSection<3>& deEmphasis) {
+        SVHighShelf local = shelf;
+        typename CircuitSection<Order>::Steps postSteps(post);
+        CircuitSection<3>::Steps deSteps(deEmphasis);
+        for (std::size_t i = 0; i < wet.size(); ++i) {
+            wet[i] = deSteps(postSteps(local.processSample(wet[i])) + dry[i]);
+        }
+        postSteps.store(post);
+        deSteps.store(deEmphasis);
+        storeShelf(local);
+    }
 
     int blockSize;
     float sampleRate;
@@ -83,6 +109,11 @@ protected:
     std::vector<float> dry;
 
 private:
+    void storeShelf(const SVHighShelf& local) {
+        const SVCore::LaneForm form = local.getLaneForm();
+        shelf.setStates(form.ic1eq, form.ic2eq);
+    }
+
     LfoTriangle lfo;
     std::vector<float> clockBuffer;
     SmoothedValue rate;
