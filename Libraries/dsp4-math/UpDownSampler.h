@@ -99,6 +99,23 @@ public:
         void operator()(int) const {}
     };
 
+    // The wavefront kernels' hold on their alongside: a copy of a copy-assignable one (assigned
+    // back by handBack), else the caller's object itself.
+    template <typename Alongside, bool = std::is_copy_assignable_v<Alongside>>
+    struct AlongsideWork {
+        explicit AlongsideWork(Alongside& a) : work(a) {}
+        DSP4_ALWAYS_INLINE void operator()(int i) { work(i); }
+        void handBack(Alongside& a) const { a = work; }
+        Alongside work;
+    };
+    template <typename Alongside>
+    struct AlongsideWork<Alongside, false> {
+        explicit AlongsideWork(Alongside& a) : work(a) {}
+        DSP4_ALWAYS_INLINE void operator()(int i) { work(i); }
+        void handBack(Alongside&) const {}
+        Alongside& work;
+    };
+
     // Direct-form-II sections in series; coefficients copied from a constant table.
     template <int NumSections>
     class SectionCascade : public UpSampleFilter {
@@ -212,7 +229,9 @@ public:
         //
         // alongside(i) runs once for each i in [0, count), in order, one a step (so independent
         // serial work overlaps the cascades' feedback chains); it must not touch the streams'
-        // samples or the cascades.
+        // samples or the cascades. A copy-assignable alongside (a plain struct, unlike a lambda)
+        // runs on a copy local to the kernel, assigned back at the end, so its state stays in
+        // registers from step to step instead of being read back after every store of a sample.
         template <int Cascades, typename Alongside = NothingAlongside>
         static void processWavefront(SectionCascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
                                      float* const (&out)[Cascades], int count, Alongside&& alongside = {}) {
@@ -266,6 +285,7 @@ public:
             if (count <= 0) {
                 return;
             }
+            AlongsideWork<Alongside> work(alongside);
             constexpr int kLanes = Cascades * NumSections;
             constexpr int kPadded = (kLanes + 3) / 4 * 4;
             constexpr int kWide = kPadded / 8;
@@ -425,7 +445,7 @@ public:
                     }
                 }
                 if (!kMasked || n < count) {
-                    alongside(n);
+                    work(n);
                 }
             };
             using Even = std::integral_constant<int, 0>;
@@ -466,6 +486,7 @@ public:
                 cascade.state_[k][0] = table[5][l];
                 cascade.state_[k][1] = table[6][l];
             }
+            work.handBack(alongside);
         }
 #endif
 
@@ -480,6 +501,7 @@ public:
                 return;
             }
 #if defined(__SSE2__)
+            AlongsideWork<Alongside> work(alongside);
             constexpr int kLanes = Cascades * NumSections;
             constexpr int kVectors = (kLanes + 3) / 4;
             constexpr int kDelay = kSkew * (NumSections - 1);
@@ -594,7 +616,7 @@ public:
                     }
                 }
                 if (!decltype(masked)::value || n < count) {
-                    alongside(n);
+                    work(n);
                 }
             };
             const int steadyEnd = count > kDelay ? count : kDelay;
@@ -619,6 +641,7 @@ public:
                 cascade.state_[k][0] = table[5][l];
                 cascade.state_[k][1] = table[6][l];
             }
+            work.handBack(alongside);
 #else
             for (int c = 0; c < Cascades; ++c) {
                 cascades[c]->runSerial(in[c], in[c] + count, out[c]);
