@@ -177,6 +177,65 @@ public:
 
         float process(float x) { return runSections(x); }
 
+        // process in place over work[0, count) with produce(i) writing work[i] just before the
+        // cascade reads it: produce(0) first, then produce(n + 1) beside step n of the wavefront
+        // (below kWavefrontFrom every produce first, then process), so a serial stage in front of
+        // the cascade overlaps its feedback chains. produce must be copy-assignable (it runs on a
+        // copy whose state stays in registers, assigned back at the end) and touch nothing of
+        // work but the sample it writes, nor the cascade. Bit for bit produce over the whole block
+        // and then process.
+        template <typename Produce> void processProducing(float* work, int count, Produce& produce) {
+            static_assert(std::is_copy_assignable_v<Produce>, "the work beside runs on a copy");
+            if (count <= 0) {
+                return;
+            }
+#if defined(__SSE2__)
+            if (count >= kWavefrontFrom) {
+                produce(0);
+                Ahead<Produce> ahead{produce, count};
+                SectionCascade* const cascades[1] = {this};
+                processWavefront(cascades, {work}, {work}, count, ahead);
+                produce = ahead.produce;
+                return;
+            }
+#endif
+            for (int i = 0; i < count; ++i) {
+                produce(i);
+            }
+            SectionCascade::process(work, work + count, work);
+        }
+
+        // process in place over work[0, count) with consume(i) taking work[i] as soon as the
+        // cascade wrote it: beside step n of the wavefront the sample kSkew * (NumSections - 1)
+        // steps behind, the last ones after it (below kWavefrontFrom process first, then every
+        // consume), so a serial stage after the cascade overlaps its feedback chains. consume must
+        // be copy-assignable, as produce above, and may change work[i] (the cascade has read it),
+        // nothing else of work, nor the cascade. Bit for bit process and then consume over the
+        // whole block.
+        template <typename Consume> void processConsuming(float* work, int count, Consume& consume) {
+            static_assert(std::is_copy_assignable_v<Consume>, "the work beside runs on a copy");
+            if (count <= 0) {
+                return;
+            }
+            int consumed = 0;
+#if defined(__SSE2__)
+            if (count >= kWavefrontFrom) {
+                Behind<Consume> behind{consume};
+                SectionCascade* const cascades[1] = {this};
+                processWavefront(cascades, {work}, {work}, count, behind);
+                consume = behind.consume;
+                consumed = count > kOutputDelay ? count - kOutputDelay : 0;
+            } else {
+                SectionCascade::process(work, work + count, work);
+            }
+#else
+            SectionCascade::process(work, work + count, work);
+#endif
+            for (int i = consumed; i < count; ++i) {
+                consume(i);
+            }
+        }
+
         // Runs cascade a over count samples from aIn into aOut and cascade b over count samples
         // from bIn into bOut, side by side in vector lanes where the target has them (the
         // wavefront schedule from kPairWavefrontFrom samples on, below that one lane per cascade).
@@ -651,6 +710,29 @@ public:
             }
 #endif
         }
+
+    private:
+        // The steps a sample's output trails its input in the wavefront.
+        static constexpr int kOutputDelay = kSkew * (NumSections - 1);
+
+        // processProducing's and processConsuming's work beside the wavefront's steps.
+        template <typename Produce> struct Ahead {
+            Produce produce;
+            int count;
+            DSP4_ALWAYS_INLINE void operator()(int n) {
+                if (n + 1 < count) {
+                    produce(n + 1);
+                }
+            }
+        };
+        template <typename Consume> struct Behind {
+            Consume consume;
+            DSP4_ALWAYS_INLINE void operator()(int n) {
+                if (n >= kOutputDelay) {
+                    consume(n - kOutputDelay);
+                }
+            }
+        };
 
     protected:
         explicit SectionCascade(const upsamplefilters::Section (&table)[NumSections]) {
@@ -1225,6 +1307,49 @@ public:
         });
         if (!done) {
             first.SectionCascade<N>::process(work, work + samples, work);
+            downFilter_->process(work, work + samples, work);
+        }
+    }
+
+    // The up filter over work[0, samples) in place with consume(i) taking each sample as soon as
+    // it is filtered (SectionCascade::processConsuming; for the cascades with an input gain the
+    // filter and then every consume): bit for bit getUpFilter()->process and consume over the block.
+    template <typename Consume> void upFilterConsuming(float* work, int samples, Consume& consume) {
+        bool done = false;
+        withPair(selected_, [&](auto member) {
+            auto& up = (this->*member).up;
+            using Filter = std::decay_t<decltype(up)>;
+            if constexpr (!std::is_base_of_v<GainSectionCascade<Filter::kSectionCount>, Filter>) {
+                up.processConsuming(work, samples, consume);
+                done = true;
+            }
+        });
+        if (!done) {
+            upFilter_->process(work, work + samples, work);
+            for (int i = 0; i < samples; ++i) {
+                consume(i);
+            }
+        }
+    }
+
+    // The down filter over work[0, samples) in place with produce(i) writing each sample just
+    // before the filter reads it (SectionCascade::processProducing; for the cascades with an input
+    // gain every produce and then the filter): bit for bit produce over the block and then
+    // getDownFilter()->process.
+    template <typename Produce> void downFilterProducing(float* work, int samples, Produce& produce) {
+        bool done = false;
+        withPair(selected_, [&](auto member) {
+            auto& down = (this->*member).down;
+            using Filter = std::decay_t<decltype(down)>;
+            if constexpr (!std::is_base_of_v<GainSectionCascade<Filter::kSectionCount>, Filter>) {
+                down.processProducing(work, samples, produce);
+                done = true;
+            }
+        });
+        if (!done) {
+            for (int i = 0; i < samples; ++i) {
+                produce(i);
+            }
             downFilter_->process(work, work + samples, work);
         }
     }

@@ -8,7 +8,5 @@ ChorusCE2::ChorusCE2(int blockSize, float sampleRate)
 
 void ChorusCE2::process(float* samples) {
     runLine(samples);
-    shelveFilterAndMix(postDelayFilter, deEmphasis);
-    resampler.getDownFilter()->process(wet.data(), wet.data() + oversampledSize, wet.data());
-    resampler.getDownsampler().downsample(wet.data(), samples, blockSize, 2);
+    mixAndDecimate(postDelayFilter, deEmphasis, samples);
 }

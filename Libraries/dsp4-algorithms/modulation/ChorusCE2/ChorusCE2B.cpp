@@ -11,9 +11,7 @@ ChorusCE2B::ChorusCE2B(int blockSize, float sampleRate)
 void ChorusCE2B::process(float* samples) {
     runLine(samples);
     levelFilter.stepLevel();
-    shelveFilterAndMix(levelFilter, deEmphasis);
-    resampler.getDownFilter()->process(wet.data(), wet.data() + oversampledSize, wet.data());
-    resampler.getDownsampler().downsample(wet.data(), samples, blockSize, 2);
+    mixAndDecimate(levelFilter, deEmphasis, samples);
 }
 
 void ChorusCE2B::setEffectLevel(float knob, bool immediate) {

@@ -91,10 +91,12 @@ void ChorusCECore::runLine(const float* input) {
         v = static_cast<float>(512.0 / static_cast<double>(seconds));
     }
     resampler.getUpsampler().upsample(input, dry.data(), blockSize, 2);
-    resampler.getUpFilter()->process(dry.data(), dry.data() + oversampledSize, dry.data());
-    // The pre-emphasis in place over the dry buffer, and from it the pre-delay band limit into the
-    // wet one, the two feedback chains side by side.
-    CircuitSection<4>::processSeries(preEmphasis, dry.data(), dry.data(), preDelayFilter, wet.data(), oversampledSize);
+    // The pre-emphasis and the pre-delay band limit sample by sample beside the up filter.
+    PreStages stages{CircuitSection<4>::Steps(preEmphasis), CircuitSection<4>::Steps(preDelayFilter), dry.data(),
+                     wet.data()};
+    resampler.upFilterConsuming(dry.data(), oversampledSize, stages);
+    stages.preEmphasis.store(preEmphasis);
+    stages.preDelay.store(preDelayFilter);
     line.process(wet.data(), wet.data(), clockBuffer.data());
 }
 

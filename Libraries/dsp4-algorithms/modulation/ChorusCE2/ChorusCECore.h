@@ -87,18 +87,18 @@ protected:
         storeShelf(local);
     }
 
-    // shelveAndFilter, then the dry buffer added and the de-emphasis over the sum, all in the same
-    // loop: wet = de(post(shelf(wet)) + dry).
-    template <int Order> void shelveFilterAndMix(CircuitSection<Order>& post, CircuitSection<3>& deEmphasis) {
-        SVHighShelf local = shelf;
-        typename CircuitSection<Order>::Steps postSteps(post);
-        CircuitSection<3>::Steps deSteps(deEmphasis);
-        for (std::size_t i = 0; i < wet.size(); ++i) {
-            wet[i] = deSteps(postSteps(local.processSample(wet[i])) + dry[i]);
-        }
-        postSteps.store(post);
-        deSteps.store(deEmphasis);
-        storeShelf(local);
+    // shelveAndFilter, then the dry buffer added and the de-emphasis over the sum, each sample
+    // written just before the down filter reads it (beside the down filter's wavefront), then
+    // the decimation into out: out = down(de(post(shelf(wet)) + dry)).
+    template <int Order>
+    void mixAndDecimate(CircuitSection<Order>& post, CircuitSection<3>& deEmphasis, float* out) {
+        PostStages<Order> stages{shelf, typename CircuitSection<Order>::Steps(post),
+                                 CircuitSection<3>::Steps(deEmphasis), wet.data(), dry.data()};
+        resampler.downFilterProducing(wet.data(), oversampledSize, stages);
+        stages.post.store(post);
+        stages.deEmphasis.store(deEmphasis);
+        storeShelf(stages.shelf);
+        resampler.getDownsampler().downsample(wet.data(), out, blockSize, 2);
     }
 
     int blockSize;
@@ -109,6 +109,30 @@ protected:
     std::vector<float> dry;
 
 private:
+    // The pre-emphasis in place over the up-filtered dry sample and from it the pre-delay band
+    // limit into the wet one, sample i as the up filter hands it over.
+    struct PreStages {
+        CircuitSection<4>::Steps preEmphasis;
+        CircuitSection<4>::Steps preDelay;
+        float* dry;
+        float* wet;
+        void operator()(int i) {
+            const float y = preEmphasis(dry[i]);
+            dry[i] = y;
+            wet[i] = preDelay(y);
+        }
+    };
+
+    // wet[i] = de(post(shelf(wet[i])) + dry[i]), on copies of the filters' states.
+    template <int Order> struct PostStages {
+        SVHighShelf shelf;
+        typename CircuitSection<Order>::Steps post;
+        CircuitSection<3>::Steps deEmphasis;
+        float* wet;
+        const float* dry;
+        void operator()(int i) { wet[i] = deEmphasis(post(shelf.processSample(wet[i])) + dry[i]); }
+    };
+
     void storeShelf(const SVHighShelf& local) {
         const SVCore::LaneForm form = local.getLaneForm();
         shelf.setStates(form.ic1eq, form.ic2eq);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
-#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/Exception.h"
 #include "tables/ModulationTables.h"
 
@@ -50,6 +49,20 @@ float interpolate(const float (&table)[11][11], float row, float column) {
     const float bottom = table[r + 1][c] + (table[r + 1][c + 1] - table[r + 1][c]) * fc;
     return top + (bottom - top) * fr;
 }
+
+// The pre-emphasis in place over up-filtered sample i.
+struct PreEmphasisStage {
+    CircuitSection<6>::Steps steps;
+    float* work;
+    void operator()(int i) { work[i] = steps(work[i]); }
+};
+
+// The shelf after the line and the wet gain over sample i in place, on a copy of the shelf.
+struct ToneStage {
+    SVHighShelf tone;
+    float* work;
+    void operator()(int i) { work[i] = tone.processSample(work[i]) * kWetGain; }
+};
 
 } // namespace
 
@@ -110,12 +123,16 @@ void VibratoVB2::processWet() {
     }
     float* work = workBuffer.data();
     resampler.getUpsampler().upsample(monoBuffer.data(), work, blockSize, 2);
-    resampler.getUpFilter()->process(work, work + internalBlock, work);
-    preEmphasis.process(work, internalBlock);
+    // The pre-emphasis sample by sample beside the up filter, and the shelf and the gain sample by
+    // sample beside the output filter, so their recursions overlap the cascades'.
+    PreEmphasisStage pre{CircuitSection<6>::Steps(preEmphasis), work};
+    resampler.upFilterConsuming(work, internalBlock, pre);
+    pre.steps.store(preEmphasis);
     bbd.process(work, work, clockBuffer.data());
-    tone.processInPlace(work, internalBlock);
-    scaleBlock(work, work, kWetGain, internalBlock);
-    outputFilter.process(work, work + internalBlock, work);
+    ToneStage shaped{tone, work};
+    outputFilter.processProducing(work, internalBlock, shaped);
+    const SVCore::LaneForm toneState = shaped.tone.getLaneForm();
+    tone.setStates(toneState.ic1eq, toneState.ic2eq);
     resampler.getDownFilter()->process(work, work + internalBlock, work);
     resampler.getDownsampler().downsample(work, wetBuffer.data(), blockSize, 2);
 }
