@@ -181,8 +181,9 @@ public:
         // cascade reads it: produce(0) first, then produce(n + 1) beside step n of the wavefront
         // (below kWavefrontFrom every produce first, then process), so a serial stage in front of
         // the cascade overlaps its feedback chains. produce must be copy-assignable (it runs on a
-        // copy whose state stays in registers, assigned back at the end) and touch nothing of
-        // work but the sample it writes, nor the cascade. Bit for bit produce over the whole block
+        // copy whose state stays in registers, assigned back at the end); of work it may write only
+        // sample i and read only samples from i on (the cascade reads a sample only after its
+        // produce), and it must not touch the cascade. Bit for bit produce over the whole block
         // and then process.
         template <typename Produce> void processProducing(float* work, int count, Produce& produce) {
             static_assert(std::is_copy_assignable_v<Produce>, "the work beside runs on a copy");
@@ -209,8 +210,8 @@ public:
         // cascade wrote it: beside step n of the wavefront the sample kSkew * (NumSections - 1)
         // steps behind, the last ones after it (below kWavefrontFrom process first, then every
         // consume), so a serial stage after the cascade overlaps its feedback chains. consume must
-        // be copy-assignable, as produce above, and may change work[i] (the cascade has read it),
-        // nothing else of work, nor the cascade. Bit for bit process and then consume over the
+        // be copy-assignable, as produce above; of work it may write only sample i and read only
+        // samples up to i (the cascade is done with them), and it must not touch the cascade. Bit for bit process and then consume over the
         // whole block.
         template <typename Consume> void processConsuming(float* work, int count, Consume& consume) {
             static_assert(std::is_copy_assignable_v<Consume>, "the work beside runs on a copy");

@@ -95,6 +95,7 @@ void ChorusCECore::runLine(const float* input) {
     PreStages stages{CircuitSection<4>::Steps(preEmphasis), CircuitSection<4>::Steps(preDelayFilter), dry.data(),
                      wet.data()};
     resampler.upFilterConsuming(dry.data(), oversampledSize, stages);
+    stages.finish(oversampledSize);
     stages.preEmphasis.store(preEmphasis);
     stages.preDelay.store(preDelayFilter);
     line.process(wet.data(), wet.data(), clockBuffer.data());

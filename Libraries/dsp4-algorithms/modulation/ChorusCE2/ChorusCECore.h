@@ -92,8 +92,8 @@ protected:
     // the decimation into out: out = down(de(post(shelf(wet)) + dry)).
     template <int Order>
     void mixAndDecimate(CircuitSection<Order>& post, CircuitSection<3>& deEmphasis, float* out) {
-        PostStages<Order> stages{shelf, typename CircuitSection<Order>::Steps(post),
-                                 CircuitSection<3>::Steps(deEmphasis), wet.data(), dry.data()};
+        PostStages<Order> stages{shelf,      typename CircuitSection<Order>::Steps(post),
+                                 CircuitSection<3>::Steps(deEmphasis), wet.data(), dry.data(), oversampledSize};
         resampler.downFilterProducing(wet.data(), oversampledSize, stages);
         stages.post.store(post);
         stages.deEmphasis.store(deEmphasis);
@@ -116,21 +116,51 @@ private:
         CircuitSection<4>::Steps preDelay;
         float* dry;
         float* wet;
+        // The band limit one sample behind the pre-emphasis, so the two steps of a call are
+        // independent of each other; finish() takes the last sample's band limit.
         void operator()(int i) {
-            const float y = preEmphasis(dry[i]);
-            dry[i] = y;
-            wet[i] = preDelay(y);
+            if (i > 0) {
+                wet[i - 1] = preDelay(dry[i - 1]);
+            }
+            dry[i] = preEmphasis(dry[i]);
+        }
+        void finish(int count) {
+            if (count > 0) {
+                wet[count - 1] = preDelay(dry[count - 1]);
+            }
         }
     };
 
-    // wet[i] = de(post(shelf(wet[i])) + dry[i]), on copies of the filters' states.
+    // wet[i] = de(post(shelf(wet[i])) + dry[i]) for i in [0, count), on copies of the filters'
+    // states, the three filters a sample apart: the call that finishes sample i runs the post filter
+    // over sample i + 1 and the shelf over sample i + 2, so its three steps are independent of each
+    // other (each filter still takes its samples in order).
     template <int Order> struct PostStages {
         SVHighShelf shelf;
         typename CircuitSection<Order>::Steps post;
         CircuitSection<3>::Steps deEmphasis;
         float* wet;
         const float* dry;
-        void operator()(int i) { wet[i] = deEmphasis(post(shelf.processSample(wet[i])) + dry[i]); }
+        int count;
+        float shelved = 0.0f; // the shelf's output for the sample after the next
+        float filtered = 0.0f; // the post filter's output for the next sample
+
+        void operator()(int i) {
+            if (i == 0) {
+                filtered = post(shelf.processSample(wet[0]));
+                if (count > 1) {
+                    shelved = shelf.processSample(wet[1]);
+                }
+            }
+            const float mixed = filtered + dry[i];
+            if (i + 1 < count) {
+                filtered = post(shelved);
+            }
+            if (i + 2 < count) {
+                shelved = shelf.processSample(wet[i + 2]);
+            }
+            wet[i] = deEmphasis(mixed);
+        }
     };
 
     void storeShelf(const SVHighShelf& local) {
