@@ -194,8 +194,7 @@ public:
             if (count >= kWavefrontFrom) {
                 produce(0);
                 Ahead<Produce> ahead{produce, count};
-                SectionCascade* const cascades[1] = {this};
-                processWavefront(cascades, {work}, {work}, count, ahead);
+                wavefrontBeside(work, count, ahead);
                 produce = ahead.produce;
                 return;
             }
@@ -222,8 +221,7 @@ public:
 #if defined(__SSE2__)
             if (count >= kWavefrontFrom) {
                 Behind<Consume> behind{consume};
-                SectionCascade* const cascades[1] = {this};
-                processWavefront(cascades, {work}, {work}, count, behind);
+                wavefrontBeside(work, count, behind);
                 consume = behind.consume;
                 consumed = count > kOutputDelay ? count - kOutputDelay : 0;
             } else {
@@ -715,6 +713,28 @@ public:
     private:
         // The steps a sample's output trails its input in the wavefront.
         static constexpr int kOutputDelay = kSkew * (NumSections - 1);
+
+        // This cascade's wavefront in place over work[0, count) with beside as its alongside; where
+        // the processor has AVX-512, in its encodings of the AVX2 kernel with everything inlined, so
+        // that the thirty-two vector registers keep the stages' states beside the wavefront's (the
+        // same operations, so the same bits).
+        template <typename Beside> void wavefrontBeside(float* work, int count, Beside& beside) {
+            SectionCascade* const cascades[1] = {this};
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+            if (dsp4HasAvx512()) {
+                wavefrontBesideAvx512(cascades, work, count, beside);
+                return;
+            }
+#endif
+            processWavefront(cascades, {work}, {work}, count, beside);
+        }
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+        template <typename Beside>
+        DSP4_AVX512 __attribute__((flatten)) static void
+        wavefrontBesideAvx512(SectionCascade* const (&cascades)[1], float* work, int count, Beside& beside) {
+            processWavefrontAvx2(cascades, {work}, {work}, count, beside);
+        }
+#endif
 
         // processProducing's and processConsuming's work beside the wavefront's steps.
         template <typename Produce> struct Ahead {
