@@ -10,6 +10,35 @@ constexpr float kBaseDelaySec = 0.0039f;
 constexpr float kDepthDelaySec = 0.0013117414f;
 constexpr float kInitialClockHz = 131282.06f;
 
+// The pre-emphasis in place over the up-filtered dry sample and from it the pre-delay band limit
+// into the wet one, as the up filter hands sample i over, and beside them the bucket clock of
+// sample i from the triangle (512 / the delay it sets), on copies of the filters' and the
+// triangle's states.
+struct PreStages {
+    CircuitSection<4>::Steps preEmphasis;
+    CircuitSection<4>::Steps preDelay;
+    float* dry;
+    float* wet;
+    LfoTriangle lfo;
+    float* clock;
+    float depth;
+    // The band limit one sample behind the pre-emphasis, so the steps of a call are independent of
+    // each other; finish() takes the last sample's band limit.
+    void operator()(int i) {
+        if (i > 0) {
+            wet[i - 1] = preDelay(dry[i - 1]);
+        }
+        dry[i] = preEmphasis(dry[i]);
+        const float seconds = depth * kDepthDelaySec * lfo.LfoTriangle::process() + kBaseDelaySec;
+        clock[i] = static_cast<float>(512.0 / static_cast<double>(seconds));
+    }
+    void finish(int count) {
+        if (count > 0) {
+            wet[count - 1] = preDelay(dry[count - 1]);
+        }
+    }
+};
+
 } // namespace
 
 ChorusCEPreEmphasis::ChorusCEPreEmphasis(float rate) : CircuitSection<4>(rate) {
@@ -85,17 +114,19 @@ void ChorusCECore::runLine(const float* input) {
     const float r = rate.process();
     const float d = depth.process();
     lfo.setFreq(r);
-    lfo.processBlock(clockBuffer.data(), oversampledSize);
-    for (float& v : clockBuffer) {
-        const float seconds = d * kDepthDelaySec * v + kBaseDelaySec;
-        v = static_cast<float>(512.0 / static_cast<double>(seconds));
-    }
     resampler.getUpsampler().upsample(input, dry.data(), blockSize, 2);
-    // The pre-emphasis and the pre-delay band limit sample by sample beside the up filter.
-    PreStages stages{CircuitSection<4>::Steps(preEmphasis), CircuitSection<4>::Steps(preDelayFilter), dry.data(),
-                     wet.data()};
+    // The pre-emphasis, the pre-delay band limit and the bucket clock sample by sample beside the
+    // up filter.
+    PreStages stages{CircuitSection<4>::Steps(preEmphasis),
+                     CircuitSection<4>::Steps(preDelayFilter),
+                     dry.data(),
+                     wet.data(),
+                     lfo,
+                     clockBuffer.data(),
+                     d};
     resampler.upFilterConsuming(dry.data(), oversampledSize, stages);
     stages.finish(oversampledSize);
+    lfo = stages.lfo;
     stages.preEmphasis.store(preEmphasis);
     stages.preDelay.store(preDelayFilter);
     line.process(wet.data(), wet.data(), clockBuffer.data());

@@ -109,28 +109,6 @@ protected:
     std::vector<float> dry;
 
 private:
-    // The pre-emphasis in place over the up-filtered dry sample and from it the pre-delay band
-    // limit into the wet one, sample i as the up filter hands it over.
-    struct PreStages {
-        CircuitSection<4>::Steps preEmphasis;
-        CircuitSection<4>::Steps preDelay;
-        float* dry;
-        float* wet;
-        // The band limit one sample behind the pre-emphasis, so the two steps of a call are
-        // independent of each other; finish() takes the last sample's band limit.
-        void operator()(int i) {
-            if (i > 0) {
-                wet[i - 1] = preDelay(dry[i - 1]);
-            }
-            dry[i] = preEmphasis(dry[i]);
-        }
-        void finish(int count) {
-            if (count > 0) {
-                wet[count - 1] = preDelay(dry[count - 1]);
-            }
-        }
-    };
-
     // wet[i] = de(post(shelf(wet[i])) + dry[i]) for i in [0, count), on copies of the filters'
     // states, the three filters a sample apart: the call that finishes sample i runs the post filter
     // over sample i + 1 and the shelf over sample i + 2, so its three steps are independent of each
