@@ -101,15 +101,13 @@ public:
 
     // The wavefront kernels' hold on their alongside: a copy of a copy-assignable one (assigned
     // back by handBack), else the caller's object itself.
-    template <typename Alongside, bool = std::is_copy_assignable_v<Alongside>>
-    struct AlongsideWork {
+    template <typename Alongside, bool = std::is_copy_assignable_v<Alongside>> struct AlongsideWork {
         explicit AlongsideWork(Alongside& a) : work(a) {}
         DSP4_ALWAYS_INLINE void operator()(int i) { work(i); }
         void handBack(Alongside& a) const { a = work; }
         Alongside work;
     };
-    template <typename Alongside>
-    struct AlongsideWork<Alongside, false> {
+    template <typename Alongside> struct AlongsideWork<Alongside, false> {
         explicit AlongsideWork(Alongside& a) : work(a) {}
         DSP4_ALWAYS_INLINE void operator()(int i) { work(i); }
         void handBack(Alongside&) const {}
@@ -210,8 +208,8 @@ public:
         // steps behind, the last ones after it (below kWavefrontFrom process first, then every
         // consume), so a serial stage after the cascade overlaps its feedback chains. consume must
         // be copy-assignable, as produce above; of work it may write only sample i and read only
-        // samples up to i (the cascade is done with them), and it must not touch the cascade. Bit for bit process and then consume over the
-        // whole block.
+        // samples up to i (the cascade is done with them), and it must not touch the cascade. Bit
+        // for bit process and then consume over the whole block.
         template <typename Consume> void processConsuming(float* work, int count, Consume& consume) {
             static_assert(std::is_copy_assignable_v<Consume>, "the work beside runs on a copy");
             if (count <= 0) {
@@ -730,8 +728,8 @@ public:
         }
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
         template <typename Beside>
-        DSP4_AVX512 __attribute__((flatten)) static void
-        wavefrontBesideAvx512(SectionCascade* const (&cascades)[1], float* work, int count, Beside& beside) {
+        DSP4_AVX512 __attribute__((flatten)) static void wavefrontBesideAvx512(SectionCascade* const (&cascades)[1],
+                                                                               float* work, int count, Beside& beside) {
             processWavefrontAvx2(cascades, {work}, {work}, count, beside);
         }
 #endif

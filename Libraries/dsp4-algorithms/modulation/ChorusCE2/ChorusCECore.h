@@ -90,10 +90,13 @@ protected:
     // shelveAndFilter, then the dry buffer added and the de-emphasis over the sum, each sample
     // written just before the down filter reads it (beside the down filter's wavefront), then
     // the decimation into out: out = down(de(post(shelf(wet)) + dry)).
-    template <int Order>
-    void mixAndDecimate(CircuitSection<Order>& post, CircuitSection<3>& deEmphasis, float* out) {
-        PostStages<Order> stages{shelf,      typename CircuitSection<Order>::Steps(post),
-                                 CircuitSection<3>::Steps(deEmphasis), wet.data(), dry.data(), oversampledSize};
+    template <int Order> void mixAndDecimate(CircuitSection<Order>& post, CircuitSection<3>& deEmphasis, float* out) {
+        PostStages<Order> stages{shelf,
+                                 typename CircuitSection<Order>::Steps(post),
+                                 CircuitSection<3>::Steps(deEmphasis),
+                                 wet.data(),
+                                 dry.data(),
+                                 oversampledSize};
         resampler.downFilterProducing(wet.data(), oversampledSize, stages);
         stages.post.store(post);
         stages.deEmphasis.store(deEmphasis);
@@ -120,7 +123,7 @@ private:
         float* wet;
         const float* dry;
         int count;
-        float shelved = 0.0f; // the shelf's output for the sample after the next
+        float shelved = 0.0f;  // the shelf's output for the sample after the next
         float filtered = 0.0f; // the post filter's output for the next sample
 
         void operator()(int i) {
