@@ -43,7 +43,7 @@ BbdLine::BbdLine(int stages, float clockHz, int blockSize, float sampleRate)
 class BbdLine::ClockRun {
 public:
     ClockRun(BbdLine& line, const float* x, float* y, const float* clockRates)
-        : line_(line), x_(x), y_(y), clockRates_(clockRates), ring_(line.ring_.data()), buckets_(line.ring_.size()),
+        : x_(x), y_(y), clockRates_(clockRates), ring_(line.ring_.data()), buckets_(line.ring_.size()),
           readIndex_(line.readIndex_), writeIndex_(line.writeIndex_), timeSinceTick_(line.timeSinceTick_),
           previousInput_(line.previousInput_), heldOutput_(line.heldOutput_), clockHz_(line.clockHz_),
           clockPeriod_(line.clockPeriod_), rate_(line.oversampledRate_), period_(line.oversampledPeriod_) {}
@@ -73,18 +73,17 @@ public:
         y_[i] = heldOutput_;
     }
 
-    void finish() {
-        line_.readIndex_ = readIndex_;
-        line_.writeIndex_ = writeIndex_;
-        line_.timeSinceTick_ = timeSinceTick_;
-        line_.previousInput_ = previousInput_;
-        line_.heldOutput_ = heldOutput_;
-        line_.clockHz_ = clockHz_;
-        line_.clockPeriod_ = clockPeriod_;
+    void finish(BbdLine& line) const {
+        line.readIndex_ = readIndex_;
+        line.writeIndex_ = writeIndex_;
+        line.timeSinceTick_ = timeSinceTick_;
+        line.previousInput_ = previousInput_;
+        line.heldOutput_ = heldOutput_;
+        line.clockHz_ = clockHz_;
+        line.clockPeriod_ = clockPeriod_;
     }
 
 private:
-    BbdLine& line_;
     const float* x_;
     float* y_;
     const float* clockRates_;
@@ -99,6 +98,20 @@ private:
     float clockPeriod_;
     float rate_;
     float period_;
+};
+
+// The clock over the first clocked samples of the chunk at `at`, one a step of the cascades'
+// wavefront. A plain struct, so the wavefront runs it on a copy whose state stays in registers.
+struct BbdLine::ClockAlongside {
+    ClockRun clock;
+    int at;
+    int clocked;
+
+    DSP4_ALWAYS_INLINE void operator()(int i) {
+        if (i < clocked) {
+            clock(at + i);
+        }
+    }
 };
 
 void BbdLine::process(const float* in, float* out, const float* clockRates) {
@@ -133,11 +146,7 @@ void BbdLine::process(const float* in, float* out, const float* clockRates) {
             // The clock over the first clocked samples of chunk j, one a step.
             const int steps = next ? length(j + 1) : kChunk;
             clocked = std::min(steps, count);
-            const auto alongside = [&clock, at, clocked](int i) DSP4_ALWAYS_INLINE {
-                if (i < clocked) {
-                    clock(at + i);
-                }
-            };
+            ClockAlongside alongside{clock, at, clocked};
             float* ahead = u + at + kChunk;
             float* behind = w + at - kChunk;
             if (next && previous) {
@@ -151,12 +160,13 @@ void BbdLine::process(const float* in, float* out, const float* clockRates) {
                 Filter::SectionCascade* const cascades[1] = {&reconstruction};
                 Filter::processWavefront(cascades, {behind}, {behind}, steps, alongside);
             }
+            clock = alongside.clock;
         }
         for (int i = clocked; i < count; ++i) {
             clock(at + i);
         }
     }
-    clock.finish();
+    clock.finish(*this);
     const int last = (chunks - 1) * kChunk;
     reconstruction.process(w + last, w + n, w + last);
     downsampler_.downsample(w, out, blockSize_, kOversampling);

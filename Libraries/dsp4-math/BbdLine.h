@@ -61,6 +61,7 @@ private:
     // The bucket clock sample by sample over the anti-aliased x into the held y, on local copies
     // of the line's state (written back by finish).
     class ClockRun;
+    struct ClockAlongside;
 
     std::vector<float> ring_;
     int blockSize_;

@@ -99,6 +99,21 @@ public:
         void operator()(int) const {}
     };
 
+    // The wavefront kernels' hold on their alongside: a copy of a copy-assignable one (assigned
+    // back by handBack), else the caller's object itself.
+    template <typename Alongside, bool = std::is_copy_assignable_v<Alongside>> struct AlongsideWork {
+        explicit AlongsideWork(Alongside& a) : work(a) {}
+        DSP4_ALWAYS_INLINE void operator()(int i) { work(i); }
+        void handBack(Alongside& a) const { a = work; }
+        Alongside work;
+    };
+    template <typename Alongside> struct AlongsideWork<Alongside, false> {
+        explicit AlongsideWork(Alongside& a) : work(a) {}
+        DSP4_ALWAYS_INLINE void operator()(int i) { work(i); }
+        void handBack(Alongside&) const {}
+        Alongside& work;
+    };
+
     // Direct-form-II sections in series; coefficients copied from a constant table.
     template <int NumSections>
     class SectionCascade : public UpSampleFilter {
@@ -160,6 +175,64 @@ public:
 
         float process(float x) { return runSections(x); }
 
+        // process in place over work[0, count) with produce(i) writing work[i] just before the
+        // cascade reads it: produce(0) first, then produce(n + 1) beside step n of the wavefront
+        // (below kWavefrontFrom every produce first, then process), so a serial stage in front of
+        // the cascade overlaps its feedback chains. produce must be copy-assignable (it runs on a
+        // copy whose state stays in registers, assigned back at the end); of work it may write only
+        // sample i and read only samples from i on (the cascade reads a sample only after its
+        // produce), and it must not touch the cascade. Bit for bit produce over the whole block
+        // and then process.
+        template <typename Produce> void processProducing(float* work, int count, Produce& produce) {
+            static_assert(std::is_copy_assignable_v<Produce>, "the work beside runs on a copy");
+            if (count <= 0) {
+                return;
+            }
+#if defined(__SSE2__)
+            if (count >= kWavefrontFrom) {
+                produce(0);
+                Ahead<Produce> ahead{produce, count};
+                wavefrontBeside(work, count, ahead);
+                produce = ahead.produce;
+                return;
+            }
+#endif
+            for (int i = 0; i < count; ++i) {
+                produce(i);
+            }
+            SectionCascade::process(work, work + count, work);
+        }
+
+        // process in place over work[0, count) with consume(i) taking work[i] as soon as the
+        // cascade wrote it: beside step n of the wavefront the sample kSkew * (NumSections - 1)
+        // steps behind, the last ones after it (below kWavefrontFrom process first, then every
+        // consume), so a serial stage after the cascade overlaps its feedback chains. consume must
+        // be copy-assignable, as produce above; of work it may write only sample i and read only
+        // samples up to i (the cascade is done with them), and it must not touch the cascade. Bit
+        // for bit process and then consume over the whole block.
+        template <typename Consume> void processConsuming(float* work, int count, Consume& consume) {
+            static_assert(std::is_copy_assignable_v<Consume>, "the work beside runs on a copy");
+            if (count <= 0) {
+                return;
+            }
+            int consumed = 0;
+#if defined(__SSE2__)
+            if (count >= kWavefrontFrom) {
+                Behind<Consume> behind{consume};
+                wavefrontBeside(work, count, behind);
+                consume = behind.consume;
+                consumed = count > kOutputDelay ? count - kOutputDelay : 0;
+            } else {
+                SectionCascade::process(work, work + count, work);
+            }
+#else
+            SectionCascade::process(work, work + count, work);
+#endif
+            for (int i = consumed; i < count; ++i) {
+                consume(i);
+            }
+        }
+
         // Runs cascade a over count samples from aIn into aOut and cascade b over count samples
         // from bIn into bOut, side by side in vector lanes where the target has them (the
         // wavefront schedule from kPairWavefrontFrom samples on, below that one lane per cascade).
@@ -212,7 +285,9 @@ public:
         //
         // alongside(i) runs once for each i in [0, count), in order, one a step (so independent
         // serial work overlaps the cascades' feedback chains); it must not touch the streams'
-        // samples or the cascades.
+        // samples or the cascades. A copy-assignable alongside (a plain struct, unlike a lambda)
+        // runs on a copy local to the kernel, assigned back at the end, so its state stays in
+        // registers from step to step instead of being read back after every store of a sample.
         template <int Cascades, typename Alongside = NothingAlongside>
         static void processWavefront(SectionCascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
                                      float* const (&out)[Cascades], int count, Alongside&& alongside = {}) {
@@ -266,6 +341,7 @@ public:
             if (count <= 0) {
                 return;
             }
+            AlongsideWork<Alongside> work(alongside);
             constexpr int kLanes = Cascades * NumSections;
             constexpr int kPadded = (kLanes + 3) / 4 * 4;
             constexpr int kWide = kPadded / 8;
@@ -425,7 +501,7 @@ public:
                     }
                 }
                 if (!kMasked || n < count) {
-                    alongside(n);
+                    work(n);
                 }
             };
             using Even = std::integral_constant<int, 0>;
@@ -466,6 +542,7 @@ public:
                 cascade.state_[k][0] = table[5][l];
                 cascade.state_[k][1] = table[6][l];
             }
+            work.handBack(alongside);
         }
 #endif
 
@@ -480,6 +557,7 @@ public:
                 return;
             }
 #if defined(__SSE2__)
+            AlongsideWork<Alongside> work(alongside);
             constexpr int kLanes = Cascades * NumSections;
             constexpr int kVectors = (kLanes + 3) / 4;
             constexpr int kDelay = kSkew * (NumSections - 1);
@@ -594,7 +672,7 @@ public:
                     }
                 }
                 if (!decltype(masked)::value || n < count) {
-                    alongside(n);
+                    work(n);
                 }
             };
             const int steadyEnd = count > kDelay ? count : kDelay;
@@ -619,6 +697,7 @@ public:
                 cascade.state_[k][0] = table[5][l];
                 cascade.state_[k][1] = table[6][l];
             }
+            work.handBack(alongside);
 #else
             for (int c = 0; c < Cascades; ++c) {
                 cascades[c]->runSerial(in[c], in[c] + count, out[c]);
@@ -628,6 +707,51 @@ public:
             }
 #endif
         }
+
+    private:
+        // The steps a sample's output trails its input in the wavefront.
+        static constexpr int kOutputDelay = kSkew * (NumSections - 1);
+
+        // This cascade's wavefront in place over work[0, count) with beside as its alongside; where
+        // the processor has AVX-512, in its encodings of the AVX2 kernel with everything inlined, so
+        // that the thirty-two vector registers keep the stages' states beside the wavefront's (the
+        // same operations, so the same bits).
+        template <typename Beside> void wavefrontBeside(float* work, int count, Beside& beside) {
+            SectionCascade* const cascades[1] = {this};
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+            if (dsp4HasAvx512()) {
+                wavefrontBesideAvx512(cascades, work, count, beside);
+                return;
+            }
+#endif
+            processWavefront(cascades, {work}, {work}, count, beside);
+        }
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+        template <typename Beside>
+        DSP4_AVX512 __attribute__((flatten)) static void wavefrontBesideAvx512(SectionCascade* const (&cascades)[1],
+                                                                               float* work, int count, Beside& beside) {
+            processWavefrontAvx2(cascades, {work}, {work}, count, beside);
+        }
+#endif
+
+        // processProducing's and processConsuming's work beside the wavefront's steps.
+        template <typename Produce> struct Ahead {
+            Produce produce;
+            int count;
+            DSP4_ALWAYS_INLINE void operator()(int n) {
+                if (n + 1 < count) {
+                    produce(n + 1);
+                }
+            }
+        };
+        template <typename Consume> struct Behind {
+            Consume consume;
+            DSP4_ALWAYS_INLINE void operator()(int n) {
+                if (n >= kOutputDelay) {
+                    consume(n - kOutputDelay);
+                }
+            }
+        };
 
     protected:
         explicit SectionCascade(const upsamplefilters::Section (&table)[NumSections]) {
@@ -1202,6 +1326,49 @@ public:
         });
         if (!done) {
             first.SectionCascade<N>::process(work, work + samples, work);
+            downFilter_->process(work, work + samples, work);
+        }
+    }
+
+    // The up filter over work[0, samples) in place with consume(i) taking each sample as soon as
+    // it is filtered (SectionCascade::processConsuming; for the cascades with an input gain the
+    // filter and then every consume): bit for bit getUpFilter()->process and consume over the block.
+    template <typename Consume> void upFilterConsuming(float* work, int samples, Consume& consume) {
+        bool done = false;
+        withPair(selected_, [&](auto member) {
+            auto& up = (this->*member).up;
+            using Filter = std::decay_t<decltype(up)>;
+            if constexpr (!std::is_base_of_v<GainSectionCascade<Filter::kSectionCount>, Filter>) {
+                up.processConsuming(work, samples, consume);
+                done = true;
+            }
+        });
+        if (!done) {
+            upFilter_->process(work, work + samples, work);
+            for (int i = 0; i < samples; ++i) {
+                consume(i);
+            }
+        }
+    }
+
+    // The down filter over work[0, samples) in place with produce(i) writing each sample just
+    // before the filter reads it (SectionCascade::processProducing; for the cascades with an input
+    // gain every produce and then the filter): bit for bit produce over the block and then
+    // getDownFilter()->process.
+    template <typename Produce> void downFilterProducing(float* work, int samples, Produce& produce) {
+        bool done = false;
+        withPair(selected_, [&](auto member) {
+            auto& down = (this->*member).down;
+            using Filter = std::decay_t<decltype(down)>;
+            if constexpr (!std::is_base_of_v<GainSectionCascade<Filter::kSectionCount>, Filter>) {
+                down.processProducing(work, samples, produce);
+                done = true;
+            }
+        });
+        if (!done) {
+            for (int i = 0; i < samples; ++i) {
+                produce(i);
+            }
             downFilter_->process(work, work + samples, work);
         }
     }

@@ -103,22 +103,51 @@ public:
 
     // out[i] = H(in[i]) for count samples; out may be in.
     void process(const float* in, float* out, int count) {
+        Steps steps(*this);
         for (int i = 0; i < count; ++i) {
-            const double x = in[i];
-            double y = b[0] * x;
-            for (int j = 0; j < Order; ++j) {
-                y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
-            }
-            y *= inverseA0;
-            for (int j = Order - 1; j > 0; --j) {
-                xHistory[j] = xHistory[j - 1];
-                yHistory[j] = yHistory[j - 1];
-            }
-            xHistory[0] = x;
-            yHistory[0] = y;
-            out[i] = static_cast<float>(y);
+            out[i] = steps(in[i]);
         }
+        steps.store(*this);
     }
+
+    // process one sample a call, on local copies of the coefficients and histories (so they stay in
+    // registers while the owner runs other stages in the same loop) with process's arithmetic in its
+    // order; store() hands the histories back to the section.
+    class Steps {
+    public:
+        explicit Steps(const CircuitSection& section)
+            : b(section.b), a(section.a), inverse(section.inverseA0), xh(section.xHistory), yh(section.yHistory) {}
+
+        float operator()(float input) {
+            const double x = input;
+            double y = b[0] * x;
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y += b[j + 1] * xh[j] - a[j + 1] * yh[j];
+            }
+            y *= inverse;
+#pragma GCC unroll 8
+            for (int j = Order - 1; j > 0; --j) {
+                xh[j] = xh[j - 1];
+                yh[j] = yh[j - 1];
+            }
+            xh[0] = x;
+            yh[0] = y;
+            return static_cast<float>(y);
+        }
+
+        void store(CircuitSection& section) const {
+            section.xHistory = xh;
+            section.yHistory = yh;
+        }
+
+    private:
+        Polynomial b;
+        Polynomial a;
+        double inverse;
+        std::array<double, Order> xh;
+        std::array<double, Order> yh;
+    };
 
     // process of two sections of this order side by side in vector lanes: first over count samples
     // from in0 into out0, second from in1 into out1, each lane process's arithmetic in the same

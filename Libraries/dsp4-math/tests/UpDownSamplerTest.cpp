@@ -659,6 +659,64 @@ TEST(UpDownSampler, DownFilterAfterMatchesTheCascadeThenTheDownFilter) {
     }
 }
 
+// A serial stage with a state, as the forms beside a wavefront take it: a plain struct.
+struct MemoryStage {
+    float* work;
+    float memory;
+    void operator()(int i) {
+        memory = 0.5f * memory + std::tanh(3.0f * work[i]);
+        work[i] = memory;
+    }
+};
+
+TEST(UpDownSampler, StagesBesideTheUpAndDownFiltersMatchTheFilterAndTheStageInTurn) {
+    // A stage after the up filter (upFilterConsuming) and in front of the down filter
+    // (downFilterProducing) against the filter and a pass of the stage one after the other: long
+    // blocks in the wavefront, one just past its switch-over (the samples the wavefront leaves for
+    // after it), short ones below it, and cascades with an input gain (the plain sequence); each
+    // over two calls, so the stage's and the filter's states carry on.
+    struct Case {
+        int blockSize, factor, order;
+    };
+    for (const Case& c : {Case{512, 2, 12}, Case{9, 2, 12}, Case{2, 8, 10}, Case{4, 2, 12}, Case{100, 3, 6}}) {
+        Sampler besideUp(c.blockSize, c.factor, c.order), plainUp(c.blockSize, c.factor, c.order);
+        Sampler besideDown(c.blockSize, c.factor, c.order), plainDown(c.blockSize, c.factor, c.order);
+        const int n = besideUp.getUpsampledSize();
+        std::vector<float> up(static_cast<std::size_t>(n)), down(up.size());
+        MemoryStage afterUp{up.data(), 0.0f}, beforeDown{down.data(), 0.0f};
+        float upMemory = 0.0f, downMemory = 0.0f;
+        for (int call = 0; call < 2; ++call) {
+            for (int i = 0; i < n; ++i) {
+                up[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.13 * (i + call * n) + 0.4));
+            }
+            down = up;
+            std::vector<float> expectedUp = up, expectedDown = up;
+            besideUp.upFilterConsuming(up.data(), n, afterUp);
+            besideDown.downFilterProducing(down.data(), n, beforeDown);
+
+            plainUp.getUpFilter()->process(expectedUp.data(), expectedUp.data() + n, expectedUp.data());
+            MemoryStage plain{expectedUp.data(), upMemory};
+            for (int i = 0; i < n; ++i) {
+                plain(i);
+            }
+            upMemory = plain.memory;
+            plain = MemoryStage{expectedDown.data(), downMemory};
+            for (int i = 0; i < n; ++i) {
+                plain(i);
+            }
+            downMemory = plain.memory;
+            plainDown.getDownFilter()->process(expectedDown.data(), expectedDown.data() + n, expectedDown.data());
+
+            const std::string where = std::to_string(c.blockSize) + " x " + std::to_string(c.factor) + ", order " +
+                                      std::to_string(c.order) + ", call " + std::to_string(call);
+            ASSERT_EQ(0, std::memcmp(up.data(), expectedUp.data(), sizeof(float) * up.size())) << where;
+            ASSERT_EQ(0, std::memcmp(down.data(), expectedDown.data(), sizeof(float) * down.size())) << where;
+            ASSERT_EQ(afterUp.memory, upMemory) << where;
+            ASSERT_EQ(beforeDown.memory, downMemory) << where;
+        }
+    }
+}
+
 } // namespace
 
 TEST(UpDownSampler, FilterAroundTwoOverStageCascadesMatchesEachStagesOwnPass) {

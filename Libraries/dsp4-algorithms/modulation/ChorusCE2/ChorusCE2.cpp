@@ -8,11 +8,5 @@ ChorusCE2::ChorusCE2(int blockSize, float sampleRate)
 
 void ChorusCE2::process(float* samples) {
     runLine(samples);
-    postDelayFilter.process(wet.data(), oversampledSize);
-    for (int i = 0; i < oversampledSize; ++i) {
-        wet[static_cast<std::size_t>(i)] += dry[static_cast<std::size_t>(i)];
-    }
-    deEmphasis.process(wet.data(), oversampledSize);
-    resampler.getDownFilter()->process(wet.data(), wet.data() + oversampledSize, wet.data());
-    resampler.getDownsampler().downsample(wet.data(), samples, blockSize, 2);
+    mixAndDecimate(postDelayFilter, deEmphasis, samples);
 }

@@ -6,17 +6,12 @@
 
 ChorusCE2B::ChorusCE2B(int blockSize, float sampleRate)
     : ChorusCECore(blockSize, sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      levelTaper("t15r"), levelFilter(oversampledSize, 2.0f * sampleRate), deEmphasis(2.0f * sampleRate) {}
+      levelTaper("t15r"), levelFilter(2.0f * sampleRate), deEmphasis(2.0f * sampleRate) {}
 
 void ChorusCE2B::process(float* samples) {
     runLine(samples);
-    levelFilter.processInPlaceWithLevel(wet.data());
-    for (int i = 0; i < oversampledSize; ++i) {
-        wet[static_cast<std::size_t>(i)] += dry[static_cast<std::size_t>(i)];
-    }
-    deEmphasis.process(wet.data(), oversampledSize);
-    resampler.getDownFilter()->process(wet.data(), wet.data() + oversampledSize, wet.data());
-    resampler.getDownsampler().downsample(wet.data(), samples, blockSize, 2);
+    levelFilter.stepLevel();
+    mixAndDecimate(levelFilter, deEmphasis, samples);
 }
 
 void ChorusCE2B::setEffectLevel(float knob, bool immediate) {

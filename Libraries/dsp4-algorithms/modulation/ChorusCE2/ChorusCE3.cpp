@@ -20,7 +20,7 @@ void ChorusCE3::process(const float* inL, const float* inR, float* outL, float* 
         monoBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
     }
     runLine(monoBuffer.data());
-    postDelayFilter.process(wet.data(), oversampledSize);
+    shelveAndFilter(postDelayFilter);
     float* second;
     if (stereo) {
         scaleBlock(auxiliary.data(), wet.data(), kStereoWetLift, oversampledSize);

@@ -10,6 +10,35 @@ constexpr float kBaseDelaySec = 0.0039f;
 constexpr float kDepthDelaySec = 0.0013117414f;
 constexpr float kInitialClockHz = 131282.06f;
 
+// The pre-emphasis in place over the up-filtered dry sample and from it the pre-delay band limit
+// into the wet one, as the up filter hands sample i over, and beside them the bucket clock of
+// sample i from the triangle (512 / the delay it sets), on copies of the filters' and the
+// triangle's states.
+struct PreStages {
+    CircuitSection<4>::Steps preEmphasis;
+    CircuitSection<4>::Steps preDelay;
+    float* dry;
+    float* wet;
+    LfoTriangle lfo;
+    float* clock;
+    float depth;
+    // The band limit one sample behind the pre-emphasis, so the steps of a call are independent of
+    // each other; finish() takes the last sample's band limit.
+    void operator()(int i) {
+        if (i > 0) {
+            wet[i - 1] = preDelay(dry[i - 1]);
+        }
+        dry[i] = preEmphasis(dry[i]);
+        const float seconds = depth * kDepthDelaySec * lfo.LfoTriangle::process() + kBaseDelaySec;
+        clock[i] = static_cast<float>(512.0 / static_cast<double>(seconds));
+    }
+    void finish(int count) {
+        if (count > 0) {
+            wet[count - 1] = preDelay(dry[count - 1]);
+        }
+    }
+};
+
 } // namespace
 
 ChorusCEPreEmphasis::ChorusCEPreEmphasis(float rate) : CircuitSection<4>(rate) {
@@ -51,8 +80,8 @@ CircuitSection<5>::Polynomial levelDenominator(float level) {
 
 } // namespace
 
-ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(int length, float rate)
-    : CircuitSection<5>(rate), length(length), level(0.5f, TimeConstantSec{0.01f}, rate) {
+ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(float rate)
+    : CircuitSection<5>(rate), level(0.5f, TimeConstantSec{0.01f}, rate) {
     setAnalog(kLevelNumerator, levelDenominator(0.5f));
 }
 
@@ -60,9 +89,8 @@ void ChorusCE2BLevelFilter::updateCoefficients(float v) {
     setAnalog(kLevelNumerator, levelDenominator(v));
 }
 
-void ChorusCE2BLevelFilter::processInPlaceWithLevel(float* buffer) {
+void ChorusCE2BLevelFilter::stepLevel() {
     updateCoefficients(level.process());
-    process(buffer, length);
 }
 
 void ChorusCE2BLevelFilter::setLevel(float value, bool immediate) {
@@ -86,18 +114,22 @@ void ChorusCECore::runLine(const float* input) {
     const float r = rate.process();
     const float d = depth.process();
     lfo.setFreq(r);
-    lfo.processBlock(clockBuffer.data(), oversampledSize);
-    for (float& v : clockBuffer) {
-        const float seconds = d * kDepthDelaySec * v + kBaseDelaySec;
-        v = static_cast<float>(512.0 / static_cast<double>(seconds));
-    }
     resampler.getUpsampler().upsample(input, dry.data(), blockSize, 2);
-    resampler.getUpFilter()->process(dry.data(), dry.data() + oversampledSize, dry.data());
-    // The pre-emphasis in place over the dry buffer, and from it the pre-delay band limit into the
-    // wet one, the two feedback chains side by side.
-    CircuitSection<4>::processSeries(preEmphasis, dry.data(), dry.data(), preDelayFilter, wet.data(), oversampledSize);
+    // The pre-emphasis, the pre-delay band limit and the bucket clock sample by sample beside the
+    // up filter.
+    PreStages stages{CircuitSection<4>::Steps(preEmphasis),
+                     CircuitSection<4>::Steps(preDelayFilter),
+                     dry.data(),
+                     wet.data(),
+                     lfo,
+                     clockBuffer.data(),
+                     d};
+    resampler.upFilterConsuming(dry.data(), oversampledSize, stages);
+    stages.finish(oversampledSize);
+    lfo = stages.lfo;
+    stages.preEmphasis.store(preEmphasis);
+    stages.preDelay.store(preDelayFilter);
     line.process(wet.data(), wet.data(), clockBuffer.data());
-    shelf.processInPlace(wet.data(), oversampledSize);
 }
 
 void ChorusCECore::setRate(float hz, bool immediate) {

@@ -38,15 +38,14 @@ public:
 // once per block step (a 0.01 s time constant built for the oversampled rate).
 class ChorusCE2BLevelFilter : public CircuitSection<5> {
 public:
-    ChorusCE2BLevelFilter(int length, float rate);
+    explicit ChorusCE2BLevelFilter(float rate);
 
-    // Steps the level, redesigns for it and filters length samples in place.
-    void processInPlaceWithLevel(float* buffer);
+    // Steps the level and redesigns for it, once per block before the block is filtered.
+    void stepLevel();
     void setLevel(float level, bool immediate);
     void updateCoefficients(float level);
 
 private:
-    int length;
     SmoothedValue level;
 };
 
@@ -71,9 +70,39 @@ public:
     float getClock(int i) const { return clockBuffer[static_cast<std::size_t>(i)]; }
 
 protected:
-    // Steps 1..8 of the block: the clock buffer, the upsampled and pre-emphasised dry buffer, and
-    // the delayed, shelved wet buffer (before its post-delay filter).
+    // Steps 1..7 of the block: the clock buffer, the upsampled and pre-emphasised dry buffer, and
+    // the delayed wet buffer (before its shelf).
     void runLine(const float* input);
+
+    // The shelf and then post over the wet buffer in place, sample by sample in one loop so the two
+    // filters' recursions overlap (each filter still takes its samples in order: the same bits as
+    // one pass each).
+    template <int Order> void shelveAndFilter(CircuitSection<Order>& post) {
+        SVHighShelf local = shelf;
+        typename CircuitSection<Order>::Steps postSteps(post);
+        for (float& v : wet) {
+            v = postSteps(local.processSample(v));
+        }
+        postSteps.store(post);
+        storeShelf(local);
+    }
+
+    // shelveAndFilter, then the dry buffer added and the de-emphasis over the sum, each sample
+    // written just before the down filter reads it (beside the down filter's wavefront), then
+    // the decimation into out: out = down(de(post(shelf(wet)) + dry)).
+    template <int Order> void mixAndDecimate(CircuitSection<Order>& post, CircuitSection<3>& deEmphasis, float* out) {
+        PostStages<Order> stages{shelf,
+                                 typename CircuitSection<Order>::Steps(post),
+                                 CircuitSection<3>::Steps(deEmphasis),
+                                 wet.data(),
+                                 dry.data(),
+                                 oversampledSize};
+        resampler.downFilterProducing(wet.data(), oversampledSize, stages);
+        stages.post.store(post);
+        stages.deEmphasis.store(deEmphasis);
+        storeShelf(stages.shelf);
+        resampler.getDownsampler().downsample(wet.data(), out, blockSize, 2);
+    }
 
     int blockSize;
     float sampleRate;
@@ -83,6 +112,43 @@ protected:
     std::vector<float> dry;
 
 private:
+    // wet[i] = de(post(shelf(wet[i])) + dry[i]) for i in [0, count), on copies of the filters'
+    // states, the three filters a sample apart: the call that finishes sample i runs the post filter
+    // over sample i + 1 and the shelf over sample i + 2, so its three steps are independent of each
+    // other (each filter still takes its samples in order).
+    template <int Order> struct PostStages {
+        SVHighShelf shelf;
+        typename CircuitSection<Order>::Steps post;
+        CircuitSection<3>::Steps deEmphasis;
+        float* wet;
+        const float* dry;
+        int count;
+        float shelved = 0.0f;  // the shelf's output for the sample after the next
+        float filtered = 0.0f; // the post filter's output for the next sample
+
+        void operator()(int i) {
+            if (i == 0) {
+                filtered = post(shelf.processSample(wet[0]));
+                if (count > 1) {
+                    shelved = shelf.processSample(wet[1]);
+                }
+            }
+            const float mixed = filtered + dry[i];
+            if (i + 1 < count) {
+                filtered = post(shelved);
+            }
+            if (i + 2 < count) {
+                shelved = shelf.processSample(wet[i + 2]);
+            }
+            wet[i] = deEmphasis(mixed);
+        }
+    };
+
+    void storeShelf(const SVHighShelf& local) {
+        const SVCore::LaneForm form = local.getLaneForm();
+        shelf.setStates(form.ic1eq, form.ic2eq);
+    }
+
     LfoTriangle lfo;
     std::vector<float> clockBuffer;
     SmoothedValue rate;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
-#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/Exception.h"
 #include "tables/ModulationTables.h"
 
@@ -50,6 +49,31 @@ float interpolate(const float (&table)[11][11], float row, float column) {
     const float bottom = table[r + 1][c] + (table[r + 1][c + 1] - table[r + 1][c]) * fc;
     return top + (bottom - top) * fr;
 }
+
+// The pre-emphasis in place over up-filtered sample i, and beside it the bucket clock of sample i
+// from the sine (its deviation up or down by the sine's sign, times the rise envelope, around the
+// rest clock), on copies of the filter's and the sine's states.
+struct PreEmphasisStage {
+    CircuitSection<6>::Steps steps;
+    float* work;
+    LfoSine lfo;
+    float* clock;
+    float up;
+    float down;
+    float envelope;
+    void operator()(int i) {
+        work[i] = steps(work[i]);
+        const float v = lfo.LfoSine::process();
+        clock[i] = (v >= 0.0f ? v * up : v * down) * envelope + VibratoVB2::kRestClockHz;
+    }
+};
+
+// The shelf after the line and the wet gain over sample i in place, on a copy of the shelf.
+struct ToneStage {
+    SVHighShelf tone;
+    float* work;
+    void operator()(int i) { work[i] = tone.processSample(work[i]) * kWetGain; }
+};
 
 } // namespace
 
@@ -104,18 +128,20 @@ void VibratoVB2::processWet() {
     lfo.setFreq(r);
     const float up = interpolate(tables::kVibratoVB2DeviationUp, k * 10.0f, d * 10.0f);
     const float down = interpolate(tables::kVibratoVB2DeviationDown, k * 10.0f, d * 10.0f);
-    lfo.processBlock(clockBuffer.data(), internalBlock);
-    for (float& v : clockBuffer) {
-        v = (v >= 0.0f ? v * up : v * down) * env + kRestClockHz;
-    }
     float* work = workBuffer.data();
     resampler.getUpsampler().upsample(monoBuffer.data(), work, blockSize, 2);
-    resampler.getUpFilter()->process(work, work + internalBlock, work);
-    preEmphasis.process(work, internalBlock);
+    // The pre-emphasis and the bucket clock sample by sample beside the up filter, and the shelf
+    // and the gain sample by sample beside the output filter, so their recursions overlap the
+    // cascades'.
+    PreEmphasisStage pre{CircuitSection<6>::Steps(preEmphasis), work, lfo, clockBuffer.data(), up, down, env};
+    resampler.upFilterConsuming(work, internalBlock, pre);
+    pre.steps.store(preEmphasis);
+    lfo = pre.lfo;
     bbd.process(work, work, clockBuffer.data());
-    tone.processInPlace(work, internalBlock);
-    scaleBlock(work, work, kWetGain, internalBlock);
-    outputFilter.process(work, work + internalBlock, work);
+    ToneStage shaped{tone, work};
+    outputFilter.processProducing(work, internalBlock, shaped);
+    const SVCore::LaneForm toneState = shaped.tone.getLaneForm();
+    tone.setStates(toneState.ic1eq, toneState.ic2eq);
     resampler.getDownFilter()->process(work, work + internalBlock, work);
     resampler.getDownsampler().downsample(work, wetBuffer.data(), blockSize, 2);
 }

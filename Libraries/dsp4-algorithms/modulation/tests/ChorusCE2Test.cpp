@@ -43,7 +43,7 @@ TEST(ChorusCE2, TheCircuitFiltersHaveTheirStatedResponses) {
     }
     EXPECT_NEAR(gainDb(before, 8000.0), -6.5, 1.5);
     EXPECT_NEAR(gainDb(before, 20000.0), -33.0, 1.5);
-    ChorusCE2BLevelFilter level(kBlock, rate);
+    ChorusCE2BLevelFilter level(rate);
     level.updateCoefficients(1.0f);
     EXPECT_NEAR(gainDb(level, 1000.0), gainDb(after, 1000.0), 1.0);
     const double full = gainDb(level, 1000.0);
