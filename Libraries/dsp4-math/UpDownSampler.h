@@ -259,13 +259,20 @@ public:
         // output may equal its own input; the four streams must not otherwise overlap.
         static void processQuad(SectionCascade* const (&cascades)[4], const float* const (&in)[4],
                                 float* const (&out)[4], int count) {
+#if defined(__SSE2__)
+            if (count >= kPairWavefrontFrom) {
+                processWavefront(cascades, in, out, count);
+                return;
+            }
+#endif
             processLanes(cascades, in, out, count);
         }
 
         // Calls of at least this many samples run the wavefront schedule below, one cascade
-        // (process) or two (processPair); shorter ones the serial form, whose set-up costs less.
-        // Four cascades fill the vector lanes in the serial form already and keep it: the
-        // wavefront runs the same number of vector operations for them and gains nothing.
+        // (process), two (processPair) or four (processQuad); shorter ones the serial form, whose
+        // set-up costs less. Four cascades fill the vector lanes in the serial form too, but there
+        // each section waits for the one before it: the wavefront's steps do not wait, so they
+        // overlap.
         static constexpr int kWavefrontFrom = 16;
         static constexpr int kPairWavefrontFrom = 4;
         // The number of steps a section's sample trails the section before it in the wavefront.
