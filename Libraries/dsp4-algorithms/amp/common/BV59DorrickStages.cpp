@@ -161,30 +161,24 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
         b[i] = 0.566f * in[i];
     }
     upsample(b, o, n, 4);
-    // The curves and the shelf between them one sample at a time, the shelf on a local copy of its
-    // state (its block form's arithmetic in the same order), so its feedback path overlaps the curves.
+    // Each chunk: the first curve over it four samples a vector, the shelf one sample at a time on a
+    // local copy of its state (its block form's arithmetic in the same order), the second curve four
+    // samples a vector. A NaN reads each curve at 0, as the curves' scalar calls read it.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
-        SVStep shelf(shelf_);
-        int i = 0;
-#if defined(__SSE2__)
-        // Each curve two samples a vector (bit for bit its scalar call), the shelf's two steps
-        // between them.
-        const auto first = curve1_.lanes();
-        const auto second = curve2_.lanes();
-        const __m128 resting = _mm_set1_ps(restingOutput_);
-        for (; i + 2 <= count; i += 2) {
-            const __m128 shaped =
-                first.floatsTwo(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk + i))));
-            const float s0 = shelf(_mm_cvtss_f32(shaped));
-            const float s1 = shelf(_mm_cvtss_f32(_mm_shuffle_ps(shaped, shaped, 1)));
-            const __m128 y = _mm_sub_ps(second.floatsTwo(_mm_unpacklo_ps(_mm_set_ss(s0), _mm_set_ss(s1))), resting);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(chunk + i), _mm_castps_si128(y));
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = chunk[i] == chunk[i] ? chunk[i] : 0.0f;
         }
-#endif
-        for (; i < count; ++i) {
-            chunk[i] = curve2_(shelf(curve1_(chunk[i]))) - restingOutput_;
+        curve1_.processSpanWide(chunk, count);
+        SVStep shelf(shelf_);
+        for (int i = 0; i < count; ++i) {
+            const float s = shelf(chunk[i]);
+            chunk[i] = s == s ? s : 0.0f;
         }
         shelf.store(shelf_);
+        curve2_.processSpanWide(chunk, count);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] -= restingOutput_;
+        }
     });
     downsample(o, b, n, 4);
     highPass_.processBlock(b, out);
