@@ -92,15 +92,15 @@ void QuenbyPreamp::process(const float* first, const float* /*last*/, float* out
             float* const end = c + count;
             coupling1_.processHighPass(c, end, c);
             tone1_.processBlock(c, end, c);
-            stage1_.process(c, end, c);
+            stage1_.processLanes(c, end, c);
             coupling2_.processHighPass(c, end, c);
             tone2_.processBlock(c, end, c);
-            stage2_.process(c, end, c);
+            stage2_.processLanes(c, end, c);
         },
         [this](float* c, int count) {
             float* const end = c + count;
             coupling3_.processHighPass(c, end, c);
-            stage3_.process(c, end, c);
+            stage3_.processLanes(c, end, c);
         });
     for (int i = 0; i < n; ++i) {
         d[i] = a[kFactor * i];
