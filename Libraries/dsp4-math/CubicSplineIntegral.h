@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/TargetClones.h"
+
+#if DSP4_AVX2_VARIANTS
+#include <immintrin.h>
+#endif
 
 // The first (Order 1) or second (Order 2) antiderivative of a CubicSpline<N, T> curve f, taken
 // from lo: F1(x) = integral of f from lo to x, F2(x) = integral of F1 from lo to x, so both are 0
@@ -95,6 +100,36 @@ public:
             out[i] = Order == 1 ? integral1(s, u) : integral2(s, u);
         }
     }
+
+#if DSP4_AVX2_VARIANTS
+    // calcSpan() of the second antiderivative for double, four inputs a vector from the start of x
+    // (AVX2, no FMA), on a processor that has AVX2 (dsp4HasAvx2()): each lane takes calc's row and
+    // does its arithmetic in its order, so out[i] is calc(x[i]) bit for bit. Returns how many it
+    // did (count rounded down to four); the rest are the caller's.
+    DSP4_AVX2 int calcSpanFour(const double* x, double* out, int count) const {
+        static_assert(std::is_same<T, double>::value && Order == 2, "F2 in four double lanes");
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const Segment& a = segments_[static_cast<std::size_t>(rowFor(x[i]))];
+            const Segment& b = segments_[static_cast<std::size_t>(rowFor(x[i + 1]))];
+            const Segment& c = segments_[static_cast<std::size_t>(rowFor(x[i + 2]))];
+            const Segment& d = segments_[static_cast<std::size_t>(rowFor(x[i + 3]))];
+            const auto lanes = [&](auto field) DSP4_AVX2 DSP4_ALWAYS_INLINE {
+                return _mm256_set_pd(field(d), field(c), field(b), field(a));
+            };
+            const __m256d u = _mm256_sub_pd(_mm256_loadu_pd(x + i), lanes([](const Segment& s) { return s.start; }));
+            const __m256d p3 = lanes([](const Segment& s) { return s.p[3]; });
+            __m256d acc = _mm256_div_pd(_mm256_mul_pd(u, p3), _mm256_set1_pd(20.0));
+            acc = _mm256_mul_pd(u, _mm256_add_pd(lanes([](const Segment& s) { return s.q2[2]; }), acc));
+            acc = _mm256_mul_pd(u, _mm256_add_pd(lanes([](const Segment& s) { return s.q2[1]; }), acc));
+            acc = _mm256_mul_pd(u, _mm256_add_pd(lanes([](const Segment& s) { return s.q2[0]; }), acc));
+            acc = _mm256_mul_pd(u, _mm256_add_pd(lanes([](const Segment& s) { return s.f1; }), acc));
+            acc = _mm256_add_pd(lanes([](const Segment& s) { return s.f2; }), acc);
+            _mm256_storeu_pd(out + i, acc);
+        }
+        return i;
+    }
+#endif
 
 private:
     struct Segment {

@@ -10,6 +10,11 @@
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CubicSplineIntegral.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/TargetClones.h"
+
+#if DSP4_AVX2_VARIANTS
+#include <immintrin.h>
+#endif
 
 // A curve stage with second-order antiderivative antialiasing: instead of f(x[n]) it outputs the
 // second-order divided difference of F2 (the second antiderivative of f) over the last three
@@ -66,6 +71,20 @@ public:
         runSpan(fillSpan(first, last,
                          [this](float x) { return static_cast<double>(biasShiftStep(settings_, flushNaN(x))); }),
                 out);
+    }
+
+    // processSpan() and processSpanBiased() four samples a vector where the processor has AVX2
+    // (dsp4HasAvx2(); no FMA), F2 and the divided differences alike, a quad with an
+    // ill-conditioned difference by the step's own cases; elsewhere the span forms themselves.
+    // The same arithmetic in the same order, so the same bits; all the forms may follow each
+    // other on one stage.
+    void processSpanWide(const float* first, const float* last, float* out) {
+        runSpanWide(fillSpan(first, last, [](float x) { return static_cast<double>(flushNaN(x)); }), out);
+    }
+    void processSpanBiasedWide(const float* first, const float* last, float* out) {
+        runSpanWide(fillSpan(first, last,
+                             [this](float x) { return static_cast<double>(biasShiftStep(settings_, flushNaN(x))); }),
+                    out);
     }
 
     float processSample(float x) { return static_cast<float>(step(static_cast<double>(flushNaN(x)))); }
@@ -221,6 +240,71 @@ private:
         f2x1_ = g[n + 1];
         f2x1Known_ = true;
     }
+
+    void runSpanWide(std::size_t n, float* out) {
+#if DSP4_AVX2_VARIANTS
+        if (dsp4HasAvx2()) {
+            runSpanAvx2(n, out);
+            return;
+        }
+#endif
+        runSpan(n, out);
+    }
+
+#if DSP4_AVX2_VARIANTS
+    // runSpan() with four lanes: the same values in the same order.
+    DSP4_AVX2 void runSpanAvx2(std::size_t n, float* out) {
+        if (n == 0) {
+            return;
+        }
+        double* xs = spanX_.data();
+        double* g = spanF2_.data();
+        xs[0] = x2_;
+        xs[1] = x1_;
+        g[1] = f2OfLast();
+        const int wide = F2_.calcSpanFour(xs + 2, g + 2, static_cast<int>(n));
+        F2_.calcSpan(xs + 2 + wide, g + 2 + wide, static_cast<int>(n) - wide);
+        std::size_t i = 0;
+        const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+        const __m256d tolerance = _mm256_set1_pd(kTolerance);
+        const __m256d two = _mm256_set1_pd(2.0);
+        __m256d dBefore = _mm256_set1_pd(d1prev_); // lane 3: d of the sample before the quad
+        for (; i + 4 <= n; i += 4) {
+            const __m256d x = _mm256_loadu_pd(xs + i + 2);
+            const __m256d dx1 = _mm256_sub_pd(x, _mm256_loadu_pd(xs + i + 1));
+            const __m256d dx2 = _mm256_sub_pd(x, _mm256_loadu_pd(xs + i));
+            const __m256d ill = _mm256_or_pd(_mm256_cmp_pd(_mm256_and_pd(dx1, magnitude), tolerance, _CMP_LT_OQ),
+                                             _mm256_cmp_pd(_mm256_and_pd(dx2, magnitude), tolerance, _CMP_LT_OQ));
+            if (_mm256_movemask_pd(ill) != 0) {
+                d1prev_ = _mm_cvtsd_f64(_mm256_extractf128_pd(_mm256_permute4x64_pd(dBefore, 0xff), 0));
+                for (std::size_t k = i; k < i + 4; ++k) {
+                    double d;
+                    out[k] = static_cast<float>(stepKnown(xs[k + 2], xs[k + 1], xs[k], g[k + 2], g[k + 1], d));
+                    d1prev_ = d;
+                }
+                dBefore = _mm256_set1_pd(d1prev_);
+                continue;
+            }
+            const __m256d d = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(g + i + 2), _mm256_loadu_pd(g + i + 1)), dx1);
+            // d of the sample before each lane: the last lane of the quad before, then d's first three.
+            const __m256d dPrevious =
+                _mm256_blend_pd(_mm256_permute4x64_pd(d, 0x93), _mm256_permute4x64_pd(dBefore, 0x93), 0x1);
+            const __m256d y = _mm256_mul_pd(_mm256_div_pd(two, dx2), _mm256_sub_pd(d, dPrevious));
+            _mm_storeu_ps(out + i, _mm256_cvtpd_ps(y));
+            dBefore = d;
+        }
+        d1prev_ = _mm_cvtsd_f64(_mm256_extractf128_pd(_mm256_permute4x64_pd(dBefore, 0xff), 0));
+        for (; i < n; ++i) {
+            double d;
+            out[i] = static_cast<float>(stepKnown(xs[i + 2], xs[i + 1], xs[i], g[i + 2], g[i + 1], d));
+            d1prev_ = d;
+        }
+        x2_ = xs[n];
+        x1_ = xs[n + 1];
+        f2x1_ = g[n + 1];
+        f2x1Known_ = true;
+    }
+#endif
 
     CurveStageSettings settings_;
     CubicSpline<N, double> f_;

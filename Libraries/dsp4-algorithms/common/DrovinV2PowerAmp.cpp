@@ -77,13 +77,11 @@ void DrovinV2PowerAmp::process(float* block) {
         const int count = static_cast<int>(n);
         UpDownSampler::SectionCascade<3>::processPair(onA, a, a, onB, b, b, count);
     };
-    inputStageA_.process(a, a + n, a);
-    inputStageB_.process(b, b + n, b);
+    SymmetricTubeStage::processLanesPair(inputStageA_, a, a + n, a, inputStageB_, b, b + n, b);
     filterHalves(antiAlias_[0], antiAlias_[1]);
     scale(halfA_, kInterstageGain);
     scale(halfB_, kInterstageGain);
-    outputStageA_.process(a, a + n, a);
-    outputStageB_.process(b, b + n, b);
+    SymmetricTubeStage::processLanesPair(outputStageA_, a, a + n, a, outputStageB_, b, b + n, b);
     filterHalves(antiAlias_[2], antiAlias_[3]);
     for (std::size_t i = 0; i < n; ++i) {
         a[i] = (b[i] - a[i]) * kInterstageGain * 0.5f;

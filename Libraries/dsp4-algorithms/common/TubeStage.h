@@ -28,9 +28,15 @@ public:
     // One block; out may be first itself. At most maxBlockSize samples.
     void process(const float* first, const float* last, float* out) { run(first, last, out, params_.bias); }
 
-    // process() with the single-precision curve run over the block by its four-lane block form
-    // (the double-precision one as process() runs it): the same outputs bit for bit.
+    // process() with the curve run over the block by its four-lane block form (calcBlock, or
+    // calcPreciseBlock for the double-precision one): the same outputs bit for bit.
     void processLanes(const float* first, const float* last, float* out);
+
+    // processLanes() of two stages, each over its own block, their coupling high-passes in one
+    // loop so that the two recursions overlap: each stage's outputs bit for bit as its own
+    // processLanes() gives them. The blocks may have different lengths.
+    static void processLanesPair(BasicTubeStage& a, const float* firstA, const float* lastA, float* outA,
+                                 BasicTubeStage& b, const float* firstB, const float* lastB, float* outB);
 
     // Clears the coupling high-pass.
     void reset();
@@ -45,6 +51,8 @@ protected:
 private:
     // The coupling high-pass, gain and bias into work_; returns the count taken.
     std::size_t couple(const float* first, const float* last, float bias);
+    // The curve over work_[0, count) into out, less the resting output.
+    void shape(std::size_t count, float* out);
 
     PowerAmpStage params_;
     PiecewiseCubic curve_;

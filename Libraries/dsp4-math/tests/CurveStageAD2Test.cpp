@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 
 #include "dsp4-math/CubicSplineIntegral.h"
 #include "dsp4-math/CurveStageAD2.h"
@@ -233,6 +234,71 @@ TEST(CurveStageAD2, SpanFormGivesThePlainFormulaBitForBitOverSpansOfAnyLength) {
             ASSERT_EQ(f2[i], second.calc(xs[i])) << i;
         }
     }
+}
+
+TEST(CurveStageAD2, WideSpanFormGivesThePlainFormulaBitForBit) {
+    // The branchy input at each of four offsets (an ill-conditioned difference in every lane of a
+    // quad), then a sine over all rows and beyond and a NaN; wide spans of several lengths (tails of
+    // one to three samples) interleaved with the two-lane span form on one stage, then the biased
+    // form, then F2's four-lane span against calc().
+    const std::vector<float> branchy = {0.3f,  -1.7f, 2.6f,     2.6f, 2.60004f, 1.1f,     -0.4f, 1.10003f, 0.9f,
+                                        0.9f,  0.9f,  -3.5f,    0.2f, -3.49995f, 0.0f,    1e-5f, 0.0f,     1.95f,
+                                        -2.0f, 2.0f,  -1.99999f, 0.6f, 0.6f,     -0.8f,   1.4f,  1.4f,     1.40002f};
+    std::vector<float> in;
+    for (int offset = 0; offset < 4; ++offset) {
+        in.insert(in.end(), static_cast<std::size_t>(offset), 0.5f * static_cast<float>(offset) - 0.7f);
+        in.insert(in.end(), branchy.begin(), branchy.end());
+    }
+    for (int n = 0; n < 200; ++n) {
+        in.push_back(2.7f * std::sin(0.13f * static_cast<float>(n)));
+    }
+    in.push_back(std::numeric_limits<float>::quiet_NaN());
+    in.push_back(1.2f);
+    static const auto rows = clipperRows();
+    for (std::size_t spanLength : {1u, 4u, 5u, 7u, 64u}) {
+        CurveStageAD2<9> stage(CurveStageSettings{}, rows.data(), -2.0, 2.0, 1, 64);
+        PlainAD2 plain(rows.data());
+        std::vector<float> out(in.size());
+        bool wide = true;
+        for (std::size_t at = 0; at < in.size(); at += spanLength, wide = !wide) {
+            const std::size_t end = std::min(in.size(), at + spanLength);
+            if (wide || spanLength == 64u) {
+                stage.processSpanWide(in.data() + at, in.data() + end, out.data() + at);
+            } else {
+                stage.processSpan(in.data() + at, in.data() + end, out.data() + at);
+            }
+        }
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float x = in[i] == in[i] ? in[i] : 0.0f;
+            ASSERT_EQ(bitsOf(out[i]), bitsOf(plain.step(x))) << "span " << spanLength << ", sample " << i;
+        }
+    }
+
+    const CurveStageSettings settings(0.5f, 0.0f, 0.001f, 1.0f, 88200.0f, 0.5f, 0.5f);
+    CurveStageAD2<9> span(settings, rows.data(), -2.0, 2.0, 1, 64), sample(settings, rows.data(), -2.0, 2.0, 1, 64);
+    std::vector<float> out(in.size());
+    for (std::size_t at = 0; at < in.size(); at += 61) {
+        const std::size_t end = std::min(in.size(), at + 61);
+        span.processSpanBiasedWide(in.data() + at, in.data() + end, out.data() + at);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(bitsOf(out[i]), bitsOf(sample.processSampleBiased(in[i]))) << i;
+    }
+    EXPECT_EQ(span.settings().bias, sample.settings().bias);
+
+#if DSP4_AVX2_VARIANTS
+    if (dsp4HasAvx2()) {
+        CubicSplineAD2<9, double> second(rows.data(), -2.0, 2.0);
+        const std::vector<double> xs(in.begin(), in.end() - 2);
+        const int count = static_cast<int>(xs.size()) - 1;
+        std::vector<double> f2(xs.size(), 0.0);
+        const int wide = second.calcSpanFour(xs.data(), f2.data(), count);
+        EXPECT_EQ(wide, count / 4 * 4);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(wide); ++i) {
+            ASSERT_EQ(f2[i], second.calc(xs[i])) << i;
+        }
+    }
+#endif
 }
 
 TEST(CurveStageAD2, NaNInputIsTakenAsZeroAndNothingAllocates) {

@@ -75,7 +75,7 @@ void Kelderan7W3Preamp::process(float* buffer) {
     // the resampling filters; the bell, the tone stack (with its high-pass) and the interstage
     // network in one pass, so that their recursions overlap.
     sampler_.filterAround(w, n, [this](float* chunk, int count) {
-        stage1_.processSpan(chunk, chunk + count, chunk);
+        stage1_.processSpanWide(chunk, chunk + count, chunk);
         SVStep bell(bell1_);
         SVStep highPass(tonestack_.getHighPass());
         for (int i = 0; i < count; ++i) {
@@ -83,7 +83,7 @@ void Kelderan7W3Preamp::process(float* buffer) {
         }
         bell.store(bell1_);
         highPass.store(tonestack_.getHighPass());
-        stage2_.processSpan(chunk, chunk + count, chunk);
+        stage2_.processSpanWide(chunk, chunk + count, chunk);
         bell2_.processInPlace(chunk, count);
     });
     sampler_.getDownsampler().downsample(w, buffer, blockSize_, kOversampling);
@@ -130,8 +130,8 @@ void Kelderan7W3PowerAmp::process(float* buffer) {
         float* control = t + offset;
         std::copy(chunk, chunk + count, half);
 
-        phaseA_.processSpan(chunk, chunk + count, chunk);
-        phaseB_.processSpan(half, half + count, half);
+        phaseA_.processSpanWide(chunk, chunk + count, chunk);
+        phaseB_.processSpanWide(half, half + count, half);
         SVStep stepA(bellA_);
         SVStep stepB(bellB_);
         for (int i = 0; i < count; ++i) {
@@ -142,8 +142,8 @@ void Kelderan7W3PowerAmp::process(float* buffer) {
         }
         stepA.store(bellA_);
         stepB.store(bellB_);
-        powerA_.processSpanBiased(chunk, chunk + count, chunk);
-        powerB_.processSpanBiased(half, half + count, half);
+        powerA_.processSpanBiasedWide(chunk, chunk + count, chunk);
+        powerB_.processSpanBiasedWide(half, half + count, half);
 
         for (int i = 0; i < count; ++i) {
             chunk[i] = chunk[i] * kHalfGain + half[i] * kHalfGain + kPushPullOffset;

@@ -5,6 +5,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
+#include "amp/common/SampleSteps.h"
 #include "amp/common/TubeStageRows.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/Jcm800Tables.h"
@@ -89,18 +90,27 @@ void QuenbyPreamp::process(const float* first, const float* /*last*/, float* out
     UpDownSampler::filterAroundMiddle(
         antiImaging_, interStage_, antiAliasing_, a, m,
         [this](float* c, int count) {
-            float* const end = c + count;
-            coupling1_.processHighPass(c, end, c);
-            tone1_.processBlock(c, end, c);
-            stage1_.process(c, end, c);
-            coupling2_.processHighPass(c, end, c);
-            tone2_.processBlock(c, end, c);
-            stage2_.process(c, end, c);
+            // The first two triodes pipelined in parts: each one's coupling and tone network one
+            // sample at a time on local copies of their states, the triode after its part, so the
+            // two networks' recursions overlap (each filter still sees its samples in order).
+            OnePoleLag::HighPassStep coupling1(coupling1_);
+            OneDli::Step tone1(tone1_);
+            OnePoleLag::HighPassStep coupling2(coupling2_);
+            OneDli::Step tone2(tone2_);
+            eachSamplePipelined<32>(
+                c, count, pipelineStage([&](float x) { return tone1(coupling1(x)); },
+                                        [this](float* part, int n) { stage1_.processLanes(part, part + n, part); }),
+                pipelineStage([&](float x) { return tone2(coupling2(x)); },
+                              [this](float* part, int n) { stage2_.processLanes(part, part + n, part); }));
+            coupling1.store(coupling1_);
+            tone1.store(tone1_);
+            coupling2.store(coupling2_);
+            tone2.store(tone2_);
         },
         [this](float* c, int count) {
             float* const end = c + count;
             coupling3_.processHighPass(c, end, c);
-            stage3_.process(c, end, c);
+            stage3_.processLanes(c, end, c);
         });
     for (int i = 0; i < n; ++i) {
         d[i] = a[kFactor * i];

@@ -27,6 +27,13 @@ void downsample(const float* in, float* out, int n, int factor) {
     }
 }
 
+// A NaN sample read as 0, as the curves' scalar calls read it, before their span forms.
+void flushNaNs(float* span, int count) {
+    for (int i = 0; i < count; ++i) {
+        span[i] = span[i] == span[i] ? span[i] : 0.0f;
+    }
+}
+
 std::size_t sizeOf(int n) {
     return static_cast<std::size_t>(n);
 }
@@ -57,21 +64,12 @@ void BV59DorrickBrightStage::voice(const float* in) {
 }
 
 void BV59DorrickBrightStage::shape(float* chunk, int count) {
-    int i = 0;
-#if defined(__SSE2__)
-    // Two samples a vector, each lane the scalar form's curve call, double difference and float
-    // rounding and scaling.
-    const auto lanes = curve_.lanes();
-    const __m128d resting = _mm_set1_pd(restingOutput_);
-    const __m128 scale = _mm_set1_ps(0.8574783f);
-    for (; i + 2 <= count; i += 2) {
-        const __m128 x = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk + i)));
-        const __m128 y = _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtps_pd(lanes.floatsTwo(x)), resting));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(chunk + i), _mm_castps_si128(_mm_mul_ps(y, scale)));
-    }
-#endif
-    for (; i < count; ++i) {
-        chunk[i] = static_cast<float>(static_cast<double>(curve_(chunk[i])) - restingOutput_) * 0.8574783f;
+    // The curve four samples a vector (a NaN read as 0 first, as its scalar call reads it), then
+    // the scalar form's double difference and float rounding and scaling.
+    flushNaNs(chunk, count);
+    curve_.processSpanWide(chunk, count);
+    for (int i = 0; i < count; ++i) {
+        chunk[i] = static_cast<float>(static_cast<double>(chunk[i]) - restingOutput_) * 0.8574783f;
     }
 }
 
@@ -109,21 +107,12 @@ void BV59DorrickNormalStage::voice(const float* in) {
 }
 
 void BV59DorrickNormalStage::shape(float* chunk, int count) {
-    int i = 0;
-#if defined(__SSE2__)
-    // Two samples a vector, each lane the scalar form's curve call, double difference and scaling
-    // and rounding.
-    const auto lanes = curve_.lanes();
-    const __m128d resting = _mm_set1_pd(restingOutput_);
-    const __m128d scale = _mm_set1_pd(1.0800000429153442);
-    for (; i + 2 <= count; i += 2) {
-        const __m128 x = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk + i)));
-        const __m128d y = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(lanes.floatsTwo(x)), resting), scale);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(chunk + i), _mm_castps_si128(_mm_cvtpd_ps(y)));
-    }
-#endif
-    for (; i < count; ++i) {
-        chunk[i] = static_cast<float>((static_cast<double>(curve_(chunk[i])) - restingOutput_) * 1.0800000429153442);
+    // The curve four samples a vector (a NaN read as 0 first), then the scalar form's double
+    // difference and scaling and rounding.
+    flushNaNs(chunk, count);
+    curve_.processSpanWide(chunk, count);
+    for (int i = 0; i < count; ++i) {
+        chunk[i] = static_cast<float>((static_cast<double>(chunk[i]) - restingOutput_) * 1.0800000429153442);
     }
 }
 
@@ -142,8 +131,22 @@ void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNorma
         [&bright](float* chunk, int count) { bright.shape(chunk, count); }, normal.antiImaging_,
         normal.antiAliasing_, normal.oversampled_.data(),
         [&normal](float* chunk, int count) { normal.shape(chunk, count); }, 3 * bright.blockSize_);
-    bright.finish(brightOut);
-    normal.finish(normalOut);
+    // Both decimated, then their high-passes in one loop, so that their feedback paths overlap.
+    float* b = bright.base_.data();
+    float* m = normal.base_.data();
+    downsample(bright.oversampled_.data(), b, bright.blockSize_, 3);
+    downsample(normal.oversampled_.data(), m, normal.blockSize_, 3);
+    const int both = std::min(bright.blockSize_, normal.blockSize_);
+    for (int i = 0; i < both; ++i) {
+        brightOut[i] = bright.highPass_.process(b[i]);
+        normalOut[i] = normal.highPass_.process(m[i]);
+    }
+    for (int i = both; i < bright.blockSize_; ++i) {
+        brightOut[i] = bright.highPass_.process(b[i]);
+    }
+    for (int i = both; i < normal.blockSize_; ++i) {
+        normalOut[i] = normal.highPass_.process(m[i]);
+    }
 }
 
 BV59DorrickDriverStage::BV59DorrickDriverStage(int blockSize, float sampleRate)
@@ -161,30 +164,22 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
         b[i] = 0.566f * in[i];
     }
     upsample(b, o, n, 4);
-    // The curves and the shelf between them one sample at a time, the shelf on a local copy of its
-    // state (its block form's arithmetic in the same order), so its feedback path overlaps the curves.
+    // Each chunk: the first curve over it four samples a vector, the shelf one sample at a time on a
+    // local copy of its state (its block form's arithmetic in the same order), the second curve four
+    // samples a vector. A NaN reads each curve at 0, as the curves' scalar calls read it.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, o, m, [this](float* chunk, int count) {
+        flushNaNs(chunk, count);
+        curve1_.processSpanWide(chunk, count);
         SVStep shelf(shelf_);
-        int i = 0;
-#if defined(__SSE2__)
-        // Each curve two samples a vector (bit for bit its scalar call), the shelf's two steps
-        // between them.
-        const auto first = curve1_.lanes();
-        const auto second = curve2_.lanes();
-        const __m128 resting = _mm_set1_ps(restingOutput_);
-        for (; i + 2 <= count; i += 2) {
-            const __m128 shaped =
-                first.floatsTwo(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk + i))));
-            const float s0 = shelf(_mm_cvtss_f32(shaped));
-            const float s1 = shelf(_mm_cvtss_f32(_mm_shuffle_ps(shaped, shaped, 1)));
-            const __m128 y = _mm_sub_ps(second.floatsTwo(_mm_unpacklo_ps(_mm_set_ss(s0), _mm_set_ss(s1))), resting);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(chunk + i), _mm_castps_si128(y));
-        }
-#endif
-        for (; i < count; ++i) {
-            chunk[i] = curve2_(shelf(curve1_(chunk[i]))) - restingOutput_;
+        for (int i = 0; i < count; ++i) {
+            const float s = shelf(chunk[i]);
+            chunk[i] = s == s ? s : 0.0f;
         }
         shelf.store(shelf_);
+        curve2_.processSpanWide(chunk, count);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] -= restingOutput_;
+        }
     });
     downsample(o, b, n, 4);
     highPass_.processBlock(b, out);

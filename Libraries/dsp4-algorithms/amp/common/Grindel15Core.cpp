@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/SampleSteps.h"
 #include "dsp4-math/SVStep.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/Grindel15Tables.h"
@@ -95,12 +96,15 @@ private:
 
 } // namespace
 
-// The triode chain of the structure one sample at a time, every filter and both gain networks on
-// local copies of their states, so that their feedback paths overlap: each stage is its block
-// form's arithmetic in the same order, and the bright switch mixes the two networks' outputs as
-// PushbuttonFilters::processSpan does, so a chunk gives bit for bit what the stage-by-stage passes
-// give.
+// The triode chain of the structure, every filter and both gain networks on local copies of their
+// states, each stage its block form's arithmetic in the same order (the bright switch mixes the two
+// networks' outputs as PushbuttonFilters::processSpan does). The chain is too long per sample for
+// the processor to overlap successive samples, so it runs pipelined in parts: the filters between
+// two triodes as one stage, each triode's curve four samples a vector over its part after the stage
+// before it. Each filter still sees its samples in order, so a chunk gives bit for bit what the
+// stage-by-stage passes give.
 template <int Structure> void Grindel15Preamp::runChain(float* c, int samples, float brightWeight) {
+    constexpr int kPart = 32;
     OnePoleLag::HighPassStep highPass200(highPass200_);
     OneDli::Step bright(gainNetworkBright_.network());
     OneDli::Step plain(gainNetwork_.network());
@@ -113,18 +117,31 @@ template <int Structure> void Grindel15Preamp::runChain(float* c, int samples, f
     LowPassStep lowPass8127(lowPass8127_);
     OnePoleLag::HighPassStep coupling4(coupling4_);
     const float offWeight = 1.0f - brightWeight;
-    for (int i = 0; i < samples; ++i) {
-        float v = highPass200(stage1_.evaluate(c[i]));
+    const auto switched = [&](float x) {
+        const float v = highPass200(x);
         const float on = bright(v);
         const float off = plain(v);
-        v = offWeight * off + brightWeight * on;
-        if constexpr (Structure == 2) {
-            v = coupling2(stage2_.evaluate(highPass250(lowPass5599(v))));
-        }
-        if constexpr (Structure >= 1) {
-            v = coupling3(stage3_.evaluate(midShelf(lowPass9000(v))));
-        }
-        c[i] = coupling4(stage4_.evaluate(lowPass8127(v)));
+        return offWeight * off + brightWeight * on;
+    };
+    const auto curve = [](CurveStage<PiecewiseCubic>& stage) {
+        return [&stage](float* part, int count) { stage.processLanes(part, part + count, part); };
+    };
+    stage1_.processLanes(c, c + samples, c);
+    if constexpr (Structure == 2) {
+        eachSamplePipelined<kPart>(
+            c, samples, pipelineStage([&](float x) { return highPass250(lowPass5599(switched(x))); }, curve(stage2_)),
+            pipelineStage([&](float x) { return midShelf(lowPass9000(coupling2(x))); }, curve(stage3_)),
+            pipelineStage([&](float x) { return lowPass8127(coupling3(x)); }, curve(stage4_)),
+            pipelineStage([&](float x) { return coupling4(x); }));
+    } else if constexpr (Structure == 1) {
+        eachSamplePipelined<kPart>(
+            c, samples, pipelineStage([&](float x) { return midShelf(lowPass9000(switched(x))); }, curve(stage3_)),
+            pipelineStage([&](float x) { return lowPass8127(coupling3(x)); }, curve(stage4_)),
+            pipelineStage([&](float x) { return coupling4(x); }));
+    } else {
+        eachSamplePipelined<kPart>(c, samples,
+                                   pipelineStage([&](float x) { return lowPass8127(switched(x)); }, curve(stage4_)),
+                                   pipelineStage([&](float x) { return coupling4(x); }));
     }
     highPass200.store(highPass200_);
     bright.store(gainNetworkBright_.network());

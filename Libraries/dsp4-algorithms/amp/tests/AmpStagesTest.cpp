@@ -122,24 +122,56 @@ TEST(TubeStage, BlocksOfThirteenMatchOneLongBlockInPlace) {
     EXPECT_EQ(buffer, expected);
 }
 
-TEST(TubeStage, LaneFormGivesTheBlockFormBitForBit) {
-    // Noise past the curve's ends, a non-finite sample (the state's recovery), blocks of odd length.
+template <CurvePrecision Precision> BasicTubeStage<Precision> preampTriodeIn(int maxBlock) {
+    const PowerAmpStage record(couplingPoleFor(70.0f, kRate * 4.0f), 40.0f, -16.0f, 1e-6f, 3.1652f, 0.48438f, 2.0f,
+                               false, kRate, 128.0f, 4.0f, -16.0f, -16.0f);
+    return BasicTubeStage<Precision>(record, PiecewiseCubic(kInvertingRows, kBreakpoints, 1.0f, 1.0f), curveAt(0.2f),
+                                     maxBlock);
+}
+
+bool sameSample(float a, float b) {
+    return std::signbit(a) == std::signbit(b) && (a == b || (std::isnan(a) && std::isnan(b)));
+}
+
+template <CurvePrecision Precision> void expectLaneFormsGiveTheBlockForm() {
+    // Noise past the curve's ends, a non-finite sample in each stream (the state's recovery), blocks
+    // of odd length; the pair form with streams of different lengths in one call.
     std::vector<float> in = noise(13 * 8, 11u);
     for (float& x : in) {
         x *= 6.0f;
     }
     in[20] = kNaN;
     in[57] = kInf;
-    TubeStage lanes = preampTriode(13), plain = preampTriode(13);
-    std::vector<float> out(in.size()), expected(in.size());
+    std::vector<float> other = noise(13 * 8, 12u);
+    for (float& x : other) {
+        x *= 5.0f;
+    }
+    other[33] = kNaN;
+    auto lanes = preampTriodeIn<Precision>(13), plain = preampTriodeIn<Precision>(13);
+    auto pairA = preampTriodeIn<Precision>(13), pairB = preampTriodeIn<Precision>(13);
+    auto plainB = preampTriodeIn<Precision>(13);
+    std::vector<float> out(in.size()), expected(in.size()), outA(in.size()), outB(in.size()), expectedB(in.size());
     for (std::size_t at = 0; at < in.size(); at += 13) {
+        const std::size_t lengthB = at % 26 == 0 ? 13 : 9;
         lanes.processLanes(in.data() + at, in.data() + at + 13, out.data() + at);
         plain.process(in.data() + at, in.data() + at + 13, expected.data() + at);
+        BasicTubeStage<Precision>::processLanesPair(pairA, in.data() + at, in.data() + at + 13, outA.data() + at,
+                                                    pairB, other.data() + at, other.data() + at + lengthB,
+                                                    outB.data() + at);
+        plainB.process(other.data() + at, other.data() + at + lengthB, expectedB.data() + at);
+        for (std::size_t i = at; i < at + 13; ++i) {
+            ASSERT_TRUE(sameSample(out[i], expected[i])) << i;
+            ASSERT_TRUE(sameSample(outA[i], expected[i])) << i;
+            if (i < at + lengthB) {
+                ASSERT_TRUE(sameSample(outB[i], expectedB[i])) << i;
+            }
+        }
     }
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_EQ(std::signbit(out[i]), std::signbit(expected[i])) << i;
-        ASSERT_TRUE(out[i] == expected[i] || (std::isnan(out[i]) && std::isnan(expected[i]))) << i;
-    }
+}
+
+TEST(TubeStage, LaneFormsGiveTheBlockFormBitForBit) {
+    expectLaneFormsGiveTheBlockForm<CurvePrecision::single>();
+    expectLaneFormsGiveTheBlockForm<CurvePrecision::dual>();
 }
 
 TEST(TubeStage, NonFiniteInputLeavesBoundedOutputAndRecovers) {
