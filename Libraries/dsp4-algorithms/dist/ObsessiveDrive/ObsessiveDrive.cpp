@@ -90,17 +90,18 @@ void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {
             toneStage.process(stage, chunk, count);
             return;
         }
-        // With the tone network at rest the four stages' recursions run in one pipelined pass, so
-        // they overlap instead of waiting on each other pass by pass (the same steps in the same
-        // order per stage: the same bits).
+        // With the tone network at rest the four stages' recursions (the shelf with the network) run
+        // in one pipelined pass, so they overlap instead of waiting on each other pass by pass (the
+        // same steps in the same order per stage: the same bits).
+        SVStep shelf = toneStage.shelfStep();
         eachSamplePipelined<kPipelinePart>(
             chunk, count,
             pipelineStage([&](float x) { return gainStage.filterStep(x); },
                           [&](float* span, int n) { gainStage.saturate(span, n); }),
             pipelineStage([&](float x) { return clipper.step(x); }),
             pipelineStage([&](float x) { return midBoost.step(x); }),
-            pipelineStage([&](float x) { return toneStage.networkStep(x); }));
-        toneStage.shelve(chunk, count);
+            pipelineStage([&](float x) { return shelf(toneStage.networkStep(x)); }));
+        toneStage.keepShelf(shelf);
     });
     float* y = wet.data();
     oversampler.getDownsampler().downsample(u, y, n, kFactor);

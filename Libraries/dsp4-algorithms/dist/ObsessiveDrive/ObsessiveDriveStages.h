@@ -7,6 +7,7 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
@@ -118,14 +119,16 @@ public:
     // 0 HP, anything else LP.
     void setFilter(int flag);
     void process(const float* in, float* out, int count);
-    // While every glide rests, process is the network sample by sample (networkStep) and then the
-    // shelf over the run (shelve); a pass running several stages per sample uses those parts.
+    // While every glide rests, process is the network and then the shelf sample by sample
+    // (networkStep, then a shelfStep taken before the run and kept by keepShelf after it); a pass
+    // running several stages per sample uses those parts.
     bool isSettled() const { return settled; }
     float networkStep(float x) {
         section.process(&x, 1);
         return x;
     }
-    void shelve(float* span, int count) { bassShelf.processInPlace(span, count); }
+    SVStep shelfStep() const { return SVStep(bassShelf); }
+    void keepShelf(const SVStep& step) { step.store(bassShelf); }
 
 private:
     enum Component { tonePot, volumePot, r1, c1, c2, r2, r3, componentCount };

@@ -226,10 +226,11 @@ TEST(ObsessiveDriveStages, SampleStepsMatchTheBlockForms) {
         // The saturation over two uneven runs, as the pass's parts give it.
         gainSteps.saturate(stepped.data(), 37);
         gainSteps.saturate(stepped.data() + 37, kLength - 37);
+        SVStep shelf = toneSteps.shelfStep();
         for (float& v : stepped) {
-            v = toneSteps.networkStep(boostSteps.step(clipSteps.step(v)));
+            v = shelf(toneSteps.networkStep(boostSteps.step(clipSteps.step(v))));
         }
-        toneSteps.shelve(stepped.data(), kLength);
+        toneSteps.keepShelf(shelf);
         for (int i = 0; i < kLength; ++i) {
             ASSERT_EQ(bitsOf(stepped[static_cast<std::size_t>(i)]), bitsOf(staged[static_cast<std::size_t>(i)]))
                 << "chunk " << c << " sample " << i;
