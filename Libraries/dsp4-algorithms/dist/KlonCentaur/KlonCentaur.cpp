@@ -175,10 +175,11 @@ void KlonCentaur::process(float* block) {
         // vector pass, each in its own lane.
         CircuitSection<4>::processPair(filterA.circuit(), chunk, a, filterC3.circuit(), c, c, count);
         for (int i = 0; i < count; ++i) {
-            // A NaN from the paths is taken as 0 before the curve, as the curve stages do.
-            const float total = b[i] + a[i] + c[i];
-            chunk[i] = transferCurve.CubicSpline<128, float>::calc(std::isnan(total) ? 0.0f : total);
+            chunk[i] = b[i] + a[i] + c[i];
         }
+        // A NaN from the paths is taken as 0 before the curve, as the curve stages do; the span
+        // form gives calc's bits, several samples a vector.
+        transferCurve.calcBlockWide(chunk, chunk, count, true);
     });
     sampler.getDownsampler().downsample(up, block, n, kOversampling);
     toneOutput.process(block, block);
