@@ -158,18 +158,28 @@ void KlonCentaur::process(float* block) {
         float* a = pathA.data() + at;
         float* b = pathB.data() + at;
         float* c = pathC.data() + at;
-        filterB.filter(chunk, b, count);
-        filterC1.filter(chunk, c, count);
-        filterC2.filter(c, c, count);
-        diode.processBlock(c, c, count);
+        // Path B's filter and path C's first two filters step in the clipper's pass, sample by
+        // sample, so their recursions overlap the clipper's chain (each its own steps in order).
+        int next = 0;
+        const auto pathsBeforeClipper = [&](float x) {
+            float toB = x;
+            filterB.filter(&toB, &toB, 1);
+            b[next++] = toB;
+            float toC = x;
+            filterC1.filter(&toC, &toC, 1);
+            filterC2.filter(&toC, &toC, 1);
+            return toC;
+        };
+        diode.processBlockAfter(chunk, c, count, pathsBeforeClipper);
         // Path A's filter and the third filter of path C are both fourth order in direct form I: one
         // vector pass, each in its own lane.
         CircuitSection<4>::processPair(filterA.circuit(), chunk, a, filterC3.circuit(), c, c, count);
         for (int i = 0; i < count; ++i) {
-            // A NaN from the paths is taken as 0 before the curve, as the curve stages do.
-            const float total = b[i] + a[i] + c[i];
-            chunk[i] = transferCurve.CubicSpline<128, float>::calc(std::isnan(total) ? 0.0f : total);
+            chunk[i] = b[i] + a[i] + c[i];
         }
+        // A NaN from the paths is taken as 0 before the curve, as the curve stages do; the span
+        // form gives calc's bits, several samples a vector.
+        transferCurve.calcBlockWide(chunk, chunk, count, true);
     });
     sampler.getDownsampler().downsample(up, block, n, kOversampling);
     toneOutput.process(block, block);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "amp/common/SampleSteps.h"
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/SVChainLanes.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr int kFactor = 4;
 constexpr int kFilterChoice = 12;
 constexpr float kDriveScale = 1.84f;
+// Samples per part of the pipelined stage pass.
+constexpr int kPipelinePart = 32;
 
 } // namespace
 
@@ -79,11 +82,26 @@ void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {
     // The stages between the up and down filters treat their samples one after another: they run
     // chunk by chunk inside the filters' shared pass.
     oversampler.filterAround(u, length, [&](float* chunk, int count) {
-        float* stage = s + (chunk - u);
-        gainStage.filter(chunk, stage, count);
-        clipper.process(stage, count);
-        midBoost.process(stage, count);
-        toneStage.process(stage, chunk, count);
+        if (!toneStage.isSettled()) {
+            float* stage = s + (chunk - u);
+            gainStage.filter(chunk, stage, count);
+            clipper.process(stage, count);
+            midBoost.process(stage, count);
+            toneStage.process(stage, chunk, count);
+            return;
+        }
+        // With the tone network at rest the four stages' recursions (the shelf with the network) run
+        // in one pipelined pass, so they overlap instead of waiting on each other pass by pass (the
+        // same steps in the same order per stage: the same bits).
+        SVStep shelf = toneStage.shelfStep();
+        eachSamplePipelined<kPipelinePart>(
+            chunk, count,
+            pipelineStage([&](float x) { return gainStage.filterStep(x); },
+                          [&](float* span, int n) { gainStage.saturate(span, n); }),
+            pipelineStage([&](float x) { return clipper.step(x); }),
+            pipelineStage([&](float x) { return midBoost.step(x); }),
+            pipelineStage([&](float x) { return shelf(toneStage.networkStep(x)); }));
+        toneStage.keepShelf(shelf);
     });
     float* y = wet.data();
     oversampler.getDownsampler().downsample(u, y, n, kFactor);

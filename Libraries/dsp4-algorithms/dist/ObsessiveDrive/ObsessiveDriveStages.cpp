@@ -11,13 +11,6 @@
 
 namespace {
 
-constexpr float kTwoDb = 1.25892541f;           // 10^0.1
-constexpr float kClipInputScale = 0.831763771f; // 10^-0.08
-constexpr float kBiasThreshold = 0.1f;
-constexpr float kBiasDepth = 0.51f;
-constexpr float kClipJoin = 2.0310369f;
-constexpr float kClipRest = 1.1843932e-7f;
-
 CubicSpline<256, float> curveOf(const tables::FittedSpline<256>& curve) {
     return CubicSpline<256, float>(curve.rows, curve.scale, curve.lo, curve.hi);
 }
@@ -59,14 +52,7 @@ void ObsessiveDriveGainStage::filter(const float* in, float* out, int count) {
     section.process(out, count);
     // The bias follows the curve's input, never its output: it runs over the block first.
     for (int i = 0; i < count; ++i) {
-        float h = kTwoDb * out[i];
-        if (h - bias > kBiasThreshold) {
-            bias += (h - kBiasThreshold - 2.0f * bias) * biasCoefficient;
-        } else {
-            bias -= bias * biasCoefficient;
-        }
-        h -= kBiasDepth * bias;
-        out[i] = h;
+        out[i] = biasStep(out[i]);
     }
     gainCurve.calcBlock(out, out, count);
 }
@@ -79,9 +65,7 @@ ObsessiveDriveClipper::ObsessiveDriveClipper(int length, float rate)
 
 void ObsessiveDriveClipper::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
-        const float v = preFilter.process(kClipInputScale * buffer[i]);
-        const float c = v < -kClipJoin ? lowerCurve.calc(v) : v > kClipJoin ? upperCurve.calc(v) : middleCurve.calc(v);
-        buffer[i] = postFilter.process(c - kClipRest);
+        buffer[i] = step(buffer[i]);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
@@ -29,8 +30,31 @@ public:
     // samples in order, in as many runs as suit.
     void step();
     void filter(const float* in, float* out, int count);
+    // filter as two parts, for a pass that runs several stages sample by sample: the network and the
+    // bias for one sample (filter's arithmetic, in its order), then the saturation over a run of
+    // those samples.
+    float filterStep(float x) {
+        float y = x;
+        section.process(&y, 1);
+        return biasStep(y);
+    }
+    void saturate(float* span, int count) const { gainCurve.calcBlock(span, span, count); }
 
 private:
+    float biasStep(float y) {
+        float h = kTwoDb * y;
+        if (h - bias > kBiasThreshold) {
+            bias += (h - kBiasThreshold - 2.0f * bias) * biasCoefficient;
+        } else {
+            bias -= bias * biasCoefficient;
+        }
+        return h - kBiasDepth * bias;
+    }
+
+    static constexpr float kTwoDb = 1.25892541f; // 10^0.1
+    static constexpr float kBiasThreshold = 0.1f;
+    static constexpr float kBiasDepth = 0.51f;
+
     SmoothedValue drive;
     float bias = 0.0f;
     float biasCoefficient;
@@ -44,8 +68,18 @@ public:
     ObsessiveDriveClipper(int length, float rate);
 
     void process(float* buffer, int count);
+    // One sample of process.
+    float step(float x) {
+        const float v = preFilter.process(kClipInputScale * x);
+        const float c = v < -kClipJoin ? lowerCurve.calc(v) : v > kClipJoin ? upperCurve.calc(v) : middleCurve.calc(v);
+        return postFilter.process(c - kClipRest);
+    }
 
 private:
+    static constexpr float kClipInputScale = 0.831763771f; // 10^-0.08
+    static constexpr float kClipJoin = 2.0310369f;
+    static constexpr float kClipRest = 1.1843932e-7f;
+
     OnePoleLpfWithZero preFilter;
     OnePoleHpf postFilter;
     CubicSpline<256, float> lowerCurve;
@@ -59,6 +93,11 @@ public:
     explicit ObsessiveDriveMidBoost(float rate);
 
     void process(float* buffer, int count);
+    // One sample of process.
+    float step(float x) {
+        section.process(&x, 1);
+        return x;
+    }
 
 private:
     CircuitSection<2> section;
@@ -80,6 +119,16 @@ public:
     // 0 HP, anything else LP.
     void setFilter(int flag);
     void process(const float* in, float* out, int count);
+    // While every glide rests, process is the network and then the shelf sample by sample
+    // (networkStep, then a shelfStep taken before the run and kept by keepShelf after it); a pass
+    // running several stages per sample uses those parts.
+    bool isSettled() const { return settled; }
+    float networkStep(float x) {
+        section.process(&x, 1);
+        return x;
+    }
+    SVStep shelfStep() const { return SVStep(bassShelf); }
+    void keepShelf(const SVStep& step) { step.store(bassShelf); }
 
 private:
     enum Component { tonePot, volumePot, r1, c1, c2, r2, r3, componentCount };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "DriveTestKit.h"
 
 #include "dist/KlonCentaur/KlonCentaur.h"
@@ -33,6 +34,39 @@ BlockRun runOf(std::shared_ptr<KlonCentaur> drive, int blockSize) {
 
 Factory factoryOf(const Knobs& k) {
     return knobbedFactory(k, apply, runOf);
+}
+
+// The unit steps paths B and C's first filters one sample at a time inside the clipper's pass: each
+// filter stepped so gives its block form bit for bit, block after block, its pot gliding between.
+template <typename Filter> void expectStepsMatchTheBlockForm(float rate) {
+    constexpr int kCount = 4 * kBlock;
+    Filter block(kCount, rate);
+    Filter stepped(kCount, rate);
+    const std::vector<float> in = noise(kCount * 6, 3, 0.5f);
+    std::vector<float> expected(in.size());
+    std::vector<float> actual(in.size());
+    for (int k = 0; k < 6; ++k) {
+        const float pot = k < 3 ? 0.9f : 0.1f;
+        block.setPot(pot, false);
+        stepped.setPot(pot, false);
+        block.process(in.data() + k * kCount, expected.data() + k * kCount);
+        stepped.retune();
+        for (int i = k * kCount; i < (k + 1) * kCount; ++i) {
+            float x = in[static_cast<std::size_t>(i)];
+            stepped.filter(&x, &x, 1);
+            actual[static_cast<std::size_t>(i)] = x;
+        }
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(bitsOf(actual[i]), bitsOf(expected[i])) << "sample " << i;
+    }
+}
+
+TEST(KlonCentaurPathFilter, SampleStepsMatchTheBlockForm) {
+    const float upRate = 4.0f * kRate;
+    expectStepsMatchTheBlockForm<KlonCentaurFilterB>(upRate);
+    expectStepsMatchTheBlockForm<KlonCentaurFilterC1>(upRate);
+    expectStepsMatchTheBlockForm<KlonCentaurFilterC2>(upRate);
 }
 
 TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {

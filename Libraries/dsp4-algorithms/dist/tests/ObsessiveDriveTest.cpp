@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "DriveTestKit.h"
 
 #include "dist/ObsessiveDrive/ObsessiveDrive.h"
@@ -179,6 +180,62 @@ TEST(ObsessiveDriveToneStage, MidRunMovesMatchThePerSampleForm) {
         }
     }
     EXPECT_EQ(hash, 0x1e83ddd268675e18ull) << std::hex << hash;
+}
+
+// The one-sample steps the unit's pipelined pass runs give each stage's block form bit for bit,
+// chunk after chunk (the states carry over), the drive moving between chunks.
+TEST(ObsessiveDriveStages, SampleStepsMatchTheBlockForms) {
+    ObsessiveDriveGainStage gainBlock(kLength, kUpRate);
+    ObsessiveDriveGainStage gainSteps(kLength, kUpRate);
+    ObsessiveDriveClipper clipBlock(kLength, kUpRate);
+    ObsessiveDriveClipper clipSteps(kLength, kUpRate);
+    ObsessiveDriveMidBoost boostBlock(kUpRate);
+    ObsessiveDriveMidBoost boostSteps(kUpRate);
+    ObsessiveDriveToneStage toneBlock(kLength, kUpRate);
+    ObsessiveDriveToneStage toneSteps(kLength, kUpRate);
+    for (ObsessiveDriveToneStage* tone : {&toneBlock, &toneSteps}) {
+        tone->setFilter(0);
+        tone->setTone(0.3f, true);
+        tone->setVolume(0.8f, true);
+    }
+    const std::vector<float> in = noise(kLength * 12, 5, 0.8f);
+    std::vector<float> block(kLength);
+    std::vector<float> staged(kLength);
+    std::vector<float> stepped(kLength);
+    // The voicing's glides settle first; from then on the tone steps stand for process.
+    for (int c = 0; c < 100 && !toneSteps.isSettled(); ++c) {
+        toneBlock.process(in.data(), block.data(), kLength);
+        toneSteps.process(in.data(), stepped.data(), kLength);
+    }
+    ASSERT_TRUE(toneSteps.isSettled());
+    for (int c = 0; c < 12; ++c) {
+        const float driveValue = c < 6 ? 0.9f : 0.2f;
+        gainBlock.setDrive(driveValue, false);
+        gainSteps.setDrive(driveValue, false);
+        const float* chunk = in.data() + c * kLength;
+
+        gainBlock.process(chunk, block.data(), kLength);
+        clipBlock.process(block.data(), kLength);
+        boostBlock.process(block.data(), kLength);
+        toneBlock.process(block.data(), staged.data(), kLength);
+
+        gainSteps.step();
+        for (int i = 0; i < kLength; ++i) {
+            stepped[static_cast<std::size_t>(i)] = gainSteps.filterStep(chunk[i]);
+        }
+        // The saturation over two uneven runs, as the pass's parts give it.
+        gainSteps.saturate(stepped.data(), 37);
+        gainSteps.saturate(stepped.data() + 37, kLength - 37);
+        SVStep shelf = toneSteps.shelfStep();
+        for (float& v : stepped) {
+            v = shelf(toneSteps.networkStep(boostSteps.step(clipSteps.step(v))));
+        }
+        toneSteps.keepShelf(shelf);
+        for (int i = 0; i < kLength; ++i) {
+            ASSERT_EQ(bitsOf(stepped[static_cast<std::size_t>(i)]), bitsOf(staged[static_cast<std::size_t>(i)]))
+                << "chunk " << c << " sample " << i;
+        }
+    }
 }
 
 // Until the filter switch and the knobs are set the network's components are 0: blend 1 is silent.

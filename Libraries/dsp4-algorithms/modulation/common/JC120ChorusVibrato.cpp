@@ -45,7 +45,7 @@ JC120ChorusVibrato::JC120ChorusVibrato(int blockSize, float sampleRate)
       outputDcBlocker(20.0f, sampleRate, 0.0f), postFilter(sampleRate),
       rate(0.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
       depth(0.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
-      work(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
+      clock(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     bbd.setDepth(3.16227e-4f);
 }
 
@@ -85,18 +85,35 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
     const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / static_cast<double>(7.3062f));
     vibratoLfo.setOffset(141100.0f - c * 14050.0f);
     vibratoLfo.setAmplitude((64370.0f - c * 32500.0f) * d);
-    preFilter.process(first, work.data(), blockSize);
-    inputDcBlocker.processHighPass(work.data(), work.data() + blockSize, work.data());
-    highShelf.processInPlace(work.data(), blockSize);
-    for (int i = 0; i < blockSize; ++i) {
-        const float v = vibratoMode ? vibratoLfo.process() : chorusLfo.process();
-        bbd.setClockRate(clockSmoother.process(clockFor(v)), kMaxClockHz);
-        const float y = bbd.processSaturated(work[static_cast<std::size_t>(i)]);
-        float e = y;
-        outputDcBlocker.processHighPass(&e, &e + 1, &e);
-        work[static_cast<std::size_t>(i)] = e;
+    // The clock's path (LFO, polynomial, smoother) depends on nothing the line does: it runs over the
+    // block first.
+    float* clocks = clock.data();
+    if (vibratoMode) {
+        for (int i = 0; i < blockSize; ++i) {
+            clocks[i] = clockSmoother.process(clockFor(vibratoLfo.process()));
+        }
+    } else {
+        for (int i = 0; i < blockSize; ++i) {
+            clocks[i] = clockSmoother.process(clockFor(chorusLfo.process()));
+        }
     }
-    postFilter.process(work.data(), out, blockSize);
+    // Then every stage sample by sample in one pass, each its block form's steps in order (the same
+    // bits), so the filters' recursions overlap the line's instead of a pass each.
+    OnePoleLag::HighPassStep inputDc(inputDcBlocker);
+    SVStep shelf(highShelf);
+    OnePoleLag::HighPassStep outputDc(outputDcBlocker);
+    for (int i = 0; i < blockSize; ++i) {
+        float x = first[i];
+        preFilter.process(&x, 1);
+        x = shelf(inputDc(x));
+        bbd.setClockRate(clocks[i], kMaxClockHz);
+        x = outputDc(bbd.processSaturated(x));
+        postFilter.process(&x, 1);
+        out[i] = x;
+    }
+    inputDc.store(inputDcBlocker);
+    shelf.store(highShelf);
+    outputDc.store(outputDcBlocker);
 }
 
 void JC120ChorusVibrato::reset() {
@@ -111,5 +128,5 @@ void JC120ChorusVibrato::reset() {
     bbd.reset();
     rate.setImmediate(rate.getTarget());
     depth.setImmediate(depth.getTarget());
-    std::fill(work.begin(), work.end(), 0.0f);
+    std::fill(clock.begin(), clock.end(), 0.0f);
 }

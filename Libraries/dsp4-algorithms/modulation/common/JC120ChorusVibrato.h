@@ -9,6 +9,7 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The amp's fixed fifth-order input and seventh-order output filters around the bucket-brigade line.
@@ -66,5 +67,6 @@ private:
     bool vibratoMode = false;
     SmoothedValue rate;
     SmoothedValue depth;
-    std::vector<float> work;
+    // The block's smoothed clock, sample by sample.
+    std::vector<float> clock;
 };

@@ -39,7 +39,7 @@ AcdSpring65New::AcdSpring65New(int blockSize, float sampleRate)
       shelf1_(reverb_parts::makeShelf(config_.shelf1, sampleRate)),
       shelf2_(reverb_parts::makeShelf(config_.shelf2, sampleRate)), tone_(config_.toneMinHz, sampleRate),
       eqBuf_(length(blockSize)), tankIn_(length(blockSize)), tank1Out_(length(blockSize)), tank2Out_(length(blockSize)),
-      tankWork_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)), dryL_(length(blockSize)),
+      tankWork_(length(blockSize)), tank2Work_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)), dryL_(length(blockSize)),
       dryR_(length(blockSize)),
       outMix_(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
       dryGain_(std::pow(10.0f, kInitialDryDb / 20.0f)), wetGain_(std::pow(10.0f, config_.levelMinDb / 20.0f)),
@@ -117,11 +117,33 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
         combIn_[i] = config_.combInGain * eq[i];
         work[i] = config_.tank1.selfGain * tank1Out_[i] + eq[i] + crossFeed_ * tank2Out_[i];
     }
-    runTank(tank1_, work, tank1Out_.data(), count);
-    for (int i = 0; i < count; ++i) {
-        work[i] = config_.tank1.crossGain * tank1Out_[i] + config_.tank2.selfGain * tank2Out_[i];
+    if (count <= tank1_.delay.length()) {
+        // Tank 1's outputs this block left its delay before the block: they come first, so tank 2's
+        // input is known at once and the two tanks' sections run side by side in one loop (each
+        // tank's stages their own steps in order: the same bits as one tank after the other).
+        float* out1 = tank1Out_.data();
+        tank1_.delay.read(out1, count);
+        for (int i = 0; i < count; ++i) {
+            out1[i] = tank1_.lowpass.process(out1[i]);
+        }
+        float* work2 = tank2Work_.data();
+        for (int i = 0; i < count; ++i) {
+            work2[i] = config_.tank1.crossGain * out1[i] + config_.tank2.selfGain * tank2Out_[i];
+        }
+        SectionCascade::processPair(tank1_.sections, work, work, tank2_.sections, work2, work2, count);
+        reverb_parts::runChainRuns(tank1_.allpasses, work, count);
+        tank1_.delay.write(work, count);
+        reverb_parts::runChainRuns(tank2_.allpasses, work2, count);
+        for (int i = 0; i < count; ++i) {
+            tank2Out_[i] = tank2_.lowpass.process(tank2_.delay.process(work2[i]));
+        }
+    } else {
+        runTank(tank1_, work, tank1Out_.data(), count);
+        for (int i = 0; i < count; ++i) {
+            work[i] = config_.tank1.crossGain * tank1Out_[i] + config_.tank2.selfGain * tank2Out_[i];
+        }
+        runTank(tank2_, work, tank2Out_.data(), count);
     }
-    runTank(tank2_, work, tank2Out_.data(), count);
 
     float* late = late_.data();
     combs_.process(combIn_.data(), late, count);

@@ -91,6 +91,7 @@ private:
     std::vector<float> tank1Out_;
     std::vector<float> tank2Out_;
     std::vector<float> tankWork_;
+    std::vector<float> tank2Work_;
     std::vector<float> late_;
     std::vector<float> combIn_;
     std::vector<float> dryL_;

@@ -28,6 +28,23 @@ public:
         }
     }
 
+    // The block form in two halves, for count at most the delay (every output of such a block was
+    // written before it): read gives the next count outputs, then write takes the block's count
+    // inputs; the two together are process over the block.
+    void read(float* out, int count) {
+        for (int i = 0; i < count; ++i) {
+            out[i] = buffer_[read_];
+            read_ = next(read_);
+        }
+    }
+    void write(const float* in, int count) {
+        for (int i = 0; i < count; ++i) {
+            buffer_[write_] = in[i];
+            write_ = next(write_);
+        }
+    }
+    int length() const { return static_cast<int>(buffer_.size() / 2); }
+
     void clear() { std::fill(buffer_.begin(), buffer_.end(), 0.0f); }
 
 private:

@@ -20,6 +20,22 @@ namespace section_cascade {
 void process(const float* a1, const float* a2, const float* b0, const float* b1, const float* b2, float* w1, float* w2,
              int count, const float* in, float* out, int n);
 
+// A cascade's coefficient arrays, section by section.
+struct Coefficients {
+    const float* a1;
+    const float* a2;
+    const float* b0;
+    const float* b1;
+    const float* b2;
+};
+
+// process for two cascades of count sections each over n samples, pass for pass in one loop, so
+// the two cascades' chains overlap: each output bit for bit its own process call's. Each out may
+// equal its in; the two cascades' buffers must not otherwise overlap.
+void processPair(const Coefficients& first, float* w1First, float* w2First, const float* inFirst, float* outFirst,
+                 const Coefficients& second, float* w1Second, float* w2Second, const float* inSecond, float* outSecond,
+                 int count, int n);
+
 } // namespace section_cascade
 
 class SectionCascade {
@@ -52,12 +68,30 @@ public:
                                  static_cast<int>(w1_.size()), in, out, count);
     }
 
+    // Two cascades of as many sections, each over count samples of its own in into its out, in
+    // one loop (section_cascade::processPair): the same as first.process and second.process.
+    static void processPair(SectionCascade& first, const float* inFirst, float* outFirst, SectionCascade& second,
+                            const float* inSecond, float* outSecond, int count) {
+        if (first.w1_.size() != second.w1_.size()) {
+            first.process(inFirst, outFirst, count);
+            second.process(inSecond, outSecond, count);
+            return;
+        }
+        section_cascade::processPair(first.coefficients(), first.w1_.data(), first.w2_.data(), inFirst, outFirst,
+                                     second.coefficients(), second.w1_.data(), second.w2_.data(), inSecond,
+                                     outSecond, static_cast<int>(first.w1_.size()), count);
+    }
+
     void reset() {
         std::fill(w1_.begin(), w1_.end(), 0.0f);
         std::fill(w2_.begin(), w2_.end(), 0.0f);
     }
 
 private:
+    section_cascade::Coefficients coefficients() const {
+        return {a1_.data(), a2_.data(), b0_.data(), b1_.data(), b2_.data()};
+    }
+
     std::vector<float> a1_;
     std::vector<float> a2_;
     std::vector<float> b0_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -102,6 +103,65 @@ TEST(TwoTankSpring, ACascadeBlockEqualsItsPerSampleResult) {
         std::vector<float> inPlace = in;
         blocks.process(inPlace.data(), inPlace.data(), count);
         EXPECT_EQ(inPlace, expected) << count;
+    }
+}
+
+// Two cascades run as a pair give each cascade's own per-sample bits: the two tanks (passes of
+// whole and part vectors) and two five-section cascades (one part vector), over blocks of any
+// length, the first in place, the second into another buffer.
+TEST(TwoTankSpring, ACascadePairEqualsEachCascadeOnItsOwn) {
+    std::array<tables::ReverbSection, 5> fewFirst{};
+    std::array<tables::ReverbSection, 5> fewSecond{};
+    std::copy_n(tables::kTwoTankSpringTank1Sections.begin(), 5, fewFirst.begin());
+    std::copy_n(tables::kTwoTankSpringTank2Sections.begin() + 40, 5, fewSecond.begin());
+    const auto check = [](SectionCascade first, SectionCascade second) {
+        SectionCascade firstSamples = first;
+        SectionCascade secondSamples = second;
+        unsigned seed = 29;
+        for (const int count : {13, 1, 200, 90, 7}) {
+            std::vector<float> a(static_cast<std::size_t>(count));
+            std::vector<float> b(a.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                a[i] = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+                b[i] = 0.5f * a[(i * 7) % a.size()];
+            }
+            std::vector<float> expectedA(a.size());
+            std::vector<float> expectedB(b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                expectedA[i] = firstSamples.process(a[i]);
+                expectedB[i] = secondSamples.process(b[i]);
+            }
+            std::vector<float> outB(b.size());
+            SectionCascade::processPair(first, a.data(), a.data(), second, b.data(), outB.data(), count);
+            EXPECT_EQ(a, expectedA) << count;
+            EXPECT_EQ(outB, expectedB) << count;
+        }
+    };
+    check(SectionCascade(tables::kTwoTankSpringTank1Sections), SectionCascade(tables::kTwoTankSpringTank2Sections));
+    check(SectionCascade(fewFirst), SectionCascade(fewSecond));
+}
+
+// A delay's read and write halves over a block no longer than the delay are its process.
+TEST(TwoTankSpring, AFixedSampleDelaysReadThenWriteIsItsProcess) {
+    FixedSampleDelay halves(5);
+    FixedSampleDelay steps(5);
+    EXPECT_EQ(halves.length(), 5);
+    float next = 1.0f;
+    for (const int count : {5, 1, 3, 5, 2, 5}) {
+        std::vector<float> in(static_cast<std::size_t>(count));
+        for (float& x : in) {
+            x = next;
+            next += 1.0f;
+        }
+        std::vector<float> expected(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            expected[i] = steps.process(in[i]);
+        }
+        std::vector<float> out(in.size());
+        halves.read(out.data(), count);
+        halves.write(in.data(), count);
+        EXPECT_EQ(out, expected) << count;
     }
 }
 
