@@ -134,8 +134,7 @@ void DS1::process(float* inL, float* inR, float* outL, float* outR) {
 
 void DS1::processBlock(const float* in, float* out) {
     const int n = blockSize;
-    inputBell.process(in, in + n, out);
-    processCore(out);
+    processCore(in, out);
     toneLevel.process(out);
     // The eight output filters in series and the trim: one skewed pass, four filters a vector.
     SVCore* const voicing[] = {&outHighShelf600, &outLowShelf700,  &outLowPass16k,    &outLowShelf45,
@@ -143,16 +142,22 @@ void DS1::processBlock(const float* in, float* out) {
     processSVChainScaled(voicing, out, n, kOutputTrim);
 }
 
-void DS1::processCore(float* block) {
+void DS1::processCore(const float* in, float* block) {
     const int n = blockSize;
     const int size = oversampledSize;
     const float a = drive.process();
     trackingHighPass.setFreq(highPassHz.process());
     coreLowPass.setFreq(lowPassHz.process());
+    // The input bell, the trim and the booster's high-pass in one pass on local copies of the two
+    // filters' states, so they stay in registers and the two recursions overlap; each filter sees
+    // its samples in order, as in one pass per stage.
+    SVStep bell(inputBell);
+    OnePoleHpf boosterHigh = boosterHighPass;
     for (int i = 0; i < n; ++i) {
-        block[i] *= kBoosterInputTrim;
+        block[i] = boosterHigh.process(bell(in[i]) * kBoosterInputTrim);
     }
-    boosterHighPass.processBlock(block, block);
+    bell.store(inputBell);
+    boosterHighPass = boosterHigh;
     float* os = oversampled.data();
     sampler.getUpsampler().upsample(block, os, n, factor);
     // The booster and the clipping core treat their samples one after another: they run chunk by

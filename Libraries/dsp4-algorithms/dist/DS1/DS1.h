@@ -60,8 +60,9 @@ public:
     void process(float* inL, float* inR, float* outL, float* outR);
     // One mono block; out may be in.
     void processBlock(const float* in, float* out);
-    // The booster and op-amp core over one block, in place.
-    void processCore(float* block);
+    // The input bell, the booster and the op-amp core over one block from in into block (block may
+    // be in).
+    void processCore(const float* in, float* block);
 
     // The three curves, for their tests.
     const PiecewiseCubic& boosterCurve() const { return curveA; }
