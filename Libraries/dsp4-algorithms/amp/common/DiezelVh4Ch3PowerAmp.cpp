@@ -151,12 +151,26 @@ void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
     // kept.
     float* w = over_.data();
     Upsampler().upsample(buffer, w, n, kOversampling);
+    // Each chunk's splitters four samples a vector (a NaN level read as 0, as their own call reads
+    // it), the tubes' bias steps sample by sample, then their curves four values a vector.
     UpDownSampler::filterAround(upFilter_, downFilter_, w, kOversampling * n, [this](float* c, int count) {
+        alignas(16) float halfA[UpDownSampler::kPairChunk];
+        alignas(16) float halfB[UpDownSampler::kPairChunk];
         for (int j = 0; j < count; ++j) {
-            const float u = c[j];
-            const float yA = tubeA_.processSample(splitterA_(u));
-            const float yB = tubeB_.processSample(splitterB_(u));
-            c[j] = yA + yB - kRestLevel;
+            const float level = flushNaN(c[j]);
+            halfA[j] = level;
+            halfB[j] = level;
+        }
+        splitterA_.processSpanWide(halfA, count);
+        splitterB_.processSpanWide(halfB, count);
+        for (int j = 0; j < count; ++j) {
+            halfA[j] = tubeA_.shiftSample(halfA[j]);
+            halfB[j] = tubeB_.shiftSample(halfB[j]);
+        }
+        tubeA_.curve().calcBlockWithEnds(halfA, halfA, count);
+        tubeB_.curve().calcBlockWithEnds(halfB, halfB, count);
+        for (int j = 0; j < count; ++j) {
+            c[j] = halfA[j] + halfB[j] - kRestLevel;
         }
     });
     for (int i = 0; i < n; ++i) {
