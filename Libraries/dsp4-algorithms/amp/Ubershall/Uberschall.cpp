@@ -154,8 +154,8 @@ UberschallPowerAmp::UberschallPowerAmp(int blockSize, float sampleRate)
       pathB_(stageOf(tables::kUberschallPowerBCurve, 1)),
       biasA_(stageOf(tables::kUberschallBiasACurve, 1, biasShaper(sampleRate))),
       biasB_(stageOf(tables::kUberschallBiasBCurve, 1, biasShaper(sampleRate))), voicing_(sampleRate),
-      bell_(14.0f, 141.0f, 0.9f, sampleRate) {
-    static_cast<void>(blockSize);
+      bell_(14.0f, 141.0f, 0.9f, sampleRate),
+      over_(static_cast<std::size_t>(kOversampling * (blockSize > 0 ? blockSize : 0)), 0.0f) {
     voicing_.calc(0.5f);
     voicing_.snapGains();
 }
@@ -184,6 +184,38 @@ float UberschallPowerAmp::process(float x) {
     }
     dcBlocker_.processHighPass(&y, &y + 1, &y);
     return y;
+}
+
+void UberschallPowerAmp::processBlock(float* block, int count) {
+    const int most = static_cast<int>(over_.size()) / kOversampling;
+    count = count < 0 ? 0 : (count < most ? count : most);
+    // The bell and the voicing over the block, the held samples through the cascades chunk by chunk
+    // around the feedback loop (each chunk's anti-imaging beside the anti-aliasing of the one before
+    // it), the last of every three kept, then the DC blocker: each stage sees its samples in the
+    // order process() gives them, so the block is process() on each sample in turn, bit for bit.
+    bell_.process(block, block + count, block);
+    float* u = over_.data();
+    for (int i = 0; i < count; ++i) {
+        const float v = voicing_.process(block[i]);
+        for (int pass = 0; pass < kOversampling; ++pass) {
+            u[kOversampling * i + pass] = v;
+        }
+    }
+    float feedback = feedback_;
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, u, kOversampling * count, [&](float* c, int samples) {
+        for (int j = 0; j < samples; ++j) {
+            const float x = c[j] - 0.0044444f * feedback;
+            const float a = biasA_.evaluateBiasShift(pathA_.evaluate(x));
+            const float b = biasB_.evaluateBiasShift(pathB_.evaluate(x));
+            feedback = a + b;
+            c[j] = feedback;
+        }
+    });
+    feedback_ = feedback;
+    for (int i = 0; i < count; ++i) {
+        block[i] = u[kOversampling * i + kOversampling - 1];
+    }
+    dcBlocker_.processHighPass(block, block + count, block);
 }
 
 UberschallAmp::UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant)
@@ -246,7 +278,11 @@ void UberschallAmp::process(const float* first, const float* /*last*/, float* ou
     }
     preamp_.process(w);
     for (int i = 0; i < n; ++i) {
-        w[i] = powerSupply_.process(powerAmp_.process(w[i] * master_.process() * 0.05f));
+        w[i] = w[i] * master_.process() * 0.05f;
+    }
+    powerAmp_.processBlock(w, n);
+    for (int i = 0; i < n; ++i) {
+        w[i] = powerSupply_.process(w[i]);
     }
     if (variant_.outputEq) {
         processSVChain<6>({&eqBell700_, &eqBell933_, &eqBell83_, &eqBell160_, &eqBell1885_, &eqShelf_}, w, n);
