@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "amp/common/TonestackCore.h"
+#include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/DiezelVh4Ch3Tables.h"
 #include "tables/EndpointList.h"
@@ -54,12 +56,22 @@ template <int N> void Vh4Ch3TriodeCore<N>::process(float* block) {
         over[kFactor * i + 1] = block[i];
         over[kFactor * i + 2] = block[i];
     }
-    float* const end = over + kFactor * n;
-    up_.process(over, end, over);
-    for (float* x = over; x != end; ++x) {
-        *x = curve_(*x);
-    }
-    down_.process(over, end, over);
+    // The two cascades chunk by chunk, each chunk's up filter beside the down filter of the one
+    // before it; the curve four samples a vector where a chunk holds no NaN (the span form reads a
+    // NaN as NaN, the curve's own call as 0, so such a chunk takes the call).
+    UpDownSampler::filterAround(up_, down_, over, kFactor * n, [this](float* chunk, int count) {
+        bool ordered = true;
+        for (int j = 0; j < count; ++j) {
+            ordered &= chunk[j] == chunk[j];
+        }
+        if (ordered) {
+            curve_.processSpanWide(chunk, count);
+        } else {
+            for (int j = 0; j < count; ++j) {
+                chunk[j] = curve_(chunk[j]);
+            }
+        }
+    });
     for (int i = 0; i < n; ++i) {
         block[i] = over[kFactor * i];
     }
@@ -76,9 +88,7 @@ void DiezelVh4Ch3Stage1::process(const float* input, float* output) {
     const int n = blockSize_;
     inputHighPass_.processBlock(input, output);
     core_.process(output);
-    cathodeShelf_.process(output, output + n, output);
-    presenceCut_.process(output, output + n, output);
-    topCut_.process(output, output + n, output);
+    processSVChain<3>({&cathodeShelf_, &presenceCut_, &topCut_}, output, n);
     outputHighPass_.processBlock(output, output);
 }
 
@@ -118,12 +128,9 @@ void DiezelVh4Ch3Stage2::process(const float* input, float* output) {
     gainHighShelf_.setFreq(at(kHighShelfFreq));
     gainHighShelf_.setQ(at(kHighShelfQ));
     vectorScale(input, output, at(kInputLevel), n);
-    gainLowShelf_.process(output, output + n, output);
-    gainHighShelf_.process(output, output + n, output);
+    processDoubleChain<2>({&gainLowShelf_, &gainHighShelf_}, output, n);
     core_.process(output);
-    subShelf_.process(output, output + n, output);
-    midShelf_.process(output, output + n, output);
-    topShelf_.process(output, output + n, output);
+    processDoubleChain<3>({&subShelf_, &midShelf_, &topShelf_}, output, n);
     outputHighPass_.processBlock(output, output);
 }
 
@@ -145,8 +152,7 @@ DiezelVh4Ch3Stage3::DiezelVh4Ch3Stage3(int blockSize, float sampleRate)
 void DiezelVh4Ch3Stage3::process(const float* input, float* output) {
     const int n = blockSize_;
     std::copy(input, input + n, output);
-    lowCut_.process(output, output + n, output);
-    highCut_.process(output, output + n, output);
+    processDoubleChain<2>({&lowCut_, &highCut_}, output, n);
     core_.process(output);
     vectorScale(output, output, kStage3OutputLevel, n);
     lowRestore_.process(output, output + n, output);

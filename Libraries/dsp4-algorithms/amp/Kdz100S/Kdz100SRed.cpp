@@ -8,6 +8,7 @@
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/EndpointList.h"
 #include "tables/Kdz100STables.h"
 #include "tables/fitted/Kdz100SCurves.h"
@@ -78,6 +79,23 @@ void Kdz100SRedOutputEq::setResonance(float value, bool immediate) {
 }
 
 void Kdz100SRedOutputEq::process(float* block) {
+    // Settled smoothers at the values the filters were designed for: every sample would take those
+    // values again and redesign nothing, so the six filters run in series as one skewed pass.
+    if (designed_ && std::all_of(smoothers_.begin(), smoothers_.end(),
+                                 [](const SmoothedValue& smoother) { return smoother.isSettled(); })) {
+        bool applied = true;
+        for (std::size_t s = 0; s < applied_.size(); ++s) {
+            applied &= smoothers_[s].getCurrent() == applied_[s];
+        }
+        if (applied) {
+            for (SmoothedValue& smoother : smoothers_) {
+                smoother.process();
+            }
+            processSVChain<6>({&cut305_, &cut113_, &air_, &presenceShelf_, &topBell_, &resonanceBell_}, block,
+                              blockSize_);
+            return;
+        }
+    }
     // The filters run as local steps (SampleSteps.h); a redesign hands its filter's states back first
     // and takes the new coefficients up after.
     SVStep cut305(cut305_), cut113(cut113_), air(air_), presenceShelf(presenceShelf_), topBell(topBell_),

@@ -1,10 +1,12 @@
 #include "amp/Ubershall/Uberschall.h"
 
+#include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
 
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/UberschallTables.h"
@@ -29,10 +31,6 @@ CurveStage<PiecewiseCubic> stageOf(const tables::FittedPiecewiseCubic<8>& c, int
 // The grid-bias shapers of the power amp: threshold 43.899536, attack 2 ms, release 35 ms.
 CurveStageSettings biasShaper(float sampleRate) {
     return CurveStageSettings(43.899536f, 0.002f, 0.035f, 0.0f, sampleRate, 0.0f, 0.0f);
-}
-
-void lowPassBlock(OnePoleLpf& filter, float* first, float* last) {
-    filter.processBlock(first, last, first);
 }
 
 } // namespace
@@ -61,39 +59,47 @@ UberschallPreamp::UberschallPreamp(int blockSize, float sampleRate)
 void UberschallPreamp::process(float* block) {
     const int n = blockSize_;
     float* end = block + n;
-    inputHighPass_.process(block, end, block);
-    inputLowPass_.process(block, end, block);
-    inputShelf_.process(block, end, block);
-    for (int i = 0; i < n; ++i) {
-        block[i] *= 1.0592537f;
-    }
+    processSVChainScaled<3>({&inputHighPass_, &inputLowPass_, &inputShelf_}, block, n, 1.0592537f);
     float* u = oversampled_.data();
-    float* uEnd = u + oversampled_.size();
     Upsampler().upsample(block, u, n, kOversampling);
-    antiImaging_.process(u, uEnd, u);
-    stage1_.process(u, uEnd, u);
-    dcBlocker1_.processHighPass(u, uEnd, u);
-    gainEq_.processBlock(u, uEnd, u);
-    highPass614_.processHighPass(u, uEnd, u);
-    lowShelf220_.process(u, uEnd, u);
-    highPass20_.processHighPass(u, uEnd, u);
-    lowPassBlock(lowPass6000_, u, uEnd);
-    stage2_.process(u, uEnd, u);
-    dcBlocker2_.processHighPass(u, uEnd, u);
-    lowShelf30_.process(u, uEnd, u);
-    lowPassBlock(lowPass2100_, u, uEnd);
-    stage3_.process(u, uEnd, u);
-    dcBlocker3_.processHighPass(u, uEnd, u);
-    lowPassBlock(lowPass2900_, u, uEnd);
-    stage4_.process(u, uEnd, u);
-    antiAliasing_.process(u, uEnd, u);
+    // The cascades chunk by chunk, each chunk's anti-imaging beside the anti-aliasing of the one
+    // before it; between them the curves over the chunk four values a vector and the filters between
+    // the curves a few to a pass, sample by sample on local copies (SampleSteps.h).
+    OnePoleLag::HighPassStep dc1(dcBlocker1_), hp614(highPass614_), hp20(highPass20_), dc2(dcBlocker2_),
+        dc3(dcBlocker3_);
+    OneDli::Step gainEq(gainEq_);
+    SVStep lowShelf220(lowShelf220_), lowShelf30(lowShelf30_);
+    OnePoleLpf lp6000 = lowPass6000_, lp2100 = lowPass2100_, lp2900 = lowPass2900_;
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, u, static_cast<int>(oversampled_.size()),
+                                [&](float* c, int count) {
+                                    float* const last = c + count;
+                                    stage1_.processLanes(c, last, c);
+                                    eachSample(c, last, [&](float x) { return hp614(gainEq(dc1(x))); });
+                                    eachSample(c, last,
+                                               [&](float x) { return lp6000.process(hp20(lowShelf220(x))); });
+                                    stage2_.processLanes(c, last, c);
+                                    eachSample(c, last, [&](float x) { return lp2100.process(lowShelf30(dc2(x))); });
+                                    stage3_.processLanes(c, last, c);
+                                    eachSample(c, last, [&](float x) { return lp2900.process(dc3(x)); });
+                                    stage4_.processLanes(c, last, c);
+                                });
+    dc1.store(dcBlocker1_);
+    hp614.store(highPass614_);
+    hp20.store(highPass20_);
+    dc2.store(dcBlocker2_);
+    dc3.store(dcBlocker3_);
+    gainEq.store(gainEq_);
+    lowShelf220.store(lowShelf220_);
+    lowShelf30.store(lowShelf30_);
+    lowPass6000_ = lp6000;
+    lowPass2100_ = lp2100;
+    lowPass2900_ = lp2900;
     Downsampler().downsample(u, block, n, kOversampling);
     dcBlockerBase_.processHighPass(block, end, block);
     for (int i = 0; i < n; ++i) {
         block[i] = tonestack_.processSmoothed(block[i] * 0.7655966f) * 0.44972685f;
     }
-    outputBell_.process(block, end, block);
-    outputShelf_.process(block, end, block);
+    processSVChain<2>({&outputBell_, &outputShelf_}, block, n);
 }
 
 void UberschallPreamp::setGain(float position, bool immediate) {
@@ -148,8 +154,8 @@ UberschallPowerAmp::UberschallPowerAmp(int blockSize, float sampleRate)
       pathB_(stageOf(tables::kUberschallPowerBCurve, 1)),
       biasA_(stageOf(tables::kUberschallBiasACurve, 1, biasShaper(sampleRate))),
       biasB_(stageOf(tables::kUberschallBiasBCurve, 1, biasShaper(sampleRate))), voicing_(sampleRate),
-      bell_(14.0f, 141.0f, 0.9f, sampleRate) {
-    static_cast<void>(blockSize);
+      bell_(14.0f, 141.0f, 0.9f, sampleRate),
+      over_(static_cast<std::size_t>(kOversampling * (blockSize > 0 ? blockSize : 0)), 0.0f) {
     voicing_.calc(0.5f);
     voicing_.snapGains();
 }
@@ -178,6 +184,38 @@ float UberschallPowerAmp::process(float x) {
     }
     dcBlocker_.processHighPass(&y, &y + 1, &y);
     return y;
+}
+
+void UberschallPowerAmp::processBlock(float* block, int count) {
+    const int most = static_cast<int>(over_.size()) / kOversampling;
+    count = count < 0 ? 0 : (count < most ? count : most);
+    // The bell and the voicing over the block, the held samples through the cascades chunk by chunk
+    // around the feedback loop (each chunk's anti-imaging beside the anti-aliasing of the one before
+    // it), the last of every three kept, then the DC blocker: each stage sees its samples in the
+    // order process() gives them, so the block is process() on each sample in turn, bit for bit.
+    bell_.process(block, block + count, block);
+    float* u = over_.data();
+    for (int i = 0; i < count; ++i) {
+        const float v = voicing_.process(block[i]);
+        for (int pass = 0; pass < kOversampling; ++pass) {
+            u[kOversampling * i + pass] = v;
+        }
+    }
+    float feedback = feedback_;
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, u, kOversampling * count, [&](float* c, int samples) {
+        for (int j = 0; j < samples; ++j) {
+            const float x = c[j] - 0.0044444f * feedback;
+            const float a = biasA_.evaluateBiasShift(pathA_.evaluate(x));
+            const float b = biasB_.evaluateBiasShift(pathB_.evaluate(x));
+            feedback = a + b;
+            c[j] = feedback;
+        }
+    });
+    feedback_ = feedback;
+    for (int i = 0; i < count; ++i) {
+        block[i] = u[kOversampling * i + kOversampling - 1];
+    }
+    dcBlocker_.processHighPass(block, block + count, block);
 }
 
 UberschallAmp::UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant)
@@ -240,16 +278,14 @@ void UberschallAmp::process(const float* first, const float* /*last*/, float* ou
     }
     preamp_.process(w);
     for (int i = 0; i < n; ++i) {
-        w[i] = powerSupply_.process(powerAmp_.process(w[i] * master_.process() * 0.05f));
+        w[i] = w[i] * master_.process() * 0.05f;
+    }
+    powerAmp_.processBlock(w, n);
+    for (int i = 0; i < n; ++i) {
+        w[i] = powerSupply_.process(w[i]);
     }
     if (variant_.outputEq) {
-        float* end = w + n;
-        eqBell700_.process(w, end, w);
-        eqBell933_.process(w, end, w);
-        eqBell83_.process(w, end, w);
-        eqBell160_.process(w, end, w);
-        eqBell1885_.process(w, end, w);
-        eqShelf_.process(w, end, w);
+        processSVChain<6>({&eqBell700_, &eqBell933_, &eqBell83_, &eqBell160_, &eqBell1885_, &eqShelf_}, w, n);
     }
     for (int i = 0; i < n; ++i) {
         out[i] = w[i] * variant_.outputScale;

@@ -89,6 +89,8 @@ public:
     // Built with the voicing at position 0.5 (its gains there at once) and the bell at +14 dB.
     UberschallPowerAmp(int blockSize, float sampleRate);
     float process(float x);
+    // process() on each of count samples in turn (count up to the block size), in place.
+    void processBlock(float* block, int count);
     // The grid-bias shift of each half (0 until its curve's output passes the shaper's threshold).
     float biasShiftA() const { return biasA_.settings().bias; }
     float biasShiftB() const { return biasB_.settings().bias; }
@@ -108,6 +110,7 @@ private:
     UberschallPresenceVoicing voicing_;
     SVBell bell_;
     float feedback_ = 0.0f;
+    std::vector<float> over_;
 };
 
 // The high-gain Uberschall amps, mono: input x fullScale, the preamp, the master (a linear gain

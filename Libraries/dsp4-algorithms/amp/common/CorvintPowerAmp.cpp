@@ -128,7 +128,8 @@ void CorvintPowerAmpStage::process(const float* in, float* out) {
     }
     CubicSpline<43, float> curve = curve_;
     UpDownSampler::filterAround(up_, down_, w, static_cast<int>(end - w), [&](float* c, int samples) {
-        eachSample(c, c + samples, [&](float x) { return curve.calc(flushNaN(x)); });
+        // Four values a vector, a NaN read as 0.
+        curve.calcBlock(c, c, samples, true);
     });
     OnePoleLag dcBlocker = dcBlocker_;
     for (int i = 0; i < blockSize_; ++i) {

@@ -90,13 +90,7 @@ void CorvintBluePreamp::process(const float* in, float* out) {
     highShelf10k.store(highShelf10k_);
     highShelf5950.store(highShelf5950_);
     tonestack_.process(out, out);
-    SVStep post1(post1_), post2(post2_), post3(post3_), post4(post4_);
-    eachSample(out, out + blockSize_, [&](float x) { return post2(post1(x)); });
-    eachSample(out, out + blockSize_, [&](float x) { return post4(post3(x)); });
-    post1.store(post1_);
-    post2.store(post2_);
-    post3.store(post3_);
-    post4.store(post4_);
+    processSVChain<4>({&post1_, &post2_, &post3_, &post4_}, out, blockSize_);
 }
 
 void CorvintBluePreamp::reset() {
@@ -279,10 +273,7 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     bell3169.store(bell3169_);
     lowShelf50.store(lowShelf50_);
     tonestack_.process(out, out);
-    SVStep post1(post1_), post2(post2_);
-    eachSample(out, out + blockSize_, [&](float x) { return post2(post1(x)); });
-    post1.store(post1_);
-    post2.store(post2_);
+    processSVChain<2>({&post1_, &post2_}, out, blockSize_);
 }
 
 void CorvintRedPreamp::reset() {

@@ -1,6 +1,10 @@
 #include "amp/common/DiezelVh4Ch3PowerAmp.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/SVChainLanes.h"
 
 #include "tables/BilinearGrid.h"
 #include "tables/DiezelVh4Ch3Tables.h"
@@ -138,27 +142,35 @@ void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
     const float drive = std::pow(10.0f, s.driveLevelDb / 20.0f) * kDriveScale;
 
     float* buffer = outBuffer_.data();
-    inputShelf_.process(input, input + n, buffer);
-    for (SVCore* filter :
-         {static_cast<SVCore*>(&upperShelf_), static_cast<SVCore*>(&midDip_), static_cast<SVCore*>(&presenceShelfA_),
-          static_cast<SVCore*>(&presenceShelfB_), static_cast<SVCore*>(&bellA_), static_cast<SVCore*>(&deepBell_),
-          static_cast<SVCore*>(&deepShelfA_), static_cast<SVCore*>(&deepShelfB_), static_cast<SVCore*>(&bellB_)}) {
-        filter->process(buffer, buffer + n, buffer);
-    }
-
-    for (int i = 0; i < n; ++i) {
-        buffer[i] *= drive;
-    }
+    // The bank's ten filters in one skewed pass, the drive on the last one's results.
+    std::copy(input, input + n, buffer);
+    processSVChainScaled<10>({&inputShelf_, &upperShelf_, &midDip_, &presenceShelfA_, &presenceShelfB_, &bellA_,
+                              &deepBell_, &deepShelfA_, &deepShelfB_, &bellB_},
+                             buffer, n, drive);
     // The held samples through the cascades chunk by chunk around the tubes, the last of every five
     // kept.
     float* w = over_.data();
     Upsampler().upsample(buffer, w, n, kOversampling);
+    // Each chunk's splitters four samples a vector (a NaN level read as 0, as their own call reads
+    // it), the tubes' bias steps sample by sample, then their curves four values a vector.
     UpDownSampler::filterAround(upFilter_, downFilter_, w, kOversampling * n, [this](float* c, int count) {
+        alignas(16) float halfA[UpDownSampler::kPairChunk];
+        alignas(16) float halfB[UpDownSampler::kPairChunk];
         for (int j = 0; j < count; ++j) {
-            const float u = c[j];
-            const float yA = tubeA_.processSample(splitterA_(u));
-            const float yB = tubeB_.processSample(splitterB_(u));
-            c[j] = yA + yB - kRestLevel;
+            const float level = flushNaN(c[j]);
+            halfA[j] = level;
+            halfB[j] = level;
+        }
+        splitterA_.processSpanWide(halfA, count);
+        splitterB_.processSpanWide(halfB, count);
+        for (int j = 0; j < count; ++j) {
+            halfA[j] = tubeA_.shiftSample(halfA[j]);
+            halfB[j] = tubeB_.shiftSample(halfB[j]);
+        }
+        tubeA_.curve().calcBlockWithEnds(halfA, halfA, count);
+        tubeB_.curve().calcBlockWithEnds(halfB, halfB, count);
+        for (int j = 0; j < count; ++j) {
+            c[j] = halfA[j] + halfB[j] - kRestLevel;
         }
     });
     for (int i = 0; i < n; ++i) {
@@ -190,12 +202,10 @@ void DiezelVh4Ch3OutputEq::process(const float* input, float* output) {
     if (n <= 0) {
         return;
     }
-    lowShelf1_.process(input, input + n, output);
-    for (BiQuadDouble* section : {static_cast<BiQuadDouble*>(&lowShelf2_), static_cast<BiQuadDouble*>(&peak3_),
-                                  static_cast<BiQuadDouble*>(&peak4_), static_cast<BiQuadDouble*>(&peak5_),
-                                  static_cast<BiQuadDouble*>(&highShelf6_), static_cast<BiQuadDouble*>(&peak7_),
-                                  static_cast<BiQuadDouble*>(&peak8_), static_cast<BiQuadDouble*>(&peak9_),
-                                  static_cast<BiQuadDouble*>(&highShelf10_)}) {
-        section->process(output, output + n, output);
+    if (output != input) {
+        std::copy(input, input + n, output);
     }
+    processDoubleChain<10>({&lowShelf1_, &lowShelf2_, &peak3_, &peak4_, &peak5_, &highShelf6_, &peak7_, &peak8_,
+                            &peak9_, &highShelf10_},
+                           output, n);
 }

@@ -7,10 +7,12 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "BitPattern.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
 #include "amp/DiezelVh4Ch3/DiezelVh4Ch3.h"
+#include "tables/fitted/DiezelVh4Ch3Curves.h"
 
 namespace {
 
@@ -222,3 +224,42 @@ TEST(DiezelVh4Ch3, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 }
 
 } // namespace
+
+// The triode core's chunked cascades and vector curve against the plain form: both cascades over
+// the whole block and the curve's own call on every sample, bit for bit, over loud blocks that reach
+// the curve's ends and then a block with a NaN in it (which the curve's call reads as 0).
+TEST(DiezelVh4Ch3TriodeCore, EqualsTheWholeBlockCascadesAndTheCurvesCallBitForBit) {
+    constexpr int kCoreBlock = 200;
+    constexpr int kFactor = Vh4Ch3TriodeCore<94>::kFactor;
+    Vh4Ch3TriodeCore<94> core(kCoreBlock, tables::kVh4Ch3Stage1Curve);
+    WideSpline<94> curve(tables::kVh4Ch3Stage1Curve);
+    UpDownSampler::UpSampleFilter36 up;
+    UpDownSampler::UpSampleFilter36 down;
+    std::vector<float> over(static_cast<std::size_t>(kFactor * kCoreBlock));
+    std::vector<float> block(static_cast<std::size_t>(kCoreBlock));
+    std::vector<float> expected(block.size());
+    for (int b = 0; b < 5; ++b) {
+        for (int i = 0; i < kCoreBlock; ++i) {
+            block[static_cast<std::size_t>(i)] =
+                static_cast<float>(40.0 * std::sin(0.031 * (b * kCoreBlock + i)) * std::sin(0.0007 * i));
+        }
+        if (b == 3) {
+            block[77] = std::numeric_limits<float>::quiet_NaN();
+        }
+        for (std::size_t i = 0; i < over.size(); ++i) {
+            over[i] = block[i / kFactor];
+        }
+        up.process(over.data(), over.data() + over.size(), over.data());
+        for (float& x : over) {
+            x = curve(x);
+        }
+        down.process(over.data(), over.data() + over.size(), over.data());
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            expected[i] = over[kFactor * i];
+        }
+        core.process(block.data());
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            ASSERT_EQ(bitsOf(block[i]), bitsOf(expected[i])) << "block " << b << " sample " << i;
+        }
+    }
+}

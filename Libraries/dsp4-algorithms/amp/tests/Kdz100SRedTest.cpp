@@ -7,6 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "BitPattern.h"
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
@@ -52,6 +53,43 @@ TEST(Kdz100SRedOutputEq, PresenceAndResonanceSetTheirBands) {
         eq.setResonance(c.resonance, true);
         for (int s = 0; s < 5; ++s) {
             EXPECT_NEAR(eq.target(s), c.expected[s], 1e-4f) << c.name << " smoother " << s;
+        }
+    }
+}
+
+// With its controls at rest the equaliser is its six filters in series at the designs the targets
+// give, sample by sample and bit for bit: the first block redesigns as it goes, the later ones run
+// without redesigning.
+TEST(Kdz100SRedOutputEq, AtRestEqualsItsSixFiltersInSeriesBitForBit) {
+    Kdz100SRedOutputEq eq(kBlock, kRate);
+    eq.setPresence(0.95f, true);
+    eq.setResonance(0.6f, true);
+    SVBell cut305(-3.0f, 305.0f, 0.9f, kRate);
+    SVBell cut113(-0.975f, 113.0f, 1.8f, kRate);
+    SVHighShelf air(2.8f, 17000.0f, 0.35f, kRate);
+    SVHighShelf presenceShelf(4.5f, 10000.0f, 0.3f, kRate);
+    SVBell topBell(0.0f, 11000.0f, 0.5f, kRate);
+    SVBell resonanceBell(0.0f, 112.5f, 5.15f, kRate);
+    resonanceBell.setGainDB(eq.target(0));
+    presenceShelf.setAllParameters(eq.target(1), eq.target(2), eq.target(3));
+    topBell.setGainDB(eq.target(4));
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 4; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.05 * (b * kBlock + i)) +
+                                                                    0.3 * std::sin(1.9 * (b * kBlock + i)));
+        }
+        std::vector<float> expected = block;
+        for (float& x : expected) {
+            for (SVCore* f : {static_cast<SVCore*>(&cut305), static_cast<SVCore*>(&cut113),
+                              static_cast<SVCore*>(&air), static_cast<SVCore*>(&presenceShelf),
+                              static_cast<SVCore*>(&topBell), static_cast<SVCore*>(&resonanceBell)}) {
+                f->process(&x, &x + 1, &x);
+            }
+        }
+        eq.process(block.data());
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            ASSERT_EQ(bitsOf(block[i]), bitsOf(expected[i])) << "block " << b << " sample " << i;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AmpTestHarness.h"
+#include "BitPattern.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/Ubershall/Uberschall.h"
@@ -171,3 +172,30 @@ TEST(Uberschall, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 }
 
 } // namespace
+
+// The power amp's block form is its sample call on each sample in turn, bit for bit, at a drive loud
+// enough to move the grid-bias shift and through a NaN (which the curves read as 0), over blocks of
+// the full size and shorter.
+TEST(UberschallPowerAmp, TheBlockFormIsTheSampleCallOnEachSampleBitForBit) {
+    UberschallPowerAmp byBlock(kBlock, kRate);
+    UberschallPowerAmp bySample(kBlock, kRate);
+    std::vector<float> block(kBlock);
+    int t = 0;
+    for (int count : {kBlock, 37, kBlock, 1, kBlock}) {
+        for (int i = 0; i < count; ++i, ++t) {
+            block[static_cast<std::size_t>(i)] = 30.0f * std::sin(6.2831853f * 180.0f * static_cast<float>(t) / kRate);
+        }
+        if (count == 37) {
+            block[11] = std::nanf("");
+        }
+        std::vector<float> expected(block.begin(), block.begin() + count);
+        for (float& x : expected) {
+            x = bySample.process(x);
+        }
+        byBlock.processBlock(block.data(), count);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(bitsOf(block[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                << "sample " << t - count + i;
+        }
+    }
+}
