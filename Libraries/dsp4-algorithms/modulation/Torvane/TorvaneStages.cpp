@@ -58,8 +58,27 @@ void TorvaneDrive::process(const float* first, float* out, int count) {
         }
     }
     UpDownSampler::filterAround(upsampler_, decimator_, work, static_cast<int>(samples), [this](float* chunk, int n) {
-        for (int k = 0; k < n; ++k) {
-            chunk[k] = shape(chunk[k]);
+        // The stages' curves over a stretch, four a vector (the curve stages' value: a NaN input
+        // read as 0, the curve's end-row form), then the branches summed or subtracted.
+        constexpr int kStretch = 64;
+        alignas(16) float positive[kStretch];
+        alignas(16) float negative[kStretch];
+        for (int start = 0; start < n; start += kStretch) {
+            const int length = n - start < kStretch ? n - start : kStretch;
+            float* const u = chunk + start;
+            curve1_.calcBlockWithEndsNaNAsZero(u, positive, length);
+            curve3_.calcBlockWithEndsNaNAsZero(positive, positive, length);
+            curve2_.calcBlockWithEndsNaNAsZero(u, negative, length);
+            curve4_.calcBlockWithEndsNaNAsZero(negative, negative, length);
+            if (sumBranches_) {
+                for (int k = 0; k < length; ++k) {
+                    u[k] = positive[k] + negative[k];
+                }
+            } else {
+                for (int k = 0; k < length; ++k) {
+                    u[k] = positive[k] - negative[k];
+                }
+            }
         }
     });
     for (int i = 0; i < count; ++i) {
