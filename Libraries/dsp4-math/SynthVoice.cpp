@@ -570,28 +570,52 @@ DSP4_TARGET_CLONES void SynthVoice::processSimplesBlockAdd(SynthVoice* voices, i
             }
             for (int v = 0; v < lanes; ++v) {
                 SynthVoice& voice = group[v];
-                for (int j = 0; j < length; ++j) {
+                // Between frequency updates the oscillator's rate stands still: a run of such
+                // samples only counts them, and the band-pass history the next update reads is
+                // the stretch's own previous sample (the voice's for the stretch's first).
+                int j = 0;
+                while (j < length) {
+                    int quiet = voice.updateNow_ ? 0 : voice.analysisInterval_ - 1 - voice.analysisCounter_;
+                    quiet = quiet < 0 ? 0 : (quiet < length - j ? quiet : length - j);
+                    voice.analysisCounter_ += quiet;
+                    const int runEnd = j + quiet;
+                    if (sawLanes) {
+                        const float increment = voice.osc_[0].getNormFreq();
+                        for (; j < runEnd; ++j) {
+                            increments[j][v] = increment;
+                        }
+                    } else {
+                        for (; j < runEnd; ++j) {
+                            oscillated[j][v] = voice.osc_[0].process();
+                        }
+                    }
+                    if (j == length) {
+                        break;
+                    }
                     if (++voice.analysisCounter_ >= voice.analysisInterval_) {
                         voice.analysisCounter_ = 0;
                         voice.updateNow_ = true;
                     }
-                    voice.re_ = analysed[j][0][v];
-                    voice.im_ = analysed[j][1][v];
                     if (voice.updateNow_) {
+                        const float prevRe = j > 0 ? analysed[j - 1][0][v] : voice.prevRe_;
+                        const float prevImNeg = j > 0 ? -analysed[j - 1][1][v] : voice.prevImNeg_;
                         const float advance =
-                            std::fabs(tracking::phaseAdvance(voice.re_, voice.im_, voice.prevRe_, voice.prevImNeg_)) /
+                            std::fabs(tracking::phaseAdvance(analysed[j][0][v], analysed[j][1][v], prevRe, prevImNeg)) /
                             tracking::kTwoPi;
                         voice.osc_[0].setNormFreq(advance * voice.pitchRatio_[0]);
                         voice.updateNow_ = false;
                     }
-                    voice.prevRe_ = voice.re_;
-                    voice.prevImNeg_ = -voice.im_;
                     if (sawLanes) {
                         increments[j][v] = voice.osc_[0].getNormFreq();
                     } else {
                         oscillated[j][v] = voice.osc_[0].process();
                     }
+                    ++j;
                 }
+                voice.re_ = analysed[length - 1][0][v];
+                voice.im_ = analysed[length - 1][1][v];
+                voice.prevRe_ = voice.re_;
+                voice.prevImNeg_ = -voice.im_;
             }
             if (sawLanes) {
                 SynthOsc::processRisingSawLanes(oscillators, lanes, increments[0], oscillated[0], length);

@@ -37,7 +37,7 @@ void BVAlcornTriodeStage::process(float* block, float* work) {
     float* end = work + kOversampling * n;
     resampler_.getUpsampler().upsample(block, work, n, kOversampling);
     resampler_.filterAround(work, static_cast<int>(end - work),
-                            [this](float* chunk, int samples) { curve_.processCentred(chunk, samples); });
+                            [this](float* chunk, int samples) { curve_.processCentredLanes(chunk, samples); });
     resampler_.getDownsampler().downsample(work, block, n, kOversampling);
     dcBlocker_.processHighPass(block, block + n, block);
 }

@@ -196,18 +196,18 @@ void MorvelReverb65PowerAmp::process(float* block) {
             c[i] *= 0.3780071f; // 10^-0.4225
             d[i] = c[i];
         }
-        firstA_.processCentred(c, count);
+        firstA_.processCentredLanes(c, count);
         dcBlockerA_.processHighPass(c, c + count, c);
         scale(c, count, 1.2445146f); // 10^0.095
         shiftA_.processCorrected(c, c, count);
         scale(c, count, 0.5308844f); // 10^-0.275
-        secondA_.process(c, count);
-        firstB_.processCentred(d, count);
+        secondA_.processLanes(c, count);
+        firstB_.processCentredLanes(d, count);
         dcBlockerB_.processHighPass(d, d + count, d);
         scale(d, count, 1.2119927f); // 10^0.0835
         shiftB_.processCorrected(d, d, count);
         scale(d, count, 0.5308844f);
-        secondB_.process(d, count);
+        secondB_.processLanes(d, count);
         for (int i = 0; i < count; ++i) {
             c[i] = c[i] + d[i] + 0.42840672f;
         }

@@ -86,6 +86,7 @@ void TorvaneRotor::process(const float* inL, const float* inR, float* outL, floa
         for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_}) {
             lfo->setFreq(r);
         }
+        rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
         moveTaps();
         const float left = inL[i];
         const float right = inR[i];
@@ -100,8 +101,12 @@ void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL
     for (int i = 0; i < blockSize_; ++i) {
         const float s = speedHz[i];
         if (s > torvane::kStoppedHz) {
-            for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {
-                lfo->setFreq(s);
+            // The tuning is a function of the speed alone: a repeated speed would set it as it is.
+            if (s != rotarySpeed_) {
+                for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {
+                    lfo->setFreq(s);
+                }
+                rotarySpeed_ = s;
             }
             moveTaps();
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -68,6 +70,9 @@ private:
     float inputGain_ = 1.2f;
     float previous0_ = 0.0f;
     float previous1_ = 0.0f;
+    // The speed processRotary last gave all six oscillators (NaN when another path retuned them
+    // since): a speed that repeats it leaves their tuning as it is.
+    float rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
     OnePoleLpf tapFilter0_;
     OnePoleLpf tapFilter1_;
     SmoothedValue rate_;

@@ -21,23 +21,70 @@ TorvaneDrive::TorvaneDrive(const Curves& curves, int blockSize, float sampleRate
       curve3_(curveOf(*curves.stages[2])), curve4_(curveOf(*curves.stages[3])),
       stage1_({}, curve1_, kOversampling, blockSize), stage2_({}, curve2_, kOversampling, blockSize),
       stage3_({}, curve3_, kOversampling, blockSize), stage4_({}, curve4_, kOversampling, blockSize),
-      lagCoefficient_(1.0f - onepole::pole(curves.lagHz, sampleRate)) {}
+      lagCoefficient_(1.0f - onepole::pole(curves.lagHz, sampleRate)),
+      work_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0) * kOversampling, 0.0f) {}
 
 float TorvaneDrive::process(float x) {
     float v = 0.0f;
     for (int pass = 0; pass < kOversampling; ++pass) {
-        const float u = upsampler_.process(x);
-        const float positive = stage3_.evaluate(stage1_.evaluate(u));
-        const float negative = stage4_.evaluate(stage2_.evaluate(u));
-        v = decimator_.process(sumBranches_ ? positive + negative : positive - negative);
+        v = decimator_.process(shape(upsampler_.process(x)));
     }
     lag_ = lag_ + (v - lag_) * lagCoefficient_;
     return v - lag_;
 }
 
+float TorvaneDrive::shape(float u) {
+    const float positive = stage3_.evaluate(stage1_.evaluate(u));
+    const float negative = stage4_.evaluate(stage2_.evaluate(u));
+    return sumBranches_ ? positive + negative : positive - negative;
+}
+
+// The sample form's passes over the block: each input held for its three passes, the upsampling
+// filter, the curves and the decimation filter over the oversampled block (UpDownSampler's
+// filterAround: each cascade sees its samples in order, so the bits are the sample form's), then
+// the third pass's v of each input through the lag.
 void TorvaneDrive::process(const float* first, float* out, int count) {
+    const std::size_t samples = static_cast<std::size_t>(count > 0 ? count : 0) * kOversampling;
+    if (samples > work_.size()) {
+        for (int i = 0; i < count; ++i) {
+            out[i] = process(first[i]);
+        }
+        return;
+    }
+    float* const work = work_.data();
     for (int i = 0; i < count; ++i) {
-        out[i] = process(first[i]);
+        for (int pass = 0; pass < kOversampling; ++pass) {
+            work[i * kOversampling + pass] = first[i];
+        }
+    }
+    UpDownSampler::filterAround(upsampler_, decimator_, work, static_cast<int>(samples), [this](float* chunk, int n) {
+        // The stages' curves over a stretch, four a vector (the curve stages' value: a NaN input
+        // read as 0, the curve's end-row form), then the branches summed or subtracted.
+        constexpr int kStretch = 64;
+        alignas(16) float positive[kStretch];
+        alignas(16) float negative[kStretch];
+        for (int start = 0; start < n; start += kStretch) {
+            const int length = n - start < kStretch ? n - start : kStretch;
+            float* const u = chunk + start;
+            curve1_.calcBlockWithEndsNaNAsZero(u, positive, length);
+            curve3_.calcBlockWithEndsNaNAsZero(positive, positive, length);
+            curve2_.calcBlockWithEndsNaNAsZero(u, negative, length);
+            curve4_.calcBlockWithEndsNaNAsZero(negative, negative, length);
+            if (sumBranches_) {
+                for (int k = 0; k < length; ++k) {
+                    u[k] = positive[k] + negative[k];
+                }
+            } else {
+                for (int k = 0; k < length; ++k) {
+                    u[k] = positive[k] - negative[k];
+                }
+            }
+        }
+    });
+    for (int i = 0; i < count; ++i) {
+        const float v = work[i * kOversampling + kOversampling - 1];
+        lag_ = lag_ + (v - lag_) * lagCoefficient_;
+        out[i] = v - lag_;
     }
 }
 

@@ -26,7 +26,8 @@ struct TorvaneDriveCurve;
 class TorvaneDrive {
 public:
     float process(float x);
-    // count samples; out may be first.
+    // count samples; out may be first. Up to the block size given at construction they run as one
+    // oversampled block, bit for bit the sample form.
     void process(const float* first, float* out, int count);
 
 protected:
@@ -38,6 +39,9 @@ protected:
     TorvaneDrive(const Curves& curves, int blockSize, float sampleRate);
 
 private:
+    // positive and negative of one oversampled sample, summed or subtracted.
+    float shape(float u);
+
     bool sumBranches_;
     PiecewiseCubic curve1_;
     PiecewiseCubic curve2_;
@@ -51,6 +55,7 @@ private:
     UpDownSampler::UpSampleFilter36 decimator_;
     float lagCoefficient_;
     float lag_ = 0.0f;
+    std::vector<float> work_; // blockSize inputs, three passes each
 };
 
 class TorvaneDrive122 final : public TorvaneDrive {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "DspMeasure.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
 #include "modulation/Torvane/TorvaneLeslie147.h"
@@ -252,6 +253,36 @@ TEST(TorvaneStages, TheDriveBlocksASteadyInput) {
     }
     ASSERT_NE(y1, y0);
     EXPECT_NEAR((y2 - y0) / (y1 - y0), 2.0f, 0.05f);
+}
+
+// The block form runs the oversampled block through the filters and curves as a whole; it must
+// give the sample form's bits at every count up to the block size, and past it (the sample form).
+template <typename Drive> void expectBlockFormIsSampleForm() {
+    Drive blocks(kBlock, kRate);
+    Drive samples(kBlock, kRate);
+    const std::vector<float> in = noiseBlock(9, 3.0f);
+    std::vector<float> got(kBlock + 5);
+    std::vector<float> longIn(kBlock + 5, 0.7f);
+    for (const int count : {kBlock, 1, 0, 257, kBlock + 5, kBlock}) {
+        const float* source = count > kBlock ? longIn.data() : in.data();
+        blocks.process(source, got.data(), count);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(bitsOf(got[static_cast<std::size_t>(i)]), bitsOf(samples.process(source[i])))
+                << "count " << count << ", sample " << i;
+        }
+    }
+    // In place, as the rotary cabinets call it.
+    std::vector<float> inPlace = in;
+    blocks.process(inPlace.data(), inPlace.data(), kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_EQ(bitsOf(inPlace[static_cast<std::size_t>(i)]), bitsOf(samples.process(in[static_cast<std::size_t>(i)])))
+            << "in place, sample " << i;
+    }
+}
+
+TEST(TorvaneStages, TheDriveBlockFormIsTheSampleFormBitForBit) {
+    expectBlockFormIsSampleForm<TorvaneDrive122>();
+    expectBlockFormIsSampleForm<TorvaneDrive147>();
 }
 
 // The 147 type shares the speed control; its overdrive and drum cabinet make another sound.

@@ -54,29 +54,35 @@ DiffusionStage::DiffusionStage(int row)
 
 // The glide, the write, the clamp and the fraction of all eight lines in vector lanes, the reads
 // lane by lane, the mix scalar; each the same operations as the per-line form. A flip is the sign
-// bit.
+// bit. Once a glide step leaves every delay as it is, every later one does too (each is the same
+// function of delay and target), so the settled delays' whole parts and fractions are kept, not
+// computed again, until a new size moves the targets.
 Frame DiffusionStage::process(const Frame& in) {
-    const __m128 glide = _mm_set1_ps(kGlide);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 longest = _mm_set1_ps(maxDelay);
     ++writeIndex;
     float* frame = ring.data() + static_cast<std::size_t>(writeIndex & mask) * kChannels;
-    alignas(16) float fraction[kChannels];
-    alignas(16) std::int32_t whole[kChannels];
-    for (std::size_t half = 0; half < kChannels; half += 4) {
-        __m128 current = _mm_loadu_ps(currentDelay.data() + half);
-        const __m128 target = _mm_loadu_ps(targetDelay.data() + half);
-        current = _mm_add_ps(current, _mm_mul_ps(_mm_sub_ps(target, current), glide));
-        _mm_storeu_ps(currentDelay.data() + half, current);
-        _mm_storeu_ps(frame + half, _mm_loadu_ps(in.data() + half));
-        // delay < 0 ? 0 : (delay > maxDelay ? maxDelay : delay)
-        const __m128 below = _mm_cmplt_ps(current, zero);
-        const __m128 above = _mm_cmpgt_ps(current, longest);
-        __m128 limited = _mm_or_ps(_mm_and_ps(above, longest), _mm_andnot_ps(above, current));
-        limited = _mm_andnot_ps(below, limited);
-        const __m128i n = _mm_cvttps_epi32(limited);
-        _mm_store_ps(fraction + half, _mm_sub_ps(limited, _mm_cvtepi32_ps(n)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(whole + half), n);
+    _mm_storeu_ps(frame, _mm_loadu_ps(in.data()));
+    _mm_storeu_ps(frame + 4, _mm_loadu_ps(in.data() + 4));
+    if (!settled) {
+        const __m128 glide = _mm_set1_ps(kGlide);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 longest = _mm_set1_ps(maxDelay);
+        int moved = 0;
+        for (std::size_t half = 0; half < kChannels; half += 4) {
+            const __m128 previous = _mm_loadu_ps(currentDelay.data() + half);
+            const __m128 target = _mm_loadu_ps(targetDelay.data() + half);
+            const __m128 current = _mm_add_ps(previous, _mm_mul_ps(_mm_sub_ps(target, previous), glide));
+            moved |= _mm_movemask_ps(_mm_cmpneq_ps(current, previous));
+            _mm_storeu_ps(currentDelay.data() + half, current);
+            // delay < 0 ? 0 : (delay > maxDelay ? maxDelay : delay)
+            const __m128 below = _mm_cmplt_ps(current, zero);
+            const __m128 above = _mm_cmpgt_ps(current, longest);
+            __m128 limited = _mm_or_ps(_mm_and_ps(above, longest), _mm_andnot_ps(above, current));
+            limited = _mm_andnot_ps(below, limited);
+            const __m128i n = _mm_cvttps_epi32(limited);
+            _mm_store_ps(fraction.data() + half, _mm_sub_ps(limited, _mm_cvtepi32_ps(n)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(whole.data() + half), n);
+        }
+        settled = moved == 0;
     }
     Frame y{};
     const float* samples = ring.data();
@@ -98,6 +104,7 @@ Frame DiffusionStage::process(const Frame& in) {
 
 void DiffusionStage::setSizeFactor(float factor) {
     sizeFactor = factor;
+    settled = false;
     for (std::size_t i = 0; i < targetDelay.size(); ++i) {
         targetDelay[i] = baseDelay[i] * factor;
     }
@@ -124,9 +131,15 @@ DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float fe
 
 Frame DiffuseFdnReverb::processFeedback(const Frame& x) {
     Frame y{};
+    // The depth glides eight steps a sample, one serial chain; once a step leaves it as it is,
+    // every later step does too (each is the same function of depth and target), so a settled
+    // depth skips them.
+    const bool depthSettled = depth + (depthTarget - depth) * kGlide == depth;
     for (std::size_t i = 0; i < y.size(); ++i) {
         currentDelay[i] += (targetDelay[i] - currentDelay[i]) * kGlide;
-        depth += (depthTarget - depth) * kGlide;
+        if (!depthSettled) {
+            depth += (depthTarget - depth) * kGlide;
+        }
         // The calls name the sine's own members: the vector holds LfoSine objects, and the direct
         // calls inline where virtual ones would not.
         lfos[i].Lfo::setAmplitude(depth);

@@ -65,6 +65,10 @@ private:
     float maxDelay = 0.0f;
     std::vector<float> ring;
     std::array<std::uint32_t, kChannels> signBits{};
+    // Each line's read position as the last glide step left it, and whether that step moved none.
+    alignas(16) std::array<float, kChannels> fraction{};
+    alignas(16) std::array<std::int32_t, kChannels> whole{};
+    bool settled = false;
 };
 
 // Orthonormal Hadamard transform of eight values (two four-point transforms and a butterfly,

@@ -44,6 +44,31 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
     EXPECT_FLOAT_EQ(std::fabs(first[0]), 0.35355338f);
 }
 
+// A stage whose delays have settled keeps their read positions; a new size must move them again.
+// Row 0's channel 1 (483.89 samples) glides to 0.6 of that, 290.334: an impulse on that channel
+// alone then comes out at 290 and 291 samples, nowhere else.
+TEST(DiffuseFdnReverb, ASettledStageFollowsANewSize) {
+    diffusefdn::DiffusionStage stage(0);
+    const Frame silence{};
+    for (int i = 0; i < 100; ++i) {
+        stage.process(silence);
+    }
+    stage.setSizeFactor(0.6f);
+    for (int i = 0; i < 40000; ++i) {
+        stage.process(silence);
+    }
+    // The glide stops where a step rounds to nothing, a few rounding steps short of the target.
+    EXPECT_NEAR(stage.getCurrentDelay(1), 290.334f, 0.02f);
+    std::vector<int> heard;
+    for (int k = 0; k < 600; ++k) {
+        const Frame out = stage.process(k == 0 ? Frame{0.0f, 1.0f, 0, 0, 0, 0, 0, 0} : silence);
+        if (out[0] != 0.0f) {
+            heard.push_back(k);
+        }
+    }
+    EXPECT_EQ(heard, (std::vector<int>{290, 291}));
+}
+
 TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
     diffusefdn::ReverbGate gate(kRate, 0.001f);
     gate.setThresholdDb(-50.0f);
