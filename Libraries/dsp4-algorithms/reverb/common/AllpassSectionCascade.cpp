@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dsp4-math/TargetClones.h"
+#include "reverb/common/SectionCascade.h"
 
 namespace allpass_cascade {
 
@@ -81,19 +82,7 @@ inline __attribute__((always_inline)) void passBody(const float* a1, const float
             out[t - last] = y[lastVector][lastLane];
         }
     };
-    const int steps = n + last;
-    const int innerBegin = std::min(last, steps);
-    const int innerEnd = std::max(innerBegin, n);
-    int t = 0;
-    for (; t < innerBegin; ++t) {
-        step(t, true);
-    }
-    for (; t < innerEnd; ++t) {
-        step(t, false);
-    }
-    for (; t < steps; ++t) {
-        step(t, true);
-    }
+    section_cascade::forPassSteps(n, last, step);
     for (int v = 0; v < kVectors; ++v) {
         for (int k = 0; k < kLanes; ++k) {
             const int lane = v * kLanes + k;
