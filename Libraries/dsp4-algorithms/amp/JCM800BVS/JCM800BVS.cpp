@@ -260,7 +260,7 @@ void JCM800BVSPowerAmp::process(float* block, int count) {
         return;
     }
     // The presence filters in series in skewed vector lanes with the drive scale after them, then
-    // per span the splitter curves two samples a vector, the tubes' bias steps and their curves
+    // per span the splitter curves four samples a vector, the tubes' bias steps and their curves
     // four samples a vector, and the sum into the DC blocker: each stage's arithmetic in its order,
     // every stage seeing its samples in turn.
     const float drive = drive_;
@@ -275,20 +275,7 @@ void JCM800BVSPowerAmp::process(float* block, int count) {
     for (int start = 0; start < total; start += kSpan) {
         const int n = total - start < kSpan ? total - start : kSpan;
         float* const x = block + start;
-        for (int i = 0; i < n; ++i) {
-            // The splitters read a NaN level as 0.
-            const float level = flushNaN(x[i]);
-            halfA[i] = level;
-            halfB[i] = level;
-        }
-        splitterA_.processSpan(halfA, n);
-        splitterB_.processSpan(halfB, n);
-        for (int i = 0; i < n; ++i) {
-            halfA[i] = tubeA_.shiftSample(halfA[i]);
-            halfB[i] = tubeB_.shiftSample(halfB[i]);
-        }
-        tubeA_.curve().calcBlockWithEnds(halfA, halfA, n);
-        tubeB_.curve().calcBlockWithEnds(halfB, halfB, n);
+        pushPullHalves(x, splitterA_, splitterB_, tubeA_, tubeB_, halfA, halfB, n);
         for (int i = 0; i < n; ++i) {
             x[i] = dcBlocker(halfA[i] + halfB[i] - kRestLevel);
         }

@@ -2,6 +2,7 @@
 
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
+#include "common/WideSpline.h"
 #include "tables/fitted/FittedCurve.h"
 
 // The small block operations the amps' oversampled stages repeat: a fitted spline as its evaluator, a
@@ -20,4 +21,25 @@ inline void scaleBlock(float* first, float* last, float gain) {
     for (; first != last; ++first) {
         *first *= gain;
     }
+}
+
+// The two halves of a push-pull pair over n samples: the level (a NaN read as 0, as the splitters'
+// own calls read it) through each splitter four samples a vector, each tube's bias step sample by
+// sample, then each tube's curve four values a vector; every stage sees its samples in turn.
+template <int N>
+void pushPullHalves(const float* level, WideSpline<N>& splitterA, WideSpline<N>& splitterB, BiasShiftShaper& tubeA,
+                    BiasShiftShaper& tubeB, float* halfA, float* halfB, int n) {
+    for (int i = 0; i < n; ++i) {
+        const float x = flushNaN(level[i]);
+        halfA[i] = x;
+        halfB[i] = x;
+    }
+    splitterA.processSpanWide(halfA, n);
+    splitterB.processSpanWide(halfB, n);
+    for (int i = 0; i < n; ++i) {
+        halfA[i] = tubeA.shiftSample(halfA[i]);
+        halfB[i] = tubeB.shiftSample(halfB[i]);
+    }
+    tubeA.curve().calcBlockWithEnds(halfA, halfA, n);
+    tubeB.curve().calcBlockWithEnds(halfB, halfB, n);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "amp/common/CurveBlocks.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/SVChainLanes.h"
 
@@ -156,19 +157,7 @@ void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
     UpDownSampler::filterAround(upFilter_, downFilter_, w, kOversampling * n, [this](float* c, int count) {
         alignas(16) float halfA[UpDownSampler::kPairChunk];
         alignas(16) float halfB[UpDownSampler::kPairChunk];
-        for (int j = 0; j < count; ++j) {
-            const float level = flushNaN(c[j]);
-            halfA[j] = level;
-            halfB[j] = level;
-        }
-        splitterA_.processSpanWide(halfA, count);
-        splitterB_.processSpanWide(halfB, count);
-        for (int j = 0; j < count; ++j) {
-            halfA[j] = tubeA_.shiftSample(halfA[j]);
-            halfB[j] = tubeB_.shiftSample(halfB[j]);
-        }
-        tubeA_.curve().calcBlockWithEnds(halfA, halfA, count);
-        tubeB_.curve().calcBlockWithEnds(halfB, halfB, count);
+        pushPullHalves(c, splitterA_, splitterB_, tubeA_, tubeB_, halfA, halfB, count);
         for (int j = 0; j < count; ++j) {
             c[j] = halfA[j] + halfB[j] - kRestLevel;
         }
