@@ -7,14 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "BitPattern.h"
 #include "TestSignals.h"
 
 #include "amp/common/PowerSupply.h"
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/PushbuttonFilter.h"
 #include "amp/common/PushbuttonFilters.h"
-#include "amp/common/SampleSteps.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "common/PowerAmpStage.h"
 #include "common/TubeStage.h"
@@ -616,41 +614,3 @@ TEST(AmpStages, ProcessAllocatesNothingAndStaysFiniteOnHostileSettings) {
 }
 
 } // namespace
-
-// Stages overlapped in parts give what the stages one after another over the whole span give, bit
-// for bit: each stage's recursion and its block form (a recursion too here, so a part out of order
-// or a part left out shows) see every sample in order, for spans shorter than a part, of whole parts
-// and with a short last part.
-TEST(SampleSteps, PipelinedStagesGiveTheStagesInTurn) {
-    struct Chain {
-        float a = 0.0f, b = 0.0f, c = 0.0f, carry = 0.0f;
-        float first(float x) { return a = 0.7f * a + std::sin(x); }
-        void firstAfter(float* span, int count) {
-            for (int i = 0; i < count; ++i) {
-                span[i] = carry = span[i] * 1.5f - 0.25f * carry;
-            }
-        }
-        float second(float x) { return b = x - 0.3f * b * b; }
-        float third(float x) { return c = 0.5f * (c + x); }
-    };
-    for (int count : {0, 1, 7, 8, 9, 31, 40, 161}) {
-        std::vector<float> whole = noise(count, 7u), parts = whole;
-        Chain one, two;
-        eachSample(whole.data(), whole.data() + count, [&](float x) { return one.first(x); });
-        one.firstAfter(whole.data(), count);
-        eachSample(whole.data(), whole.data() + count, [&](float x) { return one.second(x); });
-        eachSample(whole.data(), whole.data() + count, [&](float x) { return one.third(x); });
-        // The last stage holds its state in itself, as a filter's step on a local copy does.
-        struct Halving {
-            float c = 0.0f;
-            float operator()(float x) { return c = 0.5f * (c + x); }
-        };
-        eachSamplePipelined<8>(parts.data(), count,
-                               pipelineStage([&](float x) { return two.first(x); },
-                                             [&](float* span, int c) { two.firstAfter(span, c); }),
-                               pipelineStage([&](float x) { return two.second(x); }), pipelineStage(Halving{}));
-        for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(bitsOf(parts[i]), bitsOf(whole[i])) << count << " " << i;
-        }
-    }
-}

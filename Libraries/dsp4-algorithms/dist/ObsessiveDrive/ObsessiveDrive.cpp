@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "amp/common/SampleSteps.h"
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/SamplePipeline.h"
 #include "tables/EndpointList.h"
 #include "tables/ObsessiveDriveTables.h"
 
