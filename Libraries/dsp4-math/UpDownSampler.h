@@ -331,6 +331,47 @@ public:
 #endif
 
     private:
+        // The wavefront kernels' table: rows 0 to 4 the lanes' coefficients (a1, a2, b0, b1, b2),
+        // rows 5 and 6 their states, row 7 each lane's lag (kSkew steps a section). Lane l is section
+        // l / Cascades of cascade l % Cascades; lanes past them are zero with a lag no step reaches.
+        template <int Cascades, int Width>
+        DSP4_ALWAYS_INLINE static void fillWavefrontTable(SectionCascade* const (&cascades)[Cascades],
+                                                          float (&table)[8][Width]) {
+            static_assert(Width >= Cascades * NumSections, "a table row holds every lane");
+            for (int row = 0; row < 7; ++row) {
+                for (int l = 0; l < Width; ++l) {
+                    table[row][l] = 0.0f;
+                }
+            }
+            for (int l = 0; l < Width; ++l) {
+                table[7][l] = 1.0e30f;
+            }
+            for (int l = 0; l < Cascades * NumSections; ++l) {
+                const SectionCascade& cascade = *cascades[l % Cascades];
+                const int k = l / Cascades;
+                table[0][l] = cascade.sections_[k].a1;
+                table[1][l] = cascade.sections_[k].a2;
+                table[2][l] = cascade.sections_[k].b0;
+                table[3][l] = cascade.sections_[k].b1;
+                table[4][l] = cascade.sections_[k].b2;
+                table[5][l] = cascade.state_[k][0];
+                table[6][l] = cascade.state_[k][1];
+                table[7][l] = static_cast<float>(kSkew * k);
+            }
+        }
+
+        // The lanes' states from rows 5 and 6 of the table back into their cascades.
+        template <int Cascades, int Width>
+        DSP4_ALWAYS_INLINE static void storeWavefrontStates(SectionCascade* const (&cascades)[Cascades],
+                                                            const float (&table)[8][Width]) {
+            for (int l = 0; l < Cascades * NumSections; ++l) {
+                SectionCascade& cascade = *cascades[l % Cascades];
+                const int k = l / Cascades;
+                cascade.state_[k][0] = table[5][l];
+                cascade.state_[k][1] = table[6][l];
+            }
+        }
+
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
         // wavefrontKernel's schedule in eight-lane vectors (lanes 0..7 in the first, 8..15 in the
         // next and so on; the last four lanes in a four-lane vector where the lanes end four short of
@@ -357,22 +398,8 @@ public:
             constexpr int kDelay = kSkew * (NumSections - 1);
             // Rows of whole eight-lane vectors, so each row stays aligned for them.
             constexpr int kTableLanes = 8 * kWide + 8;
-            alignas(32) float table[8][kTableLanes] = {};
-            for (int l = 0; l < kTableLanes; ++l) {
-                table[7][l] = 1.0e30f;
-            }
-            for (int l = 0; l < kLanes; ++l) {
-                const SectionCascade& cascade = *cascades[l % Cascades];
-                const int k = l / Cascades;
-                table[0][l] = cascade.sections_[k].a1;
-                table[1][l] = cascade.sections_[k].a2;
-                table[2][l] = cascade.sections_[k].b0;
-                table[3][l] = cascade.sections_[k].b1;
-                table[4][l] = cascade.sections_[k].b2;
-                table[5][l] = cascade.state_[k][0];
-                table[6][l] = cascade.state_[k][1];
-                table[7][l] = static_cast<float>(kSkew * k);
-            }
+            alignas(32) float table[8][kTableLanes];
+            fillWavefrontTable(cascades, table);
             __m256 a1[kWide], a2[kWide], b0[kWide], b1[kWide], b2[kWide], lag[kWide];
             __m256 s[2][kWide];
             __m256 h[2][kWide];
@@ -543,12 +570,7 @@ public:
             }
             _mm_store_ps(table[5] + t, ts[p]);
             _mm_store_ps(table[6] + t, ts[1 - p]);
-            for (int l = 0; l < kLanes; ++l) {
-                SectionCascade& cascade = *cascades[l % Cascades];
-                const int k = l / Cascades;
-                cascade.state_[k][0] = table[5][l];
-                cascade.state_[k][1] = table[6][l];
-            }
+            storeWavefrontStates(cascades, table);
             work.handBack(alongside);
         }
 #endif
@@ -568,22 +590,8 @@ public:
             constexpr int kLanes = Cascades * NumSections;
             constexpr int kVectors = (kLanes + 3) / 4;
             constexpr int kDelay = kSkew * (NumSections - 1);
-            alignas(16) float table[8][kVectors * 4] = {};
-            for (int l = 0; l < kVectors * 4; ++l) {
-                table[7][l] = 1.0e30f;
-            }
-            for (int l = 0; l < kLanes; ++l) {
-                const SectionCascade& cascade = *cascades[l % Cascades];
-                const int k = l / Cascades;
-                table[0][l] = cascade.sections_[k].a1;
-                table[1][l] = cascade.sections_[k].a2;
-                table[2][l] = cascade.sections_[k].b0;
-                table[3][l] = cascade.sections_[k].b1;
-                table[4][l] = cascade.sections_[k].b2;
-                table[5][l] = cascade.state_[k][0];
-                table[6][l] = cascade.state_[k][1];
-                table[7][l] = static_cast<float>(kSkew * k);
-            }
+            alignas(16) float table[8][kVectors * 4];
+            fillWavefrontTable(cascades, table);
             __m128 a1[kVectors], a2[kVectors], b0[kVectors], b1[kVectors], b2[kVectors];
             __m128 s1[kVectors], s2[kVectors], lag[kVectors];
             // history[d][v]: vector v of the outputs d + 1 steps before.
@@ -698,12 +706,7 @@ public:
                 _mm_store_ps(table[5] + 4 * v, s1[v]);
                 _mm_store_ps(table[6] + 4 * v, s2[v]);
             }
-            for (int l = 0; l < kLanes; ++l) {
-                SectionCascade& cascade = *cascades[l % Cascades];
-                const int k = l / Cascades;
-                cascade.state_[k][0] = table[5][l];
-                cascade.state_[k][1] = table[6][l];
-            }
+            storeWavefrontStates(cascades, table);
             work.handBack(alongside);
 #else
             for (int c = 0; c < Cascades; ++c) {
