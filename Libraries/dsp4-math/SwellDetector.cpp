@@ -32,6 +32,29 @@ void SwellDetector::setThresholdBounds() {
     thresholdAbove_ = bounded ? levelRatio(t + kClearMarginDb) : 0.0f;
 }
 
+inline float SwellDetector::advance(bool underThreshold, bool onsetPassed, bool rearmPassed) {
+    onset_ = false;
+    if (underThreshold) {
+        above_ = false;
+        armed_ = true;
+    } else if (onsetPassed) {
+        if (!above_ && armed_) {
+            onset_ = true;
+            armed_ = false;
+        }
+        above_ = true;
+    } else {
+        above_ = false;
+        if (!armed_ && rearmPassed) {
+            armed_ = true;
+        }
+    }
+
+    rising_ = rising_ ? !onset_ : rampOutput_ == 0.0f;
+    rampOutput_ = ramp_.step(rising_);
+    return rampOutput_;
+}
+
 void SwellDetector::processBlock(const float* x, float* delayed, float* gain, int count) {
     // fast < slow x onsetBelow: the onset level is clearly not passed; > onsetAbove: clearly
     // passed. fast < slow x rearmBelow: the rearm level is clearly passed; > rearmAbove: clearly
@@ -78,27 +101,7 @@ void SwellDetector::processBlock(const float* x, float* delayed, float* gain, in
             onsetPassed = fastDb > slowDb + onsetRatioDb_ ? 1 : -1;
             rearmPassed = fastDb < slowDb + onsetRatioDb_ - rearmHysteresisDb_ ? 1 : -1;
         }
-
-        onset_ = false;
-        if (underThreshold == 1) {
-            above_ = false;
-            armed_ = true;
-        } else if (onsetPassed == 1) {
-            if (!above_ && armed_) {
-                onset_ = true;
-                armed_ = false;
-            }
-            above_ = true;
-        } else {
-            above_ = false;
-            if (!armed_ && rearmPassed == 1) {
-                armed_ = true;
-            }
-        }
-
-        rising_ = rising_ ? !onset_ : rampOutput_ == 0.0f;
-        rampOutput_ = ramp_.step(rising_);
-        gain[i] = rampOutput_;
+        gain[i] = advance(underThreshold == 1, onsetPassed == 1, rearmPassed == 1);
     }
 }
 
@@ -109,25 +112,8 @@ float SwellDetector::process(float x, float& gain) {
 
     const float fastDb = 20.0f * std::log10(fast_.process(x));
     const float slowDb = 20.0f * std::log10(slow_.process(x));
-    onset_ = false;
-    if (thresholdDb_ > slowDb) {
-        above_ = false;
-        armed_ = true;
-    } else if (fastDb > slowDb + onsetRatioDb_) {
-        if (!above_ && armed_) {
-            onset_ = true;
-            armed_ = false;
-        }
-        above_ = true;
-    } else {
-        above_ = false;
-        if (!armed_ && fastDb < slowDb + onsetRatioDb_ - rearmHysteresisDb_) {
-            armed_ = true;
-        }
-    }
-
-    rising_ = rising_ ? !onset_ : rampOutput_ == 0.0f;
-    rampOutput_ = ramp_.step(rising_);
-    gain = rampOutput_;
+    gain = advance(thresholdDb_ > slowDb, fastDb > slowDb + onsetRatioDb_,
+                   fastDb < slowDb + onsetRatioDb_ - rearmHysteresisDb_);
     return y;
 }
+

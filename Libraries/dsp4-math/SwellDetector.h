@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp4-math/TargetClones.h"
+
 #include <vector>
 
 #include "dsp4-math/AttackReleaseGain.h"
@@ -42,6 +44,9 @@ private:
     // The envelope values below and above which the slow one lies clearly under or over the
     // threshold; both 0 (nothing clear) for a threshold outside -400..400 dB.
     void setThresholdBounds();
+    // One sample's onset state and gain ramp from the three level comparisons: the slow envelope
+    // under the threshold, the fast one past the onset level, and past the rearm level.
+    DSP4_ALWAYS_INLINE float advance(bool underThreshold, bool onsetPassed, bool rearmPassed);
 
     float sampleRate_;
     int blockSize_;
