@@ -6,6 +6,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/HoldUpsample.h"
 #include "amp/common/ToneControls.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 
@@ -74,11 +75,7 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
     }
     presenceShelf_.process(g + stretch, g + n, g + stretch);
     float* a = oversampled_.data();
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < kFactor; ++k) {
-            a[kFactor * i + k] = g[i];
-        }
-    }
+    holdEach<kFactor>(g, a, n);
     // The anti-imaging cascade beside the anti-aliasing one, the four curves between them.
     UpDownSampler::filterAround(upFilter_, downFilter_, a, kFactor * n, [this](float* chunk, int count) {
         int j = 0;

@@ -5,6 +5,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/BiQuadSeries.h"
+#include "dsp4-math/HoldUpsample.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVStep.h"
 #include "tables/fitted/BV59DorrickCurves.h"
@@ -12,14 +13,6 @@
 namespace {
 
 using ampstage::validBlock;
-
-void upsample(const float* in, float* out, int n, int factor) {
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < factor; ++k) {
-            out[factor * i + k] = in[i];
-        }
-    }
-}
 
 void downsample(const float* in, float* out, int n, int factor) {
     for (int i = 0; i < n; ++i) {
@@ -60,7 +53,7 @@ void BV59DorrickBrightStage::voice(const float* in) {
     // The two shelves in one skewed pass (bit for bit the passes in turn).
     BiQuadSection<float>* const shelves[2] = {&lowShelf_, &highShelf_};
     processBiQuadSeries(shelves, b, n);
-    upsample(b, oversampled_.data(), n, 3);
+    holdEach<3>(b, oversampled_.data(), n);
 }
 
 void BV59DorrickBrightStage::shape(float* chunk, int count) {
@@ -103,7 +96,7 @@ void BV59DorrickNormalStage::voice(const float* in) {
     // The two shelves and the bell in one skewed pass (bit for bit the passes in turn).
     SVCore* const filters[3] = {&shelf1200_, &shelf6000_, &bell_};
     processSVChain(filters, b, n);
-    upsample(b, oversampled_.data(), n, 3);
+    holdEach<3>(b, oversampled_.data(), n);
 }
 
 void BV59DorrickNormalStage::shape(float* chunk, int count) {
@@ -163,7 +156,7 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         b[i] = 0.566f * in[i];
     }
-    upsample(b, o, n, 4);
+    holdEach<4>(b, o, n);
     // Each chunk: the first curve over it four samples a vector, the shelf one sample at a time on a
     // local copy of its state (its block form's arithmetic in the same order), the second curve four
     // samples a vector. A NaN reads each curve at 0, as the curves' scalar calls read it.
