@@ -1,8 +1,9 @@
 #pragma once
 
-// Repetition upsampling: n values, each held for Factor samples of out, out[Factor * i + k] =
-// value(i) for k in [0, Factor). value is called once for each i, in order, so a stateful step (a
-// filter, say) may make the values on the way.
+// Repetition upsampling of values made on the way (Upsampler::upsample holds a buffer's samples):
+// n values, each held for Factor samples of out, out[Factor * i + k] = value(i) for k in
+// [0, Factor). value is called once for each i, in order, so a stateful step (a filter, say) may
+// make the values.
 template <int Factor, typename Value> void holdEach(float* out, int n, Value&& value) {
     static_assert(Factor >= 1, "each value held for one sample or more");
     for (int i = 0; i < n; ++i) {
@@ -11,9 +12,4 @@ template <int Factor, typename Value> void holdEach(float* out, int n, Value&& v
             out[Factor * i + k] = v;
         }
     }
-}
-
-// in[0, n) held: each of its samples Factor times into out (which must not overlap it).
-template <int Factor> void holdEach(const float* in, float* out, int n) {
-    holdEach<Factor>(out, n, [in](int i) { return in[i]; });
 }

@@ -18,11 +18,4 @@ TEST(HoldUpsample, EachValueHeldFactorTimesAndMadeOnceInOrder) {
     });
     EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(out, (std::vector<float>{1, 1, 1, 3, 3, 3, 6, 6, 6, 10, 10, 10, -1, -1}));
-
-    const float in[] = {0.5f, -2.0f};
-    float held[5] = {9, 9, 9, 9, 9};
-    holdEach<2>(in, held, 2);
-    EXPECT_EQ(std::vector<float>(held, held + 5), (std::vector<float>{0.5f, 0.5f, -2.0f, -2.0f, 9}));
-    holdEach<1>(in, held, 0);
-    EXPECT_EQ(held[0], 0.5f);
 }

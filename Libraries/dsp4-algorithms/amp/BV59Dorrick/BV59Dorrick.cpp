@@ -6,7 +6,6 @@
 
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
-#include "dsp4-math/HoldUpsample.h"
 #include "amp/common/ToneControls.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 
@@ -75,7 +74,7 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
     }
     presenceShelf_.process(g + stretch, g + n, g + stretch);
     float* a = oversampled_.data();
-    holdEach<kFactor>(g, a, n);
+    Upsampler().upsample(g, a, n, kFactor);
     // The anti-imaging cascade beside the anti-aliasing one, the four curves between them.
     UpDownSampler::filterAround(upFilter_, downFilter_, a, kFactor * n, [this](float* chunk, int count) {
         int j = 0;

@@ -5,7 +5,6 @@
 
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/BiQuadSeries.h"
-#include "dsp4-math/HoldUpsample.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVStep.h"
 #include "tables/fitted/BV59DorrickCurves.h"
@@ -13,12 +12,6 @@
 namespace {
 
 using ampstage::validBlock;
-
-void downsample(const float* in, float* out, int n, int factor) {
-    for (int i = 0; i < n; ++i) {
-        out[i] = in[factor * i];
-    }
-}
 
 // A NaN sample read as 0, as the curves' scalar calls read it, before their span forms.
 void flushNaNs(float* span, int count) {
@@ -49,7 +42,7 @@ BV59DorrickTriodeChannel::BV59DorrickTriodeChannel(int blockSize, float sampleRa
 
 void BV59DorrickTriodeChannel::finish(float* out) {
     float* b = base_.data();
-    downsample(oversampled_.data(), b, blockSize_, 3);
+    Downsampler().downsample(oversampled_.data(), b, blockSize_, 3);
     highPass_.processBlock(b, out);
 }
 
@@ -70,7 +63,7 @@ void BV59DorrickBrightStage::voice(const float* in) {
     // The two shelves in one skewed pass (bit for bit the passes in turn).
     BiQuadSection<float>* const shelves[2] = {&lowShelf_, &highShelf_};
     processBiQuadSeries(shelves, b, n);
-    holdEach<3>(b, oversampled_.data(), n);
+    Upsampler().upsample(b, oversampled_.data(), n, 3);
 }
 
 void BV59DorrickBrightStage::shape(float* chunk, int count) {
@@ -101,7 +94,7 @@ void BV59DorrickNormalStage::voice(const float* in) {
     // The two shelves and the bell in one skewed pass (bit for bit the passes in turn).
     SVCore* const filters[3] = {&shelf1200_, &shelf6000_, &bell_};
     processSVChain(filters, b, n);
-    holdEach<3>(b, oversampled_.data(), n);
+    Upsampler().upsample(b, oversampled_.data(), n, 3);
 }
 
 void BV59DorrickNormalStage::shape(float* chunk, int count) {
@@ -123,8 +116,8 @@ void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNorma
     // Both decimated, then their high-passes in one loop, so that their feedback paths overlap.
     float* b = bright.base_.data();
     float* m = normal.base_.data();
-    downsample(bright.oversampled_.data(), b, bright.blockSize_, 3);
-    downsample(normal.oversampled_.data(), m, normal.blockSize_, 3);
+    Downsampler().downsample(bright.oversampled_.data(), b, bright.blockSize_, 3);
+    Downsampler().downsample(normal.oversampled_.data(), m, normal.blockSize_, 3);
     const int both = std::min(bright.blockSize_, normal.blockSize_);
     for (int i = 0; i < both; ++i) {
         brightOut[i] = bright.highPass_.process(b[i]);
@@ -152,7 +145,7 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         b[i] = 0.566f * in[i];
     }
-    holdEach<4>(b, o, n);
+    Upsampler().upsample(b, o, n, 4);
     // Each chunk: the first curve over it four samples a vector, the shelf one sample at a time on a
     // local copy of its state (its block form's arithmetic in the same order), the second curve four
     // samples a vector. A NaN reads each curve at 0, as the curves' scalar calls read it.
@@ -170,6 +163,6 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
             chunk[i] -= restingOutput_;
         }
     });
-    downsample(o, b, n, 4);
+    Downsampler().downsample(o, b, n, 4);
     highPass_.processBlock(b, out);
 }
