@@ -1,20 +1,70 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <utility>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CubicSplineIntegral.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/TargetClones.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if DSP4_AVX2_VARIANTS
 #include <immintrin.h>
 #endif
+
+namespace curve_stage_ad2 {
+
+// The span form's vectors (GCC's vector extension): two lanes a vector in the default build, four
+// in its AVX2 one, each operation lane by lane as the scalar step does it. anyBelow() tells whether
+// |a| or |b| is below the limit in a lane (a NaN is not), through the comparisons' sign bits.
+template <int Count> struct Lanes;
+template <> struct Lanes<2> {
+    using Doubles = double __attribute__((vector_size(16)));
+    using Floats = float __attribute__((vector_size(8)));
+    static bool anyBelow(const Doubles& a, const Doubles& b, double limit) {
+#if defined(__SSE2__)
+        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+        const __m128d below = _mm_set1_pd(limit);
+        return _mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(_mm_and_pd(a, magnitude), below),
+                                         _mm_cmplt_pd(_mm_and_pd(b, magnitude), below))) != 0;
+#else
+        return std::fabs(a[0]) < limit || std::fabs(a[1]) < limit || std::fabs(b[0]) < limit || std::fabs(b[1]) < limit;
+#endif
+    }
+};
+template <> struct Lanes<4> {
+    using Doubles = double __attribute__((vector_size(32)));
+    using Floats = float __attribute__((vector_size(16)));
+#if DSP4_AVX2_VARIANTS
+    // Called only from the AVX2 build, into which it is inlined.
+    DSP4_AVX2 static bool anyBelow(const Doubles& a, const Doubles& b, double limit) {
+        const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+        const __m256d below = _mm256_set1_pd(limit);
+        return _mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(_mm256_and_pd(a, magnitude), below, _CMP_LT_OQ),
+                                               _mm256_cmp_pd(_mm256_and_pd(b, magnitude), below, _CMP_LT_OQ))) != 0;
+    }
+#endif
+};
+
+// out: the last lane of before, then v's lanes but its last. Vectors pass by reference only (a
+// vector argument or result of AVX2 width would take another calling convention in the default
+// build).
+template <typename Vector, std::size_t... L>
+DSP4_ALWAYS_INLINE inline void shiftInLanes(Vector& out, const Vector& before, const Vector& v,
+                                            std::index_sequence<L...>) {
+    out = __builtin_shufflevector(before, v, (sizeof...(L) - 1 + L)...);
+}
+template <typename Vector> DSP4_ALWAYS_INLINE inline void shiftIn(Vector& out, const Vector& before, const Vector& v) {
+    shiftInLanes(out, before, v, std::make_index_sequence<sizeof before / sizeof before[0]>{});
+}
+
+} // namespace curve_stage_ad2
 
 // A curve stage with second-order antiderivative antialiasing: instead of f(x[n]) it outputs the
 // second-order divided difference of F2 (the second antiderivative of f) over the last three
@@ -193,52 +243,8 @@ private:
         if (n == 0) {
             return;
         }
-        double* xs = spanX_.data();
-        double* g = spanF2_.data();
-        xs[0] = x2_;
-        xs[1] = x1_;
-        g[1] = f2OfLast();
-        F2_.calcSpan(xs + 2, g + 2, static_cast<int>(n));
-        std::size_t i = 0;
-#if defined(__SSE2__)
-        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-        const __m128d tolerance = _mm_set1_pd(kTolerance);
-        const __m128d two = _mm_set1_pd(2.0);
-        __m128d dBefore = _mm_set1_pd(d1prev_); // lane 1: d of the sample before the pair
-        for (; i + 2 <= n; i += 2) {
-            const __m128d x = _mm_loadu_pd(xs + i + 2);
-            const __m128d dx1 = _mm_sub_pd(x, _mm_loadu_pd(xs + i + 1));
-            const __m128d dx2 = _mm_sub_pd(x, _mm_loadu_pd(xs + i));
-            const __m128d ill = _mm_or_pd(_mm_cmplt_pd(_mm_and_pd(dx1, magnitude), tolerance),
-                                          _mm_cmplt_pd(_mm_and_pd(dx2, magnitude), tolerance));
-            if (_mm_movemask_pd(ill) != 0) {
-                d1prev_ = _mm_cvtsd_f64(_mm_unpackhi_pd(dBefore, dBefore));
-                for (std::size_t k = i; k < i + 2; ++k) {
-                    double d;
-                    out[k] = static_cast<float>(stepKnown(xs[k + 2], xs[k + 1], xs[k], g[k + 2], g[k + 1], d));
-                    d1prev_ = d;
-                }
-                dBefore = _mm_set1_pd(d1prev_);
-                continue;
-            }
-            const __m128d d = _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(g + i + 2), _mm_loadu_pd(g + i + 1)), dx1);
-            const __m128d dPrevious = _mm_shuffle_pd(dBefore, d, 1);
-            const __m128d y = _mm_mul_pd(_mm_div_pd(two, dx2), _mm_sub_pd(d, dPrevious));
-            const __m128 yf = _mm_cvtpd_ps(y);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(yf));
-            dBefore = d;
-        }
-        d1prev_ = _mm_cvtsd_f64(_mm_unpackhi_pd(dBefore, dBefore));
-#endif
-        for (; i < n; ++i) {
-            double d;
-            out[i] = static_cast<float>(stepKnown(xs[i + 2], xs[i + 1], xs[i], g[i + 2], g[i + 1], d));
-            d1prev_ = d;
-        }
-        x2_ = xs[n];
-        x1_ = xs[n + 1];
-        f2x1_ = g[n + 1];
-        f2x1Known_ = true;
+        F2_.calcSpan(startSpan(), spanF2_.data() + 2, static_cast<int>(n));
+        spanSteps<2>(n, out);
     }
 
     void runSpanWide(std::size_t n, float* out) {
@@ -257,43 +263,75 @@ private:
         if (n == 0) {
             return;
         }
-        double* xs = spanX_.data();
-        double* g = spanF2_.data();
-        xs[0] = x2_;
-        xs[1] = x1_;
-        g[1] = f2OfLast();
-        const int wide = F2_.calcSpanFour(xs + 2, g + 2, static_cast<int>(n));
-        F2_.calcSpan(xs + 2 + wide, g + 2 + wide, static_cast<int>(n) - wide);
+        const double* x = startSpan();
+        double* g = spanF2_.data() + 2;
+        const int wide = F2_.calcSpanFour(x, g, static_cast<int>(n));
+        F2_.calcSpan(x + wide, g + wide, static_cast<int>(n) - wide);
+        spanSteps<4>(n, out);
+    }
+#endif
+
+    // The two inputs before the span and F2 of the last into the span buffers; returns the span's
+    // first input.
+    const double* startSpan() {
+        spanX_[0] = x2_;
+        spanX_[1] = x1_;
+        spanF2_[1] = f2OfLast();
+        return spanX_.data() + 2;
+    }
+
+    // The divided differences over the span, F2 of every input known: Lanes samples a vector (in
+    // the encodings of the build that inlines it), a vector with an ill-conditioned difference by
+    // the step's own cases one sample at a time, the rest of the span one at a time; then the
+    // stage's state at the span's end.
+    template <int Lanes> DSP4_ALWAYS_INLINE void spanSteps(std::size_t n, float* out) {
+        using Doubles = typename curve_stage_ad2::Lanes<Lanes>::Doubles;
+        using Floats = typename curve_stage_ad2::Lanes<Lanes>::Floats;
+        const double* xs = spanX_.data();
+        const double* g = spanF2_.data();
+        const auto load = [](Doubles& v, const double* p) DSP4_ALWAYS_INLINE { std::memcpy(&v, p, sizeof v); };
+        const auto splat = [](Doubles& v, double value) DSP4_ALWAYS_INLINE {
+            for (int l = 0; l < Lanes; ++l) {
+                v[l] = value;
+            }
+        };
+        Doubles two;
+        Doubles dBefore; // its last lane: d of the sample before the vector
+        splat(two, 2.0);
+        splat(dBefore, d1prev_);
         std::size_t i = 0;
-        const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
-        const __m256d tolerance = _mm256_set1_pd(kTolerance);
-        const __m256d two = _mm256_set1_pd(2.0);
-        __m256d dBefore = _mm256_set1_pd(d1prev_); // lane 3: d of the sample before the quad
-        for (; i + 4 <= n; i += 4) {
-            const __m256d x = _mm256_loadu_pd(xs + i + 2);
-            const __m256d dx1 = _mm256_sub_pd(x, _mm256_loadu_pd(xs + i + 1));
-            const __m256d dx2 = _mm256_sub_pd(x, _mm256_loadu_pd(xs + i));
-            const __m256d ill = _mm256_or_pd(_mm256_cmp_pd(_mm256_and_pd(dx1, magnitude), tolerance, _CMP_LT_OQ),
-                                             _mm256_cmp_pd(_mm256_and_pd(dx2, magnitude), tolerance, _CMP_LT_OQ));
-            if (_mm256_movemask_pd(ill) != 0) {
-                d1prev_ = _mm_cvtsd_f64(_mm256_extractf128_pd(_mm256_permute4x64_pd(dBefore, 0xff), 0));
-                for (std::size_t k = i; k < i + 4; ++k) {
+        for (; i + Lanes <= n; i += Lanes) {
+            Doubles x;
+            Doubles x1;
+            Doubles x2;
+            load(x, xs + i + 2);
+            load(x1, xs + i + 1);
+            load(x2, xs + i);
+            const Doubles dx1 = x - x1;
+            const Doubles dx2 = x - x2;
+            if (curve_stage_ad2::Lanes<Lanes>::anyBelow(dx1, dx2, kTolerance)) {
+                d1prev_ = dBefore[Lanes - 1];
+                for (std::size_t k = i; k < i + Lanes; ++k) {
                     double d;
                     out[k] = static_cast<float>(stepKnown(xs[k + 2], xs[k + 1], xs[k], g[k + 2], g[k + 1], d));
                     d1prev_ = d;
                 }
-                dBefore = _mm256_set1_pd(d1prev_);
+                splat(dBefore, d1prev_);
                 continue;
             }
-            const __m256d d = _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(g + i + 2), _mm256_loadu_pd(g + i + 1)), dx1);
-            // d of the sample before each lane: the last lane of the quad before, then d's first three.
-            const __m256d dPrevious =
-                _mm256_blend_pd(_mm256_permute4x64_pd(d, 0x93), _mm256_permute4x64_pd(dBefore, 0x93), 0x1);
-            const __m256d y = _mm256_mul_pd(_mm256_div_pd(two, dx2), _mm256_sub_pd(d, dPrevious));
-            _mm_storeu_ps(out + i, _mm256_cvtpd_ps(y));
+            Doubles f2x;
+            Doubles f2x1;
+            load(f2x, g + i + 2);
+            load(f2x1, g + i + 1);
+            const Doubles d = (f2x - f2x1) / dx1;
+            // d of the sample before each lane: the last lane of the vector before, then d's first ones.
+            Doubles dPrevious;
+            curve_stage_ad2::shiftIn(dPrevious, dBefore, d);
+            const Floats y = __builtin_convertvector(two / dx2 * (d - dPrevious), Floats);
+            std::memcpy(out + i, &y, sizeof y);
             dBefore = d;
         }
-        d1prev_ = _mm_cvtsd_f64(_mm256_extractf128_pd(_mm256_permute4x64_pd(dBefore, 0xff), 0));
+        d1prev_ = dBefore[Lanes - 1];
         for (; i < n; ++i) {
             double d;
             out[i] = static_cast<float>(stepKnown(xs[i + 2], xs[i + 1], xs[i], g[i + 2], g[i + 1], d));
@@ -304,7 +342,6 @@ private:
         f2x1_ = g[n + 1];
         f2x1Known_ = true;
     }
-#endif
 
     CurveStageSettings settings_;
     CubicSpline<N, double> f_;

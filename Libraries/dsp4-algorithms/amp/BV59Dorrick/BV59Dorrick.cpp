@@ -74,11 +74,7 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
     }
     presenceShelf_.process(g + stretch, g + n, g + stretch);
     float* a = oversampled_.data();
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < kFactor; ++k) {
-            a[kFactor * i + k] = g[i];
-        }
-    }
+    Upsampler().upsample(g, a, n, kFactor);
     // The anti-imaging cascade beside the anti-aliasing one, the four curves between them.
     UpDownSampler::filterAround(upFilter_, downFilter_, a, kFactor * n, [this](float* chunk, int count) {
         int j = 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "dsp4-math/HoldUpsample.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/Tolliver57Tables.h"
 #include "tables/fitted/Tolliver57StagesCurves.h"
@@ -49,12 +50,7 @@ Tolliver57::Tolliver57(int blockSize, float sampleRate, float inputLevel)
 void Tolliver57::preamp(float* block) {
     const int n = blockSize_;
     float* u = over_.data();
-    for (int i = 0; i < n; ++i) {
-        const float x = inputLevel_ * block[i];
-        u[3 * i] = x;
-        u[3 * i + 1] = x;
-        u[3 * i + 2] = x;
-    }
+    holdEach<3>(u, n, [this, block](int i) { return inputLevel_ * block[i]; });
     UpDownSampler::filterAround(preampUp_, preampDown_, u, 3 * n, [this](float* chunk, int count) {
         stage1_.calcBlock(chunk, chunk, count);
         OnePoleLag::HighPassStep coupling(preampCoupling_);
@@ -82,12 +78,7 @@ float Tolliver57::shifted(const PiecewiseCubic& c, float& shift, float attack, f
 void Tolliver57::powerAmp(float* block) {
     const int n = blockSize_;
     float* u = over_.data();
-    for (int i = 0; i < n; ++i) {
-        const float p = presence_.process(block[i]);
-        u[3 * i] = p;
-        u[3 * i + 1] = p;
-        u[3 * i + 2] = p;
-    }
+    holdEach<3>(u, n, [this, block](int i) { return presence_.process(block[i]); });
     UpDownSampler::filterAround(powerIn_, powerOut_, u, 3 * n, [this](float* chunk, int count) {
         splitter_.calcBlock(chunk, chunk, count);
         OnePoleLag::HighPassStep coupling(powerCoupling_);

@@ -13,20 +13,6 @@ namespace {
 
 using ampstage::validBlock;
 
-void upsample(const float* in, float* out, int n, int factor) {
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < factor; ++k) {
-            out[factor * i + k] = in[i];
-        }
-    }
-}
-
-void downsample(const float* in, float* out, int n, int factor) {
-    for (int i = 0; i < n; ++i) {
-        out[i] = in[factor * i];
-    }
-}
-
 // A NaN sample read as 0, as the curves' scalar calls read it, before their span forms.
 void flushNaNs(float* span, int count) {
     for (int i = 0; i < count; ++i) {
@@ -38,19 +24,36 @@ std::size_t sizeOf(int n) {
     return static_cast<std::size_t>(n);
 }
 
+// A NaN read as 0 first, the curve's span form over the chunk, then after(c) on each curve value c
+// (each channel's own scaling and rounding of the scalar form).
+template <int Size, typename After> void curveThen(WideSpline<Size>& curve, float* chunk, int count, After after) {
+    flushNaNs(chunk, count);
+    curve.processSpanWide(chunk, count);
+    for (int i = 0; i < count; ++i) {
+        chunk[i] = after(chunk[i]);
+    }
+}
+
 } // namespace
 
+BV59DorrickTriodeChannel::BV59DorrickTriodeChannel(int blockSize, float sampleRate)
+    : blockSize_(validBlock(blockSize)), base_(sizeOf(blockSize_), 0.0f), oversampled_(sizeOf(3 * blockSize_), 0.0f),
+      highPass_(5.0f, sampleRate, blockSize_) {}
+
+void BV59DorrickTriodeChannel::finish(float* out) {
+    float* b = base_.data();
+    Downsampler().downsample(oversampled_.data(), b, blockSize_, 3);
+    highPass_.processBlock(b, out);
+}
+
 BV59DorrickBrightStage::BV59DorrickBrightStage(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), lowShelf_(-1.0f, 130.0f, 1.1f, sampleRate),
+    : BV59DorrickTriodeChannel(blockSize, sampleRate), lowShelf_(-1.0f, 130.0f, 1.1f, sampleRate),
       highShelf_(-0.5f, 4000.0f, 1.1f, sampleRate), curve_(tables::kBV59DorrickBrightTriodeCurve),
-      restingOutput_(static_cast<double>(curve_(0.0f))), base_(sizeOf(blockSize_), 0.0f),
-      oversampled_(sizeOf(3 * blockSize_), 0.0f), highPass_(5.0f, sampleRate, blockSize_) {}
+      restingOutput_(static_cast<double>(curve_(0.0f))) {}
 
 void BV59DorrickBrightStage::process(const float* in, float* out) {
     voice(in);
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, oversampled_.data(), 3 * blockSize_,
-                                [this](float* chunk, int count) { shape(chunk, count); });
-    finish(out);
+    resampleAround(out, [this](float* chunk, int count) { shape(chunk, count); });
 }
 
 void BV59DorrickBrightStage::voice(const float* in) {
@@ -60,37 +63,25 @@ void BV59DorrickBrightStage::voice(const float* in) {
     // The two shelves in one skewed pass (bit for bit the passes in turn).
     BiQuadSection<float>* const shelves[2] = {&lowShelf_, &highShelf_};
     processBiQuadSeries(shelves, b, n);
-    upsample(b, oversampled_.data(), n, 3);
+    Upsampler().upsample(b, oversampled_.data(), n, 3);
 }
 
 void BV59DorrickBrightStage::shape(float* chunk, int count) {
-    // The curve four samples a vector (a NaN read as 0 first, as its scalar call reads it), then
-    // the scalar form's double difference and float rounding and scaling.
-    flushNaNs(chunk, count);
-    curve_.processSpanWide(chunk, count);
-    for (int i = 0; i < count; ++i) {
-        chunk[i] = static_cast<float>(static_cast<double>(chunk[i]) - restingOutput_) * 0.8574783f;
-    }
-}
-
-void BV59DorrickBrightStage::finish(float* out) {
-    float* b = base_.data();
-    downsample(oversampled_.data(), b, blockSize_, 3);
-    highPass_.processBlock(b, out);
+    // The difference in double, rounded to float, then scaled in float.
+    curveThen(curve_, chunk, count, [rest = restingOutput_](float c) {
+        return static_cast<float>(static_cast<double>(c) - rest) * 0.8574783f;
+    });
 }
 
 BV59DorrickNormalStage::BV59DorrickNormalStage(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), lowShelf_(-1.85f, 500.0f, 1.4f, sampleRate),
+    : BV59DorrickTriodeChannel(blockSize, sampleRate), lowShelf_(-1.85f, 500.0f, 1.4f, sampleRate),
       shelf1200_(-2.2f, 1200.0f, 0.7f, sampleRate), shelf6000_(-2.85f, 6000.0f, 0.7f, sampleRate),
       bell_(-1.0f, 4800.0f, 0.75f, sampleRate), curve_(tables::kBV59DorrickNormalTriodeCurve),
-      restingOutput_(static_cast<double>(curve_(0.0f))), base_(sizeOf(blockSize_), 0.0f),
-      oversampled_(sizeOf(3 * blockSize_), 0.0f), highPass_(5.0f, sampleRate, blockSize_) {}
+      restingOutput_(static_cast<double>(curve_(0.0f))) {}
 
 void BV59DorrickNormalStage::process(const float* in, float* out) {
     voice(in);
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, oversampled_.data(), 3 * blockSize_,
-                                [this](float* chunk, int count) { shape(chunk, count); });
-    finish(out);
+    resampleAround(out, [this](float* chunk, int count) { shape(chunk, count); });
 }
 
 void BV59DorrickNormalStage::voice(const float* in) {
@@ -103,23 +94,14 @@ void BV59DorrickNormalStage::voice(const float* in) {
     // The two shelves and the bell in one skewed pass (bit for bit the passes in turn).
     SVCore* const filters[3] = {&shelf1200_, &shelf6000_, &bell_};
     processSVChain(filters, b, n);
-    upsample(b, oversampled_.data(), n, 3);
+    Upsampler().upsample(b, oversampled_.data(), n, 3);
 }
 
 void BV59DorrickNormalStage::shape(float* chunk, int count) {
-    // The curve four samples a vector (a NaN read as 0 first), then the scalar form's double
-    // difference and scaling and rounding.
-    flushNaNs(chunk, count);
-    curve_.processSpanWide(chunk, count);
-    for (int i = 0; i < count; ++i) {
-        chunk[i] = static_cast<float>((static_cast<double>(chunk[i]) - restingOutput_) * 1.0800000429153442);
-    }
-}
-
-void BV59DorrickNormalStage::finish(float* out) {
-    float* b = base_.data();
-    downsample(oversampled_.data(), b, blockSize_, 3);
-    highPass_.processBlock(b, out);
+    // The difference and the scaling in double, then rounded to float.
+    curveThen(curve_, chunk, count, [rest = restingOutput_](float c) {
+        return static_cast<float>((static_cast<double>(c) - rest) * 1.0800000429153442);
+    });
 }
 
 void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNormalStage& normal, const float* in,
@@ -134,8 +116,8 @@ void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNorma
     // Both decimated, then their high-passes in one loop, so that their feedback paths overlap.
     float* b = bright.base_.data();
     float* m = normal.base_.data();
-    downsample(bright.oversampled_.data(), b, bright.blockSize_, 3);
-    downsample(normal.oversampled_.data(), m, normal.blockSize_, 3);
+    Downsampler().downsample(bright.oversampled_.data(), b, bright.blockSize_, 3);
+    Downsampler().downsample(normal.oversampled_.data(), m, normal.blockSize_, 3);
     const int both = std::min(bright.blockSize_, normal.blockSize_);
     for (int i = 0; i < both; ++i) {
         brightOut[i] = bright.highPass_.process(b[i]);
@@ -163,7 +145,7 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         b[i] = 0.566f * in[i];
     }
-    upsample(b, o, n, 4);
+    Upsampler().upsample(b, o, n, 4);
     // Each chunk: the first curve over it four samples a vector, the shelf one sample at a time on a
     // local copy of its state (its block form's arithmetic in the same order), the second curve four
     // samples a vector. A NaN reads each curve at 0, as the curves' scalar calls read it.
@@ -181,6 +163,6 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
             chunk[i] -= restingOutput_;
         }
     });
-    downsample(o, b, n, 4);
+    Downsampler().downsample(o, b, n, 4);
     highPass_.processBlock(b, out);
 }

@@ -20,9 +20,32 @@
 
 class BV59DorrickNormalStage;
 
+// What the two channels' triodes share: the voicing's output at the base rate (base_), held three
+// times into oversampled_, the anti-imaging and anti-aliasing cascades around the curve, then the
+// decimation and the 5 Hz high-pass.
+class BV59DorrickTriodeChannel {
+protected:
+    BV59DorrickTriodeChannel(int blockSize, float sampleRate);
+
+    // oversampled_ through the cascades with shape(chunk, count) between them, then finish(out).
+    template <typename Shape> void resampleAround(float* out, Shape&& shape) {
+        UpDownSampler::filterAround(antiImaging_, antiAliasing_, oversampled_.data(), 3 * blockSize_, shape);
+        finish(out);
+    }
+    // The decimation into base_ and the high-pass out of it.
+    void finish(float* out);
+
+    int blockSize_;
+    UpDownSampler::UpSampleFilter310 antiImaging_;
+    UpDownSampler::UpSampleFilter310 antiAliasing_;
+    std::vector<float> base_;
+    std::vector<float> oversampled_;
+    OnePoleHpf highPass_;
+};
+
 // The bright channel: -1 dB below 130 Hz and -0.5 dB above 4 kHz, then the triode (x0.8574783), a
 // 5 Hz high-pass.
-class BV59DorrickBrightStage {
+class BV59DorrickBrightStage : private BV59DorrickTriodeChannel {
 public:
     BV59DorrickBrightStage(int blockSize, float sampleRate);
     void process(const float* in, float* out);
@@ -30,27 +53,19 @@ public:
 private:
     friend void processBV59DorrickChannels(BV59DorrickBrightStage&, BV59DorrickNormalStage&, const float*, float*,
                                            float*);
-    // The voicing and the repetition upsampling into oversampled_, the curve over a chunk of it,
-    // and the decimation and high-pass out of it.
+    // The voicing and the holding into oversampled_, and the curve over a chunk of it.
     void voice(const float* in);
     void shape(float* chunk, int count);
-    void finish(float* out);
 
-    int blockSize_;
     BqLowShelf lowShelf_;
     BqHighShelf highShelf_;
-    UpDownSampler::UpSampleFilter310 antiImaging_;
-    UpDownSampler::UpSampleFilter310 antiAliasing_;
     WideSpline<64> curve_;
     double restingOutput_;
-    std::vector<float> base_;
-    std::vector<float> oversampled_;
-    OnePoleHpf highPass_;
 };
 
 // The normal channel: x1.021, -1.85 dB below 500 Hz, -2.2 dB above 1200 Hz and -2.85 dB above
 // 6 kHz, -1 dB at 4800 Hz, then the triode (x1.08), a 5 Hz high-pass.
-class BV59DorrickNormalStage {
+class BV59DorrickNormalStage : private BV59DorrickTriodeChannel {
 public:
     BV59DorrickNormalStage(int blockSize, float sampleRate);
     void process(const float* in, float* out);
@@ -58,24 +73,16 @@ public:
 private:
     friend void processBV59DorrickChannels(BV59DorrickBrightStage&, BV59DorrickNormalStage&, const float*, float*,
                                            float*);
-    // The voicing and the repetition upsampling into oversampled_, the curve over a chunk of it,
-    // and the decimation and high-pass out of it.
+    // The voicing and the holding into oversampled_, and the curve over a chunk of it.
     void voice(const float* in);
     void shape(float* chunk, int count);
-    void finish(float* out);
 
-    int blockSize_;
     BqLowShelf lowShelf_;
     SVHighShelf shelf1200_;
     SVHighShelf shelf6000_;
     SVBell bell_;
-    UpDownSampler::UpSampleFilter310 antiImaging_;
-    UpDownSampler::UpSampleFilter310 antiAliasing_;
     WideSpline<59> curve_;
     double restingOutput_;
-    std::vector<float> base_;
-    std::vector<float> oversampled_;
-    OnePoleHpf highPass_;
 };
 
 // Both channels' triodes on one input, as bright.process(in, brightOut) and
