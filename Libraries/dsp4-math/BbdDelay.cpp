@@ -9,17 +9,9 @@
 
 namespace {
 
-// Gain in front of each filter pair (the float with the bits 0x3bc51b28).
-constexpr float kFilterInputGain = 0x1.8a365p-8f;
 constexpr float kNoiseCutoffHz = 16000.0f;
 
-// Both filters use these two sections (a1, a2, b2, b1, b0). With the input gain, at the
-// sub-step rate of 16 x 44.1 kHz: a low-pass with about 1 dB of ripple to 16 kHz, -15 dB at
-// 20 kHz and about -60 dB above 40 kHz; DC gain 0.891 per filter.
-constexpr float kSections[2][5] = {
-    {-1.89851f, 0.904688f, 0.033034f, -0.051489f, 0.033034f},
-    {-1.946274f, 0.96606f, 13.524267f, -25.8064f, 13.524267f},
-};
+constexpr auto& kSections = BbdDelay::kSections;
 
 // The coefficients of each lane: anti-aliasing sections 0 and 1, reconstruction sections 0 and 1.
 constexpr float kLaneA1[4] = {kSections[0][0], kSections[1][0], kSections[0][0], kSections[1][0]};

@@ -97,23 +97,22 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
             clocks[i] = clockSmoother.process(clockFor(chorusLfo.process()));
         }
     }
-    // Then every stage sample by sample in one pass, each its block form's steps in order (the same
-    // bits), so the filters' recursions overlap the line's instead of a pass each.
+    // Then the line's block form, the input filter, DC blocker and shelf stepping a sample ahead of it
+    // and the DC blocker and output filter behind it inside its loop (each stage's block form's steps
+    // in order, the same bits), so their recursions overlap the line's.
+    CircuitSection<5>::Steps pre(preFilter);
     OnePoleLag::HighPassStep inputDc(inputDcBlocker);
     SVStep shelf(highShelf);
     OnePoleLag::HighPassStep outputDc(outputDcBlocker);
-    for (int i = 0; i < blockSize; ++i) {
-        float x = first[i];
-        preFilter.process(&x, 1);
-        x = shelf(inputDc(x));
-        bbd.setClockRate(clocks[i], kMaxClockHz);
-        x = outputDc(bbd.processSaturated(x));
-        postFilter.process(&x, 1);
-        out[i] = x;
-    }
+    CircuitSection<7>::Steps post(postFilter);
+    bbd.processSaturatedEach(
+        clocks, kMaxClockHz, blockSize, [&](int i) { return shelf(inputDc(pre(first[i]))); },
+        [&](int i, float y) { out[i] = post(outputDc(y)); });
+    pre.store(preFilter);
     inputDc.store(inputDcBlocker);
     shelf.store(highShelf);
     outputDc.store(outputDcBlocker);
+    post.store(postFilter);
 }
 
 void JC120ChorusVibrato::reset() {
