@@ -58,11 +58,9 @@ public:
     // never before source(i + 1) where there is one.
     template <typename Source, typename Sink>
     void processSaturatedEach(const float* clocksHz, float maxHz, int count, Source&& source, Sink&& sink);
-    // processSaturatedEach from in into out (out may be in).
-    void processSaturatedBlock(const float* in, const float* clocksHz, float maxHz, float* out, int count) {
-        processSaturatedEach(
-            clocksHz, maxHz, count, [in](int i) { return in[i]; }, [out](int i, float y) { out[i] = y; });
-    }
+    // processSaturatedEach from in into out (out may be in), in the processor's widest encodings
+    // (the same operations, so the same bits).
+    void processSaturatedBlock(const float* in, const float* clocksHz, float maxHz, float* out, int count);
 
     // Limited to [5000, 475000] Hz; the hiss falls to 0 at the highest clock.
     void setClockRate(float hz);
@@ -120,6 +118,9 @@ private:
     bool runsSubStepsTogether() const {
         return (mask_ & (mask_ + 1u)) == 0u && mask_ + 1u > static_cast<std::uint32_t>(kSubSteps);
     }
+    void processSaturatedBlockBaseline(const float* in, const float* clocksHz, float maxHz, float* out, int count);
+    void processSaturatedBlockAvx2(const float* in, const float* clocksHz, float maxHz, float* out, int count);
+    void processSaturatedBlockAvx512(const float* in, const float* clocksHz, float maxHz, float* out, int count);
     template <typename Source, typename Sink>
     void processSaturatedPass(const float* clocksHz, float maxHz, int count, Source& source, Sink& sink);
 };
