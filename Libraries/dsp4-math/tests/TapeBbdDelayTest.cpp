@@ -164,64 +164,74 @@ TEST(BbdDelay, EveryBucketCountMatchesTheSubStepLoop) {
     }
 }
 
-// The block form against setClockRate and processSaturated a sample at a time, bit for bit: rings
-// that take the one loop and rings that do not, the saturation's terms and the hiss on, a clock that
-// jumps, sweeps, overshoots both limits and the caller's lower limit, and is NaN, runs of samples of
-// every length around the form's own passes, each run handing its state to per-sample calls and back
-// (in place for every other run).
+// The block form against setClockRate and processSaturated a sample at a time, bit for bit, both
+// as the library's entry runs it (the processor's widest build) and as the template builds in this
+// file: rings that take the one loop and rings that do not, the saturation's terms and the hiss on, a
+// clock that jumps, sweeps, overshoots both limits and the caller's lower limit, and is NaN, runs of
+// samples of every length around the form's own passes, each run handing its state to per-sample
+// calls and back (in place for every other run).
 TEST(BbdDelay, SaturatedBlockMatchesTheSampleCalls) {
     const std::vector<int> runs = {1, 2, 17, 64, 65, 3, 130, 0, 200, 5, 128};
-    for (const int stages : {2, 34, 64, 512, 2048}) {
-        BbdDelay block(stages, 90000.0f, 512, kFs, 0.3f, 0.2f, 0.01f, -40.0f);
-        BbdDelay sample(stages, 90000.0f, 512, kFs, 0.3f, 0.2f, 0.01f, -40.0f);
-        int n = 0;
-        const auto clockAt = [](int i) {
-            switch (i % 97) {
-            case 13:
-                return 600000.0f;
-            case 29:
-                return 1000.0f;
-            case 41:
-                return std::nanf("");
-            case 55:
-                return 300000.0f; // above the caller's limit
-            default:
-                return 20000.0f + 230000.0f * (0.5f + 0.5f * std::sin(0.013f * static_cast<float>(i)));
+    const auto clockAt = [](int i) {
+        switch (i % 97) {
+        case 13:
+            return 600000.0f;
+        case 29:
+            return 1000.0f;
+        case 41:
+            return std::nanf("");
+        case 55:
+            return 300000.0f; // above the caller's limit
+        default:
+            return 20000.0f + 230000.0f * (0.5f + 0.5f * std::sin(0.013f * static_cast<float>(i)));
+        }
+    };
+    const auto inputAt = [](int i) {
+        return 0.9f * std::sin(0.031f * static_cast<float>(i)) + (i % 53 == 7 ? 1.5f : 0.0f);
+    };
+    for (const int stages : {2, 34, 64, 128, 512, 2048}) {
+        for (const bool entry : {true, false}) {
+            BbdDelay block(stages, 90000.0f, 512, kFs, 0.3f, 0.2f, 0.01f, -40.0f);
+            BbdDelay sample(stages, 90000.0f, 512, kFs, 0.3f, 0.2f, 0.01f, -40.0f);
+            int n = 0;
+            for (int round = 0; round < 2; ++round) {
+                for (std::size_t r = 0; r < runs.size(); ++r) {
+                    const int count = runs[r];
+                    std::vector<float> in(static_cast<std::size_t>(count));
+                    std::vector<float> clocks(static_cast<std::size_t>(count));
+                    for (int i = 0; i < count; ++i) {
+                        in[static_cast<std::size_t>(i)] = inputAt(n + i);
+                        clocks[static_cast<std::size_t>(i)] = clockAt(n + i);
+                    }
+                    std::vector<float> out(in.size());
+                    float* target = r % 2 == 0 ? in.data() : out.data();
+                    if (entry) {
+                        block.processSaturatedBlock(in.data(), clocks.data(), 256000.0f, target, count);
+                    } else {
+                        block.processSaturatedEach(
+                            clocks.data(), 256000.0f, count, [&](int i) { return in[static_cast<std::size_t>(i)]; },
+                            [&](int i, float y) { target[i] = y; });
+                    }
+                    for (int i = 0; i < count; ++i) {
+                        sample.setClockRate(clocks[static_cast<std::size_t>(i)], 256000.0f);
+                        const float expected = sample.processSaturated(inputAt(n + i));
+                        ASSERT_EQ(bitsOf(target[i]), bitsOf(expected)) << stages << " stages, sample " << n + i;
+                    }
+                    n += count;
+                    ASSERT_EQ(block.getClockRate(), sample.getClockRate());
+                    ASSERT_EQ(block.getClockNoiseFactor(), sample.getClockNoiseFactor());
+                    // A few sample calls on the block form's state.
+                    for (int i = 0; i < 3; ++i, ++n) {
+                        block.setClockRate(clockAt(n));
+                        sample.setClockRate(clockAt(n));
+                        ASSERT_EQ(bitsOf(block.processSaturated(inputAt(n))),
+                                  bitsOf(sample.processSaturated(inputAt(n))))
+                            << stages << " stages, sample " << n;
+                    }
+                }
+                block.setDepth(0.0f);
+                sample.setDepth(0.0f);
             }
-        };
-        const auto inputAt = [](int i) {
-            return 0.9f * std::sin(0.031f * static_cast<float>(i)) + (i % 53 == 7 ? 1.5f : 0.0f);
-        };
-        for (int round = 0; round < 2; ++round) {
-            for (std::size_t r = 0; r < runs.size(); ++r) {
-                const int count = runs[r];
-                std::vector<float> in(static_cast<std::size_t>(count));
-                std::vector<float> clocks(static_cast<std::size_t>(count));
-                for (int i = 0; i < count; ++i) {
-                    in[static_cast<std::size_t>(i)] = inputAt(n + i);
-                    clocks[static_cast<std::size_t>(i)] = clockAt(n + i);
-                }
-                std::vector<float> out(in.size());
-                float* target = r % 2 == 0 ? in.data() : out.data();
-                block.processSaturatedBlock(in.data(), clocks.data(), 256000.0f, target, count);
-                for (int i = 0; i < count; ++i) {
-                    sample.setClockRate(clocks[static_cast<std::size_t>(i)], 256000.0f);
-                    const float expected = sample.processSaturated(inputAt(n + i));
-                    ASSERT_EQ(bitsOf(target[i]), bitsOf(expected)) << stages << " stages, sample " << n + i;
-                }
-                n += count;
-                ASSERT_EQ(block.getClockRate(), sample.getClockRate());
-                ASSERT_EQ(block.getClockNoiseFactor(), sample.getClockNoiseFactor());
-                // A few sample calls on the block form's state.
-                for (int i = 0; i < 3; ++i, ++n) {
-                    block.setClockRate(clockAt(n));
-                    sample.setClockRate(clockAt(n));
-                    ASSERT_EQ(bitsOf(block.processSaturated(inputAt(n))), bitsOf(sample.processSaturated(inputAt(n))))
-                        << stages << " stages, sample " << n;
-                }
-            }
-            block.setDepth(0.0f);
-            sample.setDepth(0.0f);
         }
     }
 }
