@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "dsp4-math/BiQuad.h"
@@ -159,7 +160,41 @@ void BbdDelay::processSaturatedPass(const float* clocksHz, float maxHz, int n, S
     float inputWeight[kPass];
     float feedbackWeight[kPass];
     float hz = clockHz_;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    if (sampleRate_ > 0.0f) {
+        // Four samples a vector, each lane the scalar loop's operations. The poles' exponents (of a
+        // cutoff of 1250 Hz or more at a positive rate) stay in int range, where the lanes' conversion
+        // gives the scalar one's bits.
+        using Lanes = float __attribute__((vector_size(16)));
+        using IntLanes = std::int32_t __attribute__((vector_size(16)));
+        const auto all = [](float v) { return Lanes{v, v, v, v}; };
+        for (; i + 4 <= n; i += 4) {
+            Lanes h;
+            std::memcpy(&h, clocksHz + i, sizeof h);
+            h = h < all(maxHz) ? h : all(maxHz);
+            h = h > all(kMinClockHz) ? h : all(kMinClockHz);
+            h = h < all(kMaxClockHz) ? h : all(kMaxClockHz);
+            const Lanes periods = all(1.0f) / h;
+            const Lanes factors = all(1.0f) - h / all(kMaxClockHz);
+            const Lanes p = all(-onepole::kTwoPi) * (h / all(4.0f)) / all(sampleRate_) * all(onepole::kLog2E);
+            const Lanes clipped = p >= all(-126.0f) ? p : all(-126.0f);
+            const Lanes offset = clipped < all(0.0f) ? all(1.0f) : all(0.0f);
+            const Lanes z = clipped - __builtin_convertvector(__builtin_convertvector(clipped, IntLanes), Lanes) + offset;
+            const Lanes v = (clipped + all(121.274055f) + all(27.728024f) / (all(4.8425255f) - z) - all(1.4901291f) * z) *
+                            all(8388608.0f);
+            const IntLanes bits = __builtin_convertvector(v, IntLanes);
+            Lanes e;
+            std::memcpy(&e, &bits, sizeof e);
+            const Lanes a = all(1.0f) - e;
+            const Lanes b = all(1.0f) - a;
+            std::memcpy(period + i, &periods, sizeof periods);
+            std::memcpy(hissFactor + i, &factors, sizeof factors);
+            std::memcpy(inputWeight + i, &a, sizeof a);
+            std::memcpy(feedbackWeight + i, &b, sizeof b);
+            hz = h[3];
+        }
+    }
+    for (; i < n; ++i) {
         hz = clocksHz[i] < maxHz ? clocksHz[i] : maxHz;
         hz = hz > kMinClockHz ? hz : kMinClockHz;
         hz = hz < kMaxClockHz ? hz : kMaxClockHz;
