@@ -172,40 +172,49 @@ DSP4_TARGET_CLONES float BbdDelay::processSkewed(float in) {
     return outputs[kSubSteps - 1][3];
 }
 
-void BbdDelay::processSaturatedBlock(const float* in, const float* clocksHz, float maxHz, float* out, int count) {
+template <bool Saturated>
+void BbdDelay::processBlockAs(const float* in, const float* clocksHz, float maxHz, float* out, int count) {
 #if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx512()) {
-        processSaturatedBlockAvx512(in, clocksHz, maxHz, out, count);
+        processBlockAvx512<Saturated>(in, clocksHz, maxHz, out, count);
         return;
     }
     if (dsp4HasAvx2()) {
-        processSaturatedBlockAvx2(in, clocksHz, maxHz, out, count);
+        processBlockAvx2<Saturated>(in, clocksHz, maxHz, out, count);
         return;
     }
 #endif
-    processSaturatedBlockBaseline(in, clocksHz, maxHz, out, count);
+    processBlockBaseline<Saturated>(in, clocksHz, maxHz, out, count);
 }
 
-__attribute__((flatten)) void BbdDelay::processSaturatedBlockBaseline(const float* in, const float* clocksHz,
-                                                                       float maxHz, float* out, int count) {
-    processSaturatedEach(
-        clocksHz, maxHz, count, [in](int i) { return in[i]; }, [out](int i, float y) { out[i] = y; });
+template <bool Saturated>
+__attribute__((flatten)) void BbdDelay::processBlockBaseline(const float* in, const float* clocksHz, float maxHz,
+                                                              float* out, int count) {
+    auto source = [in](int i) { return in[i]; };
+    auto sink = [out](int i, float y) { out[i] = y; };
+    processEachAs<Saturated>(clocksHz, maxHz, count, source, sink);
 }
 
 #if DSP4_AVX2_VARIANTS
-DSP4_AVX2 __attribute__((flatten)) void BbdDelay::processSaturatedBlockAvx2(const float* in, const float* clocksHz,
-                                                                             float maxHz, float* out, int count) {
-    processSaturatedEach(
-        clocksHz, maxHz, count, [in](int i) { return in[i]; }, [out](int i, float y) { out[i] = y; });
+template <bool Saturated>
+DSP4_AVX2 __attribute__((flatten)) void BbdDelay::processBlockAvx2(const float* in, const float* clocksHz,
+                                                                    float maxHz, float* out, int count) {
+    auto source = [in](int i) { return in[i]; };
+    auto sink = [out](int i, float y) { out[i] = y; };
+    processEachAs<Saturated>(clocksHz, maxHz, count, source, sink);
 }
 
-DSP4_AVX512 __attribute__((flatten)) void BbdDelay::processSaturatedBlockAvx512(const float* in,
-                                                                                 const float* clocksHz, float maxHz,
-                                                                                 float* out, int count) {
-    processSaturatedEach(
-        clocksHz, maxHz, count, [in](int i) { return in[i]; }, [out](int i, float y) { out[i] = y; });
+template <bool Saturated>
+DSP4_AVX512 __attribute__((flatten)) void BbdDelay::processBlockAvx512(const float* in, const float* clocksHz,
+                                                                        float maxHz, float* out, int count) {
+    auto source = [in](int i) { return in[i]; };
+    auto sink = [out](int i, float y) { out[i] = y; };
+    processEachAs<Saturated>(clocksHz, maxHz, count, source, sink);
 }
 #endif
+
+template void BbdDelay::processBlockAs<true>(const float*, const float*, float, float*, int);
+template void BbdDelay::processBlockAs<false>(const float*, const float*, float, float*, int);
 
 void BbdDelay::setClockRate(float hz) {
     hz = hz > kMinClockHz ? hz : kMinClockHz;

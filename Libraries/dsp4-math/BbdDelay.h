@@ -58,10 +58,22 @@ public:
     // order, up to two samples ahead of sink; sink once per sample in order, after source(i) and
     // never before source(i + 1) where there is one.
     template <typename Source, typename Sink>
-    void processSaturatedEach(const float* clocksHz, float maxHz, int count, Source&& source, Sink&& sink);
-    // processSaturatedEach from in into out (out may be in), in the processor's widest encodings
-    // (the same operations, so the same bits).
-    void processSaturatedBlock(const float* in, const float* clocksHz, float maxHz, float* out, int count);
+    void processSaturatedEach(const float* clocksHz, float maxHz, int count, Source&& source, Sink&& sink) {
+        processEachAs<true>(clocksHz, maxHz, count, source, sink);
+    }
+    // The same with process in place of processSaturated.
+    template <typename Source, typename Sink>
+    void processEach(const float* clocksHz, float maxHz, int count, Source&& source, Sink&& sink) {
+        processEachAs<false>(clocksHz, maxHz, count, source, sink);
+    }
+    // processSaturatedEach and processEach from in into out (out may be in), in the processor's
+    // widest encodings (the same operations, so the same bits).
+    void processSaturatedBlock(const float* in, const float* clocksHz, float maxHz, float* out, int count) {
+        processBlockAs<true>(in, clocksHz, maxHz, out, count);
+    }
+    void processBlock(const float* in, const float* clocksHz, float maxHz, float* out, int count) {
+        processBlockAs<false>(in, clocksHz, maxHz, out, count);
+    }
 
     // Limited to [5000, 475000] Hz; the hiss falls to 0 at the highest clock.
     void setClockRate(float hz);
@@ -119,19 +131,27 @@ private:
     bool runsSubStepsTogether() const {
         return (mask_ & (mask_ + 1u)) == 0u && mask_ + 1u > static_cast<std::uint32_t>(kSubSteps);
     }
-    void processSaturatedBlockBaseline(const float* in, const float* clocksHz, float maxHz, float* out, int count);
-    void processSaturatedBlockAvx2(const float* in, const float* clocksHz, float maxHz, float* out, int count);
-    void processSaturatedBlockAvx512(const float* in, const float* clocksHz, float maxHz, float* out, int count);
-    template <typename Source, typename Sink>
-    void processSaturatedPass(const float* clocksHz, float maxHz, int count, Source& source, Sink& sink);
+    template <bool Saturated>
+    void processBlockAs(const float* in, const float* clocksHz, float maxHz, float* out, int count);
+    template <bool Saturated>
+    void processBlockBaseline(const float* in, const float* clocksHz, float maxHz, float* out, int count);
+    template <bool Saturated>
+    void processBlockAvx2(const float* in, const float* clocksHz, float maxHz, float* out, int count);
+    template <bool Saturated>
+    void processBlockAvx512(const float* in, const float* clocksHz, float maxHz, float* out, int count);
+    template <bool Saturated, typename Source, typename Sink>
+    void processEachAs(const float* clocksHz, float maxHz, int count, Source& source, Sink& sink);
+    template <bool Saturated, typename Source, typename Sink>
+    void processPass(const float* clocksHz, float maxHz, int count, Source& source, Sink& sink);
 };
 
-template <typename Source, typename Sink>
-void BbdDelay::processSaturatedEach(const float* clocksHz, float maxHz, int count, Source&& source, Sink&& sink) {
+template <bool Saturated, typename Source, typename Sink>
+void BbdDelay::processEachAs(const float* clocksHz, float maxHz, int count, Source& source, Sink& sink) {
     if (!runsSubStepsTogether()) {
         for (int i = 0; i < count; ++i) {
             setClockRate(clocksHz[i], maxHz);
-            sink(i, processSaturated(source(i)));
+            const float x = source(i);
+            sink(i, Saturated ? processSaturated(x) : process(x));
         }
         return;
     }
@@ -139,11 +159,11 @@ void BbdDelay::processSaturatedEach(const float* clocksHz, float maxHz, int coun
         const int n = std::min(kPass, count - done);
         auto passSource = [&source, done](int i) { return source(done + i); };
         auto passSink = [&sink, done](int i, float y) { sink(done + i, y); };
-        processSaturatedPass(clocksHz + done, maxHz, n, passSource, passSink);
+        processPass<Saturated>(clocksHz + done, maxHz, n, passSource, passSink);
     }
 }
 
-// One pass of processSaturatedEach over n samples (1 <= n <= kPass). The sections run in vector
+// One pass of processSaturatedEach (Saturated) or processEach over n samples (1 <= n <= kPass). The sections run in vector
 // lanes [anti-aliasing 0, reconstruction 0, anti-aliasing 1, reconstruction 1]; at step t the
 // first sections take sub-step t and the second sections sub-step t - 2 (two steps behind, so the
 // vector's chain is a section's own, not a section's and then its follower's). The clock's phase
@@ -152,8 +172,8 @@ void BbdDelay::processSaturatedEach(const float* clocksHz, float maxHz, int coun
 // overwritten before any read can see it. The bucket counts (more than sixteen, a power of two)
 // keep every read 255 or more ticks behind the write it needs, so reads and writes may run in the
 // same loop two sub-steps apart.
-template <typename Source, typename Sink>
-void BbdDelay::processSaturatedPass(const float* clocksHz, float maxHz, int n, Source& source, Sink& sink) {
+template <bool Saturated, typename Source, typename Sink>
+void BbdDelay::processPass(const float* clocksHz, float maxHz, int n, Source& source, Sink& sink) {
     // The clock of each sample as setClockRate leaves it: period, hiss factor, output filter weights.
     float period[kPass];
     float hissFactor[kPass];
@@ -250,9 +270,14 @@ void BbdDelay::processSaturatedPass(const float* clocksHz, float maxHz, int n, S
     const float p2 = p2_;
     const float p3 = p3_;
 
-    // The line's output for sample i through the hiss, the saturation and the output filter.
+    // The line's output for sample i with the hiss, then (Saturated) through the saturation and the
+    // output filter.
     const auto finish = [&](int i, float z) {
         z = z + hissFactor[i] * hiss * noiseFilter.process(noise.next());
+        if (!Saturated) {
+            sink(i, z);
+            return;
+        }
         float s = z + p3 - p1 * z * z - p2 * z * z * z;
         s = s < 1.0f ? s : 1.0f;
         s = s > -1.0f ? s : -1.0f;

@@ -164,13 +164,13 @@ TEST(BbdDelay, EveryBucketCountMatchesTheSubStepLoop) {
     }
 }
 
-// The block form against setClockRate and processSaturated a sample at a time, bit for bit, both
-// as the library's entry runs it (the processor's widest build) and as the template builds in this
-// file: rings that take the one loop and rings that do not, the saturation's terms and the hiss on, a
-// clock that jumps, sweeps, overshoots both limits and the caller's lower limit, and is NaN, runs of
-// samples of every length around the form's own passes, each run handing its state to per-sample
-// calls and back (in place for every other run).
-TEST(BbdDelay, SaturatedBlockMatchesTheSampleCalls) {
+// The block forms against setClockRate and processSaturated (or process) a sample at a time, bit
+// for bit, both as the library's entries run them (the processor's widest build) and as the
+// templates build in this file: rings that take the one loop and rings that do not, the saturation's
+// terms and the hiss on, a clock that jumps, sweeps, overshoots both limits and the caller's lower
+// limit, and is NaN, runs of samples of every length around the forms' own passes, each run handing
+// its state to per-sample calls and back (in place for every other run).
+TEST(BbdDelay, BlockFormsMatchTheSampleCalls) {
     const std::vector<int> runs = {1, 2, 17, 64, 65, 3, 130, 0, 200, 5, 128};
     const auto clockAt = [](int i) {
         switch (i % 97) {
@@ -190,7 +190,9 @@ TEST(BbdDelay, SaturatedBlockMatchesTheSampleCalls) {
         return 0.9f * std::sin(0.031f * static_cast<float>(i)) + (i % 53 == 7 ? 1.5f : 0.0f);
     };
     for (const int stages : {2, 34, 64, 128, 512, 2048}) {
-        for (const bool entry : {true, false}) {
+        for (const int form : {0, 1, 2, 3}) {
+            const bool entry = form < 2;
+            const bool saturated = form % 2 == 0;
             BbdDelay block(stages, 90000.0f, 512, kFs, 0.3f, 0.2f, 0.01f, -40.0f);
             BbdDelay sample(stages, 90000.0f, 512, kFs, 0.3f, 0.2f, 0.01f, -40.0f);
             int n = 0;
@@ -205,17 +207,23 @@ TEST(BbdDelay, SaturatedBlockMatchesTheSampleCalls) {
                     }
                     std::vector<float> out(in.size());
                     float* target = r % 2 == 0 ? in.data() : out.data();
-                    if (entry) {
+                    const auto source = [&](int i) { return in[static_cast<std::size_t>(i)]; };
+                    const auto sink = [&](int i, float y) { target[i] = y; };
+                    if (entry && saturated) {
                         block.processSaturatedBlock(in.data(), clocks.data(), 256000.0f, target, count);
+                    } else if (entry) {
+                        block.processBlock(in.data(), clocks.data(), 256000.0f, target, count);
+                    } else if (saturated) {
+                        block.processSaturatedEach(clocks.data(), 256000.0f, count, source, sink);
                     } else {
-                        block.processSaturatedEach(
-                            clocks.data(), 256000.0f, count, [&](int i) { return in[static_cast<std::size_t>(i)]; },
-                            [&](int i, float y) { target[i] = y; });
+                        block.processEach(clocks.data(), 256000.0f, count, source, sink);
                     }
                     for (int i = 0; i < count; ++i) {
                         sample.setClockRate(clocks[static_cast<std::size_t>(i)], 256000.0f);
-                        const float expected = sample.processSaturated(inputAt(n + i));
-                        ASSERT_EQ(bitsOf(target[i]), bitsOf(expected)) << stages << " stages, sample " << n + i;
+                        const float x = inputAt(n + i);
+                        const float expected = saturated ? sample.processSaturated(x) : sample.process(x);
+                        ASSERT_EQ(bitsOf(target[i]), bitsOf(expected))
+                            << stages << " stages, form " << form << ", sample " << n + i;
                     }
                     n += count;
                     ASSERT_EQ(block.getClockRate(), sample.getClockRate());
