@@ -189,7 +189,7 @@ void BbdDelay::processBlockAs(const float* in, const float* clocksHz, float maxH
 
 template <bool Saturated>
 __attribute__((flatten)) void BbdDelay::processBlockBaseline(const float* in, const float* clocksHz, float maxHz,
-                                                              float* out, int count) {
+                                                             float* out, int count) {
     auto source = [in](int i) { return in[i]; };
     auto sink = [out](int i, float y) { out[i] = y; };
     processEachAs<Saturated>(clocksHz, maxHz, count, source, sink);
@@ -197,8 +197,8 @@ __attribute__((flatten)) void BbdDelay::processBlockBaseline(const float* in, co
 
 #if DSP4_AVX2_VARIANTS
 template <bool Saturated>
-DSP4_AVX2 __attribute__((flatten)) void BbdDelay::processBlockAvx2(const float* in, const float* clocksHz,
-                                                                    float maxHz, float* out, int count) {
+DSP4_AVX2 __attribute__((flatten)) void BbdDelay::processBlockAvx2(const float* in, const float* clocksHz, float maxHz,
+                                                                   float* out, int count) {
     auto source = [in](int i) { return in[i]; };
     auto sink = [out](int i, float y) { out[i] = y; };
     processEachAs<Saturated>(clocksHz, maxHz, count, source, sink);
@@ -206,7 +206,7 @@ DSP4_AVX2 __attribute__((flatten)) void BbdDelay::processBlockAvx2(const float* 
 
 template <bool Saturated>
 DSP4_AVX512 __attribute__((flatten)) void BbdDelay::processBlockAvx512(const float* in, const float* clocksHz,
-                                                                        float maxHz, float* out, int count) {
+                                                                       float maxHz, float* out, int count) {
     auto source = [in](int i) { return in[i]; };
     auto sink = [out](int i, float y) { out[i] = y; };
     processEachAs<Saturated>(clocksHz, maxHz, count, source, sink);

@@ -163,15 +163,15 @@ void BbdDelay::processEachAs(const float* clocksHz, float maxHz, int count, Sour
     }
 }
 
-// One pass of processSaturatedEach (Saturated) or processEach over n samples (1 <= n <= kPass). The sections run in vector
-// lanes [anti-aliasing 0, reconstruction 0, anti-aliasing 1, reconstruction 1]; at step t the
-// first sections take sub-step t and the second sections sub-step t - 2 (two steps behind, so the
-// vector's chain is a section's own, not a section's and then its follower's). The clock's phase
-// advances by selects, and every sub-step reads the bucket the next tick would take and stores the
-// value a tick would write; only a tick moves the counters, so a store that is no tick's is
-// overwritten before any read can see it. The bucket counts (more than sixteen, a power of two)
-// keep every read 255 or more ticks behind the write it needs, so reads and writes may run in the
-// same loop two sub-steps apart.
+// One pass of processSaturatedEach (Saturated) or processEach over n samples (1 <= n <= kPass). The
+// sections run in vector lanes [anti-aliasing 0, reconstruction 0, anti-aliasing 1, reconstruction
+// 1]; at step t the first sections take sub-step t and the second sections sub-step t - 2 (two steps
+// behind, so the vector's chain is a section's own, not a section's and then its follower's). The
+// clock's phase advances by selects, and every sub-step reads the bucket the next tick would take
+// and stores the value its tick would write; only a tick moves the counters, so a store that is no
+// tick's is overwritten before any read can see it. A read needs the write of the tick a bucket
+// count less one before it, and the writes trail the reads by two sub-steps (two ticks at most), so
+// with more than sixteen buckets, a power of two, both run in the same loop.
 template <bool Saturated, typename Source, typename Sink>
 void BbdDelay::processPass(const float* clocksHz, float maxHz, int n, Source& source, Sink& sink) {
     // The clock of each sample as setClockRate leaves it: period, hiss factor, output filter weights.
@@ -199,9 +199,11 @@ void BbdDelay::processPass(const float* clocksHz, float maxHz, int n, Source& so
             const Lanes p = all(-onepole::kTwoPi) * (h / all(4.0f)) / all(sampleRate_) * all(onepole::kLog2E);
             const Lanes clipped = p >= all(-126.0f) ? p : all(-126.0f);
             const Lanes offset = clipped < all(0.0f) ? all(1.0f) : all(0.0f);
-            const Lanes z = clipped - __builtin_convertvector(__builtin_convertvector(clipped, IntLanes), Lanes) + offset;
-            const Lanes v = (clipped + all(121.274055f) + all(27.728024f) / (all(4.8425255f) - z) - all(1.4901291f) * z) *
-                            all(8388608.0f);
+            const Lanes z =
+                clipped - __builtin_convertvector(__builtin_convertvector(clipped, IntLanes), Lanes) + offset;
+            const Lanes v =
+                (clipped + all(121.274055f) + all(27.728024f) / (all(4.8425255f) - z) - all(1.4901291f) * z) *
+                all(8388608.0f);
             const IntLanes bits = __builtin_convertvector(v, IntLanes);
             Lanes e;
             std::memcpy(&e, &bits, sizeof e);
@@ -293,8 +295,8 @@ void BbdDelay::processPass(const float* clocksHz, float maxHz, int n, Source& so
         if (ticks) {
             d = _mm_sub_ss(phase, clockPeriod);
             const __m128 tick = _mm_cmpgt_ss(d, zero);
-            phase = _mm_or_ps(_mm_and_ps(tick, _mm_add_ss(d, subStep)),
-                              _mm_andnot_ps(tick, _mm_add_ss(phase, subStep)));
+            phase =
+                _mm_or_ps(_mm_and_ps(tick, _mm_add_ss(d, subStep)), _mm_andnot_ps(tick, _mm_add_ss(phase, subStep)));
             const __m128 next = _mm_load_ss(slots + ((readCounter + 1u) & mask));
             bucket = _mm_or_ps(_mm_and_ps(tick, next), _mm_andnot_ps(tick, bucket));
             moved = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_castps_si128(tick)));

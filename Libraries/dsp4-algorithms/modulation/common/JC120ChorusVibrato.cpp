@@ -61,21 +61,19 @@ struct JC120ChorusVibrato::JC120Stages {
 // The same operations in every build (no FMA): the AVX builds differ in encodings alone, the
 // AVX-512 one giving the filters' histories thirty-two registers beside the line's lanes.
 __attribute__((flatten)) void JC120ChorusVibrato::runStagesBaseline(JC120Stages& stages, const float* clocks,
-                                                                     const float* first, float* out, int count) {
+                                                                    const float* first, float* out, int count) {
     stages.run(clocks, first, out, count);
 }
 
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
 DSP4_AVX2 __attribute__((flatten)) void JC120ChorusVibrato::runStagesAvx2(JC120Stages& stages, const float* clocks,
-                                                                           const float* first, float* out,
-                                                                           int count) {
+                                                                          const float* first, float* out, int count) {
     stages.run(clocks, first, out, count);
 }
 
-DSP4_AVX512 __attribute__((flatten)) void JC120ChorusVibrato::runStagesAvx512(JC120Stages& stages,
-                                                                               const float* clocks,
-                                                                               const float* first, float* out,
-                                                                               int count) {
+DSP4_AVX512 __attribute__((flatten)) void JC120ChorusVibrato::runStagesAvx512(JC120Stages& stages, const float* clocks,
+                                                                              const float* first, float* out,
+                                                                              int count) {
     stages.run(clocks, first, out, count);
 }
 #endif

@@ -55,11 +55,9 @@ public:
 
 private:
     struct JC120Stages;
-    static void runStagesBaseline(JC120Stages& stages, const float* clocks, const float* first, float* out,
-                                  int count);
+    static void runStagesBaseline(JC120Stages& stages, const float* clocks, const float* first, float* out, int count);
     static void runStagesAvx2(JC120Stages& stages, const float* clocks, const float* first, float* out, int count);
-    static void runStagesAvx512(JC120Stages& stages, const float* clocks, const float* first, float* out,
-                                int count);
+    static void runStagesAvx512(JC120Stages& stages, const float* clocks, const float* first, float* out, int count);
 
     int blockSize;
     LfoTriangle chorusLfo;
