@@ -150,11 +150,11 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
     // DC blocker and output filter behind it inside its loop, so their recursions overlap the line's.
     JC120Stages stages{preFilter, inputDcBlocker, highShelf, bbd, outputDcBlocker, postFilter};
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
-    if (dsp4HasAvx512()) {
+    if (build == Build::best && dsp4HasAvx512()) {
         runStagesAvx512(stages, clocks, first, out, blockSize);
         return;
     }
-    if (dsp4HasAvx2()) {
+    if (build != Build::baseline && dsp4HasAvx2()) {
         runStagesAvx2(stages, clocks, first, out, blockSize);
         return;
     }
