@@ -5,21 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/TargetClones.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 
-// Gain in front of each filter pair (the float with the bits 0x3bc51b28).
-constexpr float kFilterInputGain = 0x1.8a365p-8f;
 constexpr float kNoiseCutoffHz = 16000.0f;
 
-// Both filters use these two sections (a1, a2, b2, b1, b0). With the input gain, at the
-// sub-step rate of 16 x 44.1 kHz: a low-pass with about 1 dB of ripple to 16 kHz, -15 dB at
-// 20 kHz and about -60 dB above 40 kHz; DC gain 0.891 per filter.
-constexpr float kSections[2][5] = {
-    {-1.89851f, 0.904688f, 0.033034f, -0.051489f, 0.033034f},
-    {-1.946274f, 0.96606f, 13.524267f, -25.8064f, 13.524267f},
-};
+constexpr auto& kSections = BbdDelay::kSections;
 
 // The coefficients of each lane: anti-aliasing sections 0 and 1, reconstruction sections 0 and 1.
 constexpr float kLaneA1[4] = {kSections[0][0], kSections[1][0], kSections[0][0], kSections[1][0]};
@@ -90,10 +83,10 @@ float BbdDelay::processInOrder(float in) {
 
 // The same sub-steps in three passes. With a ring of more buckets than sub-steps, a bucket read in
 // this sample was last written before it, so the clock's ticks and the bucket outputs come first; then
-// the four sections run side by side in vector lanes, each second section one sub-step behind its
+// the four sections run side by side in vector lanes, each second section two sub-steps behind its
 // first; then the ticks write the filtered input into the buckets.
-float BbdDelay::processSkewed(float in) {
-    float post[kSubSteps + 1];
+DSP4_TARGET_CLONES float BbdDelay::processSkewed(float in) {
+    float post[kSubSteps + 2];
     int tickAt[kSubSteps];
     float tickPhase[kSubSteps];
     int ticks = 0;
@@ -117,12 +110,14 @@ float BbdDelay::processSkewed(float in) {
         post[k] = bucket * kFilterInputGain;
     }
     post[kSubSteps] = 0.0f;
+    post[kSubSteps + 1] = 0.0f;
     clockPhase_ = phase;
     bucketOutput_ = bucket;
 
-    // Step t: lane 0 sub-step t of the first anti-aliasing section, lane 1 sub-step t - 1 of the
-    // second, lanes 2 and 3 the same for the reconstruction sections. Steps 0 and kSubSteps leave
-    // the lanes with no sub-step as they were.
+    // Step t: lane 0 sub-step t of the first anti-aliasing section, lane 1 sub-step t - 2 of the
+    // second (two behind, so that a step waits on each section's own recursion, not on its first
+    // section's step just before), lanes 2 and 3 the same for the reconstruction sections. Steps 0
+    // and 1, kSubSteps and kSubSteps + 1 leave the lanes with no sub-step as they were.
     const __m128 a1 = _mm_loadu_ps(kLaneA1);
     const __m128 a2 = _mm_loadu_ps(kLaneA2);
     const __m128 b2 = _mm_loadu_ps(kLaneB2);
@@ -131,30 +126,37 @@ float BbdDelay::processSkewed(float in) {
     const __m128 input = _mm_set1_ps(in);
     __m128 w1 = _mm_loadu_ps(w1_);
     __m128 w2 = _mm_loadu_ps(w2_);
-    __m128 y = _mm_setzero_ps();
-    __m128 w = _mm_setzero_ps();
-    // [in, lane 0 of the step before, post[t], lane 2 of the step before] through the sections.
+    __m128 yBefore = _mm_setzero_ps();
+    __m128 yTwoBefore = _mm_setzero_ps();
+    // [in, lane 0 two steps back, post[t], lane 2 two steps back] through the sections.
     const auto step = [&](int t) {
         const __m128 fresh = _mm_unpacklo_ps(input, _mm_load_ss(&post[t]));
-        const __m128 x = _mm_unpacklo_ps(fresh, _mm_shuffle_ps(y, y, _MM_SHUFFLE(0, 0, 2, 0)));
-        w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1, w1)), _mm_mul_ps(a2, w2));
-        y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b2, w2), _mm_mul_ps(b1, w1)), _mm_mul_ps(b0, w));
+        const __m128 x = _mm_unpacklo_ps(fresh, _mm_shuffle_ps(yTwoBefore, yTwoBefore, _MM_SHUFFLE(0, 0, 2, 0)));
+        const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1, w1)), _mm_mul_ps(a2, w2));
+        const __m128 y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b2, w2), _mm_mul_ps(b1, w1)), _mm_mul_ps(b0, w));
+        yTwoBefore = yBefore;
+        yBefore = y;
+        return w;
     };
     const __m128 firsts = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, -1));
-    step(0);
-    w2 = _mm_or_ps(_mm_and_ps(firsts, w1), _mm_andnot_ps(firsts, w2));
-    w1 = _mm_or_ps(_mm_and_ps(firsts, w), _mm_andnot_ps(firsts, w1));
+    for (int t = 0; t < 2; ++t) {
+        const __m128 w = step(t);
+        w2 = _mm_or_ps(_mm_and_ps(firsts, w1), _mm_andnot_ps(firsts, w2));
+        w1 = _mm_or_ps(_mm_and_ps(firsts, w), _mm_andnot_ps(firsts, w1));
+    }
     alignas(16) float outputs[kSubSteps][kLanes];
-    for (int t = 1; t < kSubSteps; ++t) {
-        step(t);
+    for (int t = 2; t < kSubSteps; ++t) {
+        const __m128 w = step(t);
         w2 = w1;
         w1 = w;
-        _mm_store_ps(outputs[t - 1], y);
+        _mm_store_ps(outputs[t - 2], yBefore);
     }
-    step(kSubSteps);
-    w2 = _mm_or_ps(_mm_andnot_ps(firsts, w1), _mm_and_ps(firsts, w2));
-    w1 = _mm_or_ps(_mm_andnot_ps(firsts, w), _mm_and_ps(firsts, w1));
-    _mm_store_ps(outputs[kSubSteps - 1], y);
+    for (int t = kSubSteps; t < kSubSteps + 2; ++t) {
+        const __m128 w = step(t);
+        w2 = _mm_or_ps(_mm_andnot_ps(firsts, w1), _mm_and_ps(firsts, w2));
+        w1 = _mm_or_ps(_mm_andnot_ps(firsts, w), _mm_and_ps(firsts, w1));
+        _mm_store_ps(outputs[t - 2], yBefore);
+    }
     _mm_storeu_ps(w1_, w1);
     _mm_storeu_ps(w2_, w2);
 
@@ -169,6 +171,50 @@ float BbdDelay::processSkewed(float in) {
     previousInput_ = outputs[kSubSteps - 1][1];
     return outputs[kSubSteps - 1][3];
 }
+
+template <bool Saturated>
+void BbdDelay::processBlockAs(const float* in, const float* clocksHz, float maxHz, float* out, int count) {
+#if DSP4_AVX2_VARIANTS
+    if (dsp4HasAvx512()) {
+        processBlockAvx512<Saturated>(in, clocksHz, maxHz, out, count);
+        return;
+    }
+    if (dsp4HasAvx2()) {
+        processBlockAvx2<Saturated>(in, clocksHz, maxHz, out, count);
+        return;
+    }
+#endif
+    processBlockBaseline<Saturated>(in, clocksHz, maxHz, out, count);
+}
+
+template <bool Saturated>
+__attribute__((flatten)) void BbdDelay::processBlockBaseline(const float* in, const float* clocksHz, float maxHz,
+                                                             float* out, int count) {
+    auto source = [in](int i) { return in[i]; };
+    auto sink = [out](int i, float y) { out[i] = y; };
+    processEachAs<Saturated>(clocksHz, maxHz, count, source, sink);
+}
+
+#if DSP4_AVX2_VARIANTS
+template <bool Saturated>
+DSP4_AVX2 __attribute__((flatten)) void BbdDelay::processBlockAvx2(const float* in, const float* clocksHz, float maxHz,
+                                                                   float* out, int count) {
+    auto source = [in](int i) { return in[i]; };
+    auto sink = [out](int i, float y) { out[i] = y; };
+    processEachAs<Saturated>(clocksHz, maxHz, count, source, sink);
+}
+
+template <bool Saturated>
+DSP4_AVX512 __attribute__((flatten)) void BbdDelay::processBlockAvx512(const float* in, const float* clocksHz,
+                                                                       float maxHz, float* out, int count) {
+    auto source = [in](int i) { return in[i]; };
+    auto sink = [out](int i, float y) { out[i] = y; };
+    processEachAs<Saturated>(clocksHz, maxHz, count, source, sink);
+}
+#endif
+
+template void BbdDelay::processBlockAs<true>(const float*, const float*, float, float*, int);
+template void BbdDelay::processBlockAs<false>(const float*, const float*, float, float*, int);
 
 void BbdDelay::setClockRate(float hz) {
     hz = hz > kMinClockHz ? hz : kMinClockHz;

@@ -237,6 +237,43 @@ void BM_BbdDelayBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_BbdDelayBlock);
 
+// The JC120 effects' line (512 stages, the clock swept over 100..170 kHz), a sample a call and in
+// the block form.
+std::vector<float> sweptClocks() {
+    std::vector<float> clocks(kBlockSize);
+    for (int i = 0; i < kBlockSize; ++i) {
+        clocks[static_cast<std::size_t>(i)] = 135000.0f + 35000.0f * std::sin(0.0123f * static_cast<float>(i));
+    }
+    return clocks;
+}
+
+void BM_BbdDelaySaturatedPerSample(benchmark::State& state) {
+    BbdDelay bbd(512, 200000.0f, kBlockSize, kSampleRate, 0.0f, 0.0f, 0.0f, -70.0f);
+    const std::vector<float> clocks = sweptClocks();
+    const std::vector<float> in = makeBlock();
+    std::vector<float> out(kBlockSize);
+    runAgainstDeadline(state, [&] {
+        for (int i = 0; i < kBlockSize; ++i) {
+            bbd.setClockRate(clocks[static_cast<std::size_t>(i)], 256000.0f);
+            out[static_cast<std::size_t>(i)] = bbd.processSaturated(in[static_cast<std::size_t>(i)]);
+        }
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+BENCHMARK(BM_BbdDelaySaturatedPerSample);
+
+void BM_BbdDelaySaturatedBlock(benchmark::State& state) {
+    BbdDelay bbd(512, 200000.0f, kBlockSize, kSampleRate, 0.0f, 0.0f, 0.0f, -70.0f);
+    const std::vector<float> clocks = sweptClocks();
+    const std::vector<float> in = makeBlock();
+    std::vector<float> out(kBlockSize);
+    runAgainstDeadline(state, [&] {
+        bbd.processSaturatedBlock(in.data(), clocks.data(), 256000.0f, out.data(), kBlockSize);
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+BENCHMARK(BM_BbdDelaySaturatedBlock);
+
 void BM_SwellDetectorBlock(benchmark::State& state) {
     SwellDetector swell(kSampleRate, kBlockSize, 0.01f, -50.0f);
     runPerSample(state, [&](float x) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BitPattern.h"
 #include "DspMeasure.h"
 #include "dsp4-math/BbdDelay.h"
 #include "dsp4-math/BiQuad.h"
@@ -159,6 +160,86 @@ TEST(BbdDelay, EveryBucketCountMatchesTheSubStepLoop) {
                 y = post[1].processSample(post[0].processSample(output * gain));
             }
             ASSERT_EQ(bbd.process(std::sin(0.05f * static_cast<float>(n))), y) << stages << " stages, sample " << n;
+        }
+    }
+}
+
+// The block forms against setClockRate and processSaturated (or process) a sample at a time, bit
+// for bit, both as the library's entries run them (the processor's widest build) and as the
+// templates build in this file: rings that take the one loop and rings that do not, the saturation's
+// terms and the hiss on, a clock that jumps, sweeps, overshoots both limits and the caller's lower
+// limit, and is NaN, runs of samples of every length around the forms' own passes, each run handing
+// its state to per-sample calls and back (in place for every other run).
+TEST(BbdDelay, BlockFormsMatchTheSampleCalls) {
+    const std::vector<int> runs = {1, 2, 17, 64, 65, 3, 130, 0, 200, 5, 128};
+    const auto clockAt = [](int i) {
+        switch (i % 97) {
+        case 13:
+            return 600000.0f;
+        case 29:
+            return 1000.0f;
+        case 41:
+            return std::nanf("");
+        case 55:
+            return 300000.0f; // above the caller's limit
+        default:
+            return 20000.0f + 230000.0f * (0.5f + 0.5f * std::sin(0.013f * static_cast<float>(i)));
+        }
+    };
+    const auto inputAt = [](int i) {
+        return 0.9f * std::sin(0.031f * static_cast<float>(i)) + (i % 53 == 7 ? 1.5f : 0.0f);
+    };
+    for (const int stages : {2, 34, 64, 128, 512, 2048}) {
+        for (const int form : {0, 1, 2, 3}) {
+            const bool entry = form < 2;
+            const bool saturated = form % 2 == 0;
+            BbdDelay block(stages, 90000.0f, 512, kFs, 0.3f, 0.2f, 0.01f, -40.0f);
+            BbdDelay sample(stages, 90000.0f, 512, kFs, 0.3f, 0.2f, 0.01f, -40.0f);
+            int n = 0;
+            for (int round = 0; round < 2; ++round) {
+                for (std::size_t r = 0; r < runs.size(); ++r) {
+                    const int count = runs[r];
+                    std::vector<float> in(static_cast<std::size_t>(count));
+                    std::vector<float> clocks(static_cast<std::size_t>(count));
+                    for (int i = 0; i < count; ++i) {
+                        in[static_cast<std::size_t>(i)] = inputAt(n + i);
+                        clocks[static_cast<std::size_t>(i)] = clockAt(n + i);
+                    }
+                    std::vector<float> out(in.size());
+                    float* target = r % 2 == 0 ? in.data() : out.data();
+                    const auto source = [&](int i) { return in[static_cast<std::size_t>(i)]; };
+                    const auto sink = [&](int i, float y) { target[i] = y; };
+                    if (entry && saturated) {
+                        block.processSaturatedBlock(in.data(), clocks.data(), 256000.0f, target, count);
+                    } else if (entry) {
+                        block.processBlock(in.data(), clocks.data(), 256000.0f, target, count);
+                    } else if (saturated) {
+                        block.processSaturatedEach(clocks.data(), 256000.0f, count, source, sink);
+                    } else {
+                        block.processEach(clocks.data(), 256000.0f, count, source, sink);
+                    }
+                    for (int i = 0; i < count; ++i) {
+                        sample.setClockRate(clocks[static_cast<std::size_t>(i)], 256000.0f);
+                        const float x = inputAt(n + i);
+                        const float expected = saturated ? sample.processSaturated(x) : sample.process(x);
+                        ASSERT_EQ(bitsOf(target[i]), bitsOf(expected))
+                            << stages << " stages, form " << form << ", sample " << n + i;
+                    }
+                    n += count;
+                    ASSERT_EQ(block.getClockRate(), sample.getClockRate());
+                    ASSERT_EQ(block.getClockNoiseFactor(), sample.getClockNoiseFactor());
+                    // A few sample calls on the block form's state.
+                    for (int i = 0; i < 3; ++i, ++n) {
+                        block.setClockRate(clockAt(n));
+                        sample.setClockRate(clockAt(n));
+                        ASSERT_EQ(bitsOf(block.processSaturated(inputAt(n))),
+                                  bitsOf(sample.processSaturated(inputAt(n))))
+                            << stages << " stages, sample " << n;
+                    }
+                }
+                block.setDepth(0.0f);
+                sample.setDepth(0.0f);
+            }
         }
     }
 }

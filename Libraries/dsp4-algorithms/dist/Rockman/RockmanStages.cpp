@@ -62,15 +62,26 @@ RockmanChorus::RockmanChorus(int blockSize, float sampleRate)
 }
 
 void RockmanChorus::process(const float* in, float* left, float* right, int count) {
-    // The low-passes on local copies of their states (their block form's arithmetic).
+    // The low-passes on local copies of their states (their block form's arithmetic); the line's
+    // block form over parts of the block, each sample's clock from the triangle.
     SVStep pre(preLowPass);
     SVStep post(postLowPass);
-    for (int i = 0; i < count; ++i) {
-        const float x = in[i];
-        bbd.setClockRate((lfo.process() + 1.0f) * 7857.0f * 0.5f + 22260.0f, 256000.0f);
-        const float wet = post(bbd.process(pre(x))) * 1.7783f;
-        left[i] = (wet * 0.0174f + x * 0.0692f) * 6.67f;
-        right[i] = (wet * 0.0495f + x * 0.0237f) * 7.47f;
+    constexpr int kPart = 64;
+    float clocks[kPart];
+    float wet[kPart];
+    for (int done = 0; done < count; done += kPart) {
+        const int n = std::min(kPart, count - done);
+        for (int i = 0; i < n; ++i) {
+            clocks[i] = (lfo.process() + 1.0f) * 7857.0f * 0.5f + 22260.0f;
+            wet[i] = pre(in[done + i]);
+        }
+        bbd.processBlock(wet, clocks, 256000.0f, wet, n);
+        for (int i = 0; i < n; ++i) {
+            const float x = in[done + i];
+            const float w = post(wet[i]) * 1.7783f;
+            left[done + i] = (w * 0.0174f + x * 0.0692f) * 6.67f;
+            right[done + i] = (w * 0.0495f + x * 0.0237f) * 7.47f;
+        }
     }
     pre.store(preLowPass);
     post.store(postLowPass);

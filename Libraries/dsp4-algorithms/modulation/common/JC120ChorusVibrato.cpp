@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dsp4-math/TargetClones.h"
+
 namespace {
 
 constexpr CircuitSection<5>::Polynomial kPreNumerator{
@@ -28,6 +30,53 @@ float clockFor(float v) {
 }
 
 } // namespace
+
+// The stages the block's samples pass in turn, the line among them.
+struct JC120ChorusVibrato::JC120Stages {
+    JC120PreFilter& preFilter;
+    OnePoleLag& inputDcBlocker;
+    SVHighShelf& highShelf;
+    BbdDelay& bbd;
+    OnePoleLag& outputDcBlocker;
+    JC120PostFilter& postFilter;
+
+    // Each stage's block form's steps in order (the same bits), the line's clock set from clocks.
+    DSP4_ALWAYS_INLINE void run(const float* clocks, const float* first, float* out, int count) {
+        CircuitSection<5>::Steps pre(preFilter);
+        OnePoleLag::HighPassStep inputDc(inputDcBlocker);
+        SVStep shelf(highShelf);
+        OnePoleLag::HighPassStep outputDc(outputDcBlocker);
+        CircuitSection<7>::Steps post(postFilter);
+        bbd.processSaturatedEach(
+            clocks, kMaxClockHz, count, [&](int i) { return shelf(inputDc(pre(first[i]))); },
+            [&](int i, float y) { out[i] = post(outputDc(y)); });
+        pre.store(preFilter);
+        inputDc.store(inputDcBlocker);
+        shelf.store(highShelf);
+        outputDc.store(outputDcBlocker);
+        post.store(postFilter);
+    }
+};
+
+// The same operations in every build (no FMA): the AVX builds differ in encodings alone, the
+// AVX-512 one giving the filters' histories thirty-two registers beside the line's lanes.
+__attribute__((flatten)) void JC120ChorusVibrato::runStagesBaseline(JC120Stages& stages, const float* clocks,
+                                                                    const float* first, float* out, int count) {
+    stages.run(clocks, first, out, count);
+}
+
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+DSP4_AVX2 __attribute__((flatten)) void JC120ChorusVibrato::runStagesAvx2(JC120Stages& stages, const float* clocks,
+                                                                          const float* first, float* out, int count) {
+    stages.run(clocks, first, out, count);
+}
+
+DSP4_AVX512 __attribute__((flatten)) void JC120ChorusVibrato::runStagesAvx512(JC120Stages& stages, const float* clocks,
+                                                                              const float* first, float* out,
+                                                                              int count) {
+    stages.run(clocks, first, out, count);
+}
+#endif
 
 JC120PreFilter::JC120PreFilter(float sampleRate) : CircuitSection<5>(sampleRate) {
     setAnalog(kPreNumerator, kPreDenominator);
@@ -97,23 +146,20 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
             clocks[i] = clockSmoother.process(clockFor(chorusLfo.process()));
         }
     }
-    // Then every stage sample by sample in one pass, each its block form's steps in order (the same
-    // bits), so the filters' recursions overlap the line's instead of a pass each.
-    OnePoleLag::HighPassStep inputDc(inputDcBlocker);
-    SVStep shelf(highShelf);
-    OnePoleLag::HighPassStep outputDc(outputDcBlocker);
-    for (int i = 0; i < blockSize; ++i) {
-        float x = first[i];
-        preFilter.process(&x, 1);
-        x = shelf(inputDc(x));
-        bbd.setClockRate(clocks[i], kMaxClockHz);
-        x = outputDc(bbd.processSaturated(x));
-        postFilter.process(&x, 1);
-        out[i] = x;
+    // Then the line's block form, the input filter, DC blocker and shelf stepping ahead of it and the
+    // DC blocker and output filter behind it inside its loop, so their recursions overlap the line's.
+    JC120Stages stages{preFilter, inputDcBlocker, highShelf, bbd, outputDcBlocker, postFilter};
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    if (build == Build::best && dsp4HasAvx512()) {
+        runStagesAvx512(stages, clocks, first, out, blockSize);
+        return;
     }
-    inputDc.store(inputDcBlocker);
-    shelf.store(highShelf);
-    outputDc.store(outputDcBlocker);
+    if (build != Build::baseline && dsp4HasAvx2()) {
+        runStagesAvx2(stages, clocks, first, out, blockSize);
+        return;
+    }
+#endif
+    runStagesBaseline(stages, clocks, first, out, blockSize);
 }
 
 void JC120ChorusVibrato::reset() {

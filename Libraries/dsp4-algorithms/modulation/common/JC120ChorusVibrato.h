@@ -50,10 +50,21 @@ public:
     // Limited to 0..1; NaN is 0.
     void setDepth(float depth, bool immediate);
 
+    // Which build of the line and the stages around it runs: the best this processor has (AVX-512,
+    // AVX2 or the baseline; the default), at most AVX2, or the baseline. All give the same bits;
+    // tests reach each build through setBuild.
+    enum class Build { best, avx2, baseline };
+    void setBuild(Build b) { build = b; }
+
     float getClock() const { return clockSmoother.getState(); }
     bool getVibratoMode() const { return vibratoMode; }
 
 private:
+    struct JC120Stages;
+    static void runStagesBaseline(JC120Stages& stages, const float* clocks, const float* first, float* out, int count);
+    static void runStagesAvx2(JC120Stages& stages, const float* clocks, const float* first, float* out, int count);
+    static void runStagesAvx512(JC120Stages& stages, const float* clocks, const float* first, float* out, int count);
+
     int blockSize;
     LfoTriangle chorusLfo;
     LfoSine vibratoLfo;
@@ -64,6 +75,7 @@ private:
     BbdDelay bbd;
     OnePoleLag outputDcBlocker;
     JC120PostFilter postFilter;
+    Build build = Build::best;
     bool vibratoMode = false;
     SmoothedValue rate;
     SmoothedValue depth;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 
 #include "modulation/JC120ChorusEffect/JC120ChorusEffect.h"
 #include "modulation/JC120VibratoEffect/JC120VibratoEffect.h"
@@ -90,6 +92,47 @@ TEST(JC120ChorusVibrato, AtDepthZeroTheClockRestsWhereTheRateSetsTheOffset) {
     EXPECT_GT(highest, 110000.0);
     EXPECT_GE(lowest, 5000.0);
     EXPECT_LE(highest, JC120ChorusVibrato::kMaxClockHz);
+}
+
+// Every build this processor runs gives the baseline build's bits, in both modes, the vibrato's
+// rate and depth gliding, at block sizes below, at and past the line's passes of 64 samples.
+TEST(JC120ChorusVibrato, EveryBuildGivesTheBaselineBits) {
+    for (const int blockSize : {1, 77, 512}) {
+        for (const bool vibratoMode : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "block " << blockSize << (vibratoMode ? ", vibrato" : ", chorus"));
+            std::vector<JC120ChorusVibrato> cores;
+            for (const auto build : {JC120ChorusVibrato::Build::baseline, JC120ChorusVibrato::Build::avx2,
+                                     JC120ChorusVibrato::Build::best}) {
+                cores.emplace_back(blockSize, kRate);
+                cores.back().setBuild(build);
+                cores.back().setVibratoMode(vibratoMode, true);
+                cores.back().setRate(0.7f, true);
+                cores.back().setDepth(0.2f, true);
+                cores.back().setRate(6.0f, false);
+                cores.back().setDepth(1.0f, false);
+            }
+            std::vector<float> in(static_cast<std::size_t>(blockSize));
+            std::vector<std::vector<float>> out(cores.size(), in);
+            const int blocks = std::max(4, 8192 / blockSize);
+            for (int b = 0; b < blocks; ++b) {
+                for (int i = 0; i < blockSize; ++i) {
+                    const int n = b * blockSize + i;
+                    in[static_cast<std::size_t>(i)] =
+                        0.7f * static_cast<float>(std::sin(0.021 * n)) + (n % 997 == 3 ? 0.9f : 0.0f);
+                }
+                for (std::size_t c = 0; c < cores.size(); ++c) {
+                    cores[c].process(in.data(), in.data() + blockSize, out[c].data());
+                }
+                for (std::size_t c = 1; c < cores.size(); ++c) {
+                    for (int i = 0; i < blockSize; ++i) {
+                        ASSERT_EQ(bitsOf(out[c][static_cast<std::size_t>(i)]),
+                                  bitsOf(out[0][static_cast<std::size_t>(i)]))
+                            << "build " << c << ", block " << b << ", sample " << i;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(JC120Effects, TheSplitOutputPassesTheLeftInputAndTheMixedOneHalvesEachSide) {
