@@ -547,6 +547,36 @@ DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, i
             for (int v = 0; v < lanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
+                    const int quiet = voice.quietSteps(length - j);
+                    if (quiet > 0) {
+                        // The steps below over a quiet run: the oscillator's increment holds, the
+                        // level is env1, and the voice keeps the run's last analysis.
+                        const int end = j + quiet;
+                        if (sawLanes) {
+                            const float increment = voice.osc_[0].getNormFreq();
+                            for (int t = j; t < end; ++t) {
+                                increments[t][v] = increment;
+                            }
+                        } else {
+                            for (int t = j; t < end; ++t) {
+                                oscillated[t][v] = voice.osc_[0].process();
+                            }
+                        }
+                        for (int t = j; t < end; ++t) {
+                            levels[t][v] = analysed[t][2][v];
+                        }
+                        const int last = end - 1;
+                        voice.analysisCounter_ += quiet;
+                        voice.controlCounter_ += quiet;
+                        voice.re_ = analysed[last][0][v];
+                        voice.im_ = analysed[last][1][v];
+                        voice.envSnapshot_ = analysed[last][2][v];
+                        voice.env2Snapshot_ = analysed[last][3][v];
+                        voice.prevRe_ = voice.re_;
+                        voice.prevImNeg_ = -voice.im_;
+                        j = last;
+                        continue;
+                    }
                     voice.countSamples();
                     voice.re_ = analysed[j][0][v];
                     voice.im_ = analysed[j][1][v];
@@ -564,9 +594,21 @@ DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, i
                 SynthOsc::processRisingSawLanes(oscillators, lanes, increments[0], oscillated[0], length);
             }
             for (int j = 0; j < length; ++j) {
+                // Each lane's product as one vector; the lanes past the group's voices are
+                // never added.
+                Lanes played;
+                Lanes level;
+                std::memcpy(&played, oscillated[j], sizeof played);
+                std::memcpy(&level, levels[j], sizeof level);
+                const Lanes product = played * level;
                 float total = sum[start + j];
-                for (int v = 0; v < lanes; ++v) {
-                    total += oscillated[j][v] * levels[j][v];
+                if (lanes == kLaneCount) {
+                    total = total + product[0] + product[1] + product[2] + product[3] + product[4] + product[5] +
+                            product[6] + product[7];
+                } else {
+                    for (int v = 0; v < lanes; ++v) {
+                        total += product[v];
+                    }
                 }
                 sum[start + j] = total;
             }
