@@ -368,37 +368,25 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
             }
             const bool anySawLanes = sawLanes[0] || sawLanes[1] || sawLanes[2];
             const bool allSawLanes = sawLanes[0] && sawLanes[1] && sawLanes[2];
-            // A sawtooth's increment stands still over a voice's quiet run and its level is env1
+            // A voice's level is env1 over its quiet runs and a sawtooth's increment stands still
             // there: the level rows start as env1, the samples through the full steps overwrite
             // their lanes and mark them in `stepped`, and after the voices each sawtooth's
             // increments are carried forward row by row from the stretch's start over the
             // unmarked lanes.
             alignas(32) std::int32_t stepped[kControlInterval][kLaneCount];
             alignas(32) float startIncrements[3][kLaneCount] = {};
+            for (int j = 0; j < length; ++j) {
+                std::memcpy(levels[j], analysed[j][2], sizeof levels[j]);
+            }
             if (anySawLanes) {
                 std::memset(stepped, 0, sizeof stepped[0] * static_cast<std::size_t>(length));
-                for (int j = 0; j < length; ++j) {
-                    std::memcpy(levels[j], analysed[j][2], sizeof levels[j]);
-                }
                 for (int k = 0; k < 3; ++k) {
                     for (int v = 0; v < lanes && sawLanes[k]; ++v) {
                         startIncrements[k][v] = oscillators[k][v]->getNormFreq();
                     }
                 }
             }
-            for (int v = 0; v < lanes && !anySawLanes; ++v) {
-                SynthVoice& voice = group[v];
-                for (int j = 0; j < length; ++j) {
-                    // source's steps with the analysis taken from the lanes.
-                    voice.countSamples();
-                    voice.re_ = analysed[j][0][v];
-                    voice.im_ = analysed[j][1][v];
-                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, true, due[j] ? steps[j] + v : nullptr);
-                    sources[j][v] = voice.play(pitchMul, levels[j][v]);
-                }
-                gain[v] = voice.lfoGain_;
-            }
-            for (int v = 0; v < lanes && anySawLanes; ++v) {
+            for (int v = 0; v < lanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
                     const int quiet = voice.quietSteps(length - j);
@@ -468,7 +456,7 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                 SynthOsc::processRisingSawLaneSets(sawSetCount, sawSets, lanes, sawIncrements, sawOut, length);
             }
             // Whole rows: the lanes past the group's voices are never summed.
-            for (int j = 0; j < length && anySawLanes; ++j) {
+            for (int j = 0; j < length; ++j) {
                 Lanes o0;
                 Lanes o1;
                 Lanes o2;
