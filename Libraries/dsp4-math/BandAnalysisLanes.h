@@ -17,7 +17,49 @@
 namespace bandlanes {
 
 using Lanes = float __attribute__((vector_size(32)));
+using LaneMask = int __attribute__((vector_size(32)));
 constexpr int kLaneCount = 8;
+
+// The helpers below take and give their vectors by reference: a vector passed or returned by
+// value would change the ABI between the built forms of a caller.
+
+// v = |v| lane by lane: the sign bit cleared, as std::fabs does.
+__attribute__((always_inline)) inline void absLanes(Lanes& v) {
+    LaneMask bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits &= 0x7fffffff;
+    std::memcpy(&v, &bits, sizeof v);
+}
+
+// fastAtan2 (BqBandPassComplex.h) lane by lane, operation for operation: every branch is computed
+// in every lane and the one the lane takes selected, which changes no lane's value. A lane takes
+// one of the two quotients after y / x, z / (1 + 0.28·z·z) inside the unit circle's diagonal or
+// z / (z·z + 0.28) outside it, so one division of z by the denominator it takes serves both.
+__attribute__((always_inline)) inline void fastAtan2Lanes(const Lanes& y, const Lanes& x, Lanes& angle) {
+    const Lanes zero = {};
+    const Lanes pi = zero + 3.1415927f;
+    const Lanes halfPi = zero + 1.5707964f;
+    // Lanes with x == 0 divide by zero here; their quotients are never selected.
+    const Lanes z = y / x;
+    Lanes absZ = z;
+    absLanes(absZ);
+    const auto inside = absZ < 1.0f;
+    const Lanes q = z / (inside ? 1.0f + 0.28f * z * z : z * z + 0.28f);
+    const Lanes insideTurned = y < 0.0f ? q - pi : q + pi;
+    const Lanes insideR = x < 0.0f ? insideTurned : q;
+    const Lanes outsideR = halfPi - q;
+    const Lanes outsideTurned = outsideR - pi;
+    const Lanes outside = y < 0.0f ? outsideTurned : outsideR;
+    const Lanes onAxis = y > 0.0f ? halfPi : (y == 0.0f ? zero : -halfPi);
+    angle = x != 0.0f ? (inside ? insideR : outside) : onAxis;
+}
+
+// tracking::phaseAdvance lane by lane: arg(c·conj(p)) for the outputs c = (re, im) and the
+// previous outputs p kept conjugated as (prevRe, prevImNeg).
+__attribute__((always_inline)) inline void phaseAdvanceLanes(const Lanes& re, const Lanes& im, const Lanes& prevRe,
+                                                             const Lanes& prevImNeg, Lanes& advance) {
+    fastAtan2Lanes(re * prevImNeg + im * prevRe, re * prevRe - im * prevImNeg, advance);
+}
 
 struct AnalysisLanes {
     Lanes b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, gainSquared;

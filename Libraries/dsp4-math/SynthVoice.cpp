@@ -98,12 +98,15 @@ inline __attribute__((always_inline)) float SynthVoice::analyse(float x, float p
     return e2;
 }
 
-inline __attribute__((always_inline)) void SynthVoice::track(float e1, float e2, float pitchMul, bool allOscillators) {
+inline __attribute__((always_inline)) void SynthVoice::track(float e1, float e2, float pitchMul, bool allOscillators,
+                                                           const float* laneStep) {
     if (!latch_.hold) {
         envSnapshot_ = e1;
         env2Snapshot_ = e2;
         if (updateNow_) {
-            step_ = std::fabs(tracking::phaseAdvance(re_, im_, prevRe_, prevImNeg_)) / tracking::kTwoPi;
+            step_ = laneStep != nullptr
+                        ? *laneStep
+                        : std::fabs(tracking::phaseAdvance(re_, im_, prevRe_, prevImNeg_)) / tracking::kTwoPi;
             latch_.trigger(e1, step_, ampGlide_, stepGlide_);
             if (allOscillators) {
                 for (int k = 0; k < 3; ++k) {
@@ -239,6 +242,61 @@ struct FilterLanes {
 
 } // namespace
 
+// A voice's update falls where countSamples raises updateNow_ (or at the stretch's first sample
+// when one is pending), and track consumes it there unless the voice holds; a hold only starts
+// within a stretch, so the marked rows cover every update. Lanes whose counters run alike share
+// their rows. The rows are few (one in every analysis interval), and each takes both of its
+// divisions for all lanes at once.
+inline __attribute__((always_inline)) void SynthVoice::stepsInLanes(const SynthVoice* group, int lanes,
+                                                                  const float (*analysed)[4][8], int length,
+                                                                  bool* due, float (*steps)[8]) {
+    for (int j = 0; j < length; ++j) {
+        due[j] = false;
+    }
+    for (int v = 0; v < lanes; ++v) {
+        const SynthVoice& voice = group[v];
+        if (v > 0 && voice.analysisCounter_ == group[0].analysisCounter_ &&
+            voice.analysisInterval_ == group[0].analysisInterval_ && voice.updateNow_ == group[0].updateNow_) {
+            continue;
+        }
+        // The counter reaches the interval first after interval - counter steps, then every
+        // interval steps.
+        const int interval = voice.analysisInterval_ > 1 ? voice.analysisInterval_ : 1;
+        const int first = voice.analysisInterval_ - 1 - voice.analysisCounter_;
+        if (voice.updateNow_ && length > 0) {
+            due[0] = true;
+        }
+        for (int j = first > 0 ? first : 0; j < length; j += interval) {
+            due[j] = true;
+        }
+    }
+    Lanes prevRe = {};
+    Lanes prevImNeg = {};
+    for (int v = 0; v < lanes; ++v) {
+        prevRe[v] = group[v].prevRe_;
+        prevImNeg[v] = group[v].prevImNeg_;
+    }
+    for (int j = 0; j < length; ++j) {
+        if (!due[j]) {
+            continue;
+        }
+        Lanes re;
+        Lanes im;
+        std::memcpy(&re, analysed[j][0], sizeof re);
+        std::memcpy(&im, analysed[j][1], sizeof im);
+        if (j > 0) {
+            std::memcpy(&prevRe, analysed[j - 1][0], sizeof prevRe);
+            std::memcpy(&prevImNeg, analysed[j - 1][1], sizeof prevImNeg);
+            prevImNeg = -prevImNeg;
+        }
+        Lanes advance;
+        bandlanes::phaseAdvanceLanes(re, im, prevRe, prevImNeg, advance);
+        bandlanes::absLanes(advance);
+        const Lanes step = advance / tracking::kTwoPi;
+        std::memcpy(steps[j], &step, sizeof step);
+    }
+}
+
 // Up to eight voices at a time as the lanes of one vector, over stretches of samples that end
 // before the next control tick: first the band-passes and followers of all lanes over the
 // stretch, then each voice's frequency tracking, control step and oscillators scalar, then the
@@ -293,6 +351,9 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
             analysis.load(bandPasses, envs1, envs2, lanes);
             analysis.processStretch(in + start, length, analysed);
             analysis.store(bandPasses, envs1, envs2, lanes);
+            bool due[kControlInterval];
+            alignas(32) float steps[kControlInterval][kLaneCount];
+            stepsInLanes(group, lanes, analysed, length, due, steps);
             // Nothing else reads or moves an oscillator, so oscillator k of every lane, when all
             // of them play the rising sawtooth, runs after the stretch side by side at the
             // increments it had at each sample; any other waveform plays in its sample's turn.
@@ -306,37 +367,26 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                 }
             }
             const bool anySawLanes = sawLanes[0] || sawLanes[1] || sawLanes[2];
-            // A sawtooth's increment stands still over a voice's quiet run and its level is env1
+            const bool allSawLanes = sawLanes[0] && sawLanes[1] && sawLanes[2];
+            // A voice's level is env1 over its quiet runs and a sawtooth's increment stands still
             // there: the level rows start as env1, the samples through the full steps overwrite
             // their lanes and mark them in `stepped`, and after the voices each sawtooth's
             // increments are carried forward row by row from the stretch's start over the
             // unmarked lanes.
             alignas(32) std::int32_t stepped[kControlInterval][kLaneCount];
             alignas(32) float startIncrements[3][kLaneCount] = {};
+            for (int j = 0; j < length; ++j) {
+                std::memcpy(levels[j], analysed[j][2], sizeof levels[j]);
+            }
             if (anySawLanes) {
                 std::memset(stepped, 0, sizeof stepped[0] * static_cast<std::size_t>(length));
-                for (int j = 0; j < length; ++j) {
-                    std::memcpy(levels[j], analysed[j][2], sizeof levels[j]);
-                }
                 for (int k = 0; k < 3; ++k) {
                     for (int v = 0; v < lanes && sawLanes[k]; ++v) {
                         startIncrements[k][v] = oscillators[k][v]->getNormFreq();
                     }
                 }
             }
-            for (int v = 0; v < lanes && !anySawLanes; ++v) {
-                SynthVoice& voice = group[v];
-                for (int j = 0; j < length; ++j) {
-                    // source's steps with the analysis taken from the lanes.
-                    voice.countSamples();
-                    voice.re_ = analysed[j][0][v];
-                    voice.im_ = analysed[j][1][v];
-                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, true);
-                    sources[j][v] = voice.play(pitchMul, levels[j][v]);
-                }
-                gain[v] = voice.lfoGain_;
-            }
-            for (int v = 0; v < lanes && anySawLanes; ++v) {
+            for (int v = 0; v < lanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
                     const int quiet = voice.quietSteps(length - j);
@@ -344,7 +394,7 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                         // The steps below over a quiet run: the sawtooths' increments hold and
                         // the level is env1 (both left to the rows), the other oscillators play,
                         // and the voice keeps the run's last analysis.
-                        for (int k = 0; k < 3; ++k) {
+                        for (int k = 0; k < 3 && !allSawLanes; ++k) {
                             if (!sawLanes[k]) {
                                 for (int t = j; t < j + quiet; ++t) {
                                     oscillated[k][t][v] = voice.osc_[k].process();
@@ -366,7 +416,7 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                     voice.countSamples();
                     voice.re_ = analysed[j][0][v];
                     voice.im_ = analysed[j][1][v];
-                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, true);
+                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, true, due[j] ? steps[j] + v : nullptr);
                     voice.controlStep(pitchMul);
                     for (int k = 0; k < 3; ++k) {
                         if (sawLanes[k]) {
@@ -405,10 +455,16 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
             if (sawSetCount > 0) {
                 SynthOsc::processRisingSawLaneSets(sawSetCount, sawSets, lanes, sawIncrements, sawOut, length);
             }
-            for (int j = 0; j < length && anySawLanes; ++j) {
-                for (int v = 0; v < lanes; ++v) {
-                    sources[j][v] = oscillated[0][j][v] + oscillated[1][j][v] + oscillated[2][j][v];
-                }
+            // Whole rows: the lanes past the group's voices are never summed.
+            for (int j = 0; j < length; ++j) {
+                Lanes o0;
+                Lanes o1;
+                Lanes o2;
+                std::memcpy(&o0, oscillated[0][j], sizeof o0);
+                std::memcpy(&o1, oscillated[1][j], sizeof o1);
+                std::memcpy(&o2, oscillated[2][j], sizeof o2);
+                const Lanes source = o0 + o1 + o2;
+                std::memcpy(sources[j], &source, sizeof source);
             }
             FilterLanes lanes1;
             FilterLanes lanes2;
@@ -473,13 +529,46 @@ DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, i
             analysis.load(bandPasses, envs1, envs2, lanes);
             analysis.processStretch(in + start, length, analysed);
             analysis.store(bandPasses, envs1, envs2, lanes);
+            bool due[kControlInterval];
+            alignas(32) float steps[kControlInterval][kLaneCount];
+            stepsInLanes(group, lanes, analysed, length, due, steps);
             for (int v = 0; v < lanes; ++v) {
                 SynthVoice& voice = group[v];
                 for (int j = 0; j < length; ++j) {
+                    const int quiet = voice.quietSteps(length - j);
+                    if (quiet > 0) {
+                        // The steps below over a quiet run: the oscillator's increment holds, the
+                        // level is env1, and the voice keeps the run's last analysis.
+                        const int end = j + quiet;
+                        if (sawLanes) {
+                            const float increment = voice.osc_[0].getNormFreq();
+                            for (int t = j; t < end; ++t) {
+                                increments[t][v] = increment;
+                            }
+                        } else {
+                            for (int t = j; t < end; ++t) {
+                                oscillated[t][v] = voice.osc_[0].process();
+                            }
+                        }
+                        for (int t = j; t < end; ++t) {
+                            levels[t][v] = analysed[t][2][v];
+                        }
+                        const int last = end - 1;
+                        voice.analysisCounter_ += quiet;
+                        voice.controlCounter_ += quiet;
+                        voice.re_ = analysed[last][0][v];
+                        voice.im_ = analysed[last][1][v];
+                        voice.envSnapshot_ = analysed[last][2][v];
+                        voice.env2Snapshot_ = analysed[last][3][v];
+                        voice.prevRe_ = voice.re_;
+                        voice.prevImNeg_ = -voice.im_;
+                        j = last;
+                        continue;
+                    }
                     voice.countSamples();
                     voice.re_ = analysed[j][0][v];
                     voice.im_ = analysed[j][1][v];
-                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, false);
+                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, false, due[j] ? steps[j] + v : nullptr);
                     voice.singleControlStep(pitchMul);
                     if (sawLanes) {
                         increments[j][v] = voice.osc_[0].getNormFreq();
@@ -493,9 +582,21 @@ DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, i
                 SynthOsc::processRisingSawLanes(oscillators, lanes, increments[0], oscillated[0], length);
             }
             for (int j = 0; j < length; ++j) {
+                // Each lane's product as one vector; the lanes past the group's voices are
+                // never added.
+                Lanes played;
+                Lanes level;
+                std::memcpy(&played, oscillated[j], sizeof played);
+                std::memcpy(&level, levels[j], sizeof level);
+                const Lanes product = played * level;
                 float total = sum[start + j];
-                for (int v = 0; v < lanes; ++v) {
-                    total += oscillated[j][v] * levels[j][v];
+                if (lanes == kLaneCount) {
+                    total = total + product[0] + product[1] + product[2] + product[3] + product[4] + product[5] +
+                            product[6] + product[7];
+                } else {
+                    for (int v = 0; v < lanes; ++v) {
+                        total += product[v];
+                    }
                 }
                 sum[start + j] = total;
             }

@@ -116,8 +116,15 @@ private:
     // freeze trigger. Returns env2.
     float analyse(float x, float pitchMul, bool allOscillators);
     // The part of analyse after the followers, from their outputs and the band-pass output in
-    // re_ and im_.
-    void track(float e1, float e2, float pitchMul, bool allOscillators);
+    // re_ and im_. A frequency update takes *laneStep where it is given (the step the lanes
+    // worked out for this sample, see stepsInLanes), else its own.
+    void track(float e1, float e2, float pitchMul, bool allOscillators, const float* laneStep = nullptr);
+    // The lane forms' frequency updates over a stretch of length (at most 32) samples of
+    // group[0, lanes), from its analysis rows analysed[j][0] (re) and [1] (im): due[j] marks each
+    // row at which a lane's update may fall (its analysis counter run forward), and there
+    // steps[j][v] is lane v's |phaseAdvance| / 2π, bit for bit the one track works out.
+    static void stepsInLanes(const SynthVoice* group, int lanes, const float (*analysed)[4][8], int length,
+                             bool* due, float (*steps)[8]);
     // The part of source after the analysis: control step, oscillators and level.
     float play(float pitchMul, float& level);
     // The steps of play before the oscillators: control tick and the analysis history.

@@ -1,4 +1,5 @@
 #include "common/Doubler.h"
+#include "dsp4-math/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,8 +134,9 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
     stepFrom(inL, inR, dry, wet, spread, levels, outL, outR);
 }
 
+// Inlined into both process forms and each built form of processSampleBlock.
 template <typename Levels>
-void Doubler::stepFrom(float inL, float inR, float dry, float wet, float spread, Levels& levels, float& outL,
+inline __attribute__((always_inline)) void Doubler::stepFrom(float inL, float inR, float dry, float wet, float spread, Levels& levels, float& outL,
                        float& outR) {
     const float baseA = levels.baseA();
     const float baseB = levels.baseB();
@@ -203,7 +205,9 @@ void Doubler::processSample(float inL, float inR, float& outL, float& outR) {
     step(inL, inR, dry, wet, spread, outL, outR);
 }
 
-void Doubler::processSampleBlock(const float* inL, const float* inR, int n, float* outL, float* outR) {
+// Built for AVX2 as well: the four tap reads each take a floor, one rounding instruction there
+// (exact either way) instead of a sequence of conversions and fix-ups.
+DSP4_TARGET_CLONES void Doubler::processSampleBlock(const float* inL, const float* inR, int n, float* outL, float* outR) {
     BlockLevel dry(drySample);
     BlockLevel wet(wetSample);
     BlockLevel spread(spreadSample);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
 
+#include "BitPattern.h"
+#include "dsp4-math/AnalyticTracking.h"
+#include "dsp4-math/BandAnalysisLanes.h"
 #include "dsp4-math/BqBandPassComplex.h"
 
 namespace {
@@ -26,6 +30,64 @@ TEST(BqBandPassComplex, FastAtan2CoversTheCircle) {
         }
     }
     EXPECT_LT(worst, 0.0051);
+}
+
+// The lane form of the arctangent and of the phase advance, lane by lane against the scalar ones,
+// bit for bit: the axes and signed zeros, |y| = |x| and its neighbours (where the scalar form
+// changes branch), tiny, huge and infinite values. A NaN in gives a NaN out in both.
+TEST(BqBandPassComplex, FastAtan2InLanesGivesTheScalarBits) {
+    const float one = 1.0f;
+    const float values[] = {0.0f,
+                            -0.0f,
+                            one,
+                            -one,
+                            std::nextafter(one, 2.0f),
+                            std::nextafter(one, 0.0f),
+                            -std::nextafter(one, 0.0f),
+                            0.37f,
+                            -2.5f,
+                            1e-38f,
+                            -3e-41f,
+                            6e37f,
+                            INFINITY,
+                            -INFINITY,
+                            NAN};
+    std::vector<float> ys;
+    std::vector<float> xs;
+    for (float y : values) {
+        for (float x : values) {
+            ys.push_back(y);
+            xs.push_back(x);
+        }
+    }
+    for (std::size_t first = 0; first < ys.size(); first += bandlanes::kLaneCount) {
+        bandlanes::Lanes y = {};
+        bandlanes::Lanes x = {};
+        const std::size_t count = std::min<std::size_t>(bandlanes::kLaneCount, ys.size() - first);
+        for (std::size_t v = 0; v < count; ++v) {
+            y[v] = ys[first + v];
+            x[v] = xs[first + v];
+        }
+        bandlanes::Lanes angle;
+        bandlanes::fastAtan2Lanes(y, x, angle);
+        // The same lanes as an analytic pair against a previous one: re = y, im = x, previous (x, -y).
+        bandlanes::Lanes advance;
+        bandlanes::phaseAdvanceLanes(y, x, x, -y, advance);
+        for (std::size_t v = 0; v < count; ++v) {
+            const float expected = fastAtan2(y[v], x[v]);
+            const float expectedAdvance = tracking::phaseAdvance(y[v], x[v], x[v], -y[v]);
+            if (std::isnan(expected)) {
+                EXPECT_TRUE(std::isnan(angle[v])) << y[v] << ", " << x[v];
+            } else {
+                EXPECT_EQ(bitsOf(angle[v]), bitsOf(expected)) << y[v] << ", " << x[v];
+            }
+            if (std::isnan(expectedAdvance)) {
+                EXPECT_TRUE(std::isnan(advance[v])) << y[v] << ", " << x[v];
+            } else {
+                EXPECT_EQ(bitsOf(advance[v]), bitsOf(expectedAdvance)) << y[v] << ", " << x[v];
+            }
+        }
+    }
 }
 
 TEST(BqBandPassComplex, GainCorrectionFitIsContinuousAndHeldBeyondItsLimits) {

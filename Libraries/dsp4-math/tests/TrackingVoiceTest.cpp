@@ -33,17 +33,20 @@ TEST(SynthVoice, VoicesInLanesSumAsPerSampleCalls) {
     struct Case {
         const char* name;
         int voiceCount;
-        int offsetVoice; // runs this many samples ahead before the comparison (-1: none)
+        int offsetVoice; // runs offsetSamples ahead before the comparison (-1: none)
+        int offsetSamples;
         bool freeze;
         bool saws; // the first and third oscillators of every voice play the rising sawtooth
     };
     const Case cases[] = {
-        {"three voices", 3, -1, false, false},
-        {"eleven voices, two groups", 11, -1, false, false},
-        {"one voice ahead by five samples", 8, 2, false, false},
-        {"frozen mid-block", 8, -1, true, false},
-        {"sawtooths in lanes, eleven voices", 11, -1, false, true},
-        {"sawtooths in lanes, frozen mid-block", 8, -1, true, true},
+        {"three voices", 3, -1, 0, false, false},
+        {"eleven voices, two groups", 11, -1, 0, false, false},
+        {"one voice ahead by five samples", 8, 2, 5, false, false},
+        // A control interval ahead: the control ticks align, the frequency updates do not.
+        {"one voice's updates apart", 8, 6, 32, false, false},
+        {"frozen mid-block", 8, -1, 0, true, false},
+        {"sawtooths in lanes, eleven voices", 11, -1, 0, false, true},
+        {"sawtooths in lanes, frozen mid-block", 8, -1, 0, true, true},
     };
     for (const Case& c : cases) {
         std::vector<SynthVoice> voices;
@@ -63,7 +66,7 @@ TEST(SynthVoice, VoicesInLanesSumAsPerSampleCalls) {
             voices.push_back(voice);
         }
         if (c.offsetVoice >= 0) {
-            for (int n = 0; n < 5; ++n) {
+            for (int n = 0; n < c.offsetSamples; ++n) {
                 voices[static_cast<std::size_t>(c.offsetVoice)].process(sine(n, 300.0, 0.3), 1.0f);
             }
         }
