@@ -131,9 +131,9 @@ template class BluesDriverSpline<256>;
 template class BluesDriverSpline<50>;
 template class BluesDriverSpline<100>;
 
-BluesDriverCouplingFilter::BluesDriverCouplingFilter(int count, float rate) : count(std::max(count, 0)) {
-    network.design({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3},
-                   2.0 * static_cast<double>(rate));
+BluesDriverCouplingFilter::BluesDriverCouplingFilter(int count, float rate)
+    : count(std::max(count, 0)), network(static_cast<double>(rate)) {
+    network.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
 }
 
 void BluesDriverCouplingFilter::process(float* block) {
@@ -141,11 +141,11 @@ void BluesDriverCouplingFilter::process(float* block) {
 }
 
 void BluesDriverCouplingFilter::processSpan(float* span, int samples) {
-    BluesDriverNetwork n = network;
+    CircuitSection<3>::DoubleSteps step(network);
     for (int i = 0; i < samples; ++i) {
-        span[i] = static_cast<float>(n.step(span[i]));
+        span[i] = static_cast<float>(step(span[i]));
     }
-    network = n;
+    step.store(network);
 }
 
 namespace {
@@ -156,7 +156,7 @@ namespace {
 // stage reads it. While the network steps through one four, the first curve takes the next four and
 // the second curve the four before: both have their inputs at hand, so their work fills the gaps in
 // the network's feedback chain instead of waiting on it.
-DSP4_AVX2 int couplingBetweenFour(const wide_spline::CurveConstants& before, BluesDriverNetwork& network,
+DSP4_AVX2 int couplingBetweenFour(const wide_spline::CurveConstants& before, CircuitSection<3>& network,
                                   const wide_spline::CurveConstants& after, float* span, int samples) {
     const int fours = samples / 4;
     if (fours == 0) {
@@ -164,7 +164,7 @@ DSP4_AVX2 int couplingBetweenFour(const wide_spline::CurveConstants& before, Blu
     }
     const wide_spline::FourLanes first = wide_spline::fourLanes(before);
     const wide_spline::FourLanes second = wide_spline::fourLanes(after);
-    BluesDriverNetwork n = network;
+    CircuitSection<3>::DoubleSteps step(network);
     __m128 x = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span)));
     __m256d done = _mm256_setzero_pd(); // the network's four before, as the second curve reads them
     for (int g = 0; g < fours; ++g) {
@@ -174,10 +174,10 @@ DSP4_AVX2 int couplingBetweenFour(const wide_spline::CurveConstants& before, Blu
         }
         alignas(16) float in[4];
         _mm_store_ps(in, x);
-        const double y0 = n.step(in[0]);
-        const double y1 = n.step(in[1]);
-        const double y2 = n.step(in[2]);
-        const double y3 = n.step(in[3]);
+        const double y0 = step(in[0]);
+        const double y1 = step(in[1]);
+        const double y2 = step(in[2]);
+        const double y3 = step(in[3]);
         if (g > 0) {
             wide_spline::storeFour(span + 4 * (g - 1), wide_spline::calcFour(second, done));
         }
@@ -185,7 +185,7 @@ DSP4_AVX2 int couplingBetweenFour(const wide_spline::CurveConstants& before, Blu
         x = next;
     }
     wide_spline::storeFour(span + 4 * (fours - 1), wide_spline::calcFour(second, done));
-    network = n;
+    step.store(network);
     return 4 * fours;
 }
 #endif
@@ -268,7 +268,7 @@ BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) 
 }
 
 BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), k(2.0 * static_cast<double>(sampleRate)),
+    : blockSize(std::max(blockSize, 0)), network_(static_cast<double>(sampleRate)),
       tone(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
 
@@ -290,16 +290,16 @@ void BluesDriverToneLevel::beginBlock() {
     const double t = tone.process();
     const double l = level.process();
     const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
-    network_.design(h.numerator, h.denominator, k);
+    network_.setAnalog(h.numerator, h.denominator);
 }
 
 void BluesDriverToneLevel::process(float* block) {
     beginBlock();
-    BluesDriverNetwork n = network_;
+    CircuitSection<3>::DoubleSteps step(network_);
     for (int i = 0; i < blockSize; ++i) {
-        block[i] = static_cast<float>(n.step(block[i]));
+        block[i] = static_cast<float>(step(block[i]));
     }
-    network_ = n;
+    step.store(network_);
 }
 
 BluesDriverPostEq::BluesDriverPostEq(int blockSize, float sampleRate)
@@ -318,7 +318,7 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
     if (n <= 0) {
         return;
     }
-    BluesDriverNetwork network = toneLevel.network();
+    CircuitSection<3>::DoubleSteps network(toneLevel.network());
     BiQuadDouble::Step first(peak1);
     BiQuadDouble::Step second(peak2);
     BiQuadDouble::Step third(lowShelf);
@@ -342,10 +342,10 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
             firstOut = first(toned);
         }
         if (kAll || hasSample(t, 0, n)) {
-            toned = static_cast<float>(network.step(in[t]));
+            toned = static_cast<float>(network(in[t]));
         }
     });
-    toneLevel.network() = network;
+    network.store(toneLevel.network());
     first.store(peak1);
     second.store(peak2);
     third.store(lowShelf);
