@@ -76,6 +76,8 @@ using BluesDriverSpline256 = BluesDriverSpline<256>;
 using BluesDriverSpline50 = BluesDriverSpline<50>;
 using BluesDriverSpline100 = BluesDriverSpline<100>;
 
+class BluesDriverVoicingEq;
+
 // The fixed third-order coupling network between the first two saturators.
 class BluesDriverCouplingFilter {
 public:
@@ -87,6 +89,12 @@ public:
     // vector, the network's steps over them and the second curve of the four results, so the curves'
     // work sits beside the network's feedback chain instead of in passes of their own.
     void processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after, float* span, int samples);
+    // processSpanBetween, voicing.processSpan and last.processSpan over a span in place, the same bits
+    // (voicing's beginBlock comes before, once a block). Where the machine has four-lane double
+    // vectors and the span holds whole fours, in one pass: the curves' and the voicing's work beside
+    // the network's feedback chain, each stage on the samples the one before has left.
+    void processSpanThrough(BluesDriverSpline256& before, BluesDriverSpline50& after, BluesDriverVoicingEq& voicing,
+                            BluesDriverSpline100& last, float* span, int samples);
 
 private:
     int count;
@@ -108,6 +116,11 @@ public:
     void beginBlock();
     void processSpan(float* span, int samples);
     const BqHpf& highPass() const { return highPass_; }
+    // The five sections in the order the signal takes them.
+    struct Sections {
+        BiQuadDouble* of[5];
+    };
+    Sections sections() { return {{&highShelf1, &peak1, &highShelf2, &peak2, &lowShelf}}; }
 
 private:
     int count;
