@@ -149,6 +149,43 @@ public:
         std::array<double, Order> yh;
     };
 
+    // Steps in double: the sample taken as a double and the result handed back unrounded (for an
+    // owner that rounds it where it stores it, or keeps it), process's arithmetic in its order.
+    class DoubleSteps {
+    public:
+        explicit DoubleSteps(const CircuitSection& section)
+            : b(section.b), a(section.a), inverse(section.inverseA0), xh(section.xHistory), yh(section.yHistory) {}
+
+        double operator()(double x) {
+            double y = b[0] * x;
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y += b[j + 1] * xh[j] - a[j + 1] * yh[j];
+            }
+            y *= inverse;
+#pragma GCC unroll 8
+            for (int j = Order - 1; j > 0; --j) {
+                xh[j] = xh[j - 1];
+                yh[j] = yh[j - 1];
+            }
+            xh[0] = x;
+            yh[0] = y;
+            return y;
+        }
+
+        void store(CircuitSection& section) const {
+            section.xHistory = xh;
+            section.yHistory = yh;
+        }
+
+    private:
+        Polynomial b;
+        Polynomial a;
+        double inverse;
+        std::array<double, Order> xh;
+        std::array<double, Order> yh;
+    };
+
     // process of two sections of this order side by side in vector lanes: first over count samples
     // from in0 into out0, second from in1 into out1, each lane process's arithmetic in the same
     // order, so the results equal the two calls bit for bit. Each output may equal its own input;

@@ -76,44 +76,7 @@ using BluesDriverSpline256 = BluesDriverSpline<256>;
 using BluesDriverSpline50 = BluesDriverSpline<50>;
 using BluesDriverSpline100 = BluesDriverSpline<100>;
 
-// A third-order network as the circuit section runs it: the bilinear design without prewarping
-// (CircuitSection<3>::bilinear, a0 kept, the sum scaled by 1 / a0) and the direct-form-I step,
-// CircuitSection<3>::process's arithmetic in its order, held by the stage so a pass can run the
-// step beside other stages' work.
-struct BluesDriverNetwork {
-    using Polynomial = CircuitSection<3>::Polynomial;
-
-    Polynomial b{};
-    Polynomial a{1.0};
-    double inverseA0 = 1.0;
-    std::array<double, 3> xHistory{};
-    std::array<double, 3> yHistory{};
-
-    // The analog numerator and denominator (ascending powers of s) with K = 2 fs.
-    void design(const Polynomial& numerator, const Polynomial& denominator, double k) {
-        b = CircuitSection<3>::bilinear(numerator, k);
-        a = CircuitSection<3>::bilinear(denominator, k);
-        inverseA0 = 1.0 / a[0];
-    }
-    void clear() {
-        xHistory.fill(0.0);
-        yHistory.fill(0.0);
-    }
-    double step(double x) {
-        double y = b[0] * x;
-        for (int j = 0; j < 3; ++j) {
-            y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
-        }
-        y *= inverseA0;
-        xHistory[2] = xHistory[1];
-        yHistory[2] = yHistory[1];
-        xHistory[1] = xHistory[0];
-        yHistory[1] = yHistory[0];
-        xHistory[0] = x;
-        yHistory[0] = y;
-        return y;
-    }
-};
+class BluesDriverVoicingEq;
 
 // The fixed third-order coupling network between the first two saturators.
 class BluesDriverCouplingFilter {
@@ -126,10 +89,16 @@ public:
     // vector, the network's steps over them and the second curve of the four results, so the curves'
     // work sits beside the network's feedback chain instead of in passes of their own.
     void processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after, float* span, int samples);
+    // processSpanBetween, voicing.processSpan and last.processSpan over a span in place, the same bits
+    // (voicing's beginBlock comes before, once a block). Where the machine has four-lane double
+    // vectors and the span holds whole fours, in one pass: the curves' and the voicing's work beside
+    // the network's feedback chain, each stage on the samples the one before has left.
+    void processSpanThrough(BluesDriverSpline256& before, BluesDriverSpline50& after, BluesDriverVoicingEq& voicing,
+                            BluesDriverSpline100& last, float* span, int samples);
 
 private:
     int count;
-    BluesDriverNetwork network;
+    CircuitSection<3> network; // designed once; run through its DoubleSteps
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
@@ -147,6 +116,11 @@ public:
     void beginBlock();
     void processSpan(float* span, int samples);
     const BqHpf& highPass() const { return highPass_; }
+    // The five sections in the order the signal takes them.
+    struct Sections {
+        BiQuadDouble* of[5];
+    };
+    Sections sections() { return {{&highShelf1, &peak1, &highShelf2, &peak2, &lowShelf}}; }
 
 private:
     int count;
@@ -184,14 +158,13 @@ public:
     void setLevel(float level, bool immediate);
     void process(float* block);
     // The controls' step and the network's design for the block; then the network's step, sample by
-    // sample, is the block's process.
+    // sample (CircuitSection<3>::DoubleSteps, rounded to float), is the block's process.
     void beginBlock();
-    BluesDriverNetwork& network() { return network_; }
+    CircuitSection<3>& network() { return network_; }
 
 private:
     int blockSize;
-    BluesDriverNetwork network_;
-    double k;
+    CircuitSection<3> network_;
     SmoothedValue tone;
     SmoothedValue level;
 };

@@ -124,8 +124,8 @@ TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheCircuitSectionInTurnBitForB
         std::vector<float> span(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             const float t = static_cast<float>(at + i);
-            span[static_cast<std::size_t>(i)] = 0.9f * std::sin(0.021f * t) + 0.4f * std::sin(0.37f * t) +
-                                                ((at + i) % 53 == 0 ? 2.5f : 0.0f);
+            span[static_cast<std::size_t>(i)] =
+                0.9f * std::sin(0.021f * t) + 0.4f * std::sin(0.37f * t) + ((at + i) % 53 == 0 ? 2.5f : 0.0f);
         }
         at += n;
         std::vector<float> expected = span;
@@ -137,6 +137,58 @@ TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheCircuitSectionInTurnBitForB
             x = static_cast<float>(secondCurve.calc(x));
         }
         coupling.processSpanBetween(firstCurve, secondCurve, span.data(), n);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                << "span of " << n << ", sample " << i;
+        }
+    }
+}
+
+// The pass through the whole oversampled chain against its stages run one after another (the curves
+// sample by sample, the coupling network as the circuit section runs it, the voicing's own pass):
+// spans on carried state shorter than, as long as and past the voicing's stagger, of whole fours and
+// not, with the knobs gliding so each span's voicing is tuned anew and a signal loud enough to reach
+// the curves' end lines.
+TEST(BluesDriver, TheOversampledPassGivesItsStagesInTurnBitForBit) {
+    constexpr float kRate = 8.0f * 44100.0f;
+    BluesDriverSpline256 firstCurve(tables::kBluesDriverSpline256, 1);
+    BluesDriverSpline50 secondCurve(tables::kBluesDriverSpline50, 1);
+    BluesDriverSpline100 lastCurve(tables::kBluesDriverSpline100, 1);
+    BluesDriverCouplingFilter coupling(1, kRate);
+    CircuitSection<3> section(kRate);
+    section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    BluesDriverVoicingEq voicing(64, kRate);
+    BluesDriverVoicingEq voicingApart(64, kRate);
+    for (BluesDriverVoicingEq* eq : {&voicing, &voicingApart}) {
+        eq->setGain(0.2f, true);
+        eq->setLevel(0.9f, true);
+        eq->setGain(0.95f, false);
+        eq->setLevel(0.1f, false);
+    }
+    int at = 0;
+    for (const int n : {0, 4, 8, 12, 3, 16, 20, 256, 24, 7, 64, 256, 2, 40}) {
+        std::vector<float> span(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(at + i);
+            span[static_cast<std::size_t>(i)] =
+                0.9f * std::sin(0.013f * t) + 0.3f * std::sin(0.41f * t) + ((at + i) % 37 == 0 ? 3.0f : 0.0f);
+        }
+        at += n;
+        std::vector<float> expected = span;
+        for (float& x : expected) {
+            x = static_cast<float>(firstCurve.calc(x));
+        }
+        section.process(expected.data(), n);
+        for (float& x : expected) {
+            x = static_cast<float>(secondCurve.calc(x));
+        }
+        voicingApart.beginBlock();
+        voicingApart.processSpan(expected.data(), n);
+        for (float& x : expected) {
+            x = static_cast<float>(lastCurve.calc(x));
+        }
+        voicing.beginBlock();
+        coupling.processSpanThrough(firstCurve, secondCurve, voicing, lastCurve, span.data(), n);
         for (int i = 0; i < n; ++i) {
             ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                 << "span of " << n << ", sample " << i;

@@ -258,4 +258,42 @@ TEST(CircuitSection, TwoSectionsInSeriesRunAsTheirTwoPassesBitForBit) {
     }
 }
 
+TEST(CircuitSection, DoubleStepsGiveProcessBeforeItsRoundingAndHandTheHistoryBack) {
+    // The double steps over spans on carried state, alternating with process itself on the same
+    // section: each result rounded must be process's float, and each span's histories handed back
+    // must leave the section where process would. The third-order network is a coupling network's.
+    const CircuitSection<3>::Polynomial n{0.0, 10242.83, 8.1357693, 6.6693e-4};
+    const CircuitSection<3>::Polynomial d{1115000.0, 27419.279, 63.4269026, 4.59096e-3};
+    CircuitSection<3> stepped(kRate * 8.0);
+    CircuitSection<3> alone(kRate * 8.0);
+    stepped.setAnalog(n, d);
+    alone.setAnalog(n, d);
+    const std::vector<float> input = sine(300.0f, 0.9f, 900);
+    std::size_t at = 0;
+    bool differsFromItsFloat = false;
+    for (const int count : {1, 64, 0, 300, 3, 200}) {
+        std::vector<float> expected(input.begin() + static_cast<std::ptrdiff_t>(at),
+                                    input.begin() + static_cast<std::ptrdiff_t>(at) + count);
+        alone.process(expected.data(), count);
+        CircuitSection<3>::DoubleSteps step(stepped);
+        for (int i = 0; i < count; ++i) {
+            const double y = step(input[at + static_cast<std::size_t>(i)]);
+            ASSERT_EQ(bitsOf(static_cast<float>(y)), bitsOf(expected[static_cast<std::size_t>(i)]))
+                << "span of " << count << ", sample " << i;
+            differsFromItsFloat = differsFromItsFloat || y != static_cast<double>(static_cast<float>(y));
+        }
+        step.store(stepped);
+        at += static_cast<std::size_t>(count);
+        // process on both sections next: equal only if the handed-back histories are process's.
+        std::vector<float> next(input.begin(), input.begin() + 20);
+        std::vector<float> nextAlone = next;
+        stepped.process(next.data(), 20);
+        alone.process(nextAlone.data(), 20);
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            ASSERT_EQ(bitsOf(next[i]), bitsOf(nextAlone[i])) << "after a span of " << count << ", sample " << i;
+        }
+    }
+    EXPECT_TRUE(differsFromItsFloat);
+}
+
 } // namespace
