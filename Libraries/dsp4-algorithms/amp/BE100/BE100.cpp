@@ -206,9 +206,7 @@ void BE100PowerAmp::process(float* block) {
         }
         feedback_ = feedback;
     });
-    for (int i = 0; i < n; ++i) {
-        block[i] = w[kOversampling * i + kOversampling - 1];
-    }
+    Downsampler().downsample(w + kOversampling - 1, block, n, kOversampling);
     dcBlocker_.processHighPass(block, block + n, block);
 }
 

@@ -51,11 +51,7 @@ const tables::Vh4Ch3Schedule* const kStage2Schedules[7] = {
 template <int N> void Vh4Ch3TriodeCore<N>::process(float* block) {
     float* over = oversampled_.data();
     const int n = blockSize_;
-    for (int i = 0; i < n; ++i) {
-        over[kFactor * i] = block[i];
-        over[kFactor * i + 1] = block[i];
-        over[kFactor * i + 2] = block[i];
-    }
+    Upsampler().upsample(block, over, n, kFactor);
     // The two cascades chunk by chunk, each chunk's up filter beside the down filter of the one
     // before it; the curve four samples a vector where a chunk holds no NaN (the span form reads a
     // NaN as NaN, the curve's own call as 0, so such a chunk takes the call).
@@ -72,9 +68,7 @@ template <int N> void Vh4Ch3TriodeCore<N>::process(float* block) {
             }
         }
     });
-    for (int i = 0; i < n; ++i) {
-        block[i] = over[kFactor * i];
-    }
+    Downsampler().downsample(over, block, n, kFactor);
 }
 
 DiezelVh4Ch3Stage1::DiezelVh4Ch3Stage1(int blockSize, float sampleRate)

@@ -207,10 +207,9 @@ void HalvardPowerAmp::process(const float* in, float* out, int count) {
                 c[j] = a + b + 0.223064f;
             }
         });
-        // The last of every three, as the sample form keeps it.
-        for (int i = 0; i < m; ++i) {
-            w[i] = w[kOversampling * i + kOversampling - 1];
-        }
+        // The last of every three, as the sample form keeps it, picked in place (each read lies
+        // past every sample written before it).
+        Downsampler().downsample(w + kOversampling - 1, w, m, kOversampling);
         dcBlocker_.processHighPass(w, w + m, out + start);
     }
 }

@@ -79,9 +79,7 @@ void HiwattDR103CanModPowerAmp::process(float* buffer) {
             c[i] = 2.0f * curveD_(curveB_(curveA_(c[i]))); // both halves read curve B
         }
     });
-    for (int i = 0; i < n; ++i) {
-        w[i] = o[kPowerOversampling * i + kPowerOversampling - 1];
-    }
+    Downsampler().downsample(o + kPowerOversampling - 1, w, n, kPowerOversampling);
     dcBlocker_.processHighPass(w, w + n, buffer);
 }
 

@@ -5,6 +5,7 @@
 
 #include "amp/common/ToneControls.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/HoldUpsample.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/PowerAmpCouplingConstants.h"
@@ -57,20 +58,6 @@ TubeStage preampStage(int index, int blockSize, float sampleRate) {
     return TubeStage(params, curve, curve.calc(params.bias), Jcm800Preamp::kFactor * blockSize);
 }
 
-void upsample4(const float* in, float* out, int n) {
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < Jcm800Preamp::kFactor; ++k) {
-            out[Jcm800Preamp::kFactor * i + k] = flushNaN(in[i]);
-        }
-    }
-}
-
-void downsample4(const float* in, float* out, int n) {
-    for (int i = 0; i < n; ++i) {
-        out[i] = in[Jcm800Preamp::kFactor * i];
-    }
-}
-
 } // namespace
 
 Jcm800Preamp::Jcm800Preamp(int blockSize, float sampleRate)
@@ -96,7 +83,7 @@ void Jcm800Preamp::process(const float* in, float* out) {
     float* over = over_.data();
     float* const end = over + kFactor * n;
     inputCoupling_.processHighPass(in, in + n, base);
-    upsample4(base, over, n);
+    holdEach<kFactor>(over, n, [base](int i) { return flushNaN(base[i]); });
     stage1_.process(over, end, over);
     filter1_.process(over, end, over);
     interStage_.processHighPass(over, end, over);
@@ -107,7 +94,7 @@ void Jcm800Preamp::process(const float* in, float* out) {
     filter2_.process(over, end, over);
     stage4_.process(over, end, over);
     filter3_.process(over, end, over);
-    downsample4(over, base, n);
+    Downsampler().downsample(over, base, n, kFactor);
     outputCoupling_.processHighPass(base, base + n, out);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/HoldUpsample.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/Kdz3Tables.h"
@@ -71,9 +72,7 @@ void Kdz3Preamp::process(float* block) {
     float* w = over_.data();
     float* const end = w + kFactor * n;
     inputCoupling_.processHighPass(block, block + n, block);
-    for (int i = 0; i < n; ++i) {
-        std::fill(w + kFactor * i, w + kFactor * (i + 1), flushNaN(block[i]));
-    }
+    holdEach<kFactor>(w, n, [block](int i) { return flushNaN(block[i]); });
     antiImaging_.process(w, end, w);
     stage1_.process(w, end, w);
     shelf_.process(w, end, w);
@@ -85,9 +84,7 @@ void Kdz3Preamp::process(float* block) {
     coupling3_.processHighPass(w, end, w);
     stage3_.process(w, end, w);
     antiAliasing_.process(w, end, w);
-    for (int i = 0; i < n; ++i) {
-        block[i] = w[kFactor * i];
-    }
+    Downsampler().downsample(w, block, n, kFactor);
 }
 
 void Kdz3Preamp::reset() {

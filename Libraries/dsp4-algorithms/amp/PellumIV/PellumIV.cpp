@@ -282,9 +282,7 @@ void PellumIVPowerAmp::process(float* block) {
         }
         feedback_ = feedback;
     });
-    for (int i = 0; i < n; ++i) {
-        block[i] = w[4 * i + 3];
-    }
+    Downsampler().downsample(w + 3, block, n, 4);
     dcBlocker_.processHighPass(block, block + n, block);
 }
 

@@ -81,9 +81,7 @@ void QuenbyPreamp::process(const float* first, const float* /*last*/, float* out
     float* d = base_.data();
     float* a = oversampled_.data();
     inputHighPass_.processHighPass(first, first + n, d);
-    for (int i = 0; i < n; ++i) {
-        a[kFactor * i] = a[kFactor * i + 1] = a[kFactor * i + 2] = a[kFactor * i + 3] = d[i];
-    }
+    Upsampler().upsample(d, a, n, kFactor);
     // Every stage between the resampling cascades treats its samples one after another (the
     // triodes' operating points hold for the block), so they run chunk by chunk, the inter-stage
     // cascade in the lanes of the resampling cascades' pass.
@@ -112,9 +110,7 @@ void QuenbyPreamp::process(const float* first, const float* /*last*/, float* out
             coupling3_.processHighPass(c, end, c);
             stage3_.processLanes(c, end, c);
         });
-    for (int i = 0; i < n; ++i) {
-        d[i] = a[kFactor * i];
-    }
+    Downsampler().downsample(a, d, n, kFactor);
     outputHighPass_.processHighPass(d, d + n, out);
 }
 

@@ -63,9 +63,7 @@ void Rect2Preamp::process(float* block) {
     const int n = blockSize_;
     const int m = kFactor * n;
     float* o = oversampled_.data();
-    for (int i = 0; i < n; ++i) {
-        o[kFactor * i] = o[kFactor * i + 1] = o[kFactor * i + 2] = o[kFactor * i + 3] = block[i];
-    }
+    Upsampler().upsample(block, o, n, kFactor);
     triode1_.process(o, o + m, o);
     antiAlias1_.process(o, o + m, o);
     highPassA_.processHighPass(o, o + m, o);
@@ -75,9 +73,7 @@ void Rect2Preamp::process(float* block) {
     lowPass_.processBlock(o, o + m, o);
     triode4_.process(o, o + m, o);
     antiAlias2_.process(o, o + m, o);
-    for (int i = 0; i < n; ++i) {
-        block[i] = o[kFactor * i];
-    }
+    Downsampler().downsample(o, block, n, kFactor);
     highPassB_.processHighPass(block, block + n, block);
 }
 

@@ -292,11 +292,7 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     float* a = fiveTimes_.data();
     float* b = twoTimes_.data();
     float* d = base_.data();
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < 5; ++k) {
-            a[5 * i + k] = first[i];
-        }
-    }
+    Upsampler().upsample(first, a, n, 5);
     const float k = bright_.process();
     brightShelf_.setAllParameters(brightTapers_[0].calc(k), brightTapers_[1].calc(k), brightTapers_[2].calc(k));
     gainNetwork_.beginBlock();
@@ -359,14 +355,10 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
         d[i] = a[5 * i] * 1.2302688f; // +1.8 dB
     }
     lowPass4_.processBlock(d, d + n, d);
-    for (int i = 0; i < n; ++i) {
-        b[2 * i] = b[2 * i + 1] = d[i];
-    }
+    Upsampler().upsample(d, b, n, 2);
     UpDownSampler::filterAround(up2_, down2_, b, m2,
                                 [this](float* chunk, int count) { stage4_.processSpan(chunk, chunk + count, chunk); });
-    for (int i = 0; i < n; ++i) {
-        d[i] = b[2 * i];
-    }
+    Downsampler().downsample(b, d, n, 2);
     outputDcBlocker_.processHighPass(d, d + n, d);
     for (int i = 0; i < n; ++i) {
         out[i] = d[i] * 0.7691304f; // 10^-0.1141
@@ -574,11 +566,7 @@ void SLO100PowerAmp::process(const float* first, const float* last, float* out) 
     // Each sample held five times, the last of its five outputs kept.
     const int n = blockSize_;
     float* a = fiveTimes_.data();
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < 5; ++k) {
-            a[5 * i + k] = w[i];
-        }
-    }
+    Upsampler().upsample(w, a, n, 5);
     UpDownSampler::filterAround(up_, down_, a, 5 * n, [this](float* chunk, int count) {
         // The curve reads a NaN input at 0, as its sample form does; the span form would pass it on.
         for (int i = 0; i < count; ++i) {
@@ -586,8 +574,6 @@ void SLO100PowerAmp::process(const float* first, const float* last, float* out) 
         }
         curve_.processSpanWide(chunk, count);
     });
-    for (int i = 0; i < n; ++i) {
-        w[i] = a[5 * i + 4];
-    }
+    Downsampler().downsample(a + 4, w, n, 5);
     dcBlocker_.processHighPass(w, w + blockSize_, out);
 }

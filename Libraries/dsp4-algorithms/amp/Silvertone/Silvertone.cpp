@@ -91,17 +91,6 @@ const Stage kPowerTube2{40.0f,
 // Splits at 100 Hz and 2 kHz; the outer bands fixed at 0.5, the middle one 0.01 .. 0.999.
 const ThreeBandTone::Parameters kMidBand{100.0f, 2000.0f, 0.5f, 0.5f, 0.5f, 0.01f, 0.999f, 0.5f, 0.5f, 0.5f, 0.5f};
 
-void upsample(const float* in, float* out, int n) {
-    for (int i = 0; i < n; ++i) {
-        out[kFactor * i] = out[kFactor * i + 1] = out[kFactor * i + 2] = in[i];
-    }
-}
-
-void downsample(const float* in, float* out, int n) {
-    for (int i = 0; i < n; ++i) {
-        out[i] = in[kFactor * i];
-    }
-}
 
 } // namespace
 
@@ -123,12 +112,12 @@ void SilvertonePreamp::process(float* block) {
     const int n = blockSize_;
     const int m = kFactor * n;
     float* o = oversampled_.data();
-    upsample(block, o, n);
+    Upsampler().upsample(block, o, n, kFactor);
     gainNetwork_.processBlock(o, o + m, o);
     triode_.process(o, o + m, o);
     antiAlias_.process(o, o + m, o);
     dcBlocker_.processHighPass(o, o + m, o);
-    downsample(o, block, n);
+    Downsampler().downsample(o, block, n, kFactor);
 }
 
 void SilvertonePreamp::reset() {
@@ -160,7 +149,7 @@ void SilvertonePowerAmp::process(const float* in, float* out) {
     const int m = kFactor * n;
     float* a = halfA_.data();
     float* b = halfB_.data();
-    upsample(in, a, n);
+    Upsampler().upsample(in, a, n, kFactor);
     // The first driver between the anti-imaging cascade and its own, chunk by chunk (its grid shift
     // steps once a block from the first filtered sample); the two tubes' cascades side by side.
     UpDownSampler::filterAround(antiImaging_, afterDriver1_, a, m, [this, a](float* c, int count) {
@@ -181,7 +170,7 @@ void SilvertonePowerAmp::process(const float* in, float* out) {
         a[i] = (b[i] - a[i]) * 0.5f;
     }
     dcBlocker_.processHighPass(a, a + m, a);
-    downsample(a, out, n);
+    Downsampler().downsample(a, out, n, kFactor);
 }
 
 void SilvertonePowerAmp::reset() {

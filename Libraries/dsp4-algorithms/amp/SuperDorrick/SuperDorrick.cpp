@@ -62,9 +62,7 @@ void SuperDorrickPreamp::process(float* block) {
     float* u = oversampled_.data();
     float* clean = clean_.data();
     float* driven = driven_.data();
-    for (int i = 0; i < n; ++i) {
-        u[kFactor * i] = u[kFactor * i + 1] = u[kFactor * i + 2] = block[i];
-    }
+    Upsampler().upsample(block, u, n, kFactor);
     antiImaging_.process(u, u + m, u);
     for (int i = 0; i < m; ++i) {
         u[i] = stageA_.calc(u[i]);
@@ -72,9 +70,7 @@ void SuperDorrickPreamp::process(float* block) {
     afterStageA_.process(u, u + m, u);
     couplingA_.processHighPass(u, u + m, u);
     lowPass10k_.processBlock(u, u + m, u);
-    for (int i = 0; i < n; ++i) {
-        clean[i] = u[kFactor * i];
-    }
+    Downsampler().downsample(u, clean, n, kFactor);
     gainNetwork_.processBlock(u, u + m, u);
     for (int i = 0; i < m; ++i) {
         u[i] = stageB_.calc(u[i]);

@@ -56,18 +56,14 @@ void SuperDorrickVintagePreAmp::processFirstStage(float* block) {
     const int n = blockSize_;
     const int m = kFactor * n;
     float* u = oversampled_.data();
-    for (int i = 0; i < n; ++i) {
-        u[kFactor * i] = u[kFactor * i + 1] = u[kFactor * i + 2] = block[i];
-    }
+    Upsampler().upsample(block, u, n, kFactor);
     antiImaging_.process(u, u + m, u);
     for (int i = 0; i < m; ++i) {
         u[i] = triode_.calc(u[i]);
     }
     antiAliasing_.process(u, u + m, u);
     coupling_.processHighPass(u, u + m, u);
-    for (int i = 0; i < n; ++i) {
-        block[i] = u[kFactor * i];
-    }
+    Downsampler().downsample(u, block, n, kFactor);
 }
 
 void SuperDorrickVintagePreAmp::processSecondStage(float* block) {

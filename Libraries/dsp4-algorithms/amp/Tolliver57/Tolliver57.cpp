@@ -90,9 +90,7 @@ void Tolliver57::powerAmp(float* block) {
         }
         coupling.store(powerCoupling_);
     });
-    for (int i = 0; i < n; ++i) {
-        block[i] = u[3 * i + 2];
-    }
+    Downsampler().downsample(u + 2, block, n, 3);
 }
 
 void Tolliver57::setGain(float value, bool immediate) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-math/HoldUpsample.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/PowerSupplyConstants.h"
@@ -195,12 +196,7 @@ void UberschallPowerAmp::processBlock(float* block, int count) {
     // order process() gives them, so the block is process() on each sample in turn, bit for bit.
     bell_.process(block, block + count, block);
     float* u = over_.data();
-    for (int i = 0; i < count; ++i) {
-        const float v = voicing_.process(block[i]);
-        for (int pass = 0; pass < kOversampling; ++pass) {
-            u[kOversampling * i + pass] = v;
-        }
-    }
+    holdEach<kOversampling>(u, count, [&](int i) { return voicing_.process(block[i]); });
     float feedback = feedback_;
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, u, kOversampling * count, [&](float* c, int samples) {
         for (int j = 0; j < samples; ++j) {
@@ -212,9 +208,7 @@ void UberschallPowerAmp::processBlock(float* block, int count) {
         }
     });
     feedback_ = feedback;
-    for (int i = 0; i < count; ++i) {
-        block[i] = u[kOversampling * i + kOversampling - 1];
-    }
+    Downsampler().downsample(u + kOversampling - 1, block, count, kOversampling);
     dcBlocker_.processHighPass(block, block + count, block);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/HoldUpsample.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/UmbrinTables.h"
@@ -67,9 +68,7 @@ void UmbrinPreamp::process(const float* in, float* out) {
     float* w = work_.data();
     float* const end = w + kFactor * n;
     float* b = brightPath_.data();
-    for (int i = 0; i < n; ++i) {
-        w[kFactor * i] = w[kFactor * i + 1] = w[kFactor * i + 2] = in[i];
-    }
+    Upsampler().upsample(in, w, n, kFactor);
     for (float* x = w; x != end; ++x) {
         *x = stage1_.calc(flushNaN(*x));
     }
@@ -83,9 +82,7 @@ void UmbrinPreamp::process(const float* in, float* out) {
         w[i] = stage2_.calc(flushNaN(a * b[i] + (1.0f - a) * w[i]));
     }
     filter2_.process(w, end, w);
-    for (int i = 0; i < n; ++i) {
-        out[i] = w[kFactor * i];
-    }
+    Downsampler().downsample(w, out, n, kFactor);
     outputHighPass_.processHighPass(out, out + n, out);
 }
 
@@ -121,10 +118,7 @@ void UmbrinPowerAmp::process(const float* in, float* out) {
     const int n = blockSize_;
     float* q = upper_.data();
     float* a = lower_.data();
-    for (int i = 0; i < n; ++i) {
-        const float x = flushNaN(in[i]);
-        q[k * i] = q[k * i + 1] = q[k * i + 2] = x;
-    }
+    holdEach<k>(q, n, [in](int i) { return flushNaN(in[i]); });
     for (int i = 0; i < k * n; ++i) {
         const float lower = gridStep(shiftA_, kLowerHalfDrive * q[i], threshold_, attackCoef_, releaseCoef_);
         const float upper = gridStep(shiftB_, q[i], threshold_, attackCoef_, releaseCoef_);
@@ -132,9 +126,7 @@ void UmbrinPowerAmp::process(const float* in, float* out) {
         q[i] = a[i] + curveB_.calc(upper);
     }
     antiAlias_.process(q, q + k * n, q);
-    for (int i = 0; i < n; ++i) {
-        out[i] = q[k * i];
-    }
+    Downsampler().downsample(q, out, n, k);
     outputHighPass_.processHighPass(out, out + n, out);
 }
 

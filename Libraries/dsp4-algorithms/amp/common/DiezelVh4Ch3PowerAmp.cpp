@@ -162,9 +162,7 @@ void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
             c[j] = halfA[j] + halfB[j] - kRestLevel;
         }
     });
-    for (int i = 0; i < n; ++i) {
-        buffer[i] = w[kOversampling * i + kOversampling - 1];
-    }
+    Downsampler().downsample(w + kOversampling - 1, buffer, n, kOversampling);
     dcBlocker_.processHighPass(buffer, buffer + n, output);
 }
 

@@ -1,6 +1,5 @@
 #include "amp/common/JTM45PowerAmp.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -74,9 +73,7 @@ void JTM45PowerAmp::process(const float* in, float* out) {
     inputHighPass_.processBlock(in, b);
     shelf1_.process(b, b + blockSize_, b);
     shelf2_.process(b, b + blockSize_, b);
-    for (int i = 0; i < blockSize_; ++i) {
-        std::fill(w + kFactor * i, w + kFactor * (i + 1), b[i]);
-    }
+    Upsampler().upsample(b, w, blockSize_, kFactor);
     UpDownSampler::filterAround(up_, down_, w, n, [this, w, a, h](float* c, int samples) {
         const std::ptrdiff_t offset = c - w;
         float* const halfA = a + offset;
@@ -87,9 +84,7 @@ void JTM45PowerAmp::process(const float* in, float* out) {
             c[i] = (halfB[i] + restB_) - (halfA[i] + restA_);
         }
     });
-    for (int i = 0; i < blockSize_; ++i) {
-        b[i] = w[kFactor * i];
-    }
+    Downsampler().downsample(w, b, blockSize_, kFactor);
     outputHighPass_.processBlock(b, out);
     if (form_ == Form::head) {
         ampstage::scale(out, blockSize_, s.presenceGain);

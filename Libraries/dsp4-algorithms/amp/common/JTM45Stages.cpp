@@ -1,26 +1,13 @@
 #include "amp/common/JTM45Stages.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/HoldUpsample.h"
 #include "tables/JTM45Tables.h"
 #include "tables/fitted/JTM45Curves.h"
 
 namespace {
-
-// Each sample of in[0..count) written `factor` times into out.
-void hold(const float* in, int count, int factor, float* out) {
-    for (int i = 0; i < count; ++i) {
-        std::fill(out + factor * i, out + factor * (i + 1), in[i]);
-    }
-}
-
-void pick(const float* in, int count, int factor, float* out) {
-    for (int i = 0; i < count; ++i) {
-        out[i] = in[factor * i];
-    }
-}
 
 // The input curve's value at rest, which the input stage subtracts (in double) so that silence stays at 0.
 constexpr double kInputCurveRest = 5.6621374e-15;
@@ -36,16 +23,13 @@ void JTM45InputStage::process(const float* in, float* out) {
     float* b = base_.data();
     float* w = over_.data();
     const int n = kFactor * blockSize_;
-    for (int i = 0; i < blockSize_; ++i) {
-        b[i] = in[i] * 0.9225f;
-    }
-    hold(b, blockSize_, kFactor, w);
+    holdEach<kFactor>(w, blockSize_, [in](int i) { return in[i] * 0.9225f; });
     UpDownSampler::filterAround(up_, down_, w, n, [this](float* c, int samples) {
         for (int i = 0; i < samples; ++i) {
             c[i] = static_cast<float>(static_cast<double>(curve_(c[i])) - rest_) * 0.85747826f;
         }
     });
-    pick(w, blockSize_, kFactor, b);
+    Downsampler().downsample(w, b, blockSize_, kFactor);
     shelf_.process(b, b + blockSize_, b);
     highPass_.processBlock(b, out);
 }
@@ -60,13 +44,13 @@ void JTM45DriverStage::process(const float* in, float* out) {
     float* b = base_.data();
     float* w = over_.data();
     const int n = kFactor * blockSize_;
-    hold(in, blockSize_, kFactor, w);
+    Upsampler().upsample(in, w, blockSize_, kFactor);
     UpDownSampler::filterAround(up_, down_, w, n, [this](float* c, int samples) {
         for (int i = 0; i < samples; ++i) {
             c[i] = curve2_(curve1_(c[i])) - rest_;
         }
     });
-    pick(w, blockSize_, kFactor, b);
+    Downsampler().downsample(w, b, blockSize_, kFactor);
     highPass_.processBlock(b, out);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/HoldUpsample.h"
 #include "tables/MarshallPlexiTables.h"
 #include "tables/fitted/MarshallPlexiCurves.h"
 
@@ -85,15 +86,13 @@ void MarshallPlexiPowerAmp::process(const float* input, float* output, int count
         const int n = std::min(kChunk, count - start);
         float* current = held[chunk & 1];
         float* before = held[(chunk + 1) & 1];
-        for (int i = 0; i < n; ++i) {
+        holdEach<kOversampling>(current, n, [&](int i) {
             const float x = input[start + i];
             float h = x - inputDcBlocker_.process(x);
             presenceShelf_.process(&h, &h + 1, &h);
             const float v = h * drive;
-            for (int k = 0; k < kOversampling; ++k) {
-                current[kOversampling * i + k] = v * upGain;
-            }
-        }
+            return v * upGain;
+        });
         const int m = kOversampling * n;
         if (previousCount == 0) {
             up.Cascade::process(current, current + m, current);

@@ -4,6 +4,7 @@
 
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/UpDownSampler.h"
 
 // The oversampled feedback loop of the Alcorn power amps: every input sample held for Factor
 // sub-steps, each v = in(x) - 0.10869565·fb, fb = stage(v) (the two branches with their
@@ -47,11 +48,7 @@ bool loopBlock(float* block, int n, float* w, Filter& in, Filter& out, float& fe
     const Filter inBefore = in;
     const CurveStageSettings shiftABefore = shiftA;
     const CurveStageSettings shiftBBefore = shiftB;
-    for (int i = 0; i < n; ++i) {
-        for (int pass = 0; pass < Factor; ++pass) {
-            w[Factor * i + pass] = block[i];
-        }
-    }
+    Upsampler().upsample(block, w, n, Factor);
     in.process(w, w + m, w);
     float f = feedback;
     for (int i = 0; i < n; ++i) {

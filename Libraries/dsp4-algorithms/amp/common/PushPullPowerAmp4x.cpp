@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/HoldUpsample.h"
 #include "dsp4-math/VectorOps.h"
 
 namespace {
@@ -62,9 +63,7 @@ void PushPullPowerAmp4x::process(const float* in, float* out) {
     float* upper = upper_.data();
     float* lower = lower_.data();
     vectorScale(in, base, master_.process(), n);
-    for (int i = 0; i < n; ++i) {
-        upper[k * i] = upper[k * i + 1] = upper[k * i + 2] = upper[k * i + 3] = flushNaN(base[i]);
-    }
+    holdEach<k>(upper, n, [base](int i) { return flushNaN(base[i]); });
     // The halves' grid shifts step once a block from its first filtered sample; then both halves
     // treat their samples one after another, chunk by chunk between the cascades.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, upper, k * n, [this, upper, lower](float* c, int count) {
@@ -82,9 +81,7 @@ void PushPullPowerAmp4x::process(const float* in, float* out) {
             c[i] = (l[i] - c[i]) * 0.5f;
         }
     });
-    for (int i = 0; i < n; ++i) {
-        base[i] = upper[k * i];
-    }
+    Downsampler().downsample(upper, base, n, k);
     outputCoupling_.processHighPass(base, base + n, out);
 }
 

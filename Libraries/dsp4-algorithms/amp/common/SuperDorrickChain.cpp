@@ -5,6 +5,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/HoldUpsample.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/SuperDorrickTables.h"
 
@@ -38,9 +39,7 @@ void SuperDorrickPowerAmp::process(const float* first, const float* /*last*/, fl
     const int n = blockSize_;
     const int m = kFactor * n;
     float* u = oversampled_.data();
-    for (int i = 0; i < n; ++i) {
-        u[kFactor * i] = u[kFactor * i + 1] = u[kFactor * i + 2] = flushNaN(first[i]);
-    }
+    holdEach<kFactor>(u, n, [first](int i) { return flushNaN(first[i]); });
     antiImaging_.process(u, u + m, u);
     for (int i = 0; i < m; ++i) {
         const float a = curve2_.calc(u[i] * kGainA + kBiasVolts);
@@ -48,9 +47,7 @@ void SuperDorrickPowerAmp::process(const float* first, const float* /*last*/, fl
         u[i] = a + b - restingSum_;
     }
     antiAliasing_.process(u, u + m, u);
-    for (int i = 0; i < n; ++i) {
-        out[i] = u[kFactor * i];
-    }
+    Downsampler().downsample(u, out, n, kFactor);
 }
 
 void SuperDorrickPowerAmp::reset() {

@@ -52,11 +52,7 @@ void TorvaneDrive::process(const float* first, float* out, int count) {
         return;
     }
     float* const work = work_.data();
-    for (int i = 0; i < count; ++i) {
-        for (int pass = 0; pass < kOversampling; ++pass) {
-            work[i * kOversampling + pass] = first[i];
-        }
-    }
+    Upsampler().upsample(first, work, count, kOversampling);
     UpDownSampler::filterAround(upsampler_, decimator_, work, static_cast<int>(samples), [this](float* chunk, int n) {
         // The stages' curves over a stretch, four a vector (the curve stages' value: a NaN input
         // read as 0, the curve's end-row form), then the branches summed or subtracted.
