@@ -151,6 +151,20 @@ void VibratoVB2::process(const float* inL, const float* inR, float* outL, float*
         monoBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
     }
     processWet();
+    if (engage.isResting(!bypassed)) {
+        // The fade at rest: every step would return the same value, so the two gains are the same
+        // for the whole block.
+        const float e = engage.getValue();
+        const float dryGain = std::sqrt(1.0f - e);
+        const float wetGain = std::sqrt(e);
+        for (int i = 0; i < blockSize; ++i) {
+            const float y = dryGain * monoBuffer[static_cast<std::size_t>(i)] +
+                            wetGain * wetBuffer[static_cast<std::size_t>(i)];
+            outL[i] = y;
+            outR[i] = y;
+        }
+        return;
+    }
     for (int i = 0; i < blockSize; ++i) {
         const float e = engage.step(!bypassed);
         const float y = std::sqrt(1.0f - e) * monoBuffer[static_cast<std::size_t>(i)] +
