@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "BitPattern.h"
@@ -285,6 +286,85 @@ TEST(BbdLine, FiltersAreTwelfthOrderLowPassesAtSixteenTimesTheRate) {
     EXPECT_NEAR(gainAt(1000.0), -0.35, 0.1);
     EXPECT_NEAR(gainAt(15000.0), 0.0, 0.45);
     EXPECT_LT(gainAt(30000.0), -90.0);
+}
+
+// The line's stages one after another for each host sample: the sample repeated sixteen times
+// through the anti-aliasing filter, the bucket clock (a tick where the time since the last one
+// passed the clock period: the input interpolated back to it written, the next bucket read and
+// held), the held output through the reconstruction filter, the first of the sixteen kept.
+class PlainBbdLine {
+public:
+    PlainBbdLine(int stages, float sampleRate)
+        : ring_(static_cast<std::size_t>(stages / 2)), writeIndex_(ring_.size() - 1), rate_(16.0f * sampleRate),
+          period_(1.0f / rate_) {}
+
+    float process(float in, float clockHz) {
+        float hz = clockHz > BbdLine::kMinClockHz ? clockHz : BbdLine::kMinClockHz;
+        hz = hz < BbdLine::kMaxClockHz ? hz : BbdLine::kMaxClockHz;
+        const float clockPeriod = 1.0f / hz;
+        float kept = 0.0f;
+        for (int k = 0; k < BbdLine::kOversampling; ++k) {
+            const float v = antiAliasing_.process(in);
+            const float d = timeSinceTick_ - clockPeriod;
+            if (d > 0.0f) {
+                ring_[writeIndex_] = v + d * rate_ * (previous_ - v);
+                writeIndex_ = (writeIndex_ + 1) % ring_.size();
+                held_ = ring_[readIndex_];
+                readIndex_ = (readIndex_ + 1) % ring_.size();
+                timeSinceTick_ = d;
+            }
+            timeSinceTick_ += period_;
+            previous_ = v;
+            const float y = reconstruction_.process(held_);
+            if (k == 0) {
+                kept = y;
+            }
+        }
+        return kept;
+    }
+
+private:
+    BbdLine::Filter antiAliasing_;
+    BbdLine::Filter reconstruction_;
+    std::vector<float> ring_;
+    std::size_t readIndex_ = 0;
+    std::size_t writeIndex_;
+    float rate_;
+    float period_;
+    float timeSinceTick_ = 0.0f;
+    float previous_ = 0.0f;
+    float held_ = 0.0f;
+};
+
+TEST(BbdLine, BlocksMatchThePlainPerSampleStages) {
+    // A clock swept through both limits (and a NaN rate, taken as the lowest), over blocks of one
+    // host sample, a short chunk, several chunks with a short last one and the choruses' block;
+    // a line of one bucket (written and read at the same tick) and the choruses' 1024 stages.
+    constexpr int kTotal = 512 * 12;
+    std::vector<float> input(kTotal);
+    std::vector<float> clock(kTotal);
+    for (int n = 0; n < kTotal; ++n) {
+        input[n] = static_cast<float>(0.6 * std::sin(0.043 * n) + 0.2 * std::sin(0.0017 * n * n / kTotal));
+        clock[n] = static_cast<float>(150000.0 + 600000.0 * std::sin(0.0011 * n));
+    }
+    clock[777] = std::nanf("");
+    for (const int stages : {2, 1024}) {
+        for (const int blockSize : {1, 16, 37, 512}) {
+            PlainBbdLine plain(stages, kFs);
+            BbdLine line(stages, 131000.0f, blockSize, kFs);
+            std::vector<float> out(kTotal);
+            for (int n = 0; n + blockSize <= kTotal; n += blockSize) {
+                line.process(input.data() + n, out.data() + n, clock.data() + n);
+            }
+            int differing = 0;
+            for (int n = 0; n < kTotal / blockSize * blockSize; ++n) {
+                const float expected = plain.process(input[n], clock[n]);
+                differing += std::memcmp(&expected, &out[n], sizeof(float)) != 0;
+            }
+            EXPECT_EQ(differing, 0) << stages << " stages, blocks of " << blockSize;
+            EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.1f) << stages << " stages";
+        }
+    }
 }
 
 TEST(BbdLine, OutputDoesNotDependOnTheBlockSize) {

@@ -565,6 +565,28 @@ template <typename Filter> void expectWavefrontMatchesThePerSampleForm(std::mt19
     }
 }
 
+// Two filters' sections in series as one cascade of eleven (as VibratoVB2 runs its output
+// filter and its down filter).
+struct ElevenSections {
+    upsamplefilters::Section rows[11];
+};
+
+ElevenSections elevenSections() {
+    ElevenSections sections{};
+    for (int s = 0; s < 5; ++s) {
+        sections.rows[s] = upsamplefilters::kSections310[s];
+    }
+    for (int s = 0; s < 6; ++s) {
+        sections.rows[5 + s] = upsamplefilters::kSections212[s];
+    }
+    return sections;
+}
+
+class ElevenSectionCascade final : public Sampler::SectionCascade<11> {
+public:
+    ElevenSectionCascade() : SectionCascade<11>(elevenSections().rows) {}
+};
+
 TEST(UpDownSampler, WavefrontMatchesThePerSampleFormBitForBit) {
     // Every section count in use, one, two and four cascades, out of place and in place.
     // Both builds of the kernel: the AVX2 one lays two to twenty-four lanes over eight-lane
@@ -575,6 +597,7 @@ TEST(UpDownSampler, WavefrontMatchesThePerSampleFormBitForBit) {
         expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter28>(random, build);
         expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter410>(random, build);
         expectWavefrontMatchesThePerSampleForm<Sampler::UpSampleFilter412>(random, build);
+        expectWavefrontMatchesThePerSampleForm<ElevenSectionCascade>(random, build);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
+#include "dsp4-math/UpSampleFilterTables.h"
 #include "dsp4-utility/Exception.h"
 #include "tables/ModulationTables.h"
 
@@ -83,9 +84,10 @@ VibratoVB2PreEmphasis::VibratoVB2PreEmphasis(float internalRate) : CircuitSectio
 
 namespace {
 
-// The output filter's table, rows a1, a2, b2, b1, b0 per section, as the sections take them.
+// The output filter's table, rows a1, a2, b2, b1, b0 per section, as the sections take them, then
+// the 2x down filter's six sections (UpDownSampler's factor 2, order 12 pair).
 struct OutputSections {
-    upsamplefilters::Section rows[5];
+    upsamplefilters::Section rows[11];
 };
 
 OutputSections outputSections() {
@@ -94,12 +96,15 @@ OutputSections outputSections() {
     for (int s = 0; s < 5; ++s) {
         sections.rows[s] = {table[s][0], table[s][1], table[s][2], table[s][3], table[s][4]};
     }
+    for (int s = 0; s < 6; ++s) {
+        sections.rows[5 + s] = upsamplefilters::kSections212[s];
+    }
     return sections;
 }
 
 } // namespace
 
-VibratoVB2OutputFilter::VibratoVB2OutputFilter() : SectionCascade<5>(outputSections().rows) {}
+VibratoVB2OutputChain::VibratoVB2OutputChain() : SectionCascade<11>(outputSections().rows) {}
 
 VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
     : blockSize(blockSize), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), wetBuffer(monoBuffer),
@@ -131,18 +136,17 @@ void VibratoVB2::processWet() {
     float* work = workBuffer.data();
     resampler.getUpsampler().upsample(monoBuffer.data(), work, blockSize, 2);
     // The pre-emphasis and the bucket clock sample by sample beside the up filter, and the shelf
-    // and the gain sample by sample beside the output filter, so their recursions overlap the
-    // cascades'.
+    // and the gain sample by sample beside the output filter and the down filter (one cascade), so
+    // their recursions overlap the cascades'.
     PreEmphasisStage pre{CircuitSection<6>::Steps(preEmphasis), work, lfo, clockBuffer.data(), up, down, env};
     resampler.upFilterConsuming(work, internalBlock, pre);
     pre.steps.store(preEmphasis);
     lfo = pre.lfo;
     bbd.process(work, work, clockBuffer.data());
     ToneStage shaped{tone, work};
-    outputFilter.processProducing(work, internalBlock, shaped);
+    outputChain.processProducing(work, internalBlock, shaped);
     const SVCore::LaneForm toneState = shaped.tone.getLaneForm();
     tone.setStates(toneState.ic1eq, toneState.ic2eq);
-    resampler.getDownFilter()->process(work, work + internalBlock, work);
     resampler.getDownsampler().downsample(work, wetBuffer.data(), blockSize, 2);
 }
 
@@ -151,6 +155,20 @@ void VibratoVB2::process(const float* inL, const float* inR, float* outL, float*
         monoBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
     }
     processWet();
+    if (engage.isResting(!bypassed)) {
+        // The fade at rest: every step would return the same value, so the two gains are the same
+        // for the whole block.
+        const float e = engage.getValue();
+        const float dryGain = std::sqrt(1.0f - e);
+        const float wetGain = std::sqrt(e);
+        for (int i = 0; i < blockSize; ++i) {
+            const float y = dryGain * monoBuffer[static_cast<std::size_t>(i)] +
+                            wetGain * wetBuffer[static_cast<std::size_t>(i)];
+            outL[i] = y;
+            outR[i] = y;
+        }
+        return;
+    }
     for (int i = 0; i < blockSize; ++i) {
         const float e = engage.step(!bypassed);
         const float y = std::sqrt(1.0f - e) * monoBuffer[static_cast<std::size_t>(i)] +

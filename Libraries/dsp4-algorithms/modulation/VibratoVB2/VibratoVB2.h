@@ -19,11 +19,13 @@ public:
     explicit VibratoVB2PreEmphasis(float internalRate);
 };
 
-// The de-emphasis output filter at the 88,200 Hz internal rate: five direct-form-II sections of the
-// stated table in series.
-class VibratoVB2OutputFilter final : public UpDownSampler::SectionCascade<5> {
+// The de-emphasis output filter at the 88,200 Hz internal rate (five direct-form-II sections of the
+// stated table in series) and after it the six sections of the twelfth-order 2x down filter, as one
+// cascade: the same sections in the same order as the two filters one after the other, in one
+// wavefront instead of two.
+class VibratoVB2OutputChain final : public UpDownSampler::SectionCascade<11> {
 public:
-    VibratoVB2OutputFilter();
+    VibratoVB2OutputChain();
 };
 
 // Pitch vibrato on a 1024-stage bucket-brigade line at twice the host rate: a sine sweeps the
@@ -84,5 +86,5 @@ private:
     BbdLine bbd;
     SVHighShelf tone;
     VibratoVB2PreEmphasis preEmphasis;
-    VibratoVB2OutputFilter outputFilter;
+    VibratoVB2OutputChain outputChain;
 };

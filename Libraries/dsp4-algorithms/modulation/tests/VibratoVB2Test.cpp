@@ -73,6 +73,44 @@ TEST(VibratoVB2, TheRateIsLimitedAndMappedToTheKnobTable) {
     }
 }
 
+TEST(VibratoVB2, BypassedOnceFadedOutGivesTheDryMonoSumExactly) {
+    // The fade out takes 18 ms (794 samples, into the thirteenth block of 64): from the fourteenth
+    // block on the wet path is silent and the outputs are the mono sum bit for bit; engaged again,
+    // the wet path is back from the first block.
+    VibratoVB2 vibrato(kBlock, kRate);
+    vibrato.setDepth(1.0f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), l(kBlock), r(kBlock);
+    const auto run = [&](int b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.05f * t);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.021f * t);
+        }
+        vibrato.process(inL.data(), inR.data(), l.data(), r.data());
+    };
+    const auto dryBlock = [&] {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (l[k] != (inL[k] + inR[k]) * 0.5f) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int b = 0; b < 4; ++b) {
+        run(b);
+    }
+    EXPECT_FALSE(dryBlock());
+    vibrato.setBypass(true);
+    for (int k = 0; k < 16; ++k) {
+        run(4 + k);
+        EXPECT_EQ(dryBlock(), k >= 13) << k;
+    }
+    vibrato.setBypass(false);
+    run(20);
+    EXPECT_FALSE(dryBlock());
+}
+
 TEST(VibratoVB2, BoundedFiniteOutputWithoutAllocating) {
     VibratoVB2 vibrato(kBlock, kRate);
     std::vector<float> in(kBlock), l(kBlock), r(kBlock);
