@@ -110,47 +110,10 @@ public:
         steps.store(*this);
     }
 
-    // process one sample a call, on local copies of the coefficients and histories (so they stay in
-    // registers while the owner runs other stages in the same loop) with process's arithmetic in its
-    // order; store() hands the histories back to the section.
-    class Steps {
-    public:
-        explicit Steps(const CircuitSection& section)
-            : b(section.b), a(section.a), inverse(section.inverseA0), xh(section.xHistory), yh(section.yHistory) {}
-
-        float operator()(float input) {
-            const double x = input;
-            double y = b[0] * x;
-#pragma GCC unroll 8
-            for (int j = 0; j < Order; ++j) {
-                y += b[j + 1] * xh[j] - a[j + 1] * yh[j];
-            }
-            y *= inverse;
-#pragma GCC unroll 8
-            for (int j = Order - 1; j > 0; --j) {
-                xh[j] = xh[j - 1];
-                yh[j] = yh[j - 1];
-            }
-            xh[0] = x;
-            yh[0] = y;
-            return static_cast<float>(y);
-        }
-
-        void store(CircuitSection& section) const {
-            section.xHistory = xh;
-            section.yHistory = yh;
-        }
-
-    private:
-        Polynomial b;
-        Polynomial a;
-        double inverse;
-        std::array<double, Order> xh;
-        std::array<double, Order> yh;
-    };
-
-    // Steps in double: the sample taken as a double and the result handed back unrounded (for an
-    // owner that rounds it where it stores it, or keeps it), process's arithmetic in its order.
+    // process one sample a call in double, on local copies of the coefficients and histories (so
+    // they stay in registers while the owner runs other stages in the same loop) with process's
+    // arithmetic in its order, the result handed back unrounded (for an owner that rounds it where
+    // it stores it, or keeps it); store() hands the histories back to the section.
     class DoubleSteps {
     public:
         explicit DoubleSteps(const CircuitSection& section)
@@ -184,6 +147,17 @@ public:
         double inverse;
         std::array<double, Order> xh;
         std::array<double, Order> yh;
+    };
+
+    // DoubleSteps taking a float sample (it widens to double exactly) and rounding the result to
+    // float: the step process runs.
+    class Steps : private DoubleSteps {
+    public:
+        explicit Steps(const CircuitSection& section) : DoubleSteps(section) {}
+
+        float operator()(float input) { return static_cast<float>(DoubleSteps::operator()(input)); }
+
+        using DoubleSteps::store;
     };
 
     // process of two sections of this order side by side in vector lanes: first over count samples
