@@ -437,6 +437,8 @@ TEST(CurveLanes, PiecewiseCubicBlockFormsGiveTheSampleFormsBits) {
         };
         const Form forms[] = {
             {"calc", &PiecewiseCubic::calcBlock, [](const PiecewiseCubic& p, float x) { return p.calc(x); }},
+            {"calc eight a vector", &PiecewiseCubic::calcBlockWide,
+             [](const PiecewiseCubic& p, float x) { return p.calc(x); }},
             {"calc NaN as 0", &PiecewiseCubic::calcBlockNaNAsZero,
              [](const PiecewiseCubic& p, float x) { return p.calc(nanAsZero(x)); }},
             {"with ends", &PiecewiseCubic::calcBlockWithEnds,
