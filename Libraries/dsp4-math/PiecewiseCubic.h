@@ -80,6 +80,10 @@ public:
     // the eight segments' columns by a lane permute rather than stored rows read back, so out[i]
     // is calc(in[i]) bit for bit. Elsewhere it is calcBlock. out may be in.
     void calcBlockWide(const float* in, float* out, int count) const;
+    // calcPreciseBlock the same way: the clamp, the comparison tree and the permuted coefficients in
+    // eight float lanes, then the cubic in double four lanes a vector, so out[i] is calcPrecise(in[i])
+    // bit for bit. out may be in.
+    void calcPreciseBlockWide(const float* in, float* out, int count) const;
 
 private:
     template <bool Ends, bool NaNAsZero> void calcLanes(const float* in, float* out, int count) const;

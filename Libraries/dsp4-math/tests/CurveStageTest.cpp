@@ -447,6 +447,8 @@ TEST(CurveLanes, PiecewiseCubicBlockFormsGiveTheSampleFormsBits) {
              [](const PiecewiseCubic& p, float x) { return p.calcWithEnds(nanAsZero(x)); }},
             {"precise", &PiecewiseCubic::calcPreciseBlock,
              [](const PiecewiseCubic& p, float x) { return p.calcPrecise(x); }},
+            {"precise eight a vector", &PiecewiseCubic::calcPreciseBlockWide,
+             [](const PiecewiseCubic& p, float x) { return p.calcPrecise(x); }},
         };
         for (const Form& f : forms) {
             (curve->*f.block)(in.data(), out.data(), n);
