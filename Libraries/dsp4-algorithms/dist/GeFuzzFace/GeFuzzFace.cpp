@@ -116,9 +116,9 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
                     bias = std::max(rising, falling);
                     return x + kBiasOffset - kBiasDepth * bias;
                 },
-                [this](float* span, int m) { stage1.calcPreciseBlock(span, span, m); }),
+                [this](float* span, int m) { stage1.calcPreciseBlockWide(span, span, m); }),
             pipelineStage([&](float x) { return shelf.process(blockDc(x)) * g; },
-                          [this](float* span, int m) { stage2.calcPreciseBlock(span, span, m); }));
+                          [this](float* span, int m) { stage2.calcPreciseBlockWide(span, span, m); }));
         biasState = bias;
         blockDc.store(oversampledDcBlocker);
         oversampledShelf = shelf;
