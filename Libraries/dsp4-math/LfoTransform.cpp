@@ -1,5 +1,8 @@
 #include "dsp4-math/LfoTransform.h"
 
+#include <cstdint>
+#include <cstring>
+
 LfoTransform::LfoTransform(float freqHz, float phaseDeg, float sampleRate, float shape, float amplitude, float offset)
     : Lfo(freqHz, phaseDeg, sampleRate, amplitude, offset), triangle_(freqHz, phaseDeg, sampleRate, 1.0f, 0.0f),
       freqSmoother_(sampleRate), shapeSmoother_(sampleRate), driveTaper_("t10"), shape_(validShape(shape)) {
@@ -17,7 +20,16 @@ void LfoTransform::processBlock(float* out, int count) {
 }
 
 float LfoTransform::process() {
-    triangle_.setFreq(freqSmoother_.process());
+    // A positive frequency the triangle already runs at would leave it as it is (its counter stays
+    // within the period), so only a new one is set.
+    const float hz = freqSmoother_.process();
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &hz, sizeof bits);
+    if (!triangleTuned_ || bits != triangleHzBits_ || !(hz > 0.0f)) {
+        triangle_.setFreq(hz);
+        triangleHzBits_ = bits;
+        triangleTuned_ = true;
+    }
     const float s = shapeSmoother_.process();
     float drive = 0.0f;
     float triangleWeight = 0.0f;

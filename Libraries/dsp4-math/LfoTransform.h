@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/Lfo.h"
 #include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -29,4 +31,7 @@ private:
     SmoothedValue shapeSmoother_;
     StandardTaper driveTaper_;
     float shape_;
+    // The frequency last given to the triangle (its bits), once one was.
+    std::uint32_t triangleHzBits_ = 0;
+    bool triangleTuned_ = false;
 };

@@ -1,7 +1,12 @@
 #include "dsp4-math/PiecewiseCubic.h"
 
+#include "dsp4-math/TargetClones.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if DSP4_AVX2_VARIANTS
+#include <immintrin.h>
 #endif
 
 PiecewiseCubic::PiecewiseCubic(const Row* coefficients, const float* breakpoints, float scale, float limit)
@@ -32,6 +37,116 @@ __m128i select(__m128i m, __m128i a, __m128i b) {
 
 __m128i greater(__m128 x, float bound) {
     return _mm_castps_si128(_mm_cmpgt_ps(x, _mm_set1_ps(bound)));
+}
+#endif
+
+#if DSP4_AVX2_VARIANTS
+// Segment rows r and r + 4 in the two halves of one vector.
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m256 rowPair(const PiecewiseCubic::Row* coefficients, int r) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(coefficients[r])),
+                                _mm_loadu_ps(coefficients[r + 4]), 1);
+}
+
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m256i greater(__m256 x, float bound) {
+    return _mm256_castps_si256(_mm256_cmp_ps(x, _mm256_set1_ps(bound), _CMP_GT_OS));
+}
+
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m256i select(__m256i m, __m256i a, __m256i b) {
+    return _mm256_or_si256(_mm256_and_si256(m, a), _mm256_andnot_si256(m, b));
+}
+
+// The four coefficient columns of the eight segment rows (the in-lane transpose of rows s and s + 4
+// leaves segment s in lane s), from the cubic term to the constant.
+struct Columns {
+    __m256 cubic, quadratic, linear, constant;
+};
+
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline Columns columnsOf(const PiecewiseCubic::Row* coefficients) {
+    const __m256 r0 = rowPair(coefficients, 0), r1 = rowPair(coefficients, 1), r2 = rowPair(coefficients, 2),
+                 r3 = rowPair(coefficients, 3);
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1);
+    const __m256 t1 = _mm256_unpacklo_ps(r2, r3);
+    const __m256 t2 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 t3 = _mm256_unpackhi_ps(r2, r3);
+    return {_mm256_shuffle_ps(t0, t1, 0x44), _mm256_shuffle_ps(t0, t1, 0xEE), _mm256_shuffle_ps(t2, t3, 0x44),
+            _mm256_shuffle_ps(t2, t3, 0xEE)};
+}
+
+// segment()'s comparison tree per lane on clamped inputs: a mask is -1 where x is above the
+// breakpoint.
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m256i segmentOf(__m256 x, const float* bp) {
+    const __m256i m0 = greater(x, bp[0]), m1 = greater(x, bp[1]), m2 = greater(x, bp[2]), m3 = greater(x, bp[3]),
+                  m4 = greater(x, bp[4]), m5 = greater(x, bp[5]), m6 = greater(x, bp[6]);
+    const __m256i upper =
+        select(m5, _mm256_sub_epi32(_mm256_set1_epi32(6), m6), _mm256_sub_epi32(_mm256_set1_epi32(4), m4));
+    const __m256i lower =
+        select(m1, _mm256_sub_epi32(_mm256_set1_epi32(2), m2), _mm256_sub_epi32(_mm256_setzero_si256(), m0));
+    return select(m3, upper, lower);
+}
+
+// calc() over the whole multiples of eight of a block, eight lanes a vector; the count done. Each
+// lane's segment picks its coefficients out of the columns with a permute.
+DSP4_AVX2 int calcEight(const PiecewiseCubic::Row* coefficients, const float* bp, float lo, float hi, float scale,
+                        const float* in, float* out, int count) {
+    const Columns c = columnsOf(coefficients);
+    const __m256 loV = _mm256_set1_ps(lo);
+    const __m256 hiV = _mm256_set1_ps(hi);
+    const __m256 scaleV = _mm256_set1_ps(scale);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        // x > lo ? x : lo, then x < hi ? x : hi, as calc() clamps (a NaN becomes lo).
+        const __m256 x = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(in + i), loV), hiV);
+        const __m256i row = segmentOf(x, bp);
+        // (((r0 x + r1) x + r2) x + r3) scale, as evaluate().
+        __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_permutevar8x32_ps(c.cubic, row), x),
+                                 _mm256_permutevar8x32_ps(c.quadratic, row));
+        v = _mm256_add_ps(_mm256_mul_ps(v, x), _mm256_permutevar8x32_ps(c.linear, row));
+        v = _mm256_add_ps(_mm256_mul_ps(v, x), _mm256_permutevar8x32_ps(c.constant, row));
+        _mm256_storeu_ps(out + i, _mm256_mul_ps(v, scaleV));
+    }
+    return i;
+}
+
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m128 lowHalf(__m256 v) {
+    return _mm256_castps256_ps128(v);
+}
+
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m128 highHalf(__m256 v) {
+    return _mm256_extractf128_ps(v, 1);
+}
+
+// (((r0 v + r1) v + r2) v + r3) scale in double over four lanes, rounded once to float, as
+// calcPrecise() evaluates (the float coefficients widen exactly).
+DSP4_AVX2 DSP4_ALWAYS_INLINE inline __m128 preciseFour(__m128 x, __m128 r0, __m128 r1, __m128 r2, __m128 r3,
+                                                       __m256d scale) {
+    const __m256d v = _mm256_cvtps_pd(x);
+    __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(r0), v), _mm256_cvtps_pd(r1));
+    y = _mm256_add_pd(_mm256_mul_pd(y, v), _mm256_cvtps_pd(r2));
+    y = _mm256_add_pd(_mm256_mul_pd(y, v), _mm256_cvtps_pd(r3));
+    return _mm256_cvtpd_ps(_mm256_mul_pd(y, scale));
+}
+
+// calcPrecise() over the whole multiples of eight of a block: the clamp, segment and coefficients
+// in eight float lanes, the cubic in two halves of four doubles; the count done.
+DSP4_AVX2 int calcPreciseEight(const PiecewiseCubic::Row* coefficients, const float* bp, float lo, float hi,
+                               float scale, const float* in, float* out, int count) {
+    const Columns c = columnsOf(coefficients);
+    const __m256 loV = _mm256_set1_ps(lo);
+    const __m256 hiV = _mm256_set1_ps(hi);
+    const __m256d scaleV = _mm256_set1_pd(static_cast<double>(scale));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 x = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(in + i), loV), hiV);
+        const __m256i row = segmentOf(x, bp);
+        const __m256 r0 = _mm256_permutevar8x32_ps(c.cubic, row);
+        const __m256 r1 = _mm256_permutevar8x32_ps(c.quadratic, row);
+        const __m256 r2 = _mm256_permutevar8x32_ps(c.linear, row);
+        const __m256 r3 = _mm256_permutevar8x32_ps(c.constant, row);
+        _mm_storeu_ps(out + i, preciseFour(lowHalf(x), lowHalf(r0), lowHalf(r1), lowHalf(r2), lowHalf(r3), scaleV));
+        _mm_storeu_ps(out + i + 4,
+                      preciseFour(highHalf(x), highHalf(r0), highHalf(r1), highHalf(r2), highHalf(r3), scaleV));
+    }
+    return i;
 }
 #endif
 
@@ -99,6 +214,26 @@ void PiecewiseCubic::calcBlockWithEnds(const float* in, float* out, int count) c
 
 void PiecewiseCubic::calcBlockWithEndsNaNAsZero(const float* in, float* out, int count) const {
     calcLanes<true, true>(in, out, count);
+}
+
+void PiecewiseCubic::calcBlockWide(const float* in, float* out, int count) const {
+    int done = 0;
+#if DSP4_AVX2_VARIANTS
+    if (dsp4HasAvx2()) {
+        done = calcEight(coefficients_, breakpoints_, lo_, hi_, scale_, in, out, count);
+    }
+#endif
+    calcLanes<false, false>(in + done, out + done, count - done);
+}
+
+void PiecewiseCubic::calcPreciseBlockWide(const float* in, float* out, int count) const {
+    int done = 0;
+#if DSP4_AVX2_VARIANTS
+    if (dsp4HasAvx2()) {
+        done = calcPreciseEight(coefficients_, breakpoints_, lo_, hi_, scale_, in, out, count);
+    }
+#endif
+    calcPreciseBlock(in + done, out + done, count - done);
 }
 
 void PiecewiseCubic::calcPreciseBlock(const float* in, float* out, int count) const {

@@ -75,6 +75,15 @@ public:
     void calcBlockWithEndsNaNAsZero(const float* in, float* out, int count) const;
     // calcPrecise over a block, two doubles a vector; the same bits. in and out may be one buffer.
     void calcPreciseBlock(const float* in, float* out, int count) const;
+    // calcBlock eight inputs a vector where the processor has AVX2 (asked once): each lane the
+    // same clamp, comparison tree and cubic in the same order, the row's coefficients taken from
+    // the eight segments' columns by a lane permute rather than stored rows read back, so out[i]
+    // is calc(in[i]) bit for bit. Elsewhere it is calcBlock. out may be in.
+    void calcBlockWide(const float* in, float* out, int count) const;
+    // calcPreciseBlock the same way: the clamp, the comparison tree and the permuted coefficients in
+    // eight float lanes, then the cubic in double four lanes a vector, so out[i] is calcPrecise(in[i])
+    // bit for bit. out may be in.
+    void calcPreciseBlockWide(const float* in, float* out, int count) const;
 
 private:
     template <bool Ends, bool NaNAsZero> void calcLanes(const float* in, float* out, int count) const;

@@ -35,6 +35,28 @@ public:
         }
     }
 
+    // process's step on local copies of the step and the state, for owners that run a few stages
+    // per pass sample by sample: both limits worked out and the one for the sign of the difference
+    // selected, not branched to (the sign of an audio signal's slope defeats a branch predictor), so
+    // the result is process's bit for bit. store() hands the state back after the pass; the limiter
+    // must not run in between.
+    class Step {
+    public:
+        explicit Step(const SlewLimiter& limiter) : maxStep_(limiter.maxStep_), state_(limiter.state_) {}
+        float operator()(float x) {
+            const float d = x - state_;
+            const float rising = d < maxStep_ ? d : maxStep_;
+            const float falling = d > -maxStep_ ? d : -maxStep_;
+            state_ += d > 0.0f ? rising : falling;
+            return state_;
+        }
+        void store(SlewLimiter& limiter) const { limiter.state_ = state_; }
+
+    private:
+        float maxStep_;
+        float state_;
+    };
+
 private:
     float maxStep_;
     float state_ = 0.0f;

@@ -437,6 +437,8 @@ TEST(CurveLanes, PiecewiseCubicBlockFormsGiveTheSampleFormsBits) {
         };
         const Form forms[] = {
             {"calc", &PiecewiseCubic::calcBlock, [](const PiecewiseCubic& p, float x) { return p.calc(x); }},
+            {"calc eight a vector", &PiecewiseCubic::calcBlockWide,
+             [](const PiecewiseCubic& p, float x) { return p.calc(x); }},
             {"calc NaN as 0", &PiecewiseCubic::calcBlockNaNAsZero,
              [](const PiecewiseCubic& p, float x) { return p.calc(nanAsZero(x)); }},
             {"with ends", &PiecewiseCubic::calcBlockWithEnds,
@@ -444,6 +446,8 @@ TEST(CurveLanes, PiecewiseCubicBlockFormsGiveTheSampleFormsBits) {
             {"with ends NaN as 0", &PiecewiseCubic::calcBlockWithEndsNaNAsZero,
              [](const PiecewiseCubic& p, float x) { return p.calcWithEnds(nanAsZero(x)); }},
             {"precise", &PiecewiseCubic::calcPreciseBlock,
+             [](const PiecewiseCubic& p, float x) { return p.calcPrecise(x); }},
+            {"precise eight a vector", &PiecewiseCubic::calcPreciseBlockWide,
              [](const PiecewiseCubic& p, float x) { return p.calcPrecise(x); }},
         };
         for (const Form& f : forms) {

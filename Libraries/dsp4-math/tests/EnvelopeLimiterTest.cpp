@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "dsp4-math/HysteresisGate.h"
 #include "dsp4-math/PeakLimiterFeedForward.h"
 #include "dsp4-math/SlewLimiter.h"
+#include "BitPattern.h"
 
 namespace {
 
@@ -129,6 +131,23 @@ TEST(SlewLimiter, LimitsTheStepPerSampleBothWays) {
     }
     byStep.setSlewRate(1.0f); // no rate known: the step stays
     EXPECT_EQ(byStep.getMaxStep(), 0.25f);
+}
+
+TEST(SlewLimiter, StepGivesProcessBitsBothWaysAndAtTheEdges) {
+    // Steps under, at and over the limit both ways, signed zeros, infinities and a NaN (which
+    // process takes down its falling limit).
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> in = {0.1f,  0.35f, 0.35f, -0.0f, 0.0f, 0.6f,        0.2f, -0.3f, inf, 0.0f,
+                                   -inf, 0.05f, std::nanf(""), 0.3f, 1e-30f, -1e-30f, 0.25f, 0.0f};
+    SlewLimiter limiter(0.25f, 0.0f);
+    SlewLimiter stepped(0.25f, 0.0f);
+    SlewLimiter::Step step(stepped);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const float expected = limiter.process(in[i]);
+        EXPECT_EQ(bitsOf(step(in[i])), bitsOf(expected)) << "input " << i;
+    }
+    step.store(stepped);
+    EXPECT_EQ(bitsOf(stepped.process(0.5f)), bitsOf(limiter.process(0.5f)));
 }
 
 // Index of the first non-zero output sample for an impulse of the given height.

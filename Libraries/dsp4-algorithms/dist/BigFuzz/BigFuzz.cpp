@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/SVStep.h"
 #include "tables/BigFuzzTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/BigFuzzCurves.h"
@@ -78,12 +79,17 @@ void BigFuzzToneStack::process(const float* in, float* out) {
     const float s = shelfScale.process();
     const float p = peakScale.process();
     tune(t, s, p);
-    peak.process(in, in + blockSize, out);
-    shelf.process(out, out + blockSize, out);
-    lowPass.processInPlace(out, blockSize);
+    // The three filters and the gain in one pass on local copies of the filters, so their
+    // recursions overlap; each filter sees its samples in order, as in one pass per filter.
+    BqPeak::Step peakStep(peak);
+    BqHighShelf::Step shelfStep(shelf);
+    SVStep lowPassStep(lowPass);
     for (int i = 0; i < blockSize; ++i) {
-        out[i] *= outputGain;
+        out[i] = lowPassStep(shelfStep(peakStep(in[i]))) * outputGain;
     }
+    peakStep.store(peak);
+    shelfStep.store(shelf);
+    lowPassStep.store(lowPass);
 }
 
 BigFuzz::BigFuzz(int blockSize, float sampleRate)
@@ -139,26 +145,29 @@ void BigFuzz::processMono(const float* in, float* out) {
     const float g = gain.process();
     const float b = blend.process();
     float* w = work.data();
+    // The gain, the three input filters and the trim in one pass on local copies of the filters, so
+    // their recursions overlap; each filter sees its samples in order, as in one pass per filter.
+    OnePoleLpfWithZero withZero = lowPassWithZero;
+    OnePoleHpf high = highPass;
+    SVStep pre(preFilter);
     for (int i = 0; i < n; ++i) {
-        w[i] = g * in[i];
+        w[i] = pre(high.process(withZero.process(g * in[i]))) * kPreCurveTrim;
     }
-    lowPassWithZero.processBlock(w, w);
-    highPass.processBlock(w, w);
-    preFilter.processInPlace(w, n);
-    for (int i = 0; i < n; ++i) {
-        w[i] *= kPreCurveTrim;
-    }
+    lowPassWithZero = withZero;
+    highPass = high;
+    pre.store(preFilter);
     float* os = oversampled.data();
     sampler.getUpsampler().upsample(w, os, n, kOversampling);
     // The two transfer stages and the filter between them run chunk by chunk inside the up and
     // down filters' shared pass.
     sampler.filterAround(os, size, [&](float* chunk, int count) {
-        transfer.processSpan(chunk, count);
-        interStageFilter.processInPlace(chunk, count);
+        transfer.processSpanWide(chunk, count);
+        SVStep between(interStageFilter);
         for (int i = 0; i < count; ++i) {
-            chunk[i] *= kInterStageTrim;
+            chunk[i] = between(chunk[i]) * kInterStageTrim;
         }
-        transfer.processSpan(chunk, count);
+        between.store(interStageFilter);
+        transfer.processSpanWide(chunk, count);
     });
     sampler.getDownsampler().downsample(os, w, n, kOversampling);
     toneStack.process(w, w);

@@ -6,6 +6,7 @@
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/SamplePipeline.h"
 #include "dsp4-math/SVStep.h"
 #include "tables/fitted/DS1Curves.h"
 
@@ -19,6 +20,8 @@ constexpr float kBoosterOutputTrim = 0.97f;
 constexpr float kRailOffset = 0.002135f;
 constexpr float kDiodeTrim = 1.029f;
 constexpr float kOutputTrim = 1.122f;
+// Oversampled samples a part of the core's pipelined pass.
+constexpr int kCorePart = 32;
 
 PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
@@ -163,41 +166,50 @@ void DS1::processCore(const float* in, float* block) {
     // The booster and the clipping core treat their samples one after another: they run chunk by
     // chunk inside the up and down filters' shared pass.
     sampler.filterAround(os, size, [&](float* chunk, int count) {
-        // The filters run on local copies (their states stay in registers); the curves that follow
-        // a recursion on their own run as vector passes, and the core's five filters share one
-        // pass, so their recursions overlap. Each stage sees its samples in order, as in one pass
-        // per stage.
+        // Three stages pipelined, a part apart in one loop, so their recursions overlap: the booster's
+        // low-pass, then the core's four filters and its high shelf, then its low shelf, each on local
+        // copies of its filters (their states stay in registers). The curves after each recursion run
+        // eight values a vector over its part. Each stage sees its samples in order, as in one pass per
+        // stage.
         OnePoleLpfWithZero booster = boosterLowPass;
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = booster.process(chunk[i]);
-        }
-        boosterLowPass = booster;
-        curveA.calcBlock(chunk, chunk, count);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = chunk[i] * kBoosterOutputTrim;
-        }
-        curveB.calcBlock(chunk, chunk, count);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = (chunk[i] + kRailOffset) * a;
-        }
         OnePoleHpf high = coreHighPass;
         OnePoleHpf tracking = trackingHighPass;
         OnePoleLpfWithZero low = coreLowPass;
         SVStep highShelf(coreHighShelf);
         SVStep lowShelf(coreLowShelf);
-        for (int i = 0; i < count; ++i) {
-            const float shelved = highShelf(low.process(tracking.process(high.process(chunk[i]))));
-            chunk[i] = lowShelf(curveB.calc(shelved) + kRailOffset);
-        }
+        eachSamplePipelined<kCorePart>(
+            chunk, count,
+            pipelineStage([&](float x) { return booster.process(x); },
+                          [&](float* span, int m) {
+                              curveA.calcBlockWide(span, span, m);
+                              for (int i = 0; i < m; ++i) {
+                                  span[i] = span[i] * kBoosterOutputTrim;
+                              }
+                              curveB.calcBlockWide(span, span, m);
+                              for (int i = 0; i < m; ++i) {
+                                  span[i] = (span[i] + kRailOffset) * a;
+                              }
+                          }),
+            pipelineStage([&](float x) { return highShelf(low.process(tracking.process(high.process(x)))); },
+                          [&](float* span, int m) {
+                              curveB.calcBlockWide(span, span, m);
+                              for (int i = 0; i < m; ++i) {
+                                  span[i] = span[i] + kRailOffset;
+                              }
+                          }),
+            pipelineStage([&](float x) { return lowShelf(x); },
+                          [&](float* span, int m) {
+                              curveC.calcBlockWide(span, span, m);
+                              for (int i = 0; i < m; ++i) {
+                                  span[i] = span[i] * kDiodeTrim;
+                              }
+                          }));
+        boosterLowPass = booster;
         coreHighPass = high;
         trackingHighPass = tracking;
         coreLowPass = low;
         highShelf.store(coreHighShelf);
         lowShelf.store(coreLowShelf);
-        curveC.calcBlock(chunk, chunk, count);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = chunk[i] * kDiodeTrim;
-        }
     });
     sampler.getDownsampler().downsample(os, block, n, factor);
 }

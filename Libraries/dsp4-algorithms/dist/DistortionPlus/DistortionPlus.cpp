@@ -30,7 +30,7 @@ DiodeClipCurve::DiodeClipCurve(int count)
                                        tables::kDistortionPlusDiodeBreakpoints, 1.0f, -5.9f, 5.72f) {}
 
 void DiodeClipCurve::process(float* buffer, int samples) const {
-    curve.processBlockWithEnds(buffer, buffer + samples, buffer);
+    curve.calcBlockWithEnds(buffer, buffer, samples);
 }
 
 DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale, int factor, int filterOrder)
@@ -80,9 +80,16 @@ void DistortionPlus::process(const float* first, const float* last, float* out) 
     float* work = oversampled.data();
     sampler.getUpsampler().upsample(out, work, count, factor);
     sampler.filterAround(work, size, [this](float* chunk, int samples) {
-        opAmp.processBlock(chunk, chunk, samples);
-        slew.processBlock(chunk, chunk, samples);
-        dcBlocker.processHighPass(chunk, chunk + samples, chunk);
+        // The curves a vector at a time; the slew limiter and the DC blocker in one pass on local
+        // steps, so their recursions overlap (each sees its samples in order, as in a pass each).
+        opAmp.calcBlockWide(chunk, chunk, samples);
+        SlewLimiter::Step slewStep(slew);
+        OnePoleLag::HighPassStep blockDc(dcBlocker);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = blockDc(slewStep(chunk[i]));
+        }
+        slewStep.store(slew);
+        blockDc.store(dcBlocker);
         diode.process(chunk, samples);
     });
     sampler.getDownsampler().downsample(work, out, count, factor);

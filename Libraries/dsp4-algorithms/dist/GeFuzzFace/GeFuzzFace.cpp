@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/SamplePipeline.h"
 #include "tables/GeFuzzFaceTables.h"
 
 using drive_controls::blockRate;
@@ -13,6 +14,8 @@ using drive_controls::lengthOf;
 namespace {
 
 constexpr int kOversampling = 3;
+// Oversampled samples a part of the pipelined stages.
+constexpr int kStagePart = 32;
 constexpr float kGainScale = 0.535f;
 constexpr float kGainOffset = 0.015f;
 constexpr float kLevelScale = 0.02f;
@@ -94,29 +97,45 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
     Upsampler().upsample(w, os, n, kOversampling);
     // The bias follower, the curves, the DC blocker and the shelf treat their samples one after
     // another, so they run chunk by chunk between the anti-imaging and anti-aliasing cascades'
-    // shared pass.
+    // shared pass: the follower, then the DC blocker with the shelf, pipelined a part apart in one
+    // loop on local copies (so the recursions overlap), each followed by its curve over its part.
+    // Each stage sees its samples in order, as in one pass per stage.
     UpDownSampler::filterAround(antiImaging, antiAliasing, os, size, [this, g](float* chunk, int count) {
-        float s = biasState;
-        for (int i = 0; i < count; ++i) {
-            const float x = chunk[i];
-            const float magnitude = std::fabs(x);
-            const float rising = biasRise * magnitude + (1.0f - biasRise) * s;
-            const float falling = biasFall * magnitude + (1.0f - biasFall) * s;
-            s = std::max(rising, falling);
-            chunk[i] = x + kBiasOffset - kBiasDepth * s;
-        }
-        biasState = s;
-        stage1.calcPreciseBlock(chunk, chunk, count);
-        oversampledDcBlocker.processHighPass(chunk, chunk + count, chunk);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = oversampledShelf.process(chunk[i]) * g;
-        }
-        stage2.calcPreciseBlock(chunk, chunk, count);
+        float bias = biasState;
+        const float rise = biasRise;
+        const float fall = biasFall;
+        OnePoleLag::HighPassStep blockDc(oversampledDcBlocker);
+        FirstOrderShelf shelf = oversampledShelf;
+        eachSamplePipelined<kStagePart>(
+            chunk, count,
+            pipelineStage(
+                [&](float x) {
+                    const float magnitude = std::fabs(x);
+                    const float rising = rise * magnitude + (1.0f - rise) * bias;
+                    const float falling = fall * magnitude + (1.0f - fall) * bias;
+                    bias = std::max(rising, falling);
+                    return x + kBiasOffset - kBiasDepth * bias;
+                },
+                [this](float* span, int m) { stage1.calcPreciseBlockWide(span, span, m); }),
+            pipelineStage([&](float x) { return shelf.process(blockDc(x)) * g; },
+                          [this](float* span, int m) { stage2.calcPreciseBlockWide(span, span, m); }));
+        biasState = bias;
+        blockDc.store(oversampledDcBlocker);
+        oversampledShelf = shelf;
     });
     Downsampler().downsample(os, w, n, kOversampling);
 
-    dcBlocker.processHighPass(w, w + n, w);
+    // The DC blocker, the two shelves and the low-pass in one pass on local copies, so their
+    // recursions overlap.
+    OnePoleLag::HighPassStep blockDc(dcBlocker);
+    FirstOrderShelf second = shelf2;
+    FirstOrderShelf third = shelf3;
+    OnePoleLpf smooth = lowPass;
     for (int i = 0; i < n; ++i) {
-        out[i] = l * lowPass.process(shelf3.process(shelf2.process(w[i])));
+        out[i] = l * smooth.process(third.process(second.process(blockDc(w[i]))));
     }
+    blockDc.store(dcBlocker);
+    shelf2 = second;
+    shelf3 = third;
+    lowPass = smooth;
 }
