@@ -18,6 +18,15 @@ float dbGain(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
 
+// Oversampled samples per part of the pipelined chains: short enough that a chunk fills the pipeline
+// for most of its parts, long enough that each curve's part runs mostly in whole vectors.
+constexpr int kChainPart = 16;
+
+// A curve's block form over a part of the chain, a NaN read as 0.
+template <int N> auto curvePass(const CubicSpline<N, float>& curve) {
+    return [&curve](float* part, int count) { curve.calcBlock(part, part, count, true); };
+}
+
 } // namespace
 
 // ---- Blue ----
@@ -65,19 +74,22 @@ void CorvintBluePreamp::process(const float* in, float* out) {
     const float gainOut = dbGain(-0.6f);
     const float rest2 = stage2Rest_;
     frame_.around(in, out, [&](float* c, int samples) {
-        float* const end = c + samples;
-        // The curves over the chunk four values per vector (calcBlock), the filters between them sample
-        // by sample.
-        eachSample(c, end, [&](float x) { return lowShelf105(x); });
-        curve1.calcBlock(c, c, samples, true);
-        eachSample(c, end, [&](float x) { return bell7300(highShelf3200(x)) * gain1; });
+        // The filters between two curves sample by sample, each curve four values per vector
+        // (calcBlock); around the gain network, two stages at a time pipelined in parts
+        // (SamplePipeline.h), so one stage's feedback overlaps the other's.
+        eachSamplePipelined<kChainPart>(c, samples, pipelineStage([&](float x) { return lowShelf105(x); }, curvePass(curve1)),
+                                        pipelineStage([&](float x) { return bell7300(highShelf3200(x)) * gain1; }));
         gainNetwork_.process(c, samples, [&](float x) { return highShelf10k(highShelf290(x)); });
         curve2.calcBlock(c, c, samples, true);
-        eachSample(c, end, [&](float x) { return highPassStep(hp275, highPassStep(hp7, (x - rest2) * gain2)); });
-        curve3.calcBlock(c, c, samples, true);
-        eachSample(c, end, [&](float x) { return highPassStep(hp70, highShelf5950(lp3100.process(x)) * gain3); });
-        curve4.calcBlock(c, c, samples, true);
-        eachSample(c, end, [&](float x) { return x * gainOut; });
+        eachSamplePipelined<kChainPart>(
+            c, samples,
+            pipelineStage([&](float x) { return highPassStep(hp275, highPassStep(hp7, (x - rest2) * gain2)); },
+                          curvePass(curve3)),
+            pipelineStage([&](float x) { return highPassStep(hp70, highShelf5950(lp3100.process(x)) * gain3); },
+                          [&](float* part, int count) {
+                              curve4.calcBlock(part, part, count, true);
+                              eachSample(part, part + count, [&](float x) { return x * gainOut; });
+                          }));
     });
     hp7_ = hp7;
     hp275_ = hp275;
