@@ -67,35 +67,50 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     const std::size_t m = instOver_.size();
     float* a = instOver_.data();
     float* b = micOver_.data();
+    // The two paths' up filters side by side in vector lanes, their curves four values per vector,
+    // their DC blockers in one loop on local states.
     Upsampler().upsample(instrument, a, n, kOversampling);
-    instAntiImaging_.process(a, a + m, a);
-    for (std::size_t i = 0; i < m; ++i) {
-        a[i] = instCurve_.calc(a[i]);
-    }
-    instDcBlocker_.processHighPass(a, a + m, a);
     Upsampler().upsample(mic, b, n, kOversampling);
-    micAntiImaging_.process(b, b + m, b);
-    for (std::size_t i = 0; i < m; ++i) {
-        b[i] = micCurve_.calc(b[i]) * 1.1350108f; // +1.1 dB
+    UpDownSampler::UpSampleFilter310::processPair(instAntiImaging_, a, a, micAntiImaging_, b, b, static_cast<int>(m));
+    instCurve_.calcBlock(a, a, static_cast<int>(m));
+    micCurve_.calcBlock(b, b, static_cast<int>(m));
+    {
+        OnePoleLag::HighPassStep instDc(instDcBlocker_);
+        OnePoleLag::HighPassStep micDc(micDcBlocker_);
+        for (std::size_t i = 0; i < m; ++i) {
+            a[i] = instDc(a[i]);
+            b[i] = micDc(b[i] * 1.1350108f); // +1.1 dB
+        }
+        instDc.store(instDcBlocker_);
+        micDc.store(micDcBlocker_);
     }
-    micDcBlocker_.processHighPass(b, b + m, b);
     networks_.process(a, b);
     for (std::size_t i = 0; i < m; ++i) {
         a[i] = (a[i] + b[i]) * 1.23f;
     }
     trebleCut_.process(a, a + m, a);
     lowPass_.processBlock(a, a + m, a);
+    // The grid-conduction shift on local states, then the curve four values per vector.
+    float shift = shift_;
+    float factor = factor_;
+    const float threshold = threshold_;
+    const float maximumFactor = maximumFactor_;
+    const float attack = attack_;
+    const float release = release_;
     for (std::size_t i = 0; i < m; ++i) {
         const float x = a[i];
-        if (x - shift_ > threshold_) {
-            factor_ += (maximumFactor_ - factor_) * attack_;
-            shift_ += (x - threshold_ - 2.0f * shift_) * attack_;
+        if (x - shift > threshold) {
+            factor += (maximumFactor - factor) * attack;
+            shift += (x - threshold - 2.0f * shift) * attack;
         } else {
-            factor_ += (1.0f - factor_) * release_;
-            shift_ -= shift_ * release_;
+            factor += (1.0f - factor) * release;
+            shift -= shift * release;
         }
-        a[i] = thirdCurve_.calc(x - shift_ * factor_);
+        a[i] = x - shift * factor;
     }
+    shift_ = shift;
+    factor_ = factor;
+    thirdCurve_.calcBlock(a, a, static_cast<int>(m));
     // A non-finite sample must not hold the shift at NaN for good.
     if (!std::isfinite(shift_) || !std::isfinite(factor_)) {
         shift_ = 0.0f;
