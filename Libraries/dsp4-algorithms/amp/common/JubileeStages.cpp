@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "amp/common/ToneControls.h"
+#include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/JubileeTables.h"
 #include "tables/PowerSupplyConstants.h"
@@ -80,11 +82,15 @@ void JubileePreampCore::hold(const float* in) {
 }
 
 void JubileePreampCore::front(float* first, float* last) {
-    run(inputShelf_, first, last);
-    run(inputLowPass_, first, last);
+    // The shelf and the low-pass in one pass on local copies, the curve four values a vector.
+    SVStep inputShelf(inputShelf_);
+    OnePoleLpf inputLowPass = inputLowPass_;
     for (float* x = first; x != last; ++x) {
-        *x = firstCurve_.calc(*x);
+        *x = inputLowPass.process(inputShelf(*x));
     }
+    inputShelf.store(inputShelf_);
+    inputLowPass_ = inputLowPass;
+    firstCurve_.calcBlock(first, first, static_cast<int>(last - first));
     run(coupling_, first, last);
     gain_.processBlock(first, last, first);
 }
@@ -193,19 +199,27 @@ void JubileeLeadPreamp::setMasterVolumeLead(float value, bool immediate) {
 
 void JubileeLeadPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
-        run(leadHighPass_, w, end);
-        run(leadShelf_, w, end);
+        // The high-pass and the shelf side by side in vector lanes a sample apart; the filters and
+        // gains between two curves in one pass on local copies.
+        processSVChain<2>({&leadHighPass_, &leadShelf_}, w, static_cast<int>(end - w));
         run(stage2_, w, end);
         run(coupling2_, w, end);
         run(stage3_, w, end);
-        run(leadLowPass_, w, end);
-        run(coupling3_, w, end);
+        OnePoleLpf lowPass = leadLowPass_;
+        OnePoleLag::HighPassStep coupling3(coupling3_);
+        SmoothedValue master = leadMaster_;
         for (float* x = w; x != end; ++x) {
-            *x *= leadMaster_.process();
+            *x = coupling3(lowPass.process(*x)) * master.process();
         }
+        leadLowPass_ = lowPass;
+        coupling3.store(coupling3_);
+        leadMaster_ = master;
         run(stage4_, w, end);
-        run(coupling4_, w, end);
-        scaleBlock(w, end, kOneEleventh);
+        OnePoleLag::HighPassStep coupling4(coupling4_);
+        for (float* x = w; x != end; ++x) {
+            *x = coupling4(*x) * kOneEleventh;
+        }
+        coupling4.store(coupling4_);
         run(stage5_, w, end);
     });
 }
