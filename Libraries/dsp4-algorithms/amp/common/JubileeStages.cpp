@@ -38,16 +38,21 @@ template <typename Filter> void run(Filter& filter, float* first, float* last) {
     filter.process(first, last, first);
 }
 
-void run(OnePoleLpf& filter, float* first, float* last) {
-    filter.processBlock(first, last, first);
-}
-
 void run(OnePoleLag& highPass, float* first, float* last) {
     highPass.processHighPass(first, last, first);
 }
 
 void run(JubileeTriode& triode, float* first, float* last) {
     triode.process(first, last);
+}
+
+// A coupling's high-pass, then a gain, in one pass: each sample the block forms' arithmetic in turn.
+void coupledScaled(OnePoleLag& coupling, float* first, float* last, float gain) {
+    OnePoleLag::HighPassStep step(coupling);
+    for (float* x = first; x != last; ++x) {
+        *x = step(*x) * gain;
+    }
+    step.store(coupling);
 }
 
 } // namespace
@@ -122,16 +127,20 @@ JubileePreamp::JubileePreamp(int blockSize, float sampleRate)
 
 void JubileePreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
-        run(lowShelf_, w, end);
-        run(highShelf1_, w, end);
+        // The two shelves side by side in vector lanes a sample apart; the filters and gains between
+        // two curves in one pass on local copies.
+        processSVChain<2>({&lowShelf_, &highShelf1_}, w, static_cast<int>(end - w));
         run(stage2_, w, end);
         run(midFilter_, w, end);
-        run(coupling2_, w, end);
-        scaleBlock(w, end, 0.0942866f);
-        run(highShelf2_, w, end);
+        OnePoleLag::HighPassStep coupling2(coupling2_);
+        SVStep highShelf2(highShelf2_);
+        for (float* x = w; x != end; ++x) {
+            *x = highShelf2(coupling2(*x) * 0.0942866f);
+        }
+        coupling2.store(coupling2_);
+        highShelf2.store(highShelf2_);
         run(stage3_, w, end);
-        run(coupling3_, w, end);
-        scaleBlock(w, end, kOneEleventh);
+        coupledScaled(coupling3_, w, end, kOneEleventh);
         run(stage4_, w, end);
     });
 }
@@ -156,17 +165,21 @@ JubileeClipPreamp::JubileeClipPreamp(int blockSize, float sampleRate)
 
 void JubileeClipPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
-        run(clipLowShelf_, w, end);
-        run(clipHighShelf_, w, end);
-        scaleBlock(w, end, 0.1737801f);
+        // The two shelves side by side in vector lanes a sample apart, their gain after them; the
+        // filters between two curves in one pass on local copies.
+        processSVChainScaled<2>({&clipLowShelf_, &clipHighShelf_}, w, static_cast<int>(end - w), 0.1737801f);
         run(clipStageA_, w, end);
         run(clipCoupling_, w, end);
         run(clipStageB_, w, end);
-        run(clipLowPass_, w, end);
-        run(highShelf2_, w, end);
+        OnePoleLpf lowPass = clipLowPass_;
+        SVStep highShelf2(highShelf2_);
+        for (float* x = w; x != end; ++x) {
+            *x = highShelf2(lowPass.process(*x));
+        }
+        clipLowPass_ = lowPass;
+        highShelf2.store(highShelf2_);
         run(stage3_, w, end);
-        run(coupling3_, w, end);
-        scaleBlock(w, end, kOneEleventh);
+        coupledScaled(coupling3_, w, end, kOneEleventh);
         run(stage4_, w, end);
     });
 }
@@ -215,11 +228,7 @@ void JubileeLeadPreamp::process(const float* in, float* out) {
         coupling3.store(coupling3_);
         leadMaster_ = master;
         run(stage4_, w, end);
-        OnePoleLag::HighPassStep coupling4(coupling4_);
-        for (float* x = w; x != end; ++x) {
-            *x = coupling4(*x) * kOneEleventh;
-        }
-        coupling4.store(coupling4_);
+        coupledScaled(coupling4_, w, end, kOneEleventh);
         run(stage5_, w, end);
     });
 }
