@@ -67,13 +67,13 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     const std::size_t m = instOver_.size();
     float* a = instOver_.data();
     float* b = micOver_.data();
-    // The two paths' up filters side by side in vector lanes, their curves four values per vector,
+    // The two paths' up filters side by side in vector lanes, their curves eight values per vector,
     // their DC blockers in one loop on local states.
     Upsampler().upsample(instrument, a, n, kOversampling);
     Upsampler().upsample(mic, b, n, kOversampling);
     UpDownSampler::UpSampleFilter310::processPair(instAntiImaging_, a, a, micAntiImaging_, b, b, static_cast<int>(m));
-    instCurve_.calcBlock(a, a, static_cast<int>(m));
-    micCurve_.calcBlock(b, b, static_cast<int>(m));
+    instCurve_.calcBlockWide(a, a, static_cast<int>(m));
+    micCurve_.calcBlockWide(b, b, static_cast<int>(m));
     {
         OnePoleLag::HighPassStep instDc(instDcBlocker_);
         OnePoleLag::HighPassStep micDc(micDcBlocker_);
@@ -90,7 +90,7 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     }
     trebleCut_.process(a, a + m, a);
     lowPass_.processBlock(a, a + m, a);
-    // The grid-conduction shift on local states, then the curve four values per vector.
+    // The grid-conduction shift on local states, then the curve eight values per vector.
     float shift = shift_;
     float factor = factor_;
     const float threshold = threshold_;
@@ -110,7 +110,7 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     }
     shift_ = shift;
     factor_ = factor;
-    thirdCurve_.calcBlock(a, a, static_cast<int>(m));
+    thirdCurve_.calcBlockWide(a, a, static_cast<int>(m));
     // A non-finite sample must not hold the shift at NaN for good.
     if (!std::isfinite(shift_) || !std::isfinite(factor_)) {
         shift_ = 0.0f;
@@ -165,7 +165,7 @@ void CorlanSablinPowerAmp::process(float* block) {
     Upsampler().upsample(base, c, n, kOversampling);
     // The droop and the output stages' shifts treat their samples one after another: chunk by chunk
     // between the cascades; the states are checked once a block, after the last chunk. Per chunk the
-    // droop runs first on local states, then each branch's curve four values per vector, its output
+    // droop runs first on local states, then each branch's curve eight values per vector, its output
     // stage's shift and curve (processBiasedLanes), and the sum: the same values as taking each
     // sample through all of them in turn.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, c, static_cast<int>(m), [this](float* chunk, int samples) {
@@ -197,8 +197,8 @@ void CorlanSablinPowerAmp::process(float* block) {
         droopSmoothed_ = smoothed;
         float* a = branchWorkA_.data();
         float* bb = branchWorkB_.data();
-        branchA_.calcBlock(chunk, a, samples);
-        branchB_.calcBlock(chunk, bb, samples);
+        branchA_.calcBlockWide(chunk, a, samples);
+        branchB_.calcBlockWide(chunk, bb, samples);
         for (int i = 0; i < samples; ++i) {
             a[i] *= 1.2445146f;
             bb[i] *= 1.2445146f;

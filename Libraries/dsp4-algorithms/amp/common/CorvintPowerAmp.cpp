@@ -125,8 +125,8 @@ void CorvintPowerAmpStage::process(const float* in, float* out) {
     }
     CubicSpline<43, float> curve = curve_;
     UpDownSampler::filterAround(up_, down_, w, static_cast<int>(end - w), [&](float* c, int samples) {
-        // Four values a vector, a NaN read as 0.
-        curve.calcBlock(c, c, samples, true);
+        // Eight values a vector (calcBlockWide), a NaN read as 0.
+        curve.calcBlockWide(c, c, samples, true);
     });
     OnePoleLag dcBlocker = dcBlocker_;
     for (int i = 0; i < blockSize_; ++i) {
