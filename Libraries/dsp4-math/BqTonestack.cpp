@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "dsp4-math/BiQuadDesign.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -91,6 +92,20 @@ void BqTonestack::processBlock(float* inOut, int count) {
     }
 }
 
+void BqTonestack::processBlockHeld(float* inOut, int count) {
+    for (int n = 0; n < count; ++n) {
+        const float values[5] = {gl_.process(), gm_.process(), gh_.process(), f1_.process(), f2_.process()};
+        std::array<std::uint32_t, 5> bits;
+        std::memcpy(bits.data(), values, sizeof values);
+        if (!held_ || bits != heldBits_) {
+            design(values[0], values[1], values[2], values[3], values[4]);
+            heldBits_ = bits;
+            held_ = true;
+        }
+        inOut[n] = processSample(inOut[n]);
+    }
+}
+
 void BqTonestack::process(const float* src, float* dst, int count) {
     if (count <= 0) {
         return;
@@ -113,4 +128,5 @@ void BqTonestack::reset() {
 void BqTonestack::design(float gl, float gm, float gh, float f1Hz, float f2Hz) {
     design_ = tonestack::bandSumCoefficients(gl, gm, gh, f1Hz, f2Hz, sampleRate_);
     setCoefficients(design_.data());
+    held_ = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -34,6 +35,12 @@ public:
 
     void processBlock(float* inOut, int count);
     void process(const float* src, float* dst, int count);
+    // processBlock with the section redesigned only on the samples whose five smoothed values differ,
+    // bit for bit, from those of the design in use (a design is a function of them alone), so a held
+    // setting costs no redesign per sample: the same output bit for bit. Every other design
+    // (construction, designDb, processBlock) leaves the next sample here to design afresh; an owner
+    // that sets the base biquad's coefficients itself must not use this form.
+    void processBlockHeld(float* inOut, int count);
 
     // Zeroes the filter state and snaps every smoother to its target.
     void reset();
@@ -43,6 +50,8 @@ private:
 
     float sampleRate_;
     std::array<float, kNumCoefficients> design_{};
+    std::array<std::uint32_t, 5> heldBits_{}; // the smoothed values of the design in use, when held_
+    bool held_ = false;
     SmoothedValue gl_;
     SmoothedValue gm_;
     SmoothedValue gh_;

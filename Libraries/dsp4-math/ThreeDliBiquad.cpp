@@ -1,5 +1,7 @@
 #include "dsp4-math/ThreeDliBiquad.h"
 
+#include <algorithm>
+
 ThreeDliBiquad::ThreeDliBiquad(const float* table, int blockSize, float sampleRate)
     : table_(table), blockSize_(blockSize), stack_(-60.0f, -60.0f, -60.0f, 100.0f, 500.0f, sampleRate) {
     interpolate(false);
@@ -27,12 +29,19 @@ void ThreeDliBiquad::setControls(float control1, float control2, float control3,
     interpolate(immediate);
 }
 
+// The tone stack redesigned only on the samples at which a smoothed value has moved.
 void ThreeDliBiquad::process(float* inOut) {
-    stack_.processBlock(inOut, blockSize_);
+    stack_.processBlockHeld(inOut, blockSize_);
 }
 
 void ThreeDliBiquad::process(const float* src, float* dst) {
-    stack_.process(src, dst, blockSize_);
+    if (blockSize_ <= 0) {
+        return;
+    }
+    if (src != dst) {
+        std::copy(src, src + blockSize_, dst);
+    }
+    stack_.processBlockHeld(dst, blockSize_);
 }
 
 void ThreeDliBiquad::reset() {

@@ -1,12 +1,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "BitPattern.h"
 #include "DspMeasure.h"
 
 #include "FilterResponse.h"
@@ -324,6 +326,39 @@ TEST(BqTonestack, BandGainsShapeTheResponse) {
     truncated.getCoefficients(ct);
     limited.getCoefficients(cl);
     EXPECT_EQ(std::vector<float>(ct, ct + 5), std::vector<float>(cl, cl + 5));
+}
+
+// The held form against the per-sample redesign, block by block: settled, gliding, after a design
+// from dB between blocks (the next sample designs from the smoothers again) and across a gain
+// whose zero changes sign (equal as floats, not as bits).
+TEST(BqTonestack, HeldBlockFormMatchesTheRedesignEverySample) {
+    BqTonestack plain(3.0f, -2.0f, 1.0f, 200.0f, 2500.0f, kFs);
+    BqTonestack held(3.0f, -2.0f, 1.0f, 200.0f, 2500.0f, kFs);
+    const std::vector<float> x = filtertest::testSignal(kBlock);
+    const auto both = [&](BqTonestack& a, BqTonestack& b, auto&& change) {
+        change(a);
+        change(b);
+    };
+    const std::vector<std::function<void(BqTonestack&)>> steps = {
+        [](BqTonestack&) {},
+        [](BqTonestack& s) { s.setParameters(0.5f, 2.0f, 0.25f, 120.0f, 4000.0f, false); },
+        [](BqTonestack&) {},
+        [](BqTonestack& s) { s.designDb(6.0f, 0.0f, -6.0f, 100.0f, 5000.0f); },
+        [](BqTonestack& s) { s.setParameters(0.0f, 1.0f, 1.0f, 300.0f, 3000.0f, true); },
+        [](BqTonestack& s) { s.setParameters(-0.0f, 1.0f, 1.0f, 300.0f, 3000.0f, true); },
+        [](BqTonestack&) {},
+    };
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        both(plain, held, steps[step]);
+        std::vector<float> a = x;
+        std::vector<float> b = x;
+        plain.processBlock(a.data(), kBlock);
+        held.processBlockHeld(b.data(), kBlock);
+        for (int n = 0; n < kBlock; ++n) {
+            ASSERT_EQ(bitsOf(b[static_cast<std::size_t>(n)]), bitsOf(a[static_cast<std::size_t>(n)]))
+                << "step " << step << " sample " << n;
+        }
+    }
 }
 
 TEST(BqTonestack, ParametersGlideAndResetSnaps) {

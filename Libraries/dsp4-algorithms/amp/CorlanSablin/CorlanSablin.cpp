@@ -67,35 +67,50 @@ void CorlanSablinPreamp::process(const float* instrument, const float* mic, floa
     const std::size_t m = instOver_.size();
     float* a = instOver_.data();
     float* b = micOver_.data();
+    // The two paths' up filters side by side in vector lanes, their curves eight values per vector,
+    // their DC blockers in one loop on local states.
     Upsampler().upsample(instrument, a, n, kOversampling);
-    instAntiImaging_.process(a, a + m, a);
-    for (std::size_t i = 0; i < m; ++i) {
-        a[i] = instCurve_.calc(a[i]);
-    }
-    instDcBlocker_.processHighPass(a, a + m, a);
     Upsampler().upsample(mic, b, n, kOversampling);
-    micAntiImaging_.process(b, b + m, b);
-    for (std::size_t i = 0; i < m; ++i) {
-        b[i] = micCurve_.calc(b[i]) * 1.1350108f; // +1.1 dB
+    UpDownSampler::UpSampleFilter310::processPair(instAntiImaging_, a, a, micAntiImaging_, b, b, static_cast<int>(m));
+    instCurve_.calcBlockWide(a, a, static_cast<int>(m));
+    micCurve_.calcBlockWide(b, b, static_cast<int>(m));
+    {
+        OnePoleLag::HighPassStep instDc(instDcBlocker_);
+        OnePoleLag::HighPassStep micDc(micDcBlocker_);
+        for (std::size_t i = 0; i < m; ++i) {
+            a[i] = instDc(a[i]);
+            b[i] = micDc(b[i] * 1.1350108f); // +1.1 dB
+        }
+        instDc.store(instDcBlocker_);
+        micDc.store(micDcBlocker_);
     }
-    micDcBlocker_.processHighPass(b, b + m, b);
     networks_.process(a, b);
     for (std::size_t i = 0; i < m; ++i) {
         a[i] = (a[i] + b[i]) * 1.23f;
     }
     trebleCut_.process(a, a + m, a);
     lowPass_.processBlock(a, a + m, a);
+    // The grid-conduction shift on local states, then the curve eight values per vector.
+    float shift = shift_;
+    float factor = factor_;
+    const float threshold = threshold_;
+    const float maximumFactor = maximumFactor_;
+    const float attack = attack_;
+    const float release = release_;
     for (std::size_t i = 0; i < m; ++i) {
         const float x = a[i];
-        if (x - shift_ > threshold_) {
-            factor_ += (maximumFactor_ - factor_) * attack_;
-            shift_ += (x - threshold_ - 2.0f * shift_) * attack_;
+        if (x - shift > threshold) {
+            factor += (maximumFactor - factor) * attack;
+            shift += (x - threshold - 2.0f * shift) * attack;
         } else {
-            factor_ += (1.0f - factor_) * release_;
-            shift_ -= shift_ * release_;
+            factor += (1.0f - factor) * release;
+            shift -= shift * release;
         }
-        a[i] = thirdCurve_.calc(x - shift_ * factor_);
+        a[i] = x - shift * factor;
     }
+    shift_ = shift;
+    factor_ = factor;
+    thirdCurve_.calcBlockWide(a, a, static_cast<int>(m));
     // A non-finite sample must not hold the shift at NaN for good.
     if (!std::isfinite(shift_) || !std::isfinite(factor_)) {
         shift_ = 0.0f;
@@ -111,12 +126,13 @@ CorlanSablinPowerAmp::CorlanSablinPowerAmp(int blockSize, float sampleRate)
       presence_(3.0f, 18000.0f, 0.42f, sampleRate), sagThreshold_(TimeConstantSec{0.0032f}, sampleRate),
       branchA_(splineOf(tables::kCorlanSablinPowerACurve)), branchB_(splineOf(tables::kCorlanSablinPowerBCurve)),
       outputA_(CurveStageSettings(21.4f, 0.0128f, 0.0648f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
-               splineOf(tables::kCorlanSablinOutputACurve), 1, 1),
+               splineOf(tables::kCorlanSablinOutputACurve), kOversampling, blockSize_),
       outputB_(CurveStageSettings(21.4f, 0.000342f, 0.053735f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
-               splineOf(tables::kCorlanSablinOutputBCurve), 1, 1),
+               splineOf(tables::kCorlanSablinOutputBCurve), kOversampling, blockSize_),
       droopB_(std::exp(-1.0f / (sampleRate * 0.00394f))), droopC_(std::exp(-1.0f / (sampleRate * 0.0503f))),
       droopD_(std::exp(-1.0f / (sampleRate * 0.05f))), base_(static_cast<std::size_t>(blockSize_), 0.0f),
-      over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
+      over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f), branchWorkA_(over_.size(), 0.0f),
+      branchWorkB_(over_.size(), 0.0f) {
     sagThreshold_.setImmediate(18.0f);
 }
 
@@ -147,26 +163,50 @@ void CorlanSablinPowerAmp::process(float* block) {
     inputDcBlocker_.processHighPass(block, block + n, base);
     presence_.process(base, base + n, base);
     Upsampler().upsample(base, c, n, kOversampling);
-    // The droop and the curves treat their samples one after another: chunk by chunk between the
-    // cascades; the states are checked once a block, after the last chunk.
+    // The droop and the output stages' shifts treat their samples one after another: chunk by chunk
+    // between the cascades; the states are checked once a block, after the last chunk. Per chunk the
+    // droop runs first on local states, then each branch's curve eight values per vector, its output
+    // stage's shift and curve (processBiasedLanes), and the sum: the same values as taking each
+    // sample through all of them in turn.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, c, static_cast<int>(m), [this](float* chunk, int samples) {
+        float shift = droopShift_;
+        float factor = droopFactor_;
+        float threshold = droopThreshold_;
+        float smoothed = droopSmoothed_;
+        const float b = droopB_;
+        const float cRelease = droopC_;
+        const float d = droopD_;
         for (int i = 0; i < samples; ++i) {
             const float x = chunk[i];
             float level = 27.0f;
-            if (x - droopShift_ > droopThreshold_) {
-                droopFactor_ += (2.2f - droopFactor_) * (1.0f - droopB_);
-                droopShift_ += (x - droopThreshold_ - 2.0f * droopShift_) * (1.0f - droopB_);
-                level = 27.0f - droopFactor_ * droopShift_;
+            if (x - shift > threshold) {
+                factor += (2.2f - factor) * (1.0f - b);
+                shift += (x - threshold - 2.0f * shift) * (1.0f - b);
+                level = 27.0f - factor * shift;
             } else {
-                droopFactor_ += (1.0f - droopFactor_) * (1.0f - droopC_);
-                droopShift_ += (droopThreshold_ - 27.0f - droopShift_) * (1.0f - droopC_);
+                factor += (1.0f - factor) * (1.0f - cRelease);
+                shift += (threshold - 27.0f - shift) * (1.0f - cRelease);
             }
-            droopSmoothed_ = droopD_ * droopSmoothed_ + (1.0f - droopD_) * level;
-            droopThreshold_ = droopSmoothed_;
-            const float v = x - droopFactor_ * droopShift_;
-            const float a = outputA_.evaluateBiasShift(branchA_.calc(v) * 1.2445146f);
-            const float b = outputB_.evaluateBiasShift(branchB_.calc(v) * 1.2445146f);
-            chunk[i] = a + b - 8.47304e-5f;
+            smoothed = d * smoothed + (1.0f - d) * level;
+            threshold = smoothed;
+            chunk[i] = x - factor * shift;
+        }
+        droopShift_ = shift;
+        droopFactor_ = factor;
+        droopThreshold_ = threshold;
+        droopSmoothed_ = smoothed;
+        float* a = branchWorkA_.data();
+        float* bb = branchWorkB_.data();
+        branchA_.calcBlockWide(chunk, a, samples);
+        branchB_.calcBlockWide(chunk, bb, samples);
+        for (int i = 0; i < samples; ++i) {
+            a[i] *= 1.2445146f;
+            bb[i] *= 1.2445146f;
+        }
+        outputA_.processBiasedLanes(a, a + samples, a);
+        outputB_.processBiasedLanes(bb, bb + samples, bb);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = a[i] + bb[i] - 8.47304e-5f;
         }
     });
     if (!std::isfinite(droopShift_) || !std::isfinite(droopFactor_) || !std::isfinite(droopSmoothed_)) {

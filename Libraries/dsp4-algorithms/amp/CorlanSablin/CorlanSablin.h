@@ -97,6 +97,8 @@ private:
     float micKnob_ = 0.0001f;
     std::vector<float> base_;
     std::vector<float> over_;
+    std::vector<float> branchWorkA_; // each branch's values over a chunk, then its output stage's
+    std::vector<float> branchWorkB_;
 };
 
 // The weights of the instrument and mic paths for an input routing: a type 1 to 3 (any other

@@ -109,19 +109,19 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     // processor still overlaps successive samples.
     UpDownSampler::filterAround(
         antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
-            // The curves over the chunk four values per vector, the filters between them sample by sample.
+            // The curves over the chunk eight values per vector, the filters between them sample by sample.
             float* const last = chunk + samples;
-            curve1.calcBlock(chunk, chunk, samples, true);
+            curve1.calcBlockWide(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) { return voicingShelf(highPassStep(coupling360, x)) * level; });
             shelvesAndBells.process(chunk, samples);
-            curve2.calcBlock(chunk, chunk, samples, true);
+            curve2.calcBlockWide(chunk, chunk, samples, true);
             eachSample(chunk, last,
                        [&](float x) { return bell720(lowPass5400.process(topShelf11k(highPassStep(coupling80, x)))); });
-            curve3.calcBlock(chunk, chunk, samples, true);
+            curve3.calcBlockWide(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
                 return bell950(lowShelf80(lowPass7900.process(shelf3000(highPassStep(coupling90, x))))) * 1.2f;
             });
-            curve4.calcBlock(chunk, chunk, samples, true);
+            curve4.calcBlockWide(chunk, chunk, samples, true);
         });
     coupling360_ = coupling360;
     coupling80_ = coupling80;

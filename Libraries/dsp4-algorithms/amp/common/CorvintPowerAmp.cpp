@@ -6,6 +6,7 @@
 #include "amp/common/CurveBlocks.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "tables/EndpointList.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/CorvintCurves.h"
@@ -65,13 +66,11 @@ void CorvintPresenceEQ::setPresence(float value, bool immediate) {
 }
 
 void CorvintPresenceEQ::processSettled(const float* in, float* out, int count) {
-    SVStep shelf = shelf_.step(), bell50 = bell50_.step(), bell3990 = bell3990_.step();
-    for (int i = 0; i < count; ++i) {
-        out[i] = bell3990(bell50(shelf(in[i])));
+    // The three filters side by side in vector lanes a sample apart (SVChainLanes.h).
+    if (in != out) {
+        std::copy(in, in + count, out);
     }
-    shelf_.store(shelf);
-    bell50_.store(bell50);
-    bell3990_.store(bell3990);
+    processSVChain<3>({&shelf_.filter(), &bell50_.filter(), &bell3990_.filter()}, out, count);
 }
 
 void CorvintPresenceEQ::reset() {
@@ -91,10 +90,8 @@ void CorvintResonanceEQ::setResonance(float value, bool immediate) {
 }
 
 void CorvintResonanceEQ::processSettled(float* block, int count) {
-    SVStep shelf = shelf_.step(), bell = bell_.step();
-    eachSample(block, block + count, [&](float x) { return bell(shelf(x)); });
-    shelf_.store(shelf);
-    bell_.store(bell);
+    // The two filters side by side in vector lanes a sample apart (SVChainLanes.h).
+    processSVChain<2>({&shelf_.filter(), &bell_.filter()}, block, count);
 }
 
 void CorvintResonanceEQ::reset() {
@@ -128,8 +125,8 @@ void CorvintPowerAmpStage::process(const float* in, float* out) {
     }
     CubicSpline<43, float> curve = curve_;
     UpDownSampler::filterAround(up_, down_, w, static_cast<int>(end - w), [&](float* c, int samples) {
-        // Four values a vector, a NaN read as 0.
-        curve.calcBlock(c, c, samples, true);
+        // Eight values a vector (calcBlockWide), a NaN read as 0.
+        curve.calcBlockWide(c, c, samples, true);
     });
     OnePoleLag dcBlocker = dcBlocker_;
     for (int i = 0; i < blockSize_; ++i) {
@@ -181,14 +178,10 @@ void CorvintPowerAmp::process(const float* in, float* out) {
     float* w = work_.data();
     Corvint112SpeakerModel& set = filterSet_;
     if (filterSetSettled()) {
-        // Nothing to redesign: the three filters in one pass on local copies (SampleSteps.h).
-        SVStep s8(set.s8()), s9(set.s9()), s10(set.s10());
-        for (int i = 0; i < blockSize_; ++i) {
-            w[i] = s10(s9(s8(in[i])));
-        }
-        s8.store(set.s8());
-        s9.store(set.s9());
-        s10.store(set.s10());
+        // Nothing to redesign: the three filters side by side in vector lanes a sample apart
+        // (SVChainLanes.h).
+        std::copy(in, in + blockSize_, w);
+        processSVChain<3>({&set.s8(), &set.s9(), &set.s10()}, w, blockSize_);
     } else {
         for (int i = 0; i < blockSize_; ++i) {
             std::array<float, Corvint112SpeakerModel::kControlCount> v;

@@ -41,9 +41,8 @@ public:
     // True when no smoothed value moves any more and the filter is designed for them all: process()
     // then only filters.
     bool settled() const;
-    // The filter alone, on local copies (SampleSteps.h); store() hands its states back.
-    SVStep step() const { return SVStep(filter_); }
-    void store(const SVStep& step) { step.store(filter_); }
+    // The filter itself, for a pass over a block once settled().
+    Filter& filter() { return filter_; }
 
     float gainTarget() const { return gain_.getTarget(); }
     float freqTarget() const { return freq_.getTarget(); }

@@ -18,6 +18,16 @@ float dbGain(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
 
+// Oversampled samples per part of the pipelined chains: short enough that a chunk fills the pipeline
+// for most of its parts, long enough that each curve's part runs mostly in whole vectors.
+constexpr int kChainPart = 16;
+
+// A curve's block form (eight values a vector where the machine has AVX2) over a part of the chain, a
+// NaN read as 0.
+template <int N> auto curvePass(const CubicSpline<N, float>& curve) {
+    return [&curve](float* part, int count) { curve.calcBlockWide(part, part, count, true); };
+}
+
 } // namespace
 
 // ---- Blue ----
@@ -65,19 +75,23 @@ void CorvintBluePreamp::process(const float* in, float* out) {
     const float gainOut = dbGain(-0.6f);
     const float rest2 = stage2Rest_;
     frame_.around(in, out, [&](float* c, int samples) {
-        float* const end = c + samples;
-        // The curves over the chunk four values per vector (calcBlock), the filters between them sample
-        // by sample.
-        eachSample(c, end, [&](float x) { return lowShelf105(x); });
-        curve1.calcBlock(c, c, samples, true);
-        eachSample(c, end, [&](float x) { return bell7300(highShelf3200(x)) * gain1; });
+        // The filters between two curves sample by sample, each curve eight values per vector
+        // (calcBlock); around the gain network, two stages at a time pipelined in parts
+        // (SamplePipeline.h), so one stage's feedback overlaps the other's.
+        eachSamplePipelined<kChainPart>(c, samples,
+                                        pipelineStage([&](float x) { return lowShelf105(x); }, curvePass(curve1)),
+                                        pipelineStage([&](float x) { return bell7300(highShelf3200(x)) * gain1; }));
         gainNetwork_.process(c, samples, [&](float x) { return highShelf10k(highShelf290(x)); });
-        curve2.calcBlock(c, c, samples, true);
-        eachSample(c, end, [&](float x) { return highPassStep(hp275, highPassStep(hp7, (x - rest2) * gain2)); });
-        curve3.calcBlock(c, c, samples, true);
-        eachSample(c, end, [&](float x) { return highPassStep(hp70, highShelf5950(lp3100.process(x)) * gain3); });
-        curve4.calcBlock(c, c, samples, true);
-        eachSample(c, end, [&](float x) { return x * gainOut; });
+        curve2.calcBlockWide(c, c, samples, true);
+        eachSamplePipelined<kChainPart>(
+            c, samples,
+            pipelineStage([&](float x) { return highPassStep(hp275, highPassStep(hp7, (x - rest2) * gain2)); },
+                          curvePass(curve3)),
+            pipelineStage([&](float x) { return highPassStep(hp70, highShelf5950(lp3100.process(x)) * gain3); },
+                          [&](float* part, int count) {
+                              curve4.calcBlockWide(part, part, count, true);
+                              eachSample(part, part + count, [&](float x) { return x * gainOut; });
+                          }));
     });
     hp7_ = hp7;
     hp275_ = hp275;
@@ -154,18 +168,18 @@ void CorvintGreenPreamp::process(const float* in, float* out) {
     const float gain3 = dbGain(1.1894f);
     frame_.around(in, out, [&](float* c, int samples) {
         float* const end = c + samples;
-        // The curves over the chunk four values per vector (calcBlock), the filters between them sample
+        // The curves over the chunk eight values per vector (calcBlockWide), the filters between them sample
         // by sample.
         input.process(c, samples);
-        curve1.calcBlock(c, c, samples, true);
+        curve1.calcBlockWide(c, c, samples, true);
         eachSample(c, end, [&](float x) { return x * gain1; });
         gainNetwork_.process(c, samples, [&](float x) { return highShelf20kA(lp15000.process(bell41(x))); });
-        curve2.calcBlock(c, c, samples, true);
+        curve2.calcBlockWide(c, c, samples, true);
         eachSample(c, end,
                    [&](float x) { return highShelf20kB(lowShelf30(lp10000.process(highPassStep(hp100, x * gain2)))); });
-        curve3.calcBlock(c, c, samples, true);
+        curve3.calcBlockWide(c, c, samples, true);
         eachSample(c, end, [&](float x) { return x * gain3; });
-        curve4.calcBlock(c, c, samples, true);
+        curve4.calcBlockWide(c, c, samples, true);
         eachSample(c, end, [&](float x) { return highPassStep(hp10, highPassStep(hp70, x)); });
     });
     lp15000_ = lp15000;
@@ -245,20 +259,20 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     const float gainOut = dbGain(-11.23f);
     frame_.around(in, out, [&](float* c, int samples) {
         float* const end = c + samples;
-        // The curves over the chunk four values per vector (calcBlock), the filters between them sample
+        // The curves over the chunk eight values per vector (calcBlockWide), the filters between them sample
         // by sample.
         input.process(c, samples);
-        curve1.calcBlock(c, c, samples, true);
+        curve1.calcBlockWide(c, c, samples, true);
         shelves.process(c, samples);
         gainNetwork_.process(c, samples, [&](float x) { return lowShelf140(lp2600.process(x)) * gain2; });
-        curve2.calcBlock(c, c, samples, true);
+        curve2.calcBlockWide(c, c, samples, true);
         eachSample(c, end, [&](float x) { return lp17000a.process(highPassStep(hp85, bell3169(x))); });
-        curve3.calcBlock(c, c, samples, true);
+        curve3.calcBlockWide(c, c, samples, true);
         eachSample(c, end, [&](float x) { return highPassStep(hp65, lowShelf50(lp17000b.process(x))) * gain4; });
-        curve4.calcBlock(c, c, samples, true);
-        curve5.calcBlock(c, c, samples, true);
+        curve4.calcBlockWide(c, c, samples, true);
+        curve5.calcBlockWide(c, c, samples, true);
         eachSample(c, end, [&](float x) { return lp18600.process(x); });
-        curve6.calcBlock(c, c, samples, true);
+        curve6.calcBlockWide(c, c, samples, true);
         eachSample(c, end, [&](float x) { return x * gainOut; });
     });
     lp2600_ = lp2600;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "amp/common/ToneControls.h"
+#include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/JubileeTables.h"
 #include "tables/PowerSupplyConstants.h"
@@ -36,16 +38,21 @@ template <typename Filter> void run(Filter& filter, float* first, float* last) {
     filter.process(first, last, first);
 }
 
-void run(OnePoleLpf& filter, float* first, float* last) {
-    filter.processBlock(first, last, first);
-}
-
 void run(OnePoleLag& highPass, float* first, float* last) {
     highPass.processHighPass(first, last, first);
 }
 
 void run(JubileeTriode& triode, float* first, float* last) {
     triode.process(first, last);
+}
+
+// A coupling's high-pass, then a gain, in one pass: each sample the block forms' arithmetic in turn.
+void coupledScaled(OnePoleLag& coupling, float* first, float* last, float gain) {
+    OnePoleLag::HighPassStep step(coupling);
+    for (float* x = first; x != last; ++x) {
+        *x = step(*x) * gain;
+    }
+    step.store(coupling);
 }
 
 } // namespace
@@ -80,11 +87,15 @@ void JubileePreampCore::hold(const float* in) {
 }
 
 void JubileePreampCore::front(float* first, float* last) {
-    run(inputShelf_, first, last);
-    run(inputLowPass_, first, last);
+    // The shelf and the low-pass in one pass on local copies, the curve four values a vector.
+    SVStep inputShelf(inputShelf_);
+    OnePoleLpf inputLowPass = inputLowPass_;
     for (float* x = first; x != last; ++x) {
-        *x = firstCurve_.calc(*x);
+        *x = inputLowPass.process(inputShelf(*x));
     }
+    inputShelf.store(inputShelf_);
+    inputLowPass_ = inputLowPass;
+    firstCurve_.calcBlock(first, first, static_cast<int>(last - first));
     run(coupling_, first, last);
     gain_.processBlock(first, last, first);
 }
@@ -116,16 +127,20 @@ JubileePreamp::JubileePreamp(int blockSize, float sampleRate)
 
 void JubileePreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
-        run(lowShelf_, w, end);
-        run(highShelf1_, w, end);
+        // The two shelves side by side in vector lanes a sample apart; the filters and gains between
+        // two curves in one pass on local copies.
+        processSVChain<2>({&lowShelf_, &highShelf1_}, w, static_cast<int>(end - w));
         run(stage2_, w, end);
         run(midFilter_, w, end);
-        run(coupling2_, w, end);
-        scaleBlock(w, end, 0.0942866f);
-        run(highShelf2_, w, end);
+        OnePoleLag::HighPassStep coupling2(coupling2_);
+        SVStep highShelf2(highShelf2_);
+        for (float* x = w; x != end; ++x) {
+            *x = highShelf2(coupling2(*x) * 0.0942866f);
+        }
+        coupling2.store(coupling2_);
+        highShelf2.store(highShelf2_);
         run(stage3_, w, end);
-        run(coupling3_, w, end);
-        scaleBlock(w, end, kOneEleventh);
+        coupledScaled(coupling3_, w, end, kOneEleventh);
         run(stage4_, w, end);
     });
 }
@@ -150,17 +165,21 @@ JubileeClipPreamp::JubileeClipPreamp(int blockSize, float sampleRate)
 
 void JubileeClipPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
-        run(clipLowShelf_, w, end);
-        run(clipHighShelf_, w, end);
-        scaleBlock(w, end, 0.1737801f);
+        // The two shelves side by side in vector lanes a sample apart, their gain after them; the
+        // filters between two curves in one pass on local copies.
+        processSVChainScaled<2>({&clipLowShelf_, &clipHighShelf_}, w, static_cast<int>(end - w), 0.1737801f);
         run(clipStageA_, w, end);
         run(clipCoupling_, w, end);
         run(clipStageB_, w, end);
-        run(clipLowPass_, w, end);
-        run(highShelf2_, w, end);
+        OnePoleLpf lowPass = clipLowPass_;
+        SVStep highShelf2(highShelf2_);
+        for (float* x = w; x != end; ++x) {
+            *x = highShelf2(lowPass.process(*x));
+        }
+        clipLowPass_ = lowPass;
+        highShelf2.store(highShelf2_);
         run(stage3_, w, end);
-        run(coupling3_, w, end);
-        scaleBlock(w, end, kOneEleventh);
+        coupledScaled(coupling3_, w, end, kOneEleventh);
         run(stage4_, w, end);
     });
 }
@@ -193,19 +212,23 @@ void JubileeLeadPreamp::setMasterVolumeLead(float value, bool immediate) {
 
 void JubileeLeadPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
-        run(leadHighPass_, w, end);
-        run(leadShelf_, w, end);
+        // The high-pass and the shelf side by side in vector lanes a sample apart; the filters and
+        // gains between two curves in one pass on local copies.
+        processSVChain<2>({&leadHighPass_, &leadShelf_}, w, static_cast<int>(end - w));
         run(stage2_, w, end);
         run(coupling2_, w, end);
         run(stage3_, w, end);
-        run(leadLowPass_, w, end);
-        run(coupling3_, w, end);
+        OnePoleLpf lowPass = leadLowPass_;
+        OnePoleLag::HighPassStep coupling3(coupling3_);
+        SmoothedValue master = leadMaster_;
         for (float* x = w; x != end; ++x) {
-            *x *= leadMaster_.process();
+            *x = coupling3(lowPass.process(*x)) * master.process();
         }
+        leadLowPass_ = lowPass;
+        coupling3.store(coupling3_);
+        leadMaster_ = master;
         run(stage4_, w, end);
-        run(coupling4_, w, end);
-        scaleBlock(w, end, kOneEleventh);
+        coupledScaled(coupling4_, w, end, kOneEleventh);
         run(stage5_, w, end);
     });
 }

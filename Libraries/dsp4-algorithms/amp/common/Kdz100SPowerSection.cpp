@@ -139,20 +139,20 @@ void Kdz100SPushPull::process(float* block) {
     CurveStageSettings gridA = gridA_;
     CurveStageSettings gridB = gridB_;
     UpDownSampler::filterAround(upFilter_, downFilter_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
-        // The curves over the chunk four values per vector (calcBlock), the grid states sample by sample.
+        // The curves over the chunk eight values per vector (calcBlockWide), the grid states sample by sample.
         float halfA[UpDownSampler::kPairChunk];
         float halfB[UpDownSampler::kPairChunk];
         for (int j = 0; j < samples; ++j) {
             chunk[j] = static_cast<float>(static_cast<double>(chunk[j]) * 0.8188153296500293);
         }
-        splitterA.calcBlock(chunk, halfA, samples);
-        splitterB.calcBlock(chunk, halfB, samples);
+        splitterA.calcBlockWide(chunk, halfA, samples);
+        splitterB.calcBlockWide(chunk, halfB, samples);
         for (int j = 0; j < samples; ++j) {
             halfA[j] = biasShiftStep(gridA, static_cast<float>(static_cast<double>(halfA[j]) * 0.7201289211964608));
             halfB[j] = biasShiftStep(gridB, static_cast<float>(static_cast<double>(halfB[j]) * 0.7201289211964608));
         }
-        tubeA.calcBlock(halfA, halfA, samples);
-        tubeB.calcBlock(halfB, halfB, samples);
+        tubeA.calcBlockWide(halfA, halfA, samples);
+        tubeB.calcBlockWide(halfB, halfB, samples);
         for (int j = 0; j < samples; ++j) {
             chunk[j] = halfA[j] + halfB[j] - kRestLevel;
         }
