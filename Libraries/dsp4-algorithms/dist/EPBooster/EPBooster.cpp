@@ -22,9 +22,8 @@ constexpr float kPreEqTrim = 1.3883536f; // 10^0.1425
 
 using Cascade = UpDownSampler::SectionCascade<5>;
 
-// The bright stage over mid[0, count) one sample a step beside a wavefront, on a copy of its
-// states held by value, so that once the wavefront is inlined around it the states stay in
-// registers instead of going through memory at every sample.
+// The bright stage over mid[0, count) one sample a step beside a wavefront, its states held by
+// value: copy-assignable, so the wavefront runs it on a copy local to its kernel.
 struct BrightBeside {
     EPBoosterBrightStage::Steps step;
     float* mid;
@@ -36,58 +35,39 @@ struct BrightBeside {
     }
 };
 
-// The wavefront of one turn with the bright stage beside it, everything it calls inlined into it.
-template <int Cascades>
-__attribute__((flatten)) void wavefrontBesideBaseline(Cascade* const (&cascades)[Cascades],
-                                                      const float* const (&in)[Cascades], float* const (&out)[Cascades],
-                                                      int steps, EPBoosterBrightStage::Steps& step, float* mid,
-                                                      int count) {
-    BrightBeside beside{step, mid, count};
-    Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
-    step = beside.step;
-}
-
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
-// The same in the AVX2 build of the wavefront.
-template <int Cascades>
-DSP4_AVX2 __attribute__((flatten)) void wavefrontBesideAvx2(Cascade* const (&cascades)[Cascades],
-                                                            const float* const (&in)[Cascades],
-                                                            float* const (&out)[Cascades], int steps,
-                                                            EPBoosterBrightStage::Steps& step, float* mid, int count) {
-    BrightBeside beside{step, mid, count};
-    Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
-    step = beside.step;
-}
-
-// And in AVX-512 encodings of it: with thirty-two vector registers the bright stage's states stay
-// in registers beside the wavefront's (with sixteen they spill, and the stage's chain waits on
-// memory at every sample).
+// The wavefront of one turn with the bright stage beside it in AVX-512 encodings of the AVX2
+// kernel, everything it calls inlined into it: with thirty-two vector registers the bright stage's
+// states stay in registers beside the wavefront's (the kernel's own AVX2 build, with sixteen,
+// spills them, and the stage's chain waits on memory at every sample: about 13 % dearer a block).
 template <int Cascades>
 DSP4_AVX512 __attribute__((flatten)) void
 wavefrontBesideAvx512(Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
-                      float* const (&out)[Cascades], int steps, EPBoosterBrightStage::Steps& step, float* mid,
-                      int count) {
-    BrightBeside beside{step, mid, count};
+                      float* const (&out)[Cascades], int steps, BrightBeside& beside) {
     Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
-    step = beside.step;
 }
 #endif
 
+// One turn's wavefront with the bright stage beside it, in the build setBuild allows. The AVX2 and
+// baseline builds are the wavefront's own, which run the stage on a copy local to the kernel.
 template <int Cascades>
 void wavefrontBeside(EPBooster::Build build, Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
                      float* const (&out)[Cascades], int steps, EPBoosterBrightStage::Steps& step, float* mid,
                      int count) {
+    BrightBeside beside{step, mid, count};
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
     if (build == EPBooster::Build::best && dsp4HasAvx512()) {
-        wavefrontBesideAvx512(cascades, in, out, steps, step, mid, count);
-        return;
+        wavefrontBesideAvx512(cascades, in, out, steps, beside);
+    } else if (build != EPBooster::Build::baseline && dsp4HasAvx2()) {
+        Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
+    } else {
+        Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
     }
-    if (build != EPBooster::Build::baseline && dsp4HasAvx2()) {
-        wavefrontBesideAvx2(cascades, in, out, steps, step, mid, count);
-        return;
-    }
+#else
+    static_cast<void>(build);
+    Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
 #endif
-    wavefrontBesideBaseline(cascades, in, out, steps, step, mid, count);
+    step = beside.step;
 }
 
 } // namespace
