@@ -42,22 +42,52 @@ public:
     void beginBlock();
     void processSpan(float* span, int samples);
 
-    // The stage one sample at a time on copies of both shelves' states, for a caller that runs it
-    // beside other serial work; store() hands the states back (the stage must not run in between).
-    // A run of samples through it gives processSpan's bits.
-    class Steps {
+    // The stage taken apart for a caller that runs its two feedback chains one sample a step beside
+    // other serial work and the rest as passes over spans: the fixed shelf's recursion (keeping its
+    // band and low outputs), its output mix (widened to the bright shelf's double), the bright
+    // shelf's recursion (keeping its intermediate values) and its output with the gain. On copies of
+    // both shelves' coefficients and states (after beginBlock); copy-assignable; store() hands the
+    // states back (the stage must not run in between). Each part is the plain form's arithmetic in
+    // the same order, so a run of samples through the four in turn gives processSpan's bits.
+    class Parts {
     public:
-        explicit Steps(const EPBoosterBrightStage& stage)
-            : fixed_(stage.fixedShelf), bright_(stage.brightShelf), gain_(stage.gain) {}
-        float operator()(float x) { return bright_(fixed_(x)) * gain_; }
-        void store(EPBoosterBrightStage& stage) const {
-            fixed_.store(stage.fixedShelf);
-            bright_.store(stage.brightShelf);
+        explicit Parts(const EPBoosterBrightStage& stage);
+
+        // The fixed shelf's step on x: its band and low outputs.
+        void fixedRecursion(float x, float& band, float& low) {
+            const float u = x - fixed_.ic2eq;
+            const float b = fixed_.a1 * fixed_.ic1eq + fixed_.a2 * u;
+            const float l = fixed_.ic2eq + fixed_.a2 * fixed_.ic1eq + fixed_.a3 * u;
+            fixed_.ic1eq = 2.0f * b - fixed_.ic1eq;
+            fixed_.ic2eq = 2.0f * l - fixed_.ic2eq;
+            band = b;
+            low = l;
         }
+        // The fixed shelf's output for input x and that step's band and low, as the bright shelf takes it.
+        double fixedOutput(float x, float band, float low) const {
+            return static_cast<double>(fixed_.m0 * x + fixed_.m1 * band + fixed_.m2 * low);
+        }
+        // The bright shelf's step on x: its new intermediate value.
+        double brightRecursion(double x) {
+            const double w = x - a1_ * w1_ - a2_ * w2_;
+            w2_ = w1_;
+            w1_ = w;
+            return w;
+        }
+        // The stage's output at a step whose bright intermediate value is w, the two before it w1, w2.
+        float brightOutput(double w2, double w1, double w) const {
+            return static_cast<float>(b2_ * w2 + b1_ * w1 + b0_ * w) * gain_;
+        }
+        // The bright shelf's last two intermediate values, most recent first.
+        double brightFirst() const { return w1_; }
+        double brightSecond() const { return w2_; }
+
+        void store(EPBoosterBrightStage& stage) const;
 
     private:
-        SVStep fixed_;
-        BiQuadDouble::Step bright_;
+        SVCore::LaneForm fixed_;
+        double a1_, a2_, b2_, b1_, b0_;
+        double w1_, w2_;
         float gain_;
     };
 
@@ -173,6 +203,13 @@ private:
     std::vector<float> input;
     std::vector<float> oversampled;
     std::vector<float> output;
+    // One chunk of the bright stage's parts between their passes: the fixed shelf's band and low
+    // outputs, its output as the bright shelf's input, and the bright shelf's intermediate values
+    // after the two from before the chunk.
+    std::vector<float> fixedBand;
+    std::vector<float> fixedLow;
+    std::vector<double> brightInput;
+    std::vector<double> brightValues;
     EPBoosterPreEq preEq;
     WideSpline<250> splineA;
     EPBoosterBrightStage bright;
