@@ -149,8 +149,7 @@ void EPBoosterBrightStage::processSpan(float* span, int samples) {
     bright.store(brightShelf);
 }
 
-EPBoosterBrightStage::Parts::Parts(const EPBoosterBrightStage& stage)
-    : fixed_(stage.fixedShelf.getLaneForm()), gain_(stage.gain) {
+EPBoosterBrightStage::Parts::Parts(const EPBoosterBrightStage& stage) : fixed_(stage.fixedShelf), gain_(stage.gain) {
     double c[BiQuadDouble::kNumCoefficients];
     stage.brightShelf.getCoefficients(c);
     a1_ = c[0];
@@ -162,7 +161,7 @@ EPBoosterBrightStage::Parts::Parts(const EPBoosterBrightStage& stage)
 }
 
 void EPBoosterBrightStage::Parts::store(EPBoosterBrightStage& stage) const {
-    stage.fixedShelf.setStates(fixed_.ic1eq, fixed_.ic2eq);
+    fixed_.store(stage.fixedShelf);
     stage.brightShelf.setState(w1_, w2_);
 }
 
@@ -192,9 +191,9 @@ void EPBoosterBoostStage::process(const float* in, float* out) {
 
 EPBoosterOutputEq::EPBoosterOutputEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      lowShelf(-2.5, 10.0, 3.0, sampleRate), highShelf1(2.5f, 1075.0f, 2.35f, sampleRate),
-      highShelf2(-3.0f, 15000.0f, 3.0f, sampleRate), peak1(4.4, 5450.0, 0.9, sampleRate),
-      peak2(-1.7, 3320.0, 1.0, sampleRate) {
+      boostBand(lengthOf(blockSize)), boostLow(lengthOf(blockSize)), lowShelf(-2.5, 10.0, 3.0, sampleRate),
+      highShelf1(2.5f, 1075.0f, 2.35f, sampleRate), highShelf2(-3.0f, 15000.0f, 3.0f, sampleRate),
+      peak1(4.4, 5450.0, 0.9, sampleRate), peak2(-1.7, 3320.0, 1.0, sampleRate) {
     lowShelfGainDb.init(tables::endpoints(tables::kEPBoosterLowShelfGainDb));
     lowShelfFreq.init(tables::endpoints(tables::kEPBoosterLowShelfFreq));
     outputGainDb.init(tables::endpoints(tables::kEPBoosterOutputGainDb));
@@ -217,24 +216,34 @@ void EPBoosterOutputEq::process(float* block) {
     processDoubleChainScaled(sections, block, blockSize, g);
 }
 
-// Flattened, so that the chain's loop is inlined here and the boost stage's states, local to this
+// Flattened, so that the chain's loop is inlined here and the boost shelf's states, local to this
 // call, stay in registers instead of going through memory at every sample.
 __attribute__((flatten)) void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost) {
     const float g = beginBlock();
     boost.beginBlock();
-    EPBoosterBoostStage::Steps step(boost);
+    EPBoosterBoostStage::Parts parts(boost);
+    float* const band = boostBand.data();
+    float* const low = boostLow.data();
+    int at = 0;
     BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
-    biquadchain::runThen(sections, block, blockSize,
-                         [g, &step](double last) { return step(static_cast<float>(last) * g); });
-    step.store(boost);
+    biquadchain::runThen(sections, block, blockSize, [g, &parts, band, low, &at](double last) {
+        const float x = static_cast<float>(last) * g;
+        parts.recursion(x, band[at], low[at]);
+        ++at;
+        return x;
+    });
+    parts.store(boost);
+    for (int i = 0; i < blockSize; ++i) {
+        block[i] = parts.output(block[i], band[i], low[i]);
+    }
 }
 
 EPBooster::EPBooster(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), input(lengthOf(blockSize)),
       oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), fixedBand(kChunk), fixedLow(kChunk),
-      brightInput(kChunk), brightValues(kChunk + 2), preEq(blockSize, sampleRate),
-      splineA(tables::kEPBoosterShaperA), bright(oversampledSize, kOversampling * sampleRate),
-      splineB(tables::kEPBoosterShaperB), boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
+      brightInput(kChunk), brightValues(kChunk + 2), preEq(blockSize, sampleRate), splineA(tables::kEPBoosterShaperA),
+      bright(oversampledSize, kOversampling * sampleRate), splineB(tables::kEPBoosterShaperB),
+      boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
 
 void EPBooster::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
@@ -287,7 +296,9 @@ void EPBooster::runOversampled(float* os) {
     const int total = oversampledSize;
     const int chunks = (total + kChunk - 1) / kChunk;
     // Chunk j's length (every chunk but the last is whole), 0 for a turn before or after the block.
-    const auto length = [total, chunks](int j) { return j >= 0 && j < chunks ? std::min(kChunk, total - j * kChunk) : 0; };
+    const auto length = [total, chunks](int j) {
+        return j >= 0 && j < chunks ? std::min(kChunk, total - j * kChunk) : 0;
+    };
     const auto chunk = [os, &length](int j) { return length(j) > 0 ? os + j * kChunk : os; };
     float* const band = fixedBand.data();
     float* const low = fixedLow.data();
@@ -312,8 +323,8 @@ void EPBooster::runOversampled(float* os) {
         // The wavefront's steps: both cascades' common length (the longer one finishes alone), or
         // the one cascade's.
         const int steps = upCount > 0 && downCount > 0 ? std::min(upCount, downCount) : std::max(upCount, downCount);
-        RecursionsBeside beside{parts,  fixedSpan, band,  low, std::min(steps, fixedCount), input,
-                                values, std::min(steps, brightCount)};
+        RecursionsBeside beside{
+            parts, fixedSpan, band, low, std::min(steps, fixedCount), input, values, std::min(steps, brightCount)};
         if (upCount > 0 && downCount > 0) {
             Cascade* const cascades[2] = {&upFilter, &downFilter};
             wavefrontBeside(build, cascades, {up, down}, {up, down}, steps, beside);

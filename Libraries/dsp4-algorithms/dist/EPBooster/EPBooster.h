@@ -54,18 +54,10 @@ public:
         explicit Parts(const EPBoosterBrightStage& stage);
 
         // The fixed shelf's step on x: its band and low outputs.
-        void fixedRecursion(float x, float& band, float& low) {
-            const float u = x - fixed_.ic2eq;
-            const float b = fixed_.a1 * fixed_.ic1eq + fixed_.a2 * u;
-            const float l = fixed_.ic2eq + fixed_.a2 * fixed_.ic1eq + fixed_.a3 * u;
-            fixed_.ic1eq = 2.0f * b - fixed_.ic1eq;
-            fixed_.ic2eq = 2.0f * l - fixed_.ic2eq;
-            band = b;
-            low = l;
-        }
+        void fixedRecursion(float x, float& band, float& low) { fixed_.recursion(x, band, low); }
         // The fixed shelf's output for input x and that step's band and low, as the bright shelf takes it.
         double fixedOutput(float x, float band, float low) const {
-            return static_cast<double>(fixed_.m0 * x + fixed_.m1 * band + fixed_.m2 * low);
+            return static_cast<double>(fixed_.output(x, band, low));
         }
         // The bright shelf's step on x: its new intermediate value.
         double brightRecursion(double x) {
@@ -85,7 +77,7 @@ public:
         void store(EPBoosterBrightStage& stage) const;
 
     private:
-        SVCore::LaneForm fixed_;
+        SVSplitStep fixed_;
         double a1_, a2_, b2_, b1_, b0_;
         double w1_, w2_;
         float gain_;
@@ -107,20 +99,22 @@ public:
     void setBoost(int on, bool immediate);
     // One block from in into out.
     void process(const float* in, float* out);
-    // The controls' step for a block, for a caller that runs the stage through Steps.
+    // The controls' step for a block, for a caller that runs the stage through Parts.
     void beginBlock();
 
-    // The stage one sample at a time on a copy of the shelf's states (after beginBlock), for a
-    // caller that runs it inside another stage's loop; store() hands the states back. A run of
-    // samples through it gives process's bits.
-    class Steps {
+    // The stage taken apart (after beginBlock) for a caller that runs the shelf's recursion inside
+    // another stage's loop, keeping its band and low outputs, and then the output (the shelf's mix
+    // and the gain) as a pass: on a copy of the shelf's states; store() hands them back (the stage
+    // must not run in between). Recursion and then output over a run of samples give process's bits.
+    class Parts {
     public:
-        explicit Steps(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.gain) {}
-        float operator()(float x) { return shelf_(x) * gain_; }
+        explicit Parts(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.gain) {}
+        void recursion(float x, float& band, float& low) { shelf_.recursion(x, band, low); }
+        float output(float x, float band, float low) const { return shelf_.output(x, band, low) * gain_; }
         void store(EPBoosterBoostStage& stage) const { shelf_.store(stage.shelf); }
 
     private:
-        SVStep shelf_;
+        SVSplitStep shelf_;
         float gain_;
     };
 
@@ -138,8 +132,9 @@ public:
     EPBoosterOutputEq(int blockSize, float sampleRate);
     void setGain(float knob, bool immediate);
     void process(float* block);
-    // process, then the boost stage over the block in place, the boost stage's steps inside the
-    // equaliser's loop so that its feedback chain overlaps the sections' (bit for bit the two in turn).
+    // process, then the boost stage over the block in place, the boost shelf's recursion inside the
+    // equaliser's loop so that its feedback chain overlaps the sections', its output after it as a
+    // pass (bit for bit the two in turn).
     void processThen(float* block, EPBoosterBoostStage& boost);
 
 private:
@@ -151,6 +146,9 @@ private:
     TaperPiecewiseLinear lowShelfFreq;
     TaperPiecewiseLinear outputGainDb;
     SmoothedValue gain;
+    // The boost shelf's band and low outputs over a block, between processThen's loop and its pass.
+    std::vector<float> boostBand;
+    std::vector<float> boostLow;
     BqLowShelfDouble lowShelf;
     BqHighShelfDouble highShelf1;
     BqHighShelfDouble highShelf2;
