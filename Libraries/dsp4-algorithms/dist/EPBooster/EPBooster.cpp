@@ -315,7 +315,7 @@ void EPBooster::runOversampled(float* os) {
         float* const brightSpan = chunk(t - 2);
         float* const down = chunk(t - 3);
         if (fixedCount > 0) {
-            splineA.processSpanWide(fixedSpan, fixedCount);
+            splineA.processSpanWideAhead(fixedSpan, fixedCount);
         }
         fixedOutputs(parts, brightSpan, band, low, input, brightCount);
         values[-1] = parts.brightFirst();
@@ -344,7 +344,7 @@ void EPBooster::runOversampled(float* os) {
         }
         brightOutputs(parts, values, brightSpan, brightCount);
         if (brightCount > 0) {
-            splineB.processSpanScaledWide(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
+            splineB.processSpanScaledWideAhead(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
         }
     }
     parts.store(bright);
