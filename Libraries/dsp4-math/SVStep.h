@@ -25,3 +25,30 @@ public:
 private:
     SVCore::LaneForm f_;
 };
+
+// SVStep's step in two parts, for owners that run the feedback part one sample a step beside other
+// serial work and the output mix as a pass of its own (the serial loop then carries only the
+// recursion): recursion takes x and gives that step's band and low outputs, output mixes x, band and
+// low as SVStep's step returns them. The same arithmetic in the same order, so recursion and then
+// output over a run give SVStep's (and so the block form's) bits. store() as SVStep's.
+class SVSplitStep {
+public:
+    explicit SVSplitStep(const SVCore& filter) : f_(filter.getLaneForm()) {}
+
+    void recursion(float x, float& band, float& low) {
+        const float u = x - f_.ic2eq;
+        const float b = f_.a1 * f_.ic1eq + f_.a2 * u;
+        const float l = f_.ic2eq + f_.a2 * f_.ic1eq + f_.a3 * u;
+        f_.ic1eq = 2.0f * b - f_.ic1eq;
+        f_.ic2eq = 2.0f * l - f_.ic2eq;
+        band = b;
+        low = l;
+    }
+
+    float output(float x, float band, float low) const { return f_.m0 * x + f_.m1 * band + f_.m2 * low; }
+
+    void store(SVCore& filter) const { filter.setStates(f_.ic1eq, f_.ic2eq); }
+
+private:
+    SVCore::LaneForm f_;
+};

@@ -52,12 +52,19 @@ __attribute__((target("avx2"), always_inline)) inline FourLanes fourLanes(const 
             _mm256_set1_pd(static_cast<double>(k.belowRow))};
 }
 
-// calcTwo's row choice and arithmetic in four lanes, lane k reading its rows from rows[k] (the
-// constants in c may differ lane by lane too): lane k is the scalar calc of x[k] by the curve whose
-// rows and constants it holds, bit for bit (the four rows read whole and transposed into the four
-// coefficients).
-__attribute__((target("avx2"), always_inline)) inline __m256d
-calcFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x) {
+// calcTwo's row choice and arithmetic in four lanes, in two halves: fetchFourEach picks each lane's
+// row and loads it, lane k reading its rows from rows[k] (the constants in c may differ lane by lane
+// too), and evaluateFour transposes the four rows into the four coefficients and evaluates. A loop
+// that fetches the next inputs' rows before it evaluates the ones before them keeps the loads'
+// latency beside the polynomial's (spanFourAhead). Lane k of evaluateFour(c, fetchFourEach(c, rows,
+// x)) is the scalar calc of x[k] by the curve whose rows and constants it holds, bit for bit.
+struct FetchedFour {
+    __m256d x;
+    __m256d r0, r1, r2, r3;
+};
+
+__attribute__((target("avx2"), always_inline)) inline FetchedFour
+fetchFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x) {
     const __m256d above = _mm256_cmp_pd(x, c.hi, _CMP_GT_OQ);
     const __m256d below = _mm256_cmp_pd(x, c.lo, _CMP_LT_OQ);
     const __m256d position = _mm256_min_pd(
@@ -65,14 +72,17 @@ calcFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x)
     __m256d row = _mm256_or_pd(_mm256_and_pd(below, c.belowRow), _mm256_andnot_pd(below, position));
     row = _mm256_or_pd(_mm256_and_pd(above, c.aboveRow), _mm256_andnot_pd(above, row));
     const __m128i index = _mm256_cvttpd_epi32(row);
-    const __m256d r0 = _mm256_loadu_pd(rows[0][_mm_cvtsi128_si32(index)]);
-    const __m256d r1 = _mm256_loadu_pd(rows[1][_mm_extract_epi32(index, 1)]);
-    const __m256d r2 = _mm256_loadu_pd(rows[2][_mm_extract_epi32(index, 2)]);
-    const __m256d r3 = _mm256_loadu_pd(rows[3][_mm_extract_epi32(index, 3)]);
-    const __m256d even01 = _mm256_unpacklo_pd(r0, r1); // cubic, linear of rows 0 and 1
-    const __m256d odd01 = _mm256_unpackhi_pd(r0, r1);  // quadratic, constant
-    const __m256d even23 = _mm256_unpacklo_pd(r2, r3);
-    const __m256d odd23 = _mm256_unpackhi_pd(r2, r3);
+    return {
+        x, _mm256_loadu_pd(rows[0][_mm_cvtsi128_si32(index)]), _mm256_loadu_pd(rows[1][_mm_extract_epi32(index, 1)]),
+        _mm256_loadu_pd(rows[2][_mm_extract_epi32(index, 2)]), _mm256_loadu_pd(rows[3][_mm_extract_epi32(index, 3)])};
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256d evaluateFour(const FourLanes& c, const FetchedFour& f) {
+    const __m256d x = f.x;
+    const __m256d even01 = _mm256_unpacklo_pd(f.r0, f.r1); // cubic, linear of rows 0 and 1
+    const __m256d odd01 = _mm256_unpackhi_pd(f.r0, f.r1);  // quadratic, constant
+    const __m256d even23 = _mm256_unpacklo_pd(f.r2, f.r3);
+    const __m256d odd23 = _mm256_unpackhi_pd(f.r2, f.r3);
     const __m256d cubic = _mm256_permute2f128_pd(even01, even23, 0x20);
     const __m256d quadratic = _mm256_permute2f128_pd(odd01, odd23, 0x20);
     const __m256d linear = _mm256_permute2f128_pd(even01, even23, 0x31);
@@ -83,10 +93,20 @@ calcFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x)
     return _mm256_mul_pd(y, c.scale);
 }
 
+// Both halves at once.
+__attribute__((target("avx2"), always_inline)) inline __m256d
+calcFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x) {
+    return evaluateFour(c, fetchFourEach(c, rows, x));
+}
+
 // The same with one curve in all four lanes.
-__attribute__((target("avx2"), always_inline)) inline __m256d calcFour(const FourLanes& c, __m256d x) {
+__attribute__((target("avx2"), always_inline)) inline FetchedFour fetchFour(const FourLanes& c, __m256d x) {
     const double(*const rows[4])[4] = {c.rows, c.rows, c.rows, c.rows};
-    return calcFourEach(c, rows, x);
+    return fetchFourEach(c, rows, x);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256d calcFour(const FourLanes& c, __m256d x) {
+    return evaluateFour(c, fetchFour(c, x));
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256d loadFour(const float* at) {
@@ -118,6 +138,43 @@ __attribute__((target("avx2"))) inline int spanFourScaled(const CurveConstants& 
         _mm_storeu_ps(span + i, _mm_mul_ps(_mm256_cvtpd_ps(calcFour(c, _mm256_cvtps_pd(x))), out));
     }
     return i;
+}
+
+// spanFour and spanFourScaled with the rows of each four samples fetched while the four before them
+// are evaluated: the same bits.
+__attribute__((target("avx2"))) inline int spanFourAhead(const CurveConstants& k, float* span, int samples) {
+    if (samples < 4) {
+        return 0;
+    }
+    const FourLanes c = fourLanes(k);
+    FetchedFour fetched = fetchFour(c, loadFour(span));
+    int i = 0;
+    for (; i + 8 <= samples; i += 4) {
+        const FetchedFour next = fetchFour(c, loadFour(span + i + 4));
+        storeFour(span + i, evaluateFour(c, fetched));
+        fetched = next;
+    }
+    storeFour(span + i, evaluateFour(c, fetched));
+    return i + 4;
+}
+
+__attribute__((target("avx2"))) inline int spanFourScaledAhead(const CurveConstants& k, float* span, int samples,
+                                                               float inputScale, float outputScale) {
+    if (samples < 4) {
+        return 0;
+    }
+    const FourLanes c = fourLanes(k);
+    const __m128 in = _mm_set1_ps(inputScale);
+    const __m128 out = _mm_set1_ps(outputScale);
+    FetchedFour fetched = fetchFour(c, _mm256_cvtps_pd(_mm_mul_ps(_mm_loadu_ps(span), in)));
+    int i = 0;
+    for (; i + 8 <= samples; i += 4) {
+        const FetchedFour next = fetchFour(c, _mm256_cvtps_pd(_mm_mul_ps(_mm_loadu_ps(span + i + 4), in)));
+        _mm_storeu_ps(span + i, _mm_mul_ps(_mm256_cvtpd_ps(evaluateFour(c, fetched)), out));
+        fetched = next;
+    }
+    _mm_storeu_ps(span + i, _mm_mul_ps(_mm256_cvtpd_ps(evaluateFour(c, fetched)), out));
+    return i + 4;
 }
 
 __attribute__((target("avx2"))) inline int spanFourThrough(const CurveConstants& earlier, const CurveConstants& later,
@@ -207,6 +264,27 @@ public:
 #if defined(WIDE_SPLINE_AVX2)
         if (dsp4HasAvx2()) {
             done = wide_spline::spanFourScaled(constants(), span, samples, inputScale, outputScale);
+        }
+#endif
+        processSpanScaled(span + done, samples - done, inputScale, outputScale);
+    }
+
+    // processSpanWide and processSpanScaledWide with each four samples' rows fetched while the four
+    // before them are evaluated, so a long span's loads overlap its arithmetic: the same bits.
+    void processSpanWideAhead(float* span, int samples) {
+        int done = 0;
+#if defined(WIDE_SPLINE_AVX2)
+        if (dsp4HasAvx2()) {
+            done = wide_spline::spanFourAhead(constants(), span, samples);
+        }
+#endif
+        processSpan(span + done, samples - done);
+    }
+    void processSpanScaledWideAhead(float* span, int samples, float inputScale, float outputScale) {
+        int done = 0;
+#if defined(WIDE_SPLINE_AVX2)
+        if (dsp4HasAvx2()) {
+            done = wide_spline::spanFourScaledAhead(constants(), span, samples, inputScale, outputScale);
         }
 #endif
         processSpanScaled(span + done, samples - done, inputScale, outputScale);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -5,10 +6,12 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "BitPattern.h"
 #include "FilterResponse.h"
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/SVBandPass.h"
@@ -18,6 +21,7 @@
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/SVChainLanes.h"
 
 namespace {
@@ -173,6 +177,38 @@ TEST(StateVariableFilter, BlockSplitsAndRedesignsKeepTheState) {
         odd->processInPlace(got.data(), 7);
         odd->processInPlace(got.data() + 7, 505);
         EXPECT_EQ(got, expected) << c.name << " split at 7";
+    }
+}
+
+// The split step's recursion over a run, then its output mix over the run, gives the block form's
+// bits and hands back its states: over loud, tiny and subnormal samples, signed zeros and a NaN,
+// in two runs so the states carry over.
+TEST(StateVariableFilter, SplitStepRecursionThenOutputEqualsTheBlockFormBitForBit) {
+    std::vector<float> x = filtertest::testSignal(300);
+    const std::vector<float> edges = {40.0f, -40.0f, 1e-30f, -1e-38f, 1e-41f, 0.0f, -0.0f, 0.0f, -0.0f};
+    std::copy(edges.begin(), edges.end(), x.begin() + 100);
+    x.push_back(std::nanf(""));
+    x.push_back(0.25f);
+    for (const float gainDb : {-15.5f, 0.0f, 9.0f}) {
+        SVHighShelf block(gainDb, 3070.0f, 0.45f, 8.0f * kFs);
+        SVHighShelf split(gainDb, 3070.0f, 0.45f, 8.0f * kFs);
+        const std::vector<float> expected = run(block, x);
+        std::vector<float> got(x.size());
+        for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 150}, {150, x.size()}}) {
+            SVSplitStep step(split);
+            std::vector<float> band(to - from);
+            std::vector<float> low(to - from);
+            for (std::size_t i = from; i < to; ++i) {
+                step.recursion(x[i], band[i - from], low[i - from]);
+            }
+            for (std::size_t i = from; i < to; ++i) {
+                got[i] = step.output(x[i], band[i - from], low[i - from]);
+            }
+            step.store(split);
+        }
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            ASSERT_EQ(bitsOf(got[i]), bitsOf(expected[i])) << "gain " << gainDb << " dB, sample " << i;
+        }
     }
 }
 

@@ -22,72 +22,75 @@ constexpr float kPreEqTrim = 1.3883536f; // 10^0.1425
 
 using Cascade = UpDownSampler::SectionCascade<5>;
 
-// The bright stage over mid[0, count) one sample a step beside a wavefront, on a copy of its
-// states held by value, so that once the wavefront is inlined around it the states stay in
-// registers instead of going through memory at every sample.
-struct BrightBeside {
-    EPBoosterBrightStage::Steps step;
-    float* mid;
-    int count;
+// The bright stage's two recursions beside a wavefront, one sample of each a step: the fixed
+// shelf's over fixedIn[0, fixedCount) into band and low, the bright shelf's over brightIn[0,
+// brightCount) into values. Copy-assignable, so the wavefront runs it on a copy local to its kernel.
+struct RecursionsBeside {
+    EPBoosterBrightStage::Parts parts;
+    const float* fixedIn;
+    float* band;
+    float* low;
+    int fixedCount;
+    const double* brightIn;
+    double* values;
+    int brightCount;
     DSP4_ALWAYS_INLINE void operator()(int i) {
-        if (i < count) {
-            mid[i] = step(mid[i]);
+        if (i < fixedCount) {
+            parts.fixedRecursion(fixedIn[i], band[i], low[i]);
+        }
+        if (i < brightCount) {
+            values[i] = parts.brightRecursion(brightIn[i]);
         }
     }
 };
 
-// The wavefront of one turn with the bright stage beside it, everything it calls inlined into it.
-template <int Cascades>
-__attribute__((flatten)) void wavefrontBesideBaseline(Cascade* const (&cascades)[Cascades],
-                                                      const float* const (&in)[Cascades], float* const (&out)[Cascades],
-                                                      int steps, EPBoosterBrightStage::Steps& step, float* mid,
-                                                      int count) {
-    BrightBeside beside{step, mid, count};
-    Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
-    step = beside.step;
-}
-
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
-// The same in the AVX2 build of the wavefront.
-template <int Cascades>
-DSP4_AVX2 __attribute__((flatten)) void wavefrontBesideAvx2(Cascade* const (&cascades)[Cascades],
-                                                            const float* const (&in)[Cascades],
-                                                            float* const (&out)[Cascades], int steps,
-                                                            EPBoosterBrightStage::Steps& step, float* mid, int count) {
-    BrightBeside beside{step, mid, count};
-    Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
-    step = beside.step;
-}
-
-// And in AVX-512 encodings of it: with thirty-two vector registers the bright stage's states stay
-// in registers beside the wavefront's (with sixteen they spill, and the stage's chain waits on
-// memory at every sample).
+// The wavefront of one turn with the recursions beside it in AVX-512 encodings of the AVX2 kernel,
+// everything it calls inlined into it: with thirty-two vector registers the recursions' states stay
+// in registers beside the wavefront's (the kernel's own AVX2 build, with sixteen, spills them, and
+// their chains wait on memory at every sample).
 template <int Cascades>
 DSP4_AVX512 __attribute__((flatten)) void
 wavefrontBesideAvx512(Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
-                      float* const (&out)[Cascades], int steps, EPBoosterBrightStage::Steps& step, float* mid,
-                      int count) {
-    BrightBeside beside{step, mid, count};
+                      float* const (&out)[Cascades], int steps, RecursionsBeside& beside) {
     Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
-    step = beside.step;
 }
 #endif
 
+// One turn's wavefront with the recursions beside it, in the build setBuild allows. The AVX2 and
+// baseline builds are the wavefront's own, which run them on a copy local to the kernel.
 template <int Cascades>
 void wavefrontBeside(EPBooster::Build build, Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
-                     float* const (&out)[Cascades], int steps, EPBoosterBrightStage::Steps& step, float* mid,
-                     int count) {
+                     float* const (&out)[Cascades], int steps, RecursionsBeside& beside) {
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
     if (build == EPBooster::Build::best && dsp4HasAvx512()) {
-        wavefrontBesideAvx512(cascades, in, out, steps, step, mid, count);
-        return;
+        wavefrontBesideAvx512(cascades, in, out, steps, beside);
+    } else if (build != EPBooster::Build::baseline && dsp4HasAvx2()) {
+        Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
+    } else {
+        Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
     }
-    if (build != EPBooster::Build::baseline && dsp4HasAvx2()) {
-        wavefrontBesideAvx2(cascades, in, out, steps, step, mid, count);
-        return;
-    }
+#else
+    static_cast<void>(build);
+    Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
 #endif
-    wavefrontBesideBaseline(cascades, in, out, steps, step, mid, count);
+}
+
+// The bright stage's passes over a span: the fixed shelf's output mix of each sample x[i] and its
+// step's band and low into out, and the stage's output from the bright shelf's intermediate values
+// (values[-2] and values[-1] the two from before the span) into out.
+DSP4_TARGET_CLONES void fixedOutputs(const EPBoosterBrightStage::Parts& parts, const float* x, const float* band,
+                                     const float* low, double* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = parts.fixedOutput(x[i], band[i], low[i]);
+    }
+}
+
+DSP4_TARGET_CLONES void brightOutputs(const EPBoosterBrightStage::Parts& parts, const double* values, float* out,
+                                      int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = parts.brightOutput(values[i - 2], values[i - 1], values[i]);
+    }
 }
 
 } // namespace
@@ -137,11 +140,29 @@ void EPBoosterBrightStage::beginBlock() {
 void EPBoosterBrightStage::processSpan(float* span, int samples) {
     // The two shelves and the gain sample by sample, both shelves on local states, so the two
     // feedback paths overlap; bit for bit the three passes in turn.
-    Steps step(*this);
+    SVStep fixed(fixedShelf);
+    BiQuadDouble::Step bright(brightShelf);
     for (int i = 0; i < samples; ++i) {
-        span[i] = step(span[i]);
+        span[i] = bright(fixed(span[i])) * gain;
     }
-    step.store(*this);
+    fixed.store(fixedShelf);
+    bright.store(brightShelf);
+}
+
+EPBoosterBrightStage::Parts::Parts(const EPBoosterBrightStage& stage) : fixed_(stage.fixedShelf), gain_(stage.gain) {
+    double c[BiQuadDouble::kNumCoefficients];
+    stage.brightShelf.getCoefficients(c);
+    a1_ = c[0];
+    a2_ = c[1];
+    b2_ = c[2];
+    b1_ = c[3];
+    b0_ = c[4];
+    stage.brightShelf.getState(w1_, w2_);
+}
+
+void EPBoosterBrightStage::Parts::store(EPBoosterBrightStage& stage) const {
+    fixed_.store(stage.fixedShelf);
+    stage.brightShelf.setState(w1_, w2_);
 }
 
 EPBoosterBoostStage::EPBoosterBoostStage(int blockSize, float sampleRate)
@@ -170,9 +191,9 @@ void EPBoosterBoostStage::process(const float* in, float* out) {
 
 EPBoosterOutputEq::EPBoosterOutputEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      lowShelf(-2.5, 10.0, 3.0, sampleRate), highShelf1(2.5f, 1075.0f, 2.35f, sampleRate),
-      highShelf2(-3.0f, 15000.0f, 3.0f, sampleRate), peak1(4.4, 5450.0, 0.9, sampleRate),
-      peak2(-1.7, 3320.0, 1.0, sampleRate) {
+      boostBand(lengthOf(blockSize)), boostLow(lengthOf(blockSize)), lowShelf(-2.5, 10.0, 3.0, sampleRate),
+      highShelf1(2.5f, 1075.0f, 2.35f, sampleRate), highShelf2(-3.0f, 15000.0f, 3.0f, sampleRate),
+      peak1(4.4, 5450.0, 0.9, sampleRate), peak2(-1.7, 3320.0, 1.0, sampleRate) {
     lowShelfGainDb.init(tables::endpoints(tables::kEPBoosterLowShelfGainDb));
     lowShelfFreq.init(tables::endpoints(tables::kEPBoosterLowShelfFreq));
     outputGainDb.init(tables::endpoints(tables::kEPBoosterOutputGainDb));
@@ -195,23 +216,34 @@ void EPBoosterOutputEq::process(float* block) {
     processDoubleChainScaled(sections, block, blockSize, g);
 }
 
-// Flattened, so that the chain's loop is inlined here and the boost stage's states, local to this
+// Flattened, so that the chain's loop is inlined here and the boost shelf's states, local to this
 // call, stay in registers instead of going through memory at every sample.
 __attribute__((flatten)) void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost) {
     const float g = beginBlock();
     boost.beginBlock();
-    EPBoosterBoostStage::Steps step(boost);
+    EPBoosterBoostStage::Parts parts(boost);
+    float* const band = boostBand.data();
+    float* const low = boostLow.data();
+    int at = 0;
     BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
-    biquadchain::runThen(sections, block, blockSize,
-                         [g, &step](double last) { return step(static_cast<float>(last) * g); });
-    step.store(boost);
+    biquadchain::runThen(sections, block, blockSize, [g, &parts, band, low, &at](double last) {
+        const float x = static_cast<float>(last) * g;
+        parts.recursion(x, band[at], low[at]);
+        ++at;
+        return x;
+    });
+    parts.store(boost);
+    for (int i = 0; i < blockSize; ++i) {
+        block[i] = parts.output(block[i], band[i], low[i]);
+    }
 }
 
 EPBooster::EPBooster(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), input(lengthOf(blockSize)),
-      oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), preEq(blockSize, sampleRate),
-      splineA(tables::kEPBoosterShaperA), bright(oversampledSize, kOversampling * sampleRate),
-      splineB(tables::kEPBoosterShaperB), boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
+      oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), fixedBand(kChunk), fixedLow(kChunk),
+      brightInput(kChunk), brightValues(kChunk + 2), preEq(blockSize, sampleRate), splineA(tables::kEPBoosterShaperA),
+      bright(oversampledSize, kOversampling * sampleRate), splineB(tables::kEPBoosterShaperB),
+      boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
 
 void EPBooster::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
@@ -253,46 +285,67 @@ void EPBooster::processMono(float* in, float* out) {
 
 void EPBooster::runOversampled(float* os) {
     // The up filter, shaper A, the bright stage, shaper B and the down filter over the block as a
-    // pipeline of chunks: at turn t the up filter of chunk t and the down filter of chunk t - 2 share
-    // one wavefront, and the bright stage's two feedback chains over chunk t - 1 run beside it, one
-    // sample a step, so they overlap the cascades' own; shaper A takes chunk t - 1 before the turn,
-    // shaper B after it. Each stage still sees its samples in order and reads a chunk only after
-    // the stage before it wrote it: bit for bit the stages one after another over the block.
+    // pipeline of chunks. At turn t the up filter of chunk t and the down filter of chunk t - 3 share
+    // one wavefront, and beside it, one sample of each a step, run the fixed shelf's recursion over
+    // chunk t - 1 and the bright shelf's over chunk t - 2, so the stage's two feedback chains overlap
+    // the cascades' own while the rest of the stage goes to passes over whole chunks: before the
+    // wavefront shaper A over chunk t - 1 and the fixed shelf's output mix over chunk t - 2, after it
+    // the bright shelf's output and gain and shaper B over chunk t - 2. Each stage still sees its
+    // samples in order and reads a chunk only after the stage before it wrote it: bit for bit the
+    // stages one after another over the block.
     const int total = oversampledSize;
     const int chunks = (total + kChunk - 1) / kChunk;
-    // Every chunk but the last is whole.
-    const auto length = [total](int j) { return std::min(kChunk, total - j * kChunk); };
-    EPBoosterBrightStage::Steps step(bright);
-    for (int t = 0; t <= chunks + 1; ++t) {
-        const int upCount = t < chunks ? length(t) : 0;
-        const int downCount = t >= 2 ? length(t - 2) : 0;
-        const int midCount = t >= 1 && t <= chunks ? length(t - 1) : 0;
-        float* const up = upCount > 0 ? os + t * kChunk : os;
-        float* const down = downCount > 0 ? os + (t - 2) * kChunk : os;
-        float* const mid = midCount > 0 ? os + (t - 1) * kChunk : os;
-        if (midCount > 0) {
-            splineA.processSpanWide(mid, midCount);
+    // Chunk j's length (every chunk but the last is whole), 0 for a turn before or after the block.
+    const auto length = [total, chunks](int j) {
+        return j >= 0 && j < chunks ? std::min(kChunk, total - j * kChunk) : 0;
+    };
+    const auto chunk = [os, &length](int j) { return length(j) > 0 ? os + j * kChunk : os; };
+    float* const band = fixedBand.data();
+    float* const low = fixedLow.data();
+    double* const input = brightInput.data();
+    double* const values = brightValues.data() + 2;
+    EPBoosterBrightStage::Parts parts(bright);
+    for (int t = 0; t <= chunks + 2; ++t) {
+        const int upCount = length(t);
+        const int fixedCount = length(t - 1);
+        const int brightCount = length(t - 2);
+        const int downCount = length(t - 3);
+        float* const up = chunk(t);
+        float* const fixedSpan = chunk(t - 1);
+        float* const brightSpan = chunk(t - 2);
+        float* const down = chunk(t - 3);
+        if (fixedCount > 0) {
+            splineA.processSpanWideAhead(fixedSpan, fixedCount);
         }
+        fixedOutputs(parts, brightSpan, band, low, input, brightCount);
+        values[-1] = parts.brightFirst();
+        values[-2] = parts.brightSecond();
         // The wavefront's steps: both cascades' common length (the longer one finishes alone), or
         // the one cascade's.
         const int steps = upCount > 0 && downCount > 0 ? std::min(upCount, downCount) : std::max(upCount, downCount);
-        const int beside = std::min(steps, midCount);
+        RecursionsBeside beside{
+            parts, fixedSpan, band, low, std::min(steps, fixedCount), input, values, std::min(steps, brightCount)};
         if (upCount > 0 && downCount > 0) {
             Cascade* const cascades[2] = {&upFilter, &downFilter};
-            wavefrontBeside(build, cascades, {up, down}, {up, down}, steps, step, mid, beside);
+            wavefrontBeside(build, cascades, {up, down}, {up, down}, steps, beside);
             upFilter.process(up + steps, up + upCount, up + steps);
             downFilter.process(down + steps, down + downCount, down + steps);
         } else if (steps > 0) {
             Cascade* const cascades[1] = {upCount > 0 ? &upFilter : &downFilter};
             float* const work = upCount > 0 ? up : down;
-            wavefrontBeside(build, cascades, {work}, {work}, steps, step, mid, beside);
+            wavefrontBeside(build, cascades, {work}, {work}, steps, beside);
         }
-        for (int i = beside; i < midCount; ++i) {
-            mid[i] = step(mid[i]);
+        parts = beside.parts;
+        for (int i = beside.fixedCount; i < fixedCount; ++i) {
+            parts.fixedRecursion(fixedSpan[i], band[i], low[i]);
         }
-        if (midCount > 0) {
-            splineB.processSpanScaledWide(mid, midCount, kShaperBInputTrim, kShaperBOutputTrim);
+        for (int i = beside.brightCount; i < brightCount; ++i) {
+            values[i] = parts.brightRecursion(input[i]);
+        }
+        brightOutputs(parts, values, brightSpan, brightCount);
+        if (brightCount > 0) {
+            splineB.processSpanScaledWideAhead(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
         }
     }
-    step.store(bright);
+    parts.store(bright);
 }

@@ -42,22 +42,44 @@ public:
     void beginBlock();
     void processSpan(float* span, int samples);
 
-    // The stage one sample at a time on copies of both shelves' states, for a caller that runs it
-    // beside other serial work; store() hands the states back (the stage must not run in between).
-    // A run of samples through it gives processSpan's bits.
-    class Steps {
+    // The stage taken apart for a caller that runs its two feedback chains one sample a step beside
+    // other serial work and the rest as passes over spans: the fixed shelf's recursion (keeping its
+    // band and low outputs), its output mix (widened to the bright shelf's double), the bright
+    // shelf's recursion (keeping its intermediate values) and its output with the gain. On copies of
+    // both shelves' coefficients and states (after beginBlock); copy-assignable; store() hands the
+    // states back (the stage must not run in between). Each part is the plain form's arithmetic in
+    // the same order, so a run of samples through the four in turn gives processSpan's bits.
+    class Parts {
     public:
-        explicit Steps(const EPBoosterBrightStage& stage)
-            : fixed_(stage.fixedShelf), bright_(stage.brightShelf), gain_(stage.gain) {}
-        float operator()(float x) { return bright_(fixed_(x)) * gain_; }
-        void store(EPBoosterBrightStage& stage) const {
-            fixed_.store(stage.fixedShelf);
-            bright_.store(stage.brightShelf);
+        explicit Parts(const EPBoosterBrightStage& stage);
+
+        // The fixed shelf's step on x: its band and low outputs.
+        void fixedRecursion(float x, float& band, float& low) { fixed_.recursion(x, band, low); }
+        // The fixed shelf's output for input x and that step's band and low, as the bright shelf takes it.
+        double fixedOutput(float x, float band, float low) const {
+            return static_cast<double>(fixed_.output(x, band, low));
         }
+        // The bright shelf's step on x: its new intermediate value.
+        double brightRecursion(double x) {
+            const double w = x - a1_ * w1_ - a2_ * w2_;
+            w2_ = w1_;
+            w1_ = w;
+            return w;
+        }
+        // The stage's output at a step whose bright intermediate value is w, the two before it w1, w2.
+        float brightOutput(double w2, double w1, double w) const {
+            return static_cast<float>(b2_ * w2 + b1_ * w1 + b0_ * w) * gain_;
+        }
+        // The bright shelf's last two intermediate values, most recent first.
+        double brightFirst() const { return w1_; }
+        double brightSecond() const { return w2_; }
+
+        void store(EPBoosterBrightStage& stage) const;
 
     private:
-        SVStep fixed_;
-        BiQuadDouble::Step bright_;
+        SVSplitStep fixed_;
+        double a1_, a2_, b2_, b1_, b0_;
+        double w1_, w2_;
         float gain_;
     };
 
@@ -77,20 +99,22 @@ public:
     void setBoost(int on, bool immediate);
     // One block from in into out.
     void process(const float* in, float* out);
-    // The controls' step for a block, for a caller that runs the stage through Steps.
+    // The controls' step for a block, for a caller that runs the stage through Parts.
     void beginBlock();
 
-    // The stage one sample at a time on a copy of the shelf's states (after beginBlock), for a
-    // caller that runs it inside another stage's loop; store() hands the states back. A run of
-    // samples through it gives process's bits.
-    class Steps {
+    // The stage taken apart (after beginBlock) for a caller that runs the shelf's recursion inside
+    // another stage's loop, keeping its band and low outputs, and then the output (the shelf's mix
+    // and the gain) as a pass: on a copy of the shelf's states; store() hands them back (the stage
+    // must not run in between). Recursion and then output over a run of samples give process's bits.
+    class Parts {
     public:
-        explicit Steps(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.gain) {}
-        float operator()(float x) { return shelf_(x) * gain_; }
+        explicit Parts(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.gain) {}
+        void recursion(float x, float& band, float& low) { shelf_.recursion(x, band, low); }
+        float output(float x, float band, float low) const { return shelf_.output(x, band, low) * gain_; }
         void store(EPBoosterBoostStage& stage) const { shelf_.store(stage.shelf); }
 
     private:
-        SVStep shelf_;
+        SVSplitStep shelf_;
         float gain_;
     };
 
@@ -108,8 +132,9 @@ public:
     EPBoosterOutputEq(int blockSize, float sampleRate);
     void setGain(float knob, bool immediate);
     void process(float* block);
-    // process, then the boost stage over the block in place, the boost stage's steps inside the
-    // equaliser's loop so that its feedback chain overlaps the sections' (bit for bit the two in turn).
+    // process, then the boost stage over the block in place, the boost shelf's recursion inside the
+    // equaliser's loop so that its feedback chain overlaps the sections', its output after it as a
+    // pass (bit for bit the two in turn).
     void processThen(float* block, EPBoosterBoostStage& boost);
 
 private:
@@ -121,6 +146,9 @@ private:
     TaperPiecewiseLinear lowShelfFreq;
     TaperPiecewiseLinear outputGainDb;
     SmoothedValue gain;
+    // The boost shelf's band and low outputs over a block, between processThen's loop and its pass.
+    std::vector<float> boostBand;
+    std::vector<float> boostLow;
     BqLowShelfDouble lowShelf;
     BqHighShelfDouble highShelf1;
     BqHighShelfDouble highShelf2;
@@ -173,6 +201,13 @@ private:
     std::vector<float> input;
     std::vector<float> oversampled;
     std::vector<float> output;
+    // One chunk of the bright stage's parts between their passes: the fixed shelf's band and low
+    // outputs, its output as the bright shelf's input, and the bright shelf's intermediate values
+    // after the two from before the chunk.
+    std::vector<float> fixedBand;
+    std::vector<float> fixedLow;
+    std::vector<double> brightInput;
+    std::vector<double> brightValues;
     EPBoosterPreEq preEq;
     WideSpline<250> splineA;
     EPBoosterBrightStage bright;

@@ -43,8 +43,8 @@ template <int N> std::vector<float> probesFor(const tables::FittedSpline<N>& cur
     return probes;
 }
 
-// Each test runs the two-lane forms and the four-lane (Wide) ones; the probe count leaves a tail
-// for both.
+// Each test runs the two-lane forms, the four-lane (Wide) ones and those with their rows fetched a
+// quad ahead (Ahead); the probe count leaves a tail for each.
 template <int N> void expectSpanMatchesCalc(const tables::FittedSpline<N>& curve) {
     WideSpline<N> spline(curve);
     const std::vector<float> probes = probesFor(curve);
@@ -52,15 +52,17 @@ template <int N> void expectSpanMatchesCalc(const tables::FittedSpline<N>& curve
     for (std::size_t i = 0; i < probes.size(); ++i) {
         expected[i] = static_cast<float>(spline.calc(probes[i]));
     }
-    for (const bool wide : {false, true}) {
+    for (const int form : {0, 1, 2}) {
         std::vector<float> span = probes;
-        if (wide) {
+        if (form == 2) {
+            spline.processSpanWideAhead(span.data(), static_cast<int>(span.size()));
+        } else if (form == 1) {
             spline.processSpanWide(span.data(), static_cast<int>(span.size()));
         } else {
             spline.processSpan(span.data(), static_cast<int>(span.size()));
         }
         for (std::size_t i = 0; i < span.size(); ++i) {
-            EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i << (wide ? " (wide)" : "");
+            EXPECT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "probe " << i << ", form " << form;
         }
     }
 }
@@ -97,15 +99,17 @@ TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
     for (std::size_t i = 0; i < span.size(); ++i) {
         expected[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
     }
-    for (const bool wide : {false, true}) {
+    for (const int form : {0, 1, 2}) {
         std::vector<float> out = span;
-        if (wide) {
+        if (form == 2) {
+            spline.processSpanScaledWideAhead(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+        } else if (form == 1) {
             spline.processSpanScaledWide(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
         } else {
             spline.processSpanScaled(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
         }
         for (std::size_t i = 0; i < out.size(); ++i) {
-            EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << (wide ? " (wide)" : "");
+            EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << ", form " << form;
         }
     }
 }
