@@ -242,6 +242,17 @@ struct FilterLanes {
 
 } // namespace
 
+inline void SynthVoice::endQuietRun(const float (&analysedLast)[4][8], int lane, int quiet) {
+    analysisCounter_ += quiet;
+    controlCounter_ += quiet;
+    re_ = analysedLast[0][lane];
+    im_ = analysedLast[1][lane];
+    envSnapshot_ = analysedLast[2][lane];
+    env2Snapshot_ = analysedLast[3][lane];
+    prevRe_ = re_;
+    prevImNeg_ = -im_;
+}
+
 // A voice's update falls where countSamples raises updateNow_ (or at the stretch's first sample
 // when one is pending), and track consumes it there unless the voice holds; a hold only starts
 // within a stretch, so the marked rows cover every update. Lanes whose counters run alike share
@@ -402,14 +413,7 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                             }
                         }
                         const int last = j + quiet - 1;
-                        voice.analysisCounter_ += quiet;
-                        voice.controlCounter_ += quiet;
-                        voice.re_ = analysed[last][0][v];
-                        voice.im_ = analysed[last][1][v];
-                        voice.envSnapshot_ = analysed[last][2][v];
-                        voice.env2Snapshot_ = analysed[last][3][v];
-                        voice.prevRe_ = voice.re_;
-                        voice.prevImNeg_ = -voice.im_;
+                        voice.endQuietRun(analysed[last], v, quiet);
                         j = last;
                         continue;
                     }
@@ -554,14 +558,7 @@ DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, i
                             levels[t][v] = analysed[t][2][v];
                         }
                         const int last = end - 1;
-                        voice.analysisCounter_ += quiet;
-                        voice.controlCounter_ += quiet;
-                        voice.re_ = analysed[last][0][v];
-                        voice.im_ = analysed[last][1][v];
-                        voice.envSnapshot_ = analysed[last][2][v];
-                        voice.env2Snapshot_ = analysed[last][3][v];
-                        voice.prevRe_ = voice.re_;
-                        voice.prevImNeg_ = -voice.im_;
+                        voice.endQuietRun(analysed[last], v, quiet);
                         j = last;
                         continue;
                     }

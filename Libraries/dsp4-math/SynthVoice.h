@@ -119,6 +119,9 @@ private:
     // re_ and im_. A frequency update takes *laneStep where it is given (the step the lanes
     // worked out for this sample, see stepsInLanes), else its own.
     void track(float e1, float e2, float pitchMul, bool allOscillators, const float* laneStep = nullptr);
+    // The end of a run of quiet samples written in one go: the counters moved over it and the voice
+    // left with the run's last analysis (analysedLast, the voice's lane of it).
+    void endQuietRun(const float (&analysedLast)[4][8], int lane, int quiet);
     // The lane forms' frequency updates over a stretch of length (at most 32) samples of
     // group[0, lanes), from its analysis rows analysed[j][0] (re) and [1] (im): due[j] marks each
     // row at which a lane's update may fall (its analysis counter run forward), and there
