@@ -42,13 +42,22 @@ BbdLine::BbdLine(int stages, float clockHz, int blockSize, float sampleRate)
 
 class BbdLine::ClockRun {
 public:
-    ClockRun(BbdLine& line, const float* x, float* y, const float* clockRates)
-        : x_(x), y_(y), clockRates_(clockRates), ring_(line.ring_.data()), buckets_(line.ring_.size()),
+    ClockRun(BbdLine& line, const float* clockRates)
+        : x_(nullptr), y_(nullptr), clockRates_(clockRates), ring_(line.ring_.data()), buckets_(line.ring_.size()),
           readIndex_(line.readIndex_), writeIndex_(line.writeIndex_), timeSinceTick_(line.timeSinceTick_),
           previousInput_(line.previousInput_), heldOutput_(line.heldOutput_), clockHz_(line.clockHz_),
           clockPeriod_(line.clockPeriod_), rate_(line.oversampledRate_), period_(line.oversampledPeriod_) {}
 
-    // Oversampled sample i: the clock of its host sample taken at the first of its samples (as
+    // The chunk the next calls take: its anti-aliased input x, its held output y and the clock
+    // rates of its host samples.
+    void onChunk(const float* x, float* y, const float* clockRates) {
+        x_ = x;
+        y_ = y;
+        clockRates_ = clockRates;
+    }
+
+    // Oversampled sample i of the chunk (a whole number of host samples from the block's start):
+    // the clock of its host sample taken at the first of its samples (as
     // setClockRate takes it), a tick where one fell since the sample before, the held output.
     DSP4_ALWAYS_INLINE void operator()(int i) {
         if (i % kOversampling == 0) {
@@ -100,16 +109,15 @@ private:
     float period_;
 };
 
-// The clock over the first clocked samples of the chunk at `at`, one a step of the cascades'
+// The clock over the first clocked samples of its chunk, one a step of the cascades'
 // wavefront. A plain struct, so the wavefront runs it on a copy whose state stays in registers.
 struct BbdLine::ClockAlongside {
     ClockRun clock;
-    int at;
     int clocked;
 
     DSP4_ALWAYS_INLINE void operator()(int i) {
         if (i < clocked) {
-            clock(at + i);
+            clock(i);
         }
     }
 };
@@ -124,31 +132,46 @@ void BbdLine::process(const float* in, float* out, const float* clockRates) {
     // of their two-cascade wavefront, so the clock's serial chain overlaps the cascades' own. Each
     // stage still sees its samples in order, and the clock reads chunk j only after its
     // anti-aliasing and the reconstruction reads it only after its clock: bit for bit the stages
-    // one after another.
-    float* u = work_[0].data();
-    float* w = work_[1].data();
-    upsampler_.upsample(in, u, blockSize_, kOversampling);
+    // one after another. The repeat fills chunk j + 2 and the pick takes chunk j - 1 after the
+    // steps of chunk j, so at most four chunks of u and of w are in use at once: chunk j sits in
+    // slot j % 4 of each, and the slots stay in the first-level cache.
     const int n = oversampledBlockSize_;
     const int chunks = (n + kChunk - 1) / kChunk;
-    // Every chunk but the last is whole.
+    // Every chunk but the last is whole; a block of more than four chunks has room for four slots,
+    // a shorter one for each of its chunks in its own slot.
     const auto length = [n](int j) { return std::min(kChunk, n - j * kChunk); };
+    const auto u = [this](int j) { return work_[0].data() + (j % kSlots) * kChunk; };
+    const auto w = [this](int j) { return work_[1].data() + (j % kSlots) * kChunk; };
+    constexpr int kHostChunk = kChunk / kOversampling;
+    const int hosts = blockSize_;
+    const auto hostAt = [hosts](int j) { return std::min(hosts, j * kHostChunk); };
+    const auto repeat = [&](int j) {
+        if (j < chunks) {
+            upsampler_.upsample(in + hostAt(j), u(j), hostAt(j + 1) - hostAt(j), kOversampling);
+        }
+    };
+    const auto pick = [&](int j) {
+        downsampler_.downsample(w(j), out + hostAt(j), hostAt(j + 1) - hostAt(j), kOversampling);
+    };
+    repeat(0);
+    repeat(1);
     Filter& antiAliasing = antiAliasing_[0];
     Filter& reconstruction = reconstruction_[0];
-    ClockRun clock(*this, u, w, clockRates);
-    antiAliasing.process(u, u + length(0), u);
+    ClockRun clock(*this, clockRates);
+    antiAliasing.process(u(0), u(0) + length(0), u(0));
     for (int j = 0; j < chunks; ++j) {
-        const int at = j * kChunk;
         const int count = length(j);
         const bool next = j + 1 < chunks;
         const bool previous = j > 0;
+        clock.onChunk(u(j), w(j), clockRates + hostAt(j));
         int clocked = 0;
         if (next || previous) {
             // The clock over the first clocked samples of chunk j, one a step.
             const int steps = next ? length(j + 1) : kChunk;
             clocked = std::min(steps, count);
-            ClockAlongside alongside{clock, at, clocked};
-            float* ahead = u + at + kChunk;
-            float* behind = w + at - kChunk;
+            ClockAlongside alongside{clock, clocked};
+            float* ahead = next ? u(j + 1) : nullptr;
+            float* behind = previous ? w(j - 1) : nullptr;
             if (next && previous) {
                 Filter::SectionCascade* const cascades[2] = {&antiAliasing, &reconstruction};
                 Filter::processWavefront(cascades, {ahead, behind}, {ahead, behind}, steps, alongside);
@@ -163,13 +186,17 @@ void BbdLine::process(const float* in, float* out, const float* clockRates) {
             clock = alongside.clock;
         }
         for (int i = clocked; i < count; ++i) {
-            clock(at + i);
+            clock(i);
+        }
+        repeat(j + 2);
+        if (previous) {
+            pick(j - 1);
         }
     }
     clock.finish(*this);
-    const int last = (chunks - 1) * kChunk;
-    reconstruction.process(w + last, w + n, w + last);
-    downsampler_.downsample(w, out, blockSize_, kOversampling);
+    const int last = chunks - 1;
+    reconstruction.process(w(last), w(last) + length(last), w(last));
+    pick(last);
 }
 
 void BbdLine::setClockRate(float hz) {

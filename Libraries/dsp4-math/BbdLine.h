@@ -57,6 +57,8 @@ public:
 private:
     // Oversampled samples per chunk of process(): a whole number of host samples.
     static constexpr int kChunk = 16 * kOversampling;
+    // The chunks of the work buffers process() uses in turn.
+    static constexpr int kSlots = 4;
 
     // The bucket clock sample by sample over the anti-aliased x into the held y, on local copies
     // of the line's state (written back by finish).
