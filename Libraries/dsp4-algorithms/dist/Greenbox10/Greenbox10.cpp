@@ -77,11 +77,14 @@ void Greenbox10::processMono(const float* in, float* out) {
 
 void Greenbox10::run(float* buffer) {
     const float lv = level.process();
+    // On a local copy: the state stays in a register instead of being stored and read back a sample.
+    OnePoleHpf inputHighPass = inputHpf;
     for (int i = 0; i < blockSize; ++i) {
-        const float y = inputHpf.process(buffer[i]);
+        const float y = inputHighPass.process(buffer[i]);
         buffer[i] = y;
         dry[static_cast<std::size_t>(i)] = y * lv;
     }
+    inputHpf = inputHighPass;
     clipStage.processOversampled(buffer, blockSize);
     // The drive section's shelf, the tone network, the blend, the output high-pass and shelf in one
     // pass on local copies (each sees its samples in order, as in one pass per stage, and the

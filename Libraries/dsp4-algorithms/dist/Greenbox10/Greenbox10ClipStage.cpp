@@ -182,8 +182,8 @@ void Greenbox10ClipStage::processOversampled(float* buffer, int count) {
     // feedback), then the output swing limited, in place.
     upDown.filterAround(up, size, [&](float* chunk, int samples) {
         float* limited = work + (chunk - up);
-        // 32 samples a part: the curves of one part overlap the network's next part.
-        driveFilter.filterThen<32>(chunk, limited, samples, [&](int start, int n) {
+        // 64 samples a part: the curves of one part overlap the network's next part.
+        driveFilter.filterThen<64>(chunk, limited, samples, [&](int start, int n) {
             float* piece = chunk + start;
             float* limitedPiece = limited + start;
             clipper.processMorph(limitedPiece, n);
