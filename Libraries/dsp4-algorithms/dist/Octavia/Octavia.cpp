@@ -132,7 +132,7 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
                 },
                 [&](float* span, int m) { processSpanThroughWide(stage1Curve, stage2Curve, span, m); }),
             pipelineStage([&](float x) { return kStage3EnvelopeShift * e[at2++] + stage2B(stage2A(x)) * stage3Gain; },
-                          [&](float* span, int m) { stage3Curve.processSpanWide(span, m); }),
+                          [&](float* span, int m) { stage3Curve.processSpanWideAhead(span, m); }),
             pipelineStage(
                 [&](float x) {
                     bass.process(x);
@@ -141,7 +141,7 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
                     ++at3;
                     return y;
                 },
-                [&](float* span, int m) { octaveCurve.processSpanWide(oc + (span - chunk), m); }),
+                [&](float* span, int m) { octaveCurve.processSpanWideAhead(oc + (span - chunk), m); }),
             pipelineStage([&](float x) {
                 const float y = oct * octaveDc(oc[at4] - kOctaveRest) + direct * x;
                 ++at4;
