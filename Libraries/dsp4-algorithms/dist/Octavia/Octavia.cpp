@@ -29,7 +29,7 @@ constexpr int kStagePart = 32;
 
 Octavia::Octavia(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
-      output(drive_controls::lengthOf(blockSize), 0.0f), envelope(drive_controls::lengthOf(oversampledLength), 0.0f),
+      envelope(drive_controls::lengthOf(oversampledLength), 0.0f),
       decimated(drive_controls::lengthOf(blockSize), 0.0f), work(drive_controls::lengthOf(oversampledLength), 0.0f),
       octave(drive_controls::lengthOf(oversampledLength), 0.0f), envelopeFollower(0.2f, 0.49f, kFactor * sampleRate),
       inputDcBlocker(10.0f, sampleRate, 0.0f), outputDcBlocker(10.0f, sampleRate, 0.0f),
@@ -87,11 +87,13 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
     midEq.setGain(midGainSmoother.process());
 
     float* base = decimated.data();
+    // The mix, DC blocker and gain in one pass, the blocker on a local step.
+    const float inputGain = kInputGain * fuzz;
+    OnePoleLag::HighPassStep inputDc(inputDcBlocker);
     for (int i = 0; i < n; ++i) {
-        base[i] = 0.5f * inL[i] + 0.5f * inR[i];
+        base[i] = inputDc(0.5f * inL[i] + 0.5f * inR[i]) * inputGain;
     }
-    inputDcBlocker.processHighPass(base, base + n, base);
-    drive_controls::scaleBlock(base, n, kInputGain * fuzz);
+    inputDc.store(inputDcBlocker);
 
     float* w = work.data();
     float* env = envelope.data();
@@ -160,10 +162,15 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
     });
     oversampler.getDownsampler().downsample(w, base, n, kFactor);
 
-    float* out = output.data();
-    outputDcBlocker.processHighPass(base, base + n, out);
-    outputLowPass.processBlock(out, out + n, out);
-    drive_controls::scaleBlock(out, n, compensation * volume);
-    std::copy(out, out + n, outL);
-    std::copy(out, out + n, outR);
+    // The DC blocker, low-pass and level in one pass on local copies, so the two recursions overlap.
+    const float level = compensation * volume;
+    OnePoleLag::HighPassStep outputDc(outputDcBlocker);
+    OnePoleLpf lowPass = outputLowPass;
+    for (int i = 0; i < n; ++i) {
+        const float y = lowPass.process(outputDc(base[i])) * level;
+        outL[i] = y;
+        outR[i] = y;
+    }
+    outputDc.store(outputDcBlocker);
+    outputLowPass = lowPass;
 }
