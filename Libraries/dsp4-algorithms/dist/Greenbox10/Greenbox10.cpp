@@ -77,19 +77,31 @@ void Greenbox10::processMono(const float* in, float* out) {
 
 void Greenbox10::run(float* buffer) {
     const float lv = level.process();
+    // On a local copy: the state stays in a register instead of being stored and read back a sample.
+    OnePoleHpf inputHighPass = inputHpf;
     for (int i = 0; i < blockSize; ++i) {
-        const float y = inputHpf.process(buffer[i]);
+        const float y = inputHighPass.process(buffer[i]);
         buffer[i] = y;
         dry[static_cast<std::size_t>(i)] = y * lv;
     }
-    clipStage.process(buffer, blockSize);
-    toneStage.process(buffer, blockSize);
+    inputHpf = inputHighPass;
+    clipStage.processOversampled(buffer, blockSize);
+    // The drive section's shelf, the tone network, the blend, the output high-pass and shelf in one
+    // pass on local copies (each sees its samples in order, as in one pass per stage, and the
+    // recursions overlap).
+    SVStep driveShelf = clipStage.shelfStep();
+    CircuitSection<3>::Steps toneNetwork = toneStage.steps();
     const float b = blend.process();
-    for (int i = 0; i < blockSize; ++i) {
-        buffer[i] = (1.0f - b) * dry[static_cast<std::size_t>(i)] + b * buffer[i];
-    }
-    outputHpf.processBlock(buffer, buffer);
     const float t = toneSmoothed.process();
     outputShelf.setAllParameters(shelfGain.calc(t), shelfFrequency.calc(t), shelfQ.calc(t));
-    outputShelf.processInPlace(buffer, blockSize);
+    SVStep shelf(outputShelf);
+    OnePoleHpf highPass = outputHpf;
+    for (int i = 0; i < blockSize; ++i) {
+        const float toned = toneNetwork(driveShelf(buffer[i]));
+        buffer[i] = shelf(highPass.process((1.0f - b) * dry[static_cast<std::size_t>(i)] + b * toned));
+    }
+    clipStage.storeShelf(driveShelf);
+    toneStage.store(toneNetwork);
+    shelf.store(outputShelf);
+    outputHpf = highPass;
 }

@@ -118,8 +118,8 @@ void Greenbox10Clipper::processMorph(float* buffer, int count) {
     for (int start = 0; start < count; start += kPiece) {
         const int m = std::min(kPiece, count - start);
         float* piece = buffer + start;
-        upper.calcBlock(piece, upperPiece, m);
-        lower.calcBlock(piece, piece, m);
+        upper.calcBlockWide(piece, upperPiece, m);
+        lower.calcBlockWide(piece, piece, m);
         for (int i = 0; i < m; ++i) {
             const double a = piece[i];
             const double b = upperPiece[i];
@@ -129,7 +129,7 @@ void Greenbox10Clipper::processMorph(float* buffer, int count) {
 }
 
 void Greenbox10Clipper::processOutput(float* buffer, int count) {
-    outputCurve.calcBlock(buffer, buffer, count);
+    outputCurve.calcBlockWide(buffer, buffer, count);
 }
 
 Greenbox10ClipStage::Greenbox10ClipStage(int blockSize, float sampleRate)
@@ -155,6 +155,22 @@ void Greenbox10ClipStage::setBassMode(int mode) {
 }
 
 void Greenbox10ClipStage::process(float* buffer, int count) {
+    processOversampled(buffer, count);
+    SVStep shelf = shelfStep();
+    const int n = std::min(std::max(count, 0), blockSize);
+    for (int i = 0; i < n; ++i) {
+        buffer[i] = shelf(buffer[i]);
+    }
+    storeShelf(shelf);
+}
+
+SVStep Greenbox10ClipStage::shelfStep() {
+    const float d = drive.process();
+    lowShelf.setAllParameters(shelfGain.calc(d), shelfFrequency.calc(d), shelfQ.calc(d));
+    return SVStep(lowShelf);
+}
+
+void Greenbox10ClipStage::processOversampled(float* buffer, int count) {
     const int n = std::min(std::max(count, 0), blockSize);
     const int size = n * kOversampling;
     float* up = upsampled.data();
@@ -166,18 +182,18 @@ void Greenbox10ClipStage::process(float* buffer, int count) {
     // feedback), then the output swing limited, in place.
     upDown.filterAround(up, size, [&](float* chunk, int samples) {
         float* limited = work + (chunk - up);
-        driveFilter.filter(chunk, limited, samples);
-        clipper.processMorph(limited, samples);
-        for (int j = 0; j < samples; ++j) {
-            chunk[j] = chunk[j] - limited[j];
-        }
-        clipper.processOutput(chunk, samples);
+        // 64 samples a part: the curves of one part overlap the network's next part.
+        driveFilter.filterThen<64>(chunk, limited, samples, [&](int start, int n) {
+            float* piece = chunk + start;
+            float* limitedPiece = limited + start;
+            clipper.processMorph(limitedPiece, n);
+            for (int j = 0; j < n; ++j) {
+                piece[j] = piece[j] - limitedPiece[j];
+            }
+            clipper.processOutput(piece, n);
+        });
     });
     upDown.getDownsampler().downsample(up, buffer, n, kOversampling);
-
-    const float d = drive.process();
-    lowShelf.setAllParameters(shelfGain.calc(d), shelfFrequency.calc(d), shelfQ.calc(d));
-    lowShelf.processInPlace(buffer, n);
 }
 
 Greenbox10ToneStage::Greenbox10ToneStage(int blockSize, float sampleRate)
@@ -192,6 +208,14 @@ void Greenbox10ToneStage::setLevel(float position, bool immediate) {
 }
 
 void Greenbox10ToneStage::process(float* buffer, int count) {
+    CircuitSection<3>::Steps step = steps();
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = step(buffer[i]);
+    }
+    store(step);
+}
+
+CircuitSection<3>::Steps Greenbox10ToneStage::steps() {
     const float t = tone.process();
     const double l = level.process();
     const double tt = t;
@@ -203,5 +227,5 @@ void Greenbox10ToneStage::process(float* buffer, int count) {
     const double d2 = 10360.672 + 102019.2 * tt - 106867.2 * t2;
     const double d3 = 0.213312 + 21.3312 * tt - 21.3312 * t2;
     network.setAnalog({0.0, n1, n2, 0.0}, {d0, d1, d2, d3});
-    network.process(buffer, count);
+    return CircuitSection<3>::Steps(network);
 }

@@ -5,6 +5,7 @@
 #include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -29,6 +30,20 @@ public:
     // in order, in as many runs as suit.
     void step();
     void filter(const float* in, float* out, int count);
+    // filter over count samples in parts of kPart, then after(start, n) over each part's samples
+    // once filtered: the network's steps stay on local copies, so the independent work after a
+    // part overlaps the next part's recursion. The same bits as filter then after over the whole.
+    template <int kPart, typename After> void filterThen(const float* in, float* out, int count, After after) {
+        CircuitSection<3>::Steps steps(network);
+        for (int start = 0; start < count; start += kPart) {
+            const int n = count - start < kPart ? count - start : kPart;
+            for (int i = start; i < start + n; ++i) {
+                out[i] = steps(in[i]);
+            }
+            after(start, n);
+        }
+        steps.store(network);
+    }
 
 private:
     CircuitSection<3> network;
@@ -69,6 +84,12 @@ public:
     void setBassMode(int mode);
     // At most one block, in place.
     void process(float* buffer, int count);
+    // The two halves of process, for an owner that runs the shelf in a pass of its own with the
+    // stages after it: the 5x drive section, then the shelf stepped and redesigned once and its
+    // step handed out; storeShelf takes the step back after the pass.
+    void processOversampled(float* buffer, int count);
+    SVStep shelfStep();
+    void storeShelf(const SVStep& step) { step.store(lowShelf); }
 
 private:
     int blockSize;
@@ -95,6 +116,10 @@ public:
     void setLevel(float position, bool immediate);
     // Steps both controls once, redesigns, then filters count samples in place.
     void process(float* buffer, int count);
+    // process's step and redesign alone, the filter's step handed out for an owner's own pass;
+    // store takes it back after the pass.
+    CircuitSection<3>::Steps steps();
+    void store(const CircuitSection<3>::Steps& step) { step.store(network); }
 
 private:
     CircuitSection<3> network;

@@ -7,6 +7,7 @@
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/OnePoleMath.h"
+#include "dsp4-math/SamplePipeline.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/fitted/OctaviaCurves.h"
 
@@ -22,12 +23,13 @@ constexpr float kStage3EnvelopeShift = 0.16f;
 constexpr float kOctaveEnvelopeShift = 0.22f;
 constexpr float kOctaveRest = 0.9556066f; // the octave curve's value with no signal
 constexpr float kLog2Of10 = 3.3218646f;
+constexpr int kStagePart = 32;
 
 } // namespace
 
 Octavia::Octavia(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
-      output(drive_controls::lengthOf(blockSize), 0.0f), envelope(drive_controls::lengthOf(oversampledLength), 0.0f),
+      envelope(drive_controls::lengthOf(oversampledLength), 0.0f),
       decimated(drive_controls::lengthOf(blockSize), 0.0f), work(drive_controls::lengthOf(oversampledLength), 0.0f),
       octave(drive_controls::lengthOf(oversampledLength), 0.0f), envelopeFollower(0.2f, 0.49f, kFactor * sampleRate),
       inputDcBlocker(10.0f, sampleRate, 0.0f), outputDcBlocker(10.0f, sampleRate, 0.0f),
@@ -85,11 +87,13 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
     midEq.setGain(midGainSmoother.process());
 
     float* base = decimated.data();
+    // The mix, DC blocker and gain in one pass, the blocker on a local step.
+    const float inputGain = kInputGain * fuzz;
+    OnePoleLag::HighPassStep inputDc(inputDcBlocker);
     for (int i = 0; i < n; ++i) {
-        base[i] = 0.5f * inL[i] + 0.5f * inR[i];
+        base[i] = inputDc(0.5f * inL[i] + 0.5f * inR[i]) * inputGain;
     }
-    inputDcBlocker.processHighPass(base, base + n, base);
-    drive_controls::scaleBlock(base, n, kInputGain * fuzz);
+    inputDc.store(inputDcBlocker);
 
     float* w = work.data();
     float* env = envelope.data();
@@ -102,58 +106,71 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
         const std::ptrdiff_t at = chunk - w;
         float* e = env + at;
         float* oc = o + at;
-        // The recursions between two curves share a pass on local copies of their states (each
-        // stage sees its samples in order, as in one pass per stage, and the chains overlap); the
-        // curves run as vector passes between them.
+        // Four stages pipelined, a part apart in one loop, so their recursions overlap, each on local
+        // copies of its filters; the curves after each stage run as vector passes over its part. Each
+        // stage sees its samples in order (its own count indexes the envelope and the octave path),
+        // as in one pass per stage.
         AttackReleaseGain follower = envelopeFollower;
         BiQuadSection<float>::Step low(lowShelf);
         BiQuadSection<float>::Step high(highShelf);
-        for (int i = 0; i < count; ++i) {
-            e[i] = follower.process(chunk[i]);
-            chunk[i] = high(low(chunk[i])) - kStage1EnvelopeShift * e[i];
-        }
-        envelopeFollower = follower;
-        low.store(lowShelf);
-        high.store(highShelf);
-        processSpanThroughWide(stage1Curve, stage2Curve, chunk, count);
-
         OnePoleLag::HighPassStep stage2A(stage2HighPassA);
         OnePoleLag::HighPassStep stage2B(stage2HighPassB);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = kStage3EnvelopeShift * e[i] + stage2B(stage2A(chunk[i])) * stage3Gain;
-        }
-        stage2A.store(stage2HighPassA);
-        stage2B.store(stage2HighPassB);
-        stage3Curve.processSpanWide(chunk, count);
-
         ChamberlinSvf bass = bassCut;
         OnePoleLpf treble = trebleCut;
         BiQuadSection<float>::Step mid(midEq);
         OnePoleLag::HighPassStep octaveInput(octaveHighPass);
-        for (int i = 0; i < count; ++i) {
-            bass.process(chunk[i]);
-            const float y = mid(treble.process(bass.getHighPass()));
-            chunk[i] = y;
-            oc[i] = octaveInput(y) - kOctaveEnvelopeShift * e[i];
-        }
+        OnePoleLag::HighPassStep octaveDc(octaveDcBlocker);
+        int at1 = 0;
+        int at2 = 0;
+        int at3 = 0;
+        int at4 = 0;
+        eachSamplePipelined<kStagePart>(
+            chunk, count,
+            pipelineStage(
+                [&](float x) {
+                    const float envelopeNow = follower.process(x);
+                    e[at1++] = envelopeNow;
+                    return high(low(x)) - kStage1EnvelopeShift * envelopeNow;
+                },
+                [&](float* span, int m) { processSpanThroughWide(stage1Curve, stage2Curve, span, m); }),
+            pipelineStage([&](float x) { return kStage3EnvelopeShift * e[at2++] + stage2B(stage2A(x)) * stage3Gain; },
+                          [&](float* span, int m) { stage3Curve.processSpanWideAhead(span, m); }),
+            pipelineStage(
+                [&](float x) {
+                    bass.process(x);
+                    const float y = mid(treble.process(bass.getHighPass()));
+                    oc[at3] = octaveInput(y) - kOctaveEnvelopeShift * e[at3];
+                    ++at3;
+                    return y;
+                },
+                [&](float* span, int m) { octaveCurve.processSpanWideAhead(oc + (span - chunk), m); }),
+            pipelineStage([&](float x) {
+                const float y = oct * octaveDc(oc[at4] - kOctaveRest) + direct * x;
+                ++at4;
+                return y;
+            }));
+        envelopeFollower = follower;
+        low.store(lowShelf);
+        high.store(highShelf);
+        stage2A.store(stage2HighPassA);
+        stage2B.store(stage2HighPassB);
         bassCut = bass;
         trebleCut = treble;
         mid.store(midEq);
         octaveInput.store(octaveHighPass);
-        octaveCurve.processSpanWide(oc, count);
-
-        OnePoleLag::HighPassStep octaveDc(octaveDcBlocker);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = oct * octaveDc(oc[i] - kOctaveRest) + direct * chunk[i];
-        }
         octaveDc.store(octaveDcBlocker);
     });
     oversampler.getDownsampler().downsample(w, base, n, kFactor);
 
-    float* out = output.data();
-    outputDcBlocker.processHighPass(base, base + n, out);
-    outputLowPass.processBlock(out, out + n, out);
-    drive_controls::scaleBlock(out, n, compensation * volume);
-    std::copy(out, out + n, outL);
-    std::copy(out, out + n, outR);
+    // The DC blocker, low-pass and level in one pass on local copies, so the two recursions overlap.
+    const float level = compensation * volume;
+    OnePoleLag::HighPassStep outputDc(outputDcBlocker);
+    OnePoleLpf lowPass = outputLowPass;
+    for (int i = 0; i < n; ++i) {
+        const float y = lowPass.process(outputDc(base[i])) * level;
+        outL[i] = y;
+        outR[i] = y;
+    }
+    outputDc.store(outputDcBlocker);
+    outputLowPass = lowPass;
 }

@@ -43,7 +43,6 @@ public:
 private:
     int blockSize;
     int oversampledLength;
-    std::vector<float> output;
     std::vector<float> envelope;
     std::vector<float> decimated;
     std::vector<float> work;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-math/SVStep.h"
+
 namespace {
 
 constexpr float kInitialBiasFollower = 0.60502237f;
@@ -132,63 +134,108 @@ float DynaComp::processSample(float x) {
     return -y;
 }
 
+// The input stage and its follower over a chunk, their block forms: drive[i] ends as the centred
+// stage output of inL/inR[start + i].
+void DynaComp::processInputStage(const float* inL, const float* inR, int start, int n, float* drive) {
+    for (int i = 0; i < n; ++i) {
+        drive[i] = 0.5f * inL[start + i] + 0.5f * inR[start + i];
+    }
+    inputCoupling.processHighPass(drive, drive + n, drive);
+    for (int i = 0; i < n; ++i) {
+        drive[i] = drive[i] * 0.97f + 1.25f;
+    }
+    inputStage.processBlock(drive, drive, n);
+    biasFollower.processHighPass(drive, drive + n, drive);
+}
+
 // The same steps as processSample, split where the loop allows: everything up to the OTA's tanh
-// does not depend on the bias current, so it runs over a chunk first, and so do the output gain
-// and shelf after it; only the OTA, the output network and the rectifier stay in the serial loop.
+// does not depend on the bias current, so it runs over a chunk first. The serial loop's feedback
+// chain (the OTA, the output network and the rectifier) leaves the core mostly idle, so the output
+// gain and shelf and the next chunk's low-pass, all-pass and tanh run in the same loop, every state
+// a local copy; every stage still sees its samples in order.
 void DynaComp::process(const float* inL, const float* inR, float* outL, float* outR) {
     constexpr int kChunk = 64;
-    float drive[kChunk];
-    float net[kChunk];
+    float drives[2][kChunk];
     const int count = static_cast<int>(blockSize);
-    for (int start = 0; start < count; start += kChunk) {
+    OnePoleLpf lowA = lowPassA;
+    OnePoleLpf lowB = lowPassB;
+    OnePoleLpf lowC = lowPassC;
+    FirstOrderAllpass allpass = feedbackAllpass;
+    const auto ota = [&](float centred) {
+        const float w = lowA.process(centred) * 0.94f;
+        const float ap = allpass.process(lowC.process(lowB.process(w)));
+        return std::tanh((w - 0.87f * ap) / 0.052f);
+    };
+    if (count > 0) {
+        const int n = std::min(kChunk, count);
+        processInputStage(inL, inR, 0, n, drives[0]);
+        for (int i = 0; i < n; ++i) {
+            drives[0][i] = ota(drives[0][i]);
+        }
+    }
+    OnePoleLpfWithZero lowPass = outputLowPass;
+    OnePoleHpf highPass = outputHighPass;
+    SmoothedValue sensitivity = sensitivitySmoother;
+    SensitivityTerms terms = sensitivityTerms;
+    bool termsValid = sensitivityTermsValid;
+    float state = rectifierState;
+    float biasNow = biasCurrent;
+    SmoothedValue levelA = outputSmootherA;
+    SmoothedValue levelB = outputSmootherB;
+    SVStep shelf(outputShelf);
+    for (int start = 0, c = 0; start < count; start += kChunk, c ^= 1) {
         const int n = std::min(kChunk, count - start);
-        for (int i = 0; i < n; ++i) {
-            drive[i] = 0.5f * inL[start + i] + 0.5f * inR[start + i];
-        }
-        inputCoupling.processHighPass(drive, drive + n, drive);
-        for (int i = 0; i < n; ++i) {
-            drive[i] = drive[i] * 0.97f + 1.25f;
-        }
-        inputStage.processBlock(drive, drive, n);
-        biasFollower.processHighPass(drive, drive + n, drive);
-        for (int i = 0; i < n; ++i) {
-            const float w = lowPassA.process(drive[i]) * 0.94f;
-            const float ap = feedbackAllpass.process(lowPassC.process(lowPassB.process(w)));
-            drive[i] = std::tanh((w - 0.87f * ap) / 0.052f);
+        const float* drive = drives[c];
+        float* ahead = drives[c ^ 1];
+        const int next = start + kChunk;
+        const int nAhead = next < count ? std::min(kChunk, count - next) : 0;
+        if (nAhead > 0) {
+            processInputStage(inL, inR, next, nAhead, ahead);
         }
         for (int i = 0; i < n; ++i) {
-            const float s = sensitivitySmoother.process();
-            if (!sensitivityTermsValid || !(s == sensitivityTerms.sensitivity)) {
-                sensitivityTerms = {s, lookup(kSpan, s), lookup(kBiasCeiling, s), lookup(kBiasFloor, s)};
-                sensitivityTermsValid = true;
+            const float s = sensitivity.process();
+            if (!termsValid || !(s == terms.sensitivity)) {
+                terms = {s, lookup(kSpan, s), lookup(kBiasCeiling, s), lookup(kBiasFloor, s)};
+                termsValid = true;
             }
-            const float current = drive[i] * -biasCurrent;
-            const float o = outputHighPass.process(150000.0f * outputLowPass.process(current));
-            net[i] = o;
+            const float current = drive[i] * -biasNow;
+            const float o = highPass.process(150000.0f * lowPass.process(current));
+            const float gainA = levelA.process();
+            const float gainB = levelB.process();
+            const float y = shelf(gainB * gainA * o);
+            outL[start + i] = -y;
+            outR[start + i] = -y;
 
             const float c1 = rectifierCurve.calc(-o * 0.99f);
             const float c2 = rectifierCurve.calc(o * 0.83f);
             const auto r = std::fabs(static_cast<float>((std::exp(c2 / 0.02558f) - 1.0f) * kDiodeSaturation) +
                                      static_cast<float>((std::exp(c1 / 0.0257f) - 1.0f) * kDiodeSaturation));
-            const float attackStep = rectifierState + (r - rectifierState) * rectifierAttack;
-            const float next =
-                r > rectifierState ? attackStep : rectifierState + (r - rectifierState) * rectifierRelease;
-            rectifierState = std::min(next, kMostRectifierCurrent);
+            const float attackStep = state + (r - state) * rectifierAttack;
+            const float nextState = r > state ? attackStep : state + (r - state) * rectifierRelease;
+            state = std::min(nextState, kMostRectifierCurrent);
 
-            const float bias = sensitivityTerms.ceiling - (rectifierState + sensitivityTerms.floor) * 0.6548f *
-                                                               sensitivityTerms.span;
-            biasCurrent =
-                static_cast<double>(bias) < static_cast<double>(kLeastBiasCurrent) ? kLeastBiasCurrent : bias;
+            const float bias = terms.ceiling - (state + terms.floor) * 0.6548f * terms.span;
+            biasNow = static_cast<double>(bias) < static_cast<double>(kLeastBiasCurrent) ? kLeastBiasCurrent : bias;
+            if (i < nAhead) {
+                ahead[i] = ota(ahead[i]);
+            }
         }
-        for (int i = 0; i < n; ++i) {
-            const float gainA = outputSmootherA.process();
-            const float gainB = outputSmootherB.process();
-            net[i] = gainB * gainA * net[i];
-        }
-        outputShelf.process(net, net + n, net);
-        for (int i = 0; i < n; ++i) {
-            outL[start + i] = -net[i];
-            outR[start + i] = -net[i];
+        for (int i = n; i < nAhead; ++i) {
+            ahead[i] = ota(ahead[i]);
         }
     }
+    lowPassA = lowA;
+    lowPassB = lowB;
+    lowPassC = lowC;
+    feedbackAllpass = allpass;
+    outputLowPass = lowPass;
+    outputHighPass = highPass;
+    sensitivitySmoother = sensitivity;
+    sensitivityTerms = terms;
+    sensitivityTermsValid = termsValid;
+    rectifierState = state;
+    biasCurrent = biasNow;
+    outputSmootherA = levelA;
+    outputSmootherB = levelB;
+    shelf.store(outputShelf);
 }

@@ -37,6 +37,8 @@ public:
     int getBlockSize() const { return static_cast<int>(blockSize); }
 
 private:
+    void processInputStage(const float* inL, const float* inR, int start, int n, float* drive);
+
     float blockSize;
     float biasCurrent = 1.353e-05f;
     OmegaJunction inputStage;

@@ -28,12 +28,16 @@ TrisoletIntensityFilter::TrisoletIntensityFilter(int blockSize, float sampleRate
 }
 
 void TrisoletIntensityFilter::process(float* buffer) {
+    design();
+    CircuitSection<2>::process(buffer, blockSize);
+}
+
+void TrisoletIntensityFilter::design() {
     const float d = intensity.process();
     const float d2 = d * d;
     const double dd = static_cast<double>(d);
     const double dd2 = static_cast<double>(d2);
     setAnalog({100000.0 * dd, 0.0, 0.0}, {127000.0, 29210.0 * dd - 23000.0 * dd2 + 596.9, 131.318 * dd - 103.4 * dd2});
-    CircuitSection<2>::process(buffer, blockSize);
 }
 
 void TrisoletIntensityFilter::setIntensity(float knob, bool immediate) {

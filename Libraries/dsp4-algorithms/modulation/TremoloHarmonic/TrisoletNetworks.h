@@ -38,6 +38,8 @@ public:
 
     // blockSize samples in place.
     void process(float* buffer);
+    // process's once-a-block redesign alone, for an owner that runs the filter in its own pass.
+    void design();
     void setIntensity(float knob, bool immediate);
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ControlSmoothing.h"
+#include "dsp4-math/SVStep.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ TrisoletTremolo::TrisoletTremolo(int blockSize, float sampleRate)
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f)},
-      highL(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), highR(highL), lowL(highL), lowR(highL),
       triangle(0.975f, 0.0f, sampleRate, 4.0f, 0.0f), sawtooth(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 1.0f),
       square(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 0.5f), activeLfo(&triangle), intensityFilter(blockSize, sampleRate),
       allpassA(sampleRate), allpassB(sampleRate), bandPass3A(sampleRate), bandPass3B(sampleRate),
@@ -50,42 +50,70 @@ void TrisoletTremolo::process(const float* inL, const float* inR, float* outL, f
     float* m4 = gains[3].data();
     activeLfo->setFreq(rate.process());
     activeLfo->processBlock(m1, blockSize);
-    intensityFilter.process(m1);
-    allpassA.process(m1, m2, blockSize);
-    allpassB.process(m1, m3, blockSize);
-    bandPass3A.process(m3, m4, blockSize);
-    bandPass2A.process(m3, m3, blockSize);
-    bandPass3B.process(m2, m1, blockSize);
-    bandPass2B.process(m2, m2, blockSize);
+    // The intensity filter and the six networks after it in one pass on local copies of their
+    // states (each sees its samples in order, as in one pass per network, and the chains overlap).
+    intensityFilter.design();
+    {
+        CircuitSection<2>::Steps intensity(intensityFilter);
+        CircuitSection<2>::Steps phaseA(allpassA);
+        CircuitSection<2>::Steps phaseB(allpassB);
+        CircuitSection<3>::Steps band3A(bandPass3A);
+        CircuitSection<3>::Steps band3B(bandPass3B);
+        CircuitSection<2>::Steps band2A(bandPass2A);
+        CircuitSection<2>::Steps band2B(bandPass2B);
+        for (int i = 0; i < blockSize; ++i) {
+            const float lfo = intensity(m1[i]);
+            const float a = phaseA(lfo);
+            const float b = phaseB(lfo);
+            m4[i] = band3A(b);
+            m3[i] = band2A(b);
+            m1[i] = band3B(a);
+            m2[i] = band2B(a);
+        }
+        intensity.store(intensityFilter);
+        phaseA.store(allpassA);
+        phaseB.store(allpassB);
+        band3A.store(bandPass3A);
+        band3B.store(bandPass3B);
+        band2A.store(bandPass2A);
+        band2B.store(bandPass2B);
+    }
     for (std::vector<float>& m : gains) {
         for (float& v : m) {
             v = bandGain(v);
         }
     }
-    const float* inputs[2] = {inL, inR};
-    float* lows[2] = {lowL.data(), lowR.data()};
-    float* highs[2] = {highL.data(), highR.data()};
-    for (int c = 0; c < 2; ++c) {
-        LowBand& low = lowBands[c];
-        low.shelf.process(inputs[c], inputs[c] + blockSize, lows[c]);
-        low.lowPass.processBlock(lows[c], lows[c]);
-        low.highPass.processBlock(lows[c], lows[c]);
-        HighBand& high = highBands[c];
-        high.shelf.process(inputs[c], inputs[c] + blockSize, highs[c]);
-        high.highPass.processBlock(highs[c], highs[c]);
-        for (int i = 0; i < blockSize; ++i) {
-            lows[c][i] *= kLowBandGain;
-            highs[c][i] *= kHighBandGain;
-        }
-    }
+    // Both channels' bands and the mix in one pass on local copies of the filters, likewise.
+    SVStep lowShelfL(lowBands[0].shelf);
+    SVStep lowShelfR(lowBands[1].shelf);
+    SVStep highShelfL(highBands[0].shelf);
+    SVStep highShelfR(highBands[1].shelf);
+    OnePoleLpfWithZero lowPassL = lowBands[0].lowPass;
+    OnePoleLpfWithZero lowPassR = lowBands[1].lowPass;
+    OnePoleHpf lowHighPassL = lowBands[0].highPass;
+    OnePoleHpf lowHighPassR = lowBands[1].highPass;
+    OnePoleHpf highPassL = highBands[0].highPass;
+    OnePoleHpf highPassR = highBands[1].highPass;
     for (int i = 0; i < blockSize; ++i) {
-        const float lowLeft = lowL[static_cast<std::size_t>(i)] * m1[i];
-        const float highLeft = highL[static_cast<std::size_t>(i)] * m2[i];
-        const float lowRight = lowR[static_cast<std::size_t>(i)] * m3[i];
-        const float highRight = highR[static_cast<std::size_t>(i)] * m4[i];
+        const float left = inL[i];
+        const float right = inR[i];
+        const float lowLeft = lowHighPassL.process(lowPassL.process(lowShelfL(left))) * kLowBandGain * m1[i];
+        const float highLeft = highPassL.process(highShelfL(left)) * kHighBandGain * m2[i];
+        const float lowRight = lowHighPassR.process(lowPassR.process(lowShelfR(right))) * kLowBandGain * m3[i];
+        const float highRight = highPassR.process(highShelfR(right)) * kHighBandGain * m4[i];
         outL[i] = (lowLeft + highLeft) * kOutputGain;
         outR[i] = (highRight + lowRight) * kOutputGain;
     }
+    lowShelfL.store(lowBands[0].shelf);
+    lowShelfR.store(lowBands[1].shelf);
+    highShelfL.store(highBands[0].shelf);
+    highShelfR.store(highBands[1].shelf);
+    lowBands[0].lowPass = lowPassL;
+    lowBands[1].lowPass = lowPassR;
+    lowBands[0].highPass = lowHighPassL;
+    lowBands[1].highPass = lowHighPassR;
+    highBands[0].highPass = highPassL;
+    highBands[1].highPass = highPassR;
     if (blockSize > 0) {
         const auto last = static_cast<std::size_t>(blockSize - 1);
         lastGains[0] = gains[0][last];

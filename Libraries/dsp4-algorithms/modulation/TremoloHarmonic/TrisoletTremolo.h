@@ -53,10 +53,6 @@ private:
 
     int blockSize;
     std::vector<float> gains[4];
-    std::vector<float> highL;
-    std::vector<float> highR;
-    std::vector<float> lowL;
-    std::vector<float> lowR;
     LfoTriangle triangle;
     LfoSawtooth sawtooth;
     LfoPWM square;

@@ -123,20 +123,24 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
         // tank's stages their own steps in order: the same bits as one tank after the other).
         float* out1 = tank1Out_.data();
         tank1_.delay.read(out1, count);
-        for (int i = 0; i < count; ++i) {
-            out1[i] = tank1_.lowpass.process(out1[i]);
-        }
         float* work2 = tank2Work_.data();
+        // The low-pass on a local copy: its state stays in a register rather than being read back
+        // after every stored sample.
+        OnePoleLpf lowpass1 = tank1_.lowpass;
         for (int i = 0; i < count; ++i) {
+            out1[i] = lowpass1.process(out1[i]);
             work2[i] = config_.tank1.crossGain * out1[i] + config_.tank2.selfGain * tank2Out_[i];
         }
+        tank1_.lowpass = lowpass1;
         SectionCascade::processPair(tank1_.sections, work, work, tank2_.sections, work2, work2, count);
         reverb_parts::runChainRuns(tank1_.allpasses, work, count);
         tank1_.delay.write(work, count);
         reverb_parts::runChainRuns(tank2_.allpasses, work2, count);
+        OnePoleLpf lowpass2 = tank2_.lowpass;
         for (int i = 0; i < count; ++i) {
-            tank2Out_[i] = tank2_.lowpass.process(tank2_.delay.process(work2[i]));
+            tank2Out_[i] = lowpass2.process(tank2_.delay.process(work2[i]));
         }
+        tank2_.lowpass = lowpass2;
     } else {
         runTank(tank1_, work, tank1Out_.data(), count);
         for (int i = 0; i < count; ++i) {
@@ -148,12 +152,27 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
     float* late = late_.data();
     combs_.process(combIn_.data(), late, count);
     reverb_parts::runChainRuns(allpasses_, late, count);
-    shelf1_.process(late, late, 1.0f, count);
-    pairA_.process(tank1Out_.data(), tank1Out_.data() + count, tank2Out_.data(), work);
-    pairB_.process(work, work + count, late, late);
-    shelf2_.process(late, late, 1.0f, count);
+    // The late path's shelves, the two cross-fades and the tone filter in one pass on local copies,
+    // so their recursions overlap (each sees its samples in order, as in one pass per stage).
+    ReverbShelf shelf1 = shelf1_;
+    ReverbShelf shelf2 = shelf2_;
+    SmoothedGainPair tanks = pairA_;
+    SmoothedGainPair mix = pairB_;
+    OnePoleLpf tone = tone_;
+    const float* out1 = tank1Out_.data();
+    const float* out2 = tank2Out_.data();
     for (int i = 0; i < count; ++i) {
-        late[i] = tone_.process(late[i]);
+        const float shelved = shelf1.processSample(late[i]) * 1.0f;
+        tanks.advance();
+        const float both = tanks.getA() * out1[i] + tanks.getB() * out2[i];
+        mix.advance();
+        const float mixed = mix.getA() * both + mix.getB() * shelved;
+        late[i] = tone.process(shelf2.processSample(mixed) * 1.0f);
     }
+    shelf1_ = shelf1;
+    shelf2_ = shelf2;
+    pairA_ = tanks;
+    pairB_ = mix;
+    tone_ = tone;
     outMix_.mix(dryL_.data(), dryR_.data(), late, late, outL, outR, count);
 }
