@@ -151,44 +151,6 @@ void BluesDriverCouplingFilter::processSpan(float* span, int samples) {
 namespace {
 
 #if defined(WIDE_SPLINE_AVX2)
-// The whole fours of a span through before's curve, the network and after's curve: the count done.
-// Each curve value is rounded to float where the passes store it, and widened again where the next
-// stage reads it. While the network steps through one four, the first curve takes the next four and
-// the second curve the four before: both have their inputs at hand, so their work fills the gaps in
-// the network's feedback chain instead of waiting on it.
-DSP4_AVX2 int couplingBetweenFour(const wide_spline::CurveConstants& before, CircuitSection<3>& network,
-                                  const wide_spline::CurveConstants& after, float* span, int samples) {
-    const int fours = samples / 4;
-    if (fours == 0) {
-        return 0;
-    }
-    const wide_spline::FourLanes first = wide_spline::fourLanes(before);
-    const wide_spline::FourLanes second = wide_spline::fourLanes(after);
-    CircuitSection<3>::DoubleSteps step(network);
-    __m128 x = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span)));
-    __m256d done = _mm256_setzero_pd(); // the network's four before, as the second curve reads them
-    for (int g = 0; g < fours; ++g) {
-        __m128 next = x;
-        if (g + 1 < fours) {
-            next = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span + 4 * (g + 1))));
-        }
-        alignas(16) float in[4];
-        _mm_store_ps(in, x);
-        const double y0 = step(in[0]);
-        const double y1 = step(in[1]);
-        const double y2 = step(in[2]);
-        const double y3 = step(in[3]);
-        if (g > 0) {
-            wide_spline::storeFour(span + 4 * (g - 1), wide_spline::calcFour(second, done));
-        }
-        done = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_set_pd(y3, y2, y1, y0)));
-        x = next;
-    }
-    wide_spline::storeFour(span + 4 * (fours - 1), wide_spline::calcFour(second, done));
-    step.store(network);
-    return 4 * fours;
-}
-
 // The voicing's five double sections as the pass through the whole oversampled chain runs them:
 // sections 0 to 3 in the four lanes of one vector, section 4 on its own, each kSkew samples behind
 // the section before (at step t section j takes sample t - kSkew j), so a lane's input was ready
@@ -432,17 +394,9 @@ DSP4_AVX512 void chainFourAvx512(const wide_spline::CurveConstants& before, Circ
 
 void BluesDriverCouplingFilter::processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after,
                                                    float* span, int samples) {
-    int done = 0;
-#if defined(WIDE_SPLINE_AVX2)
-    if (dsp4HasAvx2()) {
-        done = couplingBetweenFour(before.constants(), network, after.constants(), span, samples);
-    }
-#endif
-    float* rest = span + done;
-    const int left = samples - done;
-    before.processSpan(rest, left);
-    processSpan(rest, left);
-    after.processSpan(rest, left);
+    before.processSpan(span, samples);
+    processSpan(span, samples);
+    after.processSpan(span, samples);
 }
 
 void BluesDriverCouplingFilter::processSpanThrough(BluesDriverSpline256& before, BluesDriverSpline50& after,

@@ -84,10 +84,8 @@ public:
     BluesDriverCouplingFilter(int count, float rate);
     void process(float* block);
     void processSpan(float* span, int samples);
-    // before.processSpan, processSpan and after.processSpan over a span in place, the same bits, in one
-    // pass where the machine has four-lane double vectors: each four samples' first curve four a
-    // vector, the network's steps over them and the second curve of the four results, so the curves'
-    // work sits beside the network's feedback chain instead of in passes of their own.
+    // before.processSpan, processSpan and after.processSpan over a span in place (processSpanThrough's
+    // form where its one pass does not serve).
     void processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after, float* span, int samples);
     // processSpanBetween, voicing.processSpan and last.processSpan over a span in place, the same bits
     // (voicing's beginBlock comes before, once a block). Where the machine has four-lane double
