@@ -122,6 +122,47 @@ struct BbdLine::ClockAlongside {
     }
 };
 
+namespace {
+
+// The line's wavefront of one or two cascades with the clock beside it in the build asked for: the
+// baseline, AVX2 (the products of the sections' second states kept from two steps before, their
+// numerators being symmetric), or that AVX2 kernel in AVX-512 encodings with everything inlined,
+// whose thirty-two vector registers hold the cascades' states, the kept products and the clock's
+// state together. The same operations in each, so the same bits.
+template <int Cascades, typename Alongside> struct LineWavefront {
+    using Cascade = BbdLine::Filter::SectionCascade;
+
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    DSP4_AVX2 static void avx2(Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
+                               float* const (&out)[Cascades], int count, Alongside& alongside) {
+        Cascade::processWavefrontAvx2(cascades, in, out, count, alongside);
+    }
+    DSP4_AVX512 __attribute__((flatten)) static void avx512(Cascade* const (&cascades)[Cascades],
+                                                            const float* const (&in)[Cascades],
+                                                            float* const (&out)[Cascades], int count,
+                                                            Alongside& alongside) {
+        Cascade::processWavefrontAvx2(cascades, in, out, count, alongside);
+    }
+#endif
+
+    static void run(BbdLine::Build build, Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
+                    float* const (&out)[Cascades], int count, Alongside& alongside) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+        if (build == BbdLine::Build::best && dsp4HasAvx512()) {
+            avx512(cascades, in, out, count, alongside);
+            return;
+        }
+        if (build != BbdLine::Build::baseline && dsp4HasAvx2()) {
+            avx2(cascades, in, out, count, alongside);
+            return;
+        }
+#endif
+        Cascade::processWavefrontBaseline(cascades, in, out, count, alongside);
+    }
+};
+
+} // namespace
+
 void BbdLine::process(const float* in, float* out, const float* clockRates) {
     if (blockSize_ <= 0) {
         return;
@@ -174,14 +215,15 @@ void BbdLine::process(const float* in, float* out, const float* clockRates) {
             float* behind = previous ? w(j - 1) : nullptr;
             if (next && previous) {
                 Filter::SectionCascade* const cascades[2] = {&antiAliasing, &reconstruction};
-                Filter::processWavefront(cascades, {ahead, behind}, {ahead, behind}, steps, alongside);
+                LineWavefront<2, ClockAlongside>::run(build_, cascades, {ahead, behind}, {ahead, behind}, steps,
+                                                      alongside);
                 reconstruction.process(behind + steps, behind + kChunk, behind + steps);
             } else if (next) {
                 Filter::SectionCascade* const cascades[1] = {&antiAliasing};
-                Filter::processWavefront(cascades, {ahead}, {ahead}, steps, alongside);
+                LineWavefront<1, ClockAlongside>::run(build_, cascades, {ahead}, {ahead}, steps, alongside);
             } else {
                 Filter::SectionCascade* const cascades[1] = {&reconstruction};
-                Filter::processWavefront(cascades, {behind}, {behind}, steps, alongside);
+                LineWavefront<1, ClockAlongside>::run(build_, cascades, {behind}, {behind}, steps, alongside);
             }
             clock = alongside.clock;
         }

@@ -26,6 +26,12 @@ public:
     // stages: a power of two (a count below 2 is taken as 2, with a warning).
     BbdLine(int stages, float clockHz, int blockSize, float sampleRate);
 
+    // Which build of the filters' wavefront and the clock beside it runs: the best this processor
+    // has (AVX-512, AVX2 or the baseline; the default), at most AVX2, or the baseline. All give the
+    // same bits; tests reach each build through setBuild.
+    enum class Build { best, avx2, baseline };
+    void setBuild(Build b) { build_ = b; }
+
     // Limited to [5000, 700000] Hz (NaN is 5000 Hz).
     void setClockRate(float hz);
     // One block of blockSize host samples from in to out (may be the same), the bucket clock taking
@@ -56,7 +62,7 @@ public:
 
 private:
     // Oversampled samples per chunk of process(): a whole number of host samples.
-    static constexpr int kChunk = 16 * kOversampling;
+    static constexpr int kChunk = 32 * kOversampling;
     // The chunks of the work buffers process() uses in turn.
     static constexpr int kSlots = 4;
 
@@ -80,6 +86,7 @@ private:
     float previousInput_ = 0.0f;
     float heldOutput_ = 0.0f;
     float subStep_ = 1.0f / kOversampling;
+    Build build_ = Build::best;
     Filter antiAliasing_[2];
     Filter reconstruction_[2];
     Upsampler upsampler_;

@@ -1250,6 +1250,48 @@ public:
         });
     }
 
+    // downFilterPair with produce(i) writing aWork[i] and bWork[i] just before the two down filters
+    // read them: produce(0) first, then produce(n + 1) beside step n of the two filters' wavefront,
+    // so a serial stage in front of them overlaps their feedback chains (where both samplers
+    // selected the same pair and it has no input gain; otherwise every produce, then
+    // downFilterPair). Where the processor has AVX-512 the wavefront runs in its encodings with
+    // produce inlined, its thirty-two registers holding produce's states beside the filters'.
+    // produce must be copy-assignable (it runs on a copy, assigned back at the end); of the work
+    // buffers it may write only sample i and read only samples from i on. Bit for bit every
+    // produce and then downFilterPair.
+    template <typename Produce>
+    static void downFilterPairProducing(UpDownSampler& a, float* aWork, UpDownSampler& b, float* bWork, int samples,
+                                        Produce& produce) {
+        static_assert(std::is_copy_assignable_v<Produce>, "the work beside runs on a copy");
+        if (samples <= 0) {
+            return;
+        }
+        bool done = false;
+#if defined(__SSE2__)
+        if (a.selected_ == b.selected_) {
+            withPair(a.selected_, [&](auto member) {
+                auto& aDown = (a.*member).down;
+                auto& bDown = (b.*member).down;
+                constexpr int kSections = std::decay_t<decltype(aDown)>::kSectionCount;
+                if constexpr (!std::is_base_of_v<GainSectionCascade<kSections>, std::decay_t<decltype(aDown)>>) {
+                    produce(0);
+                    PairAhead<Produce> ahead{produce, samples};
+                    SectionCascade<kSections>* const cascades[2] = {&aDown, &bDown};
+                    pairBeside(cascades, aWork, bWork, samples, ahead);
+                    produce = ahead.produce;
+                    done = true;
+                }
+            });
+        }
+#endif
+        if (!done) {
+            for (int i = 0; i < samples; ++i) {
+                produce(i);
+            }
+            downFilterPair(a, aWork, b, bWork, samples);
+        }
+    }
+
     // upFilterPair followed on each work buffer by a caller's cascade of its own (aNext over aWork,
     // bNext over bWork, sections only, as SectionCascade::processPair runs them), in chunks of
     // kPairChunk: when both samplers selected the same pair and it has the callers' section count,
@@ -1427,6 +1469,36 @@ private:
 
     // The input gain of the gain variants over [begin, end) in place (the others have none), and
     // the sections alone over [begin, end) in place.
+    // downFilterPairProducing's work beside the wavefront's steps.
+    template <typename Produce> struct PairAhead {
+        Produce produce;
+        int count;
+        DSP4_ALWAYS_INLINE void operator()(int n) {
+            if (n + 1 < count) {
+                produce(n + 1);
+            }
+        }
+    };
+    template <int N, typename Beside>
+    static void pairBeside(SectionCascade<N>* const (&cascades)[2], float* aWork, float* bWork, int count,
+                           Beside& beside) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+        if (dsp4HasAvx512()) {
+            pairBesideAvx512(cascades, aWork, bWork, count, beside);
+            return;
+        }
+#endif
+        SectionCascade<N>::processWavefront(cascades, {aWork, bWork}, {aWork, bWork}, count, beside);
+    }
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    template <int N, typename Beside>
+    DSP4_AVX512 __attribute__((flatten)) static void pairBesideAvx512(SectionCascade<N>* const (&cascades)[2],
+                                                                      float* aWork, float* bWork, int count,
+                                                                      Beside& beside) {
+        SectionCascade<N>::processWavefrontAvx2(cascades, {aWork, bWork}, {aWork, bWork}, count, beside);
+    }
+#endif
+
     template <int N> static void scaleInput(SectionCascade<N>&, float*, float*) {}
     template <int N> static void scaleInput(GainSectionCascade<N>& filter, float* begin, float* end) {
         const float gain = filter.getInputGain();

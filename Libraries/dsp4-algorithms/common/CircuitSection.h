@@ -396,6 +396,67 @@ private:
     };
 #endif
 
+public:
+    // Two sections of this order a step a call on local copies, side by side (each over its own
+    // stream) or in series (the second over a sample the first made before), in the two double
+    // lanes of one vector where the target has them (halving the operations of two Steps), each
+    // lane process's arithmetic in its order: bit for bit the two sections' Steps. firstOnly and
+    // secondOnly step one section and leave the other's histories as they were (a series' first
+    // and last samples).
+    class PairSteps {
+    public:
+        struct Outputs {
+            float first;
+            float second;
+        };
+
+#if defined(__SSE2__)
+        PairSteps(const CircuitSection& first, const CircuitSection& second) : lanes(first, second) {}
+
+        Outputs operator()(float x0, float x1) {
+            const __m128 y = lanes.step(x0, x1);
+            return {_mm_cvtss_f32(y), _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1))};
+        }
+        float firstOnly(float x0) {
+            const PairLanes kept = lanes;
+            const __m128 y = lanes.step(x0, 0.0f);
+            for (int j = 0; j < Order; ++j) {
+                lanes.xh[j] = _mm_move_sd(kept.xh[j], lanes.xh[j]);
+                lanes.yh[j] = _mm_move_sd(kept.yh[j], lanes.yh[j]);
+            }
+            return _mm_cvtss_f32(y);
+        }
+        float secondOnly(float x1) {
+            const PairLanes kept = lanes;
+            const __m128 y = lanes.step(0.0f, x1);
+            for (int j = 0; j < Order; ++j) {
+                lanes.xh[j] = _mm_move_sd(lanes.xh[j], kept.xh[j]);
+                lanes.yh[j] = _mm_move_sd(lanes.yh[j], kept.yh[j]);
+            }
+            return _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
+        }
+        void store(CircuitSection& first, CircuitSection& second) const { lanes.store(first, second); }
+
+    private:
+        PairLanes lanes;
+#else
+        PairSteps(const CircuitSection& first, const CircuitSection& second) : a(first), b(second) {}
+
+        Outputs operator()(float x0, float x1) { return {a(x0), b(x1)}; }
+        float firstOnly(float x0) { return a(x0); }
+        float secondOnly(float x1) { return b(x1); }
+        void store(CircuitSection& first, CircuitSection& second) const {
+            a.store(first);
+            b.store(second);
+        }
+
+    private:
+        Steps a;
+        Steps b;
+#endif
+    };
+
+private:
     // (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first, for every k: the bilinear expansion.
     static constexpr std::array<std::array<double, Order + 1>, Order + 1> expansion() {
         std::array<std::array<double, Order + 1>, Order + 1> rows{};

@@ -338,8 +338,9 @@ private:
 
 TEST(BbdLine, BlocksMatchThePlainPerSampleStages) {
     // A clock swept through both limits (and a NaN rate, taken as the lowest), over blocks of one
-    // host sample, a short chunk, several chunks with a short last one and the choruses' block;
-    // a line of one bucket (written and read at the same tick) and the choruses' 1024 stages.
+    // host sample, a short chunk, a whole chunk and a short one and the choruses' block; a line of
+    // one bucket (written and read at the same tick) and the choruses' 1024 stages; every build
+    // of the filters' wavefront this processor runs.
     constexpr int kTotal = 512 * 12;
     std::vector<float> input(kTotal);
     std::vector<float> clock(kTotal);
@@ -348,21 +349,25 @@ TEST(BbdLine, BlocksMatchThePlainPerSampleStages) {
         clock[n] = static_cast<float>(150000.0 + 600000.0 * std::sin(0.0011 * n));
     }
     clock[777] = std::nanf("");
-    for (const int stages : {2, 1024}) {
-        for (const int blockSize : {1, 16, 37, 512}) {
-            PlainBbdLine plain(stages, kFs);
-            BbdLine line(stages, 131000.0f, blockSize, kFs);
-            std::vector<float> out(kTotal);
-            for (int n = 0; n + blockSize <= kTotal; n += blockSize) {
-                line.process(input.data() + n, out.data() + n, clock.data() + n);
+    for (const auto build : {BbdLine::Build::best, BbdLine::Build::avx2, BbdLine::Build::baseline}) {
+        for (const int stages : {2, 1024}) {
+            for (const int blockSize : {1, 16, 37, 512}) {
+                PlainBbdLine plain(stages, kFs);
+                BbdLine line(stages, 131000.0f, blockSize, kFs);
+                line.setBuild(build);
+                std::vector<float> out(kTotal);
+                for (int n = 0; n + blockSize <= kTotal; n += blockSize) {
+                    line.process(input.data() + n, out.data() + n, clock.data() + n);
+                }
+                int differing = 0;
+                for (int n = 0; n < kTotal / blockSize * blockSize; ++n) {
+                    const float expected = plain.process(input[n], clock[n]);
+                    differing += std::memcmp(&expected, &out[n], sizeof(float)) != 0;
+                }
+                EXPECT_EQ(differing, 0) << stages << " stages, blocks of " << blockSize << ", build "
+                                        << static_cast<int>(build);
+                EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.1f) << stages << " stages";
             }
-            int differing = 0;
-            for (int n = 0; n < kTotal / blockSize * blockSize; ++n) {
-                const float expected = plain.process(input[n], clock[n]);
-                differing += std::memcmp(&expected, &out[n], sizeof(float)) != 0;
-            }
-            EXPECT_EQ(differing, 0) << stages << " stages, blocks of " << blockSize;
-            EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.1f) << stages << " stages";
         }
     }
 }
@@ -370,9 +375,10 @@ TEST(BbdLine, BlocksMatchThePlainPerSampleStages) {
 TEST(BbdLine, OutputDoesNotDependOnTheBlockSize) {
     // One host sample a block runs the filters and the clock one after another over the block;
     // longer blocks run the chunked pipeline (the clock over a chunk beside the anti-aliasing of
-    // the next and the reconstruction of the one before), whose seams must not show: one whole
-    // chunk, a whole one and a short one, two whole ones, a short last chunk after several, many
-    // whole ones. The outputs agree bit for bit under a clock swept per host sample.
+    // the next and the reconstruction of the one before), whose seams must not show: a short
+    // chunk alone, one whole chunk, a whole one and a short one, two whole ones, a short last chunk
+    // after several, many whole ones. The outputs agree bit for bit under a clock swept per host
+    // sample.
     constexpr int kTotal = 512 * 37 * 3;
     std::vector<float> input(kTotal);
     std::vector<float> clock(kTotal);
@@ -389,7 +395,7 @@ TEST(BbdLine, OutputDoesNotDependOnTheBlockSize) {
         return out;
     };
     const std::vector<float> reference = run(1);
-    for (int blockSize : {16, 24, 32, 37, 512}) {
+    for (int blockSize : {16, 32, 37, 64, 111, 512}) {
         const std::vector<float> out = run(blockSize);
         int differing = 0;
         for (int n = 0; n < kTotal; ++n) {

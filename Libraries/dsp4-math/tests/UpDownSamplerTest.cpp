@@ -740,6 +740,58 @@ TEST(UpDownSampler, StagesBesideTheUpAndDownFiltersMatchTheFilterAndTheStageInTu
     }
 }
 
+// Two serial stages writing the two down filters' inputs, each from its own stream.
+struct TwoMemoryStages {
+    MemoryStage a;
+    MemoryStage b;
+    void operator()(int i) {
+        a(i);
+        b(i);
+    }
+};
+
+TEST(UpDownSampler, StagesInFrontOfTheDownFilterPairMatchTheStagesThenThePair) {
+    // downFilterPairProducing against every produce and then downFilterPair: both samplers on the
+    // same pair (the wavefront), a block of one sample, the cascades with an input gain, and two
+    // samplers on different pairs (the plain sequence); each over two calls, so the stages' and the
+    // filters' states carry on.
+    struct Case {
+        int blockSize, factorA, orderA, factorB, orderB;
+    };
+    for (const Case& c : {Case{512, 2, 12, 2, 12}, Case{1, 2, 12, 2, 12}, Case{100, 3, 6, 3, 6},
+                          Case{64, 2, 12, 2, 8}}) {
+        Sampler besideA(c.blockSize, c.factorA, c.orderA), besideB(c.blockSize, c.factorB, c.orderB);
+        Sampler plainA(c.blockSize, c.factorA, c.orderA), plainB(c.blockSize, c.factorB, c.orderB);
+        const int n = besideA.getUpsampledSize();
+        std::vector<float> a(static_cast<std::size_t>(n)), b(a.size());
+        TwoMemoryStages beside{{a.data(), 0.0f}, {b.data(), 0.0f}};
+        float memoryA = 0.0f, memoryB = 0.0f;
+        for (int call = 0; call < 2; ++call) {
+            for (int i = 0; i < n; ++i) {
+                a[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.13 * (i + call * n) + 0.4));
+                b[static_cast<std::size_t>(i)] = static_cast<float>(std::cos(0.07 * (i + call * n)));
+            }
+            std::vector<float> expectedA = a, expectedB = b;
+            Sampler::downFilterPairProducing(besideA, a.data(), besideB, b.data(), n, beside);
+
+            TwoMemoryStages plain{{expectedA.data(), memoryA}, {expectedB.data(), memoryB}};
+            for (int i = 0; i < n; ++i) {
+                plain(i);
+            }
+            memoryA = plain.a.memory;
+            memoryB = plain.b.memory;
+            Sampler::downFilterPair(plainA, expectedA.data(), plainB, expectedB.data(), n);
+
+            const std::string where = std::to_string(c.blockSize) + ", orders " + std::to_string(c.orderA) + " and " +
+                                      std::to_string(c.orderB) + ", call " + std::to_string(call);
+            ASSERT_EQ(0, std::memcmp(a.data(), expectedA.data(), sizeof(float) * a.size())) << where;
+            ASSERT_EQ(0, std::memcmp(b.data(), expectedB.data(), sizeof(float) * b.size())) << where;
+            ASSERT_EQ(beside.a.memory, memoryA) << where;
+            ASSERT_EQ(beside.b.memory, memoryB) << where;
+        }
+    }
+}
+
 } // namespace
 
 TEST(UpDownSampler, FilterAroundTwoOverStageCascadesMatchesEachStagesOwnPass) {

@@ -258,6 +258,72 @@ TEST(CircuitSection, TwoSectionsInSeriesRunAsTheirTwoPassesBitForBit) {
     }
 }
 
+TEST(CircuitSection, PairStepsInSeriesRunTheTwoSectionsPassesBitForBit) {
+    // The second section two samples behind the first, as a pre-emphasis feeds a band limit: the
+    // first alone over a span's first two samples, both after, the second alone over the last two,
+    // over spans on carried state (shorter than, as long as and longer than the lag). Every output
+    // must be the section's own pass, and after each span both sections, handed back, must go on as
+    // the passes do (so a step of one alone left the other's histories as they were).
+    const CircuitSection<4>::Polynomial n1{0.0, 0.0, 492.847781, 0.1910277999156, 0.0};
+    const CircuitSection<4>::Polynomial d1{-1494827.0, -58218.0653611, -507.020567522111, -0.0361055865429814,
+                                           -1.58502216060221e-7};
+    const CircuitSection<4>::Polynomial n2{0.0, -3333.0, -0.0029766, -1.27182e-9, 0.0};
+    const CircuitSection<4>::Polynomial d2{-1144627.0, -3885.2517407, -0.177070641689, -3.9477860909454e-6,
+                                           -4.250421295362e-11};
+    CircuitSection<4> seriesA(kRate * 2.0);
+    CircuitSection<4> seriesB(kRate * 2.0);
+    CircuitSection<4> aloneA(kRate * 2.0);
+    CircuitSection<4> aloneB(kRate * 2.0);
+    seriesA.setAnalog(n1, d1);
+    aloneA.setAnalog(n1, d1);
+    seriesB.setAnalog(n2, d2);
+    aloneB.setAnalog(n2, d2);
+    const std::vector<float> input = sine(3000.0f, 0.7f, 400);
+    std::size_t at = 0;
+    for (const int count : {1, 2, 3, 64, 5, 200}) {
+        const std::vector<float> in(input.begin() + static_cast<std::ptrdiff_t>(at),
+                                    input.begin() + static_cast<std::ptrdiff_t>(at) + count);
+        std::vector<float> expectedMid(in.size());
+        std::vector<float> expectedOut(in.size());
+        aloneA.process(in.data(), expectedMid.data(), count);
+        aloneB.process(expectedMid.data(), expectedOut.data(), count);
+        std::vector<float> mid(in.size());
+        std::vector<float> out(in.size());
+        CircuitSection<4>::PairSteps steps(seriesA, seriesB);
+        for (int i = 0; i < count; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (i < 2) {
+                mid[k] = steps.firstOnly(in[k]);
+            } else {
+                const CircuitSection<4>::PairSteps::Outputs y = steps(in[k], mid[k - 2]);
+                mid[k] = y.first;
+                out[k - 2] = y.second;
+            }
+        }
+        for (int i = count > 2 ? count - 2 : 0; i < count; ++i) {
+            out[static_cast<std::size_t>(i)] = steps.secondOnly(mid[static_cast<std::size_t>(i)]);
+        }
+        steps.store(seriesA, seriesB);
+        for (std::size_t k = 0; k < in.size(); ++k) {
+            ASSERT_EQ(bitsOf(mid[k]), bitsOf(expectedMid[k])) << "first, span of " << count << ", sample " << k;
+            ASSERT_EQ(bitsOf(out[k]), bitsOf(expectedOut[k])) << "second, span of " << count << ", sample " << k;
+        }
+        // Copies of each go on over the same samples: equal only if the histories are the passes'.
+        for (const auto& [series, alone] : {std::pair{seriesA, aloneA}, std::pair{seriesB, aloneB}}) {
+            CircuitSection<4> seriesNext = series;
+            CircuitSection<4> aloneNext = alone;
+            std::vector<float> next(input.begin(), input.begin() + 20);
+            std::vector<float> nextAlone = next;
+            seriesNext.process(next.data(), 20);
+            aloneNext.process(nextAlone.data(), 20);
+            for (std::size_t k = 0; k < next.size(); ++k) {
+                ASSERT_EQ(bitsOf(next[k]), bitsOf(nextAlone[k])) << "after a span of " << count << ", sample " << k;
+            }
+        }
+        at += static_cast<std::size_t>(count);
+    }
+}
+
 TEST(CircuitSection, DoubleStepsGiveProcessBeforeItsRoundingAndHandTheHistoryBack) {
     // The double steps over spans on carried state, alternating with process itself on the same
     // section: each result rounded must be process's float, and each span's histories handed back

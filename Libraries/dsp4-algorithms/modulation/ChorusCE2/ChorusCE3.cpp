@@ -2,11 +2,46 @@
 
 #include <algorithm>
 
-#include "dsp4-math/VectorOps.h"
 
 namespace {
 
 constexpr float kStereoWetLift = 1.9952f;
+
+// The wet path's shelf and band limit one sample ahead, then the routing over sample i and the two
+// de-emphases side by side (the left channel's in the first lane): in the stereo routing left =
+// de(lift * wet) into wet and right = de(dry) into dry; in the mono routing left = de(wet + dry)
+// into wet and right = de(dry - wet) into aux. On copies of the filters' states; each filter takes
+// its samples in order, as the passes one after another would.
+template <bool Stereo> struct Outputs {
+    SVHighShelf shelf;
+    CircuitSection<5>::Steps post;
+    CircuitSection<3>::PairSteps deEmphasis;
+    float* wet;
+    float* dry;
+    float* aux;
+    int count;
+    float filtered = 0.0f; // the band limit's output for the next sample
+
+    void operator()(int i) {
+        if (i == 0) {
+            filtered = post(shelf.processSample(wet[0]));
+        }
+        const float w = filtered;
+        if (i + 1 < count) {
+            filtered = post(shelf.processSample(wet[i + 1]));
+        }
+        const float d = dry[i];
+        if constexpr (Stereo) {
+            const CircuitSection<3>::PairSteps::Outputs y = deEmphasis(kStereoWetLift * w, d);
+            wet[i] = y.first;
+            dry[i] = y.second;
+        } else {
+            const CircuitSection<3>::PairSteps::Outputs y = deEmphasis(w + d, d - w);
+            wet[i] = y.first;
+            aux[i] = y.second;
+        }
+    }
+};
 
 } // namespace
 
@@ -15,29 +50,31 @@ ChorusCE3::ChorusCE3(int blockSize, float sampleRate)
       auxiliary(static_cast<std::size_t>(oversampledSize), 0.0f), secondResampler(blockSize, 2, 12),
       postDelayFilter(2.0f * sampleRate), firstDeEmphasis(2.0f * sampleRate), secondDeEmphasis(2.0f * sampleRate) {}
 
+template <bool Stereo> void ChorusCE3::outputs(float* second) {
+    Outputs<Stereo> stages{getShelf(),
+                           CircuitSection<5>::Steps(postDelayFilter),
+                           CircuitSection<3>::PairSteps(firstDeEmphasis, secondDeEmphasis),
+                           wet.data(),
+                           dry.data(),
+                           auxiliary.data(),
+                           oversampledSize};
+    UpDownSampler::downFilterPairProducing(resampler, wet.data(), secondResampler, second, oversampledSize, stages);
+    stages.post.store(postDelayFilter);
+    stages.deEmphasis.store(firstDeEmphasis, secondDeEmphasis);
+    storeShelf(stages.shelf);
+}
+
 void ChorusCE3::process(const float* inL, const float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
         monoBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
     }
     runLine(monoBuffer.data());
-    shelveAndFilter(postDelayFilter);
-    float* second;
+    float* second = stereo ? dry.data() : auxiliary.data();
     if (stereo) {
-        scaleBlock(auxiliary.data(), wet.data(), kStereoWetLift, oversampledSize);
-        CircuitSection<3>::processPair(firstDeEmphasis, auxiliary.data(), wet.data(), secondDeEmphasis, dry.data(),
-                                       dry.data(), oversampledSize);
-        second = dry.data();
+        outputs<true>(second);
     } else {
-        for (int i = 0; i < oversampledSize; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            auxiliary[k] = dry[k] - wet[k];
-            wet[k] = wet[k] + dry[k];
-        }
-        CircuitSection<3>::processPair(firstDeEmphasis, wet.data(), wet.data(), secondDeEmphasis, auxiliary.data(),
-                                       auxiliary.data(), oversampledSize);
-        second = auxiliary.data();
+        outputs<false>(second);
     }
-    UpDownSampler::downFilterPair(resampler, wet.data(), secondResampler, second, oversampledSize);
     resampler.getDownsampler().downsample(wet.data(), outL, blockSize, 2);
     secondResampler.getDownsampler().downsample(second, outR, blockSize, 2);
 }

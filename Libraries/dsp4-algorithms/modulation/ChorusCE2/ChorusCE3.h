@@ -20,6 +20,10 @@ public:
     bool stereo = false;
 
 private:
+    // After the line: the shelf, the post-delay band limit, the routing's mix and both
+    // de-emphases in one pass beside the two down filters.
+    template <bool Stereo> void outputs(float* second);
+
     std::vector<float> monoBuffer;
     std::vector<float> auxiliary;
     UpDownSampler secondResampler;

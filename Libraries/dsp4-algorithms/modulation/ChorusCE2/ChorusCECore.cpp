@@ -13,28 +13,30 @@ constexpr float kInitialClockHz = 131282.06f;
 // The pre-emphasis in place over the up-filtered dry sample and from it the pre-delay band limit
 // into the wet one, as the up filter hands sample i over, and beside them the bucket clock of
 // sample i from the triangle (512 / the delay it sets), on copies of the filters' and the
-// triangle's states.
+// triangle's states. The band limit runs two samples behind the pre-emphasis (so a sample's trip
+// from one lane to the other spans two steps), the two in the lanes of one vector (PairSteps);
+// finish() takes the last two samples' band limits.
 struct PreStages {
-    CircuitSection<4>::Steps preEmphasis;
-    CircuitSection<4>::Steps preDelay;
+    CircuitSection<4>::PairSteps filters;
     float* dry;
     float* wet;
     LfoTriangle lfo;
     float* clock;
     float depth;
-    // The band limit one sample behind the pre-emphasis, so the steps of a call are independent of
-    // each other; finish() takes the last sample's band limit.
     void operator()(int i) {
-        if (i > 0) {
-            wet[i - 1] = preDelay(dry[i - 1]);
+        if (i > 1) {
+            const CircuitSection<4>::PairSteps::Outputs y = filters(dry[i], dry[i - 2]);
+            dry[i] = y.first;
+            wet[i - 2] = y.second;
+        } else {
+            dry[i] = filters.firstOnly(dry[i]);
         }
-        dry[i] = preEmphasis(dry[i]);
         const float seconds = depth * kDepthDelaySec * lfo.LfoTriangle::process() + kBaseDelaySec;
         clock[i] = static_cast<float>(512.0 / static_cast<double>(seconds));
     }
     void finish(int count) {
-        if (count > 0) {
-            wet[count - 1] = preDelay(dry[count - 1]);
+        for (int i = count > 2 ? count - 2 : 0; i < count; ++i) {
+            wet[i] = filters.secondOnly(dry[i]);
         }
     }
 };
@@ -117,8 +119,7 @@ void ChorusCECore::runLine(const float* input) {
     resampler.getUpsampler().upsample(input, dry.data(), blockSize, 2);
     // The pre-emphasis, the pre-delay band limit and the bucket clock sample by sample beside the
     // up filter.
-    PreStages stages{CircuitSection<4>::Steps(preEmphasis),
-                     CircuitSection<4>::Steps(preDelayFilter),
+    PreStages stages{CircuitSection<4>::PairSteps(preEmphasis, preDelayFilter),
                      dry.data(),
                      wet.data(),
                      lfo,
@@ -127,8 +128,7 @@ void ChorusCECore::runLine(const float* input) {
     resampler.upFilterConsuming(dry.data(), oversampledSize, stages);
     stages.finish(oversampledSize);
     lfo = stages.lfo;
-    stages.preEmphasis.store(preEmphasis);
-    stages.preDelay.store(preDelayFilter);
+    stages.filters.store(preEmphasis, preDelayFilter);
     line.process(wet.data(), wet.data(), clockBuffer.data());
 }
 

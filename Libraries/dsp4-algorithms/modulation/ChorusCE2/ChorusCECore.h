@@ -104,6 +104,14 @@ protected:
         resampler.getDownsampler().downsample(wet.data(), out, blockSize, 2);
     }
 
+    // The shelf after the line, for a subclass that runs it on a copy of its own (handed back by
+    // storeShelf).
+    const SVHighShelf& getShelf() const { return shelf; }
+    void storeShelf(const SVHighShelf& local) {
+        const SVCore::LaneForm form = local.getLaneForm();
+        shelf.setStates(form.ic1eq, form.ic2eq);
+    }
+
     int blockSize;
     float sampleRate;
     int oversampledSize;
@@ -143,11 +151,6 @@ private:
             wet[i] = deEmphasis(mixed);
         }
     };
-
-    void storeShelf(const SVHighShelf& local) {
-        const SVCore::LaneForm form = local.getLaneForm();
-        shelf.setStates(form.ic1eq, form.ic2eq);
-    }
 
     LfoTriangle lfo;
     std::vector<float> clockBuffer;
