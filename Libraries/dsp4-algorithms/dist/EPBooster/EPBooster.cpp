@@ -315,7 +315,11 @@ void EPBooster::runOversampled(float* os) {
         float* const brightSpan = chunk(t - 2);
         float* const down = chunk(t - 3);
         if (fixedCount > 0) {
-            splineA.processSpanWideAhead(fixedSpan, fixedCount);
+            if (build == Build::best) {
+                splineA.processSpanEight(fixedSpan, fixedCount);
+            } else {
+                splineA.processSpanWideAhead(fixedSpan, fixedCount);
+            }
         }
         fixedOutputs(parts, brightSpan, band, low, input, brightCount);
         values[-1] = parts.brightFirst();
@@ -344,7 +348,11 @@ void EPBooster::runOversampled(float* os) {
         }
         brightOutputs(parts, values, brightSpan, brightCount);
         if (brightCount > 0) {
-            splineB.processSpanScaledWideAhead(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
+            if (build == Build::best) {
+                splineB.processSpanScaledEight(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
+            } else {
+                splineB.processSpanScaledWideAhead(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
+            }
         }
     }
     parts.store(bright);
