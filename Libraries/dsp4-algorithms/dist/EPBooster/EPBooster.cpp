@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
@@ -21,6 +22,12 @@ constexpr int kChunk = UpDownSampler::kPairChunk;
 constexpr float kPreEqTrim = 1.3883536f; // 10^0.1425
 
 using Cascade = UpDownSampler::SectionCascade<5>;
+
+// Whether a control's value this block has the bits of the one a design was last made from (a
+// design is a function of its parameters alone, so the same bits give the same coefficients).
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The bright stage's two recursions beside a wavefront, one sample of each a step: the fixed
 // shelf's over fixedIn[0, fixedCount) into band and low, the bright shelf's over brightIn[0,
@@ -110,8 +117,12 @@ void EPBoosterPreEq::setGain(float knob, bool immediate) {
 
 void EPBoosterPreEq::process(float* block) {
     const float k = gain.process();
-    shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), 2.0f);
-    bell.setQ(bellQ.calc(k));
+    if (!designed || !sameBits(k, designedAt)) {
+        shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), 2.0f);
+        bell.setQ(bellQ.calc(k));
+        designedAt = k;
+        designed = true;
+    }
     SVCore* const filters[] = {&shelfA, &shelfB, &bell};
     processSVChainScaled(filters, block, blockSize, kPreEqTrim);
 }
@@ -134,7 +145,11 @@ void EPBoosterBrightStage::process(float* block) {
 void EPBoosterBrightStage::beginBlock() {
     const float db = shelfGainDb.process();
     gain = outputGain.process();
-    brightShelf.setGain(db);
+    if (!designed || !sameBits(db, designedAt)) {
+        brightShelf.setGain(db);
+        designedAt = db;
+        designed = true;
+    }
 }
 
 void EPBoosterBrightStage::processSpan(float* span, int samples) {
@@ -178,7 +193,11 @@ void EPBoosterBoostStage::setBoost(int on, bool immediate) {
 void EPBoosterBoostStage::beginBlock() {
     const float db = shelfGainDb.process();
     gain = outputGain.process();
-    shelf.setGainDB(db);
+    if (!designed || !sameBits(db, designedAt)) {
+        shelf.setGainDB(db);
+        designedAt = db;
+        designed = true;
+    }
 }
 
 void EPBoosterBoostStage::process(const float* in, float* out) {
@@ -205,9 +224,14 @@ void EPBoosterOutputEq::setGain(float knob, bool immediate) {
 
 float EPBoosterOutputEq::beginBlock() {
     const float k = gain.process();
-    lowShelf.setGain(lowShelfGainDb.calc(k));
-    lowShelf.setFreq(lowShelfFreq.calc(k));
-    return std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
+    if (!designed || !sameBits(k, designedAt)) {
+        lowShelf.setGain(lowShelfGainDb.calc(k));
+        lowShelf.setFreq(lowShelfFreq.calc(k));
+        outputGain = std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
+        designedAt = k;
+        designed = true;
+    }
+    return outputGain;
 }
 
 void EPBoosterOutputEq::process(float* block) {
