@@ -206,9 +206,9 @@ struct EightLanes {
     __m512d lo;
     __m512d factor;
     __m512d scale;
-    __m512d lastInterior;
-    __m512d aboveRow;
-    __m512d belowRow;
+    __m256i lastInterior;
+    __m256i aboveRow;
+    __m256i belowRow;
 };
 
 DSP4_AVX512 DSP4_ALWAYS_INLINE inline EightLanes eightLanes(const CurveConstants& k) {
@@ -216,20 +216,25 @@ DSP4_AVX512 DSP4_ALWAYS_INLINE inline EightLanes eightLanes(const CurveConstants
             _mm512_set1_pd(k.lo),
             _mm512_set1_pd(k.factor),
             _mm512_set1_pd(k.scale),
-            _mm512_set1_pd(static_cast<double>(k.lastInterior)),
-            _mm512_set1_pd(static_cast<double>(k.aboveRow)),
-            _mm512_set1_pd(static_cast<double>(k.belowRow))};
+            _mm256_set1_epi32(k.lastInterior),
+            _mm256_set1_epi32(k.aboveRow),
+            _mm256_set1_epi32(k.belowRow)};
 }
 
 // fetchFourEach's row choice in eight lanes: the byte offset of each lane's row (32 bytes a row).
+// The position is clamped after its truncation, in the integer lanes: the same row. Where neither
+// end row is taken, x is NaN or lo <= x <= hi, so factor * (x - lo) is NaN (truncated to the
+// integer indefinite value, which the clamp at 0 takes to 0, as max(NaN, 0) gives 0 first) or lies
+// in [0, segments], where truncating and clamping at the last interior row (a whole number) give
+// the same row in either order.
 DSP4_AVX512 DSP4_ALWAYS_INLINE inline __m256i rowOffsetsEight(const EightLanes& c, __m512d x) {
     const __mmask8 above = _mm512_cmp_pd_mask(x, c.hi, _CMP_GT_OQ);
     const __mmask8 below = _mm512_cmp_pd_mask(x, c.lo, _CMP_LT_OQ);
-    const __m512d position = _mm512_maskz_min_pd(kAllEight, 
-        _mm512_maskz_max_pd(kAllEight, _mm512_mul_pd(c.factor, _mm512_sub_pd(x, c.lo)), _mm512_setzero_pd()), c.lastInterior);
-    __m512d row = _mm512_mask_blend_pd(below, position, c.belowRow);
-    row = _mm512_mask_blend_pd(above, row, c.aboveRow);
-    return _mm256_slli_epi32(_mm512_maskz_cvttpd_epi32(kAllEight, row), 5);
+    const __m256i truncated = _mm512_maskz_cvttpd_epi32(kAllEight, _mm512_mul_pd(c.factor, _mm512_sub_pd(x, c.lo)));
+    __m256i row = _mm256_min_epi32(_mm256_max_epi32(truncated, _mm256_setzero_si256()), c.lastInterior);
+    row = _mm256_mask_blend_epi32(below, row, c.belowRow);
+    row = _mm256_mask_blend_epi32(above, row, c.aboveRow);
+    return _mm256_slli_epi32(row, 5);
 }
 
 // evaluateFour in eight lanes, lane k on the row at byte offset at[k] of rows.
