@@ -115,7 +115,7 @@ void EPBoosterPreEq::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
 }
 
-void EPBoosterPreEq::process(float* block) {
+void EPBoosterPreEq::beginBlock() {
     const float k = gain.process();
     if (!designed || !sameBits(k, designedAt)) {
         shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), 2.0f);
@@ -123,8 +123,23 @@ void EPBoosterPreEq::process(float* block) {
         designedAt = k;
         designed = true;
     }
+}
+
+void EPBoosterPreEq::process(float* block) {
+    beginBlock();
     SVCore* const filters[] = {&shelfA, &shelfB, &bell};
     processSVChainScaled(filters, block, blockSize, kPreEqTrim);
+}
+
+void EPBoosterPreEq::processHeld(float* block, float* held) {
+    beginBlock();
+    SVCore* const filters[] = {&shelfA, &shelfB, &bell};
+    processSVChainThen(filters, block, blockSize, [held](float y) mutable {
+        const float x = y * kPreEqTrim;
+        std::fill_n(held, kOversampling, x);
+        held += kOversampling;
+        return x;
+    });
 }
 
 EPBoosterBrightStage::EPBoosterBrightStage(int count, float rate)
@@ -296,9 +311,8 @@ void EPBooster::process(float* inL, float* inR, float* outL, float* outR) {
 
 void EPBooster::processMono(float* in, float* out) {
     const int n = blockSize;
-    preEq.process(in);
     float* os = oversampled.data();
-    Upsampler().upsample(in, os, n, kOversampling);
+    preEq.processHeld(in, os);
     bright.beginBlock();
     runOversampled(os);
     float* w = output.data();

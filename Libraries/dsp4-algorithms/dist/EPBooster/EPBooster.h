@@ -19,8 +19,14 @@ public:
     EPBoosterPreEq(int blockSize, float sampleRate);
     void setGain(float knob, bool immediate);
     void process(float* block);
+    // process, each result also written eight times in a row into held (the 8x upsampler's hold
+    // of the block) inside the chain's loop.
+    void processHeld(float* block, float* held);
 
 private:
+    // The controls' step for a block: the shelf and bell set.
+    void beginBlock();
+
     int blockSize;
     TaperPiecewiseLinear shelfGainDb;
     TaperPiecewiseLinear shelfFreq;
