@@ -40,7 +40,11 @@ template <int K> struct Lanes {
 };
 #endif
 
-template <int K, bool kScaled> void run(SVCore::LaneForm (&forms)[K], float* span, int samples, float gain) {
+// The chain over a span in place, each sample the value emit(y) gives for the last filter's result
+// y (emit runs once a sample, in order, inside the chain's loop, so work of its own on each result
+// rides on the filters' feedback chains; the last filter's results in turn where there are no
+// vector lanes).
+template <int K, typename Emit> void runThen(SVCore::LaneForm (&forms)[K], float* span, int samples, Emit emit) {
     static_assert(K >= 1, "a chain has a filter");
     if (samples <= 0) {
         return;
@@ -69,14 +73,7 @@ template <int K, bool kScaled> void run(SVCore::LaneForm (&forms)[K], float* spa
         lanes.ic1[v] = _mm_load_ps(f[6]);
         lanes.ic2[v] = _mm_load_ps(f[7]);
     }
-    skewed_lanes::run<K>(lanes, span, samples, [gain](float y) {
-        if constexpr (kScaled) {
-            return y * gain;
-        } else {
-            (void)gain;
-            return y;
-        }
-    });
+    skewed_lanes::run<K>(lanes, span, samples, emit);
     for (int v = 0; v < Lanes<K>::kVectors; ++v) {
         alignas(16) float s1[4];
         alignas(16) float s2[4];
@@ -100,12 +97,21 @@ template <int K, bool kScaled> void run(SVCore::LaneForm (&forms)[K], float* spa
             span[i] = f.m0 * x + f.m1 * band + f.m2 * low;
         }
     }
-    if constexpr (kScaled) {
-        for (int i = 0; i < samples; ++i) {
-            span[i] *= gain;
-        }
+    for (int i = 0; i < samples; ++i) {
+        span[i] = emit(span[i]);
     }
 #endif
+}
+
+template <int K, bool kScaled> void run(SVCore::LaneForm (&forms)[K], float* span, int samples, float gain) {
+    runThen<K>(forms, span, samples, [gain](float y) {
+        if constexpr (kScaled) {
+            return y * gain;
+        } else {
+            (void)gain;
+            return y;
+        }
+    });
 }
 
 } // namespace svchain
@@ -132,6 +138,10 @@ public:
     void process(float* block, int count) { svchain::run<K, false>(forms_, block, count, 1.0f); }
     // The same, each result of the last filter times gain.
     void processScaled(float* block, int count, float gain) { svchain::run<K, true>(forms_, block, count, gain); }
+    // The same, each result of the last filter y becoming emit(y) (svchain::runThen).
+    template <typename Emit> void processThen(float* block, int count, Emit emit) {
+        svchain::runThen<K>(forms_, block, count, emit);
+    }
 
     template <typename... Filters> void store(Filters&... filters) const {
         static_assert(sizeof...(Filters) == K, "one filter per lane");
@@ -159,5 +169,14 @@ template <int K> void processSVChain(SVCore* const (&filters)[K], float* span, i
 template <int K> void processSVChainScaled(SVCore* const (&filters)[K], float* span, int samples, float gain) {
     SVChainLanes<K> chain(filters);
     chain.processScaled(span, samples, gain);
+    chain.store(filters);
+}
+
+// The same with each result of the last filter y becoming emit(y), emit called once a sample in
+// order (as svchain::runThen).
+template <int K, typename Emit>
+void processSVChainThen(SVCore* const (&filters)[K], float* span, int samples, Emit emit) {
+    SVChainLanes<K> chain(filters);
+    chain.processThen(span, samples, emit);
     chain.store(filters);
 }

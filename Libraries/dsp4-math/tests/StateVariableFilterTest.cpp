@@ -440,6 +440,39 @@ void expectChainMatchesSeries(const char* name, const std::vector<int>& sizes, F
 
 } // namespace
 
+// The chain with an emit of its own: emit sees each result of the last filter once, in order, and the
+// span takes what it returns; with emit y * gain the span is the scaled form's bit for bit, over
+// spans shorter than the chain's lag and long ones, the states carried across.
+TEST(SVChainLanes, ChainThenHandsEachResultToEmitInOrder) {
+    SVHighShelf scaledA(4.6f, 3.2f, 2.0f, 44100.0f);
+    SVBell scaledB(-0.5f, 4800.0f, 0.53f, 44100.0f);
+    SVHighShelf emittedA = scaledA;
+    SVBell emittedB = scaledB;
+    SVCore* const scaled[] = {&scaledA, &scaledB};
+    SVCore* const emitted[] = {&emittedA, &emittedB};
+    const float gain = 1.3883536f;
+    unsigned seed = 5u;
+    for (const int size : {0, 1, 2, 3, 130, 7, 64}) {
+        std::vector<float> a(static_cast<std::size_t>(size));
+        for (float& x : a) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+        std::vector<float> b = a;
+        processSVChainScaled(scaled, a.data(), size, gain);
+        std::vector<float> seen;
+        processSVChainThen(emitted, b.data(), size, [&seen, gain](float y) {
+            seen.push_back(y);
+            return y * gain;
+        });
+        EXPECT_EQ(bitsOf(b), bitsOf(a)) << "block of " << size;
+        ASSERT_EQ(seen.size(), a.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(bitsOf(seen[i] * gain), bitsOf(a[i])) << i;
+        }
+    }
+}
+
 TEST(SVChainLanes, AChainInLanesGivesTheFiltersInSeriesBitForBit) {
     // Blocks shorter than the chain, of one sample, and long ones; every state carried to the next.
     const std::vector<int> sizes = {1, 2, 3, 5, 256, 17, 4, 512};

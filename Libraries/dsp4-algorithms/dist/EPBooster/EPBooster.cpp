@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
@@ -21,6 +22,12 @@ constexpr int kChunk = UpDownSampler::kPairChunk;
 constexpr float kPreEqTrim = 1.3883536f; // 10^0.1425
 
 using Cascade = UpDownSampler::SectionCascade<5>;
+
+// Whether a control's value this block has the bits of the one a design was last made from (a
+// design is a function of its parameters alone, so the same bits give the same coefficients).
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The bright stage's two recursions beside a wavefront, one sample of each a step: the fixed
 // shelf's over fixedIn[0, fixedCount) into band and low, the bright shelf's over brightIn[0,
@@ -108,12 +115,31 @@ void EPBoosterPreEq::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
 }
 
-void EPBoosterPreEq::process(float* block) {
+void EPBoosterPreEq::beginBlock() {
     const float k = gain.process();
-    shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), 2.0f);
-    bell.setQ(bellQ.calc(k));
+    if (!designed || !sameBits(k, designedAt)) {
+        shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), 2.0f);
+        bell.setQ(bellQ.calc(k));
+        designedAt = k;
+        designed = true;
+    }
+}
+
+void EPBoosterPreEq::process(float* block) {
+    beginBlock();
     SVCore* const filters[] = {&shelfA, &shelfB, &bell};
     processSVChainScaled(filters, block, blockSize, kPreEqTrim);
+}
+
+void EPBoosterPreEq::processHeld(float* block, float* held) {
+    beginBlock();
+    SVCore* const filters[] = {&shelfA, &shelfB, &bell};
+    processSVChainThen(filters, block, blockSize, [held](float y) mutable {
+        const float x = y * kPreEqTrim;
+        std::fill_n(held, kOversampling, x);
+        held += kOversampling;
+        return x;
+    });
 }
 
 EPBoosterBrightStage::EPBoosterBrightStage(int count, float rate)
@@ -134,7 +160,11 @@ void EPBoosterBrightStage::process(float* block) {
 void EPBoosterBrightStage::beginBlock() {
     const float db = shelfGainDb.process();
     gain = outputGain.process();
-    brightShelf.setGain(db);
+    if (!designed || !sameBits(db, designedAt)) {
+        brightShelf.setGain(db);
+        designedAt = db;
+        designed = true;
+    }
 }
 
 void EPBoosterBrightStage::processSpan(float* span, int samples) {
@@ -178,7 +208,11 @@ void EPBoosterBoostStage::setBoost(int on, bool immediate) {
 void EPBoosterBoostStage::beginBlock() {
     const float db = shelfGainDb.process();
     gain = outputGain.process();
-    shelf.setGainDB(db);
+    if (!designed || !sameBits(db, designedAt)) {
+        shelf.setGainDB(db);
+        designedAt = db;
+        designed = true;
+    }
 }
 
 void EPBoosterBoostStage::process(const float* in, float* out) {
@@ -205,9 +239,14 @@ void EPBoosterOutputEq::setGain(float knob, bool immediate) {
 
 float EPBoosterOutputEq::beginBlock() {
     const float k = gain.process();
-    lowShelf.setGain(lowShelfGainDb.calc(k));
-    lowShelf.setFreq(lowShelfFreq.calc(k));
-    return std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
+    if (!designed || !sameBits(k, designedAt)) {
+        lowShelf.setGain(lowShelfGainDb.calc(k));
+        lowShelf.setFreq(lowShelfFreq.calc(k));
+        outputGain = std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
+        designedAt = k;
+        designed = true;
+    }
+    return outputGain;
 }
 
 void EPBoosterOutputEq::process(float* block) {
@@ -272,9 +311,8 @@ void EPBooster::process(float* inL, float* inR, float* outL, float* outR) {
 
 void EPBooster::processMono(float* in, float* out) {
     const int n = blockSize;
-    preEq.process(in);
     float* os = oversampled.data();
-    Upsampler().upsample(in, os, n, kOversampling);
+    preEq.processHeld(in, os);
     bright.beginBlock();
     runOversampled(os);
     float* w = output.data();
@@ -315,7 +353,11 @@ void EPBooster::runOversampled(float* os) {
         float* const brightSpan = chunk(t - 2);
         float* const down = chunk(t - 3);
         if (fixedCount > 0) {
-            splineA.processSpanWideAhead(fixedSpan, fixedCount);
+            if (build == Build::best) {
+                splineA.processSpanEight(fixedSpan, fixedCount);
+            } else {
+                splineA.processSpanWideAhead(fixedSpan, fixedCount);
+            }
         }
         fixedOutputs(parts, brightSpan, band, low, input, brightCount);
         values[-1] = parts.brightFirst();
@@ -344,7 +386,11 @@ void EPBooster::runOversampled(float* os) {
         }
         brightOutputs(parts, values, brightSpan, brightCount);
         if (brightCount > 0) {
-            splineB.processSpanScaledWideAhead(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
+            if (build == Build::best) {
+                splineB.processSpanScaledEight(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
+            } else {
+                splineB.processSpanScaledWideAhead(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
+            }
         }
     }
     parts.store(bright);

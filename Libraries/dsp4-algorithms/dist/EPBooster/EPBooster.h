@@ -19,13 +19,23 @@ public:
     EPBoosterPreEq(int blockSize, float sampleRate);
     void setGain(float knob, bool immediate);
     void process(float* block);
+    // process, each result also written eight times in a row into held (the 8x upsampler's hold
+    // of the block) inside the chain's loop.
+    void processHeld(float* block, float* held);
 
 private:
+    // The controls' step for a block: the shelf and bell set.
+    void beginBlock();
+
     int blockSize;
     TaperPiecewiseLinear shelfGainDb;
     TaperPiecewiseLinear shelfFreq;
     TaperPiecewiseLinear bellQ;
     SmoothedValue gain;
+    // The smoothed knob the shelf and bell were last designed from (none before the first block):
+    // while it holds, a block keeps their designs.
+    bool designed = false;
+    float designedAt = 0.0f;
     SVHighShelf shelfA;
     SVHighShelf shelfB;
     SVBell bell;
@@ -88,6 +98,9 @@ private:
     float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
+    // The shelf gain the bright shelf was last designed for (none before the first block).
+    bool designed = false;
+    float designedAt = 0.0f;
     SVHighShelf fixedShelf;
     BqHighShelfDouble brightShelf;
 };
@@ -123,6 +136,9 @@ private:
     float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
+    // The shelf gain the shelf was last designed for (none before the first block).
+    bool designed = false;
+    float designedAt = 0.0f;
     SVHighShelf shelf;
 };
 
@@ -146,6 +162,11 @@ private:
     TaperPiecewiseLinear lowShelfFreq;
     TaperPiecewiseLinear outputGainDb;
     SmoothedValue gain;
+    // The smoothed knob the low shelf and the output gain were last made from (none before the
+    // first block), and that gain.
+    bool designed = false;
+    float designedAt = 0.0f;
+    float outputGain = 1.0f;
     // The boost shelf's band and low outputs over a block, between processThen's loop and its pass.
     std::vector<float> boostBand;
     std::vector<float> boostLow;

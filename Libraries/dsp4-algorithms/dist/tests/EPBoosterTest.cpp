@@ -138,6 +138,64 @@ TEST(EPBooster, PipelinedBlockEqualsPlainStagesBitForBit) {
     }
 }
 
+// A stage that held its control over silent blocks (its states stay zero) and then jumps to another
+// value must sound bit for bit like one set to that value from the start: each stage designs its
+// filters only when its smoothed control moves, and the jump must redesign every filter it drives.
+template <typename Make, typename Set, typename Run>
+void expectJumpAfterHoldingSoundsAsSetFromTheStart(int size, Make make, Set set, Run run) {
+    auto held = make();
+    auto direct = make();
+    set(held, 0);
+    for (int b = 0; b < 3; ++b) {
+        std::vector<float> block(static_cast<std::size_t>(size), 0.0f);
+        run(held, block.data());
+    }
+    set(held, 1);
+    set(direct, 1);
+    const std::vector<float> in = noise(4 * size, 12, 0.6f);
+    for (int b = 0; b < 4; ++b) {
+        std::vector<float> one(in.begin() + b * size, in.begin() + (b + 1) * size);
+        std::vector<float> two = one;
+        run(held, one.data());
+        run(direct, two.data());
+        for (int i = 0; i < size; ++i) {
+            ASSERT_EQ(bitsOf(one[static_cast<std::size_t>(i)]), bitsOf(two[static_cast<std::size_t>(i)]))
+                << "block " << b << " sample " << i;
+        }
+    }
+}
+
+TEST(EPBooster, StagesRedesignWhenTheirControlMovesAfterHolding) {
+    constexpr int n = 64;
+    const auto knob = [](int v) { return v == 0 ? 0.2f : 0.9f; };
+    {
+        SCOPED_TRACE("input equaliser");
+        expectJumpAfterHoldingSoundsAsSetFromTheStart(
+            n, [] { return EPBoosterPreEq(n, kRate); }, [&](EPBoosterPreEq& s, int v) { s.setGain(knob(v), true); },
+            [](EPBoosterPreEq& s, float* b) { s.process(b); });
+    }
+    {
+        SCOPED_TRACE("bright stage");
+        expectJumpAfterHoldingSoundsAsSetFromTheStart(
+            8 * n, [] { return EPBoosterBrightStage(8 * n, 8.0f * kRate); },
+            [](EPBoosterBrightStage& s, int v) { s.setBright(v, true); },
+            [](EPBoosterBrightStage& s, float* b) { s.process(b); });
+    }
+    {
+        SCOPED_TRACE("boost stage");
+        expectJumpAfterHoldingSoundsAsSetFromTheStart(
+            n, [] { return EPBoosterBoostStage(n, kRate); }, [](EPBoosterBoostStage& s, int v) { s.setBoost(v, true); },
+            [](EPBoosterBoostStage& s, float* b) { s.process(b, b); });
+    }
+    {
+        SCOPED_TRACE("output equaliser");
+        expectJumpAfterHoldingSoundsAsSetFromTheStart(
+            n, [] { return EPBoosterOutputEq(n, kRate); },
+            [&](EPBoosterOutputEq& s, int v) { s.setGain(knob(v), true); },
+            [](EPBoosterOutputEq& s, float* b) { s.process(b); });
+    }
+}
+
 TEST(EPBooster, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1, 1}, Knobs{0.0f, 0, 0}, Knobs{0.5f, 1, 0}}) {
         // Shaper B continues on a line above 0.66: the bound grows with the input. No stage blocks DC,

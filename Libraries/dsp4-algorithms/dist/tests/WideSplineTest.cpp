@@ -43,8 +43,10 @@ template <int N> std::vector<float> probesFor(const tables::FittedSpline<N>& cur
     return probes;
 }
 
-// Each test runs the two-lane forms, the four-lane (Wide) ones and those with their rows fetched a
-// quad ahead (Ahead); the probe count leaves a tail for each.
+// Each test runs the two-lane forms, the four-lane (Wide) ones, those with their rows fetched a
+// quad ahead (Ahead) and the eight-lane ones (Eight, in pieces with every row found first; the
+// four-lane ones where the processor has no AVX-512); the probe count leaves a tail for each and
+// spans several of the eight-lane forms' pieces.
 template <int N> void expectSpanMatchesCalc(const tables::FittedSpline<N>& curve) {
     WideSpline<N> spline(curve);
     const std::vector<float> probes = probesFor(curve);
@@ -52,9 +54,11 @@ template <int N> void expectSpanMatchesCalc(const tables::FittedSpline<N>& curve
     for (std::size_t i = 0; i < probes.size(); ++i) {
         expected[i] = static_cast<float>(spline.calc(probes[i]));
     }
-    for (const int form : {0, 1, 2}) {
+    for (const int form : {0, 1, 2, 3}) {
         std::vector<float> span = probes;
-        if (form == 2) {
+        if (form == 3) {
+            spline.processSpanEight(span.data(), static_cast<int>(span.size()));
+        } else if (form == 2) {
             spline.processSpanWideAhead(span.data(), static_cast<int>(span.size()));
         } else if (form == 1) {
             spline.processSpanWide(span.data(), static_cast<int>(span.size()));
@@ -99,9 +103,11 @@ TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
     for (std::size_t i = 0; i < span.size(); ++i) {
         expected[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
     }
-    for (const int form : {0, 1, 2}) {
+    for (const int form : {0, 1, 2, 3}) {
         std::vector<float> out = span;
-        if (form == 2) {
+        if (form == 3) {
+            spline.processSpanScaledEight(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+        } else if (form == 2) {
             spline.processSpanScaledWideAhead(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
         } else if (form == 1) {
             spline.processSpanScaledWide(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
