@@ -282,6 +282,18 @@ struct VoicingFour {
     }
 };
 
+// A curve over four values: where kScaleOne (the curve's scale is 1), without the product by the
+// scale, which changes no bit.
+template <bool kScaleOne>
+inline DSP4_ALWAYS_INLINE DSP4_AVX2 __m256d curveFour(const wide_spline::FourLanes& curve, __m256d x) {
+    const wide_spline::FetchedFour fetched = wide_spline::fetchFour(curve, x);
+    if constexpr (kScaleOne) {
+        return wide_spline::evaluateFourUnscaled(fetched);
+    } else {
+        return wide_spline::evaluateFour(curve, fetched);
+    }
+}
+
 // The curve over the fours of span from four curved on that lie wholly below finished; the fours
 // curved then.
 inline DSP4_ALWAYS_INLINE DSP4_AVX2 int curveFoursUpTo(const wide_spline::FourLanes& curve, float* span, int curved,
@@ -319,6 +331,7 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 int voiceFour(VoicingFour& voice, const wide
 // stage before.
 constexpr int kVoiceLag = 2;
 
+template <bool kScaleOne>
 inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConstants& before,
                                                    CircuitSection<3>& network, const wide_spline::CurveConstants& after,
                                                    BiQuadDouble* const (&voicing)[5], float voicingTrim,
@@ -330,12 +343,12 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
     CircuitSection<3>::DoubleSteps step(network);
     VoicingFour voice(voicing, voicingTrim);
     int curved = 0; // the fours the last curve has taken
-    __m128 x = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span)));
+    __m128 x = _mm256_cvtpd_ps(curveFour<kScaleOne>(first, wide_spline::loadFour(span)));
     __m256d done = _mm256_setzero_pd(); // the network's four before, as the second curve reads them
     for (int g = 0; g < fours; ++g) {
         __m128 next = x;
         if (g + 1 < fours) {
-            next = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span + 4 * (g + 1))));
+            next = _mm256_cvtpd_ps(curveFour<kScaleOne>(first, wide_spline::loadFour(span + 4 * (g + 1))));
         }
         alignas(16) float in[4];
         _mm_store_ps(in, x);
@@ -349,16 +362,16 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
                 y[k] = step(in[k]);
                 out[k] = voice.stepOne(voiced[k]);
             }
-            const __m256d curvedOut = wide_spline::calcFour(third, _mm256_cvtps_pd(voice.gained(out)));
+            const __m256d curvedOut = curveFour<kScaleOne>(third, _mm256_cvtps_pd(voice.gained(out)));
             wide_spline::storeFour(span + 4 * v - VoicingFour::kDelay, curvedOut);
             ++curved;
-            wide_spline::storeFour(span + 4 * (g - 1), wide_spline::calcFour(second, done));
+            wide_spline::storeFour(span + 4 * (g - 1), curveFour<kScaleOne>(second, done));
         } else {
             for (int k = 0; k < 4; ++k) {
                 y[k] = step(in[k]);
             }
             if (g > 0) {
-                wide_spline::storeFour(span + 4 * (g - 1), wide_spline::calcFour(second, done));
+                wide_spline::storeFour(span + 4 * (g - 1), curveFour<kScaleOne>(second, done));
             }
             if (v >= 0) {
                 curved = voiceFour(voice, third, span, v, samples, curved);
@@ -367,7 +380,7 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
         done = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_set_pd(y[3], y[2], y[1], y[0])));
         x = next;
     }
-    wide_spline::storeFour(span + 4 * (fours - 1), wide_spline::calcFour(second, done));
+    wide_spline::storeFour(span + 4 * (fours - 1), curveFour<kScaleOne>(second, done));
     for (int v = std::max(fours - kVoiceLag, 0); 4 * v < samples + VoicingFour::kDelay; ++v) {
         curved = voiceFour(voice, third, span, v, samples, curved);
     }
@@ -380,13 +393,21 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
 DSP4_AVX2 void chainFourAvx2(const wide_spline::CurveConstants& before, CircuitSection<3>& network,
                              const wide_spline::CurveConstants& after, BiQuadDouble* const (&voicing)[5],
                              float voicingTrim, const wide_spline::CurveConstants& last, float* span, int samples) {
-    chainFour(before, network, after, voicing, voicingTrim, last, span, samples);
+    if (before.scale == 1.0 && after.scale == 1.0 && last.scale == 1.0) {
+        chainFour<true>(before, network, after, voicing, voicingTrim, last, span, samples);
+    } else {
+        chainFour<false>(before, network, after, voicing, voicingTrim, last, span, samples);
+    }
 }
 
 DSP4_AVX512 void chainFourAvx512(const wide_spline::CurveConstants& before, CircuitSection<3>& network,
                                  const wide_spline::CurveConstants& after, BiQuadDouble* const (&voicing)[5],
                                  float voicingTrim, const wide_spline::CurveConstants& last, float* span, int samples) {
-    chainFour(before, network, after, voicing, voicingTrim, last, span, samples);
+    if (before.scale == 1.0 && after.scale == 1.0 && last.scale == 1.0) {
+        chainFour<true>(before, network, after, voicing, voicingTrim, last, span, samples);
+    } else {
+        chainFour<false>(before, network, after, voicing, voicingTrim, last, span, samples);
+    }
 }
 #endif
 
