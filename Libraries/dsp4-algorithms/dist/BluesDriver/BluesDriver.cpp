@@ -325,10 +325,13 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 int voiceFour(VoicingFour& voice, const wide
 // The whole oversampled chain between the up and down filters over a span of whole fours: the first
 // curve, the coupling network, the second curve, the voicing's sections and the last curve, in one
 // loop. While the network steps through one four (its feedback chain the pass's longest), the first
-// curve takes the next four, the second curve the four before, and the voicing's sections and the
-// last curve the four kVoiceLag behind, whose samples are long at hand: their work fills the gaps
-// in the network's chain instead of waiting on it. Each stage takes its samples in order, after the
-// stage before.
+// curve takes the next four, the second curve the four before, and the voicing's sections the four
+// kVoiceLag behind, whose samples are long at hand, the last curve taking the voicing's four a turn
+// later: their work fills the gaps in the network's chain instead of waiting on it. The curves'
+// work comes first in each turn, ahead of the two chains' steps, so the processor takes it while
+// the chains wait and does not hold a ready chain step back behind it. The network's products of
+// its inputs, which its feedback does not touch, are taken a four at a time in vector lanes
+// (CircuitSection::FourSteps). Each stage takes its samples in order, after the stage before.
 constexpr int kVoiceLag = 2;
 
 template <bool kScaleOne>
@@ -340,18 +343,26 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
     const wide_spline::FourLanes first = wide_spline::fourLanes(before);
     const wide_spline::FourLanes second = wide_spline::fourLanes(after);
     const wide_spline::FourLanes third = wide_spline::fourLanes(last);
-    CircuitSection<3>::DoubleSteps step(network);
+    CircuitSection<3>::FourSteps step(network);
     VoicingFour voice(voicing, voicingTrim);
     int curved = 0; // the fours the last curve has taken
     __m128 x = _mm256_cvtpd_ps(curveFour<kScaleOne>(first, wide_spline::loadFour(span)));
     __m256d done = _mm256_setzero_pd(); // the network's four before, as the second curve reads them
+    __m256d pending = _mm256_setzero_pd();
+    float* pendingAt = nullptr;
     for (int g = 0; g < fours; ++g) {
         __m128 next = x;
         if (g + 1 < fours) {
             next = _mm256_cvtpd_ps(curveFour<kScaleOne>(first, wide_spline::loadFour(span + 4 * (g + 1))));
         }
-        alignas(16) float in[4];
-        _mm_store_ps(in, x);
+        if (pendingAt != nullptr) {
+            wide_spline::storeFour(pendingAt, curveFour<kScaleOne>(third, pending));
+            pendingAt = nullptr;
+        }
+        if (g > 0) {
+            wide_spline::storeFour(span + 4 * (g - 1), curveFour<kScaleOne>(second, done));
+        }
+        step.take(x);
         double y[4];
         const int v = g - kVoiceLag; // the voicing's four
         if (4 * v >= VoicingFour::kDelay) {
@@ -359,19 +370,15 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
             const float* voiced = span + 4 * v;
             float out[4];
             for (int k = 0; k < 4; ++k) {
-                y[k] = step(in[k]);
+                y[k] = step(k);
                 out[k] = voice.stepOne(voiced[k]);
             }
-            const __m256d curvedOut = curveFour<kScaleOne>(third, _mm256_cvtps_pd(voice.gained(out)));
-            wide_spline::storeFour(span + 4 * v - VoicingFour::kDelay, curvedOut);
+            pending = _mm256_cvtps_pd(voice.gained(out));
+            pendingAt = span + 4 * v - VoicingFour::kDelay;
             ++curved;
-            wide_spline::storeFour(span + 4 * (g - 1), curveFour<kScaleOne>(second, done));
         } else {
             for (int k = 0; k < 4; ++k) {
-                y[k] = step(in[k]);
-            }
-            if (g > 0) {
-                wide_spline::storeFour(span + 4 * (g - 1), curveFour<kScaleOne>(second, done));
+                y[k] = step(k);
             }
             if (v >= 0) {
                 curved = voiceFour(voice, third, span, v, samples, curved);
@@ -379,6 +386,9 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
         }
         done = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_set_pd(y[3], y[2], y[1], y[0])));
         x = next;
+    }
+    if (pendingAt != nullptr) {
+        wide_spline::storeFour(pendingAt, curveFour<kScaleOne>(third, pending));
     }
     wide_spline::storeFour(span + 4 * (fours - 1), curveFour<kScaleOne>(second, done));
     for (int v = std::max(fours - kVoiceLag, 0); 4 * v < samples + VoicingFour::kDelay; ++v) {
