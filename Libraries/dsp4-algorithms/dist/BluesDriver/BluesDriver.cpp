@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 #include "dist/common/DriveControls.h"
@@ -60,6 +61,15 @@ constexpr bool hasSample(int t, int k, int n) {
 
 } // namespace
 
+bool BluesDriverTunedAt::moved(float v) {
+    std::uint32_t now;
+    std::memcpy(&now, &v, sizeof now);
+    const bool moves = !kept || now != bits;
+    kept = true;
+    bits = now;
+    return moves;
+}
+
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), shelf1(23.9f, 190.0f, 1.95f, sampleRate),
       shelf2(-0.13f, 14000.0f, 2.0f, sampleRate),
@@ -75,8 +85,10 @@ void BluesDriverPreEq::setGain(float knob, bool immediate) {
 
 void BluesDriverPreEq::beginBlock() {
     const float g = gain.process();
-    shelf1Tapers.tune(shelf1, g);
-    shelf2Tapers.tune(shelf2, g);
+    if (tunedGain.moved(g)) {
+        shelf1Tapers.tune(shelf1, g);
+        shelf2Tapers.tune(shelf2, g);
+    }
 }
 
 void BluesDriverPreEq::process(float* block) {
@@ -482,13 +494,17 @@ void BluesDriverVoicingEq::process(float* block) {
 void BluesDriverVoicingEq::beginBlock() {
     const float g = gain.process();
     const float l = level.process();
-    highShelf1Tapers.tune(highShelf1, g);
-    peak1Tapers.tune(peak1, g);
-    highShelf2Tapers.tune(highShelf2, g);
-    peak2Tapers.tune(peak2, l);
-    lowShelfTapers.tune(lowShelf, l);
-    highPass_.setGain(highPassGainDb.calc(l));
-    highPass_.setFreq(highPassFrequencyHz.calc(l));
+    if (tunedGain.moved(g)) {
+        highShelf1Tapers.tune(highShelf1, g);
+        peak1Tapers.tune(peak1, g);
+        highShelf2Tapers.tune(highShelf2, g);
+    }
+    if (tunedLevel.moved(l)) {
+        peak2Tapers.tune(peak2, l);
+        lowShelfTapers.tune(lowShelf, l);
+        highPass_.setGain(highPassGainDb.calc(l));
+        highPass_.setFreq(highPassFrequencyHz.calc(l));
+    }
 }
 
 void BluesDriverVoicingEq::processSpan(float* span, int samples) {
@@ -525,10 +541,14 @@ void BluesDriverToneLevel::setLevel(float l, bool immediate) {
 }
 
 void BluesDriverToneLevel::beginBlock() {
-    const double t = tone.process();
-    const double l = level.process();
-    const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
-    network_.setAnalog(h.numerator, h.denominator);
+    const float t = tone.process();
+    const float l = level.process();
+    const bool toneMoved = tunedTone.moved(t);
+    const bool levelMoved = tunedLevel.moved(l);
+    if (toneMoved || levelMoved) {
+        const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
+        network_.setAnalog(h.numerator, h.denominator);
+    }
 }
 
 void BluesDriverToneLevel::process(float* block) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "common/CircuitSection.h"
@@ -29,6 +30,18 @@ struct BluesDriverFilterTapers {
     }
 };
 
+// The control position a stage's filters were last tuned at: the same position, bit for bit, tunes
+// them to the same coefficients, so a block whose position has not moved leaves the designs be.
+class BluesDriverTunedAt {
+public:
+    // Whether v differs from the position kept (or none is kept yet); v is kept from then on.
+    bool moved(float v);
+
+private:
+    bool kept = false;
+    std::uint32_t bits = 0;
+};
+
 // The input shelving stage: two high shelves whose gain, corner and Q follow the gain knob (smoothed,
 // one step per block), then a fixed trim.
 class BluesDriverPreEq {
@@ -52,6 +65,7 @@ private:
     BluesDriverFilterTapers shelf1Tapers;
     BluesDriverFilterTapers shelf2Tapers;
     SmoothedValue gain;
+    BluesDriverTunedAt tunedGain;
 };
 
 // A saturator of N points over the oversampled block, continuing on its end lines beyond its range.
@@ -137,6 +151,8 @@ private:
     BluesDriverFilterTapers lowShelfTapers;
     TaperPiecewiseLinear highPassGainDb;
     TaperPiecewiseLinear highPassFrequencyHz;
+    BluesDriverTunedAt tunedGain;
+    BluesDriverTunedAt tunedLevel;
 };
 
 // The tone and level network's analog prototype at tone t and tapered level l (no constant numerator
@@ -165,6 +181,8 @@ private:
     CircuitSection<3> network_;
     SmoothedValue tone;
     SmoothedValue level;
+    BluesDriverTunedAt tunedTone;
+    BluesDriverTunedAt tunedLevel;
 };
 
 // The fixed output voicing: two peaks and a low shelf.
