@@ -97,7 +97,8 @@ void BluesDriverPreEq::process(float* block) {
     processDoubleChainScaledTwoBehind(shelves, block, blockSize, kPreEqTrim);
 }
 
-void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out) {
+template <typename Put>
+void BluesDriverPreEq::processAfterInto(SVHpf& highPass, float inputTrim, const float* in, Put&& put) {
     beginBlock();
     const int n = blockSize;
     if (n <= 0) {
@@ -111,7 +112,7 @@ void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const floa
     staggered<2>(n, [&](int t, auto guarded) {
         constexpr bool kAll = !decltype(guarded)::value;
         if (kAll || hasSample(t, 2, n)) {
-            out[t - 2] = second(shelved) * kPreEqTrim;
+            put(t - 2, second(shelved) * kPreEqTrim);
         }
         if (kAll || hasSample(t, 1, n)) {
             shelved = first(highOut);
@@ -124,6 +125,22 @@ void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const floa
     first.store(shelf1);
     second.store(shelf2);
 }
+
+void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out) {
+    processAfterInto(highPass, inputTrim, in, [out](int i, float v) { out[i] = v; });
+}
+
+template <int Factor>
+void BluesDriverPreEq::processAfterHeld(SVHpf& highPass, float inputTrim, const float* in, float* held) {
+    processAfterInto(highPass, inputTrim, in, [held](int i, float v) {
+        float* at = held + static_cast<std::ptrdiff_t>(Factor) * i;
+        for (int k = 0; k < Factor; ++k) {
+            at[k] = v;
+        }
+    });
+}
+
+template void BluesDriverPreEq::processAfterHeld<kOversampling>(SVHpf&, float, const float*, float*);
 
 template <int N>
 BluesDriverSpline<N>::BluesDriverSpline(const tables::FittedSpline<N>& curve, int count)
@@ -570,7 +587,7 @@ void BluesDriverPostEq::process(float* block) {
 }
 
 void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim,
-                                      const float* in, float* out) {
+                                      const float* in, float* out, int stride) {
     toneLevel.beginBlock();
     const int n = blockSize;
     if (n <= 0) {
@@ -600,7 +617,7 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
             firstOut = first(toned);
         }
         if (kAll || hasSample(t, 0, n)) {
-            toned = static_cast<float>(network(in[t]));
+            toned = static_cast<float>(network(in[static_cast<std::ptrdiff_t>(stride) * t]));
         }
     });
     network.store(toneLevel.network());
@@ -612,7 +629,7 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
 
 BluesDriver::BluesDriver(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
-      sampler(blockSize, kOversampling, kFilterOrder), mono(lengthOf(blockSize)), work(lengthOf(blockSize)),
+      sampler(blockSize, kOversampling, kFilterOrder), mono(lengthOf(blockSize)),
       oversampled(lengthOf(oversampledSize)), inputHighPass(0.0f, 3.8f, 0.58f, sampleRate),
       preEq(blockSize, sampleRate), spline256(tables::kBluesDriverSpline256, oversampledSize),
       coupling(oversampledSize, kOversampling * sampleRate), spline50(tables::kBluesDriverSpline50, oversampledSize),
@@ -658,15 +675,13 @@ void BluesDriver::process(float* inL, float* inR, float* outL, float* outR) {
 }
 
 void BluesDriver::processBlock(const float* in, float* out) {
-    const int n = blockSize;
-    float* w = work.data();
-    preEq.processAfter(inputHighPass, kInputTrim, in, w);
+    // The input stages write each sample held for the oversampling (the upsampler's repetition), and
+    // the output stages read every kOversampling-th filtered sample (the downsampler's pick).
     float* os = oversampled.data();
-    sampler.getUpsampler().upsample(w, os, n, kOversampling);
+    preEq.processAfterHeld<kOversampling>(inputHighPass, kInputTrim, in, os);
     voicing.beginBlock();
     sampler.filterAround(os, oversampledSize, [this](float* chunk, int samples) {
         coupling.processSpanThrough(spline256, spline50, voicing, spline100, chunk, samples);
     });
-    sampler.getDownsampler().downsample(os, w, n, kOversampling);
-    postEq.processAround(toneLevel, outputHighPass, kOutputTrim, w, out);
+    postEq.processAround(toneLevel, outputHighPass, kOutputTrim, os, out, kOversampling);
 }

@@ -54,10 +54,15 @@ public:
     // the high-pass and the two shelves each a sample behind the stage before, so their feedback
     // chains overlap. out may be in.
     void processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out);
+    // processAfter with each output held for Factor samples of held (the upsampler's repetition:
+    // held[Factor i + k] = out[i] for k in [0, Factor)), the same bits; held must not overlap in.
+    // Built for a Factor of 8.
+    template <int Factor> void processAfterHeld(SVHpf& highPass, float inputTrim, const float* in, float* held);
 
 private:
     // The gain's step and the shelves' tuning for the block.
     void beginBlock();
+    template <typename Put> void processAfterInto(SVHpf& highPass, float inputTrim, const float* in, Put&& put);
 
     int blockSize;
     BqHighShelfDouble shelf1;
@@ -193,8 +198,10 @@ public:
     // toneLevel.process, process, highPass and the output trim over the block from in into out, the
     // same bits, in one pass: each stage a sample behind the stage before, so the network's, the
     // three sections' and the high-pass's feedback chains overlap. in and out must not overlap.
+    // in[stride i] is sample i (a stride of the oversampling factor reads an oversampled block as
+    // the downsampler would keep it).
     void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in,
-                       float* out);
+                       float* out, int stride = 1);
 
 private:
     int blockSize;
@@ -229,7 +236,6 @@ private:
     int oversampledSize;
     UpDownSampler sampler;
     std::vector<float> mono;
-    std::vector<float> work;
     std::vector<float> oversampled;
     SVHpf inputHighPass;
     BluesDriverPreEq preEq;

@@ -215,7 +215,9 @@ TEST(BluesDriver, TheOversampledPassGivesItsStagesInTurnBitForBit) {
 
 // The base-rate passes against the stages run one after another: the input high-pass, trim and
 // shelves, and the tone network, output voicing, output high-pass and trim, over blocks shorter
-// and longer than the passes' stagger, with the knobs gliding so each block is tuned anew.
+// and longer than the passes' stagger, with the knobs gliding so each block is tuned anew. A second
+// set of the stages runs the held and strided forms (the input pass writing each sample held for
+// the oversampling, the output pass reading every eighth sample of that), which must give the same.
 TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
     constexpr float kRate = 44100.0f;
     constexpr float kInputTrim = 0.911f;
@@ -231,11 +233,16 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
         BluesDriverPostEq postEqApart(n, kRate);
         SVHpf outputHighPass(0.0f, 8.0f, 0.7f, kRate);
         SVHpf outputHighPassApart(0.0f, 8.0f, 0.7f, kRate);
-        for (BluesDriverPreEq* p : {&preEq, &preEqApart}) {
+        BluesDriverPreEq preEqHeld(n, kRate);
+        SVHpf inputHighPassHeld(0.0f, 3.8f, 0.58f, kRate);
+        BluesDriverToneLevel toneLevelHeld(n, kRate);
+        BluesDriverPostEq postEqHeld(n, kRate);
+        SVHpf outputHighPassHeld(0.0f, 8.0f, 0.7f, kRate);
+        for (BluesDriverPreEq* p : {&preEq, &preEqApart, &preEqHeld}) {
             p->setGain(0.2f, true);
             p->setGain(0.9f, false);
         }
-        for (BluesDriverToneLevel* p : {&toneLevel, &toneLevelApart}) {
+        for (BluesDriverToneLevel* p : {&toneLevel, &toneLevelApart, &toneLevelHeld}) {
             p->setTone(0.1f, true);
             p->setLevel(0.3f, true);
             p->setTone(0.8f, false);
@@ -244,6 +251,8 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
         std::vector<float> in(static_cast<std::size_t>(n));
         std::vector<float> shelved(in.size());
         std::vector<float> out(in.size());
+        std::vector<float> held(in.size() * 8);
+        std::vector<float> outHeld(in.size());
         for (int block = 0; block < 300 / n + 4; ++block) {
             for (int i = 0; i < n; ++i) {
                 const float t = static_cast<float>(block * n + i);
@@ -260,7 +269,12 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
                 ASSERT_EQ(bitsOf(shelved[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                     << "input stages, block of " << n << ", block " << block << ", sample " << i;
             }
+            preEqHeld.processAfterHeld<8>(inputHighPassHeld, kInputTrim, in.data(), held.data());
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                ASSERT_EQ(bitsOf(held[i]), bitsOf(shelved[i / 8])) << "held, block of " << n << ", sample " << i;
+            }
             postEq.processAround(toneLevel, outputHighPass, kOutputTrim, shelved.data(), out.data());
+            postEqHeld.processAround(toneLevelHeld, outputHighPassHeld, kOutputTrim, held.data(), outHeld.data(), 8);
             toneLevelApart.process(expected.data());
             postEqApart.process(expected.data());
             outputHighPassApart.process(expected.data(), expected.data() + n, expected.data());
@@ -270,6 +284,8 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
             for (int i = 0; i < n; ++i) {
                 ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                     << "output stages, block of " << n << ", block " << block << ", sample " << i;
+                ASSERT_EQ(bitsOf(outHeld[static_cast<std::size_t>(i)]), bitsOf(out[static_cast<std::size_t>(i)]))
+                    << "strided output stages, block of " << n << ", block " << block << ", sample " << i;
             }
         }
     }
