@@ -3,8 +3,13 @@
 #include <array>
 #include <cstddef>
 
+#include "dsp4-math/TargetClones.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(DSP4_AVX2_VARIANTS) && DSP4_AVX2_VARIANTS
+#include <immintrin.h>
 #endif
 
 // A linear circuit stage of order m (1 to 7), given as its analog transfer function
@@ -148,6 +153,81 @@ public:
         std::array<double, Order> xh;
         std::array<double, Order> yh;
     };
+
+#if defined(DSP4_AVX2_VARIANTS) && DSP4_AVX2_VARIANTS
+    // DoubleSteps four samples at a time, for an owner whose inputs are known a four ahead of its
+    // steps (sections of order 3 or less): take(x) forms the numerator's products of four inputs,
+    // which the feedback does not touch, in vector lanes (one vector product a numerator term, not
+    // four), and operator()(k) then runs the feedback step of the four's sample k, the products
+    // read from memory; k runs 0 to 3 in order. Each sample gets DoubleSteps's products and sums in
+    // its order, so the outputs are its own bit for bit. For AVX2 (and AVX-512) builds; inlined
+    // into the caller's.
+    class FourSteps {
+        static_assert(Order <= 3, "the four inputs before a four hold its products' inputs");
+
+    public:
+        DSP4_ALWAYS_INLINE DSP4_AVX2 explicit FourSteps(const CircuitSection& section)
+            : a(section.a), inverse(section.inverseA0), yh(section.yHistory) {
+            for (int j = 0; j <= Order; ++j) {
+                b[j] = _mm256_set1_pd(section.b[static_cast<std::size_t>(j)]);
+            }
+            // Lane 3 - j the input j + 1 samples before the first four.
+            alignas(32) double before[4] = {};
+            for (int j = 0; j < Order; ++j) {
+                before[3 - j] = section.xHistory[static_cast<std::size_t>(j)];
+            }
+            previous = _mm256_load_pd(before);
+        }
+
+        // The four inputs (floats, widened exactly) of the next four steps.
+        DSP4_ALWAYS_INLINE DSP4_AVX2 void take(__m128 four) {
+            const __m256d x = _mm256_cvtps_pd(four);
+            // Lane k of back[j] the input j samples before sample k of the four.
+            __m256d back[4];
+            back[0] = x;
+            back[2] = _mm256_permute2f128_pd(previous, x, 0x21);
+            back[1] = _mm256_shuffle_pd(back[2], x, 0x5);
+            back[3] = _mm256_shuffle_pd(previous, back[2], 0x5);
+            for (int j = 0; j <= Order; ++j) {
+                _mm256_store_pd(products[j], _mm256_mul_pd(b[j], back[j]));
+            }
+            previous = x;
+        }
+
+        // The step of sample k of the four taken last.
+        DSP4_ALWAYS_INLINE double operator()(int k) {
+            double y = products[0][k];
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y += products[j + 1][k] - a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
+            }
+            y *= inverse;
+#pragma GCC unroll 8
+            for (int j = Order - 1; j > 0; --j) {
+                yh[static_cast<std::size_t>(j)] = yh[static_cast<std::size_t>(j - 1)];
+            }
+            yh[0] = y;
+            return y;
+        }
+
+        DSP4_ALWAYS_INLINE DSP4_AVX2 void store(CircuitSection& section) const {
+            alignas(32) double last[4];
+            _mm256_store_pd(last, previous);
+            for (int j = 0; j < Order; ++j) {
+                section.xHistory[static_cast<std::size_t>(j)] = last[3 - j];
+            }
+            section.yHistory = yh;
+        }
+
+    private:
+        __m256d b[Order + 1];
+        __m256d previous; // the last four inputs taken
+        Polynomial a;
+        double inverse;
+        std::array<double, Order> yh;
+        alignas(32) double products[Order + 1][4];
+    };
+#endif
 
     // DoubleSteps taking a float sample (it widens to double exactly) and rounding the result to
     // float: the step process runs.

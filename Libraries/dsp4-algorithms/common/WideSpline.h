@@ -69,15 +69,20 @@ fetchFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x
     const __m256d below = _mm256_cmp_pd(x, c.lo, _CMP_LT_OQ);
     const __m256d position = _mm256_min_pd(
         _mm256_max_pd(_mm256_mul_pd(c.factor, _mm256_sub_pd(x, c.lo)), _mm256_setzero_pd()), c.lastInterior);
-    __m256d row = _mm256_or_pd(_mm256_and_pd(below, c.belowRow), _mm256_andnot_pd(below, position));
-    row = _mm256_or_pd(_mm256_and_pd(above, c.aboveRow), _mm256_andnot_pd(above, row));
+    // The masks are whole lanes, so a blend picks what and-not-or would.
+    __m256d row = _mm256_blendv_pd(position, c.belowRow, below);
+    row = _mm256_blendv_pd(row, c.aboveRow, above);
+    // The four rows (none negative) leave the vector two to a 64-bit word: two moves out instead
+    // of four extracts, the halves split by the integer units.
     const __m128i index = _mm256_cvttpd_epi32(row);
-    return {
-        x, _mm256_loadu_pd(rows[0][_mm_cvtsi128_si32(index)]), _mm256_loadu_pd(rows[1][_mm_extract_epi32(index, 1)]),
-        _mm256_loadu_pd(rows[2][_mm_extract_epi32(index, 2)]), _mm256_loadu_pd(rows[3][_mm_extract_epi32(index, 3)])};
+    const auto low = static_cast<unsigned long long>(_mm_cvtsi128_si64(index));
+    const auto high = static_cast<unsigned long long>(_mm_extract_epi64(index, 1));
+    return {x, _mm256_loadu_pd(rows[0][static_cast<unsigned>(low)]), _mm256_loadu_pd(rows[1][low >> 32]),
+            _mm256_loadu_pd(rows[2][static_cast<unsigned>(high)]), _mm256_loadu_pd(rows[3][high >> 32])};
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256d evaluateFour(const FourLanes& c, const FetchedFour& f) {
+// The polynomial of evaluateFour before its product by the curve's scale.
+__attribute__((target("avx2"), always_inline)) inline __m256d evaluateFourUnscaled(const FetchedFour& f) {
     const __m256d x = f.x;
     const __m256d even01 = _mm256_unpacklo_pd(f.r0, f.r1); // cubic, linear of rows 0 and 1
     const __m256d odd01 = _mm256_unpackhi_pd(f.r0, f.r1);  // quadratic, constant
@@ -89,8 +94,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256d evaluateFour(const
     const __m256d constant = _mm256_permute2f128_pd(odd01, odd23, 0x31);
     const __m256d square = _mm256_mul_pd(x, x);
     __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(square, x), cubic), _mm256_mul_pd(square, quadratic));
-    y = _mm256_add_pd(_mm256_add_pd(y, constant), _mm256_mul_pd(x, linear));
-    return _mm256_mul_pd(y, c.scale);
+    return _mm256_add_pd(_mm256_add_pd(y, constant), _mm256_mul_pd(x, linear));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256d evaluateFour(const FourLanes& c, const FetchedFour& f) {
+    return _mm256_mul_pd(evaluateFourUnscaled(f), c.scale);
 }
 
 // Both halves at once.

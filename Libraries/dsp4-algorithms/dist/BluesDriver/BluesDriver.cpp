@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 #include "dist/common/DriveControls.h"
@@ -60,6 +61,15 @@ constexpr bool hasSample(int t, int k, int n) {
 
 } // namespace
 
+bool BluesDriverTunedAt::moved(float v) {
+    std::uint32_t now;
+    std::memcpy(&now, &v, sizeof now);
+    const bool moves = !kept || now != bits;
+    kept = true;
+    bits = now;
+    return moves;
+}
+
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), shelf1(23.9f, 190.0f, 1.95f, sampleRate),
       shelf2(-0.13f, 14000.0f, 2.0f, sampleRate),
@@ -75,8 +85,10 @@ void BluesDriverPreEq::setGain(float knob, bool immediate) {
 
 void BluesDriverPreEq::beginBlock() {
     const float g = gain.process();
-    shelf1Tapers.tune(shelf1, g);
-    shelf2Tapers.tune(shelf2, g);
+    if (tunedGain.moved(g)) {
+        shelf1Tapers.tune(shelf1, g);
+        shelf2Tapers.tune(shelf2, g);
+    }
 }
 
 void BluesDriverPreEq::process(float* block) {
@@ -85,7 +97,8 @@ void BluesDriverPreEq::process(float* block) {
     processDoubleChainScaledTwoBehind(shelves, block, blockSize, kPreEqTrim);
 }
 
-void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out) {
+template <typename Put>
+void BluesDriverPreEq::processAfterInto(SVHpf& highPass, float inputTrim, const float* in, Put&& put) {
     beginBlock();
     const int n = blockSize;
     if (n <= 0) {
@@ -99,7 +112,7 @@ void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const floa
     staggered<2>(n, [&](int t, auto guarded) {
         constexpr bool kAll = !decltype(guarded)::value;
         if (kAll || hasSample(t, 2, n)) {
-            out[t - 2] = second(shelved) * kPreEqTrim;
+            put(t - 2, second(shelved) * kPreEqTrim);
         }
         if (kAll || hasSample(t, 1, n)) {
             shelved = first(highOut);
@@ -112,6 +125,22 @@ void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const floa
     first.store(shelf1);
     second.store(shelf2);
 }
+
+void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out) {
+    processAfterInto(highPass, inputTrim, in, [out](int i, float v) { out[i] = v; });
+}
+
+template <int Factor>
+void BluesDriverPreEq::processAfterHeld(SVHpf& highPass, float inputTrim, const float* in, float* held) {
+    processAfterInto(highPass, inputTrim, in, [held](int i, float v) {
+        float* at = held + static_cast<std::ptrdiff_t>(Factor) * i;
+        for (int k = 0; k < Factor; ++k) {
+            at[k] = v;
+        }
+    });
+}
+
+template void BluesDriverPreEq::processAfterHeld<kOversampling>(SVHpf&, float, const float*, float*);
 
 template <int N>
 BluesDriverSpline<N>::BluesDriverSpline(const tables::FittedSpline<N>& curve, int count)
@@ -282,6 +311,18 @@ struct VoicingFour {
     }
 };
 
+// A curve over four values: where kScaleOne (the curve's scale is 1), without the product by the
+// scale, which changes no bit.
+template <bool kScaleOne>
+inline DSP4_ALWAYS_INLINE DSP4_AVX2 __m256d curveFour(const wide_spline::FourLanes& curve, __m256d x) {
+    const wide_spline::FetchedFour fetched = wide_spline::fetchFour(curve, x);
+    if constexpr (kScaleOne) {
+        return wide_spline::evaluateFourUnscaled(fetched);
+    } else {
+        return wide_spline::evaluateFour(curve, fetched);
+    }
+}
+
 // The curve over the fours of span from four curved on that lie wholly below finished; the fours
 // curved then.
 inline DSP4_ALWAYS_INLINE DSP4_AVX2 int curveFoursUpTo(const wide_spline::FourLanes& curve, float* span, int curved,
@@ -313,12 +354,16 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 int voiceFour(VoicingFour& voice, const wide
 // The whole oversampled chain between the up and down filters over a span of whole fours: the first
 // curve, the coupling network, the second curve, the voicing's sections and the last curve, in one
 // loop. While the network steps through one four (its feedback chain the pass's longest), the first
-// curve takes the next four, the second curve the four before, and the voicing's sections and the
-// last curve the four kVoiceLag behind, whose samples are long at hand: their work fills the gaps
-// in the network's chain instead of waiting on it. Each stage takes its samples in order, after the
-// stage before.
+// curve takes the next four, the second curve the four before, and the voicing's sections the four
+// kVoiceLag behind, whose samples are long at hand, the last curve taking the voicing's four a turn
+// later: their work fills the gaps in the network's chain instead of waiting on it. The curves'
+// work comes first in each turn, ahead of the two chains' steps, so the processor takes it while
+// the chains wait and does not hold a ready chain step back behind it. The network's products of
+// its inputs, which its feedback does not touch, are taken a four at a time in vector lanes
+// (CircuitSection::FourSteps). Each stage takes its samples in order, after the stage before.
 constexpr int kVoiceLag = 2;
 
+template <bool kScaleOne>
 inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConstants& before,
                                                    CircuitSection<3>& network, const wide_spline::CurveConstants& after,
                                                    BiQuadDouble* const (&voicing)[5], float voicingTrim,
@@ -327,18 +372,26 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
     const wide_spline::FourLanes first = wide_spline::fourLanes(before);
     const wide_spline::FourLanes second = wide_spline::fourLanes(after);
     const wide_spline::FourLanes third = wide_spline::fourLanes(last);
-    CircuitSection<3>::DoubleSteps step(network);
+    CircuitSection<3>::FourSteps step(network);
     VoicingFour voice(voicing, voicingTrim);
     int curved = 0; // the fours the last curve has taken
-    __m128 x = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span)));
+    __m128 x = _mm256_cvtpd_ps(curveFour<kScaleOne>(first, wide_spline::loadFour(span)));
     __m256d done = _mm256_setzero_pd(); // the network's four before, as the second curve reads them
+    __m256d pending = _mm256_setzero_pd();
+    float* pendingAt = nullptr;
     for (int g = 0; g < fours; ++g) {
         __m128 next = x;
         if (g + 1 < fours) {
-            next = _mm256_cvtpd_ps(wide_spline::calcFour(first, wide_spline::loadFour(span + 4 * (g + 1))));
+            next = _mm256_cvtpd_ps(curveFour<kScaleOne>(first, wide_spline::loadFour(span + 4 * (g + 1))));
         }
-        alignas(16) float in[4];
-        _mm_store_ps(in, x);
+        if (pendingAt != nullptr) {
+            wide_spline::storeFour(pendingAt, curveFour<kScaleOne>(third, pending));
+            pendingAt = nullptr;
+        }
+        if (g > 0) {
+            wide_spline::storeFour(span + 4 * (g - 1), curveFour<kScaleOne>(second, done));
+        }
+        step.take(x);
         double y[4];
         const int v = g - kVoiceLag; // the voicing's four
         if (4 * v >= VoicingFour::kDelay) {
@@ -346,19 +399,15 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
             const float* voiced = span + 4 * v;
             float out[4];
             for (int k = 0; k < 4; ++k) {
-                y[k] = step(in[k]);
+                y[k] = step(k);
                 out[k] = voice.stepOne(voiced[k]);
             }
-            const __m256d curvedOut = wide_spline::calcFour(third, _mm256_cvtps_pd(voice.gained(out)));
-            wide_spline::storeFour(span + 4 * v - VoicingFour::kDelay, curvedOut);
+            pending = _mm256_cvtps_pd(voice.gained(out));
+            pendingAt = span + 4 * v - VoicingFour::kDelay;
             ++curved;
-            wide_spline::storeFour(span + 4 * (g - 1), wide_spline::calcFour(second, done));
         } else {
             for (int k = 0; k < 4; ++k) {
-                y[k] = step(in[k]);
-            }
-            if (g > 0) {
-                wide_spline::storeFour(span + 4 * (g - 1), wide_spline::calcFour(second, done));
+                y[k] = step(k);
             }
             if (v >= 0) {
                 curved = voiceFour(voice, third, span, v, samples, curved);
@@ -367,7 +416,10 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
         done = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_set_pd(y[3], y[2], y[1], y[0])));
         x = next;
     }
-    wide_spline::storeFour(span + 4 * (fours - 1), wide_spline::calcFour(second, done));
+    if (pendingAt != nullptr) {
+        wide_spline::storeFour(pendingAt, curveFour<kScaleOne>(third, pending));
+    }
+    wide_spline::storeFour(span + 4 * (fours - 1), curveFour<kScaleOne>(second, done));
     for (int v = std::max(fours - kVoiceLag, 0); 4 * v < samples + VoicingFour::kDelay; ++v) {
         curved = voiceFour(voice, third, span, v, samples, curved);
     }
@@ -380,13 +432,21 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
 DSP4_AVX2 void chainFourAvx2(const wide_spline::CurveConstants& before, CircuitSection<3>& network,
                              const wide_spline::CurveConstants& after, BiQuadDouble* const (&voicing)[5],
                              float voicingTrim, const wide_spline::CurveConstants& last, float* span, int samples) {
-    chainFour(before, network, after, voicing, voicingTrim, last, span, samples);
+    if (before.scale == 1.0 && after.scale == 1.0 && last.scale == 1.0) {
+        chainFour<true>(before, network, after, voicing, voicingTrim, last, span, samples);
+    } else {
+        chainFour<false>(before, network, after, voicing, voicingTrim, last, span, samples);
+    }
 }
 
 DSP4_AVX512 void chainFourAvx512(const wide_spline::CurveConstants& before, CircuitSection<3>& network,
                                  const wide_spline::CurveConstants& after, BiQuadDouble* const (&voicing)[5],
                                  float voicingTrim, const wide_spline::CurveConstants& last, float* span, int samples) {
-    chainFour(before, network, after, voicing, voicingTrim, last, span, samples);
+    if (before.scale == 1.0 && after.scale == 1.0 && last.scale == 1.0) {
+        chainFour<true>(before, network, after, voicing, voicingTrim, last, span, samples);
+    } else {
+        chainFour<false>(before, network, after, voicing, voicingTrim, last, span, samples);
+    }
 }
 #endif
 
@@ -451,13 +511,17 @@ void BluesDriverVoicingEq::process(float* block) {
 void BluesDriverVoicingEq::beginBlock() {
     const float g = gain.process();
     const float l = level.process();
-    highShelf1Tapers.tune(highShelf1, g);
-    peak1Tapers.tune(peak1, g);
-    highShelf2Tapers.tune(highShelf2, g);
-    peak2Tapers.tune(peak2, l);
-    lowShelfTapers.tune(lowShelf, l);
-    highPass_.setGain(highPassGainDb.calc(l));
-    highPass_.setFreq(highPassFrequencyHz.calc(l));
+    if (tunedGain.moved(g)) {
+        highShelf1Tapers.tune(highShelf1, g);
+        peak1Tapers.tune(peak1, g);
+        highShelf2Tapers.tune(highShelf2, g);
+    }
+    if (tunedLevel.moved(l)) {
+        peak2Tapers.tune(peak2, l);
+        lowShelfTapers.tune(lowShelf, l);
+        highPass_.setGain(highPassGainDb.calc(l));
+        highPass_.setFreq(highPassFrequencyHz.calc(l));
+    }
 }
 
 void BluesDriverVoicingEq::processSpan(float* span, int samples) {
@@ -494,10 +558,14 @@ void BluesDriverToneLevel::setLevel(float l, bool immediate) {
 }
 
 void BluesDriverToneLevel::beginBlock() {
-    const double t = tone.process();
-    const double l = level.process();
-    const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
-    network_.setAnalog(h.numerator, h.denominator);
+    const float t = tone.process();
+    const float l = level.process();
+    const bool toneMoved = tunedTone.moved(t);
+    const bool levelMoved = tunedLevel.moved(l);
+    if (toneMoved || levelMoved) {
+        const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
+        network_.setAnalog(h.numerator, h.denominator);
+    }
 }
 
 void BluesDriverToneLevel::process(float* block) {
@@ -519,7 +587,7 @@ void BluesDriverPostEq::process(float* block) {
 }
 
 void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim,
-                                      const float* in, float* out) {
+                                      const float* in, float* out, int stride) {
     toneLevel.beginBlock();
     const int n = blockSize;
     if (n <= 0) {
@@ -549,7 +617,7 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
             firstOut = first(toned);
         }
         if (kAll || hasSample(t, 0, n)) {
-            toned = static_cast<float>(network(in[t]));
+            toned = static_cast<float>(network(in[static_cast<std::ptrdiff_t>(stride) * t]));
         }
     });
     network.store(toneLevel.network());
@@ -561,7 +629,7 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
 
 BluesDriver::BluesDriver(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
-      sampler(blockSize, kOversampling, kFilterOrder), mono(lengthOf(blockSize)), work(lengthOf(blockSize)),
+      sampler(blockSize, kOversampling, kFilterOrder), mono(lengthOf(blockSize)),
       oversampled(lengthOf(oversampledSize)), inputHighPass(0.0f, 3.8f, 0.58f, sampleRate),
       preEq(blockSize, sampleRate), spline256(tables::kBluesDriverSpline256, oversampledSize),
       coupling(oversampledSize, kOversampling * sampleRate), spline50(tables::kBluesDriverSpline50, oversampledSize),
@@ -607,15 +675,13 @@ void BluesDriver::process(float* inL, float* inR, float* outL, float* outR) {
 }
 
 void BluesDriver::processBlock(const float* in, float* out) {
-    const int n = blockSize;
-    float* w = work.data();
-    preEq.processAfter(inputHighPass, kInputTrim, in, w);
+    // The input stages write each sample held for the oversampling (the upsampler's repetition), and
+    // the output stages read every kOversampling-th filtered sample (the downsampler's pick).
     float* os = oversampled.data();
-    sampler.getUpsampler().upsample(w, os, n, kOversampling);
+    preEq.processAfterHeld<kOversampling>(inputHighPass, kInputTrim, in, os);
     voicing.beginBlock();
     sampler.filterAround(os, oversampledSize, [this](float* chunk, int samples) {
         coupling.processSpanThrough(spline256, spline50, voicing, spline100, chunk, samples);
     });
-    sampler.getDownsampler().downsample(os, w, n, kOversampling);
-    postEq.processAround(toneLevel, outputHighPass, kOutputTrim, w, out);
+    postEq.processAround(toneLevel, outputHighPass, kOutputTrim, os, out, kOversampling);
 }

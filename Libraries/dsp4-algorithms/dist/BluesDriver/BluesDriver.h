@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "common/CircuitSection.h"
@@ -29,6 +30,18 @@ struct BluesDriverFilterTapers {
     }
 };
 
+// The control position a stage's filters were last tuned at: the same position, bit for bit, tunes
+// them to the same coefficients, so a block whose position has not moved leaves the designs be.
+class BluesDriverTunedAt {
+public:
+    // Whether v differs from the position kept (or none is kept yet); v is kept from then on.
+    bool moved(float v);
+
+private:
+    bool kept = false;
+    std::uint32_t bits = 0;
+};
+
 // The input shelving stage: two high shelves whose gain, corner and Q follow the gain knob (smoothed,
 // one step per block), then a fixed trim.
 class BluesDriverPreEq {
@@ -41,10 +54,15 @@ public:
     // the high-pass and the two shelves each a sample behind the stage before, so their feedback
     // chains overlap. out may be in.
     void processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out);
+    // processAfter with each output held for Factor samples of held (the upsampler's repetition:
+    // held[Factor i + k] = out[i] for k in [0, Factor)), the same bits; held must not overlap in.
+    // Built for a Factor of 8.
+    template <int Factor> void processAfterHeld(SVHpf& highPass, float inputTrim, const float* in, float* held);
 
 private:
     // The gain's step and the shelves' tuning for the block.
     void beginBlock();
+    template <typename Put> void processAfterInto(SVHpf& highPass, float inputTrim, const float* in, Put&& put);
 
     int blockSize;
     BqHighShelfDouble shelf1;
@@ -52,6 +70,7 @@ private:
     BluesDriverFilterTapers shelf1Tapers;
     BluesDriverFilterTapers shelf2Tapers;
     SmoothedValue gain;
+    BluesDriverTunedAt tunedGain;
 };
 
 // A saturator of N points over the oversampled block, continuing on its end lines beyond its range.
@@ -137,6 +156,8 @@ private:
     BluesDriverFilterTapers lowShelfTapers;
     TaperPiecewiseLinear highPassGainDb;
     TaperPiecewiseLinear highPassFrequencyHz;
+    BluesDriverTunedAt tunedGain;
+    BluesDriverTunedAt tunedLevel;
 };
 
 // The tone and level network's analog prototype at tone t and tapered level l (no constant numerator
@@ -165,6 +186,8 @@ private:
     CircuitSection<3> network_;
     SmoothedValue tone;
     SmoothedValue level;
+    BluesDriverTunedAt tunedTone;
+    BluesDriverTunedAt tunedLevel;
 };
 
 // The fixed output voicing: two peaks and a low shelf.
@@ -175,8 +198,10 @@ public:
     // toneLevel.process, process, highPass and the output trim over the block from in into out, the
     // same bits, in one pass: each stage a sample behind the stage before, so the network's, the
     // three sections' and the high-pass's feedback chains overlap. in and out must not overlap.
+    // in[stride i] is sample i (a stride of the oversampling factor reads an oversampled block as
+    // the downsampler would keep it).
     void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in,
-                       float* out);
+                       float* out, int stride = 1);
 
 private:
     int blockSize;
@@ -211,7 +236,6 @@ private:
     int oversampledSize;
     UpDownSampler sampler;
     std::vector<float> mono;
-    std::vector<float> work;
     std::vector<float> oversampled;
     SVHpf inputHighPass;
     BluesDriverPreEq preEq;

@@ -109,56 +109,86 @@ TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
     EXPECT_NEAR(s100.calc(10.0), 0.369869 * 10.0 + 4.40042, 1e-4);
 }
 
-// The pass between the first two saturators against the three passes it replaces, the coupling
-// network as the circuit section runs it: spans of fours and of other lengths one after another on the
-// same state, with a signal loud enough to reach both curves' end lines.
-TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheCircuitSectionInTurnBitForBit) {
-    constexpr float kRate = 8.0f * 44100.0f;
-    BluesDriverSpline256 firstCurve(tables::kBluesDriverSpline256, 1);
-    BluesDriverSpline50 secondCurve(tables::kBluesDriverSpline50, 1);
-    BluesDriverCouplingFilter coupling(1, kRate);
-    CircuitSection<3> section(kRate);
-    section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
-    int at = 0;
-    for (const int n : {0, 1, 3, 4, 5, 8, 256, 7, 2, 64, 255, 12}) {
-        std::vector<float> span(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(at + i);
-            span[static_cast<std::size_t>(i)] =
-                0.9f * std::sin(0.021f * t) + 0.4f * std::sin(0.37f * t) + ((at + i) % 53 == 0 ? 2.5f : 0.0f);
-        }
-        at += n;
-        std::vector<float> expected = span;
-        for (float& x : expected) {
+// The oversampled stages one after another, as the one-pass forms must leave their spans: the
+// curves sample by sample and the coupling network as the circuit section runs it, on state carried
+// from span to span, beside the unit's own stages for the passes under test.
+struct OversampledStagesInTurn {
+    static constexpr float kOversampledRate = 8.0f * 44100.0f;
+
+    OversampledStagesInTurn() {
+        section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    }
+
+    // The first curve, the network and the second curve over span in place.
+    void between(std::vector<float>& span) {
+        for (float& x : span) {
             x = static_cast<float>(firstCurve.calc(x));
         }
-        section.process(expected.data(), n);
-        for (float& x : expected) {
+        section.process(span.data(), static_cast<int>(span.size()));
+        for (float& x : span) {
             x = static_cast<float>(secondCurve.calc(x));
         }
-        coupling.processSpanBetween(firstCurve, secondCurve, span.data(), n);
+    }
+
+    BluesDriverSpline256 firstCurve{tables::kBluesDriverSpline256, 1};
+    BluesDriverSpline50 secondCurve{tables::kBluesDriverSpline50, 1};
+    BluesDriverSpline100 lastCurve{tables::kBluesDriverSpline100, 1};
+    BluesDriverCouplingFilter coupling{1, kOversampledRate};
+    CircuitSection<3> section{kOversampledRate};
+};
+
+// Samples at to at + n - 1 of two sines (the slow one at 0.9) and an impulse every period samples,
+// loud enough to reach the curves' end lines.
+struct SpanSignal {
+    float slow;
+    float fast;
+    float fastLevel;
+    int period;
+    float impulse;
+
+    std::vector<float> at(int start, int n) const {
+        std::vector<float> span(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
-                << "span of " << n << ", sample " << i;
+            const float t = static_cast<float>(start + i);
+            span[static_cast<std::size_t>(i)] = 0.9f * std::sin(slow * t) + fastLevel * std::sin(fast * t) +
+                                                ((start + i) % period == 0 ? impulse : 0.0f);
         }
+        return span;
+    }
+};
+
+void expectSameBits(const std::vector<float>& span, const std::vector<float>& expected) {
+    ASSERT_EQ(span.size(), expected.size());
+    for (std::size_t i = 0; i < span.size(); ++i) {
+        ASSERT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "span of " << span.size() << ", sample " << i;
     }
 }
 
-// The pass through the whole oversampled chain against its stages run one after another (the curves
-// sample by sample, the coupling network as the circuit section runs it, the voicing's own pass):
-// spans on carried state shorter than, as long as and past the voicing's stagger, of whole fours and
-// not, with the knobs gliding so each span's voicing is tuned anew and a signal loud enough to reach
-// the curves' end lines.
+// The pass between the first two saturators against the three passes it replaces: spans of fours
+// and of other lengths one after another on the same state.
+TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheCircuitSectionInTurnBitForBit) {
+    OversampledStagesInTurn stages;
+    const SpanSignal signal{0.021f, 0.37f, 0.4f, 53, 2.5f};
+    int at = 0;
+    for (const int n : {0, 1, 3, 4, 5, 8, 256, 7, 2, 64, 255, 12}) {
+        std::vector<float> span = signal.at(at, n);
+        at += n;
+        std::vector<float> expected = span;
+        stages.between(expected);
+        stages.coupling.processSpanBetween(stages.firstCurve, stages.secondCurve, span.data(), n);
+        expectSameBits(span, expected);
+    }
+}
+
+// The pass through the whole oversampled chain against its stages run one after another (the
+// voicing's own pass and the last curve after the three above): spans on carried state shorter
+// than, as long as and past the voicing's stagger, of whole fours and not, with the knobs gliding
+// so each span's voicing is tuned anew.
 TEST(BluesDriver, TheOversampledPassGivesItsStagesInTurnBitForBit) {
-    constexpr float kRate = 8.0f * 44100.0f;
-    BluesDriverSpline256 firstCurve(tables::kBluesDriverSpline256, 1);
-    BluesDriverSpline50 secondCurve(tables::kBluesDriverSpline50, 1);
-    BluesDriverSpline100 lastCurve(tables::kBluesDriverSpline100, 1);
-    BluesDriverCouplingFilter coupling(1, kRate);
-    CircuitSection<3> section(kRate);
-    section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
-    BluesDriverVoicingEq voicing(64, kRate);
-    BluesDriverVoicingEq voicingApart(64, kRate);
+    OversampledStagesInTurn stages;
+    const SpanSignal signal{0.013f, 0.41f, 0.3f, 37, 3.0f};
+    BluesDriverVoicingEq voicing(64, OversampledStagesInTurn::kOversampledRate);
+    BluesDriverVoicingEq voicingApart(64, OversampledStagesInTurn::kOversampledRate);
     for (BluesDriverVoicingEq* eq : {&voicing, &voicingApart}) {
         eq->setGain(0.2f, true);
         eq->setLevel(0.9f, true);
@@ -167,38 +197,27 @@ TEST(BluesDriver, TheOversampledPassGivesItsStagesInTurnBitForBit) {
     }
     int at = 0;
     for (const int n : {0, 4, 8, 12, 3, 16, 20, 256, 24, 7, 64, 256, 2, 40}) {
-        std::vector<float> span(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(at + i);
-            span[static_cast<std::size_t>(i)] =
-                0.9f * std::sin(0.013f * t) + 0.3f * std::sin(0.41f * t) + ((at + i) % 37 == 0 ? 3.0f : 0.0f);
-        }
+        std::vector<float> span = signal.at(at, n);
         at += n;
         std::vector<float> expected = span;
-        for (float& x : expected) {
-            x = static_cast<float>(firstCurve.calc(x));
-        }
-        section.process(expected.data(), n);
-        for (float& x : expected) {
-            x = static_cast<float>(secondCurve.calc(x));
-        }
+        stages.between(expected);
         voicingApart.beginBlock();
         voicingApart.processSpan(expected.data(), n);
         for (float& x : expected) {
-            x = static_cast<float>(lastCurve.calc(x));
+            x = static_cast<float>(stages.lastCurve.calc(x));
         }
         voicing.beginBlock();
-        coupling.processSpanThrough(firstCurve, secondCurve, voicing, lastCurve, span.data(), n);
-        for (int i = 0; i < n; ++i) {
-            ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
-                << "span of " << n << ", sample " << i;
-        }
+        stages.coupling.processSpanThrough(stages.firstCurve, stages.secondCurve, voicing, stages.lastCurve,
+                                           span.data(), n);
+        expectSameBits(span, expected);
     }
 }
 
 // The base-rate passes against the stages run one after another: the input high-pass, trim and
 // shelves, and the tone network, output voicing, output high-pass and trim, over blocks shorter
-// and longer than the passes' stagger, with the knobs gliding so each block is tuned anew.
+// and longer than the passes' stagger, with the knobs gliding so each block is tuned anew. A second
+// set of the stages runs the held and strided forms (the input pass writing each sample held for
+// the oversampling, the output pass reading every eighth sample of that), which must give the same.
 TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
     constexpr float kRate = 44100.0f;
     constexpr float kInputTrim = 0.911f;
@@ -214,11 +233,16 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
         BluesDriverPostEq postEqApart(n, kRate);
         SVHpf outputHighPass(0.0f, 8.0f, 0.7f, kRate);
         SVHpf outputHighPassApart(0.0f, 8.0f, 0.7f, kRate);
-        for (BluesDriverPreEq* p : {&preEq, &preEqApart}) {
+        BluesDriverPreEq preEqHeld(n, kRate);
+        SVHpf inputHighPassHeld(0.0f, 3.8f, 0.58f, kRate);
+        BluesDriverToneLevel toneLevelHeld(n, kRate);
+        BluesDriverPostEq postEqHeld(n, kRate);
+        SVHpf outputHighPassHeld(0.0f, 8.0f, 0.7f, kRate);
+        for (BluesDriverPreEq* p : {&preEq, &preEqApart, &preEqHeld}) {
             p->setGain(0.2f, true);
             p->setGain(0.9f, false);
         }
-        for (BluesDriverToneLevel* p : {&toneLevel, &toneLevelApart}) {
+        for (BluesDriverToneLevel* p : {&toneLevel, &toneLevelApart, &toneLevelHeld}) {
             p->setTone(0.1f, true);
             p->setLevel(0.3f, true);
             p->setTone(0.8f, false);
@@ -227,6 +251,8 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
         std::vector<float> in(static_cast<std::size_t>(n));
         std::vector<float> shelved(in.size());
         std::vector<float> out(in.size());
+        std::vector<float> held(in.size() * 8);
+        std::vector<float> outHeld(in.size());
         for (int block = 0; block < 300 / n + 4; ++block) {
             for (int i = 0; i < n; ++i) {
                 const float t = static_cast<float>(block * n + i);
@@ -243,7 +269,12 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
                 ASSERT_EQ(bitsOf(shelved[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                     << "input stages, block of " << n << ", block " << block << ", sample " << i;
             }
+            preEqHeld.processAfterHeld<8>(inputHighPassHeld, kInputTrim, in.data(), held.data());
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                ASSERT_EQ(bitsOf(held[i]), bitsOf(shelved[i / 8])) << "held, block of " << n << ", sample " << i;
+            }
             postEq.processAround(toneLevel, outputHighPass, kOutputTrim, shelved.data(), out.data());
+            postEqHeld.processAround(toneLevelHeld, outputHighPassHeld, kOutputTrim, held.data(), outHeld.data(), 8);
             toneLevelApart.process(expected.data());
             postEqApart.process(expected.data());
             outputHighPassApart.process(expected.data(), expected.data() + n, expected.data());
@@ -253,6 +284,8 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
             for (int i = 0; i < n; ++i) {
                 ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                     << "output stages, block of " << n << ", block " << block << ", sample " << i;
+                ASSERT_EQ(bitsOf(outHeld[static_cast<std::size_t>(i)]), bitsOf(out[static_cast<std::size_t>(i)]))
+                    << "strided output stages, block of " << n << ", block " << block << ", sample " << i;
             }
         }
     }
