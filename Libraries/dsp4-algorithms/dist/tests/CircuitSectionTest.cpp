@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,33 @@ TEST(CircuitSection, TheNormalisedDesignIsThePlainOneDividedByA0) {
     }
 }
 
+// Two fourth-order sections under test beside a copy of each run as its own pass.
+struct SectionsAndPasses {
+    CircuitSection<4> testedA;
+    CircuitSection<4> testedB;
+    CircuitSection<4> aloneA;
+    CircuitSection<4> aloneB;
+
+    SectionsAndPasses(double rate, const CircuitSection<4>::Polynomial& n1, const CircuitSection<4>::Polynomial& d1,
+                     const CircuitSection<4>::Polynomial& n2, const CircuitSection<4>::Polynomial& d2)
+        : testedA(rate), testedB(rate), aloneA(rate), aloneB(rate) {
+        testedA.setAnalog(n1, d1);
+        aloneA.setAnalog(n1, d1);
+        testedB.setAnalog(n2, d2);
+        aloneB.setAnalog(n2, d2);
+    }
+
+    // The two passes in series over in: {middle, output}, what a series form must give bit for bit.
+    std::pair<std::vector<float>, std::vector<float>> passes(const std::vector<float>& in) {
+        std::vector<float> mid(in.size());
+        std::vector<float> out(in.size());
+        const int n = static_cast<int>(in.size());
+        aloneA.process(in.data(), mid.data(), n);
+        aloneB.process(mid.data(), out.data(), n);
+        return {mid, out};
+    }
+};
+
 TEST(CircuitSection, APairRunsEachSectionAsItsOwnPassBitForBit) {
     // Two differently tuned fourth-order sections, one fed a sine and the other a rougher signal, over
     // spans of several lengths on carried state; the pair and the two passes must agree in every bit.
@@ -174,14 +202,11 @@ TEST(CircuitSection, APairRunsEachSectionAsItsOwnPassBitForBit) {
     const CircuitSection<4>::Polynomial d1{1.0e6, 4.0e3, 3.0, 6.0e-4, 2.0e-8};
     const CircuitSection<4>::Polynomial n2{10.0, 0.0, 0.02, 0.0, 3.0e-9};
     const CircuitSection<4>::Polynomial d2{5.0e5, 900.0, 0.9, 3.0e-5, 4.0e-9};
-    CircuitSection<4> pairedA(kRate * 4.0);
-    CircuitSection<4> pairedB(kRate * 4.0);
-    CircuitSection<4> aloneA(kRate * 4.0);
-    CircuitSection<4> aloneB(kRate * 4.0);
-    pairedA.setAnalog(n1, d1);
-    aloneA.setAnalog(n1, d1);
-    pairedB.setAnalog(n2, d2);
-    aloneB.setAnalog(n2, d2);
+    SectionsAndPasses sections(kRate * 4.0, n1, d1, n2, d2);
+    CircuitSection<4>& pairedA = sections.testedA;
+    CircuitSection<4>& pairedB = sections.testedB;
+    CircuitSection<4>& aloneA = sections.aloneA;
+    CircuitSection<4>& aloneB = sections.aloneB;
     const std::vector<float> sineIn = sine(700.0f, 0.8f, 600);
     std::vector<float> roughIn(sineIn.size());
     for (std::size_t i = 0; i < roughIn.size(); ++i) {
@@ -217,23 +242,15 @@ TEST(CircuitSection, TwoSectionsInSeriesRunAsTheirTwoPassesBitForBit) {
     const CircuitSection<4>::Polynomial d2{5.0e5, 900.0, 0.9, 3.0e-5, 4.0e-9};
     enum class Buffers { Apart, MiddleInPlace, OneBuffer };
     for (const Buffers buffers : {Buffers::Apart, Buffers::MiddleInPlace, Buffers::OneBuffer}) {
-        CircuitSection<4> seriesA(kRate * 4.0);
-        CircuitSection<4> seriesB(kRate * 4.0);
-        CircuitSection<4> aloneA(kRate * 4.0);
-        CircuitSection<4> aloneB(kRate * 4.0);
-        seriesA.setAnalog(n1, d1);
-        aloneA.setAnalog(n1, d1);
-        seriesB.setAnalog(n2, d2);
-        aloneB.setAnalog(n2, d2);
+        SectionsAndPasses sections(kRate * 4.0, n1, d1, n2, d2);
+        CircuitSection<4>& seriesA = sections.testedA;
+        CircuitSection<4>& seriesB = sections.testedB;
         const std::vector<float> input = sine(700.0f, 0.8f, 700);
         std::size_t at = 0;
         for (const int n : {0, 1, 2, 3, 64, 200, 7, 325}) {
             const std::vector<float> in(input.begin() + static_cast<std::ptrdiff_t>(at),
                                         input.begin() + static_cast<std::ptrdiff_t>(at) + n);
-            std::vector<float> expectedMid(in.size());
-            std::vector<float> expectedOut(in.size());
-            aloneA.process(in.data(), expectedMid.data(), n);
-            aloneB.process(expectedMid.data(), expectedOut.data(), n);
+            const auto [expectedMid, expectedOut] = sections.passes(in);
             std::vector<float> first = in;
             std::vector<float> mid(in.size(), -3.0f);
             std::vector<float> out(in.size(), -5.0f);
@@ -270,23 +287,15 @@ TEST(CircuitSection, PairStepsInSeriesRunTheTwoSectionsPassesBitForBit) {
     const CircuitSection<4>::Polynomial n2{0.0, -3333.0, -0.0029766, -1.27182e-9, 0.0};
     const CircuitSection<4>::Polynomial d2{-1144627.0, -3885.2517407, -0.177070641689, -3.9477860909454e-6,
                                            -4.250421295362e-11};
-    CircuitSection<4> seriesA(kRate * 2.0);
-    CircuitSection<4> seriesB(kRate * 2.0);
-    CircuitSection<4> aloneA(kRate * 2.0);
-    CircuitSection<4> aloneB(kRate * 2.0);
-    seriesA.setAnalog(n1, d1);
-    aloneA.setAnalog(n1, d1);
-    seriesB.setAnalog(n2, d2);
-    aloneB.setAnalog(n2, d2);
+    SectionsAndPasses sections(kRate * 2.0, n1, d1, n2, d2);
+    CircuitSection<4>& seriesA = sections.testedA;
+    CircuitSection<4>& seriesB = sections.testedB;
     const std::vector<float> input = sine(3000.0f, 0.7f, 400);
     std::size_t at = 0;
     for (const int count : {1, 2, 3, 64, 5, 200}) {
         const std::vector<float> in(input.begin() + static_cast<std::ptrdiff_t>(at),
                                     input.begin() + static_cast<std::ptrdiff_t>(at) + count);
-        std::vector<float> expectedMid(in.size());
-        std::vector<float> expectedOut(in.size());
-        aloneA.process(in.data(), expectedMid.data(), count);
-        aloneB.process(expectedMid.data(), expectedOut.data(), count);
+        const auto [expectedMid, expectedOut] = sections.passes(in);
         std::vector<float> mid(in.size());
         std::vector<float> out(in.size());
         CircuitSection<4>::PairSteps steps(seriesA, seriesB);
@@ -309,7 +318,7 @@ TEST(CircuitSection, PairStepsInSeriesRunTheTwoSectionsPassesBitForBit) {
             ASSERT_EQ(bitsOf(out[k]), bitsOf(expectedOut[k])) << "second, span of " << count << ", sample " << k;
         }
         // Copies of each go on over the same samples: equal only if the histories are the passes'.
-        for (const auto& [series, alone] : {std::pair{seriesA, aloneA}, std::pair{seriesB, aloneB}}) {
+        for (const auto& [series, alone] : {std::pair{seriesA, sections.aloneA}, std::pair{seriesB, sections.aloneB}}) {
             CircuitSection<4> seriesNext = series;
             CircuitSection<4> aloneNext = alone;
             std::vector<float> next(input.begin(), input.begin() + 20);
