@@ -99,6 +99,18 @@ public:
         void operator()(int) const {}
     };
 
+    // The producing passes' work beside a wavefront's steps: sample n + 1's input made while the
+    // wavefront takes sample n (the caller makes sample 0's before it starts).
+    template <typename Produce> struct ProduceAhead {
+        Produce produce;
+        int count;
+        DSP4_ALWAYS_INLINE void operator()(int n) {
+            if (n + 1 < count) {
+                produce(n + 1);
+            }
+        }
+    };
+
     // The wavefront kernels' hold on their alongside: a copy of a copy-assignable one (assigned
     // back by handBack), else the caller's object itself.
     template <typename Alongside, bool = std::is_copy_assignable_v<Alongside>> struct AlongsideWork {
@@ -191,7 +203,7 @@ public:
 #if defined(__SSE2__)
             if (count >= kWavefrontFrom) {
                 produce(0);
-                Ahead<Produce> ahead{produce, count};
+                ProduceAhead<Produce> ahead{produce, count};
                 wavefrontBeside(work, count, ahead);
                 produce = ahead.produce;
                 return;
@@ -744,16 +756,7 @@ public:
         }
 #endif
 
-        // processProducing's and processConsuming's work beside the wavefront's steps.
-        template <typename Produce> struct Ahead {
-            Produce produce;
-            int count;
-            DSP4_ALWAYS_INLINE void operator()(int n) {
-                if (n + 1 < count) {
-                    produce(n + 1);
-                }
-            }
-        };
+        // processConsuming's work beside the wavefront's steps.
         template <typename Consume> struct Behind {
             Consume consume;
             DSP4_ALWAYS_INLINE void operator()(int n) {
@@ -1275,7 +1278,7 @@ public:
                 constexpr int kSections = std::decay_t<decltype(aDown)>::kSectionCount;
                 if constexpr (!std::is_base_of_v<GainSectionCascade<kSections>, std::decay_t<decltype(aDown)>>) {
                     produce(0);
-                    PairAhead<Produce> ahead{produce, samples};
+                    ProduceAhead<Produce> ahead{produce, samples};
                     SectionCascade<kSections>* const cascades[2] = {&aDown, &bDown};
                     pairBeside(cascades, aWork, bWork, samples, ahead);
                     produce = ahead.produce;
@@ -1467,18 +1470,8 @@ private:
         selected_ = which;
     }
 
-    // The input gain of the gain variants over [begin, end) in place (the others have none), and
-    // the sections alone over [begin, end) in place.
-    // downFilterPairProducing's work beside the wavefront's steps.
-    template <typename Produce> struct PairAhead {
-        Produce produce;
-        int count;
-        DSP4_ALWAYS_INLINE void operator()(int n) {
-            if (n + 1 < count) {
-                produce(n + 1);
-            }
-        }
-    };
+    // Two cascades' wavefront over aWork and bWork[0, count) with beside as its alongside; where
+    // the processor has AVX-512, in its encodings of the AVX2 kernel with everything inlined.
     template <int N, typename Beside>
     static void pairBeside(SectionCascade<N>* const (&cascades)[2], float* aWork, float* bWork, int count,
                            Beside& beside) {
@@ -1499,6 +1492,8 @@ private:
     }
 #endif
 
+    // The input gain of the gain variants over [begin, end) in place (the others have none), and
+    // the sections alone over [begin, end) in place.
     template <int N> static void scaleInput(SectionCascade<N>&, float*, float*) {}
     template <int N> static void scaleInput(GainSectionCascade<N>& filter, float* begin, float* end) {
         const float gain = filter.getInputGain();
