@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <type_traits>
 
 #include "dist/common/DriveControls.h"
@@ -60,15 +59,6 @@ constexpr bool hasSample(int t, int k, int n) {
 }
 
 } // namespace
-
-bool BluesDriverTunedAt::moved(float v) {
-    std::uint32_t now;
-    std::memcpy(&now, &v, sizeof now);
-    const bool moves = !kept || now != bits;
-    kept = true;
-    bits = now;
-    return moves;
-}
 
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), shelf1(23.9f, 190.0f, 1.95f, sampleRate),

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <vector>
 
 #include "common/CircuitSection.h"
 #include "common/WideSpline.h"
+#include "dist/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqHpf.h"
 #include "dsp4-math/BqLowShelfDouble.h"
@@ -28,18 +28,6 @@ struct BluesDriverFilterTapers {
         filter.setFreq(frequencyHz.calc(position));
         filter.setQ(q.calc(position));
     }
-};
-
-// The control position a stage's filters were last tuned at: the same position, bit for bit, tunes
-// them to the same coefficients, so a block whose position has not moved leaves the designs be.
-class BluesDriverTunedAt {
-public:
-    // Whether v differs from the position kept (or none is kept yet); v is kept from then on.
-    bool moved(float v);
-
-private:
-    bool kept = false;
-    std::uint32_t bits = 0;
 };
 
 // The input shelving stage: two high shelves whose gain, corner and Q follow the gain knob (smoothed,
@@ -70,7 +58,7 @@ private:
     BluesDriverFilterTapers shelf1Tapers;
     BluesDriverFilterTapers shelf2Tapers;
     SmoothedValue gain;
-    BluesDriverTunedAt tunedGain;
+    drive_controls::TunedAt tunedGain;
 };
 
 // A saturator of N points over the oversampled block, continuing on its end lines beyond its range.
@@ -156,8 +144,8 @@ private:
     BluesDriverFilterTapers lowShelfTapers;
     TaperPiecewiseLinear highPassGainDb;
     TaperPiecewiseLinear highPassFrequencyHz;
-    BluesDriverTunedAt tunedGain;
-    BluesDriverTunedAt tunedLevel;
+    drive_controls::TunedAt tunedGain;
+    drive_controls::TunedAt tunedLevel;
 };
 
 // The tone and level network's analog prototype at tone t and tapered level l (no constant numerator
@@ -186,8 +174,8 @@ private:
     CircuitSection<3> network_;
     SmoothedValue tone;
     SmoothedValue level;
-    BluesDriverTunedAt tunedTone;
-    BluesDriverTunedAt tunedLevel;
+    drive_controls::TunedAt tunedTone;
+    drive_controls::TunedAt tunedLevel;
 };
 
 // The fixed output voicing: two peaks and a low shelf.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
@@ -22,12 +21,6 @@ constexpr int kChunk = UpDownSampler::kPairChunk;
 constexpr float kPreEqTrim = 1.3883536f; // 10^0.1425
 
 using Cascade = UpDownSampler::SectionCascade<5>;
-
-// Whether a control's value this block has the bits of the one a design was last made from (a
-// design is a function of its parameters alone, so the same bits give the same coefficients).
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // The bright stage's two recursions beside a wavefront, one sample of each a step: the fixed
 // shelf's over fixedIn[0, fixedCount) into band and low, the bright shelf's over brightIn[0,
@@ -117,11 +110,9 @@ void EPBoosterPreEq::setGain(float knob, bool immediate) {
 
 void EPBoosterPreEq::beginBlock() {
     const float k = gain.process();
-    if (!designed || !sameBits(k, designedAt)) {
+    if (tuned.moved(k)) {
         shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), 2.0f);
         bell.setQ(bellQ.calc(k));
-        designedAt = k;
-        designed = true;
     }
 }
 
@@ -160,10 +151,8 @@ void EPBoosterBrightStage::process(float* block) {
 void EPBoosterBrightStage::beginBlock() {
     const float db = shelfGainDb.process();
     gain = outputGain.process();
-    if (!designed || !sameBits(db, designedAt)) {
+    if (tuned.moved(db)) {
         brightShelf.setGain(db);
-        designedAt = db;
-        designed = true;
     }
 }
 
@@ -208,10 +197,8 @@ void EPBoosterBoostStage::setBoost(int on, bool immediate) {
 void EPBoosterBoostStage::beginBlock() {
     const float db = shelfGainDb.process();
     gain = outputGain.process();
-    if (!designed || !sameBits(db, designedAt)) {
+    if (tuned.moved(db)) {
         shelf.setGainDB(db);
-        designedAt = db;
-        designed = true;
     }
 }
 
@@ -239,12 +226,10 @@ void EPBoosterOutputEq::setGain(float knob, bool immediate) {
 
 float EPBoosterOutputEq::beginBlock() {
     const float k = gain.process();
-    if (!designed || !sameBits(k, designedAt)) {
+    if (tuned.moved(k)) {
         lowShelf.setGain(lowShelfGainDb.calc(k));
         lowShelf.setFreq(lowShelfFreq.calc(k));
         outputGain = std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
-        designedAt = k;
-        designed = true;
     }
     return outputGain;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/WideSpline.h"
+#include "dist/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
@@ -32,10 +33,9 @@ private:
     TaperPiecewiseLinear shelfFreq;
     TaperPiecewiseLinear bellQ;
     SmoothedValue gain;
-    // The smoothed knob the shelf and bell were last designed from (none before the first block):
-    // while it holds, a block keeps their designs.
-    bool designed = false;
-    float designedAt = 0.0f;
+    // The smoothed knob the shelf and bell were last designed from: while it holds, a block keeps
+    // their designs.
+    drive_controls::TunedAt tuned;
     SVHighShelf shelfA;
     SVHighShelf shelfB;
     SVBell bell;
@@ -98,9 +98,8 @@ private:
     float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
-    // The shelf gain the bright shelf was last designed for (none before the first block).
-    bool designed = false;
-    float designedAt = 0.0f;
+    // The shelf gain the bright shelf was last designed for.
+    drive_controls::TunedAt tuned;
     SVHighShelf fixedShelf;
     BqHighShelfDouble brightShelf;
 };
@@ -136,9 +135,8 @@ private:
     float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
-    // The shelf gain the shelf was last designed for (none before the first block).
-    bool designed = false;
-    float designedAt = 0.0f;
+    // The shelf gain the shelf was last designed for.
+    drive_controls::TunedAt tuned;
     SVHighShelf shelf;
 };
 
@@ -162,10 +160,8 @@ private:
     TaperPiecewiseLinear lowShelfFreq;
     TaperPiecewiseLinear outputGainDb;
     SmoothedValue gain;
-    // The smoothed knob the low shelf and the output gain were last made from (none before the
-    // first block), and that gain.
-    bool designed = false;
-    float designedAt = 0.0f;
+    // The smoothed knob the low shelf and the output gain were last made from, and that gain.
+    drive_controls::TunedAt tuned;
     float outputGain = 1.0f;
     // The boost shelf's band and low outputs over a block, between processThen's loop and its pass.
     std::vector<float> boostBand;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -93,5 +95,25 @@ template <typename Block> void inPieces(const float* first, const float* last, f
         out += count;
     }
 }
+
+// The control position a stage's filters were last designed at: the same position, bit for bit,
+// designs them to the same coefficients, so a block whose position has not moved leaves the
+// designs be.
+class TunedAt {
+public:
+    // Whether v differs from the position kept (or none is kept yet); v is kept from then on.
+    bool moved(float v) {
+        std::uint32_t now;
+        std::memcpy(&now, &v, sizeof now);
+        const bool moves = !kept || now != bits;
+        kept = true;
+        bits = now;
+        return moves;
+    }
+
+private:
+    bool kept = false;
+    std::uint32_t bits = 0;
+};
 
 } // namespace drive_controls
