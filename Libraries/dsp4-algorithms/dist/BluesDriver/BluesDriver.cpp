@@ -417,11 +417,13 @@ inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFour(const wide_spline::CurveConst
     voice.store(voicing);
 }
 
-// chainFour in AVX2 encodings, and in AVX-512 ones, whose thirty-two registers keep more of the
-// stages' constants and states out of memory; the same operations, the same bits.
-DSP4_AVX2 void chainFourAvx2(const wide_spline::CurveConstants& before, CircuitSection<3>& network,
-                             const wide_spline::CurveConstants& after, BiQuadDouble* const (&voicing)[5],
-                             float voicingTrim, const wide_spline::CurveConstants& last, float* span, int samples) {
+// chainFour without the products by the curves' scales where every scale is 1 (the same bits).
+inline DSP4_ALWAYS_INLINE DSP4_AVX2 void chainFourAnyScale(const wide_spline::CurveConstants& before,
+                                                           CircuitSection<3>& network,
+                                                           const wide_spline::CurveConstants& after,
+                                                           BiQuadDouble* const (&voicing)[5], float voicingTrim,
+                                                           const wide_spline::CurveConstants& last, float* span,
+                                                           int samples) {
     if (before.scale == 1.0 && after.scale == 1.0 && last.scale == 1.0) {
         chainFour<true>(before, network, after, voicing, voicingTrim, last, span, samples);
     } else {
@@ -429,14 +431,18 @@ DSP4_AVX2 void chainFourAvx2(const wide_spline::CurveConstants& before, CircuitS
     }
 }
 
+// chainFour in AVX2 encodings, and in AVX-512 ones, whose thirty-two registers keep more of the
+// stages' constants and states out of memory; the same operations, the same bits.
+DSP4_AVX2 void chainFourAvx2(const wide_spline::CurveConstants& before, CircuitSection<3>& network,
+                             const wide_spline::CurveConstants& after, BiQuadDouble* const (&voicing)[5],
+                             float voicingTrim, const wide_spline::CurveConstants& last, float* span, int samples) {
+    chainFourAnyScale(before, network, after, voicing, voicingTrim, last, span, samples);
+}
+
 DSP4_AVX512 void chainFourAvx512(const wide_spline::CurveConstants& before, CircuitSection<3>& network,
                                  const wide_spline::CurveConstants& after, BiQuadDouble* const (&voicing)[5],
                                  float voicingTrim, const wide_spline::CurveConstants& last, float* span, int samples) {
-    if (before.scale == 1.0 && after.scale == 1.0 && last.scale == 1.0) {
-        chainFour<true>(before, network, after, voicing, voicingTrim, last, span, samples);
-    } else {
-        chainFour<false>(before, network, after, voicing, voicingTrim, last, span, samples);
-    }
+    chainFourAnyScale(before, network, after, voicing, voicingTrim, last, span, samples);
 }
 #endif
 
