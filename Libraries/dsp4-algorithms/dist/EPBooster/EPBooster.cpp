@@ -76,6 +76,49 @@ void wavefrontBeside(EPBooster::Build build, Cascade* const (&cascades)[Cascades
 #endif
 }
 
+// The output equaliser's sections over a block in place with the boost shelf's recursion inside
+// their loop (EPBoosterOutputEq::processThen's loop): each result of the last section times the
+// gain g goes to the recursion, its band and low outputs to band and low. The recursion runs on a
+// copy local to the loop, so that its states stay in registers instead of going through memory at
+// every sample. Each section runs two samples behind the one before, so the loop waits on the
+// recursion, not on a section's rounding and the move of its output into the next one's lane.
+using OutputSections = BiQuadDouble* const[5];
+
+DSP4_ALWAYS_INLINE inline void outputEqLoop(const OutputSections& sections, float* block, int count, float g,
+                                            EPBoosterBoostStage::Parts& boost, float* band, float* low) {
+    EPBoosterBoostStage::Parts parts = boost;
+    int at = 0;
+    const auto recursion = [g, &parts, band, low, &at](double last) {
+        const float x = static_cast<float>(last) * g;
+        parts.recursion(x, band[at], low[at]);
+        ++at;
+        return x;
+    };
+    biquadchain::runThen<5, biquadchain::TwoBehind>(sections, block, count, recursion);
+    boost = parts;
+}
+
+// The loop in each build, flattened so that the chain's loop is inlined into it. The AVX-512 one
+// keeps the sections' coefficients and states in registers as well (the others have too few).
+__attribute__((flatten)) void outputEqLoopBaseline(const OutputSections& sections, float* block, int count, float g,
+                                                   EPBoosterBoostStage::Parts& boost, float* band, float* low) {
+    outputEqLoop(sections, block, count, g, boost, band, low);
+}
+
+#if DSP4_AVX2_VARIANTS
+DSP4_AVX2 __attribute__((flatten)) void outputEqLoopAvx2(const OutputSections& sections, float* block, int count,
+                                                         float g, EPBoosterBoostStage::Parts& boost, float* band,
+                                                         float* low) {
+    outputEqLoop(sections, block, count, g, boost, band, low);
+}
+
+DSP4_AVX512 __attribute__((flatten)) void outputEqLoopAvx512(const OutputSections& sections, float* block, int count,
+                                                             float g, EPBoosterBoostStage::Parts& boost, float* band,
+                                                             float* low) {
+    outputEqLoop(sections, block, count, g, boost, band, low);
+}
+#endif
+
 // The bright stage's passes over a span: the fixed shelf's output mix of each sample x[i] and its
 // step's band and low into out, and the stage's output from the bright shelf's intermediate values
 // (values[-2] and values[-1] the two from before the span) into out.
@@ -240,22 +283,25 @@ void EPBoosterOutputEq::process(float* block) {
     processDoubleChainScaled(sections, block, blockSize, g);
 }
 
-// Flattened, so that the chain's loop is inlined here and the boost shelf's states, local to this
-// call, stay in registers instead of going through memory at every sample.
-__attribute__((flatten)) void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost) {
+void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost, EPBoosterBuild build) {
     const float g = beginBlock();
     boost.beginBlock();
     EPBoosterBoostStage::Parts parts(boost);
     float* const band = boostBand.data();
     float* const low = boostLow.data();
-    int at = 0;
     BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
-    biquadchain::runThen(sections, block, blockSize, [g, &parts, band, low, &at](double last) {
-        const float x = static_cast<float>(last) * g;
-        parts.recursion(x, band[at], low[at]);
-        ++at;
-        return x;
-    });
+#if DSP4_AVX2_VARIANTS
+    if (build == EPBoosterBuild::best && dsp4HasAvx512()) {
+        outputEqLoopAvx512(sections, block, blockSize, g, parts, band, low);
+    } else if (build != EPBoosterBuild::baseline && dsp4HasAvx2()) {
+        outputEqLoopAvx2(sections, block, blockSize, g, parts, band, low);
+    } else {
+        outputEqLoopBaseline(sections, block, blockSize, g, parts, band, low);
+    }
+#else
+    static_cast<void>(build);
+    outputEqLoopBaseline(sections, block, blockSize, g, parts, band, low);
+#endif
     parts.store(boost);
     for (int i = 0; i < blockSize; ++i) {
         block[i] = parts.output(block[i], band[i], low[i]);
@@ -302,7 +348,7 @@ void EPBooster::processMono(float* in, float* out) {
     runOversampled(os);
     float* w = output.data();
     Downsampler().downsample(os, w, n, kOversampling);
-    outputEq.processThen(w, boost);
+    outputEq.processThen(w, boost, build);
     std::copy(w, w + n, out);
 }
 

@@ -14,6 +14,11 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
+// Which build of its heaviest loops an EPBooster runs: the best this processor has (AVX-512, AVX2
+// or the baseline; the default), at most AVX2, or the baseline. All give the same bits; tests reach
+// each build through EPBooster::setBuild.
+enum class EPBoosterBuild { best, avx2, baseline };
+
 // The gain-following input equaliser: a boost shelf, a fixed shelf and a bell, then +2.85 dB.
 class EPBoosterPreEq {
 public:
@@ -148,8 +153,8 @@ public:
     void process(float* block);
     // process, then the boost stage over the block in place, the boost shelf's recursion inside the
     // equaliser's loop so that its feedback chain overlaps the sections', its output after it as a
-    // pass (bit for bit the two in turn).
-    void processThen(float* block, EPBoosterBoostStage& boost);
+    // pass (bit for bit the two in turn), the loop in the build given.
+    void processThen(float* block, EPBoosterBoostStage& boost, EPBoosterBuild build = EPBoosterBuild::best);
 
 private:
     // The controls' step for a block: the low shelf set, the output gain returned.
@@ -195,10 +200,8 @@ public:
     double shaperA(double x) { return splineA.calc(x); }
     double shaperB(double x) { return splineB.calc(x); }
 
-    // Which build of the oversampled pipeline runs: the best this processor has (AVX-512, AVX2 or
-    // the baseline; the default), at most AVX2, or the baseline. All give the same bits; tests
-    // reach each build through setBuild.
-    enum class Build { best, avx2, baseline };
+    // Which build of the oversampled pipeline and the output equaliser's loop runs.
+    using Build = EPBoosterBuild;
     void setBuild(Build b) { build = b; }
 
     // Shaper B's float trims before and after its curve.
