@@ -582,18 +582,26 @@ void BluesDriverPostEq::process(float* block) {
     processDoubleChainTwoBehind(sections, block, blockSize);
 }
 
-void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim,
-                                      const float* in, float* out, int stride) {
-    toneLevel.beginBlock();
-    const int n = blockSize;
-    if (n <= 0) {
-        return;
-    }
-    CircuitSection<3>::DoubleSteps network(toneLevel.network());
-    BiQuadDouble::Step first(peak1);
-    BiQuadDouble::Step second(peak2);
-    BiQuadDouble::Step third(lowShelf);
-    SVStep high(highPass);
+namespace {
+
+// processAround's pass on the stages' local steps; its AVX-512 build, flattened, keeps the stages'
+// coefficients and states in its thirty-two vector registers, where the baseline one spills some of
+// them at every sample.
+struct AroundStages {
+    CircuitSection<3>& network;
+    BiQuadDouble& first;
+    BiQuadDouble& second;
+    BiQuadDouble& third;
+    SVHpf& high;
+};
+
+DSP4_ALWAYS_INLINE inline void runAround(const AroundStages& stages, float outputTrim, const float* in, float* out,
+                                         int stride, int n) {
+    CircuitSection<3>::DoubleSteps network(stages.network);
+    BiQuadDouble::Step first(stages.first);
+    BiQuadDouble::Step second(stages.second);
+    BiQuadDouble::Step third(stages.third);
+    SVStep high(stages.high);
     float toned = 0.0f;
     float firstOut = 0.0f;
     float secondOut = 0.0f;
@@ -616,11 +624,37 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
             toned = static_cast<float>(network(in[static_cast<std::ptrdiff_t>(stride) * t]));
         }
     });
-    network.store(toneLevel.network());
-    first.store(peak1);
-    second.store(peak2);
-    third.store(lowShelf);
-    high.store(highPass);
+    network.store(stages.network);
+    first.store(stages.first);
+    second.store(stages.second);
+    third.store(stages.third);
+    high.store(stages.high);
+}
+
+#if DSP4_AVX2_VARIANTS
+DSP4_AVX512 __attribute__((flatten)) void runAroundAvx512(const AroundStages& stages, float outputTrim, const float* in,
+                                                          float* out, int stride, int n) {
+    runAround(stages, outputTrim, in, out, stride, n);
+}
+#endif
+
+} // namespace
+
+void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim,
+                                      const float* in, float* out, int stride) {
+    toneLevel.beginBlock();
+    const int n = blockSize;
+    if (n <= 0) {
+        return;
+    }
+    const AroundStages stages{toneLevel.network(), peak1, peak2, lowShelf, highPass};
+#if DSP4_AVX2_VARIANTS
+    if (dsp4HasAvx512()) {
+        runAroundAvx512(stages, outputTrim, in, out, stride, n);
+        return;
+    }
+#endif
+    runAround(stages, outputTrim, in, out, stride, n);
 }
 
 BluesDriver::BluesDriver(int blockSize, float sampleRate)
