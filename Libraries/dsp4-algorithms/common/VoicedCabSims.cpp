@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <type_traits>
+#include <utility>
 
 #include "dsp4-math/BiQuadSeries.h"
 
@@ -44,43 +49,61 @@ template <typename Section> constexpr bool kIsBiQuad = std::is_base_of_v<BiQuadS
 
 } // namespace
 
-VoicedCabSim::VoicedCabSim(const tables::CabinetVoicing& voicing, float levelDb, float sampleRate)
-    : levelDb_(levelDb), trimDb_(voicing.trimDb) {
+const std::vector<VoicedCabSim::Stage>& VoicedCabSim::designed(const tables::CabinetVoicing& voicing,
+                                                               float sampleRate) {
+    // Keyed by the rate's bits, so that any rate, NaN included, has one entry of its own.
+    std::uint32_t rateBits;
+    std::memcpy(&rateBits, &sampleRate, sizeof rateBits);
+    static std::mutex lock;
+    static std::map<std::pair<const tables::CabinetVoicing*, std::uint32_t>, std::vector<Stage>> designs;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto [at, added] = designs.try_emplace({&voicing, rateBits});
+    if (!added) {
+        return at->second;
+    }
     using Kind = tables::CabStageKind;
-    stages_.reserve(voicing.count);
+    std::vector<Stage>& stages = at->second;
+    stages.reserve(voicing.count);
     for (std::size_t i = 0; i < voicing.count; ++i) {
         const tables::CabStage& s = voicing.stages[i];
         switch (s.kind) {
         case Kind::Hp:
-            stages_.emplace_back(std::in_place_type<BqHpf>, 0.0f, s.freqHz, s.q, sampleRate);
+            stages.emplace_back(std::in_place_type<BqHpf>, 0.0f, s.freqHz, s.q, sampleRate);
             break;
         case Kind::Lp:
-            stages_.emplace_back(std::in_place_type<BqLpf>, 0.0f, s.freqHz, s.q, sampleRate);
+            stages.emplace_back(std::in_place_type<BqLpf>, 0.0f, s.freqHz, s.q, sampleRate);
             break;
         case Kind::Peak:
-            stages_.emplace_back(std::in_place_type<BqPeak>, s.gainDb, s.freqHz, s.q, sampleRate);
+            stages.emplace_back(std::in_place_type<BqPeak>, s.gainDb, s.freqHz, s.q, sampleRate);
             break;
         case Kind::HighShelf:
-            stages_.emplace_back(std::in_place_type<BqHighShelf>, s.gainDb, s.freqHz, s.q, sampleRate);
+            stages.emplace_back(std::in_place_type<BqHighShelf>, s.gainDb, s.freqHz, s.q, sampleRate);
             break;
         case Kind::LowShelf:
-            stages_.emplace_back(std::in_place_type<BqLowShelf>, s.gainDb, s.freqHz, s.q, sampleRate);
+            stages.emplace_back(std::in_place_type<BqLowShelf>, s.gainDb, s.freqHz, s.q, sampleRate);
             break;
         case Kind::SvHp:
-            stages_.emplace_back(std::in_place_type<ChamberlinSvf>, s.freqHz, s.q, sampleRate);
+            stages.emplace_back(std::in_place_type<ChamberlinSvf>, s.freqHz, s.q, sampleRate);
             break;
         case Kind::SvBell:
-            stages_.emplace_back(std::in_place_type<SVBell>, s.gainDb, s.freqHz, s.q, sampleRate);
+            stages.emplace_back(std::in_place_type<SVBell>, s.gainDb, s.freqHz, s.q, sampleRate);
             break;
         case Kind::SvHighShelf:
-            stages_.emplace_back(std::in_place_type<SVHighShelf>, s.gainDb, s.freqHz, s.q, sampleRate);
+            stages.emplace_back(std::in_place_type<SVHighShelf>, s.gainDb, s.freqHz, s.q, sampleRate);
             break;
         case Kind::SvLowShelf:
-            stages_.emplace_back(std::in_place_type<SVLowShelf>, s.gainDb, s.freqHz, s.q, sampleRate);
+            stages.emplace_back(std::in_place_type<SVLowShelf>, s.gainDb, s.freqHz, s.q, sampleRate);
             break;
         }
     }
+    return stages;
+}
+
+VoicedCabSim::VoicedCabSim(const tables::CabinetVoicing& voicing, float levelDb, float sampleRate)
+    : levelDb_(levelDb), trimDb_(voicing.trimDb), stages_(designed(voicing, sampleRate)) {
     // stages_ holds all its stages now: the pointers into it stay.
+    runs_.reserve(stages_.size());
+    runSections_.reserve(stages_.size());
     for (std::size_t i = 0; i < stages_.size(); ++i) {
         BiQuadSection<float>* section =
             std::visit([](auto& stage) -> BiQuadSection<float>* {

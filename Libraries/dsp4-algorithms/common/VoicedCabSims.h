@@ -20,7 +20,8 @@
 // filters (tables/CabinetVoicings.h) and an output gain of 10^((level + trim)/20), no controls.
 // The first stage reads src and writes dst, each further stage runs in place on dst over the
 // whole block, then the block is scaled; every stage is designed once at construction. Runs of
-// biquads in a row go through processBiQuadSeries (their passes in turn, bit for bit).
+// biquads in a row go through processBiQuadSeries (their passes in turn, bit for bit). A process
+// designs each voicing once a sample rate; every cabinet of it starts from a copy of those stages.
 //
 // One owner thread; process and reset allocate nothing.
 class VoicedCabSim : public ICabSim {
@@ -50,6 +51,11 @@ private:
         bool biquads;
         std::size_t firstSection;
     };
+
+    // The voicing's stages designed at sampleRate: once a process for each voicing and rate, shared
+    // read-only, so that each cabinet built from them copies their coefficients (their states at
+    // rest) instead of designing every stage again.
+    static const std::vector<Stage>& designed(const tables::CabinetVoicing& voicing, float sampleRate);
 
     float gain() const;
 

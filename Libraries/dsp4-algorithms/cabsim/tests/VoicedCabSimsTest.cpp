@@ -189,6 +189,25 @@ TEST(VoicedCabSims, BiquadRowsInSeriesGiveTheStagesPassesBits) {
     }
 }
 
+// Cabinets of one voicing and rate share its designs, not their states: one built while another is
+// playing starts at rest, and sounds as one built before that one played.
+TEST(VoicedCabSims, ACabinetBuiltBesideAPlayingOneStartsAtRest) {
+    const auto x = cabTestNoise(512, 9);
+    for (const Voiced& v : voicedCabinets()) {
+        const auto before = v.make(v.levelDb);
+        const auto playing = v.make(v.levelDb);
+        std::vector<float> y(x.size());
+        playing->process(x.data(), y.data(), 512);
+        const auto after = v.make(v.levelDb);
+        std::vector<float> a(x.size());
+        std::vector<float> b(x.size());
+        before->process(x.data(), a.data(), 512);
+        after->process(x.data(), b.data(), 512);
+        EXPECT_EQ(a, b) << v.name;
+        EXPECT_EQ(a, y) << v.name;
+    }
+}
+
 TEST(VoicedCabSims, SilenceAfterResetAndAnEmptyBlockChangesNothing) {
     const auto x = cabTestNoise(256, 5);
     std::vector<float> zeros(256, 0.0f);
