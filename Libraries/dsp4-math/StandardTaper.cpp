@@ -1,6 +1,5 @@
 #include "dsp4-math/StandardTaper.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "dsp4-math/TaperCurves.h"
@@ -62,11 +61,20 @@ std::unique_ptr<ITaper> makeTaper(const char* taperType) {
     if (std::strcmp(taperType, "t50") == 0) {
         return std::make_unique<TaperLinear>();
     }
-    char name[16];
+    // "t", the percentage in decimal as printed (no sign, no leading zero), then a form's suffix.
+    const char* at = taperType;
+    int percent = 0;
+    if (*at == 't' && at[1] >= '1' && at[1] <= '9') {
+        for (++at; *at >= '0' && *at <= '9' && percent < 100; ++at) {
+            percent = percent * 10 + (*at - '0');
+        }
+    }
     for (const PercentBases& bases : kPercentBases) {
+        if (bases.percent != percent) {
+            continue;
+        }
         for (const Form& form : kForms) {
-            std::snprintf(name, sizeof name, "t%d%s", bases.percent, form.suffix);
-            if (std::strcmp(taperType, name) == 0) {
+            if (std::strcmp(at, form.suffix) == 0) {
                 return makeCurve(form.shape, form.base == Base::B ? bases.b : bases.r);
             }
         }

@@ -96,7 +96,7 @@ TEST(StandardTaper, InverseFormsSwapTheCurveKindAndKeepTheBase) {
 }
 
 TEST(StandardTaper, UnknownNamesFallBackToTheStraightLine) {
-    for (const char* name : {"t55", "", "T10", "t10x", "t05", "t100", "linear"}) {
+    for (const char* name : {"t55", "", "t", "T10", "t10x", "t05", "t-5", "t100", "t4294967301", "linear"}) {
         const StandardTaper taper(name);
         EXPECT_EQ(taper.calc(0.3f), 0.3f) << name;
         EXPECT_EQ(taper.calcInverse(0.7f), 0.7f) << name;
