@@ -8,13 +8,15 @@
 // its model writes, so the load applies every control as a real preset does.
 //
 // Beside them, the heaviest legal presets of any model units, by load time and by memory: each
-// model the database creates is built once at start-up (its bytes counted, its build timed, the
-// median of three), then an unbounded knapsack over the profile's costs (in tenths of a percent,
-// an unlisted model at the flat 20) picks the multiset of units with the largest total build time,
-// or bytes, whose total the host admits and which keeps the chain rules: at most one convolution
-// model, two cabinets (a model of a cabinet category counts 1, 2 with its second cabinet on, by the
-// simulated device's product profile) and two loopers; any number of other units per group, each
-// node id once. A model charged 0 is left out: it would fit any number of times.
+// model the database creates is built at start-up (its bytes counted; its build timed together
+// with the release of the unit it replaces, the least of five in a row, as the repeated loads below
+// replace their units: a single build's time swings with the state of the allocator), then an
+// unbounded knapsack over the profile's costs (in tenths of a percent, an unlisted model at the
+// flat 20) picks the multiset of units with the largest total build time, or bytes, whose total
+// the host admits and which keeps the chain rules: at most one convolution model, two cabinets (a
+// model of a cabinet category counts 1, 2 with its second cabinet on, by the simulated device's
+// product profile) and two loopers; any number of other units per group, each node id once. A
+// model charged 0 is left out: it would fit any number of times.
 // Each row reports the preset's units and the bytes the host holds once it is loaded.
 //
 // And the heaviest legal chain by this machine's block cost: the same knapsack over each unit's
@@ -185,16 +187,19 @@ bool secondCabinetOn(const nlohmann::json& parameters) {
     return value->is_boolean() ? value->get<bool>() : value->is_number() && value->get<double>() != 0.0;
 }
 
-double medianBuildUs(AcdDspUnitDatabase& database, const std::string& id) {
-    std::vector<double> times;
-    for (int run = 0; run < 3; ++run) {
+double leastBuildUs(AcdDspUnitDatabase& database, const std::string& id) {
+    // A new unit replaces the one before, as a load replaces the preset before it: the memory the
+    // old one frees serves the next.
+    std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+    double least = 0.0;
+    for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
-        unit.reset();
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        std::unique_ptr<IDspUnit> next(database.create(id, kBlockSize, kSampleRate));
+        unit = std::move(next);
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        least = run == 0 ? us : std::min(least, us);
     }
-    std::sort(times.begin(), times.end());
-    return times[1];
+    return least;
 }
 
 // Noise in [-0.5, 0.5) from a fixed seed, one block of it.
@@ -264,7 +269,7 @@ const std::vector<Unit>& allUnits(AcdDspUnitDatabase& database) {
             const auto parameters = nlohmann::json::parse(archive.toString());
             const bool cabinet = vlx::chainrules::isCabinetCategory(vlx::demoProfileCategoryOf(id));
             const double blockUs = medianBlockUs(database, id, archive);
-            result.push_back({id, tenths, medianBuildUs(database, id), blockUs, bytes, parameters,
+            result.push_back({id, tenths, leastBuildUs(database, id), blockUs, bytes, parameters,
                               vlx::chainrules::cabinetWeight(cabinet, id, secondCabinetOn(parameters)),
                               id == vlx::chainrules::kLooperModelId ? 1 : 0,
                               vlx::chainrules::isConvolutionModel(id) ? 1 : 0});
