@@ -44,6 +44,23 @@ struct RecursionsBeside {
     }
 };
 
+// The encodings a build runs in on this processor: the best it has that setBuild allows.
+enum class Encoding { avx512, avx2, baseline };
+
+Encoding encodingOf(EPBoosterBuild build) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    if (build == EPBoosterBuild::best && dsp4HasAvx512()) {
+        return Encoding::avx512;
+    }
+    if (build != EPBoosterBuild::baseline && dsp4HasAvx2()) {
+        return Encoding::avx2;
+    }
+#else
+    static_cast<void>(build);
+#endif
+    return Encoding::baseline;
+}
+
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
 // The wavefront of one turn with the recursions beside it in AVX-512 encodings of the AVX2 kernel,
 // everything it calls inlined into it: with thirty-two vector registers the recursions' states stay
@@ -62,18 +79,18 @@ wavefrontBesideAvx512(Cascade* const (&cascades)[Cascades], const float* const (
 template <int Cascades>
 void wavefrontBeside(EPBooster::Build build, Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
                      float* const (&out)[Cascades], int steps, RecursionsBeside& beside) {
+    switch (encodingOf(build)) {
 #if DSP4_AVX2_VARIANTS && defined(__SSE2__)
-    if (build == EPBooster::Build::best && dsp4HasAvx512()) {
+    case Encoding::avx512:
         wavefrontBesideAvx512(cascades, in, out, steps, beside);
-    } else if (build != EPBooster::Build::baseline && dsp4HasAvx2()) {
+        return;
+    case Encoding::avx2:
         Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
-    } else {
+        return;
+#endif
+    default:
         Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
     }
-#else
-    static_cast<void>(build);
-    Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
-#endif
 }
 
 // The output equaliser's sections over a block in place with the boost shelf's recursion inside
@@ -105,7 +122,7 @@ __attribute__((flatten)) void outputEqLoopBaseline(const OutputSections& section
     outputEqLoop(sections, block, count, g, boost, band, low);
 }
 
-#if DSP4_AVX2_VARIANTS
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
 DSP4_AVX2 __attribute__((flatten)) void outputEqLoopAvx2(const OutputSections& sections, float* block, int count,
                                                          float g, EPBoosterBoostStage::Parts& boost, float* band,
                                                          float* low) {
@@ -290,18 +307,18 @@ void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost, EP
     float* const band = boostBand.data();
     float* const low = boostLow.data();
     BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
-#if DSP4_AVX2_VARIANTS
-    if (build == EPBoosterBuild::best && dsp4HasAvx512()) {
+    switch (encodingOf(build)) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    case Encoding::avx512:
         outputEqLoopAvx512(sections, block, blockSize, g, parts, band, low);
-    } else if (build != EPBoosterBuild::baseline && dsp4HasAvx2()) {
+        break;
+    case Encoding::avx2:
         outputEqLoopAvx2(sections, block, blockSize, g, parts, band, low);
-    } else {
+        break;
+#endif
+    default:
         outputEqLoopBaseline(sections, block, blockSize, g, parts, band, low);
     }
-#else
-    static_cast<void>(build);
-    outputEqLoopBaseline(sections, block, blockSize, g, parts, band, low);
-#endif
     parts.store(boost);
     for (int i = 0; i < blockSize; ++i) {
         block[i] = parts.output(block[i], band[i], low[i]);

@@ -33,6 +33,20 @@ float analogGain(const typename CircuitSection<Order>::Polynomial& n,
     return static_cast<float>(std::abs(num / den));
 }
 
+// a and b over the same next samples (the first 20 of input), bit for bit alike: so only if their
+// histories are the same. after names the span both went through before.
+template <int Order>
+void expectToGoOnAlike(CircuitSection<Order>& a, CircuitSection<Order>& b, const std::vector<float>& input,
+                       int after) {
+    std::vector<float> next(input.begin(), input.begin() + 20);
+    std::vector<float> nextB = next;
+    a.process(next.data(), 20);
+    b.process(nextB.data(), 20);
+    for (std::size_t k = 0; k < next.size(); ++k) {
+        ASSERT_EQ(bitsOf(next[k]), bitsOf(nextB[k])) << "after a span of " << after << ", sample " << k;
+    }
+}
+
 template <int Order> float settledGain(CircuitSection<Order>& section, float hz) {
     std::vector<float> x = sine(hz, 0.5f, 44100);
     section.process(x.data(), static_cast<int>(x.size()));
@@ -321,13 +335,7 @@ TEST(CircuitSection, PairStepsInSeriesRunTheTwoSectionsPassesBitForBit) {
         for (const auto& [series, alone] : {std::pair{seriesA, sections.aloneA}, std::pair{seriesB, sections.aloneB}}) {
             CircuitSection<4> seriesNext = series;
             CircuitSection<4> aloneNext = alone;
-            std::vector<float> next(input.begin(), input.begin() + 20);
-            std::vector<float> nextAlone = next;
-            seriesNext.process(next.data(), 20);
-            aloneNext.process(nextAlone.data(), 20);
-            for (std::size_t k = 0; k < next.size(); ++k) {
-                ASSERT_EQ(bitsOf(next[k]), bitsOf(nextAlone[k])) << "after a span of " << count << ", sample " << k;
-            }
+            ASSERT_NO_FATAL_FAILURE(expectToGoOnAlike(seriesNext, aloneNext, input, count));
         }
         at += static_cast<std::size_t>(count);
     }
@@ -360,13 +368,7 @@ TEST(CircuitSection, DoubleStepsGiveProcessBeforeItsRoundingAndHandTheHistoryBac
         step.store(stepped);
         at += static_cast<std::size_t>(count);
         // process on both sections next: equal only if the handed-back histories are process's.
-        std::vector<float> next(input.begin(), input.begin() + 20);
-        std::vector<float> nextAlone = next;
-        stepped.process(next.data(), 20);
-        alone.process(nextAlone.data(), 20);
-        for (std::size_t i = 0; i < next.size(); ++i) {
-            ASSERT_EQ(bitsOf(next[i]), bitsOf(nextAlone[i])) << "after a span of " << count << ", sample " << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(expectToGoOnAlike(stepped, alone, input, count));
     }
     EXPECT_TRUE(differsFromItsFloat);
 }
