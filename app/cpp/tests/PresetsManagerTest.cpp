@@ -125,8 +125,9 @@ TEST_F(PresetsManagerTest, APresetWithoutARowOrWithoutAnAnswerFailsAndTheBatchGo
             device.exportResponse(exportedJson(slot), list, slot);
         }
     };
-    // Long enough for the answered requests under the sanitizers, short enough to wait out once.
-    const auto manager = makeManager(500ms);
+    // Long enough for the answered requests under the sanitizers on a busy machine (the event loop
+    // was seen to stall for most of a second), short enough to wait out once.
+    const auto manager = makeManager(2000ms);
     manager->exportPresets(Selection::My, {9, 2, 1}, urlOf(folder.path()));
     ASSERT_TRUE(processUntil([&] { return !manager->exportInProgress(); }));
     EXPECT_EQ(manager->presetsProcessed(), 3);

@@ -278,7 +278,9 @@ TEST(UserIRs, EveryFileCountsAsDoneAndFailuresEndWithTheMessage) {
     std::filesystem::resize_file(dir.file("huge.wav"), vlx::kMaxUserIRFileBytes + 1);
     clearSnackbarQueue();
     FakeUserIRsService service;
-    UserIRs irs(&service, 100ms);
+    // The answered files must be answered within it even when a sanitizer build shares a busy
+    // machine (the event loop was seen to stall for most of a second), yet "silent" waits it out.
+    UserIRs irs(&service, 2000ms);
     service.answer = [&](const QString& name) {
         if (name == QStringLiteral("refused")) {
             service.addFailed.fire(name.toStdString());
