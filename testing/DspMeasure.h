@@ -7,12 +7,38 @@
 #include <vector>
 
 // The measurements the DSP tests make on a signal or a block processor: dB, peak, RMS, the amplitude
-// of one frequency, and the steady gain of a sine through a processor that runs a block in place.
-// Every test kit measures through these, so that two kits never disagree on what "the gain at 1 kHz"
-// means.
+// of one frequency, and the steady gain of a sine through a processor that runs a block in place;
+// and the test signals they are made on (a sine, noise from a fixed seed). Every test kit measures
+// through these, so that two kits never disagree on what "the gain at 1 kHz" means.
 namespace dspmeasure {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// count samples of a sine of hz at `rate`, its phase computed in float as the drive tests always have.
+inline std::vector<float> sine(float hz, float amplitude, int count, float rate = 44100.0f) {
+    constexpr float kPiF = 3.14159265358979f;
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        v[static_cast<std::size_t>(i)] = amplitude * std::sin(2.0f * kPiF * hz * static_cast<float>(i) / rate);
+    }
+    return v;
+}
+
+// Uniform noise in [-amplitude, amplitude) from a fixed seed (a linear congruential generator, so
+// every platform draws the same samples).
+inline std::vector<float> noise(int count, unsigned seed, float amplitude = 0.5f) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    for (float& x : v) {
+        seed = seed * 1664525u + 1013904223u;
+        x = (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * 2.0f * amplitude;
+    }
+    return v;
+}
+
+// Whether a block holds no NaN or infinity.
+inline bool allFinite(const std::vector<float>& v) {
+    return std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
+}
 
 // 20·log10 of an amplitude ratio; a ratio at or below 1e-12 (silence) reads -240 dB.
 template <typename T> T toDb(T gain) {

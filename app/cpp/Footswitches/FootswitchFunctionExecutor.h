@@ -8,7 +8,7 @@
 // notes, and executes the functions assigned to effect footswitches with their link groups.
 //
 // The gesture half lives in FootswitchFunctionExecutor.cpp, the effect-footswitch half in
-// EffectFootswitchExecution.cpp.
+// FootswitchFunctionExecutorEffects.cpp.
 //
 // GUI thread only: QML calls, timer callbacks and the connection manager's queued events all run
 // from the event loop; nothing is locked. No exception leaves an entry point.

@@ -7,25 +7,10 @@
 #include "DspMeasure.h"
 
 // Signals of the amp stage tests: uniform noise in [-0.5, 0.5) from a fixed seed, a check that a
-// block holds no NaN or infinity, and the gain a sag supply settles at under a constant level.
-inline std::vector<float> noise(int count, unsigned seed) {
-    std::vector<float> v(static_cast<std::size_t>(count));
-    for (float& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    }
-    return v;
-}
-
-inline bool allFinite(const std::vector<float>& v) {
-    for (float x : v) {
-        if (!std::isfinite(x)) {
-            return false;
-        }
-    }
-    return true;
-}
-
+// block holds no NaN or infinity (both the measurement kit's), and the gain a sag supply settles at
+// under a constant level.
+using dspmeasure::allFinite;
+using dspmeasure::noise;
 using dspmeasure::peakOf;
 
 // The largest difference of two equally long signals from index `from` on.

@@ -211,13 +211,22 @@ def forwarded_controls(unit):
         return unit["controls"]
     return [c for c in unit["controls"] if c["id"] not in TEMPO_HELD]
 
-# The category folders of Libraries/dsp4-algorithms, one library each.
-CATEGORIES = ("amp", "cabsim", "delay", "dist", "dynamicRange", "filter", "modulation", "pitch", "reverb", "utility")
+# The catalogue's algorithm categories and the folder of Libraries/dsp4-algorithms that holds each, one
+# library a folder. The drives' category keeps its catalogue name; its folder says what it holds.
+CATEGORY_FOLDERS = {"amp": "amp", "cabsim": "cabsim", "delay": "delay", "dist": "drive", "dynamicRange": "dynamicRange",
+                    "filter": "filter", "modulation": "modulation", "pitch": "pitch", "reverb": "reverb",
+                    "utility": "utility"}
+CATEGORIES = tuple(CATEGORY_FOLDERS)
+
+
+def category_folder(category):
+    """The folder of Libraries/dsp4-algorithms (and of the generated algorithm headers) of a category."""
+    return CATEGORY_FOLDERS[category]
 
 
 def algorithm_header(record):
     """The header a unit includes for its algorithm class, the stand-in's or the finished one's."""
-    return pathlib.PurePosixPath(record["category"]) / record["root"] / f"{record['class']}.h"
+    return pathlib.PurePosixPath(category_folder(record["category"])) / record["root"] / f"{record['class']}.h"
 
 
 def readers_of(unit):

@@ -5,7 +5,7 @@ import pathlib
 
 from algorithmrecords import (
     ALGORITHM_SOURCES, CATEGORIES, CPP_TYPES, DEFAULT_VALUE, HERE, INTERFACES, REVERB_CONVOLVER_TYPE,
-    algorithm_header, GenerationError)
+    algorithm_header, category_folder, GenerationError)
 
 
 def extra_parameters(extras):
@@ -270,7 +270,7 @@ def facade_path(record):
     """The generated header; the setters' base where a template or an extension adds the block
     operations."""
     suffix = "Setters" if setters_only(record) else ""
-    return pathlib.PurePosixPath(record["category"]) / record["root"] / f"{record['class']}{suffix}.h"
+    return pathlib.PurePosixPath(category_folder(record["category"])) / record["root"] / f"{record['class']}{suffix}.h"
 
 
 def reader_stand_ins(record, lines):
@@ -303,7 +303,7 @@ def facade_outputs(algorithm_records, standins, classes_only=False):
     for support in sorted(STAND_IN_SUPPORT.glob("*.h")):
         outputs[f"standins/{support.name}"] = lambda s=support: s.read_text(encoding="utf-8")
     for category in CATEGORIES:
-        outputs[f"{category}/StandIns.cpp"] = lambda c=category: category_source(c, algorithm_records)
+        outputs[f"{category_folder(category)}/StandIns.cpp"] = lambda c=category: category_source(c, algorithm_records)
     return outputs
 # The stand-ins' shared headers, copied into standins/ of the generated folder.
 STAND_IN_SUPPORT = HERE / "standins" / "support"

@@ -3,7 +3,7 @@ over those twins, with an index by model id, for the tests."""
 
 import pathlib
 
-from algorithmrecords import DEFINED_ELSEWHERE, REVERB_CONVOLVER, family_files, family_paths, generated_class, literal
+from algorithmrecords import DEFINED_ELSEWHERE, category_folder, REVERB_CONVOLVER, family_files, family_paths, generated_class, literal
 from facades import facade_text
 from unitsources import reader_hookup, reader_table, seamless_body, seamless_setter, setter_entry, unit_base
 
@@ -36,7 +36,7 @@ def twin_factory(unit):
 
 
 def twin_header(record):
-    return pathlib.PurePosixPath("twins") / record["category"] / record["root"] / f"{record['class']}.h"
+    return pathlib.PurePosixPath("twins") / category_folder(record["category"]) / record["root"] / f"{record['class']}.h"
 
 
 def twin_unit(unit):

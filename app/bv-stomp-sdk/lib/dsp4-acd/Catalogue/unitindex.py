@@ -12,6 +12,8 @@ FittedCurve.h and BilinearGrid.h are not tables of a model).
 import pathlib
 import re
 
+from algorithmrecords import algorithm_header, category_folder
+
 # Includes of tables/ that are helpers every table uses, not a model's tables.
 TABLE_HELPERS = {"tables/EndpointList.h", "tables/fitted/FittedCurve.h", "tables/BilinearGrid.h"}
 INCLUDE = re.compile(r'^\s*#include\s+"(tables/[^"]+)"', re.MULTILINE)
@@ -20,7 +22,7 @@ INCLUDE = re.compile(r'^\s*#include\s+"(tables/[^"]+)"', re.MULTILINE)
 def tables_read(sources, record):
     """The tables/ headers the class's header and source include, sorted."""
     found = set()
-    base = sources / record["category"] / record["root"] / record["class"]
+    base = sources / category_folder(record["category"]) / record["root"] / record["class"]
     for path in (base.with_suffix(".h"), base.with_suffix(".cpp")):
         if path.is_file():
             found.update(INCLUDE.findall(path.read_text(encoding="utf-8")))
@@ -43,7 +45,7 @@ class TestFinder:
         return self.words[category]
 
     def tests_of(self, record):
-        category, name = record["category"], record["class"]
+        category, name = category_folder(record["category"]), record["class"]
         own = f"{name}Test.cpp"
         tests = self.category_tests(category)
         if any(file == own for file, _ in tests):
@@ -84,7 +86,7 @@ def index_text(units, records, sources, hand_written, block_hook_path):
         if record is None:
             header, tests, tables = "-", [], []
         else:
-            header = f"{record['category']}/{record['root']}/{record['class']}.h"
+            header = str(algorithm_header(record))
             tests = finder.tests_of(record)
             tables = tables_read(sources, record)
         cells = [unit["id"], unit["file"], header, "<br>".join(tests) or "-",

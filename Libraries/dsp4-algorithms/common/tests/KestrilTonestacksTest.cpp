@@ -1,0 +1,109 @@
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DspMeasure.h"
+#include "DspMeasure.h"
+
+#include "common/DrovinV2PowerAmp.h"
+#include "common/KestrilTonestacks.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int kN = 64;
+
+// Gain in dB of a tone stack at hz, its knobs set by set and snapped by reset().
+template <typename Tonestack> double gainDb(double hz, const std::function<void(Tonestack&)>& set, double midHz) {
+    Tonestack tonestack(kN, kRate);
+    tonestack.setMidFreq(static_cast<float>(midHz));
+    set(tonestack);
+    tonestack.reset();
+    const auto run = [&](float* block) {
+        AllocationCounter allocations;
+        tonestack.process(block);
+        EXPECT_EQ(allocations.count(), 0u);
+    };
+    return dspmeasure::sineGainDb(run, kN, kRate, hz, 1.0, 1.0);
+}
+
+struct Response {
+    double flatDb;     // every knob at 0.5, at 1 kHz
+    double bassCutDb;  // bass 0, at the low centre
+    double midCutDb;   // middle 0, at the middle centre
+    double trebleUpDb; // treble 1, at the high centre
+};
+
+template <typename Tonestack> Response response(const KestrilVoicing& voicing) {
+    auto knobs = [](float bass, float mid, float treble) {
+        return std::function<void(Tonestack&)>([=](Tonestack& t) {
+            t.setBass(bass);
+            t.setMid(mid);
+            t.setTreble(treble);
+        });
+    };
+    const double midHz = voicing.mid.freqHz;
+    return {gainDb<Tonestack>(1000.0, knobs(0.5f, 0.5f, 0.5f), midHz),
+            gainDb<Tonestack>(voicing.low.freqHz, knobs(0.0f, 0.5f, 0.5f), midHz),
+            gainDb<Tonestack>(midHz, knobs(0.5f, 0.0f, 0.5f), midHz),
+            gainDb<Tonestack>(voicing.high.freqHz, knobs(0.5f, 0.5f, 1.0f), midHz)};
+}
+
+TEST(KestrilTonestacks, EachVoicingCutsAndBoostsAtItsBandCentres) {
+    struct Case {
+        const char* name;
+        Response measured;
+    };
+    const Case cases[] = {
+        {"GK800RBKV", response<GK800RBKVTonestack>(kGK800RBKVVoicing)},
+        {"MonsterLite", response<MonsterLiteTonestack>(kMonsterLiteVoicing)},
+        {"OchrelKV", response<OchrelKVTonestack>(kOchrelKVVoicing)},
+        {"DrovinV2KV", response<DrovinV2KVTonestack>(kDrovinV2KVVoicing)},
+        {"StudioTubePreamp", response<StudioTubePreampTonestack>(kStudioTubePreampVoicing)},
+        {"SVTBlueLine", response<SVTBlueLineTonestack>(kSVTBlueLineVoicing)},
+    };
+    for (const Case& c : cases) {
+        // The -15 dB pad, and a knob's band at -15 .. +15 dB at its centre.
+        EXPECT_NEAR(c.measured.flatDb, -15.0, 0.05) << c.name;
+        EXPECT_NEAR(c.measured.bassCutDb, -30.0, 0.3) << c.name;
+        EXPECT_NEAR(c.measured.midCutDb, -30.0, 0.3) << c.name;
+        EXPECT_NEAR(c.measured.trebleUpDb, 0.0, 0.3) << c.name;
+    }
+}
+
+TEST(KestrilTonestacks, VoicingsDifferWhereTheirBandsDiffer) {
+    // The same bass cut heard at 50 Hz: centred there for the MonsterLite, 82 Hz away for the GK800RBKV.
+    auto bassCut = [](auto& t) { t.setBass(0.0f); };
+    const double monster = gainDb<MonsterLiteTonestack>(50.0, bassCut, 700.0);
+    const double gk = gainDb<GK800RBKVTonestack>(50.0, bassCut, 700.0);
+    EXPECT_NEAR(monster, -30.0, 0.3);
+    EXPECT_GT(gk, monster + 1.0);
+}
+
+TEST(FixedMasterPowerAmps, SetTheirMasterVolumeAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(float*)> fixed;
+        float master;
+    };
+    GK800RBKVPowerAmp gk(kN, kRate);
+    StudioTubePreampPowerAmp studio(kN, kRate);
+    const Case cases[] = {{"GK800RBKV", [&](float* b) { gk.process(b); }, 0.6666667f},
+                          {"StudioTubePreamp", [&](float* b) { studio.process(b); }, 1.0f}};
+    for (const Case& c : cases) {
+        DrovinV2PowerAmp reference(kN, kRate);
+        reference.setMasterVolume(c.master, true);
+        for (int b = 0; b < 20; ++b) {
+            std::vector<float> x = dspmeasure::noise(kN, 2u + b), y = x;
+            c.fixed(x.data());
+            reference.process(y.data());
+            ASSERT_EQ(x, y) << c.name << ", block " << b;
+        }
+    }
+}
+
+} // namespace

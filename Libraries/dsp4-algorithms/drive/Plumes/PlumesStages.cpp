@@ -1,0 +1,162 @@
+#include "drive/Plumes/PlumesStages.h"
+
+#include <algorithm>
+
+#include "drive/common/DriveControls.h"
+#include "tables/fitted/PlumesCurves.h"
+
+namespace {
+
+constexpr float kControlTimeConstantSec = 0.0032f;
+
+// The gain networks: N0 = 0, N1 = 0.01, N3 = D3, D0 = 1.
+constexpr ThirdOrderNetwork kBlumesGainNetwork{
+    {0.0, 0.0, 0.0},
+    {0.01, 0.0, 0.0},
+    {4.9702632e-04, 9.7905482e-03, 0.0},
+    {7.1064000e-11, 1.4802480e-09, 0.0},
+    {1.0, 0.0, 0.0},
+    {1.2702632e-02, 5.4824000e-05, 0.0},
+    {2.7033426e-05, 6.9626480e-07, 0.0},
+    {7.1064000e-11, 1.4802480e-09, 0.0},
+};
+constexpr ThirdOrderNetwork kPlumesGainNetwork{
+    {0.0, 0.0, 0.0},
+    {0.01, 0.0, 0.0},
+    {5.1726320e-05, 9.7954824e-04, 0.0},
+    {1.2370400e-11, 2.5767280e-10, 0.0},
+    {1.0, 0.0, 0.0},
+    {1.0472632e-02, 5.4824000e-05, 0.0},
+    {4.7275570e-06, 5.7400728e-07, 0.0},
+    {1.2370400e-11, 2.5767280e-10, 0.0},
+};
+// The tone networks: N3 = 0, N0 = 2.177e8, D0 = 2.3947e8.
+constexpr ThirdOrderNetwork kBlumesToneNetwork{
+    {2.177e8, 0.0, 0.0},
+    {40243.15, 2.7759362e+06, -2.6540242e+06},
+    {2.2529337e-03, 0.14862535, -0.14862535},
+    {0.0, 0.0, 0.0},
+    {2.3947e8, 0.0, 0.0},
+    {170968.86, 2.7975146e+06, -2.9194266e+06},
+    {0.89465461, 58.545193, -58.55202},
+    {4.9564542e-08, 3.2697578e-06, -3.2697578e-06},
+};
+constexpr ThirdOrderNetwork kPlumesToneNetwork{
+    {2.177e8, 0.0, 0.0},
+    {33777.461, 2.3298036e+06, -2.2274846e+06},
+    {1.8908551e-03, 0.12473914, -0.12473914},
+    {0.0, 0.0, 0.0},
+    {2.3947e8, 0.0, 0.0},
+    {148182.21, 2.3479141e+06, -2.4502331e+06},
+    {1.3589083, 89.230868, -89.236598},
+    {7.5634205e-08, 4.9895656e-06, -4.9895656e-06},
+};
+
+// Per voicing: pre-gain, the upper and middle pieces' starts, post-gain.
+struct Voicing {
+    double preGain;
+    double upperStart;
+    double middleStart;
+    double postGain;
+};
+constexpr Voicing kVoicings[3] = {
+    {0.6, 3.6913702, -3.4086463, 1.41},
+    {0.86, 3.638938, -3.7780492, 1.085},
+    {1.0, 3.6913702, -3.4410908, 0.9},
+};
+
+CubicSpline<128, float> splineOf(const tables::FittedSpline<128>& curve) {
+    return CubicSpline<128, float>(curve.rows, curve.scale, curve.lo, curve.hi);
+}
+
+} // namespace
+
+ThirdOrderNetworkFilter::ThirdOrderNetworkFilter(const ThirdOrderNetwork& network, int length, float rate)
+    : network(&network), length(std::max(length, 0)), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k),
+      control(0.5f, TimeConstantSec{kControlTimeConstantSec}, drive_controls::blockRate(this->length, rate)) {}
+
+void ThirdOrderNetworkFilter::setControl(float u, bool immediate) {
+    control.setTarget(u, immediate);
+}
+
+void ThirdOrderNetworkFilter::process(float* buffer, int count) {
+    const double u = control.process();
+    const ThirdOrderNetwork& h = *network;
+    const double n0 = h.n0.at(u), n1 = h.n1.at(u) * k, n2 = h.n2.at(u) * k2, n3 = h.n3.at(u) * k3;
+    const double d0 = h.d0.at(u), d1 = h.d1.at(u) * k, d2 = h.d2.at(u) * k2, d3 = h.d3.at(u) * k3;
+    const double norm = d3 + d2 + d1 + d0;
+    b0 = (n3 + n2 + n1 + n0) / norm;
+    b1 = (-3.0 * n3 - n2 + n1 + 3.0 * n0) / norm;
+    b2 = (3.0 * n3 - n2 - n1 + 3.0 * n0) / norm;
+    b3 = (-n3 + n2 - n1 + n0) / norm;
+    a0 = 1.0;
+    a1 = (-3.0 * d3 - d2 + d1 + 3.0 * d0) / norm;
+    a2 = (3.0 * d3 - d2 - d1 + 3.0 * d0) / norm;
+    a3 = (-d3 + d2 - d1 + d0) / norm;
+    for (int i = 0; i < count; ++i) {
+        const double x = buffer[i];
+        const double y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y + s3;
+        s3 = b3 * x - a3 * y;
+        buffer[i] = static_cast<float>(y);
+    }
+}
+
+BlumesGainFilter::BlumesGainFilter(int length, float rate)
+    : ThirdOrderNetworkFilter(kBlumesGainNetwork, length, rate) {}
+PlumesGainFilter::PlumesGainFilter(int length, float rate)
+    : ThirdOrderNetworkFilter(kPlumesGainNetwork, length, rate) {}
+BlumesToneFilter::BlumesToneFilter(int length, float rate)
+    : ThirdOrderNetworkFilter(kBlumesToneNetwork, length, rate) {}
+PlumesToneFilter::PlumesToneFilter(int length, float rate)
+    : ThirdOrderNetworkFilter(kPlumesToneNetwork, length, rate) {}
+
+ModeCurveClipper::ModeCurveClipper(int length)
+    : curves{splineOf(tables::kPlumesLedLowerCurve),     splineOf(tables::kPlumesLedMiddleCurve),
+             splineOf(tables::kPlumesLedUpperCurve),     splineOf(tables::kPlumesOpAmpLowerCurve),
+             splineOf(tables::kPlumesOpAmpMiddleCurve),  splineOf(tables::kPlumesOpAmpUpperCurve),
+             splineOf(tables::kPlumesSiliconLowerCurve), splineOf(tables::kPlumesSiliconMiddleCurve),
+             splineOf(tables::kPlumesSiliconUpperCurve)} {
+    stages.reserve(curves.size());
+    for (Curve& curve : curves) {
+        stages.emplace_back(curve, std::max(length, 0));
+    }
+}
+
+void ModeCurveClipper::setMode(unsigned m) {
+    mode = std::min(m, 2u);
+}
+
+void ModeCurveClipper::process(float* buffer, const float* dry, float blend, int count) {
+    const unsigned m = mode;
+    const Voicing& v = kVoicings[m];
+    CurveStageRef<Curve>* pieces = &stages[3 * m];
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>(static_cast<double>(buffer[i]) * v.preGain);
+        const double wide = x;
+        const int piece = wide >= v.upperStart ? 2 : (wide >= v.middleStart ? 1 : 0);
+        const double c = pieces[piece].evaluate(x);
+        float y = static_cast<float>(c + static_cast<double>(blend * dry[i]));
+        y = static_cast<float>(static_cast<double>(y) * v.postGain);
+        if (y > kUpperLimit) {
+            y = kUpperLimit;
+        } else if (y < kLowerLimit) {
+            y = kLowerLimit;
+        }
+        buffer[i] = y;
+    }
+}
+
+PlumesLevel::PlumesLevel(int /*blockSize*/, float sampleRate)
+    : level(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate) {}
+
+void PlumesLevel::setLevel(float value, bool immediate) {
+    level.setTarget(value, immediate);
+}
+
+void PlumesLevel::process(float* buffer, int count) {
+    for (int i = 0; i < count; ++i) {
+        buffer[i] *= level.process();
+    }
+}

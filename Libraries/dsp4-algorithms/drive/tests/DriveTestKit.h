@@ -1,0 +1,176 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DspMeasure.h"
+
+// Signals and measurements of the drive tests. Every algorithm is driven through a BlockRun: one
+// call runs one block of mono input into one block of mono output (a stereo algorithm gets the
+// same signal on both inputs and gives its left output; the right is checked equal where the
+// class writes one result to both).
+namespace drive_test {
+
+constexpr float kRate = 44100.0f;
+constexpr float kPi = 3.14159265358979f;
+
+using BlockRun = std::function<void(const float* in, float* out)>;
+
+using dspmeasure::allFinite;
+using dspmeasure::noise;
+using dspmeasure::sine;
+
+// Runs `in` through `run` block by block; the tail short of a whole block is dropped.
+inline std::vector<float> runBlocks(const BlockRun& run, const std::vector<float>& in, int blockSize) {
+    std::vector<float> out(in.size(), 0.0f);
+    for (std::size_t start = 0; start + static_cast<std::size_t>(blockSize) <= in.size();
+         start += static_cast<std::size_t>(blockSize)) {
+        run(in.data() + start, out.data() + start);
+    }
+    return out;
+}
+
+using dspmeasure::peakOf;
+using dspmeasure::toDb;
+
+// The amplitude of the `hz` component of v[from..], at the drives' rate unless told another.
+inline float toneAmplitude(const std::vector<float>& v, float hz, std::size_t from, float rate = kRate) {
+    return static_cast<float>(dspmeasure::amplitudeAt(v, hz, rate, from));
+}
+
+// A new algorithm of the given block size with its controls applied at once, run through the
+// returned BlockRun (which owns it).
+using Factory = std::function<BlockRun(int blockSize)>;
+
+// The family properties every drive keeps: a +40 dB sine (and a full-scale one) stays below
+// `bound` (or, for a drive with a clean path, `boundPerUnitInput` times the input amplitude, where
+// that is more) and finite, silence afterwards settles below `silenceBound` within `settleBlocks`
+// blocks of 64, and running a block allocates nothing.
+inline void expectBoundedSettlingAndAllocationFree(const Factory& make, float bound, int settleBlocks,
+                                                   const std::string& name, float boundPerUnitInput = 0.0f,
+                                                   float silenceBound = 1e-4f) {
+    constexpr int kBlock = 64;
+    for (float amplitude : {1.0f, 100.0f}) {
+        std::vector<float> in = sine(220.0f, amplitude, kBlock * 100);
+        in.resize(in.size() + static_cast<std::size_t>(kBlock * settleBlocks), 0.0f);
+        const std::vector<float> out = runBlocks(make(kBlock), in, kBlock);
+        ASSERT_TRUE(allFinite(out)) << name << " at " << amplitude;
+        EXPECT_LT(peakOf(out), std::max(bound, boundPerUnitInput * amplitude)) << name << " at " << amplitude;
+        EXPECT_LT(peakOf(out, out.size() - kBlock), silenceBound) << name << " at " << amplitude;
+    }
+    const BlockRun run = make(kBlock);
+    const std::vector<float> in = noise(kBlock, 1);
+    std::vector<float> out(kBlock);
+    run(in.data(), out.data());
+    AllocationCounter allocations;
+    run(in.data(), out.data());
+    EXPECT_EQ(allocations.count(), 0u) << name;
+}
+
+// With its controls at rest, one 13-sample block gives what thirteen one-sample blocks give.
+inline void expectOddBlocksMatchSingleSamples(const Factory& make, float tolerance, const std::string& name) {
+    const std::vector<float> in = noise(13 * 300, 9, 0.2f);
+    const std::vector<float> thirteen = runBlocks(make(13), in, 13);
+    const std::vector<float> single = runBlocks(make(1), in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(thirteen[i], single[i], tolerance) << name << " sample " << i;
+    }
+}
+
+// The block forms of the units, over an algorithm the run shares. The stereo form gets the signal on
+// both inputs and must give one result on both outputs.
+template <typename Algorithm> BlockRun stereoRun(std::shared_ptr<Algorithm> algorithm, int blockSize) {
+    auto left = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
+    auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
+    return [algorithm, left, right, blockSize](const float* in, float* out) {
+        std::copy(in, in + blockSize, left->begin());
+        algorithm->process(left->data(), left->data(), out, right->data());
+        for (int i = 0; i < blockSize; ++i) {
+            ASSERT_EQ(out[i], (*right)[static_cast<std::size_t>(i)]);
+        }
+    };
+}
+
+// The mono form: the mix into getInputBuffer(), then process(first, last, out).
+template <typename Algorithm> BlockRun monoRun(std::shared_ptr<Algorithm> algorithm, int blockSize) {
+    return [algorithm, blockSize](const float* in, float* out) {
+        std::copy(in, in + blockSize, algorithm->getInputBuffer());
+        algorithm->process(algorithm->getInputBuffer(), algorithm->getInputBuffer() + blockSize, out);
+    };
+}
+
+// The in-place mono form: the mix into getMonoBuffer(), processed there.
+template <typename Algorithm> BlockRun inPlaceRun(std::shared_ptr<Algorithm> algorithm, int blockSize) {
+    return [algorithm, blockSize](const float* in, float* out) {
+        std::copy(in, in + blockSize, algorithm->getMonoBuffer());
+        algorithm->process(algorithm->getMonoBuffer());
+        std::copy(algorithm->getMonoBuffer(), algorithm->getMonoBuffer() + blockSize, out);
+    };
+}
+
+// A Factory of new algorithms (block size, kRate) whose knobs `apply` sets (immediate or gliding),
+// run through `run`: one of the block forms above or the test's own.
+template <typename Algorithm, typename Knobs>
+Factory knobbedFactory(const Knobs& knobs, void (*apply)(Algorithm&, const Knobs&, bool),
+                       BlockRun (*run)(std::shared_ptr<Algorithm>, int), bool immediate = true) {
+    return [knobs, apply, run, immediate](int blockSize) {
+        auto algorithm = std::make_shared<Algorithm>(blockSize, kRate);
+        apply(*algorithm, knobs, immediate);
+        return run(algorithm, blockSize);
+    };
+}
+
+// Runs `seconds` of silence, for controls that always glide.
+inline void warmUp(const BlockRun& run, int blockSize, float seconds = 1.0f) {
+    std::vector<float> silence(static_cast<std::size_t>(blockSize), 0.0f);
+    std::vector<float> out(silence);
+    for (int i = 0; i < static_cast<int>(seconds * kRate) / blockSize; ++i) {
+        run(silence.data(), out.data());
+    }
+}
+
+// The setter fuzz: before each 64-sample block of a sine of `amplitude`, set(a, b, step) applies a
+// pair of the table's values (NaN, infinities, out of range); every block stays finite, below
+// `bound`, and allocates nothing.
+inline void expectSetterFuzzStaysFinite(const BlockRun& run, const std::function<void(float, float, int)>& set,
+                                        float amplitude, float bound) {
+    constexpr int kBlock = 64;
+    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
+    const std::vector<float> signal = sine(100.0f, amplitude, kBlock);
+    std::vector<float> out(kBlock);
+    int step = 0;
+    for (float a : values) {
+        for (float b : values) {
+            set(a, b, step++);
+            AllocationCounter allocations;
+            run(signal.data(), out.data());
+            ASSERT_EQ(allocations.count(), 0u) << a << " " << b;
+            ASSERT_TRUE(allFinite(out)) << a << " " << b;
+            ASSERT_LT(peakOf(out), bound) << a << " " << b;
+        }
+    }
+}
+
+// A run whose settings glide ends where one built with them at once runs: the last block of `in`
+// agrees within `tolerance`, and the first block is well below the settled level.
+inline void expectGlideSettles(const BlockRun& gliding, const BlockRun& direct, const std::vector<float>& in,
+                               float tolerance, int firstSamples = 64) {
+    constexpr std::size_t kBlock = 64;
+    const std::vector<float> glided = runBlocks(gliding, in, static_cast<int>(kBlock));
+    const std::vector<float> settled = runBlocks(direct, in, static_cast<int>(kBlock));
+    const std::vector<float> start(glided.begin(), glided.begin() + firstSamples);
+    EXPECT_LT(peakOf(start), 0.5f * peakOf(settled, 0));
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], settled[i], tolerance) << i;
+    }
+}
+
+} // namespace drive_test
