@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 
+using dspmeasure::noise;
 using dspmeasure::sine;
 using dspmeasure::toDb;
 
