@@ -1,8 +1,9 @@
 # Shared build conventions: warnings, floating-point rules and one test executable per library.
 
-# Our own code builds clean under -Wall -Wextra. Generated code does not link this.
+# Our own code builds clean under -Wall -Wextra, and a warning fails the build in every configuration
+# (the clang one included). Generated code does not link this.
 add_library(varnock_warnings INTERFACE)
-target_compile_options(varnock_warnings INTERFACE -Wall -Wextra)
+target_compile_options(varnock_warnings INTERFACE -Wall -Wextra -Werror)
 
 # DSP results must be the ones the formulas give: no contraction into fused multiply-adds,
 # and never -ffast-math.

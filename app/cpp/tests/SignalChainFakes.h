@@ -83,6 +83,7 @@ public:
 
 class FakeOutputAssign : public QObject, public IOutputAssignManager {
     Q_OBJECT
+    Q_INTERFACES(IOutputAssignManager)
 
 public:
     std::vector<std::pair<vlx::OutputType, vlx::OutputAssign>> sent;
