@@ -5,10 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "dsp4-math/kernels/ThreeBandGate.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -17,11 +14,6 @@ constexpr float kSplitLowHz = 300.0f;
 constexpr float kSplitHighHz = 1080.0f;
 constexpr float kOffThreshold = 1e-6f; // -120 dB
 constexpr float kLowestThresholdDb = -200.0f;
-
-// Level of one band against the threshold: 0..1, 1 at or above it.
-inline float bandLevel(float band, float threshold, float inverseThreshold) {
-    return std::min(std::fabs(band), threshold) * inverseThreshold;
-}
 
 std::size_t bufferLength(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 1));
@@ -67,119 +59,21 @@ void NoiseGateCore::process(const float* key, const float* input, float* output,
     if (count <= 0) {
         return;
     }
-#if defined(__SSE2__)
-    processLanes(key, input, output, count);
-#else
-    processPlain(key, input, output, count);
-#endif
+    threebandgate::run(filters(), settings(), gains, key, input, output, count);
 }
 
 void NoiseGateCore::processPlain(const float* key, const float* input, float* output, int count) {
-    const bool gateOff = threshold <= kOffThreshold;
-    for (int i = 0; i < count; ++i) {
-        const float k = key[i];
-        const float keyLow = keySplitLow.process(k);
-        const float keyBelowHigh = keySplitHigh.process(k);
-        const float lowLevel = bandLevel(keyLow, threshold, inverseThreshold);
-        const float midLevel = bandLevel(keyBelowHigh - keyLow, threshold, inverseThreshold);
-        const float highLevel = bandLevel(k - keyBelowHigh, threshold, inverseThreshold);
-
-        const float lf = lowFast.process(lowLevel);
-        const float ls = lowSlow.process(lowLevel);
-        const float mf = midFast.process(midLevel);
-        const float ms = midSlow.process(midLevel);
-        const float hf = highFast.process(highLevel);
-        const float hs = highSlow.process(highLevel);
-        lowGain = std::min(1.0f, std::min(depthGain + ls, ceiling) + lf);
-        midGain = std::min(1.0f, std::min(depthGain + ms, ceiling) + mf);
-        highGain = std::min(1.0f, std::min(depthGain + hs, ceiling) + hf);
-
-        // Read before writing: output may be the input buffer.
-        const float x = input[i];
-        const float xLow = signalSplitLow.process(x);
-        const float xBelowHigh = signalSplitHigh.process(x);
-        output[i] = gateOff ? x : lowGain * xLow + midGain * (xBelowHigh - xLow) + highGain * (x - xBelowHigh);
-    }
+    threebandgate::runPlain(filters(), settings(), gains, key, input, output, count);
 }
 
-#if defined(__SSE2__)
-namespace {
-
-__m128 weights(const OnePoleLpf& a, const OnePoleLpf& b, const OnePoleLpf& c, const OnePoleLpf& d, bool input) {
-    const auto weight = [input](const OnePoleLpf& f) { return input ? f.getInputWeight() : f.getFeedbackWeight(); };
-    return _mm_setr_ps(weight(a), weight(b), weight(c), weight(d));
+threebandgate::Filters NoiseGateCore::filters() {
+    return {keySplitLow, keySplitHigh, signalSplitLow, signalSplitHigh, lowFast, lowSlow, midFast, midSlow,
+            highFast, highSlow};
 }
 
-float lane(__m128 v, int i) {
-    alignas(16) float f[4];
-    _mm_store_ps(f, v);
-    return f[i];
+threebandgate::Settings NoiseGateCore::settings() const {
+    return {threshold, inverseThreshold, depthGain, ceiling, threshold <= kOffThreshold};
 }
-
-} // namespace
-
-// The plain loop's arithmetic, lane by lane: the four splitters (key low, key below high, signal
-// low, signal below high) in one vector, the three band levels in another, the fast and the slow
-// followers of the three bands in two more. std::min(a, b) is (b < a) ? b : a, _mm_min_ps(b, a).
-void NoiseGateCore::processLanes(const float* key, const float* input, float* output, int count) {
-    const bool gateOff = threshold <= kOffThreshold;
-    const __m128 splitA = weights(keySplitLow, keySplitHigh, signalSplitLow, signalSplitHigh, true);
-    const __m128 splitB = weights(keySplitLow, keySplitHigh, signalSplitLow, signalSplitHigh, false);
-    const __m128 fastA = weights(lowFast, midFast, highFast, highFast, true);
-    const __m128 fastB = weights(lowFast, midFast, highFast, highFast, false);
-    const __m128 slowA = weights(lowSlow, midSlow, highSlow, highSlow, true);
-    const __m128 slowB = weights(lowSlow, midSlow, highSlow, highSlow, false);
-    __m128 split = _mm_setr_ps(keySplitLow.getState(), keySplitHigh.getState(), signalSplitLow.getState(),
-                               signalSplitHigh.getState());
-    __m128 fast = _mm_setr_ps(lowFast.getState(), midFast.getState(), highFast.getState(), 0.0f);
-    __m128 slow = _mm_setr_ps(lowSlow.getState(), midSlow.getState(), highSlow.getState(), 0.0f);
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 top = _mm_set1_ps(threshold);
-    const __m128 inverse = _mm_set1_ps(inverseThreshold);
-    const __m128 depth = _mm_set1_ps(depthGain);
-    const __m128 most = _mm_set1_ps(ceiling);
-    const __m128 one = _mm_set1_ps(1.0f);
-    __m128 gains = _mm_setr_ps(lowGain, midGain, highGain, 0.0f);
-    for (int i = 0; i < count; ++i) {
-        const float k = key[i];
-        const float x = input[i];
-        const __m128 in = _mm_setr_ps(k, k, x, x);
-        split = _mm_add_ps(_mm_mul_ps(splitA, in), _mm_mul_ps(splitB, split));
-        // [key low, key below high, k, k] less [0, key low, key below high, k]: the three key bands
-        // (less 0 leaves a value as it is).
-        const __m128 keyUpper = _mm_shuffle_ps(split, in, _MM_SHUFFLE(0, 0, 1, 0));
-        const __m128 keyLower = _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(keyUpper), 4));
-        const __m128 bands = _mm_sub_ps(keyUpper, keyLower);
-        const __m128 levels = _mm_mul_ps(_mm_min_ps(top, _mm_and_ps(bands, magnitude)), inverse);
-        fast = _mm_add_ps(_mm_mul_ps(fastA, levels), _mm_mul_ps(fastB, fast));
-        slow = _mm_add_ps(_mm_mul_ps(slowA, levels), _mm_mul_ps(slowB, slow));
-        gains = _mm_min_ps(_mm_add_ps(_mm_min_ps(most, _mm_add_ps(depth, slow)), fast), one);
-        if (gateOff) {
-            output[i] = x;
-            continue;
-        }
-        // The signal's three bands the same way: [low, below high, x, x] less [0, low, below high, x].
-        const __m128 signalUpper = _mm_shuffle_ps(split, in, _MM_SHUFFLE(2, 2, 3, 2));
-        const __m128 signalLower = _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(signalUpper), 4));
-        alignas(16) float terms[4];
-        _mm_store_ps(terms, _mm_mul_ps(gains, _mm_sub_ps(signalUpper, signalLower)));
-        output[i] = terms[0] + terms[1] + terms[2];
-    }
-    keySplitLow.setState(lane(split, 0));
-    keySplitHigh.setState(lane(split, 1));
-    signalSplitLow.setState(lane(split, 2));
-    signalSplitHigh.setState(lane(split, 3));
-    lowFast.setState(lane(fast, 0));
-    midFast.setState(lane(fast, 1));
-    highFast.setState(lane(fast, 2));
-    lowSlow.setState(lane(slow, 0));
-    midSlow.setState(lane(slow, 1));
-    highSlow.setState(lane(slow, 2));
-    lowGain = lane(gains, 0);
-    midGain = lane(gains, 1);
-    highGain = lane(gains, 2);
-}
-#endif
 
 void NoiseGateCore::reset() {
     for (OnePoleLpf* filter : {&keySplitLow, &keySplitHigh, &lowFast, &lowSlow, &midFast, &midSlow, &highFast,

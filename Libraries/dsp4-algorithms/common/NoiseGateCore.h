@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/kernels/ThreeBandGate.h"
 
 // Three-band noise gate. The key is split at 300 Hz and 1080 Hz; each band's level is measured
 // against one threshold by a fast and a slow follower, and the same three bands of the signal
@@ -35,7 +36,8 @@ public:
     void processPlain(const float* key, const float* input, float* output, int count);
 
 private:
-    void processLanes(const float* key, const float* input, float* output, int count);
+    threebandgate::Filters filters();
+    threebandgate::Settings settings() const;
 
     float threshold = 1e-10f;
     float inverseThreshold = 1e10f;
@@ -49,9 +51,7 @@ private:
     OnePoleLpf highFast;
     OnePoleLpf highSlow;
     float ceiling = 0.2f; // the most that depth plus a slow follower may contribute
-    float lowGain = 0.0f;
-    float midGain = 0.0f;
-    float highGain = 0.0f;
+    threebandgate::Gains gains{0.0f, 0.0f, 0.0f};
     OnePoleLpf signalSplitLow;
     OnePoleLpf signalSplitHigh;
     std::vector<float> inputBuffer;
