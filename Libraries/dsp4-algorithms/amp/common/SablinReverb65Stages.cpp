@@ -67,6 +67,35 @@ void SablinReverb65PreampStage3BrightCap::setKnob(float volume) {
                            static_cast<double>(gain), static_cast<double>(freq), 9.0 * v + 1.0);
 }
 
+template <typename Core>
+TaperedTonestack<Core>::TaperedTonestack(const char* tag, const std::array<TaperPiecewiseLinear, 4>& tapers,
+                                         const Core& core)
+    : tag_(tag), tapers_(tapers), core_(core) {
+    core_.setMiddle(0.666f, true);
+}
+
+template <typename Core> float TaperedTonestack<Core>::tapered(int control, float knob) const {
+    if (std::isnan(knob)) {
+        return knob;
+    }
+    const float k = std::min(std::max(knob, 0.0f), 1.0f);
+    const float value = tapers_[static_cast<std::size_t>(control)].calc(k);
+    vlx::VelmarLogger::log(tag_, "%s: knob=%0.3f, value=%0.3f, panel=%0.2f", kControlNames[control],
+                           static_cast<double>(k), static_cast<double>(value), 9.0 * k + 1.0);
+    return value;
+}
+
+template <typename Core>
+void TaperedTonestack<Core>::set(int control, float knob, bool immediate, void (Core::*setter)(float, bool)) {
+    const float v = tapered(control, knob);
+    if (!std::isnan(v)) {
+        (core_.*setter)(v, immediate);
+    }
+}
+
+template class TaperedTonestack<TonestackCore>;
+template class TaperedTonestack<SablinReverb68CustomTonestackCore>;
+
 SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate)
     : SablinReverb65VibratoTonestackNoBrightCap(
           tables::kSablinReverb65VibratoBassTaper, tables::kSablinReverb65VibratoMiddleTaper,
@@ -76,9 +105,7 @@ SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrigh
 SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(
     const std::array<float, 10>& bass, const std::array<float, 10>& middle, const std::array<float, 10>& treble,
     const std::array<float, 10>& volume, const TonestackCore& core)
-    : tapers_{taper(bass), taper(middle), taper(treble), taper(volume)}, core_(core) {
-    core_.setMiddle(0.666f, true);
-}
+    : TaperedTonestack(kTonestackTag, {taper(bass), taper(middle), taper(treble), taper(volume)}, core) {}
 
 SablinReverb65VibratoTonestack::SablinReverb65VibratoTonestack(int blockSize, float sampleRate)
     : SablinReverb65VibratoTonestackNoBrightCap(blockSize, sampleRate), brightCap_(blockSize, sampleRate) {}
@@ -104,45 +131,6 @@ SablinReverb65Tonestack::SablinReverb65Tonestack(int blockSize, float sampleRate
           tables::kSablinReverb65NormalBassTaper, tables::kSablinReverb65NormalMiddleTaper,
           tables::kSablinReverb65NormalTrebleTaper, tables::kSablinReverb65NormalVolumeTaper,
           SablinReverb65TonestackCore(blockSize, sampleRate)) {}
-
-float SablinReverb65VibratoTonestackNoBrightCap::tapered(int control, float knob) const {
-    if (std::isnan(knob)) {
-        return knob;
-    }
-    const float k = std::min(std::max(knob, 0.0f), 1.0f);
-    const float value = tapers_[static_cast<std::size_t>(control)].calc(k);
-    vlx::VelmarLogger::log(kTonestackTag, "%s: knob=%0.3f, value=%0.3f, panel=%0.2f", kControlNames[control],
-                           static_cast<double>(k), static_cast<double>(value), 9.0 * k + 1.0);
-    return value;
-}
-
-void SablinReverb65VibratoTonestackNoBrightCap::setBass(float knob, bool immediate) {
-    const float v = tapered(0, knob);
-    if (!std::isnan(v)) {
-        core_.setBass(v, immediate);
-    }
-}
-
-void SablinReverb65VibratoTonestackNoBrightCap::setMiddle(float knob, bool immediate) {
-    const float v = tapered(1, knob);
-    if (!std::isnan(v)) {
-        core_.setMiddle(v, immediate);
-    }
-}
-
-void SablinReverb65VibratoTonestackNoBrightCap::setTreble(float knob, bool immediate) {
-    const float v = tapered(2, knob);
-    if (!std::isnan(v)) {
-        core_.setTreble(v, immediate);
-    }
-}
-
-void SablinReverb65VibratoTonestackNoBrightCap::setVolume(float knob, bool immediate) {
-    const float v = tapered(3, knob);
-    if (!std::isnan(v)) {
-        core_.setVolume(v, immediate);
-    }
-}
 
 SablinReverb68CustomTonestackCore::SablinReverb68CustomTonestackCore(int blockSize, float sampleRate)
     : blockSize_(blockSize),
@@ -191,50 +179,10 @@ void SablinReverb68CustomTonestackCore::process(float* block) {
 }
 
 SablinReverb68CustomTonestackNoBrightCap::SablinReverb68CustomTonestackNoBrightCap(int blockSize, float sampleRate)
-    : tapers_{taper(tables::kSablinReverb68CustomBassTaper), taper(tables::kSablinReverb68CustomMiddleTaper),
-              taper(tables::kSablinReverb68CustomTrebleTaper), taper(tables::kSablinReverb68CustomVolumeTaper)},
-      core_(blockSize, sampleRate) {
-    core_.setMiddle(0.666f, true);
-}
-
-float SablinReverb68CustomTonestackNoBrightCap::tapered(int control, float knob) const {
-    if (std::isnan(knob)) {
-        return knob;
-    }
-    const float k = std::min(std::max(knob, 0.0f), 1.0f);
-    const float value = tapers_[static_cast<std::size_t>(control)].calc(k);
-    vlx::VelmarLogger::log("SablinReverb68CustomTonestackNoBrightCap", "%s: knob=%0.3f, value=%0.3f, panel=%0.2f",
-                           kControlNames[control], static_cast<double>(k), static_cast<double>(value), 9.0 * k + 1.0);
-    return value;
-}
-
-void SablinReverb68CustomTonestackNoBrightCap::setBass(float knob, bool immediate) {
-    const float v = tapered(0, knob);
-    if (!std::isnan(v)) {
-        core_.setBass(v, immediate);
-    }
-}
-
-void SablinReverb68CustomTonestackNoBrightCap::setMiddle(float knob, bool immediate) {
-    const float v = tapered(1, knob);
-    if (!std::isnan(v)) {
-        core_.setMiddle(v, immediate);
-    }
-}
-
-void SablinReverb68CustomTonestackNoBrightCap::setTreble(float knob, bool immediate) {
-    const float v = tapered(2, knob);
-    if (!std::isnan(v)) {
-        core_.setTreble(v, immediate);
-    }
-}
-
-void SablinReverb68CustomTonestackNoBrightCap::setVolume(float knob, bool immediate) {
-    const float v = tapered(3, knob);
-    if (!std::isnan(v)) {
-        core_.setVolume(v, immediate);
-    }
-}
+    : TaperedTonestack("SablinReverb68CustomTonestackNoBrightCap",
+                       {taper(tables::kSablinReverb68CustomBassTaper), taper(tables::kSablinReverb68CustomMiddleTaper),
+                        taper(tables::kSablinReverb68CustomTrebleTaper), taper(tables::kSablinReverb68CustomVolumeTaper)},
+                       SablinReverb68CustomTonestackCore(blockSize, sampleRate)) {}
 
 SablinReverb65PowerAmp::SablinReverb65PowerAmp(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampler_(blockSize, kOversampling, 10), couplingA_(5.0f, kOversampling * sampleRate, 0.0f),

@@ -38,29 +38,42 @@ private:
     FirstOrderShelf shelf_;
 };
 
-// The tone stack of the vibrato-channel family without its bright capacitor: each knob through its own
-// ten-point taper into the passive tonestack core, the middle fixed at 0.666. A NaN knob is ignored.
-class SablinReverb65VibratoTonestackNoBrightCap {
+// A tone stack's knob side: each knob (bass, middle, treble, volume) held within 0 .. 1, through its
+// own taper into the core, logged under the stack's tag; the middle starts at 0.666. A NaN
+// knob is ignored.
+template <typename Core> class TaperedTonestack {
+public:
+    TaperedTonestack(const char* tag, const std::array<TaperPiecewiseLinear, 4>& tapers, const Core& core);
+    void process(float* block) { core_.process(block); }
+    void setBass(float knob, bool immediate) { set(0, knob, immediate, &Core::setBass); }
+    void setMiddle(float knob, bool immediate) { set(1, knob, immediate, &Core::setMiddle); }
+    void setTreble(float knob, bool immediate) { set(2, knob, immediate, &Core::setTreble); }
+    void setVolume(float knob, bool immediate) { set(3, knob, immediate, &Core::setVolume); }
+
+protected:
+    // The tapered value of a knob held within 0 .. 1, logged under the stack's tag; NaN for a NaN knob.
+    float tapered(int control, float knob) const;
+    Core& core() { return core_; }
+
+private:
+    void set(int control, float knob, bool immediate, void (Core::*setter)(float, bool));
+
+    const char* tag_;
+    std::array<TaperPiecewiseLinear, 4> tapers_; // bass, middle, treble, volume
+    Core core_;
+};
+
+// The tone stack of the vibrato-channel family without its bright capacitor: ten-point tapers over
+// the passive tonestack core.
+class SablinReverb65VibratoTonestackNoBrightCap : public TaperedTonestack<TonestackCore> {
 public:
     SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate);
+
+protected:
     // With the four tapers (bass, middle, treble, volume) and the core given.
     SablinReverb65VibratoTonestackNoBrightCap(const std::array<float, 10>& bass, const std::array<float, 10>& middle,
                                               const std::array<float, 10>& treble, const std::array<float, 10>& volume,
                                               const TonestackCore& core);
-    void process(float* block) { core_.process(block); }
-    void setBass(float knob, bool immediate);
-    void setMiddle(float knob, bool immediate);
-    void setTreble(float knob, bool immediate);
-    void setVolume(float knob, bool immediate);
-
-protected:
-    // The tapered value of a knob held within 0 .. 1, logged under the class's tag; NaN for a NaN knob.
-    float tapered(int control, float knob) const;
-    TonestackCore& core() { return core_; }
-
-private:
-    std::array<TaperPiecewiseLinear, 4> tapers_; // bass, middle, treble, volume
-    TonestackCore core_;
 };
 
 // The tone stack of SablinReverb65VibratoBVS and of SablinReverb65NoFx: the bright capacitor ahead of
@@ -116,23 +129,10 @@ private:
     BqPeakDouble peakB_;
 };
 
-// The SablinReverb68Custom tone stack: each knob through its own taper into the core, the middle fixed
-// at 0.666. A NaN knob is ignored.
-class SablinReverb68CustomTonestackNoBrightCap {
+// The SablinReverb68Custom tone stack: its own tapers over its own core.
+class SablinReverb68CustomTonestackNoBrightCap : public TaperedTonestack<SablinReverb68CustomTonestackCore> {
 public:
     SablinReverb68CustomTonestackNoBrightCap(int blockSize, float sampleRate);
-    void process(float* block) { core_.process(block); }
-    void setBass(float knob, bool immediate);
-    void setMiddle(float knob, bool immediate);
-    void setTreble(float knob, bool immediate);
-    void setVolume(float knob, bool immediate);
-
-private:
-    // The tapered value of a knob held within 0 .. 1, logged under the class's tag; NaN for a NaN knob.
-    float tapered(int control, float knob) const;
-
-    std::array<TaperPiecewiseLinear, 4> tapers_;
-    SablinReverb68CustomTonestackCore core_;
 };
 
 // The push-pull power amp of the SablinReverb65 and SablinReverb68Custom channels at three times the
