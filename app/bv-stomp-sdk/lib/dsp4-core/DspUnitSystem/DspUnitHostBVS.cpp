@@ -4,6 +4,8 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +55,39 @@ void collectStrings(const nlohmann::ordered_json& value, std::set<std::string>& 
             collectStrings(child, strings);
         }
     }
+}
+
+// Runs a chain edit whose unit the budget already counts: an edit that throws or makes no node
+// gives the budget back as it stood before.
+template <typename Edit>
+std::string countedEdit(ProcessorUtilizationManager& budget, const ProcessorUtilizationManager& before, Edit&& edit) {
+    std::string newId;
+    try {
+        newId = edit();
+    } catch (...) {
+        budget = before;
+        throw;
+    }
+    if (newId.empty()) {
+        budget = before;
+    }
+    return newId;
+}
+
+// Adds a node the record describes to a group through edit, within the budget: "Can't <what>
+// guitar group: over cpu budget" (or mic group) when its unit would not fit.
+template <typename Edit>
+std::string addCounted(ProcessorUtilizationManager& budget, const std::string& groupId, DspArchive& record,
+                       const char* what, Edit&& edit) {
+    record.set("nodeType", "dspUnit");
+    std::string modelId;
+    record.get("VelmarId", modelId);
+    const ProcessorUtilizationManager before = budget;
+    if (!budget.tryAdd(modelId)) {
+        throw std::out_of_range(std::string("Can't ") + what +
+                                (groupId[0] == 'G' ? " guitar group: over cpu budget" : " mic group: over cpu budget"));
+    }
+    return countedEdit(budget, before, std::forward<Edit>(edit));
 }
 
 bool isEmptyRecord(const nlohmann::json& node) {
@@ -410,25 +445,7 @@ std::string DspUnitHostBVS::addNode(std::string groupId, DspArchive& record) {
     if (group == nullptr) {
         return std::string();
     }
-    record.set("nodeType", "dspUnit");
-    std::string modelId;
-    record.get("VelmarId", modelId);
-    const ProcessorUtilizationManager before = *budget;
-    if (!budget->tryAdd(modelId)) {
-        throw std::out_of_range(groupId[0] == 'G' ? "Can't add node to guitar group: over cpu budget"
-                                                  : "Can't add node to mic group: over cpu budget");
-    }
-    std::string newId;
-    try {
-        newId = group->addNode(record);
-    } catch (...) {
-        *budget = before;
-        throw;
-    }
-    if (newId.empty()) {
-        *budget = before;
-    }
-    return newId;
+    return addCounted(*budget, groupId, record, "add node to", [&] { return group->addNode(record); });
 }
 
 std::string DspUnitHostBVS::insertNode(std::string groupId, std::string position, DspArchive& record) {
@@ -436,25 +453,8 @@ std::string DspUnitHostBVS::insertNode(std::string groupId, std::string position
     if (group == nullptr) {
         return std::string();
     }
-    record.set("nodeType", "dspUnit");
-    std::string modelId;
-    record.get("VelmarId", modelId);
-    const ProcessorUtilizationManager before = *budget;
-    if (!budget->tryAdd(modelId)) {
-        throw std::out_of_range(groupId[0] == 'G' ? "Can't insert node to guitar group: over cpu budget"
-                                                  : "Can't insert node to mic group: over cpu budget");
-    }
-    std::string newId;
-    try {
-        newId = group->insertNode(position, record);
-    } catch (...) {
-        *budget = before;
-        throw;
-    }
-    if (newId.empty()) {
-        *budget = before;
-    }
-    return newId;
+    return addCounted(*budget, groupId, record, "insert node to",
+                      [&] { return group->insertNode(position, record); });
 }
 
 std::string DspUnitHostBVS::replaceNode(std::string groupId, std::string nodeId, DspArchive& record) {
@@ -475,17 +475,7 @@ std::string DspUnitHostBVS::replaceNode(std::string groupId, std::string nodeId,
         throw std::out_of_range(groupId[0] == 'G' ? "Can't replace guitar node: over cpu budget"
                                                   : "Can't replace mic node: over cpu budget");
     }
-    std::string newId;
-    try {
-        newId = group->replaceNode(nodeId, record);
-    } catch (...) {
-        *budget = before;
-        throw;
-    }
-    if (newId.empty()) {
-        *budget = before;
-    }
-    return newId;
+    return countedEdit(*budget, before, [&] { return group->replaceNode(nodeId, record); });
 }
 
 void DspUnitHostBVS::removeNode(std::string groupId, std::string nodeId) {
