@@ -371,23 +371,14 @@ void DemoDevicePresetMessageHandler::moveUserPreset(const PresetMessage& message
         !storage_.execute(UpdateUserPresetRequest(*moved))) {
         return;
     }
-    std::optional<Place> place;
-    const bool currentMoved = between(current->preset.slot, fromSlot, toSlot);
-    if (currentMoved) {
-        const std::optional<DemoCurrentPreset> movedCurrent = readCurrentPreset();
-        place = movedCurrent ? placeOf(*movedCurrent) : std::nullopt;
-        if (!place) {
+    std::optional<DemoCurrentPreset> movedCurrent;
+    if (between(current->preset.slot, fromSlot, toSlot)) {
+        movedCurrent = readCurrentPreset();
+        if (!movedCurrent) {
             return;
         }
     }
-    if (!transaction.commit()) {
-        return;
-    }
-
-    send(buildUserPresetMoved(from, to));
-    if (place) {
-        sendPresetLoaded(*place);
-    }
+    commitAndAnnounce(transaction, movedCurrent ? &*movedCurrent : nullptr, buildUserPresetMoved(from, to));
 }
 
 void DemoDevicePresetMessageHandler::addFavorite(const PresetMessage& message) {
@@ -413,22 +404,10 @@ void DemoDevicePresetMessageHandler::addFavorite(const PresetMessage& message) {
         return;
     }
     // Only the current preset's own favourite flag makes it worth announcing again.
-    std::optional<Place> place;
-    if (current->preset.id == entry->id) {
-        place = placeOf(*current);
-        if (!place) {
-            return;
-        }
+    if (commitAndAnnounce(transaction, current->preset.id == entry->id ? &*current : nullptr,
+                          buildFavoriteAdded(static_cast<std::uint32_t>(*favoriteSlot), slot))) {
+        sendCurrentPresetInfo(*current);
     }
-    if (!transaction.commit()) {
-        return;
-    }
-
-    send(buildFavoriteAdded(static_cast<std::uint32_t>(*favoriteSlot), slot));
-    if (place) {
-        sendPresetLoaded(*place);
-    }
-    sendCurrentPresetInfo(*current);
 }
 
 void DemoDevicePresetMessageHandler::moveFavorite(const PresetMessage& message) {
@@ -470,21 +449,7 @@ void DemoDevicePresetMessageHandler::moveFavorite(const PresetMessage& message) 
     if (!storage_.execute(MoveFavoritePresetsRequest(fromSlot, toSlot))) {
         return;
     }
-    std::optional<Place> place;
-    if (currentMoved) {
-        place = placeOf(*current);
-        if (!place) {
-            return;
-        }
-    }
-    if (!transaction.commit()) {
-        return;
-    }
-
-    send(buildFavoriteMoved(from, to));
-    if (place) {
-        sendPresetLoaded(*place);
-    }
+    commitAndAnnounce(transaction, currentMoved ? &*current : nullptr, buildFavoriteMoved(from, to));
 }
 
 void DemoDevicePresetMessageHandler::removeFavorite(const PresetMessage& message) {
@@ -510,22 +475,30 @@ void DemoDevicePresetMessageHandler::removeFavorite(const PresetMessage& message
     if (!current) {
         return;
     }
+    if (commitAndAnnounce(transaction, current->preset.id == entry->id ? &*current : nullptr,
+                          buildFavoriteRemoved(static_cast<std::uint32_t>(*favoriteSlot), slot))) {
+        sendCurrentPresetInfo(*current);
+    }
+}
+
+bool DemoDevicePresetMessageHandler::commitAndAnnounce(DemoDeviceStorage::Transaction& transaction,
+                                                       const DemoCurrentPreset* movedCurrent,
+                                                       std::unique_ptr<VelmarMessageBVS> announcement) {
     std::optional<Place> place;
-    if (current->preset.id == entry->id) {
-        place = placeOf(*current);
+    if (movedCurrent != nullptr) {
+        place = placeOf(*movedCurrent);
         if (!place) {
-            return;
+            return false;
         }
     }
     if (!transaction.commit()) {
-        return;
+        return false;
     }
-
-    send(buildFavoriteRemoved(static_cast<std::uint32_t>(*favoriteSlot), slot));
+    send(std::move(announcement));
     if (place) {
         sendPresetLoaded(*place);
     }
-    sendCurrentPresetInfo(*current);
+    return true;
 }
 
 // ---- Store reads --------------------------------------------------------------------------

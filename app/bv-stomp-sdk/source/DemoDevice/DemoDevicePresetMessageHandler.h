@@ -64,6 +64,11 @@ private:
 
     void sendCurrentPresetInfo(const DemoCurrentPreset& current);
     void sendPresetLoaded(const Place& place);
+    // Commits an edit and sends its announcement; where the edit moved the current preset (given),
+    // its new place follows. Nothing is committed when that place cannot be read, and nothing is
+    // sent when the commit fails (the transaction then takes the edit back). True when sent.
+    bool commitAndAnnounce(DemoDeviceStorage::Transaction& transaction, const DemoCurrentPreset* movedCurrent,
+                           std::unique_ptr<VelmarMessageBVS> announcement);
     // Logs and queues one answer; false (logged) when the send ring is full.
     bool send(std::unique_ptr<VelmarMessageBVS> envelope);
 
