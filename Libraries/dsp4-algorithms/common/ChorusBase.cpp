@@ -5,7 +5,6 @@
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 ChorusBase::ChorusBase(int blockSize, float sampleRate)
     : SweptStereoEffect(blockSize, sampleRate, kMaxDelayMs, 50.0f, 0.0f, 5.0f, "t30"),
@@ -44,5 +43,5 @@ void ChorusBase::setDepth(float knob, bool immediate) {
 }
 
 void ChorusBase::setDelay(float knob, bool immediate) {
-    setControl(delaySmoother, 8.5f + 41.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    delaySmoother.setTarget(8.5f + 41.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }

@@ -95,10 +95,7 @@ void Compressor::setMakeupGain(float gain, int immediate) {
         return;
     }
     active_.makeup = gain;
-    makeup_.setTarget(gain);
-    if (immediate == 1) {
-        makeup_.setImmediate(gain);
-    }
+    makeup_.setTarget(gain, immediate == 1);
 }
 
 void Compressor::setMakeupGainDb(float db, int immediate) {

@@ -16,15 +16,6 @@ inline float guardedControl(float value, float low, float high) {
     return std::min(std::max(value, low), high);
 }
 
-// The target of a control smoother; with immediate the current value jumps there as well, so the
-// next step uses it without a glide.
-inline void setControl(SmoothedValue& smoother, float value, bool immediate) {
-    smoother.setTarget(value);
-    if (immediate) {
-        smoother.setCurrent(value);
-    }
-}
-
 // A knob that must lie in 0..1: outside it (or NaN) it is logged at level "Error" under the source
 // with the message, and taken as 0. Control rate only.
 float checkedKnob(float knob, const char* source, const char* message);

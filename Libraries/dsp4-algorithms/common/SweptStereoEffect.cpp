@@ -3,7 +3,6 @@
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 SweptStereoEffect::SweptStereoEffect(int blockSize, float sampleRate, float maxDelayMs, float initialDelayMs,
                                      float feedback, float initialDepthMs, const char* wetTaperName)
@@ -34,17 +33,17 @@ void SweptStereoEffect::snapControls() {
 
 void SweptStereoEffect::setRate(float hz, bool immediate) {
     rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    setControl(rateSmoother, rate, immediate);
+    rateSmoother.setTarget(rate, immediate);
 }
 
 void SweptStereoEffect::setDepthMs(float ms, bool immediate) {
-    setControl(depthSmoother, ms, immediate);
+    depthSmoother.setTarget(ms, immediate);
 }
 
 void SweptStereoEffect::setLRPhase(float knob, bool immediate) {
-    setControl(phaseSmoother, guardedControl(knob, 0.0f, 1.0f) * 360.0f, immediate);
+    phaseSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f) * 360.0f, immediate);
 }
 
 void SweptStereoEffect::setWetLvl(float knob, bool immediate) {
-    setControl(wetSmoother, wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    wetSmoother.setTarget(wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
 }

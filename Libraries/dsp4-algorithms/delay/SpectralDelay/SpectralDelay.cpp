@@ -150,10 +150,7 @@ void SpectralDelay::setSpread(float spread, bool immediate) {
     doubler.setSpread(spread, immediate);
     const bool narrow = spread <= 0.15f;
     doubler.setWet(narrow ? spread / 0.15f : 1.0f, immediate);
-    compensation.setTarget(narrow ? 1.41f - 0.41f * spread / 0.15f : 1.0f);
-    if (immediate) {
-        compensation.setImmediate(compensation.getTarget());
-    }
+    compensation.setTarget(narrow ? 1.41f - 0.41f * spread / 0.15f : 1.0f, immediate);
 }
 
 void SpectralDelay::process(const float* inL, const float* inR, float* outL, float* outR) {

@@ -4,7 +4,6 @@
 #include "dsp4-math/OnePoleMath.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 namespace {
 
@@ -49,14 +48,14 @@ void BVWL65Tremolo::process(const float* inL, const float* inR, float* outL, flo
 }
 
 void BVWL65Tremolo::setIntensity(float knob, bool immediate) {
-    setControl(intensity, intensityTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    intensity.setTarget(intensityTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
 }
 
 void BVWL65Tremolo::setSpeed(float knob, bool immediate) {
     const float x = guardedControl(knob, 0.0f, 1.0f);
-    setControl(speedHz, minSpeedHz + (maxSpeedHz - minSpeedHz) * x, immediate);
-    setControl(threshold, 0.86f - 0.06f * thresholdTaper.calc(x), immediate);
-    setControl(curve, -12.6f - 5.4f * curveTaper.calc(x), immediate);
-    setControl(depthLoss, lossMin + (lossMax - lossMin) * x, immediate);
-    setControl(fallTime, static_cast<float>(0.0732 - 0.02 * static_cast<double>(x)), immediate);
+    speedHz.setTarget(minSpeedHz + (maxSpeedHz - minSpeedHz) * x, immediate);
+    threshold.setTarget(0.86f - 0.06f * thresholdTaper.calc(x), immediate);
+    curve.setTarget(-12.6f - 5.4f * curveTaper.calc(x), immediate);
+    depthLoss.setTarget(lossMin + (lossMax - lossMin) * x, immediate);
+    fallTime.setTarget(static_cast<float>(0.0732 - 0.02 * static_cast<double>(x)), immediate);
 }

@@ -96,10 +96,7 @@ void ChorusCE2BLevelFilter::stepLevel() {
 }
 
 void ChorusCE2BLevelFilter::setLevel(float value, bool immediate) {
-    level.setTarget(value);
-    if (immediate) {
-        level.setImmediate(value);
-    }
+    level.setTarget(value, immediate);
 }
 
 ChorusCECore::ChorusCECore(int blockSize, float sampleRate)
@@ -134,16 +131,10 @@ void ChorusCECore::runLine(const float* input) {
 
 void ChorusCECore::setRate(float hz, bool immediate) {
     const float value = modulation::guardedControl(hz, kMinRateHz, kMaxRateHz);
-    rate.setTarget(value);
-    if (immediate) {
-        rate.setImmediate(value);
-    }
+    rate.setTarget(value, immediate);
 }
 
 void ChorusCECore::setDepth(float knob, bool immediate) {
     const float value = modulation::guardedControl(knob, 0.0f, 1.0f);
-    depth.setTarget(value);
-    if (immediate) {
-        depth.setImmediate(value);
-    }
+    depth.setTarget(value, immediate);
 }

@@ -7,7 +7,6 @@
 #include "tables/ModulationTables.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 namespace {
 
@@ -67,7 +66,7 @@ void ChorusCE5Core::processChannel(const float* in, float* out, int k) {
 }
 
 void ChorusCE5Core::setMix(float knob, bool immediate) {
-    setControl(mix, guardedControl(knob, 0.0f, 1.0f), immediate);
+    mix.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void ChorusCE5Core::setRate(float hz, bool) {
@@ -77,21 +76,21 @@ void ChorusCE5Core::setRate(float hz, bool) {
 }
 
 void ChorusCE5Core::setRateNormalized(float position, bool immediate) {
-    setControl(rate, guardedControl(position, kLowestRatePosition, 1.0f), immediate);
+    rate.setTarget(guardedControl(position, kLowestRatePosition, 1.0f), immediate);
 }
 
 void ChorusCE5Core::setDepth(float knob, bool immediate) {
-    setControl(depth, guardedControl(knob, 0.0f, 1.0f), immediate);
+    depth.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void ChorusCE5Core::setHighpassFilter(float knob, bool immediate) {
-    setControl(highPassHz, highPassCurve.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    highPassHz.setTarget(highPassCurve.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
 }
 
 void ChorusCE5Core::setLowpassFilter(float knob, bool immediate) {
-    setControl(lowPassHz, lowPassCurve.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    lowPassHz.setTarget(lowPassCurve.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
 }
 
 void ChorusCE5Core::setWidth(float knob, bool immediate) {
-    setControl(width, guardedControl(knob, 0.0f, 1.0f) * 180.0f, immediate);
+    width.setTarget(guardedControl(knob, 0.0f, 1.0f) * 180.0f, immediate);
 }

@@ -75,7 +75,7 @@ void DimensionChorus::process(float inL, float inR, float* out) {
 void DimensionChorus::setMix(float value, bool immediate) {
     // A NaN mix would reach the output: it is taken as 0, and the mix limited to 0..1.
     value = modulation::guardedControl(value, 0.0f, 1.0f);
-    modulation::setControl(mix, value, immediate);
+    mix.setTarget(value, immediate);
     if (value > 0.5f) {
         wetGain.setTarget(dbToGain(wetCurve.calc(2.0f * (value - 0.5f))));
         dryGain.setTarget(1.0f);

@@ -78,7 +78,7 @@ float ElectricMistress::process(float x) {
 
 void ElectricMistress::setRate(float hz, bool immediate) {
     rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    modulation::setControl(rateSmoother, rate, immediate);
+    rateSmoother.setTarget(rate, immediate);
     const float narrowing = rate >= kNarrowRateHz ? (rate - kNarrowRateHz) / 9.8256f : 0.0f;
     minRate.setTarget(narrowing);
     maxRate.setTarget(narrowing);
@@ -97,17 +97,17 @@ void ElectricMistress::setRate(float hz, bool immediate) {
 void ElectricMistress::setDepth(float knob, bool immediate) {
     const float x = guardedControl(knob, 0.0f, 1.0f);
     if (filterMatrixMode) {
-        modulation::setControl(matrixDelay, matrixDelayCurve.calc(x) * sampleRate, immediate);
+        matrixDelay.setTarget(matrixDelayCurve.calc(x) * sampleRate, immediate);
         return;
     }
-    modulation::setControl(minDepth, minDepthCurve.calc(x), immediate);
-    modulation::setControl(maxDepth, maxDepthCurve.calc(x), immediate);
-    modulation::setControl(maxDelay, maxDelayCurve.calc(x), immediate);
+    minDepth.setTarget(minDepthCurve.calc(x), immediate);
+    maxDepth.setTarget(maxDepthCurve.calc(x), immediate);
+    maxDelay.setTarget(maxDelayCurve.calc(x), immediate);
 }
 
 void ElectricMistress::setFeedback(float knob, bool immediate) {
     feedbackKnob = guardedControl(knob, 0.0f, 1.0f);
-    modulation::setControl(feedbackGain, feedbackCurve.calc(feedbackKnob), immediate);
+    feedbackGain.setTarget(feedbackCurve.calc(feedbackKnob), immediate);
     if (feedbackKnob >= 0.5f && rate < kSlowRateHz) {
         const float k = (feedbackKnob - 0.5f) * 2.0f;
         lfo.setOffset(-offsetCurve.calc(k));

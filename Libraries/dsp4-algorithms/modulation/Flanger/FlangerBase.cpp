@@ -3,7 +3,6 @@
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 FlangerBase::FlangerBase(int blockSize, float sampleRate)
     : SweptStereoEffect(blockSize, sampleRate, kMaxDelayMs, kCentreDelayMs, 0.85f, 4.2f, "t30r"),
@@ -33,5 +32,5 @@ void FlangerBase::setDepth(float knob, bool immediate) {
 }
 
 void FlangerBase::setFdbkLvl(float knob, bool immediate) {
-    setControl(feedbackSmoother, 0.02f + 0.83f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    feedbackSmoother.setTarget(0.02f + 0.83f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }

@@ -6,7 +6,6 @@
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 namespace {
 
@@ -81,15 +80,15 @@ void Flanger2p0Core::process(const float* inL, const float* inR, float* outL, fl
 }
 
 void Flanger2p0Core::setRate(float hz, bool immediate) {
-    setControl(rate, guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
+    rate.setTarget(guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
 }
 
 void Flanger2p0Core::setDepth(float knob, bool immediate) {
-    setControl(depth, depthTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    depth.setTarget(depthTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
 }
 
 void Flanger2p0Core::setFeedback(float knob, bool immediate) {
-    setControl(feedback, 0.7f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    feedback.setTarget(0.7f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void Flanger2p0Core::setManual(float knob, bool) {
@@ -98,11 +97,11 @@ void Flanger2p0Core::setManual(float knob, bool) {
 }
 
 void Flanger2p0Core::setLRPhase(float degrees, bool immediate) {
-    setControl(phase, guardedControl(degrees, 0.0f, 180.0f), immediate);
+    phase.setTarget(guardedControl(degrees, 0.0f, 180.0f), immediate);
 }
 
 void Flanger2p0Core::setMix(float knob, bool immediate) {
     const float x = guardedControl(knob, 0.0f, 1.0f);
-    setControl(wetGain, wetTaper.calc(x < 0.5f ? 2.0f * x : 1.0f), immediate);
-    setControl(dryGain, dryTaper.calc(x < 0.5f ? 1.0f : 1.0f - 2.0f * (x - 0.5f)), immediate);
+    wetGain.setTarget(wetTaper.calc(x < 0.5f ? 2.0f * x : 1.0f), immediate);
+    dryGain.setTarget(dryTaper.calc(x < 0.5f ? 1.0f : 1.0f - 2.0f * (x - 0.5f)), immediate);
 }

@@ -93,19 +93,19 @@ void KdzFlanger::reset() {
 }
 
 void KdzFlanger::setManual(float knob, bool immediate) {
-    modulation::setControl(manual, 10.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    manual.setTarget(10.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void KdzFlanger::setWidth(float knob, bool immediate) {
-    modulation::setControl(width, guardedControl(knob, 0.0f, 1.0f), immediate);
+    width.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void KdzFlanger::setRate(float hz, bool immediate) {
-    modulation::setControl(speed, guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
+    speed.setTarget(guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
 }
 
 void KdzFlanger::setRegen(float knob, bool immediate) {
     const float value = 0.01f + 0.99f * guardedControl(knob, 0.0f, 1.0f);
     vlx::VelmarLogger::log(kLogTag, "Regen internal, %f", static_cast<double>(value));
-    modulation::setControl(regen, value, immediate);
+    regen.setTarget(value, immediate);
 }

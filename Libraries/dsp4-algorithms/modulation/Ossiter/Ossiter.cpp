@@ -3,7 +3,6 @@
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 namespace {
 
@@ -74,21 +73,21 @@ void Ossiter::reset() {
 
 void Ossiter::setRate(float hz, bool immediate) {
     rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    setControl(rate, rateHz, immediate);
+    rate.setTarget(rateHz, immediate);
 }
 
 void Ossiter::setDepth(float knob, bool immediate) {
-    setControl(depth, 1.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    depth.setTarget(1.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void Ossiter::setFdbkLvl(float knob, bool immediate) {
-    setControl(feedback, -0.7f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    feedback.setTarget(-0.7f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void Ossiter::setLRPhase(float knob, bool immediate) {
-    setControl(lrPhase, 90.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    lrPhase.setTarget(90.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void Ossiter::setWetLvl(float knob, bool immediate) {
-    setControl(wet, wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    wet.setTarget(wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
 }

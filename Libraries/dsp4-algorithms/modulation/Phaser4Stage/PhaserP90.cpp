@@ -47,7 +47,7 @@ void PhaserP90::process(const float* first, const float* last, float* out) {
 
 void PhaserP90::setRate(float hz, bool immediate) {
     rate = modulation::guardedControl(hz, minRate, minRate + rateRange);
-    modulation::setControl(rateSmoother, rate, immediate);
+    rateSmoother.setTarget(rate, immediate);
 }
 
 void PhaserP90::setRateFromPeriod(float periodMs) {

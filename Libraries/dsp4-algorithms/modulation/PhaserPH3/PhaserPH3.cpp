@@ -160,7 +160,7 @@ void PhaserPH3::setRate(float hz, bool immediate) {
         ++stepCount;
     }
     stepped.setSteps(stepCount);
-    modulation::setControl(rate, r, immediate);
+    rate.setTarget(r, immediate);
     if (immediate) {
         currentRatePosition = r;
     }
@@ -169,10 +169,7 @@ void PhaserPH3::setRate(float hz, bool immediate) {
 void PhaserPH3::setDepth(float knob, bool immediate) {
     depthKnob = modulation::guardedControl(knob, 0.0f, 1.0f);
     const float value = sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob;
-    depth.setTarget(value);
-    if (immediate) {
-        depth.setImmediate(value);
-    }
+    depth.setTarget(value, immediate);
 }
 
 void PhaserPH3::setResonance(float knob, bool immediate) {

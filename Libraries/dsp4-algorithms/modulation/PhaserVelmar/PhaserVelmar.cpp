@@ -5,7 +5,6 @@
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 namespace {
 
@@ -67,25 +66,25 @@ void PhaserVelmar::reset() {
 
 void PhaserVelmar::setRate(float hz, bool immediate) {
     rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    setControl(rateSmoother, rate, immediate);
+    rateSmoother.setTarget(rate, immediate);
 }
 
 void PhaserVelmar::setDepth(float knob, bool immediate) {
-    setControl(amplitudeSmoother, -0.1f - 0.25f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    amplitudeSmoother.setTarget(-0.1f - 0.25f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void PhaserVelmar::setFeedbackLvl(float knob, bool immediate) {
-    setControl(feedbackSmoother, 0.25f + 0.6f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    feedbackSmoother.setTarget(0.25f + 0.6f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void PhaserVelmar::setDutyCycle(float knob, bool immediate) {
-    setControl(dutySmoother, guardedControl(knob, 0.0f, 1.0f), immediate);
+    dutySmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void PhaserVelmar::setModShape(int shape, bool immediate) {
-    setControl(shapeSmoother, shape != 0 ? 1.0f : 0.0f, immediate);
+    shapeSmoother.setTarget(shape != 0 ? 1.0f : 0.0f, immediate);
 }
 
 void PhaserVelmar::setWetLvl(float knob, bool immediate) {
-    setControl(wetSmoother, guardedControl(knob, 0.0f, 1.0f), immediate);
+    wetSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }

@@ -5,7 +5,6 @@
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 RingModulator::RingModulator(int blockSize, float sampleRate)
     : blockSize(blockSize), carrier(sampleRate), rateSmoother(500.0f, 5.0f, sampleRate),
@@ -58,25 +57,25 @@ void RingModulator::reset() {
 
 void RingModulator::setRate(float hz, bool immediate) {
     rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    setControl(rateSmoother, rate, immediate);
+    rateSmoother.setTarget(rate, immediate);
 }
 
 void RingModulator::setDepth(float knob, bool immediate) {
-    setControl(depthSmoother, 0.5f + 1.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    depthSmoother.setTarget(0.5f + 1.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void RingModulator::setBalance(float knob, bool immediate) {
-    setControl(balanceSmoother, guardedControl(knob, 0.0f, 1.0f) * balanceScale, immediate);
+    balanceSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f) * balanceScale, immediate);
 }
 
 void RingModulator::setDutyCycle(float knob, bool immediate) {
-    setControl(dutySmoother, guardedControl(knob, 0.0f, 1.0f), immediate);
+    dutySmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void RingModulator::setModShape(float knob, bool immediate) {
-    setControl(shapeSmoother, guardedControl(knob, 0.0f, 1.0f), immediate);
+    shapeSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void RingModulator::setWetLvl(float knob, bool immediate) {
-    setControl(wetSmoother, guardedControl(knob, 0.0f, 1.0f), immediate);
+    wetSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }

@@ -142,7 +142,7 @@ void SmallStone::setRate(float hz, bool immediate) {
         VLX_LOG_ERROR_AT(kLogSource, "Knob value received for rate is above MAX_HZ");
         hz = kMaxRateHz;
     }
-    modulation::setControl(rate, hz, immediate);
+    rate.setTarget(hz, immediate);
 }
 
 void SmallStone::setRateKnob(float position, bool immediate) {
@@ -153,5 +153,5 @@ void SmallStone::setRateKnob(float position, bool immediate) {
         VLX_LOG_ERROR_AT(kLogSource, "Knob value received for rate is above 1.0");
         position = 1.0f;
     }
-    modulation::setControl(rate, rateKnobMap.calc(position), immediate);
+    rate.setTarget(rateKnobMap.calc(position), immediate);
 }

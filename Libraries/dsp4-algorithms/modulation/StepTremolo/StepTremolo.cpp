@@ -75,10 +75,7 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
 
 void StepTremolo::setSyncTime(float seconds, bool immediate) {
     const float samples = static_cast<float>(static_cast<int>(guardedControl(seconds, 0.0f, 10.0f) * sampleRate));
-    stepLength.setTarget(samples);
-    if (immediate) {
-        stepLength.setImmediate(samples);
-    }
+    stepLength.setTarget(samples, immediate);
 }
 
 void StepTremolo::updatePanRange() {

@@ -8,7 +8,6 @@
 #include "tables/ModulationTables.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 namespace {
 
@@ -59,7 +58,7 @@ void StereoPanner::setSecondaryRt(float hz, bool) {
 }
 
 void StereoPanner::setDepth(float knob, bool immediate) {
-    setControl(depth, guardedControl(knob, 0.0f, 1.0f) * 0.5f, immediate);
+    depth.setTarget(guardedControl(knob, 0.0f, 1.0f) * 0.5f, immediate);
 }
 
 void StereoPanner::setMode(int mode) {

@@ -3,7 +3,6 @@
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 TremoloBias::TremoloBias(int blockSize, float sampleRate)
     : blockSize(blockSize), lfo(0.75f, 0.0f, sampleRate, 1.0f, 0.0f),
@@ -25,13 +24,13 @@ void TremoloBias::process(const float* inL, const float* inR, float* outL, float
 }
 
 void TremoloBias::setRate(float hz, bool immediate) {
-    setControl(rate, guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
+    rate.setTarget(guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
 }
 
 void TremoloBias::setIntensity(float knob, bool immediate) {
-    setControl(intensity, guardedControl(knob, 0.0f, 1.0f), immediate);
+    intensity.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void TremoloBias::setLevel(float knob, bool immediate) {
-    setControl(level, levelFloor + levelRange * levelTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    level.setTarget(levelFloor + levelRange * levelTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
 }

@@ -5,7 +5,6 @@
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 namespace {
 
@@ -87,24 +86,24 @@ void TremoloHarmonic::reset() {
 
 void TremoloHarmonic::setRate(float hz, bool immediate) {
     rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    setControl(rate, rateHz, immediate);
+    rate.setTarget(rateHz, immediate);
     ratePosition.setTarget((rateHz - kMinRateHz) / (kMaxRateHz - kMinRateHz));
 }
 
 void TremoloHarmonic::setRateNormalized(float position, bool immediate) {
     const float x = guardedControl(position, 0.0f, 1.0f);
     rateHz = kMinRateHz + (kMaxRateHz - kMinRateHz) * x;
-    setControl(rate, rateHz, immediate);
+    rate.setTarget(rateHz, immediate);
     ratePosition.setTarget(x);
 }
 
 void TremoloHarmonic::setIntensity(float knob, bool immediate) {
-    setControl(intensity, guardedControl(knob, 0.0f, 1.0f) * 0.5f, immediate);
+    intensity.setTarget(guardedControl(knob, 0.0f, 1.0f) * 0.5f, immediate);
 }
 
 void TremoloHarmonic::setLfoShape(float knob, bool immediate) {
     shapeValue = 0.3f * modulation::checkedKnob(knob, kLogSource, "Knob value out of range") + 0.5f;
-    setControl(shape, shapeValue, immediate);
+    shape.setTarget(shapeValue, immediate);
 }
 
 void TremoloHarmonic::setMode(float value, bool) {

@@ -42,7 +42,7 @@ void TrisoletIntensityFilter::design() {
 
 void TrisoletIntensityFilter::setIntensity(float knob, bool immediate) {
     const float v = modulation::guardedControl(knob, 0.0f, 1.0f);
-    modulation::setControl(intensity, taper.calc(v), immediate);
+    intensity.setTarget(taper.calc(v), immediate);
     vlx::VelmarLogger::log("TrisoletIntensityFilter", "Intensity: knob=%0.3f, value=%0.3f, panel=%0.2f",
                            static_cast<double>(knob), static_cast<double>(v), static_cast<double>(knob * 9.0f + 1.0f));
 }

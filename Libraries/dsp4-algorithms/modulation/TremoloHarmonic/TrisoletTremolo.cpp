@@ -124,7 +124,7 @@ void TrisoletTremolo::process(const float* inL, const float* inR, float* outL, f
 }
 
 void TrisoletTremolo::setRate(float hz, bool immediate) {
-    modulation::setControl(rate, modulation::guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
+    rate.setTarget(modulation::guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
 }
 
 void TrisoletTremolo::setLfoShape(int type) {

@@ -5,7 +5,6 @@
 
 #include "common/ControlSmoothing.h"
 
-using modulation::setControl;
 
 namespace {
 
@@ -102,12 +101,12 @@ void TremoloSine::setDutyCycle(float knob, bool immediate) {
 
 void TremoloSine::setLfoClip(float knob, bool immediate) {
     lfoClip = controls.checkedKnob(knob);
-    setControl(clip, lfoClip, immediate);
+    clip.setTarget(lfoClip, immediate);
 }
 
 void TremoloSine::setShape(float knob, bool immediate) {
     shape = controls.checkedKnob(knob);
-    setControl(shapeSmooth, shape, immediate);
+    shapeSmooth.setTarget(shape, immediate);
 }
 
 void TremoloSine::setWetLvl(float knob, bool immediate) {

@@ -9,7 +9,6 @@
 #include "tables/UniVibeCurves.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 namespace {
 
@@ -118,18 +117,18 @@ void UniVibe::setRate(float hz, bool) {
 
 void UniVibe::setSpeed(float knob, bool immediate) {
     speedKnob = guardedControl(knob, 0.0f, 1.0f);
-    setControl(speed, speedTaperB.calc(speedTaperA.calc(speedKnob)) * 8.0f, immediate);
+    speed.setTarget(speedTaperB.calc(speedTaperA.calc(speedKnob)) * 8.0f, immediate);
     updateVoicing();
 }
 
 void UniVibe::setIntensity(float knob, bool immediate) {
     intensityKnob = guardedControl(knob, 0.0f, 1.0f);
-    setControl(intensity, intensityTaperB.calc(intensityTaperA.calc(intensityKnob)) * 5.0f, immediate);
+    intensity.setTarget(intensityTaperB.calc(intensityTaperA.calc(intensityKnob)) * 5.0f, immediate);
     updateVoicing();
 }
 
 void UniVibe::setVolume(float knob, bool immediate) {
-    setControl(volume, dbToGain(volumeTaper.calc(guardedControl(knob, 0.0f, 1.0f))), immediate);
+    volume.setTarget(dbToGain(volumeTaper.calc(guardedControl(knob, 0.0f, 1.0f))), immediate);
 }
 
 void UniVibe::setMode(int value) {

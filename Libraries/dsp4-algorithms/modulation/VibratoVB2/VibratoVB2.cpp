@@ -9,7 +9,6 @@
 #include "tables/ModulationTables.h"
 
 using modulation::guardedControl;
-using modulation::setControl;
 
 namespace {
 
@@ -180,14 +179,14 @@ void VibratoVB2::process(const float* inL, const float* inR, float* outL, float*
 
 void VibratoVB2::setRate(float hz, bool immediate) {
     const float rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    setControl(rateHz, rate, immediate);
-    setControl(rateKnob, knobForRate(rate), immediate);
+    rateHz.setTarget(rate, immediate);
+    rateKnob.setTarget(knobForRate(rate), immediate);
 }
 
 void VibratoVB2::setDepth(float knob, bool immediate) {
-    setControl(depth, guardedControl(knob, 0.0f, 1.0f), immediate);
+    depth.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void VibratoVB2::setRiseTime(float seconds, bool immediate) {
-    setControl(riseTime, guardedControl(seconds, 0.001f, 10.0f), immediate);
+    riseTime.setTarget(guardedControl(seconds, 0.001f, 10.0f), immediate);
 }

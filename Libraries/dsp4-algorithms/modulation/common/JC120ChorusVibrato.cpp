@@ -111,19 +111,13 @@ void JC120ChorusVibrato::setRate(float hz, bool immediate) {
     // the slowest rate.
     hz = hz > kMaxRateHz ? kMaxRateHz : hz;
     hz = hz > kMinRateHz ? hz : kMinRateHz;
-    rate.setTarget(hz);
-    if (immediate) {
-        rate.setImmediate(hz);
-    }
+    rate.setTarget(hz, immediate);
 }
 
 void JC120ChorusVibrato::setDepth(float value, bool immediate) {
     value = value > 0.0f ? value : 0.0f;
     value = value < 1.0f ? value : 1.0f;
-    depth.setTarget(value);
-    if (immediate) {
-        depth.setImmediate(value);
-    }
+    depth.setTarget(value, immediate);
 }
 
 void JC120ChorusVibrato::process(const float* first, const float* /*last*/, float* out) {

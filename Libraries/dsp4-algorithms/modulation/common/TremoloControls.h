@@ -27,14 +27,14 @@ public:
 
     void setRate(float hz, bool immediate) {
         rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
-        setControl(rate, rateHz, immediate);
+        rate.setTarget(rateHz, immediate);
     }
     void setDutyCycle(float knob, bool immediate) {
         dutyCycle = checkedKnob(knob);
-        setControl(duty, dutyCycle, immediate);
+        duty.setTarget(dutyCycle, immediate);
     }
     void setWetLvl(float knob, bool immediate) {
-        setControl(wet, wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+        wet.setTarget(wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
     }
     // Logged "doh" under the owner's source and taken as 0 outside 0..1.
     float checkedKnob(float knob) const { return modulation::checkedKnob(knob, logSource, "doh"); }

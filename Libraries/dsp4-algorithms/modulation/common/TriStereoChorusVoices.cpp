@@ -29,7 +29,7 @@ float TriStereoChorusVoices::depthOf(float knob) {
 }
 
 void TriStereoChorusVoices::setFeedback(float knob, bool immediate) {
-    modulation::setControl(feedback, modulation::guardedControl(knob, 0.0f, 1.0f), immediate);
+    feedback.setTarget(modulation::guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void TriStereoChorusVoices::setRate(float knob) {

@@ -64,11 +64,8 @@ void WhammyV5Detune::setMix(float value, bool immediate) {
         return;
     }
     mix = value;
-    mixSmoother.setTarget(value);
+    mixSmoother.setTarget(value, immediate);
     vlx::VelmarLogger::log("Detune", "Mix = %f", static_cast<double>(mix));
-    if (immediate) {
-        mixSmoother.setImmediate(value);
-    }
 }
 
 void WhammyV5Detune::process(const float* inL, const float* inR, float* outL, float* outR) {
