@@ -23,11 +23,13 @@
 //   restart      the next sample starts step 1 with neither glitch nor random jump
 //
 // The random source is a 32-bit xorshift from a fixed seed, so the same settings give the same
-// sequence. Until the first step change the voice keeps its fully open construction cutoff; the
-// length smoother starts at 0, so the first sample starts a step. A step cutoff is held in
-// 10 Hz .. fs/2.2, the resonance in 0.1 .. 20 and the knobs in 0..1 before they are used; a NaN
-// control counts as 0. Built for one block size and sample rate; one owner thread; processSample
-// allocates, locks and logs nothing.
+// sequence. Until the first step starts the voice keeps its fully open construction cutoff. The
+// step count starts at 0 and a step starts when it reaches the (rounded) length, so the first step
+// starts once a whole length has run, not at the first sample: the length smoother starts at 0, but
+// its first glided value is already over half a sample for any step longer than 5 ms. A step
+// cutoff is held in 10 Hz .. fs/2.2, the resonance in 0.1 .. 20 and the knobs in 0..1 before they
+// are used; a NaN control counts as 0. Built for one block size and sample rate; one owner thread;
+// processSample allocates, locks and logs nothing.
 class StepFilter {
 public:
     static constexpr int kMaxSteps = 8;

@@ -3,7 +3,7 @@
 namespace tables {
 
 constexpr std::array<float, 12> kBVWrennet57Peak12kGainTaper{0.0f,  0.0f, 0.0f, 0.5f, 0.6f, 0.0f,
-                                                             0.15f, 0.3f, 0.0f, 0.0f, 0.0f, 0.5f};
+                                                             0.15f, 0.3f, 0.0f, 0.0f, 0.0f, 0.0f};
 constexpr std::array<float, 12> kBVWrennet57Peak12kQTaper{1.0f, 1.0f, 1.0f, 1.0f, 0.8f, 0.7f,
                                                           0.7f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f};
 constexpr std::array<float, 12> kBVWrennet57Peak5kFreqTaper{10500.0f, 10500.0f, 10500.0f, 4500.0f, 5000.0f, 5000.0f,

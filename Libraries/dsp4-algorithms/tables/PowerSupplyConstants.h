@@ -34,6 +34,8 @@ extern const float kSVTPowerSupplyGain;            // 0 dB, SVTPowerSupply (Powe
 extern const float kWrennet57PowerSupplyGain;      // 0 dB, Wrennet57PowerSupply (PowerSupply)
 extern const float kAlcornPowerSupplyGain;         // 0 dB, AlcornPowerSupply (PowerSupply2)
 extern const float kBE100PowerSupplyGain;          // 0 dB, BE100PowerSupply (PowerSupply2)
+// Unread: the CorlanSablin power amp sags on its own rule (a threshold that follows both volume knobs, then
+// (c / max(c, |1.3 x|) + 0.1) x 0.9090909 x) and builds no second-generation supply to hand a gain to.
 extern const float kCorlanSablinPowerSupplyGain;   // 0 dB, CorlanSablinPowerSupply (PowerSupply2)
 extern const float kCorvintPowerSupplyGain;        // 0 dB, CorvintPowerSupply (PowerSupply2)
 extern const float kGa15RvtPowerSupplyGain;        // 0 dB, Ga15RvtPowerSupply (PowerSupply2)

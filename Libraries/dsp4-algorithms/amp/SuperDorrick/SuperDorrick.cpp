@@ -210,7 +210,8 @@ void SuperDorrickTonestack::reset() {
 
 SuperDorrick::SuperDorrick(int blockSize, float sampleRate, float inputScale)
     : blockSize_(validBlock(blockSize)), inputScale_(inputScale), preamp_(blockSize_, sampleRate),
-      tonestack_(blockSize_, sampleRate), chain_(blockSize_, sampleRate, -kFinalGain),
+      tonestack_(blockSize_, sampleRate),
+      chain_(blockSize_, sampleRate, -kFinalGain, SuperDorrickPowerSupply(sampleRate)),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     vlx::VelmarLogger::log(kTag, "sysFloatToVolts = %f", static_cast<double>(inputScale));
 }

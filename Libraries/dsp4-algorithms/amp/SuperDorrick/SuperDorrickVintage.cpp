@@ -142,9 +142,10 @@ void SuperDorrickVintageTonestack::reset() {
 }
 
 SuperDorrickVintageCore::SuperDorrickVintageCore(int blockSize, float sampleRate, float inputScale, const char* tag,
-                                                 const char* preampTag, float finalGain)
+                                                 const char* preampTag, float finalGain,
+                                                 const SuperDorrickPowerSupply& supply)
     : tag_(tag), blockSize_(validBlock(blockSize)), inputScale_(inputScale), preamp_(blockSize_, sampleRate, preampTag),
-      tonestack_(blockSize_, sampleRate), chain_(blockSize_, sampleRate, finalGain), masterTaper_("t30"),
+      tonestack_(blockSize_, sampleRate), chain_(blockSize_, sampleRate, finalGain, supply), masterTaper_("t30"),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     vlx::VelmarLogger::log(tag_, "sysFloatToVolts = %f", static_cast<double>(inputScale));
 }
@@ -193,4 +194,4 @@ void SuperDorrickVintageCore::reset() {
 
 SuperDorrickVintage::SuperDorrickVintage(int blockSize, float sampleRate, float inputScale)
     : SuperDorrickVintageCore(blockSize, sampleRate, inputScale, "RUVO_SuperDorrickVintage",
-                              "SuperDorrickVintagePreAmp", kFinalGain) {}
+                              "SuperDorrickVintagePreAmp", kFinalGain, SuperDorrickPowerSupply(sampleRate)) {}

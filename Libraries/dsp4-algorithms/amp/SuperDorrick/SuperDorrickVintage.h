@@ -112,7 +112,7 @@ public:
 
 protected:
     SuperDorrickVintageCore(int blockSize, float sampleRate, float inputScale, const char* tag, const char* preampTag,
-                            float finalGain);
+                            float finalGain, const SuperDorrickPowerSupply& supply);
     ~SuperDorrickVintageCore() override = default;
 
 private:

@@ -2,4 +2,4 @@
 
 SuperDorrickKVVintageACD::SuperDorrickKVVintageACD(int blockSize, float sampleRate, float inputScale)
     : SuperDorrickVintageCore(blockSize, sampleRate, inputScale, "RUVO_SuperDorrickKVVintageACD",
-                              "SuperDorrickKVVintagePreAmp", kFinalGain) {}
+                              "SuperDorrickKVVintagePreAmp", kFinalGain, SuperDorrickKVPowerSupply(sampleRate)) {}

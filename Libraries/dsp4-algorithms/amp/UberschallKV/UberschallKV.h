@@ -6,5 +6,6 @@
 class UberschallKV : public UberschallAmp {
 public:
     UberschallKV(int blockSize, float sampleRate, float fullScale)
-        : UberschallAmp(blockSize, sampleRate, fullScale, {"RUVO_UberschallKV", false, 0.12121212f}) {}
+        : UberschallAmp(blockSize, sampleRate, fullScale,
+                        {"RUVO_UberschallKV", false, 0.12121212f, tables::kUberschallKVPowerSupplyGain}) {}
 };

@@ -76,8 +76,7 @@ void UberschallPreamp::process(float* block) {
                                     float* const last = c + count;
                                     stage1_.processLanes(c, last, c);
                                     eachSample(c, last, [&](float x) { return hp614(gainEq(dc1(x))); });
-                                    eachSample(c, last,
-                                               [&](float x) { return lp6000.process(hp20(lowShelf220(x))); });
+                                    eachSample(c, last, [&](float x) { return lp6000.process(hp20(lowShelf220(x))); });
                                     stage2_.processLanes(c, last, c);
                                     eachSample(c, last, [&](float x) { return lp2100.process(lowShelf30(dc2(x))); });
                                     stage3_.processLanes(c, last, c);
@@ -215,7 +214,7 @@ void UberschallPowerAmp::processBlock(float* block, int count) {
 UberschallAmp::UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant)
     : variant_(variant), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate),
       powerSupply_(tables::kUberschallSagRows[1][0], tables::kUberschallSagRows[1][1], tables::kUberschallSagRows[1][2],
-                   tables::kUberschallSagRows[1][3], sampleRate, tables::kUberschallPowerSupplyGain),
+                   tables::kUberschallSagRows[1][3], sampleRate, variant.supplyGain),
       powerAmp_(blockSize_, sampleRate), eqBell700_(6.0f, 700.0f, 0.8f, sampleRate),
       eqBell933_(2.0f, 933.0f, 0.2f, sampleRate), eqBell83_(-1.5f, 83.0f, 1.0f, sampleRate),
       eqBell160_(-6.0f, 160.0f, 2.0f, sampleRate), eqBell1885_(-3.0f, 1885.0f, 0.8f, sampleRate),

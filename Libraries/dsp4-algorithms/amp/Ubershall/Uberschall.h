@@ -12,6 +12,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeDli.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "tables/PowerSupplyConstants.h"
 
 // The Uberschall preamp: input filters, four curve stages at three times the rate with the gain
 // EQ and interstage filters between them, decimation, the three-knob tone stack (its gains always
@@ -133,6 +134,7 @@ public:
     void setPresence(float value, bool immediate) override;
 
     float* getInputBuffer() { return input_.data(); }
+    const PowerSupply2& powerSupply() const { return powerSupply_; }
     // [first, last) of the block size into out; out may be first.
     void process(const float* first, const float* last, float* out);
 
@@ -141,6 +143,7 @@ protected:
         const char* logTag;
         bool outputEq;
         float outputScale;
+        float supplyGain; // the detector gain of the variant's own sag supply
     };
     UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant);
 
@@ -165,5 +168,6 @@ private:
 class Uberschall : public UberschallAmp {
 public:
     Uberschall(int blockSize, float sampleRate, float fullScale)
-        : UberschallAmp(blockSize, sampleRate, fullScale, {"RUVO_Uberschall", true, 0.08446215f}) {}
+        : UberschallAmp(blockSize, sampleRate, fullScale,
+                        {"RUVO_Uberschall", true, 0.08446215f, tables::kUberschallPowerSupplyGain}) {}
 };

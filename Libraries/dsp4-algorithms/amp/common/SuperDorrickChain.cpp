@@ -56,15 +56,21 @@ void SuperDorrickPowerAmp::reset() {
 }
 
 SuperDorrickPowerSupply::SuperDorrickPowerSupply(float sampleRate)
-    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate,
-                   tables::kSuperDorrickPowerSupplyGain) {}
+    : SuperDorrickPowerSupply(sampleRate, tables::kSuperDorrickPowerSupplyGain) {}
+
+SuperDorrickPowerSupply::SuperDorrickPowerSupply(float sampleRate, float detectorGain)
+    : PowerSupply2(kSagRows[1][0], kSagRows[1][1], kSagRows[1][2], kSagRows[1][3], sampleRate, detectorGain) {}
+
+SuperDorrickKVPowerSupply::SuperDorrickKVPowerSupply(float sampleRate)
+    : SuperDorrickPowerSupply(sampleRate, tables::kSuperDorrickKVPowerSupplyGain) {}
 
 void SuperDorrickPowerSupply::selectSetting(int setting) {
     ampblocks::setSagPreset(*this, kSagRows, setting);
 }
 
-SuperDorrickOutputChain::SuperDorrickOutputChain(int blockSize, float sampleRate, float finalGain)
-    : blockSize_(validBlock(blockSize)), finalGain_(finalGain), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
+SuperDorrickOutputChain::SuperDorrickOutputChain(int blockSize, float sampleRate, float finalGain,
+                                                 const SuperDorrickPowerSupply& supply)
+    : blockSize_(validBlock(blockSize)), finalGain_(finalGain), powerAmp_(blockSize_, sampleRate), supply_(supply),
       master_(sampleRate), highPass_(40.0f, 0.707f, sampleRate) {
     supply_.selectSetting(1);
 }

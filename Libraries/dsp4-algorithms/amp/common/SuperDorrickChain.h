@@ -38,17 +38,25 @@ public:
     explicit SuperDorrickPowerSupply(float sampleRate);
     // 0, 1 or 2 (clamped).
     void selectSetting(int setting);
+
+protected:
+    SuperDorrickPowerSupply(float sampleRate, float detectorGain);
 };
 
-// The KV amp's supply is the same.
-using SuperDorrickKVPowerSupply = SuperDorrickPowerSupply;
+// The KV amp's supply: the same settings, detecting through the KV amp's own gain constant. It adds no
+// state, so the output chain holds it as its base.
+class SuperDorrickKVPowerSupply : public SuperDorrickPowerSupply {
+public:
+    explicit SuperDorrickKVPowerSupply(float sampleRate);
+};
 
 // What follows each SuperDorrick amp's tone section: the master volume (glided per sample, 0 until
 // set), a 40 Hz state-variable high-pass, the power amp, the sag, -33.979 dB and the amp's final gain
 // and sign, the same block on both outputs.
 class SuperDorrickOutputChain {
 public:
-    SuperDorrickOutputChain(int blockSize, float sampleRate, float finalGain);
+    // supply: the amp's own sag supply, copied in.
+    SuperDorrickOutputChain(int blockSize, float sampleRate, float finalGain, const SuperDorrickPowerSupply& supply);
 
     void setMasterGain(float gain, bool immediate);
     float masterTarget() const { return master_.getTarget(); }

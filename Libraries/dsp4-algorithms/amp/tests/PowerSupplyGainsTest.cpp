@@ -6,8 +6,14 @@
 #include "amp/Alcorn/Alcorn.h"
 #include "amp/MarkIIC/MarkIICStages.h"
 #include "amp/SLO100/SLO100.h"
+#include "amp/SuperDorrick/SuperDorrick.h"
+#include "amp/SuperDorrick/SuperDorrickVintage.h"
+#include "amp/SuperDorrickKV/SuperDorrickKVVintageACD.h"
+#include "amp/Ubershall/Uberschall.h"
+#include "amp/UberschallKV/UberschallKV.h"
 #include "amp/common/Kdz100SPowerSection.h"
 #include "amp/common/SuperDorrickChain.h"
+#include "tables/PowerSupplyConstants.h"
 
 namespace {
 
@@ -38,6 +44,22 @@ TEST(PowerSupplyGains, EachSecondGenerationSupplyDetectsThroughItsAmpsGain) {
         EXPECT_EQ(supply->inputGain(), c.gain) << c.name; // the stated float itself
         EXPECT_NEAR(supply->envelope(), 0.5f * c.gain, 1e-4f) << c.name;
     }
+}
+
+// An amp and its KV form each build their supply from their own constant (equal today, so only the constant
+// read tells them apart).
+TEST(PowerSupplyGains, EachAmpsSupplyReadsItsOwnConstant) {
+    constexpr int kBlock = 64;
+    const SuperDorrick superDorrick(kBlock, kRate, 1.0f);
+    const SuperDorrickVintage vintage(kBlock, kRate, 1.0f);
+    const SuperDorrickKVVintageACD vintageKV(kBlock, kRate, 1.0f);
+    const Uberschall uberschall(kBlock, kRate, 1.0f);
+    const UberschallKV uberschallKV(kBlock, kRate, 1.0f);
+    EXPECT_EQ(superDorrick.chain().supply().inputGain(), tables::kSuperDorrickPowerSupplyGain);
+    EXPECT_EQ(vintage.chain().supply().inputGain(), tables::kSuperDorrickPowerSupplyGain);
+    EXPECT_EQ(vintageKV.chain().supply().inputGain(), tables::kSuperDorrickKVPowerSupplyGain);
+    EXPECT_EQ(uberschall.powerSupply().inputGain(), tables::kUberschallPowerSupplyGain);
+    EXPECT_EQ(uberschallKV.powerSupply().inputGain(), tables::kUberschallKVPowerSupplyGain);
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 // The input stage of the Echoplex tape echo, a block at a time: a 9 Hz DC blocker, a 14 kHz
 // roll-off, and an inverting saturation curve run three times oversampled, after which a fixed
 // inverting gain of 10^-0.5335 leaves a small-signal gain of about +1.15 and an output between
-// about -2.30 and +2.41. One owner thread; nothing here allocates after construction.
+// about -2.41 and +2.30 (the curve reaches 8.24 for large negative inputs and -7.87 for large
+// positive ones, both inverted again). One owner thread; nothing here allocates after construction.
 class EchoplexPreamp {
 public:
     static constexpr int kOversampling = 3;

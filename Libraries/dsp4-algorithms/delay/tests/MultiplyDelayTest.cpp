@@ -198,6 +198,38 @@ TEST(MultiplyDelay, LoFiAtX8DarkensTheEchoes) {
     EXPECT_LT(echoRms(0), 0.1f);
 }
 
+// The output cutoff does not glide: switched to lo-fi at "X8" (1500 Hz) while a 5 kHz echo sounds, the
+// echo is already dark in the first blocks after the switch (a 3.2 ms glide would still be above 7 kHz
+// two blocks on and let the tone through).
+TEST(MultiplyDelay, ALoFiSwitchDarkensTheEchoAtTheNextBlock) {
+    MultiplyDelayMono delay(kBlock, kRate);
+    wetOnly(delay, 0, 0.0f);
+    delay.setDelayTime(0.005f, true);
+    std::vector<float> in(kBlock);
+    std::vector<float> out(kBlock);
+    std::size_t t = 0;
+    const auto blockRms = [&] {
+        for (float& x : in) {
+            x = std::sin(2.0f * 3.14159265f * 5000.0f * static_cast<float>(t++) / kRate);
+        }
+        delay.process(in.data(), in.data() + kBlock, out.data());
+        float e = 0.0f;
+        for (const float y : out) {
+            e += y * y;
+        }
+        return std::sqrt(e / static_cast<float>(kBlock));
+    };
+    for (int b = 0; b < 100; ++b) {
+        blockRms();
+    }
+    EXPECT_GT(blockRms(), 0.6f) << "open";
+    delay.setQuality(1);
+    blockRms(); // the switch's block: the filter's state still rings from the open cutoff
+    for (int b = 1; b <= 3; ++b) {
+        EXPECT_LT(blockRms(), 0.15f) << "block " << b << " after the switch";
+    }
+}
+
 // Held, the lines keep sounding after the input stops; every control at its ends and NaN leaves
 // the output finite and bounded, and no block allocates.
 // Both lines get the feedback amount, which decides a release: at x8 a 10 ms setting loops 80 ms;

@@ -54,7 +54,8 @@ CloudReverb::CloudReverb(int blockSize, float sampleRate)
       mixLeft(kStartGain, kStartGain, kGlideSec, sampleRate), mixRight(kStartGain, kStartGain, kGlideSec, sampleRate),
       wetLeft(static_cast<std::size_t>(this->blockSize)), wetRight(wetLeft.size()), dryLeft(wetLeft.size()),
       dryRight(wetLeft.size()), earlyShelved(wetLeft.size()), bankLeftIn(wetLeft.size()), bankRightIn(wetLeft.size()),
-      combInputGain(tables::kCloudReverbTankInputGainLeft * 0.3f), wetLevel(tables::kCloudReverbWetGain),
+      tankFeedLeft(tables::kCloudReverbTankInputGainLeft * 0.3f),
+      tankFeedRight(tables::kCloudReverbTankInputGainRight * 0.3f), wetLevel(tables::kCloudReverbWetGain),
       toneLeft(toneHz, sampleRate), toneRight(toneHz, sampleRate), chorus(this->blockSize, sampleRate) {
     for (SmoothedGainPair* pair : {&earlyToLeft, &earlyToRight, &mixLeft, &mixRight}) {
         pair->snap();
@@ -79,8 +80,8 @@ void CloudReverb::process(const float* inL, const float* inR, float* outL, float
     early.process(mono, mono + n, earlyOut);
     earlyShelf.process(earlyOut, earlyShelved.data(), 1.0f, n);
     for (int i = 0; i < n; ++i) {
-        bankLeftIn[static_cast<std::size_t>(i)] = mono[i] * combInputGain;
-        bankRightIn[static_cast<std::size_t>(i)] = mono[i] * combInputGain;
+        bankLeftIn[static_cast<std::size_t>(i)] = mono[i] * tankFeedLeft;
+        bankRightIn[static_cast<std::size_t>(i)] = mono[i] * tankFeedRight;
     }
     bankLeft.processBlock(bankLeftIn.data(), n, wetLeft.data());
     bankRight.processBlock(bankRightIn.data(), n, wetRight.data());

@@ -48,6 +48,9 @@ public:
     float getDiffuseGain() const { return diffuseGain; }
     float getHiDampFreq() const { return hiDampHz; }
     float getLoDampFreq() const { return loDampHz; }
+    // What of the mono sum each tank is fed: 0.3 x that tank's input gain.
+    float getTankFeedLeft() const { return tankFeedLeft; }
+    float getTankFeedRight() const { return tankFeedRight; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
@@ -75,7 +78,8 @@ private:
     std::vector<float> bankRightIn;
     float decayGain = 0.945f;
     float toneHz = 12000.0f;
-    float combInputGain;
+    float tankFeedLeft;
+    float tankFeedRight;
     float wetLevel;
     float dryGain = 0.9999f;
     float wetGain = 0.9999f;

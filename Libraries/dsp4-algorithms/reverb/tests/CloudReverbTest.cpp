@@ -6,6 +6,7 @@
 
 #include "ReverbChecks.h"
 #include "reverb/Cloud/CloudReverb.h"
+#include "tables/DelayReverbTables.h"
 
 namespace {
 
@@ -45,6 +46,14 @@ TEST(CloudReverb, ControlsFollowTheirCurvesAndClamps) {
             {"Diffuse 1", [&] { c.setDiffuse(1.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
         },
         1e-3f, 1e-3f);
+}
+
+// Each tank is fed 0.3 x its own input gain (-16 dB each, so both 0.3 x 0.15848932).
+TEST(CloudReverb, EachTankIsFedFromItsOwnInputGain) {
+    const CloudReverb c(kBlock, kRate);
+    EXPECT_EQ(c.getTankFeedLeft(), 0.3f * tables::kCloudReverbTankInputGainLeft);
+    EXPECT_EQ(c.getTankFeedRight(), 0.3f * tables::kCloudReverbTankInputGainRight);
+    EXPECT_EQ(c.getTankFeedRight(), 0.3f * 0.15848932f);
 }
 
 TEST(CloudReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {

@@ -258,6 +258,16 @@ TEST(TablesLookup, TapersRiseBetweenTheirStatedEnds) {
                              &kBVDrovinV3MidLoPeakTaper, &kBVDrovinV3TrebPeakTaper}) {
         EXPECT_EQ((*list)[1], 0.0f);
     }
+    // The BVWrennet57 volume EQ rests at its top: every table holds one value from 10/11 to 1, and the
+    // 12 kHz peak is back at 0 dB (transparent) from 8/11 on.
+    for (const auto* list : {&kBVWrennet57Peak12kGainTaper, &kBVWrennet57Peak12kQTaper, &kBVWrennet57Peak5kFreqTaper,
+                             &kBVWrennet57Peak5kGainTaper, &kBVWrennet57ShelfGainTaper, &kBVWrennet57ShelfQTaper}) {
+        EXPECT_EQ(lookUp(*list, 0.95f), (*list)[10]);
+        EXPECT_EQ(lookUp(*list, 1.0f), (*list)[10]);
+    }
+    for (const float volume : {0.75f, 0.8f, 0.95f, 1.0f}) {
+        EXPECT_EQ(lookUp(kBVWrennet57Peak12kGainTaper, volume), 0.0f) << "volume " << volume;
+    }
 }
 
 TEST(TablesLookup, TheVolumeNetworkGivesTheStatedSettings) {

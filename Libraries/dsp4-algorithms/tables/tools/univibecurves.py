@@ -8,8 +8,10 @@ point 0); a constant cell by its one value. Between those points a cell follows 
 slow sweep of stage 3's cell (1, 0) (or, where a stated lookup figure falls between a cell's stated points,
 the blend of it with the fast sweep of cell (5, 8) that meets the figure), warped so that it rises from
 point 0 to the cell's peak point and falls from there to point 63, ending on the cell's own point-63 level.
-The four stages of a cell share its shape. Every list known in full replaces its generated cell, and the
-cells that hold the same list are copied from one source, so they stay identical to the bit.
+A cell that shares another cell's waveform (SHARED_WAVEFORMS) is that waveform at its own lowest and highest
+values instead. The four stages of a cell share its shape. Every list known in full replaces its generated
+cell, and the cells that hold the same list are copied from one source, so they stay identical to the bit.
+The check also counts the distinct waveforms of the swept cells and the groups of cells that share one.
 
     univibecurves.py --output <file.cpp>   writes the C++ source that defines the four sets
     univibecurves.py --check               generates in memory and checks every stated value and property
@@ -213,6 +215,20 @@ COPIES = ([((1,) + a, (1,) + b) for a, b in WITHIN_SETS_1_AND_2] +
           [((1, 3, 8), (2, 3, 7))] +
           [((3, 0, c), (4, 0, c)) for c in range(9)])
 
+# Cells generated as the waveform of another (target: source): the source's waveform w (0 at its lowest value,
+# 1 at its peak) at the target's own range, lo + (hi - lo) * w, in every stage that sweeps the target.
+SHARED_WAVEFORMS = {(5, 7): (5, 8)}
+
+# The swept cells (not constant in all four stages) hold this many distinct waveforms, and exactly these
+# groups of cells share one.
+DISTINCT_WAVEFORMS = 36
+WAVEFORM_GROUPS = [[(0, 1), (1, 0), (1, 1)], [(0, 3), (1, 3)], [(1, 6), (1, 8)], [(2, 0), (2, 1)], [(2, 7), (2, 8)],
+                   [(3, 0), (3, 1)], [(3, 7), (3, 8)], [(4, 0), (4, 1)], [(4, 7), (4, 8)], [(5, 0), (5, 1)],
+                   [(5, 7), (5, 8)]]
+# Two stored waveforms are one when they agree to a millionth of the range at every point: the stored values
+# follow their cell's waveform to within float rounding, and distinct waveforms lie far further apart.
+WAVEFORM_TOLERANCE = 1e-6
+
 PEAK_POINTS = [
     [None, 29, 20, 28, None, None, None, None, None],
     [29, 29, 28, 28, 27, 26, 25, 27, 25],
@@ -334,6 +350,26 @@ def sweep(cell, cell_index):
     return values
 
 
+def waveform(curve):
+    """The curve's shape, 0 at its lowest value and 1 at its highest, or None for a constant curve."""
+    lo, hi = min(curve), max(curve)
+    return None if lo == hi else [(v - lo) / (hi - lo) for v in curve]
+
+
+def cell_waveform(sets, cell):
+    """A cell's waveform as its widest stage holds it (the least rounding), or None where no stage sweeps it."""
+    widest = max((sets[stage][cell] for stage in (1, 2, 3, 4)), key=lambda curve: max(curve) - min(curve))
+    return waveform(widest)
+
+
+def on_waveform(cell, shape):
+    lo, hi = cell["lowest"], cell["peak"]
+    values = [f32(lo + (hi - lo) * w) for w in shape]
+    # The stated points exactly.
+    values[0], values[cell["peakPoint"]], values[POINTS - 1] = cell["first"], hi, cell["last"]
+    return values
+
+
 def generate():
     sets = {}
     for stage in (1, 2, 3, 4):
@@ -352,6 +388,12 @@ def generate():
                     assert cell["peakPoint"] == PEAK_POINTS[r][c], (stage, r, c)
                     curves[(r, c)] = sweep(cell, (r, c))
         sets[stage] = curves
+    for target, source in SHARED_WAVEFORMS.items():
+        shape = cell_waveform(sets, source)
+        for stage in (1, 2, 3, 4):
+            cell = cells_of(stage)[target[0]][target[1]]
+            if "peak" in cell:
+                sets[stage][target] = on_waveform(cell, shape)
     for (s0, r0, c0), (s1, r1, c1) in COPIES:
         sets[s1][(r1, c1)] = list(sets[s0][(r0, c0)])
     return sets
@@ -392,9 +434,34 @@ def check(sets):
     for source, target in COPIES:
         if sets[source[0]][source[1:]] != sets[target[0]][target[1:]]:
             fail("%r and %r differ" % (source, target))
+    for message in check_waveform_groups(sets):
+        fail(message)
     for line in failures:
         print("univibecurves: " + line, file=sys.stderr)
     return not failures
+
+
+def check_waveform_groups(sets):
+    """The distinct waveforms of the swept cells, grouped by cells that share one, against the stated ones."""
+    groups = []  # [representative waveform, cells]
+    for r in range(ROWS):
+        for c in range(COLUMNS):
+            shape = cell_waveform(sets, (r, c))
+            if shape is None:
+                continue
+            for group in groups:
+                if max(abs(a - b) for a, b in zip(group[0], shape)) <= WAVEFORM_TOLERANCE:
+                    group[1].append((r, c))
+                    break
+            else:
+                groups.append([shape, [(r, c)]])
+    messages = []
+    if len(groups) != DISTINCT_WAVEFORMS:
+        messages.append("%d distinct waveforms, not %d" % (len(groups), DISTINCT_WAVEFORMS))
+    shared = sorted(cells for _, cells in groups if len(cells) > 1)
+    if shared != sorted(WAVEFORM_GROUPS):
+        messages.append("cells sharing a waveform: %r, not %r" % (shared, sorted(WAVEFORM_GROUPS)))
+    return messages
 
 
 def cpp_float(value):
