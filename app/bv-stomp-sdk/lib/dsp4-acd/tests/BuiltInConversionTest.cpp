@@ -156,6 +156,42 @@ TEST(BuiltInConversion, DefaultsComeBackUnchanged) {
     }
 }
 
+// Every position a whole-number control shows, as a switch, a list or a stepped knob, stands for
+// one value of the control: the value of its "acdListMap" entry, or its own index without a map,
+// and that value comes back from the screens unchanged.
+TEST(BuiltInConversion, EveryShownPositionOfAWholeNumberComesBack) {
+    const CddAcdTranslator& catalogue = builtInCatalogue();
+    int checked = 0;
+    for (const acd::ModelDefinition* model : acd::builtInModelDefinitions()) {
+        for (const acd::UiDefinition& element : model->ui) {
+            const auto control =
+                std::find_if(model->controls.begin(), model->controls.end(),
+                             [&](const acd::ControlDefinition& c) { return c.controlId == element.controlId; });
+            if (control == model->controls.end() || control->controlType != "discrete") {
+                continue;
+            }
+            SCOPED_TRACE(model->modelId + "." + element.controlId + " (" + element.displayType + ")");
+            ASSERT_FALSE(element.displayListItems.empty());
+            if (!element.acdListMap.empty()) {
+                ASSERT_EQ(element.acdListMap.size(), element.displayListItems.size());
+            }
+            for (std::size_t position = 0; position < element.displayListItems.size(); ++position) {
+                const int value =
+                    element.acdListMap.empty() ? static_cast<int>(position) : element.acdListMap[position];
+                EXPECT_GE(value, *control->min);
+                EXPECT_LE(value, *control->max);
+                const vlx::DisplayDataVariant display =
+                    catalogue.getParameterDisplayValue(model->modelId, element.controlId, value);
+                EXPECT_EQ(catalogue.getParameterWireValue(model->modelId, element.controlId, display),
+                          vlx::WireValueVariant{value})
+                    << element.displayListItems[position].name32;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // A NaN or infinite number must never become a list index or a display position: from the
 // device (a float wire value) every shown control either refuses it or shows a value of its own;
 // from the screens (a knob or slider position) it is refused or held within the control's range.

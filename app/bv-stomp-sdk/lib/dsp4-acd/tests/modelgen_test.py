@@ -289,14 +289,16 @@ class DerivedLayouts(unittest.TestCase):
                             control("bright", "Bright", "continuous", min=0, max=1),
                             control("mode", "Mode", "bool"),
                             control("brake", "Brake", "bool"),
-                            control("depth", "Depth", "continuous", min=0, max=1)],
+                            control("depth", "Depth", "continuous", min=0, max=1),
+                            control("layers", "Layers", "discrete", min=1, max=4)],
                   stated=[{"id": "filter1type", "type": "multi", "items": [{"name32": "Cut", "name8": ""}]},
                           {"id": "bright", "name32": "Tone", "acdMap": [1, 0]},
                           {"id": "mode", "items": [{"name32": "Vibrato", "name8": ""}, {"name32": "Chorus", "name8": ""}]},
                           {"id": "brake", "hidden": True},
                           {"id": "bypass", "name32": "Power"}],
                   chosen=[{"id": "bright", "name32": "Brightness", "displayMap": {"min": 0, "max": 10}},
-                          {"id": "depth", "type": "slider"}])
+                          {"id": "depth", "type": "slider"},
+                          {"id": "layers", "type": "multiPositionKnob"}])
         ui = layouts.with_derived_layouts([eq])[0]["ui"]
         by_id = {e["id"]: e for e in ui if not isinstance(e, str)}
         cases = [
@@ -312,6 +314,9 @@ class DerivedLayouts(unittest.TestCase):
             ("a stated label wins over a chosen one, and the chosen map stays",
              (by_id["bright"]["name32"], by_id["bright"]["displayMap"]), ("Tone", {"min": 0, "max": 10})),
             ("a chosen type wins over the rule", by_id["depth"]["type"], "slider"),
+            ("a chosen stepped knob keeps its positions and their values",
+             (by_id["layers"]["type"], [i["name32"] for i in by_id["layers"]["items"]], by_id["layers"]["listMap"]),
+             ("multiPositionKnob", ["1", "2", "3", "4"], [1, 2, 3, 4])),
             ("stated items of a switch", [i["name32"] for i in by_id["mode"]["items"]], ["Vibrato", "Chorus"]),
             ("a stated hidden control is left out", "brake" in by_id, False),
         ]
