@@ -210,8 +210,6 @@ void CorvintPowerAmp::process(const float* in, float* out) {
 
 void CorvintPowerAmp::reset() {
     stage_.reset();
-    filterSet_.s8().reset();
-    filterSet_.s9().reset();
-    filterSet_.s10().reset();
+    filterSet_.reset();
     std::fill(work_.begin(), work_.end(), 0.0f);
 }

@@ -490,4 +490,19 @@ TEST(CorvintTonestack, BlocksDCIsNearSilentAtVolumeZeroAndFadesInAfterReset) {
     }
 }
 
+// reset clears all ten filters of the speaker model, the seven of the impedance curve included.
+TEST(CorvintPowerAmp, ResetClearsEveryFilterOfTheSpeakerModel) {
+    CorvintPowerAmp amp(kBlock, kRate);
+    amp.setSpeakerImpedanceEnable(1);
+    std::vector<float> out(kBlock);
+    for (int b = 0; b < 10; ++b) {
+        const std::vector<float> in = noise(kBlock, 3u + static_cast<unsigned>(b));
+        amp.process(in.data(), out.data());
+    }
+    amp.reset();
+    std::vector<float> block(kBlock, 0.0f);
+    amp.speakerModel().process(block.data(), block.data());
+    EXPECT_EQ(block, std::vector<float>(kBlock, 0.0f)) << "the impedance curve rings on";
+}
+
 } // namespace
