@@ -147,32 +147,46 @@ TEST(CorvintChannels, AnEmptyBlockSizeBuildsAndDoesNothing) {
 struct ChannelTables {
     std::vector<amptest::ResponseRow> low, mid, high;
 };
-const ChannelTables kBlueTables = {
-    {{100.0, -36.17, -21.03, -17.28}, {500.0, -30.92, -29.69, -31.04},
-     {2000.0, -25.09, -25.76, -25.81}, {5000.0, -27.92, -28.03, -28.04}},
-    {{100.0, -21.56, -21.03, -20.56}, {500.0, -32.57, -29.69, -27.52},
-     {2000.0, -26.82, -25.76, -24.86}, {5000.0, -28.72, -28.03, -27.47}},
-    {{100.0, -19.91, -21.03, -22.04}, {500.0, -26.52, -29.69, -30.24},
-     {2000.0, -35.98, -25.76, -20.89}, {5000.0, -43.08, -28.03, -22.43}}};
-const ChannelTables kGreenTables = {
-    {{100.0, -36.68, -19.87, -17.90}, {500.0, -28.91, -30.92, -32.07},
-     {2000.0, -21.13, -21.61, -21.63}, {5000.0, -22.25, -22.33, -22.33}},
-    {{100.0, -20.06, -19.87, -19.67}, {500.0, -34.77, -30.92, -28.42},
-     {2000.0, -22.40, -21.61, -20.94}, {5000.0, -22.91, -22.33, -21.85}},
-    {{100.0, -18.62, -19.87, -21.00}, {500.0, -27.40, -30.92, -28.45},
-     {2000.0, -34.41, -21.61, -16.41}, {5000.0, -38.88, -22.33, -16.52}}};
-const ChannelTables kRedTables = {
-    {{100.0, -24.08, -17.16, -14.39}, {500.0, -20.68, -19.36, -20.43},
-     {2000.0, -16.82, -17.05, -17.12}, {5000.0, -15.88, -15.93, -15.94}},
-    {{100.0, -18.77, -17.16, -16.39}, {500.0, -23.28, -19.36, -17.83},
-     {2000.0, -20.65, -17.05, -15.91}, {5000.0, -18.60, -15.93, -15.05}},
-    {{100.0, -16.32, -17.16, -17.91}, {500.0, -18.44, -19.36, -19.68},
-     {2000.0, -20.90, -17.05, -13.69}, {5000.0, -21.18, -15.93, -11.90}}};
+const ChannelTables kBlueTables = {{{100.0, -36.17, -21.03, -17.28},
+                                    {500.0, -30.92, -29.69, -31.04},
+                                    {2000.0, -25.09, -25.76, -25.81},
+                                    {5000.0, -27.92, -28.03, -28.04}},
+                                   {{100.0, -21.56, -21.03, -20.56},
+                                    {500.0, -32.57, -29.69, -27.52},
+                                    {2000.0, -26.82, -25.76, -24.86},
+                                    {5000.0, -28.72, -28.03, -27.47}},
+                                   {{100.0, -19.91, -21.03, -22.04},
+                                    {500.0, -26.52, -29.69, -30.24},
+                                    {2000.0, -35.98, -25.76, -20.89},
+                                    {5000.0, -43.08, -28.03, -22.43}}};
+const ChannelTables kGreenTables = {{{100.0, -36.68, -19.87, -17.90},
+                                     {500.0, -28.91, -30.92, -32.07},
+                                     {2000.0, -21.13, -21.61, -21.63},
+                                     {5000.0, -22.25, -22.33, -22.33}},
+                                    {{100.0, -20.06, -19.87, -19.67},
+                                     {500.0, -34.77, -30.92, -28.42},
+                                     {2000.0, -22.40, -21.61, -20.94},
+                                     {5000.0, -22.91, -22.33, -21.85}},
+                                    {{100.0, -18.62, -19.87, -21.00},
+                                     {500.0, -27.40, -30.92, -28.45},
+                                     {2000.0, -34.41, -21.61, -16.41},
+                                     {5000.0, -38.88, -22.33, -16.52}}};
+const ChannelTables kRedTables = {{{100.0, -24.08, -17.16, -14.39},
+                                   {500.0, -20.68, -19.36, -20.43},
+                                   {2000.0, -16.82, -17.05, -17.12},
+                                   {5000.0, -15.88, -15.93, -15.94}},
+                                  {{100.0, -18.77, -17.16, -16.39},
+                                   {500.0, -23.28, -19.36, -17.83},
+                                   {2000.0, -20.65, -17.05, -15.91},
+                                   {5000.0, -18.60, -15.93, -15.05}},
+                                  {{100.0, -16.32, -17.16, -17.91},
+                                   {500.0, -18.44, -19.36, -19.68},
+                                   {2000.0, -20.90, -17.05, -13.69},
+                                   {5000.0, -21.18, -15.93, -11.90}}};
 
 // gainDb(stack, hz) of a stack with its Low, Mid, High and Volume pots at 0.5 but for `knob` (0 Low,
 // 1 Mid, 2 High) at `position`.
-template <typename Stack, typename Make>
-double stackDb(Make make, int knob, float position, double hz) {
+template <typename Stack, typename Make> double stackDb(Make make, int knob, float position, double hz) {
     Stack stack = make();
     CorvintTonePots& pots = stack.pots();
     pots.setLow(knob == 0 ? position : 0.5f, true);
@@ -192,23 +206,33 @@ const std::vector<amptest::ResponseRow>& rowsOf(const ChannelTables& t, int knob
 // table, meets what each knob's ends add over its middle.
 TEST(CorvintTonestacks, ToneKnobsShapeTheResponseAsTheirNetworksDo) {
     for (int knob = 0; knob < 3; ++knob) {
-        amptest::expectStageResponseTable(kKnobNames[knob], rowsOf(kBlueTables, knob), [&](float position, double hz) {
-            const auto make = [] {
-                return CorvintTonestack(kBlock, kRate, tables::kCorvintBlueTonestackTapers,
-                                        corvintBlueTonestackPolynomials, 0.7922);
-            };
-            return stackDb<CorvintTonestack>(make, knob, position, hz) - 20.0 * std::log10(0.7922);
-        }, 0.02);
-        amptest::expectStageResponseTable(kKnobNames[knob], rowsOf(kGreenTables, knob), [&](float position, double hz) {
-            const auto make = [] {
-                return CorvintTonestack(kBlock, kRate, tables::kCorvintGreenTonestackTapers,
-                                        corvintGreenTonestackPolynomials, 0.9505);
-            };
-            return stackDb<CorvintTonestack>(make, knob, position, hz) - 20.0 * std::log10(0.9505);
-        }, 0.02);
-        amptest::expectResponseTable(kKnobNames[knob], rowsOf(kRedTables, knob), [&](float position, double hz) {
-            return stackDb<CorvintRedTonestack>([] { return CorvintRedTonestack(kBlock, kRate); }, knob, position, hz);
-        }, 0.02);
+        amptest::expectStageResponseTable(
+            kKnobNames[knob], rowsOf(kBlueTables, knob),
+            [&](float position, double hz) {
+                const auto make = [] {
+                    return CorvintTonestack(kBlock, kRate, tables::kCorvintBlueTonestackTapers,
+                                            corvintBlueTonestackPolynomials, 0.7922);
+                };
+                return stackDb<CorvintTonestack>(make, knob, position, hz) - 20.0 * std::log10(0.7922);
+            },
+            0.02);
+        amptest::expectStageResponseTable(
+            kKnobNames[knob], rowsOf(kGreenTables, knob),
+            [&](float position, double hz) {
+                const auto make = [] {
+                    return CorvintTonestack(kBlock, kRate, tables::kCorvintGreenTonestackTapers,
+                                            corvintGreenTonestackPolynomials, 0.9505);
+                };
+                return stackDb<CorvintTonestack>(make, knob, position, hz) - 20.0 * std::log10(0.9505);
+            },
+            0.02);
+        amptest::expectResponseTable(
+            kKnobNames[knob], rowsOf(kRedTables, knob),
+            [&](float position, double hz) {
+                return stackDb<CorvintRedTonestack>([] { return CorvintRedTonestack(kBlock, kRate); }, knob, position,
+                                                    hz);
+            },
+            0.02);
     }
 }
 
