@@ -126,6 +126,7 @@ public:
     }
 
     const CurveStageSettings& settings() const { return settings_; }
+    CurveStageSettings& settings() { return settings_; }
     std::size_t workSize() const { return work_.size(); }
 
 private:

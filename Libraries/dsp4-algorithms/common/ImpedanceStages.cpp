@@ -139,6 +139,12 @@ void ImpedanceStageChain::process(const float* in, float* out) {
     }
 }
 
+void ImpedanceStageChain::reset() {
+    for (Stage& stage : stages_) {
+        std::visit([](auto& s) { s.reset(); }, stage);
+    }
+}
+
 void ImpedanceStageChain::appendTransfer(TransferChain& chain) const {
     for (std::size_t i = 0; i < stages_.size(); ++i) {
         const StageVoicing& voicing = voicings_[i];

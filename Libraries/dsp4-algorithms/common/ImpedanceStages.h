@@ -131,6 +131,8 @@ public:
 
     // blockSize samples; `out` may equal `in`.
     void process(const float* in, float* out);
+    // Every stage's state to rest; the designs stay.
+    void reset();
 
     // Appends each stage's transfer section, from its stored coefficients.
     void appendTransfer(TransferChain& chain) const;

@@ -168,6 +168,13 @@ void Corvint112SpeakerModel::process(const float* in, float* out) {
     stages_.process(in, out);
 }
 
+void Corvint112SpeakerModel::reset() {
+    stages_.reset();
+    s8_.reset();
+    s9_.reset();
+    s10_.reset();
+}
+
 void Corvint112SpeakerModel::setPresence(float presence, bool immediate) {
     applyKnob(presence, immediate, S9Gain, S10Q);
 }

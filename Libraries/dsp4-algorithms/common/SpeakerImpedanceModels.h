@@ -12,9 +12,9 @@
 //
 // Life: construct (designs or loads every coefficient; the coefficient-table models throw
 // vlx::Exception for an unsupported rate), then process blocks of the block size given at
-// construction. Nothing is redesigned afterwards and there is no reset. Copies are deep and
-// start from the source's states. One thread processes a model; `process` allocates, locks,
-// logs and throws nothing.
+// construction. Nothing is redesigned afterwards and the models have no reset (the Corvint
+// speaker model, which a power amp owns, has one). Copies are deep and start from the source's
+// states. One thread processes a model; `process` allocates, locks, logs and throws nothing.
 
 #include <array>
 #include <vector>
@@ -132,6 +132,8 @@ public:
 
     // S1 to S7 over one block; `out` may equal `in`. S8 to S10 take no part.
     void process(const float* in, float* out);
+    // The states of all ten filters to rest; their designs and the smoothed values stay.
+    void reset();
 
     // Presence 0..1 (anything not above 0, NaN included, counts as 0; above 1 as 1) sets the six
     // S9/S10 smoothed values to their tapers' values: target and state when `immediate`, else

@@ -39,6 +39,8 @@ constexpr CorvintTaper kCorvintBlueGainPotTaper = {0.000002f, 0.018f, 0.045f, 0.
 constexpr CorvintTaper kCorvintBlueGainShelfTaper = {6.0f, 6.0f, 5.0f, 4.3f, 3.0f, 2.75f, 1.65f, 1.2f, 0.5f, 0.0f, 0.0f};
 constexpr CorvintTaper kCorvintGreenGainPotTaper = {0.000002f, 0.018675f, 0.041804f, 0.121482f, 0.229865f, 0.337463f, 0.429865f, 0.583458f, 0.823877f, 0.985404f, 0.999999f};
 constexpr CorvintTaper kCorvintRedGainPotTaper = {0.000002f, 0.00555f, 0.010011f, 0.025011f, 0.043075f, 0.062914f, 0.083409f, 0.195387f, 0.523441f, 0.814839f, 0.999999f};
+constexpr CorvintTaper kCorvintBlueSecondPotTaper = {0.000002f, 0.003667f, 0.010011f, 0.025011f, 0.043075f, 0.062914f, 0.083409f, 0.195387f, 0.523441f, 0.814839f, 1.0f};
+constexpr CorvintTaper kCorvintRedSecondPotTaper = kCorvintBlueGainPotTaper;
 
 constexpr std::array<CorvintTaper, 4> kCorvintBlueTonestackTapers = {{
     kBlueLow, kBlueMid, kBlueHigh,

@@ -27,8 +27,11 @@ extern const CorvintTaper kCorvintBlueGainPotTaper;
 extern const CorvintTaper kCorvintBlueGainShelfTaper;
 // The Green chain's gain pot.
 extern const CorvintTaper kCorvintGreenGainPotTaper;
-// The Red chain's gain pot.
+// The Blue chain's second pot, which no channel turns.
+extern const CorvintTaper kCorvintBlueSecondPotTaper;
+// The Red chain's gain pot and its second pot, which no channel turns (the points of the Blue gain pot).
 extern const CorvintTaper kCorvintRedGainPotTaper;
+extern const CorvintTaper kCorvintRedSecondPotTaper;
 
 // The tone stacks' pots: Low, Mid, High and Volume, in that order. Blue and Green share the first three.
 extern const std::array<CorvintTaper, 4> kCorvintBlueTonestackTapers;

@@ -106,13 +106,37 @@ void Ampeg66B15Core::process(const float* inL, const float* inR, float* outL, fl
     if (n < 1) {
         return;
     }
+    float* x = work_.data();
+    for (int i = 0; i < n; ++i) {
+        x[i] = (inL[i] + inR[i]) * 0.5f * sysFloatToVolts_;
+    }
+    runChain();
+    for (int i = 0; i < n; ++i) {
+        const float y = x[i] * outputScale_;
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+void Ampeg66B15Core::processMono(const float* in, float* out) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    float* x = work_.data();
+    for (int i = 0; i < n; ++i) {
+        x[i] = in[i] * sysFloatToVolts_;
+    }
+    runChain();
+    std::copy(x, x + n, out);
+}
+
+void Ampeg66B15Core::runChain() {
+    const int n = blockSize_;
     const int count = kOversampling * n;
     float* x = work_.data();
     float* a = a_.data();
     float* b = b_.data();
-    for (int i = 0; i < n; ++i) {
-        x[i] = (inL[i] + inR[i]) * 0.5f * sysFloatToVolts_;
-    }
     inputJack_.process(x);
     for (int i = 0; i < n; ++i) {
         x[i] *= kPreampDrive * gain_.process();
@@ -147,11 +171,6 @@ void Ampeg66B15Core::process(const float* inL, const float* inR, float* outL, fl
     }
     powerSampler_.getDownFilter()->process(a, a + count, a);
     powerSampler_.getDownsampler().downsample(a, x, n, kOversampling);
-    for (int i = 0; i < n; ++i) {
-        const float y = x[i] * outputScale_;
-        outL[i] = y;
-        outR[i] = y;
-    }
 }
 
 void Ampeg66B15Core::resetCore() {

@@ -52,6 +52,9 @@ public:
     void setTreb(float value, bool immediate) override;
 
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // The same path from one input into one output, without the inputs' mean, the output scaling and the
+    // second output: the power amp's sum as it leaves the tubes. out may be in.
+    void processMono(const float* in, float* out);
 
 protected:
     Ampeg66B15Core(int blockSize, float sampleRate, float sysFloatToVolts, const char* tag, const char* preampTag,
@@ -64,6 +67,9 @@ protected:
     Ampeg66B15PowerSupply supply_;
 
 private:
+    // Steps from the input jack to the power amp on work_, which holds the block in volts.
+    void runChain();
+
     int blockSize_;
     float sysFloatToVolts_;
     float outputScale_;

@@ -12,8 +12,8 @@
 #include "dsp4-math/ThreeDli.h"
 
 // Small pieces the amp classes share: a three-band tone block's parameters from its table, a tone-table
-// control with its snap, a sag preset of a PowerSupply2, a one-pole high-pass on one sample, and a fixed
-// chain of four biquads.
+// control with its snap, a sag preset of a PowerSupply2, a one-pole high-pass on one sample, a mono
+// process on a stereo pair's mean, and a fixed chain of four biquads.
 namespace ampblocks {
 
 // Splits, then per band the gain at control 0 and 1 and its start (tables::k...Tone).
@@ -43,6 +43,18 @@ inline float highPassSample(OnePoleLag& lag, float x) {
     float y;
     lag.processHighPass(&x, &x + 1, &y);
     return y;
+}
+
+// A mono process on the mean of two inputs: (inL + inR) x 0.5 into mean (mean.size() samples), then
+// process(mean, result), then result copied into copy.
+template <typename Process>
+void processMean(const float* inL, const float* inR, std::vector<float>& mean, float* result, float* copy,
+                 Process process) {
+    for (std::size_t i = 0; i < mean.size(); ++i) {
+        mean[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    process(mean.data(), result);
+    std::copy(result, result + mean.size(), copy);
 }
 
 // Four fixed biquads in series over a block in place (through a work buffer of the block's size).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/CurveBlocks.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
@@ -145,7 +146,7 @@ CorvintPowerAmp::CorvintPowerAmp(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), stage_(blockSize_, sampleRate), filterSet_(blockSize_, sampleRate),
       supply_(tables::kCorvintSag.attackSec, tables::kCorvintSag.releaseSec, tables::kCorvintSag.threshold,
               tables::kCorvintSag.ratio, sampleRate, tables::kCorvintPowerSupplyGain),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), inputCopy_(work_.size(), 0.0f) {
     // Not a setting: the first sample designs the three filters from the smoothed values.
     applied_.fill(std::numeric_limits<float>::quiet_NaN());
 }
@@ -208,10 +209,13 @@ void CorvintPowerAmp::process(const float* in, float* out) {
     supply_.processBlock(w, w + blockSize_, out);
 }
 
+void CorvintPowerAmp::processStereo(const float* inL, const float* inR, float* out, float* dst) {
+    ampblocks::processMean(inL, inR, inputCopy_, out, dst, [this](const float* in, float* o) { process(in, o); });
+}
+
 void CorvintPowerAmp::reset() {
     stage_.reset();
-    filterSet_.s8().reset();
-    filterSet_.s9().reset();
-    filterSet_.s10().reset();
+    filterSet_.reset();
     std::fill(work_.begin(), work_.end(), 0.0f);
+    std::fill(inputCopy_.begin(), inputCopy_.end(), 0.0f);
 }

@@ -141,6 +141,8 @@ public:
 
     // blockSize samples; out may be in.
     void process(const float* in, float* out);
+    // process() on the inputs' mean into out, then copied into dst (no channel plays it).
+    void processStereo(const float* inL, const float* inR, float* out, float* dst);
     void setPresence(float value, bool immediate);
     void setResonance(float value, bool immediate);
     void setSpeakerImpedanceEnable(int enabled) { speakerImpedanceEnabled_ = enabled; }
@@ -164,4 +166,5 @@ private:
     std::array<float, Corvint112SpeakerModel::kControlCount> applied_; // the filter set's settings in use
     PowerSupply2 supply_;
     std::vector<float> work_;
+    std::vector<float> inputCopy_; // the inputs' mean for processStereo
 };

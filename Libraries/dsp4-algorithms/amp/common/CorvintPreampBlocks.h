@@ -63,6 +63,7 @@ public:
     }
 
     SmoothedValue& gainPot() { return gainPot_; }
+    SmoothedValue& secondPot() { return secondPot_; }
     SmoothedValue& shelfGain() { return shelfGain_; }
     const CircuitSection<Order>& section() const { return section_; }
     // The analogue polynomials at positions p and q, ascending powers of s.
@@ -72,7 +73,7 @@ private:
     const CorvintNetworkTerm* terms_;
     int termCount_;
     SmoothedValue gainPot_;
-    SmoothedValue secondPot_; // set by no Corvint channel: stays at 0
+    SmoothedValue secondPot_; // turned by no Corvint channel: stays at 0
     SmoothedValue shelfGain_;
     SVHighShelf shelf_;
     bool hasShelf_ = false;

@@ -1,7 +1,9 @@
 #include "amp/common/CorvintPreamps.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/CurveBlocks.h"
 #include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
@@ -45,10 +47,12 @@ CorvintBluePreamp::CorvintBluePreamp(int blockSize, float sampleRate)
       stage3_(splineOf(tables::kCorvintBlueStage3Curve)), stage4_(splineOf(tables::kCorvintLastTriodeCurve)),
       gainTaper_(ampstage::taperOf(tables::kCorvintBlueGainPotTaper)),
       shelfTaper_(ampstage::taperOf(tables::kCorvintBlueGainShelfTaper)),
+      secondPotTaper_(ampstage::taperOf(tables::kCorvintBlueSecondPotTaper)),
       gainNetwork_(kCorvintBlueGainTerms, kCorvintBlueGainTermsCount, kFactor * sampleRate, 0.9546),
       tonestack_(blockSize_, sampleRate, tables::kCorvintBlueTonestackTapers, corvintBlueTonestackPolynomials, 0.7922),
       post1_(1.7f, 2500.0f, 0.35f, sampleRate), post2_(-4.05f, 16716.0f, 0.3f, sampleRate),
-      post3_(-0.26f, 228.7f, 1.25f, sampleRate), post4_(-1.1f, 300.0f, 0.7f, sampleRate) {
+      post3_(-0.26f, 228.7f, 1.25f, sampleRate), post4_(-1.1f, 300.0f, 0.7f, sampleRate),
+      inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
     gainNetwork_.useShelf(0.0f, 5000.0f, 0.37f, true);
     setGain(0.0f, true);
     reset();
@@ -57,6 +61,14 @@ CorvintBluePreamp::CorvintBluePreamp(int blockSize, float sampleRate)
 void CorvintBluePreamp::setGain(float value, bool immediate) {
     setCorvintPot(gainNetwork_.gainPot(), gainTaper_, value, immediate);
     setCorvintPot(gainNetwork_.shelfGain(), shelfTaper_, value, immediate);
+}
+
+void CorvintBluePreamp::setSecondPot(float value, bool immediate) {
+    setCorvintPot(gainNetwork_.secondPot(), secondPotTaper_, value, immediate);
+}
+
+void CorvintBluePreamp::processStereo(const float* inL, const float* inR, float* scratch, float* out) {
+    ampblocks::processMean(inL, inR, inputCopy_, scratch, out, [this](const float* in, float* o) { process(in, o); });
 }
 
 void CorvintBluePreamp::process(const float* in, float* out) {
@@ -124,6 +136,7 @@ void CorvintBluePreamp::reset() {
     post2_.reset();
     post3_.reset();
     post4_.reset();
+    std::fill(inputCopy_.begin(), inputCopy_.end(), 0.0f);
 }
 
 // ---- Green ----
@@ -142,13 +155,18 @@ CorvintGreenPreamp::CorvintGreenPreamp(int blockSize, float sampleRate)
       gainTaper_(ampstage::taperOf(tables::kCorvintGreenGainPotTaper)),
       gainNetwork_(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, kFactor * sampleRate, 1.0),
       tonestack_(blockSize_, sampleRate, tables::kCorvintGreenTonestackTapers, corvintGreenTonestackPolynomials,
-                 0.9505) {
+                 0.9505),
+      inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
     setGain(0.0f, true);
     reset();
 }
 
 void CorvintGreenPreamp::setGain(float value, bool immediate) {
     setCorvintPot(gainNetwork_.gainPot(), gainTaper_, value, immediate);
+}
+
+void CorvintGreenPreamp::processStereo(const float* inL, const float* inR, float* scratch, float* out) {
+    ampblocks::processMean(inL, inR, inputCopy_, scratch, out, [this](const float* in, float* o) { process(in, o); });
 }
 
 void CorvintGreenPreamp::process(const float* in, float* out) {
@@ -210,6 +228,7 @@ void CorvintGreenPreamp::reset() {
     hp70_.reset();
     hp10_.reset();
     tonestack_.reset();
+    std::fill(inputCopy_.begin(), inputCopy_.end(), 0.0f);
 }
 
 // ---- Red ----
@@ -228,9 +247,10 @@ CorvintRedPreamp::CorvintRedPreamp(int blockSize, float sampleRate)
       stage3_(splineOf(tables::kCorvintRedStage3Curve)), stage4_(splineOf(tables::kCorvintRedStage4Curve)),
       stage5_(splineOf(tables::kCorvintRedStage5Curve)), stage6_(splineOf(tables::kCorvintRedStage6Curve)),
       gainTaper_(ampstage::taperOf(tables::kCorvintRedGainPotTaper)),
+      secondPotTaper_(ampstage::taperOf(tables::kCorvintRedSecondPotTaper)),
       gainNetwork_(kCorvintRedGainTerms, kCorvintRedGainTermsCount, kFactor * sampleRate, 1.0),
       tonestack_(blockSize_, sampleRate), post1_(-3.4f, 8000.0f, 0.6f, sampleRate),
-      post2_(-0.31f, 8919.1f, 0.442f, sampleRate) {
+      post2_(-0.31f, 8919.1f, 0.442f, sampleRate), inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
     gainNetwork_.useShelf(3.0f, 15000.0f, 0.5f, false);
     setGain(0.0f, true);
     reset();
@@ -238,6 +258,14 @@ CorvintRedPreamp::CorvintRedPreamp(int blockSize, float sampleRate)
 
 void CorvintRedPreamp::setGain(float value, bool immediate) {
     setCorvintPot(gainNetwork_.gainPot(), gainTaper_, value, immediate);
+}
+
+void CorvintRedPreamp::setSecondPot(float value, bool immediate) {
+    setCorvintPot(gainNetwork_.secondPot(), secondPotTaper_, value, immediate);
+}
+
+void CorvintRedPreamp::processStereo(const float* inL, const float* inR, float* scratch, float* out) {
+    ampblocks::processMean(inL, inR, inputCopy_, scratch, out, [this](const float* in, float* o) { process(in, o); });
 }
 
 void CorvintRedPreamp::process(const float* in, float* out) {
@@ -305,4 +333,5 @@ void CorvintRedPreamp::reset() {
     hp85_.reset();
     hp65_.reset();
     tonestack_.reset();
+    std::fill(inputCopy_.begin(), inputCopy_.end(), 0.0f);
 }

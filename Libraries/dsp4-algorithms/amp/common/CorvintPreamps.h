@@ -26,7 +26,11 @@ class CorvintBluePreamp {
 public:
     CorvintBluePreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // process() on the inputs' mean into scratch, then copied into out (no channel plays it).
+    void processStereo(const float* inL, const float* inR, float* scratch, float* out);
     void setGain(float value, bool immediate);
+    // The gain network's second pot (no channel turns it; it rests at 0).
+    void setSecondPot(float value, bool immediate);
     // The Low, Mid, High and Volume knobs.
     CorvintTonePots& tonePots() { return tonestack_.pots(); }
     void reset();
@@ -54,12 +58,14 @@ private:
     CubicSpline<27, float> stage4_;
     TaperPiecewiseLinear gainTaper_;
     TaperPiecewiseLinear shelfTaper_;
+    TaperPiecewiseLinear secondPotTaper_;
     CorvintGainNetwork<4> gainNetwork_;
     CorvintTonestack tonestack_;
     SVBell post1_;
     SVHighShelf post2_;
     SVBell post3_;
     SVLowShelf post4_;
+    std::vector<float> inputCopy_; // the inputs' mean for processStereo
 };
 
 // Green: four triodes with the one-pot third-order gain network after the first, then the four-pot
@@ -68,6 +74,8 @@ class CorvintGreenPreamp {
 public:
     CorvintGreenPreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // process() on the inputs' mean into scratch, then copied into out (no channel plays it).
+    void processStereo(const float* inL, const float* inR, float* scratch, float* out);
     void setGain(float value, bool immediate);
     // The Low, Mid, High and Volume knobs.
     CorvintTonePots& tonePots() { return tonestack_.pots(); }
@@ -98,6 +106,7 @@ private:
     TaperPiecewiseLinear gainTaper_;
     CorvintGainNetwork<3> gainNetwork_;
     CorvintTonestack tonestack_;
+    std::vector<float> inputCopy_; // the inputs' mean for processStereo
 };
 
 // Red: six triodes with the two-coupling gain network (behind a fixed +3 dB shelf at 15 kHz) after
@@ -106,7 +115,11 @@ class CorvintRedPreamp {
 public:
     CorvintRedPreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // process() on the inputs' mean into scratch, then copied into out (no channel plays it).
+    void processStereo(const float* inL, const float* inR, float* scratch, float* out);
     void setGain(float value, bool immediate);
+    // The gain network's second pot (no channel turns it; it rests at 0).
+    void setSecondPot(float value, bool immediate);
     // The Low, Mid, High and Volume knobs.
     CorvintTonePots& tonePots() { return tonestack_.pots(); }
     // The chain and the tone stack; the two post filters keep their states.
@@ -139,8 +152,10 @@ private:
     CubicSpline<23, float> stage5_;
     CubicSpline<33, float> stage6_;
     TaperPiecewiseLinear gainTaper_;
+    TaperPiecewiseLinear secondPotTaper_;
     CorvintGainNetwork<4> gainNetwork_;
     CorvintRedTonestack tonestack_;
     SVHighShelf post1_;
     SVBell post2_;
+    std::vector<float> inputCopy_; // the inputs' mean for processStereo
 };

@@ -213,6 +213,15 @@ void Grindel15PowerAmp::process(float* block) {
     Downsampler().downsample(b, block, n, kOversampling);
 }
 
+void Grindel15PowerAmp::setBias(float v) {
+    if (!std::isfinite(v)) {
+        return;
+    }
+    for (CurveStageSettings* s : {&halfA_.settings(), &halfB_.settings()}) {
+        s->bias = s->levelA + (s->levelB - s->levelA) * v;
+    }
+}
+
 void Grindel15PowerAmp::reset() {
     inFilter_.reset();
     outFilter_.reset();

@@ -89,7 +89,13 @@ class Grindel15PowerAmp {
 public:
     Grindel15PowerAmp(int blockSize, float sampleRate);
     void process(float* block);
+    // Each half's bias shift to its level at bias 0 plus v times the way to its level at bias 1 (a
+    // non-finite v is ignored).
+    void setBias(float v);
     void reset();
+
+    // The running bias shift of half A (0) or B (1).
+    float biasShift(int half) const { return (half == 0 ? halfA_ : halfB_).settings().bias; }
 
     static constexpr int kOversampling = 3;
 
@@ -123,12 +129,17 @@ public:
     void setMasterVolume(float value, bool immediate) override;
     void setBright(bool on);
     void setGainStructure(int index);
+    // The power amp's bias (no unit control reaches it); the interface's slot keeps its default body.
+    using IStandardAmpAlgorithmInterface::setBias;
+    void setBias(float value) { powerAmp_.setBias(value); }
 
     // The unit writes the mono input of one block here before process.
     float* getInputBuffer() { return input_.data(); }
     // One block: [first, last) (blockSize samples) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
     void reset();
+
+    const Grindel15PowerAmp& powerAmp() const { return powerAmp_; }
 
 protected:
     Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim);

@@ -211,17 +211,20 @@ template <typename Amp> struct ToneKnob {
 };
 
 // Every knob's table against fresh amps built as Amp(block, rate, 1), readied by prepare(amp) and the
-// knob set at once, a sine at `level` played through them by play (Stereo or Mono).
+// knob set at once, a sine at `level` played through them by play (Stereo or Mono), within toleranceDb.
 template <typename Amp, typename Prepare, typename Play>
 void expectToneKnobTables(const std::vector<ToneKnob<Amp>>& knobs, Prepare prepare, Play play, int block, float rate,
-                          double level) {
+                          double level, double toleranceDb = 0.5) {
     for (const ToneKnob<Amp>& knob : knobs) {
-        expectResponseTable(knob.name, knob.rows, [&](float position, double hz) {
-            Amp amp(block, rate, 1.0f);
-            prepare(amp);
-            (amp.*knob.set)(position, true);
-            return play.gainDb(amp, block, rate, hz, level);
-        });
+        expectResponseTable(
+            knob.name, knob.rows,
+            [&](float position, double hz) {
+                Amp amp(block, rate, 1.0f);
+                prepare(amp);
+                (amp.*knob.set)(position, true);
+                return play.gainDb(amp, block, rate, hz, level);
+            },
+            toleranceDb);
     }
 }
 

@@ -114,4 +114,36 @@ TEST(Ampeg66B15, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](Ampeg66B15&) {}, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
+// The mono process runs the stereo path on its one input without the mean, the output scaling and the
+// copy: the stereo outputs of equal inputs are its output times the amp's scale, in place or not.
+template <typename Amp> void expectMonoIsTheStereoPathUnscaled(float scale) {
+    Amp stereo(kBlock, kRate, 2.0f), mono(kBlock, kRate, 2.0f), inPlace(kBlock, kRate, 2.0f);
+    for (Ampeg66B15Core* a : {static_cast<Ampeg66B15Core*>(&stereo), static_cast<Ampeg66B15Core*>(&mono),
+                              static_cast<Ampeg66B15Core*>(&inPlace)}) {
+        a->setGain(0.7f, true); // the KV's volume; the plain amp's slot does nothing
+        a->setTreb(0.8f, true);
+        a->setMid(0.3f, true);
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), out(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        const std::vector<float> in = noise(kBlock, 40u + static_cast<unsigned>(b));
+        std::vector<float> block = in;
+        stereo.process(in.data(), in.data(), outL.data(), outR.data());
+        mono.processMono(in.data(), out.data());
+        inPlace.processMono(block.data(), block.data());
+        ASSERT_EQ(block, out) << "block " << b;
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(i)] * scale)
+                << "block " << b << " sample " << i;
+        }
+        ASSERT_EQ(outL, outR);
+    }
+    EXPECT_GT(rms(out), 0.0);
+}
+
+TEST(Ampeg66B15, TheMonoProcessIsTheStereoPathWithoutTheMeanScaleAndCopy) {
+    expectMonoIsTheStereoPathUnscaled<Ampeg66B15>(0.0985734f);
+    expectMonoIsTheStereoPathUnscaled<Ampeg66B15KVACD>(0.05f * 4.24f);
+}
+
 } // namespace

@@ -490,4 +490,87 @@ TEST(CorvintTonestack, BlocksDCIsNearSilentAtVolumeZeroAndFadesInAfterReset) {
     }
 }
 
+// processStereo of a preamp or of the power amp: the mono process of the inputs' mean into its first
+// output, copied into its second; opposite inputs give the response to silence.
+template <typename Stage> void expectStereoIsTheMonoProcessOfTheMean(const char* name) {
+    Stage stereo(kBlock, kRate), mono(kBlock, kRate), opposite(kBlock, kRate), silent(kBlock, kRate);
+    std::vector<float> first(kBlock), second(kBlock), out(kBlock), oppFirst(kBlock), oppSecond(kBlock),
+        silence(kBlock, 0.0f), silentOut(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> left = noise(kBlock, 60u + static_cast<unsigned>(b));
+        const std::vector<float> right = noise(kBlock, 90u + static_cast<unsigned>(b));
+        std::vector<float> mean(kBlock), negated(kBlock);
+        for (std::size_t i = 0; i < mean.size(); ++i) {
+            mean[i] = (left[i] + right[i]) * 0.5f;
+            negated[i] = -left[i];
+        }
+        stereo.processStereo(left.data(), right.data(), first.data(), second.data());
+        mono.process(mean.data(), out.data());
+        opposite.processStereo(left.data(), negated.data(), oppFirst.data(), oppSecond.data());
+        silent.process(silence.data(), silentOut.data());
+        ASSERT_EQ(first, out) << name << " block " << b;
+        ASSERT_EQ(second, out) << name << " block " << b;
+        ASSERT_EQ(oppFirst, silentOut) << name << " block " << b;
+        ASSERT_EQ(oppSecond, silentOut) << name << " block " << b;
+    }
+    EXPECT_TRUE(allFinite(out)) << name;
+}
+
+TEST(CorvintStages, ProcessStereoIsTheMonoProcessOfTheInputsMean) {
+    expectStereoIsTheMonoProcessOfTheMean<CorvintBluePreamp>("Blue");
+    expectStereoIsTheMonoProcessOfTheMean<CorvintGreenPreamp>("Green");
+    expectStereoIsTheMonoProcessOfTheMean<CorvintRedPreamp>("Red");
+    expectStereoIsTheMonoProcessOfTheMean<CorvintPowerAmp>("power amp");
+}
+
+// The second pot of the Blue and Red gain networks, which no channel turns: its own taper, the knob held
+// to 0..1, a jump or a glide; and it reaches the sound.
+template <typename Preamp> void expectSecondPot(const char* name, float atHalf, float atOne) {
+    Preamp p(kBlock, kRate);
+    p.setSecondPot(0.5f, true);
+    EXPECT_FLOAT_EQ(p.gainNetwork().secondPot().getCurrent(), atHalf) << name;
+    p.setSecondPot(1.7f, false);
+    EXPECT_FLOAT_EQ(p.gainNetwork().secondPot().getCurrent(), atHalf) << name << ": false glides";
+    EXPECT_FLOAT_EQ(p.gainNetwork().secondPot().getTarget(), atOne) << name;
+    p.setSecondPot(-1.0f, true);
+    EXPECT_FLOAT_EQ(p.gainNetwork().secondPot().getCurrent(), 0.000002f) << name;
+
+    const auto play = [](float second) {
+        Preamp a(kBlock, kRate);
+        a.setGain(0.5f, true);
+        for (auto set : {&CorvintTonePots::setLow, &CorvintTonePots::setMid, &CorvintTonePots::setHigh,
+                         &CorvintTonePots::setVolume}) {
+            (a.tonePots().*set)(0.5f, true);
+        }
+        a.setSecondPot(second, true);
+        std::vector<float> out(kBlock * 20);
+        for (int b = 0; b < 20; ++b) {
+            const std::vector<float> in = noise(kBlock, 5u + static_cast<unsigned>(b), 0.01f);
+            a.process(in.data(), out.data() + b * kBlock);
+        }
+        return out;
+    };
+    EXPECT_NE(play(0.0f), play(1.0f)) << name;
+}
+
+TEST(CorvintGainNetwork, TheSecondPotFollowsItsTaper) {
+    expectSecondPot<CorvintBluePreamp>("Blue", 0.062914f, 1.0f);
+    expectSecondPot<CorvintRedPreamp>("Red", 0.335f, 0.999999f);
+}
+
+// reset clears all ten filters of the speaker model, the seven of the impedance curve included.
+TEST(CorvintPowerAmp, ResetClearsEveryFilterOfTheSpeakerModel) {
+    CorvintPowerAmp amp(kBlock, kRate);
+    amp.setSpeakerImpedanceEnable(1);
+    std::vector<float> out(kBlock);
+    for (int b = 0; b < 10; ++b) {
+        const std::vector<float> in = noise(kBlock, 3u + static_cast<unsigned>(b));
+        amp.process(in.data(), out.data());
+    }
+    amp.reset();
+    std::vector<float> block(kBlock, 0.0f);
+    amp.speakerModel().process(block.data(), block.data());
+    EXPECT_EQ(block, std::vector<float>(kBlock, 0.0f)) << "the impedance curve rings on";
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AmpTestHarness.h"
 #include "KnobbedAmpChecks.h"
 
 #include "amp/Corvint/CorvintAmp6L6Blue.h"
@@ -12,6 +13,7 @@
 #include "amp/Corvint/CorvintAmp6L6GreenHalf.h"
 #include "amp/Corvint/CorvintAmp6L6Red.h"
 #include "amp/Corvint/CorvintAmp6L6RedHalf.h"
+#include "amp/common/CorvintPreampBlocks.h"
 
 namespace {
 
@@ -135,6 +137,123 @@ TEST(CorvintChannels, AnEmptyBlockSizeBuildsAndDoesNothing) {
     amp.process(&l, &r, &l, &r);
     EXPECT_EQ(l, 7.0f);
     EXPECT_EQ(r, 7.0f);
+}
+
+// The Low, Mid and High knobs through their tapers into each channel's passive stack with its volume
+// pot (the Volume knob and the other two at 0.5), in dB: the circuit's response through the bilinear
+// transform at the host rate, worked once by nodal analysis from its parts (those of
+// amp/common/tools/passivenetworks.py), before the stack's output scale (and, on Red, before its fixed
+// 50 Hz shelf and first-order section). The stacks meet them within 0.02 dB.
+struct ChannelTables {
+    std::vector<amptest::ResponseRow> low, mid, high;
+};
+const ChannelTables kBlueTables = {{{100.0, -36.17, -21.03, -17.28},
+                                    {500.0, -30.92, -29.69, -31.04},
+                                    {2000.0, -25.09, -25.76, -25.81},
+                                    {5000.0, -27.92, -28.03, -28.04}},
+                                   {{100.0, -21.56, -21.03, -20.56},
+                                    {500.0, -32.57, -29.69, -27.52},
+                                    {2000.0, -26.82, -25.76, -24.86},
+                                    {5000.0, -28.72, -28.03, -27.47}},
+                                   {{100.0, -19.91, -21.03, -22.04},
+                                    {500.0, -26.52, -29.69, -30.24},
+                                    {2000.0, -35.98, -25.76, -20.89},
+                                    {5000.0, -43.08, -28.03, -22.43}}};
+const ChannelTables kGreenTables = {{{100.0, -36.68, -19.87, -17.90},
+                                     {500.0, -28.91, -30.92, -32.07},
+                                     {2000.0, -21.13, -21.61, -21.63},
+                                     {5000.0, -22.25, -22.33, -22.33}},
+                                    {{100.0, -20.06, -19.87, -19.67},
+                                     {500.0, -34.77, -30.92, -28.42},
+                                     {2000.0, -22.40, -21.61, -20.94},
+                                     {5000.0, -22.91, -22.33, -21.85}},
+                                    {{100.0, -18.62, -19.87, -21.00},
+                                     {500.0, -27.40, -30.92, -28.45},
+                                     {2000.0, -34.41, -21.61, -16.41},
+                                     {5000.0, -38.88, -22.33, -16.52}}};
+const ChannelTables kRedTables = {{{100.0, -24.08, -17.16, -14.39},
+                                   {500.0, -20.68, -19.36, -20.43},
+                                   {2000.0, -16.82, -17.05, -17.12},
+                                   {5000.0, -15.88, -15.93, -15.94}},
+                                  {{100.0, -18.77, -17.16, -16.39},
+                                   {500.0, -23.28, -19.36, -17.83},
+                                   {2000.0, -20.65, -17.05, -15.91},
+                                   {5000.0, -18.60, -15.93, -15.05}},
+                                  {{100.0, -16.32, -17.16, -17.91},
+                                   {500.0, -18.44, -19.36, -19.68},
+                                   {2000.0, -20.90, -17.05, -13.69},
+                                   {5000.0, -21.18, -15.93, -11.90}}};
+
+// gainDb(stack, hz) of a stack with its Low, Mid, High and Volume pots at 0.5 but for `knob` (0 Low,
+// 1 Mid, 2 High) at `position`.
+template <typename Stack, typename Make> double stackDb(Make make, int knob, float position, double hz) {
+    Stack stack = make();
+    CorvintTonePots& pots = stack.pots();
+    pots.setLow(knob == 0 ? position : 0.5f, true);
+    pots.setMid(knob == 1 ? position : 0.5f, true);
+    pots.setHigh(knob == 2 ? position : 0.5f, true);
+    pots.setVolume(0.5f, true);
+    return amptest::stageGainDb([&](float* b) { stack.process(b, b); }, kBlock, kRate, hz);
+}
+
+const char* const kKnobNames[] = {"low", "mid", "high"};
+
+const std::vector<amptest::ResponseRow>& rowsOf(const ChannelTables& t, int knob) {
+    return knob == 0 ? t.low : knob == 1 ? t.mid : t.high;
+}
+
+// Blue and Green meet their tables times their scales; Red, whose fixed sections only shift the
+// table, meets what each knob's ends add over its middle.
+TEST(CorvintTonestacks, ToneKnobsShapeTheResponseAsTheirNetworksDo) {
+    for (int knob = 0; knob < 3; ++knob) {
+        amptest::expectStageResponseTable(
+            kKnobNames[knob], rowsOf(kBlueTables, knob),
+            [&](float position, double hz) {
+                const auto make = [] {
+                    return CorvintTonestack(kBlock, kRate, tables::kCorvintBlueTonestackTapers,
+                                            corvintBlueTonestackPolynomials, 0.7922);
+                };
+                return stackDb<CorvintTonestack>(make, knob, position, hz) - 20.0 * std::log10(0.7922);
+            },
+            0.02);
+        amptest::expectStageResponseTable(
+            kKnobNames[knob], rowsOf(kGreenTables, knob),
+            [&](float position, double hz) {
+                const auto make = [] {
+                    return CorvintTonestack(kBlock, kRate, tables::kCorvintGreenTonestackTapers,
+                                            corvintGreenTonestackPolynomials, 0.9505);
+                };
+                return stackDb<CorvintTonestack>(make, knob, position, hz) - 20.0 * std::log10(0.9505);
+            },
+            0.02);
+        amptest::expectResponseTable(
+            kKnobNames[knob], rowsOf(kRedTables, knob),
+            [&](float position, double hz) {
+                return stackDb<CorvintRedTonestack>([] { return CorvintRedTonestack(kBlock, kRate); }, knob, position,
+                                                    hz);
+            },
+            0.02);
+    }
+}
+
+// A channel as the table check builds it: (block size, rate, level); it takes no level.
+template <typename Channel> struct Built : Channel {
+    Built(int blockSize, float sampleRate, float) : Channel(blockSize, sampleRate) {}
+};
+
+// Through the whole channel, every other knob at 0.5, at a level where the triodes are linear enough: what
+// a knob's ends add over its middle, within the 0.02 dB that the two-decimal figures hold to.
+template <typename Channel> void expectChannelTables(const ChannelTables& t, double level) {
+    using Amp = Built<Channel>;
+    amptest::expectToneKnobTables<Amp>(
+        {{"low", &Amp::setLow, t.low}, {"mid", &Amp::setMid, t.mid}, {"high", &Amp::setHigh, t.high}},
+        [](Amp& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, level, 0.02);
+}
+
+TEST(CorvintChannels, ToneKnobsShapeTheChannelsAsTheirNetworksDo) {
+    expectChannelTables<CorvintAmp6L6Blue>(kBlueTables, 1e-5);
+    expectChannelTables<CorvintAmp6L6Green>(kGreenTables, 1e-5);
+    expectChannelTables<CorvintAmp6L6Red>(kRedTables, 1e-5);
 }
 
 } // namespace

@@ -203,4 +203,34 @@ TEST(Grindel15, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
     expectToneKnobTables<Grindel15High>(knobs);
 }
 
+// The bias moves both power halves' running bias shift to their level at bias 0 plus the knob's share
+// of the way to their level at bias 1; both levels are 0 on this amp, so any bias puts the halves back
+// at rest (a non-finite bias is ignored). On the amp the bias is its own setter: the interface's slot
+// keeps its default body.
+TEST(Grindel15PowerAmp, TheBiasPutsBothHalvesAtTheirBiasLevel) {
+    Grindel15PowerAmp power(kBlock, kRate);
+    const auto shifted = [&] { return power.biasShift(0) != 0.0f && power.biasShift(1) != 0.0f; };
+    for (int b = 0; b < 10; ++b) {
+        std::vector<float> loud = noise(kBlock, 7u + static_cast<unsigned>(b), 20.0f);
+        power.process(loud.data());
+    }
+    ASSERT_TRUE(shifted()) << "a loud passage shifts both halves";
+    power.setBias(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(shifted());
+    power.setBias(0.4f);
+    EXPECT_EQ(power.biasShift(0), 0.0f);
+    EXPECT_EQ(power.biasShift(1), 0.0f);
+
+    const std::vector<float> in = noise(kBlock * 20, 8u);
+    Grindel15 plain(kBlock, kRate, 1.0f), slot(kBlock, kRate, 1.0f), own(kBlock, kRate, 1.0f);
+    for (Grindel15* a : {&plain, &slot, &own}) {
+        initialise(*a);
+    }
+    static_cast<IStandardAmpAlgorithmInterface&>(slot).setBias(0.9f, true);
+    own.setBias(0.9f);
+    const std::vector<float> played = amptest::playMono(plain, in, kBlock);
+    EXPECT_EQ(amptest::playMono(slot, in, kBlock), played);
+    EXPECT_EQ(amptest::playMono(own, in, kBlock), played) << "the halves were at rest already";
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Morvel65ToneTables.h"
 #include "TestSignals.h"
 
 #include "amp/Morvel65/Morvel65.h"
@@ -40,6 +41,11 @@ TEST(Peregal, IsTheMorvel65UnderItsOwnName) {
         ASSERT_EQ(pR, mR) << "block " << b;
     }
     EXPECT_TRUE(allFinite(pL));
+}
+
+// The Peregal's tone knobs shape its sound as the Morvel65 network it plays does.
+TEST(Peregal, ToneKnobsShapeTheResponseAsTheMorvel65NetworkDoes) {
+    morvel65tables::expectToneTables<Peregal>(kBlock, kRate);
 }
 
 } // namespace

@@ -231,6 +231,97 @@ template <typename Channel> void expectVibratoChannel(const char* name) {
     }
 }
 
+// A channel as the table check builds it: (block size, rate, level); it takes no level.
+template <typename Channel> struct Built : Channel {
+    Built(int blockSize, float sampleRate, float) : Channel(blockSize, sampleRate) {}
+};
+
+// The bass and treble knobs through their tapers into each family's passive stack with its volume pot
+// (the middle held at 0.666, the volume knob and the other tone knob at 0.5), in dB: the circuit's
+// response through the bilinear transform at the host rate, worked once by nodal analysis from its parts
+// (those of amp/common/tools/passivenetworks.py), met within 0.02 dB. The vibrato family's stack is the
+// shared core; the normal channel's wiper is loaded by 330 pF instead of 1 nF; the '68 Custom has parts
+// of its own.
+const std::vector<amptest::ResponseRow> kVibratoBass = {{100.0, -36.80, -27.47, -23.87},
+                                                        {500.0, -35.89, -34.50, -35.65},
+                                                        {2000.0, -35.95, -36.26, -36.32},
+                                                        {5000.0, -40.60, -40.67, -40.68}};
+const std::vector<amptest::ResponseRow> kVibratoTreble = {{100.0, -27.00, -27.47, -28.59},
+                                                          {500.0, -33.60, -34.50, -32.57},
+                                                          {2000.0, -42.66, -36.26, -28.40},
+                                                          {5000.0, -49.69, -40.67, -32.06}};
+const std::vector<amptest::ResponseRow> kNormalBass = {{100.0, -37.54, -28.41, -24.42},
+                                                       {500.0, -35.23, -34.12, -35.54},
+                                                       {2000.0, -29.76, -30.08, -30.14},
+                                                       {5000.0, -31.42, -31.48, -31.49}};
+const std::vector<amptest::ResponseRow> kNormalTreble = {{100.0, -27.88, -28.41, -29.63},
+                                                         {500.0, -33.26, -34.12, -31.50},
+                                                         {2000.0, -37.22, -30.08, -21.95},
+                                                         {5000.0, -41.29, -31.48, -22.63}};
+const std::vector<amptest::ResponseRow> kCustomBass = {{100.0, -39.79, -27.70, -22.23},
+                                                       {500.0, -37.61, -32.61, -32.90},
+                                                       {2000.0, -31.45, -32.60, -32.83},
+                                                       {5000.0, -30.93, -31.25, -31.27}};
+const std::vector<amptest::ResponseRow> kCustomTreble = {{100.0, -26.84, -27.70, -30.06},
+                                                         {500.0, -30.95, -32.61, -34.96},
+                                                         {2000.0, -37.56, -32.60, -23.94},
+                                                         {5000.0, -39.97, -31.25, -21.22}};
+
+// The stacks alone: those over a core only meet the table itself; the bright cap (which follows the
+// volume) and the '68 Custom's peaks (which follow the volume) only shift it, so there what a knob's ends
+// add over its middle meets it.
+TEST(SablinReverb65Tonestacks, BassAndTrebleShapeTheResponseAsTheirNetworksDo) {
+    const auto stackDb = [](auto stack, bool bass, float knob, double hz) {
+        stack.setVolume(0.5f, true);
+        stack.setBass(bass ? knob : 0.5f, true);
+        stack.setTreble(bass ? 0.5f : knob, true);
+        return amptest::stageGainDb([&](float* b) { stack.process(b); }, kBlock, kRate, hz);
+    };
+    for (const bool bass : {true, false}) {
+        const char* name = bass ? "bass" : "treble";
+        amptest::expectStageResponseTable(
+            name, bass ? kVibratoBass : kVibratoTreble,
+            [&](float knob, double hz) {
+                return stackDb(SablinReverb65VibratoTonestackNoBrightCap(kBlock, kRate), bass, knob, hz);
+            },
+            0.02);
+        amptest::expectResponseTable(
+            name, bass ? kVibratoBass : kVibratoTreble,
+            [&](float knob, double hz) {
+                return stackDb(SablinReverb65VibratoTonestack(kBlock, kRate), bass, knob, hz);
+            },
+            0.02);
+        amptest::expectStageResponseTable(
+            name, bass ? kNormalBass : kNormalTreble,
+            [&](float knob, double hz) { return stackDb(SablinReverb65Tonestack(kBlock, kRate), bass, knob, hz); },
+            0.02);
+        amptest::expectResponseTable(
+            name, bass ? kCustomBass : kCustomTreble,
+            [&](float knob, double hz) {
+                return stackDb(SablinReverb68CustomTonestackNoBrightCap(kBlock, kRate), bass, knob, hz);
+            },
+            0.02);
+    }
+}
+
+// Through the whole channel, at a level where it is linear enough: what a knob's ends add over its middle,
+// within the 0.02 dB that the two-decimal figures hold to.
+template <typename Channel>
+void expectChannelTables(const std::vector<amptest::ResponseRow>& bass, const std::vector<amptest::ResponseRow>& treble,
+                         double level) {
+    using Amp = Built<Channel>;
+    amptest::expectToneKnobTables<Amp>(
+        {{"bass", &Amp::setBass, bass}, {"treble", &Amp::setTreb, treble}}, [](Amp& amp) { initialise(amp); },
+        amptest::Stereo{}, kBlock, kRate, level, 0.02);
+}
+
+TEST(SablinReverb65, ToneKnobsShapeTheChannelsAsTheirNetworksDo) {
+    expectChannelTables<SablinReverb65NoFx>(kVibratoBass, kVibratoTreble, 1e-3);
+    expectChannelTables<SablinReverb65IvrelVibratoBVSNoFx>(kVibratoBass, kVibratoTreble, 1e-3);
+    expectChannelTables<SablinReverb65Normal>(kNormalBass, kNormalTreble, 1e-3);
+    expectChannelTables<SablinReverb68CustomBVSNoFx>(kCustomBass, kCustomTreble, 1e-3);
+}
+
 TEST(SablinReverb65, VibratoChannelsPlayDryOnTheEmptyConvolver) {
     expectVibratoChannel<SablinReverb65VibratoBVS>("SablinReverb65VibratoBVS");
     expectVibratoChannel<SablinReverb65IvrelVibratoBVS>("SablinReverb65IvrelVibratoBVS");

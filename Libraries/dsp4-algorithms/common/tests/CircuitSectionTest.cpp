@@ -393,7 +393,7 @@ DSP4_AVX2 void expectFourStepsGiveDoubleSteps(const typename CircuitSection<Orde
     CircuitSection<Order> steps(kRate * 8.0);
     fours.setAnalog(n, d);
     steps.setAnalog(n, d);
-    const std::vector<float> input = noise(600, 3, 0.8f);
+    const std::vector<float> input = dspmeasure::noise(600, 3, 0.8f);
     std::size_t at = 0;
     for (const int count : {4, 64, 0, 8, 260, 12}) {
         typename CircuitSection<Order>::FourSteps four(fours);
