@@ -194,8 +194,10 @@ TEST(StatedAmpCurves, DualRectifier) {
                              {"stage C", -10.0, 254.1, 0.05},
                              {"stage C", -20.0, 254.1, 0.05},
                              {"stage C", -0.5, 38.8, 0.05},
-                             // -0.45 as printed; the stage adds 0.45509684 back.
-                             {"stage C", 0.0, -0.45509684, 1e-6},
+                             // -0.45 as printed (the stage adds 0.45509684, its DC blocker takes the
+                             // rest), with the slope about -80 there.
+                             {"stage C", 0.0, -0.45, 0.005},
+                             {"stage C", 0.0, -80.0, 1.0, true},
                              {"stage C", 0.5, -40.8, 0.05},
                              {"stage C", 10.0, -116.8, 0.05},
                              {"stage C", 150.0, -170.0, 0.5},
