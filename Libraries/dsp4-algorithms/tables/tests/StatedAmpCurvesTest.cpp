@@ -780,14 +780,16 @@ TEST(StatedAmpCurves, JTM45) {
                              {"kJTM45InverterCurveA", 0.0, -4.85923e-4, 5e-10},
                              {"kJTM45InverterCurveA", 6.3126633, -42.008, 0.0005},
                              {"kJTM45InverterCurveB", -3.8498979, -19.9786, 5e-05},
-                             {"kJTM45InverterCurveB", 0.0, 1.708610e-4, 5e-11},
+                             // 1.70861e-4 as printed, to the digits of the head's offset.
+                             {"kJTM45InverterCurveB", 0.0, 1.7086102e-4, 5e-12},
                              {"kJTM45InverterCurveB", 4.8498974, 31.1873, 5e-05},
                              {"kJTM45OutputTubeCurveA", -85.9368, 321.042, 0.0005},
                              {"kJTM45OutputTubeCurveA", -53.374651, 314.963, 5e-4},
-                             {"kJTM45OutputTubeCurveA", 0.0, -3.150565e-3, 5e-10},
+                             // -3.15056e-3 and -7.01452e-3 as printed, to the digits of the offsets.
+                             {"kJTM45OutputTubeCurveA", 0.0, -3.1505649e-3, 5e-11},
                              {"kJTM45OutputTubeCurveA", 11.749649, -68.4858, 5e-05},
                              {"kJTM45OutputTubeCurveB", -85.9363, 321.104, 0.0005},
-                             {"kJTM45OutputTubeCurveB", 0.0, -7.014516e-3, 5e-10},
+                             {"kJTM45OutputTubeCurveB", 0.0, -7.0145163e-3, 5e-11},
                              {"kJTM45OutputTubeCurveB", 11.749994, -68.4832, 5e-05},
                              {"kJTM45InverterCurveA", -6.5998943, 35.6375, 5e-5},
                              {"kJTM45InverterCurveA", 10.616874, -75.2282, 5e-5},
@@ -801,14 +803,14 @@ TEST(StatedAmpCurves, JTM45) {
     // output stored as a float).
     EXPECT_NEAR(curves.at("kJTM45DriverCurve2")(static_cast<float>(curves.at("kJTM45DriverCurve1")(0.0))), 6.5156909e-5,
                 5e-13);
-    // The power amp adds the stated constants after the inverter halves and the output tubes (the head's):
-    // at rest both halves give 0.
-    EXPECT_NEAR(curves.at("kJTM45OutputTubeCurveA")(curves.at("kJTM45InverterCurveA")(0.0) + 4.85923e-4) +
-                    3.1505649e-3,
-                0.0, 1e-8);
-    EXPECT_NEAR(curves.at("kJTM45OutputTubeCurveB")(curves.at("kJTM45InverterCurveB")(0.0) - 1.7086102e-4) +
-                    7.0145163e-3,
-                0.0, 1e-8);
+    // The power amp adds the stated constants after the inverter halves and the output tubes (the head's),
+    // in floats: at rest both halves give exactly 0.
+    const auto atRest = [&](const char* inverter, float inverterRest, const char* tube, float tubeRest) {
+        const float drive = static_cast<float>(curves.at(inverter)(0.0)) + inverterRest;
+        return static_cast<float>(curves.at(tube)(drive)) + tubeRest;
+    };
+    EXPECT_EQ(atRest("kJTM45InverterCurveA", 4.85923e-4f, "kJTM45OutputTubeCurveA", 3.1505649e-3f), 0.0f);
+    EXPECT_EQ(atRest("kJTM45InverterCurveB", -1.7086102e-4f, "kJTM45OutputTubeCurveB", 7.0145163e-3f), 0.0f);
 }
 
 // The push-pull power tubes that Rect2, Jcm800, Kdz3, Quenby and Plexi87 share (their rows are stated
