@@ -520,8 +520,8 @@ def parse(path):
                         curve.fail(f"a point is 'point x y' or 'point x y stated', not {line!r}")
                     source = re.fullmatch(r"(\w+)\((\S+)\)", rest[0])
                     if source:
-                        if rest[2:] != ["stated"]:
-                            curve.fail(f"a point at another curve's output is stated, not {line!r}")
+                        if rest[2:] != ["stated"] or bound is not None:
+                            curve.fail(f"a point at another curve's output is stated, to half a unit, not {line!r}")
                         curve.chained.append((source.group(1), float(source.group(2)), rest[1]))
                         continue
                     x = float(rest[0])
@@ -1255,7 +1255,7 @@ def validate(c):
         if any(abs(a + b) > 1e-12 * (c.hi - c.lo) for a, b in zip(knots, reversed(knots))):
             c.fail(f"a {c.symmetry} curve needs knots symmetric about 0")
     if any(not c.lo <= a < b <= c.hi for _, _, a, b, _ in c.bands):
-        c.fail("a band lies inside the range")
+        c.fail("a band must lie inside the range")
     inside = sorted(p for p in c.points if c.lo <= p[0] <= c.hi)
     if any(a[0] == b[0] for a, b in zip(inside, inside[1:])):
         c.fail("two points at the same x")

@@ -234,6 +234,7 @@ curve k
             "a band without a reference": " within 0.1 of between 0 0.5 stated\n",
             "a band of no width": " within 0 of constant 1 between 0 0.5 stated\n",
             "a bound on a sketch point": " point 0.3 0.3 within 0.1\n",
+            "a bound on a point at another curve's output": " point k(0.5) 0.5 stated within 0.1\n",
         }
         for what, line in bad.items():
             with self.subTest(what), self.assertRaises(fitcurves.CurveError):
