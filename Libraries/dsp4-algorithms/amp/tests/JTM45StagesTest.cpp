@@ -97,10 +97,11 @@ TEST(JTM45Stages, FreshStagesTurnSilenceIntoSilence) {
         head.process(c.data(), c.data());
         combo.process(d.data(), d.data());
         for (int i = 0; i < kBlock; ++i) {
-            // The stated constants leave the residue of their last digit against the float rows' values.
+            // The input stage's stated constant leaves the residue of its last digit against the float
+            // rows' value; the head's offsets are minus its curves' values at rest, to the bit.
             ASSERT_NEAR(a[static_cast<std::size_t>(i)], 0.0f, 1e-20f);
             ASSERT_EQ(b[static_cast<std::size_t>(i)], 0.0f);
-            ASSERT_NEAR(c[static_cast<std::size_t>(i)], 0.0f, 1e-8f);
+            ASSERT_EQ(c[static_cast<std::size_t>(i)], 0.0f);
         }
         if (n == 0) {
             comboFirst = peakOf(d);

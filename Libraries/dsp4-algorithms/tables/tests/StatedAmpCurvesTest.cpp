@@ -194,8 +194,10 @@ TEST(StatedAmpCurves, DualRectifier) {
                              {"stage C", -10.0, 254.1, 0.05},
                              {"stage C", -20.0, 254.1, 0.05},
                              {"stage C", -0.5, 38.8, 0.05},
-                             // -0.45 as printed; the stage adds 0.45509684 back.
-                             {"stage C", 0.0, -0.45509684, 1e-6},
+                             // -0.45 as printed (the stage adds 0.45509684, its DC blocker takes the
+                             // rest), with the slope about -80 there.
+                             {"stage C", 0.0, -0.45, 0.005},
+                             {"stage C", 0.0, -80.0, 1.0, true},
                              {"stage C", 0.5, -40.8, 0.05},
                              {"stage C", 10.0, -116.8, 0.05},
                              {"stage C", 150.0, -170.0, 0.5},
@@ -333,24 +335,28 @@ TEST(StatedAmpCurves, BV59Dorrick) {
                              {"phase A", -1.0, 28.2997, 5e-5},
                              {"phase A", 0.0, -1.584234e-4, 5e-11},
                              {"phase A", 1.0, -28.5382, 5e-5},
-                             {"phase A", 4.2477795, -109.6286, 5e-5},
+                             {"phase A", 4.2478, -109.6286, 5e-5},
+                             // At the range end (printed to four places as 8.4956, which lies beyond it,
+                             // where the row above holds).
                              {"phase A", 8.495559, -133.5364, 5e-5},
+                             {"phase A", 8.4956, -90.570463 - 5.057454 * 8.4956, 1e-5},
                              {"phase B", -8.595767, -105.7545, 5e-5},
                              {"phase B", -1.0, -28.2512, 5e-5},
                              {"phase B", 0.0, -3.239312e-4, 5e-11},
                              {"phase B", 1.0, 28.1588, 5e-5},
-                             {"phase B", 4.2477795, 61.4935, 5e-5},
+                             {"phase B", 4.2478, 61.4935, 5e-5},
                              {"phase B", 8.495559, 61.5313, 5e-5},
                              {"output A", -63.48566, -0.0029, 5e-5},
-                             {"output A", -31.74283, -0.0657, 5e-5},
+                             {"output A", -31.7428, -0.0657, 5e-5},
                              {"output A", 0.0, -1.27636898, 5e-9},
-                             {"output A", 30.55762, -9.0770, 5e-5},
+                             {"output A", 30.5576, -9.0770, 5e-5},
                              {"output A", 61.11524, -14.1525, 5e-5},
                              {"output B", -64.01149, -0.0026, 5e-5},
-                             {"output B", -32.005745, -0.0611, 5e-5},
+                             {"output B", -32.0057, -0.0611, 5e-5},
                              {"output B", 0.0, -1.2242204, 5e-8},
-                             {"output B", 30.75043, -8.9727, 5e-5},
+                             {"output B", 30.7504, -8.9727, 5e-5},
                              {"output B", 61.50086, -14.1562, 5e-5},
+                             {"output B", 61.5009, -12.519426 - 0.026613 * 61.5009, 1e-5},
                          });
     // The power amp adds the stated constants after each curve: at rest both halves give 0.
     const double halfA = curves.at("output A")(curves.at("phase A")(0.0) + 1.584234e-4) + 1.2763690;
@@ -774,14 +780,16 @@ TEST(StatedAmpCurves, JTM45) {
                              {"kJTM45InverterCurveA", 0.0, -4.85923e-4, 5e-10},
                              {"kJTM45InverterCurveA", 6.3126633, -42.008, 0.0005},
                              {"kJTM45InverterCurveB", -3.8498979, -19.9786, 5e-05},
-                             {"kJTM45InverterCurveB", 0.0, 1.708610e-4, 5e-11},
+                             // 1.70861e-4 as printed, to the digits of the head's offset.
+                             {"kJTM45InverterCurveB", 0.0, 1.7086102e-4, 5e-12},
                              {"kJTM45InverterCurveB", 4.8498974, 31.1873, 5e-05},
                              {"kJTM45OutputTubeCurveA", -85.9368, 321.042, 0.0005},
                              {"kJTM45OutputTubeCurveA", -53.374651, 314.963, 5e-4},
-                             {"kJTM45OutputTubeCurveA", 0.0, -3.150565e-3, 5e-10},
+                             // -3.15056e-3 and -7.01452e-3 as printed, to the digits of the offsets.
+                             {"kJTM45OutputTubeCurveA", 0.0, -3.1505649e-3, 5e-11},
                              {"kJTM45OutputTubeCurveA", 11.749649, -68.4858, 5e-05},
                              {"kJTM45OutputTubeCurveB", -85.9363, 321.104, 0.0005},
-                             {"kJTM45OutputTubeCurveB", 0.0, -7.014516e-3, 5e-10},
+                             {"kJTM45OutputTubeCurveB", 0.0, -7.0145163e-3, 5e-11},
                              {"kJTM45OutputTubeCurveB", 11.749994, -68.4832, 5e-05},
                              {"kJTM45InverterCurveA", -6.5998943, 35.6375, 5e-5},
                              {"kJTM45InverterCurveA", 10.616874, -75.2282, 5e-5},
@@ -795,14 +803,14 @@ TEST(StatedAmpCurves, JTM45) {
     // output stored as a float).
     EXPECT_NEAR(curves.at("kJTM45DriverCurve2")(static_cast<float>(curves.at("kJTM45DriverCurve1")(0.0))), 6.5156909e-5,
                 5e-13);
-    // The power amp adds the stated constants after the inverter halves and the output tubes (the head's):
-    // at rest both halves give 0.
-    EXPECT_NEAR(curves.at("kJTM45OutputTubeCurveA")(curves.at("kJTM45InverterCurveA")(0.0) + 4.85923e-4) +
-                    3.1505649e-3,
-                0.0, 1e-8);
-    EXPECT_NEAR(curves.at("kJTM45OutputTubeCurveB")(curves.at("kJTM45InverterCurveB")(0.0) - 1.7086102e-4) +
-                    7.0145163e-3,
-                0.0, 1e-8);
+    // The power amp adds the stated constants after the inverter halves and the output tubes (the head's),
+    // in floats: at rest both halves give exactly 0.
+    const auto atRest = [&](const char* inverter, float inverterRest, const char* tube, float tubeRest) {
+        const float drive = static_cast<float>(curves.at(inverter)(0.0)) + inverterRest;
+        return static_cast<float>(curves.at(tube)(drive)) + tubeRest;
+    };
+    EXPECT_EQ(atRest("kJTM45InverterCurveA", 4.85923e-4f, "kJTM45OutputTubeCurveA", 3.1505649e-3f), 0.0f);
+    EXPECT_EQ(atRest("kJTM45InverterCurveB", -1.7086102e-4f, "kJTM45OutputTubeCurveB", 7.0145163e-3f), 0.0f);
 }
 
 // The push-pull power tubes that Rect2, Jcm800, Kdz3, Quenby and Plexi87 share (their rows are stated

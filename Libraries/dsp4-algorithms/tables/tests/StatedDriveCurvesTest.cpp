@@ -105,6 +105,27 @@ TEST(StatedDriveCurves, BluesBreaker) {
         value("10", 2.0, "-2.4648"),
         value("10", 4.5, "-2.9762"),
     });
+    // The rail clipper follows y = x within 0.006 from -1 to 3, between its figures too.
+    const Curve rail = curveOf("rail", kBluesBreakerRailClipper);
+    for (int k = 0; k <= 40000; ++k) {
+        const float x = -1.0f + 4.0f * static_cast<float>(k) / 40000.0f;
+        ASSERT_NEAR(rail.value(x), x, 0.006) << "rail at " << x;
+    }
+    // Every clipping curve is within 0.0003 of 0 at 0 and negative above it.
+    const std::vector<Curve> clipCurves = {
+        curveOf("0", kBluesBreakerClipCurve0), curveOf("1", kBluesBreakerClipCurve1),
+        curveOf("2", kBluesBreakerClipCurve2), curveOf("3", kBluesBreakerClipCurve3),
+        curveOf("4", kBluesBreakerClipCurve4), curveOf("5", kBluesBreakerClipCurve5),
+        curveOf("6", kBluesBreakerClipCurve6), curveOf("7", kBluesBreakerClipCurve7),
+        curveOf("8", kBluesBreakerClipCurve8), curveOf("9", kBluesBreakerClipCurve9),
+        curveOf("10", kBluesBreakerClipCurve10)};
+    for (const Curve& c : clipCurves) {
+        EXPECT_NEAR(c.value(0.0f), 0.0, 0.0003) << "curve " << c.name;
+        for (int k = 1; k <= 4500; ++k) {
+            const float x = static_cast<float>(k) / 1000.0f;
+            ASSERT_LT(c.value(x), 0.0) << "curve " << c.name << " at " << x;
+        }
+    }
 }
 
 // The spring reverb's tube driver and recovery stages: their end rows and their (approximate) outputs at 0.

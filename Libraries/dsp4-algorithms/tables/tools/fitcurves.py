@@ -32,6 +32,8 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                       for piecewise without end rows)
     point <x> <y> stated              a stated point: the table meets it to half a unit in the last digit
                                       of y as written ("-0.1427" binds to 0.00005, "-2.2e-5" to 5e-7)
+    point <x> <y> stated within <e>   a stated point given with its own bound: the table meets y to
+                                      within e ("within 0.0003 of 0 at 0")
     point <curve>(<x>) <y> stated     a stated point of a stage that feeds this curve from an earlier
                                       curve of the file: at the earlier curve's output for x (as its stage
                                       evaluates it, stored as a float), this curve gives y ("the two
@@ -316,6 +318,13 @@ The data format, one statement a line, '#' to the end of a line is a comment:
                                                                its own
     slope <x> <m> stated              a stated slope of the table (its derivative at x, in output units),
                                       held to half a unit in the last digit of m as written
+    slope <x> <m> stated within <e>   a stated slope held to within e
+    within <e> of <reference> between <a> <b> stated
+                                      a stated band: from a to b the table stays within e of the
+                                      reference ('constant c', 'line m b' or 'row a b c d', as for an end
+                                      row, in output units), checked on every row it spans at the
+                                      extremes of the row less the reference and on a grid of 64 steps
+                                      a row, each x rounded to a float and evaluated as the stage does
     row <k> <a> <b> <c> <d> stated    a stated table row (cubic, quadratic, linear, constant, before the
                                       output scale): written into the table as it stands, rounded to a
                                       32-bit float only. k counts the table's rows, the end rows included
@@ -403,6 +412,7 @@ class Curve:
         self.points = []
         self.stated_points = {}  # x -> (y as written, half a unit in its last digit)
         self.stated_slopes = []  # (x, m, m as written, half a unit in its last digit)
+        self.bands = []  # (bound, reference row in output units, a, b, the statement as written)
         self.stated_rows = {}  # row index -> [a, b, c, d] as written (table units)
         self.symmetry = None
         self.chained = []  # (earlier curve, its input, y as written): points at that curve's output
@@ -435,6 +445,18 @@ class Curve:
 def half_unit(text):
     """Half a unit in the last digit of a number as written: "-0.1427" gives 0.00005."""
     return 0.5 * 10.0 ** decimal.Decimal(text).as_tuple().exponent
+
+
+def stated_bound(curve, words, usage):
+    """The e of a trailing 'stated within e', None for a bare 'stated' or none at all."""
+    if words[1:2] != ["within"]:
+        return None
+    if len(words) != 3 or words[0] != "stated":
+        curve.fail(usage)
+    bound = float(words[2])
+    if not bound > 0.0:
+        curve.fail(usage)
+    return bound
 
 
 def parse_row(curve, words):
@@ -491,18 +513,21 @@ def parse(path):
                 elif word == "tolerance":
                     curve.tolerance = float(rest[0])
                 elif word == "point":
+                    bound = stated_bound(curve, rest[2:], f"a point is 'point x y', 'point x y stated' or "
+                                                          f"'point x y stated within e', not {line!r}")
+                    rest = rest[:3]
                     if len(rest) not in (2, 3) or rest[2:] not in ([], ["stated"]):
                         curve.fail(f"a point is 'point x y' or 'point x y stated', not {line!r}")
                     source = re.fullmatch(r"(\w+)\((\S+)\)", rest[0])
                     if source:
-                        if rest[2:] != ["stated"]:
-                            curve.fail(f"a point at another curve's output is stated, not {line!r}")
+                        if rest[2:] != ["stated"] or bound is not None:
+                            curve.fail(f"a point at another curve's output is stated, to half a unit, not {line!r}")
                         curve.chained.append((source.group(1), float(source.group(2)), rest[1]))
                         continue
                     x = float(rest[0])
                     curve.points.append((x, float(rest[1])))
                     if rest[2:] == ["stated"]:
-                        curve.stated_points[x] = (rest[1], half_unit(rest[1]))
+                        curve.stated_points[x] = (rest[1], half_unit(rest[1]) if bound is None else bound)
                 elif word == "shape":
                     places = None
                     digits_places = None
@@ -574,9 +599,19 @@ def parse(path):
                     curve.shapes.append((rest[0], numbers, formats, rounded, every, origin, steps, decades, span,
                                          listed))
                 elif word == "slope":
-                    if len(rest) != 3 or rest[2] != "stated":
+                    bound = stated_bound(curve, rest[2:], f"a slope is 'slope x m stated' or 'slope x m stated "
+                                                          f"within e', not {line!r}")
+                    if len(rest) < 3 or rest[2] != "stated":
                         curve.fail(f"a slope is 'slope x m stated', not {line!r}")
-                    curve.stated_slopes.append((float(rest[0]), float(rest[1]), rest[1], half_unit(rest[1])))
+                    curve.stated_slopes.append((float(rest[0]), float(rest[1]), rest[1],
+                                                half_unit(rest[1]) if bound is None else bound))
+                elif word == "within":
+                    if len(rest) < 7 or rest[1] != "of" or rest[-4] != "between" or rest[-1] != "stated":
+                        curve.fail(f"a band is 'within e of <reference> between a b stated', not {line!r}")
+                    bound, lo, hi = float(rest[0]), float(rest[-3]), float(rest[-2])
+                    if not (bound > 0.0 and lo < hi):
+                        curve.fail(f"a band has a bound e > 0 and a < b, not {line!r}")
+                    curve.bands.append((bound, parse_row(curve, rest[2:-4]), lo, hi, line))
                 elif word == "row":
                     if len(rest) != 6 or rest[5] != "stated":
                         curve.fail(f"a row is 'row k a b c d stated', not {line!r}")
@@ -1219,6 +1254,8 @@ def validate(c):
         knots = knots_of(c)
         if any(abs(a + b) > 1e-12 * (c.hi - c.lo) for a, b in zip(knots, reversed(knots))):
             c.fail(f"a {c.symmetry} curve needs knots symmetric about 0")
+    if any(not c.lo <= a < b <= c.hi for _, _, a, b, _ in c.bands):
+        c.fail("a band must lie inside the range")
     inside = sorted(p for p in c.points if c.lo <= p[0] <= c.hi)
     if any(a[0] == b[0] for a, b in zip(inside, inside[1:])):
         c.fail("two points at the same x")
@@ -1669,6 +1706,12 @@ def check(c, rows):
         if not abs(got - m) <= half * (1.0 + 1e-9):
             problems.append(f"{c.origin}: curve {c.name}: at x = {x:g} the table's slope is {got:.9g}, "
                             f"the stated slope is {text} (to within {half:g})")
+    for bound, reference, a, b, text in c.bands:
+        x, got = worst_in_band(c, table, reference, a, b)
+        want = row_value(reference, x)
+        if not abs(got - want) <= bound * (1.0 + 1e-9):
+            problems.append(f"{c.origin}: curve {c.name}: at x = {x:.9g} the table gives {got:.9g}, "
+                            f"{got - want:+.3g} off its reference, outside the stated band '{text}'")
     for k, row in sorted(c.stated_rows.items()):
         if rows[k] != [f32(v) for v in row]:
             problems.append(f"{c.origin}: curve {c.name}: row {k} of the table is "
@@ -1707,6 +1750,38 @@ def check(c, rows):
                 problems.append(f"{c.origin}: curve {c.name}: not {c.monotone} between {xa:.6g} and {xb:.6g}")
                 break
     return problems
+
+
+def worst_in_band(c, table, reference, a, b):
+    """The x in [a, b] (a float) at which the table, as its stage evaluates it, lies farthest from the
+    reference, and the table's value there. Each row's distance from the reference is a cubic: its
+    extremes are found from the roots of its derivative, and a grid of 64 steps a row catches what the
+    rounding of the evaluation adds between them."""
+    knots = [f32(x) for x in knots_of(c)]
+    candidates = {f32(a), f32(b)}
+    for k0, k1 in zip(knots, knots[1:]):
+        lo, hi = max(a, k0), min(b, k1)
+        if not lo < hi:
+            continue
+        candidates.update(f32(lo + (hi - lo) * j / 64.0) for j in range(65))
+        k = table.row_index(f32(0.5 * (lo + hi)))
+        if k is None:
+            continue
+        d = [v * table.scale - r for v, r in zip(table.rows[k], reference)]
+        # d'(x) = 3 d0 x² + 2 d1 x + d2
+        qa, qb, qc = 3.0 * d[0], 2.0 * d[1], d[2]
+        roots = []
+        if qa != 0.0:
+            disc = qb * qb - 4.0 * qa * qc
+            if disc >= 0.0:
+                roots = [(-qb + sign * math.sqrt(disc)) / (2.0 * qa) for sign in (1.0, -1.0)]
+        elif qb != 0.0:
+            roots = [-qc / qb]
+        for root in roots:
+            if lo <= root <= hi:
+                near = f32(root)
+                candidates.update(v for v in (f32_step(near, -1), near, f32_step(near, 1)) if a <= v <= b)
+    return max(((x, table(x)) for x in sorted(candidates)), key=lambda p: abs(p[1] - row_value(reference, p[0])))
 
 
 def describe(c):

@@ -168,6 +168,78 @@ class Fitting(unittest.TestCase):
         self.assertEqual(len(problems), 1, problems)
         self.assertIn("the stated slope is 1.0001", problems[0])
 
+    def test_a_stated_value_or_slope_with_its_own_bound_is_held_to_that_bound(self):
+        # The stated row gives 0.197333 at 0.2 and the slope 1 at 0: within 1e-4 of 0.1974 and 0.02 of
+        # 1.01 they are met, within 1e-4 of 0.1975 and 0.005 of 1.01 they are not.
+        loose = STATED.replace("symmetric odd", "symmetric odd\n  tolerance 0.1")
+        for point, slope, missed in (("0.1974 stated within 1e-4", "1.01 stated within 0.02", []),
+                                     ("0.1975 stated within 1e-4", "1.01 stated within 0.005",
+                                      ["the stated value is 0.1975 (to within 0.0001)", "the stated slope is 1.01"])):
+            with self.subTest(point):
+                (c,) = curves_of(loose.replace("0.1973 stated", point).replace("1.0000 stated", slope))
+                problems = fitcurves.check(c, fitcurves.fit(c))
+                self.assertEqual(len(problems), len(missed), problems)
+                for text, problem in zip(missed, problems):
+                    self.assertIn(text, problem)
+        # A sketch point on a knot gives way to a steep stated point in the row beside it; a stated value
+        # there holds the knot to its bound.
+        clipper = """
+curve k
+  piecewise
+  range 0 4.5
+  breakpoints 0.03 0.18 0.3 1.5 2.3 2.6 2.95
+  monotone decreasing
+  tolerance 0.1
+  point 0 0
+  point 0.01 -0.3 stated
+  point 0.1 -0.85
+  point 0.5 -1.2747
+  point 1 -1.6922
+  point 2 -2.4648
+  point 4.5 -2.9762
+"""
+        for text, held in ((clipper, False), (clipper.replace("point 0 0\n", "point 0 0 stated within 0.0003\n"), True)):
+            (c,) = curves_of(text)
+            rows = fitcurves.fit(c)
+            self.assertEqual(fitcurves.check(c, rows), [])
+            self.assertEqual(abs(fitcurves.Table(c, rows)(0.0)) <= 0.0003, held)
+
+    def test_a_stated_band_is_checked_between_the_points_and_refused_where_it_cannot_be(self):
+        # On y = x at 0 and 0.5, then steeply up: the slope at 0.5 leans on the steep side, so the row
+        # between the points sags below y = x where no point shows it.
+        text = "curve k\n spline 5\n range 0 1\n below line 1 0\n above constant 2\n"
+        text += " point 0 0\n point 0.5 0.5\n point 0.75 1.5\n point 1 2\n"
+        (c,) = curves_of(text)
+        rows = fitcurves.fit(c)
+        table = fitcurves.Table(c, rows)
+        sag = min(table(0.5 * k / 100) - 0.5 * k / 100 for k in range(101))
+        self.assertLess(sag, -0.01)
+        for bound, met in ((-1.5 * sag, True), (-0.5 * sag, False)):
+            with self.subTest(bound):
+                (c,) = curves_of(text + f" within {bound:.6f} of line 1 0 between 0 0.5 stated\n")
+                problems = fitcurves.check(c, rows)
+                self.assertEqual(problems == [], met, problems)
+                if not met:
+                    self.assertIn("off its reference, outside the stated band", problems[0])
+                    x = float(problems[0].split("at x = ")[1].split()[0])
+                    self.assertTrue(0.0 < x < 0.5 and x not in (0.25,), x)
+        # The worst x is the row's own extreme, not only the best of the grid.
+        (c,) = curves_of(text + " within 1 of line 1 0 between 0 0.5 stated\n")
+        x, got = fitcurves.worst_in_band(c, table, [0.0, 0.0, 1.0, 0.0], 0.0, 0.5)
+        self.assertAlmostEqual(got - x, sag, delta=abs(sag) * 0.02)
+        self.assertLessEqual(got - x, min(table(x + d) - (x + d) for d in (-1e-3, 0.0, 1e-3)) + 1e-9)
+        bad = {
+            "a band beyond the range": " within 0.1 of line 1 0 between 0 1.5 stated\n",
+            "a band not marked stated": " within 0.1 of line 1 0 between 0 0.5\n",
+            "a band without a reference": " within 0.1 of between 0 0.5 stated\n",
+            "a band of no width": " within 0 of constant 1 between 0 0.5 stated\n",
+            "a bound on a sketch point": " point 0.3 0.3 within 0.1\n",
+            "a bound on a point at another curve's output": " point k(0.5) 0.5 stated within 0.1\n",
+        }
+        for what, line in bad.items():
+            with self.subTest(what), self.assertRaises(fitcurves.CurveError):
+                curves_of(text + line)
+
     def test_a_row_between_knots_meets_a_stated_point_inside_it_and_stays_continuous(self):
         # Sparse sketch points on a bend: the row cut around 0.3 would miss the stated value there by far
         # more than 5e-5; the knots' slopes and values move so that it meets it, and neighbouring rows
