@@ -82,11 +82,12 @@ TEST(ModeCurveClipper, VoicingsShapeAndLimitTheirInput) {
     }
 }
 
-// The op-amp pieces are cubics in the absolute input whose terms near the breaks run into the
-// thousands and cancel to a few volts. Evaluated in double, a step of 1e-5 at the curve's input moves
-// the output by the slope times the step; in float the rounding of those terms alone moved it by up to
-// 0.006. Each probe sits inside one of the 127 segments of its piece, away from the joins.
-TEST(ModeCurveClipper, OpAmpPiecesCarryNoRoundingNoise) {
+// The op-amp voicing is the identity up to about +-5 at the curve, across both breaks. Its outer pieces
+// are cubics in the absolute input whose terms, where they bend onto +-7.027, run into the hundreds and
+// cancel to a few volts: evaluated in double, a step of 1e-5 at the curve's input moves the output by
+// the slope times the step, where in float the rounding of those terms alone moved it by up to 1e-3.
+// Each probe sits inside one of the 127 segments of its piece, away from the joins.
+TEST(ModeCurveClipper, OpAmpVoicingIsTheIdentityInsideAndFreeOfRoundingNoise) {
     struct Piece {
         double lo;
         double hi;
@@ -95,8 +96,9 @@ TEST(ModeCurveClipper, OpAmpPiecesCarryNoRoundingNoise) {
     constexpr double kPreGain = 0.86;
     constexpr double kPostGain = 1.085;
     constexpr double kStep = 1e-5;
-    // The steepest a piece rises within a segment (the edge segments bend onto the breaks).
-    constexpr double kSteepest = 20.0;
+    // The steepest a piece rises within a segment (the last segments, where the pieces bend onto their
+    // limits, reach about 2).
+    constexpr double kSteepest = 2.5;
     ModeCurveClipper clipper;
     clipper.setMode(1);
     for (const Piece& p : pieces) {
@@ -110,6 +112,11 @@ TEST(ModeCurveClipper, OpAmpPiecesCarryNoRoundingNoise) {
                 EXPECT_LE(moved, kSteepest * (kStep + 1e-6) * kPostGain) << "piece from " << p.lo << ", segment " << k;
             }
         }
+    }
+    for (double u = -4.5; u <= 4.5; u += 0.001) {
+        const float x = static_cast<float>(u / kPreGain);
+        const double identity = static_cast<double>(x * static_cast<float>(kPreGain)) * kPostGain;
+        EXPECT_NEAR(clip(clipper, x, 0.0f, 0.0f), identity, 1e-5) << "at the curve " << u;
     }
 }
 
