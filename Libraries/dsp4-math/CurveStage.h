@@ -15,7 +15,8 @@
 // Bias step, per sample x with bias b, threshold T, recovery level R, attack a and release r:
 //   x - b > T:  b += (x - T - 2b) * a      (towards half the excess over T)
 //   otherwise:  b += (T - R - b) * r       (towards T - R; towards 0 when R = T)
-// and the curve sees x - b.
+// and the curve sees x - b, formed in the curve's sample type (a double curve gets the difference of
+// the two floats unrounded).
 //
 // The curves return NaN for a NaN input; a stage flushes a NaN sample to 0 before the lookup, so
 // a NaN in gives the curve's value at 0 out and never reaches the bias state.
@@ -47,6 +48,13 @@ inline float biasShiftStep(CurveStageSettings& s, float x) {
         s.bias += (s.threshold - s.recoveryLevel - s.bias) * s.releaseCoef;
     }
     return x - s.bias;
+}
+
+// biasShiftStep for a stage whose curve reads T: the step in float (the shift is a float), the
+// difference x - bias formed in T, so a double stage keeps it unrounded.
+template <typename T> T biasShifted(CurveStageSettings& s, float x) {
+    biasShiftStep(s, x);
+    return static_cast<T>(x) - static_cast<T>(s.bias);
 }
 
 inline float flushNaN(float x) {
@@ -97,7 +105,8 @@ public:
 
     // The bias step on every sample, then the curve; out may be first itself.
     void processBiased(const float* first, const float* last, float* out) {
-        const std::size_t n = copyIn(first, last, [this](float x) { return biasShiftStep(settings_, flushNaN(x)); });
+        const std::size_t n =
+            copyIn(first, last, [this](float x) { return biasShifted<Value>(settings_, flushNaN(x)); });
         for (std::size_t i = 0; i < n; ++i) {
             out[i] = static_cast<float>(curveValue(curve_, work_[i]));
         }
@@ -110,19 +119,20 @@ public:
     }
     void processBiasedLanes(const float* first, const float* last, float* out) {
         curveValues(curve_, work_.data(), out,
-                    copyIn(first, last, [this](float x) { return biasShiftStep(settings_, flushNaN(x)); }));
+                    copyIn(first, last, [this](float x) { return biasShifted<Value>(settings_, flushNaN(x)); }));
     }
 
     // processBiased() for a double-precision CubicSpline, the curve run over the block by its
     // calcBlockToFloat (two samples a vector): the same outputs bit for bit.
     void processBiasedPairs(const float* first, const float* last, float* out) {
-        const std::size_t n = copyIn(first, last, [this](float x) { return biasShiftStep(settings_, flushNaN(x)); });
+        const std::size_t n =
+            copyIn(first, last, [this](float x) { return biasShifted<Value>(settings_, flushNaN(x)); });
         curve_.calcBlockToFloat(work_.data(), out, static_cast<int>(n));
     }
 
     float evaluate(float x) { return static_cast<float>(curveValue(curve_, flushNaN(x))); }
     float evaluateBiasShift(float x) {
-        return static_cast<float>(curveValue(curve_, biasShiftStep(settings_, flushNaN(x))));
+        return static_cast<float>(curveValue(curve_, biasShifted<Value>(settings_, flushNaN(x))));
     }
 
     const CurveStageSettings& settings() const { return settings_; }

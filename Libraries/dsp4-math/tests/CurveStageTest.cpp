@@ -164,6 +164,34 @@ TEST(CurveStage, BlockFormsMatchTheSampleFormInPlaceAndInBlocksOfThirteen) {
     EXPECT_EQ(block.settings().bias, sample.settings().bias);
 }
 
+// A double curve reads x - bias unrounded. With a bias of about 12 (units of 1e-6) under a sample near
+// 1000 (units of 6e-5), y = x - level near x - bias shows what rounding the difference to float would
+// lose.
+TEST(CurveStage, DoubleCurveReadsTheShiftedSampleInDouble) {
+    using Curve = CubicSpline<4, double>;
+    const CurveStageSettings settings(1.0f, 0.0017f, 0.01f, 0.0f, 48000.0f, 1.0f, 1.0f);
+    const float x = 1000.3f;
+    const double identity[5][4] = {{0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}};
+    CurveStage<Curve> probe(settings, Curve(identity, 1.0, -2000.0, 2000.0), 1, 1);
+    probe.evaluateBiasShift(x);
+    const double bias = probe.settings().bias;
+    ASSERT_GT(bias, 5.0);
+    ASSERT_LT(bias, 50.0);
+    const double level = std::floor(static_cast<double>(x) - bias);
+    const double rows[5][4] = {
+        {0, 0, 1, -level}, {0, 0, 1, -level}, {0, 0, 1, -level}, {0, 0, 1, -level}, {0, 0, 1, -level}};
+    const Curve curve(rows, 1.0, -2000.0, 2000.0);
+    CurveStage<Curve> block(settings, curve, 1, 1), sample(settings, curve, 1, 1), pairs(settings, curve, 1, 1);
+    const float expected = static_cast<float>(static_cast<double>(x) - bias - level);
+    EXPECT_NE(expected, static_cast<float>(static_cast<double>(x - static_cast<float>(bias)) - level));
+    float out = 0.0f;
+    block.processBiased(&x, &x + 1, &out);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(sample.evaluateBiasShift(x), expected);
+    pairs.processBiasedPairs(&x, &x + 1, &out);
+    EXPECT_EQ(out, expected);
+}
+
 TEST(CurveStage, BiasFollowsOvershootsAndRelaxes) {
     const CubicSpline<4, float> curve(kMarkedRows, 1.0f, -1.0f, 1.0f);
     // Zero attack time: a sample over T + b moves the bias to x - T - b in one step.

@@ -44,7 +44,8 @@ private:
 };
 
 // The single-ended power amp: an input peak, +0.7 dB, the power tube with its grid-conduction
-// shift at four times the rate, a 35 Hz high-pass and a 5 Hz high-pass.
+// shift at four times the rate (the tube reads the shifted sample in double), a 35 Hz high-pass and a
+// 5 Hz high-pass.
 class BVWrennet57PowerAmp {
 public:
     BVWrennet57PowerAmp(int blockSize, float sampleRate);

@@ -54,20 +54,16 @@ constexpr ThirdOrderNetwork kPlumesToneNetwork{
 
 // Per voicing: pre-gain, the upper and middle pieces' starts, post-gain.
 struct Voicing {
-    double preGain;
+    float preGain;
     double upperStart;
     double middleStart;
     double postGain;
 };
 constexpr Voicing kVoicings[3] = {
-    {0.6, 3.6913702, -3.4086463, 1.41},
-    {0.86, 3.638938, -3.7780492, 1.085},
-    {1.0, 3.6913702, -3.4410908, 0.9},
+    {0.6f, 3.6913702, -3.4086463, 1.41},
+    {0.86f, 3.638938, -3.7780492, 1.085},
+    {1.0f, 3.6913702, -3.4410908, 0.9},
 };
-
-CubicSpline<128, float> splineOf(const tables::FittedSpline<128>& curve) {
-    return CubicSpline<128, float>(curve.rows, curve.scale, curve.lo, curve.hi);
-}
 
 } // namespace
 
@@ -112,17 +108,12 @@ BlumesToneFilter::BlumesToneFilter(int length, float rate)
 PlumesToneFilter::PlumesToneFilter(int length, float rate)
     : ThirdOrderNetworkFilter(kPlumesToneNetwork, length, rate) {}
 
-ModeCurveClipper::ModeCurveClipper(int length)
-    : curves{splineOf(tables::kPlumesLedLowerCurve),     splineOf(tables::kPlumesLedMiddleCurve),
-             splineOf(tables::kPlumesLedUpperCurve),     splineOf(tables::kPlumesOpAmpLowerCurve),
-             splineOf(tables::kPlumesOpAmpMiddleCurve),  splineOf(tables::kPlumesOpAmpUpperCurve),
-             splineOf(tables::kPlumesSiliconLowerCurve), splineOf(tables::kPlumesSiliconMiddleCurve),
-             splineOf(tables::kPlumesSiliconUpperCurve)} {
-    stages.reserve(curves.size());
-    for (Curve& curve : curves) {
-        stages.emplace_back(curve, std::max(length, 0));
-    }
-}
+ModeCurveClipper::ModeCurveClipper()
+    : curves{WideSpline<128>(tables::kPlumesLedLowerCurve),     WideSpline<128>(tables::kPlumesLedMiddleCurve),
+             WideSpline<128>(tables::kPlumesLedUpperCurve),     WideSpline<128>(tables::kPlumesOpAmpLowerCurve),
+             WideSpline<128>(tables::kPlumesOpAmpMiddleCurve),  WideSpline<128>(tables::kPlumesOpAmpUpperCurve),
+             WideSpline<128>(tables::kPlumesSiliconLowerCurve), WideSpline<128>(tables::kPlumesSiliconMiddleCurve),
+             WideSpline<128>(tables::kPlumesSiliconUpperCurve)} {}
 
 void ModeCurveClipper::setMode(unsigned m) {
     mode = std::min(m, 2u);
@@ -131,14 +122,13 @@ void ModeCurveClipper::setMode(unsigned m) {
 void ModeCurveClipper::process(float* buffer, const float* dry, float blend, int count) {
     const unsigned m = mode;
     const Voicing& v = kVoicings[m];
-    CurveStageRef<Curve>* pieces = &stages[3 * m];
+    WideSpline<128>* pieces = &curves[3 * m];
+    const double share = blend;
     for (int i = 0; i < count; ++i) {
-        const float x = static_cast<float>(static_cast<double>(buffer[i]) * v.preGain);
+        const float x = buffer[i] * v.preGain;
         const double wide = x;
         const int piece = wide >= v.upperStart ? 2 : (wide >= v.middleStart ? 1 : 0);
-        const double c = pieces[piece].evaluate(x);
-        float y = static_cast<float>(c + static_cast<double>(blend * dry[i]));
-        y = static_cast<float>(static_cast<double>(y) * v.postGain);
+        float y = static_cast<float>((pieces[piece].inDouble(wide) + share * dry[i]) * v.postGain);
         if (y > kUpperLimit) {
             y = kUpperLimit;
         } else if (y < kLowerLimit) {

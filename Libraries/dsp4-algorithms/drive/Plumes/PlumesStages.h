@@ -1,10 +1,8 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
-#include "dsp4-math/CubicSpline.h"
-#include "dsp4-math/CurveStage.h"
+#include "common/WideSpline.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The stages of the Plumes and Blumes overdrives: their third-order gain and tone networks, the
@@ -67,14 +65,16 @@ public:
 };
 
 // The clipping switch: three voicings (0 LEDs, 1 op-amp, 2 silicon diodes), each a transfer curve in
-// three pieces chosen by two breaks. Per sample: x times the voicing's pre-gain, the curve at x, plus
-// blend times the dry (pre-network) sample, times the post-gain, limited to [-8.06, 8.37].
+// three pieces chosen by two breaks. Per sample: x times the voicing's pre-gain (in float), the curve at
+// x, plus blend times the dry (pre-network) sample, times the post-gain, limited to [-8.06, 8.37]. The
+// curves and the sum run in double: the op-amp pieces' rows hold large terms that cancel near the
+// identity, and in float they left steps of about 0.004 in its output.
 class ModeCurveClipper {
 public:
     static constexpr float kUpperLimit = 8.37f;
     static constexpr float kLowerLimit = -8.06f;
 
-    explicit ModeCurveClipper(int length);
+    ModeCurveClipper();
     ModeCurveClipper(const ModeCurveClipper&) = delete;
     ModeCurveClipper& operator=(const ModeCurveClipper&) = delete;
 
@@ -85,10 +85,8 @@ public:
     void process(float* buffer, const float* dry, float blend, int count);
 
 private:
-    using Curve = CubicSpline<128, float>;
     unsigned mode = 0;
-    std::array<Curve, 9> curves; // mode 0 lower, middle, upper; mode 1 ...; mode 2 ...
-    std::vector<CurveStageRef<Curve>> stages;
+    std::array<WideSpline<128>, 9> curves; // mode 0 lower, middle, upper; mode 1 ...; mode 2 ...
 };
 
 // The output level, gliding with a 3.2 ms time constant, one step per sample.

@@ -52,7 +52,7 @@ TEST(ModeCurveClipper, VoicingsShapeAndLimitTheirInput) {
         {2, -3.4410908f, -0.845f * 0.9f, 0.01f},
         {2, -2499.0f, -1.50f * 0.9f, 0.02f},
     };
-    ModeCurveClipper clipper(1);
+    ModeCurveClipper clipper;
     for (const Case& c : cases) {
         clipper.setMode(c.mode);
         EXPECT_NEAR(clip(clipper, c.x, 0.0f, 0.0f), c.expected, c.tolerance) << c.mode << " " << c.x;
@@ -79,6 +79,44 @@ TEST(ModeCurveClipper, VoicingsShapeAndLimitTheirInput) {
     for (unsigned mode : {3u, 7u, static_cast<unsigned>(-1)}) {
         clipper.setMode(mode);
         EXPECT_EQ(clipper.getMode(), 2u);
+    }
+}
+
+// The op-amp voicing is the identity up to about +-5 at the curve, across both breaks. Its outer pieces
+// are cubics in the absolute input whose terms, where they bend onto +-7.027, run into the hundreds and
+// cancel to a few volts: evaluated in double, a step of 1e-5 at the curve's input moves the output by
+// the slope times the step, where in float the rounding of those terms alone moved it by up to 1e-3.
+// Each probe sits inside one of the 127 segments of its piece, away from the joins.
+TEST(ModeCurveClipper, OpAmpVoicingIsTheIdentityInsideAndFreeOfRoundingNoise) {
+    struct Piece {
+        double lo;
+        double hi;
+    };
+    const Piece pieces[] = {{-11.999765, -3.7780492}, {-3.7780492, 3.638938}, {3.638938, 11.999775}};
+    constexpr double kPreGain = 0.86;
+    constexpr double kPostGain = 1.085;
+    constexpr double kStep = 1e-5;
+    // The steepest a piece rises within a segment (the last segments, where the pieces bend onto their
+    // limits, reach about 2).
+    constexpr double kSteepest = 2.5;
+    ModeCurveClipper clipper;
+    clipper.setMode(1);
+    for (const Piece& p : pieces) {
+        const double h = (p.hi - p.lo) / 127.0;
+        for (int k = 0; k < 127; ++k) {
+            for (double f : {0.2, 0.5, 0.8}) {
+                const float x = static_cast<float>((p.lo + (k + f) * h) / kPreGain);
+                const float next = static_cast<float>((p.lo + (k + f) * h + kStep) / kPreGain);
+                const double moved = std::fabs(clip(clipper, next, 0.0f, 0.0f) - clip(clipper, x, 0.0f, 0.0f));
+                // The float inputs and the pre-gain round the step by a few 1e-7.
+                EXPECT_LE(moved, kSteepest * (kStep + 1e-6) * kPostGain) << "piece from " << p.lo << ", segment " << k;
+            }
+        }
+    }
+    for (double u = -4.5; u <= 4.5; u += 0.001) {
+        const float x = static_cast<float>(u / kPreGain);
+        const double identity = static_cast<double>(x * static_cast<float>(kPreGain)) * kPostGain;
+        EXPECT_NEAR(clip(clipper, x, 0.0f, 0.0f), identity, 1e-5) << "at the curve " << u;
     }
 }
 

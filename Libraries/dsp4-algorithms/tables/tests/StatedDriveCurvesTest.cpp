@@ -617,10 +617,10 @@ TEST(StatedDriveCurves, Octavia) {
 
 TEST(StatedDriveCurves, Plumes) {
     const std::vector<Curve> curves = {
-        curveOf("led lower", kPlumesLedLowerCurve),       curveOf("led middle", kPlumesLedMiddleCurve),
-        curveOf("led upper", kPlumesLedUpperCurve),       curveOf("op-amp lower", kPlumesOpAmpLowerCurve),
-        curveOf("op-amp upper", kPlumesOpAmpUpperCurve),  curveOf("silicon lower", kPlumesSiliconLowerCurve),
-        curveOf("silicon middle", kPlumesSiliconMiddleCurve), curveOf("silicon upper", kPlumesSiliconUpperCurve)};
+        wideCurveOf("led lower", kPlumesLedLowerCurve),       wideCurveOf("led middle", kPlumesLedMiddleCurve),
+        wideCurveOf("led upper", kPlumesLedUpperCurve),       wideCurveOf("op-amp lower", kPlumesOpAmpLowerCurve),
+        wideCurveOf("op-amp upper", kPlumesOpAmpUpperCurve),  wideCurveOf("silicon lower", kPlumesSiliconLowerCurve),
+        wideCurveOf("silicon middle", kPlumesSiliconMiddleCurve), wideCurveOf("silicon upper", kPlumesSiliconUpperCurve)};
     expectStatedValues(curves, {
         value("led lower", -3.41, "-1.202"),
         value("led middle", -3.41, "-1.202"),
