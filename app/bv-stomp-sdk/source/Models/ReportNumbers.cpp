@@ -24,6 +24,7 @@ using google::protobuf::Message;
 using google::protobuf::Reflection;
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr float kMaxSumOfSquares = 1e14f;
 
 enum class Owner {
     Table,   // clamped into [low, high] here
@@ -48,9 +49,10 @@ constexpr NumberRule kNumberRules[] = {
     // The fader's scale is the device's own: a bound that holds for a normalised level, a
     // percentage and a level in dB alike.
     {"ChannelDisplayState", "faderLevel", -100.0f, 100.0f},
-    // Running sums of squared samples.
-    {"ChannelDisplayData", "sumSquaresL", 0.0f, kFloatMax},
-    {"ChannelDisplayData", "sumSquaresR", 0.0f, kFloatMax},
+    // Running sums of squared samples: 2^32 blocks (the block counter's whole range) of 32
+    // samples at 24 dB over full scale stay below the sanity bound.
+    {"ChannelDisplayData", "sumSquaresL", 0.0f, kMaxSumOfSquares},
+    {"ChannelDisplayData", "sumSquaresR", 0.0f, kMaxSumOfSquares},
     // The tap tempo, wherever it travels (its own member and the footswitch settings group).
     {"GlobalSettingsMessage.TapTempoBpm", "value", kMinTempoBpm, kMaxTempoBpm},
     {"CurrentBPMResponse", "bpm", kMinTempoBpm, kMaxTempoBpm},

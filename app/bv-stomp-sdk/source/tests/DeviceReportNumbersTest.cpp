@@ -98,7 +98,7 @@ const std::vector<ReportCase>& reportCases() {
         {"meter sums",
          "mixerMessage { channelDisplayDataChanged { record { idEnum: 2 numBlockTimestamp: 7 sumSquaresL: @ "
          "sumSquaresR: 2 } } }",
-         "12.5", {"meters(2, 7, 12.5, 2, false, false)"}, {"meters(2, 7, 1e+30, 2, false, false)"},
+         "12.5", {"meters(2, 7, 12.5, 2, false, false)"}, {"meters(2, 7, 1e+14, 2, false, false)"},
          {"meters(2, 7, 0, 2, false, false)"}},
         {"global EQ band level",
          "mixerMessage { globalEqDisplayInfoChanged { bandLevels { key: 3 value: @ } overallGain: 0.5 } }", "0.75",
