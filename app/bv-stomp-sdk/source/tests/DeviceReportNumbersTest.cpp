@@ -61,6 +61,7 @@ struct ConnectedCore {
         log.watch(core.songsInterface.songBpmReceived, "songBpm");
         log.watch(core.tunerInterface.tunerNoteStatusUpdated, "tunerNote");
         log.watch(core.presetInterface.expAutoOffTimeSet, "expAutoOff");
+        log.watch(core.presetInterface.presetLevelChanged, "presetLevel");
         log.connections.emplace_back(core.looperInterface.looperDataChanged.connect(
             [this](vlx::LooperData data) { log.events.push_back("looper(" + toText(data.highPassFc) + ")"); }));
     }
@@ -75,9 +76,9 @@ struct ConnectedCore {
     areatest::EventLog log;
 };
 
-// Each report kind with one number in it ('@'): what an in-range value, 1e30 and -5 raise. A
-// non-number (NaN, +inf, -inf) raises nothing: the report is refused and every model keeps what
-// it had.
+// Each report kind with one number in it ('@'): what an in-range value, 1e30 and -5 raise (none
+// for a report that is refused). A non-number (NaN, +inf, -inf) raises nothing: the report is
+// refused and every model keeps what it had.
 struct ReportCase {
     const char* name;
     const char* text;
@@ -124,6 +125,9 @@ const std::vector<ReportCase>& reportCases() {
          {"tunerNote(69, 12.5)"}, {"tunerNote(69, 100)"}, {"tunerNote(69, -5)"}},
         {"pedal auto-off time", "presetMessage { expAutoOffTimeSet { expAutoOffTimeMS: @ } }", "450",
          {"expAutoOff(450)"}, {"expAutoOff(3.6e+06)"}, {"expAutoOff(0)"}},
+        // The preset level keeps its own rule: a level outside 0 to +12 dB is refused, not clamped.
+        {"preset level", "presetMessage { presetLevelChanged { presetLevel: @ originatorId: 2 } }", "0.5",
+         {"presetLevel(0.5)"}, {}, {}},
         // A field without a range of its own must still be a number.
         {"looper filter", "looperMessage { LooperDataChanged { hpfFc: @ } }", "80", {"looper(80)"},
          {"looper(1e+30)"}, {"looper(-5)"}},
