@@ -73,7 +73,7 @@ std::optional<std::string> checkPresetDocument(nlohmann::json& preset, const Cdd
                                                int& clamped);
 
 // Checks every floating number of a device report (an envelope as decoded, or any message in
-// it) in place, each against the range of its field:
+// it), and the whole numbers its table names, in place, each against the range of its field:
 // - outside the range: clamped, one warning per value;
 // - not finite: refused with one error line. Inside an element of a list of records (a repeated
 //   message field, not a map) only that record is removed, the others stay in their order;

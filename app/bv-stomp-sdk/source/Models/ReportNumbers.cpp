@@ -1,8 +1,10 @@
 // The range of every floating field a device report carries, and the one walk that holds a
 // decoded report to them (declared in OutsideValues.h).
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -25,6 +27,7 @@ using google::protobuf::Reflection;
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr float kMaxSumOfSquares = 1e14f;
+constexpr float kMaxSongBpm = 1000.0f;
 
 enum class Owner {
     Table,   // clamped into [low, high] here
@@ -39,8 +42,9 @@ struct NumberRule {
     Owner owner = Owner::Table;
 };
 
-// A floating field of a report without a row must only be finite. Rows whose range is not the
-// device's own stated one say where it comes from.
+// A floating field of a report without a row must only be finite; an unsigned field without a
+// row is left to its handler (enumerations, slots). Rows whose range is not the device's own
+// stated one say where it comes from.
 constexpr NumberRule kNumberRules[] = {
     // Normalised levels, 0 the minimum and 1 the maximum.
     {"MasterLevelInfoChanged", "masterLevel", 0.0f, 1.0f},
@@ -56,8 +60,11 @@ constexpr NumberRule kNumberRules[] = {
     // The tap tempo, wherever it travels (its own member and the footswitch settings group).
     {"GlobalSettingsMessage.TapTempoBpm", "value", kMinTempoBpm, kMaxTempoBpm},
     {"CurrentBPMResponse", "bpm", kMinTempoBpm, kMaxTempoBpm},
-    // A song's tempo: 0 is a song without one; the ceiling is a sanity bound.
-    {"SongBpmResponse", "songBpm", 0.0f, 1000.0f},
+    // A song's tempo (0 is what an absent one reads as); the ceiling is a sanity bound. The song
+    // records carry it as a whole number.
+    {"SongBpmResponse", "songBpm", 0.0f, kMaxSongBpm},
+    {"SongListRecord", "songBpm", 0.0f, kMaxSongBpm},
+    {"SongChangedRecord", "songBpm", 0.0f, kMaxSongBpm},
     // A fraction of full brightness.
     {"GlobalSettingsMessage.DisplayBrightnessLevel", "value", 0.0f, 1.0f},
     // Milliseconds; an hour is a sanity bound.
@@ -139,6 +146,8 @@ public:
             Verdict fieldVerdict = Verdict::Kept;
             if (isFloating(field)) {
                 fieldVerdict = numbers(message, *reflection, field);
+            } else if (field->cpp_type() == FieldDescriptor::CPPTYPE_UINT32 && !field->is_repeated()) {
+                fieldVerdict = wholeNumber(message, *reflection, field);
             } else if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
                 fieldVerdict = members(message, *reflection, field);
             }
@@ -215,6 +224,27 @@ private:
         }
         path_.pop_back();
         return verdict;
+    }
+
+    // A whole number cannot be a non-number: only its range is held.
+    Verdict wholeNumber(Message& message, const Reflection& reflection, const FieldDescriptor* field) {
+        const NumberRule* rule = ruleOf(field);
+        if (rule == nullptr || rule->owner != Owner::Table ||
+            (field->real_containing_oneof() != nullptr && !reflection.HasField(message, field))) {
+            return Verdict::Kept;
+        }
+        const std::uint32_t value = reflection.GetUInt32(message, field);
+        const double clamped =
+            std::clamp(static_cast<double>(value), static_cast<double>(rule->low), static_cast<double>(rule->high));
+        if (clamped == static_cast<double>(value)) {
+            return Verdict::Kept;
+        }
+        path_.push_back({field, -1});
+        VLX_LOG_WARN("Reported number outside its range, clamped: %s = %u, kept as %g", describe(path_).c_str(),
+                     static_cast<unsigned>(value), clamped);
+        path_.pop_back();
+        reflection.SetUInt32(&message, field, static_cast<std::uint32_t>(clamped));
+        return Verdict::Clamped;
     }
 
     Verdict members(Message& message, const Reflection& reflection, const FieldDescriptor* field) {

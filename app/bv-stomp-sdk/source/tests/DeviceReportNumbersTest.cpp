@@ -59,6 +59,16 @@ struct ConnectedCore {
         log.watch(core.settingsInterface.currentBPMRequestReceived, "currentBpm");
         log.watch(core.settingsInterface.displayBrightnessLevelChanged, "brightness");
         log.watch(core.songsInterface.songBpmReceived, "songBpm");
+        log.connections.emplace_back(core.songsInterface.songListReceived.connect([this](const vlx::SongList& songs) {
+            for (const vlx::SongListEntry& song : songs) {
+                log.events.push_back("listedSongBpm(" + toText(song.songBpm) + ")");
+            }
+        }));
+        log.connections.emplace_back(core.songsInterface.songChanged.connect([this](const vlx::SongChangedList& songs) {
+            for (const vlx::SongChangedListEntry& song : songs) {
+                log.events.push_back("changedSongBpm(" + toText(song.songSlot) + ", " + toText(song.songBpm) + ")");
+            }
+        }));
         log.watch(core.tunerInterface.tunerNoteStatusUpdated, "tunerNote");
         log.watch(core.presetInterface.expAutoOffTimeSet, "expAutoOff");
         log.watch(core.presetInterface.presetLevelChanged, "presetLevel");
@@ -147,6 +157,15 @@ TEST(DeviceReportNumbers, EveryReportKindHoldsItsNumbersToTheirRange) {
         EXPECT_EQ(device.receive(replaced(report.text, "1e30")), report.hugeRaises);
         EXPECT_EQ(device.receive(replaced(report.text, "-5")), report.negativeRaises);
     }
+}
+
+TEST(DeviceReportNumbers, SongRecordTemposAreHeldToTheSongTempoRange) {
+    ConnectedCore device;
+    EXPECT_EQ(device.receive("songMessage { songListResponse { record { songBpm: 4294967295 } record { songBpm: 96 } "
+                             "} }"),
+              (Strings{"listedSongBpm(1000)", "listedSongBpm(96)"}));
+    EXPECT_EQ(device.receive("songMessage { songChanged { record { songSlot: 3 songBpm: 1001 } } }"),
+              Strings{"changedSongBpm(3, 1000)"});
 }
 
 TEST(DeviceReportNumbers, ARecordWithANonNumberIsDroppedAlone) {
