@@ -2,6 +2,7 @@
 
 #include "Footswitches/FootswitchDisplayUpdater.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QTimer>
@@ -353,7 +354,10 @@ int FootswitchDisplayUpdater::beatPeriodMs() const {
     if (!(bpm > 0.0f) || !std::isfinite(bpm)) {
         return kDefaultBeatPeriodMs;
     }
-    return static_cast<int>(60000.0f / bpm);
+    // A tempo far below any the device keeps gives a beat longer than an int holds; the tap pulse
+    // runs three beats, so the beat is capped where three of them still fit.
+    const double beatMs = 60000.0 / static_cast<double>(bpm);
+    return static_cast<int>(std::min(beatMs, static_cast<double>(kMaxBeatPeriodMs)));
 }
 
 void FootswitchDisplayUpdater::tapDisplay(int index, FootswitchDisplayState& state) {

@@ -13,6 +13,7 @@
 #include "Footswitches/EffectFootswitchDisplay.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include <QObject>
@@ -50,6 +51,8 @@ class FootswitchDisplayUpdater : public QObject {
 public:
     // The beat period while no tap tempo has been reported (120 BPM).
     static constexpr int kDefaultBeatPeriodMs = 500;
+    // The longest beat: the tap pulse's three beats stay within an int.
+    static constexpr int kMaxBeatPeriodMs = std::numeric_limits<int>::max() / 3;
     static constexpr int kLooperBlinkIntervalMs = 1000;
     static constexpr int kLooperFlashMs = 50;
 

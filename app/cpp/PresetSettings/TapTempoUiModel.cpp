@@ -1,5 +1,7 @@
 #include "PresetSettings/TapTempoUiModel.h"
 
+#include <cmath>
+
 #include "SettingsPages/CheckedLookup.h"
 
 TapTempoUiModel::TapTempoUiModel(ITapTempoManager* service, QObject* parent) : QObject(parent), service_(service) {
@@ -11,6 +13,10 @@ TapTempoUiModel::TapTempoUiModel(ITapTempoManager* service, QObject* parent) : Q
 }
 
 void TapTempoUiModel::setTapTempoBpm(float bpm) {
+    if (!std::isfinite(bpm)) {
+        settings_pages::warnRefused("Tap tempo", "it is not a number; nothing sent");
+        return;
+    }
     if (!settings_pages::fuzzyEqual(bpm, bpm_)) {
         service_->setTapTempoBpm(bpm);
     }

@@ -96,6 +96,10 @@ int GlobalEqBandsList::getFtswForIndex(uint index) {
 }
 
 void GlobalEqBandsList::setBandLevel(QString bandName, float level) {
+    if (!std::isfinite(level)) {
+        settings_pages::warnRefused("Global EQ band level", "it is not a number; nothing sent");
+        return;
+    }
     const float clamped = std::clamp(level, 0.0f, 1.0f);
     const auto band = settings_pages::deviceValueOf(tables::globalEqBandLabels, bandName, "Global EQ band");
     if (!band) {

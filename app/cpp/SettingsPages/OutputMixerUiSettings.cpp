@@ -263,6 +263,11 @@ OutputMixerUiSettings::OutputMixerUiSettings(IOutputMixerManager* service, Clock
 }
 
 void OutputMixerUiSettings::setMasterVolumeLevel(float level) {
+    // A knob step from a level that is no number is no number either (std::clamp passes a NaN).
+    if (!std::isfinite(level)) {
+        settings_pages::warnRefused("Master volume level", "it is not a number; nothing sent");
+        return;
+    }
     if (level != masterVolumeLevel_) {
         service_->setMasterVolume(level);
     }

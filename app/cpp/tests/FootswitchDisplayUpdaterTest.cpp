@@ -337,6 +337,26 @@ TEST(FootswitchDisplayUpdater, TapLedByItsSettingWithTheMomentaryPulse) {
     EXPECT_EQ(f.take(), Signals{});
 }
 
+TEST(FootswitchDisplayUpdater, TheBeatOfAnyPositiveTempoFitsTheTapPulse) {
+    // 60000 / bpm ms overflows an int below about 2.8e-5 BPM, three beats below about 8.4e-5.
+    constexpr int kMaxBeat = FootswitchDisplayUpdater::kMaxBeatPeriodMs;
+    for (const float bpm : {1e-40f, 1e-5f, 8e-5f}) {
+        UpdaterFixture f;
+        f.model.onPresetModeLayoutChanged(PresetModeLayout::SixPresets);
+        f.model.onTapLedChanged(TapLed::Momentary);
+        f.take();
+        f.settingsService.subscribeTapTempoBpmChanged_(bpm);
+        EXPECT_EQ(f.take(), row(9, "TAP 0 BPM|HOLD: TUNER 1", BlueFull, kMaxBeat)) << bpm;
+        EXPECT_EQ(f.tapTimer().intervalMs(), 3 * kMaxBeat) << bpm;
+    }
+    // Just above the cap the beat is still the tempo's own.
+    UpdaterFixture f;
+    f.model.onPresetModeLayoutChanged(PresetModeLayout::SixPresets);
+    f.model.onTapLedChanged(TapLed::On);
+    f.settingsService.subscribeTapTempoBpmChanged_(0.0009765625f); // 2^-10
+    EXPECT_EQ(f.show(9), row(9, "TAP 0 BPM|HOLD: TUNER 1", BlueFull, 61440000)) << "60000 * 1024";
+}
+
 TEST(FootswitchDisplayUpdater, LooperBlinkOnTheLooperPage) {
     UpdaterFixture f;
     f.model.setLooperActivated(true);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -305,4 +306,27 @@ TEST(OutputMixerUiSettings, MasterVolumeKnobAcceleratesWithQuickTurns) {
     EXPECT_EQ(fake.takeCalls(), Calls{"setMasterVolume 1"});
     EXPECT_EQ(page.getFtswForIndex(5), 9);
     EXPECT_EQ(page.getFtswForIndex(6), 2);
+}
+
+TEST(OutputMixerUiSettings, NoLevelThatIsNoNumberGoesToTheDevice) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    FakeSettingsServices fake;
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    OutputMixerUiSettings page(&fake, [&now] { return now; });
+    GlobalEqUiSettings eq(&fake);
+
+    fake.subscribeMasterVolumeLevelChanged_(nan); // a report the device should never send
+    page.setMasterVolumeLevelWithAcceleration(1.0f);
+    fake.subscribeMasterVolumeLevelChanged_(0.5f);
+    page.setMasterVolumeLevelWithAcceleration(nan);
+    page.setMasterVolumeLevel(nan);
+    page.setMasterVolumeLevel(-inf);
+    eq.bands()->setBandLevel(QStringLiteral("1k"), nan);
+    eq.bands()->setBandLevel(QStringLiteral("VOL"), inf);
+    EXPECT_EQ(fake.takeCalls(), Calls{});
+    EXPECT_FLOAT_EQ(eq.bands()->level(5), 0.5f) << "the shown level stays";
+
+    page.setMasterVolumeLevel(0.75f);
+    EXPECT_EQ(fake.takeCalls(), Calls{"setMasterVolume 0.75"});
 }

@@ -231,6 +231,16 @@ TEST(TapTempoUiModel, SendsOnlyAClearlyNewTempo) {
     EXPECT_EQ(changed.count(), 0);
 }
 
+TEST(TapTempoUiModel, ATempoThatIsNoNumberIsNotSent) {
+    FakeSettingsServices fake;
+    TapTempoUiModel model(&fake);
+    fake.subscribeTapTempoBpmChanged_(120.0f);
+    model.setTapTempoBpm(std::numeric_limits<float>::quiet_NaN());
+    model.setTapTempoBpm(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(fake.takeCalls(), Calls{});
+    EXPECT_FLOAT_EQ(model.tapTempoBpm(), 120.0f);
+}
+
 TEST(CreditsProvider, NamesEveryShippedLibraryWithItsLicence) {
     const QString credits = CreditsProvider::instance().credits();
     EXPECT_FALSE(credits.contains(QStringLiteral("Lorem ipsum")));

@@ -14,6 +14,7 @@
 #include "source/Builders/SettingsBuilders.h"
 #include "source/Builders/UserIRBuilders.h"
 #include "source/Core/ConnectionManager.h"
+#include "source/Models/OutsideValues.h"
 #include "source/Shared/BuiltInModels.h"
 
 namespace vlx {
@@ -270,6 +271,12 @@ void BrevikStomp::routeMessage(std::unique_ptr<VelmarMessageBVS> message) {
          [](BrevikStomp& core, const VelmarMessageBVS& m) { core.midiHandler_.handleMessage(m.midimessage()); }},
     };
 
+    // Every report passes the number check here, before any handler sees it, so a new kind of
+    // report cannot miss it.
+    if (outsidevalues::checkReportNumbers(*message) == outsidevalues::Verdict::Refused) {
+        serverComm_.recycle(std::move(message));
+        return;
+    }
     const auto area = static_cast<int>(message->type_case());
     const auto route = routes.find(area);
     if (route == routes.end()) {

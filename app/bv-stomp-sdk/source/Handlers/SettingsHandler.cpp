@@ -10,15 +10,13 @@
 #include "source/Handlers/HandlerFrame.h"
 #include "source/Interfaces/SettingsInterface.h"
 #include "source/Models/CurrentPresetModel.h"
+#include "source/Models/OutsideValues.h"
 
 namespace vlx {
 namespace {
 
 constexpr const char* kTag = "SettingsHandler";
 constexpr const char* kSdCardMountPath = "/run/mount/sdcard/";
-// The range a tapped tempo is clamped to.
-constexpr float kMaxTapTempoBpm = 300.0f;
-constexpr float kMinTapTempoBpm = 40.0f;
 // TapButton's answer while no interval is known.
 constexpr float kNoTapInterval = -1.0f;
 
@@ -158,10 +156,10 @@ bool SettingsHandler::tempoButtonTap() {
         return false;
     }
     float bpm = static_cast<float>(60.0 / static_cast<double>(interval));
-    if (bpm > kMaxTapTempoBpm) {
-        bpm = kMaxTapTempoBpm;
-    } else if (bpm < kMinTapTempoBpm) {
-        bpm = kMinTapTempoBpm;
+    if (bpm > outsidevalues::kMaxTempoBpm) {
+        bpm = outsidevalues::kMaxTempoBpm;
+    } else if (bpm < outsidevalues::kMinTempoBpm) {
+        bpm = outsidevalues::kMinTempoBpm;
     }
     return setTapTempoBpm(bpm);
 }

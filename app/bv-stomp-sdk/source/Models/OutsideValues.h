@@ -10,6 +10,8 @@
 //   follows.
 // - A preset level is a linear gain: outside 0 to kMaxPresetLevel it is refused, like a value
 //   that is not finite.
+// - Every other number of a device report is held to the range its field has (the table in
+//   ReportNumbers.cpp): clamped into it, a non-number refused.
 //
 // Free functions over the records they are given; they read the translator under its own lock
 // and may run on any thread.
@@ -25,11 +27,21 @@
 
 class CddAcdTranslator;
 
+namespace google {
+namespace protobuf {
+class Message;
+} // namespace protobuf
+} // namespace google
+
 namespace vlx::outsidevalues {
 
 // +12 dB: far above any level the device's own presets use, and below anything that would
 // only be a fault.
 inline constexpr float kMaxPresetLevel = 4.0f;
+
+// The device's tempo range; a tapped tempo is limited to it as well.
+inline constexpr float kMinTempoBpm = 40.0f;
+inline constexpr float kMaxTempoBpm = 300.0f;
 
 enum class Verdict { Kept, Clamped, Refused };
 
@@ -59,5 +71,17 @@ std::optional<std::string> checkPresetNumbers(const nlohmann::json& preset);
 // values it clamped.
 std::optional<std::string> checkPresetDocument(nlohmann::json& preset, const CddAcdTranslator& translator,
                                                int& clamped);
+
+// Checks every floating number of a device report (an envelope as decoded, or any message in
+// it), and the whole numbers its table names, in place, each against the range of its field:
+// - outside the range: clamped, one warning per value;
+// - not finite: refused with one error line. Inside an element of a list of records (a repeated
+//   message field, not a map) only that record is removed, the others stay in their order;
+//   anywhere else the whole report is refused.
+// Kept: nothing changed; Clamped: a value was clamped or a record removed; Refused: the caller
+// drops the report, and whatever the report would have set keeps its previous value.
+// Unset fields read as their default (0) and are held to the range like sent ones; an unset
+// member of a oneof is left unset.
+Verdict checkReportNumbers(google::protobuf::Message& report);
 
 } // namespace vlx::outsidevalues
