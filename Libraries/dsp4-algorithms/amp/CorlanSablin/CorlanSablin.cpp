@@ -250,16 +250,20 @@ void CorlanSablin::applyInputRouting(bool immediate) {
     micGain_.setTarget(weights.mic, immediate);
 }
 
+// The volumes are held to 0..1 for the preamp's grid settings too, which would otherwise take a
+// knob far out of range into a shift no release brings back.
 void CorlanSablin::setInstVolume(float value, bool immediate) {
-    preamp_.networks().setInstVolume(value, immediate);
-    preamp_.setInstKnob(value);
-    powerAmp_.setInstKnob(value, immediate);
+    const float knob = clampTo(value, 0.0f, 1.0f);
+    preamp_.networks().setInstVolume(knob, immediate);
+    preamp_.setInstKnob(knob);
+    powerAmp_.setInstKnob(knob, immediate);
 }
 
 void CorlanSablin::setMicVolume(float value, bool immediate) {
-    preamp_.networks().setMicVolume(value, immediate);
-    preamp_.setMicKnob(value);
-    powerAmp_.setMicKnob(value, immediate);
+    const float knob = clampTo(value, 0.0f, 1.0f);
+    preamp_.networks().setMicVolume(knob, immediate);
+    preamp_.setMicKnob(knob);
+    powerAmp_.setMicKnob(knob, immediate);
 }
 
 void CorlanSablin::process(const float* first, const float* /*last*/, float* out) {

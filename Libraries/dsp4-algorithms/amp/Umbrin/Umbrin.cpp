@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/HoldUpsample.h"
 #include "dsp4-math/VectorOps.h"
@@ -106,10 +107,10 @@ UmbrinPowerAmp::UmbrinPowerAmp(int blockSize, float sampleRate)
       upper_(static_cast<std::size_t>(UmbrinPreamp::kFactor * blockSize_), 0.0f) {}
 
 void UmbrinPowerAmp::setBias(float value) {
-    // A NaN or infinite bias would stick in the grid shift: it keeps the last threshold.
-    const float threshold = kLowestThreshold + kThresholdSpan * value;
-    if (std::isfinite(threshold)) {
-        threshold_ = threshold;
+    // A NaN bias would stick in the grid shift: it keeps the last threshold. The knob is held to
+    // 0..1: a threshold far below the signal charges the shift so deep that the amp stays silent.
+    if (!std::isnan(value)) {
+        threshold_ = kLowestThreshold + kThresholdSpan * ampstage::clampTo(value, 0.0f, 1.0f);
     }
 }
 

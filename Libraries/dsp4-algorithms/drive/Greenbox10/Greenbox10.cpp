@@ -54,7 +54,9 @@ void Greenbox10::setBlend(float value, bool immediate) {
     if (!std::isfinite(value)) {
         return;
     }
-    blend.setTarget(value, immediate);
+    // Held to 0..1: a share far beyond it fills the output high-pass with a charge that takes
+    // seconds to drain once the blend is back.
+    blend.setTarget(unitKnob(value), immediate);
 }
 
 void Greenbox10::setBassMode(int mode) {

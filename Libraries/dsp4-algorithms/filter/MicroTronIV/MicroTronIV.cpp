@@ -62,8 +62,9 @@ void MicroTronIV::setLevel(float x, bool immediate) {
     levelSmoother.setTarget(std::pow(10.0f, db / 20.0f), immediate);
 }
 
+// The make-up is no taper's: the knob is held to 0..1 here, or an infinite peak would make it infinite.
 void MicroTronIV::setPeak(float x, bool /*immediate*/) {
-    const float peak = finiteOrZero(x);
+    const float peak = knob(x);
     peakMakeup = 1.0f + 0.34f * peak;
     q = peakTaper.calc(peak) * 19.1f + 1.9f;
     lowPass.setQ(q);

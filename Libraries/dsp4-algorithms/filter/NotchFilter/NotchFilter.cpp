@@ -13,6 +13,10 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kMaxCentreFraction = 0.49f;
+// The ranges of the cut and centre controls.
+constexpr float kDeepestCutDb = -24.0f;
+constexpr float kLowestCentreHz = 20.0f;
+constexpr float kHighestCentreHz = 20000.0f;
 
 } // namespace
 
@@ -24,19 +28,20 @@ NotchFilter::NotchFilter(int blockSize, float sampleRate)
       leftBell(0.0f, 1000.0f, 0.707f, sampleRate), rightBell(0.0f, 1000.0f, 0.707f, sampleRate) {}
 
 // An infinite cut or centre is refused and the setting kept: its smoother would not come back
-// from it (its next step is inf - inf).
+// from it (its next step is inf - inf). Other values are held to the controls' ranges: a cut far
+// below them takes the bell's gain to 0, whose design is not a number, and the states stay NaN.
 void NotchFilter::setCutDB(float db, bool immediate) {
     if (std::isinf(db)) {
         return;
     }
-    cutSmoother.setTarget(finiteOrZero(db), immediate);
+    cutSmoother.setTarget(std::clamp(finiteOrZero(db), kDeepestCutDb, 0.0f), immediate);
 }
 
 void NotchFilter::setFc(float hz, bool immediate) {
     if (std::isinf(hz)) {
         return;
     }
-    fcSmoother.setTarget(finiteOrZero(hz), immediate);
+    fcSmoother.setTarget(std::clamp(finiteOrZero(hz), kLowestCentreHz, kHighestCentreHz), immediate);
 }
 
 void NotchFilter::setQ(float q, bool immediate) {

@@ -12,8 +12,9 @@ class NotchFilter {
 public:
     NotchFilter(int blockSize, float sampleRate);
 
-    // The smoother's new target; immediate jumps to it. No range check; a NaN counts as 0, and an
-    // infinite cut or centre is refused.
+    // The smoother's new target; immediate jumps to it. A NaN counts as 0, an infinite cut or centre
+    // is refused, and the cut is held to -24..0 dB and the centre to 20..20000 Hz; the Q is taken
+    // as it comes.
     void setCutDB(float db, bool immediate);
     void setFc(float hz, bool immediate);
     void setQ(float q, bool immediate);

@@ -5,7 +5,10 @@
 #include "reverb/common/ReverbParts.h"
 
 void NebulaReverse::setResponse(float value, bool /*immediate*/) {
-    const float v = reverb_parts::finiteOrZero(value);
+    // Held to the knob's 0..1: a response below it would ask for fewer voices than the core holds,
+    // and as the core ignores the counts above its capacity that every knob position above 0 asks
+    // for, the reverb would keep those few voices for good.
+    const float v = reverb_parts::unitOrZero(value);
     // Counts above the core's capacity are ignored by the core.
     const float count = std::fmin(std::fmax(50.0f * v + 50.0f, 0.0f), 1000.0f);
     core.setVoiceCount(static_cast<int>(count), false);

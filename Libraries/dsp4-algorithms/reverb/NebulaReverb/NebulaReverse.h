@@ -3,9 +3,9 @@
 #include "reverb/NebulaReverb/NebulaReverb.h"
 
 // NebulaReverse: the Nebula core with Diffusion 0..1 as an all-pass gain of 0.4..0.82, Size as
-// 0.03..1 of the longest delay, ModulationDepth and ModulationSpeed passed on. Response asks for
-// 50 + 50 v voices; the core holds 50, so only Response 0 is taken. The units' immediate flag is
-// not used: every change glides.
+// 0.03..1 of the longest delay, ModulationDepth and ModulationSpeed passed on. Response (held to
+// 0..1) asks for 50 + 50 v voices; the core holds 50, so only Response 0 is taken. The units'
+// immediate flag is not used: every change glides.
 class NebulaReverse : public NebulaWrapper {
 public:
     NebulaReverse(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices, int capacity)

@@ -27,6 +27,7 @@
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/Parameter/Parameter.h"
@@ -67,12 +68,41 @@ public:
 
     // Runs `blocks` blocks; returns the first failure, or an empty text.
     std::string run(int blocks = kBlocksPerSetting) {
+        return runChecked(blocks, [this](float y) { return std::isfinite(y) && std::fabs(y) < bound; });
+    }
+
+    // As run, but any finite output passes.
+    std::string runFinite(int blocks) {
+        return runChecked(blocks, [](float y) { return std::isfinite(y); });
+    }
+
+    // Runs `blocks` blocks whatever comes out.
+    void runUnchecked(int blocks) {
+        for (int block = 0; block < blocks; ++block) {
+            fillAndProcess();
+        }
+    }
+
+    // The largest magnitude on any output over the blocks of the last checked run, NaNs left out.
+    float lastPeak() const { return peak; }
+
+    // The next `count` input samples of both channels are `value`, its sign alternating.
+    void spoilNext(int count, float value) {
+        spoilFrom = sample;
+        spoilCount = count;
+        spoilValue = value;
+    }
+
+private:
+    template <typename Passes> std::string runChecked(int blocks, Passes passes) {
+        peak = 0.0f;
         for (int block = 0; block < blocks; ++block) {
             fillAndProcess();
             for (int channel = 0; channel < rig->getNumOutputs(); ++channel) {
                 const float* out = rig->getOutputBuffer(channel);
                 for (int i = 0; i < kBlockSize; ++i) {
-                    if (!std::isfinite(out[i]) || std::fabs(out[i]) >= bound) {
+                    peak = std::max(peak, std::fabs(out[i]));
+                    if (!passes(out[i])) {
                         std::ostringstream failure;
                         failure << "output " << channel << " block " << block << " sample " << i << " is " << out[i];
                         return failure.str();
@@ -83,21 +113,6 @@ public:
         return {};
     }
 
-    // Runs `blocks` blocks whatever comes out.
-    void runUnchecked(int blocks) {
-        for (int block = 0; block < blocks; ++block) {
-            fillAndProcess();
-        }
-    }
-
-    // The next `count` input samples of both channels are `value`, its sign alternating.
-    void spoilNext(int count, float value) {
-        spoilFrom = sample;
-        spoilCount = count;
-        spoilValue = value;
-    }
-
-private:
     void fillAndProcess() {
         float* left = rig.input(0);
         float* right = rig.input(1);
@@ -118,6 +133,7 @@ private:
     long spoilFrom = 0;
     int spoilCount = 0;
     float spoilValue = 0.0f;
+    float peak = 0.0f;
 };
 
 TEST(ModelSweep, EveryRegisteredUnitGivesFiniteBoundedOutputAtItsDefaultsAndItsControlsEnds) {
@@ -210,6 +226,95 @@ TEST(ModelSweep, HostileControlValuesSetBackLeaveEveryUnitPlaying) {
     }
 }
 
+// Every registered model id, fallback unit included: one case each, so that the cases split by
+// name across processes (the Registry shards of CMakeLists.txt).
+std::vector<std::string> registeredModelIds() {
+    std::vector<std::string> ids;
+    for (const DspUnitRegistration* record : acd::builtInRegistrations()) {
+        ids.push_back(record->name);
+    }
+    return ids;
+}
+
+class RegisteredUnit : public testing::TestWithParam<std::string> {
+protected:
+    static AcdDspUnitDatabase& database() {
+        static AcdDspUnitDatabase shared;
+        return shared;
+    }
+
+    static float boundOf(const std::string& id) {
+        static const std::map<std::string, float> bounds = familyBounds();
+        const auto own = bounds.find(id);
+        return own == bounds.end() ? kOutputBound : own->second;
+    }
+};
+
+// A unit's own setters receive what is set on its parameters as it comes (the SDK holds a device's
+// values to their ranges before they get here): NaN, infinities and +-1e9 on each number control in
+// turn and then on all of them at once leave the output finite, and once every control is back at
+// its default the unit plays bounded output again and is not silent where a unit fresh from its
+// constructor is not (-60 dB of its peak at least: a state charged far out of its range, or a gain
+// stuck at 0, keeps it below that long after).
+TEST_P(RegisteredUnit, HostileSettingsKeepTheOutputFiniteAndTheDefaultsBringTheSoundBack) {
+    constexpr int kGlideBackBlocks = 24;
+    constexpr float kRecoveredFraction = 1e-3f;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const std::vector<vlx::WireValueVariant> hostileFloats = {std::numeric_limits<float>::quiet_NaN(), kInf, -kInf,
+                                                              1e9f, -1e9f};
+    const std::vector<vlx::WireValueVariant> hostileInts = {std::numeric_limits<int>::max(),
+                                                            std::numeric_limits<int>::min(), 1000000000, -1000000000};
+    const std::string& id = GetParam();
+    const acd::ModelDefinition* model = acd::findModelDefinition(id);
+    ASSERT_NE(model, nullptr);
+    const int settle = unitrig::hasFeedback(*model) ? kFeedbackBlocks : kGlideBackBlocks;
+    unitrig::UnitRig unit(database(), id, kBlockSize, kSampleRate);
+    SweepDriver driver(unit, boundOf(id));
+
+    struct Number {
+        IParameter* parameter;
+        const acd::ControlDefinition* control;
+        const std::vector<vlx::WireValueVariant>* hostile;
+    };
+    std::vector<Number> numbers;
+    for (const acd::ControlDefinition& control : model->controls) {
+        if (control.controlType == "continuous" || control.controlType == "discrete") {
+            numbers.push_back({unit->getParameter(control.controlId), &control,
+                               control.controlType == "continuous" ? &hostileFloats : &hostileInts});
+        }
+    }
+    driver.runUnchecked(2);
+    for (const Number& number : numbers) {
+        for (const vlx::WireValueVariant& value : *number.hostile) {
+            unitrig::setTo(*number.parameter, value);
+            EXPECT_EQ(driver.runFinite(2), "") << number.control->controlId << " = " << unitrig::text(value);
+        }
+        unitrig::setTo(*number.parameter, number.control->defaultValue);
+    }
+    for (std::size_t k = 0; k < hostileFloats.size(); ++k) {
+        for (const Number& number : numbers) {
+            unitrig::setTo(*number.parameter, (*number.hostile)[k % number.hostile->size()]);
+        }
+        EXPECT_EQ(driver.runFinite(2), "")
+            << "every number control at once, floats at " << unitrig::text(hostileFloats[k]);
+    }
+    for (const Number& number : numbers) {
+        unitrig::setTo(*number.parameter, number.control->defaultValue);
+    }
+    driver.runUnchecked(settle);
+    EXPECT_EQ(driver.run(2), "") << "set back to its defaults";
+
+    unitrig::UnitRig fresh(database(), id, kBlockSize, kSampleRate);
+    SweepDriver freshDriver(fresh, kInf);
+    freshDriver.runUnchecked(settle);
+    freshDriver.run(2);
+    EXPECT_GE(driver.lastPeak(), kRecoveredFraction * freshDriver.lastPeak())
+        << "silent at its defaults, where a fresh unit peaks at " << freshDriver.lastPeak();
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, RegisteredUnit, testing::ValuesIn(registeredModelIds()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
 // A unit's reset leaves its stored values and its algorithm's state as they are (units are not
 // reset; the algorithms' own reset operations have no caller): after it every unit plays on
 // exactly as a twin that was not reset, and reset() allocates nothing.
@@ -267,13 +372,12 @@ TEST(ModelFamilies, TheTailsOfTheTablesMatchTheBasesThatOwnThem) {
             model.modelId = "ACD_Tail";
             model.acdCategory = category;
             model.controls = family.tail();
-            const std::unique_ptr<IDspUnit> unit(
-                acd::createDescriptorUnit(model, "tail", kBlockSize, kSampleRate));
+            const std::unique_ptr<IDspUnit> unit(acd::createDescriptorUnit(model, "tail", kBlockSize, kSampleRate));
             for (const acd::ControlDefinition& control : model.controls) {
                 ASSERT_TRUE(control.ownedByBase) << control.controlId;
                 IParameter* parameter = unit->getParameter(control.controlId);
-                ASSERT_TRUE(std::visit([&](const auto& v) { return parameter->getType() == typeid(v); },
-                                       control.defaultValue))
+                ASSERT_TRUE(
+                    std::visit([&](const auto& v) { return parameter->getType() == typeid(v); }, control.defaultValue))
                     << control.controlId << " has another value type than its default";
                 EXPECT_TRUE(holdsValue(*parameter, control.defaultValue))
                     << control.controlId << " does not start at " << unitrig::text(control.defaultValue);

@@ -1,6 +1,7 @@
 #include "dsp4-acd/Acds/filter/ACD_FiveBandParamEQ.h"
 
-#include <utility>
+#include <algorithm>
+#include <variant>
 
 ACD_FiveBandParamEQ::ACD_FiveBandParamEQ(std::string name, int blockSize, float sampleRate)
     : ACD_FiveBandParamEQModel(std::move(name), blockSize, sampleRate) {
@@ -15,4 +16,23 @@ ACD_FiveBandParamEQ::ACD_FiveBandParamEQ(std::string name, int blockSize, float 
         gain->linkParameter(type);
         q->linkParameter(type);
     }
+    for (const acd::ControlDefinition& control : definition().controls) {
+        if (control.ownedByBase) {
+            continue;
+        }
+        const bool ranged = control.controlType == "continuous" && control.min && control.max;
+        ranges.emplace_back(ranged ? static_cast<float>(*control.min) : 0.0f,
+                            ranged ? static_cast<float>(*control.max) : 0.0f);
+    }
+}
+
+void ACD_FiveBandParamEQ::forward(std::size_t control, const vlx::WireValueVariant& value, bool init) {
+    const float* number = std::get_if<float>(&value);
+    if (number == nullptr || ranges[control].first >= ranges[control].second) {
+        ACD_FiveBandParamEQModel::forward(control, value, init);
+        return;
+    }
+    // std::clamp passes a NaN through.
+    const float held = std::clamp(*number, ranges[control].first, ranges[control].second);
+    ACD_FiveBandParamEQModel::forward(control, vlx::WireValueVariant(held), init);
 }
