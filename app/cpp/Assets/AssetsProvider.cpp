@@ -7,9 +7,12 @@
 #include <QJsonParseError>
 #include <QSet>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "Logging/AppLogger.h"
 #include "Logging/FileHelpers.h"
@@ -101,6 +104,144 @@ QString shapeError(const QJsonObject& root) {
     return reason;
 }
 
+// The type every read member of a catalogue must have, as a table walked by one function.
+enum class FieldKind { Text, Integer, Flag, TextList, Object, ObjectOfRecords };
+
+struct FieldRule {
+    const char* key;
+    FieldKind kind;
+    // The members of an object, or of each record of an object of records.
+    const std::vector<FieldRule>* members = nullptr;
+};
+
+const std::vector<FieldRule> kPlacedImageRules{
+    {"type", FieldKind::Text}, {"x", FieldKind::Integer}, {"y", FieldKind::Integer}};
+const std::vector<FieldRule> kLabelRules{{"font", FieldKind::Text},     {"color", FieldKind::Text},
+                                         {"position", FieldKind::Text}, {"size", FieldKind::Integer},
+                                         {"style", FieldKind::Text},    {"inset", FieldKind::Integer}};
+const std::vector<FieldRule> kControlRules{{"asset", FieldKind::Text},
+                                           {"legend", FieldKind::Text},
+                                           {"shadow_asset", FieldKind::Text},
+                                           {"positions", FieldKind::Text},
+                                           {"is_label_hidden", FieldKind::Flag}};
+const std::vector<FieldRule> kParametersRules{{"x", FieldKind::Integer},
+                                              {"y", FieldKind::Integer},
+                                              {"horizontalSpacing", FieldKind::Integer},
+                                              {"verticalSpacing", FieldKind::Integer},
+                                              {"layout", FieldKind::Text},
+                                              {"pageIndicatorOffset", FieldKind::Integer},
+                                              {"label", FieldKind::Object, &kLabelRules},
+                                              {"controls", FieldKind::ObjectOfRecords, &kControlRules},
+                                              {"order", FieldKind::TextList}};
+const std::vector<FieldRule> kRecordRules{{"static", FieldKind::Text},
+                                          {"detailed", FieldKind::Text},
+                                          {"altStatic", FieldKind::Text},
+                                          {"altDetailed", FieldKind::Text},
+                                          {"altCab", FieldKind::Text},
+                                          {"defaultCab", FieldKind::Text},
+                                          {"panelStyle", FieldKind::Text},
+                                          {"tags", FieldKind::TextList},
+                                          {"footswitch", FieldKind::Object, &kPlacedImageRules},
+                                          {"indicator", FieldKind::Object, &kPlacedImageRules},
+                                          {"parameters", FieldKind::Object, &kParametersRules}};
+const std::vector<FieldRule> kKnobLayoutRules{{"rows", FieldKind::Integer}, {"max", FieldKind::Integer}};
+
+bool isWholeInt(const QJsonValue& value) {
+    if (!value.isDouble()) {
+        return false;
+    }
+    const double number = value.toDouble();
+    return number == std::trunc(number) && number >= INT_MIN && number <= INT_MAX;
+}
+
+QString kindName(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Text:
+        return QStringLiteral("a string");
+    case FieldKind::Integer:
+        return QStringLiteral("an integer");
+    case FieldKind::Flag:
+        return QStringLiteral("a bool");
+    case FieldKind::TextList:
+        return QStringLiteral("an array of strings");
+    case FieldKind::Object:
+    case FieldKind::ObjectOfRecords:
+        return QStringLiteral("an object");
+    }
+    return QString();
+}
+
+// Appends "field: what it should be" for every present member of `object` whose type is wrong;
+// a null member counts as absent, as every lookup takes it. `path` names `object` itself.
+void collectWrongTypes(const QJsonObject& object, const std::vector<FieldRule>& rules, const QString& path,
+                       QStringList& problems) {
+    for (const FieldRule& rule : rules) {
+        const QJsonValue value = object.value(QLatin1String(rule.key));
+        if (!isPresent(value)) {
+            continue;
+        }
+        const QString field = path.isEmpty() ? QLatin1String(rule.key) : path + QLatin1Char('.') + rule.key;
+        bool right = false;
+        switch (rule.kind) {
+        case FieldKind::Text:
+            right = value.isString();
+            break;
+        case FieldKind::Integer:
+            right = isWholeInt(value);
+            break;
+        case FieldKind::Flag:
+            right = value.isBool();
+            break;
+        case FieldKind::TextList: {
+            const QJsonArray entries = value.toArray();
+            right = value.isArray() && std::all_of(entries.begin(), entries.end(),
+                                                   [](const QJsonValue& entry) { return entry.isString(); });
+            break;
+        }
+        case FieldKind::Object:
+        case FieldKind::ObjectOfRecords:
+            right = value.isObject();
+            break;
+        }
+        if (!right) {
+            problems.append(QStringLiteral("field \"%1\" is not %2").arg(field, kindName(rule.kind)));
+            continue;
+        }
+        if (rule.kind == FieldKind::Object) {
+            collectWrongTypes(value.toObject(), *rule.members, field, problems);
+        } else if (rule.kind == FieldKind::ObjectOfRecords) {
+            const QJsonObject records = value.toObject();
+            for (auto it = records.begin(); it != records.end(); ++it) {
+                const QString recordField = field + QLatin1Char('.') + it.key();
+                if (!it.value().isObject()) {
+                    problems.append(QStringLiteral("field \"%1\" is not an object").arg(recordField));
+                } else {
+                    collectWrongTypes(it.value().toObject(), *rule.members, recordField, problems);
+                }
+            }
+        }
+    }
+}
+
+// One warning per wrong-typed field of a given catalogue, at load: such a field reads as the
+// empty value wherever it is looked up, and the panel would be drawn wrong with no word why.
+void warnAboutWrongTypes(const QJsonObject& root, const QString& cataloguePath) {
+    const auto warnFor = [&cataloguePath](const QString& member, const QJsonObject& records,
+                                          const std::vector<FieldRule>& rules) {
+        for (auto it = records.begin(); it != records.end(); ++it) {
+            QStringList problems;
+            collectWrongTypes(it.value().toObject(), rules, QString(), problems);
+            for (const QString& problem : problems) {
+                logGeneric(spdlog::level::warn, QStringLiteral("Assets catalogue %1: \"%2\" record \"%3\": %4")
+                                                    .arg(cataloguePath, member, it.key(), problem));
+            }
+        }
+    };
+    warnFor(QStringLiteral("modules"), root.value(QStringLiteral("modules")).toObject(), kRecordRules);
+    warnFor(QStringLiteral("defaultKnobLayouts"), root.value(QStringLiteral("defaultKnobLayouts")).toObject(),
+            kKnobLayoutRules);
+}
+
 } // namespace
 
 AssetsProvider::AssetsProvider(const std::optional<QFileInfo>& catalogueFile, QObject* parent) : QObject(parent) {
@@ -152,6 +293,7 @@ void AssetsProvider::loadCatalogue(const std::optional<QFileInfo>& catalogueFile
                                      .arg(cataloguePath_, reason)
                                      .toStdString());
         }
+        warnAboutWrongTypes(document.object(), cataloguePath_);
     }
     if (error.error != QJsonParseError::NoError) {
         logGeneric(spdlog::level::critical, error.errorString());

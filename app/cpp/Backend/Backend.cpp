@@ -32,13 +32,21 @@ vlx::SimulatedDeviceFactory simulatedDeviceOf(BackendOptions& options, SnackbarM
         return std::move(options.simulatedDeviceFactory);
     }
     // Called on the simulated device's thread; the log and the snackbar queue take any thread.
-    return vlx::demoDeviceFactory(options.demoStorePath, [backend = &mailbox](const std::string& store,
-                                                                              const std::string& kept) {
-        AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn,
-                                  "Demo device store " + store + " was damaged; kept as " + kept +
-                                            ", a new store was made");
-        backend->post(MailboxEventType::DemoStoreReplaced);
-    });
+    return vlx::demoDeviceFactory(
+        options.demoStorePath,
+        [backend = &mailbox](const std::string& store, const std::string& kept) {
+            AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn,
+                                      "Demo device store " + store + " was damaged; kept as " + kept +
+                                          ", a new store was made");
+            backend->post(MailboxEventType::DemoStoreReplaced);
+        },
+        // Without this the connection would only time out later, with no word of the cause.
+        [backend = &mailbox](const std::string& store, const std::string& reason) {
+            AppLogger::instance().log(LogCategory::Backend, spdlog::level::err,
+                                      "Demo device store " + (store.empty() ? std::string("(temporary)") : store) +
+                                          " could not be opened: " + reason + "; the demo device cannot connect");
+            backend->post(MailboxEventType::DemoStoreUnavailable);
+        });
 }
 
 CloudSettings cloudSettingsFromStore() {

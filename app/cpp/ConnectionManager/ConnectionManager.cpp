@@ -71,6 +71,10 @@ ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFacto
         const std::uint64_t generation = generation_.load();
         postToGui([this, generation] { onDeviceCommunicationFailed(generation); });
     }));
+    // Logged at once on the SDK worker (the log takes any thread): the SDK's own record of a
+    // refusal reaches no log, and this is the only word of why a value or a preset did not load.
+    sdk_->facadeConnections.emplace_back(
+        facade.deviceDataRefused.connect([](const std::string& refusal) { logBackend(spdlog::level::err, refusal); }));
 
     meterTimer_.setInterval(kMeterIntervalMs);
     meterTimer_.setSingleShot(false);

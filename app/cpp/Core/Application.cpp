@@ -67,11 +67,21 @@ Application::Application(int& argc, char** argv)
         // Nothing is logged in a second instance: its log lines would go into the running
         // instance's log file. One URL is handed over: the first one of the program's scheme.
         const QString url = urlArguments(arguments()).value(0);
-        if (!singleInstance_->sendToPrimary(url) && !url.isEmpty()) {
+        const SingleInstance::HandOver handOver = singleInstance_->sendToPrimary(url);
+        if (handOver != SingleInstance::HandOver::Delivered && !url.isEmpty()) {
             // Never a silent success with the link dropped: the user is told on the terminal
-            // (without the query, which may carry a sign-in code) and the exit code says so.
-            std::fprintf(stderr, "Varnock is already running and did not take the link %s; it was not opened.\n",
-                         qUtf8Printable(QUrl(url).toString(QUrl::RemoveQuery | QUrl::RemoveFragment)));
+            // (without the query, which may carry a sign-in code) and the exit code says so. A
+            // link that reached the running instance unanswered is not called lost: that instance
+            // may read it once it can, after this process has gone.
+            const QByteArray shown = QUrl(url).toString(QUrl::RemoveQuery | QUrl::RemoveFragment).toUtf8();
+            if (handOver == SingleInstance::HandOver::Unconfirmed) {
+                std::fprintf(stderr,
+                             "Varnock is already running and has not confirmed the link %s; it may still open.\n",
+                             shown.constData());
+            } else {
+                std::fprintf(stderr, "Varnock is already running and did not take the link %s; it was not opened.\n",
+                             shown.constData());
+            }
             std::exit(EXIT_FAILURE);
         }
         std::exit(EXIT_SUCCESS);

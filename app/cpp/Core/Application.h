@@ -11,8 +11,10 @@
 class SingleInstance;
 
 // The program's application object. One instance runs per user account: constructing a second
-// one hands its "brevik:" URL arguments to the running instance and ends the process with exit
-// code 0, before anything is logged. The running instance emits urlOpened for each of them.
+// one hands its first "brevik:" URL argument to the running instance and ends the process, before
+// anything is logged: with exit code 0 once the running instance confirmed the URL, else with 1
+// and a line on standard error that says whether the URL was lost or may still open. The running
+// instance emits urlOpened for each URL it reads.
 //
 // It watches every event of the GUI thread: it logs presses on named objects, turns file-open
 // events into urlOpened, runs the GUI-thread task events, and keeps an exception thrown by an

@@ -226,9 +226,9 @@ void SingleInstance::readMessage(QLocalSocket* socket, bool ended) {
     }
 }
 
-bool SingleInstance::sendToPrimary(const QString& message) const {
+SingleInstance::HandOver SingleInstance::sendToPrimary(const QString& message) const {
     if (folder_.isEmpty()) {
-        return false;
+        return HandOver::NotReached;
     }
     const QDeadlineTimer deadline(timeoutMs_);
     QLocalSocket socket;
@@ -239,7 +239,7 @@ bool SingleInstance::sendToPrimary(const QString& message) const {
             break;
         }
         if (deadline.hasExpired()) {
-            return false;
+            return HandOver::NotReached;
         }
         QThread::msleep(20);
     }
@@ -247,18 +247,24 @@ bool SingleInstance::sendToPrimary(const QString& message) const {
     if (!message.isEmpty()) {
         bytes = message.toUtf8().replace('\n', ' ') + '\n';
     }
-    socket.write(bytes);
-    bool delivered = bytes.isEmpty();
-    if (!delivered && socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
+    HandOver result = HandOver::Delivered;
+    if (!bytes.isEmpty()) {
+        socket.write(bytes);
+        socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+        // Bytes that left this process sit in the first instance's socket, read by it or not.
+        result = socket.bytesToWrite() < bytes.size() ? HandOver::Unconfirmed : HandOver::NotReached;
         // Delivered only once the first instance has read the line and said so.
-        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+        if (result == HandOver::Unconfirmed &&
+            (socket.bytesAvailable() > 0 || socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))) {
             char answer = 0;
-            delivered = socket.read(&answer, 1) == 1 && answer == kAcknowledgement;
+            if (socket.read(&answer, 1) == 1 && answer == kAcknowledgement) {
+                result = HandOver::Delivered;
+            }
         }
     }
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState) {
         socket.waitForDisconnected(static_cast<int>(deadline.remainingTime()));
     }
-    return delivered;
+    return result;
 }

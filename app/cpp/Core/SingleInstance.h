@@ -50,10 +50,20 @@ public:
     // Whether this instance listens for the messages of later ones.
     bool isListening() const { return listenFd_ >= 0; }
 
-    // Hands `message` (one line) to the instance that holds the lock. False when it cannot be
-    // reached, or does not confirm that it read the message, within the time-out (a first
-    // instance out of descriptors leaves the connection in its listen queue unread).
-    bool sendToPrimary(const QString& message) const;
+    // What became of a message handed to the first instance.
+    enum class HandOver {
+        // The first instance read it and said so (or there was nothing to hand over).
+        Delivered,
+        // It never left this process: no first instance could be reached.
+        NotReached,
+        // It reached the first instance's socket but no answer came within the time-out. A first
+        // instance out of descriptors leaves the connection in its listen queue and reads it when
+        // a descriptor frees, after this process has gone: the message may still arrive.
+        Unconfirmed,
+    };
+
+    // Hands `message` (one line) to the instance that holds the lock, trying for the time-out.
+    HandOver sendToPrimary(const QString& message) const;
 
     // What one connection may send before its line end; more is dropped with the connection.
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;

@@ -54,6 +54,7 @@ enum Value {
     PresetsExportFailed,
     CannotAddSecondMicSecondCab,
     DemoStoreReplaced,
+    DemoStoreUnavailable,
 };
 Q_ENUM_NS(Value)
 

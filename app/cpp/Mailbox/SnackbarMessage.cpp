@@ -190,6 +190,13 @@ const std::map<MailboxEventType::Value, SnackbarMessageDefinition>& snackbarMess
           32,
           5000,
           false}},
+        {E::DemoStoreUnavailable,
+         {{"DemoStoreUnavailable", "hardware"},
+          "The Demo Device's Store Could Not Be Opened. The Log Says Why.",
+          Critical,
+          32,
+          5000,
+          false}},
     };
     return table;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -210,38 +211,69 @@ TEST(SingleInstance, ASecondStartExitsAndHandsItsUrlToTheFirst) {
     third.waitForFinished(10000);
 }
 
-// A first instance that takes no connection (stopped here; one out of descriptors is the same
-// to the second): the second start does not drop its URL with exit code 0, it says why and
-// fails.
-TEST(SingleInstance, ASecondStartWhoseUrlIsNotTakenSaysSoAndFails) {
-    const TempDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.file("")));
-    environment.insert("XDG_DATA_HOME", QString::fromStdString(runtime.file("data")));
-    environment.insert("QT_QPA_PLATFORM", "minimal");
+// A second start whose URL is not confirmed fails with a line on the terminal that stays true:
+// a first instance that takes no connection now (stopped here; one out of descriptors is the
+// same to the second) finds the URL in its queue when it goes on, so the line says the link may
+// still open; a first instance without its socket never gets it, and the line says so.
+TEST(SingleInstance, ASecondStartWhoseUrlIsNotConfirmedSaysWhatBecomesOfIt) {
+    struct Case {
+        const char* name;
+        bool removeSocket; // else the first instance is stopped while the second runs
+        const char* said;
+        bool openedLater;
+    };
+    const Case cases[] = {
+        {"stopped", false,
+         "Varnock is already running and has not confirmed the link brevik://signin; it may still open.", true},
+        {"no socket", true, "Varnock is already running and did not take the link brevik://signin; it was not opened.",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir runtime;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.file("")));
+        environment.insert("XDG_DATA_HOME", QString::fromStdString(runtime.file("data")));
+        environment.insert("QT_QPA_PLATFORM", "minimal");
 
-    QProcess first;
-    first.setProcessEnvironment(environment);
-    first.start(QStringLiteral(VARNOCK_SINGLE_INSTANCE_HELPER), QStringList());
-    ASSERT_TRUE(first.waitForReadyRead(10000));
-    ASSERT_EQ(first.readLine().trimmed(), "ready");
-    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(QStringLiteral(VARNOCK_SINGLE_INSTANCE_HELPER), QStringList());
+        ASSERT_TRUE(first.waitForReadyRead(10000));
+        ASSERT_EQ(first.readLine().trimmed(), "ready");
+        const auto firstPid = static_cast<pid_t>(first.processId());
+        if (c.removeSocket) {
+            int removed = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(runtime.file(""))) {
+                if (entry.path().extension() == ".socket") {
+                    removed += std::filesystem::remove(entry.path()) ? 1 : 0;
+                }
+            }
+            ASSERT_EQ(removed, 1);
+        } else {
+            ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
+        }
 
-    QProcess second;
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(VARNOCK_SINGLE_INSTANCE_HELPER), QStringList{"brevik://signin?code=abc"});
-    const bool finished = second.waitForFinished(15000);
-    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
-    first.kill();
-    first.waitForFinished(10000);
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 1);
-    const QString said = QString::fromUtf8(second.readAllStandardError());
-    EXPECT_TRUE(said.contains("Varnock is already running and did not take the link brevik://signin; it was not "
-                              "opened."))
-        << said.toStdString();
-    EXPECT_FALSE(said.contains("code=abc")) << said.toStdString();
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(VARNOCK_SINGLE_INSTANCE_HELPER), QStringList{"brevik://signin?code=abc"});
+        const bool finished = second.waitForFinished(15000);
+        ::kill(firstPid, SIGCONT);
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 1);
+        const QString said = QString::fromUtf8(second.readAllStandardError());
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_FALSE(said.contains("code=abc")) << said.toStdString();
+
+        // The helper quits on the first URL it opens. One that was never sent cannot come later.
+        if (!c.openedLater) {
+            first.kill();
+        }
+        ASSERT_TRUE(first.waitForFinished(15000));
+        const QString output = QString::fromUtf8(first.readAllStandardOutput());
+        EXPECT_EQ(output.contains("url brevik://signin?code=abc\n"), c.openedLater) << output.toStdString();
+    }
 }
 
 // The QML-facing surfaces of this part of the application core.

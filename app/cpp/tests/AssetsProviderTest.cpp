@@ -273,6 +273,52 @@ TEST(AssetsProvider, AGivenCatalogueThatCannotBeUsedIsRefusedNamingFileAndReason
     }
 }
 
+// A given catalogue whose fields have the wrong type is still used (those fields read as empty),
+// but each such field is named once, at load, with its record; a catalogue of the right types,
+// nulls included, gets no such word.
+TEST(AssetsProvider, AGivenCatalogueNamesEachWrongTypedFieldOnceAtLoad) {
+    const TempDir dir;
+    const QString wrong = QString::fromStdString(dir.write("wrong.json", R"json({
+  "defaultKnobLayouts": {"oneRow": {"rows": "1", "max": 6}},
+  "modules": {
+    "ACD_Good": {"static": "good", "tags": [], "panelStyle": null, "parameters": {"x": -3, "order": ["gain"]}},
+    "ACD_Wrong": {
+      "static": 5, "tags": ["Fuzz", 3], "footswitch": {"type": "footswitch_straight", "x": "318", "y": 1.5},
+      "indicator": "indicator_LED",
+      "parameters": {"label": {"size": "40", "font": "Arial"}, "order": "gain",
+                     "controls": {"gain": {"asset": "knob", "is_label_hidden": "yes"}, "level": "knob"}}
+    }
+  }
+})json"));
+    const QString fine = QString::fromStdString(dir.write("fine.json", kFixtureCatalogue));
+    const QString prefix = QStringLiteral("[Generic] [warning] Assets catalogue ");
+    const QStringList expected{
+        "\"modules\" record \"ACD_Wrong\": field \"static\" is not a string",
+        "\"modules\" record \"ACD_Wrong\": field \"tags\" is not an array of strings",
+        "\"modules\" record \"ACD_Wrong\": field \"footswitch.x\" is not an integer",
+        "\"modules\" record \"ACD_Wrong\": field \"footswitch.y\" is not an integer",
+        "\"modules\" record \"ACD_Wrong\": field \"indicator\" is not an object",
+        "\"modules\" record \"ACD_Wrong\": field \"parameters.label.size\" is not an integer",
+        "\"modules\" record \"ACD_Wrong\": field \"parameters.controls.gain.is_label_hidden\" is not a bool",
+        "\"modules\" record \"ACD_Wrong\": field \"parameters.controls.level\" is not an object",
+        "\"modules\" record \"ACD_Wrong\": field \"parameters.order\" is not an array of strings",
+        "\"defaultKnobLayouts\" record \"oneRow\": field \"rows\" is not an integer",
+    };
+    const int before = logFileText().count(prefix);
+    const AssetsProvider provider{QFileInfo(wrong)};
+    EXPECT_EQ(provider.staticImage(QStringLiteral("ACD_Wrong")), AssetsConstants::kImagePrefix);
+    EXPECT_EQ(provider.footswitchPosition(QStringLiteral("ACD_Wrong")), QPoint(0, 0));
+    const QString log = logFileText();
+    for (const QString& problem : expected) {
+        EXPECT_EQ(log.count(prefix + QFileInfo(wrong).absoluteFilePath() + ": " + problem + "\r\n"), 1)
+            << problem.toStdString();
+    }
+    EXPECT_EQ(log.count(prefix), before + expected.size()) << log.toStdString();
+
+    const AssetsProvider fineProvider{QFileInfo(fine)};
+    EXPECT_EQ(logFileText().count(prefix), before + expected.size());
+}
+
 // The built-in catalogue: the placeholder and knob layouts that every record leans on, a record
 // for every node the chain can hold, and panels that lay out the model's real controls.
 class BuiltInCatalogue : public ::testing::Test {

@@ -27,6 +27,7 @@
 #include "ConnectionManager/ConnectionManagerPrivate.h"
 #include "FakeHidApi.h"
 #include "GenericLogCapture.h"
+#include "LogTestSupport.h"
 #include "Mailbox/SnackbarMessage.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "MetaObjectSurface.h"
@@ -450,6 +451,22 @@ TEST(ConnectionManagerBridge, NothingReachesTheScreensAfterADisconnect) {
     manager.onDisconnect();
     drainEvents();
     EXPECT_EQ(moved.count(), 0);
+}
+
+// The SDK's refusal of a device value or a preset document reaches the application's log, one
+// line each with the SDK's text, whichever thread raises it.
+TEST(ConnectionManagerBridge, DeviceDataRefusalsAreLogged) {
+    Fixture fixture;
+    ASSERT_TRUE(fixture.connectDemo());
+    vlx::BrevikStomp& core = *fixture.manager.core();
+    const QString line = QStringLiteral(
+        "[Backend] [error] Invalid preset received: the chain has more than one convolution model (2)\r\n");
+    const int before = logFileText().count(line);
+    onWorkerThread([&] {
+        core.presetInterface.deviceDataRefused(
+            "Invalid preset received: the chain has more than one convolution model (2)");
+    });
+    EXPECT_EQ(logFileText().count(line), before + 1);
 }
 
 TEST(ConnectionManagerProductProfile, BuildsTheCategoryTable) {

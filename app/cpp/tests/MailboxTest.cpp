@@ -59,7 +59,7 @@ protected:
     void TearDown() override { clearQueue(); }
 
     static void clearQueue() {
-        for (int id = 0; id <= E::DemoStoreReplaced; ++id) {
+        for (int id = 0; id <= E::DemoStoreUnavailable; ++id) {
             backend().discard(static_cast<E>(id));
         }
         QCoreApplication::processEvents();
@@ -68,9 +68,9 @@ protected:
 
 TEST_F(MailboxTest, TheTableHasOneRecordPerIdAndItsSharedTagSetsMakeOneMessage) {
     const auto& table = snackbarMessageTable();
-    ASSERT_EQ(table.size(), 42U);
+    ASSERT_EQ(table.size(), 43U);
     EXPECT_EQ(table.begin()->first, E::ConnectionUnsuccessful);
-    EXPECT_EQ(table.rbegin()->first, E::DemoStoreReplaced);
+    EXPECT_EQ(table.rbegin()->first, E::DemoStoreUnavailable);
     EXPECT_EQ(table.at(E::NoSdCardInsertedPermanent).tags, table.at(E::NoSdCardInserted).tags);
     EXPECT_EQ(table.at(E::NoSdCardInsertedPermanent).displayTimeMs, 0);
     EXPECT_EQ(table.at(E::BackupFailed).tags, (std::set<QString>{"cloud"}));
@@ -125,12 +125,12 @@ TEST_F(MailboxTest, DiscardingRemovesEveryEnvelopeOfTheTagSetAndAlwaysSignals) {
 
 TEST_F(MailboxTest, AnUnknownIdIsIgnoredWithAWarning) {
     QSignalSpy changed(&backend(), &SnackbarMessageMailboxBackend::envelopesChanged);
-    backend().post(static_cast<E>(42));
+    backend().post(static_cast<E>(43));
     backend().discard(static_cast<E>(63));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(backend().envelopes().empty());
     const QString log = logFileText();
-    EXPECT_TRUE(log.contains("[Backend] [warning] Snackbar message post ignored: unknown message id 42"));
+    EXPECT_TRUE(log.contains("[Backend] [warning] Snackbar message post ignored: unknown message id 43"));
     EXPECT_TRUE(log.contains("[Backend] [warning] Snackbar message discard ignored: unknown message id 63"));
 }
 
@@ -387,11 +387,12 @@ TEST(MailboxSurface, MatchesTheScreensContract) {
         EXPECT_EQ(surfaceMismatch(*c.meta, c.base, QString::fromUtf8(c.golden)).toStdString(), "");
     }
     const QMetaEnum ids = MailboxEventType::staticMetaObject.enumerator(0);
-    EXPECT_EQ(ids.keyCount(), 42);
+    EXPECT_EQ(ids.keyCount(), 43);
     EXPECT_STREQ(ids.valueToKey(0), "ConnectionUnsuccessful");
     EXPECT_STREQ(ids.valueToKey(37), "NoSdCardInsertedPermanent");
     EXPECT_STREQ(ids.valueToKey(40), "CannotAddSecondMicSecondCab");
     EXPECT_STREQ(ids.valueToKey(41), "DemoStoreReplaced");
+    EXPECT_STREQ(ids.valueToKey(42), "DemoStoreUnavailable");
     // The back end's second base answers a cast by its name.
     EXPECT_NE(backend().qt_metacast("Singleton<SnackbarMessageMailboxBackend>"), nullptr);
 }

@@ -16,10 +16,14 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -323,4 +327,79 @@ TEST(Program, WithDemoReachesTheSimulatedDeviceEndToEnd) {
         storeFound = storeFound || entry.path().filename() == "demo-device.sqlite";
     }
     EXPECT_TRUE(storeFound);
+}
+
+// A demo store that cannot be used as it is says so in the log and in the snackbar, the line
+// naming the store and why: a damaged one is kept aside and replaced, and the device connects
+// on the new one; one that cannot be opened at all (a folder, a FIFO, a link to an endless
+// device) leaves the device unbuilt, and the user is told at once, not only by the connection's
+// time-out.
+TEST(Program, WithDemoAStoreThatCannotBeUsedIsReportedInTheLogAndTheSnackbar) {
+    const ProgramHome home(true);
+    // The first run makes the store where every later run looks for it.
+    ASSERT_EQ(home.run({"--demo"}).exitCode, 0);
+    std::string store;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.dataDir().toStdString())) {
+        store = entry.path().filename() == "demo-device.sqlite" ? entry.path().string() : store;
+    }
+    ASSERT_FALSE(store.empty());
+    const QString storeText = QString::fromStdString(store);
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        QString line;     // the start of the log line
+        QString snackbar; // the message the screens show
+    };
+    const QString unavailable = "[Backend] [error] Demo device store " + storeText + " could not be opened: ";
+    const QString unavailableMessage = "The Demo Device's Store Could Not Be Opened. The Log Says Why.";
+    const std::vector<Case> cases{
+        {"damaged",
+         [&] {
+             std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
+             file.write(std::string(100, '\xA5').data(), 100);
+         },
+         "[Backend] [warning] Demo device store " + storeText + " was damaged; kept as " + storeText + ".damaged-",
+         "The Demo Device's Store Was Damaged. It Was Kept Aside And A New One Made."},
+        {"a folder",
+         [&] {
+             std::filesystem::remove(store);
+             std::filesystem::create_directory(store);
+         },
+         unavailable, unavailableMessage},
+        {"a FIFO",
+         [&] {
+             std::filesystem::remove_all(store);
+             ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+         },
+         unavailable, unavailableMessage},
+        {"a link to /dev/zero",
+         [&] {
+             std::filesystem::remove_all(store);
+             std::filesystem::create_symlink("/dev/zero", store);
+         },
+         unavailable, unavailableMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        QProcess process;
+        const bool damaged = std::string(c.what) == "damaged";
+        // A damaged store ends as a sound run does; otherwise the program stays until the lines come.
+        home.start(process, damaged ? QStringList{"--demo"} : QStringList{"--demo", "--stay-open"});
+        QString out;
+        const QString shown = "Fixture screen: snackbar: " + c.snackbar;
+        while (!(out.contains(c.line) && out.contains(shown)) && process.waitForReadyRead(kRunTimeoutMs)) {
+            out += QString::fromUtf8(process.readAllStandardOutput());
+        }
+        if (!damaged) {
+            process.terminate();
+        }
+        ASSERT_TRUE(process.waitForFinished(kRunTimeoutMs));
+        out += QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
+        EXPECT_EQ(out.count(c.line), 1) << out.toStdString();
+        EXPECT_TRUE(out.contains(shown)) << out.toStdString();
+        EXPECT_EQ(out.contains("Fixture screen: loaded user preset "), damaged) << out.toStdString();
+    }
 }

@@ -67,9 +67,10 @@ struct Primary {
     }
     std::string socketPath() const { return dir.file(kKey.toStdString() + ".socket"); }
     // Hands `message` over from another thread while this one serves the connection.
-    bool handOver(const QString& message) {
+    SingleInstance::HandOver handOver(const QString& message) {
         const SingleInstance later(kKey, 2000, QString::fromStdString(dir.file("")));
-        std::future<bool> sent = std::async(std::launch::async, [&] { return later.sendToPrimary(message); });
+        std::future<SingleInstance::HandOver> sent =
+            std::async(std::launch::async, [&] { return later.sendToPrimary(message); });
         runEventsFor([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000);
         return sent.get();
     }
@@ -106,24 +107,33 @@ TEST(SingleInstance, AConnectionDeliversOneMessage) {
         },
         5000);
     ::close(longFd);
-    ASSERT_TRUE(primary.handOver(QStringLiteral("brevik://signin?code=abc")));
+    ASSERT_EQ(primary.handOver(QStringLiteral("brevik://signin?code=abc")), SingleInstance::HandOver::Delivered);
     ASSERT_TRUE(runEventsFor([&] { return primary.received.size() == 2; }, 5000));
     EXPECT_EQ(primary.received.back(), QStringLiteral("brevik://signin?code=abc"));
 }
 
 // A first instance that cannot serve the connection (here: it runs no events, as one out of
 // descriptors accepts nothing) leaves the message in its listen queue: the later instance is
-// not told it was delivered.
-TEST(SingleInstance, AMessageThatIsNotReadIsNotDelivered) {
+// not told it was delivered, nor that it was lost, for the first one reads it once it serves
+// again. A first instance with no socket is not reached at all.
+TEST(SingleInstance, AMessageThatIsNotReadIsUnconfirmedAndMayArriveLater) {
     Primary primary;
     ASSERT_TRUE(primary.instance.tryBecomePrimary());
     const SingleInstance later(kKey, 300, QString::fromStdString(primary.dir.file("")));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(later.sendToPrimary(QStringLiteral("brevik://signin?code=abc")));
+    EXPECT_EQ(later.sendToPrimary(QStringLiteral("brevik://signin?code=abc")), SingleInstance::HandOver::Unconfirmed);
     EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_TRUE(primary.received.empty());
+    ASSERT_TRUE(runEventsFor([&] { return !primary.received.empty(); }, 5000));
+    EXPECT_EQ(primary.received, std::vector<QString>{"brevik://signin?code=abc"});
     // Served, it is delivered and confirmed.
-    EXPECT_TRUE(primary.handOver(QStringLiteral("brevik://again")));
+    EXPECT_EQ(primary.handOver(QStringLiteral("brevik://again")), SingleInstance::HandOver::Delivered);
+
+    ASSERT_EQ(::unlink(primary.socketPath().c_str()), 0);
+    EXPECT_EQ(later.sendToPrimary(QStringLiteral("brevik://lost")), SingleInstance::HandOver::NotReached);
+    runEventsFor([] { return false; }, 100);
+    EXPECT_EQ(primary.received.size(), 2u);
 }
 
 // A local client that holds connections until the process runs out of descriptors makes
@@ -164,7 +174,7 @@ TEST(SingleInstance, TheHandOverWorksAfterADescriptorFlood) {
     }
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
 
-    EXPECT_TRUE(primary.handOver(QStringLiteral("brevik://after")));
+    EXPECT_EQ(primary.handOver(QStringLiteral("brevik://after")), SingleInstance::HandOver::Delivered);
     EXPECT_TRUE(runEventsFor([&] { return !primary.received.empty(); }, 5000));
     EXPECT_EQ(primary.received, std::vector<QString>{"brevik://after"});
 }
@@ -209,7 +219,7 @@ TEST(SingleInstance, OnlyAPrivateFolderOfThisUserIsUsed) {
     SingleInstance alone(kKey, 100, QString());
     EXPECT_TRUE(alone.tryBecomePrimary());
     EXPECT_FALSE(alone.isListening());
-    EXPECT_FALSE(alone.sendToPrimary(QStringLiteral("brevik://x")));
+    EXPECT_EQ(alone.sendToPrimary(QStringLiteral("brevik://x")), SingleInstance::HandOver::NotReached);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 // The snackbar queue is one per process: tests that look at it empty it first.
 inline void clearSnackbarQueue() {
     auto& backend = SnackbarMessageMailboxBackend::instance();
-    for (int id = 0; id <= MailboxEventType::DemoStoreReplaced; ++id) {
+    for (int id = 0; id <= MailboxEventType::DemoStoreUnavailable; ++id) {
         backend.discard(static_cast<MailboxEventType::Value>(id));
     }
     QCoreApplication::processEvents();

@@ -90,6 +90,10 @@ BrevikStomp::BrevikStomp(ConnectionManager& connectionManager,
       midiHandler_(serverComm_, midiInterface),
       looperHandler_(serverComm_, looperInterface, modelRefs_),
       taskQueue_(kTaskQueueCapacity) {
+    // Before the worker runs, so that no refusal of the data synchronisation is missed. The
+    // connection goes with the interface's signal, and the manager outlives every core object.
+    presetInterface.deviceDataRefused.connect(
+        [manager = connectionManager_](const std::string& why) { manager->deviceDataRefused(why); });
     // The translator is complete before the worker exists; starting the thread publishes
     // everything built so far to it.
     if (worker == Worker::Thread) {

@@ -46,6 +46,10 @@ public:
     Signal<void()> deviceConnectionFailed;
     // SDK worker: a frame could not be sent or a report not read; once per failure.
     Signal<void()> deviceCommunicationFailed;
+    // SDK worker: the device sent a value or a preset document that the SDK refused; the text
+    // says what and why (PresetInterface::deviceDataRefused of every core object, from its
+    // first message on).
+    Signal<void(std::string)> deviceDataRefused;
     // The front-panel board link; never raised in this program.
     Signal<void(FrontPanel*)> frontPanelConnectionEstablished;
     Signal<void()> frontPanelConnectionFailed;

@@ -124,10 +124,19 @@ void DemoDevice::handleNextMessage(std::unique_ptr<VelmarMessageBVS> envelope) {
     }
 }
 
-SimulatedDeviceFactory demoDeviceFactory(std::string storagePath, DemoStoreReplacedNotice onStoreReplaced) {
-    return [storagePath = std::move(storagePath), onStoreReplaced = std::move(onStoreReplaced)](
-                     FrameQueue& toDevice, FrameQueue& fromDevice, const std::atomic<bool>* stopFlag) {
-        return std::make_unique<DemoDevice>(toDevice, fromDevice, stopFlag, storagePath, onStoreReplaced);
+SimulatedDeviceFactory demoDeviceFactory(std::string storagePath, DemoStoreReplacedNotice onStoreReplaced,
+                                         DemoStoreFailedNotice onStoreFailed) {
+    return [storagePath = std::move(storagePath), onStoreReplaced = std::move(onStoreReplaced),
+            onStoreFailed = std::move(onStoreFailed)](FrameQueue& toDevice, FrameQueue& fromDevice,
+                                                      const std::atomic<bool>* stopFlag) {
+        try {
+            return std::make_unique<DemoDevice>(toDevice, fromDevice, stopFlag, storagePath, onStoreReplaced);
+        } catch (const std::exception& error) {
+            if (onStoreFailed) {
+                onStoreFailed(storagePath, error.what());
+            }
+            throw;
+        }
     };
 }
 

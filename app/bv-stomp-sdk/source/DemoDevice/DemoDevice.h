@@ -20,6 +20,10 @@ class FrameQueue;
 // Told, on the simulated device's thread, that the store at `storagePath` was found damaged,
 // set aside as `keptPath` and replaced by a fresh one.
 using DemoStoreReplacedNotice = std::function<void(const std::string& storagePath, const std::string& keptPath)>;
+// Told, on the simulated device's thread, that the store at `storagePath` could not be opened,
+// created or seeded (a folder, a special file, a full disk), with the reason. The device is not
+// built then, so its connection fails.
+using DemoStoreFailedNotice = std::function<void(const std::string& storagePath, const std::string& reason)>;
 
 // The simulated Brevik Pro: answers the connection handshake, loopback tests and the preset
 // list, favourite and current-preset requests from its SQLite store, over the two in-memory
@@ -60,8 +64,11 @@ private:
 
 // The factory to hand the connection manager: every connection to the simulated transport
 // gets a fresh DemoDevice on `storagePath` (empty: a private temporary store for each device).
-// The factory keeps its own copy of the path, so any thread may run it.
+// A device that cannot be built is told to `onStoreFailed` before the factory throws on, since
+// the connection manager's own record of it reaches no log. The factory keeps its own copy of
+// the path, so any thread may run it.
 SimulatedDeviceFactory demoDeviceFactory(std::string storagePath = std::string(),
-                                         DemoStoreReplacedNotice onStoreReplaced = {});
+                                         DemoStoreReplacedNotice onStoreReplaced = {},
+                                         DemoStoreFailedNotice onStoreFailed = {});
 
 } // namespace vlx

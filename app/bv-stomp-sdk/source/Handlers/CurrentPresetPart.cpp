@@ -17,6 +17,7 @@
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 #include "dsp4-utility/Exception.h"
+#include "dsp4-utility/StringFormat.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Handlers/HandlerFrame.h"
 #include "source/Handlers/CurrentPresetPart.h"
@@ -221,7 +222,10 @@ void CurrentPresetPart::handleCurrentPresetDataChanged(const CurrentPresetDataCh
         model.presetFootswitchColorInactive = sections.colorInactive;
         model.presetDataReceived = true;
     } catch (const std::exception& error) {
-        VLX_LOG_ERROR("Invalid preset received: %s", error.what());
+        // Over the budget, against a chain rule, out of range or malformed: nothing was applied.
+        const std::string refusal = formatString("Invalid preset received: %s", error.what());
+        VLX_LOG_ERROR("%s", refusal.c_str());
+        presetInterface_.deviceDataRefused(refusal);
     }
 
     // Reported whether or not the document was applied: the application shows what the model
@@ -401,7 +405,10 @@ void CurrentPresetPart::handleFootswitchEffectsStateChanged(const FootswitchEffe
 
 void CurrentPresetPart::handlePresetLevelChanged(const PresetLevelChanged& message) {
     if (!outsidevalues::isPresetLevel(message.presetlevel())) {
-        VLX_LOG_ERROR("Preset level refused, out of range: %g", static_cast<double>(message.presetlevel()));
+        const std::string refusal =
+            formatString("Preset level refused, out of range: %g", static_cast<double>(message.presetlevel()));
+        VLX_LOG_ERROR("%s", refusal.c_str());
+        presetInterface_.deviceDataRefused(refusal);
         return;
     }
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;

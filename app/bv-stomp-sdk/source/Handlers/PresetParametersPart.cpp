@@ -19,6 +19,7 @@
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-utility/Exception.h"
+#include "dsp4-utility/StringFormat.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "source/Builders/PresetBuilders.h"
 #include "source/Handlers/PresetParametersPart.h"
@@ -163,7 +164,7 @@ void PresetParametersPart::handleParameterChanged(const ParameterChanged& messag
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
     DisplayDataVariant shown; // the default display value
     {
-        std::lock_guard lock(model.mutex);
+        std::unique_lock lock(model.mutex);
         if (message.originatorid() == model.clientId) {
             const PendingParameterChange change{groupId, nodeId, parameterId};
             const auto echo = std::find(echoes_.parameterChanges.begin(), echoes_.parameterChanges.end(), change);
@@ -189,8 +190,12 @@ void PresetParametersPart::handleParameterChanged(const ParameterChanged& messag
             const outsidevalues::Verdict verdict = outsidevalues::checkWireValue(control, *value);
             if (verdict == outsidevalues::Verdict::Refused) {
                 // Nothing is stored and nothing is shown: the screens keep the value they have.
-                VLX_LOG_ERROR("Parameter value refused, not a finite number. GroupID: %s, NodeID: %s, ParameterID: %s",
-                              groupId.c_str(), nodeId.c_str(), parameterId.c_str());
+                lock.unlock();
+                const std::string refusal = formatString(
+                    "Parameter value refused, not a finite number. GroupID: %s, NodeID: %s, ParameterID: %s",
+                    groupId.c_str(), nodeId.c_str(), parameterId.c_str());
+                VLX_LOG_ERROR("%s", refusal.c_str());
+                presetInterface_.deviceDataRefused(refusal);
                 return;
             }
             if (verdict == outsidevalues::Verdict::Clamped) {

@@ -131,6 +131,10 @@ public:
     Signal<void(RgbColor)> presetFootswitchColorActiveChanged;
     Signal<void(RgbColor)> presetFootswitchColorInactiveChanged;
     Signal<void(std::vector<DisplayParameterData>)> activeDisplayParametersChanged;
+    // A value or a preset document of the device that was refused and not applied, with why (the
+    // text of its log record). The core object passes it on to its connection manager's signal
+    // of the same name, which the application subscribes to before any device data arrives.
+    Signal<void(std::string)> deviceDataRefused;
 
     // --- Failure signals: the device's preset error codes 1 to 28, in code order ---
     Signal<void()> addCloudPresetFailed;

@@ -556,6 +556,56 @@ TEST(PresetData, ADocumentBreakingAChainRuleIsRefusedBeforeAnythingIsBuilt) {
     }
 }
 
+// Whatever refuses a document (a chain rule, the processing budget, a value out of range) or a
+// preset level, the refusal is raised once with the text of its log record, for the
+// application's log: the document's one carries the reason (after the source place that threw).
+TEST(PresetData, ARefusedDocumentOrLevelSaysWhy) {
+    const auto withGuitarBlocks = [](const std::vector<std::string>& models) {
+        json document = presetDocument();
+        json& g2 = document["audioGraph"]["guitarNodes"]["G2"];
+        g2 = json::array();
+        for (std::size_t k = 0; k < models.size(); ++k) {
+            g2.push_back({{"nodeId", "n" + std::to_string(k)},
+                          {"nodeType", "dspUnit"},
+                          {"VelmarId", models[k]},
+                          {"dspUnitParameters", json::object()}});
+        }
+        return document;
+    };
+    json levelOutOfRange = presetDocument();
+    levelOutOfRange["audioGraph"]["presetLevel"] = -5;
+    PresetMessage level;
+    level.mutable_presetlevelchanged()->set_presetlevel(7.0f);
+    struct Case {
+        const char* what;
+        PresetMessage message;
+        std::string start;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a chain rule", presetData(withGuitarBlocks({"ACD_HarwickDriveConv", "ACD_BVChamberConv"}).dump()),
+         "Invalid preset received: ", ": the chain has more than one convolution model (2)"},
+        {"the budget", presetData(withGuitarBlocks(std::vector<std::string>(300, "ACD_VariFuzz")).dump()),
+         "Invalid preset received: ", ": Preset cpu usage is over budget: "},
+        {"a value out of range", presetData(levelOutOfRange.dump()), "Invalid preset received: ",
+         ": Preset level out of range: -5"},
+        {"a preset level out of range", level, "Preset level refused, out of range: 7", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresetDataArea area;
+        area.model.productProfile.effectCategories = {{"reverb", {"ACD_HarwickDriveConv", "ACD_BVChamberConv"}}};
+        area.receive(presetData(otherDocument().dump()));
+        std::vector<std::string> refusals;
+        area.presets.deviceDataRefused.connect([&refusals](const std::string& why) { refusals.push_back(why); });
+        area.receive(c.message);
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_EQ(refusals[0].rfind(c.start, 0), 0u) << refusals[0];
+        EXPECT_NE(refusals[0].find(c.reason), std::string::npos) << refusals[0];
+        EXPECT_EQ(area.state(), kOtherState);
+    }
+}
+
 // A deeply nested value inside a node record reaches the host's node loading: past the limit
 // it is refused like malformed text (reported, nothing applied), at the limit it loads.
 TEST(PresetData, NestingPastTheLimitIsRefusedAndChangesNothing) {

@@ -288,9 +288,11 @@ TEST_F(PresetParameters, ForeignChangeIsAppliedReportedAndEmptiesThePendingList)
 }
 
 // A report's value passes its control's check before it is stored: one that is not finite is
-// refused (nothing stored, nothing shown), one outside the control's 0..1 is clamped and shown
-// at the end of the range.
+// refused (nothing stored, nothing shown, and why is raised for the application's log), one
+// outside the control's 0..1 is clamped and shown at the end of the range.
 TEST_F(PresetParameters, ReportedValuesAreCheckedAgainstTheControlsRange) {
+    std::vector<std::string> refusals;
+    presets.deviceDataRefused.connect([&refusals](const std::string& why) { refusals.push_back(why); });
     constexpr float kInf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* what;
@@ -311,12 +313,16 @@ TEST_F(PresetParameters, ReportedValuesAreCheckedAgainstTheControlsRange) {
         SCOPED_TRACE(c.what);
         model.host.loadPreset(presettest::amplifierAudioGraph("gtrMicMix"), model.tempoBpm);
         reports.clear();
+        refusals.clear();
         handler.handleParameterChanged(floatReport(kForeign, "volume", c.reported));
         EXPECT_EQ(volume(), c.stored);
         if (c.refused) {
             EXPECT_TRUE(reports.empty());
+            EXPECT_EQ(refusals, std::vector<std::string>{"Parameter value refused, not a finite number. GroupID: G1, "
+                                                         "NodeID: amp, ParameterID: volume"});
             continue;
         }
+        EXPECT_TRUE(refusals.empty());
         ASSERT_EQ(reports.size(), 1u);
         const auto& shown = std::get<vlx::KnobDisplayData>(reports[0].display);
         EXPECT_EQ(shown.position, c.stored);

@@ -2,9 +2,11 @@
 // logs what it sees through the back end and quits:
 // - at once without "--demo" (and never with "--stay-open");
 // - with "--demo", once the simulated device's user presets are listed and one has been loaded.
+// It also logs each device message the snackbar would show ("snackbar: " and its text).
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import Velmar.Enums 1.0
+import Velmar.Mailbox 1.0
 
 Window {
     id: root
@@ -36,6 +38,15 @@ Window {
                + " isTouchZoneHighlightingEnabled=" + isTouchZoneHighlightingEnabled
                + " usingHardwareAssets=" + usingHardwareAssets + " appVersion=" + appVersion
                + " appBuildNumber=" + appBuildNumber + " appUrlScheme=" + appUrlScheme)
+    }
+
+    Mailbox {
+        tags.include: ["hardware"]
+        onMessageChanged: {
+            if (!isEmpty) {
+                root.report("snackbar: " + message.text)
+            }
+        }
     }
 
     Timer {

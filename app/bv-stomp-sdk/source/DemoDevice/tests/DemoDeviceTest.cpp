@@ -1,4 +1,5 @@
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@
 #include "source/Core/BrevikStomp.h"
 #include "source/Core/ConnectionManager.h"
 #include "source/DemoDevice/DemoDeviceStorageRequests.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,12 +224,35 @@ TEST(DemoDevice, FactoryOpensTheStoragePathItWasGiven) {
         (Texts{"currentPresetInfoChanged { displayName: \"Kept\" }", "presetLoaded { tabEnum: 1 presetSlot: 3 }"}));
 }
 
-TEST(DemoDevice, ConstructionFailsWhenTheStoreCannotBeOpened) {
+// A store that cannot be opened, created or seeded (not a damaged one) fails the device; the
+// factory tells why before it throws on, and leaves whatever the path names as it was.
+TEST(DemoDevice, ConstructionFailsWhenTheStoreCannotBeOpenedAndTheFactorySaysWhy) {
     TempDir dir;
     std::atomic<bool> stop{false};
     vlx::FrameQueue toDevice{15};
     vlx::FrameQueue fromDevice{15};
     EXPECT_THROW(vlx::DemoDevice(toDevice, fromDevice, &stop, dir.file("missing/folder/demo.sqlite")), vlx::Exception);
+
+    std::filesystem::create_directory(dir.file("folder.sqlite"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo.sqlite").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.sqlite"));
+    for (const char* name : {"missing/demo.sqlite", "folder.sqlite", "fifo.sqlite", "zero.sqlite"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name);
+        std::vector<std::pair<std::string, std::string>> failures;
+        int replaced = 0;
+        const vlx::SimulatedDeviceFactory factory = vlx::demoDeviceFactory(
+                  path, [&](const std::string&, const std::string&) { ++replaced; },
+                  [&](const std::string& store, const std::string& reason) { failures.emplace_back(store, reason); });
+        EXPECT_THROW(factory(toDevice, fromDevice, &stop), vlx::Exception);
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].first, path);
+        EXPECT_NE(failures[0].second.find(": Could not "), std::string::npos) << failures[0].second;
+        EXPECT_EQ(replaced, 0);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.sqlite")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo.sqlite")));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.file("zero.sqlite")), "/dev/zero");
 }
 
 } // namespace
