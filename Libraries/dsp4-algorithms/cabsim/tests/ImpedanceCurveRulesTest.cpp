@@ -1,6 +1,7 @@
 // The curve rules one at a time, each on a small curve made to break the fact it steers: after the
 // rule the fact holds, the elements the data fixes have not moved, and the values moved stay a
-// hundredth from where they were (the rules move run ends and single elements, never the course).
+// hundredth from where they were (the rules move run ends and single elements, never the course;
+// a stated step of two hundredths moves an element two).
 // The whole chain over the real data is held by ImpedanceCurveHashes and ImpedanceCurveData.
 
 #include <algorithm>
@@ -56,10 +57,10 @@ std::size_t runsOfAtLeast(const std::vector<int>& v, std::size_t length) {
     return static_cast<std::size_t>(std::count_if(lengths.begin(), lengths.end(), [length](std::size_t l) { return l >= length; }));
 }
 
-// No element moved more than a hundredth, none of the fixed ones at all.
-void expectMovedAHundredthAtMost(const Work& before, const Work& after) {
+// No element moved more than `hundredths`, none of the fixed ones at all.
+void expectMovedAtMost(const Work& before, const Work& after, int hundredths = 1) {
     for (std::size_t i = 0; i < kN; ++i) {
-        ASSERT_LE(std::abs(after.v[i] - before.v[i]), 1) << "element " << i;
+        ASSERT_LE(std::abs(after.v[i] - before.v[i]), hundredths) << "element " << i;
         if (before.fixed[i]) {
             ASSERT_EQ(after.v[i], before.v[i]) << "fixed element " << i;
         }
@@ -152,7 +153,7 @@ TEST(ImpedanceCurveRules, BreakLongRunsAlternatesAtTheChangesOfLevel) {
     Work fixedBefore = w;
     breakLongRuns(w, facts, ElementLimits{});
     EXPECT_LE(longestRun(w.v, range), 4u);
-    expectMovedAHundredthAtMost(fixedBefore, w);
+    expectMovedAtMost(fixedBefore, w);
     EXPECT_EQ(longestRun(w.v, {0, 999}), 10u) << "outside its range a run keeps its length";
 
     // Where a strict rise forbids the flicker, nothing moves.
@@ -176,7 +177,7 @@ TEST(ImpedanceCurveRules, BreakLongDipsLiftsADipToTheHighestValueBeforeIt) {
         dip = w.v[i] < 5 ? dip + 1 : 0;
         EXPECT_LE(dip, 2u) << "element " << i;
     }
-    expectMovedAHundredthAtMost(before, w);
+    expectMovedAtMost(before, w);
     EXPECT_GT(movedCount(before, w), 0u);
 }
 
@@ -199,7 +200,7 @@ TEST(ImpedanceCurveRules, ShiftLongRunEndsHandsTheExcessToTheNeighbouringRun) {
     for (std::size_t i = 1; i < 1000; ++i) {
         ASSERT_GE(w.v[i], w.v[i - 1]) << "the course holds at " << i;
     }
-    expectMovedAHundredthAtMost(before, w);
+    expectMovedAtMost(before, w);
 }
 
 TEST(ImpedanceCurveRules, ShortenLongRunsMeetsAStatedCountOfLongRuns) {
@@ -211,7 +212,7 @@ TEST(ImpedanceCurveRules, ShortenLongRunsMeetsAStatedCountOfLongRuns) {
     shortenLongRuns(w, facts, ElementLimits{});
     EXPECT_EQ(runsOfAtLeast(w.v, 5), had - 6);
     EXPECT_EQ(runLengths(w.v).size(), runLengths(before.v).size()) << "the runs keep their number";
-    expectMovedAHundredthAtMost(before, w);
+    expectMovedAtMost(before, w);
 }
 
 TEST(ImpedanceCurveRules, ReduceSingleRunsWidensAlternationsToTwo) {
@@ -226,7 +227,7 @@ TEST(ImpedanceCurveRules, ReduceSingleRunsWidensAlternationsToTwo) {
     const std::vector<std::size_t> lengths = runLengths(w.v);
     EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 1u), 4);
     EXPECT_EQ(lengths.size(), runLengths(before.v).size()) << "the runs keep their number";
-    expectMovedAHundredthAtMost(before, w);
+    expectMovedAtMost(before, w);
 }
 
 TEST(ImpedanceCurveRules, SteerSumsAndLevelCountsMoveRunEndsToTheStatedFigure) {
@@ -261,7 +262,7 @@ TEST(ImpedanceCurveRules, SteerSumsAndLevelCountsMoveRunEndsToTheStatedFigure) {
             EXPECT_EQ(std::count(w.v.begin(), w.v.begin() + 1000, level), 10 + c.levelCountChange);
         }
         EXPECT_EQ(runLengths(w.v).size(), runLengths(before.v).size()) << "the runs keep their number";
-        expectMovedAHundredthAtMost(before, w);
+        expectMovedAtMost(before, w);
     }
 }
 
@@ -284,7 +285,143 @@ TEST(ImpedanceCurveRules, SpaceReachesDelaysALevelReachedTooSoon) {
         EXPECT_GE(gap, 8u) << "level " << levels[k].hundredths;
         EXPECT_LE(gap, 12u) << "level " << levels[k].hundredths;
     }
-    expectMovedAHundredthAtMost(before, w);
+    expectMovedAtMost(before, w);
+}
+
+std::size_t stepsOf(const std::vector<int>& v, const ElementRange& r, int step) {
+    std::size_t count = 0;
+    for (std::size_t i = r.from; i < r.to; ++i) {
+        count += v[i + 1] - v[i] == step ? 1 : 0;
+    }
+    return count;
+}
+
+CurveStepCounts stepCount(const ElementRange& r, int step, std::size_t count) {
+    CurveStepCounts c;
+    c.range = r;
+    c.stepHundredths = step;
+    c.count = count;
+    return c;
+}
+
+TEST(ImpedanceCurveRules, StatedStepCountsAreMetWithAlternations) {
+    struct Case {
+        const char* name;
+        int step; // hundredths; the twin of the opposite sign is stated with it
+        std::size_t rises;
+        std::size_t falls;
+    };
+    // The staircase rises a hundredth 99 times over the range and never falls.
+    const Case cases[] = {{"steps of a hundredth", 1, 119, 20}, {"steps of two hundredths", 2, 5, 5}};
+    const ElementRange range{0, 999};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveFacts facts;
+        facts.stepCounts = {stepCount(range, c.step, c.rises), stepCount(range, -c.step, c.falls)};
+        Work w = staircase(10, 0, 999);
+        const Work before = w;
+        if (c.step == 1) {
+            addAlternations(w, facts, ElementLimits{});
+        } else {
+            addStepsOfTwoHundredths(w, facts, ElementLimits{}, {});
+        }
+        EXPECT_EQ(stepsOf(w.v, range, c.step), c.rises);
+        EXPECT_EQ(stepsOf(w.v, range, -c.step), c.falls);
+        expectMovedAtMost(before, w, c.step); // a step of two strays two hundredths off its run
+    }
+}
+
+TEST(ImpedanceCurveRules, AStatedRunCountIsMetWithAlternations) {
+    CurveFacts facts;
+    Work w = staircase(10);
+    const std::size_t had = runLengths(w.v).size();
+    facts.runCount = had + 40;
+    const Work before = w;
+    addAlternations(w, facts, ElementLimits{});
+    EXPECT_EQ(runLengths(w.v).size(), had + 40);
+    expectMovedAtMost(before, w);
+}
+
+TEST(ImpedanceCurveRules, StatedReversalsAreMetWithFlicker) {
+    CurveFacts facts;
+    const ElementRange range{0, 999};
+    facts.reversals.push_back({range, 10, false});
+    Work w = staircase(10, 0, 999);
+    ASSERT_EQ(curveReversals(w.v, range), 0u);
+    const Work before = w;
+    addStatedFlicker(w, facts, ElementLimits{});
+    EXPECT_EQ(curveReversals(w.v, range), 10u);
+    expectMovedAtMost(before, w);
+}
+
+// The runs of one to maxLength elements that stand a hundredth off the equal runs on both sides,
+// by length, and how many of them lie above their neighbours.
+struct OffRuns {
+    std::vector<std::size_t> byLength;
+    std::size_t above = 0;
+};
+OffRuns offRuns(const std::vector<int>& v, const ElementRange& r, std::size_t maxLength) {
+    struct Run {
+        std::size_t length;
+        int level;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = r.from; i <= r.to; ++i) {
+        if (i == r.from || v[i] != v[i - 1]) {
+            runs.push_back({1, v[i]});
+        } else {
+            ++runs.back().length;
+        }
+    }
+    OffRuns off{std::vector<std::size_t>(maxLength, 0), 0};
+    for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
+        if (runs[k - 1].level == runs[k + 1].level && std::abs(runs[k].level - runs[k - 1].level) == 1 &&
+            runs[k].length <= maxLength) {
+            ++off.byLength[runs[k].length - 1];
+            off.above += runs[k].level > runs[k - 1].level ? 1 : 0;
+        }
+    }
+    return off;
+}
+
+TEST(ImpedanceCurveRules, StatedOffLevelRunsAreAddedByLength) {
+    CurveFacts facts;
+    const ElementRange range{0, 999};
+    CurveOffLevelRuns stated;
+    stated.range = range;
+    stated.lengths = {6, 3};
+    stated.above = 4;
+    facts.offLevelRuns.push_back(stated);
+    Work w = staircase(10, 0, 999);
+    const Work before = w;
+    addOffLevelRuns(w, facts, ElementLimits{});
+    const OffRuns off = offRuns(w.v, range, 2);
+    EXPECT_EQ(off.byLength, stated.lengths);
+    EXPECT_EQ(off.above, 4u);
+    expectMovedAtMost(before, w);
+}
+
+TEST(ImpedanceCurveRules, SingleFallBacksWidenToTheStatedLengths) {
+    for (const std::size_t length : {std::size_t{2}, std::size_t{3}}) {
+        SCOPED_TRACE(length);
+        CurveFacts facts;
+        const ElementRange range{0, 999};
+        Work w{std::vector<int>(kN, 5), std::vector<bool>(kN, false)};
+        for (std::size_t i = 100; i <= 300; i += 20) {
+            w.v[i] = 4; // eleven fall-backs of one element
+        }
+        facts.fallBackLengths.push_back({range, 1, 7, std::nullopt, false});
+        facts.fallBackLengths.push_back({range, length, 4, std::nullopt, false});
+        const Work before = w;
+        if (length == 2) {
+            lengthenFallBacks(w, facts, ElementLimits{});
+        } else {
+            widenLongFallBacks(w, facts, ElementLimits{});
+        }
+        EXPECT_EQ(fallBacksOfLength(w.v, range.from, range.to, length), 4u);
+        EXPECT_EQ(fallBacksOfLength(w.v, range.from, range.to, 1), 7u);
+        expectMovedAtMost(before, w);
+    }
 }
 
 } // namespace
