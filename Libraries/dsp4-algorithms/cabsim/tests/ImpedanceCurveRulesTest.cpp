@@ -5,6 +5,7 @@
 // The whole chain over the real data is held by ImpedanceCurveHashes and ImpedanceCurveData.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -54,7 +55,8 @@ std::vector<std::size_t> runLengths(const std::vector<int>& v) {
 
 std::size_t runsOfAtLeast(const std::vector<int>& v, std::size_t length) {
     const std::vector<std::size_t> lengths = runLengths(v);
-    return static_cast<std::size_t>(std::count_if(lengths.begin(), lengths.end(), [length](std::size_t l) { return l >= length; }));
+    return static_cast<std::size_t>(
+        std::count_if(lengths.begin(), lengths.end(), [length](std::size_t l) { return l >= length; }));
 }
 
 // No element moved more than `hundredths`, none of the fixed ones at all.
@@ -236,7 +238,8 @@ TEST(ImpedanceCurveRules, SteerSumsAndLevelCountsMoveRunEndsToTheStatedFigure) {
         long long sumChange;
         int levelCountChange;
     };
-    const Case cases[] = {{"sum raised", 7, 0}, {"sum lowered", -7, 0}, {"level count up", 0, 3}, {"level count down", 0, -3}};
+    const Case cases[] = {
+        {"sum raised", 7, 0}, {"sum lowered", -7, 0}, {"level count up", 0, 3}, {"level count down", 0, -3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CurveFacts facts;
@@ -257,7 +260,8 @@ TEST(ImpedanceCurveRules, SteerSumsAndLevelCountsMoveRunEndsToTheStatedFigure) {
             }
             EXPECT_EQ(after, sum + c.sumChange);
         } else {
-            facts.levelCounts.push_back({range, level, static_cast<std::size_t>(10 + c.levelCountChange), std::nullopt});
+            facts.levelCounts.push_back(
+                {range, level, static_cast<std::size_t>(10 + c.levelCountChange), std::nullopt});
             steerLevelCounts(w, facts, ElementLimits{});
             EXPECT_EQ(std::count(w.v.begin(), w.v.begin() + 1000, level), 10 + c.levelCountChange);
         }
@@ -420,6 +424,113 @@ TEST(ImpedanceCurveRules, SingleFallBacksWidenToTheStatedLengths) {
         }
         EXPECT_EQ(fallBacksOfLength(w.v, range.from, range.to, length), 4u);
         EXPECT_EQ(fallBacksOfLength(w.v, range.from, range.to, 1), 7u);
+        expectMovedAtMost(before, w);
+    }
+}
+
+// The response rules on a model's response, rounded (halves away from zero) or cut down to
+// hundredths: how many elements lie on the rounded response, below and above it, and on the cut-down one.
+struct ResponseSides {
+    std::size_t equal = 0;
+    std::size_t below = 0;
+    std::size_t above = 0;
+    std::size_t onCutDown = 0;
+};
+constexpr const char* kModel = "Ampeg810E";
+
+std::vector<int> modelResponse(bool cutDown) {
+    const std::vector<double> db = impedanceModelCurveResponseDb(kModel);
+    std::vector<int> v(kN);
+    for (std::size_t i = 0; i < kN; ++i) {
+        v[i] = static_cast<int>(cutDown ? std::floor(db[i] * 100.0 + 1e-9) : std::lround(db[i] * 100.0));
+    }
+    return v;
+}
+
+ResponseSides sidesOf(const std::vector<int>& v) {
+    const std::vector<int> rounded = modelResponse(false);
+    const std::vector<int> cut = modelResponse(true);
+    ResponseSides s;
+    for (std::size_t i = 0; i < kN; ++i) {
+        s.equal += v[i] == rounded[i] ? 1 : 0;
+        s.below += v[i] < rounded[i] ? 1 : 0;
+        s.above += v[i] > rounded[i] ? 1 : 0;
+        s.onCutDown += v[i] == cut[i] ? 1 : 0;
+    }
+    return s;
+}
+
+CurveRoundedResponse statedResponse(std::size_t equal) {
+    CurveRoundedResponse r;
+    r.modelName = kModel;
+    r.equal = equal;
+    r.equalUpTo = equal;
+    return r;
+}
+
+TEST(ImpedanceCurveRules, RunEndsMoveOffAndOntoAStatedRoundedResponse) {
+    ASSERT_FALSE(impedanceModelCurveResponseDb(kModel).empty());
+    struct Case {
+        const char* name;
+        bool fromCutDown; // else from the rounded response
+        EndShift shift;
+        int change; // of the elements on the rounded response
+    };
+    const Case cases[] = {{"off", false, EndShift::Off, -30}, {"onto", true, EndShift::Onto, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Work w{modelResponse(c.fromCutDown), std::vector<bool>(kN, false)};
+        const Work before = w;
+        const std::size_t had = sidesOf(w.v).equal;
+        CurveFacts facts;
+        facts.roundedResponse.push_back(statedResponse(static_cast<std::size_t>(static_cast<long>(had) + c.change)));
+        EXPECT_TRUE(shiftRunEndsForTheResponse(w, facts, ElementLimits{}, c.shift));
+        EXPECT_EQ(sidesOf(w.v).equal, facts.roundedResponse[0].equal);
+        EXPECT_EQ(runLengths(w.v).size(), runLengths(before.v).size()) << "the runs keep their number";
+        expectMovedAtMost(before, w);
+    }
+}
+
+TEST(ImpedanceCurveRules, ResponseSidesMoveInPairsThatKeepTheAgreement) {
+    // The rounded response with forty run ends moved off it, to either side.
+    Work w{modelResponse(false), std::vector<bool>(kN, false)};
+    CurveFacts facts;
+    facts.roundedResponse.push_back(statedResponse(kN - 40));
+    ASSERT_TRUE(shiftRunEndsForTheResponse(w, facts, ElementLimits{}, EndShift::Off));
+    const Work before = w;
+    const ResponseSides had = sidesOf(w.v);
+    ASSERT_EQ(had.equal, kN - 40);
+    ASSERT_GE(had.below, 5u);
+    ASSERT_GE(had.above, 5u);
+    for (const int change : {5, -5}) { // more above, then fewer
+        SCOPED_TRACE(change);
+        w = before;
+        facts.roundedResponse[0].above = static_cast<std::size_t>(static_cast<long>(had.above) + change);
+        facts.roundedResponse[0].below = static_cast<std::size_t>(static_cast<long>(had.below) - change);
+        steerResponseSides(w, facts, ElementLimits{});
+        const ResponseSides now = sidesOf(w.v);
+        EXPECT_EQ(now.equal, had.equal);
+        EXPECT_EQ(now.above, facts.roundedResponse[0].above);
+        EXPECT_EQ(now.below, facts.roundedResponse[0].below);
+        expectMovedAtMost(before, w);
+    }
+}
+
+TEST(ImpedanceCurveRules, CutDownCountsMoveRunEndsKeepingTheRoundedAgreement) {
+    for (const int change : {24, -25}) { // both a count reached in pairs and one reached with a single move
+        SCOPED_TRACE(change);
+        // Forty run ends off the rounded response, whose agreement is stated too.
+        Work w{modelResponse(false), std::vector<bool>(kN, false)};
+        CurveFacts facts;
+        facts.roundedResponse.push_back(statedResponse(kN - 40));
+        ASSERT_TRUE(shiftRunEndsForTheResponse(w, facts, ElementLimits{}, EndShift::Off));
+        const Work before = w;
+        const ResponseSides had = sidesOf(w.v);
+        facts.cutDownResponse.push_back(
+            statedResponse(static_cast<std::size_t>(static_cast<long>(had.onCutDown) + change)));
+        steerCutDownCounts(w, facts, ElementLimits{});
+        EXPECT_EQ(sidesOf(w.v).onCutDown, facts.cutDownResponse[0].equal);
+        EXPECT_EQ(sidesOf(w.v).equal, kN - 40);
         expectMovedAtMost(before, w);
     }
 }
