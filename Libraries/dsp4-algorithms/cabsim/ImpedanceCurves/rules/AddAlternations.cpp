@@ -1,17 +1,7 @@
-// AddAlternations: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// AddAlternations: stated counts of steps of a hundredth and a stated run count, met by alternations.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -103,9 +93,10 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
             hundredthCounts.push_back(&c);
         }
     }
-    std::stable_sort(hundredthCounts.begin(), hundredthCounts.end(), [](const CurveStepCounts* a, const CurveStepCounts* b) {
-        return a->range.to - a->range.from < b->range.to - b->range.from;
-    });
+    std::stable_sort(hundredthCounts.begin(), hundredthCounts.end(),
+                     [](const CurveStepCounts* a, const CurveStepCounts* b) {
+                         return a->range.to - a->range.from < b->range.to - b->range.from;
+                     });
     for (const CurveStepCounts* counted : hundredthCounts) {
         const CurveStepCounts& up = *counted;
         const ElementRange& r = up.range;
@@ -160,13 +151,12 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         // None inside a range whose steps of a hundredth are counted: each would add one of each.
         const auto outsideCountedSteps = [&](std::size_t j, int level) {
             return outsideMeanRanges(j, level) &&
-                   std::none_of(hundredthCounts.begin(), hundredthCounts.end(), [j](const CurveStepCounts* c) {
-                       return j >= c->range.from && j <= c->range.to;
-                   });
+                   std::none_of(hundredthCounts.begin(), hundredthCounts.end(),
+                                [j](const CurveStepCounts* c) { return j >= c->range.from && j <= c->range.to; });
         };
         alternate(
-            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
-            [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; }, outsideCountedSteps);
+            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1}, [&] { return runs + 2 <= *facts.runCount; },
+            [&] { runs += 2; }, outsideCountedSteps);
     }
     // A rounded response stated to agree at fewer elements: alternations at elements that agree with
     // it, each then one hundredth off (a copy keeps the curve it copies).
@@ -174,7 +164,8 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         return;
     }
     for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
-        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
+        const std::vector<double> db =
+            impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
         if (db.empty()) {
             continue;
         }
@@ -227,6 +218,5 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
             });
     }
 }
-
 
 } // namespace impedance::curve_rules

@@ -1,17 +1,7 @@
-// AddOffLevelRuns: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// AddOffLevelRuns: stated numbers of runs a hundredth off both their neighbours, by length.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -37,8 +27,7 @@ std::vector<OffLevelRun> offLevelRunsOf(const Work& w, const ElementRange& r, st
     for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
         const int before = w.v[runs[k - 1].first];
         const int d = w.v[runs[k].first] - before;
-        if (w.v[runs[k + 1].first] == before && std::abs(d) == 1 &&
-            runs[k].second - runs[k].first + 1 <= maxLength) {
+        if (w.v[runs[k + 1].first] == before && std::abs(d) == 1 && runs[k].second - runs[k].first + 1 <= maxLength) {
             off.push_back({runs[k].first, runs[k].second, d});
         }
     }
@@ -101,11 +90,10 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
         // Where no fall-backs or reach gaps are stated over the range, an element may also pass the
         // extreme of its rise or fall (a single higher entry inside a rising run).
         const auto overlaps = [&o](const ElementRange& r) { return r.from <= o.range.to && o.range.from <= r.to; };
-        const bool passExtreme =
-            std::none_of(facts.fallBacks.begin(), facts.fallBacks.end(),
-                         [&](const CurveFallBacks& b) { return overlaps(b.range); }) &&
-            std::none_of(facts.reachGaps.begin(), facts.reachGaps.end(),
-                         [&](const CurveReachGaps& g) { return overlaps(g.range); });
+        const bool passExtreme = std::none_of(facts.fallBacks.begin(), facts.fallBacks.end(),
+                                              [&](const CurveFallBacks& b) { return overlaps(b.range); }) &&
+                                 std::none_of(facts.reachGaps.begin(), facts.reachGaps.end(),
+                                              [&](const CurveReachGaps& g) { return overlaps(g.range); });
         const auto keeps = [&](std::size_t j, int level) {
             return keepsAlternation(w, facts, limits, j, level, passExtreme);
         };
@@ -117,8 +105,8 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
         const std::optional<std::size_t> statedTotal = stated;
         const std::vector<OffLevelRun> now = offLevelRunsOf(w, o.range, maxLength);
         auto total = static_cast<long>(now.size());
-        auto above = static_cast<long>(
-            std::count_if(now.begin(), now.end(), [](const OffLevelRun& r) { return r.off > 0; }));
+        auto above =
+            static_cast<long>(std::count_if(now.begin(), now.end(), [](const OffLevelRun& r) { return r.off > 0; }));
         long below = total - above;
         OffLevelChange last; // of the move last accepted, which `placed` then counts
         const auto within = [](long value, const std::optional<std::size_t>& limit) {
@@ -129,7 +117,8 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
             return stated && static_cast<long>(*stated) > have ? static_cast<long>(*stated) - have : 0;
         };
         const auto remaining = [&] {
-            return static_cast<std::size_t>(std::max({lacking(total, statedTotal), lacking(above, o.above), lacking(below, o.below)}));
+            return static_cast<std::size_t>(
+                std::max({lacking(total, statedTotal), lacking(above, o.above), lacking(below, o.below)}));
         };
         spreadAlternations(
             w, facts, limits, o.range, remaining,
@@ -163,9 +152,8 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
             }
             const auto longEnough = [&] {
                 const std::vector<OffLevelRun> runs = offLevelRunsOf(w, o.range, maxLength);
-                return static_cast<std::size_t>(std::count_if(runs.begin(), runs.end(), [length](const OffLevelRun& r) {
-                    return r.to - r.from + 1 >= length;
-                }));
+                return static_cast<std::size_t>(std::count_if(
+                    runs.begin(), runs.end(), [length](const OffLevelRun& r) { return r.to - r.from + 1 >= length; }));
             };
             std::size_t have = longEnough();
             // An off run one element shorter widens into the neighbour at `j`, whose run goes on
@@ -211,6 +199,5 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

@@ -1,17 +1,7 @@
-// AddStatedFlicker: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// AddStatedFlicker: stated fall-back, step-back and reversal counts, met by spread alternations.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -91,16 +81,17 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
             downs += w.v[i + 1] - w.v[i] == -1 ? 1 : 0;
         }
         spreadAlternations(
-            w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; }, [&](bool) { ++downs; },
-            [&](std::size_t j, int level) { return keepsWith(j, level, always); });
+            w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; },
+            [&](bool) { ++downs; }, [&](std::size_t j, int level) { return keepsWith(j, level, always); });
     }
     std::vector<const CurveReversals*> narrowestFirst;
     for (const CurveReversals& r : facts.reversals) {
         narrowestFirst.push_back(&r);
     }
-    std::stable_sort(narrowestFirst.begin(), narrowestFirst.end(), [](const CurveReversals* a, const CurveReversals* b) {
-        return a->range.to - a->range.from < b->range.to - b->range.from;
-    });
+    std::stable_sort(narrowestFirst.begin(), narrowestFirst.end(),
+                     [](const CurveReversals* a, const CurveReversals* b) {
+                         return a->range.to - a->range.from < b->range.to - b->range.from;
+                     });
     std::vector<ElementRange> met;
     for (const CurveReversals* r : narrowestFirst) {
         const ElementRange range = r->range;
@@ -128,6 +119,5 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
         met.push_back(range);
     }
 }
-
 
 } // namespace impedance::curve_rules

@@ -1,17 +1,7 @@
-// AddStepsOfTwoHundredths: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// AddStepsOfTwoHundredths: stated counts of steps of two hundredths, met by overshoots and strays.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -26,8 +16,8 @@ bool keepsStepLimits(const Work& w, const std::vector<CurveStepLimit>& stepLimit
             }
             const int d = w.v[i + 1] - w.v[i];
             const int size = l.direction == StepDirection::Either ? std::abs(d)
-                             : l.direction == StepDirection::Rise  ? d
-                                                                   : -d;
+                             : l.direction == StepDirection::Rise ? d
+                                                                  : -d;
             if (size > l.maxHundredths) {
                 return false;
             }
@@ -48,9 +38,10 @@ void addStepsOfTwoHundredths(Work& w, const CurveFacts& facts, const ElementLimi
             continue;
         }
         const ElementRange& r = up.range;
-        const auto down = std::find_if(facts.stepCounts.begin(), facts.stepCounts.end(), [&r](const CurveStepCounts& c) {
-            return c.stepHundredths && *c.stepHundredths == -2 && c.range.from == r.from && c.range.to == r.to;
-        });
+        const auto down =
+            std::find_if(facts.stepCounts.begin(), facts.stepCounts.end(), [&r](const CurveStepCounts& c) {
+                return c.stepHundredths && *c.stepHundredths == -2 && c.range.from == r.from && c.range.to == r.to;
+            });
         if (down == facts.stepCounts.end() || r.to - r.from < 3) {
             continue;
         }
@@ -127,6 +118,5 @@ void addStepsOfTwoHundredths(Work& w, const CurveFacts& facts, const ElementLimi
         });
     }
 }
-
 
 } // namespace impedance::curve_rules

@@ -1,17 +1,7 @@
-// BreakLongDips: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// BreakLongDips: a dip longer than its segment allows takes the extreme level before it.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -50,6 +40,5 @@ void breakLongDips(Work& w, const CurveFacts& facts, const ElementLimits& limits
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

@@ -1,17 +1,7 @@
-// BreakLongRuns: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// BreakLongRuns: a run longer than its stated maximum alternates at its change of level.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -35,7 +25,7 @@ void breakLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits
                 if (start > 0 && std::abs(w.v[start - 1] - level) == 1) {
                     levels.push_back(w.v[start - 1]);
                 }
-                std::optional<std::size_t> lastBreak;  // the stretch runs from the element after it
+                std::optional<std::size_t> lastBreak; // the stretch runs from the element after it
                 std::optional<std::pair<std::size_t, int>> candidate;
                 for (std::size_t k = start; k <= end; ++k) {
                     const std::size_t stretchStart = lastBreak ? *lastBreak + 1 : start;
@@ -58,6 +48,5 @@ void breakLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

@@ -233,5 +233,4 @@ bool straddlesStepCount(const CurveFacts& facts, std::size_t k) {
     });
 }
 
-
 } // namespace impedance::curve_rules

@@ -38,8 +38,7 @@ struct ElementLimits {
     std::vector<int> hi = std::vector<int>(kImpedanceCurveLength, INT_MAX);
 
     // Keeps every element i of [from, to] within maxDb of centreDb(i).
-    template <typename Centre>
-    void within(std::size_t from, std::size_t to, double maxDb, Centre centreDb) {
+    template <typename Centre> void within(std::size_t from, std::size_t to, double maxDb, Centre centreDb) {
         constexpr double kEdge = 1e-7; // a level exactly maxDb away still holds
         for (std::size_t i = from; i <= to; ++i) {
             const double c = centreDb(i);
@@ -178,7 +177,8 @@ void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& l
             anyLongEnough = true;
             const auto offer = [&](std::size_t j, std::size_t neighbour) {
                 const int level = w.v[j];
-                for (const int to : eitherSide ? std::vector<int>{level + 1, level - 1} : std::vector<int>{w.v[neighbour]}) {
+                for (const int to :
+                     eitherSide ? std::vector<int>{level + 1, level - 1} : std::vector<int>{w.v[neighbour]}) {
                     if (mayAt(j, to)) {
                         offered.emplace_back(j, to);
                         return;
@@ -272,7 +272,9 @@ public:
             } else if (firsts[p] == k || w.v[k] > was) {
                 return reachGapFaults(w, facts_) <= faults_ && refind(w);
             }
-            const auto fault = [&](std::size_t a, std::size_t b) { return b - a < g.minGap || b - a > g.maxGap ? 1 : 0; };
+            const auto fault = [&](std::size_t a, std::size_t b) {
+                return b - a < g.minGap || b - a > g.maxGap ? 1 : 0;
+            };
             if (p > 0) {
                 faults = faults - fault(firsts[p - 1], firsts[p]) + fault(firsts[p - 1], moved);
             }
@@ -375,6 +377,5 @@ bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level,
 // Whether moving element k changes the steps counted by a stated step count: its two pairs
 // (k - 1, k) and (k, k + 1) lie one inside the entry's range and one outside.
 bool straddlesStepCount(const CurveFacts& facts, std::size_t k);
-
 
 } // namespace impedance::curve_rules

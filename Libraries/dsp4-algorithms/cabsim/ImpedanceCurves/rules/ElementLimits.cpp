@@ -1,17 +1,7 @@
-// ElementLimits: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// ElementLimits: the limits every element keeps: tolerances, lines and differences to other curves.
+// Not a rule: the limits the rules keep, built before them.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -116,6 +106,5 @@ void addDifferenceLimits(ElementLimits& limits, const CurveFacts& facts,
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

@@ -1,17 +1,7 @@
-// LengthenFallBacks: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// LengthenFallBacks: stated counts of fall-backs two elements long.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -125,6 +115,5 @@ void lengthenFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& li
         placeSpread(singlesAt, have, twos.count, widen);
     }
 }
-
 
 } // namespace impedance::curve_rules

@@ -1,17 +1,7 @@
-// ReduceSingleRuns: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// ReduceSingleRuns: a stated single-run count, met by widening alternations.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -69,6 +59,5 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

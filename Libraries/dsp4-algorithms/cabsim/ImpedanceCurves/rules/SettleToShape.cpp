@@ -1,17 +1,7 @@
-// SettleToShape: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// SettleToShape: the first rule: free values moved into the shapes, step limits, bounds and limits.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 

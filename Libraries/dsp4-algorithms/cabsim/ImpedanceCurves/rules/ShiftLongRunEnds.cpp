@@ -1,17 +1,7 @@
-// ShiftLongRunEnds: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// ShiftLongRunEnds: a run still too long hands its ends to the runs beside it.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -83,6 +73,5 @@ void shiftLongRunEnds(Work& w, const CurveFacts& facts, const ElementLimits& lim
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

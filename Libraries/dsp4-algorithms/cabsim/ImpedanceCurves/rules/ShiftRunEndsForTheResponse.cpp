@@ -1,17 +1,7 @@
-// ShiftRunEndsForTheResponse: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// ShiftRunEndsForTheResponse: a stated agreement with a rounded response, met by moving run ends.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -24,7 +14,8 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
     const std::size_t n = kImpedanceCurveLength;
     ReachGapGuard gaps(w, facts);
     for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
-        const std::vector<double> db = impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
+        const std::vector<double> db =
+            impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
         if (db.empty()) {
             continue;
         }
@@ -46,9 +37,9 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
             const bool addsOneSingle = shift == EndShift::OffAddingSingles && w.v[same] == w.v[k] &&
                                        w.v[same2] != w.v[k] && w.v[other2] == level;
             const bool towardsCount = onto ? !agrees(k) && std::lround(db[k] * 100.0) == level : agrees(k);
-            if (!towardsCount || !(keepsSingles || addsOneSingle) ||
-                std::abs(level - w.v[k]) != 1 || w.fixed[k] || inFlatSegment(facts, k) ||
-                !mayTake(facts, limits, k, level) || changesLevelCount(facts, k, w.v[k], level)) {
+            if (!towardsCount || !(keepsSingles || addsOneSingle) || std::abs(level - w.v[k]) != 1 || w.fixed[k] ||
+                inFlatSegment(facts, k) || !mayTake(facts, limits, k, level) ||
+                changesLevelCount(facts, k, w.v[k], level)) {
                 return false;
             }
             if (!moveKeepingRuns(w, facts, k, level, gaps)) {
@@ -76,6 +67,5 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
     }
     return moved;
 }
-
 
 } // namespace impedance::curve_rules

@@ -1,17 +1,7 @@
-// ShortenLongRuns: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// ShortenLongRuns: a stated number of runs of a least length, met by handing elements on.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -42,15 +32,16 @@ void shortenLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
         const auto tryHand = [&](std::size_t from, std::size_t to, int level, std::size_t around0,
                                  std::size_t around1) {
             for (std::size_t j = from; j <= to; ++j) {
-                if (w.fixed[j] || inFlatSegment(facts, j) || !mayFlicker(facts, j) || !mayTake(facts, limits, j, level)) {
+                if (w.fixed[j] || inFlatSegment(facts, j) || !mayFlicker(facts, j) ||
+                    !mayTake(facts, limits, j, level)) {
                     return false;
                 }
             }
             const std::vector<int> was(w.v.begin() + static_cast<std::ptrdiff_t>(from),
                                        w.v.begin() + static_cast<std::ptrdiff_t>(to) + 1);
             const std::vector<std::size_t> before = longRunsIn(w, facts, around0, around1);
-            std::fill(w.v.begin() + static_cast<std::ptrdiff_t>(from), w.v.begin() + static_cast<std::ptrdiff_t>(to) + 1,
-                      level);
+            std::fill(w.v.begin() + static_cast<std::ptrdiff_t>(from),
+                      w.v.begin() + static_cast<std::ptrdiff_t>(to) + 1, level);
             std::vector<std::size_t> after = longRunsIn(w, facts, around0, around1);
             bool holds = after[entry] < before[entry];
             for (std::size_t e = 0; e < after.size() && holds; ++e) {
@@ -71,7 +62,8 @@ void shortenLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
                 break;
             }
             // Still this run, whole, as it was found?
-            bool whole = (r.from == 0 || w.v[r.from - 1] != w.v[r.from]) && (r.to + 1 == n || w.v[r.to + 1] != w.v[r.to]);
+            bool whole =
+                (r.from == 0 || w.v[r.from - 1] != w.v[r.from]) && (r.to + 1 == n || w.v[r.to + 1] != w.v[r.to]);
             for (std::size_t j = r.from + 1; j <= r.to && whole; ++j) {
                 whole = w.v[j] == w.v[r.from];
             }
@@ -91,6 +83,5 @@ void shortenLongRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

@@ -1,17 +1,7 @@
-// SpaceReaches: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// SpaceReaches: stated gaps between the first reaches of the levels of a rise.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -35,7 +25,8 @@ void spaceReaches(Work& w, const CurveFacts& facts, const ElementLimits& limits)
             was.push_back(w.v[j]);
             w.v[j] = level - 1;
         }
-        const bool holds = std::all_of(moved.begin(), moved.end(), [&](std::size_t j) { return coursesHoldAround(w, facts, j); });
+        const bool holds =
+            std::all_of(moved.begin(), moved.end(), [&](std::size_t j) { return coursesHoldAround(w, facts, j); });
         if (!holds) {
             for (std::size_t k = 0; k < moved.size(); ++k) {
                 w.v[moved[k]] = was[k];
@@ -65,6 +56,5 @@ void spaceReaches(Work& w, const CurveFacts& facts, const ElementLimits& limits)
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

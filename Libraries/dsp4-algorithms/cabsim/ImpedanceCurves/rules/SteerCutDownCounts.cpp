@@ -1,17 +1,7 @@
-// SteerCutDownCounts: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// SteerCutDownCounts: a stated agreement with a cut-down response.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -50,7 +40,8 @@ void steerCutDownCounts(Work& w, const CurveFacts& facts, const ElementLimits& l
             const int level = w.v[other];
             const int was = w.v[k];
             const bool keepsSingles =
-                w.v[same] == was && (!facts.singleRuns || (w.v[same2] == was ? w.v[other2] == level : w.v[other2] != level));
+                w.v[same] == was &&
+                (!facts.singleRuns || (w.v[same2] == was ? w.v[other2] == level : w.v[other2] != level));
             if (!keepsSingles || std::abs(level - was) != 1 || w.fixed[k] || inFlatSegment(facts, k) ||
                 gain(k, level) != (raise ? countBy : -countBy) || agreement(k, level) != agreeBy ||
                 !mayTake(facts, limits, k, level)) {
@@ -93,7 +84,7 @@ void steerCutDownCounts(Work& w, const CurveFacts& facts, const ElementLimits& l
                     const bool one = (raise ? cut.equal - equal : equal - cut.equalUpTo) == 1;
                     bool paired = false;
                     for (const auto& [ontoBy, offBy] : one ? std::vector<std::pair<int, int>>{{1, 0}, {0, 1}}
-                                                          : std::vector<std::pair<int, int>>{{1, 1}}) {
+                                                           : std::vector<std::pair<int, int>>{{1, 1}}) {
                         const std::vector<int> before = w.v;
                         const std::size_t equalBefore = equal;
                         std::size_t ontoFrom = one ? 0 : onto;
@@ -120,6 +111,5 @@ void steerCutDownCounts(Work& w, const CurveFacts& facts, const ElementLimits& l
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

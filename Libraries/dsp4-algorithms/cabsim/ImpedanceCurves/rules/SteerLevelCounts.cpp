@@ -1,17 +1,7 @@
-// SteerLevelCounts: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// SteerLevelCounts: a stated number of elements at a level, met by moving run ends.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -75,6 +65,5 @@ void steerLevelCounts(Work& w, const CurveFacts& facts, const ElementLimits& lim
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

@@ -1,17 +1,7 @@
-// SteerResponseSides: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// SteerResponseSides: the stated split of the elements off a rounded response, below and above it.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -39,7 +29,8 @@ void steerResponseSides(Work& w, const CurveFacts& facts, const ElementLimits& l
         if (!stated.above && !stated.below) {
             continue;
         }
-        const std::vector<double> db = impedanceModelCurveResponseDb(stated.modelName, stated.frequencyScale, stated.wholeHertz);
+        const std::vector<double> db =
+            impedanceModelCurveResponseDb(stated.modelName, stated.frequencyScale, stated.wholeHertz);
         if (db.empty()) {
             continue;
         }
@@ -65,7 +56,8 @@ void steerResponseSides(Work& w, const CurveFacts& facts, const ElementLimits& l
             const int level = w.v[other];
             const int was = w.v[k];
             const bool keepsSingles =
-                w.v[same] == was && (!facts.singleRuns || (w.v[same2] == was ? w.v[other2] == level : w.v[other2] != level));
+                w.v[same] == was &&
+                (!facts.singleRuns || (w.v[same2] == was ? w.v[other2] == level : w.v[other2] != level));
             if (!keepsSingles || level != was + dir || was - rounded[k] != from || w.fixed[k] ||
                 inFlatSegment(facts, k) || !mayTake(facts, limits, k, level) ||
                 changesLevelCount(facts, k, was, level) || straddlesStepCount(facts, k) ||
@@ -82,8 +74,8 @@ void steerResponseSides(Work& w, const CurveFacts& facts, const ElementLimits& l
         // The first such move of the curve from element `from` on.
         const auto moveFrom = [&](std::size_t& from, int dir, int off) {
             for (std::size_t i = std::max<std::size_t>(from, 2); i + 3 < n; ++i) {
-                if (w.v[i] != w.v[i + 1] &&
-                    (tryShift(i, i - 1, i - 2, i + 1, i + 2, dir, off) || tryShift(i + 1, i + 2, i + 3, i, i - 1, dir, off))) {
+                if (w.v[i] != w.v[i + 1] && (tryShift(i, i - 1, i - 2, i + 1, i + 2, dir, off) ||
+                                             tryShift(i + 1, i + 2, i + 3, i, i - 1, dir, off))) {
                     from = i + 2;
                     return true;
                 }
@@ -114,6 +106,5 @@ void steerResponseSides(Work& w, const CurveFacts& facts, const ElementLimits& l
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

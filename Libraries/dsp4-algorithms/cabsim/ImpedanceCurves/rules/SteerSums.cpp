@@ -1,17 +1,7 @@
-// SteerSums: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// SteerSums: a stated sum, or mean difference to a model, met by moving run ends.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -71,7 +61,8 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
             const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
             w.v[k] = level;
             if ((facts.singleRuns && singlesAround() != singlesBefore) || !coursesHoldAround(w, facts, k) ||
-                !runFitsLongestRuns(w, facts, k) || longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was)) {
+                !runFitsLongestRuns(w, facts, k) || longRunsAround(w, facts, k) != longBefore ||
+                !gaps.keeps(w, k, was)) {
                 w.v[k] = was;
                 return false;
             }
@@ -97,6 +88,5 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
         }
     }
 }
-
 
 } // namespace impedance::curve_rules

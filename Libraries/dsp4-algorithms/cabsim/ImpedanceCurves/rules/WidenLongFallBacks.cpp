@@ -1,17 +1,7 @@
-// WidenLongFallBacks: one rule of the curve generator (declared, with what it does, in CurveRules.h).
+// WidenLongFallBacks: stated counts of fall-backs three elements long or longer.
+// What it does in full is said with its declaration in CurveRules.h.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRules.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace impedance::curve_rules {
 
@@ -61,6 +51,5 @@ void widenLongFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& l
         placeSpread(singlesAt, have, b.count, widen);
     }
 }
-
 
 } // namespace impedance::curve_rules
