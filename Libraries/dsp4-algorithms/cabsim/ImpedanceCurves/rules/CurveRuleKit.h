@@ -78,30 +78,7 @@ bool inFlatSegment(const CurveFacts& facts, std::size_t i);
 // level below (where the first round of alternations reaches).
 class FallBackLevels {
 public:
-    FallBackLevels(const Work& w, const CurveFacts& facts, const ElementLimits& limits) {
-        for (const CurveFallBacks& b : facts.fallBacks) {
-            if (b.falling) {
-                continue; // checked only
-            }
-            std::set<int> allowed;
-            std::vector<int> others;
-            for (const CurveRiseLevel& l : curveRiseLevels(w.v, b.range)) {
-                const std::size_t j = l.first + 1;
-                const bool movable = j + 1 <= l.last && w.v[j] == l.hundredths && w.v[j + 1] == l.hundredths &&
-                                     !w.fixed[j] && mayFlicker(facts, j) && mayTake(facts, limits, j, l.hundredths - 1);
-                if (l.fallBacks > 0) {
-                    allowed.insert(l.hundredths);
-                } else if (movable) {
-                    others.push_back(l.hundredths);
-                }
-            }
-            const std::size_t more = std::min(others.size(), b.count > allowed.size() ? b.count - allowed.size() : 0);
-            for (std::size_t k = 0; k < more; ++k) {
-                allowed.insert(others[(2 * k + 1) * others.size() / (2 * more)]);
-            }
-            ranges_.push_back({b.range, std::move(allowed)});
-        }
-    }
+    FallBackLevels(const Work& w, const CurveFacts& facts, const ElementLimits& limits);
 
     // Whether element j may take `level` for an alternation.
     bool allow(const Work& w, std::size_t j, int level) const {
@@ -247,48 +224,7 @@ public:
     ReachGapGuard(const Work& w, const CurveFacts& facts) : facts_(facts) { find(w); }
 
     // After k has moved off `was`: whether the gaps hold as well as before.
-    bool keeps(const Work& w, std::size_t k, int was) {
-        pending_.clear();
-        std::size_t faults = faults_;
-        for (std::size_t r = 0; r < firsts_.size(); ++r) {
-            const CurveReachGaps& g = facts_.reachGaps[r];
-            std::vector<std::size_t>& firsts = firsts_[r];
-            if (k + 1 < g.range.from || k > g.range.to) {
-                continue;
-            }
-            if (k <= g.range.from) { // the level the rise starts from
-                return reachGapFaults(w, facts_) <= faults_ && refind(w);
-            }
-            const auto at = std::lower_bound(firsts.begin(), firsts.end(), k);
-            if (at == firsts.end() || *at > k + 1) {
-                continue; // no first reach moves
-            }
-            const std::size_t p = static_cast<std::size_t>(at - firsts.begin());
-            std::size_t moved = firsts[p];
-            if (firsts[p] == k && w.v[k] < was && k + 1 <= g.range.to && w.v[k + 1] == was) {
-                moved = k + 1;
-            } else if (firsts[p] == k + 1 && w.v[k] > was && w.v[k] == w.v[k + 1]) {
-                moved = k;
-            } else if (firsts[p] == k || w.v[k] > was) {
-                return reachGapFaults(w, facts_) <= faults_ && refind(w);
-            }
-            const auto fault = [&](std::size_t a, std::size_t b) {
-                return b - a < g.minGap || b - a > g.maxGap ? 1 : 0;
-            };
-            if (p > 0) {
-                faults = faults - fault(firsts[p - 1], firsts[p]) + fault(firsts[p - 1], moved);
-            }
-            if (p + 1 < firsts.size()) {
-                faults = faults - fault(firsts[p], firsts[p + 1]) + fault(moved, firsts[p + 1]);
-            }
-            pending_.push_back({r, p, moved});
-        }
-        if (faults > faults_) {
-            return false;
-        }
-        pendingFaults_ = faults;
-        return true;
-    }
+    bool keeps(const Work& w, std::size_t k, int was);
 
     // After the curve has changed otherwise.
     void reset(const Work& w) { refind(w); }
@@ -317,17 +253,7 @@ private:
         return true;
     }
 
-    void find(const Work& w) {
-        firsts_.clear();
-        for (const CurveReachGaps& g : facts_.reachGaps) {
-            std::vector<std::size_t> firsts;
-            for (const CurveRiseLevel& l : curveRiseLevels(w.v, g.range)) {
-                firsts.push_back(l.first);
-            }
-            firsts_.push_back(std::move(firsts));
-        }
-        faults_ = reachGapFaults(w, facts_);
-    }
+    void find(const Work& w);
 
     const CurveFacts& facts_;
     std::vector<std::vector<std::size_t>> firsts_; // per range, rising
