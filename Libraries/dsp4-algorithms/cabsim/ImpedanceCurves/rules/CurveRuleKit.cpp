@@ -1,4 +1,4 @@
-// CurveRuleKit: the tests the curve rules share.
+// CurveRuleKit: the checks the curve rules share.
 
 #include "cabsim/ImpedanceCurves/rules/CurveRuleKit.h"
 

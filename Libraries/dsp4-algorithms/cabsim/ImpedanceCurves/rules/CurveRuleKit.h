@@ -1,7 +1,7 @@
 #pragma once
 
 // What the curve rules share: the curve being built (its values and which of them the data fixes),
-// the limits every element keeps, and the tests a rule asks before it moves an element. Internal to
+// the limits every element keeps, and the checks a rule makes before it moves an element. Internal to
 // the curve generator and its tests; the rules themselves are declared in CurveRules.h.
 
 #include <algorithm>
