@@ -1,0 +1,222 @@
+// AddAlternations: stated counts of steps of a hundredth and a stated run count, met by alternations.
+// What it does in full is said with its declaration in CurveRules.h.
+
+#include "cabsim/ImpedanceCurves/rules/CurveRules.h"
+
+namespace impedance::curve_rules {
+
+namespace {
+
+// Single elements that step to a neighbouring run's level and back, as the stored curves alternate
+// at a change of level, placed inside `r` while `wanted()` holds: each adds one rise and one fall of
+// a hundredth and two runs. They are spread over the runs of the range, round k placing the k-th
+// such element of every run, from the run's end towards the next level and from its start towards
+// the previous one, every other element; an element moves only where it may (free, in no strict,
+// flat or slack-free segment, within its limits and bounds) and both its neighbours are of its run.
+template <typename Wanted, typename Placed, typename Accept>
+void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r, Wanted wanted,
+               Placed placed, Accept accept) {
+    struct Run {
+        std::size_t from;
+        std::size_t to;
+        int level;
+    };
+    std::vector<Run> runs;
+    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+        if (i > r.to || w.v[i] != w.v[start]) {
+            runs.push_back({start, i - 1, w.v[start]});
+            start = i;
+        }
+    }
+    const auto tryAt = [&](std::size_t j, int level) {
+        if (j <= r.from || j >= r.to || w.fixed[j] || w.v[j - 1] != w.v[j] || w.v[j + 1] != w.v[j] ||
+            !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) || !accept(j, level) ||
+            !keepsCourse(w, facts, j, level)) { // the one that walks the segment last
+            return;
+        }
+        w.v[j] = level;
+        placed();
+    };
+    // Round k reaches 2k + 1 elements into each half of a run, so a run takes at most every other
+    // element of each half.
+    for (std::size_t round = 0; wanted(); ++round) {
+        bool anyLongEnough = false;
+        for (const Run& run : runs) {
+            if (2 * round + 3 > (run.to - run.from + 1) / 2) {
+                continue;
+            }
+            anyLongEnough = true;
+            if (run.to + 1 < kImpedanceCurveLength && std::abs(w.v[run.to + 1] - run.level) == 1 && wanted()) {
+                tryAt(run.to - 1 - 2 * round, w.v[run.to + 1]);
+            }
+            if (run.from > 0 && std::abs(w.v[run.from - 1] - run.level) == 1 && wanted()) {
+                tryAt(run.from + 1 + 2 * round, w.v[run.from - 1]);
+            }
+        }
+        if (!anyLongEnough) {
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    const FallBackLevels fallBacks(w, facts, limits);
+    // Ranges with a stated mean run length take their alternations first, up to the fewest runs
+    // that mean allows; the counts below then place none inside them.
+    const auto runsIn = [&](const ElementRange& r) {
+        std::size_t runs = 1;
+        for (std::size_t i = r.from; i < r.to; ++i) {
+            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
+        }
+        return runs;
+    };
+    for (const CurveMeanRunLength& m : facts.meanRunLengths) {
+        const double length = static_cast<double>(m.range.to - m.range.from + 1);
+        const auto fewest = static_cast<std::size_t>(std::ceil(length / m.maxLength - 1e-9));
+        std::size_t runs = runsIn(m.range);
+        alternate(
+            w, facts, limits, m.range, [&] { return runs < fewest; }, [&] { runs += 2; },
+            [&](std::size_t j, int level) { return fallBacks.allow(w, j, level); });
+    }
+    const auto outsideMeanRanges = [&](std::size_t j, int level) {
+        return fallBacks.allow(w, j, level) &&
+               std::none_of(facts.meanRunLengths.begin(), facts.meanRunLengths.end(),
+                            [j](const CurveMeanRunLength& m) { return j >= m.range.from && j <= m.range.to; });
+    };
+    // Counts of a hundredth's steps over a narrower range take their alternations first; the wider
+    // counts then place none inside that range.
+    std::vector<const CurveStepCounts*> hundredthCounts;
+    for (const CurveStepCounts& c : facts.stepCounts) {
+        if (c.stepHundredths && *c.stepHundredths == 1) {
+            hundredthCounts.push_back(&c);
+        }
+    }
+    std::stable_sort(hundredthCounts.begin(), hundredthCounts.end(),
+                     [](const CurveStepCounts* a, const CurveStepCounts* b) {
+                         return a->range.to - a->range.from < b->range.to - b->range.from;
+                     });
+    for (const CurveStepCounts* counted : hundredthCounts) {
+        const CurveStepCounts& up = *counted;
+        const ElementRange& r = up.range;
+        const auto outsideNarrowerCounts = [&](std::size_t j, int level) {
+            return outsideMeanRanges(j, level) &&
+                   std::none_of(hundredthCounts.begin(), hundredthCounts.end(), [&](const CurveStepCounts* c) {
+                       return c->range.to - c->range.from < r.to - r.from && j >= c->range.from && j <= c->range.to;
+                   });
+        };
+        std::optional<std::size_t> downCount;
+        for (const CurveStepCounts& down : facts.stepCounts) {
+            if (down.stepHundredths && *down.stepHundredths == -1 && down.range.from == r.from &&
+                down.range.to == r.to) {
+                downCount = down.count;
+            }
+        }
+        std::size_t ups = 0;
+        std::size_t downs = 0;
+        for (std::size_t i = r.from; i < r.to; ++i) {
+            ups += w.v[i + 1] - w.v[i] == 1 ? 1 : 0;
+            downs += w.v[i + 1] - w.v[i] == -1 ? 1 : 0;
+        }
+        alternate(
+            w, facts, limits, r, [&] { return ups < up.count && (!downCount || downs < *downCount); },
+            [&] {
+                ++ups;
+                ++downs;
+            },
+            outsideNarrowerCounts);
+    }
+    if (facts.runCount) {
+        std::size_t runs = 1;
+        for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
+            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
+        }
+        // Where a rounded response is stated too, first at the elements that agree with it, which
+        // the response's count would move anyway.
+        std::vector<double> db;
+        if (!facts.roundedResponse.empty() && facts.source != CurveSource::CopyOf) {
+            db = impedanceModelCurveResponseDb(facts.roundedResponse.front().modelName,
+                                               facts.roundedResponse.front().frequencyScale,
+                                               facts.roundedResponse.front().wholeHertz);
+        }
+        if (!db.empty()) {
+            alternate(
+                w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
+                [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; },
+                [&](std::size_t i, int level) {
+                    return std::lround(db[i] * 100.0) == w.v[i] && fallBacks.allow(w, i, level);
+                });
+        }
+        // None inside a range whose steps of a hundredth are counted: each would add one of each.
+        const auto outsideCountedSteps = [&](std::size_t j, int level) {
+            return outsideMeanRanges(j, level) &&
+                   std::none_of(hundredthCounts.begin(), hundredthCounts.end(),
+                                [j](const CurveStepCounts* c) { return j >= c->range.from && j <= c->range.to; });
+        };
+        alternate(
+            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1}, [&] { return runs + 2 <= *facts.runCount; },
+            [&] { runs += 2; }, outsideCountedSteps);
+    }
+    // A rounded response stated to agree at fewer elements: alternations at elements that agree with
+    // it, each then one hundredth off (a copy keeps the curve it copies).
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    for (const CurveRoundedResponse& rounded : facts.roundedResponse) {
+        const std::vector<double> db =
+            impedanceModelCurveResponseDb(rounded.modelName, rounded.frequencyScale, rounded.wholeHertz);
+        if (db.empty()) {
+            continue;
+        }
+        const auto agrees = [&](std::size_t i) { return std::lround(db[i] * 100.0) == w.v[i]; };
+        std::size_t equal = 0;
+        for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
+            equal += agrees(i) ? 1 : 0;
+        }
+        // With a stated run count, alternations stop where they would exceed it; with stated step
+        // or reversal counts, which alternations would change, none are placed. The ends of runs
+        // take the rest (shiftRunEndsForTheResponse).
+        if (!facts.stepCounts.empty() || !facts.reversals.empty()) {
+            continue;
+        }
+        std::size_t runs = 1;
+        for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
+            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
+        }
+        // With stated single flips, alternations stop where they would pass that count; run ends
+        // take the rest.
+        std::size_t flips = singleFlipCount(w.v, 1, kImpedanceCurveLength - 2);
+        std::size_t pendingFlips = 0;
+        alternate(
+            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
+            [&] {
+                return equal > rounded.equalUpTo && (!facts.runCount || runs + 2 <= *facts.runCount) &&
+                       (!facts.singleFlips || flips < *facts.singleFlips);
+            },
+            [&] {
+                --equal;
+                runs += 2;
+                flips += pendingFlips;
+            },
+            [&](std::size_t i, int level) {
+                if (!agrees(i) || !fallBacks.allow(w, i, level)) {
+                    return false;
+                }
+                if (facts.singleFlips) {
+                    std::vector<int> after(w.v.begin() + static_cast<std::ptrdiff_t>(i) - 2,
+                                           w.v.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+                    const std::size_t before = singleFlipCount(after, 1, 3);
+                    after[2] = level;
+                    const std::size_t now = singleFlipCount(after, 1, 3);
+                    if (now < before || flips + (now - before) > *facts.singleFlips) {
+                        return false;
+                    }
+                    pendingFlips = now - before;
+                }
+                return true;
+            });
+    }
+}
+
+} // namespace impedance::curve_rules

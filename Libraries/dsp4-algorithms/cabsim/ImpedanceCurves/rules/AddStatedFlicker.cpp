@@ -1,0 +1,123 @@
+// AddStatedFlicker: stated fall-back, step-back and reversal counts, met by spread alternations.
+// What it does in full is said with its declaration in CurveRules.h.
+
+#include "cabsim/ImpedanceCurves/rules/CurveRules.h"
+
+namespace impedance::curve_rules {
+
+namespace {
+
+// The reversals of the direction of change around element j that a move of j can change: from the
+// last step before j - 1 that is not zero to the first one after j + 1, cut at the range.
+std::size_t reversalsNear(const Work& w, const ElementRange& r, std::size_t j) {
+    std::size_t a = j - 1;
+    while (a > r.from && w.v[a - 1] == w.v[a]) {
+        --a;
+    }
+    a = a > r.from ? a - 1 : r.from;
+    std::size_t b = j + 1;
+    while (b < r.to && w.v[b + 1] == w.v[b]) {
+        ++b;
+    }
+    b = b < r.to ? b + 1 : r.to;
+    return curveReversals(w.v, {a, b});
+}
+
+} // namespace
+
+void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf ||
+        (facts.fallBacks.empty() && facts.reversals.empty() && facts.stepCounts.empty())) {
+        return;
+    }
+    const FallBackLevels fallBacks(w, facts, limits);
+    // Whether j may take `level` and the curve still keeps its courses, longest runs and the
+    // number of runs of each stated least length; `also` is asked with the move made.
+    const auto keepsWith = [&](std::size_t j, int level, const auto& also) {
+        if (!fallBacks.allow(w, j, level)) {
+            return false;
+        }
+        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, j);
+        const int was = w.v[j];
+        w.v[j] = level;
+        const bool keeps = coursesHoldAround(w, facts, j) && runFitsLongestRuns(w, facts, j) &&
+                           longRunsAround(w, facts, j) == longBefore && also();
+        w.v[j] = was;
+        return keeps;
+    };
+    const auto always = [] { return true; };
+    for (const CurveFallBacks& b : facts.fallBacks) {
+        if (b.falling) {
+            continue; // checked only
+        }
+        const std::vector<CurveRiseLevel> levels = curveRiseLevels(w.v, b.range);
+        auto count = static_cast<std::size_t>(
+            std::count_if(levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));
+        for (const CurveRiseLevel& l : levels) {
+            const std::size_t j = l.first + 1;
+            const int level = l.hundredths - 1;
+            if (count >= b.count) {
+                break;
+            }
+            if (l.fallBacks > 0 || j + 1 > l.last || w.v[j] != l.hundredths || w.v[j + 1] != l.hundredths ||
+                w.fixed[j] || !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) ||
+                !keepsCourse(w, facts, j, level) || !keepsWith(j, level, always)) {
+                continue;
+            }
+            w.v[j] = level;
+            ++count;
+        }
+    }
+    for (const CurveStepCounts& down : facts.stepCounts) {
+        if (!down.stepHundredths || *down.stepHundredths != -1 ||
+            std::any_of(facts.stepCounts.begin(), facts.stepCounts.end(), [&down](const CurveStepCounts& up) {
+                return up.stepHundredths && *up.stepHundredths == 1 && up.range.from == down.range.from &&
+                       up.range.to == down.range.to;
+            })) {
+            continue;
+        }
+        std::size_t downs = 0;
+        for (std::size_t i = down.range.from; i < down.range.to; ++i) {
+            downs += w.v[i + 1] - w.v[i] == -1 ? 1 : 0;
+        }
+        spreadAlternations(
+            w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; },
+            [&](bool) { ++downs; }, [&](std::size_t j, int level) { return keepsWith(j, level, always); });
+    }
+    std::vector<const CurveReversals*> narrowestFirst;
+    for (const CurveReversals& r : facts.reversals) {
+        narrowestFirst.push_back(&r);
+    }
+    std::stable_sort(narrowestFirst.begin(), narrowestFirst.end(),
+                     [](const CurveReversals* a, const CurveReversals* b) {
+                         return a->range.to - a->range.from < b->range.to - b->range.from;
+                     });
+    std::vector<ElementRange> met;
+    for (const CurveReversals* r : narrowestFirst) {
+        const ElementRange range = r->range;
+        const auto changes = [&] {
+            for (std::size_t i = range.from; i < range.to; ++i) {
+                if (w.v[i + 1] != w.v[i]) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        std::size_t count = curveReversals(w.v, range) + (r->ends && changes() ? 2 : 0);
+        spreadAlternations(
+            w, facts, limits, range, [&] { return r->count >= count + 2 ? (r->count - count) / 2 : 0; },
+            [&](bool) { count += 2; },
+            [&](std::size_t j, int level) {
+                if (inStepCountRange(facts, j) || std::any_of(met.begin(), met.end(), [j](const ElementRange& m) {
+                        return j >= m.from && j <= m.to;
+                    })) {
+                    return false;
+                }
+                const std::size_t before = reversalsNear(w, range, j);
+                return keepsWith(j, level, [&] { return reversalsNear(w, range, j) == before + 2; });
+            });
+        met.push_back(range);
+    }
+}
+
+} // namespace impedance::curve_rules

@@ -1,0 +1,121 @@
+// Every generated curve held bit for bit: the 64-bit FNV-1a hash of each curve's float bit patterns
+// (element 0 first, the four bytes of each little end first), so a change to the generator or its
+// rules that moves any element of any curve (a sign of zero included) fails here, naming the curve.
+// A deliberate change refreshes the table from the lines this test prints with
+// VARNOCK_PRINT_CURVE_HASHES=1.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
+
+namespace {
+
+using namespace impedance;
+
+std::uint64_t curveHash(const ImpedanceCurve& curve) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const float value : curve) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int byte = 0; byte < 4; ++byte) {
+            hash ^= (bits >> (8 * byte)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+const std::map<std::string, std::uint64_t> kCurveHashes = {
+    {"Ampeg810E", 0x1a77258b2af1b0a4ull},
+    {"DorrickTV115", 0xb40d5dcf59247a88ull},
+    {"PellumIV_CelestionTypeA", 0x82e11f8ecd39a13cull},
+    {"PellumIV_Jensen_C12N", 0x651d77d3245d4fbaull},
+    {"Bogner_412STU_Celestion_G12H", 0x70942adcd1bbc3bcull},
+    {"Bogner_412STU_Celestion_G12_V30", 0x70942adcd1bbc3bcull},
+    {"British212Greenback", 0x60a70b00f3f74382ull},
+    {"Diezel412FV", 0x7ff4753a5ae428b7ull},
+    {"Kdz6240iii_412st", 0xcf1f86068fd5048dull},
+    {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0xa55972b34a3f1a7dull},
+    {"Vel57Wrennet", 0x71a0bb2334a2c3a3ull},
+    {"Vel57CustomSablin_eminence", 0x28da238c54ab2f59ull},
+    {"Vel57SablinBlue", 0x2adaa3a47f07266bull},
+    {"Vel65SablinGB", 0x6a542d4ba10ff65eull},
+    {"Vel65SablinJBLD120f", 0x7c5a1270292e36f2ull},
+    {"Vel65MorvelJBLD120f", 0x7c5a1270292e36f2ull},
+    {"Vel68SablinG12V70", 0x9ec64f62954eafc9ull},
+    {"Vel68KelderanG10R30", 0xe9082ed16ece0dfeull},
+    {"VelGrindel412V30", 0x9c602feadc75975full},
+    {"VelDorrick115Neo", 0xb40d5dcf59247a88ull},
+    {"VelDorrick410Neo", 0x060af2dca85243dfull},
+    {"VelDorrick610Neo", 0x00ea658dbc8d4426ull},
+    {"VelDorrick810Neo", 0x6662a312b0a1a65eull},
+    {"VelDorrickGB", 0xa7ea090438e06d2eull},
+    {"VelDorrick_Jensen_Special", 0xc4bff68bdd4b5c32ull},
+    {"VelPellumZUV_JensenSpecial", 0x651d77d3245d4fbaull},
+    {"VelSeprenKelderanCS12", 0xefa8210979c0674cull},
+    {"VelSeprenKelderanJenC10R", 0x005f0d1dbd6d16e3ull},
+    {"VelSablinRvbBVCream_g12neo", 0x9123a6daebd1d05aull},
+    {"VelSablinRvb_c12k", 0x517722956b1a539bull},
+    {"VelKelderanGB", 0x7fbebba79132952cull},
+    {"VelKelderanRvb_jensen", 0x004d81dd113f0444ull},
+    {"VelAlcorn_p10r", 0x7e80a0b6dd1774c3ull},
+    {"VelQuenby100_412SLST_v30", 0x9c602feadc75975full},
+    {"VelMorvelEmi15", 0x0447e5ead33a7a92ull},
+    {"VelMorvelRvbBVCream_g12neo", 0xc863807e02ec540aull},
+    {"VelMorvelRvb_Jensen_C12K", 0xae593fc3119b5210ull},
+    {"VelHalvard_p10rf", 0xaf0add526a3fc4fbull},
+    {"VelHalvard_2x12_v30", 0xdbb31edc9aa023b4ull},
+    {"Vel_Grindel_Celestion_G12V_70", 0x5448f648f08c29b4ull},
+    {"FlipTop", 0xfa093752c7e0996bull},
+    {"Fried_BE4x12_Greenback_V30", 0xee0282f2e950c506ull},
+    {"Fried_BE4x12_V30_Greenback", 0xee0282f2e950c506ull},
+    {"GKCX410", 0x19794941fe0d36e5ull},
+    {"Hiwatt412Fane", 0x7c9fe2608e54d348ull},
+    {"Corvint_112", 0xd44bde80061379aaull},
+    {"Kasino_CTS_137_7014", 0x7fd13de562e1e951ull},
+    {"Mar1960aV30", 0xac85b042a5e9c645ull},
+    {"Mar1960aV30Alt", 0xac85b042a5e9c645ull},
+    {"Mar1960tvGB", 0x65fa5a75ceb8f6b4ull},
+    {"Mar212Cent100", 0xe0cd69674eee03d2ull},
+    {"Mar412Cent100", 0x94bf4a44353237a5ull},
+    {"Mar412G1265", 0x947b94970c31a4a2ull},
+    {"MarG12H30BB", 0xf5c1914b3712c4c6ull},
+    {"Marshall_JCM800_1960A", 0x44ee14f88dee537full},
+    {"Mbg412HBBSClosed", 0x3dfeea23b2ecd233ull},
+    {"Mbg_MkIICPlus_EVM12L", 0x700ab39ce3664cbdull},
+    {"Mbg_RectifierTrad_CelestionV30", 0x14ebf55be48df0d8ull},
+    {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0x88d682b7deda0e34ull},
+    {"None", 0x19794941fe0d36e5ull},
+    {"OrangePPC412", 0xd726953e0e0d8fe9ull},
+    {"Peavey6240_4x12_Sheffield_1200", 0xf739ee8c72e29317ull},
+    {"Ochrel210", 0x1371b95c7832b654ull},
+    {"RolJazzChorus_JC120", 0x19794941fe0d36e5ull},
+    {"Sol_4x12_Slant_G12H", 0x67901b2875077805ull},
+    {"User", 0x59d4f010facb84d0ull},
+    {"VoxAC30_Celestion_G12_Alinco_Blue", 0x7348e0cef863e6d4ull},
+    {"VoxAC30_Celestion_Greenback", 0xaee6d40ae5e83624ull},
+};
+
+TEST(ImpedanceCurveHashes, EveryCurveKeepsItsValues) {
+    const bool print = std::getenv("VARNOCK_PRINT_CURVE_HASHES") != nullptr;
+    for (const std::string& name : impedanceCurveNames()) {
+        const std::uint64_t hash = curveHash(getImpedanceCurve(name));
+        if (print) {
+            std::printf("    {\"%s\", 0x%016llxull},\n", name.c_str(), static_cast<unsigned long long>(hash));
+            continue;
+        }
+        const auto held = kCurveHashes.find(name);
+        ASSERT_NE(held, kCurveHashes.end()) << name << " has no held hash";
+        EXPECT_EQ(hash, held->second) << name << " moved";
+    }
+    EXPECT_EQ(kCurveHashes.size(), impedanceCurveNames().size());
+}
+
+} // namespace
