@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fitcurves  # noqa: E402
-from shapes import sides  # noqa: E402
+from shapes.sides import exp_reach  # noqa: E402
 
 SPLINE = """
 curve kCubic
@@ -409,9 +409,9 @@ class Fitting(unittest.TestCase):
         bend = lambda x: (-1 + (x + 1) - 0.075 * (x + 1) ** 2 - 0.1 * (x + 1) ** 3 if x < -1 else
                           1 + (x - 1) - 0.175 * (x - 1) ** 2 - 0.025 * (x - 1) ** 3 if x > 1 else x)
         ends = "curve k\n  spline 9\n  range -3 3\n  below line 0.1 -2.2\n  above constant 2.1\n  monotone increasing\n"
-        cases += ((ends, "cubicbend 1 1 -3 -2.5 0.1 1 3 2.1 0 at knots", bend, "{:.9g}"),)
+        cases += ((ends, "bends 1 1 1 below cubic -3 -2.5 0.1 above cubic 3 2.1 0 at knots", bend, "{:.9g}"),)
         levels = rails.replace("-3.5\n", "-2.5\n").replace(" 3.5\n", " 2.6\n")
-        cases += ((levels, "kneeto 2 14 2.5 2.6 at knots", knee_to, "{:.9g}"),)
+        cases += ((levels, "bends 1 2 2 below knee 14 2.5 above knee 14 2.6 at knots", knee_to, "{:.9g}"),)
         cases += ((rails, "railknee 3.4 0.1 0.001 -3.5 0.11 0.002 3.5 at knots to 7 8 places", rail_knee,
                    ("{:.7f}", "{:.8f}")),)
         # A tanh of its own offset, height, centre and width; and one less its value at rest, through 0.
@@ -428,7 +428,7 @@ class Fitting(unittest.TestCase):
                              0.06 * (x - 2.5) ** 3 + 0.03 * (x - 2.5) ** 4 - 0.02 * (x - 2.5) ** 5 + 0.002 * (x - 2.5) ** 6),
                    "{:.9g}"),
                   # -x up to 2, then leaving at slope -1.6 onto -2.5.
-                  (sides.format("decreasing"), "tanhpast -1 2 -0.5 -1.6 at knots",
+                  (sides.format("decreasing"), "bends -1 0 2 below line above tanh -0.5 -1.6 at knots",
                    lambda x: -x if x <= 2 else -2 - 0.5 * math.tanh(1.6 * (x - 2) / 0.5), "{:.9g}"),
                   # The cubic of its end values and slopes is the cubic itself: 2 - x - 0.01 x³.
                   (sides.format("decreasing"), "hermite -6 10.16 -2.08 6 -6.16 -2.08 at knots to 6 places",
@@ -663,7 +663,7 @@ class Fitting(unittest.TestCase):
                 self.assertAlmostEqual(step(x), value, places=9)
                 self.assertAlmostEqual((step(x + h) - step(x - h)) / (2 * h), rise, places=4)
         self.assertAlmostEqual((step(3) - step(3 - h)) / h, (step(3 + h) - step(3)) / h, places=3)
-        self.assertEqual(step(-2), sides.exp_reach(-2, 0.1, -3, -6, 1.5, 0.2))
+        self.assertEqual(step(-2), exp_reach(-2, 0.1, -3, -6, 1.5, 0.2))
         # No bend reaches an end value beyond the line of its slope at 0; a step centred beyond its end,
         # and a peak above 0, are refused.
         for bad in ("expsides 0.1 -3 -6 1.5 0.2 4 -40 -0.1", "expskew 0.1 -3 -6 1.5 0.2 9 1 2 8 -20 0",

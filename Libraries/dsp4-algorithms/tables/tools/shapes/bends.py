@@ -1,6 +1,6 @@
 import math
 
-from .registry import shape
+from .registry import Shape, shape
 from .sides import end_cubic
 
 
@@ -13,17 +13,6 @@ def rail_knee(x, k, w1, m1, b1, w2, m2, b2):
     if x > k:
         return k + (m2 * x + b2 - k) * math.tanh((x - k) / w2)
     return x
-
-
-@shape("kneeto", "<x0> <p> <below> <above>")
-def knee_to(x, x0, p, below, above):
-    """x up to |x| = x0, then, with the sign of x, x0 + A·s / (1 + s^p)^(1/p), s = (|x| - x0) / A, A = the
-    level (below or above) - x0: the identity flattening onto a level on each side."""
-    if abs(x) <= x0:
-        return x
-    a = (below if x < 0.0 else above) - x0
-    s = (abs(x) - x0) / a
-    return math.copysign(x0 + a * s / (1.0 + s**p) ** (1.0 / p), x)
 
 
 @shape("quadbend", "<s> <k1> <y1> <k2> <y2>")
@@ -49,27 +38,51 @@ def bend_to(x, x0, x1, y1):
     return math.copysign(x0 + w * math.tanh((abs(x) - x0) / w) / math.tanh((abs(x1) - x0) / w), x)
 
 
-@shape("cubicbend", "<s> <k1> <x1> <y1> <m1> <k2> <x2> <y2> <m2>")
-def cubic_bend(x, s, k1, x1, y1, m1, k2, x2, y2, m2):
-    """s·x between -k1 and k2; beyond, the cubic that leaves it with its value and slope s there and ends at
-    (x1, y1) with slope m1 (below) or at (x2, y2) with slope m2 (above).
+def knee_onto(x, s, knee, p, level):
+    """Beyond the knee, with the sign of x, |knee| + A·t / (1 + t^p)^(1/p), t = (|x| - |knee|) / A, A =
+    level - |knee|: the identity (s = 1) flattening onto the level."""
+    a = level - abs(knee)
+    t = (abs(x) - abs(knee)) / a
+    return math.copysign(abs(knee) + a * t / (1.0 + t**p) ** (1.0 / p), x)
 
-    s·x between -k1 and k2; beyond, the cubic that leaves it with its value and slope s and ends at
-    (x1, y1) with slope m1 (below) or at (x2, y2) with slope m2 (above), going on past that end."""
-    if x < -k1:
-        return end_cubic(x + k1, -s * k1, s, x1 + k1, y1, m1)
-    if x > k2:
-        return end_cubic(x - k2, s * k2, s, x2 - k2, y2, m2)
+
+def cubic_onto(x, s, knee, xe, ye, me):
+    """The cubic that leaves the line with its value and slope s at the knee and ends at (xe, ye) with
+    slope me, going on past that end."""
+    return end_cubic(x - knee, s * knee, s, xe - knee, ye, me)
+
+
+def tanh_past(x, s, knee, a, g):
+    """s·knee + a·tanh(g·(x - knee) / a): the line leaving the knee at the slope g onto the level s·knee +
+    a."""
+    return s * knee + a * math.tanh(g * (x - knee) / a)
+
+
+def line_on(x, s, knee):
+    """The line s·x going on."""
     return s * x
 
 
-@shape("tanhpast", "<s> <k> <a> <g>")
-def tanh_past(x, s, k, a, g):
-    """s·x up to x = k, beyond s·k + a·tanh(g·(x - k) / a): the line leaving k at the slope g onto the level
-    s·k + a."""
-    if x <= k:
-        return s * x
-    return s * k + a * math.tanh(g * (x - k) / a)
+# A piece's name -> the words after it and its formula beyond the knee, given the line's slope s and the
+# knee (-k1 below, k2 above).
+BEYOND = {"knee": Shape("<p> <level>", knee_onto),
+          "cubic": Shape("<xe> <ye> <me>", cubic_onto),
+          "tanh": Shape("<a> <g>", tanh_past),
+          "line": Shape("", line_on)}
+
+
+@shape("bends", "<s> <k1> <k2> below <piece> <numbers> above <piece> <numbers>", pieces=BEYOND)
+def bends(x, s, k1, k2, below, below_numbers, above, above_numbers):
+    """s·x between -k1 and k2; beyond each knee a piece of its own: 'knee <p> <level>' (with the sign of x,
+    k + A·t / (1 + t^p)^(1/p), t = (|x| - k) / A, A = level - k, k the knee's distance from 0: the
+    identity, s = 1, flattening onto a level), 'cubic <xe> <ye> <me>' (the cubic that leaves the line with
+    its value and slope s and ends at (xe, ye) with slope me), 'tanh <a> <g>' (s·k + a·tanh(g·(x - k) / a):
+    the line leaving the knee at the slope g onto the level s·k + a) or 'line' (s·x going on)."""
+    if x < -k1:
+        return below(x, s, -k1, *below_numbers)
+    if x > k2:
+        return above(x, s, k2, *above_numbers)
+    return s * x
 
 
 @shape("polysoften", "<a1> <a2> <a3> from <xb> <b3> <b4> <b5> <b6>")

@@ -17,7 +17,7 @@ class Shape:
         """The numbers of a shape line's words (a family's formula takes them after x), or None when the
         words do not follow the syntax."""
         syntax = self.syntax.split()
-        if syntax[-1] == "...":  # more points, in pairs
+        if syntax[-1:] == ["..."]:  # more points, in pairs
             syntax = syntax[:-1]
             syntax += ["<x>", "<y>"] * max(0, (len(words) - len(syntax)) // 2)
         if len(words) != len(syntax) or any(w != s for w, s in zip(words, syntax) if s[0] != "<"):
@@ -25,14 +25,38 @@ class Shape:
         return [float(w) for w, s in zip(words, syntax) if s[0] == "<"]
 
 
+class TwoSided(Shape):
+    """A family that draws each side with a piece of its own, named on the line: its own numbers, then
+    'below <piece> <its numbers> above <piece> <its numbers>'. Its formula takes its own numbers, then
+    each side's piece formula and that piece's numbers."""
+
+    def __init__(self, syntax, formula, pieces):
+        super().__init__(syntax, formula)
+        self.own = syntax.split().index("below")
+        self.pieces = pieces
+
+    def read(self, words):
+        if words[self.own:self.own + 1] != ["below"] or "above" not in words:
+            return None
+        numbers = Shape(" ".join(self.syntax.split()[:self.own]), None).read(words[:self.own])
+        split = words.index("above")
+        for piece in (words[self.own + 1:split], words[split + 1:]):
+            if numbers is None or not piece or piece[0] not in self.pieces:
+                return None
+            own = self.pieces[piece[0]].read(piece[1:])
+            numbers = None if own is None else numbers + [self.pieces[piece[0]].formula, own]
+        return numbers
+
+
 SHAPES = {}
 
 
-def shape(name, syntax, family=Shape):
-    """Registers the decorated formula as the family `name`, read by `syntax`."""
+def shape(name, syntax, pieces=None):
+    """Registers the decorated formula as the family `name`, read by `syntax` (with `pieces`, a piece
+    name -> Shape, a TwoSided family)."""
     def register(formula):
         if name in SHAPES:
             raise ValueError(f"shape family {name} is registered twice")
-        SHAPES[name] = family(syntax, formula)
+        SHAPES[name] = Shape(syntax, formula) if pieces is None else TwoSided(syntax, formula, pieces)
         return formula
     return register

@@ -171,25 +171,7 @@ PIECES = {"cubic": Shape("<xe> <ye> <me>", end_cubic),
           "tanhs": Shape("<m> <a1> <w1> <w2>", tanhs_on_line)}
 
 
-class Sides(Shape):
-    def read(self, words):
-        """<y0> <m0> below <piece> <its numbers> above <piece> <its numbers>: y0, m0, then each side's
-        formula and its numbers."""
-        if words[2:3] != ["below"] or "above" not in words:
-            return None
-        split = words.index("above")
-        numbers = [float(words[0]), float(words[1])]
-        for piece in (words[3:split], words[split + 1:]):
-            if not piece or piece[0] not in PIECES:
-                return None
-            own = PIECES[piece[0]].read(piece[1:])
-            if own is None:
-                return None
-            numbers += [PIECES[piece[0]].formula, own]
-        return numbers
-
-
-@shape("sides", "<y0> <m0> below <piece> <numbers> above <piece> <numbers>", family=Sides)
+@shape("sides", "<y0> <m0> below <piece> <numbers> above <piece> <numbers>", pieces=PIECES)
 def sides(x, y0, m0, below, below_numbers, above, above_numbers):
     """Below 0 one piece, from 0 another, both of value y0 and slope m0 at 0: a piece is one of
     'cubic <xe> <ye> <me>' (the cubic y0 + m0·x + a·x² + b·x³ that ends at (xe, ye) with slope me), 'tanh
