@@ -434,7 +434,7 @@ class Fitting(unittest.TestCase):
                   (sides.format("decreasing"), "hermite -6 10.16 -2.08 6 -6.16 -2.08 at knots to 6 places",
                    lambda x: 2 - x - 0.01 * x**3, "{:.6f}"),
                   # The knee of 0.7 x + 0.004 x³ onto -2.3 below 0 and 2.6 above, at the power 6.
-                  (sides.format("increasing"), "kneecubic 0.7 0.004 -2.3 2.6 6 at knots",
+                  (sides.format("increasing"), "sides 0 0.7 below knee 0.004 -2.3 6 above knee 0.004 2.6 6 at knots",
                    lambda x: (0.7 * x + 0.004 * x**3) / (1 + abs((0.7 * x + 0.004 * x**3) / (-2.3 if x < 0 else 2.6)) ** 6)
                    ** (1 / 6), "{:.9g}"))
         for head, shape, formula, written in cases:

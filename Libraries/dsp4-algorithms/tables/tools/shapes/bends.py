@@ -1,3 +1,6 @@
+"""Lines s·x that bend past a knee on each side (-k1 and k2): the family 'bends' takes a piece beyond
+each knee, and the other families here bend past a knee of their own."""
+
 import math
 
 from .registry import Shape, shape
@@ -73,11 +76,9 @@ BEYOND = {"knee": Shape("<p> <level>", knee_onto),
 
 @shape("bends", "<s> <k1> <k2> below <piece> <numbers> above <piece> <numbers>", pieces=BEYOND)
 def bends(x, s, k1, k2, below, below_numbers, above, above_numbers):
-    """s·x between -k1 and k2; beyond each knee a piece of its own: 'knee <p> <level>' (with the sign of x,
-    k + A·t / (1 + t^p)^(1/p), t = (|x| - k) / A, A = level - k, k the knee's distance from 0: the
-    identity, s = 1, flattening onto a level), 'cubic <xe> <ye> <me>' (the cubic that leaves the line with
-    its value and slope s and ends at (xe, ye) with slope me), 'tanh <a> <g>' (s·k + a·tanh(g·(x - k) / a):
-    the line leaving the knee at the slope g onto the level s·k + a) or 'line' (s·x going on)."""
+    """s·x between -k1 and k2, beyond each knee a piece of BEYOND (each piece's formula says what it
+    draws): 'bends -1 0 2 below line above tanh -0.5 -1.6' is -x up to 2, then -2 - 0.5·tanh(1.6·(x - 2)
+    / 0.5)."""
     if x < -k1:
         return below(x, s, -k1, *below_numbers)
     if x > k2:

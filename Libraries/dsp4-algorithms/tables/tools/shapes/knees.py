@@ -1,3 +1,5 @@
+"""Soft limits of a small-signal gain: the knee g·x / (1 + |g·x / L|^p)^(1/p) and the curves built on it."""
+
 import math
 
 from .registry import ShapeError, shape
@@ -42,12 +44,3 @@ def knee_tanh(x, c, x0, p, a, w):
     a at 0."""
     u = x / x0
     return c * u / (1.0 + abs(u) ** p) ** (1.0 / p) + a * w * math.tanh(x / w)
-
-
-@shape("kneecubic", "<g> <c> <below> <above> <p>")
-def knee_cubic(x, g, c, below, above, p):
-    """u / (1 + |u / L|^p)^(1/p), u = g·x + c·x³, L the limit below 0 (below) or from 0 (above): the knee of
-    a gain that rises with the level."""
-    u = g * x + c * x**3
-    limit = below if x < 0.0 else above
-    return u / (1.0 + abs(u / limit) ** p) ** (1.0 / p)

@@ -1,3 +1,6 @@
+"""Curves drawn by one closed formula over the whole range: a rounded V, soft ramps, a power fall, a
+fading gain."""
+
 import math
 
 from .registry import ShapeError, shape

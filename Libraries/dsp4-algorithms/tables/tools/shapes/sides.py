@@ -156,6 +156,13 @@ def tanhs_on_line(x, y0, m0, m, a1, w1, w2):
     return y0 + m * x + a1 * w1 * math.tanh(x / w1) + a2 * w2 * math.tanh(x / w2)
 
 
+def knee_of_cubic(x, y0, m0, c, limit, p):
+    """y0 + u / (1 + |u / limit|^p)^(1/p), u = m0·x + c·x³: the knee of a gain that rises with the level,
+    onto the limit."""
+    u = m0 * x + c * x**3
+    return y0 + u / (1.0 + abs(u / limit) ** p) ** (1.0 / p)
+
+
 # A piece's name -> the words after it and its formula at x, after the value y0 and slope m0 at 0 that
 # both sides share. An end (xe, ye) lies on the piece's own side of 0.
 PIECES = {"cubic": Shape("<xe> <ye> <me>", end_cubic),
@@ -168,29 +175,20 @@ PIECES = {"cubic": Shape("<xe> <ye> <me>", end_cubic),
           "bump": Shape("<xe> <ye> <me> <c> <p> <q>", tanh_bump),
           "peakfall": Shape("<xp> <yp> <w> <xe> <ye>", peak_fall),
           "flat": Shape("<c0> <xe> <ye>", flat_quintic),
-          "tanhs": Shape("<m> <a1> <w1> <w2>", tanhs_on_line)}
+          "tanhs": Shape("<m> <a1> <w1> <w2>", tanhs_on_line),
+          "knee": Shape("<c> <limit> <p>", knee_of_cubic)}
 
 
 @shape("sides", "<y0> <m0> below <piece> <numbers> above <piece> <numbers>", pieces=PIECES)
 def sides(x, y0, m0, below, below_numbers, above, above_numbers):
-    """Below 0 one piece, from 0 another, both of value y0 and slope m0 at 0: a piece is one of
-    'cubic <xe> <ye> <me>' (the cubic y0 + m0·x + a·x² + b·x³ that ends at (xe, ye) with slope me), 'tanh
-    <xe> <ye> <me>' (y0 + m·x + (ye - y0 - m·xe)·tanh(k·x) / tanh(k·xe), k the one that gives it the
-    slope m0 at 0: a tanh that reaches the end value and settles onto the slope m = me), 'exp <xe> <ye>
-    <me>' (the exponential bend of expsides), 'tail <xe> <yc> <ye>' (the tail of tailcubic), 'peak <xp>
-    <yp> <xe> <ye> <me>' (the peak and the cubic of peakexp), 'skew <c> <w1> <w2> <xe> <ye> <me>' (the tanh
-    step of expskew), 'power <xe> <ye>' (y0 + (ye - y0)·(1 - (1 - x / xe)^q), q = m0·xe / (ye - y0): a power
-    that reaches ye at xe > 0 level), 'bump <xe> <ye> <me> <c> <p> <q>' (the tanh plus c·s^p·(1 - s)^q, s
-    = x / xe, p, q > 1: a bump that leaves the tanh's value and slope at 0 and at xe as they are),
-    'peakfall <xp> <yp> <w> <xe> <ye>' (the tanh onto the peak (xp, yp) with slope 0, then below xp a fall
-    of width w that settles onto ye at xe, xe < xp < 0), 'flat <c0> <xe> <ye>' (the quintic of second
-    derivative c0 at 0 that reaches ye at xe < 0 with slope and second derivative 0, then ye) or 'tanhs
-    <m> <a1> <w1> <w2>' (y0 + m·x + a1·w1·tanh(x / w1) + a2·w2·tanh(x / w2), a2 = m0 - m - a1)."""
+    """Below 0 one piece of PIECES, from 0 another, both of value y0 and slope m0 at 0 (each piece's
+    formula says what it draws): 'sides 0 -48.5 below cubic -0.05 3.22 -80.37 above tanh 1 -1.91 0' is
+    the cubic from 0 onto (-0.05, 3.22) with slope -80.37 below 0 and the tanh onto (1, -1.91) with slope
+    0 above."""
     return below(x, y0, m0, *below_numbers) if x < 0.0 else above(x, y0, m0, *above_numbers)
 
 
-# The pairs that many curves use keep their own names.
-
+# The pairs that several curves use keep a name of their own.
 @shape("cubicsides", "<y0> <m0> <x1> <y1> <m1> <x2> <y2> <m2>")
 def cubic_sides(x, y0, m0, x1, y1, m1, x2, y2, m2):
     """On each side of 0 the cubic y0 + m0·x + a·x² + b·x³ that ends at (x1, y1) with slope m1 (below 0) or

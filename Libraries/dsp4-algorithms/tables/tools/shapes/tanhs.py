@@ -1,3 +1,5 @@
+"""Curves made of tanh terms, each solved or scaled so that it meets its stated ends or points."""
+
 import math
 
 from .registry import ShapeError, shape

@@ -1,3 +1,6 @@
+"""Curves through listed points: shape-preserving cubics in a transformed x (ln|x|, asinh(x / w),
+sqrt(x), or x itself), and straight or logarithmic pieces between points."""
+
 import math
 
 from .registry import ShapeError, shape
@@ -85,7 +88,4 @@ def log_rise(x, xb, yb, s, x1, y1):
 @shape("hermite", "<x1> <y1> <m1> <x2> <y2> <m2>")
 def hermite(x, x1, y1, m1, x2, y2, m2):
     """The cubic with value y1 and slope m1 at x1, y2 and m2 at x2."""
-    h = x2 - x1
-    t = (x - x1) / h
-    return ((2 * t**3 - 3 * t**2 + 1) * y1 + (t**3 - 2 * t**2 + t) * h * m1
-            + (-2 * t**3 + 3 * t**2) * y2 + (t**3 - t**2) * h * m2)
+    return shape_preserving(x, [x1, x2], [y1, y2], m1, m2)  # two points leave no inner slope to limit
