@@ -9,6 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fitcurves  # noqa: E402
+from shapes.sides import exp_reach  # noqa: E402
 
 SPLINE = """
 curve kCubic
@@ -63,6 +64,14 @@ curve kOdd
   point 1 0.666667
   slope 0 1.0000 stated
 """
+
+
+def shape_at(line):
+    """The formula of a shape line's family and numbers ("tanhstep 1 2 0 3"), as a function of x."""
+    name, *words = line.split()
+    family = fitcurves.SHAPES[name]
+    numbers = family.read(words)
+    return lambda x: family.formula(x, *numbers)
 
 
 def curves_of(text):
@@ -472,9 +481,9 @@ curve k
         bend = lambda x: (-1 + (x + 1) - 0.075 * (x + 1) ** 2 - 0.1 * (x + 1) ** 3 if x < -1 else
                           1 + (x - 1) - 0.175 * (x - 1) ** 2 - 0.025 * (x - 1) ** 3 if x > 1 else x)
         ends = "curve k\n  spline 9\n  range -3 3\n  below line 0.1 -2.2\n  above constant 2.1\n  monotone increasing\n"
-        cases += ((ends, "cubicbend 1 1 -3 -2.5 0.1 1 3 2.1 0 at knots", bend, "{:.9g}"),)
+        cases += ((ends, "bends 1 1 1 below cubic -3 -2.5 0.1 above cubic 3 2.1 0 at knots", bend, "{:.9g}"),)
         levels = rails.replace("-3.5\n", "-2.5\n").replace(" 3.5\n", " 2.6\n")
-        cases += ((levels, "kneeto 2 14 2.5 2.6 at knots", knee_to, "{:.9g}"),)
+        cases += ((levels, "bends 1 2 2 below knee 14 2.5 above knee 14 2.6 at knots", knee_to, "{:.9g}"),)
         cases += ((rails, "railknee 3.4 0.1 0.001 -3.5 0.11 0.002 3.5 at knots to 7 8 places", rail_knee,
                    ("{:.7f}", "{:.8f}")),)
         # A tanh of its own offset, height, centre and width; and one less its value at rest, through 0.
@@ -491,13 +500,13 @@ curve k
                              0.06 * (x - 2.5) ** 3 + 0.03 * (x - 2.5) ** 4 - 0.02 * (x - 2.5) ** 5 + 0.002 * (x - 2.5) ** 6),
                    "{:.9g}"),
                   # -x up to 2, then leaving at slope -1.6 onto -2.5.
-                  (sides.format("decreasing"), "tanhpast -1 2 -0.5 -1.6 at knots",
+                  (sides.format("decreasing"), "bends -1 0 2 below line above tanh -0.5 -1.6 at knots",
                    lambda x: -x if x <= 2 else -2 - 0.5 * math.tanh(1.6 * (x - 2) / 0.5), "{:.9g}"),
                   # The cubic of its end values and slopes is the cubic itself: 2 - x - 0.01 x³.
                   (sides.format("decreasing"), "hermite -6 10.16 -2.08 6 -6.16 -2.08 at knots to 6 places",
                    lambda x: 2 - x - 0.01 * x**3, "{:.6f}"),
                   # The knee of 0.7 x + 0.004 x³ onto -2.3 below 0 and 2.6 above, at the power 6.
-                  (sides.format("increasing"), "kneecubic 0.7 0.004 -2.3 2.6 6 at knots",
+                  (sides.format("increasing"), "sides 0 0.7 below knee 0.004 -2.3 6 above knee 0.004 2.6 6 at knots",
                    lambda x: (0.7 * x + 0.004 * x**3) / (1 + abs((0.7 * x + 0.004 * x**3) / (-2.3 if x < 0 else 2.6)) ** 6)
                    ** (1 / 6), "{:.9g}"))
         for head, shape, formula, written in cases:
@@ -652,7 +661,7 @@ curve k
         # plus -0.1): 2.5 times the steeper gives the shared slope -1.25, so below 0 k·2 solves
         # c / tanh(c) = 2.5 (c = 2.4640597); both ends meet their lines, 0 gives its value, 0.02.
         shape = "tanhratio 0.02 2.5 -2 0 1 4 -0.1 -1"
-        f = lambda x: fitcurves.tanh_ratio(x, 0.02, 2.5, -2, 0, 1, 4, -0.1, -1)
+        f = lambda x: shape_at("tanhratio 0.02 2.5 -2 0 1 4 -0.1 -1")(x)
         self.assertAlmostEqual(f(-2), 1.0, places=12)
         self.assertAlmostEqual(f(4), -1.4, places=12)
         self.assertEqual(f(0), 0.02)
@@ -682,8 +691,8 @@ curve k
                            0.2 + 4.8 * (1 - (1 - min(x, 6) / 6) ** 2.5))
         v = lambda x: 0.3 - 0.2 + math.sqrt(0.04 + (1.5 * (x - 0.4)) ** 2) if x < 0.4 else \
             0.3 - 0.7 + math.sqrt(0.49 + (2.5 * (x - 0.4)) ** 2)
-        cases = (("cubictanh 0.2 -3 -6 198.2 -63 6 -3.05 -0.5", parabola_tanh, "decreasing"),
-                 ("tanhpower 0.2 2 -6 -0.9 0.1 6 5", power, "increasing"),
+        cases = (("sides 0.2 -3 below cubic -6 198.2 -63 above tanh 6 -3.05 -0.5", parabola_tanh, "decreasing"),
+                 ("sides 0.2 2 below tanh -6 -0.9 0.1 above power 6 5", power, "increasing"),
                  ("hyperbolas 0.4 0.3 0.2 1.5 0.7 2.5", v, None))
         for shape, formula, monotone in cases:
             with self.subTest(shape):
@@ -693,7 +702,7 @@ curve k
                 self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
         # A power of a slope too shallow to reach its level with slope 0, a tanh from 0 that cannot reach
         # its end value with that slope, and a V without a rounding.
-        for bad in ("tanhpower 0.2 0.5 -6 -0.9 0.1 6 5", "cubictanh 0.2 -3 -6 198.2 -63 6 -3.05 -3",
+        for bad in ("sides 0.2 0.5 below tanh -6 -0.9 0.1 above power 6 5", "sides 0.2 -3 below cubic -6 198.2 -63 above tanh 6 -3.05 -3",
                     "hyperbolas 0.4 0.3 0 1.5 0.7 2.5"):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(sides + f"  shape {bad} at knots\n")
@@ -711,7 +720,7 @@ curve k
             self.assertAlmostEqual(y, bend(x, *(below if x < 0 else above)), places=7)
         # Below 0 a peak: slope -3 at 0, highest value 2 at -1 (slope 0 there), then onto 1.5 with slope 0.2
         # at -6; above 0 the same bend.
-        f = lambda x: fitcurves.peak_exp(x, -3, -1, 2, -6, 1.5, 0.2, 4, bend(4, *above), slope(4, *above))
+        f = lambda x: shape_at(f"peakexp -3 -1 2 -6 1.5 0.2 4 {bend(4, *above)!r} {slope(4, *above)!r}")(x)
         h = 1e-6
         for x, value, rise in ((0, 0, -3), (-1, 2, 0), (-6, 1.5, 0.2)):
             with self.subTest(peak_at=x):
@@ -720,13 +729,13 @@ curve k
         self.assertLess(max(f(-1 + d / 100) for d in range(-100, 101) if d), 2)
         # The tanh step: from 0.1 with slope -3 at 0 onto 1 with slope 0 at 8, about 3 with widths 1 and 2;
         # its value and slope hold at both ends, and its slope is continuous at the centre.
-        step = lambda x: fitcurves.exp_skew(x, 0.1, -3, -6, 1.5, 0.2, 3, 1, 2, 8, -20, 0)
+        step = shape_at("expskew 0.1 -3 -6 1.5 0.2 3 1 2 8 -20 0")
         for x, value, rise in ((0, 0.1, -3), (8, -20, 0)):
             with self.subTest(step_at=x):
                 self.assertAlmostEqual(step(x), value, places=9)
                 self.assertAlmostEqual((step(x + h) - step(x - h)) / (2 * h), rise, places=4)
         self.assertAlmostEqual((step(3) - step(3 - h)) / h, (step(3 + h) - step(3)) / h, places=3)
-        self.assertEqual(step(-2), fitcurves.exp_reach(-2, 0.1, -3, -6, 1.5, 0.2))
+        self.assertEqual(step(-2), exp_reach(-2, 0.1, -3, -6, 1.5, 0.2))
         # No bend reaches an end value beyond the line of its slope at 0; a step centred beyond its end,
         # and a peak above 0, are refused.
         for bad in ("expsides 0.1 -3 -6 1.5 0.2 4 -40 -0.1", "expskew 0.1 -3 -6 1.5 0.2 9 1 2 8 -20 0",
@@ -747,7 +756,7 @@ curve k
             self.assertAlmostEqual((ramps(x + 0.01) - ramps(x - 0.01)) / 0.02, slope, delta=0.05)
         self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
         # Far out the exponent would overflow a double unless the formula keeps it below 0.
-        self.assertAlmostEqual(fitcurves.soft_ramps(2000.0, 60, -40, -4, 0.5, 30, 4, 0.5), -20220)
+        self.assertAlmostEqual(shape_at("softramps 60 -40 -4 0.5 30 4 0.5")(2000.0), -20220)
         for bad in ("60 -40 -4 0 30 4 0.5", "60 -40 -4 0.5 30 4 -0.5"):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(head + f"  shape softramps {bad} every 0.5 from 0\n")
@@ -764,26 +773,27 @@ curve k
         formula = lambda x: (4.0 if x <= x1 else quintic(x) if x < 0 else
                              0.1 - 0.05 * x - 1.5 * 0.5 * math.tanh(x / 0.5) - 0.45 * 1.5 * math.tanh(x / 1.5))
         head = "curve k\n  spline 21\n  range -4 6\n  below constant 4\n  above line -0.05 -1.32455\n  tolerance 0.01\n"
-        (c,) = curves_of(head + "  shape flattanhs 0.1 -2 3 -2 4 -0.05 -1.5 0.5 1.5 at knots\n")
+        (c,) = curves_of(head + "  shape sides 0.1 -2 below flat 3 -2 4 above tanhs -0.05 -1.5 0.5 1.5 at knots\n")
         self.assertEqual(len(c.points), 21)
         for x, y in c.points:
             self.assertAlmostEqual(y, formula(x), places=7)
         h = 1e-6
         for x, slope in ((x1 + h, 0.0), (-h, -2.0), (h, -2.0)):
-            g = lambda v: fitcurves.flat_tanhs(v, 0.1, -2, 3, -2, 4, -0.05, -1.5, 0.5, 1.5)
+            g = shape_at("sides 0.1 -2 below flat 3 -2 4 above tanhs -0.05 -1.5 0.5 1.5")
             self.assertAlmostEqual((g(x + h) - g(x - h)) / (2 * h), slope, places=4)
         self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
-        for bad in ("0.1 -2 3 2 4 -0.05 -1.5 0.5 1.5", "0.1 -2 3 -2 4 -0.05 -1.5 0 1.5"):
+        for bad in ("0.1 -2 below flat 3 2 4 above tanhs -0.05 -1.5 0.5 1.5",
+                    "0.1 -2 below flat 3 -2 4 above tanhs -0.05 -1.5 0 1.5"):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
-                curves_of(head + f"  shape flattanhs {bad} at knots\n")
+                curves_of(head + f"  shape sides {bad} at knots\n")
 
     def test_a_bump_on_a_tanh_and_a_peak_that_falls_onto_a_level_keep_the_ends_of_their_tanhs(self):
         h = 1e-6
         slope = lambda f, x: (f(x + h) - f(x - h)) / (2 * h)
         # The tanh from 0 (slope -4) onto the line of slope 0.5 through (-5, 10), with the bump 6·s³·(1 - s)²:
         # the value and slope at 0 and at -5 are the tanh's, and in between the bump adds exactly its term.
-        bump = lambda x: fitcurves.tanh_bump(x, 0, -4, -5, 10, 0.5, 6, 3, 2, 5, -12, 0)
-        tanh = lambda x: fitcurves.tanh_onto_sides(x, 0, -4, -5, 10, 0.5, 5, -12, 0)
+        bump = shape_at("sides 0 -4 below bump -5 10 0.5 6 3 2 above tanh 5 -12 0")
+        tanh = shape_at("tanhonto 0 -4 -5 10 0.5 5 -12 0")
         for x in (0, -5, 5, -1e-3):
             with self.subTest(bump_at=x):
                 self.assertAlmostEqual(bump(x), tanh(x), places=9)
@@ -792,7 +802,7 @@ curve k
         self.assertAlmostEqual(bump(-2.5) - tanh(-2.5), 6 * 0.5**5, places=12)
         # The tanh (slope -12 at 0) onto the peak 9 at -3, then a fall of width 3 onto 7 at -10: it is
         # continuous at the peak, falls all the way down to 7 and never rises above the peak.
-        peak = lambda x: fitcurves.peak_tail(x, 0, -12, -3, 9, 3, -10, 7, 10, -12, 0)
+        peak = shape_at("sides 0 -12 below peakfall -3 9 3 -10 7 above tanh 10 -12 0")
         for x, value in ((0, 0), (-3, 9), (-10, 7), (10, -12)):
             with self.subTest(peak_at=x):
                 self.assertAlmostEqual(peak(x), value, places=9)
@@ -803,13 +813,15 @@ curve k
         self.assertLessEqual(max(peak(-k / 100) for k in range(1001)), 9)
         self.assertAlmostEqual(peak(-6) - 7, 2 * (math.exp(-1) - math.exp(-7 / 3)) / (1 - math.exp(-7 / 3)), places=12)
         head = "curve k\n  spline 41\n  range -10 10\n  below constant 7\n  above constant -12\n  tolerance 0.05\n"
-        (c,) = curves_of(head + "  shape peaktail 0 -12 -3 9 3 -10 7 10 -12 0 at knots\n  point -3 9 stated\n")
+        (c,) = curves_of(head + "  shape sides 0 -12 below peakfall -3 9 3 -10 7 above tanh 10 -12 0 at knots\n  point -3 9 stated\n")
         self.assertEqual(fitcurves.check(c, fitcurves.fit(c)), [])
         # The bump lies below 0 and vanishes at both of its ends; the peak lies inside the negative side and
         # its fall has a width.
-        for bad in ("tanhbump 0 -4 5 10 0.5 6 3 2 5 -12 0", "tanhbump 0 -4 -5 10 0.5 6 1 2 5 -12 0",
-                    "tanhbump 0 -4 -5 10 0.5 6 3 1 5 -12 0", "peaktail 0 -12 -12 9 3 -10 7 10 -12 0",
-                    "peaktail 0 -12 -3 9 0 -10 7 10 -12 0"):
+        for bad in ("sides 0 -4 below bump 5 10 0.5 6 3 2 above tanh 5 -12 0",
+                    "sides 0 -4 below bump -5 10 0.5 6 1 2 above tanh 5 -12 0",
+                    "sides 0 -4 below bump -5 10 0.5 6 3 1 above tanh 5 -12 0",
+                    "sides 0 -12 below peakfall -12 9 3 -10 7 above tanh 10 -12 0",
+                    "sides 0 -12 below peakfall -3 9 0 -10 7 above tanh 10 -12 0"):
             with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
                 curves_of(head + f"  shape {bad} at knots\n")
 
@@ -828,7 +840,7 @@ curve k
     def test_a_power_falls_from_plus_to_minus_its_level_over_the_normalised_input(self):
         # 0.8·(0.995 - 1.99·((x + 1) / 2)^3): 0.796 at -1, -0.796 at 1, 0.8·(0.995 - 1.99 / 8) at 0, and
         # falling all the way; a power of 0 or below is refused.
-        fall = lambda x: fitcurves.power_fall(x, 0.8, 0.995, 3)
+        fall = shape_at("powerfall 0.8 0.995 3")
         for x, value in ((-1, 0.796), (1, -0.796), (0, 0.8 * (0.995 - 1.99 / 8))):
             with self.subTest(x=x):
                 self.assertAlmostEqual(fall(x), value, places=12)
@@ -843,7 +855,7 @@ curve k
     def test_a_gain_at_0_fades_onto_a_line(self):
         # -35·x at 0, -7·x far out, half way through the fade's power at |x| = w (its added part there
         # is the gain's excess times w / 2^(q / p)), odd in x; a width, a power of 0 or below is refused.
-        fade = lambda x: fitcurves.fade_line(x, -35, -7, 4, 2, 3)
+        fade = shape_at("fadeline -35 -7 4 2 3")
         h = 1e-6
         self.assertAlmostEqual((fade(h) - fade(-h)) / (2 * h), -35, places=6)
         self.assertAlmostEqual((fade(1e4 + 1) - fade(1e4)), -7, places=6)
@@ -862,7 +874,7 @@ curve k
 
     def test_a_cut_off_tail_alone_keeps_the_value_and_slope_at_0_and_reaches_its_end(self):
         # -4.621 and slope -0.17207 at 0, -0.04937 at -81.11295, the points of 'tailcubic' below 0.
-        tail = lambda x: fitcurves.cut_off_tail(x, -4.621, -0.17207, -81.11295, 0.22196, -0.04937)
+        tail = shape_at("cutofftail -4.621 -0.17207 -81.11295 0.22196 -0.04937")
         h = 1e-6
         self.assertAlmostEqual(tail(0), -4.621, places=12)
         self.assertAlmostEqual((tail(h) - tail(-h)) / (2 * h), -0.17207, places=7)
@@ -871,8 +883,26 @@ curve k
         (c,) = curves_of(head + "  shape cutofftail -4.621 -0.17207 -81.11295 0.22196 -0.04937 at x -40 -20 -0.5"
                                 " to 5 places\n")
         self.assertEqual(sorted(c.points), [(-40, -0.94725), (-20, -2.15763), (-0.5, -4.53572)])
-        below = fitcurves.tail_cubic(-20, -4.621, -0.17207, -81.11295, 0.22196, -0.04937, 80, -21, 0)
+        below = shape_at("tailcubic -4.621 -0.17207 -81.11295 0.22196 -0.04937 80 -21 0")(-20)
         self.assertEqual(tail(-20), below)
+
+    def test_each_side_takes_its_own_piece_and_a_line_that_names_none_is_refused(self):
+        # A piece is checked on the side it draws even where no knot lies below 0 to sample it: the tanh
+        # above 0 here cannot reach -3 from 0 with the slope -3 at 0, so the line is refused at the range end.
+        head = "curve k\n  piecewise\n  range -6 7\n  breakpoints -3 -2 -1 0 2 2.5 4\n  tolerance 0.05\n"
+        below = shape_at("cubicsides 0.2 -3 -6 198.2 -63 6 -3.05 -0.5")
+        above = shape_at("tanhonto 0.2 -3 -6 -0.9 0.1 6 -3.05 -0.5")
+        mixed = shape_at("sides 0.2 -3 below cubic -6 198.2 -63 above tanh 6 -3.05 -0.5")
+        for x in (-6, -1.5, -1e-9, 0, 1e-9, 2.5, 7):
+            with self.subTest(x=x):
+                self.assertEqual(mixed(x), (below if x < 0 else above)(x))
+        for bad in ("0.2 -3 below cubic -6 198.2 -63 above tanh 6 -3.05 -3",  # no such tanh above 0
+                    "0.2 -3 below cubic -6 198.2 -63",                          # no piece above
+                    "0.2 -3 above tanh 6 -3.05 -0.5 below cubic -6 198.2 -63",  # the sides swapped
+                    "0.2 -3 below cubic -6 198.2 above tanh 6 -3.05 -0.5",      # a number short
+                    "0.2 -3 below spline -6 198.2 -63 above tanh 6 -3.05 -0.5"):  # no such piece
+            with self.subTest(bad), self.assertRaises(fitcurves.CurveError):
+                curves_of(head + f"  shape sides {bad} at x -3 -1\n")
 
     def test_literals_read_back_as_the_same_float(self):
         for value in (0.1, -78.74644, 64.3223, 1e-10, 3.0, -0.0):
