@@ -15,6 +15,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/kernels/CurveNetworkChain.h"
 #include "tables/fitted/FittedCurve.h"
 
 // Gain, corner and Q of one filter, each a five-point taper of one control.
@@ -71,7 +72,11 @@ public:
     void processSpan(float* span, int samples);
     double calc(double x) { return spline.calc(x); }
 #if defined(WIDE_SPLINE_AVX2)
-    wide_spline::CurveConstants constants() const { return spline.constants(); }
+    // The curve's rows and constants, for a kernel that runs it beside other stages.
+    curvenetworkchain::Curve curve() const {
+        const wide_spline::CurveConstants k = spline.constants();
+        return {k.rows, k.hi, k.lo, k.factor, k.scale, k.lastInterior, k.aboveRow, k.belowRow};
+    }
 #endif
 
 private:
@@ -95,15 +100,15 @@ public:
     // form where its one pass does not serve).
     void processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after, float* span, int samples);
     // processSpanBetween, voicing.processSpan and last.processSpan over a span in place, the same bits
-    // (voicing's beginBlock comes before, once a block). Where the machine has four-lane double
-    // vectors and the span holds whole fours, in one pass: the curves' and the voicing's work beside
-    // the network's feedback chain, each stage on the samples the one before has left.
+    // (voicing's beginBlock comes before, once a block), as one chain (curvenetworkchain::run): where
+    // the machine has four-lane double vectors and the span holds whole fours, in one pass, the
+    // curves' and the voicing's work beside the network's feedback chain.
     void processSpanThrough(BluesDriverSpline256& before, BluesDriverSpline50& after, BluesDriverVoicingEq& voicing,
                             BluesDriverSpline100& last, float* span, int samples);
 
 private:
     int count;
-    CircuitSection<3> network; // designed once; run through its DoubleSteps
+    curvenetworkchain::Network network; // designed once by a CircuitSection<3>
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
