@@ -59,7 +59,7 @@ DiffusionStage::DiffusionStage(int row)
 Frame DiffusionStage::process(const Frame& in) {
     ++writeIndex;
     float* frame = ring.data() + static_cast<std::size_t>(writeIndex & mask) * kChannels;
-    std::copy(in.begin(), in.end(), frame);
+    std::memcpy(frame, in.data(), sizeof(Frame));
     if (!settled) {
         settled = !glidingtaps::step(currentDelay, targetDelay, kGlide, maxDelay, whole, fraction);
     }
