@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dsp4-math/BiQuad.h"
+#include "dsp4-math/kernels/CurveRows.h"
 
 // An oversampled drive's chain between its up and down filters, over a span in place:
 //
@@ -14,19 +15,7 @@
 // feedback chain), and is runPlain elsewhere. Neither allocates; the owner's thread only.
 namespace curvenetworkchain {
 
-// A fitted cubic curve as CubicSpline<N, double> holds it: N + 1 rows of {cubic, quadratic,
-// linear, constant} in x (the interior ones, then the end rows below lo and above hi), the row of x
-// found from factor (x - lo), the polynomial times scale.
-struct Curve {
-    const double (*rows)[4];
-    double hi;
-    double lo;
-    double factor; // interior segments over (hi - lo)
-    double scale;
-    int lastInterior;
-    int aboveRow;
-    int belowRow;
-};
+using Curve = curverows::Curve;
 
 // A third-order section in direct form I, run in double: y = (b0 x + sum over j of b[j + 1] xh[j] -
 // a[j + 1] yh[j]) inverse, xh and yh the inputs and outputs before, latest first.
@@ -46,9 +35,6 @@ struct Stages {
     float voicingTrim;
     const Curve& last;
 };
-
-// The curve at x, CubicSpline<N, double>::calc's row and arithmetic.
-double curveAt(const Curve& curve, double x);
 
 // span[i] = float(network step of span[i]) over samples samples, in place.
 void networkSpan(Network& network, float* span, int samples);

@@ -73,7 +73,7 @@ TEST(CurveNetworkChain, ThePlainCurveIsTheCubicSplinesCalc) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const double x :
          {-7.0, -1.5000001, -1.5, -1.0, -0.2, 0.0, 0.3, 1.07142857, 1.4999999, 1.5, 1.5000001, 9.0, nan}) {
-        EXPECT_EQ(bitsOf(curvenetworkchain::curveAt(curve, x)), bitsOf(spline.calc(x))) << "x " << x;
+        EXPECT_EQ(bitsOf(curverows::at(curve, x)), bitsOf(spline.calc(x))) << "x " << x;
     }
 }
 

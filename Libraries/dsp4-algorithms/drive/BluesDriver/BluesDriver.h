@@ -5,6 +5,7 @@
 
 #include "common/CircuitSection.h"
 #include "common/WideSpline.h"
+#include "drive/common/CurveView.h"
 #include "drive/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqHpf.h"
@@ -74,8 +75,7 @@ public:
 #if defined(WIDE_SPLINE_AVX2)
     // The curve's rows and constants, for a kernel that runs it beside other stages.
     curvenetworkchain::Curve curve() const {
-        const wide_spline::CurveConstants k = spline.constants();
-        return {k.rows, k.hi, k.lo, k.factor, k.scale, k.lastInterior, k.aboveRow, k.belowRow};
+        return curveOf(spline);
     }
 #endif
 
@@ -193,8 +193,8 @@ public:
     // three sections' and the high-pass's feedback chains overlap. in and out must not overlap.
     // in[stride i] is sample i (a stride of the oversampling factor reads an oversampled block as
     // the downsampler would keep it).
-    void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in,
-                       float* out, int stride = 1);
+    void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in, float* out,
+                       int stride = 1);
 
 private:
     int blockSize;
