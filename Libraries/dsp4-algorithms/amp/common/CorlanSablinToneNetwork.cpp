@@ -3,11 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/kernels/SharedPolePair.h"
 #include "tables/CorlanSablinTables.h"
 
 namespace {
@@ -38,22 +35,6 @@ BilinearTable bilinearTable() {
 }
 
 const BilinearTable kBilinear = bilinearTable();
-
-#if !defined(__SSE2__)
-double filter(const std::array<double, 18>& c, int numerator, double x, double* xs, double* ys) {
-    double y = c[static_cast<std::size_t>(numerator)] * x;
-    for (int k = 1; k <= 5; ++k) {
-        y += c[static_cast<std::size_t>(numerator + k)] * xs[k - 1] - c[static_cast<std::size_t>(12 + k)] * ys[k - 1];
-    }
-    for (int k = 4; k > 0; --k) {
-        xs[k] = xs[k - 1];
-        ys[k] = ys[k - 1];
-    }
-    xs[0] = x;
-    ys[0] = y;
-    return y;
-}
-#endif
 
 void clearIfNotFinite(double* xs, double* ys) {
     if (!std::isfinite(ys[0]) || !std::isfinite(xs[0])) {
@@ -121,22 +102,8 @@ std::array<double, 18> CorlanSablinToneNetworks::coefficients(double inst, doubl
 }
 
 void CorlanSablinToneNetworks::process(float* instrument, float* mic) {
-#if defined(__SSE2__)
-    // The two networks side by side in the lanes of a double vector (A low, B high), each lane the
-    // scalar form's arithmetic (filter()) in its order; the histories in registers for the block.
-    __m128d xs[5], ys[5], num[6], den[6];
-    for (int k = 0; k < 5; ++k) {
-        xs[k] = _mm_set_pd(xB_[k], xA_[k]);
-        ys[k] = _mm_set_pd(yB_[k], yA_[k]);
-    }
-    const auto load = [&] {
-        for (int k = 0; k <= 5; ++k) {
-            num[k] = _mm_set_pd(current_[static_cast<std::size_t>(6 + k)], current_[static_cast<std::size_t>(k)]);
-            den[k] = _mm_set1_pd(current_[static_cast<std::size_t>(12 + k)]);
-        }
-    };
-    load();
-#endif
+    // The two networks side by side (sharedpolepair), re-tuned whenever a smoothed control moves.
+    sharedpolepair::Steps networks(current_, {xA_, yA_}, {xB_, yB_});
     for (int i = 0; i < blockSize_; ++i) {
         const float positions[3] = {inst_.process(), mic_.process(), tone_.process()};
         if (positions[0] != lastPositions_[0] || positions[1] != lastPositions_[1] ||
@@ -145,40 +112,13 @@ void CorlanSablinToneNetworks::process(float* instrument, float* mic) {
             for (int k = 0; k < 3; ++k) {
                 lastPositions_[k] = positions[k];
             }
-#if defined(__SSE2__)
-            load();
-#endif
+            networks.tune(current_);
         }
-#if defined(__SSE2__)
-        const __m128d x = _mm_set_pd(static_cast<double>(mic[i]), static_cast<double>(instrument[i]));
-        __m128d y = _mm_mul_pd(num[0], x);
-#pragma GCC unroll 5
-        for (int k = 1; k <= 5; ++k) {
-            y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(num[k], xs[k - 1]), _mm_mul_pd(den[k], ys[k - 1])));
-        }
-#pragma GCC unroll 4
-        for (int k = 4; k > 0; --k) {
-            xs[k] = xs[k - 1];
-            ys[k] = ys[k - 1];
-        }
-        xs[0] = x;
-        ys[0] = y;
-        instrument[i] = static_cast<float>(_mm_cvtsd_f64(y));
-        mic[i] = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
-#else
-        const std::array<double, 18>& c = current_;
-        instrument[i] = static_cast<float>(filter(c, 0, instrument[i], xA_, yA_));
-        mic[i] = static_cast<float>(filter(c, 6, mic[i], xB_, yB_));
-#endif
+        const sharedpolepair::Outputs y = networks(instrument[i], mic[i]);
+        instrument[i] = static_cast<float>(y.first);
+        mic[i] = static_cast<float>(y.second);
     }
-#if defined(__SSE2__)
-    for (int k = 0; k < 5; ++k) {
-        xA_[k] = _mm_cvtsd_f64(xs[k]);
-        xB_[k] = _mm_cvtsd_f64(_mm_unpackhi_pd(xs[k], xs[k]));
-        yA_[k] = _mm_cvtsd_f64(ys[k]);
-        yB_[k] = _mm_cvtsd_f64(_mm_unpackhi_pd(ys[k], ys[k]));
-    }
-#endif
+    networks.store();
     clearIfNotFinite(xA_, yA_);
     clearIfNotFinite(xB_, yB_);
 }

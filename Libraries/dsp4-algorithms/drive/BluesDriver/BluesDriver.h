@@ -5,6 +5,7 @@
 
 #include "common/CircuitSection.h"
 #include "common/WideSpline.h"
+#include "drive/common/CurveView.h"
 #include "drive/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqHpf.h"
@@ -15,6 +16,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/kernels/CurveNetworkChain.h"
 #include "tables/fitted/FittedCurve.h"
 
 // Gain, corner and Q of one filter, each a five-point taper of one control.
@@ -71,7 +73,10 @@ public:
     void processSpan(float* span, int samples);
     double calc(double x) { return spline.calc(x); }
 #if defined(WIDE_SPLINE_AVX2)
-    wide_spline::CurveConstants constants() const { return spline.constants(); }
+    // The curve's rows and constants, for a kernel that runs it beside other stages.
+    curvenetworkchain::Curve curve() const {
+        return curveOf(spline);
+    }
 #endif
 
 private:
@@ -95,15 +100,15 @@ public:
     // form where its one pass does not serve).
     void processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after, float* span, int samples);
     // processSpanBetween, voicing.processSpan and last.processSpan over a span in place, the same bits
-    // (voicing's beginBlock comes before, once a block). Where the machine has four-lane double
-    // vectors and the span holds whole fours, in one pass: the curves' and the voicing's work beside
-    // the network's feedback chain, each stage on the samples the one before has left.
+    // (voicing's beginBlock comes before, once a block), as one chain (curvenetworkchain::run): where
+    // the machine has four-lane double vectors and the span holds whole fours, in one pass, the
+    // curves' and the voicing's work beside the network's feedback chain.
     void processSpanThrough(BluesDriverSpline256& before, BluesDriverSpline50& after, BluesDriverVoicingEq& voicing,
                             BluesDriverSpline100& last, float* span, int samples);
 
 private:
     int count;
-    CircuitSection<3> network; // designed once; run through its DoubleSteps
+    curvenetworkchain::Network network; // designed once by a CircuitSection<3>
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
@@ -188,8 +193,8 @@ public:
     // three sections' and the high-pass's feedback chains overlap. in and out must not overlap.
     // in[stride i] is sample i (a stride of the oversampling factor reads an oversampled block as
     // the downsampler would keep it).
-    void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in,
-                       float* out, int stride = 1);
+    void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in, float* out,
+                       int stride = 1);
 
 private:
     int blockSize;

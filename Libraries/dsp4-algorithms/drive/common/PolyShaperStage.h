@@ -2,17 +2,14 @@
 
 #include <array>
 
-#include "dsp4-math/PolyShaper.h"
-
 // The clipping element of the rational-shaper fuzzes: an input gain, a hard clip to [-1, 1], then
 // the fixed order-2 rational curve y = sign(x) (q0 c^2 + q1 c + q2) / (q3 c^2 + q4 c + q5), c = |x|
 // (slope 210.57 at 0, 0.921 at 0.1, 1.0024 at 1), and an output gain. Its denominator has no zero
-// on [0, 1], so the clip keeps every input finite. Stateless; nothing allocates.
+// on [0, 1], so the clip keeps every input finite (clippedrational runs it). Stateless; nothing
+// allocates.
 class PolyShaperStage {
 public:
     PolyShaperStage(int count, float inputGainDb, float outputGainDb);
-    PolyShaperStage(const PolyShaperStage& other);
-    PolyShaperStage& operator=(const PolyShaperStage&) = delete;
 
     // count samples, or the given number of samples; out may be in.
     void process(const float* in, float* out) const { process(in, out, count); }
@@ -21,7 +18,6 @@ public:
 private:
     std::array<float, 6> coefficients;
     int count;
-    PolyShaper shaper; // reads coefficients
     float inputGain;
     float outputGain;
 };

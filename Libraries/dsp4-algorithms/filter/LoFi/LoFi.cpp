@@ -8,7 +8,7 @@
 
 #include "common/ControlValues.h"
 #include "dsp4-math/LinearTapRun.h"
-#include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/kernels/SVFour.h"
 #include "tables/EndpointList.h"
 #include "tables/LoFiTables.h"
 
@@ -159,47 +159,6 @@ void LoFi::setProfile(float x, bool immediate) {
     profileEq.setLevelDB(profileLevelTaper.calc(finiteOrZero(x)), immediate);
 }
 
-namespace {
-
-// Up to four state-variable filters side by side, one in each lane of svchain::Lanes<4>, each
-// rounding as SVCore::process does; a lane without a filter runs on zeros.
-svchain::Lanes<4> laneFilters(std::initializer_list<const SVCore*> filters) {
-    alignas(16) float f[8][4] = {};
-    int lane = 0;
-    for (const SVCore* filter : filters) {
-        const SVCore::LaneForm form = filter->getLaneForm();
-        const float values[8] = {form.a1, form.a2, form.a3, form.m0, form.m1, form.m2, form.ic1eq, form.ic2eq};
-        for (int k = 0; k < 8; ++k) {
-            f[k][lane] = values[k];
-        }
-        ++lane;
-    }
-    svchain::Lanes<4> lanes;
-    lanes.a1[0] = _mm_load_ps(f[0]);
-    lanes.a2[0] = _mm_load_ps(f[1]);
-    lanes.a3[0] = _mm_load_ps(f[2]);
-    lanes.m0[0] = _mm_load_ps(f[3]);
-    lanes.m1[0] = _mm_load_ps(f[4]);
-    lanes.m2[0] = _mm_load_ps(f[5]);
-    lanes.ic1[0] = _mm_load_ps(f[6]);
-    lanes.ic2[0] = _mm_load_ps(f[7]);
-    return lanes;
-}
-
-void storeLaneFilters(const svchain::Lanes<4>& lanes, std::initializer_list<SVCore*> filters) {
-    alignas(16) float ic1[4];
-    alignas(16) float ic2[4];
-    _mm_store_ps(ic1, lanes.ic1[0]);
-    _mm_store_ps(ic2, lanes.ic2[0]);
-    int lane = 0;
-    for (SVCore* filter : filters) {
-        filter->setStates(ic1[lane], ic2[lane]);
-        ++lane;
-    }
-}
-
-} // namespace
-
 // Both pre-emphasis shelves side by side in one vector, both de-emphasis shelves in another, each
 // rounding as its own step would; the shaping (a library call) runs between them sample by sample.
 void LoFi::driveBlock() {
@@ -209,21 +168,17 @@ void LoFi::driveBlock() {
     const auto shape = [gain, output, sine](float x) {
         return (sine ? std::sin(gain * x) : std::tanh(gain * x)) * output;
     };
-    svchain::Lanes<4> pre = laneFilters({&leftPreEmphasis, &rightPreEmphasis});
-    svchain::Lanes<4> de = laneFilters({&leftDeEmphasis, &rightDeEmphasis});
+    svfour::Steps pre({&leftPreEmphasis, &rightPreEmphasis});
+    svfour::Steps de({&leftDeEmphasis, &rightDeEmphasis});
     const std::size_t n = inputLeft.size();
     for (std::size_t i = 0; i < n; ++i) {
-        alignas(16) float emphasised[4];
-        _mm_store_ps(emphasised, pre.step(0, _mm_setr_ps(inputLeft[i], inputRight[i], 0.0f, 0.0f)));
-        const float shapedLeft = shape(emphasised[0]);
-        const float shapedRight = shape(emphasised[1]);
-        alignas(16) float driven[4];
-        _mm_store_ps(driven, de.step(0, _mm_setr_ps(shapedLeft, shapedRight, 0.0f, 0.0f)));
+        const svfour::Four emphasised = pre({inputLeft[i], inputRight[i], 0.0f, 0.0f});
+        const svfour::Four driven = de({shape(emphasised[0]), shape(emphasised[1]), 0.0f, 0.0f});
         driveLeft[i] = driven[0];
         driveRight[i] = driven[1];
     }
-    storeLaneFilters(pre, {&leftPreEmphasis, &rightPreEmphasis});
-    storeLaneFilters(de, {&leftDeEmphasis, &rightDeEmphasis});
+    pre.store();
+    de.store();
 }
 
 // The modulation, hiss and dropout sample by sample as one pass over the block: the two smoothers
@@ -232,8 +187,8 @@ void LoFi::driveBlock() {
 // two delays, its two hiss terms and its dropout gain; the delay lines then take the block
 // (written first and read as one run where their delays allow it).
 void LoFi::tapeBlock() {
-    svchain::Lanes<4> first = laneFilters({&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
-    svchain::Lanes<4> second = laneFilters({&leftHissLowPass, &rightHissLowPass});
+    svfour::Steps first({&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
+    svfour::Steps second({&leftHissLowPass, &rightHissLowPass});
     const float sweep = longestDelay - shortestDelay;
     const std::size_t n = driveLeft.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -257,13 +212,9 @@ void LoFi::tapeBlock() {
         }
         const float hissInLeft = noiseSource.next();
         const float hissInRight = noiseSource.next();
-        const __m128 smoothed =
-            first.step(0, _mm_setr_ps(wobbleScale * wobbleValue + wobbleOffset, dropoutValue, hissInLeft, hissInRight));
-        const __m128 hiss = second.step(0, _mm_movehl_ps(smoothed, smoothed));
-        alignas(16) float smooth[4];
-        alignas(16) float hissOut[4];
-        _mm_store_ps(smooth, smoothed);
-        _mm_store_ps(hissOut, hiss);
+        const svfour::Four smooth =
+            first({wobbleScale * wobbleValue + wobbleOffset, dropoutValue, hissInLeft, hissInRight});
+        const svfour::Four hissOut = second({smooth[2], smooth[3], 0.0f, 0.0f});
 
         const float wander = smooth[0];
         const float wow = (wowBase + (wowSpan - wowBase) * (wander + 1.0f) / 2.0f) * depth;
@@ -277,8 +228,8 @@ void LoFi::tapeBlock() {
         hissRight[i] = noise * hissOut[1];
         dropoutGains[i] = (smooth[1] + 1.0f) * (1.0f - floor) / 2.0f + floor;
     }
-    storeLaneFilters(first, {&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
-    storeLaneFilters(second, {&leftHissLowPass, &rightHissLowPass});
+    first.store();
+    second.store();
     if (n == 0) {
         return;
     }

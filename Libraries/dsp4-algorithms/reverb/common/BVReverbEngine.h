@@ -13,20 +13,6 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
-// The output taps of the BV reverb tank read side by side: taps 4g .. 4g + 3 read lines 0 .. 3,
-// one line a vector lane, each lane bit for bit the line's own read(tapPosition[k]).
-namespace bv_taps {
-
-// Whether readLinearTaps gives the lines' own reads: every line linear, every ring below 2^24
-// samples (so whole positions pass through 32-bit integers and floats exactly).
-bool lanesExact(const std::array<FractionalDelay, 4>& lines);
-
-// Taps of groups 0 .. groups - 1 (at most 4) into taps; the taps of later groups are set to 0.
-void readLinearTaps(const std::array<FractionalDelay, 4>& lines, const std::array<float, 16>& tapPosition,
-                    std::size_t groups, std::array<float, 16>& taps);
-
-} // namespace bv_taps
-
 // The voicing of one BV reverb: every value the engine is built with besides its sample rate
 // and block size. Each hall, room and plate holds one constant record of these.
 struct BVReverbVoicing {
@@ -236,7 +222,7 @@ private:
     float wetLevel;
     StandardTaper mixTaper;
     std::vector<ModulatedDelay> inputAllpass;
-    bool tapLanes = false; // the output taps read in vector lanes (bv_taps)
+    bool tapLanes = false; // the output taps read in vector lanes (fourlinetaps)
     bool runsFit = false;  // every line takes linear_tap_run reads
     // The block forms' stretch buffers: the tank inputs, the stage signal, the shelved sides.
     static constexpr int kChunk = 128;

@@ -1,10 +1,10 @@
 #include "reverb/common/DiffuseFdnReverb.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "dsp4-math/kernels/GlidingTaps.h"
 
 namespace diffusefdn {
 
@@ -52,37 +52,16 @@ DiffusionStage::DiffusionStage(int row)
     }
 }
 
-// The glide, the write, the clamp and the fraction of all eight lines in vector lanes, the reads
-// lane by lane, the mix scalar; each the same operations as the per-line form. A flip is the sign
-// bit. Once a glide step leaves every delay as it is, every later one does too (each is the same
-// function of delay and target), so the settled delays' whole parts and fractions are kept, not
-// computed again, until a new size moves the targets.
+// The glide, the clamp and the split of all eight lines in one step (glidingtaps), the reads line
+// by line, the mix scalar. A flip is the sign bit. Once a glide step leaves every delay as it is,
+// every later one does too (each is the same function of delay and target), so the settled delays'
+// whole parts and fractions are kept, not computed again, until a new size moves the targets.
 Frame DiffusionStage::process(const Frame& in) {
     ++writeIndex;
     float* frame = ring.data() + static_cast<std::size_t>(writeIndex & mask) * kChannels;
-    _mm_storeu_ps(frame, _mm_loadu_ps(in.data()));
-    _mm_storeu_ps(frame + 4, _mm_loadu_ps(in.data() + 4));
+    std::memcpy(frame, in.data(), sizeof(Frame));
     if (!settled) {
-        const __m128 glide = _mm_set1_ps(kGlide);
-        const __m128 zero = _mm_setzero_ps();
-        const __m128 longest = _mm_set1_ps(maxDelay);
-        int moved = 0;
-        for (std::size_t half = 0; half < kChannels; half += 4) {
-            const __m128 previous = _mm_loadu_ps(currentDelay.data() + half);
-            const __m128 target = _mm_loadu_ps(targetDelay.data() + half);
-            const __m128 current = _mm_add_ps(previous, _mm_mul_ps(_mm_sub_ps(target, previous), glide));
-            moved |= _mm_movemask_ps(_mm_cmpneq_ps(current, previous));
-            _mm_storeu_ps(currentDelay.data() + half, current);
-            // delay < 0 ? 0 : (delay > maxDelay ? maxDelay : delay)
-            const __m128 below = _mm_cmplt_ps(current, zero);
-            const __m128 above = _mm_cmpgt_ps(current, longest);
-            __m128 limited = _mm_or_ps(_mm_and_ps(above, longest), _mm_andnot_ps(above, current));
-            limited = _mm_andnot_ps(below, limited);
-            const __m128i n = _mm_cvttps_epi32(limited);
-            _mm_store_ps(fraction.data() + half, _mm_sub_ps(limited, _mm_cvtepi32_ps(n)));
-            _mm_store_si128(reinterpret_cast<__m128i*>(whole.data() + half), n);
-        }
-        settled = moved == 0;
+        settled = !glidingtaps::step(currentDelay, targetDelay, kGlide, maxDelay, whole, fraction);
     }
     Frame y{};
     const float* samples = ring.data();

@@ -163,39 +163,6 @@ TEST(BVReverbEngine, WithoutDecayAnImpulseArrivesAtTheEarliestTapOfEachSide) {
 }
 
 // The control mappings of the halls and the rooms.
-// The lane reads of the output taps against each line's own read, bit for bit: fractions and
-// whole delays, both ends of the ring, delays past the end, negative, -0, NaN and infinite ones
-// (clamped), while the write index goes round every ring more than once; and only the groups asked
-// for are read.
-TEST(BVReverbEngine, TheTapLanesGiveTheLinesOwnReadsBitForBit) {
-    std::array<FractionalDelay, 4> lines{FractionalDelay(37, FractionalDelay::kLinear),
-                                         FractionalDelay(50, FractionalDelay::kLinear),
-                                         FractionalDelay(64, FractionalDelay::kLinear),
-                                         FractionalDelay(101, FractionalDelay::kLinear)};
-    ASSERT_TRUE(bv_taps::lanesExact(lines));
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const std::array<float, 16> positions{0.0f,   -0.0f, 63.999f, 100.0f, 0.25f,  49.5f, 1e-7f,  200.0f,
-                                          36.75f, nan,   -3.5f,   inf,    8.125f, -inf,  64.0f,  99.03f};
-    for (int n = 0; n < 260; ++n) {
-        for (std::size_t j = 0; j < 4; ++j) {
-            lines[j].write(std::sin(0.37f * static_cast<float>(n) + static_cast<float>(j)));
-        }
-        for (std::size_t groups : {std::size_t{4}, std::size_t{2}}) {
-            std::array<float, 16> taps{};
-            taps.fill(1.0f);
-            bv_taps::readLinearTaps(lines, positions, groups, taps);
-            for (std::size_t k = 0; k < 16; ++k) {
-                const float expected = k < 4 * groups ? lines[k % 4].read(positions[k]) : 0.0f;
-                ASSERT_EQ(std::memcmp(&taps[k], &expected, sizeof expected), 0)
-                    << "tap " << k << " after " << n << " writes, " << groups << " groups";
-            }
-        }
-    }
-    lines[2].setInterpolation(FractionalDelay::kAllpass);
-    EXPECT_FALSE(bv_taps::lanesExact(lines));
-}
-
 TEST(BVReverbEngine, TheBlockFormsAreTheSampleStepsInTurn) {
     // Each voicing family (one-pole stages, shelf-damped stages with the plates' settings, four
     // taps a side, input diffusion with damped stages), then controls that move mid-way: a line

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+
+#include "dsp4-math/BiQuad.h"
+#include "dsp4-math/kernels/CurveRows.h"
+
+// An oversampled drive's chain between its up and down filters, over a span in place:
+//
+//   before curve -> third-order network -> after curve -> five double sections, trim -> last curve
+//
+// every stage's result rounded to float where the next takes it. runPlain runs the stages one
+// after another (the readable reference); run gives its bits in one pass where the machine has
+// four-lane double vectors and the span holds whole fours (the stages' work beside the network's
+// feedback chain), and is runPlain elsewhere. Neither allocates; the owner's thread only.
+namespace curvenetworkchain {
+
+using Curve = curverows::Curve;
+
+// A third-order section in direct form I, run in double: y = (b0 x + sum over j of b[j + 1] xh[j] -
+// a[j + 1] yh[j]) inverse, xh and yh the inputs and outputs before, latest first.
+struct Network {
+    std::array<double, 4> b{};
+    std::array<double, 4> a{};
+    double inverse = 1.0;
+    std::array<double, 3> xh{};
+    std::array<double, 3> yh{};
+};
+
+struct Stages {
+    const Curve& before;
+    Network& network;
+    const Curve& after;
+    BiQuadDouble* const (&voicing)[5]; // in the order the signal takes them
+    float voicingTrim;
+    const Curve& last;
+};
+
+// span[i] = float(network step of span[i]) over samples samples, in place.
+void networkSpan(Network& network, float* span, int samples);
+
+void run(const Stages& stages, float* span, int samples);
+void runPlain(const Stages& stages, float* span, int samples);
+
+} // namespace curvenetworkchain

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "dsp4-math/kernels/CurveRows.h"
+
+// A feedback clipper's curve in three pieces over a span: v[i] = float(dry[i] - piece(v[i])), the
+// piece the lower curve where v[i] <= lowerThreshold, else the upper one where v[i] >=
+// upperThreshold, else the middle one (a NaN takes the middle), each in double. runPlain is the
+// readable reference; run gives its bits, four samples a vector where the machine has AVX2.
+namespace threepiecefeedback {
+
+struct Pieces {
+    const curverows::Curve& lower;
+    const curverows::Curve& middle;
+    const curverows::Curve& upper;
+    float lowerThreshold;
+    float upperThreshold;
+};
+
+void run(const Pieces& pieces, const float* dry, float* v, int size);
+void runPlain(const Pieces& pieces, const float* dry, float* v, int size);
+
+} // namespace threepiecefeedback

@@ -1,0 +1,74 @@
+// The three-piece feedback curve's vector form against its plain form, bit for bit: samples on,
+// above and below both thresholds, past every piece's range, NaN and infinities, and a tail past the
+// last whole four.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "dsp4-math/kernels/ThreePieceFeedback.h"
+
+namespace {
+
+std::uint32_t bitsOf(float x) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// A curve of seven interior segments over [lo, hi] and its two end rows, shaped by tilt.
+struct Piece {
+    double rows[9][4];
+    curverows::Curve curve;
+
+    Piece(double lo, double hi, double tilt, double scale) {
+        for (int r = 0; r < 9; ++r) {
+            rows[r][0] = tilt * 0.01 * (r - 4);
+            rows[r][1] = -0.02 * tilt;
+            rows[r][2] = 1.0 - 0.05 * r;
+            rows[r][3] = 0.1 * tilt * (r % 3);
+        }
+        curve = {rows, hi, lo, 7.0 / (hi - lo), scale, 6, 8, 7};
+    }
+};
+
+TEST(ThreePieceFeedback, TheLanesGiveThePlainFormBitForBit) {
+    const Piece lower(-3.0, -0.4, 1.5, 1.0);
+    const Piece middle(-0.6, 0.6, -0.7, 0.95);
+    const Piece upper(0.4, 3.0, 2.5, 1.1);
+    const threepiecefeedback::Pieces pieces{lower.curve, middle.curve, upper.curve, -0.5f, 0.5f};
+    std::vector<float> v{-0.5f,
+                         std::nextafter(-0.5f, 0.0f),
+                         std::nextafter(-0.5f, -1.0f),
+                         0.5f,
+                         std::nextafter(0.5f, 0.0f),
+                         std::nextafter(0.5f, 1.0f),
+                         0.0f,
+                         -0.0f,
+                         9.0f,
+                         -9.0f,
+                         std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (int i = 0; i < 120; ++i) {
+        v.push_back(4.0f * std::sin(0.11f * static_cast<float>(i)));
+    }
+    v.push_back(0.25f);
+    std::vector<float> dry(v.size());
+    for (std::size_t i = 0; i < dry.size(); ++i) {
+        dry[i] = 0.3f * std::cos(0.07f * static_cast<float>(i));
+    }
+    std::vector<float> fast = v;
+    std::vector<float> plain = v;
+    threepiecefeedback::run(pieces, dry.data(), fast.data(), static_cast<int>(v.size()));
+    threepiecefeedback::runPlain(pieces, dry.data(), plain.data(), static_cast<int>(v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        ASSERT_EQ(bitsOf(fast[i]), bitsOf(plain[i])) << "sample " << i << " (" << v[i] << ")";
+    }
+}
+
+} // namespace
