@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drive/common/DriveControls.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 
 namespace {
 
