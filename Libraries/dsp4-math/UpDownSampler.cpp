@@ -7,47 +7,14 @@ template class UpDownSampler::SectionCascade<3>;
 template class UpDownSampler::SectionCascade<4>;
 template class UpDownSampler::SectionCascade<5>;
 template class UpDownSampler::SectionCascade<6>;
-
-void Upsampler::upsample(const float* src, float* dst, int count, int factor) const {
-    if (factor < 1) {
-        return;
-    }
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const float x0 = src[i];
-        const float x1 = src[i + 1];
-        const float x2 = src[i + 2];
-        const float x3 = src[i + 3];
-        for (int k = 0; k < factor; ++k) {
-            dst[k] = x0;
-            dst[factor + k] = x1;
-            dst[2 * factor + k] = x2;
-            dst[3 * factor + k] = x3;
-        }
-        dst += 4 * factor;
-    }
-    for (; i < count; ++i) {
-        for (int k = 0; k < factor; ++k) {
-            *dst++ = src[i];
-        }
-    }
-}
-
-void Downsampler::downsample(const float* src, float* dst, int count, int factor) const {
-    if (factor < 1) {
-        return;
-    }
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        dst[i] = src[i * factor];
-        dst[i + 1] = src[(i + 1) * factor];
-        dst[i + 2] = src[(i + 2) * factor];
-        dst[i + 3] = src[(i + 3) * factor];
-    }
-    for (; i < count; ++i) {
-        dst[i] = src[i * factor];
-    }
-}
+template struct UpDownSampler::ChunkPass<3, 1>;
+template struct UpDownSampler::ChunkPass<3, 2>;
+template struct UpDownSampler::ChunkPass<4, 1>;
+template struct UpDownSampler::ChunkPass<4, 2>;
+template struct UpDownSampler::ChunkPass<5, 1>;
+template struct UpDownSampler::ChunkPass<5, 2>;
+template struct UpDownSampler::ChunkPass<6, 1>;
+template struct UpDownSampler::ChunkPass<6, 2>;
 
 UpDownSampler::UpDownSampler(int blockSize, int factor, int order)
     : blockSize_(blockSize < 0 ? 0 : blockSize), factor_(factor < 1 ? 1 : factor),
@@ -116,8 +83,8 @@ void UpDownSampler::upFilterPair(UpDownSampler& a, float* aWork, UpDownSampler& 
         auto& bUp = std::get<index>(b.variants_).up;
         using Filter = std::decay_t<decltype(aUp)>;
         const ChunkLane<Filter::kSectionCount> lanes[2] = {lane(aUp, aWork), lane(bUp, bWork)};
-        scaleInput(lanes, 0, samples);
-        runAlone(lanes, 0, samples);
+        ChunkPass<Filter::kSectionCount, 2>::scaleInput(lanes, 0, samples);
+        ChunkPass<Filter::kSectionCount, 2>::runAlone(lanes, 0, samples);
     });
 }
 
@@ -132,7 +99,7 @@ void UpDownSampler::downFilterPair(UpDownSampler& a, float* aWork, UpDownSampler
         auto& bDown = std::get<index>(b.variants_).down;
         using Filter = std::decay_t<decltype(aDown)>;
         const ChunkLane<Filter::kSectionCount> lanes[2] = {lane(aDown, aWork), lane(bDown, bWork)};
-        scaleInput(lanes, 0, samples);
-        runAlone(lanes, 0, samples);
+        ChunkPass<Filter::kSectionCount, 2>::scaleInput(lanes, 0, samples);
+        ChunkPass<Filter::kSectionCount, 2>::runAlone(lanes, 0, samples);
     });
 }

@@ -28,12 +28,49 @@ template <int NumSections> struct SectionCascadeKernels;
 
 // Writes each of count input samples factor times in a row (count·factor outputs).
 struct Upsampler {
-    void upsample(const float* src, float* dst, int count, int factor) const;
+    void upsample(const float* src, float* dst, int count, int factor) const {
+        if (factor < 1) {
+            return;
+        }
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const float x0 = src[i];
+            const float x1 = src[i + 1];
+            const float x2 = src[i + 2];
+            const float x3 = src[i + 3];
+            for (int k = 0; k < factor; ++k) {
+                dst[k] = x0;
+                dst[factor + k] = x1;
+                dst[2 * factor + k] = x2;
+                dst[3 * factor + k] = x3;
+            }
+            dst += 4 * factor;
+        }
+        for (; i < count; ++i) {
+            for (int k = 0; k < factor; ++k) {
+                *dst++ = src[i];
+            }
+        }
+    }
 };
 
 // Keeps every factor-th sample: dst[i] = src[i·factor] for i < count.
 struct Downsampler {
-    void downsample(const float* src, float* dst, int count, int factor) const;
+    void downsample(const float* src, float* dst, int count, int factor) const {
+        if (factor < 1) {
+            return;
+        }
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            dst[i] = src[i * factor];
+            dst[i + 1] = src[(i + 1) * factor];
+            dst[i + 2] = src[(i + 2) * factor];
+            dst[i + 3] = src[(i + 3) * factor];
+        }
+        for (; i < count; ++i) {
+            dst[i] = src[i * factor];
+        }
+    }
 };
 
 class UpDownSampler {
@@ -307,75 +344,36 @@ private:
     template <int N> static ChunkLane<N> lane(SectionCascade<N>& c, float* work) { return {&c, work, nullptr}; }
     template <int N> static ChunkLane<N> lane(GainSectionCascade<N>& c, float* work) { return {&c, work, &c}; }
 
-    // work[0, samples) in chunks of kPairChunk: the now lanes over each chunk beside the behind
-    // lanes over the chunk before it, in one vector pass (two or four lanes), the behind lanes'
-    // samples past the chunk's count on their own, then stage(start, count) on the chunk; at the
-    // end the behind lanes over the last chunk. A lane's input gain goes over a chunk just before
-    // its sections do.
-    template <int N, int Now, int Behind, typename Stage>
-    static void runChunks(const ChunkLane<N> (&now)[Now], const ChunkLane<N> (&behind)[Behind], int samples,
+    // The passes of the chunk engine over Lanes lanes now and as many behind (defined in the engines
+    // header and compiled once for the section counts 3 to 6). step: the now lanes over
+    // [start, start + count) beside the behind lanes over the chunk before it, in one vector pass,
+    // and the behind lanes' samples past count on their own; finish: the behind lanes over the last
+    // chunk. A lane's input gain goes over a chunk just before its sections do.
+    template <int N, int Lanes> struct ChunkPass {
+        using LaneSet = ChunkLane<N>[Lanes];
+        static void step(const LaneSet& now, const LaneSet& behind, int start, int count, int previous,
+                         int previousCount);
+        static void finish(const LaneSet& behind, int previous, int previousCount);
+        static void scaleInput(const LaneSet& lanes, int start, int count);
+        // One lane through SectionCascade::process, two through processPair, in place.
+        static void runAlone(const LaneSet& lanes, int start, int count);
+    };
+
+    // work[0, samples) in chunks of kPairChunk, each chunk's pass followed by stage(start, count).
+    template <int N, int Lanes, typename Stage>
+    static void runChunks(const ChunkLane<N> (&now)[Lanes], const ChunkLane<N> (&behind)[Lanes], int samples,
                           Stage&& stage) {
         int previous = 0;
         int previousCount = 0;
         for (int start = 0; start < samples; start += kPairChunk) {
             const int count = samples - start < kPairChunk ? samples - start : kPairChunk;
-            scaleInput(now, start, count);
-            if (previousCount == 0) {
-                runAlone(now, start, count);
-            } else {
-                scaleInput(behind, previous, previousCount);
-                runTogether(now, start, behind, previous, count);
-                runAlone(behind, previous + count, previousCount - count);
-            }
+            ChunkPass<N, Lanes>::step(now, behind, start, count, previous, previousCount);
             stage(start, count);
             previous = start;
             previousCount = count;
         }
         if (previousCount > 0) {
-            scaleInput(behind, previous, previousCount);
-            runAlone(behind, previous, previousCount);
-        }
-    }
-
-    template <int N, int Lanes> static void scaleInput(const ChunkLane<N> (&lanes)[Lanes], int start, int count) {
-        for (const ChunkLane<N>& l : lanes) {
-            if (l.gain != nullptr) {
-                const float gain = l.gain->getInputGain();
-                for (float* x = l.work + start; x != l.work + start + count; ++x) {
-                    *x *= gain;
-                }
-            }
-        }
-    }
-
-    // One lane through SectionCascade::process, two through processPair, in place.
-    template <int N, int Lanes> static void runAlone(const ChunkLane<N> (&lanes)[Lanes], int start, int count) {
-        static_assert(Lanes == 1 || Lanes == 2, "one or two lanes alone");
-        float* a = lanes[0].work + start;
-        if constexpr (Lanes == 1) {
-            lanes[0].cascade->SectionCascade<N>::process(a, a + count, a);
-        } else {
-            float* b = lanes[1].work + start;
-            SectionCascade<N>::processPair(*lanes[0].cascade, a, a, *lanes[1].cascade, b, b, count);
-        }
-    }
-
-    template <int N, int Now, int Behind>
-    static void runTogether(const ChunkLane<N> (&now)[Now], int nowStart, const ChunkLane<N> (&behind)[Behind],
-                            int behindStart, int count) {
-        static_assert(Now == Behind, "as many lanes behind as now");
-        float* a = now[0].work + nowStart;
-        float* b = behind[0].work + behindStart;
-        if constexpr (Now == 1) {
-            SectionCascade<N>::processPair(*now[0].cascade, a, a, *behind[0].cascade, b, b, count);
-        } else {
-            float* c = now[1].work + nowStart;
-            float* d = behind[1].work + behindStart;
-            SectionCascade<N>* const cascades[4] = {now[0].cascade, behind[0].cascade, now[1].cascade,
-                                                    behind[1].cascade};
-            const float* const in[4] = {a, b, c, d};
-            float* const out[4] = {a, b, c, d};
-            SectionCascade<N>::processQuad(cascades, in, out, count);
+            ChunkPass<N, Lanes>::finish(behind, previous, previousCount);
         }
     }
 

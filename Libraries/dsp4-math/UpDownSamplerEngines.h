@@ -804,6 +804,60 @@ void UpDownSampler::SectionCascade<NumSections>::processQuad(SectionCascade* con
     Kernels::processLanes(cascades, in, out, count);
 }
 
+template <int N, int Lanes>
+void UpDownSampler::ChunkPass<N, Lanes>::step(const LaneSet& now, const LaneSet& behind, int start, int count,
+                                              int previous, int previousCount) {
+    scaleInput(now, start, count);
+    if (previousCount == 0) {
+        runAlone(now, start, count);
+        return;
+    }
+    scaleInput(behind, previous, previousCount);
+    float* a = now[0].work + start;
+    float* b = behind[0].work + previous;
+    if constexpr (Lanes == 1) {
+        SectionCascade<N>::processPair(*now[0].cascade, a, a, *behind[0].cascade, b, b, count);
+    } else {
+        float* c = now[1].work + start;
+        float* d = behind[1].work + previous;
+        SectionCascade<N>* const cascades[4] = {now[0].cascade, behind[0].cascade, now[1].cascade, behind[1].cascade};
+        const float* const in[4] = {a, b, c, d};
+        float* const out[4] = {a, b, c, d};
+        SectionCascade<N>::processQuad(cascades, in, out, count);
+    }
+    runAlone(behind, previous + count, previousCount - count);
+}
+
+template <int N, int Lanes>
+void UpDownSampler::ChunkPass<N, Lanes>::finish(const LaneSet& behind, int previous, int previousCount) {
+    scaleInput(behind, previous, previousCount);
+    runAlone(behind, previous, previousCount);
+}
+
+template <int N, int Lanes>
+void UpDownSampler::ChunkPass<N, Lanes>::scaleInput(const LaneSet& lanes, int start, int count) {
+    for (const ChunkLane<N>& l : lanes) {
+        if (l.gain != nullptr) {
+            const float gain = l.gain->getInputGain();
+            for (float* x = l.work + start; x != l.work + start + count; ++x) {
+                *x *= gain;
+            }
+        }
+    }
+}
+
+template <int N, int Lanes>
+void UpDownSampler::ChunkPass<N, Lanes>::runAlone(const LaneSet& lanes, int start, int count) {
+    static_assert(Lanes == 1 || Lanes == 2, "one or two lanes");
+    float* a = lanes[0].work + start;
+    if constexpr (Lanes == 1) {
+        lanes[0].cascade->SectionCascade<N>::process(a, a + count, a);
+    } else {
+        float* b = lanes[1].work + start;
+        SectionCascade<N>::processPair(*lanes[0].cascade, a, a, *lanes[1].cascade, b, b, count);
+    }
+}
+
 // filterAround on two samplers at once, each over its own work[0, samples) with its own stage:
 // when both selected the same pair, the up filters of a chunk of each and the down filters of the
 // chunk of each before it run in the four lanes of one vector pass (SectionCascade::processQuad);
@@ -854,7 +908,7 @@ void UpDownSampler::filterAroundMiddle(Filter& up, Filter& middle, Filter& down,
     using Cascade = SectionCascade<N>;
     const auto scaleInput = [](Filter& filter, float* begin, int count) {
         const ChunkLane<N> lanes[1] = {lane(filter, begin)};
-        UpDownSampler::scaleInput(lanes, 0, count);
+        ChunkPass<N, 1>::scaleInput(lanes, 0, count);
     };
     const auto sectionsInPlace = [](Cascade& cascade, float* begin, int count) {
         cascade.Cascade::process(begin, begin + count, begin);
