@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dsp4-math/TargetClones.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {

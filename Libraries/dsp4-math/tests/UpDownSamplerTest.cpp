@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "amp/common/ToneControls.h"
 #include "amp/common/SampleSteps.h"
 #include "amp/common/TubeStageRows.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/PowerAmpCouplingConstants.h"

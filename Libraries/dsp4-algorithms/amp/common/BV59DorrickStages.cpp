@@ -7,6 +7,7 @@
 #include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVStep.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "drive/common/DriveControls.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "tables/EPBoosterTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/EPBoosterCurves.h"

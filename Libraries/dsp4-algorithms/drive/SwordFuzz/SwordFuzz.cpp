@@ -5,6 +5,7 @@
 
 #include "drive/common/DriveControls.h"
 #include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "tables/EndpointList.h"
 #include "tables/SwordFuzzTables.h"
 #include "tables/fitted/SwordFuzzCurves.h"

@@ -4,6 +4,7 @@
 
 #include "drive/common/CurveView.h"
 #include "drive/common/DriveControls.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-math/kernels/ThreePieceFeedback.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "modulation/ChorusCE2/ChorusCE3.h"
 
+#include "dsp4-math/UpDownSamplerEngines.h"
+
 #include <algorithm>
 
 namespace {

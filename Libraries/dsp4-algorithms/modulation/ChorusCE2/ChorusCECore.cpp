@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ControlSmoothing.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
-#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 
 // The analog-modelled filters around the bucket-brigade chorus line, at the oversampled rate:
 // an inverting treble lift of about +14 dB above 5 kHz, two band limits (about -1.3 dB mid band,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-math/UpSampleFilterTables.h"
 #include "dsp4-utility/Exception.h"
 #include "tables/ModulationTables.h"

@@ -1,0 +1,1122 @@
+#pragma once
+
+// The oversampler's engines: the wavefront kernels that run a section cascade's feedback chains
+// skewed across vector lanes, the lane kernel of the pair and quad forms, and the forms of
+// UpDownSampler that run two samplers side by side or serial work beside a filter. Only the
+// sources that call those forms, or build a cascade of a section count the sampler has no
+// variant of, include this header; the rest see UpDownSampler.h alone.
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
+#include <type_traits>
+
+#include "dsp4-math/TargetClones.h"
+#include "dsp4-math/UpDownSampler.h"
+
+namespace updownsampler {
+
+// The work beside a wavefront when there is none.
+struct NothingAlongside {
+    void operator()(int) const {}
+};
+
+// The producing passes' work beside a wavefront's steps: sample n + 1's input made while the
+// wavefront takes sample n (the caller makes sample 0's before it starts).
+template <typename Produce> struct ProduceAhead {
+    Produce produce;
+    int count;
+    DSP4_ALWAYS_INLINE void operator()(int n) {
+        if (n + 1 < count) {
+            produce(n + 1);
+        }
+    }
+};
+
+// The wavefront kernels' hold on their alongside: a copy of a copy-assignable one (assigned
+// back by handBack), else the caller's object itself.
+template <typename Alongside, bool = std::is_copy_assignable_v<Alongside>> struct AlongsideWork {
+    explicit AlongsideWork(Alongside& a) : work(a) {}
+    DSP4_ALWAYS_INLINE void operator()(int i) { work(i); }
+    void handBack(Alongside& a) const { a = work; }
+    Alongside work;
+};
+template <typename Alongside> struct AlongsideWork<Alongside, false> {
+    explicit AlongsideWork(Alongside& a) : work(a) {}
+    DSP4_ALWAYS_INLINE void operator()(int i) { work(i); }
+    void handBack(Alongside&) const {}
+    Alongside& work;
+};
+
+// The kernels of UpDownSampler::SectionCascade<NumSections>, which it befriends. Tests call the
+// wavefront's builds directly.
+template <int NumSections> struct SectionCascadeKernels {
+    using SectionCascade = UpDownSampler::SectionCascade<NumSections>;
+    static constexpr int kSkew = SectionCascade::kSkew;
+
+    // Cascades (one, two or four) cascades over count samples each, cascade c from in[c] into
+    // out[c], in a wavefront (skewed) schedule: section k of cascade c sits in vector lane
+    // k * Cascades + c and works on sample n - kSkew * k at step n, so one step runs every
+    // section of every cascade at once. A lane's input is the output of the lane Cascades below
+    // it kSkew steps before: section k - 1's output for the same sample. Each section still
+    // sees its own input sequence in order and does runSections' arithmetic in the same order,
+    // so outputs and states equal the serial form's bit for bit. In the first and last
+    // kSkew * (NumSections - 1) steps a lane with no sample keeps its state; the lanes beyond
+    // the cascades' own are never read. Each output may equal its own input (a sample is
+    // written only after it and every sample before it was read); the streams must not
+    // otherwise overlap.
+    //
+    // alongside(i) runs once for each i in [0, count), in order, one a step (so independent
+    // serial work overlaps the cascades' feedback chains); it must not touch the streams'
+    // samples or the cascades. A copy-assignable alongside (a plain struct, unlike a lambda)
+    // runs on a copy local to the kernel, assigned back at the end, so its state stays in
+    // registers from step to step instead of being read back after every store of a sample.
+    template <int Cascades, typename Alongside = NothingAlongside>
+    static void processWavefront(SectionCascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
+                                 float* const (&out)[Cascades], int count, Alongside&& alongside = {}) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+        if (dsp4HasAvx2()) {
+            processWavefrontAvx2(cascades, in, out, count, alongside);
+            return;
+        }
+#endif
+        processWavefrontBaseline(cascades, in, out, count, alongside);
+    }
+
+    // The wavefront in the target's baseline instructions and, where the build has it, in AVX2
+    // encodings (the same operations lane by lane, in the same order, so the same bits; eight
+    // lanes a vector where the cascades fill more than four); processWavefront takes the AVX2
+    // one on a processor that has it. Tests call both.
+    template <int Cascades, typename Alongside = NothingAlongside>
+    static void processWavefrontBaseline(SectionCascade* const (&cascades)[Cascades],
+                                         const float* const (&in)[Cascades], float* const (&out)[Cascades], int count,
+                                         Alongside&& alongside = {}) {
+        wavefrontKernel(cascades, in, out, count, alongside);
+    }
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    template <int Cascades, typename Alongside = NothingAlongside>
+    DSP4_AVX2 static void processWavefrontAvx2(SectionCascade* const (&cascades)[Cascades],
+                                               const float* const (&in)[Cascades], float* const (&out)[Cascades],
+                                               int count, Alongside&& alongside = {}) {
+        if constexpr (Cascades * NumSections > 4) {
+            wideWavefrontKernel(cascades, in, out, count, alongside);
+        } else {
+            wavefrontKernel(cascades, in, out, count, alongside);
+        }
+    }
+#endif
+
+    // The wavefront kernels' table: rows 0 to 4 the lanes' coefficients (a1, a2, b0, b1, b2),
+    // rows 5 and 6 their states, row 7 each lane's lag (kSkew steps a section). Lane l is section
+    // l / Cascades of cascade l % Cascades; lanes past them are zero with a lag no step reaches.
+    template <int Cascades, int Width>
+    DSP4_ALWAYS_INLINE static void fillWavefrontTable(SectionCascade* const (&cascades)[Cascades],
+                                                      float (&table)[8][Width]) {
+        static_assert(Width >= Cascades * NumSections, "a table row holds every lane");
+        for (int row = 0; row < 7; ++row) {
+            for (int l = 0; l < Width; ++l) {
+                table[row][l] = 0.0f;
+            }
+        }
+        for (int l = 0; l < Width; ++l) {
+            table[7][l] = 1.0e30f;
+        }
+        for (int l = 0; l < Cascades * NumSections; ++l) {
+            const SectionCascade& cascade = *cascades[l % Cascades];
+            const int k = l / Cascades;
+            table[0][l] = cascade.sections_[k].a1;
+            table[1][l] = cascade.sections_[k].a2;
+            table[2][l] = cascade.sections_[k].b0;
+            table[3][l] = cascade.sections_[k].b1;
+            table[4][l] = cascade.sections_[k].b2;
+            table[5][l] = cascade.state_[k][0];
+            table[6][l] = cascade.state_[k][1];
+            table[7][l] = static_cast<float>(kSkew * k);
+        }
+    }
+
+    // The lanes' states from rows 5 and 6 of the table back into their cascades.
+    template <int Cascades, int Width>
+    DSP4_ALWAYS_INLINE static void storeWavefrontStates(SectionCascade* const (&cascades)[Cascades],
+                                                        const float (&table)[8][Width]) {
+        for (int l = 0; l < Cascades * NumSections; ++l) {
+            SectionCascade& cascade = *cascades[l % Cascades];
+            const int k = l / Cascades;
+            cascade.state_[k][0] = table[5][l];
+            cascade.state_[k][1] = table[6][l];
+        }
+    }
+
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    // wavefrontKernel's schedule in eight-lane vectors (lanes 0..7 in the first, 8..15 in the
+    // next and so on; the last four lanes in a four-lane vector where the lanes end four short of
+    // a multiple of eight), each lane doing wavefrontKernel's operations in the same order. Two
+    // steps make one turn of the loop, so that the states and the outputs of the step before
+    // trade places by name rather than by copies: at a step of parity p, s[p] holds the lanes'
+    // first state and s[1 - p] their second, and h[p] the outputs of two steps before.
+    template <int Cascades, typename Alongside>
+    DSP4_AVX2 static void wideWavefrontKernel(SectionCascade* const (&cascades)[Cascades],
+                                              const float* const (&in)[Cascades], float* const (&out)[Cascades],
+                                              int count, Alongside& alongside) {
+        static_assert(Cascades == 1 || Cascades == 2 || Cascades == 4, "one, two or four cascades");
+        static_assert(NumSections >= 2, "a wavefront needs two sections or more");
+        static_assert(kSkew == 2, "the outputs of two steps before alternate between two names");
+        if (count <= 0) {
+            return;
+        }
+        AlongsideWork<Alongside> work(alongside);
+        constexpr int kLanes = Cascades * NumSections;
+        constexpr int kPadded = (kLanes + 3) / 4 * 4;
+        constexpr int kWide = kPadded / 8;
+        constexpr bool kTail = kPadded % 8 != 0;
+        static_assert(kWide >= 1, "eight lanes or more");
+        constexpr int kDelay = kSkew * (NumSections - 1);
+        // Rows of whole eight-lane vectors, so each row stays aligned for them.
+        constexpr int kTableLanes = 8 * kWide + 8;
+        alignas(32) float table[8][kTableLanes];
+        fillWavefrontTable(cascades, table);
+        __m256 a1[kWide], a2[kWide], b0[kWide], b1[kWide], b2[kWide], lag[kWide];
+        __m256 s[2][kWide];
+        __m256 h[2][kWide];
+        for (int v = 0; v < kWide; ++v) {
+            a1[v] = _mm256_load_ps(table[0] + 8 * v);
+            a2[v] = _mm256_load_ps(table[1] + 8 * v);
+            b0[v] = _mm256_load_ps(table[2] + 8 * v);
+            b1[v] = _mm256_load_ps(table[3] + 8 * v);
+            b2[v] = _mm256_load_ps(table[4] + 8 * v);
+            s[0][v] = _mm256_load_ps(table[5] + 8 * v);
+            s[1][v] = _mm256_load_ps(table[6] + 8 * v);
+            lag[v] = _mm256_load_ps(table[7] + 8 * v);
+            h[0][v] = _mm256_setzero_ps();
+            h[1][v] = _mm256_setzero_ps();
+        }
+        constexpr int t = 8 * kWide;
+        [[maybe_unused]] const __m128 ta1 = _mm_load_ps(table[0] + t);
+        [[maybe_unused]] const __m128 ta2 = _mm_load_ps(table[1] + t);
+        [[maybe_unused]] const __m128 tb0 = _mm_load_ps(table[2] + t);
+        [[maybe_unused]] const __m128 tb1 = _mm_load_ps(table[3] + t);
+        [[maybe_unused]] const __m128 tb2 = _mm_load_ps(table[4] + t);
+        [[maybe_unused]] const __m128 tlag = _mm_load_ps(table[7] + t);
+        __m128 ts[2] = {_mm_load_ps(table[5] + t), _mm_load_ps(table[6] + t)};
+        __m128 th[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+        // Lane i of a moved vector is lane i - Cascades (mod 8) of the one it was moved from.
+        const __m256i rotate =
+            _mm256_setr_epi32((8 - Cascades) % 8, (9 - Cascades) % 8, (10 - Cascades) % 8, (11 - Cascades) % 8,
+                              (12 - Cascades) % 8, (13 - Cascades) % 8, (14 - Cascades) % 8, (15 - Cascades) % 8);
+        constexpr int kLow = (1 << Cascades) - 1;
+        const float* in0 = in[0];
+        const float* in1 = in[Cascades > 1 ? 1 : 0];
+        const float* in2 = in[Cascades > 2 ? 2 : 0];
+        const float* in3 = in[Cascades > 3 ? 3 : 0];
+        float* out0 = out[0];
+        float* out1 = out[Cascades > 1 ? 1 : 0];
+        float* out2 = out[Cascades > 2 ? 2 : 0];
+        float* out3 = out[Cascades > 3 ? 3 : 0];
+
+        auto step = [&](int n, auto parity, auto masked) DSP4_AVX2 DSP4_ALWAYS_INLINE {
+            constexpr int p = decltype(parity)::value;
+            constexpr bool kMasked = decltype(masked)::value;
+            const bool fresh = !kMasked || n < count;
+            __m128 samples;
+            if constexpr (Cascades == 1) {
+                samples = _mm_set_ss(fresh ? in0[n] : 0.0f);
+            } else if constexpr (Cascades == 2) {
+                samples = fresh ? _mm_unpacklo_ps(_mm_load_ss(in0 + n), _mm_load_ss(in1 + n)) : _mm_setzero_ps();
+            } else {
+                samples = fresh ? _mm_setr_ps(in0[n], in1[n], in2[n], in3[n]) : _mm_setzero_ps();
+            }
+            // The inputs: the new samples in lanes 0 .. Cascades - 1, above them the outputs of two
+            // steps before moved up by Cascades lanes.
+            __m256 x[kWide];
+            __m256 moved = _mm256_permutevar8x32_ps(h[p][0], rotate);
+            x[0] = _mm256_blend_ps(moved, _mm256_castps128_ps256(samples), kLow);
+            for (int v = 1; v < kWide; ++v) {
+                const __m256 next = _mm256_permutevar8x32_ps(h[p][v], rotate);
+                x[v] = _mm256_blend_ps(next, moved, kLow);
+                moved = next;
+            }
+            __m256 active[kWide];
+            __m128 tailActive = _mm_setzero_ps();
+            if constexpr (kMasked) {
+                const __m256 now = _mm256_set1_ps(static_cast<float>(n));
+                const __m256 first = _mm256_set1_ps(static_cast<float>(n - count));
+                for (int v = 0; v < kWide; ++v) {
+                    active[v] =
+                        _mm256_and_ps(_mm256_cmp_ps(lag[v], now, _CMP_LE_OS), _mm256_cmp_ps(lag[v], first, _CMP_GT_OS));
+                }
+                tailActive = _mm_and_ps(_mm_cmple_ps(tlag, _mm256_castps256_ps128(now)),
+                                        _mm_cmpgt_ps(tlag, _mm256_castps256_ps128(first)));
+            }
+            for (int v = 0; v < kWide; ++v) {
+                const __m256 s1 = s[p][v];
+                const __m256 s2 = s[1 - p][v];
+                const __m256 w = _mm256_sub_ps(_mm256_sub_ps(x[v], _mm256_mul_ps(a1[v], s1)), _mm256_mul_ps(a2[v], s2));
+                h[p][v] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(b0[v], w), _mm256_mul_ps(b1[v], s1)),
+                                        _mm256_mul_ps(b2[v], s2));
+                if constexpr (kMasked) {
+                    s[1 - p][v] = _mm256_blendv_ps(s1, w, active[v]);
+                    s[p][v] = _mm256_blendv_ps(s2, s1, active[v]);
+                } else {
+                    s[1 - p][v] = w;
+                }
+            }
+            if constexpr (kTail) {
+                // The four-lane vector's inputs: the top Cascades lanes of the last eight-lane
+                // vector's outputs, then its own moved up by Cascades lanes.
+                const __m128 carry = _mm256_castps256_ps128(moved);
+                __m128 tx;
+                if constexpr (Cascades == 1) {
+                    const __m128 pair = _mm_shuffle_ps(carry, th[p], _MM_SHUFFLE(0, 0, 0, 0));
+                    tx = _mm_shuffle_ps(pair, th[p], _MM_SHUFFLE(2, 1, 2, 0));
+                } else if constexpr (Cascades == 2) {
+                    tx = _mm_shuffle_ps(carry, th[p], _MM_SHUFFLE(1, 0, 1, 0));
+                } else {
+                    tx = carry;
+                }
+                const __m128 s1 = ts[p];
+                const __m128 s2 = ts[1 - p];
+                const __m128 w = _mm_sub_ps(_mm_sub_ps(tx, _mm_mul_ps(ta1, s1)), _mm_mul_ps(ta2, s2));
+                th[p] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(tb0, w), _mm_mul_ps(tb1, s1)), _mm_mul_ps(tb2, s2));
+                if constexpr (kMasked) {
+                    ts[1 - p] = _mm_blendv_ps(s1, w, tailActive);
+                    ts[p] = _mm_blendv_ps(s2, s1, tailActive);
+                } else {
+                    ts[1 - p] = w;
+                }
+            }
+            if (!kMasked || n >= kDelay) {
+                // The last cascade's lanes: kLanes - Cascades up, in one group of four.
+                constexpr int last = kLanes - Cascades;
+                __m128 y;
+                if constexpr (last >= t) {
+                    y = th[p];
+                } else if constexpr (last % 8 >= 4) {
+                    y = _mm256_extractf128_ps(h[p][last / 8], 1);
+                } else {
+                    y = _mm256_castps256_ps128(h[p][last / 8]);
+                }
+                alignas(16) float lanes[4];
+                _mm_store_ps(lanes, y);
+                constexpr int o = last % 4;
+                const int at = n - kDelay;
+                out0[at] = lanes[o];
+                if constexpr (Cascades > 1) {
+                    out1[at] = lanes[o + 1];
+                }
+                if constexpr (Cascades > 2) {
+                    out2[at] = lanes[2];
+                    out3[at] = lanes[3];
+                }
+            }
+            if (!kMasked || n < count) {
+                work(n);
+            }
+        };
+        using Even = std::integral_constant<int, 0>;
+        using Odd = std::integral_constant<int, 1>;
+        const int steadyEnd = count > kDelay ? count : kDelay;
+        int n = 0;
+        for (; n < kDelay; n += 2) {
+            step(n, Even{}, std::true_type{});
+            step(n + 1, Odd{}, std::true_type{});
+        }
+        for (; n + 1 < steadyEnd; n += 2) {
+            step(n, Even{}, std::false_type{});
+            step(n + 1, Odd{}, std::false_type{});
+        }
+        if (n < steadyEnd) {
+            step(n, Even{}, std::false_type{});
+            ++n;
+        }
+        for (; n < count + kDelay; ++n) {
+            if (n % 2 == 0) {
+                step(n, Even{}, std::true_type{});
+            } else {
+                step(n, Odd{}, std::true_type{});
+            }
+        }
+
+        // The next step's parity names the first state.
+        const int p = n % 2;
+        for (int v = 0; v < kWide; ++v) {
+            _mm256_store_ps(table[5] + 8 * v, s[p][v]);
+            _mm256_store_ps(table[6] + 8 * v, s[1 - p][v]);
+        }
+        _mm_store_ps(table[5] + t, ts[p]);
+        _mm_store_ps(table[6] + t, ts[1 - p]);
+        storeWavefrontStates(cascades, table);
+        work.handBack(alongside);
+    }
+#endif
+
+    template <int Cascades, typename Alongside>
+    DSP4_ALWAYS_INLINE static void wavefrontKernel(SectionCascade* const (&cascades)[Cascades],
+                                                   const float* const (&in)[Cascades], float* const (&out)[Cascades],
+                                                   int count, Alongside& alongside) {
+        static_assert(Cascades == 1 || Cascades == 2 || Cascades == 4, "one, two or four cascades");
+        static_assert(NumSections >= 2, "a wavefront needs two sections or more");
+        if (count <= 0) {
+            return;
+        }
+#if defined(__SSE2__)
+        AlongsideWork<Alongside> work(alongside);
+        constexpr int kLanes = Cascades * NumSections;
+        constexpr int kVectors = (kLanes + 3) / 4;
+        constexpr int kDelay = kSkew * (NumSections - 1);
+        alignas(16) float table[8][kVectors * 4];
+        fillWavefrontTable(cascades, table);
+        __m128 a1[kVectors], a2[kVectors], b0[kVectors], b1[kVectors], b2[kVectors];
+        __m128 s1[kVectors], s2[kVectors], lag[kVectors];
+        // history[d][v]: vector v of the outputs d + 1 steps before.
+        __m128 history[kSkew][kVectors];
+        for (int v = 0; v < kVectors; ++v) {
+            a1[v] = _mm_load_ps(table[0] + 4 * v);
+            a2[v] = _mm_load_ps(table[1] + 4 * v);
+            b0[v] = _mm_load_ps(table[2] + 4 * v);
+            b1[v] = _mm_load_ps(table[3] + 4 * v);
+            b2[v] = _mm_load_ps(table[4] + 4 * v);
+            s1[v] = _mm_load_ps(table[5] + 4 * v);
+            s2[v] = _mm_load_ps(table[6] + 4 * v);
+            lag[v] = _mm_load_ps(table[7] + 4 * v);
+            for (int d = 0; d < kSkew; ++d) {
+                history[d][v] = _mm_setzero_ps();
+            }
+        }
+        const float* in0 = in[0];
+        const float* in1 = in[Cascades > 1 ? 1 : 0];
+        const float* in2 = in[Cascades > 2 ? 2 : 0];
+        const float* in3 = in[Cascades > 3 ? 3 : 0];
+        float* out0 = out[0];
+        float* out1 = out[Cascades > 1 ? 1 : 0];
+        float* out2 = out[Cascades > 2 ? 2 : 0];
+        float* out3 = out[Cascades > 3 ? 3 : 0];
+
+        auto step = [&](int n, auto masked) DSP4_ALWAYS_INLINE {
+            // The inputs of this step: the new samples in lanes 0 .. Cascades - 1, above them the
+            // outputs of kSkew steps before moved up by Cascades lanes.
+            const __m128* source = history[kSkew - 1];
+            __m128 x[kVectors];
+            const bool fresh = !decltype(masked)::value || n < count;
+            if constexpr (Cascades == 1) {
+                const __m128 sample = _mm_set_ss(fresh ? in0[n] : 0.0f);
+                const __m128 low = _mm_shuffle_ps(sample, source[0], _MM_SHUFFLE(0, 0, 0, 0));
+                x[0] = _mm_shuffle_ps(low, source[0], _MM_SHUFFLE(2, 1, 2, 0));
+                for (int v = 1; v < kVectors; ++v) {
+                    const __m128 carry = _mm_shuffle_ps(source[v - 1], source[v], _MM_SHUFFLE(0, 0, 3, 3));
+                    x[v] = _mm_shuffle_ps(carry, source[v], _MM_SHUFFLE(2, 1, 2, 0));
+                }
+            } else if constexpr (Cascades == 2) {
+                const __m128 samples =
+                    fresh ? _mm_unpacklo_ps(_mm_load_ss(in0 + n), _mm_load_ss(in1 + n)) : _mm_setzero_ps();
+                x[0] = _mm_shuffle_ps(samples, source[0], _MM_SHUFFLE(1, 0, 1, 0));
+                for (int v = 1; v < kVectors; ++v) {
+                    x[v] = _mm_shuffle_ps(source[v - 1], source[v], _MM_SHUFFLE(1, 0, 3, 2));
+                }
+            } else {
+                x[0] = fresh ? _mm_setr_ps(in0[n], in1[n], in2[n], in3[n]) : _mm_setzero_ps();
+                for (int v = 1; v < kVectors; ++v) {
+                    x[v] = source[v - 1];
+                }
+            }
+            for (int d = kSkew - 1; d > 0; --d) {
+                for (int v = 0; v < kVectors; ++v) {
+                    history[d][v] = history[d - 1][v];
+                }
+            }
+            __m128 active[kVectors];
+            if constexpr (decltype(masked)::value) {
+                const __m128 now = _mm_set1_ps(static_cast<float>(n));
+                const __m128 first = _mm_set1_ps(static_cast<float>(n - count));
+                for (int v = 0; v < kVectors; ++v) {
+                    active[v] = _mm_and_ps(_mm_cmple_ps(lag[v], now), _mm_cmpgt_ps(lag[v], first));
+                }
+            }
+#pragma GCC unroll 4
+            for (int v = 0; v < kVectors; ++v) {
+                const __m128 w = _mm_sub_ps(_mm_sub_ps(x[v], _mm_mul_ps(a1[v], s1[v])), _mm_mul_ps(a2[v], s2[v]));
+                history[0][v] =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0[v], w), _mm_mul_ps(b1[v], s1[v])), _mm_mul_ps(b2[v], s2[v]));
+                if constexpr (decltype(masked)::value) {
+                    s2[v] = _mm_or_ps(_mm_and_ps(active[v], s1[v]), _mm_andnot_ps(active[v], s2[v]));
+                    s1[v] = _mm_or_ps(_mm_and_ps(active[v], w), _mm_andnot_ps(active[v], s1[v]));
+                } else {
+                    s2[v] = s1[v];
+                    s1[v] = w;
+                }
+            }
+            if (!decltype(masked)::value || n >= kDelay) {
+                alignas(16) float y[4];
+                _mm_store_ps(y, history[0][(kLanes - Cascades) / 4]);
+                constexpr int o = (kLanes - Cascades) % 4;
+                const int at = n - kDelay;
+                out0[at] = y[o];
+                if constexpr (Cascades > 1) {
+                    out1[at] = y[o + 1];
+                }
+                if constexpr (Cascades > 2) {
+                    out2[at] = y[2];
+                    out3[at] = y[3];
+                }
+            }
+            if (!decltype(masked)::value || n < count) {
+                work(n);
+            }
+        };
+        const int steadyEnd = count > kDelay ? count : kDelay;
+        int n = 0;
+        for (; n < kDelay; ++n) {
+            step(n, std::true_type{});
+        }
+        for (; n < steadyEnd; ++n) {
+            step(n, std::false_type{});
+        }
+        for (; n < count + kDelay; ++n) {
+            step(n, std::true_type{});
+        }
+
+        for (int v = 0; v < kVectors; ++v) {
+            _mm_store_ps(table[5] + 4 * v, s1[v]);
+            _mm_store_ps(table[6] + 4 * v, s2[v]);
+        }
+        storeWavefrontStates(cascades, table);
+        work.handBack(alongside);
+#else
+        for (int c = 0; c < Cascades; ++c) {
+            cascades[c]->runSerial(in[c], in[c] + count, out[c]);
+        }
+        for (int i = 0; i < count; ++i) {
+            alongside(i);
+        }
+#endif
+    }
+
+    // The steps a sample's output trails its input in the wavefront.
+    static constexpr int kOutputDelay = kSkew * (NumSections - 1);
+
+    // A cascade's wavefront in place over work[0, count) with beside as its alongside; where
+    // the processor has AVX-512, in its encodings of the AVX2 kernel with everything inlined, so
+    // that the thirty-two vector registers keep the stages' states beside the wavefront's (the
+    // same operations, so the same bits).
+    template <typename Beside>
+    static void wavefrontBeside(SectionCascade& cascade, float* work, int count, Beside& beside) {
+        SectionCascade* const cascades[1] = {&cascade};
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+        if (dsp4HasAvx512()) {
+            wavefrontBesideAvx512(cascades, work, count, beside);
+            return;
+        }
+#endif
+        processWavefront(cascades, {work}, {work}, count, beside);
+    }
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    template <typename Beside>
+    DSP4_AVX512 __attribute__((flatten)) static void wavefrontBesideAvx512(SectionCascade* const (&cascades)[1],
+                                                                           float* work, int count, Beside& beside) {
+        processWavefrontAvx2(cascades, {work}, {work}, count, beside);
+    }
+#endif
+
+    // processConsuming's work beside the wavefront's steps.
+    template <typename Consume> struct Behind {
+        Consume consume;
+        DSP4_ALWAYS_INLINE void operator()(int n) {
+            if (n >= kOutputDelay) {
+                consume(n - kOutputDelay);
+            }
+        }
+    };
+
+    // Cascade k of the Lanes (two or four) in vector lane k, the unused lanes zero.
+    template <int Lanes>
+    static void processLanes(SectionCascade* const (&cascades)[Lanes], const float* const (&in)[Lanes],
+                             float* const (&out)[Lanes], int count) {
+        static_assert(Lanes == 2 || Lanes == 4, "two or four lanes");
+#if defined(__SSE2__)
+        // The lane k value of each of the Lanes cascades' field, zero beyond them.
+        auto lanes = [&](auto field) {
+            alignas(16) float v[4] = {};
+            for (int k = 0; k < Lanes; ++k) {
+                v[k] = field(*cascades[k]);
+            }
+            return _mm_load_ps(v);
+        };
+        __m128 a1[NumSections], a2[NumSections], b0[NumSections], b1[NumSections], b2[NumSections];
+        __m128 s1[NumSections], s2[NumSections];
+        for (int i = 0; i < NumSections; ++i) {
+            a1[i] = lanes([i](const SectionCascade& c) { return c.sections_[i].a1; });
+            a2[i] = lanes([i](const SectionCascade& c) { return c.sections_[i].a2; });
+            b0[i] = lanes([i](const SectionCascade& c) { return c.sections_[i].b0; });
+            b1[i] = lanes([i](const SectionCascade& c) { return c.sections_[i].b1; });
+            b2[i] = lanes([i](const SectionCascade& c) { return c.sections_[i].b2; });
+            s1[i] = lanes([i](const SectionCascade& c) { return c.state_[i][0]; });
+            s2[i] = lanes([i](const SectionCascade& c) { return c.state_[i][1]; });
+        }
+        const float* in0 = in[0];
+        const float* in1 = in[1];
+        const float* in2 = in[Lanes - 2];
+        const float* in3 = in[Lanes - 1];
+        float* out0 = out[0];
+        float* out1 = out[1];
+        float* out2 = out[Lanes - 2];
+        float* out3 = out[Lanes - 1];
+        for (int n = 0; n < count; ++n) {
+            __m128 x =
+                Lanes == 4 ? _mm_setr_ps(in0[n], in1[n], in2[n], in3[n]) : _mm_setr_ps(in0[n], in1[n], 0.0f, 0.0f);
+#pragma GCC unroll 8
+            for (int i = 0; i < NumSections; ++i) {
+                const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1[i], s1[i])), _mm_mul_ps(a2[i], s2[i]));
+                x = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0[i], w), _mm_mul_ps(b1[i], s1[i])), _mm_mul_ps(b2[i], s2[i]));
+                s2[i] = s1[i];
+                s1[i] = w;
+            }
+            alignas(16) float y[4];
+            _mm_store_ps(y, x);
+            out0[n] = y[0];
+            out1[n] = y[1];
+            if constexpr (Lanes == 4) {
+                out2[n] = y[2];
+                out3[n] = y[3];
+            }
+        }
+        for (int i = 0; i < NumSections; ++i) {
+            alignas(16) float v1[4];
+            alignas(16) float v2[4];
+            _mm_store_ps(v1, s1[i]);
+            _mm_store_ps(v2, s2[i]);
+            for (int k = 0; k < Lanes; ++k) {
+                cascades[k]->state_[i][0] = v1[k];
+                cascades[k]->state_[i][1] = v2[k];
+            }
+        }
+#else
+        for (int k = 0; k < Lanes; ++k) {
+            cascades[k]->runSerial(in[k], in[k] + count, out[k]);
+        }
+#endif
+    }
+};
+
+// Two cascades' wavefront over aWork and bWork[0, count) with beside as its alongside; where the
+// processor has AVX-512, in its encodings of the AVX2 kernel with everything inlined.
+template <int N, typename Beside>
+void pairBeside(UpDownSampler::SectionCascade<N>* const (&cascades)[2], float* aWork, float* bWork, int count,
+                Beside& beside);
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+template <int N, typename Beside>
+DSP4_AVX512 __attribute__((flatten)) void pairBesideAvx512(UpDownSampler::SectionCascade<N>* const (&cascades)[2],
+                                                           float* aWork, float* bWork, int count, Beside& beside) {
+    SectionCascadeKernels<N>::processWavefrontAvx2(cascades, {aWork, bWork}, {aWork, bWork}, count, beside);
+}
+#endif
+template <int N, typename Beside>
+void pairBeside(UpDownSampler::SectionCascade<N>* const (&cascades)[2], float* aWork, float* bWork, int count,
+                Beside& beside) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    if (dsp4HasAvx512()) {
+        pairBesideAvx512(cascades, aWork, bWork, count, beside);
+        return;
+    }
+#endif
+    SectionCascadeKernels<N>::processWavefront(cascades, {aWork, bWork}, {aWork, bWork}, count, beside);
+}
+
+} // namespace updownsampler
+
+template <int NumSections>
+template <int Cascades, typename Alongside>
+void UpDownSampler::SectionCascade<NumSections>::processWavefront(SectionCascade* const (&cascades)[Cascades],
+                                                                  const float* const (&in)[Cascades],
+                                                                  float* const (&out)[Cascades], int count,
+                                                                  Alongside&& alongside) {
+    updownsampler::SectionCascadeKernels<NumSections>::processWavefront(cascades, in, out, count, alongside);
+}
+
+template <int NumSections>
+template <int Cascades, typename Alongside>
+void UpDownSampler::SectionCascade<NumSections>::processWavefrontBaseline(SectionCascade* const (&cascades)[Cascades],
+                                                                          const float* const (&in)[Cascades],
+                                                                          float* const (&out)[Cascades], int count,
+                                                                          Alongside&& alongside) {
+    updownsampler::SectionCascadeKernels<NumSections>::processWavefrontBaseline(cascades, in, out, count, alongside);
+}
+
+// Where the build has no AVX2 variant, the baseline build.
+template <int NumSections>
+template <int Cascades, typename Alongside>
+void UpDownSampler::SectionCascade<NumSections>::processWavefrontAvx2(SectionCascade* const (&cascades)[Cascades],
+                                                                      const float* const (&in)[Cascades],
+                                                                      float* const (&out)[Cascades], int count,
+                                                                      Alongside&& alongside) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    updownsampler::SectionCascadeKernels<NumSections>::processWavefrontAvx2(cascades, in, out, count, alongside);
+#else
+    updownsampler::SectionCascadeKernels<NumSections>::processWavefrontBaseline(cascades, in, out, count, alongside);
+#endif
+}
+
+template <int NumSections>
+void UpDownSampler::SectionCascade<NumSections>::process(const float* begin, const float* end, float* out) {
+#if defined(__SSE2__)
+    if (end - begin >= kWavefrontFrom) {
+        SectionCascade* const cascades[1] = {this};
+        const float* const in[1] = {begin};
+        float* const outs[1] = {out};
+        updownsampler::SectionCascadeKernels<NumSections>::processWavefront(cascades, in, outs,
+                                                                            static_cast<int>(end - begin));
+        return;
+    }
+#endif
+    runSerial(begin, end, out);
+}
+
+// On local copies of the coefficients and states, so the states stay in registers from sample to
+// sample (out may alias the members' storage as far as the compiler knows); the arithmetic is
+// runSections' own, in the same order.
+template <int NumSections>
+void UpDownSampler::SectionCascade<NumSections>::runSerial(const float* begin, const float* end, float* out) {
+    upsamplefilters::Section c[NumSections];
+    float s1[NumSections];
+    float s2[NumSections];
+    for (int i = 0; i < NumSections; ++i) {
+        c[i] = sections_[i];
+        s1[i] = state_[i][0];
+        s2[i] = state_[i][1];
+    }
+    for (; begin != end; ++begin, ++out) {
+        float x = *begin;
+#pragma GCC unroll 8
+        for (int i = 0; i < NumSections; ++i) {
+            const float w = x - c[i].a1 * s1[i] - c[i].a2 * s2[i];
+            x = c[i].b0 * w + c[i].b1 * s1[i] + c[i].b2 * s2[i];
+            s2[i] = s1[i];
+            s1[i] = w;
+        }
+        *out = x;
+    }
+    for (int i = 0; i < NumSections; ++i) {
+        state_[i][0] = s1[i];
+        state_[i][1] = s2[i];
+    }
+}
+
+template <int NumSections> void UpDownSampler::SectionCascade<NumSections>::reset() {
+    for (auto& s : state_) {
+        s[0] = 0.0f;
+        s[1] = 0.0f;
+    }
+}
+
+// produce(0) first, then produce(n + 1) beside step n of the wavefront (below kWavefrontFrom every
+// produce first, then process), so a serial stage in front of the cascade overlaps its feedback
+// chains. produce must be copy-assignable (it runs on a copy whose state stays in registers,
+// assigned back at the end); of work it may write only sample i and read only samples from i on
+// (the cascade reads a sample only after its produce), and it must not touch the cascade. Bit for
+// bit produce over the whole block and then process.
+template <int NumSections>
+template <typename Produce>
+void UpDownSampler::SectionCascade<NumSections>::processProducing(float* work, int count, Produce& produce) {
+    static_assert(std::is_copy_assignable_v<Produce>, "the work beside runs on a copy");
+    using Kernels = updownsampler::SectionCascadeKernels<NumSections>;
+    if (count <= 0) {
+        return;
+    }
+#if defined(__SSE2__)
+    if (count >= kWavefrontFrom) {
+        produce(0);
+        updownsampler::ProduceAhead<Produce> ahead{produce, count};
+        Kernels::wavefrontBeside(*this, work, count, ahead);
+        produce = ahead.produce;
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) {
+        produce(i);
+    }
+    SectionCascade::process(work, work + count, work);
+}
+
+// Beside step n of the wavefront the sample kSkew * (NumSections - 1) steps behind, the last ones
+// after it (below kWavefrontFrom process first, then every consume), so a serial stage after the
+// cascade overlaps its feedback chains. consume must be copy-assignable, as produce above; of work
+// it may write only sample i and read only samples up to i (the cascade is done with them), and it
+// must not touch the cascade. Bit for bit process and then consume over the whole block.
+template <int NumSections>
+template <typename Consume>
+void UpDownSampler::SectionCascade<NumSections>::processConsuming(float* work, int count, Consume& consume) {
+    static_assert(std::is_copy_assignable_v<Consume>, "the work beside runs on a copy");
+    using Kernels = updownsampler::SectionCascadeKernels<NumSections>;
+    if (count <= 0) {
+        return;
+    }
+    int consumed = 0;
+#if defined(__SSE2__)
+    if (count >= kWavefrontFrom) {
+        typename Kernels::template Behind<Consume> behind{consume};
+        Kernels::wavefrontBeside(*this, work, count, behind);
+        consume = behind.consume;
+        consumed = count > Kernels::kOutputDelay ? count - Kernels::kOutputDelay : 0;
+    } else {
+        SectionCascade::process(work, work + count, work);
+    }
+#else
+    SectionCascade::process(work, work + count, work);
+#endif
+    for (int i = consumed; i < count; ++i) {
+        consume(i);
+    }
+}
+
+// The wavefront schedule from kPairWavefrontFrom samples on, below that one lane per cascade.
+template <int NumSections>
+void UpDownSampler::SectionCascade<NumSections>::processPair(SectionCascade& a, const float* aIn, float* aOut,
+                                                             SectionCascade& b, const float* bIn, float* bOut,
+                                                             int count) {
+    using Kernels = updownsampler::SectionCascadeKernels<NumSections>;
+    SectionCascade* const cascades[2] = {&a, &b};
+    const float* const in[2] = {aIn, bIn};
+    float* const out[2] = {aOut, bOut};
+#if defined(__SSE2__)
+    if (count >= kPairWavefrontFrom) {
+        Kernels::processWavefront(cascades, in, out, count);
+        return;
+    }
+#endif
+    Kernels::processLanes(cascades, in, out, count);
+}
+
+// Four cascades fill the vector lanes in the serial form too, but there each section waits for the
+// one before it: the wavefront's steps do not wait, so they overlap.
+template <int NumSections>
+void UpDownSampler::SectionCascade<NumSections>::processQuad(SectionCascade* const (&cascades)[4],
+                                                             const float* const (&in)[4], float* const (&out)[4],
+                                                             int count) {
+    using Kernels = updownsampler::SectionCascadeKernels<NumSections>;
+#if defined(__SSE2__)
+    if (count >= kPairWavefrontFrom) {
+        Kernels::processWavefront(cascades, in, out, count);
+        return;
+    }
+#endif
+    Kernels::processLanes(cascades, in, out, count);
+}
+
+template <int N, int Lanes>
+void UpDownSampler::ChunkPass<N, Lanes>::step(const LaneSet& now, const LaneSet& behind, int start, int count,
+                                              int previous, int previousCount) {
+    scaleInput(now, start, count);
+    if (previousCount == 0) {
+        runAlone(now, start, count);
+        return;
+    }
+    scaleInput(behind, previous, previousCount);
+    float* a = now[0].work + start;
+    float* b = behind[0].work + previous;
+    if constexpr (Lanes == 1) {
+        SectionCascade<N>::processPair(*now[0].cascade, a, a, *behind[0].cascade, b, b, count);
+    } else {
+        float* c = now[1].work + start;
+        float* d = behind[1].work + previous;
+        SectionCascade<N>* const cascades[4] = {now[0].cascade, behind[0].cascade, now[1].cascade, behind[1].cascade};
+        const float* const in[4] = {a, b, c, d};
+        float* const out[4] = {a, b, c, d};
+        SectionCascade<N>::processQuad(cascades, in, out, count);
+    }
+    runAlone(behind, previous + count, previousCount - count);
+}
+
+template <int N, int Lanes>
+void UpDownSampler::ChunkPass<N, Lanes>::finish(const LaneSet& behind, int previous, int previousCount) {
+    scaleInput(behind, previous, previousCount);
+    runAlone(behind, previous, previousCount);
+}
+
+template <int N, int Lanes>
+void UpDownSampler::ChunkPass<N, Lanes>::scaleInput(const LaneSet& lanes, int start, int count) {
+    for (const ChunkLane<N>& l : lanes) {
+        if (l.gain != nullptr) {
+            const float gain = l.gain->getInputGain();
+            for (float* x = l.work + start; x != l.work + start + count; ++x) {
+                *x *= gain;
+            }
+        }
+    }
+}
+
+template <int N, int Lanes>
+void UpDownSampler::ChunkPass<N, Lanes>::runAlone(const LaneSet& lanes, int start, int count) {
+    static_assert(Lanes == 1 || Lanes == 2, "one or two lanes");
+    float* a = lanes[0].work + start;
+    if constexpr (Lanes == 1) {
+        lanes[0].cascade->SectionCascade<N>::process(a, a + count, a);
+    } else {
+        float* b = lanes[1].work + start;
+        SectionCascade<N>::processPair(*lanes[0].cascade, a, a, *lanes[1].cascade, b, b, count);
+    }
+}
+
+// filterAround on two samplers at once, each over its own work[0, samples) with its own stage:
+// when both selected the same pair, the up filters of a chunk of each and the down filters of the
+// chunk of each before it run in the four lanes of one vector pass (SectionCascade::processQuad);
+// otherwise the two run one after the other. Either way each sampler's result is its own
+// filterAround's bit for bit (the two stages must not share state). The two work buffers must not
+// overlap.
+template <typename StageA, typename StageB>
+void UpDownSampler::filterAroundTwo(UpDownSampler& a, float* aWork, StageA&& aStage, UpDownSampler& b, float* bWork,
+                                    StageB&& bStage, int samples) {
+    if (a.selected_ != b.selected_) {
+        a.filterAround(aWork, samples, aStage);
+        b.filterAround(bWork, samples, bStage);
+        return;
+    }
+    withPair(a.selected_, [&](auto index) {
+        auto& aPair = std::get<index>(a.variants_);
+        auto& bPair = std::get<index>(b.variants_);
+        filterAroundTwo(aPair.up, aPair.down, aWork, aStage, bPair.up, bPair.down, bWork, bStage, samples);
+    });
+}
+
+// The same over two stages' own cascade pairs of one cascade type (stages that hold their
+// anti-imaging and anti-aliasing cascades themselves).
+template <typename Filter, typename StageA, typename StageB>
+void UpDownSampler::filterAroundTwo(Filter& aUp, Filter& aDown, float* aWork, StageA&& aStage, Filter& bUp,
+                                    Filter& bDown, float* bWork, StageB&& bStage, int samples) {
+    runChunks<Filter::kSectionCount>({lane(aUp, aWork), lane(bUp, bWork)}, {lane(aDown, aWork), lane(bDown, bWork)},
+                                     samples, [&](int start, int count) {
+                                         aStage(aWork + start, count);
+                                         bStage(bWork + start, count);
+                                     });
+}
+
+// The up filter, before(chunk, count), a caller's middle cascade of the same type, after(chunk,
+// count) and the down filter over work[0, samples), as
+//
+//   up.process(whole); before(whole); middle.process(whole); after(whole); down.process(whole);
+//
+// would run them, but in chunks of kPairChunk: the up filter of each chunk, the middle cascade of
+// the chunk before it and the down filter of the chunk before that share the lanes of one vector
+// pass (SectionCascade::processQuad, its fourth lane idle). Each cascade and each stage still sees
+// its samples in order, so the result is the same bit for bit for stages that treat their samples
+// one after another (before and after must not share state).
+template <typename Filter, typename Before, typename After>
+void UpDownSampler::filterAroundMiddle(Filter& up, Filter& middle, Filter& down, float* work, int samples,
+                                       Before&& before, After&& after) {
+    constexpr int N = Filter::kSectionCount;
+    using Cascade = SectionCascade<N>;
+    const auto scaleInput = [](Filter& filter, float* begin, int count) {
+        const ChunkLane<N> lanes[1] = {lane(filter, begin)};
+        ChunkPass<N, 1>::scaleInput(lanes, 0, count);
+    };
+    const auto sectionsInPlace = [](Cascade& cascade, float* begin, int count) {
+        cascade.Cascade::process(begin, begin + count, begin);
+    };
+    const int chunks = samples > 0 ? (samples + kPairChunk - 1) / kPairChunk : 0;
+    const auto chunk = [work](int k) { return work + k * kPairChunk; };
+    const auto countOf = [samples](int k) {
+        return samples - k * kPairChunk < kPairChunk ? samples - k * kPairChunk : kPairChunk;
+    };
+    for (int k = 0; k < chunks; ++k) {
+        float* now = chunk(k);
+        const int count = countOf(k);
+        scaleInput(up, now, count);
+        if (k == 0) {
+            sectionsInPlace(up, now, count);
+        } else {
+            // Chunks before the last are whole: the middle and down lanes run on past count.
+            float* one = chunk(k - 1);
+            scaleInput(middle, one, kPairChunk);
+            if (k == 1) {
+                Cascade::processPair(up, now, now, middle, one, one, count);
+                sectionsInPlace(middle, one + count, kPairChunk - count);
+            } else {
+                float* two = chunk(k - 2);
+                scaleInput(down, two, kPairChunk);
+                Filter idle;
+                float scratch[kPairChunk];
+                Cascade* const cascades[4] = {&up, &middle, &down, &idle};
+                const float* const in[4] = {now, one, two, now};
+                float* const out[4] = {now, one, two, scratch};
+                Cascade::processQuad(cascades, in, out, count);
+                if (count < kPairChunk) {
+                    Cascade::processPair(middle, one + count, one + count, down, two + count, two + count,
+                                         kPairChunk - count);
+                }
+            }
+            after(one, kPairChunk);
+        }
+        before(now, count);
+    }
+    if (chunks == 0) {
+        return;
+    }
+    float* last = chunk(chunks - 1);
+    const int lastCount = countOf(chunks - 1);
+    scaleInput(middle, last, lastCount);
+    if (chunks == 1) {
+        sectionsInPlace(middle, last, lastCount);
+    } else {
+        float* one = chunk(chunks - 2);
+        scaleInput(down, one, kPairChunk);
+        Cascade::processPair(middle, last, last, down, one, one, lastCount);
+        sectionsInPlace(down, one + lastCount, kPairChunk - lastCount);
+    }
+    after(last, lastCount);
+    scaleInput(down, last, lastCount);
+    sectionsInPlace(down, last, lastCount);
+}
+
+// The same around this sampler's own pair when the caller's middle cascade is of its type;
+// otherwise filterAround with before, the middle cascade and after as its stage.
+template <typename Middle, typename Before, typename After>
+void UpDownSampler::filterAroundMiddle(Middle& middle, float* work, int samples, Before&& before, After&& after) {
+    bool done = false;
+    withPair(selected_, [&](auto index) {
+        auto& pair = std::get<index>(variants_);
+        if constexpr (std::is_same_v<std::decay_t<decltype(pair.up)>, Middle>) {
+            filterAroundMiddle(pair.up, middle, pair.down, work, samples, before, after);
+            done = true;
+        }
+    });
+    if (!done) {
+        filterAround(work, samples, [&](float* c, int count) {
+            before(c, count);
+            middle.process(c, c + count, c);
+            after(c, count);
+        });
+    }
+}
+
+// downFilterPair with produce(i) writing aWork[i] and bWork[i] just before the two down filters
+// read them: produce(0) first, then produce(n + 1) beside step n of the two filters' wavefront, so
+// a serial stage in front of them overlaps their feedback chains (where both samplers selected the
+// same pair and it has no input gain; otherwise every produce, then downFilterPair). Where the
+// processor has AVX-512 the wavefront runs in its encodings with produce inlined, its thirty-two
+// registers holding produce's states beside the filters'. produce must be copy-assignable (it runs
+// on a copy, assigned back at the end); of the work buffers it may write only sample i and read
+// only samples from i on. Bit for bit every produce and then downFilterPair.
+template <typename Produce>
+void UpDownSampler::downFilterPairProducing(UpDownSampler& a, float* aWork, UpDownSampler& b, float* bWork, int samples,
+                                            Produce& produce) {
+    static_assert(std::is_copy_assignable_v<Produce>, "the work beside runs on a copy");
+    if (samples <= 0) {
+        return;
+    }
+    bool done = false;
+#if defined(__SSE2__)
+    if (a.selected_ == b.selected_) {
+        withPair(a.selected_, [&](auto index) {
+            auto& aDown = std::get<index>(a.variants_).down;
+            auto& bDown = std::get<index>(b.variants_).down;
+            using Filter = std::decay_t<decltype(aDown)>;
+            constexpr int kSections = Filter::kSectionCount;
+            if constexpr (!std::is_base_of_v<GainSectionCascade<kSections>, Filter>) {
+                produce(0);
+                updownsampler::ProduceAhead<Produce> ahead{produce, samples};
+                SectionCascade<kSections>* const cascades[2] = {&aDown, &bDown};
+                updownsampler::pairBeside(cascades, aWork, bWork, samples, ahead);
+                produce = ahead.produce;
+                done = true;
+            }
+        });
+    }
+#endif
+    if (!done) {
+        for (int i = 0; i < samples; ++i) {
+            produce(i);
+        }
+        downFilterPair(a, aWork, b, bWork, samples);
+    }
+}
+
+// upFilterPair followed on each work buffer by a caller's cascade of its own (aNext over aWork,
+// bNext over bWork, sections only, as SectionCascade::processPair runs them), in chunks of
+// kPairChunk: when both samplers selected the same pair and it has the callers' section count, the
+// two up filters of a chunk and the two next cascades of the chunk before it share the four lanes
+// of one vector pass (SectionCascade::processQuad). Each cascade still sees its samples in order,
+// so the results equal upFilterPair and processPair in turn bit for bit.
+template <int N>
+void UpDownSampler::upFilterPairThen(UpDownSampler& a, float* aWork, SectionCascade<N>& aNext, UpDownSampler& b,
+                                     float* bWork, SectionCascade<N>& bNext, int samples) {
+    bool done = false;
+    if (a.selected_ == b.selected_) {
+        withPair(a.selected_, [&](auto index) {
+            auto& aUp = std::get<index>(a.variants_).up;
+            auto& bUp = std::get<index>(b.variants_).up;
+            if constexpr (std::decay_t<decltype(aUp)>::kSectionCount == N) {
+                runChunks<N>({lane(aUp, aWork), lane(bUp, bWork)}, {lane(aNext, aWork), lane(bNext, bWork)}, samples,
+                             [](int, int) {});
+                done = true;
+            }
+        });
+    }
+    if (!done) {
+        upFilterPair(a, aWork, b, bWork, samples);
+        SectionCascade<N>::processPair(aNext, aWork, aWork, bNext, bWork, bWork, samples);
+    }
+}
+
+// A caller's cascade (sections only) and then this sampler's down filter over work[0, samples) in
+// place, as first.process and getDownFilter()->process in turn would run them, but in chunks of
+// kPairChunk when the selected pair has the caller's section count: first over each chunk beside
+// the down filter over the chunk before it, in one two-lane pass (SectionCascade::processPair).
+// Each cascade sees its samples in order: bit for bit the same.
+template <int N> void UpDownSampler::downFilterAfter(SectionCascade<N>& first, float* work, int samples) {
+    bool done = false;
+    withPair(selected_, [&](auto index) {
+        auto& down = std::get<index>(variants_).down;
+        if constexpr (std::decay_t<decltype(down)>::kSectionCount == N) {
+            runChunks<N>({lane(first, work)}, {lane(down, work)}, samples, [](int, int) {});
+            done = true;
+        }
+    });
+    if (!done) {
+        first.SectionCascade<N>::process(work, work + samples, work);
+        downFilter_->process(work, work + samples, work);
+    }
+}
+
+// The up filter over work[0, samples) in place with consume(i) taking each sample as soon as it is
+// filtered (SectionCascade::processConsuming; for the cascades with an input gain the filter and
+// then every consume): bit for bit getUpFilter()->process and consume over the block.
+template <typename Consume> void UpDownSampler::upFilterConsuming(float* work, int samples, Consume& consume) {
+    bool done = false;
+    withPair(selected_, [&](auto index) {
+        auto& up = std::get<index>(variants_).up;
+        using Filter = std::decay_t<decltype(up)>;
+        if constexpr (!std::is_base_of_v<GainSectionCascade<Filter::kSectionCount>, Filter>) {
+            up.processConsuming(work, samples, consume);
+            done = true;
+        }
+    });
+    if (!done) {
+        upFilter_->process(work, work + samples, work);
+        for (int i = 0; i < samples; ++i) {
+            consume(i);
+        }
+    }
+}
+
+// The down filter over work[0, samples) in place with produce(i) writing each sample just before
+// the filter reads it (SectionCascade::processProducing; for the cascades with an input gain every
+// produce and then the filter): bit for bit produce over the block and then
+// getDownFilter()->process.
+template <typename Produce> void UpDownSampler::downFilterProducing(float* work, int samples, Produce& produce) {
+    bool done = false;
+    withPair(selected_, [&](auto index) {
+        auto& down = std::get<index>(variants_).down;
+        using Filter = std::decay_t<decltype(down)>;
+        if constexpr (!std::is_base_of_v<GainSectionCascade<Filter::kSectionCount>, Filter>) {
+            down.processProducing(work, samples, produce);
+            done = true;
+        }
+    });
+    if (!done) {
+        for (int i = 0; i < samples; ++i) {
+            produce(i);
+        }
+        downFilter_->process(work, work + samples, work);
+    }
+}
