@@ -162,6 +162,7 @@ namespace {
 using bandlanes::BandGroup;
 using bandlanes::kLaneCount;
 using bandlanes::Lanes;
+using lanes::addLanes;
 using StepMask = std::int32_t __attribute__((vector_size(32)));
 
 // Lane v of each variable is voice v's; the arithmetic is SVCore::process's, operation for
@@ -201,17 +202,6 @@ struct FilterLanes {
 // How many voices, from the first, the group of the lanes starting there holds.
 inline int groupLanes(int voiceCount, int first) {
     return voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
-}
-
-// s plus the first `lanes` lanes of out, added in lane order.
-inline __attribute__((always_inline)) float addLanes(float s, const Lanes& out, int lanes) {
-    if (lanes == kLaneCount) {
-        return s + out[0] + out[1] + out[2] + out[3] + out[4] + out[5] + out[6] + out[7];
-    }
-    for (int v = 0; v < lanes; ++v) {
-        s += out[v];
-    }
-    return s;
 }
 
 // An oscillator's turn in a sample of the lane forms: a rising sawtooth that runs in lanes after
