@@ -194,10 +194,13 @@ struct DelayLanes {
         phase = p;
     }
 
-    // One sample: x in, `delayed` what each line gives; `written` what each line takes, out
-    // each voice's output.
-    __attribute__((always_inline)) void step(float x, const Vec& delayed, Vec& written, Vec& out) {
-        written = x + feedback * lastDelayed;
+    // One sample: x in, `read` what each line gives, `write` what each line takes; out each
+    // voice's output.
+    __attribute__((always_inline)) void step(float x, const float* read, float* write, Vec& out) {
+        const Vec written = x + feedback * lastDelayed;
+        storeVec(write, written);
+        Vec delayed;
+        loadVec(delayed, read);
         lastDelayed = delayed;
         Vec re;
         Vec im;
@@ -262,12 +265,8 @@ DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, 
         length = std::min(stretch, n - start);
         readLines(l, length, reads);
         for (int t = 0; t < length; ++t) {
-            Vec delayed;
-            loadVec(delayed, reads[t]);
-            Vec written;
             Vec out;
-            v.step(x[start + t], delayed, written, out);
-            storeVec(writes[t], written);
+            v.step(x[start + t], reads[t], writes[t], out);
             sum[start + t] = lanes::addLanes(sum[start + t], out, l.count);
         }
         writeLines(l, length, writes);
