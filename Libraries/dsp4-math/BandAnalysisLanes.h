@@ -13,23 +13,16 @@
 
 #include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/BqBandPassComplex.h"
+#include "dsp4-math/EightLanes.h"
+#include "dsp4-math/TrackingVoiceFront.h"
 
 namespace bandlanes {
 
-using Lanes = float __attribute__((vector_size(32)));
-using LaneMask = int __attribute__((vector_size(32)));
+using Lanes = lanes::Vec;
 constexpr int kLaneCount = 8;
 
 // The helpers below take and give their vectors by reference: a vector passed or returned by
 // value would change the ABI between the built forms of a caller.
-
-// v = |v| lane by lane: the sign bit cleared, as std::fabs does.
-__attribute__((always_inline)) inline void absLanes(Lanes& v) {
-    LaneMask bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    bits &= 0x7fffffff;
-    std::memcpy(&v, &bits, sizeof v);
-}
 
 // fastAtan2 (BqBandPassComplex.h) lane by lane, operation for operation: every branch is computed
 // in every lane and the one the lane takes selected, which changes no lane's value. A lane takes
@@ -41,8 +34,8 @@ __attribute__((always_inline)) inline void fastAtan2Lanes(const Lanes& y, const 
     const Lanes halfPi = zero + 1.5707964f;
     // Lanes with x == 0 divide by zero here; their quotients are never selected.
     const Lanes z = y / x;
-    Lanes absZ = z;
-    absLanes(absZ);
+    Lanes absZ;
+    lanes::absVec(absZ, z);
     const auto inside = absZ < 1.0f;
     const Lanes q = z / (inside ? 1.0f + 0.28f * z * z : z * z + 0.28f);
     const Lanes insideTurned = y < 0.0f ? q - pi : q + pi;
@@ -116,24 +109,10 @@ struct AnalysisLanes {
     // One sample: each lane's band-pass output (re, im) and its followers' new values (e1, e2).
     __attribute__((always_inline)) void process(float input, Lanes& re, Lanes& im, Lanes& e1, Lanes& e2) {
         const Lanes x = Lanes{} + input;
-        const Lanes n = b0 * x + b1 * x1 + b2 * x2;
-        const Lanes sr = n - (a1 * s1r - minusTwoIm * s1i) - (squareRe * s2r - squareIm * s2i);
-        const Lanes si = -minusTwoIm * s1r - a1 * s1i - (squareIm * s2r + squareRe * s2i);
-        const Lanes m = b0 * sr + b1 * s1r + b2 * s2r;
-        x2 = x1;
-        x1 = x;
-        s2r = s1r;
-        s2i = s1i;
-        s1r = sr;
-        s1i = si;
-        const Lanes outRe = m - (a1 * o1r - minusTwoIm * o1i) - (squareRe * o2r - squareIm * o2i);
-        const Lanes outIm = -minusTwoIm * o1r - a1 * o1i - (squareIm * o2r + squareRe * o2i);
-        o2r = o1r;
-        o2i = o1i;
-        o1r = outRe;
-        o1i = outIm;
-        re = gainSquared * outRe;
-        im = gainSquared * outIm;
+        lanes::bandPassStep(x, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, x1, x2, s1r, s1i, s2r, s2i, o1r, o1i,
+                            o2r, o2i);
+        re = gainSquared * o1r;
+        im = gainSquared * o1i;
         Lanes magnitude;
         const Lanes squares = re * re + im * im;
         for (int v = 0; v < kLaneCount; ++v) {
@@ -158,6 +137,49 @@ struct AnalysisLanes {
             std::memcpy(analysed[j][3], &e2, sizeof e2);
         }
     }
+};
+
+// The band-passes and followers of a group of up to eight voices (TrackingVoiceFront), voice v
+// the lanes' v, run side by side by one AnalysisLanes over stretches of samples. The lanes past the
+// group's voices start at zero and are never stored.
+class BandGroup {
+public:
+    template <typename Voice> BandGroup(Voice* voices, int lanes) : count_(lanes) {
+        for (int v = 0; v < lanes; ++v) {
+            TrackingVoiceFront& front = voices[v];
+            bandPasses_[v] = &front.filter_;
+            envs1_[v] = &front.env1_;
+            envs2_[v] = &front.env2_;
+        }
+    }
+
+    // The voices' band-passes and followers over in[0, length), sample j's re, im, e1 and e2 of
+    // each lane into analysed[j]: as length samples of the scalar voice advance them.
+    __attribute__((always_inline)) void analyse(const float* in, int length, float (*analysed)[4][kLaneCount]) {
+        lanes_.load(bandPasses_, envs1_, envs2_, count_);
+        lanes_.processStretch(in, length, analysed);
+        lanes_.store(bandPasses_, envs1_, envs2_, count_);
+    }
+    // analyse handing each sample j's lanes to keep(j, re, im, e1, e2) instead.
+    template <typename Keep> __attribute__((always_inline)) void analyse(const float* in, int length, Keep&& keep) {
+        lanes_.load(bandPasses_, envs1_, envs2_, count_);
+        for (int j = 0; j < length; ++j) {
+            Lanes re;
+            Lanes im;
+            Lanes e1;
+            Lanes e2;
+            lanes_.process(in[j], re, im, e1, e2);
+            keep(j, re, im, e1, e2);
+        }
+        lanes_.store(bandPasses_, envs1_, envs2_, count_);
+    }
+
+private:
+    BqBandPassComplex* bandPasses_[kLaneCount];
+    AttackReleaseFilter* envs1_[kLaneCount];
+    AttackReleaseFilter* envs2_[kLaneCount];
+    AnalysisLanes lanes_{};
+    int count_;
 };
 
 } // namespace bandlanes

@@ -27,6 +27,18 @@ inline void absVec(Vec& out, const Vec& v) {
     std::memcpy(&out, &bits, sizeof out);
 }
 
+// s plus the first `count` lanes of v, added one after another in lane order: the sum a voice
+// loop forms adding each voice's output in turn.
+inline __attribute__((always_inline)) float addLanes(float s, const Vec& v, int count) {
+    if (count == 8) {
+        return s + v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6] + v[7];
+    }
+    for (int k = 0; k < count; ++k) {
+        s += v[k];
+    }
+    return s;
+}
+
 // One sample of BqBandPassComplex::process in every lane, before the gain correction: x in,
 // the histories advanced, the second section's new output left in o1r and o1i.
 inline __attribute__((always_inline)) void bandPassStep(const Vec& x, const Vec& b0, const Vec& b1, const Vec& b2,

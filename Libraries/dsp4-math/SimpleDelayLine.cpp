@@ -83,154 +83,195 @@ inline bool anyLane(const VecMask& v) {
     return (words[0] | words[1] | words[2] | words[3]) != 0;
 }
 
-// process() of eight voices over n samples, written out lane by lane on copies of their state:
-// the same operations per sample and voice. The outputs of the first l.count lanes are added to
-// sum[i] in lane order; the lanes past them run on silence and are dropped.
-DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, float* sum, int n) {
+// process() of eight voices in vector lanes, lane k voice k's, on copies of their state: the
+// same operations per sample and voice. Everything is inlined into runLanes, so each built form
+// gets its own copy and a vector never crosses a call.
+struct DelayLanes {
     Vec feedback, lastDelayed, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, gainSquared;
     Vec x1, x2, s1r, s1i, s2r, s2i, o1r, o1i, o2r, o2i;
-    Vec envelope, attack, release, prevRe, prevImNeg, phase, phaseIncrement;
-    loadVec(feedback, l.feedback);
-    loadVec(lastDelayed, l.lastDelayed);
-    loadVec(b0, l.b0);
-    loadVec(b1, l.b1);
-    loadVec(b2, l.b2);
-    loadVec(a1, l.a1);
-    loadVec(minusTwoIm, l.minusTwoIm);
-    loadVec(squareRe, l.squareRe);
-    loadVec(squareIm, l.squareIm);
-    loadVec(gainSquared, l.gainSquared);
-    loadVec(x1, l.x1);
-    loadVec(x2, l.x2);
-    loadVec(s1r, l.s1r);
-    loadVec(s1i, l.s1i);
-    loadVec(s2r, l.s2r);
-    loadVec(s2i, l.s2i);
-    loadVec(o1r, l.o1r);
-    loadVec(o1i, l.o1i);
-    loadVec(o2r, l.o2r);
-    loadVec(o2i, l.o2i);
-    loadVec(envelope, l.envelope);
-    loadVec(attack, l.attack);
-    loadVec(release, l.release);
-    loadVec(prevRe, l.prevRe);
-    loadVec(prevImNeg, l.prevImNeg);
-    loadVec(phase, l.phase);
-    loadVec(phaseIncrement, l.phaseIncrement);
-    Vec ratio;
-    loadVec(ratio, l.ratio);
-    VecMask counter;
-    VecMask updatePeriod;
-    VecMask pending;
-    loadMask(counter, l.counter);
-    loadMask(updatePeriod, l.updatePeriod);
-    loadMask(pending, l.updatePending);
-    // The lines run a stretch at a time, no longer than the shortest line (at least one sample):
-    // a stretch's slots are then distinct, so every read of a stretch comes before its writes.
-    // The lanes past count keep reading 0 and write nothing.
-    constexpr int kStretch = 32;
-    float reads[kStretch][kLanes] = {};
-    float writes[kStretch][kLanes];
+    Vec envelope, attack, release, prevRe, prevImNeg, phase, phaseIncrement, ratio;
+    VecMask counter, updatePeriod, pending;
+
+    __attribute__((always_inline)) void load(const SimpleDelayLine::LaneState& l) {
+        loadVec(feedback, l.feedback);
+        loadVec(lastDelayed, l.lastDelayed);
+        loadVec(b0, l.b0);
+        loadVec(b1, l.b1);
+        loadVec(b2, l.b2);
+        loadVec(a1, l.a1);
+        loadVec(minusTwoIm, l.minusTwoIm);
+        loadVec(squareRe, l.squareRe);
+        loadVec(squareIm, l.squareIm);
+        loadVec(gainSquared, l.gainSquared);
+        loadVec(x1, l.x1);
+        loadVec(x2, l.x2);
+        loadVec(s1r, l.s1r);
+        loadVec(s1i, l.s1i);
+        loadVec(s2r, l.s2r);
+        loadVec(s2i, l.s2i);
+        loadVec(o1r, l.o1r);
+        loadVec(o1i, l.o1i);
+        loadVec(o2r, l.o2r);
+        loadVec(o2i, l.o2i);
+        loadVec(envelope, l.envelope);
+        loadVec(attack, l.attack);
+        loadVec(release, l.release);
+        loadVec(prevRe, l.prevRe);
+        loadVec(prevImNeg, l.prevImNeg);
+        loadVec(phase, l.phase);
+        loadVec(phaseIncrement, l.phaseIncrement);
+        loadVec(ratio, l.ratio);
+        loadMask(counter, l.counter);
+        loadMask(updatePeriod, l.updatePeriod);
+        loadMask(pending, l.updatePending);
+    }
+
+    __attribute__((always_inline)) void store(SimpleDelayLine::LaneState& l) const {
+        storeVec(l.lastDelayed, lastDelayed);
+        storeVec(l.x1, x1);
+        storeVec(l.x2, x2);
+        storeVec(l.s1r, s1r);
+        storeVec(l.s1i, s1i);
+        storeVec(l.s2r, s2r);
+        storeVec(l.s2i, s2i);
+        storeVec(l.o1r, o1r);
+        storeVec(l.o1i, o1i);
+        storeVec(l.o2r, o2r);
+        storeVec(l.o2i, o2i);
+        storeVec(l.envelope, envelope);
+        storeVec(l.prevRe, prevRe);
+        storeVec(l.prevImNeg, prevImNeg);
+        storeVec(l.phase, phase);
+        storeVec(l.phaseIncrement, phaseIncrement);
+        storeMask(l.counter, counter);
+        storeMask(l.updatePending, pending);
+    }
+
+    // The band-pass over what the lines gave (d) and its envelope: the output in re and im.
+    __attribute__((always_inline)) void analyse(const Vec& d, Vec& re, Vec& im) {
+        lanes::bandPassStep(d, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, x1, x2, s1r, s1i, s2r, s2i, o1r, o1i,
+                            o2r, o2i);
+        re = gainSquared * o1r;
+        im = gainSquared * o1i;
+
+        const Vec squared = re * re + im * im;
+        Vec value;
+        sqrtVec(value, squared);
+        // AttackReleaseFilter::process with both steps formed and one kept.
+        const Vec delta = value - envelope;
+        const Vec rising = envelope + delta * attack;
+        const Vec falling = envelope + delta * release;
+        envelope = value > rising ? rising : falling;
+    }
+
+    // The update counters, and the new increments of the lanes an update is pending in.
+    __attribute__((always_inline)) void track(const Vec& re, const Vec& im) {
+        counter += 1;
+        const VecMask wrapped = counter >= updatePeriod;
+        counter = wrapped ? VecMask{} : counter;
+        pending |= wrapped;
+        if (anyLane(pending)) {
+            // tracking::phaseAdvance in every lane, kept in the pending ones.
+            Vec advance;
+            atan2Lanes(advance, re * prevImNeg + im * prevRe, re * prevRe - im * prevImNeg);
+            phaseIncrement = pending != 0 ? advance * ratio : phaseIncrement;
+            pending = VecMask{};
+        }
+    }
+
+    // tracking::wrapPhase: one step of 2π, and the full wrap where that is not enough.
+    __attribute__((always_inline)) void advancePhase() {
+        Vec p = phase + phaseIncrement;
+        p = p >= tracking::kPi ? p - tracking::kTwoPi : (p <= -tracking::kPi ? p + tracking::kTwoPi : p);
+        const VecMask outside = (p > tracking::kPi) | (p < -tracking::kPi);
+        if (anyLane(outside)) {
+            for (int k = 0; k < kLanes; ++k) {
+                if (outside[k] != 0) {
+                    p[k] = lfo::wrapPi(p[k]);
+                }
+            }
+        }
+        phase = p;
+    }
+
+    // One sample: x in, `read` what each line gives, `write` what each line takes; out each
+    // voice's output.
+    __attribute__((always_inline)) void step(float x, const float* read, float* write, Vec& out) {
+        const Vec written = x + feedback * lastDelayed;
+        storeVec(write, written);
+        Vec delayed;
+        loadVec(delayed, read);
+        lastDelayed = delayed;
+        Vec re;
+        Vec im;
+        analyse(delayed, re, im);
+        track(re, im);
+        advancePhase();
+        prevRe = re;
+        prevImNeg = -im;
+
+        // parabolicSine(phase)·envelope.
+        Vec absPhase;
+        absVec(absPhase, phase);
+        const Vec y = phase * 1.2732395f - phase * 0.40528473f * absPhase;
+        Vec absY;
+        absVec(absY, y);
+        out = (0.77633023f * y + 0.2230851f * y * absY) * envelope;
+    }
+};
+
+// The lines run a stretch at a time, no longer than the shortest line (at least one sample): a
+// stretch's slots are then distinct, so every read of a stretch comes before its writes.
+constexpr int kStretch = 32;
+
+int stretchOf(const SimpleDelayLine::LaneState& l) {
     int stretch = kStretch;
     for (int k = 0; k < l.count; ++k) {
         stretch = std::min(stretch, std::max(l.length[k], 1));
     }
+    return stretch;
+}
+
+// The next `length` samples each line gives. The lanes past count keep reading 0.
+inline __attribute__((always_inline)) void readLines(const SimpleDelayLine::LaneState& l, int length,
+                                                     float (&reads)[kStretch][kLanes]) {
+    for (int k = 0; k < l.count; ++k) {
+        forSlots(l.writeIndex[k], l.length[k], length,
+                 [&reads, k, buffer = l.buffer[k]](int t, int slot) { reads[t][k] = buffer[slot]; });
+    }
+}
+
+// What the lines take over the stretch; their write indices move past it. The lanes past count
+// write nothing.
+inline __attribute__((always_inline)) void writeLines(SimpleDelayLine::LaneState& l, int length,
+                                                      const float (&writes)[kStretch][kLanes]) {
+    for (int k = 0; k < l.count; ++k) {
+        l.writeIndex[k] =
+            forSlots(l.writeIndex[k], l.length[k], length,
+                     [&writes, k, buffer = l.buffer[k]](int t, int slot) { buffer[slot] = writes[t][k]; });
+    }
+}
+
+// process() of eight voices over n samples. The outputs of the first l.count lanes are added to
+// sum[i] in lane order; the lanes past them run on silence and are dropped.
+DSP4_TARGET_CLONES void runLanes(SimpleDelayLine::LaneState& l, const float* x, float* sum, int n) {
+    DelayLanes v;
+    v.load(l);
+    float reads[kStretch][kLanes] = {};
+    float writes[kStretch][kLanes];
+    const int stretch = stretchOf(l);
     int length = 0;
     for (int start = 0; start < n; start += length) {
         length = std::min(stretch, n - start);
-        for (int k = 0; k < l.count; ++k) {
-            forSlots(l.writeIndex[k], l.length[k], length,
-                     [&reads, k, buffer = l.buffer[k]](int t, int slot) { reads[t][k] = buffer[slot]; });
-        }
+        readLines(l, length, reads);
         for (int t = 0; t < length; ++t) {
-            const int i = start + t;
-            const Vec written = x[i] + feedback * lastDelayed;
-            storeVec(writes[t], written);
-            Vec d;
-            loadVec(d, reads[t]);
-            lastDelayed = d;
-
-            lanes::bandPassStep(d, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, x1, x2, s1r, s1i, s2r, s2i, o1r, o1i,
-                                o2r, o2i);
-            const Vec re = gainSquared * o1r;
-            const Vec im = gainSquared * o1i;
-
-            const Vec squared = re * re + im * im;
-            Vec value;
-            sqrtVec(value, squared);
-            // AttackReleaseFilter::process with both steps formed and one kept.
-            const Vec delta = value - envelope;
-            const Vec rising = envelope + delta * attack;
-            const Vec falling = envelope + delta * release;
-            envelope = value > rising ? rising : falling;
-
-            counter += 1;
-            const VecMask wrapped = counter >= updatePeriod;
-            counter = wrapped ? VecMask{} : counter;
-            pending |= wrapped;
-            if (anyLane(pending)) {
-                // tracking::phaseAdvance in every lane, kept in the pending ones.
-                Vec advance;
-                atan2Lanes(advance, re * prevImNeg + im * prevRe, re * prevRe - im * prevImNeg);
-                phaseIncrement = pending != 0 ? advance * ratio : phaseIncrement;
-                pending = VecMask{};
-            }
-            // tracking::wrapPhase: one step of 2π, and the full wrap where that is not enough.
-            Vec p = phase + phaseIncrement;
-            p = p >= tracking::kPi ? p - tracking::kTwoPi : (p <= -tracking::kPi ? p + tracking::kTwoPi : p);
-            const VecMask outside = (p > tracking::kPi) | (p < -tracking::kPi);
-            if (anyLane(outside)) {
-                for (int k = 0; k < kLanes; ++k) {
-                    if (outside[k] != 0) {
-                        p[k] = lfo::wrapPi(p[k]);
-                    }
-                }
-            }
-            phase = p;
-            prevRe = re;
-            prevImNeg = -im;
-
-            // parabolicSine(phase)·envelope.
-            Vec absPhase;
-            absVec(absPhase, phase);
-            const Vec y = phase * 1.2732395f - phase * 0.40528473f * absPhase;
-            Vec absY;
-            absVec(absY, y);
-            const Vec out = (0.77633023f * y + 0.2230851f * y * absY) * envelope;
-            float acc = sum[i];
-            if (l.count == kLanes) {
-                acc = acc + out[0] + out[1] + out[2] + out[3] + out[4] + out[5] + out[6] + out[7];
-            } else {
-                for (int k = 0; k < l.count; ++k) {
-                    acc += out[k];
-                }
-            }
-            sum[i] = acc;
+            Vec out;
+            v.step(x[start + t], reads[t], writes[t], out);
+            sum[start + t] = lanes::addLanes(sum[start + t], out, l.count);
         }
-        for (int k = 0; k < l.count; ++k) {
-            l.writeIndex[k] =
-                forSlots(l.writeIndex[k], l.length[k], length,
-                         [&writes, k, buffer = l.buffer[k]](int t, int slot) { buffer[slot] = writes[t][k]; });
-        }
+        writeLines(l, length, writes);
     }
-    storeVec(l.lastDelayed, lastDelayed);
-    storeVec(l.x1, x1);
-    storeVec(l.x2, x2);
-    storeVec(l.s1r, s1r);
-    storeVec(l.s1i, s1i);
-    storeVec(l.s2r, s2r);
-    storeVec(l.s2i, s2i);
-    storeVec(l.o1r, o1r);
-    storeVec(l.o1i, o1i);
-    storeVec(l.o2r, o2r);
-    storeVec(l.o2i, o2i);
-    storeVec(l.envelope, envelope);
-    storeVec(l.prevRe, prevRe);
-    storeVec(l.prevImNeg, prevImNeg);
-    storeVec(l.phase, phase);
-    storeVec(l.phaseIncrement, phaseIncrement);
-    storeMask(l.counter, counter);
-    storeMask(l.updatePending, pending);
+    v.store(l);
 }
 
 } // namespace
@@ -277,6 +318,61 @@ void SimpleDelayLine::setScaleFactor(float factor) {
     delay_->setLength(scaleFactor_ * delaySamples_);
 }
 
+void SimpleDelayLine::putInLane(LaneState& l, int k) {
+    SimpleDelay& delay = *delay_;
+    l.buffer[k] = delay.buffer_.data();
+    l.writeIndex[k] = delay.writeIndex_;
+    l.length[k] = delay.length_;
+    l.feedback[k] = feedback_;
+    l.lastDelayed[k] = lastDelayed_;
+    const BqBandPassComplex::PoleForm p = filter_.getPoleForm();
+    l.b0[k] = p.b0;
+    l.b1[k] = p.b1;
+    l.b2[k] = p.b2;
+    l.a1[k] = p.a1;
+    l.minusTwoIm[k] = p.minusTwoIm;
+    l.squareRe[k] = p.squareRe;
+    l.squareIm[k] = p.squareIm;
+    l.gainSquared[k] = p.gainSquared;
+    const BqBandPassComplex::History h = filter_.getHistory();
+    l.x1[k] = h.x1;
+    l.x2[k] = h.x2;
+    l.s1r[k] = h.s1r;
+    l.s1i[k] = h.s1i;
+    l.s2r[k] = h.s2r;
+    l.s2i[k] = h.s2i;
+    l.o1r[k] = h.o1r;
+    l.o1i[k] = h.o1i;
+    l.o2r[k] = h.o2r;
+    l.o2i[k] = h.o2i;
+    l.envelope[k] = envelope_.getState();
+    l.attack[k] = envelope_.getAttackCoefficient();
+    l.release[k] = envelope_.getReleaseCoefficient();
+    l.prevRe[k] = prevRe_;
+    l.prevImNeg[k] = prevImNeg_;
+    l.phase[k] = phase_;
+    l.phaseIncrement[k] = phaseIncrement_;
+    l.ratio[k] = ratio_;
+    l.counter[k] = counter_;
+    l.updatePeriod[k] = updatePeriod_;
+    l.updatePending[k] = updatePending_ ? -1 : 0;
+}
+
+void SimpleDelayLine::takeFromLane(const LaneState& l, int k) {
+    delay_->writeIndex_ = l.writeIndex[k];
+    delay_->written_ = true;
+    lastDelayed_ = l.lastDelayed[k];
+    filter_.setHistory({l.x1[k], l.x2[k], l.s1r[k], l.s1i[k], l.s2r[k], l.s2i[k], l.o1r[k], l.o1i[k], l.o2r[k], l.o2i[k]});
+    envelope_.setState(l.envelope[k]);
+    envelopeOutput_ = l.envelope[k];
+    prevRe_ = l.prevRe[k];
+    prevImNeg_ = l.prevImNeg[k];
+    phase_ = l.phase[k];
+    phaseIncrement_ = l.phaseIncrement[k];
+    counter_ = l.counter[k];
+    updatePending_ = l.updatePending[k] != 0;
+}
+
 void SimpleDelayLine::processAdd(SimpleDelayLine* const* voices, int count, const float* x, float* sum, int n) {
     if (count < 1 || count > kLanes || n <= 0) {
         return;
@@ -290,60 +386,10 @@ void SimpleDelayLine::processAdd(SimpleDelayLine* const* voices, int count, cons
         l.updatePeriod[k] = 12;
     }
     for (int k = 0; k < count; ++k) {
-        SimpleDelayLine& v = *voices[k];
-        SimpleDelay& delay = *v.delay_;
-        l.buffer[k] = delay.buffer_.data();
-        l.writeIndex[k] = delay.writeIndex_;
-        l.length[k] = delay.length_;
-        l.feedback[k] = v.feedback_;
-        l.lastDelayed[k] = v.lastDelayed_;
-        const BqBandPassComplex::PoleForm p = v.filter_.getPoleForm();
-        l.b0[k] = p.b0;
-        l.b1[k] = p.b1;
-        l.b2[k] = p.b2;
-        l.a1[k] = p.a1;
-        l.minusTwoIm[k] = p.minusTwoIm;
-        l.squareRe[k] = p.squareRe;
-        l.squareIm[k] = p.squareIm;
-        l.gainSquared[k] = p.gainSquared;
-        const BqBandPassComplex::History h = v.filter_.getHistory();
-        l.x1[k] = h.x1;
-        l.x2[k] = h.x2;
-        l.s1r[k] = h.s1r;
-        l.s1i[k] = h.s1i;
-        l.s2r[k] = h.s2r;
-        l.s2i[k] = h.s2i;
-        l.o1r[k] = h.o1r;
-        l.o1i[k] = h.o1i;
-        l.o2r[k] = h.o2r;
-        l.o2i[k] = h.o2i;
-        l.envelope[k] = v.envelope_.getState();
-        l.attack[k] = v.envelope_.getAttackCoefficient();
-        l.release[k] = v.envelope_.getReleaseCoefficient();
-        l.prevRe[k] = v.prevRe_;
-        l.prevImNeg[k] = v.prevImNeg_;
-        l.phase[k] = v.phase_;
-        l.phaseIncrement[k] = v.phaseIncrement_;
-        l.ratio[k] = v.ratio_;
-        l.counter[k] = v.counter_;
-        l.updatePeriod[k] = v.updatePeriod_;
-        l.updatePending[k] = v.updatePending_ ? -1 : 0;
+        voices[k]->putInLane(l, k);
     }
     runLanes(l, x, sum, n);
     for (int k = 0; k < count; ++k) {
-        SimpleDelayLine& v = *voices[k];
-        v.delay_->writeIndex_ = l.writeIndex[k];
-        v.delay_->written_ = true;
-        v.lastDelayed_ = l.lastDelayed[k];
-        v.filter_.setHistory(
-            {l.x1[k], l.x2[k], l.s1r[k], l.s1i[k], l.s2r[k], l.s2i[k], l.o1r[k], l.o1i[k], l.o2r[k], l.o2i[k]});
-        v.envelope_.setState(l.envelope[k]);
-        v.envelopeOutput_ = l.envelope[k];
-        v.prevRe_ = l.prevRe[k];
-        v.prevImNeg_ = l.prevImNeg[k];
-        v.phase_ = l.phase[k];
-        v.phaseIncrement_ = l.phaseIncrement[k];
-        v.counter_ = l.counter[k];
-        v.updatePending_ = l.updatePending[k] != 0;
+        voices[k]->takeFromLane(l, k);
     }
 }

@@ -63,6 +63,10 @@ public:
     float getPhaseIncrement() const { return phaseIncrement_; }
 
 private:
+    // This voice's state into lane k of l, and back from it after the lanes ran.
+    void putInLane(LaneState& l, int k);
+    void takeFromLane(const LaneState& l, int k);
+
     float sampleRate_;
     BqBandPassComplex filter_;
     float prevRe_ = 0.0f;

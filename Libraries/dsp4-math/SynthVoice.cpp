@@ -12,26 +12,16 @@
 
 namespace {
 
-constexpr float kGlideCutoffHz = 15.915494f; // 10 ms
-constexpr int kControlInterval = 32;
+constexpr int kControlInterval = TrackingVoiceFront::kControlInterval;
 constexpr float kMinCutoffHz = 100.0f;
 constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kFirstLowpassHz = 440.0f;
 
 } // namespace
 
-float trackingEnvThreshold(float sensitivity, float centreHz) {
-    const float k =
-        centreHz > 550.0f ? sensitivity * (1.03f + (centreHz - 550.0f) * 0.01999998f / 1050.0f) : sensitivity;
-    return 0.5f - (k < 0.999f ? k : 0.999f) * 0.4999999f;
-}
-
 SynthVoice::SynthVoice(float sampleRate)
-    : sampleRate_(sampleRate), filter_(0.0f, 1000.0f, 10.0f, sampleRate), ampGlide_(kGlideCutoffHz, sampleRate),
-      stepGlide_(kGlideCutoffHz, sampleRate / kControlInterval), osc_{{sampleRate, 1, 440.0f},
-                                                                      {sampleRate, 1, 440.0f},
-                                                                      {sampleRate, 1, 440.0f}},
-      env1_(1.0f, 0.00001f, sampleRate), env2_(1.0f, 0.00001f, sampleRate),
+    : TrackingVoiceFront(sampleRate),
+      osc_{{sampleRate, 1, 440.0f}, {sampleRate, 1, 440.0f}, {sampleRate, 1, 440.0f}},
       lowpass1_(0.0f, kFirstLowpassHz, 0.707f, sampleRate), lowpass2_(0.0f, kFirstLowpassHz, 0.707f, sampleRate),
       lowpassHz_(kFirstLowpassHz), filterLfo_(1.0f, 0.0f, sampleRate / kControlInterval, 0.5f, 0.5f),
       tremoloLfo_(1.0f, 0.0f, sampleRate / kControlInterval, 0.5f, 0.5f),
@@ -40,17 +30,6 @@ SynthVoice::SynthVoice(float sampleRate)
     for (SynthOsc& osc : osc_) {
         osc.tables = tables;
     }
-}
-
-void SynthVoice::setCentre(float hz) {
-    centreHz_ = hz;
-    filter_.setFreq(hz);
-}
-
-void SynthVoice::setGlideTime(float sec) {
-    const float cutoff = onepole::cutoffForTimeConstant(sec);
-    ampGlide_.setFreqFast(cutoff);
-    stepGlide_.setFreqFast(cutoff);
 }
 
 void SynthVoice::updateCutoffSweep() {
@@ -69,24 +48,9 @@ void SynthVoice::setBaseCutoff(float hz) {
     updateCutoffSweep();
 }
 
-void SynthVoice::setEnvSensitivity(float s) {
-    envThreshold_ = trackingEnvThreshold(s, centreHz_);
-}
-
 void SynthVoice::setFilterQ(float q) {
     lowpass1_.setQ(q);
     lowpass2_.setQ(q);
-}
-
-inline __attribute__((always_inline)) void SynthVoice::countSamples() {
-    if (++analysisCounter_ >= analysisInterval_) {
-        analysisCounter_ = 0;
-        updateNow_ = true;
-    }
-    if (++controlCounter_ >= controlInterval_) {
-        controlCounter_ = 0;
-        controlTick_ = true;
-    }
 }
 
 inline __attribute__((always_inline)) float SynthVoice::analyse(float x, float pitchMul, bool allOscillators) {
@@ -172,12 +136,6 @@ inline __attribute__((always_inline)) void SynthVoice::controlStep(float pitchMu
     prevImNeg_ = -im_;
 }
 
-// The level glide does not touch the filters or the oscillators: computing it before the
-// low-passes, or apart from the oscillators, changes no value.
-inline __attribute__((always_inline)) float SynthVoice::glidedLevel() {
-    return latch_.hold ? ampGlide_.process(envSnapshot_) : envSnapshot_;
-}
-
 inline __attribute__((always_inline)) float SynthVoice::step(float x, float pitchMul) {
     float level;
     float y = source(x, pitchMul, level);
@@ -201,9 +159,10 @@ DSP4_TARGET_CLONES void SynthVoice::processBlockAdd(const float* in, float* sum,
 
 namespace {
 
-using bandlanes::AnalysisLanes;
+using bandlanes::BandGroup;
 using bandlanes::kLaneCount;
 using bandlanes::Lanes;
+using lanes::addLanes;
 using StepMask = std::int32_t __attribute__((vector_size(32)));
 
 // Lane v of each variable is voice v's; the arithmetic is SVCore::process's, operation for
@@ -240,18 +199,42 @@ struct FilterLanes {
     }
 };
 
-} // namespace
-
-inline void SynthVoice::endQuietRun(const float (&analysedLast)[4][8], int lane, int quiet) {
-    analysisCounter_ += quiet;
-    controlCounter_ += quiet;
-    re_ = analysedLast[0][lane];
-    im_ = analysedLast[1][lane];
-    envSnapshot_ = analysedLast[2][lane];
-    env2Snapshot_ = analysedLast[3][lane];
-    prevRe_ = re_;
-    prevImNeg_ = -im_;
+// How many voices, from the first, the group of the lanes starting there holds.
+inline int groupLanes(int voiceCount, int first) {
+    return voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
 }
+
+// An oscillator's turn in a sample of the lane forms: a rising sawtooth that runs in lanes after
+// the stretch leaves its increment (it stands still while the sample's steps run), any other
+// waveform plays now.
+inline __attribute__((always_inline)) void keepOscillator(SynthOsc& osc, bool sawLanes, float& increment,
+                                                          float& played) {
+    if (sawLanes) {
+        increment = osc.getNormFreq();
+    } else {
+        played = osc.process();
+    }
+}
+
+// keepOscillator over the samples [from, to) of a quiet run, lane `lane` of the rows: the
+// increment holds over the run.
+inline __attribute__((always_inline)) void keepOscillatorOverRun(SynthOsc& osc, bool sawLanes,
+                                                                 float (*increments)[kLaneCount],
+                                                                 float (*played)[kLaneCount], int lane, int from,
+                                                                 int to) {
+    if (sawLanes) {
+        const float increment = osc.getNormFreq();
+        for (int t = from; t < to; ++t) {
+            increments[t][lane] = increment;
+        }
+    } else {
+        for (int t = from; t < to; ++t) {
+            played[t][lane] = osc.process();
+        }
+    }
+}
+
+} // namespace
 
 // A voice's update falls where countSamples raises updateNow_ (or at the stretch's first sample
 // when one is pending), and track consumes it there unless the voice holds; a hold only starts
@@ -302,9 +285,223 @@ inline __attribute__((always_inline)) void SynthVoice::stepsInLanes(const SynthV
         }
         Lanes advance;
         bandlanes::phaseAdvanceLanes(re, im, prevRe, prevImNeg, advance);
-        bandlanes::absLanes(advance);
+        lanes::absVec(advance, advance);
         const Lanes step = advance / tracking::kTwoPi;
         std::memcpy(steps[j], &step, sizeof step);
+    }
+}
+
+
+// The rows of one stretch of processVoicesBlockAdd for a group of voices, lane v voice v's.
+struct SynthVoice::VoicesStretch {
+    // Per sample: re, im, env1 and env2 of each lane.
+    alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
+    alignas(32) float sources[kControlInterval][kLaneCount] = {};
+    alignas(32) float levels[kControlInterval][kLaneCount] = {};
+    // Per oscillator and sample: each lane's increment and output.
+    alignas(32) float increments[3][kControlInterval][kLaneCount] = {};
+    alignas(32) float oscillated[3][kControlInterval][kLaneCount] = {};
+    // The samples a lane ran through the full steps (all bits set), and each sawtooth's
+    // increment at the stretch's start: a quiet run's increments are carried from them.
+    alignas(32) std::int32_t stepped[kControlInterval][kLaneCount];
+    alignas(32) float startIncrements[3][kLaneCount];
+    // The frequency updates (stepsInLanes).
+    bool due[kControlInterval];
+    alignas(32) float steps[kControlInterval][kLaneCount];
+    SynthOsc* oscillators[3][kLaneCount];
+    bool sawLanes[3];
+    bool anySawLanes;
+    bool allSawLanes;
+    Lanes gain = {};
+
+    void prepare(SynthVoice* group, int lanes, int length);
+    void playSawtooths(int lanes, int length);
+    void filterAndAdd(SVCore* const* lowpass1, SVCore* const* lowpass2, int lanes, int length, float* sum);
+};
+
+inline bool SynthVoice::oscillatorsOf(SynthVoice* group, int lanes, int k, SynthOsc** oscillators) {
+    bool sawLanes = true;
+    for (int v = 0; v < lanes; ++v) {
+        oscillators[v] = &group[v].osc_[k];
+        sawLanes = sawLanes && oscillators[v]->playsRisingSaw();
+    }
+    return sawLanes;
+}
+
+inline bool SynthVoice::controlAligned(const SynthVoice* group, int lanes) {
+    bool aligned = true;
+    for (int v = 1; v < lanes; ++v) {
+        aligned = aligned && group[v].controlCounter_ == group[0].controlCounter_ &&
+                  group[v].controlInterval_ == group[0].controlInterval_;
+    }
+    return aligned;
+}
+
+// The sample at which the counter next reaches the interval ticks; a stretch starts at a tick (or
+// at the block's start) and ends before the next one.
+inline int SynthVoice::samplesBeforeTick(int remaining) const {
+    const int untilTick = controlInterval_ - 1 - controlCounter_;
+    int length = untilTick > 0 ? untilTick : controlInterval_;
+    length = length < remaining ? length : remaining;
+    return length < kControlInterval ? length : kControlInterval;
+}
+
+// Nothing else reads or moves an oscillator, so oscillator k of every lane, when all of them play
+// the rising sawtooth, runs after the stretch side by side at the increments it had at each sample;
+// any other waveform plays in its sample's turn. A voice's level is env1 over its quiet runs and a
+// sawtooth's increment stands still there: the level rows start as env1, the samples through the
+// full steps overwrite their lanes and mark them in `stepped`, and after the voices each sawtooth's
+// increments are carried forward row by row from the stretch's start over the unmarked lanes.
+inline __attribute__((always_inline)) void SynthVoice::VoicesStretch::prepare(SynthVoice* group, int lanes,
+                                                                             int length) {
+    for (int k = 0; k < 3; ++k) {
+        sawLanes[k] = oscillatorsOf(group, lanes, k, oscillators[k]);
+    }
+    anySawLanes = sawLanes[0] || sawLanes[1] || sawLanes[2];
+    allSawLanes = sawLanes[0] && sawLanes[1] && sawLanes[2];
+    std::memset(startIncrements, 0, sizeof startIncrements);
+    for (int j = 0; j < length; ++j) {
+        std::memcpy(levels[j], analysed[j][2], sizeof levels[j]);
+    }
+    if (anySawLanes) {
+        std::memset(stepped, 0, sizeof stepped[0] * static_cast<std::size_t>(length));
+        for (int k = 0; k < 3; ++k) {
+            for (int v = 0; v < lanes && sawLanes[k]; ++v) {
+                startIncrements[k][v] = oscillators[k][v]->getNormFreq();
+            }
+        }
+    }
+}
+
+// The steps of a quiet run of lane v from sample j: the sawtooths' increments hold and the level
+// is env1 (both left to the rows), the other oscillators play, and the voice keeps the run's last
+// analysis.
+inline __attribute__((always_inline)) void SynthVoice::playQuietRun(VoicesStretch& w, int v, int j, int quiet) {
+    if (!w.allSawLanes) {
+        for (int k = 0; k < 3; ++k) {
+            if (!w.sawLanes[k]) {
+                for (int t = j; t < j + quiet; ++t) {
+                    w.oscillated[k][t][v] = osc_[k].process();
+                }
+            }
+        }
+    }
+    const float(&last)[4][kLaneCount] = w.analysed[j + quiet - 1];
+    endQuietRun(quiet, last[0][v], last[1][v], last[2][v], last[3][v]);
+}
+
+// process's steps before the low-passes for sample j of lane v.
+inline __attribute__((always_inline)) void SynthVoice::playFullStep(VoicesStretch& w, int v, int j, float pitchMul) {
+    countSamples();
+    re_ = w.analysed[j][0][v];
+    im_ = w.analysed[j][1][v];
+    track(w.analysed[j][2][v], w.analysed[j][3][v], pitchMul, true, w.due[j] ? w.steps[j] + v : nullptr);
+    controlStep(pitchMul);
+    for (int k = 0; k < 3; ++k) {
+        keepOscillator(osc_[k], w.sawLanes[k], w.increments[k][j][v], w.oscillated[k][j][v]);
+    }
+    w.levels[j][v] = glidedLevel();
+    w.stepped[j][v] = -1;
+}
+
+inline __attribute__((always_inline)) void SynthVoice::playStretch(VoicesStretch& w, int v, int length,
+                                                                 float pitchMul) {
+    for (int j = 0; j < length; ++j) {
+        const int quiet = quietSteps(length - j);
+        if (quiet > 0) {
+            playQuietRun(w, v, j, quiet);
+            j += quiet - 1;
+            continue;
+        }
+        playFullStep(w, v, j, pitchMul);
+    }
+    w.gain[v] = lfoGain_;
+}
+
+inline __attribute__((always_inline)) void SynthVoice::VoicesStretch::playSawtooths(int lanes, int length) {
+    SynthOsc* const* sawSets[3];
+    const float* sawIncrements[3];
+    float* sawOut[3];
+    int sawSetCount = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (sawLanes[k]) {
+            Lanes carried;
+            std::memcpy(&carried, startIncrements[k], sizeof carried);
+            for (int j = 0; j < length; ++j) {
+                Lanes row;
+                StepMask mask;
+                std::memcpy(&row, increments[k][j], sizeof row);
+                std::memcpy(&mask, stepped[j], sizeof mask);
+                carried = mask != 0 ? row : carried;
+                std::memcpy(increments[k][j], &carried, sizeof carried);
+            }
+            sawSets[sawSetCount] = oscillators[k];
+            sawIncrements[sawSetCount] = increments[k][0];
+            sawOut[sawSetCount] = oscillated[k][0];
+            ++sawSetCount;
+        }
+    }
+    if (sawSetCount > 0) {
+        SynthOsc::processRisingSawLaneSets(sawSetCount, sawSets, lanes, sawIncrements, sawOut, length);
+    }
+}
+
+// Whole rows: the lanes past the group's voices are never summed.
+inline __attribute__((always_inline)) void SynthVoice::VoicesStretch::filterAndAdd(SVCore* const* lowpass1,
+                                                                                  SVCore* const* lowpass2, int lanes,
+                                                                                  int length, float* sum) {
+    for (int j = 0; j < length; ++j) {
+        Lanes o0;
+        Lanes o1;
+        Lanes o2;
+        std::memcpy(&o0, oscillated[0][j], sizeof o0);
+        std::memcpy(&o1, oscillated[1][j], sizeof o1);
+        std::memcpy(&o2, oscillated[2][j], sizeof o2);
+        const Lanes source = o0 + o1 + o2;
+        std::memcpy(sources[j], &source, sizeof source);
+    }
+    FilterLanes lanes1;
+    FilterLanes lanes2;
+    lanes1.load(lowpass1, lanes);
+    lanes2.load(lowpass2, lanes);
+    for (int j = 0; j < length; ++j) {
+        Lanes y;
+        Lanes l;
+        std::memcpy(&y, sources[j], sizeof y);
+        std::memcpy(&l, levels[j], sizeof l);
+        lanes1.process(y);
+        lanes2.process(y);
+        const Lanes out = y * gain * l;
+        sum[j] = addLanes(sum[j], out, lanes);
+    }
+    lanes1.store(lowpass1, lanes);
+    lanes2.store(lowpass2, lanes);
+}
+
+// processVoicesBlockAdd for one group whose control counters run alike.
+inline __attribute__((always_inline)) void SynthVoice::processGroupBlockAdd(SynthVoice* group, int lanes,
+                                                                          const float* in, float* sum, int count,
+                                                                          float pitchMul) {
+    SVCore* lowpass1[kLaneCount];
+    SVCore* lowpass2[kLaneCount];
+    for (int v = 0; v < lanes; ++v) {
+        lowpass1[v] = &group[v].lowpass1_;
+        lowpass2[v] = &group[v].lowpass2_;
+    }
+    BandGroup bands(group, lanes);
+    VoicesStretch w;
+    int start = 0;
+    while (start < count) {
+        const int length = group[0].samplesBeforeTick(count - start);
+        bands.analyse(in + start, length, w.analysed);
+        stepsInLanes(group, lanes, w.analysed, length, w.due, w.steps);
+        w.prepare(group, lanes, length);
+        for (int v = 0; v < lanes; ++v) {
+            group[v].playStretch(w, v, length, pitchMul);
+        }
+        w.playSawtooths(lanes, length);
+        w.filterAndAdd(lowpass1, lowpass2, lanes, length, sum + start);
+        start += length;
     }
 }
 
@@ -318,290 +515,112 @@ DSP4_TARGET_CLONES void SynthVoice::processVoicesBlockAdd(SynthVoice* voices, in
                                                           float* sum, int count, float pitchMul) {
     for (int first = 0; first < voiceCount; first += kLaneCount) {
         SynthVoice* group = voices + first;
-        const int lanes = voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
-        bool aligned = true;
-        for (int v = 1; v < lanes; ++v) {
-            aligned = aligned && group[v].controlCounter_ == group[0].controlCounter_ &&
-                      group[v].controlInterval_ == group[0].controlInterval_;
-        }
-        if (!aligned) {
+        const int lanes = groupLanes(voiceCount, first);
+        if (controlAligned(group, lanes)) {
+            processGroupBlockAdd(group, lanes, in, sum, count, pitchMul);
+        } else {
             for (int v = 0; v < lanes; ++v) {
                 group[v].processBlockAdd(in, sum, count, pitchMul);
             }
+        }
+    }
+}
+
+// The band analysis and the rows of one stretch of processSimplesBlockAdd for a group of voices,
+// lane v voice v's: oscillator 1 of each lane, its increments or outputs.
+struct SynthVoice::SimplesStretch {
+    BandGroup bands;
+    alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
+    alignas(32) float increments[kControlInterval][kLaneCount] = {};
+    alignas(32) float oscillated[kControlInterval][kLaneCount] = {};
+    SynthOsc* oscillators[kLaneCount];
+    bool sawLanes;
+
+    SimplesStretch(SynthVoice* group, int lanes) : bands(group, lanes) {
+        sawLanes = oscillatorsOf(group, lanes, 0, oscillators);
+    }
+};
+
+// processSinglesBlockAdd's: the simple form's with the levels and the frequency updates.
+struct SynthVoice::SinglesStretch : SimplesStretch {
+    alignas(32) float levels[kControlInterval][kLaneCount] = {};
+    bool due[kControlInterval];
+    alignas(32) float steps[kControlInterval][kLaneCount];
+
+    using SimplesStretch::SimplesStretch;
+    void addProducts(int lanes, int length, float* sum) const;
+};
+
+// processSingle's steps over the stretch for lane v: a quiet run's oscillator increment holds, its
+// level is env1, and the voice keeps the run's last analysis.
+inline __attribute__((always_inline)) void SynthVoice::playSingleStretch(SinglesStretch& w, int v, int length,
+                                                                       float pitchMul) {
+    for (int j = 0; j < length; ++j) {
+        const int quiet = quietSteps(length - j);
+        if (quiet > 0) {
+            const int end = j + quiet;
+            keepOscillatorOverRun(osc_[0], w.sawLanes, w.increments, w.oscillated, v, j, end);
+            for (int t = j; t < end; ++t) {
+                w.levels[t][v] = w.analysed[t][2][v];
+            }
+            const int last = end - 1;
+            endQuietRun(quiet, w.analysed[last][0][v], w.analysed[last][1][v], w.analysed[last][2][v],
+                        w.analysed[last][3][v]);
+            j = last;
             continue;
         }
-        SVCore* lowpass1[kLaneCount];
-        SVCore* lowpass2[kLaneCount];
-        BqBandPassComplex* bandPasses[kLaneCount];
-        AttackReleaseFilter* envs1[kLaneCount];
-        AttackReleaseFilter* envs2[kLaneCount];
-        for (int v = 0; v < lanes; ++v) {
-            lowpass1[v] = &group[v].lowpass1_;
-            lowpass2[v] = &group[v].lowpass2_;
-            bandPasses[v] = &group[v].filter_;
-            envs1[v] = &group[v].env1_;
-            envs2[v] = &group[v].env2_;
-        }
-        AnalysisLanes analysis{};
-        // Per sample of a stretch: re, im, env1 and env2 of each lane.
-        alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
-        alignas(32) float sources[kControlInterval][kLaneCount] = {};
-        alignas(32) float levels[kControlInterval][kLaneCount] = {};
-        // Per oscillator and sample of a stretch: each lane's increment and output.
-        alignas(32) float increments[3][kControlInterval][kLaneCount] = {};
-        alignas(32) float oscillated[3][kControlInterval][kLaneCount] = {};
-        Lanes gain = {};
-        int start = 0;
-        while (start < count) {
-            // The sample at which the counter next reaches the interval ticks; a stretch starts
-            // at a tick (or at the block's start) and ends before the next one.
-            const int untilTick = group[0].controlInterval_ - 1 - group[0].controlCounter_;
-            int length = untilTick > 0 ? untilTick : group[0].controlInterval_;
-            length = length < count - start ? length : count - start;
-            length = length < kControlInterval ? length : kControlInterval;
-            analysis.load(bandPasses, envs1, envs2, lanes);
-            analysis.processStretch(in + start, length, analysed);
-            analysis.store(bandPasses, envs1, envs2, lanes);
-            bool due[kControlInterval];
-            alignas(32) float steps[kControlInterval][kLaneCount];
-            stepsInLanes(group, lanes, analysed, length, due, steps);
-            // Nothing else reads or moves an oscillator, so oscillator k of every lane, when all
-            // of them play the rising sawtooth, runs after the stretch side by side at the
-            // increments it had at each sample; any other waveform plays in its sample's turn.
-            bool sawLanes[3];
-            SynthOsc* oscillators[3][kLaneCount];
-            for (int k = 0; k < 3; ++k) {
-                sawLanes[k] = true;
-                for (int v = 0; v < lanes; ++v) {
-                    oscillators[k][v] = &group[v].osc_[k];
-                    sawLanes[k] = sawLanes[k] && oscillators[k][v]->playsRisingSaw();
-                }
-            }
-            const bool anySawLanes = sawLanes[0] || sawLanes[1] || sawLanes[2];
-            const bool allSawLanes = sawLanes[0] && sawLanes[1] && sawLanes[2];
-            // A voice's level is env1 over its quiet runs and a sawtooth's increment stands still
-            // there: the level rows start as env1, the samples through the full steps overwrite
-            // their lanes and mark them in `stepped`, and after the voices each sawtooth's
-            // increments are carried forward row by row from the stretch's start over the
-            // unmarked lanes.
-            alignas(32) std::int32_t stepped[kControlInterval][kLaneCount];
-            alignas(32) float startIncrements[3][kLaneCount] = {};
-            for (int j = 0; j < length; ++j) {
-                std::memcpy(levels[j], analysed[j][2], sizeof levels[j]);
-            }
-            if (anySawLanes) {
-                std::memset(stepped, 0, sizeof stepped[0] * static_cast<std::size_t>(length));
-                for (int k = 0; k < 3; ++k) {
-                    for (int v = 0; v < lanes && sawLanes[k]; ++v) {
-                        startIncrements[k][v] = oscillators[k][v]->getNormFreq();
-                    }
-                }
-            }
-            for (int v = 0; v < lanes; ++v) {
-                SynthVoice& voice = group[v];
-                for (int j = 0; j < length; ++j) {
-                    const int quiet = voice.quietSteps(length - j);
-                    if (quiet > 0) {
-                        // The steps below over a quiet run: the sawtooths' increments hold and
-                        // the level is env1 (both left to the rows), the other oscillators play,
-                        // and the voice keeps the run's last analysis.
-                        for (int k = 0; k < 3 && !allSawLanes; ++k) {
-                            if (!sawLanes[k]) {
-                                for (int t = j; t < j + quiet; ++t) {
-                                    oscillated[k][t][v] = voice.osc_[k].process();
-                                }
-                            }
-                        }
-                        const int last = j + quiet - 1;
-                        voice.endQuietRun(analysed[last], v, quiet);
-                        j = last;
-                        continue;
-                    }
-                    voice.countSamples();
-                    voice.re_ = analysed[j][0][v];
-                    voice.im_ = analysed[j][1][v];
-                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, true, due[j] ? steps[j] + v : nullptr);
-                    voice.controlStep(pitchMul);
-                    for (int k = 0; k < 3; ++k) {
-                        if (sawLanes[k]) {
-                            increments[k][j][v] = voice.osc_[k].getNormFreq();
-                        } else {
-                            oscillated[k][j][v] = voice.osc_[k].process();
-                        }
-                    }
-                    levels[j][v] = voice.glidedLevel();
-                    stepped[j][v] = -1;
-                }
-                gain[v] = voice.lfoGain_;
-            }
-            SynthOsc* const* sawSets[3];
-            const float* sawIncrements[3];
-            float* sawOut[3];
-            int sawSetCount = 0;
-            for (int k = 0; k < 3; ++k) {
-                if (sawLanes[k]) {
-                    Lanes carried;
-                    std::memcpy(&carried, startIncrements[k], sizeof carried);
-                    for (int j = 0; j < length; ++j) {
-                        Lanes row;
-                        StepMask mask;
-                        std::memcpy(&row, increments[k][j], sizeof row);
-                        std::memcpy(&mask, stepped[j], sizeof mask);
-                        carried = mask != 0 ? row : carried;
-                        std::memcpy(increments[k][j], &carried, sizeof carried);
-                    }
-                    sawSets[sawSetCount] = oscillators[k];
-                    sawIncrements[sawSetCount] = increments[k][0];
-                    sawOut[sawSetCount] = oscillated[k][0];
-                    ++sawSetCount;
-                }
-            }
-            if (sawSetCount > 0) {
-                SynthOsc::processRisingSawLaneSets(sawSetCount, sawSets, lanes, sawIncrements, sawOut, length);
-            }
-            // Whole rows: the lanes past the group's voices are never summed.
-            for (int j = 0; j < length; ++j) {
-                Lanes o0;
-                Lanes o1;
-                Lanes o2;
-                std::memcpy(&o0, oscillated[0][j], sizeof o0);
-                std::memcpy(&o1, oscillated[1][j], sizeof o1);
-                std::memcpy(&o2, oscillated[2][j], sizeof o2);
-                const Lanes source = o0 + o1 + o2;
-                std::memcpy(sources[j], &source, sizeof source);
-            }
-            FilterLanes lanes1;
-            FilterLanes lanes2;
-            lanes1.load(lowpass1, lanes);
-            lanes2.load(lowpass2, lanes);
-            for (int j = 0; j < length; ++j) {
-                Lanes y;
-                Lanes l;
-                std::memcpy(&y, sources[j], sizeof y);
-                std::memcpy(&l, levels[j], sizeof l);
-                lanes1.process(y);
-                lanes2.process(y);
-                const Lanes out = y * gain * l;
-                float s = sum[start + j];
-                if (lanes == kLaneCount) {
-                    s = s + out[0] + out[1] + out[2] + out[3] + out[4] + out[5] + out[6] + out[7];
-                } else {
-                    for (int v = 0; v < lanes; ++v) {
-                        s += out[v];
-                    }
-                }
-                sum[start + j] = s;
-            }
-            lanes1.store(lowpass1, lanes);
-            lanes2.store(lowpass2, lanes);
-            start += length;
-        }
+        countSamples();
+        re_ = w.analysed[j][0][v];
+        im_ = w.analysed[j][1][v];
+        track(w.analysed[j][2][v], w.analysed[j][3][v], pitchMul, false, w.due[j] ? w.steps[j] + v : nullptr);
+        singleControlStep(pitchMul);
+        keepOscillator(osc_[0], w.sawLanes, w.increments[j][v], w.oscillated[j][v]);
+        w.levels[j][v] = glidedLevel();
+    }
+}
+
+// Each lane's product as one vector; the lanes past the group's voices are never added.
+inline __attribute__((always_inline)) void SynthVoice::SinglesStretch::addProducts(int lanes, int length,
+                                                                                  float* sum) const {
+    for (int j = 0; j < length; ++j) {
+        Lanes played;
+        Lanes level;
+        std::memcpy(&played, oscillated[j], sizeof played);
+        std::memcpy(&level, levels[j], sizeof level);
+        const Lanes product = played * level;
+        sum[j] = addLanes(sum[j], product, lanes);
     }
 }
 
 // processSingle's steps for up to eight voices at a time: the band-passes and followers of all
 // lanes over a stretch, then each voice's tracking, control step, oscillator (unless rising
 // sawtooths in every lane, which run side by side after the stretch) and level scalar, then the
-// sum in voice order. processSingle has no
-// low-pass, so the stretches need not end at the control ticks.
+// sum in voice order. processSingle has no low-pass, so the stretches need not end at the control
+// ticks.
 DSP4_TARGET_CLONES void SynthVoice::processSinglesBlockAdd(SynthVoice* voices, int voiceCount, const float* in,
                                                            float* sum, int count, float pitchMul, float& env2Max) {
     float e = 0.0f;
     for (int first = 0; first < voiceCount; first += kLaneCount) {
         SynthVoice* group = voices + first;
-        const int lanes = voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
-        BqBandPassComplex* bandPasses[kLaneCount];
-        AttackReleaseFilter* envs1[kLaneCount];
-        AttackReleaseFilter* envs2[kLaneCount];
-        SynthOsc* oscillators[kLaneCount];
-        bool sawLanes = true;
-        for (int v = 0; v < lanes; ++v) {
-            bandPasses[v] = &group[v].filter_;
-            envs1[v] = &group[v].env1_;
-            envs2[v] = &group[v].env2_;
-            oscillators[v] = &group[v].osc_[0];
-            sawLanes = sawLanes && oscillators[v]->playsRisingSaw();
-        }
-        AnalysisLanes analysis{};
-        alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
-        alignas(32) float levels[kControlInterval][kLaneCount] = {};
-        alignas(32) float increments[kControlInterval][kLaneCount] = {};
-        alignas(32) float oscillated[kControlInterval][kLaneCount] = {};
+        const int lanes = groupLanes(voiceCount, first);
+        SinglesStretch w(group, lanes);
         int start = 0;
         while (start < count) {
             const int length = count - start < kControlInterval ? count - start : kControlInterval;
-            analysis.load(bandPasses, envs1, envs2, lanes);
-            analysis.processStretch(in + start, length, analysed);
-            analysis.store(bandPasses, envs1, envs2, lanes);
-            bool due[kControlInterval];
-            alignas(32) float steps[kControlInterval][kLaneCount];
-            stepsInLanes(group, lanes, analysed, length, due, steps);
+            w.bands.analyse(in + start, length, w.analysed);
+            stepsInLanes(group, lanes, w.analysed, length, w.due, w.steps);
             for (int v = 0; v < lanes; ++v) {
-                SynthVoice& voice = group[v];
-                for (int j = 0; j < length; ++j) {
-                    const int quiet = voice.quietSteps(length - j);
-                    if (quiet > 0) {
-                        // The steps below over a quiet run: the oscillator's increment holds, the
-                        // level is env1, and the voice keeps the run's last analysis.
-                        const int end = j + quiet;
-                        if (sawLanes) {
-                            const float increment = voice.osc_[0].getNormFreq();
-                            for (int t = j; t < end; ++t) {
-                                increments[t][v] = increment;
-                            }
-                        } else {
-                            for (int t = j; t < end; ++t) {
-                                oscillated[t][v] = voice.osc_[0].process();
-                            }
-                        }
-                        for (int t = j; t < end; ++t) {
-                            levels[t][v] = analysed[t][2][v];
-                        }
-                        const int last = end - 1;
-                        voice.endQuietRun(analysed[last], v, quiet);
-                        j = last;
-                        continue;
-                    }
-                    voice.countSamples();
-                    voice.re_ = analysed[j][0][v];
-                    voice.im_ = analysed[j][1][v];
-                    voice.track(analysed[j][2][v], analysed[j][3][v], pitchMul, false, due[j] ? steps[j] + v : nullptr);
-                    voice.singleControlStep(pitchMul);
-                    if (sawLanes) {
-                        increments[j][v] = voice.osc_[0].getNormFreq();
-                    } else {
-                        oscillated[j][v] = voice.osc_[0].process();
-                    }
-                    levels[j][v] = voice.glidedLevel();
-                }
+                group[v].playSingleStretch(w, v, length, pitchMul);
             }
-            if (sawLanes) {
-                SynthOsc::processRisingSawLanes(oscillators, lanes, increments[0], oscillated[0], length);
+            if (w.sawLanes) {
+                SynthOsc::processRisingSawLanes(w.oscillators, lanes, w.increments[0], w.oscillated[0], length);
             }
-            for (int j = 0; j < length; ++j) {
-                // Each lane's product as one vector; the lanes past the group's voices are
-                // never added.
-                Lanes played;
-                Lanes level;
-                std::memcpy(&played, oscillated[j], sizeof played);
-                std::memcpy(&level, levels[j], sizeof level);
-                const Lanes product = played * level;
-                float total = sum[start + j];
-                if (lanes == kLaneCount) {
-                    total = total + product[0] + product[1] + product[2] + product[3] + product[4] + product[5] +
-                            product[6] + product[7];
-                } else {
-                    for (int v = 0; v < lanes; ++v) {
-                        total += product[v];
-                    }
-                }
-                sum[start + j] = total;
-            }
+            w.addProducts(lanes, length, sum + start);
             start += length;
         }
         if (count > 0) {
             for (int v = 0; v < lanes; ++v) {
-                const float e2 = analysed[(count - 1) % kControlInterval][3][v];
+                const float e2 = w.analysed[(count - 1) % kControlInterval][3][v];
                 e = e < e2 ? e2 : e;
             }
         }
@@ -630,6 +649,47 @@ DSP4_TARGET_CLONES float SynthVoice::processSingle(float x, float pitchMul, floa
     return osc_[0].process() * level;
 }
 
+// processSimple's steps over the stretch for lane v. Between frequency updates the oscillator's
+// rate stands still: a run of such samples only counts them, and the band-pass history the next
+// update reads is the stretch's own previous sample (the voice's for the stretch's first).
+inline __attribute__((always_inline)) void SynthVoice::playSimpleStretch(SimplesStretch& w, int v, int length) {
+    int j = 0;
+    while (j < length) {
+        int quiet = updateNow_ ? 0 : analysisInterval_ - 1 - analysisCounter_;
+        quiet = quiet < 0 ? 0 : (quiet < length - j ? quiet : length - j);
+        analysisCounter_ += quiet;
+        keepOscillatorOverRun(osc_[0], w.sawLanes, w.increments, w.oscillated, v, j, j + quiet);
+        j += quiet;
+        if (j == length) {
+            break;
+        }
+        playSimpleStep(w, v, j);
+        ++j;
+    }
+    re_ = w.analysed[length - 1][0][v];
+    im_ = w.analysed[length - 1][1][v];
+    prevRe_ = re_;
+    prevImNeg_ = -im_;
+}
+
+// processSimple's steps for sample j of lane v, past the band-pass and follower.
+inline __attribute__((always_inline)) void SynthVoice::playSimpleStep(SimplesStretch& w, int v, int j) {
+    if (++analysisCounter_ >= analysisInterval_) {
+        analysisCounter_ = 0;
+        updateNow_ = true;
+    }
+    if (updateNow_) {
+        const float prevRe = j > 0 ? w.analysed[j - 1][0][v] : prevRe_;
+        const float prevImNeg = j > 0 ? -w.analysed[j - 1][1][v] : prevImNeg_;
+        const float advance =
+            std::fabs(tracking::phaseAdvance(w.analysed[j][0][v], w.analysed[j][1][v], prevRe, prevImNeg)) /
+            tracking::kTwoPi;
+        osc_[0].setNormFreq(advance * pitchRatio_[0]);
+        updateNow_ = false;
+    }
+    keepOscillator(osc_[0], w.sawLanes, w.increments[j][v], w.oscillated[j][v]);
+}
+
 // processSimple's steps for up to eight voices at a time: the band-passes and env1 followers of
 // all lanes over a stretch, then each voice's tracking and oscillator (rising sawtooths in every
 // lane run side by side after the stretch), then the sum in voice order. processSimple leaves
@@ -638,90 +698,29 @@ DSP4_TARGET_CLONES void SynthVoice::processSimplesBlockAdd(SynthVoice* voices, i
                                                            float* sum, int count) {
     for (int first = 0; first < voiceCount; first += kLaneCount) {
         SynthVoice* group = voices + first;
-        const int lanes = voiceCount - first < kLaneCount ? voiceCount - first : kLaneCount;
-        BqBandPassComplex* bandPasses[kLaneCount];
-        AttackReleaseFilter* envs1[kLaneCount];
-        AttackReleaseFilter* envs2[kLaneCount];
-        SynthOsc* oscillators[kLaneCount];
+        const int lanes = groupLanes(voiceCount, first);
+        SimplesStretch w(group, lanes);
         float unheard[kLaneCount];
-        bool sawLanes = true;
         for (int v = 0; v < lanes; ++v) {
-            bandPasses[v] = &group[v].filter_;
-            envs1[v] = &group[v].env1_;
-            envs2[v] = &group[v].env2_;
             unheard[v] = group[v].env2_.getState();
-            oscillators[v] = &group[v].osc_[0];
-            sawLanes = sawLanes && oscillators[v]->playsRisingSaw();
         }
-        AnalysisLanes analysis{};
-        alignas(32) float analysed[kControlInterval][4][kLaneCount] = {};
-        alignas(32) float increments[kControlInterval][kLaneCount] = {};
-        alignas(32) float oscillated[kControlInterval][kLaneCount] = {};
         int start = 0;
         while (start < count) {
             const int length = count - start < kControlInterval ? count - start : kControlInterval;
-            analysis.load(bandPasses, envs1, envs2, lanes);
-            analysis.processStretch(in + start, length, analysed);
-            analysis.store(bandPasses, envs1, envs2, lanes);
+            w.bands.analyse(in + start, length, w.analysed);
             for (int v = 0; v < lanes; ++v) {
                 group[v].env2_.setState(unheard[v]);
             }
             for (int v = 0; v < lanes; ++v) {
-                SynthVoice& voice = group[v];
-                // Between frequency updates the oscillator's rate stands still: a run of such
-                // samples only counts them, and the band-pass history the next update reads is
-                // the stretch's own previous sample (the voice's for the stretch's first).
-                int j = 0;
-                while (j < length) {
-                    int quiet = voice.updateNow_ ? 0 : voice.analysisInterval_ - 1 - voice.analysisCounter_;
-                    quiet = quiet < 0 ? 0 : (quiet < length - j ? quiet : length - j);
-                    voice.analysisCounter_ += quiet;
-                    const int runEnd = j + quiet;
-                    if (sawLanes) {
-                        const float increment = voice.osc_[0].getNormFreq();
-                        for (; j < runEnd; ++j) {
-                            increments[j][v] = increment;
-                        }
-                    } else {
-                        for (; j < runEnd; ++j) {
-                            oscillated[j][v] = voice.osc_[0].process();
-                        }
-                    }
-                    if (j == length) {
-                        break;
-                    }
-                    if (++voice.analysisCounter_ >= voice.analysisInterval_) {
-                        voice.analysisCounter_ = 0;
-                        voice.updateNow_ = true;
-                    }
-                    if (voice.updateNow_) {
-                        const float prevRe = j > 0 ? analysed[j - 1][0][v] : voice.prevRe_;
-                        const float prevImNeg = j > 0 ? -analysed[j - 1][1][v] : voice.prevImNeg_;
-                        const float advance =
-                            std::fabs(tracking::phaseAdvance(analysed[j][0][v], analysed[j][1][v], prevRe, prevImNeg)) /
-                            tracking::kTwoPi;
-                        voice.osc_[0].setNormFreq(advance * voice.pitchRatio_[0]);
-                        voice.updateNow_ = false;
-                    }
-                    if (sawLanes) {
-                        increments[j][v] = voice.osc_[0].getNormFreq();
-                    } else {
-                        oscillated[j][v] = voice.osc_[0].process();
-                    }
-                    ++j;
-                }
-                voice.re_ = analysed[length - 1][0][v];
-                voice.im_ = analysed[length - 1][1][v];
-                voice.prevRe_ = voice.re_;
-                voice.prevImNeg_ = -voice.im_;
+                group[v].playSimpleStretch(w, v, length);
             }
-            if (sawLanes) {
-                SynthOsc::processRisingSawLanes(oscillators, lanes, increments[0], oscillated[0], length);
+            if (w.sawLanes) {
+                SynthOsc::processRisingSawLanes(w.oscillators, lanes, w.increments[0], w.oscillated[0], length);
             }
             for (int j = 0; j < length; ++j) {
                 float total = sum[start + j];
                 for (int v = 0; v < lanes; ++v) {
-                    total += oscillated[j][v] * analysed[j][2][v];
+                    total += w.oscillated[j][v] * w.analysed[j][2][v];
                 }
                 sum[start + j] = total;
             }

@@ -1,26 +1,24 @@
 #pragma once
 
-#include "dsp4-math/AttackReleaseFilter.h"
-#include "dsp4-math/BqBandPassComplex.h"
-#include "dsp4-math/FreezeLatch.h"
 #include "dsp4-math/ModLfoSet.h"
-#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVLpf.h"
 #include "dsp4-math/SynthOsc.h"
+#include "dsp4-math/TrackingVoiceFront.h"
 
 // One voice of the guitar synthesiser: listens to one band of the guitar through a complex
 // band-pass, follows the band's level (env1, env2) and instantaneous frequency (re-estimated
 // every 12 samples), and plays up to three oscillators at that frequency times per-oscillator
 // pitch ratios and fine tunes, through two state-variable low-passes whose cutoff sweeps with
 // env2 and a filter LFO, with a tremolo, at the band's level. A freeze latch (FreezeLatch) can
-// hold the tracked frequency and level, which then glide to the frozen values.
+// hold the tracked frequency and level, which then glide to the frozen values. The band-pass,
+// followers, counters and latch are the front it shares with WaveMorphVoice (TrackingVoiceFront).
 //
 // The cutoff, the frozen frequency glide and the tremolo run at the control rate, every 32
 // samples. The owner keeps an array of voices, tunes each (setCentre, setQ), sets the
 // oscillator waveforms and LFO shapes, and calls one process form per sample per voice. Nothing
 // is allocated after construction; the process forms lock and log nothing.
-class SynthVoice {
+class SynthVoice : public TrackingVoiceFront {
 public:
     explicit SynthVoice(float sampleRate);
 
@@ -50,12 +48,6 @@ public:
     // bits of processSimple called voice after voice for each sample.
     static void processSimplesBlockAdd(SynthVoice* voices, int voiceCount, const float* in, float* sum, int count);
 
-    void setCentre(float hz);
-    float getCentre() const { return centreHz_; }
-    void setQ(float q) { filter_.setQ(q); }
-    void setAttack(float sec) { env1_.setAttack(sec, sampleRate_); }
-    void setGlideTime(float sec);
-
     void setPitchRatio1(float ratio) { pitchRatio_[0] = ratio; }
     void setPitchRatio2(float ratio) { pitchRatio_[1] = ratio; }
     void setPitchRatio3(float ratio) { pitchRatio_[2] = ratio; }
@@ -72,7 +64,6 @@ public:
     void setBaseCutoff(float hz);
     // -1..1: below 0 the env2 sweep closes towards 100 Hz, above 0 it opens towards 20 kHz.
     void setEnvAmount(float amount);
-    void setEnvSensitivity(float s);
     void setFilterQ(float q);
     void setLfoDepth(float d) { filterLfoDepth_ = d; }
     void setLfoRate(float hz) { filterLfo_.setFreq(hz); }
@@ -82,32 +73,13 @@ public:
     void setTremoloRate(float hz) { tremoloLfo_.setFreq(hz); }
     void setTremoloShape(int type) { tremoloLfo_.setWaveform(type); }
 
-    void setFreezeSwitch(int t) { latch_.setSwitch(t, ampGlide_); }
-    void setFreezeMode(int mode) { latch_.setMode(mode, envSnapshot_); }
-    void clearFrozen() { latch_.clearFrozen(); }
-
     float getSweptCutoff() const { return sweptCutoff_; }
     float getSweepLow() const { return sweepLow_; }
-    float getEnvThreshold() const { return envThreshold_; }
     float getCutoff() const { return cutoffHz_; }
-    float getStep() const { return step_; }
     float getTracked(int k) const { return tracked_[k]; }
     const SynthOsc& getOsc(int k) const { return osc_[k]; }
-    const FreezeLatch& getLatch() const { return latch_; }
 
 private:
-    void countSamples();
-    // How many of the next samples (at most limit) pass without a tick of either counter, a
-    // pending frequency update or a freeze's hold: on each of them the voice only keeps the
-    // analysis, and its oscillators' frequencies and its level's source stand still.
-    int quietSteps(int limit) const {
-        if (latch_.hold || updateNow_ || controlTick_) {
-            return 0;
-        }
-        int n = analysisInterval_ - 1 - analysisCounter_;
-        n = controlInterval_ - 1 - controlCounter_ < n ? controlInterval_ - 1 - controlCounter_ : n;
-        return n < limit ? n : limit;
-    }
     // The body of process, inlined into each of its built forms: source gives the oscillators'
     // sum before the low-passes, and the level it is scaled by after them.
     float source(float x, float pitchMul, float& level);
@@ -119,9 +91,6 @@ private:
     // re_ and im_. A frequency update takes *laneStep where it is given (the step the lanes
     // worked out for this sample, see stepsInLanes), else its own.
     void track(float e1, float e2, float pitchMul, bool allOscillators, const float* laneStep = nullptr);
-    // The end of a run of quiet samples written in one go: the counters moved over it and the voice
-    // left with the run's last analysis (analysedLast, the voice's lane of it).
-    void endQuietRun(const float (&analysedLast)[4][8], int lane, int quiet);
     // The lane forms' frequency updates over a stretch of length (at most 32) samples of
     // group[0, lanes), from its analysis rows analysed[j][0] (re) and [1] (im): due[j] marks each
     // row at which a lane's update may fall (its analysis counter run forward), and there
@@ -132,27 +101,31 @@ private:
     float play(float pitchMul, float& level);
     // The steps of play before the oscillators: control tick and the analysis history.
     void controlStep(float pitchMul);
-    // The step of play after the oscillators: the level, gliding while frozen.
-    float glidedLevel();
     // processSingle's control step: the frozen frequency's glide and the analysis history.
     void singleControlStep(float pitchMul);
     void updateCutoffSweep();
 
-    float sampleRate_;
-    float centreHz_ = 1000.0f;
-    BqBandPassComplex filter_;
-    float prevRe_ = 0.0f;
-    float prevImNeg_ = 0.0f;
-    int analysisCounter_ = 0;
-    int analysisInterval_ = 12;
-    bool updateNow_ = true;
-    OnePoleLpf ampGlide_;
-    OnePoleLpf stepGlide_; // at the control rate
-    float re_ = 0.0f;
-    float im_ = 0.0f;
+    // The lane forms' rows of a stretch and their steps, in SynthVoice.cpp. A stretch holds at
+    // most kControlInterval samples of a group of up to eight voices.
+    struct VoicesStretch;
+    struct SinglesStretch;
+    struct SimplesStretch;
+    // Oscillator k of group[0, lanes) into oscillators[0, lanes); whether all play the rising sawtooth.
+    static bool oscillatorsOf(SynthVoice* group, int lanes, int k, SynthOsc** oscillators);
+    // Whether the control counters of group[0, lanes) run alike (then the voices share stretches).
+    static bool controlAligned(const SynthVoice* group, int lanes);
+    // The length of the next stretch of the full form, of at most remaining samples.
+    int samplesBeforeTick(int remaining) const;
+    static void processGroupBlockAdd(SynthVoice* group, int lanes, const float* in, float* sum, int count,
+                                     float pitchMul);
+    void playStretch(VoicesStretch& w, int v, int length, float pitchMul);
+    void playQuietRun(VoicesStretch& w, int v, int j, int quiet);
+    void playFullStep(VoicesStretch& w, int v, int j, float pitchMul);
+    void playSingleStretch(SinglesStretch& w, int v, int length, float pitchMul);
+    void playSimpleStretch(SimplesStretch& w, int v, int length);
+    void playSimpleStep(SimplesStretch& w, int v, int j);
+
     SynthOsc osc_[3];
-    AttackReleaseFilter env1_;
-    AttackReleaseFilter env2_;
     SVLpf lowpass1_;
     SVLpf lowpass2_;
     float lowpassHz_; // the frequency both low-passes hold (setFilterQ keeps it)
@@ -170,16 +143,4 @@ private:
     float pitchRatio_[3] = {1.0f, 1.0f, 1.0f};
     float fineTune_[3] = {1.0f, 1.0f, 1.0f};
     float tracked_[3] = {};
-    float envThreshold_ = 0.5f;
-    bool controlTick_ = false;
-    int controlCounter_ = 0;
-    int controlInterval_ = 32;
-    FreezeLatch latch_;
-    float step_ = 0.0f; // tracked frequency, cycles per sample
-    float envSnapshot_ = 0.0f;
-    float env2Snapshot_ = 0.0f;
 };
-
-// envThreshold for a sensitivity s at a band centre: k = s·(1.03 + (centre - 550)·0.01999998/1050)
-// above 550 Hz, else s; threshold 0.5 - min(k, 0.999)·0.4999999.
-float trackingEnvThreshold(float sensitivity, float centreHz);

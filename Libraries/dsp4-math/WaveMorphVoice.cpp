@@ -1,43 +1,27 @@
 #include "dsp4-math/WaveMorphVoice.h"
 #include "dsp4-math/TargetClones.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
 #include "dsp4-math/AnalyticTracking.h"
 #include "dsp4-math/BandAnalysisLanes.h"
-#include "dsp4-math/SynthVoice.h"
 #include "dsp4-math/SynthWavetables.h"
 
 namespace {
 
-constexpr float kGlideCutoffHz = 15.915494f; // 10 ms
-constexpr int kControlInterval = 32;
+constexpr int kControlInterval = TrackingVoiceFront::kControlInterval;
 constexpr float kMinCutoffHz = 100.0f;
 constexpr float kMaxCutoffHz = 20000.0f;
 
 } // namespace
 
 WaveMorphVoice::WaveMorphVoice(float sampleRate)
-    : sampleRate_(sampleRate), filter_(0.0f, 1000.0f, 10.0f, sampleRate), ampGlide_(kGlideCutoffHz, sampleRate),
-      stepGlide_(kGlideCutoffHz, sampleRate / kControlInterval), osc_(sampleRate, 0, 440.0f),
-      env1_(1.0f, 0.00001f, sampleRate), env2_(1.0f, 0.00001f, sampleRate),
+    : TrackingVoiceFront(sampleRate), osc_(sampleRate, 0, 440.0f),
       mod_(1.0f, 0.0f, sampleRate / kControlInterval, 0.5f, 0.5f),
       tremoloSmoother_(10.0f, sampleRate / kControlInterval, kControlInterval) {
     osc_.tables = waveMorphTables();
-}
-
-void WaveMorphVoice::setCentre(float hz) {
-    centreHz_ = hz;
-    filter_.setFreq(hz);
-}
-
-void WaveMorphVoice::setGlideTime(float sec) {
-    const float cutoff = onepole::cutoffForTimeConstant(sec);
-    ampGlide_.setFreqFast(cutoff);
-    stepGlide_.setFreqFast(cutoff);
 }
 
 void WaveMorphVoice::setMorphBase(float m) {
@@ -58,10 +42,6 @@ void WaveMorphVoice::setEnvAmount(float amount) {
     storedBaseCutoff_ = baseCutoff_;
 }
 
-void WaveMorphVoice::setEnvSensitivity(float s) {
-    envThreshold_ = trackingEnvThreshold(s, centreHz_);
-}
-
 float WaveMorphVoice::process(float x, float& env2Out, float pitchMul) {
     float re = 0.0f;
     float im = 0.0f;
@@ -73,14 +53,7 @@ float WaveMorphVoice::process(float x, float& env2Out, float pitchMul) {
 }
 
 float WaveMorphVoice::processAnalysed(float re, float im, float e1, float e2, float& env2Out, float pitchMul) {
-    if (++analysisCounter_ >= analysisInterval_) {
-        analysisCounter_ = 0;
-        updateNow_ = true;
-    }
-    if (++controlCounter_ >= controlInterval_) {
-        controlCounter_ = 0;
-        controlTick_ = true;
-    }
+    countSamples();
     re_ = re;
     im_ = im;
     if (!latch_.hold) {
@@ -121,7 +94,7 @@ float WaveMorphVoice::processAnalysed(float re, float im, float e1, float e2, fl
     prevImNeg_ = -im_;
     env2Out = e2;
 
-    const float level = latch_.hold ? ampGlide_.process(envSnapshot_) : e1;
+    const float level = glidedLevel();
     return level * lfoGain_ * osc_.process(position_);
 }
 
@@ -129,13 +102,9 @@ void WaveMorphVoice::addAnalysed(const AnalysedLanes* group, int lane, int begin
                                  float pitchMul, float* sum, float& env2Out) {
     int j = begin;
     while (j < end) {
-        // Samples ahead on which neither tick fires, no freeze holds and no update is pending:
-        // each only keeps the analysis and plays the oscillator at the held position.
-        int quiet = 0;
-        if (!latch_.hold && !updateNow_ && !controlTick_) {
-            quiet =
-                std::min({analysisInterval_ - 1 - analysisCounter_, controlInterval_ - 1 - controlCounter_, end - j});
-        }
+        // On a quiet sample the voice only keeps the analysis and plays the oscillator at the
+        // held position.
+        const int quiet = quietSteps(end - j);
         if (quiet <= 0) {
             if (bases != nullptr) {
                 setMorphBase(bases[j]);
@@ -148,19 +117,12 @@ void WaveMorphVoice::addAnalysed(const AnalysedLanes* group, int lane, int begin
         if (bases != nullptr) {
             setMorphBase(bases[j + quiet - 1]);
         }
-        analysisCounter_ += quiet;
-        controlCounter_ += quiet;
         const float gain = lfoGain_;
         float* const s = sum + j;
         const AnalysedLanes* const g = group + j;
         osc_.processHeld(position_, quiet, [s, g, lane, gain](int k, float y) { s[k] += g[k].e1[lane] * gain * y; });
         const AnalysedLanes& last = group[j + quiet - 1];
-        re_ = last.re[lane];
-        im_ = last.im[lane];
-        envSnapshot_ = last.e1[lane];
-        env2Snapshot_ = last.e2[lane];
-        prevRe_ = re_;
-        prevImNeg_ = -im_;
+        endQuietRun(quiet, last.re[lane], last.im[lane], last.e1[lane], last.e2[lane]);
         env2Out = last.e2[lane];
         j += quiet;
     }
@@ -168,7 +130,7 @@ void WaveMorphVoice::addAnalysed(const AnalysedLanes* group, int lane, int begin
 
 namespace {
 
-using bandlanes::AnalysisLanes;
+using bandlanes::BandGroup;
 using bandlanes::kLaneCount;
 using bandlanes::Lanes;
 
@@ -179,28 +141,15 @@ DSP4_TARGET_CLONES void WaveMorphVoice::analyse(WaveMorphVoice* voices, int coun
     static_assert(sizeof(AnalysedLanes) == 4 * sizeof(Lanes), "four vectors a sample");
     for (int first = 0; first < count; first += kLaneCount) {
         const int lanes = count - first < kLaneCount ? count - first : kLaneCount;
-        BqBandPassComplex* bandPasses[kLaneCount];
-        AttackReleaseFilter* envs1[kLaneCount];
-        AttackReleaseFilter* envs2[kLaneCount];
-        for (int v = 0; v < lanes; ++v) {
-            bandPasses[v] = &voices[first + v].filter_;
-            envs1[v] = &voices[first + v].env1_;
-            envs2[v] = &voices[first + v].env2_;
-        }
-        AnalysisLanes l{};
-        l.load(bandPasses, envs1, envs2, lanes);
+        BandGroup bands(voices + first, lanes);
         AnalysedLanes* group = out + static_cast<std::size_t>(first / kLaneCount) * static_cast<std::size_t>(length);
-        for (int j = 0; j < length; ++j) {
-            Lanes r;
-            Lanes i;
-            Lanes e1;
-            Lanes e2;
-            l.process(in[j], r, i, e1, e2);
-            std::memcpy(group[j].re, &r, sizeof r);
-            std::memcpy(group[j].im, &i, sizeof i);
-            std::memcpy(group[j].e1, &e1, sizeof e1);
-            std::memcpy(group[j].e2, &e2, sizeof e2);
-        }
-        l.store(bandPasses, envs1, envs2, lanes);
+        bands.analyse(in, length,
+                      [group](int j, const Lanes& re, const Lanes& im, const Lanes& e1, const Lanes& e2)
+                          __attribute__((always_inline)) {
+                              std::memcpy(group[j].re, &re, sizeof re);
+                              std::memcpy(group[j].im, &im, sizeof im);
+                              std::memcpy(group[j].e1, &e1, sizeof e1);
+                              std::memcpy(group[j].e2, &e2, sizeof e2);
+                          });
     }
 }

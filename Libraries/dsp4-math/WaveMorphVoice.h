@@ -1,11 +1,8 @@
 #pragma once
 
-#include "dsp4-math/AttackReleaseFilter.h"
-#include "dsp4-math/BqBandPassComplex.h"
-#include "dsp4-math/FreezeLatch.h"
 #include "dsp4-math/ModLfoSet.h"
-#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/TrackingVoiceFront.h"
 #include "dsp4-math/WaveMorphOsc.h"
 
 // One voice of the wave-morphing guitar synthesiser: listens to one band of the guitar through a
@@ -14,12 +11,13 @@
 // ratio, at the band's level. Every 32 samples the morph position is recomputed: env2 moves it
 // from the base towards the top (envelope destinations 0 and 2), and the modulation source adds
 // to it (LFO destinations 0 and 2) or drives a tremolo (LFO destination 4). A freeze latch
-// (FreezeLatch) can hold the tracked frequency and level.
+// (FreezeLatch) can hold the tracked frequency and level. The band-pass, followers, counters and
+// latch are the front it shares with SynthVoice (TrackingVoiceFront).
 //
 // The synthesiser builds one prototype, copies it into every voice (copies share only the
 // read-only morph tables) and tunes each. Nothing is allocated after construction; process()
 // locks and logs nothing.
-class WaveMorphVoice {
+class WaveMorphVoice : public TrackingVoiceFront {
 public:
     static constexpr float kTopPosition = 31.0f;
 
@@ -46,11 +44,6 @@ public:
     void addAnalysed(const AnalysedLanes* group, int lane, int begin, int end, const float* bases, float pitchMul,
                      float* sum, float& env2Out);
 
-    void setCentre(float hz);
-    float getCentre() const { return centreHz_; }
-    void setQ(float q) { filter_.setQ(q); }
-    void setGlideTime(float sec);
-    void setAttack(float sec) { env1_.setAttack(sec, sampleRate_); }
     void setPitchRatio(float ratio) { pitchRatio_ = ratio; }
     void setWaveSet(int type) { osc_.setWaveSet(type); }
 
@@ -59,45 +52,23 @@ public:
     // owner's cutoff sweep.
     void setEnvAmount(float amount);
     void setEnvDestination(int d) { envDestination_ = d; }
-    void setEnvSensitivity(float s);
 
     void setLfoDepth(float d) { lfoDepth_ = d; }
     void setLfoDestination(int d) { lfoDestination_ = d; }
     void setLfoRate(float hz) { mod_.setFreq(hz); }
     void setLfoShape(int type) { mod_.setWaveform(type); }
 
-    void setFreezeSwitch(int t) { latch_.setSwitch(t, ampGlide_); }
-    void setFreezeMode(int mode) { latch_.setMode(mode, envSnapshot_); }
-    void clearFrozen() { latch_.clearFrozen(); }
-
     float getMorphPosition() const { return position_; }
     float getMorphBase() const { return base_; }
     float getMorphTop() const { return top_; }
     float getSweptCutoff() const { return sweptCutoff_; }
     float getBaseCutoff() const { return baseCutoff_; }
-    float getEnvThreshold() const { return envThreshold_; }
-    float getStep() const { return step_; }
     float getTracked() const { return tracked_; }
     float getLfoGain() const { return lfoGain_; }
     const WaveMorphOsc& getOsc() const { return osc_; }
-    const FreezeLatch& getLatch() const { return latch_; }
 
 private:
-    float sampleRate_;
-    float centreHz_ = 1000.0f;
-    BqBandPassComplex filter_;
-    float prevRe_ = 0.0f;
-    float prevImNeg_ = 0.0f;
-    float re_ = 0.0f;
-    float im_ = 0.0f;
-    int analysisCounter_ = 0;
-    int analysisInterval_ = 12;
-    bool updateNow_ = true;
-    OnePoleLpf ampGlide_;
-    OnePoleLpf stepGlide_; // at the control rate
     WaveMorphOsc osc_;
-    AttackReleaseFilter env1_;
-    AttackReleaseFilter env2_;
     ModLfoSet mod_;
     OnePoleLpfWithZero tremoloSmoother_;
     float base_ = 0.0f;
@@ -115,12 +86,4 @@ private:
     float pitchRatio_ = 1.0f;
     float tracked_ = 0.0f;
     float envLow_ = 0.0f;
-    float envThreshold_ = 0.5f;
-    bool controlTick_ = false;
-    int controlCounter_ = 0;
-    int controlInterval_ = 32;
-    FreezeLatch latch_;
-    float step_ = 0.0f; // tracked frequency, cycles per sample
-    float envSnapshot_ = 0.0f;
-    float env2Snapshot_ = 0.0f;
 };

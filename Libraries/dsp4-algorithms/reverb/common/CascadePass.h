@@ -1,0 +1,129 @@
+#pragma once
+
+// Internal to reverb/common: the lane pass SectionCascade.cpp and AllpassSectionCascade.cpp
+// share, not part of either's interface. Everything is inlined into its caller, so each built
+// form of a caller (DSP4_TARGET_CLONES) gets its own copy and a vector never crosses a call.
+
+#include "reverb/common/SectionCascade.h"
+
+namespace section_cascade {
+
+constexpr int kLanes = 8;
+
+typedef float Lanes __attribute__((vector_size(kLanes * sizeof(float))));
+typedef int LaneMask __attribute__((vector_size(kLanes * sizeof(int))));
+
+// A section's output y from its new state w and its states before (s1, s2), each form in the
+// order of its per-sample step (vectors by reference: a vector passed or returned by value would
+// change the ABI between the built forms). Direct form II with its own numerator:
+// y = b0 w + b1 w1 + b2 w2.
+template <int kVectors> struct GeneralOutput {
+    const float* b0;
+    const float* b1;
+    const float* b2;
+    Lanes d0[kVectors] = {};
+    Lanes d1[kVectors] = {};
+    Lanes d2[kVectors] = {};
+
+    GeneralOutput(const float* numerator0, const float* numerator1, const float* numerator2)
+        : b0(numerator0), b1(numerator1), b2(numerator2) {}
+    __attribute__((always_inline)) void load(int v, int k, int lane) {
+        d0[v][k] = b0[lane];
+        d1[v][k] = b1[lane];
+        d2[v][k] = b2[lane];
+    }
+    __attribute__((always_inline)) void give(int v, const Lanes& w, const Lanes& s1, const Lanes& s2,
+                                             const Lanes& /*c1*/, const Lanes& /*c2*/, Lanes& y) const {
+        y = d0[v] * w + d1[v] * s1 + d2[v] * s2;
+    }
+};
+
+// The true all-pass (a2 + a1 z^-1 + z^-2) / (1 + a1 z^-1 + a2 z^-2) as BiQuad steps it: b2 = 1,
+// b1 = a1, b0 = a2, y = b2 w2 + b1 w1 + b0 w.
+template <int kVectors> struct AllpassOutput {
+    Lanes one = Lanes{} + 1.0f;
+
+    __attribute__((always_inline)) void load(int /*v*/, int /*k*/, int /*lane*/) {}
+    __attribute__((always_inline)) void give(int /*v*/, const Lanes& w, const Lanes& s1, const Lanes& s2,
+                                             const Lanes& c1, const Lanes& c2, Lanes& y) const {
+        y = one * s2 + c1 * s1 + c2 * w;
+    }
+};
+
+// One pass of `lanes` (1..kLanes * kVectors) sections. At step t lane k runs its section on sample t - k:
+// it takes what lane k - 1 produced at step t - 1 (lane 0 takes in[t]), and only while
+// 0 <= t - k < n does it keep its new state. The last lane's result is out[t - lanes + 1]. Reads
+// of in[t] come before the write of out[t - lanes + 1], so out may equal in. Between the first
+// lanes - 1 steps and the last lanes - 1 every lane of the pass is inside the block and keeps its
+// state unmasked; the lanes past the pass (zero coefficients) feed only each other and are never
+// stored. kFull: a pass of kLanes * kVectors sections, its last lane known.
+// Output is the sections' output form (GeneralOutput or AllpassOutput).
+template <int kVectors, bool kFull, typename Output>
+inline __attribute__((always_inline)) void passBody(const float* a1, const float* a2, Output& output, float* w1,
+                                                    float* w2, int lanes, const float* in, float* out, int n) {
+    Lanes c1[kVectors] = {};
+    Lanes c2[kVectors] = {};
+    Lanes s1[kVectors] = {};
+    Lanes s2[kVectors] = {};
+    LaneMask index[kVectors] = {};
+    for (int v = 0; v < kVectors; ++v) {
+        for (int k = 0; k < kLanes; ++k) {
+            const int lane = v * kLanes + k;
+            index[v][k] = lane;
+            if (lane < lanes) {
+                c1[v][k] = a1[lane];
+                c2[v][k] = a2[lane];
+                output.load(v, k, lane);
+                s1[v][k] = w1[lane];
+                s2[v][k] = w2[lane];
+            }
+        }
+    }
+    LaneMask inGroup[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+        inGroup[v] = index[v] < lanes;
+    }
+    Lanes y[kVectors] = {};
+    const int last = kFull ? kLanes * kVectors - 1 : lanes - 1;
+    const int lastVector = last / kLanes;
+    const int lastLane = last % kLanes;
+    const auto step = [&](int t, bool masked) __attribute__((always_inline)) {
+        Lanes x[kVectors];
+        // Lane 0 takes the fresh sample, lane k what lane k - 1 gave (indices 8.. pick from the
+        // second operand: the fresh sample, or the last lane of the vector before).
+        x[0] = __builtin_shufflevector(y[0], Lanes{} + (t < n ? in[t] : 0.0f), 8, 0, 1, 2, 3, 4, 5, 6);
+#pragma GCC unroll 4
+        for (int v = 1; v < kVectors; ++v) {
+            x[v] = __builtin_shufflevector(y[v], Lanes{} + y[v - 1][kLanes - 1], 8, 0, 1, 2, 3, 4, 5, 6);
+        }
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v) {
+            const Lanes w = x[v] - c1[v] * s1[v] - c2[v] * s2[v];
+            output.give(v, w, s1[v], s2[v], c1[v], c2[v], y[v]);
+            if (masked) {
+                const LaneMask sample = t - index[v];
+                const LaneMask active = inGroup[v] & (sample >= 0) & (sample < n);
+                s2[v] = active ? s1[v] : s2[v];
+                s1[v] = active ? w : s1[v];
+            } else {
+                s2[v] = s1[v];
+                s1[v] = w;
+            }
+        }
+        if (t >= last) {
+            out[t - last] = y[lastVector][lastLane];
+        }
+    };
+    forPassSteps(n, last, step);
+    for (int v = 0; v < kVectors; ++v) {
+        for (int k = 0; k < kLanes; ++k) {
+            const int lane = v * kLanes + k;
+            if (lane < lanes) {
+                w1[lane] = s1[v][k];
+                w2[lane] = s2[v][k];
+            }
+        }
+    }
+}
+
+} // namespace section_cascade
