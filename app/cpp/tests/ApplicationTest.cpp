@@ -168,14 +168,21 @@ TEST(MouseClicker, PostsAPressAndAReleaseAtTheLocalPosition) {
     }
 }
 
-// Two real processes: the first instance keeps running; a second start of the same program for
-// the same user exits 0 at once, printing nothing, and its "brevik:" URL reaches the first.
-TEST(SingleInstance, ASecondStartExitsAndHandsItsUrlToTheFirst) {
-    const TempDir runtime;
+// The environment of the single-instance helper's processes: their runtime and data folders in
+// the test's own scratch folder, so their sockets meet no other run's, and no display.
+QProcessEnvironment instanceEnvironment(const TempDir& runtime) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.file("")));
     environment.insert("XDG_DATA_HOME", QString::fromStdString(runtime.file("data")));
     environment.insert("QT_QPA_PLATFORM", "minimal");
+    return environment;
+}
+
+// Two real processes: the first instance keeps running; a second start of the same program for
+// the same user exits 0 at once, printing nothing, and its "brevik:" URL reaches the first.
+TEST(SingleInstance, ASecondStartExitsAndHandsItsUrlToTheFirst) {
+    const TempDir runtime;
+    const QProcessEnvironment environment = instanceEnvironment(runtime);
 
     QProcess first;
     first.setProcessEnvironment(environment);
@@ -231,10 +238,7 @@ TEST(SingleInstance, ASecondStartWhoseUrlIsNotConfirmedSaysWhatBecomesOfIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TempDir runtime;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.file("")));
-        environment.insert("XDG_DATA_HOME", QString::fromStdString(runtime.file("data")));
-        environment.insert("QT_QPA_PLATFORM", "minimal");
+        const QProcessEnvironment environment = instanceEnvironment(runtime);
 
         QProcess first;
         first.setProcessEnvironment(environment);
