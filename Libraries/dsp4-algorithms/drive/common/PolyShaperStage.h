@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "dsp4-math/PolyShaper.h"
-
 // The clipping element of the rational-shaper fuzzes: an input gain, a hard clip to [-1, 1], then
 // the fixed order-2 rational curve y = sign(x) (q0 c^2 + q1 c + q2) / (q3 c^2 + q4 c + q5), c = |x|
 // (slope 210.57 at 0, 0.921 at 0.1, 1.0024 at 1), and an output gain. Its denominator has no zero
@@ -11,7 +9,7 @@
 class PolyShaperStage {
 public:
     PolyShaperStage(int count, float inputGainDb, float outputGainDb);
-    PolyShaperStage(const PolyShaperStage& other);
+    PolyShaperStage(const PolyShaperStage&) = default;
     PolyShaperStage& operator=(const PolyShaperStage&) = delete;
 
     // count samples, or the given number of samples; out may be in.
@@ -19,9 +17,8 @@ public:
     void process(const float* in, float* out, int samples) const;
 
 private:
-    std::array<float, 6> coefficients;
+    std::array<float, 6> coefficients; // the order-2 rational's, as PolyShaper takes them
     int count;
-    PolyShaper shaper; // reads coefficients
     float inputGain;
     float outputGain;
 };

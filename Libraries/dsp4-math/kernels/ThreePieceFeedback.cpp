@@ -1,0 +1,74 @@
+#include "dsp4-math/kernels/ThreePieceFeedback.h"
+
+namespace threepiecefeedback {
+
+#if defined(WIDE_SPLINE_AVX2)
+namespace {
+
+__attribute__((target("avx2"), always_inline)) inline __m256d pickOfThree(__m256d lower, __m256d upper, __m256d ofLower,
+                                                                          __m256d ofMiddle, __m256d ofUpper) {
+    return _mm256_blendv_pd(_mm256_blendv_pd(ofMiddle, ofUpper, upper), ofLower, lower);
+}
+
+// Each lane takes the constants and rows of its sample's piece (the plain loop's choice), then the
+// curve's arithmetic.
+__attribute__((target("avx2"))) int runFour(const wide_spline::CurveConstants& lowerCurve,
+                                            const wide_spline::CurveConstants& middleCurve,
+                                            const wide_spline::CurveConstants& upperCurve, float lowerThreshold,
+                                            float upperThreshold, const float* dry, float* v, int size) {
+    const wide_spline::FourLanes lo = wide_spline::fourLanes(lowerCurve);
+    const wide_spline::FourLanes mid = wide_spline::fourLanes(middleCurve);
+    const wide_spline::FourLanes up = wide_spline::fourLanes(upperCurve);
+    const __m128 lowerLimit = _mm_set1_ps(lowerThreshold);
+    const __m128 upperLimit = _mm_set1_ps(upperThreshold);
+    int i = 0;
+    for (; i + 4 <= size; i += 4) {
+        const __m128 u = _mm_loadu_ps(v + i);
+        // A NaN takes neither end piece, as in the plain choice.
+        const __m128 isLower = _mm_cmp_ps(u, lowerLimit, _CMP_LE_OQ);
+        const __m128 isUpper = _mm_andnot_ps(isLower, _mm_cmp_ps(u, upperLimit, _CMP_GE_OQ));
+        const __m256d lower = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_castps_si128(isLower)));
+        const __m256d upper = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_castps_si128(isUpper)));
+        wide_spline::FourLanes c{};
+        c.hi = pickOfThree(lower, upper, lo.hi, mid.hi, up.hi);
+        c.lo = pickOfThree(lower, upper, lo.lo, mid.lo, up.lo);
+        c.factor = pickOfThree(lower, upper, lo.factor, mid.factor, up.factor);
+        c.scale = pickOfThree(lower, upper, lo.scale, mid.scale, up.scale);
+        c.lastInterior = pickOfThree(lower, upper, lo.lastInterior, mid.lastInterior, up.lastInterior);
+        c.aboveRow = pickOfThree(lower, upper, lo.aboveRow, mid.aboveRow, up.aboveRow);
+        c.belowRow = pickOfThree(lower, upper, lo.belowRow, mid.belowRow, up.belowRow);
+        const int lowerBits = _mm_movemask_ps(isLower);
+        const int upperBits = _mm_movemask_ps(isUpper);
+        const double(*rows[4])[4];
+        for (int k = 0; k < 4; ++k) {
+            rows[k] = (lowerBits >> k & 1) != 0 ? lo.rows : ((upperBits >> k & 1) != 0 ? up.rows : mid.rows);
+        }
+        const __m256d feedback = wide_spline::calcFourEach(c, rows, _mm256_cvtps_pd(u));
+        _mm_storeu_ps(v + i, _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(dry + i)), feedback)));
+    }
+    return i;
+}
+
+} // namespace
+#endif
+
+int runLanes(const wide_spline::CurveConstants& lower, const wide_spline::CurveConstants& middle,
+             const wide_spline::CurveConstants& upper, float lowerThreshold, float upperThreshold, const float* dry,
+             float* v, int size) {
+#if defined(WIDE_SPLINE_AVX2)
+    if (dsp4HasAvx2()) {
+        return runFour(lower, middle, upper, lowerThreshold, upperThreshold, dry, v, size);
+    }
+#endif
+    static_cast<void>(lower);
+    static_cast<void>(middle);
+    static_cast<void>(upper);
+    static_cast<void>(lowerThreshold);
+    static_cast<void>(upperThreshold);
+    static_cast<void>(dry);
+    static_cast<void>(v);
+    static_cast<void>(size);
+    return 0;
+}
+
+} // namespace threepiecefeedback
