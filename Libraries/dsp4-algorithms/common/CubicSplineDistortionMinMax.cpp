@@ -1,10 +1,7 @@
 #include "common/CubicSplineDistortionMinMax.h"
 
+#include "dsp4-math/kernels/BreakpointCubic.h"
 #include "dsp4-utility/VelmarLogger.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 CubicSplineDistortionMinMax::CubicSplineDistortionMinMax(int sampleCount, float inputScale, float minimum,
                                                          float maximum, const std::array<Row, 8>& coefficients,
@@ -15,90 +12,21 @@ CubicSplineDistortionMinMax::CubicSplineDistortionMinMax(int sampleCount, float 
 }
 
 float CubicSplineDistortionMinMax::map(float sample) const {
-    float x = sample / inputScale_;
-    // Clipped to [-1, 1]; a NaN takes the lower end.
-    x = x > -1.0f ? (x < 1.0f ? x : 1.0f) : -1.0f;
-    const auto& b = breakpoints_;
-    int k;
-    if (x > b[3]) {
-        k = x > b[5] ? (x > b[6] ? 7 : 6) : (x > b[4] ? 5 : 4);
-    } else {
-        k = x > b[1] ? (x > b[2] ? 3 : 2) : (x > b[0] ? 1 : 0);
-    }
-    const Row& c = coefficients_[static_cast<std::size_t>(k)];
-    const double v = x;
-    const auto y = static_cast<float>((((c[0] * v + c[1]) * v + c[2]) * v + c[3]) * static_cast<double>(outputFactor_));
-    return (0.5f * y + 0.5f) * (maximum_ - minimum_) + minimum_;
+    return breakpointcubic::map(curve(), sample);
 }
 
 void CubicSplineDistortionMinMax::process(float* buffer, int samples) const {
-    for (int i = 0; i < samples; ++i) {
-        buffer[i] = map(buffer[i]);
-    }
+    breakpointcubic::runPlain(curve(), false, 0.0f, buffer, samples);
 }
 
 void CubicSplineDistortionMinMax::processCentred(float* buffer, int samples) const {
-    for (int i = 0; i < samples; ++i) {
-        buffer[i] = map(buffer[i]) - zeroOffset_;
-    }
+    breakpointcubic::runPlain(curve(), true, zeroOffset_, buffer, samples);
 }
 
-template <bool Centred> void CubicSplineDistortionMinMax::lanes(float* buffer, int samples) const {
-    int i = 0;
-#if defined(__SSE2__)
-    const auto& b = breakpoints_;
-    const __m128 scale = _mm_set1_ps(inputScale_);
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 minusOne = _mm_set1_ps(-1.0f);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 span = _mm_set1_ps(maximum_ - minimum_);
-    const __m128 minimum = _mm_set1_ps(minimum_);
-    const __m128 offset = _mm_set1_ps(zeroOffset_);
-    const __m128d factor = _mm_set1_pd(static_cast<double>(outputFactor_));
-    const auto select = [](__m128i m, __m128i a, __m128i c) {
-        return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, c));
-    };
-    const auto above = [](__m128 x, float bound) { return _mm_castps_si128(_mm_cmpgt_ps(x, _mm_set1_ps(bound))); };
-    for (; i + 4 <= samples; i += 4) {
-        const __m128 in = _mm_div_ps(_mm_loadu_ps(buffer + i), scale);
-        // x > -1 ? (x < 1 ? x : 1) : -1, so a NaN takes -1.
-        const __m128 inside = _mm_cmpgt_ps(in, minusOne);
-        const __m128 x = _mm_or_ps(_mm_and_ps(inside, _mm_min_ps(in, one)), _mm_andnot_ps(inside, minusOne));
-        // map()'s comparison tree: a mask is -1 where x is above the breakpoint.
-        const __m128i m0 = above(x, b[0]), m1 = above(x, b[1]), m2 = above(x, b[2]), m3 = above(x, b[3]),
-                      m4 = above(x, b[4]), m5 = above(x, b[5]), m6 = above(x, b[6]);
-        const __m128i upper = select(m5, _mm_sub_epi32(_mm_set1_epi32(6), m6), _mm_sub_epi32(_mm_set1_epi32(4), m4));
-        const __m128i lower = select(m1, _mm_sub_epi32(_mm_set1_epi32(2), m2), _mm_sub_epi32(_mm_setzero_si128(), m0));
-        alignas(16) int rows[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(rows), select(m3, upper, lower));
-        __m128 c0 = _mm_loadu_ps(coefficients_[static_cast<std::size_t>(rows[0])].data());
-        __m128 c1 = _mm_loadu_ps(coefficients_[static_cast<std::size_t>(rows[1])].data());
-        __m128 c2 = _mm_loadu_ps(coefficients_[static_cast<std::size_t>(rows[2])].data());
-        __m128 c3 = _mm_loadu_ps(coefficients_[static_cast<std::size_t>(rows[3])].data());
-        _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-        // (((c0 v + c1) v + c2) v + c3) times the factor in double, two lanes at a time.
-        const auto cubic = [&](__m128d v, __m128d k0, __m128d k1, __m128d k2, __m128d k3) {
-            __m128d r = _mm_add_pd(_mm_mul_pd(k0, v), k1);
-            r = _mm_add_pd(_mm_mul_pd(r, v), k2);
-            r = _mm_add_pd(_mm_mul_pd(r, v), k3);
-            return _mm_cvtpd_ps(_mm_mul_pd(r, factor));
-        };
-        const auto high = [](__m128 f) { return _mm_cvtps_pd(_mm_movehl_ps(f, f)); };
-        const __m128 yLow =
-            cubic(_mm_cvtps_pd(x), _mm_cvtps_pd(c0), _mm_cvtps_pd(c1), _mm_cvtps_pd(c2), _mm_cvtps_pd(c3));
-        const __m128 yHigh = cubic(high(x), high(c0), high(c1), high(c2), high(c3));
-        const __m128 y = _mm_movelh_ps(yLow, yHigh);
-        __m128 out = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(half, y), half), span), minimum);
-        if (Centred) {
-            out = _mm_sub_ps(out, offset);
-        }
-        _mm_storeu_ps(buffer + i, out);
-    }
-#endif
-    for (; i < samples; ++i) {
-        buffer[i] = Centred ? map(buffer[i]) - zeroOffset_ : map(buffer[i]);
-    }
+void CubicSplineDistortionMinMax::processLanes(float* buffer, int samples) const {
+    breakpointcubic::run(curve(), false, 0.0f, buffer, samples);
 }
 
-template void CubicSplineDistortionMinMax::lanes<false>(float*, int) const;
-template void CubicSplineDistortionMinMax::lanes<true>(float*, int) const;
+void CubicSplineDistortionMinMax::processCentredLanes(float* buffer, int samples) const {
+    breakpointcubic::run(curve(), true, zeroOffset_, buffer, samples);
+}

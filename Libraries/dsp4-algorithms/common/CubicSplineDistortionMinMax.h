@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "dsp4-math/kernels/BreakpointCubic.h"
+
 // The tube-stage transfer curve of the newer amp models: each sample is divided by an input
 // scale, clipped to [-1, 1], passed through eight cubic segments over seven ascending
 // breakpoints (a sample on a breakpoint takes the lower segment; the cubic evaluated in double
@@ -29,15 +31,16 @@ public:
     // process() and processCentred() four samples per vector where the machine has SSE2 (the cubic
     // two per vector in double): each lane does map()'s division, clip, segment choice and
     // arithmetic in the same order, so the outputs are the same bit for bit.
-    void processLanes(float* buffer, int samples) const { lanes<false>(buffer, samples); }
-    void processCentredLanes(float* buffer, int samples) const { lanes<true>(buffer, samples); }
+    void processLanes(float* buffer, int samples) const;
+    void processCentredLanes(float* buffer, int samples) const;
 
     float map(float sample) const;
     float zeroOffset() const { return zeroOffset_; }
 
 private:
-    // map() of each sample, less zeroOffset_ when centred.
-    template <bool Centred> void lanes(float* buffer, int samples) const;
+    breakpointcubic::Curve curve() const {
+        return {coefficients_, breakpoints_, inputScale_, minimum_, maximum_, outputFactor_};
+    }
 
     int sampleCount_;
     float inputScale_;
