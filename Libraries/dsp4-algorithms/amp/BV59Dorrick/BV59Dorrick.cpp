@@ -6,6 +6,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/kernels/PushPullCurves.h"
 #include "amp/common/ToneControls.h"
 #include "tables/fitted/BV59DorrickCurves.h"
 
@@ -77,30 +78,8 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
     Upsampler().upsample(g, a, n, kFactor);
     // The anti-imaging cascade beside the anti-aliasing one, the four curves between them.
     UpDownSampler::filterAround(upFilter_, downFilter_, a, kFactor * n, [this](float* chunk, int count) {
-        int j = 0;
-#if defined(__SSE2__)
-        // Two samples a vector through each curve, each lane the scalar form's NaN reading, double
-        // evaluation and float roundings and sums in its order.
-        const auto phaseA = phaseCurveA_.lanes();
-        const auto phaseB = phaseCurveB_.lanes();
-        const auto outputA = outputCurveA_.lanes();
-        const auto outputB = outputCurveB_.lanes();
-        const auto curve = [](const auto& lanes, __m128 x) { return lanes.floatsTwo(x); };
-        for (; j + 2 <= count; j += 2) {
-            const __m128 drive = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chunk + j)));
-            const __m128 halfA = _mm_add_ps(
-                curve(outputA, _mm_add_ps(curve(phaseA, drive), _mm_set1_ps(kPhaseRestA))), _mm_set1_ps(kOutputRestA));
-            const __m128 halfB = _mm_add_ps(
-                curve(outputB, _mm_add_ps(curve(phaseB, drive), _mm_set1_ps(kPhaseRestB))), _mm_set1_ps(kOutputRestB));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(chunk + j), _mm_castps_si128(_mm_sub_ps(halfA, halfB)));
-        }
-#endif
-        for (; j < count; ++j) {
-            const float drive = chunk[j];
-            const float halfA = outputCurveA_(phaseCurveA_(drive) + kPhaseRestA) + kOutputRestA;
-            const float halfB = outputCurveB_(phaseCurveB_(drive) + kPhaseRestB) + kOutputRestB;
-            chunk[j] = halfA - halfB;
-        }
+        pushpullcurves::run(pushpullcurves::half(phaseCurveA_, kPhaseRestA, outputCurveA_, kOutputRestA),
+                            pushpullcurves::half(phaseCurveB_, kPhaseRestB, outputCurveB_, kOutputRestB), chunk, count);
     });
     // The fifth output of each sample.
     for (int i = 0; i < n; ++i) {

@@ -4,7 +4,7 @@
 
 #include "amp/common/BV59DorrickPreamp.h"
 #include "amp/common/PowerSupply2.h"
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqPeak2Double.h"

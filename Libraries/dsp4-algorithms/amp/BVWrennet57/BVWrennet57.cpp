@@ -66,27 +66,12 @@ void BVWrennet57Preamp::process(float* block) {
     resampler_.getUpsampler().upsample(b, u, n, kOversampling);
     // The triodes, the volume's glide, the peak and the coupling treat their samples one after
     // another: chunk by chunk between the resampling filters, all in one pass (the peak on a local
-    // copy of its state), each curve two samples a vector.
+    // copy of its state).
     resampler_.filterAround(u, static_cast<int>(uEnd - u), [this](float* c, int samples) {
         BiQuadDouble::Step peak(interstagePeak_);
         const auto between = [&](float x) { return coupling2_.process(peak(x)); };
-        int i = 0;
-#if defined(__SSE2__)
-        const auto first = triode1_.lanes();
-        const auto second = triode2_.lanes();
-        for (; i + 2 <= samples; i += 2) {
-            const __m128 shaped = _mm_cvtpd_ps(first.calcTwo(WideSpline<100>::loadTwo(c + i)));
-            const float v0 = volume_.process();
-            const float v1 = volume_.process();
-            const float y0 = between(_mm_cvtss_f32(shaped) * v0);
-            const float y1 = between(_mm_cvtss_f32(_mm_shuffle_ps(shaped, shaped, 1)) * v1);
-            WideSpline<250>::storeTwo(c + i, second.calcTwo(_mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(y0), _mm_set_ss(y1)))));
-        }
-#endif
-        for (; i < samples; ++i) {
-            const float driven = static_cast<float>(triode1_.calc(c[i])) * volume_.process();
-            c[i] = static_cast<float>(triode2_.calc(between(driven)));
-        }
+        processSpanAround(triode1_, triode2_, c, samples,
+                          [&](float shaped) { return between(shaped * volume_.process()); });
         peak.store(interstagePeak_);
     });
     resampler_.getDownsampler().downsample(u, b, n, kOversampling);

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "amp/common/DiezelVh4Ch3PowerAmp.h"
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
+#include "tables/fitted/FittedCurve.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/OnePoleHpf.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/CircuitSection.h"
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"

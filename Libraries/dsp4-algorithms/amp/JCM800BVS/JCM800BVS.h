@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "amp/common/PowerSupply2.h"
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"

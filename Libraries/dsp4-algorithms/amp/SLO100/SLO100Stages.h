@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStageAD2.h"
 #include "dsp4-math/OnePoleLag.h"

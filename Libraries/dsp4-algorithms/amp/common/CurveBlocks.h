@@ -2,7 +2,7 @@
 
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "tables/fitted/FittedCurve.h"
 
 // The small block operations the amps' oversampled stages repeat: a fitted spline as its evaluator, a

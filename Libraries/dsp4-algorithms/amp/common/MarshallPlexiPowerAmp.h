@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/PiecewiseCubic.h"

@@ -12,7 +12,7 @@
 
 #include "amp/common/JTM45PowerAmp.h"
 #include "amp/common/JTM45Stages.h"
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "tables/fitted/JTM45Curves.h"
 
 namespace {

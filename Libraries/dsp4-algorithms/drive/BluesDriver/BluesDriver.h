@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/CircuitSection.h"
-#include "common/WideSpline.h"
 #include "drive/common/CurveView.h"
+#include "dsp4-math/WideSpline.h"
 #include "drive/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqHpf.h"

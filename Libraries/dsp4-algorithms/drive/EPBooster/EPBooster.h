@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "drive/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"

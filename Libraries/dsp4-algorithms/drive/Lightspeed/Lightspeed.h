@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/CircuitSection.h"
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"

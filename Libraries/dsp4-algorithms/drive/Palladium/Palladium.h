@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "drive/Palladium/PalladiumStages.h"
 #include "drive/Palladium/PalladiumToneStack.h"
 #include "dsp4-math/AttackReleaseGain.h"

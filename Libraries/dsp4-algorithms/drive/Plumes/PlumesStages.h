@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The stages of the Plumes and Blumes overdrives: their third-order gain and tone networks, the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/kernels/CurveRows.h"
 
 #if defined(WIDE_SPLINE_AVX2)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/WideSpline.h"
+#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/FittedCurve.h"

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -6,16 +7,50 @@
 
 #include "BitPattern.h"
 
-#include "common/WideSpline.h"
-#include "tables/fitted/BluesDriverCurves.h"
-#include "tables/fitted/OctaviaCurves.h"
+#include "dsp4-math/WideSpline.h"
+#include "dsp4-math/kernels/PushPullCurves.h"
+#include "dsp4-math/kernels/ThreePieceFeedback.h"
 
 namespace {
+
+// A fitted table's form: N - 1 rows over [lo, hi], then the rows below and above the range.
+template <int N> struct Curve {
+    float rows[N + 1][4];
+    float scale;
+    float lo;
+    float hi;
+};
+
+// Rows of arbitrary cubics (the lanes must match calc on any rows, not only smooth ones), the same
+// on every run.
+template <int N> Curve<N> curveOf(float lo, float hi, float scale, unsigned seed) {
+    Curve<N> curve{};
+    unsigned state = seed;
+    for (auto& row : curve.rows) {
+        for (float& coefficient : row) {
+            state = state * 1664525u + 1013904223u;
+            coefficient = static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;
+        }
+    }
+    curve.scale = scale;
+    curve.lo = lo;
+    curve.hi = hi;
+    return curve;
+}
+
+const Curve<256> kWide = curveOf<256>(-3.5f, 3.5f, 0.8f, 1);
+const Curve<50> kCoarse = curveOf<50>(-1.0f, 2.0f, 1.3f, 2);
+const Curve<95> kFirst = curveOf<95>(-2.0f, 2.0f, 0.5f, 3);
+const Curve<31> kSecond = curveOf<31>(-0.75f, 0.75f, 1.1f, 4);
+const Curve<82> kPhaseA = curveOf<82>(-1.5f, 1.5f, 0.3f, 5);
+const Curve<69> kPhaseB = curveOf<69>(-1.25f, 1.75f, 0.4f, 6);
+const Curve<71> kOutputA = curveOf<71>(-1.0f, 1.0f, 0.9f, 7);
+const Curve<71> kOutputB = curveOf<71>(-1.0f, 1.0f, 0.7f, 8);
 
 // Inputs that reach every kind of row: the range's ends and their neighbours, both end rows far
 // out and at infinity, zero of both signs, tiny values, NaN, and a dense sweep over and past the
 // range (an odd count, so the scalar tail runs too).
-template <int N> std::vector<float> probesFor(const tables::FittedSpline<N>& curve) {
+template <int N> std::vector<float> probesFor(const Curve<N>& curve) {
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<float> probes = {curve.lo,
                                  curve.hi,
@@ -43,20 +78,22 @@ template <int N> std::vector<float> probesFor(const tables::FittedSpline<N>& cur
     return probes;
 }
 
-// Each test runs the two-lane forms, the four-lane (Wide) ones, those with their rows fetched a
-// quad ahead (Ahead) and the eight-lane ones (Eight, in pieces with every row found first; the
-// four-lane ones where the processor has no AVX-512); the probe count leaves a tail for each and
-// spans several of the eight-lane forms' pieces.
-template <int N> void expectSpanMatchesCalc(const tables::FittedSpline<N>& curve) {
+// Each test runs the plain forms (the reference), the two-lane forms, the four-lane (Wide) ones, those with their rows
+// fetched a quad ahead (Ahead) and the eight-lane ones (Eight, in pieces with every row found first; the four-lane ones
+// where the processor has no AVX-512); the probe count leaves a tail for each and spans several of the eight-lane
+// forms' pieces.
+template <int N> void expectSpanMatchesCalc(const Curve<N>& curve) {
     WideSpline<N> spline(curve);
     const std::vector<float> probes = probesFor(curve);
     std::vector<float> expected(probes.size());
     for (std::size_t i = 0; i < probes.size(); ++i) {
         expected[i] = static_cast<float>(spline.calc(probes[i]));
     }
-    for (const int form : {0, 1, 2, 3}) {
+    for (const int form : {0, 1, 2, 3, 4}) {
         std::vector<float> span = probes;
-        if (form == 3) {
+        if (form == 4) {
+            spline.processSpanPlain(span.data(), static_cast<int>(span.size()));
+        } else if (form == 3) {
             spline.processSpanEight(span.data(), static_cast<int>(span.size()));
         } else if (form == 2) {
             spline.processSpanWideAhead(span.data(), static_cast<int>(span.size()));
@@ -72,17 +109,17 @@ template <int N> void expectSpanMatchesCalc(const tables::FittedSpline<N>& curve
 }
 
 TEST(WideSpline, SpanGivesCalcBitForBitOnEveryKindOfRow) {
-    expectSpanMatchesCalc(tables::kBluesDriverSpline256);
-    expectSpanMatchesCalc(tables::kBluesDriverSpline50);
-    expectSpanMatchesCalc(tables::kOctaviaStage3Curve);
+    expectSpanMatchesCalc(kWide);
+    expectSpanMatchesCalc(kCoarse);
+    expectSpanMatchesCalc(kSecond);
 }
 
 #if defined(__SSE2__)
 // The lanes' float form against the float call operator, NaN (read as 0) included.
 TEST(WideSpline, LanesFloatsTwoGiveTheCallOperatorBitForBit) {
-    WideSpline<256> spline(tables::kBluesDriverSpline256);
-    const auto lanes = spline.lanes();
-    const std::vector<float> probes = probesFor(tables::kBluesDriverSpline256);
+    WideSpline<256> spline(kWide);
+    const auto lanes = wide_spline::twoLanes(spline.constants());
+    const std::vector<float> probes = probesFor(kWide);
     for (std::size_t i = 0; i + 1 < probes.size(); ++i) {
         const __m128 y = lanes.floatsTwo(_mm_set_ps(0.0f, 0.0f, probes[i + 1], probes[i]));
         EXPECT_EQ(bitsOf(_mm_cvtss_f32(y)), bitsOf(spline(probes[i]))) << "probe " << i;
@@ -92,10 +129,10 @@ TEST(WideSpline, LanesFloatsTwoGiveTheCallOperatorBitForBit) {
 #endif
 
 TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
-    WideSpline<256> spline(tables::kBluesDriverSpline256);
+    WideSpline<256> spline(kWide);
     const float inputScale = 0.37f;
     const float outputScale = 1.9f;
-    std::vector<float> span = probesFor(tables::kBluesDriverSpline256);
+    std::vector<float> span = probesFor(kWide);
     for (float& x : span) {
         x /= inputScale; // the probes as the curve sees them once scaled
     }
@@ -103,9 +140,11 @@ TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
     for (std::size_t i = 0; i < span.size(); ++i) {
         expected[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
     }
-    for (const int form : {0, 1, 2, 3}) {
+    for (const int form : {0, 1, 2, 3, 4}) {
         std::vector<float> out = span;
-        if (form == 3) {
+        if (form == 4) {
+            spline.processSpanScaledPlain(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+        } else if (form == 3) {
             spline.processSpanScaledEight(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
         } else if (form == 2) {
             spline.processSpanScaledWideAhead(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
@@ -121,23 +160,100 @@ TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
 }
 
 TEST(WideSpline, ChainedSpanGivesTheChainInDoubleBitForBit) {
-    WideSpline<95> first(tables::kOctaviaStage1Curve);
-    WideSpline<31> second(tables::kOctaviaStage2Curve);
-    std::vector<float> span = probesFor(tables::kOctaviaStage1Curve);
+    WideSpline<95> first(kFirst);
+    WideSpline<31> second(kSecond);
+    std::vector<float> span = probesFor(kFirst);
     std::vector<float> expected(span.size());
     for (std::size_t i = 0; i < span.size(); ++i) {
         expected[i] = static_cast<float>(second.calc(first.calc(span[i])));
     }
-    for (const bool wide : {false, true}) {
+    for (const int form : {0, 1, 2}) {
         std::vector<float> out = span;
-        if (wide) {
+        if (form == 2) {
+            processSpanThroughPlain(first, second, out.data(), static_cast<int>(out.size()));
+        } else if (form == 1) {
             processSpanThroughWide(first, second, out.data(), static_cast<int>(out.size()));
         } else {
             processSpanThrough(first, second, out.data(), static_cast<int>(out.size()));
         }
         for (std::size_t i = 0; i < out.size(); ++i) {
-            EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << (wide ? " (wide)" : "");
+            EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << ", form " << form;
         }
+    }
+}
+
+// A stage with state between the curves (here a one-pole recursion on the rounded curve values)
+// must see its samples in their order in both forms: a lane form that took the pair's second sample
+// first, or read a sample before the stage had written the one before it, gives other bits.
+TEST(WideSpline, SpanAroundAStatefulStageGivesThePlainFormBitForBit) {
+    WideSpline<95> first(kFirst);
+    WideSpline<31> second(kSecond);
+    const std::vector<float> probes = probesFor(kFirst);
+    const auto middleFrom = [](float& state) {
+        return [&state](float x) {
+            state = 0.7f * state + 0.25f * (x == x ? x : 0.0f);
+            return state;
+        };
+    };
+    std::vector<float> expected = probes;
+    float plainState = 0.0f;
+    processSpanAroundPlain(first, second, expected.data(), static_cast<int>(expected.size()), middleFrom(plainState));
+    std::vector<float> out = probes;
+    float laneState = 0.0f;
+    processSpanAround(first, second, out.data(), static_cast<int>(out.size()), middleFrom(laneState));
+    EXPECT_EQ(bitsOf(laneState), bitsOf(plainState));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i;
+    }
+}
+
+// The push-pull pair against its plain form, over both phase curves' ranges (NaN read as 0, the
+// rest offsets added in float after each curve); an odd count leaves a plain tail.
+TEST(PushPullCurves, RunGivesThePlainFormBitForBit) {
+    WideSpline<82> phaseA(kPhaseA);
+    WideSpline<69> phaseB(kPhaseB);
+    WideSpline<71> outputA(kOutputA);
+    WideSpline<71> outputB(kOutputB);
+    const auto a = pushpullcurves::half(phaseA, 1.584234e-4f, outputA, 1.2763690f);
+    const auto b = pushpullcurves::half(phaseB, -3.239312e-4f, outputB, 0.2242204f);
+    std::vector<float> probes = probesFor(kPhaseA);
+    const std::vector<float> more = probesFor(kPhaseB);
+    probes.insert(probes.end(), more.begin(), more.end());
+    probes.push_back(0.5f);
+    std::vector<float> expected = probes;
+    pushpullcurves::runPlain(a, b, expected.data(), static_cast<int>(expected.size()));
+    std::vector<float> out = probes;
+    pushpullcurves::run(a, b, out.data(), static_cast<int>(out.size()));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << " (" << probes[i] << ")";
+    }
+}
+
+// The three-piece feedback against its plain form: samples at, beside and between both thresholds
+// (so the pieces change inside one vector), NaN (the middle piece) and infinities, with a dry signal
+// under them; an odd count leaves a plain tail.
+TEST(ThreePieceFeedback, RunGivesThePlainFormBitForBit) {
+    WideSpline<256> lower(kWide);
+    WideSpline<95> middle(kFirst);
+    WideSpline<50> upper(kCoarse);
+    const float lowerThreshold = -0.4f;
+    const float upperThreshold = 0.6f;
+    std::vector<float> v = probesFor(kFirst);
+    for (const float t : {lowerThreshold, upperThreshold}) {
+        v.insert(v.end(), {t, std::nextafter(t, -1.0f), std::nextafter(t, 1.0f), 0.1f, t});
+    }
+    v.push_back(0.25f);
+    std::vector<float> dry(v.size());
+    for (std::size_t i = 0; i < dry.size(); ++i) {
+        dry[i] = 0.3f * std::sin(0.37f * static_cast<float>(i));
+    }
+    std::vector<float> expected = v;
+    threepiecefeedback::runPlain(lower, middle, upper, lowerThreshold, upperThreshold, dry.data(), expected.data(),
+                                 static_cast<int>(expected.size()));
+    threepiecefeedback::run(lower, middle, upper, lowerThreshold, upperThreshold, dry.data(), v.data(),
+                            static_cast<int>(v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        ASSERT_EQ(bitsOf(v[i]), bitsOf(expected[i])) << "probe " << i;
     }
 }
 
@@ -176,16 +292,16 @@ TEST(WideSpline, LanesOfDifferentCurvesEachGiveTheirCurvesCalc) {
     if (!dsp4HasAvx2()) {
         GTEST_SKIP() << "no AVX2";
     }
-    WideSpline<95> first(tables::kOctaviaStage1Curve);
-    WideSpline<31> second(tables::kOctaviaStage2Curve);
-    WideSpline<256> third(tables::kBluesDriverSpline256);
+    WideSpline<95> first(kFirst);
+    WideSpline<31> second(kSecond);
+    WideSpline<256> third(kWide);
     const wide_spline::CurveConstants constants[3] = {first.constants(), second.constants(), third.constants()};
     const auto calc = [&](int curve, float x) {
         return curve == 0 ? first.calc(x) : (curve == 1 ? second.calc(x) : third.calc(x));
     };
     // Probes of all three curves' ranges; the lanes' curves rotate so every lane meets every curve.
-    std::vector<float> probes = probesFor(tables::kOctaviaStage1Curve);
-    const std::vector<float> more = probesFor(tables::kBluesDriverSpline256);
+    std::vector<float> probes = probesFor(kFirst);
+    const std::vector<float> more = probesFor(kWide);
     probes.insert(probes.end(), more.begin(), more.end());
     for (std::size_t at = 0; at + 4 <= probes.size(); at += 4) {
         int picks[4];

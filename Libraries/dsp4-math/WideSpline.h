@@ -1,0 +1,162 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/kernels/WideSplineLanes.h"
+
+// A fitted spline table evaluated in double precision: the float rows of the table, widened once at
+// construction into rows this object owns, behind a CubicSpline<N, double>, so a curve whose terms
+// cancel near its steep middle keeps its precision. The drives and the amp stages share it.
+// The span forms run whole vectors through the lanes of wide_spline (kernels/WideSplineLanes.h) and
+// the rest through the Plain forms, which are the reference: every form gives their bits.
+// Not copyable (the evaluator points into the rows). Stateless after construction.
+template <int N> class WideSpline {
+public:
+    // From a fitted table: anything with float rows[N + 1][4], scale, lo and hi (tables::FittedSpline<N>).
+    template <class Fitted>
+    explicit WideSpline(const Fitted& curve) : WideSpline(curve.rows, curve.scale, curve.lo, curve.hi) {}
+    WideSpline(const float (&tableRows)[N + 1][4], float scale, float lo, float hi)
+        : rows(widen(tableRows)), spline(rows.data(), static_cast<double>(scale), lo, hi), scale_(scale), lo_(lo),
+          hi_(hi), factor_(static_cast<double>(CubicSpline<N, double>::kInteriorSegments) / (hi_ - lo_)) {}
+    WideSpline(const WideSpline&) = delete;
+    WideSpline& operator=(const WideSpline&) = delete;
+
+    // The curve at x; a NaN input gives NaN (for stages that keep NaN out before the curve).
+    double calc(double x) { return spline.calc(x); }
+    // The curve at x, rounded to float; a NaN input reads the curve at 0.
+    float operator()(float x) { return static_cast<float>(spline.calc(x == x ? static_cast<double>(x) : 0.0)); }
+    // The same in double throughout, for stages that chain curves without rounding between them.
+    double inDouble(double x) { return spline.calc(x == x ? x : 0.0); }
+
+    // span[i] = float(calc(span[i])) over samples samples in place, sample by sample: the reference.
+    void processSpanPlain(float* span, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            span[i] = static_cast<float>(spline.calc(span[i]));
+        }
+    }
+    // span[i] = float(calc(span[i] * inputScale)) * outputScale, the two scalings in float.
+    void processSpanScaledPlain(float* span, int samples, float inputScale, float outputScale) {
+        for (int i = 0; i < samples; ++i) {
+            span[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
+        }
+    }
+
+    // processSpanPlain, two samples at a time in vector lanes where the machine has them.
+    void processSpan(float* span, int samples) {
+        const int done = wide_spline::spanTwo(constants(), span, samples);
+        processSpanPlain(span + done, samples - done);
+    }
+    // processSpanScaledPlain the same way.
+    void processSpanScaled(float* span, int samples, float inputScale, float outputScale) {
+        const int done = wide_spline::spanTwoScaled(constants(), span, samples, inputScale, outputScale);
+        processSpanScaledPlain(span + done, samples - done, inputScale, outputScale);
+    }
+
+    // processSpan, four samples at a time in AVX2 lanes where the machine has them (the rest as
+    // processSpan runs it).
+    void processSpanWide(float* span, int samples) {
+        const int done = wide_spline::spanFour(constants(), span, samples);
+        processSpan(span + done, samples - done);
+    }
+    // processSpanScaled the same way.
+    void processSpanScaledWide(float* span, int samples, float inputScale, float outputScale) {
+        const int done = wide_spline::spanFourScaled(constants(), span, samples, inputScale, outputScale);
+        processSpanScaled(span + done, samples - done, inputScale, outputScale);
+    }
+
+    // processSpanWide and processSpanScaledWide with each four samples' rows fetched while the four
+    // before them are evaluated, so a long span's loads overlap its arithmetic.
+    void processSpanWideAhead(float* span, int samples) {
+        const int done = wide_spline::spanFourAhead(constants(), span, samples);
+        processSpan(span + done, samples - done);
+    }
+    void processSpanScaledWideAhead(float* span, int samples, float inputScale, float outputScale) {
+        const int done = wide_spline::spanFourScaledAhead(constants(), span, samples, inputScale, outputScale);
+        processSpanScaled(span + done, samples - done, inputScale, outputScale);
+    }
+
+    // processSpanWideAhead and processSpanScaledWideAhead, eight samples at a time in AVX-512 lanes
+    // where the machine has them (the rest as the four-lane forms run it).
+    void processSpanEight(float* span, int samples) {
+        const int done = wide_spline::spanEight(constants(), span, samples);
+        processSpanWideAhead(span + done, samples - done);
+    }
+    void processSpanScaledEight(float* span, int samples, float inputScale, float outputScale) {
+        const int done = wide_spline::spanEightScaled(constants(), span, samples, inputScale, outputScale);
+        processSpanScaledWideAhead(span + done, samples - done, inputScale, outputScale);
+    }
+
+    // What the evaluator holds, for the lanes.
+    wide_spline::CurveConstants constants() const {
+        return {rows.data(),
+                hi_,
+                lo_,
+                factor_,
+                scale_,
+                CubicSpline<N, double>::kInteriorSegments - 1,
+                CubicSpline<N, double>::kAboveRow,
+                CubicSpline<N, double>::kBelowRow};
+    }
+
+private:
+    using Rows = std::array<double[4], N + 1>;
+
+    static Rows widen(const float (&tableRows)[N + 1][4]) {
+        Rows wide{};
+        for (std::size_t r = 0; r < wide.size(); ++r) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                wide[r][c] = tableRows[r][c];
+            }
+        }
+        return wide;
+    }
+
+    Rows rows;
+    CubicSpline<N, double> spline;
+    // The evaluator's scale, range and position factor, the last taken as the evaluator takes it,
+    // (N - 1) / (hi - lo).
+    double scale_;
+    double lo_;
+    double hi_;
+    double factor_;
+};
+
+// span[i] = float(second.calc(first.calc(span[i]))) over samples samples in place, the two curves
+// chained in double as calc chains them, sample by sample: the reference.
+template <int N, int M>
+void processSpanThroughPlain(WideSpline<N>& first, WideSpline<M>& second, float* span, int samples) {
+    for (int i = 0; i < samples; ++i) {
+        span[i] = static_cast<float>(second.calc(first.calc(span[i])));
+    }
+}
+
+// processSpanThroughPlain, two samples at a time in vector lanes where the machine has them.
+template <int N, int M> void processSpanThrough(WideSpline<N>& first, WideSpline<M>& second, float* span, int samples) {
+    const int done = wide_spline::spanTwoThrough(first.constants(), second.constants(), span, samples);
+    processSpanThroughPlain(first, second, span + done, samples - done);
+}
+
+// processSpanThrough, four samples at a time in AVX2 lanes where the machine has them.
+template <int N, int M>
+void processSpanThroughWide(WideSpline<N>& first, WideSpline<M>& second, float* span, int samples) {
+    const int done = wide_spline::spanFourThrough(first.constants(), second.constants(), span, samples);
+    processSpanThrough(first, second, span + done, samples - done);
+}
+
+// span[i] = float(second.calc(middle(float(first.calc(span[i]))))) sample by sample, middle (which
+// may keep state) taken on the samples in their order: the reference.
+template <int N, int M, class Middle>
+void processSpanAroundPlain(WideSpline<N>& first, WideSpline<M>& second, float* span, int samples, Middle&& middle) {
+    for (int i = 0; i < samples; ++i) {
+        span[i] = static_cast<float>(second.calc(middle(static_cast<float>(first.calc(span[i])))));
+    }
+}
+
+// processSpanAroundPlain with each curve two samples a vector where the machine has them.
+template <int N, int M, class Middle>
+void processSpanAround(WideSpline<N>& first, WideSpline<M>& second, float* span, int samples, Middle&& middle) {
+    const int done = wide_spline::spanTwoAround(first.constants(), second.constants(), span, samples, middle);
+    processSpanAroundPlain(first, second, span + done, samples - done, middle);
+}
