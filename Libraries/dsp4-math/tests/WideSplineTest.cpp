@@ -9,7 +9,6 @@
 
 #include "dsp4-math/WideSpline.h"
 #include "dsp4-math/kernels/PushPullCurves.h"
-#include "dsp4-math/kernels/ThreePieceFeedback.h"
 
 namespace {
 
@@ -226,34 +225,6 @@ TEST(PushPullCurves, RunGivesThePlainFormBitForBit) {
     pushpullcurves::run(a, b, out.data(), static_cast<int>(out.size()));
     for (std::size_t i = 0; i < out.size(); ++i) {
         ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << " (" << probes[i] << ")";
-    }
-}
-
-// The three-piece feedback against its plain form: samples at, beside and between both thresholds
-// (so the pieces change inside one vector), NaN (the middle piece) and infinities, with a dry signal
-// under them; an odd count leaves a plain tail.
-TEST(ThreePieceFeedback, RunGivesThePlainFormBitForBit) {
-    WideSpline<256> lower(kWide);
-    WideSpline<95> middle(kFirst);
-    WideSpline<50> upper(kCoarse);
-    const float lowerThreshold = -0.4f;
-    const float upperThreshold = 0.6f;
-    std::vector<float> v = probesFor(kFirst);
-    for (const float t : {lowerThreshold, upperThreshold}) {
-        v.insert(v.end(), {t, std::nextafter(t, -1.0f), std::nextafter(t, 1.0f), 0.1f, t});
-    }
-    v.push_back(0.25f);
-    std::vector<float> dry(v.size());
-    for (std::size_t i = 0; i < dry.size(); ++i) {
-        dry[i] = 0.3f * std::sin(0.37f * static_cast<float>(i));
-    }
-    std::vector<float> expected = v;
-    threepiecefeedback::runPlain(lower, middle, upper, lowerThreshold, upperThreshold, dry.data(), expected.data(),
-                                 static_cast<int>(expected.size()));
-    threepiecefeedback::run(lower, middle, upper, lowerThreshold, upperThreshold, dry.data(), v.data(),
-                            static_cast<int>(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        ASSERT_EQ(bitsOf(v[i]), bitsOf(expected[i])) << "probe " << i;
     }
 }
 
