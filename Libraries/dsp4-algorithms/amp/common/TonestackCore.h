@@ -3,6 +3,7 @@
 #include <array>
 
 #include "amp/common/PassiveNetworkPolynomials.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The coefficients of the passive tonestack with its volume control at knob positions b, m, t,
@@ -22,6 +23,11 @@ struct ThirdOrderCoefficients {
     std::array<double, 4> a;
 };
 ThirdOrderCoefficients thirdOrderBilinear(const NetworkPolynomials& p, double k);
+
+// A third-order network (n[4] and d[4] unused) as a CircuitSection takes it.
+inline CircuitSection<3>::Analog thirdOrderNetwork(const NetworkPolynomials& p) {
+    return {{p.n[0], p.n[1], p.n[2], p.n[3]}, {p.d[0], p.d[1], p.d[2], p.d[3]}};
+}
 
 // The third-order direct-form-I step in double over count inputs, its coefficients fixed: y =
 // (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 - a3 y3) / a0, on local copies of the input and
