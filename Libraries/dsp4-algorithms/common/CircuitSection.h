@@ -335,11 +335,49 @@ public:
         }
     }
 
+    // processSample a call on local copies of the coefficients and histories, so they stay in
+    // registers while the owner runs other stages in the same loop; store() hands the histories back.
+    class DividingSteps {
+    public:
+        explicit DividingSteps(const CircuitSection& section)
+            : b(section.b), a(section.a), xh(section.xHistory), yh(section.yHistory) {}
+
+        double operator()(double x) {
+            double y = b[0] * x;
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y += b[j + 1] * xh[j] - a[j + 1] * yh[j];
+            }
+            y = y / a[0];
+#pragma GCC unroll 8
+            for (int j = Order - 1; j > 0; --j) {
+                xh[j] = xh[j - 1];
+                yh[j] = yh[j - 1];
+            }
+            xh[0] = x;
+            yh[0] = y;
+            return y;
+        }
+
+        void store(CircuitSection& section) const {
+            section.xHistory = xh;
+            section.yHistory = yh;
+        }
+
+    private:
+        Polynomial b;
+        Polynomial a;
+        std::array<double, Order> xh;
+        std::array<double, Order> yh;
+    };
+
     // processSample over a float block, in place.
     void processDividing(float* block, int count) {
+        DividingSteps steps(*this);
         for (int i = 0; i < count; ++i) {
-            block[i] = static_cast<float>(processSample(block[i]));
+            block[i] = static_cast<float>(steps(block[i]));
         }
+        steps.store(*this);
     }
 
     // Transposed direct form II with the coefficients divided by a0 once per call:

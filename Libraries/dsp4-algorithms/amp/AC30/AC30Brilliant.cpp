@@ -32,49 +32,41 @@ template <std::size_t N> TaperPiecewiseLinear taper(const std::array<float, N>& 
 } // namespace
 
 AC30VolumeNetwork::AC30VolumeNetwork(int count, float rate, float blockRate)
-    : count_(count), k_(2.0 * static_cast<double>(rate)), control_(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate) {}
+    : count_(count), control_(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate), network_(rate) {}
 
 void AC30VolumeNetwork::setControl(float c, bool immediate) {
     control_.setTarget(std::min(std::max(c, 1e-6f), 1.0f), immediate);
     if (immediate) {
-        x_ = {};
-        y_ = {};
+        network_.clear();
     }
 }
 
 void AC30VolumeNetwork::process(float* block) {
-    const double c = control_.process(), K = k_, K2 = K * K;
+    const double c = control_.process();
     const double n1 = 220957.0 * c, n2 = 11.054036796 * c * (1.0 - c);
     const double d0 = 1e9 + 416900.0 * c, d1 = 271011.5 - 49915.01530565 * c - 112.9736465 * c * c;
     const double d2 = 11.0527116067018 * c - 11.0540373487018 * c * c + 0.001325742;
-    const double b0 = n1 * K + n2 * K2, b1 = -2.0 * n2 * K2, b2 = -n1 * K + n2 * K2;
-    const double a0 = d0 + d1 * K + d2 * K2, a1 = 2.0 * d0 - 2.0 * d2 * K2, a2 = d0 - d1 * K + d2 * K2;
+    network_.setAnalog({0.0, n1, n2}, {d0, d1, d2});
     for (int i = 0; i < count_; ++i) {
-        const double x = block[i];
-        const double y = (b0 * x + b1 * x_[0] + b2 * x_[1] - a1 * y_[0] - a2 * y_[1]) / a0;
-        x_ = {x, x_[0]};
-        y_ = {y, y_[0]};
-        block[i] = static_cast<float>(y);
+        block[i] = static_cast<float>(network_.processSample(block[i]));
     }
 }
 
 AC30ToneNetwork::AC30ToneNetwork(int count, float rate)
-    : count_(count), k_(2.0 * static_cast<double>(rate)), treble_(0.5f, SmoothedValue::kDefaultCutoffHz, rate),
-      bass_(0.5f, SmoothedValue::kDefaultCutoffHz, rate) {}
+    : count_(count), treble_(0.5f, SmoothedValue::kDefaultCutoffHz, rate),
+      bass_(0.5f, SmoothedValue::kDefaultCutoffHz, rate), network_(rate) {}
 
 void AC30ToneNetwork::setTreble(float t, bool immediate) {
     treble_.setTarget(std::min(std::max(t, 1e-5f), 0.9f), immediate);
     if (immediate) {
-        x_ = {};
-        y_ = {};
+        network_.clear();
     }
 }
 
 void AC30ToneNetwork::setBass(float b, bool immediate) {
     bass_.setTarget(std::min(std::max(b, 1e-6f), 0.9997f), immediate);
     if (immediate) {
-        x_ = {};
-        y_ = {};
+        network_.clear();
     }
 }
 
@@ -82,19 +74,11 @@ void AC30ToneNetwork::process(float* block) {
     for (int i = 0; i < count_; ++i) {
         const std::array<float, 2> knobs{treble_.process(), bass_.process()};
         if (!haveKnobs_ || knobs != knobs_) {
-            coefficients_ = thirdOrderBilinear(ac30ToneNetworkPolynomials(knobs[1], knobs[0]), k_);
+            network_.setAnalog(thirdOrderNetwork(ac30ToneNetworkPolynomials(knobs[1], knobs[0])));
             knobs_ = knobs;
             haveKnobs_ = true;
         }
-        const ThirdOrderCoefficients& c = coefficients_;
-        const auto& b = c.b;
-        const auto& a = c.a;
-        const double x = block[i];
-        const double y =
-            (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] - a[1] * y_[0] - a[2] * y_[1] - a[3] * y_[2]) / a[0];
-        x_ = {x, x_[0], x_[1]};
-        y_ = {y, y_[0], y_[1]};
-        block[i] = static_cast<float>(y);
+        block[i] = static_cast<float>(network_.processSample(block[i]));
     }
 }
 

@@ -23,10 +23,8 @@ public:
 
 private:
     int count_;
-    double k_;
     SmoothedValue control_;
-    std::array<double, 2> x_{};
-    std::array<double, 2> y_{};
+    CircuitSection<2> network_;
 };
 
 // The AC30's treble and bass network: a third-order passive network (ac30ToneNetworkPolynomials: 47 pF
@@ -41,15 +39,12 @@ public:
 
 private:
     int count_;
-    double k_;
     SmoothedValue treble_;
     SmoothedValue bass_;
-    // The coefficients and the (treble, bass) they were computed from: kept while both hold.
-    ThirdOrderCoefficients coefficients_{};
+    // The network, designed for the (treble, bass) in knobs_: kept while both hold.
+    CircuitSection<3> network_;
     std::array<float, 2> knobs_{};
     bool haveKnobs_ = false;
-    std::array<double, 3> x_{};
-    std::array<double, 3> y_{};
 };
 
 // The AC30's brilliant channel: an input shelf whose corner follows the volume, two triodes at four times

@@ -34,23 +34,11 @@ CurveStageSettings biasShaper(float sampleRate) {
 
 } // namespace
 
-HalvardToneCoefficients halvardToneCoefficients(double l, double m, double t, double c) {
+CircuitSection<3>::Analog halvardToneNetwork(double l, double m, double t) {
     std::array<double, 3> n;
     std::array<double, 4> d;
     halvardToneAnalogue(kHalvardToneComponents, l, m, t, n, d);
-    const double b1 = n[0], b2 = n[1], b3 = n[2], a0 = d[0], a1 = d[1], a2 = d[2], a3 = d[3];
-    // s = c (1 - z^-1) / (1 + z^-1), multiplied through by (1 + z^-1)^3.
-    const double c2 = c * c, c3 = c2 * c;
-    HalvardToneCoefficients k{};
-    k.b[0] = b1 * c + b2 * c2 + b3 * c3;
-    k.b[1] = b1 * c - b2 * c2 - 3.0 * b3 * c3;
-    k.b[2] = -b1 * c - b2 * c2 + 3.0 * b3 * c3;
-    k.b[3] = -b1 * c + b2 * c2 - b3 * c3;
-    k.a[0] = a0 + a1 * c + a2 * c2 + a3 * c3;
-    k.a[1] = 3.0 * a0 + a1 * c - a2 * c2 - 3.0 * a3 * c3;
-    k.a[2] = 3.0 * a0 - a1 * c - a2 * c2 + 3.0 * a3 * c3;
-    k.a[3] = a0 - a1 * c + a2 * c2 - a3 * c3;
-    return k;
+    return {{0.0, n[0], n[1], n[2]}, {d[0], d[1], d[2], d[3]}};
 }
 
 HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
@@ -118,7 +106,7 @@ void HalvardPreamp::setFat(bool on) {
 }
 
 HalvardTonestack::HalvardTonestack(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), c_(2.0 * static_cast<double>(sampleRate)), bass_(sampleRate), mid_(sampleRate),
+    : blockSize_(validBlock(blockSize)), network_(sampleRate), bass_(sampleRate), mid_(sampleRate),
       treble_(sampleRate), bassTaper_(taperOf(tables::kHalvardBassTaper)), midTaper_(taperOf(tables::kHalvardMidTaper)),
       trebleTaper_(taperOf(tables::kHalvardTrebleTaper)) {
     setBass(0.5f, true);
@@ -145,34 +133,24 @@ void HalvardTonestack::setTreble(float knob, bool immediate) {
 }
 
 void HalvardTonestack::process(float* block) {
+    double y = 0.0;
+    float x = 0.0f;
     for (int i = 0; i < blockSize_; ++i) {
         const float bass = bass_.process(), mid = mid_.process(), treble = treble_.process();
         if (!haveK_ || bass != kBass_ || mid != kMid_ || treble != kTreble_) {
-            k_ = halvardToneCoefficients(bass, mid, treble, c_);
+            network_.setAnalog(halvardToneNetwork(bass, mid, treble));
             kBass_ = bass;
             kMid_ = mid;
             kTreble_ = treble;
             haveK_ = true;
         }
-        const HalvardToneCoefficients& k = k_;
-        const double x = block[i];
-        const double y = (k.b[0] * x + k.b[1] * x_[0] + k.b[2] * x_[1] + k.b[3] * x_[2] - k.a[1] * y_[0] -
-                          k.a[2] * y_[1] - k.a[3] * y_[2]) /
-                         k.a[0];
-        x_[2] = x_[1];
-        x_[1] = x_[0];
-        x_[0] = x;
-        y_[2] = y_[1];
-        y_[1] = y_[0];
-        y_[0] = y;
+        x = block[i];
+        y = network_.processSample(x);
         block[i] = static_cast<float>(y);
     }
     // A non-finite input would hold the recursion at NaN for good.
-    if (!std::isfinite(y_[0]) || !std::isfinite(x_[0])) {
-        for (int j = 0; j < 3; ++j) {
-            x_[j] = 0.0;
-            y_[j] = 0.0;
-        }
+    if (!std::isfinite(y) || !std::isfinite(x)) {
+        network_.clear();
     }
 }
 

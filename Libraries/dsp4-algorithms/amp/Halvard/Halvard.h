@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "common/CircuitSection.h"
 #include "amp/common/PowerSupply2.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -54,17 +55,12 @@ private:
 // resistor R4 (100k), the 38,460 ohm source (the driving stage's plate resistance in parallel with its
 // load) and the 100k load R6. halvardToneAnalogue gives the analogue H(s) = (n1 s + n2 s^2 + n3 s^3) /
 // (d0 + d1 s + d2 s^2 + d3 s^3) with the knobs as wiper fractions (derived from the circuit by
-// amp/common/tools/halvardtonestack.py); halvardToneCoefficients its bilinear transform at c = 2 fs
-// (no prewarping): b[0..3], a[0..3] of the digital filter, a[0] not normalised.
+// amp/common/tools/halvardtonestack.py); halvardToneNetwork the same as a CircuitSection's network.
 constexpr std::array<double, 9> kHalvardToneComponents{150e-12, 47e-9, 22e-9,   250e3, 250e3,
                                                        25e3,    100e3, 38460.0, 100e3};
 void halvardToneAnalogue(const std::array<double, 9>& c, double bass, double mid, double treble,
                          std::array<double, 3>& n, std::array<double, 4>& d);
-struct HalvardToneCoefficients {
-    double b[4];
-    double a[4];
-};
-HalvardToneCoefficients halvardToneCoefficients(double bass, double mid, double treble, double c);
+CircuitSection<3>::Analog halvardToneNetwork(double bass, double mid, double treble);
 
 // The Halvard tone stack: per sample the three smoothed wiper fractions, the coefficients
 // recomputed from them, and the third-order filter in double precision. The coefficients are a
@@ -81,10 +77,7 @@ public:
 
 private:
     int blockSize_;
-    double c_;
-    double x_[3] = {0.0, 0.0, 0.0};
-    double y_[3] = {0.0, 0.0, 0.0};
-    HalvardToneCoefficients k_{};
+    CircuitSection<3> network_;
     float kBass_ = 0.0f;
     float kMid_ = 0.0f;
     float kTreble_ = 0.0f;

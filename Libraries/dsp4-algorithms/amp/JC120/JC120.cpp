@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "amp/common/ClassicTonestack.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -35,7 +34,7 @@ float knob(float position) {
 } // namespace
 
 JC120Tonestack::JC120Tonestack(float sampleRate)
-    : c_(2.0 * static_cast<double>(sampleRate)), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+    : network_(sampleRate), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {}
 
@@ -52,23 +51,20 @@ void JC120Tonestack::analogue(double l, double m, double t, std::array<double, 3
 }
 
 float JC120Tonestack::process(float input) {
-    std::array<double, 3> n;
-    std::array<double, 4> d;
-    analogue(bass_.process(), mid_.process(), treble_.process(), n, d);
-    std::array<double, 4> b;
-    std::array<double, 4> a;
-    classicTonestackDigital(n, d, c_, b, a);
-    const double x = input;
-    const double y =
-        (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] - a[1] * y_[0] - a[2] * y_[1] - a[3] * y_[2]) / a[0];
-    x_ = {x, x_[0], x_[1]};
-    y_ = {y, y_[0], y_[1]};
-    return static_cast<float>(y);
+    const std::array<float, 3> knobs{bass_.process(), mid_.process(), treble_.process()};
+    if (!designed_ || knobs != knobs_) {
+        std::array<double, 3> n;
+        std::array<double, 4> d;
+        analogue(knobs[0], knobs[1], knobs[2], n, d);
+        network_.setAnalog({0.0, n[0], n[1], n[2]}, {d[0], d[1], d[2], d[3]});
+        knobs_ = knobs;
+        designed_ = true;
+    }
+    return static_cast<float>(network_.processSample(input));
 }
 
 void JC120Tonestack::reset() {
-    x_ = {};
-    y_ = {};
+    network_.clear();
     bass_.setImmediate(bass_.getTarget());
     mid_.setImmediate(mid_.getTarget());
     treble_.setImmediate(treble_.getTarget());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -39,9 +40,10 @@ public:
 private:
     static void setKnob(SmoothedValue& knob, float position, bool immediate);
 
-    double c_; // 2 fs, the bilinear constant (no prewarping)
-    std::array<double, 3> x_{};
-    std::array<double, 3> y_{};
+    CircuitSection<3> network_;
+    // The (bass, mid, treble) network_ is designed for: a pure function of them, kept while they hold.
+    std::array<float, 3> knobs_{};
+    bool designed_ = false;
     SmoothedValue bass_;
     SmoothedValue mid_;
     SmoothedValue treble_;

@@ -231,7 +231,7 @@ void MarshallPlexiGainStage::process(const float* input, float* output, int coun
 }
 
 MarshallPlexiTonestack::MarshallPlexiTonestack(int blockSize, float sampleRate)
-    : sampleRate_(sampleRate), treble_(0.0f, TimeConstantSec{0.03f}, blockRate(sampleRate, blockSize)),
+    : network_(sampleRate), treble_(0.0f, TimeConstantSec{0.03f}, blockRate(sampleRate, blockSize)),
       middle_(0.0f, TimeConstantSec{0.03f}, blockRate(sampleRate, blockSize)),
       bass_(0.0f, TimeConstantSec{0.03f}, blockRate(sampleRate, blockSize)),
       trebleTaper_(taperOf(tables::kMarshallPlexiTrebleTaper)),
@@ -239,7 +239,7 @@ MarshallPlexiTonestack::MarshallPlexiTonestack(int blockSize, float sampleRate)
     setTreble(0.5f, true);
     setMiddle(0.5f, true);
     setBass(0.5f, true);
-    c_ = coefficientsAt(treble_.getCurrent(), middle_.getCurrent(), bass_.getCurrent(), sampleRate_);
+    network_.setAnalog(networkAt(treble_.getCurrent(), middle_.getCurrent(), bass_.getCurrent()));
 }
 
 void MarshallPlexiTonestack::setTreble(float value, bool jump) {
@@ -254,8 +254,7 @@ void MarshallPlexiTonestack::setBass(float value, bool jump) {
     bass_.setTarget(bassTaper_.calc(knob(value)), jump);
 }
 
-MarshallPlexiTonestack::Coefficients MarshallPlexiTonestack::coefficientsAt(double t, double m, double l,
-                                                                            double sampleRate) {
+CircuitSection<3>::Analog MarshallPlexiTonestack::networkAt(double t, double m, double l) {
     const double B1 = 14592.0 * t + 52392.0 * m + 2238012.0 * l + 53029.2;
     const double B2 =
         21.17138688 * t + 35.4280991 * m - 27.7830585 * m * m + 400.65646788 * l + 1172.53924704 * m * l + 9.49346651;
@@ -271,43 +270,20 @@ MarshallPlexiTonestack::Coefficients MarshallPlexiTonestack::coefficientsAt(doub
                       5.5762699e-6 * m * t + 4.2432544e-6 * m * t * t - 8.8152673e-6 * m * m * t +
                       1.0115233e-5 * m * m * t * t + 0.23725455 * l + 6.0737165e-4 * t * l - 6.0597683e-4 * t * t * l +
                       0.18824352 * m * l + 3.7203416e-4 * m * t * l - 4.2689711e-4 * m * t * t * l;
-    const double c = 2.0 * sampleRate;
-    const double c2 = c * c;
-    const double c3 = c2 * c;
-    Coefficients k{};
-    k.b[0] = B1 * c + B2 * c2 + B3 * c3;
-    k.b[1] = B1 * c - B2 * c2 - 3.0 * B3 * c3;
-    k.b[2] = -B1 * c - B2 * c2 + 3.0 * B3 * c3;
-    k.b[3] = -B1 * c + B2 * c2 - B3 * c3;
-    k.a[0] = A0 + A1 * c + A2 * c2 + A3 * c3;
-    k.a[1] = 3.0 * A0 + A1 * c - A2 * c2 - 3.0 * A3 * c3;
-    k.a[2] = 3.0 * A0 - A1 * c - A2 * c2 + 3.0 * A3 * c3;
-    k.a[3] = A0 - A1 * c + A2 * c2 - A3 * c3;
-    return k;
+    return {{0.0, B1, B2, B3}, {A0, A1, A2, A3}};
 }
 
 void MarshallPlexiTonestack::updateCoefficients() {
     const double t = treble_.process();
     const double m = middle_.process();
     const double l = bass_.process();
-    c_ = coefficientsAt(t, m, l, sampleRate_);
+    network_.setAnalog(networkAt(t, m, l));
 }
 
 void MarshallPlexiTonestack::process(const float* input, float* output, int count) {
     updateCoefficients();
-    const double* b = c_.b;
-    const double* a = c_.a;
     for (int i = 0; i < count; ++i) {
-        const double x = input[i];
-        const double y =
-            (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] - a[1] * y_[0] - a[2] * y_[1] - a[3] * y_[2]) / a[0];
-        x_[2] = x_[1];
-        x_[1] = x_[0];
-        x_[0] = x;
-        y_[2] = y_[1];
-        y_[1] = y_[0];
-        y_[0] = y;
-        output[i] = static_cast<float>(y);
+        output[i] = static_cast<float>(network_.processSample(input[i]));
     }
 }
 

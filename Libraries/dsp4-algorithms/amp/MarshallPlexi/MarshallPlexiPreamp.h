@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/CircuitSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -123,26 +124,19 @@ public:
     void setMiddle(float value, bool jump);
     void setBass(float value, bool jump);
 
-    // The digital coefficients {b0, b1, b2, b3} and {a0, a1, a2, a3} at the pot rotations t, m, l.
-    struct Coefficients {
-        double b[4];
-        double a[4];
-    };
-    static Coefficients coefficientsAt(double t, double m, double l, double sampleRate);
+    // The analog network at the pot rotations t, m, l.
+    static CircuitSection<3>::Analog networkAt(double t, double m, double l);
 
 private:
     void updateCoefficients();
 
-    double sampleRate_;
+    CircuitSection<3> network_;
     SmoothedValue treble_;
     SmoothedValue middle_;
     SmoothedValue bass_;
     TaperPiecewiseLinear trebleTaper_;
     TaperPiecewiseLinear middleTaper_;
     TaperPiecewiseLinear bassTaper_;
-    Coefficients c_{};
-    double x_[3] = {};
-    double y_[3] = {};
 };
 
 // The preamp: the input times 0.9 into both channel stages, the volume mixer, the gain stage, the

@@ -90,7 +90,7 @@ void PellumIVGainNetwork::reset() {
 }
 
 PellumIVToneStack::PellumIVToneStack(int blockSize, float sampleRate)
-    : k_(2.0 * static_cast<double>(sampleRate)), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+    : network_(sampleRate), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), bassTaper_("t10"),
       millerShelf_(blockSize, sampleRate, 0.0f, 0.0f, 5500.0f), millerGain_(taper(tables::kPellumIVMillerGainTaper)),
@@ -108,26 +108,19 @@ void PellumIVToneStack::processScaled(float* block, int count, float gain) {
     }
     // The knobs stay where the coefficients were computed: process's steps without the knob steps
     // and the check, on local copies of the states.
-    runThirdOrder(coefficients_.b, coefficients_.a, x_, y_, block, count,
-                  [this, block, gain](int i, float y) { block[i] = millerShelf_.process(y) * gain; });
+    for (int i = 0; i < count; ++i) {
+        block[i] = millerShelf_.process(static_cast<float>(network_.processSample(block[i]))) * gain;
+    }
 }
 
 float PellumIVToneStack::process(float input) {
     const std::array<float, 3> knobs{bass_.process(), mid_.process(), treble_.process()};
     if (!haveKnobs_ || knobs != knobs_) {
-        coefficients_ = thirdOrderBilinear(pellumIVToneStackPolynomials(knobs[0], knobs[1], knobs[2]), k_);
+        network_.setAnalog(thirdOrderNetwork(pellumIVToneStackPolynomials(knobs[0], knobs[1], knobs[2])));
         knobs_ = knobs;
         haveKnobs_ = true;
     }
-    const ThirdOrderCoefficients& c = coefficients_;
-    const auto& b = c.b;
-    const auto& a = c.a;
-    const double x = input;
-    const double y =
-        (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] - a[1] * y_[0] - a[2] * y_[1] - a[3] * y_[2]) / a[0];
-    x_ = {x, x_[0], x_[1]};
-    y_ = {y, y_[0], y_[1]};
-    return millerShelf_.process(static_cast<float>(y));
+    return millerShelf_.process(static_cast<float>(network_.processSample(input)));
 }
 
 void PellumIVToneStack::setBass(float value, bool immediate) {
@@ -159,8 +152,7 @@ void PellumIVToneStack::setTreble(float value, bool immediate) {
 }
 
 void PellumIVToneStack::reset() {
-    x_ = {};
-    y_ = {};
+    network_.clear();
     bass_.setImmediate(bass_.getTarget());
     mid_.setImmediate(mid_.getTarget());
     treble_.setImmediate(treble_.getTarget());

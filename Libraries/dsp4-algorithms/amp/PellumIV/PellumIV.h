@@ -53,14 +53,11 @@ public:
     void reset();
 
 private:
-    double k_;
-    std::array<double, 3> x_{};
-    std::array<double, 3> y_{};
+    CircuitSection<3> network_;
     SmoothedValue bass_;
     SmoothedValue mid_;
     SmoothedValue treble_;
-    // The coefficients and the (bass, mid, treble) they were computed from: kept while all three hold.
-    ThirdOrderCoefficients coefficients_{};
+    // The network is designed for these (bass, mid, treble) and kept while all three hold.
     std::array<float, 3> knobs_{};
     bool haveKnobs_ = false;
     StandardTaper bassTaper_;

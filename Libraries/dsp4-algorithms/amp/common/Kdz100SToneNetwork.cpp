@@ -33,27 +33,18 @@ void Kdz100SToneNetwork::process(float* block) {
 }
 
 Kdz100SGreenToneNetwork::Kdz100SGreenToneNetwork(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)),
-      bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {}
+    : blockSize_(blockSize > 0 ? blockSize : 0), bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), network_(sampleRate) {}
 
 void Kdz100SGreenToneNetwork::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 3> now = {bass_.process(), mid_.process(), treble_.process()};
         if (!designed_ || now != applied_) {
-            const ThirdOrderCoefficients c =
-                thirdOrderBilinear(kdz100SGreenToneNetworkPolynomials(now[0], now[1], now[2]), k_);
-            b_ = c.b;
-            a_ = c.a;
+            network_.setAnalog(thirdOrderNetwork(kdz100SGreenToneNetworkPolynomials(now[0], now[1], now[2])));
             applied_ = now;
             designed_ = true;
         }
-        const double x = block[i];
-        const double y = (b_[0] * x + b_[1] * x_[0] + b_[2] * x_[1] + b_[3] * x_[2] - a_[1] * y_[0] - a_[2] * y_[1] -
-                          a_[3] * y_[2]) /
-                         a_[0];
-        x_ = {x, x_[0], x_[1]};
-        y_ = {y, y_[0], y_[1]};
-        block[i] = static_cast<float>(y);
+        block[i] = static_cast<float>(network_.processSample(block[i]));
     }
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "amp/common/PassiveNetworkPolynomials.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // A fourth-order passive tone network of the Kdz100S (the Blue and the Red channel each have their own,
@@ -71,14 +72,10 @@ private:
     }
 
     int blockSize_;
-    double k_;
     SmoothedValue bass_;
     SmoothedValue mid_;
     SmoothedValue treble_;
-    std::array<double, 4> b_{};
-    std::array<double, 4> a_{};
-    std::array<double, 3> x_{};
-    std::array<double, 3> y_{};
+    CircuitSection<3> network_;
     std::array<float, 3> applied_{};
     bool designed_ = false;
 };

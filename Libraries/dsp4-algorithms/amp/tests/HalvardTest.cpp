@@ -41,12 +41,13 @@ void initialise(Unit& u) {
 
 // |H| of the digital tone network at a frequency.
 double toneGain(double bass, double mid, double treble, double hz) {
-    const HalvardToneCoefficients k = halvardToneCoefficients(bass, mid, treble, 2.0 * kRate);
+    CircuitSection<3> network(kRate);
+    network.setAnalog(halvardToneNetwork(bass, mid, treble));
     const std::complex<double> z1 = std::polar(1.0, -2.0 * 3.14159265358979 * hz / kRate);
     std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        num += k.b[i] * zk;
-        den += k.a[i] * zk;
+    for (std::size_t i = 0; i < 4; ++i) {
+        num += network.numerator()[i] * zk;
+        den += network.denominator()[i] * zk;
         zk *= z1;
     }
     return std::abs(num / den);

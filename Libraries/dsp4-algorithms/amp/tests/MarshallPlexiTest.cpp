@@ -102,14 +102,17 @@ TEST(MarshallPlexiTonestack, FollowsItsAnalogNetworkAndPassesNoDc) {
         {1.0f, 1.0f, 1.0f, 0.92, 1.0, 1.0},
     };
     for (const Case& c : cases) {
-        const MarshallPlexiTonestack::Coefficients k = MarshallPlexiTonestack::coefficientsAt(c.t, c.m, c.l, kRate);
-        EXPECT_NEAR((k.b[0] + k.b[1] + k.b[2] + k.b[3]) / k.a[0], 0.0, 1e-9) << "no DC";
-        const auto digital = [&k](double hz) {
+        CircuitSection<3> network(kRate);
+        network.setAnalog(MarshallPlexiTonestack::networkAt(c.t, c.m, c.l));
+        const auto& b = network.numerator();
+        const auto& a = network.denominator();
+        EXPECT_NEAR((b[0] + b[1] + b[2] + b[3]) / a[0], 0.0, 1e-9) << "no DC";
+        const auto digital = [&b, &a](double hz) {
             const std::complex<double> zi = std::exp(std::complex<double>(0.0, -2.0 * kPi * hz / kRate));
-            std::complex<double> num = k.b[0], den = k.a[0], zk = zi;
-            for (int i = 1; i < 4; ++i, zk *= zi) {
-                num += k.b[i] * zk;
-                den += k.a[i] * zk;
+            std::complex<double> num = b[0], den = a[0], zk = zi;
+            for (std::size_t i = 1; i < 4; ++i, zk *= zi) {
+                num += b[i] * zk;
+                den += a[i] * zk;
             }
             return std::abs(num / den);
         };

@@ -383,6 +383,28 @@ TEST(CircuitSection, DoubleStepsGiveProcessBeforeItsRoundingAndHandTheHistoryBac
     EXPECT_TRUE(differsFromItsFloat);
 }
 
+TEST(CircuitSection, DividingStepsGiveProcessSampleAndHandTheHistoryBack) {
+    // The dividing steps over spans on carried state against processSample on a second section of
+    // the same design, bit for bit; a span's histories handed back wrongly shows in the next span.
+    const CircuitSection<3>::Polynomial n{0.0, 10242.83, 8.1357693, 6.6693e-4};
+    const CircuitSection<3>::Polynomial d{1115000.0, 27419.279, 63.4269026, 4.59096e-3};
+    CircuitSection<3> stepped(kRate * 8.0);
+    CircuitSection<3> alone(kRate * 8.0);
+    stepped.setAnalog(n, d);
+    alone.setAnalog(n, d);
+    const std::vector<float> input = sine(300.0f, 0.9f, 600);
+    std::size_t at = 0;
+    for (const int count : {1, 64, 0, 300, 3, 200}) {
+        CircuitSection<3>::DividingSteps step(stepped);
+        for (int i = 0; i < count; ++i, ++at) {
+            const double expected = alone.processSample(input[at]);
+            ASSERT_EQ(step(input[at]), expected)
+                << "span of " << count << ", sample " << i;
+        }
+        step.store(stepped);
+    }
+}
+
 #if DSP4_AVX2_VARIANTS
 // FourSteps over fours of input on carried state against DoubleSteps on a second section of the
 // same design, the histories handed back after each run of fours (the next run starts from them).
