@@ -25,3 +25,12 @@ void classicTonestackAnalogue(const ClassicTonestackParts& p, double l, double m
            m * (c123 * r3 * r3 * r4 + c123 * r1 * r3 * r3 - c123 * r1 * r3 * r4) + l * c123 * r1 * r2 * r4 +
            c123 * r1 * r3 * r4;
 }
+
+void classicTonestackDigital(const std::array<double, 3>& n, const std::array<double, 4>& d, double k,
+                             std::array<double, 4>& b, std::array<double, 4>& a) {
+    const double k2 = k * k, k3 = k2 * k;
+    b = {n[0] * k + n[1] * k2 + n[2] * k3, n[0] * k - n[1] * k2 - 3.0 * n[2] * k3,
+         -n[0] * k - n[1] * k2 + 3.0 * n[2] * k3, -n[0] * k + n[1] * k2 - n[2] * k3};
+    a = {d[0] + d[1] * k + d[2] * k2 + d[3] * k3, 3.0 * d[0] + d[1] * k - d[2] * k2 - 3.0 * d[3] * k3,
+         3.0 * d[0] - d[1] * k - d[2] * k2 + 3.0 * d[3] * k3, d[0] - d[1] * k + d[2] * k2 - d[3] * k3};
+}

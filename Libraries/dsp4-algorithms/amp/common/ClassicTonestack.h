@@ -16,3 +16,7 @@ struct ClassicTonestackParts {
 
 void classicTonestackAnalogue(const ClassicTonestackParts& parts, double bass, double mid, double treble,
                               std::array<double, 3>& n, std::array<double, 4>& d);
+
+// The third-order bilinear transform (s = k (1 - z^-1) / (1 + z^-1)) of N1..N3, D0..D3: b0..b3, a0..a3.
+void classicTonestackDigital(const std::array<double, 3>& n, const std::array<double, 4>& d, double k,
+                             std::array<double, 4>& b, std::array<double, 4>& a);
