@@ -33,7 +33,9 @@ void ShimmerPitchShifter::reset() {
 }
 
 float ShimmerPitchShifter::readTap(float delay) const {
-    const float d = delay > 0.0f ? delay : 0.0f;
+    // A delay from controls set far out of range (or NaN) must still convert to a whole number:
+    // it is held to [0, 1e9] samples, far beyond any real tap, so real taps read as before.
+    const float d = delay > 0.0f ? std::min(delay, 1.0e9f) : 0.0f;
     const std::int32_t i = static_cast<std::int32_t>(d);
     const float f = d - static_cast<float>(i);
     std::int32_t j0 = (writeIndex - i) % length;
