@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kControlInterval = TrackingVoiceFront::kControlInterval;
 constexpr float kMinCutoffHz = 100.0f;
 constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kFirstLowpassHz = 440.0f;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kControlInterval = TrackingVoiceFront::kControlInterval;
 constexpr float kMinCutoffHz = 100.0f;
 constexpr float kMaxCutoffHz = 20000.0f;
 
