@@ -55,7 +55,7 @@ int spanTwoThrough(const CurveConstants& earlier, const CurveConstants& later, f
     return i;
 }
 
-#if defined(WIDE_SPLINE_AVX2)
+#if DSP4_AVX2_VARIANTS
 namespace {
 
 DSP4_AVX2 int fourAvx2(const CurveConstants& k, float* span, int samples) {
@@ -128,7 +128,7 @@ DSP4_AVX2 int fourThroughAvx2(const CurveConstants& earlier, const CurveConstant
 #endif
 
 int spanFour(const CurveConstants& curve, float* span, int samples) {
-#if defined(WIDE_SPLINE_AVX2)
+#if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx2()) {
         return fourAvx2(curve, span, samples);
     }
@@ -140,7 +140,7 @@ int spanFour(const CurveConstants& curve, float* span, int samples) {
 }
 
 int spanFourScaled(const CurveConstants& curve, float* span, int samples, float inputScale, float outputScale) {
-#if defined(WIDE_SPLINE_AVX2)
+#if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx2()) {
         return fourScaledAvx2(curve, span, samples, inputScale, outputScale);
     }
@@ -154,7 +154,7 @@ int spanFourScaled(const CurveConstants& curve, float* span, int samples, float 
 }
 
 int spanFourThrough(const CurveConstants& earlier, const CurveConstants& later, float* span, int samples) {
-#if defined(WIDE_SPLINE_AVX2)
+#if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx2()) {
         return fourThroughAvx2(earlier, later, span, samples);
     }
@@ -167,7 +167,7 @@ int spanFourThrough(const CurveConstants& earlier, const CurveConstants& later, 
 }
 
 int spanFourAhead(const CurveConstants& curve, float* span, int samples) {
-#if defined(WIDE_SPLINE_AVX2)
+#if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx2()) {
         return fourAheadAvx2(curve, span, samples);
     }
@@ -179,7 +179,7 @@ int spanFourAhead(const CurveConstants& curve, float* span, int samples) {
 }
 
 int spanFourScaledAhead(const CurveConstants& curve, float* span, int samples, float inputScale, float outputScale) {
-#if defined(WIDE_SPLINE_AVX2)
+#if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx2()) {
         return fourScaledAheadAvx2(curve, span, samples, inputScale, outputScale);
     }
@@ -192,7 +192,7 @@ int spanFourScaledAhead(const CurveConstants& curve, float* span, int samples, f
     return 0;
 }
 
-#if defined(WIDE_SPLINE_AVX2) && DSP4_AVX2_VARIANTS
+#if DSP4_AVX2_VARIANTS
 namespace {
 
 // The kernels take the zero-masked intrinsics with every lane set: the same instructions as the
@@ -309,7 +309,7 @@ DSP4_AVX512 int eightAvx512(const CurveConstants& k, float* span, int samples, f
 #endif
 
 int spanEight(const CurveConstants& curve, float* span, int samples) {
-#if defined(WIDE_SPLINE_AVX2) && DSP4_AVX2_VARIANTS
+#if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx512()) {
         return eightAvx512<false>(curve, span, samples, 1.0f, 1.0f);
     }
@@ -321,7 +321,7 @@ int spanEight(const CurveConstants& curve, float* span, int samples) {
 }
 
 int spanEightScaled(const CurveConstants& curve, float* span, int samples, float inputScale, float outputScale) {
-#if defined(WIDE_SPLINE_AVX2) && DSP4_AVX2_VARIANTS
+#if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx512()) {
         return eightAvx512<true>(curve, span, samples, inputScale, outputScale);
     }
