@@ -6,10 +6,6 @@
 #include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/TargetClones.h"
 
-#if DSP4_AVX2_VARIANTS
-#include "dsp4-math/kernels/CurveRowsLanes.h"
-#endif
-
 namespace curvenetworkchain {
 
 // ---- The plain form: the stages one after another ------------------------------------------------
@@ -18,7 +14,7 @@ namespace {
 
 void curveSpan(const Curve& curve, float* span, int samples) {
     for (int i = 0; i < samples; ++i) {
-        span[i] = static_cast<float>(curverows::at(curve, span[i]));
+        span[i] = static_cast<float>(wide_spline::calc(curve, span[i]));
     }
 }
 
@@ -61,23 +57,23 @@ void runPlain(const Stages& stages, float* span, int samples) {
 #if DSP4_AVX2_VARIANTS
 namespace {
 
-using curverows::CurveLanes;
-using curverows::evaluate;
-using curverows::evaluateUnscaled;
-using curverows::fetch;
-using curverows::FetchedRows;
-using curverows::lanesOf;
-using curverows::loadFour;
-using curverows::storeFour;
+using wide_spline::evaluateFour;
+using wide_spline::evaluateFourUnscaled;
+using wide_spline::FetchedFour;
+using wide_spline::fetchFour;
+using wide_spline::FourLanes;
+using wide_spline::fourLanes;
+using wide_spline::loadFour;
+using wide_spline::storeFour;
 
 // The curve over four values: where kScaleOne (the curve's scale is 1), without the product by the
 // scale, which changes no bit.
-template <bool kScaleOne> DSP4_ALWAYS_INLINE DSP4_AVX2 inline __m256d curveFour(const CurveLanes& c, __m256d x) {
-    const FetchedRows fetched = fetch(c, x);
+template <bool kScaleOne> DSP4_ALWAYS_INLINE DSP4_AVX2 inline __m256d curveFour(const FourLanes& c, __m256d x) {
+    const FetchedFour fetched = fetchFour(c, x);
     if constexpr (kScaleOne) {
-        return evaluateUnscaled(fetched);
+        return evaluateFourUnscaled(fetched);
     } else {
-        return evaluate(c, fetched);
+        return evaluateFour(c, fetched);
     }
 }
 
@@ -277,10 +273,10 @@ struct VoicingFour {
 
 // The last curve over the fours of span from four curved on that lie wholly below finished; the
 // fours curved then.
-DSP4_ALWAYS_INLINE DSP4_AVX2 inline int curveFoursUpTo(const CurveLanes& curve, float* span, int curved, int finished) {
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline int curveFoursUpTo(const FourLanes& curve, float* span, int curved, int finished) {
     for (; 4 * (curved + 1) <= finished; ++curved) {
         float* at = span + 4 * curved;
-        storeFour(at, evaluate(curve, fetch(curve, loadFour(at))));
+        storeFour(at, evaluateFour(curve, fetchFour(curve, loadFour(at))));
     }
     return curved;
 }
@@ -288,12 +284,12 @@ DSP4_ALWAYS_INLINE DSP4_AVX2 inline int curveFoursUpTo(const CurveLanes& curve, 
 // Voicing steps 4 v to 4 v + 3 of a span of samples and the last curve over the four they finish;
 // the fours curved then (curved before). Where every section has a sample at all four steps, the
 // four outputs go to the curve in a vector, not through the span.
-DSP4_ALWAYS_INLINE DSP4_AVX2 inline int voiceFour(VoicingFour& voice, const CurveLanes& curve, float* span, int v,
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline int voiceFour(VoicingFour& voice, const FourLanes& curve, float* span, int v,
                                                   int samples, int curved) {
     const int t = 4 * v;
     if (t >= VoicingFour::kDelay && t + 4 <= samples) {
         const __m128 out = voice.stepFour(span, t);
-        storeFour(span + t - VoicingFour::kDelay, evaluate(curve, fetch(curve, _mm256_cvtps_pd(out))));
+        storeFour(span + t - VoicingFour::kDelay, evaluateFour(curve, fetchFour(curve, _mm256_cvtps_pd(out))));
         return curved + 1;
     }
     for (int k = 0; k < 4; ++k) {
@@ -314,9 +310,9 @@ constexpr int kVoiceLag = 2;
 template <bool kScaleOne>
 DSP4_ALWAYS_INLINE DSP4_AVX2 inline void chainFour(const Stages& stages, float* span, int samples) {
     const int fours = samples / 4;
-    const CurveLanes first = lanesOf(stages.before);
-    const CurveLanes second = lanesOf(stages.after);
-    const CurveLanes third = lanesOf(stages.last);
+    const FourLanes first = fourLanes(stages.before);
+    const FourLanes second = fourLanes(stages.after);
+    const FourLanes third = fourLanes(stages.last);
     NetworkFour step(stages.network);
     VoicingFour voice(stages.voicing, stages.voicingTrim);
     int curved = 0; // the fours the last curve has taken

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "dsp4-math/BiQuad.h"
-#include "dsp4-math/kernels/CurveRows.h"
+#include "dsp4-math/kernels/WideSplineLanes.h"
 
 // An oversampled drive's chain between its up and down filters, over a span in place:
 //
@@ -15,7 +15,8 @@
 // feedback chain), and is runPlain elsewhere. Neither allocates; the owner's thread only.
 namespace curvenetworkchain {
 
-using Curve = curverows::Curve;
+// A fitted curve as WideSpline::constants gives it.
+using Curve = wide_spline::CurveConstants;
 
 // A third-order section in direct form I, run in double: y = (b0 x + sum over j of b[j + 1] xh[j] -
 // a[j + 1] yh[j]) inverse, xh and yh the inputs and outputs before, latest first.

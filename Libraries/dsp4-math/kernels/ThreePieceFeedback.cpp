@@ -1,16 +1,15 @@
 #include "dsp4-math/kernels/ThreePieceFeedback.h"
 
 #include "dsp4-math/TargetClones.h"
-#include "dsp4-math/kernels/CurveRowsLanes.h"
 
 namespace threepiecefeedback {
 
 void runPlain(const Pieces& pieces, const float* dry, float* v, int size) {
     for (int i = 0; i < size; ++i) {
         const float u = v[i];
-        const double feedback = u <= pieces.lowerThreshold   ? curverows::at(pieces.lower, u)
-                                : u >= pieces.upperThreshold ? curverows::at(pieces.upper, u)
-                                                             : curverows::at(pieces.middle, u);
+        const double feedback = u <= pieces.lowerThreshold   ? wide_spline::calc(pieces.lower, u)
+                                : u >= pieces.upperThreshold ? wide_spline::calc(pieces.upper, u)
+                                                             : wide_spline::calc(pieces.middle, u);
         v[i] = static_cast<float>(static_cast<double>(dry[i]) - feedback);
     }
 }
@@ -26,9 +25,9 @@ DSP4_ALWAYS_INLINE DSP4_AVX2 inline __m256d pickOfThree(__m256d lower, __m256d u
 // The whole fours of a span: each lane takes the constants and rows of its sample's piece (the
 // plain form's choice), then the curve's arithmetic. The count done.
 DSP4_AVX2 int fours(const Pieces& pieces, const float* dry, float* v, int size) {
-    const curverows::CurveLanes lo = curverows::lanesOf(pieces.lower);
-    const curverows::CurveLanes mid = curverows::lanesOf(pieces.middle);
-    const curverows::CurveLanes up = curverows::lanesOf(pieces.upper);
+    const wide_spline::FourLanes lo = wide_spline::fourLanes(pieces.lower);
+    const wide_spline::FourLanes mid = wide_spline::fourLanes(pieces.middle);
+    const wide_spline::FourLanes up = wide_spline::fourLanes(pieces.upper);
     const __m128 lowerLimit = _mm_set1_ps(pieces.lowerThreshold);
     const __m128 upperLimit = _mm_set1_ps(pieces.upperThreshold);
     int i = 0;
@@ -39,7 +38,7 @@ DSP4_AVX2 int fours(const Pieces& pieces, const float* dry, float* v, int size) 
         const __m128 isUpper = _mm_andnot_ps(isLower, _mm_cmp_ps(u, upperLimit, _CMP_GE_OQ));
         const __m256d lower = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_castps_si128(isLower)));
         const __m256d upper = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_castps_si128(isUpper)));
-        curverows::CurveLanes c{};
+        wide_spline::FourLanes c{};
         c.hi = pickOfThree(lower, upper, lo.hi, mid.hi, up.hi);
         c.lo = pickOfThree(lower, upper, lo.lo, mid.lo, up.lo);
         c.factor = pickOfThree(lower, upper, lo.factor, mid.factor, up.factor);
@@ -53,7 +52,7 @@ DSP4_AVX2 int fours(const Pieces& pieces, const float* dry, float* v, int size) 
         for (int k = 0; k < 4; ++k) {
             rows[k] = (lowerBits >> k & 1) != 0 ? lo.rows : ((upperBits >> k & 1) != 0 ? up.rows : mid.rows);
         }
-        const __m256d feedback = curverows::evaluate(c, curverows::fetchEach(c, rows, _mm256_cvtps_pd(u)));
+        const __m256d feedback = wide_spline::evaluateFour(c, wide_spline::fetchFourEach(c, rows, _mm256_cvtps_pd(u)));
         _mm_storeu_ps(v + i, _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(dry + i)), feedback)));
     }
     return i;

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "dsp4-math/kernels/CurveRows.h"
+#include "dsp4-math/kernels/WideSplineLanes.h"
 
 // A feedback clipper's curve in three pieces over a span: v[i] = float(dry[i] - piece(v[i])), the
 // piece the lower curve where v[i] <= lowerThreshold, else the upper one where v[i] >=
-// upperThreshold, else the middle one (a NaN takes the middle), each in double. runPlain is the
-// readable reference; run gives its bits, four samples a vector where the machine has AVX2.
+// upperThreshold, else the middle one (a NaN takes the middle), each in double (each a WideSpline's
+// constants). runPlain is the readable reference; run gives its bits, four samples a vector where
+// the machine has AVX2.
 namespace threepiecefeedback {
 
 struct Pieces {
-    const curverows::Curve& lower;
-    const curverows::Curve& middle;
-    const curverows::Curve& upper;
+    const wide_spline::CurveConstants& lower;
+    const wide_spline::CurveConstants& middle;
+    const wide_spline::CurveConstants& upper;
     float lowerThreshold;
     float upperThreshold;
 };

@@ -55,7 +55,7 @@ int spanTwoThrough(const CurveConstants& earlier, const CurveConstants& later, f
     return i;
 }
 
-#if defined(WIDE_SPLINE_AVX2)
+#if DSP4_AVX2_VARIANTS
 namespace {
 
 DSP4_AVX2 int fourAvx2(const CurveConstants& k, float* span, int samples) {
@@ -127,72 +127,7 @@ DSP4_AVX2 int fourThroughAvx2(const CurveConstants& earlier, const CurveConstant
 } // namespace
 #endif
 
-int spanFour(const CurveConstants& curve, float* span, int samples) {
-#if defined(WIDE_SPLINE_AVX2)
-    if (dsp4HasAvx2()) {
-        return fourAvx2(curve, span, samples);
-    }
-#endif
-    static_cast<void>(curve);
-    static_cast<void>(span);
-    static_cast<void>(samples);
-    return 0;
-}
-
-int spanFourScaled(const CurveConstants& curve, float* span, int samples, float inputScale, float outputScale) {
-#if defined(WIDE_SPLINE_AVX2)
-    if (dsp4HasAvx2()) {
-        return fourScaledAvx2(curve, span, samples, inputScale, outputScale);
-    }
-#endif
-    static_cast<void>(curve);
-    static_cast<void>(span);
-    static_cast<void>(samples);
-    static_cast<void>(inputScale);
-    static_cast<void>(outputScale);
-    return 0;
-}
-
-int spanFourThrough(const CurveConstants& earlier, const CurveConstants& later, float* span, int samples) {
-#if defined(WIDE_SPLINE_AVX2)
-    if (dsp4HasAvx2()) {
-        return fourThroughAvx2(earlier, later, span, samples);
-    }
-#endif
-    static_cast<void>(earlier);
-    static_cast<void>(later);
-    static_cast<void>(span);
-    static_cast<void>(samples);
-    return 0;
-}
-
-int spanFourAhead(const CurveConstants& curve, float* span, int samples) {
-#if defined(WIDE_SPLINE_AVX2)
-    if (dsp4HasAvx2()) {
-        return fourAheadAvx2(curve, span, samples);
-    }
-#endif
-    static_cast<void>(curve);
-    static_cast<void>(span);
-    static_cast<void>(samples);
-    return 0;
-}
-
-int spanFourScaledAhead(const CurveConstants& curve, float* span, int samples, float inputScale, float outputScale) {
-#if defined(WIDE_SPLINE_AVX2)
-    if (dsp4HasAvx2()) {
-        return fourScaledAheadAvx2(curve, span, samples, inputScale, outputScale);
-    }
-#endif
-    static_cast<void>(curve);
-    static_cast<void>(span);
-    static_cast<void>(samples);
-    static_cast<void>(inputScale);
-    static_cast<void>(outputScale);
-    return 0;
-}
-
-#if defined(WIDE_SPLINE_AVX2) && DSP4_AVX2_VARIANTS
+#if DSP4_AVX2_VARIANTS
 namespace {
 
 // The kernels take the zero-masked intrinsics with every lane set: the same instructions as the
@@ -308,30 +243,63 @@ DSP4_AVX512 int eightAvx512(const CurveConstants& k, float* span, int samples, f
 } // namespace
 #endif
 
+#if DSP4_AVX2_VARIANTS
+int spanFour(const CurveConstants& curve, float* span, int samples) {
+    return dsp4HasAvx2() ? fourAvx2(curve, span, samples) : 0;
+}
+
+int spanFourScaled(const CurveConstants& curve, float* span, int samples, float inputScale, float outputScale) {
+    return dsp4HasAvx2() ? fourScaledAvx2(curve, span, samples, inputScale, outputScale) : 0;
+}
+
+int spanFourThrough(const CurveConstants& earlier, const CurveConstants& later, float* span, int samples) {
+    return dsp4HasAvx2() ? fourThroughAvx2(earlier, later, span, samples) : 0;
+}
+
+int spanFourAhead(const CurveConstants& curve, float* span, int samples) {
+    return dsp4HasAvx2() ? fourAheadAvx2(curve, span, samples) : 0;
+}
+
+int spanFourScaledAhead(const CurveConstants& curve, float* span, int samples, float inputScale, float outputScale) {
+    return dsp4HasAvx2() ? fourScaledAheadAvx2(curve, span, samples, inputScale, outputScale) : 0;
+}
+
 int spanEight(const CurveConstants& curve, float* span, int samples) {
-#if defined(WIDE_SPLINE_AVX2) && DSP4_AVX2_VARIANTS
-    if (dsp4HasAvx512()) {
-        return eightAvx512<false>(curve, span, samples, 1.0f, 1.0f);
-    }
-#endif
-    static_cast<void>(curve);
-    static_cast<void>(span);
-    static_cast<void>(samples);
-    return 0;
+    return dsp4HasAvx512() ? eightAvx512<false>(curve, span, samples, 1.0f, 1.0f) : 0;
 }
 
 int spanEightScaled(const CurveConstants& curve, float* span, int samples, float inputScale, float outputScale) {
-#if defined(WIDE_SPLINE_AVX2) && DSP4_AVX2_VARIANTS
-    if (dsp4HasAvx512()) {
-        return eightAvx512<true>(curve, span, samples, inputScale, outputScale);
-    }
-#endif
-    static_cast<void>(curve);
-    static_cast<void>(span);
-    static_cast<void>(samples);
-    static_cast<void>(inputScale);
-    static_cast<void>(outputScale);
+    return dsp4HasAvx512() ? eightAvx512<true>(curve, span, samples, inputScale, outputScale) : 0;
+}
+#else
+// No four- or eight-lane builds here: the callers' plain loops take every sample.
+int spanFour(const CurveConstants&, float*, int) {
     return 0;
 }
+
+int spanFourScaled(const CurveConstants&, float*, int, float, float) {
+    return 0;
+}
+
+int spanFourThrough(const CurveConstants&, const CurveConstants&, float*, int) {
+    return 0;
+}
+
+int spanFourAhead(const CurveConstants&, float*, int) {
+    return 0;
+}
+
+int spanFourScaledAhead(const CurveConstants&, float*, int, float, float) {
+    return 0;
+}
+
+int spanEight(const CurveConstants&, float*, int) {
+    return 0;
+}
+
+int spanEightScaled(const CurveConstants&, float*, int, float, float) {
+    return 0;
+}
+#endif
 
 } // namespace wide_spline

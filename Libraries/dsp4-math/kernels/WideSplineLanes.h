@@ -6,9 +6,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if DSP4_AVX2_VARIANTS
 #include <immintrin.h>
-#define WIDE_SPLINE_AVX2 1
 #endif
 
 // The vector forms of WideSpline (dsp4-math/WideSpline.h): a fitted spline's row choice and cubic,
@@ -18,8 +17,8 @@
 //
 // The span forms run the whole vectors of a span and return the count they did, leaving the rest
 // to the caller's plain loop; a form whose lanes the processor lacks does nothing and returns 0.
-// The four-lane building blocks at the end are for kernels that put a curve inside a longer loop.
-// Nothing here allocates, locks or logs.
+// The four-lane building blocks at the end are for kernels that put a curve inside a longer loop
+// (their AVX2 builds), with calc below as their plain form. Nothing here allocates, locks or logs.
 namespace wide_spline {
 
 // A curve's constants as the evaluator holds them.
@@ -33,6 +32,26 @@ struct CurveConstants {
     int aboveRow;
     int belowRow;
 };
+
+// The curve at x from its constants alone, the evaluator's row and arithmetic (a NaN takes row 0):
+// for the plain forms of kernels that hold a curve's constants, not the curve.
+inline double calc(const CurveConstants& curve, double x) {
+    int row = 0;
+    if (x > curve.hi) {
+        row = curve.aboveRow;
+    } else if (x < curve.lo) {
+        row = curve.belowRow;
+    } else {
+        const double position = curve.factor * (x - curve.lo);
+        if (position >= static_cast<double>(curve.lastInterior + 1)) {
+            row = curve.lastInterior;
+        } else if (position >= 0.0) {
+            row = static_cast<int>(position);
+        }
+    }
+    const double* r = curve.rows[row];
+    return (x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2]) * curve.scale;
+}
 
 // span[i] = float(calc(span[i])), two samples a vector.
 int spanTwo(const CurveConstants& curve, float* span, int samples);
@@ -105,7 +124,7 @@ int spanTwoAround(const CurveConstants& earlier, const CurveConstants& later, fl
     return i;
 }
 
-#if defined(WIDE_SPLINE_AVX2)
+#if DSP4_AVX2_VARIANTS
 // The constants in four lanes.
 struct FourLanes {
     const double (*rows)[4];
@@ -118,7 +137,7 @@ struct FourLanes {
     __m256d belowRow;
 };
 
-__attribute__((target("avx2"), always_inline)) inline FourLanes fourLanes(const CurveConstants& k) {
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline FourLanes fourLanes(const CurveConstants& k) {
     return {k.rows,
             _mm256_set1_pd(k.hi),
             _mm256_set1_pd(k.lo),
@@ -140,8 +159,8 @@ struct FetchedFour {
     __m256d r0, r1, r2, r3;
 };
 
-__attribute__((target("avx2"), always_inline)) inline FetchedFour
-fetchFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x) {
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline FetchedFour fetchFourEach(const FourLanes& c, const double (*const (&rows)[4])[4],
+                                                              __m256d x) {
     const __m256d above = _mm256_cmp_pd(x, c.hi, _CMP_GT_OQ);
     const __m256d below = _mm256_cmp_pd(x, c.lo, _CMP_LT_OQ);
     const __m256d position = _mm256_min_pd(
@@ -159,7 +178,7 @@ fetchFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x
 }
 
 // The polynomial of evaluateFour before its product by the curve's scale.
-__attribute__((target("avx2"), always_inline)) inline __m256d evaluateFourUnscaled(const FetchedFour& f) {
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline __m256d evaluateFourUnscaled(const FetchedFour& f) {
     const __m256d x = f.x;
     const __m256d even01 = _mm256_unpacklo_pd(f.r0, f.r1); // cubic, linear of rows 0 and 1
     const __m256d odd01 = _mm256_unpackhi_pd(f.r0, f.r1);  // quadratic, constant
@@ -174,31 +193,31 @@ __attribute__((target("avx2"), always_inline)) inline __m256d evaluateFourUnscal
     return _mm256_add_pd(_mm256_add_pd(y, constant), _mm256_mul_pd(x, linear));
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256d evaluateFour(const FourLanes& c, const FetchedFour& f) {
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline __m256d evaluateFour(const FourLanes& c, const FetchedFour& f) {
     return _mm256_mul_pd(evaluateFourUnscaled(f), c.scale);
 }
 
 // Both halves at once.
-__attribute__((target("avx2"), always_inline)) inline __m256d
-calcFourEach(const FourLanes& c, const double (*const (&rows)[4])[4], __m256d x) {
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline __m256d calcFourEach(const FourLanes& c, const double (*const (&rows)[4])[4],
+                                                         __m256d x) {
     return evaluateFour(c, fetchFourEach(c, rows, x));
 }
 
 // The same with one curve in all four lanes.
-__attribute__((target("avx2"), always_inline)) inline FetchedFour fetchFour(const FourLanes& c, __m256d x) {
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline FetchedFour fetchFour(const FourLanes& c, __m256d x) {
     const double(*const rows[4])[4] = {c.rows, c.rows, c.rows, c.rows};
     return fetchFourEach(c, rows, x);
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256d calcFour(const FourLanes& c, __m256d x) {
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline __m256d calcFour(const FourLanes& c, __m256d x) {
     return evaluateFour(c, fetchFour(c, x));
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256d loadFour(const float* at) {
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline __m256d loadFour(const float* at) {
     return _mm256_cvtps_pd(_mm_loadu_ps(at));
 }
 
-__attribute__((target("avx2"), always_inline)) inline void storeFour(float* at, __m256d v) {
+DSP4_ALWAYS_INLINE DSP4_AVX2 inline void storeFour(float* at, __m256d v) {
     _mm_storeu_ps(at, _mm256_cvtpd_ps(v));
 }
 #endif

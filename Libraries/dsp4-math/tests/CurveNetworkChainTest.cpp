@@ -1,13 +1,11 @@
-// The curve, network and voicing chain's kernel against its plain form: the plain curve against
-// the cubic spline it stands for, and the one-pass form against the stages in turn, bit for bit,
-// over spans on carried state.
+// The curve, network and voicing chain's kernel against its plain form: the one-pass form against
+// the stages in turn, bit for bit, over spans on carried state.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "dsp4-math/CubicSpline.h"
@@ -17,12 +15,6 @@ namespace {
 
 std::uint32_t bitsOf(float x) {
     std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-std::uint64_t bitsOf(double x) {
-    std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
     return bits;
 }
@@ -51,8 +43,6 @@ struct ClipCurve {
         rows[kPoints][3] = 0.95;
     }
 
-    CubicSpline<kPoints, double> spline() const { return {rows, scale, -1.5, 1.5}; }
-
     curvenetworkchain::Curve curve() const {
         using Spline = CubicSpline<kPoints, double>;
         return {rows,
@@ -65,17 +55,6 @@ struct ClipCurve {
                 Spline::kBelowRow};
     }
 };
-
-TEST(CurveNetworkChain, ThePlainCurveIsTheCubicSplinesCalc) {
-    const ClipCurve clip(0.87);
-    CubicSpline<kPoints, double> spline = clip.spline();
-    const curvenetworkchain::Curve curve = clip.curve();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const double x :
-         {-7.0, -1.5000001, -1.5, -1.0, -0.2, 0.0, 0.3, 1.07142857, 1.4999999, 1.5, 1.5000001, 9.0, nan}) {
-        EXPECT_EQ(bitsOf(curverows::at(curve, x)), bitsOf(spline.calc(x))) << "x " << x;
-    }
-}
 
 // One chain's stages: three curves, a third-order low-pass network (poles at 0.7, 0.8 and 0.9,
 // a0 = 2) and five sections (peaks and shelves of a voicing, stable), each with its own state.

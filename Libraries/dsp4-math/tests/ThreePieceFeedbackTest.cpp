@@ -23,7 +23,7 @@ std::uint32_t bitsOf(float x) {
 // A curve of seven interior segments over [lo, hi] and its two end rows, shaped by tilt.
 struct Piece {
     double rows[9][4];
-    curverows::Curve curve;
+    wide_spline::CurveConstants curve;
 
     Piece(double lo, double hi, double tilt, double scale) {
         for (int r = 0; r < 9; ++r) {

@@ -113,6 +113,27 @@ TEST(WideSpline, SpanGivesCalcBitForBitOnEveryKindOfRow) {
     expectSpanMatchesCalc(kSecond);
 }
 
+// The evaluation from the constants alone (the plain form of the kernels that hold only those)
+// against calc, bit for bit: at every probe, and at the double just above it, which no float is.
+template <int N> void expectConstantsGiveCalc(const Curve<N>& curve) {
+    WideSpline<N> spline(curve);
+    const wide_spline::CurveConstants constants = spline.constants();
+    for (const float probe : probesFor(curve)) {
+        const double above = std::nextafter(static_cast<double>(probe), std::numeric_limits<double>::infinity());
+        for (const double x : {static_cast<double>(probe), above}) {
+            const double expected = spline.calc(x);
+            const double got = wide_spline::calc(constants, x);
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof expected), 0) << "x " << x;
+        }
+    }
+}
+
+TEST(WideSpline, CalcFromTheConstantsGivesCalcBitForBit) {
+    expectConstantsGiveCalc(kWide);
+    expectConstantsGiveCalc(kCoarse);
+    expectConstantsGiveCalc(kSecond);
+}
+
 #if defined(__SSE2__)
 // The lanes' float form against the float call operator, NaN (read as 0) included.
 TEST(WideSpline, LanesFloatsTwoGiveTheCallOperatorBitForBit) {
@@ -228,7 +249,7 @@ TEST(PushPullCurves, RunGivesThePlainFormBitForBit) {
     }
 }
 
-#if defined(WIDE_SPLINE_AVX2)
+#if DSP4_AVX2_VARIANTS
 // Four probes through calcFourEach with each lane holding another curve's constants and rows (as
 // a piecewise feedback picks a piece per sample); out[k] must be that curve's calc of probe k.
 __attribute__((target("avx2"))) void calcMixedLanes(const wide_spline::CurveConstants* const (&curves)[4],

@@ -76,6 +76,22 @@ public:
     CurveFacts read(const Json& doc) const {
         CurveFacts f;
         f.file = file_;
+        readSource(doc, f);
+        readTolerances(doc, f);
+        readValues(doc, f);
+        readLines(doc, f);
+        readCourse(doc, f);
+        readReads(doc, f);
+        readCounts(doc, f);
+        readReaches(doc, f);
+        readRunPatterns(doc, f);
+        readResponses(doc, f);
+        readOtherCurves(doc, f);
+        return f;
+    }
+
+    // The curve's name and where its values come from.
+    void readSource(const Json& doc, CurveFacts& f) const {
         f.name = doc.at("name").get<std::string>();
         const Json& source = doc.at("source");
         if (source.contains("model")) {
@@ -93,6 +109,10 @@ public:
         } else {
             fail("source must be {\"model\": name}, {\"copyOf\": name}, {\"rows\": true} or {\"flat\": true}");
         }
+    }
+
+    // How near the curve lies to a model's response.
+    void readTolerances(const Json& doc, CurveFacts& f) const {
         for (const Json& t : doc.value("tolerance", Json::array())) {
             const std::string model = t.value("model", f.source == CurveSource::Model ? f.sourceName : std::string());
             if (model.empty()) {
@@ -114,6 +134,10 @@ public:
             }
             f.tolerance.push_back(tolerance);
         }
+    }
+
+    // The values it is held to: pins, chosen values, runs and bounds.
+    void readValues(const Json& doc, CurveFacts& f) const {
         for (const Json& p : doc.value("pins", Json::array())) {
             f.pins.push_back({element(p.at(0)), hundredths(p.at(1))});
         }
@@ -133,6 +157,10 @@ public:
             }
             f.bounds.push_back(bound);
         }
+    }
+
+    // The straight lines it keeps near.
+    void readLines(const Json& doc, CurveFacts& f) const {
         for (const Json& l : doc.value("lines", Json::array())) {
             CurveLines lines;
             for (const Json& e : l.at("through")) {
@@ -161,9 +189,10 @@ public:
             }
             f.lines.push_back(std::move(lines));
         }
-        if (doc.contains("distinctValues")) {
-            f.distinctValues = doc.at("distinctValues").get<std::size_t>();
-        }
+    }
+
+    // Its course: rises, falls and flats, the steps between neighbours and the lengths of its runs.
+    void readCourse(const Json& doc, CurveFacts& f) const {
         for (const Json& s : doc.value("shape", Json::array())) {
             const std::string course = s.at("course").get<std::string>();
             CurveSegment seg{range(s), CurveCourse::Rise, 0, false, std::nullopt};
@@ -209,6 +238,10 @@ public:
             }
             f.longestRuns.push_back(run);
         }
+    }
+
+    // Reads through the frequency lookup, and the zeros stored negative.
+    void readReads(const Json& doc, CurveFacts& f) const {
         for (const Json& r : doc.value("reads", Json::array())) {
             CurveRead read{frequency(r.at("hz")), std::nullopt, hundredths(r.at("value"))};
             if (r.contains("element")) {
@@ -219,14 +252,12 @@ public:
         for (const Json& z : doc.value("negativeZeros", Json::array())) {
             f.negativeZeros.push_back(range(z));
         }
-        for (const Json& e : doc.value("equals", Json::array())) {
-            f.equals.push_back(e.get<std::string>());
-        }
-        if (doc.contains("differsFromOthersByAtLeast")) {
-            f.differsFromOthersByAtLeastHundredths = hundredths(doc.at("differsFromOthersByAtLeast"));
-        }
-        if (doc.contains("differsFromOthersAtLeast")) {
-            f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
+    }
+
+    // How many values, runs and single flips it has, and where and how often each level stands.
+    void readCounts(const Json& doc, CurveFacts& f) const {
+        if (doc.contains("distinctValues")) {
+            f.distinctValues = doc.at("distinctValues").get<std::size_t>();
         }
         if (doc.contains("runCount")) {
             f.runCount = doc.at("runCount").get<std::size_t>();
@@ -251,6 +282,10 @@ public:
             }
             f.levelCounts.push_back(level);
         }
+    }
+
+    // How it reaches new extremes and falls back from them, and its turning points.
+    void readReaches(const Json& doc, CurveFacts& f) const {
         for (const Json& r : doc.value("alternationSpans", Json::array())) {
             f.alternationSpans.push_back({range(r), r.at("max").get<std::size_t>(),
                                           r.contains("longestRun") ? std::optional<std::size_t>(r.at("longestRun").get<std::size_t>())
@@ -296,6 +331,10 @@ public:
             }
             f.turningPoints = std::move(points);
         }
+    }
+
+    // Its returns, reversals and off-level runs, and the counts of its steps.
+    void readRunPatterns(const Json& doc, CurveFacts& f) const {
         for (const Json& r : doc.value("returnLengths", Json::array())) {
             f.returnLengths.push_back({range(r), r.at("course").get<std::string>() == "fall", r.at("min").get<std::size_t>(),
                                        r.at("max").get<std::size_t>(), r.value("exact", false)});
@@ -338,6 +377,10 @@ public:
             }
             f.stepCounts.push_back(counts);
         }
+    }
+
+    // Its rounded and cut-down agreement with a model's response, and the sum of its values.
+    void readResponses(const Json& doc, CurveFacts& f) const {
         for (const auto& [key, into] : {std::make_pair("roundedResponse", &f.roundedResponse),
                                         std::make_pair("cutDownResponse", &f.cutDownResponse)}) {
             for (const Json& r : doc.value(key, Json::array())) {
@@ -365,6 +408,19 @@ public:
             }
             f.sumHundredths = std::llround(scaled);
         }
+    }
+
+    // How it stands to the other curves: the equal ones, its distances to them and its differences.
+    void readOtherCurves(const Json& doc, CurveFacts& f) const {
+        for (const Json& e : doc.value("equals", Json::array())) {
+            f.equals.push_back(e.get<std::string>());
+        }
+        if (doc.contains("differsFromOthersByAtLeast")) {
+            f.differsFromOthersByAtLeastHundredths = hundredths(doc.at("differsFromOthersByAtLeast"));
+        }
+        if (doc.contains("differsFromOthersAtLeast")) {
+            f.differsFromOthersAtLeast = doc.at("differsFromOthersAtLeast").get<std::size_t>();
+        }
         for (const Json& n : doc.value("nearest", Json::array())) {
             CurveNearest nearest;
             nearest.name = n.at("name").get<std::string>();
@@ -389,7 +445,6 @@ public:
             f.differences.push_back(
                 {d.at("name").get<std::string>(), range(d), hundredths(d.at("min")), hundredths(d.at("max"))});
         }
-        return f;
     }
 
     StepDirection direction(const Json& j) const {

@@ -187,17 +187,11 @@ void BluesDriverCouplingFilter::processSpanBetween(BluesDriverSpline256& before,
 void BluesDriverCouplingFilter::processSpanThrough(BluesDriverSpline256& before, BluesDriverSpline50& after,
                                                    BluesDriverVoicingEq& voicing, BluesDriverSpline100& last,
                                                    float* span, int samples) {
-#if defined(WIDE_SPLINE_AVX2)
     const curvenetworkchain::Curve first = before.curve();
     const curvenetworkchain::Curve second = after.curve();
     const curvenetworkchain::Curve third = last.curve();
     const BluesDriverVoicingEq::Sections sections = voicing.sections();
     curvenetworkchain::run({first, network, second, sections.of, kVoicingTrim, third}, span, samples);
-#else
-    processSpanBetween(before, after, span, samples);
-    voicing.processSpan(span, samples);
-    last.processSpan(span, samples);
-#endif
 }
 
 BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/CircuitSection.h"
-#include "drive/common/CurveView.h"
 #include "dsp4-math/WideSpline.h"
 #include "drive/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
@@ -72,12 +71,8 @@ public:
     // samples samples in place (a span of the block).
     void processSpan(float* span, int samples);
     double calc(double x) { return spline.calc(x); }
-#if defined(WIDE_SPLINE_AVX2)
     // The curve's rows and constants, for a kernel that runs it beside other stages.
-    curvenetworkchain::Curve curve() const {
-        return curveOf(spline);
-    }
-#endif
+    curvenetworkchain::Curve curve() const { return spline.constants(); }
 
 private:
     WideSpline<N> spline;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "drive/common/CurveView.h"
 #include "drive/common/DriveControls.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-math/kernels/ThreePieceFeedback.h"
@@ -33,20 +32,10 @@ template <int MiddleSize> void FeedbackClipCore<MiddleSize>::process(const float
     filteredOversampler.getUpsampler().upsample(filtered, v, count, kOversampling);
     // The two up filters and the two extra cascades after them share the lanes of one vector pass.
     UpDownSampler::upFilterPairThen<5>(dryOversampler, d, dryExtra, filteredOversampler, v, filteredExtra, size);
-#if defined(WIDE_SPLINE_AVX2)
-    const curverows::Curve lower = curveOf(lowerPiece);
-    const curverows::Curve middle = curveOf(middlePiece);
-    const curverows::Curve upper = curveOf(upperPiece);
+    const wide_spline::CurveConstants lower = lowerPiece.constants();
+    const wide_spline::CurveConstants middle = middlePiece.constants();
+    const wide_spline::CurveConstants upper = upperPiece.constants();
     threepiecefeedback::run({lower, middle, upper, lowerThreshold, upperThreshold}, d, v, size);
-#else
-    for (int i = 0; i < size; ++i) {
-        const float u = v[i];
-        const double feedback = u <= lowerThreshold   ? lowerPiece.calc(u)
-                                : u >= upperThreshold ? upperPiece.calc(u)
-                                                      : middlePiece.calc(u);
-        v[i] = static_cast<float>(static_cast<double>(d[i]) - feedback);
-    }
-#endif
     // The envelope's recursion on a local copy, then the output curve as a vector pass over the
     // shifted samples (the curve reads each as the float it is).
     AttackReleaseGain follower = envelope;

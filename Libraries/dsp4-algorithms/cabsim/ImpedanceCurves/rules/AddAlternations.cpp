@@ -59,34 +59,28 @@ void alternate(Work& w, const CurveFacts& facts, const ElementLimits& limits, co
     }
 }
 
-} // namespace
-
-void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
-    const FallBackLevels fallBacks(w, facts, limits);
-    // Ranges with a stated mean run length take their alternations first, up to the fewest runs
-    // that mean allows; the counts below then place none inside them.
-    const auto runsIn = [&](const ElementRange& r) {
-        std::size_t runs = 1;
-        for (std::size_t i = r.from; i < r.to; ++i) {
-            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
-        }
-        return runs;
-    };
-    for (const CurveMeanRunLength& m : facts.meanRunLengths) {
-        const double length = static_cast<double>(m.range.to - m.range.from + 1);
-        const auto fewest = static_cast<std::size_t>(std::ceil(length / m.maxLength - 1e-9));
-        std::size_t runs = runsIn(m.range);
-        alternate(
-            w, facts, limits, m.range, [&] { return runs < fewest; }, [&] { runs += 2; },
-            [&](std::size_t j, int level) { return fallBacks.allow(w, j, level); });
+// The runs of equal neighbouring values inside r.
+std::size_t runsIn(const Work& w, const ElementRange& r) {
+    std::size_t runs = 1;
+    for (std::size_t i = r.from; i < r.to; ++i) {
+        runs += w.v[i + 1] != w.v[i] ? 1 : 0;
     }
-    const auto outsideMeanRanges = [&](std::size_t j, int level) {
-        return fallBacks.allow(w, j, level) &&
-               std::none_of(facts.meanRunLengths.begin(), facts.meanRunLengths.end(),
-                            [j](const CurveMeanRunLength& m) { return j >= m.range.from && j <= m.range.to; });
-    };
-    // Counts of a hundredth's steps over a narrower range take their alternations first; the wider
-    // counts then place none inside that range.
+    return runs;
+}
+
+constexpr ElementRange kWholeCurve{0, kImpedanceCurveLength - 1};
+
+// Whether element j may take `level` for an alternation of the counts after the mean run lengths':
+// a fall-back level allows it and no range with a stated mean run length holds j.
+bool outsideMeanRanges(const Work& w, const CurveFacts& facts, const FallBackLevels& fallBacks, std::size_t j,
+                       int level) {
+    return fallBacks.allow(w, j, level) &&
+           std::none_of(facts.meanRunLengths.begin(), facts.meanRunLengths.end(),
+                        [j](const CurveMeanRunLength& m) { return j >= m.range.from && j <= m.range.to; });
+}
+
+// The stated counts of steps up by a hundredth, the narrowest range first.
+std::vector<const CurveStepCounts*> hundredthCountsNarrowestFirst(const CurveFacts& facts) {
     std::vector<const CurveStepCounts*> hundredthCounts;
     for (const CurveStepCounts& c : facts.stepCounts) {
         if (c.stepHundredths && *c.stepHundredths == 1) {
@@ -97,11 +91,34 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                      [](const CurveStepCounts* a, const CurveStepCounts* b) {
                          return a->range.to - a->range.from < b->range.to - b->range.from;
                      });
+    return hundredthCounts;
+}
+
+// Ranges with a stated mean run length take their alternations first, up to the fewest runs that
+// mean allows; the counts after them place none inside them.
+void alternateForMeanRunLengths(Work& w, const CurveFacts& facts, const ElementLimits& limits,
+                                const FallBackLevels& fallBacks) {
+    for (const CurveMeanRunLength& m : facts.meanRunLengths) {
+        const double length = static_cast<double>(m.range.to - m.range.from + 1);
+        const auto fewest = static_cast<std::size_t>(std::ceil(length / m.maxLength - 1e-9));
+        std::size_t runs = runsIn(w, m.range);
+        alternate(
+            w, facts, limits, m.range, [&] { return runs < fewest; }, [&] { runs += 2; },
+            [&](std::size_t j, int level) { return fallBacks.allow(w, j, level); });
+    }
+}
+
+// Counts of a hundredth's steps, each with the count of falls by a hundredth over the same range
+// when one is stated: those over a narrower range take their alternations first, and the wider
+// counts then place none inside that range.
+void alternateForHundredthCounts(Work& w, const CurveFacts& facts, const ElementLimits& limits,
+                                 const FallBackLevels& fallBacks,
+                                 const std::vector<const CurveStepCounts*>& hundredthCounts) {
     for (const CurveStepCounts* counted : hundredthCounts) {
         const CurveStepCounts& up = *counted;
         const ElementRange& r = up.range;
         const auto outsideNarrowerCounts = [&](std::size_t j, int level) {
-            return outsideMeanRanges(j, level) &&
+            return outsideMeanRanges(w, facts, fallBacks, j, level) &&
                    std::none_of(hundredthCounts.begin(), hundredthCounts.end(), [&](const CurveStepCounts* c) {
                        return c->range.to - c->range.from < r.to - r.from && j >= c->range.from && j <= c->range.to;
                    });
@@ -127,39 +144,45 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
             },
             outsideNarrowerCounts);
     }
-    if (facts.runCount) {
-        std::size_t runs = 1;
-        for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
-            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
-        }
-        // Where a rounded response is stated too, first at the elements that agree with it, which
-        // the response's count would move anyway.
-        std::vector<double> db;
-        if (!facts.roundedResponse.empty() && facts.source != CurveSource::CopyOf) {
-            db = impedanceModelCurveResponseDb(facts.roundedResponse.front().modelName,
-                                               facts.roundedResponse.front().frequencyScale,
-                                               facts.roundedResponse.front().wholeHertz);
-        }
-        if (!db.empty()) {
-            alternate(
-                w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
-                [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; },
-                [&](std::size_t i, int level) {
-                    return std::lround(db[i] * 100.0) == w.v[i] && fallBacks.allow(w, i, level);
-                });
-        }
-        // None inside a range whose steps of a hundredth are counted: each would add one of each.
-        const auto outsideCountedSteps = [&](std::size_t j, int level) {
-            return outsideMeanRanges(j, level) &&
-                   std::none_of(hundredthCounts.begin(), hundredthCounts.end(),
-                                [j](const CurveStepCounts* c) { return j >= c->range.from && j <= c->range.to; });
-        };
-        alternate(
-            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1}, [&] { return runs + 2 <= *facts.runCount; },
-            [&] { runs += 2; }, outsideCountedSteps);
+}
+
+// A stated run count, two runs an alternation.
+void alternateForRunCount(Work& w, const CurveFacts& facts, const ElementLimits& limits,
+                          const FallBackLevels& fallBacks, const std::vector<const CurveStepCounts*>& hundredthCounts) {
+    if (!facts.runCount) {
+        return;
     }
-    // A rounded response stated to agree at fewer elements: alternations at elements that agree with
-    // it, each then one hundredth off (a copy keeps the curve it copies).
+    std::size_t runs = runsIn(w, kWholeCurve);
+    // Where a rounded response is stated too, first at the elements that agree with it, which
+    // the response's count would move anyway.
+    std::vector<double> db;
+    if (!facts.roundedResponse.empty() && facts.source != CurveSource::CopyOf) {
+        db = impedanceModelCurveResponseDb(facts.roundedResponse.front().modelName,
+                                           facts.roundedResponse.front().frequencyScale,
+                                           facts.roundedResponse.front().wholeHertz);
+    }
+    if (!db.empty()) {
+        alternate(
+            w, facts, limits, kWholeCurve, [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; },
+            [&](std::size_t i, int level) {
+                return std::lround(db[i] * 100.0) == w.v[i] && fallBacks.allow(w, i, level);
+            });
+    }
+    // None inside a range whose steps of a hundredth are counted: each would add one of each.
+    const auto outsideCountedSteps = [&](std::size_t j, int level) {
+        return outsideMeanRanges(w, facts, fallBacks, j, level) &&
+               std::none_of(hundredthCounts.begin(), hundredthCounts.end(),
+                            [j](const CurveStepCounts* c) { return j >= c->range.from && j <= c->range.to; });
+    };
+    alternate(
+        w, facts, limits, kWholeCurve, [&] { return runs + 2 <= *facts.runCount; }, [&] { runs += 2; },
+        outsideCountedSteps);
+}
+
+// A rounded response stated to agree at fewer elements: alternations at elements that agree with
+// it, each then one hundredth off (a copy keeps the curve it copies).
+void alternateForRoundedResponses(Work& w, const CurveFacts& facts, const ElementLimits& limits,
+                                  const FallBackLevels& fallBacks) {
     if (facts.source == CurveSource::CopyOf) {
         return;
     }
@@ -180,16 +203,13 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
         if (!facts.stepCounts.empty() || !facts.reversals.empty()) {
             continue;
         }
-        std::size_t runs = 1;
-        for (std::size_t i = 0; i + 1 < kImpedanceCurveLength; ++i) {
-            runs += w.v[i + 1] != w.v[i] ? 1 : 0;
-        }
+        std::size_t runs = runsIn(w, kWholeCurve);
         // With stated single flips, alternations stop where they would pass that count; run ends
         // take the rest.
         std::size_t flips = singleFlipCount(w.v, 1, kImpedanceCurveLength - 2);
         std::size_t pendingFlips = 0;
         alternate(
-            w, facts, limits, ElementRange{0, kImpedanceCurveLength - 1},
+            w, facts, limits, kWholeCurve,
             [&] {
                 return equal > rounded.equalUpTo && (!facts.runCount || runs + 2 <= *facts.runCount) &&
                        (!facts.singleFlips || flips < *facts.singleFlips);
@@ -217,6 +237,18 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
                 return true;
             });
     }
+}
+
+} // namespace
+
+// Each step counts the alternations the steps before it placed.
+void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    const FallBackLevels fallBacks(w, facts, limits);
+    const std::vector<const CurveStepCounts*> hundredthCounts = hundredthCountsNarrowestFirst(facts);
+    alternateForMeanRunLengths(w, facts, limits, fallBacks);
+    alternateForHundredthCounts(w, facts, limits, fallBacks, hundredthCounts);
+    alternateForRunCount(w, facts, limits, fallBacks, hundredthCounts);
+    alternateForRoundedResponses(w, facts, limits, fallBacks);
 }
 
 } // namespace impedance::curve_rules
