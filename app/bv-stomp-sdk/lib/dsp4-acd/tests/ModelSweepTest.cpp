@@ -1,7 +1,7 @@
 // Every registered model unit, run at its defaults and with each control at its ends (finite, bounded
-// output, no allocation in process()), after hostile samples and control values, and through a
-// reset; and the family tails of the model tables held against the unit
-// bases that own those controls.
+// output, no allocation in process()), falling silent (no denormal output), after hostile samples
+// and control values, and through a reset; and the family tails of the model tables held against
+// the unit bases that own those controls.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,11 @@ public:
         return runChecked(blocks, [](float y) { return std::isfinite(y); });
     }
 
+    // As run, but any finite output that is no denormal number passes.
+    std::string runNormal(int blocks) {
+        return runChecked(blocks, [](float y) { return std::isfinite(y) && std::fpclassify(y) != FP_SUBNORMAL; });
+    }
+
     // Runs `blocks` blocks whatever comes out.
     void runUnchecked(int blocks) {
         for (int block = 0; block < blocks; ++block) {
@@ -92,6 +97,9 @@ public:
         spoilCount = count;
         spoilValue = value;
     }
+
+    // Every input sample from the next block on is zero.
+    void fallSilent() { silent = true; }
 
 private:
     template <typename Passes> std::string runChecked(int blocks, Passes passes) {
@@ -123,6 +131,9 @@ private:
             if (sample >= spoilFrom && sample < spoilFrom + spoilCount) {
                 left[i] = right[i] = (sample - spoilFrom) % 2 == 0 ? spoilValue : -spoilValue;
             }
+            if (silent) {
+                left[i] = right[i] = 0.0f;
+            }
         }
         rig.process();
     }
@@ -133,6 +144,7 @@ private:
     long spoilFrom = 0;
     int spoilCount = 0;
     float spoilValue = 0.0f;
+    bool silent = false;
     float peak = 0.0f;
 };
 
@@ -185,6 +197,24 @@ TEST(ModelSweep, NonFiniteInputSamplesLeaveEveryUnitsOutputFinite) {
         driver.spoilNext(64, std::numeric_limits<float>::infinity());
         EXPECT_EQ(driver.run(unitrig::hasFeedback(*model) ? kFeedbackBlocks : kBlocksPerSetting), "")
             << id << " after 64 samples of +-inf";
+    }
+}
+
+// Every unit loaded with its defaults as a preset load does, played and then left in silence for over
+// a second: its filters, envelopes and tails decay to zero without passing through the denormal
+// range on any output (where a tail would cost far more per sample and carry values no converter
+// plays), and the output stays finite, including where an envelope has fallen to exactly zero.
+TEST(ModelSweep, EveryUnitFallsSilentWithoutDenormalOutput) {
+    constexpr int kSignalBlocks = 8;   // about 0.09 s
+    constexpr int kSilentBlocks = 100; // about 1.16 s
+    AcdDspUnitDatabase database;
+    for (const std::string& id : database.getModelIds()) {
+        unitrig::UnitRig unit(database, id, kBlockSize, kSampleRate);
+        unit.loadOwnArchive();
+        SweepDriver driver(unit, std::numeric_limits<float>::infinity());
+        EXPECT_EQ(driver.runNormal(kSignalBlocks), "") << id << " playing";
+        driver.fallSilent();
+        EXPECT_EQ(driver.runNormal(kSilentBlocks), "") << id << " in silence after playing";
     }
 }
 

@@ -19,6 +19,7 @@
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 
 namespace unitrig {
@@ -36,6 +37,15 @@ public:
     IDspUnit* operator->() const { return unit.get(); }
     int size() const { return blockSize; }
     float* input(int channel) { return inputs[channel].data(); }
+
+    // Reads back the archive the unit writes as built, as a preset load of its defaults does: every
+    // control goes through its setter once (a unit as built may hold values its setters never saw).
+    void loadOwnArchive() {
+        DspArchive written;
+        unit->getArchive(written);
+        DspArchive read{written.toString()};
+        unit->setArchive(read);
+    }
 
     // Runs one block over what the inputs hold now; counts what it allocated.
     void process() {

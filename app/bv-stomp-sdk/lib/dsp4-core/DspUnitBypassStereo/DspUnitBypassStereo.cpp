@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dsp4-core/Parameter/ParameterArchive.h"
+#include "dsp4-math/DenormalFlushScope.h"
 #include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -38,6 +39,8 @@ DspUnitBypassStereo::DspUnitBypassStereo(std::string unitName, int blockSize, fl
 }
 
 void DspUnitBypassStereo::process() {
+    // As in the stereo base's process, which this one replaces: the fades and mix are inside too.
+    const DenormalFlushScope flushDenormals;
     float* inLeft = getInputBuffer(0);
     float* inRight = getInputBuffer(1);
     float* outLeft = getOutputBuffer(0);

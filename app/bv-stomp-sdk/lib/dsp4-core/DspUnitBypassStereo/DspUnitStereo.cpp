@@ -1,5 +1,7 @@
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
 
+#include "dsp4-math/DenormalFlushScope.h"
+
 namespace {
 
 constexpr const char* kTag = "DspUnitStereo";
@@ -27,6 +29,9 @@ DspUnitStereo::DspUnitStereo(std::string unitName, int blockSize, float sampleRa
 }
 
 void DspUnitStereo::process() {
+    // A tail decaying into silence would otherwise reach the denormal range (slow, and unplayable
+    // on the output); set once per block for the whole of it, mutes included.
+    const DenormalFlushScope flushDenormals;
     float* inLeft = getInputBuffer(0);
     float* inRight = getInputBuffer(1);
     float* outLeft = getOutputBuffer(0);

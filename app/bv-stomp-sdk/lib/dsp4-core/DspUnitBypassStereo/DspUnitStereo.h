@@ -8,7 +8,10 @@
 
 // Base of every two-in two-out unit. Wraps the subclass's processStereo in click-free input and
 // output mutes (1 ms) and a clip detector (UnitMutes), registers the reserved tap-tempo, clip and
-// mute parameters, and hands archive reads and writes to the subclass's hooks.
+// mute parameters, and hands archive reads and writes to the subclass's hooks. A block runs with
+// denormal numbers flushed to zero (DenormalFlushScope), so processStereo never computes with
+// one; the caller's floating-point mode is back when process returns. A base whose process
+// replaces this one flushes the same way.
 //
 // The tap-tempo parameters are bound to virtual functions: a delay or modulation model
 // overrides what a tempo change does while the parameter objects stay here.
