@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/BbdDelayEngines.h"
 #include "dsp4-math/TargetClones.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -12,19 +13,12 @@ namespace {
 
 constexpr float kNoiseCutoffHz = 16000.0f;
 
-constexpr auto& kSections = BbdDelay::kSections;
-
-// The coefficients of each lane: anti-aliasing sections 0 and 1, reconstruction sections 0 and 1.
-constexpr float kLaneA1[4] = {kSections[0][0], kSections[1][0], kSections[0][0], kSections[1][0]};
-constexpr float kLaneA2[4] = {kSections[0][1], kSections[1][1], kSections[0][1], kSections[1][1]};
-constexpr float kLaneB2[4] = {kSections[0][2], kSections[1][2], kSections[0][2], kSections[1][2]};
-constexpr float kLaneB1[4] = {kSections[0][3], kSections[1][3], kSections[0][3], kSections[1][3]};
-constexpr float kLaneB0[4] = {kSections[0][4], kSections[1][4], kSections[0][4], kSections[1][4]};
-
-// One direct-form II step of a section, rounded as BiQuad::processSample rounds it.
+// One direct-form II step of the section of a lane (anti-aliasing sections 0 and 1, reconstruction
+// sections 0 and 1), rounded as BiQuad::processSample rounds it.
 inline float sectionStep(int lane, float x, float* w1, float* w2) {
-    const float w = x - kLaneA1[lane] * w1[lane] - kLaneA2[lane] * w2[lane];
-    const float y = kLaneB2[lane] * w2[lane] + kLaneB1[lane] * w1[lane] + kLaneB0[lane] * w;
+    const float(&c)[5] = BbdDelay::kSections[lane & 1];
+    const float w = x - c[0] * w1[lane] - c[1] * w2[lane];
+    const float y = c[2] * w2[lane] + c[3] * w1[lane] + c[4] * w;
     w2[lane] = w1[lane];
     w1[lane] = w;
     return y;
@@ -81,59 +75,86 @@ float BbdDelay::processInOrder(float in) {
     return y;
 }
 
-// The same sub-steps in three passes. With a ring of more buckets than sub-steps, a bucket read in
-// this sample was last written before it, so the clock's ticks and the bucket outputs come first; then
-// the four sections run side by side in vector lanes, each second section two sub-steps behind its
-// first; then the ticks write the filtered input into the buckets.
-DSP4_TARGET_CLONES float BbdDelay::processSkewed(float in) {
-    float post[kSubSteps + 2];
-    int tickAt[kSubSteps];
-    float tickPhase[kSubSteps];
-    int ticks = 0;
-    std::uint32_t counter = writeCounter_;
-    float phase = clockPhase_;
-    float bucket = bucketOutput_;
-    const float period = clockPeriod_;
-    const float subStep = subStepPeriod_;
-    const float* buckets = buckets_.data();
-    for (int k = 0; k < kSubSteps; ++k) {
-        const float d = phase - period;
-        if (d > 0.0f) {
-            tickAt[ticks] = k;
-            tickPhase[ticks] = d;
-            ++ticks;
-            ++counter;
-            bucket = buckets[(counter - 1u - mask_) & mask_];
-            phase = d;
-        }
-        phase += subStep;
-        post[k] = bucket * kFilterInputGain;
-    }
-    post[kSubSteps] = 0.0f;
-    post[kSubSteps + 1] = 0.0f;
-    clockPhase_ = phase;
-    bucketOutput_ = bucket;
+// One sample's clock over its sub-steps: the sub-step and the phase past the clock period of each
+// tick.
+struct BbdDelay::SubStepTicks {
+    int at[kSubSteps];
+    float phasePast[kSubSteps];
+    int count;
 
-    // Step t: lane 0 sub-step t of the first anti-aliasing section, lane 1 sub-step t - 2 of the
-    // second (two behind, so that a step waits on each section's own recursion, not on its first
-    // section's step just before), lanes 2 and 3 the same for the reconstruction sections. Steps 0
-    // and 1, kSubSteps and kSubSteps + 1 leave the lanes with no sub-step as they were.
-    const __m128 a1 = _mm_loadu_ps(kLaneA1);
-    const __m128 a2 = _mm_loadu_ps(kLaneA2);
-    const __m128 b2 = _mm_loadu_ps(kLaneB2);
-    const __m128 b1 = _mm_loadu_ps(kLaneB1);
-    const __m128 b0 = _mm_loadu_ps(kLaneB0);
+    // With a ring of more buckets than sub-steps, a bucket read in this sample was last written
+    // before it, so the ticks and the bucket outputs come before the sections. post: the bucket
+    // output into the reconstruction filter at each sub-step (its input gain applied), then two
+    // zeros for the steps that finish the second sections. It is the caller's array, not a member:
+    // indexed by constants alone, its values stay in registers, which an object also holding the
+    // ticks' arrays (indexed by the count) would not allow.
+    DSP4_ALWAYS_INLINE SubStepTicks(BbdDelay& line, float (&post)[kSubSteps + 2]) {
+        std::uint32_t counter = line.writeCounter_;
+        float phase = line.clockPhase_;
+        float bucket = line.bucketOutput_;
+        const float period = line.clockPeriod_;
+        const float subStep = line.subStepPeriod_;
+        const std::uint32_t mask = line.mask_;
+        const float* buckets = line.buckets_.data();
+        int ticks = 0;
+        for (int k = 0; k < kSubSteps; ++k) {
+            const float d = phase - period;
+            if (d > 0.0f) {
+                at[ticks] = k;
+                phasePast[ticks] = d;
+                ++ticks;
+                ++counter;
+                bucket = buckets[(counter - 1u - mask) & mask];
+                phase = d;
+            }
+            phase += subStep;
+            post[k] = bucket * kFilterInputGain;
+        }
+        post[kSubSteps] = 0.0f;
+        post[kSubSteps + 1] = 0.0f;
+        count = ticks;
+        line.clockPhase_ = phase;
+        line.bucketOutput_ = bucket;
+    }
+
+    // The ticks write the anti-aliased input (lane 1 of the sub-steps' outputs) into the buckets,
+    // interpolated back to each tick's instant.
+    DSP4_ALWAYS_INLINE void write(BbdDelay& line, const float (&outputs)[kSubSteps][kLanes]) const {
+        float* slots = line.buckets_.data();
+        for (int t = 0; t < count; ++t) {
+            const int k = at[t];
+            const float v = outputs[k][1];
+            const float previous = k > 0 ? outputs[k - 1][1] : line.previousInput_;
+            slots[line.writeCounter_ & line.mask_] = v + phasePast[t] * line.subStepRate_ * (previous - v);
+            ++line.writeCounter_;
+        }
+        line.previousInput_ = outputs[kSubSteps - 1][1];
+    }
+};
+
+namespace {
+
+// The four sections over one sample's sub-steps, from the input in (anti-aliasing) and the bucket
+// outputs post (reconstruction) into outputs[k], the sections' outputs of sub-step k, with the
+// states w1s and w2s. Step t: lane 0 sub-step t of the first anti-aliasing section, lane 1 sub-step
+// t - 2 of the second (two behind, so that a step waits on each section's own recursion, not on its
+// first section's step just before), lanes 2 and 3 the same for the reconstruction sections. Steps
+// 0 and 1, kSubSteps and kSubSteps + 1 leave the lanes with no sub-step as they were.
+DSP4_ALWAYS_INLINE inline void filterSubSteps(float in, const float* post, float* w1s, float* w2s,
+                                              float (&outputs)[BbdDelay::kSubSteps][4]) {
+    constexpr int kSubSteps = BbdDelay::kSubSteps;
+    const bbddelay::SectionLanes coefficients = bbddelay::sectionLanes({0, 1, 0, 1});
     const __m128 input = _mm_set1_ps(in);
-    __m128 w1 = _mm_loadu_ps(w1_);
-    __m128 w2 = _mm_loadu_ps(w2_);
+    __m128 w1 = _mm_loadu_ps(w1s);
+    __m128 w2 = _mm_loadu_ps(w2s);
     __m128 yBefore = _mm_setzero_ps();
     __m128 yTwoBefore = _mm_setzero_ps();
     // [in, lane 0 two steps back, post[t], lane 2 two steps back] through the sections.
-    const auto step = [&](int t) {
+    const auto step = [&](int t) DSP4_ALWAYS_INLINE {
         const __m128 fresh = _mm_unpacklo_ps(input, _mm_load_ss(&post[t]));
         const __m128 x = _mm_unpacklo_ps(fresh, _mm_shuffle_ps(yTwoBefore, yTwoBefore, _MM_SHUFFLE(0, 0, 2, 0)));
-        const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1, w1)), _mm_mul_ps(a2, w2));
-        const __m128 y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b2, w2), _mm_mul_ps(b1, w1)), _mm_mul_ps(b0, w));
+        __m128 y;
+        const __m128 w = bbddelay::sectionsStep(coefficients, x, w1, w2, y);
         yTwoBefore = yBefore;
         yBefore = y;
         return w;
@@ -141,10 +162,9 @@ DSP4_TARGET_CLONES float BbdDelay::processSkewed(float in) {
     const __m128 firsts = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, -1));
     for (int t = 0; t < 2; ++t) {
         const __m128 w = step(t);
-        w2 = _mm_or_ps(_mm_and_ps(firsts, w1), _mm_andnot_ps(firsts, w2));
-        w1 = _mm_or_ps(_mm_and_ps(firsts, w), _mm_andnot_ps(firsts, w1));
+        w2 = bbddelay::select(firsts, w1, w2);
+        w1 = bbddelay::select(firsts, w, w1);
     }
-    alignas(16) float outputs[kSubSteps][kLanes];
     for (int t = 2; t < kSubSteps; ++t) {
         const __m128 w = step(t);
         w2 = w1;
@@ -153,22 +173,26 @@ DSP4_TARGET_CLONES float BbdDelay::processSkewed(float in) {
     }
     for (int t = kSubSteps; t < kSubSteps + 2; ++t) {
         const __m128 w = step(t);
+        // The first sections keep their states (the operands in this order give the fewest spills).
         w2 = _mm_or_ps(_mm_andnot_ps(firsts, w1), _mm_and_ps(firsts, w2));
         w1 = _mm_or_ps(_mm_andnot_ps(firsts, w), _mm_and_ps(firsts, w1));
         _mm_store_ps(outputs[t - 2], yBefore);
     }
-    _mm_storeu_ps(w1_, w1);
-    _mm_storeu_ps(w2_, w2);
+    _mm_storeu_ps(w1s, w1);
+    _mm_storeu_ps(w2s, w2);
+}
 
-    float* slots = buckets_.data();
-    for (int t = 0; t < ticks; ++t) {
-        const int k = tickAt[t];
-        const float v = outputs[k][1];
-        const float previous = k > 0 ? outputs[k - 1][1] : previousInput_;
-        slots[writeCounter_ & mask_] = v + tickPhase[t] * subStepRate_ * (previous - v);
-        ++writeCounter_;
-    }
-    previousInput_ = outputs[kSubSteps - 1][1];
+} // namespace
+
+// The same sub-steps in three passes: the clock's ticks and the bucket outputs, the four sections
+// side by side in vector lanes, each second section two sub-steps behind its first, then the ticks'
+// writes of the filtered input.
+DSP4_TARGET_CLONES float BbdDelay::processSkewed(float in) {
+    float post[kSubSteps + 2];
+    const SubStepTicks ticks(*this, post);
+    alignas(16) float outputs[kSubSteps][kLanes];
+    filterSubSteps(in, post, w1_, w2_, outputs);
+    ticks.write(*this, outputs);
     return outputs[kSubSteps - 1][3];
 }
 

@@ -164,6 +164,63 @@ template <int Cascades, typename Alongside> struct LineWavefront {
 
 } // namespace
 
+// The chunks of one block of process(): every chunk but the last is whole; chunk j sits in slot
+// j % kSlots of the repeated input u and of the held output w (a block of more than four chunks has
+// room for four slots, a shorter one for each of its chunks in its own slot) and covers the host
+// samples from hostAt(j) to hostAt(j + 1).
+class BbdLine::Chunks {
+public:
+    explicit Chunks(BbdLine& line)
+        : count((line.oversampledBlockSize_ + kChunk - 1) / kChunk), u_(line.work_[0].data()), w_(line.work_[1].data()),
+          samples_(line.oversampledBlockSize_), hosts_(line.blockSize_) {}
+
+    const int count;
+    int length(int j) const { return std::min(kChunk, samples_ - j * kChunk); }
+    float* u(int j) const { return u_ + (j % kSlots) * kChunk; }
+    float* w(int j) const { return w_ + (j % kSlots) * kChunk; }
+    int hostAt(int j) const { return std::min(hosts_, j * kHostChunk); }
+    int hostsOf(int j) const { return hostAt(j + 1) - hostAt(j); }
+
+private:
+    static constexpr int kHostChunk = kChunk / kOversampling;
+    float* const u_;
+    float* const w_;
+    const int samples_;
+    const int hosts_;
+};
+
+// The clock over the first samples of chunk j, one a step of the wavefront of the anti-aliasing of
+// chunk j + 1 and the reconstruction of chunk j - 1 (those of them there are), the reconstruction
+// then finishing chunk j - 1; returns how many samples it clocked. Called once a chunk, and out of
+// line: inlined, the block's loop around it keeps fewer of its values in registers.
+int BbdLine::clockBesideFilters(const Chunks& chunks, int j, ClockRun& clock) {
+    const bool next = j + 1 < chunks.count;
+    const bool previous = j > 0;
+    if (!next && !previous) {
+        return 0;
+    }
+    const int steps = next ? chunks.length(j + 1) : kChunk;
+    const int clocked = std::min(steps, chunks.length(j));
+    ClockAlongside alongside{clock, clocked};
+    Filter& antiAliasing = antiAliasing_[0];
+    Filter& reconstruction = reconstruction_[0];
+    float* ahead = next ? chunks.u(j + 1) : nullptr;
+    float* behind = previous ? chunks.w(j - 1) : nullptr;
+    if (next && previous) {
+        Filter::SectionCascade* const cascades[2] = {&antiAliasing, &reconstruction};
+        LineWavefront<2, ClockAlongside>::run(build_, cascades, {ahead, behind}, {ahead, behind}, steps, alongside);
+        reconstruction.process(behind + steps, behind + kChunk, behind + steps);
+    } else if (next) {
+        Filter::SectionCascade* const cascades[1] = {&antiAliasing};
+        LineWavefront<1, ClockAlongside>::run(build_, cascades, {ahead}, {ahead}, steps, alongside);
+    } else {
+        Filter::SectionCascade* const cascades[1] = {&reconstruction};
+        LineWavefront<1, ClockAlongside>::run(build_, cascades, {behind}, {behind}, steps, alongside);
+    }
+    clock = alongside.clock;
+    return clocked;
+}
+
 void BbdLine::process(const float* in, float* out, const float* clockRates) {
     if (blockSize_ <= 0) {
         return;
@@ -175,70 +232,35 @@ void BbdLine::process(const float* in, float* out, const float* clockRates) {
     // stage still sees its samples in order, and the clock reads chunk j only after its
     // anti-aliasing and the reconstruction reads it only after its clock: bit for bit the stages
     // one after another. The repeat fills chunk j + 2 and the pick takes chunk j - 1 after the
-    // steps of chunk j, so at most four chunks of u and of w are in use at once: chunk j sits in
-    // slot j % 4 of each, and the slots stay in the first-level cache.
-    const int n = oversampledBlockSize_;
-    const int chunks = (n + kChunk - 1) / kChunk;
-    // Every chunk but the last is whole; a block of more than four chunks has room for four slots,
-    // a shorter one for each of its chunks in its own slot.
-    const auto length = [n](int j) { return std::min(kChunk, n - j * kChunk); };
-    const auto u = [this](int j) { return work_[0].data() + (j % kSlots) * kChunk; };
-    const auto w = [this](int j) { return work_[1].data() + (j % kSlots) * kChunk; };
-    constexpr int kHostChunk = kChunk / kOversampling;
-    const int hosts = blockSize_;
-    const auto hostAt = [hosts](int j) { return std::min(hosts, j * kHostChunk); };
+    // steps of chunk j, so at most four chunks of u and of w are in use at once, and the slots
+    // stay in the first-level cache.
+    const Chunks chunks(*this);
     const auto repeat = [&](int j) {
-        if (j < chunks) {
-            upsampler_.upsample(in + hostAt(j), u(j), hostAt(j + 1) - hostAt(j), kOversampling);
+        if (j < chunks.count) {
+            upsampler_.upsample(in + chunks.hostAt(j), chunks.u(j), chunks.hostsOf(j), kOversampling);
         }
     };
     const auto pick = [&](int j) {
-        downsampler_.downsample(w(j), out + hostAt(j), hostAt(j + 1) - hostAt(j), kOversampling);
+        downsampler_.downsample(chunks.w(j), out + chunks.hostAt(j), chunks.hostsOf(j), kOversampling);
     };
     repeat(0);
     repeat(1);
-    Filter& antiAliasing = antiAliasing_[0];
-    Filter& reconstruction = reconstruction_[0];
     ClockRun clock(*this, clockRates);
-    antiAliasing.process(u(0), u(0) + length(0), u(0));
-    for (int j = 0; j < chunks; ++j) {
-        const int count = length(j);
-        const bool next = j + 1 < chunks;
-        const bool previous = j > 0;
-        clock.onChunk(u(j), w(j), clockRates + hostAt(j));
-        int clocked = 0;
-        if (next || previous) {
-            // The clock over the first clocked samples of chunk j, one a step.
-            const int steps = next ? length(j + 1) : kChunk;
-            clocked = std::min(steps, count);
-            ClockAlongside alongside{clock, clocked};
-            float* ahead = next ? u(j + 1) : nullptr;
-            float* behind = previous ? w(j - 1) : nullptr;
-            if (next && previous) {
-                Filter::SectionCascade* const cascades[2] = {&antiAliasing, &reconstruction};
-                LineWavefront<2, ClockAlongside>::run(build_, cascades, {ahead, behind}, {ahead, behind}, steps,
-                                                      alongside);
-                reconstruction.process(behind + steps, behind + kChunk, behind + steps);
-            } else if (next) {
-                Filter::SectionCascade* const cascades[1] = {&antiAliasing};
-                LineWavefront<1, ClockAlongside>::run(build_, cascades, {ahead}, {ahead}, steps, alongside);
-            } else {
-                Filter::SectionCascade* const cascades[1] = {&reconstruction};
-                LineWavefront<1, ClockAlongside>::run(build_, cascades, {behind}, {behind}, steps, alongside);
-            }
-            clock = alongside.clock;
-        }
-        for (int i = clocked; i < count; ++i) {
+    antiAliasing_[0].process(chunks.u(0), chunks.u(0) + chunks.length(0), chunks.u(0));
+    for (int j = 0; j < chunks.count; ++j) {
+        clock.onChunk(chunks.u(j), chunks.w(j), clockRates + chunks.hostAt(j));
+        const int clocked = clockBesideFilters(chunks, j, clock);
+        for (int i = clocked; i < chunks.length(j); ++i) {
             clock(i);
         }
         repeat(j + 2);
-        if (previous) {
+        if (j > 0) {
             pick(j - 1);
         }
     }
     clock.finish(*this);
-    const int last = chunks - 1;
-    reconstruction.process(w(last), w(last) + length(last), w(last));
+    const int last = chunks.count - 1;
+    reconstruction_[0].process(chunks.w(last), chunks.w(last) + chunks.length(last), chunks.w(last));
     pick(last);
 }
 

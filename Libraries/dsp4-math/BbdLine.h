@@ -70,6 +70,10 @@ private:
     // of the line's state (written back by finish).
     class ClockRun;
     struct ClockAlongside;
+    // The chunks of a block in the work buffers.
+    class Chunks;
+
+    int clockBesideFilters(const Chunks& chunks, int j, ClockRun& clock);
 
     std::vector<float> ring_;
     int blockSize_;

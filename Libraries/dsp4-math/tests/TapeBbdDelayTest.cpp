@@ -9,6 +9,7 @@
 #include "BitPattern.h"
 #include "DspMeasure.h"
 #include "dsp4-math/BbdDelay.h"
+#include "dsp4-math/BbdDelayEngines.h"
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/TapeDelay.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dsp4-math/BbdDelayEngines.h"
 #include "dsp4-math/TargetClones.h"
 
 namespace {
