@@ -11,6 +11,78 @@
 namespace {
 constexpr const char* kTag = "LPBaseRvb";
 constexpr float kTwoPi = 6.2831855f;
+
+// processBlock's layout: a group of up to eight taps in the lanes of a vector, over stretches of
+// up to 32 samples. StretchLanes[t][v] holds sample t of the stretch for the tap in lane v.
+constexpr int kLanes = 8;
+constexpr int kStretch = 32;
+using lanes::Vec;
+using StretchLanes = float[kStretch][kLanes];
+
+// Lane v of reads: a line's length samples from slot pos on. The stretch is no longer than the
+// line, so they wrap at most once.
+DSP4_ALWAYS_INLINE inline void readStretch(const float* buffer, int delay, int pos, int length, StretchLanes& reads,
+                                           int v) {
+    const int beforeWrap = std::min(length, delay - pos);
+    for (int t = 0; t < beforeWrap; ++t) {
+        reads[t][v] = buffer[pos + t];
+    }
+    for (int t = beforeWrap; t < length; ++t) {
+        reads[t][v] = buffer[t - beforeWrap];
+    }
+}
+
+// Lane v of writes into a line's length slots from pos on, wrapping as readStretch does.
+DSP4_ALWAYS_INLINE inline void writeStretch(float* buffer, int delay, int pos, int length, const StretchLanes& writes,
+                                            int v) {
+    const int beforeWrap = std::min(length, delay - pos);
+    for (int t = 0; t < beforeWrap; ++t) {
+        buffer[pos + t] = writes[t][v];
+    }
+    for (int t = beforeWrap; t < length; ++t) {
+        buffer[t - beforeWrap] = writes[t][v];
+    }
+}
+
+// A group's taps over a stretch of input, process()'s arithmetic lane by lane: each read scaled
+// to its share of the sum, then low-passed and high-passed (the states lp and hp run on), and
+// the band between them fed back with the input into writes.
+DSP4_ALWAYS_INLINE inline void runTapLanes(const float* in, int length, const StretchLanes& reads, const Vec& gain,
+                                           const Vec& cLp, const Vec& cHp, const Vec& feedback, Vec& lp, Vec& hp,
+                                           StretchLanes& writes, StretchLanes& shares) {
+    const Vec keepLp = 1.0f - cLp;
+    const Vec keepHp = 1.0f - cHp;
+    for (int t = 0; t < length; ++t) {
+        const float input = in[t];
+        const Vec x = {input, input, input, input, input, input, input, input};
+        Vec r;
+        lanes::loadVec(r, reads[t]);
+        const Vec d = gain * r;
+        lp = lp * keepLp + cLp * d;
+        hp = hp * keepHp + cHp * lp;
+        const Vec w = (lp - hp) * feedback + x;
+        lanes::storeVec(writes[t], w);
+        lanes::storeVec(shares[t], d);
+    }
+}
+
+// The shares of a group's count taps added to the stretch's sums, in tap order.
+DSP4_ALWAYS_INLINE inline void addShares(const StretchLanes& shares, int count, int length, float* sums) {
+    if (count == kLanes) {
+        for (int t = 0; t < length; ++t) {
+            const float* d = shares[t];
+            sums[t] = sums[t] + d[0] + d[1] + d[2] + d[3] + d[4] + d[5] + d[6] + d[7];
+        }
+    } else {
+        for (int t = 0; t < length; ++t) {
+            float sum = sums[t];
+            for (int v = 0; v < count; ++v) {
+                sum += shares[t][v];
+            }
+            sums[t] = sum;
+        }
+    }
+}
 } // namespace
 
 FastHPFLPF::FastHPFLPF(const Tap* taps, int numTaps, float sampleRate)
@@ -71,13 +143,9 @@ void FastHPFLPF::process(const float* first, const float* last, float* out) {
 }
 
 DSP4_TARGET_CLONES void FastHPFLPF::processBlock(const float* in, int n, float* out) {
-    using lanes::Vec;
-    constexpr int kLanes = 8;
-    constexpr int kStretch = 32;
-    // Sample t of the stretch, lane v: the tap's read, its write and its share of the sum.
-    float reads[kStretch][kLanes] = {};
-    float writes[kStretch][kLanes];
-    float shares[kStretch][kLanes];
+    StretchLanes reads = {};
+    StretchLanes writes;
+    StretchLanes shares;
     float sums[kStretch];
     int length = 0;
     for (int start = 0; start < n; start += length) {
@@ -101,61 +169,19 @@ DSP4_TARGET_CLONES void FastHPFLPF::processBlock(const float* in, int n, float* 
                 cLp[v] = lowPassCoefs_[j];
                 cHp[v] = highPassCoefs_[j];
                 feedback[v] = feedbacks_[j];
-                // The stretch is no longer than the line, so its slots wrap at most once.
-                const float* buffer = buffers_[j].data();
-                const int pos = positions_[j];
-                const int beforeWrap = std::min(length, delaySamples_[j] - pos);
-                for (int t = 0; t < beforeWrap; ++t) {
-                    reads[t][v] = buffer[pos + t];
-                }
-                for (int t = beforeWrap; t < length; ++t) {
-                    reads[t][v] = buffer[t - beforeWrap];
-                }
+                readStretch(buffers_[j].data(), delaySamples_[j], positions_[j], length, reads, v);
             }
-            const Vec keepLp = 1.0f - cLp;
-            const Vec keepHp = 1.0f - cHp;
-            for (int t = 0; t < length; ++t) {
-                const float input = in[start + t];
-                const Vec x = {input, input, input, input, input, input, input, input};
-                Vec r;
-                lanes::loadVec(r, reads[t]);
-                const Vec d = gain * r;
-                lp = lp * keepLp + cLp * d;
-                hp = hp * keepHp + cHp * lp;
-                const Vec w = (lp - hp) * feedback + x;
-                lanes::storeVec(writes[t], w);
-                lanes::storeVec(shares[t], d);
-            }
+            runTapLanes(in + start, length, reads, gain, cLp, cHp, feedback, lp, hp, writes, shares);
             for (int v = 0; v < count; ++v) {
                 const std::size_t j = static_cast<std::size_t>(first + v);
                 lowPassStates_[j] = lp[v];
                 highPassStates_[j] = hp[v];
-                float* buffer = buffers_[j].data();
                 const int delay = delaySamples_[j];
                 const int pos = positions_[j];
-                const int beforeWrap = std::min(length, delay - pos);
-                for (int t = 0; t < beforeWrap; ++t) {
-                    buffer[pos + t] = writes[t][v];
-                }
-                for (int t = beforeWrap; t < length; ++t) {
-                    buffer[t - beforeWrap] = writes[t][v];
-                }
+                writeStretch(buffers_[j].data(), delay, pos, length, writes, v);
                 positions_[j] = pos + length < delay ? pos + length : pos + length - delay;
             }
-            if (count == kLanes) {
-                for (int t = 0; t < length; ++t) {
-                    const float* d = shares[t];
-                    sums[t] = sums[t] + d[0] + d[1] + d[2] + d[3] + d[4] + d[5] + d[6] + d[7];
-                }
-            } else {
-                for (int t = 0; t < length; ++t) {
-                    float sum = sums[t];
-                    for (int v = 0; v < count; ++v) {
-                        sum += shares[t][v];
-                    }
-                    sums[t] = sum;
-                }
-            }
+            addShares(shares, count, length, sums);
         }
         for (int t = 0; t < length; ++t) {
             out[start + t] = sums[t];

@@ -23,6 +23,102 @@ std::uint32_t storedMaxDelay(std::size_t requested) {
                                                          : static_cast<std::uint32_t>(requested);
 }
 
+DSP4_ALWAYS_INLINE inline std::int64_t wrappedIndex(std::int64_t index, std::int64_t size) {
+    if (index >= size) {
+        index -= size;
+    } else if (index < 0) {
+        index += size;
+    }
+    return index;
+}
+
+// A span's read neighbours and fractions, for the m samples whose writes start at ring slot
+// start + 1: eight positions a vector, each lane the scalar steps of the remainder, operation for
+// operation. The ring is at least a span long, so an index wraps at most once in it.
+DSP4_ALWAYS_INLINE inline void spanReadPositions(const float* delays, int m, std::int32_t start, std::int32_t ringSize,
+                                                 float limit, std::int32_t* lower, std::int32_t* upper,
+                                                 float* fraction) {
+    int j = 0;
+    // Kept rolled: the baseline build runs these eight-lane vectors as scalar lanes, and
+    // unrolled into processAllpassRun they spill.
+#pragma GCC unroll 1
+    for (; j + kLanes <= m; j += kLanes) {
+        VecMask after = kLaneOffsets + (start + j + 1);
+        after = after >= ringSize ? after - ringSize : after;
+        Vec delay;
+        lanes::loadVec(delay, delays + j);
+        delay = delay > limit ? Vec{} + limit : (delay >= 0.0f ? delay : Vec{});
+        const Vec position = __builtin_convertvector(after, Vec) - delay - 1.0f;
+        VecMask whole = __builtin_convertvector(position, VecMask);
+        whole = __builtin_convertvector(whole, Vec) > position ? whole - 1 : whole;
+        const Vec f = position - __builtin_convertvector(whole, Vec) + 0.0f;
+        const VecMask next = whole + 1;
+        const VecMask up = next >= ringSize ? next - ringSize : (next < 0 ? next + ringSize : next);
+        const VecMask low = whole >= ringSize ? whole - ringSize : (whole < 0 ? whole + ringSize : whole);
+        std::memcpy(lower + j, &low, sizeof low);
+        std::memcpy(upper + j, &up, sizeof up);
+        lanes::storeVec(fraction + j, f);
+    }
+    for (; j < m; ++j) {
+        const std::int32_t after = start + j + 1 >= ringSize ? start + j + 1 - ringSize : start + j + 1;
+        float delay = delays[j];
+        delay = delay > limit ? limit : (delay >= 0.0f ? delay : 0.0f);
+        const float position = static_cast<float>(after) - delay - 1.0f;
+        std::int32_t whole = static_cast<std::int32_t>(position);
+        whole = static_cast<float>(whole) > position ? whole - 1 : whole;
+        fraction[j] = position - static_cast<float>(whole) + 0.0f;
+        const std::int32_t next = whole + 1;
+        upper[j] = next >= ringSize ? next - ringSize : (next < 0 ? next + ringSize : next);
+        lower[j] = whole >= ringSize ? whole - ringSize : (whole < 0 ? whole + ringSize : whole);
+    }
+}
+
+// The all-pass steps over a span whose reads spanReadPositions placed, in their order: each
+// writes the ring, then reads it. Returns the last read.
+DSP4_ALWAYS_INLINE inline float allpassSpan(float* span, int m, float a, float b, float c, float previous, float* ring,
+                                            std::int64_t size, std::int64_t& writeIndex, const std::int32_t* lower,
+                                            const std::int32_t* upper, const float* fraction) {
+    for (int j = 0; j < m; ++j) {
+        const float v = b * span[j] - a * previous;
+        ring[writeIndex] = v;
+        writeIndex = wrappedIndex(writeIndex + 1, size);
+        const float f = fraction[j];
+        const float d = (1.0f - f) * ring[lower[j]] + f * ring[upper[j]];
+        span[j] = (a * v + previous) * c;
+        previous = d;
+    }
+    return previous;
+}
+
+// The all-pass steps with each read placed after its write, in 64 bits, for a ring of any length.
+DSP4_ALWAYS_INLINE inline float allpassPlain(float* x, const float* delays, int count, float a, float b, float c,
+                                             float previous, float* ring, std::int64_t size, float limit,
+                                             std::int64_t& writeIndex) {
+    for (int j = 0; j < count; ++j) {
+        const float v = b * x[j] - a * previous;
+        ring[writeIndex] = v;
+        writeIndex = wrappedIndex(writeIndex + 1, size);
+        float delay = delays[j];
+        if (delay > limit) {
+            delay = limit;
+        } else if (!(delay >= 0.0f)) {
+            delay = 0.0f;
+        }
+        const float position = static_cast<float>(writeIndex) - delay - 1.0f;
+        std::int64_t whole = static_cast<std::int64_t>(position);
+        if (static_cast<float>(whole) > position) {
+            --whole;
+        }
+        const float f = position - static_cast<float>(whole) + 0.0f;
+        const std::int64_t i1 = wrappedIndex(whole + 1, size);
+        const std::int64_t i = wrappedIndex(whole, size);
+        const float d = (1.0f - f) * ring[i] + f * ring[i1];
+        x[j] = (a * v + previous) * c;
+        previous = d;
+    }
+    return previous;
+}
+
 } // namespace
 
 FractionalDelay::FractionalDelay(std::size_t maxDelay, int interpolationType)
@@ -55,92 +151,21 @@ DSP4_TARGET_CLONES float FractionalDelay::processAllpassRun(float* x, const floa
     const std::int64_t size = size_;
     const float limit = static_cast<float>(maxDelay_);
     std::int64_t writeIndex = writeIndex_;
-    const auto wrapped = [size](std::int64_t index) {
-        if (index >= size) {
-            index -= size;
-        } else if (index < 0) {
-            index += size;
-        }
-        return index;
-    };
     if (size >= kSpan && size <= kSpanRingLimit) {
         // The read positions depend on the delays and the write index alone, not on the ring:
         // a span's neighbours and fractions come first (in 32 bits, exact for a ring this
-        // short), then the serial all-pass steps, in their order, read and write the ring.
-        const std::int32_t ringSize = static_cast<std::int32_t>(size);
+        // short), then the serial all-pass steps read and write the ring.
         std::int32_t lower[kSpan];
         std::int32_t upper[kSpan];
         float fraction[kSpan];
         for (int first = 0; first < count; first += kSpan) {
             const int m = count - first < kSpan ? count - first : kSpan;
-            const std::int32_t start = static_cast<std::int32_t>(writeIndex);
-            int j = 0;
-            // Eight positions a vector, each lane the scalar steps below, operation for operation.
-            for (; j + kLanes <= m; j += kLanes) {
-                VecMask after = kLaneOffsets + (start + j + 1);
-                after = after >= ringSize ? after - ringSize : after;
-                Vec delay;
-                lanes::loadVec(delay, delays + first + j);
-                delay = delay > limit ? Vec{} + limit : (delay >= 0.0f ? delay : Vec{});
-                const Vec position = __builtin_convertvector(after, Vec) - delay - 1.0f;
-                VecMask whole = __builtin_convertvector(position, VecMask);
-                whole = __builtin_convertvector(whole, Vec) > position ? whole - 1 : whole;
-                const Vec f = position - __builtin_convertvector(whole, Vec) + 0.0f;
-                const VecMask next = whole + 1;
-                const VecMask up = next >= ringSize ? next - ringSize : (next < 0 ? next + ringSize : next);
-                const VecMask low = whole >= ringSize ? whole - ringSize : (whole < 0 ? whole + ringSize : whole);
-                std::memcpy(lower + j, &low, sizeof low);
-                std::memcpy(upper + j, &up, sizeof up);
-                lanes::storeVec(fraction + j, f);
-            }
-            for (; j < m; ++j) {
-                // The ring is at least a span long, so the index wraps at most once in it.
-                const std::int32_t after = start + j + 1 >= ringSize ? start + j + 1 - ringSize : start + j + 1;
-                float delay = delays[first + j];
-                delay = delay > limit ? limit : (delay >= 0.0f ? delay : 0.0f);
-                const float position = static_cast<float>(after) - delay - 1.0f;
-                std::int32_t whole = static_cast<std::int32_t>(position);
-                whole = static_cast<float>(whole) > position ? whole - 1 : whole;
-                fraction[j] = position - static_cast<float>(whole) + 0.0f;
-                const std::int32_t next = whole + 1;
-                upper[j] = next >= ringSize ? next - ringSize : (next < 0 ? next + ringSize : next);
-                lower[j] = whole >= ringSize ? whole - ringSize : (whole < 0 ? whole + ringSize : whole);
-            }
-            float* span = x + first;
-            for (int j = 0; j < m; ++j) {
-                const float v = b * span[j] - a * previous;
-                ring[writeIndex] = v;
-                writeIndex = wrapped(writeIndex + 1);
-                const float f = fraction[j];
-                const float d = (1.0f - f) * ring[lower[j]] + f * ring[upper[j]];
-                span[j] = (a * v + previous) * c;
-                previous = d;
-            }
+            spanReadPositions(delays + first, m, static_cast<std::int32_t>(writeIndex), static_cast<std::int32_t>(size),
+                              limit, lower, upper, fraction);
+            previous = allpassSpan(x + first, m, a, b, c, previous, ring, size, writeIndex, lower, upper, fraction);
         }
-        writeIndex_ = writeIndex;
-        return previous;
-    }
-    for (int j = 0; j < count; ++j) {
-        const float v = b * x[j] - a * previous;
-        ring[writeIndex] = v;
-        writeIndex = wrapped(writeIndex + 1);
-        float delay = delays[j];
-        if (delay > limit) {
-            delay = limit;
-        } else if (!(delay >= 0.0f)) {
-            delay = 0.0f;
-        }
-        const float position = static_cast<float>(writeIndex) - delay - 1.0f;
-        std::int64_t whole = static_cast<std::int64_t>(position);
-        if (static_cast<float>(whole) > position) {
-            --whole;
-        }
-        const float f = position - static_cast<float>(whole) + 0.0f;
-        const std::int64_t i1 = wrapped(whole + 1);
-        const std::int64_t i = wrapped(whole);
-        const float d = (1.0f - f) * ring[i] + f * ring[i1];
-        x[j] = (a * v + previous) * c;
-        previous = d;
+    } else {
+        previous = allpassPlain(x, delays, count, a, b, c, previous, ring, size, limit, writeIndex);
     }
     writeIndex_ = writeIndex;
     return previous;

@@ -89,100 +89,127 @@ struct DoublePairTwoBehind : DoublePair {
     static constexpr int kSkew = 2;
 };
 
+// run's steps. The full steps work on copies of their own, so that whether or not a step is
+// inlined, the lanes and outputs of the hot loop are locals no other code sees.
+namespace run_steps {
+
+// Lane 0 the sample (or the last lane of the vector before), the other lanes the lanes below
+// them of this vector: all from b, the outputs of kSkew steps before. (The indices are held in
+// [0, V) where v cannot reach, for the compiler's bounds check.)
+template <typename Layout, int V>
+inline typename Layout::Vector inputOf(const typename Layout::Vector (&b)[V], int v, float x) {
+    return v == 0 ? Layout::feed(x, b[0]) : Layout::carry(b[v == 0 ? 0 : v - 1], b[v < V ? v : V - 1]);
+}
+
+// The last section's output among the outputs y of N sections.
+template <int N, typename Layout, int V> inline typename Layout::Scalar lastOf(const typename Layout::Vector (&y)[V]) {
+    return Layout::template lane<(N - 1) % Layout::kWidth>(y[(N - 1) / Layout::kWidth]);
+}
+
+// b[s], the outputs of step t - 1 - s, a step on: y (this step's) becomes b[0].
+template <typename Layout, int S, int V>
+inline void moveOn(typename Layout::Vector (&b)[S][V], const typename Layout::Vector (&y)[V]) {
+#pragma GCC unroll 8
+    for (int v = 0; v < V; ++v) {
+        for (int s = S - 1; s > 0; --s) {
+            b[s][v] = b[s - 1][v];
+        }
+        b[0][v] = y[v];
+    }
+}
+
+// Step t while the sections fill or drain: only the lanes whose section has a sample move on.
+template <int N, typename Layout, typename Lanes, typename Emit, int S, int V>
+inline void partialStep(Lanes& lanes, typename Layout::Vector (&back)[S][V], float* span, int samples, Emit& emit,
+                        int t) {
+    using Vector = typename Layout::Vector;
+    constexpr int kWidth = Layout::kWidth;
+    Vector in[V];
+    Vector y[V];
+    const float x = t < samples ? span[t] : 0.0f;
+    for (int v = 0; v < V; ++v) {
+        in[v] = inputOf<Layout>(back[S - 1], v, x);
+    }
+    for (int v = 0; v < V; ++v) {
+        bool live[kWidth];
+        for (int lane = 0; lane < kWidth; ++lane) {
+            const int j = kWidth * v + lane;
+            live[lane] = j < N && t - S * j >= 0 && t - S * j < samples;
+        }
+        y[v] = lanes.stepWhere(v, in[v], Layout::mask(live));
+    }
+    moveOn<Layout>(back, y);
+    const int at = t - S * (N - 1);
+    if (at >= 0 && at < samples) {
+        span[at] = emit(lastOf<N, Layout>(y));
+    }
+}
+
+// Steps t .. samples - 1, where every section has a sample, on copies of the lanes and the
+// outputs no other code sees, so they stay in registers. Returns the step after the last.
+template <int N, typename Layout, typename Lanes, typename Emit, int S, int V>
+inline int fullSteps(Lanes& lanes, typename Layout::Vector (&back)[S][V], float* span, int samples, Emit& emit, int t) {
+    using Vector = typename Layout::Vector;
+    constexpr int kDelay = S * (N - 1);
+    Lanes local = lanes;
+    Vector b[S][V];
+    for (int s = 0; s < S; ++s) {
+#pragma GCC unroll 8
+        for (int v = 0; v < V; ++v) {
+            b[s][v] = back[s][v];
+        }
+    }
+    for (; t < samples; ++t) {
+        Vector in[V];
+        Vector y[V];
+#pragma GCC unroll 8
+        for (int v = 0; v < V; ++v) {
+            in[v] = inputOf<Layout>(b[S - 1], v, span[t]);
+        }
+#pragma GCC unroll 8
+        for (int v = 0; v < V; ++v) {
+            y[v] = local.step(v, in[v]);
+        }
+        moveOn<Layout>(b, y);
+        span[t - kDelay] = emit(lastOf<N, Layout>(y));
+    }
+    lanes = local;
+    for (int s = 0; s < S; ++s) {
+#pragma GCC unroll 8
+        for (int v = 0; v < V; ++v) {
+            back[s][v] = b[s][v];
+        }
+    }
+    return t;
+}
+
+} // namespace run_steps
+
 template <int N, typename Layout = FloatQuad, typename Lanes, typename Emit>
 void run(Lanes& lanes, float* span, int samples, Emit emit) {
     static_assert(N >= 1, "a series has a section");
-    using Vector = typename Layout::Vector;
-    constexpr int kWidth = Layout::kWidth;
-    constexpr int kVectors = (N + kWidth - 1) / kWidth;
-    constexpr int kLastVector = (N - 1) / kWidth;
-    constexpr int kLastLane = (N - 1) % kWidth;
+    constexpr int kVectors = (N + Layout::kWidth - 1) / Layout::kWidth;
     constexpr int kSkew = Layout::kSkew;
     constexpr int kDelay = kSkew * (N - 1); // the last section's lag behind the first
     if (samples <= 0) {
         return;
     }
-    Vector back[kSkew][kVectors]; // back[s]: the outputs of step t - 1 - s
+    typename Layout::Vector back[kSkew][kVectors]; // back[s]: the outputs of step t - 1 - s
     for (int s = 0; s < kSkew; ++s) {
         for (int v = 0; v < kVectors; ++v) {
             back[s][v] = Layout::zero();
         }
     }
-    // Lane 0 the sample (or the last lane of the vector before), the other lanes the lanes below
-    // them of this vector: all from the outputs of kSkew steps before.
-    const auto inputOf = [](const Vector (&b)[kVectors], int v, float x) {
-        return v == 0 ? Layout::feed(x, b[0]) : Layout::carry(b[v == 0 ? 0 : v - 1], b[v]);
-    };
-    const auto lastOf = [](const Vector (&y)[kVectors]) { return Layout::template lane<kLastLane>(y[kLastVector]); };
-    const auto moveOn = [](Vector (&b)[kSkew][kVectors], const Vector (&y)[kVectors]) {
-#pragma GCC unroll 8
-        for (int v = 0; v < kVectors; ++v) {
-            for (int s = kSkew - 1; s > 0; --s) {
-                b[s][v] = b[s - 1][v];
-            }
-            b[0][v] = y[v];
-        }
-    };
-    const auto partialStep = [&](int t) {
-        Vector in[kVectors];
-        Vector y[kVectors];
-        const float x = t < samples ? span[t] : 0.0f;
-        for (int v = 0; v < kVectors; ++v) {
-            in[v] = inputOf(back[kSkew - 1], v, x);
-        }
-        for (int v = 0; v < kVectors; ++v) {
-            bool live[kWidth];
-            for (int lane = 0; lane < kWidth; ++lane) {
-                const int j = kWidth * v + lane;
-                live[lane] = j < N && t - kSkew * j >= 0 && t - kSkew * j < samples;
-            }
-            y[v] = lanes.stepWhere(v, in[v], Layout::mask(live));
-        }
-        moveOn(back, y);
-        const int at = t - kDelay;
-        if (at >= 0 && at < samples) {
-            span[at] = emit(lastOf(y));
-        }
-    };
     const int steps = samples + kDelay;
     int t = 0;
     for (; t < kDelay && t < steps; ++t) {
-        partialStep(t);
+        run_steps::partialStep<N, Layout>(lanes, back, span, samples, emit, t);
     }
     if (t < samples) {
-        // The full steps on copies no closure sees, so they stay in registers.
-        Lanes local = lanes;
-        Vector b[kSkew][kVectors];
-        for (int s = 0; s < kSkew; ++s) {
-#pragma GCC unroll 8
-            for (int v = 0; v < kVectors; ++v) {
-                b[s][v] = back[s][v];
-            }
-        }
-        for (; t < samples; ++t) {
-            Vector in[kVectors];
-            Vector y[kVectors];
-#pragma GCC unroll 8
-            for (int v = 0; v < kVectors; ++v) {
-                in[v] = inputOf(b[kSkew - 1], v, span[t]);
-            }
-#pragma GCC unroll 8
-            for (int v = 0; v < kVectors; ++v) {
-                y[v] = local.step(v, in[v]);
-            }
-            moveOn(b, y);
-            span[t - kDelay] = emit(lastOf(y));
-        }
-        lanes = local;
-        for (int s = 0; s < kSkew; ++s) {
-#pragma GCC unroll 8
-            for (int v = 0; v < kVectors; ++v) {
-                back[s][v] = b[s][v];
-            }
-        }
+        t = run_steps::fullSteps<N, Layout>(lanes, back, span, samples, emit, t);
     }
     for (; t < steps; ++t) {
-        partialStep(t);
+        run_steps::partialStep<N, Layout>(lanes, back, span, samples, emit, t);
     }
 }
 

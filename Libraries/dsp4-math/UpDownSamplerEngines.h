@@ -151,38 +151,166 @@ template <int NumSections> struct SectionCascadeKernels {
         }
     }
 
-#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
-    // wavefrontKernel's schedule in eight-lane vectors (lanes 0..7 in the first, 8..15 in the
-    // next and so on; the last four lanes in a four-lane vector where the lanes end four short of
-    // a multiple of eight), each lane doing wavefrontKernel's operations in the same order. Two
-    // steps make one turn of the loop, so that the states and the outputs of the step before
-    // trade places by name rather than by copies: at a step of parity p, s[p] holds the lanes'
-    // first state and s[1 - p] their second, and h[p] the outputs of two steps before.
-    template <int Cascades, typename Alongside>
-    DSP4_AVX2 static void wideWavefrontKernel(SectionCascade* const (&cascades)[Cascades],
-                                              const float* const (&in)[Cascades], float* const (&out)[Cascades],
-                                              int count, Alongside& alongside) {
-        static_assert(Cascades == 1 || Cascades == 2 || Cascades == 4, "one, two or four cascades");
-        static_assert(NumSections >= 2, "a wavefront needs two sections or more");
-        static_assert(kSkew == 2, "the outputs of two steps before alternate between two names");
-        if (count <= 0) {
-            return;
+#if defined(__SSE2__)
+    // The wavefront kernels' steps. Each is inlined into its kernel and takes the kernel's vectors
+    // by reference, so that once the loops over them unroll they are the kernel's own locals again
+    // and stay in registers from step to step; a step that gave them an address of their own, or
+    // ran out of line, would put them on the stack.
+
+    // Sample n of each cascade in lanes 0 .. Cascades - 1, or zeros once the inputs have ended. The
+    // streams past the cascades' own repeat the first and are never read.
+    template <int Cascades>
+    DSP4_ALWAYS_INLINE static __m128 newSamples(const float* const (&in)[4], int n, bool fresh) {
+        if constexpr (Cascades == 1) {
+            return _mm_set_ss(fresh ? in[0][n] : 0.0f);
+        } else if constexpr (Cascades == 2) {
+            return fresh ? _mm_unpacklo_ps(_mm_load_ss(in[0] + n), _mm_load_ss(in[1] + n)) : _mm_setzero_ps();
+        } else {
+            return fresh ? _mm_setr_ps(in[0][n], in[1][n], in[2][n], in[3][n]) : _mm_setzero_ps();
         }
-        AlongsideWork<Alongside> work(alongside);
-        constexpr int kLanes = Cascades * NumSections;
-        constexpr int kPadded = (kLanes + 3) / 4 * 4;
-        constexpr int kWide = kPadded / 8;
-        constexpr bool kTail = kPadded % 8 != 0;
-        static_assert(kWide >= 1, "eight lanes or more");
-        constexpr int kDelay = kSkew * (NumSections - 1);
-        // Rows of whole eight-lane vectors, so each row stays aligned for them.
-        constexpr int kTableLanes = 8 * kWide + 8;
-        alignas(32) float table[8][kTableLanes];
+    }
+
+    // Sample at of each cascade's output from y, the four lanes that hold the last cascade's sections.
+    template <int Cascades> DSP4_ALWAYS_INLINE static void storeOutputs(__m128 y, float* const (&out)[4], int at) {
+        constexpr int o = (Cascades * NumSections - Cascades) % 4;
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, y);
+        out[0][at] = lanes[o];
+        if constexpr (Cascades > 1) {
+            out[1][at] = lanes[o + 1];
+        }
+        if constexpr (Cascades > 2) {
+            out[2][at] = lanes[2];
+            out[3][at] = lanes[3];
+        }
+    }
+
+    // Steps 0 .. count + kOutputDelay - 1, masked while the lanes fill and drain.
+    template <typename Step> DSP4_ALWAYS_INLINE static void runSteps(Step& step, int count) {
+        const int steadyEnd = count > kOutputDelay ? count : kOutputDelay;
+        int n = 0;
+        for (; n < kOutputDelay; ++n) {
+            step(n, std::true_type{});
+        }
+        for (; n < steadyEnd; ++n) {
+            step(n, std::false_type{});
+        }
+        for (; n < count + kOutputDelay; ++n) {
+            step(n, std::true_type{});
+        }
+    }
+
+    // wavefrontKernel's lanes four a vector: the coefficients, states and lags from the table.
+    template <int Cascades, int V>
+    DSP4_ALWAYS_INLINE static void loadQuads(SectionCascade* const (&cascades)[Cascades], float (&table)[8][V * 4],
+                                             __m128 (&a1)[V], __m128 (&a2)[V], __m128 (&b0)[V], __m128 (&b1)[V],
+                                             __m128 (&b2)[V], __m128 (&s1)[V], __m128 (&s2)[V], __m128 (&lag)[V]) {
         fillWavefrontTable(cascades, table);
-        __m256 a1[kWide], a2[kWide], b0[kWide], b1[kWide], b2[kWide], lag[kWide];
-        __m256 s[2][kWide];
-        __m256 h[2][kWide];
-        for (int v = 0; v < kWide; ++v) {
+        for (int v = 0; v < V; ++v) {
+            a1[v] = _mm_load_ps(table[0] + 4 * v);
+            a2[v] = _mm_load_ps(table[1] + 4 * v);
+            b0[v] = _mm_load_ps(table[2] + 4 * v);
+            b1[v] = _mm_load_ps(table[3] + 4 * v);
+            b2[v] = _mm_load_ps(table[4] + 4 * v);
+            s1[v] = _mm_load_ps(table[5] + 4 * v);
+            s2[v] = _mm_load_ps(table[6] + 4 * v);
+            lag[v] = _mm_load_ps(table[7] + 4 * v);
+        }
+    }
+
+    template <int Cascades, int V>
+    DSP4_ALWAYS_INLINE static void storeQuadStates(SectionCascade* const (&cascades)[Cascades],
+                                                   float (&table)[8][V * 4], const __m128 (&s1)[V],
+                                                   const __m128 (&s2)[V]) {
+        for (int v = 0; v < V; ++v) {
+            _mm_store_ps(table[5] + 4 * v, s1[v]);
+            _mm_store_ps(table[6] + 4 * v, s2[v]);
+        }
+        storeWavefrontStates(cascades, table);
+    }
+
+    // A step's inputs: the new samples in lanes 0 .. Cascades - 1, above them the outputs of kSkew
+    // steps before (back) moved up by Cascades lanes.
+    template <int Cascades, int V>
+    DSP4_ALWAYS_INLINE static void quadInputs(const __m128 (&back)[V], __m128 samples, __m128 (&x)[V]) {
+        if constexpr (Cascades == 1) {
+            const __m128 low = _mm_shuffle_ps(samples, back[0], _MM_SHUFFLE(0, 0, 0, 0));
+            x[0] = _mm_shuffle_ps(low, back[0], _MM_SHUFFLE(2, 1, 2, 0));
+            for (int v = 1; v < V; ++v) {
+                const __m128 carry = _mm_shuffle_ps(back[v - 1], back[v], _MM_SHUFFLE(0, 0, 3, 3));
+                x[v] = _mm_shuffle_ps(carry, back[v], _MM_SHUFFLE(2, 1, 2, 0));
+            }
+        } else if constexpr (Cascades == 2) {
+            x[0] = _mm_shuffle_ps(samples, back[0], _MM_SHUFFLE(1, 0, 1, 0));
+            for (int v = 1; v < V; ++v) {
+                x[v] = _mm_shuffle_ps(back[v - 1], back[v], _MM_SHUFFLE(1, 0, 3, 2));
+            }
+        } else {
+            x[0] = samples;
+            for (int v = 1; v < V; ++v) {
+                x[v] = back[v - 1];
+            }
+        }
+    }
+
+    // history[d]: the outputs of d + 1 steps before, each a step older now.
+    template <int V> DSP4_ALWAYS_INLINE static void ageHistory(__m128 (&history)[kSkew][V]) {
+        for (int d = kSkew - 1; d > 0; --d) {
+            for (int v = 0; v < V; ++v) {
+                history[d][v] = history[d - 1][v];
+            }
+        }
+    }
+
+    // The lanes with a sample at step n: those whose lag lies in (n - count, n].
+    template <int V>
+    DSP4_ALWAYS_INLINE static void activeQuads(const __m128 (&lag)[V], int n, int count, __m128 (&active)[V]) {
+        const __m128 now = _mm_set1_ps(static_cast<float>(n));
+        const __m128 first = _mm_set1_ps(static_cast<float>(n - count));
+        for (int v = 0; v < V; ++v) {
+            active[v] = _mm_and_ps(_mm_cmple_ps(lag[v], now), _mm_cmpgt_ps(lag[v], first));
+        }
+    }
+
+    // A vector of lanes' sections on their input x: returns their outputs and moves their states
+    // on (in a masked step only in the active lanes, and active is read only then), runSections'
+    // arithmetic in its order.
+    template <bool kMasked>
+    DSP4_ALWAYS_INLINE static __m128 quadSection(__m128 x, __m128 a1, __m128 a2, __m128 b0, __m128 b1, __m128 b2,
+                                                 const __m128& active, __m128& s1, __m128& s2) {
+        const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(a1, s1)), _mm_mul_ps(a2, s2));
+        const __m128 y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0, w), _mm_mul_ps(b1, s1)), _mm_mul_ps(b2, s2));
+        if constexpr (kMasked) {
+            s2 = _mm_or_ps(_mm_and_ps(active, s1), _mm_andnot_ps(active, s2));
+            s1 = _mm_or_ps(_mm_and_ps(active, w), _mm_andnot_ps(active, s1));
+        } else {
+            s2 = s1;
+            s1 = w;
+        }
+        return y;
+    }
+#endif
+
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    // wideWavefrontKernel's lanes: eight a vector, the last four in a four-lane tail vector where
+    // the lanes end four short of a multiple of eight.
+    template <int Cascades> struct WideShape {
+        static constexpr int kLanes = Cascades * NumSections;
+        static constexpr int kPadded = (kLanes + 3) / 4 * 4;
+        static constexpr int kWide = kPadded / 8;
+        static constexpr bool kTail = kPadded % 8 != 0;
+        // The tail's place in a table row; rows of whole eight-lane vectors keep each row aligned.
+        static constexpr int kTailAt = 8 * kWide;
+        static constexpr int kTableLanes = 8 * kWide + 8;
+    };
+
+    // The coefficients, lags and states from the table, eight lanes a vector.
+    template <int Cascades, int W, int L>
+    DSP4_AVX2 DSP4_ALWAYS_INLINE static void
+    loadWide(SectionCascade* const (&cascades)[Cascades], float (&table)[8][L], __m256 (&a1)[W], __m256 (&a2)[W],
+             __m256 (&b0)[W], __m256 (&b1)[W], __m256 (&b2)[W], __m256 (&lag)[W], __m256 (&s)[2][W]) {
+        fillWavefrontTable(cascades, table);
+        for (int v = 0; v < W; ++v) {
             a1[v] = _mm256_load_ps(table[0] + 8 * v);
             a2[v] = _mm256_load_ps(table[1] + 8 * v);
             b0[v] = _mm256_load_ps(table[2] + 8 * v);
@@ -191,136 +319,133 @@ template <int NumSections> struct SectionCascadeKernels {
             s[0][v] = _mm256_load_ps(table[5] + 8 * v);
             s[1][v] = _mm256_load_ps(table[6] + 8 * v);
             lag[v] = _mm256_load_ps(table[7] + 8 * v);
-            h[0][v] = _mm256_setzero_ps();
-            h[1][v] = _mm256_setzero_ps();
         }
-        constexpr int t = 8 * kWide;
-        [[maybe_unused]] const __m128 ta1 = _mm_load_ps(table[0] + t);
-        [[maybe_unused]] const __m128 ta2 = _mm_load_ps(table[1] + t);
-        [[maybe_unused]] const __m128 tb0 = _mm_load_ps(table[2] + t);
-        [[maybe_unused]] const __m128 tb1 = _mm_load_ps(table[3] + t);
-        [[maybe_unused]] const __m128 tb2 = _mm_load_ps(table[4] + t);
-        [[maybe_unused]] const __m128 tlag = _mm_load_ps(table[7] + t);
-        __m128 ts[2] = {_mm_load_ps(table[5] + t), _mm_load_ps(table[6] + t)};
-        __m128 th[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
-        // Lane i of a moved vector is lane i - Cascades (mod 8) of the one it was moved from.
-        const __m256i rotate =
-            _mm256_setr_epi32((8 - Cascades) % 8, (9 - Cascades) % 8, (10 - Cascades) % 8, (11 - Cascades) % 8,
-                              (12 - Cascades) % 8, (13 - Cascades) % 8, (14 - Cascades) % 8, (15 - Cascades) % 8);
-        constexpr int kLow = (1 << Cascades) - 1;
-        const float* in0 = in[0];
-        const float* in1 = in[Cascades > 1 ? 1 : 0];
-        const float* in2 = in[Cascades > 2 ? 2 : 0];
-        const float* in3 = in[Cascades > 3 ? 3 : 0];
-        float* out0 = out[0];
-        float* out1 = out[Cascades > 1 ? 1 : 0];
-        float* out2 = out[Cascades > 2 ? 2 : 0];
-        float* out3 = out[Cascades > 3 ? 3 : 0];
+    }
 
-        auto step = [&](int n, auto parity, auto masked) DSP4_AVX2 DSP4_ALWAYS_INLINE {
-            constexpr int p = decltype(parity)::value;
-            constexpr bool kMasked = decltype(masked)::value;
-            const bool fresh = !kMasked || n < count;
-            __m128 samples;
-            if constexpr (Cascades == 1) {
-                samples = _mm_set_ss(fresh ? in0[n] : 0.0f);
-            } else if constexpr (Cascades == 2) {
-                samples = fresh ? _mm_unpacklo_ps(_mm_load_ss(in0 + n), _mm_load_ss(in1 + n)) : _mm_setzero_ps();
-            } else {
-                samples = fresh ? _mm_setr_ps(in0[n], in1[n], in2[n], in3[n]) : _mm_setzero_ps();
-            }
-            // The inputs: the new samples in lanes 0 .. Cascades - 1, above them the outputs of two
-            // steps before moved up by Cascades lanes.
-            __m256 x[kWide];
-            __m256 moved = _mm256_permutevar8x32_ps(h[p][0], rotate);
-            x[0] = _mm256_blend_ps(moved, _mm256_castps128_ps256(samples), kLow);
-            for (int v = 1; v < kWide; ++v) {
-                const __m256 next = _mm256_permutevar8x32_ps(h[p][v], rotate);
-                x[v] = _mm256_blend_ps(next, moved, kLow);
-                moved = next;
-            }
-            __m256 active[kWide];
-            __m128 tailActive = _mm_setzero_ps();
+    // The states back from the names that hold them after the last step: s[p] the first, with p
+    // the parity of the step after it.
+    template <int Cascades, int W, int L>
+    DSP4_AVX2 DSP4_ALWAYS_INLINE static void storeWideStates(SectionCascade* const (&cascades)[Cascades],
+                                                             float (&table)[8][L], const __m256 (&s)[2][W],
+                                                             const __m128 (&tailStates)[2], int p) {
+        for (int v = 0; v < W; ++v) {
+            _mm256_store_ps(table[5] + 8 * v, s[p][v]);
+            _mm256_store_ps(table[6] + 8 * v, s[1 - p][v]);
+        }
+        _mm_store_ps(table[5] + 8 * W, tailStates[p]);
+        _mm_store_ps(table[6] + 8 * W, tailStates[1 - p]);
+        storeWavefrontStates(cascades, table);
+    }
+
+    // Lane i of a moved vector is lane i - Cascades (mod 8) of the one it was moved from.
+    template <int Cascades> DSP4_AVX2 DSP4_ALWAYS_INLINE static __m256i laneRotation() {
+        return _mm256_setr_epi32((8 - Cascades) % 8, (9 - Cascades) % 8, (10 - Cascades) % 8, (11 - Cascades) % 8,
+                                 (12 - Cascades) % 8, (13 - Cascades) % 8, (14 - Cascades) % 8, (15 - Cascades) % 8);
+    }
+
+    // A step's inputs: the new samples in lanes 0 .. Cascades - 1, above them the outputs of two
+    // steps before (back) moved up by Cascades lanes. Returns the last vector's outputs moved, whose
+    // lowest lanes now hold the top Cascades lanes the tail takes.
+    template <int Cascades, int W>
+    DSP4_AVX2 DSP4_ALWAYS_INLINE static __m256 wideInputs(const __m256 (&back)[W], __m128 samples, __m256i rotate,
+                                                          __m256 (&x)[W]) {
+        constexpr int kLow = (1 << Cascades) - 1;
+        __m256 moved = _mm256_permutevar8x32_ps(back[0], rotate);
+        x[0] = _mm256_blend_ps(moved, _mm256_castps128_ps256(samples), kLow);
+        for (int v = 1; v < W; ++v) {
+            const __m256 next = _mm256_permutevar8x32_ps(back[v], rotate);
+            x[v] = _mm256_blend_ps(next, moved, kLow);
+            moved = next;
+        }
+        return moved;
+    }
+
+    // The lanes with a sample at step n: those whose lag lies in (n - count, n].
+    template <int W>
+    DSP4_AVX2 DSP4_ALWAYS_INLINE static void activeWide(const __m256 (&lag)[W], __m128 tailLag, int n, int count,
+                                                        __m256 (&active)[W], __m128& tailActive) {
+        const __m256 now = _mm256_set1_ps(static_cast<float>(n));
+        const __m256 first = _mm256_set1_ps(static_cast<float>(n - count));
+        for (int v = 0; v < W; ++v) {
+            active[v] = _mm256_and_ps(_mm256_cmp_ps(lag[v], now, _CMP_LE_OS), _mm256_cmp_ps(lag[v], first, _CMP_GT_OS));
+        }
+        tailActive = _mm_and_ps(_mm_cmple_ps(tailLag, _mm256_castps256_ps128(now)),
+                                _mm_cmpgt_ps(tailLag, _mm256_castps256_ps128(first)));
+    }
+
+    // Every lane's section on its input x at a step whose first states are in first and second
+    // ones in second: its output into y and its new states into second (the first) and first
+    // (the second), in a masked step only in the active lanes.
+    template <bool kMasked, int W>
+    DSP4_AVX2 DSP4_ALWAYS_INLINE static void
+    wideSections(const __m256 (&x)[W], const __m256 (&a1)[W], const __m256 (&a2)[W], const __m256 (&b0)[W],
+                 const __m256 (&b1)[W], const __m256 (&b2)[W], const __m256 (&active)[W], __m256 (&first)[W],
+                 __m256 (&second)[W], __m256 (&y)[W]) {
+        for (int v = 0; v < W; ++v) {
+            const __m256 s1 = first[v];
+            const __m256 s2 = second[v];
+            const __m256 w = _mm256_sub_ps(_mm256_sub_ps(x[v], _mm256_mul_ps(a1[v], s1)), _mm256_mul_ps(a2[v], s2));
+            y[v] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(b0[v], w), _mm256_mul_ps(b1[v], s1)),
+                                 _mm256_mul_ps(b2[v], s2));
             if constexpr (kMasked) {
-                const __m256 now = _mm256_set1_ps(static_cast<float>(n));
-                const __m256 first = _mm256_set1_ps(static_cast<float>(n - count));
-                for (int v = 0; v < kWide; ++v) {
-                    active[v] =
-                        _mm256_and_ps(_mm256_cmp_ps(lag[v], now, _CMP_LE_OS), _mm256_cmp_ps(lag[v], first, _CMP_GT_OS));
-                }
-                tailActive = _mm_and_ps(_mm_cmple_ps(tlag, _mm256_castps256_ps128(now)),
-                                        _mm_cmpgt_ps(tlag, _mm256_castps256_ps128(first)));
+                second[v] = _mm256_blendv_ps(s1, w, active[v]);
+                first[v] = _mm256_blendv_ps(s2, s1, active[v]);
+            } else {
+                second[v] = w;
             }
-            for (int v = 0; v < kWide; ++v) {
-                const __m256 s1 = s[p][v];
-                const __m256 s2 = s[1 - p][v];
-                const __m256 w = _mm256_sub_ps(_mm256_sub_ps(x[v], _mm256_mul_ps(a1[v], s1)), _mm256_mul_ps(a2[v], s2));
-                h[p][v] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(b0[v], w), _mm256_mul_ps(b1[v], s1)),
-                                        _mm256_mul_ps(b2[v], s2));
-                if constexpr (kMasked) {
-                    s[1 - p][v] = _mm256_blendv_ps(s1, w, active[v]);
-                    s[p][v] = _mm256_blendv_ps(s2, s1, active[v]);
-                } else {
-                    s[1 - p][v] = w;
-                }
-            }
-            if constexpr (kTail) {
-                // The four-lane vector's inputs: the top Cascades lanes of the last eight-lane
-                // vector's outputs, then its own moved up by Cascades lanes.
-                const __m128 carry = _mm256_castps256_ps128(moved);
-                __m128 tx;
-                if constexpr (Cascades == 1) {
-                    const __m128 pair = _mm_shuffle_ps(carry, th[p], _MM_SHUFFLE(0, 0, 0, 0));
-                    tx = _mm_shuffle_ps(pair, th[p], _MM_SHUFFLE(2, 1, 2, 0));
-                } else if constexpr (Cascades == 2) {
-                    tx = _mm_shuffle_ps(carry, th[p], _MM_SHUFFLE(1, 0, 1, 0));
-                } else {
-                    tx = carry;
-                }
-                const __m128 s1 = ts[p];
-                const __m128 s2 = ts[1 - p];
-                const __m128 w = _mm_sub_ps(_mm_sub_ps(tx, _mm_mul_ps(ta1, s1)), _mm_mul_ps(ta2, s2));
-                th[p] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(tb0, w), _mm_mul_ps(tb1, s1)), _mm_mul_ps(tb2, s2));
-                if constexpr (kMasked) {
-                    ts[1 - p] = _mm_blendv_ps(s1, w, tailActive);
-                    ts[p] = _mm_blendv_ps(s2, s1, tailActive);
-                } else {
-                    ts[1 - p] = w;
-                }
-            }
-            if (!kMasked || n >= kDelay) {
-                // The last cascade's lanes: kLanes - Cascades up, in one group of four.
-                constexpr int last = kLanes - Cascades;
-                __m128 y;
-                if constexpr (last >= t) {
-                    y = th[p];
-                } else if constexpr (last % 8 >= 4) {
-                    y = _mm256_extractf128_ps(h[p][last / 8], 1);
-                } else {
-                    y = _mm256_castps256_ps128(h[p][last / 8]);
-                }
-                alignas(16) float lanes[4];
-                _mm_store_ps(lanes, y);
-                constexpr int o = last % 4;
-                const int at = n - kDelay;
-                out0[at] = lanes[o];
-                if constexpr (Cascades > 1) {
-                    out1[at] = lanes[o + 1];
-                }
-                if constexpr (Cascades > 2) {
-                    out2[at] = lanes[2];
-                    out3[at] = lanes[3];
-                }
-            }
-            if (!kMasked || n < count) {
-                work(n);
-            }
-        };
+        }
+    }
+
+    // The four-lane tail's step, wideSections' on coefficients c (a1, a2, b0, b1, b2). Its inputs:
+    // the top Cascades lanes of the last eight-lane vector's outputs (moved, from wideInputs), then
+    // its own outputs of two steps before (y, which takes its new ones) moved up by Cascades lanes.
+    template <int Cascades, bool kMasked>
+    DSP4_AVX2 DSP4_ALWAYS_INLINE static void tailSection(__m256 moved, const __m128 (&c)[5], __m128 active,
+                                                         __m128& first, __m128& second, __m128& y) {
+        const __m128 carry = _mm256_castps256_ps128(moved);
+        __m128 x;
+        if constexpr (Cascades == 1) {
+            const __m128 pair = _mm_shuffle_ps(carry, y, _MM_SHUFFLE(0, 0, 0, 0));
+            x = _mm_shuffle_ps(pair, y, _MM_SHUFFLE(2, 1, 2, 0));
+        } else if constexpr (Cascades == 2) {
+            x = _mm_shuffle_ps(carry, y, _MM_SHUFFLE(1, 0, 1, 0));
+        } else {
+            x = carry;
+        }
+        const __m128 s1 = first;
+        const __m128 s2 = second;
+        const __m128 w = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(c[0], s1)), _mm_mul_ps(c[1], s2));
+        y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c[2], w), _mm_mul_ps(c[3], s1)), _mm_mul_ps(c[4], s2));
+        if constexpr (kMasked) {
+            second = _mm_blendv_ps(s1, w, active);
+            first = _mm_blendv_ps(s2, s1, active);
+        } else {
+            second = w;
+        }
+    }
+
+    // The four lanes that hold the last cascade's sections: from the eight-lane outputs y or the
+    // tail's, tailY.
+    template <int Cascades, int W>
+    DSP4_AVX2 DSP4_ALWAYS_INLINE static __m128 lastCascadeLanes(const __m256 (&y)[W], __m128 tailY) {
+        constexpr int last = Cascades * NumSections - Cascades;
+        if constexpr (last >= 8 * W) {
+            return tailY;
+        } else if constexpr (last % 8 >= 4) {
+            return _mm256_extractf128_ps(y[last / 8], 1);
+        } else {
+            return _mm256_castps256_ps128(y[last / 8]);
+        }
+    }
+
+    // Steps 0 .. count + kOutputDelay - 1 two a turn, so that each step's parity is a constant;
+    // masked while the lanes fill and drain. Returns the step after the last.
+    template <typename Step> DSP4_AVX2 DSP4_ALWAYS_INLINE static int runStepPairs(Step& step, int count) {
         using Even = std::integral_constant<int, 0>;
         using Odd = std::integral_constant<int, 1>;
-        const int steadyEnd = count > kDelay ? count : kDelay;
+        const int steadyEnd = count > kOutputDelay ? count : kOutputDelay;
         int n = 0;
-        for (; n < kDelay; n += 2) {
+        for (; n < kOutputDelay; n += 2) {
             step(n, Even{}, std::true_type{});
             step(n + 1, Odd{}, std::true_type{});
         }
@@ -332,27 +457,84 @@ template <int NumSections> struct SectionCascadeKernels {
             step(n, Even{}, std::false_type{});
             ++n;
         }
-        for (; n < count + kDelay; ++n) {
+        for (; n < count + kOutputDelay; ++n) {
             if (n % 2 == 0) {
                 step(n, Even{}, std::true_type{});
             } else {
                 step(n, Odd{}, std::true_type{});
             }
         }
+        return n;
+    }
 
-        // The next step's parity names the first state.
-        const int p = n % 2;
-        for (int v = 0; v < kWide; ++v) {
-            _mm256_store_ps(table[5] + 8 * v, s[p][v]);
-            _mm256_store_ps(table[6] + 8 * v, s[1 - p][v]);
+    // wavefrontKernel's schedule in eight-lane vectors (WideShape), each lane doing
+    // wavefrontKernel's operations in the same order. Two steps make one turn of the loop, so that
+    // the states and the outputs of the step before trade places by name rather than by copies: at
+    // a step of parity p, s[p] holds the lanes' first state and s[1 - p] their second, and h[p] the
+    // outputs of two steps before.
+    template <int Cascades, typename Alongside>
+    DSP4_AVX2 static void wideWavefrontKernel(SectionCascade* const (&cascades)[Cascades],
+                                              const float* const (&in)[Cascades], float* const (&out)[Cascades],
+                                              int count, Alongside& alongside) {
+        static_assert(Cascades == 1 || Cascades == 2 || Cascades == 4, "one, two or four cascades");
+        static_assert(NumSections >= 2, "a wavefront needs two sections or more");
+        static_assert(kSkew == 2, "the outputs of two steps before alternate between two names");
+        using Shape = WideShape<Cascades>;
+        static_assert(Shape::kWide >= 1, "eight lanes or more");
+        constexpr int kWide = Shape::kWide;
+        if (count <= 0) {
+            return;
         }
-        _mm_store_ps(table[5] + t, ts[p]);
-        _mm_store_ps(table[6] + t, ts[1 - p]);
-        storeWavefrontStates(cascades, table);
+        AlongsideWork<Alongside> work(alongside);
+        alignas(32) float table[8][Shape::kTableLanes];
+        __m256 a1[kWide], a2[kWide], b0[kWide], b1[kWide], b2[kWide], lag[kWide];
+        __m256 s[2][kWide];
+        __m256 h[2][kWide] = {};
+        loadWide(cascades, table, a1, a2, b0, b1, b2, lag, s);
+        constexpr int t = Shape::kTailAt;
+        [[maybe_unused]] const __m128 tail[5] = {_mm_load_ps(table[0] + t), _mm_load_ps(table[1] + t),
+                                                 _mm_load_ps(table[2] + t), _mm_load_ps(table[3] + t),
+                                                 _mm_load_ps(table[4] + t)};
+        [[maybe_unused]] const __m128 tailLag = _mm_load_ps(table[7] + t);
+        __m128 ts[2] = {_mm_load_ps(table[5] + t), _mm_load_ps(table[6] + t)};
+        __m128 th[2] = {};
+        const __m256i rotate = laneRotation<Cascades>();
+        const float* const inputs[4] = {in[0], in[Cascades > 1 ? 1 : 0], in[Cascades > 2 ? 2 : 0],
+                                        in[Cascades > 3 ? 3 : 0]};
+        float* const outputs[4] = {out[0], out[Cascades > 1 ? 1 : 0], out[Cascades > 2 ? 2 : 0],
+                                   out[Cascades > 3 ? 3 : 0]};
+
+        auto step = [&](int n, auto parity, auto masked) DSP4_AVX2 DSP4_ALWAYS_INLINE {
+            constexpr int p = decltype(parity)::value;
+            constexpr bool kMasked = decltype(masked)::value;
+            __m256 x[kWide];
+            const __m256 moved =
+                wideInputs<Cascades>(h[p], newSamples<Cascades>(inputs, n, !kMasked || n < count), rotate, x);
+            __m256 active[kWide];
+            __m128 tailActive = _mm_setzero_ps();
+            if constexpr (kMasked) {
+                activeWide(lag, tailLag, n, count, active, tailActive);
+            }
+            wideSections<kMasked>(x, a1, a2, b0, b1, b2, active, s[p], s[1 - p], h[p]);
+            if constexpr (Shape::kTail) {
+                tailSection<Cascades, kMasked>(moved, tail, tailActive, ts[p], ts[1 - p], th[p]);
+            }
+            if (!kMasked || n >= kOutputDelay) {
+                storeOutputs<Cascades>(lastCascadeLanes<Cascades>(h[p], th[p]), outputs, n - kOutputDelay);
+            }
+            if (!kMasked || n < count) {
+                work(n);
+            }
+        };
+        const int end = runStepPairs(step, count);
+        storeWideStates(cascades, table, s, ts, end % 2);
         work.handBack(alongside);
     }
 #endif
 
+    // The schedule: section k of cascade c sits in vector lane k * Cascades + c of lanes four a
+    // vector, a step of every lane at once takes the new samples into lanes 0 .. Cascades - 1 and
+    // the outputs of kSkew steps before moved up by Cascades lanes into the rest.
     template <int Cascades, typename Alongside>
     DSP4_ALWAYS_INLINE static void wavefrontKernel(SectionCascade* const (&cascades)[Cascades],
                                                    const float* const (&in)[Cascades], float* const (&out)[Cascades],
@@ -364,125 +546,40 @@ template <int NumSections> struct SectionCascadeKernels {
         }
 #if defined(__SSE2__)
         AlongsideWork<Alongside> work(alongside);
-        constexpr int kLanes = Cascades * NumSections;
-        constexpr int kVectors = (kLanes + 3) / 4;
-        constexpr int kDelay = kSkew * (NumSections - 1);
+        constexpr int kVectors = (Cascades * NumSections + 3) / 4;
         alignas(16) float table[8][kVectors * 4];
-        fillWavefrontTable(cascades, table);
         __m128 a1[kVectors], a2[kVectors], b0[kVectors], b1[kVectors], b2[kVectors];
         __m128 s1[kVectors], s2[kVectors], lag[kVectors];
+        loadQuads(cascades, table, a1, a2, b0, b1, b2, s1, s2, lag);
         // history[d][v]: vector v of the outputs d + 1 steps before.
-        __m128 history[kSkew][kVectors];
-        for (int v = 0; v < kVectors; ++v) {
-            a1[v] = _mm_load_ps(table[0] + 4 * v);
-            a2[v] = _mm_load_ps(table[1] + 4 * v);
-            b0[v] = _mm_load_ps(table[2] + 4 * v);
-            b1[v] = _mm_load_ps(table[3] + 4 * v);
-            b2[v] = _mm_load_ps(table[4] + 4 * v);
-            s1[v] = _mm_load_ps(table[5] + 4 * v);
-            s2[v] = _mm_load_ps(table[6] + 4 * v);
-            lag[v] = _mm_load_ps(table[7] + 4 * v);
-            for (int d = 0; d < kSkew; ++d) {
-                history[d][v] = _mm_setzero_ps();
-            }
-        }
-        const float* in0 = in[0];
-        const float* in1 = in[Cascades > 1 ? 1 : 0];
-        const float* in2 = in[Cascades > 2 ? 2 : 0];
-        const float* in3 = in[Cascades > 3 ? 3 : 0];
-        float* out0 = out[0];
-        float* out1 = out[Cascades > 1 ? 1 : 0];
-        float* out2 = out[Cascades > 2 ? 2 : 0];
-        float* out3 = out[Cascades > 3 ? 3 : 0];
+        __m128 history[kSkew][kVectors] = {};
+        const float* const inputs[4] = {in[0], in[Cascades > 1 ? 1 : 0], in[Cascades > 2 ? 2 : 0],
+                                        in[Cascades > 3 ? 3 : 0]};
+        float* const outputs[4] = {out[0], out[Cascades > 1 ? 1 : 0], out[Cascades > 2 ? 2 : 0],
+                                   out[Cascades > 3 ? 3 : 0]};
 
         auto step = [&](int n, auto masked) DSP4_ALWAYS_INLINE {
-            // The inputs of this step: the new samples in lanes 0 .. Cascades - 1, above them the
-            // outputs of kSkew steps before moved up by Cascades lanes.
-            const __m128* source = history[kSkew - 1];
+            constexpr bool kMasked = decltype(masked)::value;
             __m128 x[kVectors];
-            const bool fresh = !decltype(masked)::value || n < count;
-            if constexpr (Cascades == 1) {
-                const __m128 sample = _mm_set_ss(fresh ? in0[n] : 0.0f);
-                const __m128 low = _mm_shuffle_ps(sample, source[0], _MM_SHUFFLE(0, 0, 0, 0));
-                x[0] = _mm_shuffle_ps(low, source[0], _MM_SHUFFLE(2, 1, 2, 0));
-                for (int v = 1; v < kVectors; ++v) {
-                    const __m128 carry = _mm_shuffle_ps(source[v - 1], source[v], _MM_SHUFFLE(0, 0, 3, 3));
-                    x[v] = _mm_shuffle_ps(carry, source[v], _MM_SHUFFLE(2, 1, 2, 0));
-                }
-            } else if constexpr (Cascades == 2) {
-                const __m128 samples =
-                    fresh ? _mm_unpacklo_ps(_mm_load_ss(in0 + n), _mm_load_ss(in1 + n)) : _mm_setzero_ps();
-                x[0] = _mm_shuffle_ps(samples, source[0], _MM_SHUFFLE(1, 0, 1, 0));
-                for (int v = 1; v < kVectors; ++v) {
-                    x[v] = _mm_shuffle_ps(source[v - 1], source[v], _MM_SHUFFLE(1, 0, 3, 2));
-                }
-            } else {
-                x[0] = fresh ? _mm_setr_ps(in0[n], in1[n], in2[n], in3[n]) : _mm_setzero_ps();
-                for (int v = 1; v < kVectors; ++v) {
-                    x[v] = source[v - 1];
-                }
-            }
-            for (int d = kSkew - 1; d > 0; --d) {
-                for (int v = 0; v < kVectors; ++v) {
-                    history[d][v] = history[d - 1][v];
-                }
-            }
+            quadInputs<Cascades>(history[kSkew - 1], newSamples<Cascades>(inputs, n, !kMasked || n < count), x);
+            ageHistory(history);
             __m128 active[kVectors];
-            if constexpr (decltype(masked)::value) {
-                const __m128 now = _mm_set1_ps(static_cast<float>(n));
-                const __m128 first = _mm_set1_ps(static_cast<float>(n - count));
-                for (int v = 0; v < kVectors; ++v) {
-                    active[v] = _mm_and_ps(_mm_cmple_ps(lag[v], now), _mm_cmpgt_ps(lag[v], first));
-                }
+            if constexpr (kMasked) {
+                activeQuads(lag, n, count, active);
             }
 #pragma GCC unroll 4
             for (int v = 0; v < kVectors; ++v) {
-                const __m128 w = _mm_sub_ps(_mm_sub_ps(x[v], _mm_mul_ps(a1[v], s1[v])), _mm_mul_ps(a2[v], s2[v]));
-                history[0][v] =
-                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0[v], w), _mm_mul_ps(b1[v], s1[v])), _mm_mul_ps(b2[v], s2[v]));
-                if constexpr (decltype(masked)::value) {
-                    s2[v] = _mm_or_ps(_mm_and_ps(active[v], s1[v]), _mm_andnot_ps(active[v], s2[v]));
-                    s1[v] = _mm_or_ps(_mm_and_ps(active[v], w), _mm_andnot_ps(active[v], s1[v]));
-                } else {
-                    s2[v] = s1[v];
-                    s1[v] = w;
-                }
+                history[0][v] = quadSection<kMasked>(x[v], a1[v], a2[v], b0[v], b1[v], b2[v], active[v], s1[v], s2[v]);
             }
-            if (!decltype(masked)::value || n >= kDelay) {
-                alignas(16) float y[4];
-                _mm_store_ps(y, history[0][(kLanes - Cascades) / 4]);
-                constexpr int o = (kLanes - Cascades) % 4;
-                const int at = n - kDelay;
-                out0[at] = y[o];
-                if constexpr (Cascades > 1) {
-                    out1[at] = y[o + 1];
-                }
-                if constexpr (Cascades > 2) {
-                    out2[at] = y[2];
-                    out3[at] = y[3];
-                }
+            if (!kMasked || n >= kOutputDelay) {
+                storeOutputs<Cascades>(history[0][(Cascades * NumSections - Cascades) / 4], outputs, n - kOutputDelay);
             }
-            if (!decltype(masked)::value || n < count) {
+            if (!kMasked || n < count) {
                 work(n);
             }
         };
-        const int steadyEnd = count > kDelay ? count : kDelay;
-        int n = 0;
-        for (; n < kDelay; ++n) {
-            step(n, std::true_type{});
-        }
-        for (; n < steadyEnd; ++n) {
-            step(n, std::false_type{});
-        }
-        for (; n < count + kDelay; ++n) {
-            step(n, std::true_type{});
-        }
-
-        for (int v = 0; v < kVectors; ++v) {
-            _mm_store_ps(table[5] + 4 * v, s1[v]);
-            _mm_store_ps(table[6] + 4 * v, s2[v]);
-        }
-        storeWavefrontStates(cascades, table);
+        runSteps(step, count);
+        storeQuadStates(cascades, table, s1, s2);
         work.handBack(alongside);
 #else
         for (int c = 0; c < Cascades; ++c) {
