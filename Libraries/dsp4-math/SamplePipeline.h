@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dsp4-math/TargetClones.h"
+
 // One stage of eachSamplePipelined: a sample step (a recursion), then a block form over the same
 // samples (a curve's span form, say) before the next stage takes them.
 template <typename Step, typename After> struct PipelineStage {
@@ -22,7 +24,9 @@ template <typename Step> auto pipelineStage(Step step) {
 // overlap as independent work, and each stage's block form follows its part. Each stage still sees
 // its samples in order, after the stage before it and its block form, so the span comes out bit for
 // bit as the stages run one after another over the whole span would leave it; any count works.
-template <int kPart, typename... Stages> void eachSamplePipelined(float* span, int count, Stages... stages) {
+// Always inlined: the stages' states live in the caller's locals, which stay in registers only
+// when the loop is compiled inside the caller.
+template <int kPart, typename... Stages> DSP4_ALWAYS_INLINE inline void eachSamplePipelined(float* span, int count, Stages... stages) {
     static_assert(kPart >= 1 && sizeof...(Stages) >= 1, "a part and a stage");
     constexpr int kStages = static_cast<int>(sizeof...(Stages));
     const int parts = (count + kPart - 1) / kPart;

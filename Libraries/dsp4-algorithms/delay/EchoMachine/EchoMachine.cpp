@@ -57,11 +57,12 @@ void EchoMachine::setMix(float mix, bool immediate) {
 
 float EchoMachine::clip(float y) {
     upsampler.upsample(&y, work, 1, kOversampling);
-    antiImaging.process(work, work + kOversampling, work);
+    // Sample by sample through the filters' per-sample forms: four samples are too few to pay for
+    // the block form's set-up (it copies every coefficient and state), and each filter still sees
+    // its samples in order.
     for (float& v : work) {
-        v = softClip.calc(v);
+        v = antiAliasing.process(softClip.calc(antiImaging.process(v)));
     }
-    antiAliasing.process(work, work + kOversampling, work);
     float out = 0.0f;
     downsampler.downsample(work, &out, 1, kOversampling);
     return out;
