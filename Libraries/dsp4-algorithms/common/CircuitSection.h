@@ -321,6 +321,29 @@ public:
         return y;
     }
 
+    // processSample with the sum in another order, the numerator's products first and then each
+    // feedback product taken off: (b0 x + b1 x1 + ... + bm xm - a1 y1 - ... - am ym) / a0. The order
+    // the fourth-order passive tone stacks were voiced with: their poles lie so close together that
+    // the rounding of a step, fed back through them, grows far past a last bit, so the same sum in
+    // processSample's order would move their output audibly.
+    double processSampleNumeratorFirst(double x) {
+        double y = b[0] * x;
+        for (int j = 0; j < Order; ++j) {
+            y += b[j + 1] * xHistory[j];
+        }
+        for (int j = 0; j < Order; ++j) {
+            y -= a[j + 1] * yHistory[j];
+        }
+        y = y / a[0];
+        for (int j = Order - 1; j > 0; --j) {
+            xHistory[j] = xHistory[j - 1];
+            yHistory[j] = yHistory[j - 1];
+        }
+        xHistory[0] = x;
+        yHistory[0] = y;
+        return y;
+    }
+
     // The same filter in transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
     void processTransposed(float* block, int count) {
         const double inverse = inverseA0;
