@@ -26,8 +26,9 @@
 // worked out once at construction and divides every coefficient through by a0 (all zero when a0 is):
 // the form of the networks re-designed every sample, run by processNormalised with no further scale.
 // A third, setAnalogScaledRows, grows each K^k row by sums, for the stages run by processDividing
-// (direct form I over a block, dividing by a0) or processTransposedDividing. The designs and steps
-// differ only in where each rounding falls; every owner keeps the pair its sound was made with.
+// (direct form I over a block, dividing by a0) or processTransposedDividing; setAnalogHighestFirst
+// and setAnalogIntegerFirst are setAnalog with its sums or its products in another order. The designs
+// and steps differ only in where each rounding falls; every owner keeps the pair its sound was made with.
 template <int Order> class CircuitSection {
     static_assert(Order >= 1 && Order <= 7, "a circuit section is of order 1 to 7");
 
@@ -99,6 +100,40 @@ public:
                 a[j] += denominator[power] * row[j];
             }
             kPower *= k;
+        }
+        inverseA0 = 1.0 / a[0];
+    }
+
+    // setAnalog with each z^-j sum taken from the highest power of s down, (p_m K^m) times its
+    // expansion integer first; a0 kept unnormalised.
+    void setAnalogHighestFirst(const Polynomial& numerator, const Polynomial& denominator) {
+        static constexpr auto rows = expansion();
+        const Polynomial kPowers = powersOfK();
+        b.fill(0.0);
+        a.fill(0.0);
+        for (std::size_t power = Order + 1; power-- > 0;) {
+            const double scaledB = numerator[power] * kPowers[power];
+            const double scaledA = denominator[power] * kPowers[power];
+            for (std::size_t j = 0; j <= Order; ++j) {
+                b[j] += scaledB * rows[power][j];
+                a[j] += scaledA * rows[power][j];
+            }
+        }
+        inverseA0 = 1.0 / a[0];
+    }
+
+    // setAnalog with each expansion integer applied to p_k before its power of K, (c p_k) K^k, the
+    // sums from s^0 up; a0 kept unnormalised.
+    void setAnalogIntegerFirst(const Polynomial& numerator, const Polynomial& denominator) {
+        static constexpr auto rows = expansion();
+        const Polynomial kPowers = powersOfK();
+        b.fill(0.0);
+        a.fill(0.0);
+        for (std::size_t power = 0; power <= Order; ++power) {
+            for (std::size_t j = 0; j <= Order; ++j) {
+                b[j] += rows[power][j] * numerator[power] * kPowers[power];
+                a[j] += rows[power][j] * denominator[power] * kPowers[power];
+            }
         }
         inverseA0 = 1.0 / a[0];
     }
@@ -310,6 +345,29 @@ public:
         double y = b[0] * x;
         for (int j = 0; j < Order; ++j) {
             y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
+        }
+        y = y / a[0];
+        for (int j = Order - 1; j > 0; --j) {
+            xHistory[j] = xHistory[j - 1];
+            yHistory[j] = yHistory[j - 1];
+        }
+        xHistory[0] = x;
+        yHistory[0] = y;
+        return y;
+    }
+
+    // processSample with the sum in another order, the numerator's products first and then each
+    // feedback product taken off: (b0 x + b1 x1 + ... + bm xm - a1 y1 - ... - am ym) / a0. The order
+    // the fourth-order passive tone stacks were voiced with: their poles lie so close together that
+    // the rounding of a step, fed back through them, grows far past a last bit, so the same sum in
+    // processSample's order would move their output audibly.
+    double processSampleNumeratorFirst(double x) {
+        double y = b[0] * x;
+        for (int j = 0; j < Order; ++j) {
+            y += b[j + 1] * xHistory[j];
+        }
+        for (int j = 0; j < Order; ++j) {
+            y -= a[j + 1] * yHistory[j];
         }
         y = y / a[0];
         for (int j = Order - 1; j > 0; --j) {
@@ -590,6 +648,17 @@ private:
             rows[static_cast<std::size_t>(power)] = row;
         }
         return rows;
+    }
+
+    // 1, K, K^2, ..., each the one before times K.
+    Polynomial powersOfK() const {
+        Polynomial powers{};
+        double kPower = 1.0;
+        for (std::size_t power = 0; power <= Order; ++power) {
+            powers[power] = kPower;
+            kPower *= k;
+        }
+        return powers;
     }
 
     double k;

@@ -28,16 +28,6 @@ constexpr std::array<float, 11> kMiddleTaper{0.0f,      0.073551f, 0.073551f, 0.
 constexpr std::array<float, 11> kBassTaper{0.0f,       0.005742972f, 0.03018072f, 0.05552209f, 0.07550201f, 0.09748996f,
                                            0.1190763f, 0.4086345f,   0.687751f,   0.9819277f,  1.0f};
 
-// The order-4 bilinear transform of c0 + c1 s + ... + c4 s^4 with K = 2 fs.
-void bilinear4(const double* c, double k, double* out) {
-    const double k2 = k * k, k3 = k2 * k, k4 = k3 * k;
-    out[0] = c[0] + c[1] * k + c[2] * k2 + c[3] * k3 + c[4] * k4;
-    out[1] = 4.0 * c[0] + 2.0 * c[1] * k - 2.0 * c[3] * k3 - 4.0 * c[4] * k4;
-    out[2] = 6.0 * c[0] - 2.0 * c[2] * k2 + 6.0 * c[4] * k4;
-    out[3] = 4.0 * c[0] - 2.0 * c[1] * k + 2.0 * c[3] * k3 - 4.0 * c[4] * k4;
-    out[4] = c[0] - c[1] * k + c[2] * k2 - c[3] * k3 + c[4] * k4;
-}
-
 } // namespace
 
 KnobRange::KnobRange(float lo_, float hi_)
@@ -57,7 +47,7 @@ BV59DorrickVolumeNetwork::BV59DorrickVolumeNetwork(int blockSize, float sampleRa
       brightGain_(1.0f, TimeConstantSec{kVolumeTimeSec}, sampleRate), normalGainTaper_(taperOf(kNormalGainTaper)),
       normalGain_(1.0f, TimeConstantSec{kVolumeTimeSec}, sampleRate), brightShelf_(0.5f, 2000.0f, 0.7f, sampleRate),
       shelfGainTaper_(taperOf(kShelfGainDbTaper)), shelfGain_(0.5f, TimeConstantSec{kVolumeTimeSec}, sampleRate),
-      k_(2.0 * static_cast<double>(sampleRate)) {}
+      brightPath_(sampleRate), normalPath_(sampleRate) {}
 
 void BV59DorrickVolumeNetwork::setBrightVolume(float knob, bool immediate) {
     const float p = brightRange_.map(knob);
@@ -111,16 +101,14 @@ void BV59DorrickVolumeNetwork::process(const float* bright, const float* normal,
         }
         if (a != lastBright_ || b != lastNormal_) {
             const std::array<double, 11> c = analogCoefficients(a, b);
-            const double n1[5] = {0.0, c[0], c[1], c[2], 0.0};
-            const double n2[5] = {0.0, c[3], c[4], c[5], 0.0};
-            bilinear4(n1, k_, brightPath_.b);
-            bilinear4(n2, k_, normalPath_.b);
-            bilinear4(&c[6], k_, denominator_);
+            const CircuitSection<4>::Polynomial denominator{c[6], c[7], c[8], c[9], c[10]};
+            brightPath_.setAnalogIntegerFirst({0.0, c[0], c[1], c[2], 0.0}, denominator);
+            normalPath_.setAnalogIntegerFirst({0.0, c[3], c[4], c[5], 0.0}, denominator);
             lastBright_ = a;
             lastNormal_ = b;
         }
-        const float u = static_cast<float>(brightPath_.step(bright[i], denominator_));
-        const float v = static_cast<float>(normalPath_.step(normal[i], denominator_));
+        const float u = static_cast<float>(brightPath_.processSampleNumeratorFirst(bright[i]));
+        const float v = static_cast<float>(normalPath_.processSampleNumeratorFirst(normal[i]));
         out[i] = g2 * v + g1 * shelf(u);
     }
     shelf.store(brightShelf_);
@@ -128,15 +116,13 @@ void BV59DorrickVolumeNetwork::process(const float* bright, const float* normal,
 }
 
 BV59DorrickTonestack::BV59DorrickTonestack(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)),
-      treble_(0.5f, TimeConstantSec{kToneTimeSec}, sampleRate),
+    : blockSize_(validBlock(blockSize)), treble_(0.5f, TimeConstantSec{kToneTimeSec}, sampleRate),
       middle_(0.5f, TimeConstantSec{kToneTimeSec}, sampleRate), bass_(0.5f, TimeConstantSec{kToneTimeSec}, sampleRate),
       range_(kKnobLow, kKnobHigh), trebleTaper_(taperOf(kTrebleTaper)), middleTaper_(taperOf(kMiddleTaper)),
-      bassTaper_(taperOf(kBassTaper)) {
+      bassTaper_(taperOf(kBassTaper)), section_(sampleRate) {
     treble_.setImmediate(trebleTaper_.calc(0.5f));
     middle_.setImmediate(middleTaper_.calc(0.5f));
     bass_.setImmediate(bassTaper_.calc(0.5f));
-    current_ = coefficients(treble_.getCurrent(), middle_.getCurrent(), bass_.getCurrent());
 }
 
 float BV59DorrickTonestack::set(SmoothedValue& position, const TaperPiecewiseLinear& taper, float knob,
@@ -163,50 +149,35 @@ float BV59DorrickTonestack::setBass(float knob, bool immediate) {
     return set(bass_, bassTaper_, knob, immediate);
 }
 
-std::array<double, 10> BV59DorrickTonestack::coefficients(double treble, double middle, double bass) const {
+CircuitSection<4>::Analog BV59DorrickTonestack::analogue(double treble, double middle, double bass) {
     // A pot at either end of its travel would short a branch the network's polynomials divide by.
     const auto inTravel = [](double p) { return p > kPotEnd ? (p < 1.0 - kPotEnd ? p : 1.0 - kPotEnd) : kPotEnd; };
     treble = inTravel(treble);
     middle = inTravel(middle);
     bass = inTravel(bass);
-    double analogue[10] = {};
+    CircuitSection<4>::Analog h;
     for (const Term& term : kTerms) {
-        analogue[term.coefficient] +=
+        const std::size_t power = static_cast<std::size_t>(term.coefficient % 5);
+        (term.coefficient < 5 ? h.n : h.d)[power] +=
             term.constant * std::pow(treble, term.treble) * std::pow(middle, term.middle) * std::pow(bass, term.bass);
     }
-    std::array<double, 10> digital{};
-    bilinear4(analogue, k_, digital.data());
-    bilinear4(analogue + 5, k_, digital.data() + 5);
-    return digital;
+    return h;
 }
 
 void BV59DorrickTonestack::process(const float* in, float* out) {
     for (int i = 0; i < blockSize_; ++i) {
         const float p[3] = {treble_.process(), middle_.process(), bass_.process()};
         if (p[0] != last_[0] || p[1] != last_[1] || p[2] != last_[2]) {
-            current_ = coefficients(p[0], p[1], p[2]);
+            const CircuitSection<4>::Analog h = analogue(p[0], p[1], p[2]);
+            section_.setAnalogIntegerFirst(h.n, h.d);
             for (int j = 0; j < 3; ++j) {
                 last_[j] = p[j];
             }
         }
-        const std::array<double, 10>& k = current_;
-        const double x = in[i];
-        const double y = (k[0] * x + k[1] * x_[0] + k[2] * x_[1] + k[3] * x_[2] + k[4] * x_[3] - k[6] * y_[0] -
-                          k[7] * y_[1] - k[8] * y_[2] - k[9] * y_[3]) /
-                         k[5];
-        for (int j = 3; j > 0; --j) {
-            x_[j] = x_[j - 1];
-            y_[j] = y_[j - 1];
-        }
-        x_[0] = x;
-        y_[0] = y;
-        out[i] = static_cast<float>(y);
+        out[i] = static_cast<float>(section_.processSampleNumeratorFirst(in[i]));
     }
 }
 
 void BV59DorrickTonestack::reset() {
-    for (int j = 0; j < 4; ++j) {
-        x_[j] = 0.0;
-        y_[j] = 0.0;
-    }
+    section_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/CircuitSection.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -39,25 +40,6 @@ public:
     static std::array<double, 11> analogCoefficients(double a, double b);
 
 private:
-    struct FourthOrder {
-        double b[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-        double x[4] = {0.0, 0.0, 0.0, 0.0};
-        double y[4] = {0.0, 0.0, 0.0, 0.0};
-        // Direct form I: one sample through the numerator b and the shared denominator a.
-        double step(double in, const double* a) {
-            const double out = (b[0] * in + b[1] * x[0] + b[2] * x[1] + b[3] * x[2] + b[4] * x[3] - a[1] * y[0] -
-                                a[2] * y[1] - a[3] * y[2] - a[4] * y[3]) /
-                               a[0];
-            for (int j = 3; j > 0; --j) {
-                x[j] = x[j - 1];
-                y[j] = y[j - 1];
-            }
-            x[0] = in;
-            y[0] = out;
-            return out;
-        }
-    };
-
     int blockSize_;
     SmoothedValue bright_;
     SmoothedValue normal_;
@@ -72,10 +54,9 @@ private:
     BqHighShelf brightShelf_;
     TaperPiecewiseLinear shelfGainTaper_;
     SmoothedValue shelfGain_;
-    double k_;
-    double denominator_[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
-    FourthOrder brightPath_;
-    FourthOrder normalPath_;
+    // The two paths share the network's denominator, each designed with it.
+    CircuitSection<4> brightPath_;
+    CircuitSection<4> normalPath_;
     float lastShelfDb_ = 0.5f;
     float lastBright_ = -1.0f;
     float lastNormal_ = -1.0f;
@@ -101,8 +82,8 @@ public:
     void process(const float* in, float* out);
     void reset();
 
-    // The digital coefficients {b0..b4, a0..a4} at three positions, each held within 1e-4 of its ends.
-    std::array<double, 10> coefficients(double treble, double middle, double bass) const;
+    // The analogue network at three positions, each held within 1e-4 of its ends.
+    static CircuitSection<4>::Analog analogue(double treble, double middle, double bass);
 
     struct Term {
         int coefficient; // 0..4 numerator s^k, 5..9 denominator s^(k-5)
@@ -117,7 +98,6 @@ private:
     static const Term kTerms[kTermCount];
 
     int blockSize_;
-    double k_;
     SmoothedValue treble_;
     SmoothedValue middle_;
     SmoothedValue bass_;
@@ -125,8 +105,6 @@ private:
     TaperPiecewiseLinear trebleTaper_;
     TaperPiecewiseLinear middleTaper_;
     TaperPiecewiseLinear bassTaper_;
-    std::array<double, 10> current_{};
+    CircuitSection<4> section_;
     float last_[3] = {-1.0f, -1.0f, -1.0f};
-    double x_[4] = {0.0, 0.0, 0.0, 0.0};
-    double y_[4] = {0.0, 0.0, 0.0, 0.0};
 };

@@ -3,9 +3,9 @@
 #include "amp/common/TonestackCore.h"
 
 Kdz100SToneNetwork::Kdz100SToneNetwork(int blockSize, float sampleRate, Network network)
-    : network_(network), blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)),
+    : network_(network), blockSize_(blockSize > 0 ? blockSize : 0),
       bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {}
+      treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), section_(sampleRate) {}
 
 void Kdz100SToneNetwork::setPosition(SmoothedValue& smoother, float position, bool immediate) {
     const float p = position > 0.0001f ? (position < 0.999f ? position : 0.999f) : 0.0001f;
@@ -16,19 +16,12 @@ void Kdz100SToneNetwork::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 3> now = {bass_.process(), mid_.process(), treble_.process()};
         if (!designed_ || now != applied_) {
-            const TonestackCoefficients c = tonestackBilinear(network_(now[0], now[1], now[2]), k_);
-            b_ = c.b;
-            a_ = c.a;
+            const NetworkPolynomials p = network_(now[0], now[1], now[2]);
+            section_.setAnalog(p.n, p.d);
             applied_ = now;
             designed_ = true;
         }
-        const double x = block[i];
-        const double y = (b_[0] * x + b_[1] * x_[0] + b_[2] * x_[1] + b_[3] * x_[2] + b_[4] * x_[3] - a_[1] * y_[0] -
-                          a_[2] * y_[1] - a_[3] * y_[2] - a_[4] * y_[3]) /
-                         a_[0];
-        x_ = {x, x_[0], x_[1], x_[2]};
-        y_ = {y, y_[0], y_[1], y_[2]};
-        block[i] = static_cast<float>(y);
+        block[i] = static_cast<float>(section_.processSampleNumeratorFirst(block[i]));
     }
 }
 

@@ -28,14 +28,10 @@ public:
 private:
     Network network_;
     int blockSize_;
-    double k_;
     SmoothedValue bass_;
     SmoothedValue mid_;
     SmoothedValue treble_;
-    std::array<double, 5> b_{};
-    std::array<double, 5> a_{};
-    std::array<double, 4> x_{};
-    std::array<double, 4> y_{};
+    CircuitSection<4> section_;
     std::array<float, 3> applied_{};
     bool designed_ = false;
 };

@@ -133,11 +133,9 @@ SablinReverb65Tonestack::SablinReverb65Tonestack(int blockSize, float sampleRate
           SablinReverb65TonestackCore(blockSize, sampleRate)) {}
 
 SablinReverb68CustomTonestackCore::SablinReverb68CustomTonestackCore(int blockSize, float sampleRate)
-    : blockSize_(blockSize),
-      k_(2.0 * static_cast<double>(sampleRate)), volumeTapers_{taper(tables::kSablin68VolPeakGainDb),
-                                                               taper(tables::kSablin68VolPeakFreq),
-                                                               taper(tables::kSablin68VolPeakQ),
-                                                               taper(tables::kSablin68VolPeak2GainDb)},
+    : blockSize_(blockSize), section_(sampleRate),
+      volumeTapers_{taper(tables::kSablin68VolPeakGainDb), taper(tables::kSablin68VolPeakFreq),
+                    taper(tables::kSablin68VolPeakQ), taper(tables::kSablin68VolPeak2GainDb)},
       bass_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       middle_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
@@ -152,7 +150,8 @@ void SablinReverb68CustomTonestackCore::set(SmoothedValue& position, float value
 }
 
 void SablinReverb68CustomTonestackCore::updateCoefficients(double bass, double middle, double treble, double volume) {
-    coefficients_ = tonestackBilinear(sablinReverb68CustomTonestackPolynomials(bass, middle, treble, volume), k_);
+    const NetworkPolynomials p = sablinReverb68CustomTonestackPolynomials(bass, middle, treble, volume);
+    section_.setAnalog(p.n, p.d);
 }
 
 void SablinReverb68CustomTonestackCore::process(float* block) {
@@ -160,15 +159,8 @@ void SablinReverb68CustomTonestackCore::process(float* block) {
     const float v = volume_.process();
     // The positions move once per block, so one coefficient set serves every sample of it.
     updateCoefficients(b, m, t, v);
-    const TonestackCoefficients& c = coefficients_;
     for (int i = 0; i < blockSize_; ++i) {
-        const double x = block[i];
-        const double y = (c.b[0] * x + c.b[1] * x_[0] + c.b[2] * x_[1] + c.b[3] * x_[2] + c.b[4] * x_[3] -
-                          (c.a[1] * y_[0] + c.a[2] * y_[1] + c.a[3] * y_[2] + c.a[4] * y_[3])) /
-                         c.a[0];
-        x_ = {x, x_[0], x_[1], x_[2]};
-        y_ = {y, y_[0], y_[1], y_[2]};
-        block[i] = static_cast<float>(y);
+        block[i] = static_cast<float>(section_.processSampleNumeratorFirst(block[i]));
     }
     peakA_.setGain(volumeTapers_[0].calc(v));
     peakA_.setFreq(volumeTapers_[1].calc(v));

@@ -116,15 +116,12 @@ private:
     static void set(SmoothedValue& position, float value, bool immediate);
 
     int blockSize_;
-    double k_;
-    TonestackCoefficients coefficients_{};
+    CircuitSection<4> section_;
     std::array<TaperPiecewiseLinear, 4> volumeTapers_; // peak A gain, frequency, Q; peak B gain
     SmoothedValue bass_;
     SmoothedValue middle_;
     SmoothedValue treble_;
     SmoothedValue volume_;
-    std::array<double, 4> x_{};
-    std::array<double, 4> y_{};
     BqPeakDouble peakA_;
     BqPeakDouble peakB_;
 };

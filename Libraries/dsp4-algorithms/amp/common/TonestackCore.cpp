@@ -4,7 +4,6 @@ namespace {
 
 constexpr float kLowestPosition = 0.0001f;
 constexpr float kHighestPosition = 0.999f;
-constexpr float kStartPosition = 0.5f;
 
 // Knob positions kept off the pots' ends, where a leg of zero ohms would make a polynomial
 // degenerate; NaN takes the lower end.
@@ -48,31 +47,23 @@ TonestackCoefficients tonestackCoreCoefficients(double b, double m, double t, do
 }
 
 TonestackCore::TonestackCore(int blockSize, float sampleRate, TonestackNetwork network, float startPosition)
-    : network_(network), blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0f * sampleRate), bass_(sampleRate),
+    : network_(network), blockSize_(blockSize > 0 ? blockSize : 0), section_(sampleRate), bass_(sampleRate),
       middle_(sampleRate), treble_(sampleRate), volume_(sampleRate) {
     for (SmoothedValue* knob : {&bass_, &middle_, &treble_, &volume_}) {
         knob->setImmediate(startPosition);
     }
-    coefficients_ = tonestackBilinear(network_(kStartPosition, kStartPosition, kStartPosition, kStartPosition), k_);
 }
 
 void TonestackCore::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 4> knobs{bass_.process(), middle_.process(), treble_.process(), volume_.process()};
         if (!haveKnobs_ || knobs != knobs_) {
-            coefficients_ = tonestackBilinear(network_(knobs[0], knobs[1], knobs[2], knobs[3]), k_);
+            const NetworkPolynomials p = network_(knobs[0], knobs[1], knobs[2], knobs[3]);
+            section_.setAnalog(p.n, p.d);
             knobs_ = knobs;
             haveKnobs_ = true;
         }
-        const auto& b = coefficients_.b;
-        const auto& a = coefficients_.a;
-        const double x = block[i];
-        const double y = (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] + b[4] * x_[3] - a[1] * y_[0] -
-                          a[2] * y_[1] - a[3] * y_[2] - a[4] * y_[3]) /
-                         a[0];
-        x_ = {x, x_[0], x_[1], x_[2]};
-        y_ = {y, y_[0], y_[1], y_[2]};
-        block[i] = static_cast<float>(y);
+        block[i] = static_cast<float>(section_.processSampleNumeratorFirst(block[i]));
     }
 }
 

@@ -84,8 +84,7 @@ public:
     void setVolume(float position, bool immediate) { setKnob(volume_, position, immediate); }
 
 protected:
-    // Another network of the same structure; the knobs start at startPosition, the first coefficients
-    // are those for all knobs at 0.5.
+    // Another network of the same structure; the knobs start at startPosition.
     TonestackCore(int blockSize, float sampleRate, TonestackNetwork network, float startPosition);
 
 private:
@@ -93,14 +92,11 @@ private:
 
     TonestackNetwork network_;
     int blockSize_;
-    float k_;
-    TonestackCoefficients coefficients_{};
-    // The knob values coefficients_ were last computed from: a pure function of them, so a sample
-    // whose four smoothed knobs equal these keeps them (the smoothers rest at their targets).
+    CircuitSection<4> section_;
+    // The knob values section_ was last designed for: a pure function of them, so a sample whose
+    // four smoothed knobs equal these keeps its design (the smoothers rest at their targets).
     std::array<float, 4> knobs_{};
     bool haveKnobs_ = false;
-    std::array<double, 4> x_{}; // x1 .. x4
-    std::array<double, 4> y_{}; // y1 .. y4
     SmoothedValue bass_;
     SmoothedValue middle_;
     SmoothedValue treble_;

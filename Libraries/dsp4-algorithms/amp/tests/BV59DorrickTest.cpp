@@ -52,13 +52,15 @@ TEST(BV59DorrickNetworks, NeitherNetworkPassesDc) {
             EXPECT_GT(c[6], 0.0);
         }
     }
-    BV59DorrickTonestack tone(kBlock, kRate);
+    CircuitSection<4> tone(kRate);
     for (double t : {0.0, 0.5, 1.0}) {
         for (double m : {0.0, 0.5, 1.0}) {
             for (double l : {0.0, 0.5, 1.0}) {
-                const std::array<double, 10> k = tone.coefficients(t, m, l);
-                EXPECT_NEAR(k[0] + k[1] + k[2] + k[3] + k[4], 0.0, 1e-9 * std::fabs(k[5])) << t << m << l;
-                EXPECT_GT(std::fabs(k[5] + k[6] + k[7] + k[8] + k[9]), 0.0) << t << m << l;
+                tone.setAnalog(BV59DorrickTonestack::analogue(t, m, l));
+                const CircuitSection<4>::Polynomial& b = tone.numerator();
+                const CircuitSection<4>::Polynomial& a = tone.denominator();
+                EXPECT_NEAR(b[0] + b[1] + b[2] + b[3] + b[4], 0.0, 1e-9 * std::fabs(a[0])) << t << m << l;
+                EXPECT_GT(std::fabs(a[0] + a[1] + a[2] + a[3] + a[4]), 0.0) << t << m << l;
             }
         }
     }

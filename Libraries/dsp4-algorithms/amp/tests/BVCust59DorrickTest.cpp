@@ -228,7 +228,12 @@ TEST(BVCust59Dorrick, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
             for (std::size_t c = 0; c < p.size(); ++c) {
                 p[c] = (stack.*stackSetters[c])(c == control ? knob : 0.5f, true);
             }
-            return amptest::digitalGainDb(stack.coefficients(p[0], p[1], p[2]), hz, kRate);
+            CircuitSection<4> network(kRate);
+            network.setAnalog(BV59DorrickTonestack::analogue(p[0], p[1], p[2]));
+            std::array<double, 10> k{};
+            std::copy(network.numerator().begin(), network.numerator().end(), k.begin());
+            std::copy(network.denominator().begin(), network.denominator().end(), k.begin() + 5);
+            return amptest::digitalGainDb(k, hz, kRate);
         };
         amptest::expectStageResponseTable(knobs[control].name, knobs[control].rows, networkDb, 0.01);
     }

@@ -68,7 +68,7 @@ constexpr Voicing kVoicings[3] = {
 } // namespace
 
 ThirdOrderNetworkFilter::ThirdOrderNetworkFilter(const ThirdOrderNetwork& network, int length, float rate)
-    : network(&network), length(std::max(length, 0)), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k),
+    : network(&network), length(std::max(length, 0)), section(rate),
       control(0.5f, TimeConstantSec{kControlTimeConstantSec}, drive_controls::blockRate(this->length, rate)) {}
 
 void ThirdOrderNetworkFilter::setControl(float u, bool immediate) {
@@ -78,25 +78,9 @@ void ThirdOrderNetworkFilter::setControl(float u, bool immediate) {
 void ThirdOrderNetworkFilter::process(float* buffer, int count) {
     const double u = control.process();
     const ThirdOrderNetwork& h = *network;
-    const double n0 = h.n0.at(u), n1 = h.n1.at(u) * k, n2 = h.n2.at(u) * k2, n3 = h.n3.at(u) * k3;
-    const double d0 = h.d0.at(u), d1 = h.d1.at(u) * k, d2 = h.d2.at(u) * k2, d3 = h.d3.at(u) * k3;
-    const double norm = d3 + d2 + d1 + d0;
-    b0 = (n3 + n2 + n1 + n0) / norm;
-    b1 = (-3.0 * n3 - n2 + n1 + 3.0 * n0) / norm;
-    b2 = (3.0 * n3 - n2 - n1 + 3.0 * n0) / norm;
-    b3 = (-n3 + n2 - n1 + n0) / norm;
-    a0 = 1.0;
-    a1 = (-3.0 * d3 - d2 + d1 + 3.0 * d0) / norm;
-    a2 = (3.0 * d3 - d2 - d1 + 3.0 * d0) / norm;
-    a3 = (-d3 + d2 - d1 + d0) / norm;
-    for (int i = 0; i < count; ++i) {
-        const double x = buffer[i];
-        const double y = b0 * x + s1;
-        s1 = b1 * x - a1 * y + s2;
-        s2 = b2 * x - a2 * y + s3;
-        s3 = b3 * x - a3 * y;
-        buffer[i] = static_cast<float>(y);
-    }
+    section.setAnalogHighestFirst({h.n0.at(u), h.n1.at(u), h.n2.at(u), h.n3.at(u)},
+                                  {h.d0.at(u), h.d1.at(u), h.d2.at(u), h.d3.at(u)});
+    section.processTransposedDividing(buffer, count);
 }
 
 BlumesGainFilter::BlumesGainFilter(int length, float rate)

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/CircuitSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -36,11 +37,7 @@ public:
 private:
     const ThirdOrderNetwork* network;
     int length;
-    double k;
-    double k2;
-    double k3;
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0, a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
-    double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    CircuitSection<3> section;
     SmoothedValue control;
 };
 
