@@ -321,6 +321,28 @@ public:
         return y;
     }
 
+    // processSample with the sum taken in turn, b0 x + b1 x1 + .. + bm xm - a1 y1 - .. - am ym, then
+    // divided by a0: the order of the tone stacks whose sound was made with their step written out.
+    // (processSample pairs each feed-forward product with its feedback one; the roundings fall
+    // apart, and a stage ahead of high gain hears that.)
+    double processSampleInTurn(double x) {
+        double y = b[0] * x;
+        for (int j = 0; j < Order; ++j) {
+            y += b[j + 1] * xHistory[j];
+        }
+        for (int j = 0; j < Order; ++j) {
+            y -= a[j + 1] * yHistory[j];
+        }
+        y = y / a[0];
+        for (int j = Order - 1; j > 0; --j) {
+            xHistory[j] = xHistory[j - 1];
+            yHistory[j] = yHistory[j - 1];
+        }
+        xHistory[0] = x;
+        yHistory[0] = y;
+        return y;
+    }
+
     // The same filter in transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
     void processTransposed(float* block, int count) {
         const double inverse = inverseA0;
