@@ -97,29 +97,22 @@ bool CorvintTonePots::step(std::array<double, 4>& positions) {
 
 CorvintTonestack::CorvintTonestack(int blockSize, float sampleRate, const std::array<tables::CorvintTaper, 4>& tapers,
                                    TonestackNetwork network, double outputScale)
-    : blockSize_(ampstage::validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)), network_(network),
-      scale_(outputScale), pots_(sampleRate, tapers) {}
+    : blockSize_(ampstage::validBlock(blockSize)), network_(network), scale_(outputScale), pots_(sampleRate, tapers),
+      section_(sampleRate) {}
 
 void CorvintTonestack::process(const float* in, float* out) {
     std::array<double, 4> p;
     for (int i = 0; i < blockSize_; ++i) {
         if (pots_.step(p)) {
-            c_ = tonestackBilinear(network_(p[0], p[1], p[2], p[3]), k_);
+            const NetworkPolynomials h = network_(p[0], p[1], p[2], p[3]);
+            section_.setAnalog(h.n, h.d);
         }
-        const TonestackCoefficients& c = c_;
-        const double x = in[i];
-        const double y = (c.b[0] * x + c.b[1] * x_[0] + c.b[2] * x_[1] + c.b[3] * x_[2] + c.b[4] * x_[3] -
-                          c.a[1] * y_[0] - c.a[2] * y_[1] - c.a[3] * y_[2] - c.a[4] * y_[3]) /
-                         c.a[0];
-        x_ = {x, x_[0], x_[1], x_[2]};
-        y_ = {y, y_[0], y_[1], y_[2]};
-        out[i] = static_cast<float>(y * scale_);
+        out[i] = static_cast<float>(section_.processSampleNumeratorFirst(in[i]) * scale_);
     }
 }
 
 void CorvintTonestack::reset() {
-    x_.fill(0.0);
-    y_.fill(0.0);
+    section_.clear();
     pots_.zeroVolume();
 }
 

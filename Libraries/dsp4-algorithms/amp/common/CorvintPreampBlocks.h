@@ -211,13 +211,10 @@ public:
 
 private:
     int blockSize_;
-    double k_;
     TonestackNetwork network_;
     double scale_;
     CorvintTonePots pots_;
-    TonestackCoefficients c_{};
-    std::array<double, 4> x_{};
-    std::array<double, 4> y_{};
+    CircuitSection<4> section_;
 };
 
 // The Red tone stack: a +5.5 dB low shelf at 50 Hz, the fixed network (18.15 s + 55000) /

@@ -405,6 +405,44 @@ TEST(CircuitSection, DividingStepsGiveProcessSampleAndHandTheHistoryBack) {
     }
 }
 
+// processSampleNumeratorFirst against the step written out from the section's own coefficients, the
+// feed-forward products summed first and the feedback ones then taken off, bit for bit.
+template <int Order>
+void expectNumeratorFirstIsTheWrittenOutSum(const typename CircuitSection<Order>::Polynomial& n,
+                                    const typename CircuitSection<Order>::Polynomial& d) {
+    CircuitSection<Order> section(kRate);
+    section.setAnalog(n, d);
+    const auto& b = section.numerator();
+    const auto& a = section.denominator();
+    std::array<double, Order> xs{};
+    std::array<double, Order> ys{};
+    const std::vector<float> input = noise(400, 5, 0.8f);
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const double x = input[i];
+        double sum = b[0] * x;
+        for (std::size_t j = 0; j < Order; ++j) {
+            sum = sum + b[j + 1] * xs[j];
+        }
+        for (std::size_t j = 0; j < Order; ++j) {
+            sum = sum - a[j + 1] * ys[j];
+        }
+        const double expected = sum / a[0];
+        for (std::size_t j = Order - 1; j > 0; --j) {
+            xs[j] = xs[j - 1];
+            ys[j] = ys[j - 1];
+        }
+        xs[0] = x;
+        ys[0] = expected;
+        ASSERT_EQ(section.processSampleNumeratorFirst(x), expected) << "order " << Order << ", sample " << i;
+    }
+}
+
+TEST(CircuitSection, NumeratorFirstStepsSumAsTheWrittenOutStep) {
+    expectNumeratorFirstIsTheWrittenOutSum<3>({0.0, 10242.83, 8.1357693, 6.6693e-4},
+                                      {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    expectNumeratorFirstIsTheWrittenOutSum<4>({0.0, 2.1e-3, 4.7e-7, 1.1e-11, 0.0}, {1.0, 3.3e-3, 2.2e-6, 1.9e-10, 4.1e-15});
+}
+
 #if DSP4_AVX2_VARIANTS
 // FourSteps over fours of input on carried state against DoubleSteps on a second section of the
 // same design, the histories handed back after each run of fours (the next run starts from them).
