@@ -321,6 +321,28 @@ public:
         return y;
     }
 
+    // processSample with the sum in the order direct form I is written, the numerator's products
+    // first and the feedback's subtracted after them: for the fourth-order networks whose poles sit
+    // so near z = 1 that the rounding of processSample's pairwise order grows well past the float
+    // the owner keeps.
+    double processSampleSumFirst(double x) {
+        double y = b[0] * x;
+        for (int j = 0; j < Order; ++j) {
+            y += b[j + 1] * xHistory[j];
+        }
+        for (int j = 0; j < Order; ++j) {
+            y -= a[j + 1] * yHistory[j];
+        }
+        y = y / a[0];
+        for (int j = Order - 1; j > 0; --j) {
+            xHistory[j] = xHistory[j - 1];
+            yHistory[j] = yHistory[j - 1];
+        }
+        xHistory[0] = x;
+        yHistory[0] = y;
+        return y;
+    }
+
     // The same filter in transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
     void processTransposed(float* block, int count) {
         const double inverse = inverseA0;

@@ -405,6 +405,33 @@ TEST(CircuitSection, DividingStepsGiveProcessSampleAndHandTheHistoryBack) {
     }
 }
 
+TEST(CircuitSection, SumFirstStepIsDirectFormOneAsWrittenBitForBit) {
+    // A fourth-order network with poles at 20 Hz, 100 Hz, 1 kHz and 5 kHz (the low ones close to
+    // z = 1, where the order of the sum shows) against the step written out as one expression:
+    // the numerator's products, then the feedback's, then the division by a0.
+    std::array<double, 5> d{1.0, 0.0, 0.0, 0.0, 0.0};
+    for (const double hz : {20.0, 100.0, 1000.0, 5000.0}) {
+        d = timesLinear(d, 1.0, 1.0 / (6.283185307179586 * hz));
+    }
+    const CircuitSection<4>::Polynomial n{0.0, 3e-3, 2e-6, 4e-10, 1e-14};
+    CircuitSection<4> section(kRate);
+    section.setAnalog(n, d);
+    const auto& b = section.numerator();
+    const auto& a = section.denominator();
+    std::array<double, 4> xs{};
+    std::array<double, 4> ys{};
+    const std::vector<float> input = noise(2000, 5, 0.9f);
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const double x = input[i];
+        const double expected = (b[0] * x + b[1] * xs[0] + b[2] * xs[1] + b[3] * xs[2] + b[4] * xs[3] - a[1] * ys[0] -
+                                 a[2] * ys[1] - a[3] * ys[2] - a[4] * ys[3]) /
+                                a[0];
+        xs = {x, xs[0], xs[1], xs[2]};
+        ys = {expected, ys[0], ys[1], ys[2]};
+        ASSERT_EQ(section.processSampleSumFirst(x), expected) << "sample " << i;
+    }
+}
+
 #if DSP4_AVX2_VARIANTS
 // FourSteps over fours of input on carried state against DoubleSteps on a second section of the
 // same design, the histories handed back after each run of fours (the next run starts from them).
