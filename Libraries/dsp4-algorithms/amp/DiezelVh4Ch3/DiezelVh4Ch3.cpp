@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "amp/common/TonestackCore.h"
+#include "amp/common/PassiveNetworkPolynomials.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/VectorOps.h"
@@ -179,8 +179,8 @@ void DiezelVh4Ch3Driver::reset() {
 }
 
 DiezelVh4Ch3Tonestack::DiezelVh4Ch3Tonestack(int blockSize, float sampleRate)
-    : blockSize_(blockSize), k_(2.0 * static_cast<double>(sampleRate)), highPass_(kCouplingHz, sampleRate, blockSize),
-      bassTaper_("t10"), bass_(kStartPosition, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)),
+    : blockSize_(blockSize), network_(sampleRate), highPass_(kCouplingHz, sampleRate, blockSize), bassTaper_("t10"),
+      bass_(kStartPosition, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)),
       middle_(kStartPosition, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)),
       treble_(kStartPosition, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)),
       volume_(0.0f, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)) {}
@@ -200,26 +200,17 @@ void DiezelVh4Ch3Tonestack::setVolume(float value, bool immediate) {
 
 void DiezelVh4Ch3Tonestack::process(const float* input, float* output) {
     const double b = bass_.process(), m = middle_.process(), t = treble_.process(), v = volume_.process();
-    const TonestackCoefficients c = tonestackBilinear(diezelVh4Ch3TonestackPolynomials(b, m, t, v), k_);
-    for (int i = 0; i < 5; ++i) {
-        b_[static_cast<std::size_t>(i)] = c.b[static_cast<std::size_t>(i)] / c.a[0];
-        a_[static_cast<std::size_t>(i)] = c.a[static_cast<std::size_t>(i)] / c.a[0];
+    const NetworkPolynomials p = diezelVh4Ch3TonestackPolynomials(b, m, t, v);
+    network_.setAnalog(p.n, p.d);
+    if (output != input) {
+        std::copy_n(input, blockSize_, output);
     }
-    auto& s = state_;
-    for (int i = 0; i < blockSize_; ++i) {
-        const double x = input[i];
-        const double y = b_[0] * x + s[0];
-        s[0] = b_[1] * x - a_[1] * y + s[1];
-        s[1] = b_[2] * x - a_[2] * y + s[2];
-        s[2] = b_[3] * x - a_[3] * y + s[3];
-        s[3] = b_[4] * x - a_[4] * y;
-        output[i] = static_cast<float>(y);
-    }
+    network_.processTransposedDividing(output, blockSize_);
     highPass_.processBlock(output, output);
 }
 
 void DiezelVh4Ch3Tonestack::reset() {
-    state_ = {};
+    network_.clear();
 }
 
 DiezelVh4Ch3Preamp::DiezelVh4Ch3Preamp(int blockSize, float sampleRate)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amp/common/DiezelVh4Ch3PowerAmp.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "tables/fitted/FittedCurve.h"
 #include "dsp4-math/BqHighShelfDouble.h"
@@ -117,16 +118,13 @@ public:
 
 private:
     int blockSize_;
-    double k_;
+    CircuitSection<4> network_;
     OnePoleHpf highPass_;
     StandardTaper bassTaper_;
     SmoothedValue bass_;
     SmoothedValue middle_;
     SmoothedValue treble_;
     SmoothedValue volume_;
-    std::array<double, 5> b_{};
-    std::array<double, 5> a_{};
-    std::array<double, 4> state_{};
 };
 
 // The driver triode ahead of the power amp, between its input and output levels.

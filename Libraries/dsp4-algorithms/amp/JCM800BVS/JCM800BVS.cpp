@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "amp/common/ThreeKnobTonestack.h"
-#include "amp/common/TonestackCore.h"
 #include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVStep.h"
@@ -35,19 +34,19 @@ float held(float value, float lowest, float highest) {
 } // namespace
 
 JCM800BVSPreamp::JCM800BVSPreamp(int length, float rate)
-    : length_(length > 0 ? length : 0), c_(2.0 * static_cast<double>(rate)),
-      stage1TopCut_(-3.75f, 20000.0f, 0.13f, rate), stage1Shelf_(-7.0f, 170.0f, 0.48f, rate),
-      curve1_(splineOf(tables::kJCM800BVSPreampCurve1)), dcBlocker1_(5.0f, rate, 0.0f),
-      preamp_(rate / static_cast<float>(length_ > 0 ? length_ : 1)), curve2_(splineOf(tables::kJCM800BVSPreampCurve2)),
-      dcBlocker2_(5.0f, rate, 0.0f), curve3_(splineOf(tables::kJCM800BVSPreampCurve3)), dcBlocker3_(5.0f, rate, 0.0f) {
+    : length_(length > 0 ? length : 0), stage1TopCut_(-3.75f, 20000.0f, 0.13f, rate),
+      stage1Shelf_(-7.0f, 170.0f, 0.48f, rate), curve1_(splineOf(tables::kJCM800BVSPreampCurve1)),
+      dcBlocker1_(5.0f, rate, 0.0f), preamp_(rate / static_cast<float>(length_ > 0 ? length_ : 1)), network_(rate),
+      curve2_(splineOf(tables::kJCM800BVSPreampCurve2)), dcBlocker2_(5.0f, rate, 0.0f),
+      curve3_(splineOf(tables::kJCM800BVSPreampCurve3)), dcBlocker3_(5.0f, rate, 0.0f) {
     preampTaper_.init(tables::endpoints(tables::kJCM800BVSPreampTaper));
     updateNetwork(0.5);
-    // (1.557345e8 s + 7.05e11) / (1851.85451295 s^2 + 246998499.81 s + 1.8110959e12), bilinear.
-    const double n1 = 1.557345e8, n0 = 7.05e11, d2 = 1851.85451295, d1 = 246998499.81, d0 = 1.8110959e12;
-    const double c = c_, c2 = c * c;
-    const double a0 = d2 * c2 + d1 * c + d0;
-    const double coefficients[5] = {(2.0 * d0 - 2.0 * d2 * c2) / a0, (d2 * c2 - d1 * c + d0) / a0, (n0 - n1 * c) / a0,
-                                    2.0 * n0 / a0, (n1 * c + n0) / a0};
+    // (1.557345e8 s + 7.05e11) / (1851.85451295 s^2 + 246998499.81 s + 1.8110959e12), fixed, so it
+    // runs as a float biquad: the section's transform, normalised and stored a1, a2, b2, b1, b0.
+    const double k = 2.0 * static_cast<double>(rate);
+    const CircuitSection<2>::Polynomial b = CircuitSection<2>::bilinear({7.05e11, 1.557345e8, 0.0}, k);
+    const CircuitSection<2>::Polynomial a = CircuitSection<2>::bilinear({1.8110959e12, 246998499.81, 1851.85451295}, k);
+    const double coefficients[5] = {a[1] / a[0], a[2] / a[0], b[2] / a[0], b[1] / a[0], b[0] / a[0]};
     float stored[5];
     for (int i = 0; i < 5; ++i) {
         stored[i] = static_cast<float>(coefficients[i]);
@@ -64,9 +63,7 @@ void JCM800BVSPreamp::updateNetwork(double p) {
     const double d2 = 12743.721 + 327102.093 * p - 339845.814 * p * p;
     const double d1 = 1106783721.0 + 1475165814.0 * p - 2.22936e9 * p * p;
     const double d0 = 2.26269e12 + 1.50846e12 * p - 1e12 * p * p;
-    const double c = c_, c2 = c * c;
-    b_ = {n2 * c2 + n1 * c + n0, 2.0 * n0 - 2.0 * n2 * c2, n2 * c2 - n1 * c + n0};
-    a_ = {d2 * c2 + d1 * c + d0, 2.0 * d0 - 2.0 * d2 * c2, d2 * c2 - d1 * c + d0};
+    network_.setAnalog({n0, n1, n2}, {d0, d1, d2});
 }
 
 void JCM800BVSPreamp::process(float* block) {
@@ -93,20 +90,12 @@ void JCM800BVSPreamp::process(float* block, int count) {
     processSVChain<2>({&stage1TopCut_, &stage1Shelf_}, block, total);
     curve1_.calcBlock(block, block, total, true);
     OnePoleLag::HighPassStep dc1(dcBlocker1_);
-    const double b0 = b_[0], b1 = b_[1], b2 = b_[2], a0 = a_[0], a1 = a_[1], a2 = a_[2];
-    double x0 = x_[0], x1 = x_[1], y0 = y_[0], y1 = y_[1];
+    CircuitSection<2>::DividingSteps network(network_);
     for (int i = 0; i < total; ++i) {
-        const double in = dc1(block[i]);
-        const double w = (b0 * in + b1 * x0 + b2 * x1 - a1 * y0 - a2 * y1) / a0;
-        x1 = x0;
-        x0 = in;
-        y1 = y0;
-        y0 = w;
-        block[i] = static_cast<float>(w);
+        block[i] = static_cast<float>(network(dc1(block[i])));
     }
     dc1.store(dcBlocker1_);
-    x_ = {x0, x1};
-    y_ = {y0, y1};
+    network.store(network_);
     curve2_.calcBlock(block, block, total, true);
     OnePoleLag::HighPassStep dc2(dcBlocker2_);
     BiQuad::Step network3(stage3Network_);
@@ -124,8 +113,8 @@ void JCM800BVSPreamp::process(float* block, int count) {
 }
 
 JCM800BVSTonestack::JCM800BVSTonestack(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), c_(2.0 * static_cast<double>(sampleRate)), bass_(sampleRate),
-      mid_(sampleRate), treble_(sampleRate), master_(sampleRate), masterShelf_(0.0f, 3000.0f, 3.0f, sampleRate),
+    : blockSize_(blockSize > 0 ? blockSize : 0), bass_(sampleRate), mid_(sampleRate), treble_(sampleRate),
+      master_(sampleRate), network_(sampleRate), masterShelf_(0.0f, 3000.0f, 3.0f, sampleRate),
       lowPeak_(3.0f, 125.0f, 0.3f, sampleRate), notch_(-22.25f, 7228.0f, 1.5f, sampleRate),
       topLift_(19.0f, 20000.0f, 0.707f, sampleRate) {
     bassTaper_.init(tables::endpoints(tables::kJCM800BVSBassTaper));
@@ -139,9 +128,7 @@ JCM800BVSTonestack::JCM800BVSTonestack(int blockSize, float sampleRate)
     tapers_[kWeightB].init(tables::endpoints(tables::kJCM800BVSLowTrebleWeightB));
     tapers_[kDepth].init(tables::endpoints(tables::kJCM800BVSMasterPeakDepth));
     tapers_[kFreq].init(tables::endpoints(tables::kJCM800BVSMasterPeakFreq));
-    const ThreeKnobCoefficients c = threeKnobToneCoefficients(0.5, 0.5, 0.5, 0.5, c_);
-    b_ = c.b;
-    a_ = c.a;
+    network_.setAnalog(threeKnobToneNetwork(0.5, 0.5, 0.5, 0.5));
 }
 
 void JCM800BVSTonestack::setBass(float value, bool immediate) {
@@ -174,7 +161,7 @@ void JCM800BVSTonestack::process(float* block) {
     if (rests()) {
         // The smoothed positions stay at the ones the filters were set for: the per-sample loop's
         // steps without its checks, the corrections as series passes around the level.
-        runThirdOrder(b_, a_, x_, y_, block, blockSize_, [block](int i, float y) { block[i] = y; });
+        network_.processDividing(block, blockSize_);
         processBiQuadSeries<2>({&masterShelf_, &lowPeak_}, block, blockSize_);
         const float level = level_;
         for (int i = 0; i < blockSize_; ++i) {
@@ -190,10 +177,8 @@ void JCM800BVSTonestack::process(float* block) {
             const float weight =
                 tables::lowTrebleCorrectionWeight(t, tapers_[kWeightA].calc(m), tapers_[kWeightB].calc(m));
             level_ = tapers_[kTrebleLevel].calc(t) * tapers_[kMidLevel].calc(m);
-            const ThreeKnobCoefficients c = threeKnobToneCoefficients(
-                b, tapers_[kMid].calc(m), tapers_[kTreble].calc(t), tapers_[kMaster].calc(v), c_);
-            b_ = c.b;
-            a_ = c.a;
+            network_.setAnalog(
+                threeKnobToneNetwork(b, tapers_[kMid].calc(m), tapers_[kTreble].calc(t), tapers_[kMaster].calc(v)));
             masterShelf_.setGainLinear(tapers_[kShelfGain].calc(v));
             notch_.setGain(-22.25f * weight * tapers_[kDepth].calc(v));
             notch_.setFreq(tapers_[kFreq].calc(v));
@@ -201,13 +186,7 @@ void JCM800BVSTonestack::process(float* block) {
             applied_ = now;
             designed_ = true;
         }
-        const double x = block[i];
-        const double y = (b_[0] * x + b_[1] * x_[0] + b_[2] * x_[1] + b_[3] * x_[2] - a_[1] * y_[0] - a_[2] * y_[1] -
-                          a_[3] * y_[2]) /
-                         a_[0];
-        x_ = {x, x_[0], x_[1]};
-        y_ = {y, y_[0], y_[1]};
-        float s = static_cast<float>(y);
+        float s = static_cast<float>(network_.processSample(block[i]));
         s = masterShelf_.processSample(s);
         s = lowPeak_.processSample(s) * level_;
         s = notch_.processSample(s);

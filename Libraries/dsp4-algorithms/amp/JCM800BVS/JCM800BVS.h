@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amp/common/PowerSupply2.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -41,17 +42,13 @@ private:
     void updateNetwork(double position);
 
     int length_;
-    double c_;
     SVBell stage1TopCut_;
     SVLowShelf stage1Shelf_;
     CubicSpline<255, float> curve1_;
     OnePoleLag dcBlocker1_;
     SmoothedValue preamp_;
     TaperPiecewiseLinear preampTaper_;
-    std::array<double, 3> b_{};
-    std::array<double, 3> a_{};
-    std::array<double, 2> x_{};
-    std::array<double, 2> y_{};
+    CircuitSection<2> network_;
     CubicSpline<255, float> curve2_;
     OnePoleLag dcBlocker2_;
     BiQuad stage3Network_;
@@ -94,17 +91,13 @@ private:
     };
 
     int blockSize_;
-    double c_;
     TaperPiecewiseLinear bassTaper_;
     std::array<TaperPiecewiseLinear, kTaperCount> tapers_;
     SmoothedValue bass_;
     SmoothedValue mid_;
     SmoothedValue treble_;
     SmoothedValue master_;
-    std::array<double, 4> b_{};
-    std::array<double, 4> a_{};
-    std::array<double, 3> x_{};
-    std::array<double, 3> y_{};
+    CircuitSection<3> network_;
     BqHighShelf masterShelf_;
     BqPeak lowPeak_;
     BqPeak notch_;

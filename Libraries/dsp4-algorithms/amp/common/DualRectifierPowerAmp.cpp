@@ -25,9 +25,9 @@ float heldPosition(float value) {
 } // namespace
 
 DualRectifierTonestack::DualRectifierTonestack(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)),
-      trebleShelf_(0.0f, 5000.0f, 0.35f, sampleRate), presenceShelf_(0.0f, 1200.0f, 0.5f, sampleRate),
-      midShelf_(0.0f, 500.0f, 0.707f, sampleRate), bassShelf_(0.0f, 110.0f, 1.0f, sampleRate) {
+    : blockSize_(blockSize > 0 ? blockSize : 0), trebleShelf_(0.0f, 5000.0f, 0.35f, sampleRate),
+      presenceShelf_(0.0f, 1200.0f, 0.5f, sampleRate), midShelf_(0.0f, 500.0f, 0.707f, sampleRate),
+      bassShelf_(0.0f, 110.0f, 1.0f, sampleRate), network_(sampleRate) {
     schedules_[kTrebleLevel].init(tables::endpoints(tables::kDualRectTrebleLevel));
     schedules_[kTrebleShelfGain].init(tables::endpoints(tables::kDualRectTrebleShelfGainDb));
     schedules_[kMidShelfGain].init(tables::endpoints(tables::kDualRectMidShelfGainDb));
@@ -42,7 +42,12 @@ DualRectifierTonestack::DualRectifierTonestack(int blockSize, float sampleRate)
     for (int i = 0; i < kScheduleCount; ++i) {
         smoothers_.emplace_back(sampleRate);
     }
-    network_ = tonestackBilinear(dualRectifierTonestackPolynomials(0.5, 0.5, 0.5, 0.5, 0.5), k_);
+    design(0.5, 0.5, 0.5, 0.5, 0.5);
+}
+
+void DualRectifierTonestack::design(double bass, double mid, double treble, double master, double presence) {
+    const NetworkPolynomials p = dualRectifierTonestackPolynomials(bass, mid, treble, master, presence);
+    network_.setAnalog(p.n, p.d);
 }
 
 void DualRectifierTonestack::feed(std::initializer_list<Schedule> schedules, float value, bool immediate) {
@@ -87,28 +92,9 @@ void DualRectifierTonestack::process(float* block) {
         // Every smoothed value stays at the one the filters were set for: the per-sample loop's
         // steps without its checks (the network's redesign at the block's start gives the
         // coefficients it holds), the shelves as block passes.
-        const auto& b = network_.b;
-        const auto& a = network_.a;
-        double x0 = x_[0], x1 = x_[1], x2 = x_[2], x3 = x_[3];
-        double y0 = y_[0], y1 = y_[1], y2 = y_[2], y3 = y_[3];
         for (int n = 0; n < blockSize_; ++n) {
-            const double x = block[n];
-            const double y =
-                (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - a[1] * y0 - a[2] * y1 - a[3] * y2 -
-                 a[4] * y3) /
-                a[0];
-            x3 = x2;
-            x2 = x1;
-            x1 = x0;
-            x0 = x;
-            y3 = y2;
-            y2 = y1;
-            y1 = y0;
-            y0 = y;
-            block[n] = static_cast<float>(y);
+            block[n] = static_cast<float>(network_.processSampleNumeratorFirst(block[n]));
         }
-        x_ = {x0, x1, x2, x3};
-        y_ = {y0, y1, y2, y3};
         processSVChainScaled<1>({&trebleShelf_}, block, blockSize_, applied_[kTrebleLevel]);
         processSVChain<3>({&presenceShelf_, &midShelf_, &bassShelf_}, block, blockSize_);
         return;
@@ -122,20 +108,10 @@ void DualRectifierTonestack::process(float* block) {
         if (n == 0 || now[kNetworkBass] != applied_[kNetworkBass] || now[kNetworkMid] != applied_[kNetworkMid] ||
             now[kNetworkTreble] != applied_[kNetworkTreble] || now[kNetworkMaster] != applied_[kNetworkMaster] ||
             now[kNetworkPresence] != applied_[kNetworkPresence]) {
-            network_ = tonestackBilinear(dualRectifierTonestackPolynomials(now[kNetworkBass], now[kNetworkMid],
-                                                                           now[kNetworkTreble], now[kNetworkMaster],
-                                                                           now[kNetworkPresence]),
-                                         k_);
+            design(now[kNetworkBass], now[kNetworkMid], now[kNetworkTreble], now[kNetworkMaster],
+                   now[kNetworkPresence]);
         }
-        const auto& b = network_.b;
-        const auto& a = network_.a;
-        const double x = block[n];
-        const double y = (b[0] * x + b[1] * x_[0] + b[2] * x_[1] + b[3] * x_[2] + b[4] * x_[3] - a[1] * y_[0] -
-                          a[2] * y_[1] - a[3] * y_[2] - a[4] * y_[3]) /
-                         a[0];
-        x_ = {x, x_[0], x_[1], x_[2]};
-        y_ = {y, y_[0], y_[1], y_[2]};
-        float v = static_cast<float>(y);
+        float v = static_cast<float>(network_.processSampleNumeratorFirst(block[n]));
 
         if (now[kTrebleShelfGain] != applied_[kTrebleShelfGain] || !designed_) {
             trebleShelf_.setGainDB(now[kTrebleShelfGain]);

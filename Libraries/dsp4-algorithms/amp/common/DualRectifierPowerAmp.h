@@ -3,7 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "amp/common/TonestackCore.h"
+#include "amp/common/PassiveNetworkPolynomials.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -55,9 +56,10 @@ private:
     void feed(std::initializer_list<Schedule> schedules, float value, bool immediate);
     // Designed, and every smoother settled at the value the filters were last set for.
     bool rests() const;
+    // The network at these positions (a pure function of them: redesigned only when one moves).
+    void design(double bass, double mid, double treble, double master, double presence);
 
     int blockSize_;
-    double k_;
     SVHighShelf trebleShelf_;
     SVHighShelf presenceShelf_;
     SVHighShelf midShelf_;
@@ -66,9 +68,7 @@ private:
     std::vector<SmoothedValue> smoothers_;
     std::array<float, kScheduleCount> applied_{}; // the smoothed values the filters were last set for
     bool designed_ = false;
-    TonestackCoefficients network_{};
-    std::array<double, 4> x_{};
-    std::array<double, 4> y_{};
+    CircuitSection<4> network_;
 };
 
 // The power amp of DualRectifier: a voicing at the base rate (x 0.199526, a high shelf at 350 Hz
