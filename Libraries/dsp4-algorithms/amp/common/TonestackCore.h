@@ -6,18 +6,9 @@
 #include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 
-// The coefficients of the passive tonestack with its volume control at knob positions b, m, t,
-// v and bilinear constant k = 2 fs (no prewarping): numerator b0..b4, denominator a0..a4.
-struct TonestackCoefficients {
-    std::array<double, 5> b;
-    std::array<double, 5> a;
-};
-
-// The bilinear transform (s = k (1 - 1/z) / (1 + 1/z), no prewarping) of a fourth-order network, multiplied
-// out by (1 + 1/z)^4; the coefficients are not normalised (the filter step divides by a[0]).
-TonestackCoefficients tonestackBilinear(const NetworkPolynomials& p, double k);
-
-// The same for a third-order network (n[4] and d[4] unused), multiplied out by (1 + 1/z)^3.
+// The bilinear transform (s = k (1 - 1/z) / (1 + 1/z), no prewarping) of a third-order network
+// (n[4] and d[4] unused), multiplied out by (1 + 1/z)^3; the coefficients are not normalised (the
+// filter step divides by a[0]).
 struct ThirdOrderCoefficients {
     std::array<double, 4> b;
     std::array<double, 4> a;
@@ -29,38 +20,12 @@ inline CircuitSection<3>::Analog thirdOrderNetwork(const NetworkPolynomials& p) 
     return {{p.n[0], p.n[1], p.n[2], p.n[3]}, {p.d[0], p.d[1], p.d[2], p.d[3]}};
 }
 
-// The third-order direct-form-I step in double over count inputs, its coefficients fixed: y =
-// (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 - a3 y3) / a0, on local copies of the input and
-// output histories xs and ys (newest first), which it moves on. Each output goes, as the float a
-// block takes, to emit(i, y).
-template <class Emit>
-inline void runThirdOrder(const std::array<double, 4>& b, const std::array<double, 4>& a, std::array<double, 3>& xs,
-                          std::array<double, 3>& ys, const float* in, int count, Emit emit) {
-    double x0 = xs[0], x1 = xs[1], x2 = xs[2], y0 = ys[0], y1 = ys[1], y2 = ys[2];
-    const double b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3], a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
-    for (int i = 0; i < count; ++i) {
-        const double x = in[i];
-        const double y = (b0 * x + b1 * x0 + b2 * x1 + b3 * x2 - a1 * y0 - a2 * y1 - a3 * y2) / a0;
-        x2 = x1;
-        x1 = x0;
-        x0 = x;
-        y2 = y1;
-        y1 = y0;
-        y0 = y;
-        emit(i, static_cast<float>(y));
-    }
-    xs = {x0, x1, x2};
-    ys = {y0, y1, y2};
-}
-
-// The network is the classic treble/bass/middle stack (100k slope resistor; 242k treble and bass
-// pots and a 10k middle leg; 250 pF, 100 nF and 47 nF), its output the wiper of a 1M volume pot
-// loaded by 10M and 1 nF. Its transfer function H(s) = (N1 s + N2 s^2 + N3 s^3) / (D0 + .. + D4 s^4)
-// has no constant term above (no response at DC); each N and D is the polynomial in the four
-// positions that the nodal solution of the network gives (tools/passivenetworks.py), in the
-// impedance form (D0 = 1e13 + 2.42e12 b + ...).
-TonestackCoefficients tonestackCoreCoefficients(double b, double m, double t, double v, double k);
-
+// The polynomials of a four-knob network. The default, tonestackCorePolynomials, is the classic
+// treble/bass/middle stack (100k slope resistor; 242k treble and bass pots and a 10k middle leg;
+// 250 pF, 100 nF and 47 nF), its output the wiper of a 1M volume pot loaded by 10M and 1 nF. Its
+// transfer function H(s) = (N1 s + N2 s^2 + N3 s^3) / (D0 + .. + D4 s^4) has no constant term above
+// (no response at DC); each N and D is the polynomial in the four positions that the nodal solution
+// of the network gives (tools/passivenetworks.py), in the impedance form (D0 = 1e13 + 2.42e12 b + ...).
 using TonestackNetwork = NetworkPolynomials (*)(double bass, double mid, double treble, double volume);
 
 // A passive bass/middle/treble tonestack with its volume control as one fourth-order filter
