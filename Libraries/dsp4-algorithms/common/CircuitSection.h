@@ -114,12 +114,14 @@ public:
     // process one sample a call in double, on local copies of the coefficients and histories (so
     // they stay in registers while the owner runs other stages in the same loop) with process's
     // arithmetic in its order, the result handed back unrounded (for an owner that rounds it where
-    // it stores it, or keeps it); store() hands the histories back to the section.
-    class DoubleSteps {
+    // it stores it, or keeps it); store() hands the histories back to the section. kScaling is the
+    // step's last operation: DoubleSteps scales the sum by the stored inverse of a0 as process does,
+    // DividingSteps divides it by a0 as processSample does.
+    template <sectionlanes::Scaling kScaling> class LocalSteps {
     public:
-        explicit DoubleSteps(const CircuitSection& section) : local(section.form) {}
+        explicit LocalSteps(const CircuitSection& section) : local(section.form) {}
 
-        double operator()(double x) { return sectionlanes::step(local, x); }
+        double operator()(double x) { return sectionlanes::step<kScaling>(local, x); }
 
         void store(CircuitSection& section) const {
             section.form.xh = local.xh;
@@ -129,6 +131,8 @@ public:
     private:
         sectionlanes::DirectForm<Order> local;
     };
+    using DoubleSteps = LocalSteps<sectionlanes::Scaling::TimesInverse>;
+    using DividingSteps = LocalSteps<sectionlanes::Scaling::DividedByA0>;
 
     // DoubleSteps taking a float sample (it widens to double exactly) and rounding the result to
     // float: the step process runs.
@@ -245,42 +249,6 @@ public:
             block[i] = static_cast<float>(y);
         }
     }
-
-    // processSample a call on local copies of the coefficients and histories, so they stay in
-    // registers while the owner runs other stages in the same loop; store() hands the histories back.
-    class DividingSteps {
-    public:
-        explicit DividingSteps(const CircuitSection& section)
-            : b(section.form.b), a(section.form.a), xh(section.form.xh), yh(section.form.yh) {}
-
-        double operator()(double x) {
-            double y = b[0] * x;
-#pragma GCC unroll 8
-            for (int j = 0; j < Order; ++j) {
-                y += b[j + 1] * xh[j] - a[j + 1] * yh[j];
-            }
-            y = y / a[0];
-#pragma GCC unroll 8
-            for (int j = Order - 1; j > 0; --j) {
-                xh[j] = xh[j - 1];
-                yh[j] = yh[j - 1];
-            }
-            xh[0] = x;
-            yh[0] = y;
-            return y;
-        }
-
-        void store(CircuitSection& section) const {
-            section.form.xh = xh;
-            section.form.yh = yh;
-        }
-
-    private:
-        Polynomial b;
-        Polynomial a;
-        std::array<double, Order> xh;
-        std::array<double, Order> yh;
-    };
 
     // processSample over a float block, in place.
     void processDividing(float* block, int count) {

@@ -15,13 +15,14 @@
 // A linear section of order m (1 to 7) in direct form I, run in double:
 //     y = (b0 x + sum over j of b[j + 1] xh[j] - a[j + 1] yh[j]) inverse
 // with xh and yh the inputs and outputs before, latest first, and inverse 1 / a0 as its designer
-// left it. step is that sample step (the readable reference); the vector forms beside it give its
-// bits: FourSteps takes one section four samples at a time, its numerator's products formed in four
-// lanes, and PairSteps two sections a sample a call in the two lanes of a double vector (PlainPairSteps
-// the two steps in turn, and PairSteps itself where the machine has no SSE2). Each works on local
-// copies (so the histories stay in registers inside the owner's loop) and store() hands the
-// histories back; the section must not run in between. Inline: the steps run inside their owner's
-// loop, SSE2 is the baseline and FourSteps is for AVX2 builds of a block kernel. Nothing allocates.
+// left it. step is that sample step (the readable reference; it also runs the variant that divides
+// by a0 instead); the vector forms beside it give its bits: FourSteps takes one section four
+// samples at a time, its numerator's products formed in four lanes, and PairSteps two sections a
+// sample a call in the two lanes of a double vector (PlainPairSteps the two steps in turn, and
+// PairSteps itself where the machine has no SSE2). Each works on local copies (so the histories
+// stay in registers inside the owner's loop) and store() hands the histories back; the section
+// must not run in between. Inline: the steps run inside their owner's loop, SSE2 is the baseline
+// and FourSteps is for AVX2 builds of a block kernel. Nothing allocates.
 namespace sectionlanes {
 
 template <int Order> struct DirectForm {
@@ -34,13 +35,22 @@ template <int Order> struct DirectForm {
     std::array<double, Order> yh{};
 };
 
-template <int Order> DSP4_ALWAYS_INLINE inline double step(DirectForm<Order>& s, double x) {
+// How a step's sum becomes its output: times the stored inverse of a0 (the step the lanes below
+// give), or divided by a0 itself (a rounding of its own, for the stages whose sound was made so).
+enum class Scaling { TimesInverse, DividedByA0 };
+
+template <Scaling kScaling = Scaling::TimesInverse, int Order>
+DSP4_ALWAYS_INLINE inline double step(DirectForm<Order>& s, double x) {
     double y = s.b[0] * x;
 #pragma GCC unroll 8
     for (std::size_t j = 0; j < Order; ++j) {
         y += s.b[j + 1] * s.xh[j] - s.a[j + 1] * s.yh[j];
     }
-    y *= s.inverse;
+    if constexpr (kScaling == Scaling::TimesInverse) {
+        y *= s.inverse;
+    } else if constexpr (kScaling == Scaling::DividedByA0) {
+        y = y / s.a[0];
+    }
 #pragma GCC unroll 8
     for (std::size_t j = Order - 1; j > 0; --j) {
         s.xh[j] = s.xh[j - 1];
