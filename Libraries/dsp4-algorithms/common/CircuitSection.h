@@ -18,12 +18,11 @@
 // (dsp4-math/kernels/SectionLanes.h): PairSteps, processPair and processSeries run two sections in
 // the lanes of one vector through them.
 //
-// A second design, setAnalogNormalised, sums p_k against a basis K^k (1 - z^-1)^k (1 + z^-1)^(m - k)
-// worked out once at construction and divides every coefficient through by a0 (all zero when a0 is):
-// the form of the networks re-designed every sample, run by processNormalised with no further scale.
-// A third, setAnalogScaledRows, grows each K^k row by sums, for the stages run by processDividing
-// (direct form I over a block, dividing by a0) or processTransposedDividing. The designs and steps
-// differ only in where each rounding falls; every owner keeps the pair its sound was made with.
+// setAnalogNormalised is that design divided through by a0 (all zero when a0 is), run by
+// processNormalised with no further scale. A second design, setAnalogScaledRows, grows each K^k row
+// by sums, for the stages run by processDividing (direct form I over a block, dividing by a0) or
+// processTransposedDividing. The designs and steps differ only in where each rounding falls; every
+// owner keeps the pair its sound was made with.
 template <int Order> class CircuitSection {
     static_assert(Order >= 1 && Order <= 7, "a circuit section is of order 1 to 7");
 
@@ -36,16 +35,7 @@ public:
         Polynomial d{};
     };
 
-    explicit CircuitSection(double sampleRate) : k(2.0 * sampleRate) {
-        static constexpr auto rows = expansion();
-        double kPower = 1.0;
-        for (std::size_t power = 0; power <= Order; ++power) {
-            for (std::size_t j = 0; j <= Order; ++j) {
-                basis[power][j] = kPower * rows[power][j];
-            }
-            kPower *= k;
-        }
-    }
+    explicit CircuitSection(double sampleRate) : k(2.0 * sampleRate) {}
 
     void setAnalog(const Polynomial& numerator, const Polynomial& denominator) {
         form.b = bilinear(numerator, k);
@@ -54,16 +44,10 @@ public:
     }
     void setAnalog(const Analog& h) { setAnalog(h.n, h.d); }
 
-    // The design against the stored basis, divided through by a0; cheap enough to run every sample.
+    // setAnalog's design divided through by a0 (all zero when a0 is), for processNormalised.
     void setAnalogNormalised(const Polynomial& numerator, const Polynomial& denominator) {
-        Polynomial sumB{};
-        Polynomial sumA{};
-        for (std::size_t power = 0; power <= Order; ++power) {
-            for (std::size_t j = 0; j <= Order; ++j) {
-                sumB[j] += numerator[power] * basis[power][j];
-                sumA[j] += denominator[power] * basis[power][j];
-            }
-        }
+        const Polynomial sumB = bilinear(numerator, k);
+        const Polynomial sumA = bilinear(denominator, k);
         const double norm = sumA[0] != 0.0 ? 1.0 / sumA[0] : 0.0;
         for (std::size_t j = 0; j <= Order; ++j) {
             form.b[j] = sumB[j] * norm;
@@ -357,7 +341,6 @@ private:
 
     double k;
     sectionlanes::DirectForm<Order> form; // the coefficients and histories, as the lane kernels take them
-    std::array<Polynomial, Order + 1> basis{}; // K^k (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first
 };
 
 // p (c0 + c1 s) for a polynomial p in ascending powers of s, its top power dropped: how the stages
