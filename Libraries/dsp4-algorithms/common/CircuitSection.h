@@ -3,14 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "dsp4-math/TargetClones.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(DSP4_AVX2_VARIANTS) && DSP4_AVX2_VARIANTS
-#include <immintrin.h>
-#endif
+#include "dsp4-math/kernels/SectionLanes.h"
 
 // A linear circuit stage of order m (1 to 7), given as its analog transfer function
 //     H(s) = (p0 + p1 s + ... + pm s^m) / (d0 + d1 s + ... + dm s^m),
@@ -21,14 +14,16 @@
 // controls, once per block or, for the tone networks that follow their pots, every sample; the filter
 // runs in double (direct form I, or transposed direct form II) and stores float or hands back double.
 // clear() zeroes the history (a control applied at once). One owner thread; nothing allocates.
+// The direct form's coefficients and histories are held as the lane kernels take them
+// (dsp4-math/kernels/SectionLanes.h): PairSteps, processPair and processSeries run two sections in
+// the lanes of one vector through them.
 //
-// A second design, setAnalogNormalised, sums p_k against a basis K^k (1 - z^-1)^k (1 + z^-1)^(m - k)
-// worked out once at construction and divides every coefficient through by a0 (all zero when a0 is):
-// the form of the networks re-designed every sample, run by processNormalised with no further scale.
-// A third, setAnalogScaledRows, grows each K^k row by sums, for the stages run by processDividing
-// (direct form I over a block, dividing by a0) or processTransposedDividing; setAnalogHighestFirst
-// and setAnalogIntegerFirst are setAnalog with its sums or its products in another order. The designs
-// and steps differ only in where each rounding falls; every owner keeps the pair its sound was made with.
+// setAnalogNormalised is that design divided through by a0 (all zero when a0 is), run by
+// processNormalised with no further scale. A second design, setAnalogScaledRows, grows each K^k row
+// by sums, for the stages run by processDividing (direct form I over a block, dividing by a0) or
+// processTransposedDividing; setAnalogHighestFirst and setAnalogIntegerFirst are setAnalog with its
+// sums or its products in another order. The designs and steps differ only in where each rounding
+// falls; every owner keeps the pair its sound was made with.
 template <int Order> class CircuitSection {
     static_assert(Order >= 1 && Order <= 7, "a circuit section is of order 1 to 7");
 
@@ -41,40 +36,25 @@ public:
         Polynomial d{};
     };
 
-    explicit CircuitSection(double sampleRate) : k(2.0 * sampleRate) {
-        static constexpr auto rows = expansion();
-        double kPower = 1.0;
-        for (std::size_t power = 0; power <= Order; ++power) {
-            for (std::size_t j = 0; j <= Order; ++j) {
-                basis[power][j] = kPower * rows[power][j];
-            }
-            kPower *= k;
-        }
-    }
+    explicit CircuitSection(double sampleRate) : k(2.0 * sampleRate) {}
 
     void setAnalog(const Polynomial& numerator, const Polynomial& denominator) {
-        b = bilinear(numerator, k);
-        a = bilinear(denominator, k);
-        inverseA0 = 1.0 / a[0];
+        form.b = bilinear(numerator, k);
+        form.a = bilinear(denominator, k);
+        form.inverse = 1.0 / form.a[0];
     }
     void setAnalog(const Analog& h) { setAnalog(h.n, h.d); }
 
-    // The design against the stored basis, divided through by a0; cheap enough to run every sample.
+    // setAnalog's design divided through by a0 (all zero when a0 is), for processNormalised.
     void setAnalogNormalised(const Polynomial& numerator, const Polynomial& denominator) {
-        Polynomial sumB{};
-        Polynomial sumA{};
-        for (std::size_t power = 0; power <= Order; ++power) {
-            for (std::size_t j = 0; j <= Order; ++j) {
-                sumB[j] += numerator[power] * basis[power][j];
-                sumA[j] += denominator[power] * basis[power][j];
-            }
-        }
+        const Polynomial sumB = bilinear(numerator, k);
+        const Polynomial sumA = bilinear(denominator, k);
         const double norm = sumA[0] != 0.0 ? 1.0 / sumA[0] : 0.0;
         for (std::size_t j = 0; j <= Order; ++j) {
-            b[j] = sumB[j] * norm;
-            a[j] = sumA[j] * norm;
+            form.b[j] = sumB[j] * norm;
+            form.a[j] = sumA[j] * norm;
         }
-        inverseA0 = 1.0;
+        form.inverse = 1.0;
     }
 
     // The design with each row grown from K^k by adding shifted copies, (1 - z^-1) factors first
@@ -82,8 +62,8 @@ public:
     // into b and a; a0 kept unnormalised. For the stages run by processDividing or
     // processTransposedDividing.
     void setAnalogScaledRows(const Polynomial& numerator, const Polynomial& denominator) {
-        b.fill(0.0);
-        a.fill(0.0);
+        form.b.fill(0.0);
+        form.a.fill(0.0);
         double kPower = 1.0;
         for (std::size_t power = 0; power <= Order; ++power) {
             Polynomial row{};
@@ -96,12 +76,12 @@ public:
                 }
             }
             for (std::size_t j = 0; j <= Order; ++j) {
-                b[j] += numerator[power] * row[j];
-                a[j] += denominator[power] * row[j];
+                form.b[j] += numerator[power] * row[j];
+                form.a[j] += denominator[power] * row[j];
             }
             kPower *= k;
         }
-        inverseA0 = 1.0 / a[0];
+        form.inverse = 1.0 / form.a[0];
     }
 
     // setAnalog with each z^-j sum taken from the highest power of s down, (p_m K^m) times its
@@ -109,17 +89,17 @@ public:
     void setAnalogHighestFirst(const Polynomial& numerator, const Polynomial& denominator) {
         static constexpr auto rows = expansion();
         const Polynomial kPowers = powersOfK();
-        b.fill(0.0);
-        a.fill(0.0);
+        form.b.fill(0.0);
+        form.a.fill(0.0);
         for (std::size_t power = Order + 1; power-- > 0;) {
             const double scaledB = numerator[power] * kPowers[power];
             const double scaledA = denominator[power] * kPowers[power];
             for (std::size_t j = 0; j <= Order; ++j) {
-                b[j] += scaledB * rows[power][j];
-                a[j] += scaledA * rows[power][j];
+                form.b[j] += scaledB * rows[power][j];
+                form.a[j] += scaledA * rows[power][j];
             }
         }
-        inverseA0 = 1.0 / a[0];
+        form.inverse = 1.0 / form.a[0];
     }
 
     // setAnalog with each expansion integer applied to p_k before its power of K, (c p_k) K^k, the
@@ -127,15 +107,15 @@ public:
     void setAnalogIntegerFirst(const Polynomial& numerator, const Polynomial& denominator) {
         static constexpr auto rows = expansion();
         const Polynomial kPowers = powersOfK();
-        b.fill(0.0);
-        a.fill(0.0);
+        form.b.fill(0.0);
+        form.a.fill(0.0);
         for (std::size_t power = 0; power <= Order; ++power) {
             for (std::size_t j = 0; j <= Order; ++j) {
-                b[j] += rows[power][j] * numerator[power] * kPowers[power];
-                a[j] += rows[power][j] * denominator[power] * kPowers[power];
+                form.b[j] += rows[power][j] * numerator[power] * kPowers[power];
+                form.a[j] += rows[power][j] * denominator[power] * kPowers[power];
             }
         }
-        inverseA0 = 1.0 / a[0];
+        form.inverse = 1.0 / form.a[0];
     }
 
     // block[i] = H(block[i]) for count samples, in place.
@@ -153,116 +133,25 @@ public:
     // process one sample a call in double, on local copies of the coefficients and histories (so
     // they stay in registers while the owner runs other stages in the same loop) with process's
     // arithmetic in its order, the result handed back unrounded (for an owner that rounds it where
-    // it stores it, or keeps it); store() hands the histories back to the section.
-    class DoubleSteps {
+    // it stores it, or keeps it); store() hands the histories back to the section. kScaling is the
+    // step's last operation: DoubleSteps scales the sum by the stored inverse of a0 as process does,
+    // DividingSteps divides it by a0 as processSample does.
+    template <sectionlanes::Scaling kScaling> class LocalSteps {
     public:
-        explicit DoubleSteps(const CircuitSection& section)
-            : b(section.b), a(section.a), inverse(section.inverseA0), xh(section.xHistory), yh(section.yHistory) {}
+        explicit LocalSteps(const CircuitSection& section) : local(section.form) {}
 
-        double operator()(double x) {
-            double y = b[0] * x;
-#pragma GCC unroll 8
-            for (int j = 0; j < Order; ++j) {
-                y += b[j + 1] * xh[j] - a[j + 1] * yh[j];
-            }
-            y *= inverse;
-#pragma GCC unroll 8
-            for (int j = Order - 1; j > 0; --j) {
-                xh[j] = xh[j - 1];
-                yh[j] = yh[j - 1];
-            }
-            xh[0] = x;
-            yh[0] = y;
-            return y;
-        }
+        double operator()(double x) { return sectionlanes::step<kScaling>(local, x); }
 
         void store(CircuitSection& section) const {
-            section.xHistory = xh;
-            section.yHistory = yh;
+            section.form.xh = local.xh;
+            section.form.yh = local.yh;
         }
 
     private:
-        Polynomial b;
-        Polynomial a;
-        double inverse;
-        std::array<double, Order> xh;
-        std::array<double, Order> yh;
+        sectionlanes::DirectForm<Order> local;
     };
-
-#if defined(DSP4_AVX2_VARIANTS) && DSP4_AVX2_VARIANTS
-    // DoubleSteps four samples at a time, for an owner whose inputs are known a four ahead of its
-    // steps (sections of order 3 or less): take(x) forms the numerator's products of four inputs,
-    // which the feedback does not touch, in vector lanes (one vector product a numerator term, not
-    // four), and operator()(k) then runs the feedback step of the four's sample k, the products
-    // read from memory; k runs 0 to 3 in order. Each sample gets DoubleSteps's products and sums in
-    // its order, so the outputs are its own bit for bit. For AVX2 (and AVX-512) builds; inlined
-    // into the caller's.
-    class FourSteps {
-        static_assert(Order <= 3, "the four inputs before a four hold its products' inputs");
-
-    public:
-        DSP4_ALWAYS_INLINE DSP4_AVX2 explicit FourSteps(const CircuitSection& section)
-            : a(section.a), inverse(section.inverseA0), yh(section.yHistory) {
-            for (int j = 0; j <= Order; ++j) {
-                b[j] = _mm256_set1_pd(section.b[static_cast<std::size_t>(j)]);
-            }
-            // Lane 3 - j the input j + 1 samples before the first four.
-            alignas(32) double before[4] = {};
-            for (int j = 0; j < Order; ++j) {
-                before[3 - j] = section.xHistory[static_cast<std::size_t>(j)];
-            }
-            previous = _mm256_load_pd(before);
-        }
-
-        // The four inputs (floats, widened exactly) of the next four steps.
-        DSP4_ALWAYS_INLINE DSP4_AVX2 void take(__m128 four) {
-            const __m256d x = _mm256_cvtps_pd(four);
-            // Lane k of back[j] the input j samples before sample k of the four.
-            __m256d back[4];
-            back[0] = x;
-            back[2] = _mm256_permute2f128_pd(previous, x, 0x21);
-            back[1] = _mm256_shuffle_pd(back[2], x, 0x5);
-            back[3] = _mm256_shuffle_pd(previous, back[2], 0x5);
-            for (int j = 0; j <= Order; ++j) {
-                _mm256_store_pd(products[j], _mm256_mul_pd(b[j], back[j]));
-            }
-            previous = x;
-        }
-
-        // The step of sample k of the four taken last.
-        DSP4_ALWAYS_INLINE double operator()(int k) {
-            double y = products[0][k];
-#pragma GCC unroll 8
-            for (int j = 0; j < Order; ++j) {
-                y += products[j + 1][k] - a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
-            }
-            y *= inverse;
-#pragma GCC unroll 8
-            for (int j = Order - 1; j > 0; --j) {
-                yh[static_cast<std::size_t>(j)] = yh[static_cast<std::size_t>(j - 1)];
-            }
-            yh[0] = y;
-            return y;
-        }
-
-        DSP4_ALWAYS_INLINE DSP4_AVX2 void store(CircuitSection& section) const {
-            alignas(32) double last[4];
-            _mm256_store_pd(last, previous);
-            for (int j = 0; j < Order; ++j) {
-                section.xHistory[static_cast<std::size_t>(j)] = last[3 - j];
-            }
-            section.yHistory = yh;
-        }
-
-    private:
-        __m256d b[Order + 1];
-        __m256d previous; // the last four inputs taken
-        Polynomial a;
-        double inverse;
-        std::array<double, Order> yh;
-        alignas(32) double products[Order + 1][4];
-    };
-#endif
+    using DoubleSteps = LocalSteps<sectionlanes::Scaling::TimesInverse>;
+    using DividingSteps = LocalSteps<sectionlanes::Scaling::DividedByA0>;
 
     // DoubleSteps taking a float sample (it widens to double exactly) and rounding the result to
     // float: the step process runs.
@@ -275,24 +164,39 @@ public:
         using DoubleSteps::store;
     };
 
+    // Two sections of this order a step a call on local copies, side by side (each over its own
+    // stream) or in series (the second over a sample the first made before), in the two double
+    // lanes of one vector where the target has them (halving the operations of two Steps), each
+    // lane process's arithmetic in its order: bit for bit the two sections' Steps. firstOnly and
+    // secondOnly step one section and leave the other's histories as they were (a series' first
+    // and last samples).
+    class PairSteps : private sectionlanes::PairSteps<Order> {
+        using Lanes = sectionlanes::PairSteps<Order>;
+
+    public:
+        using Outputs = sectionlanes::PairOutputs;
+
+        PairSteps(const CircuitSection& first, const CircuitSection& second) : Lanes(first.form, second.form) {}
+
+        using Lanes::operator();
+        using Lanes::firstOnly;
+        using Lanes::secondOnly;
+        void store(CircuitSection& first, CircuitSection& second) const { Lanes::store(first.form, second.form); }
+    };
+
     // process of two sections of this order side by side in vector lanes: first over count samples
     // from in0 into out0, second from in1 into out1, each lane process's arithmetic in the same
     // order, so the results equal the two calls bit for bit. Each output may equal its own input;
     // the two streams must not otherwise overlap.
     static void processPair(CircuitSection& first, const float* in0, float* out0, CircuitSection& second,
                             const float* in1, float* out1, int count) {
-#if defined(__SSE2__)
-        PairLanes lanes(first, second);
+        PairSteps steps(first, second);
         for (int i = 0; i < count; ++i) {
-            const __m128 y = lanes.step(in0[i], in1[i]);
-            out0[i] = _mm_cvtss_f32(y);
-            out1[i] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
+            const typename PairSteps::Outputs y = steps(in0[i], in1[i]);
+            out0[i] = y.first;
+            out1[i] = y.second;
         }
-        lanes.store(first, second);
-#else
-        first.process(in0, out0, count);
-        second.process(in1, out1, count);
-#endif
+        steps.store(first, second);
     }
 
     // process of two sections of this order in series, first over count samples from in into mid,
@@ -302,57 +206,52 @@ public:
     // for bit. mid may be in and out may be mid; the sections must be distinct.
     static void processSeries(CircuitSection& first, const float* in, float* mid, CircuitSection& second,
                               float* out, int count) {
-#if defined(__SSE2__)
         if (count < 2) {
             first.process(in, mid, count);
             second.process(mid, out, count);
             return;
         }
         first.process(in, mid, 2);
-        PairLanes lanes(first, second);
+        PairSteps steps(first, second);
         for (int i = 2; i < count; ++i) {
-            const __m128 y = lanes.step(in[i], mid[i - 2]);
-            mid[i] = _mm_cvtss_f32(y);
-            out[i - 2] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
+            const typename PairSteps::Outputs y = steps(in[i], mid[i - 2]);
+            mid[i] = y.first;
+            out[i - 2] = y.second;
         }
-        lanes.store(first, second);
+        steps.store(first, second);
         second.process(mid + count - 2, out + count - 2, 2);
-#else
-        first.process(in, mid, count);
-        second.process(mid, out, count);
-#endif
     }
 
     // One sample of the normalised design in direct form I, the sum taken as it stands.
     float processNormalised(float input) {
         const double x = input;
-        double y = b[0] * x;
+        double y = form.b[0] * x;
         for (int j = 0; j < Order; ++j) {
-            y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
+            y += form.b[j + 1] * form.xh[j] - form.a[j + 1] * form.yh[j];
         }
         for (int j = Order - 1; j > 0; --j) {
-            xHistory[j] = xHistory[j - 1];
-            yHistory[j] = yHistory[j - 1];
+            form.xh[j] = form.xh[j - 1];
+            form.yh[j] = form.yh[j - 1];
         }
-        xHistory[0] = x;
-        yHistory[0] = y;
+        form.xh[0] = x;
+        form.yh[0] = y;
         return static_cast<float>(y);
     }
 
     // One sample in direct form I, the sum divided by a0 (not scaled by its inverse): the form of the
     // networks re-tuned every sample, and of those whose output stays in double.
     double processSample(double x) {
-        double y = b[0] * x;
+        double y = form.b[0] * x;
         for (int j = 0; j < Order; ++j) {
-            y += b[j + 1] * xHistory[j] - a[j + 1] * yHistory[j];
+            y += form.b[j + 1] * form.xh[j] - form.a[j + 1] * form.yh[j];
         }
-        y = y / a[0];
+        y = y / form.a[0];
         for (int j = Order - 1; j > 0; --j) {
-            xHistory[j] = xHistory[j - 1];
-            yHistory[j] = yHistory[j - 1];
+            form.xh[j] = form.xh[j - 1];
+            form.yh[j] = form.yh[j - 1];
         }
-        xHistory[0] = x;
-        yHistory[0] = y;
+        form.xh[0] = x;
+        form.yh[0] = y;
         return y;
     }
 
@@ -362,72 +261,36 @@ public:
     // the rounding of a step, fed back through them, grows far past a last bit, so the same sum in
     // processSample's order would move their output audibly.
     double processSampleNumeratorFirst(double x) {
-        double y = b[0] * x;
+        double y = form.b[0] * x;
         for (int j = 0; j < Order; ++j) {
-            y += b[j + 1] * xHistory[j];
+            y += form.b[j + 1] * form.xh[j];
         }
         for (int j = 0; j < Order; ++j) {
-            y -= a[j + 1] * yHistory[j];
+            y -= form.a[j + 1] * form.yh[j];
         }
-        y = y / a[0];
+        y = y / form.a[0];
         for (int j = Order - 1; j > 0; --j) {
-            xHistory[j] = xHistory[j - 1];
-            yHistory[j] = yHistory[j - 1];
+            form.xh[j] = form.xh[j - 1];
+            form.yh[j] = form.yh[j - 1];
         }
-        xHistory[0] = x;
-        yHistory[0] = y;
+        form.xh[0] = x;
+        form.yh[0] = y;
         return y;
     }
 
     // The same filter in transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
     void processTransposed(float* block, int count) {
-        const double inverse = inverseA0;
+        const double inverse = form.inverse;
         for (int i = 0; i < count; ++i) {
             const double x = block[i];
-            const double y = (b[0] * x) * inverse + xHistory[0];
+            const double y = (form.b[0] * x) * inverse + form.xh[0];
             for (int j = 0; j + 1 < Order; ++j) {
-                xHistory[j] = (b[j + 1] * x - a[j + 1] * y) * inverse + xHistory[j + 1];
+                form.xh[j] = (form.b[j + 1] * x - form.a[j + 1] * y) * inverse + form.xh[j + 1];
             }
-            xHistory[Order - 1] = (b[Order] * x - a[Order] * y) * inverse;
+            form.xh[Order - 1] = (form.b[Order] * x - form.a[Order] * y) * inverse;
             block[i] = static_cast<float>(y);
         }
     }
-
-    // processSample a call on local copies of the coefficients and histories, so they stay in
-    // registers while the owner runs other stages in the same loop; store() hands the histories back.
-    class DividingSteps {
-    public:
-        explicit DividingSteps(const CircuitSection& section)
-            : b(section.b), a(section.a), xh(section.xHistory), yh(section.yHistory) {}
-
-        double operator()(double x) {
-            double y = b[0] * x;
-#pragma GCC unroll 8
-            for (int j = 0; j < Order; ++j) {
-                y += b[j + 1] * xh[j] - a[j + 1] * yh[j];
-            }
-            y = y / a[0];
-#pragma GCC unroll 8
-            for (int j = Order - 1; j > 0; --j) {
-                xh[j] = xh[j - 1];
-                yh[j] = yh[j - 1];
-            }
-            xh[0] = x;
-            yh[0] = y;
-            return y;
-        }
-
-        void store(CircuitSection& section) const {
-            section.xHistory = xh;
-            section.yHistory = yh;
-        }
-
-    private:
-        Polynomial b;
-        Polynomial a;
-        std::array<double, Order> xh;
-        std::array<double, Order> yh;
-    };
 
     // processSample over a float block, in place.
     void processDividing(float* block, int count) {
@@ -441,32 +304,32 @@ public:
     // Transposed direct form II with the coefficients divided by a0 once per call:
     // y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
     void processTransposedDividing(float* block, int count) {
-        const double a0 = a[0];
+        const double a0 = form.a[0];
         Polynomial bn;
         Polynomial an;
         for (std::size_t j = 0; j <= Order; ++j) {
-            bn[j] = b[j] / a0;
-            an[j] = a[j] / a0;
+            bn[j] = form.b[j] / a0;
+            an[j] = form.a[j] / a0;
         }
         for (int i = 0; i < count; ++i) {
             const double x = block[i];
-            const double y = bn[0] * x + xHistory[0];
+            const double y = bn[0] * x + form.xh[0];
             for (std::size_t j = 0; j + 1 < Order; ++j) {
-                xHistory[j] = bn[j + 1] * x - an[j + 1] * y + xHistory[j + 1];
+                form.xh[j] = bn[j + 1] * x - an[j + 1] * y + form.xh[j + 1];
             }
-            xHistory[Order - 1] = bn[Order] * x - an[Order] * y;
+            form.xh[Order - 1] = bn[Order] * x - an[Order] * y;
             block[i] = static_cast<float>(y);
         }
     }
 
     void clear() {
-        xHistory.fill(0.0);
-        yHistory.fill(0.0);
+        form.xh.fill(0.0);
+        form.yh.fill(0.0);
     }
 
     // The digital coefficients (z^0 first), for the tests of a stage's tuning.
-    const Polynomial& numerator() const { return b; }
-    const Polynomial& denominator() const { return a; }
+    const Polynomial& numerator() const { return form.b; }
+    const Polynomial& denominator() const { return form.a; }
 
     // One side of the transform with K = kk, z^0 first, for an owner that runs the filter itself.
     static Polynomial bilinear(const Polynomial& p, double kk) {
@@ -517,122 +380,6 @@ public:
     }
 
 private:
-#if defined(__SSE2__)
-    // Two sections' coefficients and histories side by side in double lanes, and process's step
-    // lane by lane in its order; each step returns the two outputs narrowed to float (lanes 0, 1).
-    struct PairLanes {
-        __m128d bv[Order + 1];
-        __m128d av[Order + 1];
-        __m128d xh[Order];
-        __m128d yh[Order];
-        __m128d inverse;
-
-        PairLanes(const CircuitSection& first, const CircuitSection& second) {
-            for (std::size_t j = 0; j <= Order; ++j) {
-                bv[j] = _mm_set_pd(second.b[j], first.b[j]);
-                av[j] = _mm_set_pd(second.a[j], first.a[j]);
-            }
-            for (std::size_t j = 0; j < Order; ++j) {
-                xh[j] = _mm_set_pd(second.xHistory[j], first.xHistory[j]);
-                yh[j] = _mm_set_pd(second.yHistory[j], first.yHistory[j]);
-            }
-            inverse = _mm_set_pd(second.inverseA0, first.inverseA0);
-        }
-
-        __m128 step(float x0, float x1) {
-            const __m128d x = _mm_set_pd(static_cast<double>(x1), static_cast<double>(x0));
-            __m128d y = _mm_mul_pd(bv[0], x);
-#pragma GCC unroll 8
-            for (int j = 0; j < Order; ++j) {
-                y = _mm_add_pd(y, _mm_sub_pd(_mm_mul_pd(bv[j + 1], xh[j]), _mm_mul_pd(av[j + 1], yh[j])));
-            }
-            y = _mm_mul_pd(y, inverse);
-#pragma GCC unroll 8
-            for (int j = Order - 1; j > 0; --j) {
-                xh[j] = xh[j - 1];
-                yh[j] = yh[j - 1];
-            }
-            xh[0] = x;
-            yh[0] = y;
-            return _mm_cvtpd_ps(y);
-        }
-
-        void store(CircuitSection& first, CircuitSection& second) const {
-            for (std::size_t j = 0; j < Order; ++j) {
-                alignas(16) double xs[2];
-                alignas(16) double ys[2];
-                _mm_store_pd(xs, xh[j]);
-                _mm_store_pd(ys, yh[j]);
-                first.xHistory[j] = xs[0];
-                second.xHistory[j] = xs[1];
-                first.yHistory[j] = ys[0];
-                second.yHistory[j] = ys[1];
-            }
-        }
-    };
-#endif
-
-public:
-    // Two sections of this order a step a call on local copies, side by side (each over its own
-    // stream) or in series (the second over a sample the first made before), in the two double
-    // lanes of one vector where the target has them (halving the operations of two Steps), each
-    // lane process's arithmetic in its order: bit for bit the two sections' Steps. firstOnly and
-    // secondOnly step one section and leave the other's histories as they were (a series' first
-    // and last samples).
-    class PairSteps {
-    public:
-        struct Outputs {
-            float first;
-            float second;
-        };
-
-#if defined(__SSE2__)
-        PairSteps(const CircuitSection& first, const CircuitSection& second) : lanes(first, second) {}
-
-        Outputs operator()(float x0, float x1) {
-            const __m128 y = lanes.step(x0, x1);
-            return {_mm_cvtss_f32(y), _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1))};
-        }
-        float firstOnly(float x0) {
-            const PairLanes kept = lanes;
-            const __m128 y = lanes.step(x0, 0.0f);
-            for (int j = 0; j < Order; ++j) {
-                lanes.xh[j] = _mm_move_sd(kept.xh[j], lanes.xh[j]);
-                lanes.yh[j] = _mm_move_sd(kept.yh[j], lanes.yh[j]);
-            }
-            return _mm_cvtss_f32(y);
-        }
-        float secondOnly(float x1) {
-            const PairLanes kept = lanes;
-            const __m128 y = lanes.step(0.0f, x1);
-            for (int j = 0; j < Order; ++j) {
-                lanes.xh[j] = _mm_move_sd(lanes.xh[j], kept.xh[j]);
-                lanes.yh[j] = _mm_move_sd(lanes.yh[j], kept.yh[j]);
-            }
-            return _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
-        }
-        void store(CircuitSection& first, CircuitSection& second) const { lanes.store(first, second); }
-
-    private:
-        PairLanes lanes;
-#else
-        PairSteps(const CircuitSection& first, const CircuitSection& second) : a(first), b(second) {}
-
-        Outputs operator()(float x0, float x1) { return {a(x0), b(x1)}; }
-        float firstOnly(float x0) { return a(x0); }
-        float secondOnly(float x1) { return b(x1); }
-        void store(CircuitSection& first, CircuitSection& second) const {
-            a.store(first);
-            b.store(second);
-        }
-
-    private:
-        Steps a;
-        Steps b;
-#endif
-    };
-
-private:
     // (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first, for every k: the bilinear expansion.
     static constexpr std::array<std::array<double, Order + 1>, Order + 1> expansion() {
         std::array<std::array<double, Order + 1>, Order + 1> rows{};
@@ -662,12 +409,7 @@ private:
     }
 
     double k;
-    Polynomial b{};
-    Polynomial a{1.0};
-    double inverseA0 = 1.0;
-    std::array<double, Order> xHistory{};
-    std::array<double, Order> yHistory{};
-    std::array<Polynomial, Order + 1> basis{}; // K^k (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first
+    sectionlanes::DirectForm<Order> form; // the coefficients and histories, as the lane kernels take them
 };
 
 // p (c0 + c1 s) for a polynomial p in ascending powers of s, its top power dropped: how the stages

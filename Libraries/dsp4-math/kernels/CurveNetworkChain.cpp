@@ -18,27 +18,12 @@ void curveSpan(const Curve& curve, float* span, int samples) {
     }
 }
 
-double networkStep(Network& n, double x) {
-    double y = n.b[0] * x;
-    for (std::size_t j = 0; j < 3; ++j) {
-        y += n.b[j + 1] * n.xh[j] - n.a[j + 1] * n.yh[j];
-    }
-    y *= n.inverse;
-    for (std::size_t j = 2; j > 0; --j) {
-        n.xh[j] = n.xh[j - 1];
-        n.yh[j] = n.yh[j - 1];
-    }
-    n.xh[0] = x;
-    n.yh[0] = y;
-    return y;
-}
-
 } // namespace
 
 void networkSpan(Network& network, float* span, int samples) {
     Network local = network; // on a local copy, so the histories stay in registers
     for (int i = 0; i < samples; ++i) {
-        span[i] = static_cast<float>(networkStep(local, span[i]));
+        span[i] = static_cast<float>(sectionlanes::step(local, span[i]));
     }
     network.xh = local.xh;
     network.yh = local.yh;
@@ -76,70 +61,6 @@ template <bool kScaleOne> DSP4_ALWAYS_INLINE DSP4_AVX2 inline __m256d curveFour(
         return evaluateFour(c, fetched);
     }
 }
-
-// The network's step four samples at a time, its inputs known a four ahead: take(x) forms the
-// numerator's products of four inputs, which the feedback does not touch, in vector lanes, and
-// operator()(k) then runs the feedback step of the four's sample k (k 0 to 3 in order). Each sample
-// gets networkStep's products and sums in its order.
-struct NetworkFour {
-    __m256d b[4];
-    __m256d previous; // the last four inputs taken
-    std::array<double, 4> a;
-    double inverse;
-    std::array<double, 3> yh;
-    alignas(32) double products[4][4];
-
-    DSP4_ALWAYS_INLINE DSP4_AVX2 explicit NetworkFour(const Network& n) : a(n.a), inverse(n.inverse), yh(n.yh) {
-        for (int j = 0; j < 4; ++j) {
-            b[j] = _mm256_set1_pd(n.b[static_cast<std::size_t>(j)]);
-        }
-        // Lane 3 - j the input j + 1 samples before the first four.
-        alignas(32) double before[4] = {};
-        for (int j = 0; j < 3; ++j) {
-            before[3 - j] = n.xh[static_cast<std::size_t>(j)];
-        }
-        previous = _mm256_load_pd(before);
-    }
-
-    // The four inputs (floats, widened exactly) of the next four steps.
-    DSP4_ALWAYS_INLINE DSP4_AVX2 void take(__m128 four) {
-        const __m256d x = _mm256_cvtps_pd(four);
-        // Lane k of back[j] the input j samples before sample k of the four.
-        __m256d back[4];
-        back[0] = x;
-        back[2] = _mm256_permute2f128_pd(previous, x, 0x21);
-        back[1] = _mm256_shuffle_pd(back[2], x, 0x5);
-        back[3] = _mm256_shuffle_pd(previous, back[2], 0x5);
-        for (int j = 0; j < 4; ++j) {
-            _mm256_store_pd(products[j], _mm256_mul_pd(b[j], back[j]));
-        }
-        previous = x;
-    }
-
-    DSP4_ALWAYS_INLINE double operator()(int k) {
-        double y = products[0][k];
-#pragma GCC unroll 8
-        for (int j = 0; j < 3; ++j) {
-            y += products[j + 1][k] - a[static_cast<std::size_t>(j + 1)] * yh[static_cast<std::size_t>(j)];
-        }
-        y *= inverse;
-#pragma GCC unroll 8
-        for (int j = 2; j > 0; --j) {
-            yh[static_cast<std::size_t>(j)] = yh[static_cast<std::size_t>(j - 1)];
-        }
-        yh[0] = y;
-        return y;
-    }
-
-    DSP4_ALWAYS_INLINE DSP4_AVX2 void store(Network& n) const {
-        alignas(32) double last[4];
-        _mm256_store_pd(last, previous);
-        for (int j = 0; j < 3; ++j) {
-            n.xh[static_cast<std::size_t>(j)] = last[3 - j];
-        }
-        n.yh = yh;
-    }
-};
 
 // The five double sections as the one pass runs them: sections 0 to 3 in the four lanes of one
 // vector, section 4 on its own, each kSkew samples behind the section before (at step t section j
@@ -313,7 +234,7 @@ DSP4_ALWAYS_INLINE DSP4_AVX2 inline void chainFour(const Stages& stages, float* 
     const FourLanes first = fourLanes(stages.before);
     const FourLanes second = fourLanes(stages.after);
     const FourLanes third = fourLanes(stages.last);
-    NetworkFour step(stages.network);
+    sectionlanes::FourSteps<3> step(stages.network);
     VoicingFour voice(stages.voicing, stages.voicingTrim);
     int curved = 0; // the fours the last curve has taken
     __m128 x = _mm256_cvtpd_ps(curveFour<kScaleOne>(first, loadFour(span)));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dsp4-math/BiQuad.h"
+#include "dsp4-math/kernels/SectionLanes.h"
 #include "dsp4-math/kernels/WideSplineLanes.h"
 
 // An oversampled drive's chain between its up and down filters, over a span in place:
@@ -18,15 +19,8 @@ namespace curvenetworkchain {
 // A fitted curve as WideSpline::constants gives it.
 using Curve = wide_spline::CurveConstants;
 
-// A third-order section in direct form I, run in double: y = (b0 x + sum over j of b[j + 1] xh[j] -
-// a[j + 1] yh[j]) inverse, xh and yh the inputs and outputs before, latest first.
-struct Network {
-    std::array<double, 4> b{};
-    std::array<double, 4> a{};
-    double inverse = 1.0;
-    std::array<double, 3> xh{};
-    std::array<double, 3> yh{};
-};
+// A third-order section in direct form I, run in double (sectionlanes::step).
+using Network = sectionlanes::DirectForm<3>;
 
 struct Stages {
     const Curve& before;

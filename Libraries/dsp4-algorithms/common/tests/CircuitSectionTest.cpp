@@ -443,43 +443,4 @@ TEST(CircuitSection, NumeratorFirstStepsSumAsTheWrittenOutStep) {
     expectNumeratorFirstIsTheWrittenOutSum<4>({0.0, 2.1e-3, 4.7e-7, 1.1e-11, 0.0}, {1.0, 3.3e-3, 2.2e-6, 1.9e-10, 4.1e-15});
 }
 
-#if DSP4_AVX2_VARIANTS
-// FourSteps over fours of input on carried state against DoubleSteps on a second section of the
-// same design, the histories handed back after each run of fours (the next run starts from them).
-template <int Order>
-DSP4_AVX2 void expectFourStepsGiveDoubleSteps(const typename CircuitSection<Order>::Polynomial& n,
-                                              const typename CircuitSection<Order>::Polynomial& d) {
-    CircuitSection<Order> fours(kRate * 8.0);
-    CircuitSection<Order> steps(kRate * 8.0);
-    fours.setAnalog(n, d);
-    steps.setAnalog(n, d);
-    const std::vector<float> input = dspmeasure::noise(600, 3, 0.8f);
-    std::size_t at = 0;
-    for (const int count : {4, 64, 0, 8, 260, 12}) {
-        typename CircuitSection<Order>::FourSteps four(fours);
-        typename CircuitSection<Order>::DoubleSteps step(steps);
-        for (int start = 0; start < count; start += 4) {
-            four.take(_mm_loadu_ps(input.data() + at + static_cast<std::size_t>(start)));
-            for (int k = 0; k < 4; ++k) {
-                const double expected = step(input[at + static_cast<std::size_t>(start + k)]);
-                ASSERT_EQ(bitsOf(four(k)), bitsOf(expected)) << "order " << Order << ", run of " << count
-                                                              << ", sample " << start + k;
-            }
-        }
-        four.store(fours);
-        step.store(steps);
-        at += static_cast<std::size_t>(count);
-    }
-}
-
-TEST(CircuitSection, FourStepsGiveTheDoubleStepsBitForBit) {
-    if (!dsp4HasAvx2()) {
-        GTEST_SKIP() << "the four-sample steps need AVX2";
-    }
-    expectFourStepsGiveDoubleSteps<1>({0.0, 2.2e-3}, {1.0, 2.2e-3});
-    expectFourStepsGiveDoubleSteps<2>({0.0, 0.0, 1.0e-6}, {1.0, 2.0e-3, 1.0e-6});
-    expectFourStepsGiveDoubleSteps<3>({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
-}
-#endif
-
 } // namespace

@@ -1,0 +1,139 @@
+// A direct-form section's lanes against its plain step, bit for bit: one section four samples at a
+// time, and two sections side by side or one alone, over runs on carried state, the histories
+// handed back after each run (the next run starts from them, so a wrong hand-back shows there).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "dsp4-math/kernels/SectionLanes.h"
+
+namespace {
+
+std::uint32_t bitsOf(float x) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+std::uint64_t bitsOf(double x) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// Rough input of about unit size: a sine, an odd overtone and a click now and then.
+std::vector<float> input(int count, float hz) {
+    std::vector<float> x(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        x[static_cast<std::size_t>(i)] =
+            0.8f * std::sin(hz * static_cast<float>(i)) + 0.3f * std::sin(2.9f * static_cast<float>(i)) +
+            (i % 29 == 0 ? 1.5f : 0.0f);
+    }
+    return x;
+}
+
+// A stable section with poles at 0.9, 0.8, 0.7, ... times r and a0 not 1 (inverse its reciprocal),
+// so every product and the last scaling round.
+template <int Order> sectionlanes::DirectForm<Order> designed(double r, double a0) {
+    sectionlanes::DirectForm<Order> s;
+    s.a = {a0};
+    for (int pole = 0; pole < Order; ++pole) {
+        const double p = (0.9 - 0.1 * pole) * r;
+        for (int k = Order; k > 0; --k) {
+            s.a[static_cast<std::size_t>(k)] -= p * s.a[static_cast<std::size_t>(k - 1)];
+        }
+    }
+    for (std::size_t k = 0; k <= Order; ++k) {
+        s.b[k] = 0.013 * static_cast<double>(k + 1) * r - 0.004 * static_cast<double>(k * k);
+    }
+    s.inverse = 1.0 / a0;
+    return s;
+}
+
+#if DSP4_AVX2_VARIANTS
+template <int Order> DSP4_AVX2 void expectFourStepsGiveTheStep() {
+    sectionlanes::DirectForm<Order> fours = designed<Order>(0.97, 3.1);
+    sectionlanes::DirectForm<Order> plain = fours;
+    const std::vector<float> x = input(600, 0.031f);
+    std::size_t at = 0;
+    for (const int count : {4, 64, 0, 8, 260, 12}) {
+        sectionlanes::FourSteps<Order> four(fours);
+        for (int start = 0; start < count; start += 4) {
+            four.take(_mm_loadu_ps(x.data() + at + static_cast<std::size_t>(start)));
+            for (int k = 0; k < 4; ++k) {
+                const double expected = sectionlanes::step(plain, x[at + static_cast<std::size_t>(start + k)]);
+                ASSERT_EQ(bitsOf(four(k)), bitsOf(expected))
+                    << "order " << Order << ", run of " << count << ", sample " << start + k;
+            }
+        }
+        four.store(fours);
+        at += static_cast<std::size_t>(count);
+    }
+}
+
+TEST(SectionLanes, FourStepsGiveThePlainStepBitForBit) {
+    if (!dsp4HasAvx2()) {
+        GTEST_SKIP() << "the four-sample steps need AVX2";
+    }
+    expectFourStepsGiveTheStep<1>();
+    expectFourStepsGiveTheStep<2>();
+    expectFourStepsGiveTheStep<3>();
+}
+#endif
+
+// A run's calls to two sections: both, the first alone or the second alone.
+enum class Call { Both, FirstOnly, SecondOnly };
+
+template <int Order> void expectPairStepsGiveThePlainPair() {
+    sectionlanes::DirectForm<Order> lanesA = designed<Order>(1.0, 2.0);
+    sectionlanes::DirectForm<Order> lanesB = designed<Order>(0.6, 0.7);
+    sectionlanes::DirectForm<Order> plainA = lanesA;
+    sectionlanes::DirectForm<Order> plainB = lanesB;
+    const std::vector<float> x0 = input(500, 0.05f);
+    const std::vector<float> x1 = input(500, 0.7f);
+    std::size_t at = 0;
+    for (const int count : {1, 2, 64, 0, 3, 200, 7}) {
+        sectionlanes::PairSteps<Order> lanes(lanesA, lanesB);
+        sectionlanes::PlainPairSteps<Order> plain(plainA, plainB);
+        for (int i = 0; i < count; ++i, ++at) {
+            // The first alone over a run's first two samples and the second alone over its last two,
+            // as a series with the second two behind steps them.
+            const Call call = i < 2 ? Call::FirstOnly : i >= count - 2 ? Call::SecondOnly : Call::Both;
+            float y0 = 0.0f, y1 = 0.0f, e0 = 0.0f, e1 = 0.0f;
+            if (call == Call::Both) {
+                const sectionlanes::PairOutputs y = lanes(x0[at], x1[at]);
+                const sectionlanes::PairOutputs e = plain(x0[at], x1[at]);
+                y0 = y.first, y1 = y.second, e0 = e.first, e1 = e.second;
+            } else if (call == Call::FirstOnly) {
+                y0 = lanes.firstOnly(x0[at]);
+                e0 = plain.firstOnly(x0[at]);
+            } else {
+                y1 = lanes.secondOnly(x1[at]);
+                e1 = plain.secondOnly(x1[at]);
+            }
+            ASSERT_EQ(bitsOf(y0), bitsOf(e0)) << "order " << Order << ", first, run of " << count << ", sample " << i;
+            ASSERT_EQ(bitsOf(y1), bitsOf(e1)) << "order " << Order << ", second, run of " << count << ", sample " << i;
+        }
+        lanes.store(lanesA, lanesB);
+        plain.store(plainA, plainB);
+    }
+    for (std::size_t j = 0; j < Order; ++j) {
+        EXPECT_EQ(bitsOf(lanesA.xh[j]), bitsOf(plainA.xh[j])) << "order " << Order << ", " << j;
+        EXPECT_EQ(bitsOf(lanesA.yh[j]), bitsOf(plainA.yh[j])) << "order " << Order << ", " << j;
+        EXPECT_EQ(bitsOf(lanesB.xh[j]), bitsOf(plainB.xh[j])) << "order " << Order << ", " << j;
+        EXPECT_EQ(bitsOf(lanesB.yh[j]), bitsOf(plainB.yh[j])) << "order " << Order << ", " << j;
+    }
+}
+
+TEST(SectionLanes, PairStepsGiveThePlainPairBitForBit) {
+    expectPairStepsGiveThePlainPair<1>();
+    expectPairStepsGiveThePlainPair<3>();
+    expectPairStepsGiveThePlainPair<4>();
+    expectPairStepsGiveThePlainPair<7>();
+}
+
+} // namespace
