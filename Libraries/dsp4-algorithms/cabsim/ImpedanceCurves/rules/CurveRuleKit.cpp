@@ -71,6 +71,18 @@ std::size_t singleFlipsAround(const std::vector<int>& v, std::size_t k) {
     return from <= to ? singleFlipCount(v, from, to) : 0;
 }
 
+bool isSingleRun(const std::vector<int>& v, std::size_t j) {
+    return (j == 0 || v[j - 1] != v[j]) && (j + 1 == v.size() || v[j + 1] != v[j]);
+}
+
+std::size_t singleRunsIn(const std::vector<int>& v, std::size_t from, std::size_t to) {
+    std::size_t singles = 0;
+    for (std::size_t j = from; j <= to; ++j) {
+        singles += isSingleRun(v, j) ? 1 : 0;
+    }
+    return singles;
+}
+
 bool runFitsLongestRuns(const Work& w, const CurveFacts& facts, std::size_t k) {
     for (const CurveLongestRun& r : facts.longestRuns) {
         if (k < r.range.from || k > r.range.to) {

@@ -101,6 +101,12 @@ std::size_t singleFlipCount(const std::vector<int>& v, std::size_t from, std::si
 // The single flips that a move of element k can make or undo: those of k - 1, k and k + 1.
 std::size_t singleFlipsAround(const std::vector<int>& v, std::size_t k);
 
+// Whether element j is a run of one: both its neighbours (those it has) hold other values.
+bool isSingleRun(const std::vector<int>& v, std::size_t j);
+
+// The runs of one among elements from..to.
+std::size_t singleRunsIn(const std::vector<int>& v, std::size_t from, std::size_t to);
+
 // Whether the run holding element k is no longer than every `longestRun` maximum over it.
 bool runFitsLongestRuns(const Work& w, const CurveFacts& facts, std::size_t k);
 
