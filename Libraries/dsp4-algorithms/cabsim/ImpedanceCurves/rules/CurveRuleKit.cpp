@@ -223,14 +223,16 @@ bool changesLevelCount(const CurveFacts& facts, std::size_t k, int a, int b, con
     });
 }
 
-bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps) {
+bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps,
+                     bool keepFlips) {
     const int was = w.v[k];
     const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
-    const std::size_t flipsBefore = facts.singleFlips ? singleFlipsAround(w.v, k) : 0;
+    const bool flips = keepFlips && facts.singleFlips;
+    const std::size_t flipsBefore = flips ? singleFlipsAround(w.v, k) : 0;
     w.v[k] = level;
     if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
         longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was) ||
-        (facts.singleFlips && singleFlipsAround(w.v, k) != flipsBefore)) {
+        (flips && singleFlipsAround(w.v, k) != flipsBefore)) {
         w.v[k] = was;
         return false;
     }

@@ -303,8 +303,9 @@ bool changesLevelCount(const CurveFacts& facts, std::size_t k, int a, int b, con
 enum class EndShift { Off, OffAddingSingles, Onto };
 
 // Element k moved to level, kept only where the courses, the longest runs, the long runs around it,
-// the reach gaps and the single flips all still hold; otherwise put back.
-bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps);
+// the reach gaps and (with keepFlips) the single flips all still hold; otherwise put back.
+bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps,
+                     bool keepFlips = true);
 
 // Whether moving element k changes the steps counted by a stated step count: its two pairs
 // (k - 1, k) and (k, k + 1) lie one inside the entry's range and one outside.

@@ -26,15 +26,9 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
             !mayTake(facts, limits, k, level) || (!rounded.empty() && rounded[k] == level)) {
             return false;
         }
-        const int was = w.v[k];
-        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
-        w.v[k] = level;
-        if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
-            longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was)) {
-            w.v[k] = was;
+        if (!moveKeepingRuns(w, facts, k, level, gaps, false)) {
             return false;
         }
-        gaps.moved();
         --singles;
         return true;
     };
