@@ -307,6 +307,29 @@ enum class EndShift { Off, OffAddingSingles, Onto };
 bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps,
                      bool keepFlips = true);
 
+// Whether element k, whose run continues over `same` and `same2`, may take `level`, that of the
+// run beside it (which continues over `other2`), and keep the number of single runs where one is
+// stated: a run of two may hand its element to a single one.
+inline bool endShiftKeepsSingles(const Work& w, const CurveFacts& facts, std::size_t k, std::size_t same,
+                                 std::size_t same2, std::size_t other2, int level) {
+    return w.v[same] == w.v[k] &&
+           (!facts.singleRuns || (w.v[same2] == w.v[k] ? w.v[other2] == level : w.v[other2] != level));
+}
+
+// The first run end from element `from` on that shift(k, same, same2, other, other2) moves: at
+// each change between i and i + 1, element i joins the run after it, else i + 1 the run before
+// (k's run goes on over same and same2, the other run over other and other2). After a move,
+// `from` lies past it; whether one moved.
+template <typename Shift> bool shiftFirstRunEnd(const Work& w, std::size_t& from, Shift&& shift) {
+    for (std::size_t i = std::max<std::size_t>(from, 2); i + 3 < kImpedanceCurveLength; ++i) {
+        if (w.v[i] != w.v[i + 1] && (shift(i, i - 1, i - 2, i + 1, i + 2) || shift(i + 1, i + 2, i + 3, i, i - 1))) {
+            from = i + 2;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether moving element k changes the steps counted by a stated step count: its two pairs
 // (k - 1, k) and (k, k + 1) lie one inside the entry's range and one outside.
 bool straddlesStepCount(const CurveFacts& facts, std::size_t k);

@@ -31,9 +31,7 @@ bool shiftRunEndsForTheResponse(Work& w, const CurveFacts& facts, const ElementL
                                   std::size_t other2) {
             const int level = w.v[other];
             // A run of two may hand its element to a single one: the single runs keep their number.
-            const bool keepsSingles =
-                w.v[same] == w.v[k] &&
-                (!facts.singleRuns || (w.v[same2] == w.v[k] ? w.v[other2] == level : w.v[other2] != level));
+            const bool keepsSingles = endShiftKeepsSingles(w, facts, k, same, same2, other2, level);
             const bool addsOneSingle = shift == EndShift::OffAddingSingles && w.v[same] == w.v[k] &&
                                        w.v[same2] != w.v[k] && w.v[other2] == level;
             const bool towardsCount = onto ? !agrees(k) && std::lround(db[k] * 100.0) == level : agrees(k);

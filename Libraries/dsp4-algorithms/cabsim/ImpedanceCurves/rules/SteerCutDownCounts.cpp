@@ -56,10 +56,7 @@ private:
                   int agreeBy, int countBy) {
         const int level = w_.v[other];
         const int was = w_.v[k];
-        const bool keepsSingles =
-            w_.v[same] == was &&
-            (!facts_.singleRuns || (w_.v[same2] == was ? w_.v[other2] == level : w_.v[other2] != level));
-        if (!keepsSingles || std::abs(level - was) != 1 || w_.fixed[k] || inFlatSegment(facts_, k) ||
+        if (!endShiftKeepsSingles(w_, facts_, k, same, same2, other2, level) || std::abs(level - was) != 1 || w_.fixed[k] || inFlatSegment(facts_, k) ||
             gain(k, level) != (raise_ ? countBy : -countBy) || agreement(k, level) != agreeBy ||
             !mayTake(facts_, limits_, k, level)) {
             return false;
@@ -73,14 +70,10 @@ private:
 
     // The first such move of the curve from element `from` on.
     bool moveFrom(std::size_t& from, int agreeBy, int countBy) {
-        for (std::size_t i = std::max<std::size_t>(from, 2); i + 3 < n; ++i) {
-            if (w_.v[i] != w_.v[i + 1] && (tryShift(i, i - 1, i - 2, i + 1, i + 2, agreeBy, countBy) ||
-                                           tryShift(i + 1, i + 2, i + 3, i, i - 1, agreeBy, countBy))) {
-                from = i + 2;
-                return true;
-            }
-        }
-        return false;
+        return shiftFirstRunEnd(w_, from, [&](std::size_t k, std::size_t same, std::size_t same2, std::size_t other,
+                                              std::size_t other2) {
+            return tryShift(k, same, same2, other, other2, agreeBy, countBy);
+        });
     }
 
     // With a rounded response stated, a move onto it and one off it, so that agreement stays: the
