@@ -16,19 +16,13 @@ struct OffLevelRun {
 };
 
 std::vector<OffLevelRun> offLevelRunsOf(const Work& w, const ElementRange& r, std::size_t maxLength) {
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
-        if (i > r.to || w.v[i] != w.v[start]) {
-            runs.emplace_back(start, i - 1);
-            start = i;
-        }
-    }
+    const std::vector<ElementRange> runs = equalRuns(w.v, r);
     std::vector<OffLevelRun> off;
     for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
-        const int before = w.v[runs[k - 1].first];
-        const int d = w.v[runs[k].first] - before;
-        if (w.v[runs[k + 1].first] == before && std::abs(d) == 1 && runs[k].second - runs[k].first + 1 <= maxLength) {
-            off.push_back({runs[k].first, runs[k].second, d});
+        const int before = w.v[runs[k - 1].from];
+        const int d = w.v[runs[k].from] - before;
+        if (w.v[runs[k + 1].from] == before && std::abs(d) == 1 && runs[k].to - runs[k].from + 1 <= maxLength) {
+            off.push_back({runs[k].from, runs[k].to, d});
         }
     }
     return off;

@@ -71,6 +71,17 @@ std::size_t singleFlipsAround(const std::vector<int>& v, std::size_t k) {
     return from <= to ? singleFlipCount(v, from, to) : 0;
 }
 
+std::vector<ElementRange> equalRuns(const std::vector<int>& v, const ElementRange& r) {
+    std::vector<ElementRange> runs;
+    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+        if (i > r.to || v[i] != v[start]) {
+            runs.push_back({start, i - 1});
+            start = i;
+        }
+    }
+    return runs;
+}
+
 bool isSingleRun(const std::vector<int>& v, std::size_t j) {
     return (j == 0 || v[j - 1] != v[j]) && (j + 1 == v.size() || v[j + 1] != v[j]);
 }

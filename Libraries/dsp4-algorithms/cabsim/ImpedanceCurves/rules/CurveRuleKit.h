@@ -101,6 +101,9 @@ std::size_t singleFlipCount(const std::vector<int>& v, std::size_t from, std::si
 // The single flips that a move of element k can make or undo: those of k - 1, k and k + 1.
 std::size_t singleFlipsAround(const std::vector<int>& v, std::size_t k);
 
+// The runs of equal neighbouring values inside r, in order (the first and last cut at r).
+std::vector<ElementRange> equalRuns(const std::vector<int>& v, const ElementRange& r);
+
 // Whether element j is a run of one: both its neighbours (those it has) hold other values.
 bool isSingleRun(const std::vector<int>& v, std::size_t j);
 
@@ -134,17 +137,7 @@ bool inStepCountRange(const CurveFacts& facts, std::size_t j);
 template <typename Remaining, typename Placed, typename Accept>
 void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r,
                         Remaining remaining, Placed placed, Accept accept, bool eitherSide = false) {
-    struct Run {
-        std::size_t from;
-        std::size_t to;
-    };
-    std::vector<Run> runs;
-    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
-        if (i > r.to || w.v[i] != w.v[start]) {
-            runs.push_back({start, i - 1});
-            start = i;
-        }
-    }
+    const std::vector<ElementRange> runs = equalRuns(w.v, r);
     const auto mayAt = [&](std::size_t j, int level) {
         return j > r.from && j < r.to && !w.fixed[j] && w.v[j - 1] == w.v[j] && w.v[j + 1] == w.v[j] &&
                std::abs(level - w.v[j]) == 1 && mayFlicker(facts, j) && mayTake(facts, limits, j, level) &&
@@ -153,7 +146,7 @@ void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& l
     for (std::size_t round = 0; remaining() > 0; ++round) {
         std::vector<std::pair<std::size_t, int>> offered;
         bool anyLongEnough = false;
-        for (const Run& run : runs) {
+        for (const ElementRange& run : runs) {
             if (2 * round + 3 > (run.to - run.from + 1) / 2) {
                 continue;
             }
