@@ -139,8 +139,8 @@ void placeOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& li
 // The off runs of the range at least `length` elements long.
 std::size_t offLevelRunsAtLeast(const Work& w, const CurveOffLevelRuns& o, std::size_t length) {
     const std::vector<OffLevelRun> runs = offLevelRunsOf(w, o.range, o.lengths.size());
-    return static_cast<std::size_t>(
-        std::count_if(runs.begin(), runs.end(), [length](const OffLevelRun& r) { return r.to - r.from + 1 >= length; }));
+    return static_cast<std::size_t>(std::count_if(
+        runs.begin(), runs.end(), [length](const OffLevelRun& r) { return r.to - r.from + 1 >= length; }));
 }
 
 // An off run one element shorter widens into the neighbour at `j`, whose run goes on beyond it (at

@@ -89,8 +89,7 @@ void addStepsDown(Work& w, const CurveFacts& facts, const ElementLimits& limits,
         }
         spreadAlternations(
             w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; },
-            [&](bool) { ++downs; },
-            [&](std::size_t j, int level) { return keepsWith(w, facts, fallBacks, j, level); });
+            [&](bool) { ++downs; }, [&](std::size_t j, int level) { return keepsWith(w, facts, fallBacks, j, level); });
     }
 }
 

@@ -234,8 +234,7 @@ bool changesLevelCount(const CurveFacts& facts, std::size_t k, int a, int b, con
     });
 }
 
-bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps,
-                     bool keepFlips) {
+bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps, bool keepFlips) {
     const int was = w.v[k];
     const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
     const bool flips = keepFlips && facts.singleFlips;

@@ -127,6 +127,74 @@ bool coursesHoldAround(const Work& w, const CurveFacts& facts, std::size_t k);
 // Whether element j lies inside the range of a stated step count, whose numbers a move would change.
 bool inStepCountRange(const CurveFacts& facts, std::size_t j);
 
+// An element and the level an alternation would give it.
+using AlternationPlace = std::pair<std::size_t, int>;
+
+// The places round `round` of spreadAlternations offers: the round-th element from each end of every
+// run long enough for it, every other one, at the first level mayAt allows. Whether any run was
+// long enough.
+template <typename MayAt>
+bool offerAlternationRound(const Work& w, const std::vector<ElementRange>& runs, std::size_t round, bool eitherSide,
+                           MayAt& mayAt, std::vector<AlternationPlace>& offered) {
+    bool anyLongEnough = false;
+    for (const ElementRange& run : runs) {
+        if (2 * round + 3 > (run.to - run.from + 1) / 2) {
+            continue;
+        }
+        anyLongEnough = true;
+        const auto offer = [&](std::size_t j, std::size_t neighbour) {
+            const int level = w.v[j];
+            for (const int to :
+                 eitherSide ? std::vector<int>{level + 1, level - 1} : std::vector<int>{w.v[neighbour]}) {
+                if (mayAt(j, to)) {
+                    offered.emplace_back(j, to);
+                    return;
+                }
+            }
+        };
+        if (run.to + 1 < kImpedanceCurveLength) {
+            offer(run.to - 1 - 2 * round, run.to + 1);
+        }
+        if (run.from > 0) {
+            offer(run.from + 1 + 2 * round, run.from - 1);
+        }
+    }
+    return anyLongEnough;
+}
+
+// The offered places taken in passes over what is still offered, each an even selection of as
+// many as are still asked for (every one, after a pass that moved nothing); a place whose
+// neighbourhood a move before it changed is dropped.
+template <typename Remaining, typename Placed, typename MayAt>
+void takeAlternationsSpread(Work& w, std::vector<AlternationPlace> offered, Remaining& remaining, Placed& placed,
+                            MayAt& mayAt) {
+    for (bool every = false; !offered.empty() && remaining() > 0;) {
+        const std::size_t want = every ? offered.size() : std::min(remaining(), offered.size());
+        std::vector<bool> take(offered.size(), false);
+        for (std::size_t k = 0; k < want; ++k) {
+            take[(2 * k + 1) * offered.size() / (2 * want)] = true;
+        }
+        std::vector<AlternationPlace> rest;
+        bool movedAny = false;
+        for (std::size_t k = 0; k < offered.size(); ++k) {
+            const auto [j, level] = offered[k];
+            if (!take[k]) {
+                rest.push_back(offered[k]);
+            } else if (remaining() > 0 && mayAt(j, level)) {
+                const int was = w.v[j];
+                w.v[j] = level;
+                placed(level > was);
+                movedAny = true;
+            }
+        }
+        if (!movedAny && every) {
+            break;
+        }
+        every = !movedAny;
+        offered = std::move(rest);
+    }
+}
+
 // Alternations as `alternate` places them (round k the k-th element from each end of every run of
 // the range, every other one), but spread evenly over the whole range: of the places a round
 // offers, while more are offered than `remaining()` asks, an evenly spaced selection is taken, so a
@@ -144,61 +212,11 @@ void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& l
                (eitherSide || keepsCourse(w, facts, j, level)) && accept(j, level);
     };
     for (std::size_t round = 0; remaining() > 0; ++round) {
-        std::vector<std::pair<std::size_t, int>> offered;
-        bool anyLongEnough = false;
-        for (const ElementRange& run : runs) {
-            if (2 * round + 3 > (run.to - run.from + 1) / 2) {
-                continue;
-            }
-            anyLongEnough = true;
-            const auto offer = [&](std::size_t j, std::size_t neighbour) {
-                const int level = w.v[j];
-                for (const int to :
-                     eitherSide ? std::vector<int>{level + 1, level - 1} : std::vector<int>{w.v[neighbour]}) {
-                    if (mayAt(j, to)) {
-                        offered.emplace_back(j, to);
-                        return;
-                    }
-                }
-            };
-            if (run.to + 1 < kImpedanceCurveLength) {
-                offer(run.to - 1 - 2 * round, run.to + 1);
-            }
-            if (run.from > 0) {
-                offer(run.from + 1 + 2 * round, run.from - 1);
-            }
-        }
-        if (!anyLongEnough) {
+        std::vector<AlternationPlace> offered;
+        if (!offerAlternationRound(w, runs, round, eitherSide, mayAt, offered)) {
             break;
         }
-        // Taken in passes over what is still offered, each an even selection of as many as are
-        // still asked for (every one, after a pass that moved nothing); a place whose
-        // neighbourhood a move before it changed is dropped.
-        for (bool every = false; !offered.empty() && remaining() > 0;) {
-            const std::size_t want = every ? offered.size() : std::min(remaining(), offered.size());
-            std::vector<bool> take(offered.size(), false);
-            for (std::size_t k = 0; k < want; ++k) {
-                take[(2 * k + 1) * offered.size() / (2 * want)] = true;
-            }
-            std::vector<std::pair<std::size_t, int>> rest;
-            bool movedAny = false;
-            for (std::size_t k = 0; k < offered.size(); ++k) {
-                const auto [j, level] = offered[k];
-                if (!take[k]) {
-                    rest.push_back(offered[k]);
-                } else if (remaining() > 0 && mayAt(j, level)) {
-                    const int was = w.v[j];
-                    w.v[j] = level;
-                    placed(level > was);
-                    movedAny = true;
-                }
-            }
-            if (!movedAny && every) {
-                break;
-            }
-            every = !movedAny;
-            offered = std::move(rest);
-        }
+        takeAlternationsSpread(w, std::move(offered), remaining, placed, mayAt);
     }
 }
 

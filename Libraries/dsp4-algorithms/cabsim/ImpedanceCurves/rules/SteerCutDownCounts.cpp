@@ -56,9 +56,9 @@ private:
                   int agreeBy, int countBy) {
         const int level = w_.v[other];
         const int was = w_.v[k];
-        if (!endShiftKeepsSingles(w_, facts_, k, same, same2, other2, level) || std::abs(level - was) != 1 || w_.fixed[k] || inFlatSegment(facts_, k) ||
-            gain(k, level) != (raise_ ? countBy : -countBy) || agreement(k, level) != agreeBy ||
-            !mayTake(facts_, limits_, k, level)) {
+        if (!endShiftKeepsSingles(w_, facts_, k, same, same2, other2, level) || std::abs(level - was) != 1 ||
+            w_.fixed[k] || inFlatSegment(facts_, k) || gain(k, level) != (raise_ ? countBy : -countBy) ||
+            agreement(k, level) != agreeBy || !mayTake(facts_, limits_, k, level)) {
             return false;
         }
         if (!moveKeepingRuns(w_, facts_, k, level, gaps_, false)) {
@@ -70,10 +70,10 @@ private:
 
     // The first such move of the curve from element `from` on.
     bool moveFrom(std::size_t& from, int agreeBy, int countBy) {
-        return shiftFirstRunEnd(w_, from, [&](std::size_t k, std::size_t same, std::size_t same2, std::size_t other,
-                                              std::size_t other2) {
-            return tryShift(k, same, same2, other, other2, agreeBy, countBy);
-        });
+        return shiftFirstRunEnd(
+            w_, from, [&](std::size_t k, std::size_t same, std::size_t same2, std::size_t other, std::size_t other2) {
+                return tryShift(k, same, same2, other, other2, agreeBy, countBy);
+            });
     }
 
     // With a rounded response stated, a move onto it and one off it, so that agreement stays: the

@@ -77,10 +77,9 @@ private:
 
     // The first such move of the curve from element `from` on.
     bool moveFrom(std::size_t& from, int dir, int off) {
-        return shiftFirstRunEnd(w_, from, [&](std::size_t k, std::size_t same, std::size_t same2, std::size_t other,
-                                              std::size_t other2) {
-            return tryShift(k, same, same2, other, other2, dir, off);
-        });
+        return shiftFirstRunEnd(w_, from,
+                                [&](std::size_t k, std::size_t same, std::size_t same2, std::size_t other,
+                                    std::size_t other2) { return tryShift(k, same, same2, other, other2, dir, off); });
     }
 
     // A move onto the response and its partner off it, both towards the stated side; whether the
