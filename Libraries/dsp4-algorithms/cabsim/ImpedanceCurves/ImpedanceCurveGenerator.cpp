@@ -105,6 +105,71 @@ const CurveRule kCurveRules[] = {
     },
 };
 
+// The curve before any rule: its source's values in hundredths (zeros where it has none).
+std::vector<int> seedHundredths(const CurveFacts& facts, const std::vector<int>* copySource) {
+    std::vector<int> v(kImpedanceCurveLength, 0);
+    switch (facts.source) {
+    case CurveSource::Model: {
+        const std::vector<double> db = impedanceModelCurveResponseDb(facts.sourceName, facts.sourceFrequencyScale);
+        for (std::size_t i = 0; i < db.size(); ++i) {
+            if (!std::isfinite(db[i])) {
+                v[i] = 0;
+            } else if (facts.sourceCutDown) {
+                constexpr double kEdge = 1e-9; // a response on a hundredth is that hundredth
+                v[i] = static_cast<int>(std::floor(db[i] * 100.0 + kEdge));
+            } else {
+                v[i] = static_cast<int>(std::lround(db[i] * 100.0));
+            }
+        }
+        break;
+    }
+    case CurveSource::Rows:
+        v = fromRows(facts);
+        break;
+    case CurveSource::CopyOf:
+        if (copySource != nullptr) {
+            v = *copySource;
+        }
+        break;
+    case CurveSource::Flat:
+        break;
+    }
+    return v;
+}
+
+// The stated runs, negative zeros, chosen values and pins, which no rule moves (a later one over
+// an earlier).
+void fixStatedElements(Work& w, const CurveFacts& facts) {
+    for (const CurveRun& run : facts.runs) {
+        for (std::size_t i = run.range.from; i <= run.range.to; ++i) {
+            w.v[i] = run.hundredths;
+            w.fixed[i] = true;
+        }
+    }
+    for (const ElementRange& zeros : facts.negativeZeros) {
+        for (std::size_t i = zeros.from; i <= zeros.to; ++i) {
+            w.v[i] = 0;
+            w.fixed[i] = true;
+        }
+    }
+    for (const std::vector<CurvePin>* fixedValues : {&facts.chosen, &facts.pins}) {
+        for (const CurvePin& pin : *fixedValues) {
+            w.v[pin.element] = pin.hundredths;
+            w.fixed[pin.element] = true;
+        }
+    }
+}
+
+// The stated step limits, then those each largest step implies.
+std::vector<CurveStepLimit> stepLimitsOf(const CurveFacts& facts) {
+    std::vector<CurveStepLimit> stepLimits = facts.steps;
+    for (const CurveLargestStep& largest : facts.largestSteps) {
+        const std::vector<CurveStepLimit> more = largestStepLimits(largest);
+        stepLimits.insert(stepLimits.end(), more.begin(), more.end());
+    }
+    return stepLimits;
+}
+
 } // namespace
 
 // ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
@@ -181,56 +246,9 @@ std::size_t curveReversals(const std::vector<int>& v, const ElementRange& range)
 std::vector<int>
 generateImpedanceCurveHundredths(const CurveFacts& facts, const std::vector<int>* copySource,
                                  const std::map<std::string, const std::vector<int>*>& generatedBefore) {
-    Work w{std::vector<int>(kImpedanceCurveLength, 0), std::vector<bool>(kImpedanceCurveLength, false)};
-    switch (facts.source) {
-    case CurveSource::Model: {
-        const std::vector<double> db = impedanceModelCurveResponseDb(facts.sourceName, facts.sourceFrequencyScale);
-        for (std::size_t i = 0; i < db.size(); ++i) {
-            if (!std::isfinite(db[i])) {
-                w.v[i] = 0;
-            } else if (facts.sourceCutDown) {
-                constexpr double kEdge = 1e-9; // a response on a hundredth is that hundredth
-                w.v[i] = static_cast<int>(std::floor(db[i] * 100.0 + kEdge));
-            } else {
-                w.v[i] = static_cast<int>(std::lround(db[i] * 100.0));
-            }
-        }
-        break;
-    }
-    case CurveSource::Rows:
-        w.v = fromRows(facts);
-        break;
-    case CurveSource::CopyOf:
-        if (copySource != nullptr) {
-            w.v = *copySource;
-        }
-        break;
-    case CurveSource::Flat:
-        break;
-    }
-    for (const CurveRun& run : facts.runs) {
-        for (std::size_t i = run.range.from; i <= run.range.to; ++i) {
-            w.v[i] = run.hundredths;
-            w.fixed[i] = true;
-        }
-    }
-    for (const ElementRange& zeros : facts.negativeZeros) {
-        for (std::size_t i = zeros.from; i <= zeros.to; ++i) {
-            w.v[i] = 0;
-            w.fixed[i] = true;
-        }
-    }
-    for (const std::vector<CurvePin>* fixedValues : {&facts.chosen, &facts.pins}) {
-        for (const CurvePin& pin : *fixedValues) {
-            w.v[pin.element] = pin.hundredths;
-            w.fixed[pin.element] = true;
-        }
-    }
-    std::vector<CurveStepLimit> stepLimits = facts.steps;
-    for (const CurveLargestStep& largest : facts.largestSteps) {
-        const std::vector<CurveStepLimit> more = largestStepLimits(largest);
-        stepLimits.insert(stepLimits.end(), more.begin(), more.end());
-    }
+    Work w{seedHundredths(facts, copySource), std::vector<bool>(kImpedanceCurveLength, false)};
+    fixStatedElements(w, facts);
+    const std::vector<CurveStepLimit> stepLimits = stepLimitsOf(facts);
     // A copy keeps the values of the curve it copies, which met these limits already when they are
     // shared facts; its own tolerances are checked, not steered, so the two stay equal.
     ElementLimits limits = facts.source == CurveSource::CopyOf ? ElementLimits{} : elementLimits(facts);

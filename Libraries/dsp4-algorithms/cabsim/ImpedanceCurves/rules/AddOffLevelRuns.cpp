@@ -16,19 +16,13 @@ struct OffLevelRun {
 };
 
 std::vector<OffLevelRun> offLevelRunsOf(const Work& w, const ElementRange& r, std::size_t maxLength) {
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
-        if (i > r.to || w.v[i] != w.v[start]) {
-            runs.emplace_back(start, i - 1);
-            start = i;
-        }
-    }
+    const std::vector<ElementRange> runs = equalRuns(w.v, r);
     std::vector<OffLevelRun> off;
     for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
-        const int before = w.v[runs[k - 1].first];
-        const int d = w.v[runs[k].first] - before;
-        if (w.v[runs[k + 1].first] == before && std::abs(d) == 1 && runs[k].second - runs[k].first + 1 <= maxLength) {
-            off.push_back({runs[k].first, runs[k].second, d});
+        const int before = w.v[runs[k - 1].from];
+        const int d = w.v[runs[k].from] - before;
+        if (w.v[runs[k + 1].from] == before && std::abs(d) == 1 && runs[k].to - runs[k].from + 1 <= maxLength) {
+            off.push_back({runs[k].from, runs[k].to, d});
         }
     }
     return off;
@@ -80,6 +74,140 @@ OffLevelChange offLevelChange(Work& w, const ElementRange& r, std::size_t j, int
     return {after.total - before.total, after.above - before.above, after.below - before.below};
 }
 
+// Where no fall-backs or reach gaps are stated over the range, an element may also pass the extreme
+// of its rise or fall (a single higher entry inside a rising run).
+bool mayPassExtreme(const CurveFacts& facts, const ElementRange& range) {
+    const auto overlaps = [&range](const ElementRange& r) { return r.from <= range.to && range.from <= r.to; };
+    return std::none_of(facts.fallBacks.begin(), facts.fallBacks.end(),
+                        [&](const CurveFallBacks& b) { return overlaps(b.range); }) &&
+           std::none_of(facts.reachGaps.begin(), facts.reachGaps.end(),
+                        [&](const CurveReachGaps& g) { return overlaps(g.range); });
+}
+
+// Alternations that each make an off run, until the stated numbers of all of them, of those above
+// and of those below are reached (or, with atLeast, passed).
+template <typename Keeps>
+void placeOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits, const CurveOffLevelRuns& o,
+                       Keeps keeps) {
+    const std::size_t maxLength = o.lengths.size();
+    std::size_t stated = 0;
+    for (const std::size_t n : o.lengths) {
+        stated += n;
+    }
+    const std::optional<std::size_t> statedTotal = stated;
+    const std::vector<OffLevelRun> now = offLevelRunsOf(w, o.range, maxLength);
+    auto total = static_cast<long>(now.size());
+    auto above =
+        static_cast<long>(std::count_if(now.begin(), now.end(), [](const OffLevelRun& r) { return r.off > 0; }));
+    long below = total - above;
+    OffLevelChange last; // of the move last accepted, which `placed` then counts
+    const auto within = [](long value, const std::optional<std::size_t>& limit) {
+        return !limit || value <= static_cast<long>(*limit);
+    };
+    // What is still missing: of all the runs counted, of those above and of those below.
+    const auto lacking = [](long have, std::optional<std::size_t> stated) {
+        return stated && static_cast<long>(*stated) > have ? static_cast<long>(*stated) - have : 0;
+    };
+    const auto remaining = [&] {
+        return static_cast<std::size_t>(
+            std::max({lacking(total, statedTotal), lacking(above, o.above), lacking(below, o.below)}));
+    };
+    spreadAlternations(
+        w, facts, limits, o.range, remaining,
+        [&](bool) {
+            total += last.total;
+            above += last.above;
+            below += last.below;
+        },
+        [&](std::size_t j, int level) {
+            if (!keeps(j, level)) {
+                return false;
+            }
+            last = offLevelChange(w, o.range, j, level, maxLength);
+            if (o.atLeast) { // a move that adds to a side still lacking, else to the runs
+                const bool sides = lacking(above, o.above) > 0 || lacking(below, o.below) > 0;
+                return sides ? (lacking(above, o.above) > 0 && last.above > 0) ||
+                                   (lacking(below, o.below) > 0 && last.below > 0)
+                             : last.total > 0;
+            }
+            return last.total > 0 && total + last.total <= static_cast<long>(stated) &&
+                   within(above + last.above, o.above) && within(below + last.below, o.below);
+        },
+        true);
+}
+
+// The off runs of the range at least `length` elements long.
+std::size_t offLevelRunsAtLeast(const Work& w, const CurveOffLevelRuns& o, std::size_t length) {
+    const std::vector<OffLevelRun> runs = offLevelRunsOf(w, o.range, o.lengths.size());
+    return static_cast<std::size_t>(std::count_if(
+        runs.begin(), runs.end(), [length](const OffLevelRun& r) { return r.to - r.from + 1 >= length; }));
+}
+
+// An off run one element shorter widens into the neighbour at `j`, whose run goes on beyond it (at
+// `beyond`), so the neighbour run stays and the run still stands off.
+template <typename Keeps>
+bool widenOffLevelRun(Work& w, const CurveOffLevelRuns& o, const OffLevelRun& r, bool right, Keeps& keeps) {
+    const std::size_t j = right ? r.to + 1 : r.from - 1;
+    const std::size_t beyond = right ? j + 1 : j - 1;
+    if (j < o.range.from + 1 || j + 1 > o.range.to || beyond < o.range.from || beyond > o.range.to ||
+        w.v[beyond] != w.v[j] || !keeps(j, w.v[r.from])) {
+        return false;
+    }
+    const OffLevelChange change = offLevelChange(w, o.range, j, w.v[r.from], o.lengths.size());
+    if (change.total != 0 || change.above != 0 || change.below != 0) {
+        return false; // it would make or unmake another such run
+    }
+    w.v[j] = w.v[r.from];
+    return true;
+}
+
+// Off runs one element shorter than `length` widen, evenly spread first and then in order, until
+// `wanted` runs are at least that long or a round widens none.
+template <typename Keeps>
+void widenOffLevelRunsTo(Work& w, const CurveOffLevelRuns& o, std::size_t length, std::size_t wanted, Keeps& keeps) {
+    const auto widen = [&](const OffLevelRun& r) {
+        return widenOffLevelRun(w, o, r, true, keeps) || widenOffLevelRun(w, o, r, false, keeps);
+    };
+    std::size_t have = offLevelRunsAtLeast(w, o, length);
+    while (have < wanted) {
+        std::vector<OffLevelRun> shorter;
+        for (const OffLevelRun& r : offLevelRunsOf(w, o.range, o.lengths.size())) {
+            if (r.to - r.from + 1 == length - 1) {
+                shorter.push_back(r);
+            }
+        }
+        const std::size_t want = std::min(wanted - have, shorter.size());
+        std::size_t widened = 0;
+        for (std::size_t k = 0; k < want; ++k) {
+            widened += widen(shorter[(2 * k + 1) * shorter.size() / (2 * want)]) ? 1 : 0;
+        }
+        if (widened == 0) {
+            for (std::size_t k = 0; k < shorter.size() && have + widened < wanted; ++k) {
+                widened += widen(shorter[k]) ? 1 : 0;
+            }
+        }
+        const std::size_t was = have;
+        have = offLevelRunsAtLeast(w, o, length);
+        if (widened == 0 || have <= was) {
+            break;
+        }
+    }
+}
+
+// The stated lengths, each length in turn and then again: a second round widens again where a
+// widening of the first took a run that was long enough already.
+template <typename Keeps> void widenOffLevelRuns(Work& w, const CurveOffLevelRuns& o, Keeps& keeps) {
+    const std::size_t maxLength = o.lengths.size();
+    for (std::size_t round = 0; round + 2 < 2 * maxLength; ++round) {
+        const std::size_t length = 2 + round % (maxLength - 1);
+        std::size_t wanted = 0;
+        for (std::size_t k = length - 1; k < maxLength; ++k) {
+            wanted += o.lengths[k];
+        }
+        widenOffLevelRunsTo(w, o, length, wanted, keeps);
+    }
+}
+
 } // namespace
 
 void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
@@ -87,116 +215,12 @@ void addOffLevelRuns(Work& w, const CurveFacts& facts, const ElementLimits& limi
         return;
     }
     for (const CurveOffLevelRuns& o : facts.offLevelRuns) {
-        // Where no fall-backs or reach gaps are stated over the range, an element may also pass the
-        // extreme of its rise or fall (a single higher entry inside a rising run).
-        const auto overlaps = [&o](const ElementRange& r) { return r.from <= o.range.to && o.range.from <= r.to; };
-        const bool passExtreme = std::none_of(facts.fallBacks.begin(), facts.fallBacks.end(),
-                                              [&](const CurveFallBacks& b) { return overlaps(b.range); }) &&
-                                 std::none_of(facts.reachGaps.begin(), facts.reachGaps.end(),
-                                              [&](const CurveReachGaps& g) { return overlaps(g.range); });
+        const bool passExtreme = mayPassExtreme(facts, o.range);
         const auto keeps = [&](std::size_t j, int level) {
             return keepsAlternation(w, facts, limits, j, level, passExtreme);
         };
-        const std::size_t maxLength = o.lengths.size();
-        std::size_t stated = 0;
-        for (const std::size_t n : o.lengths) {
-            stated += n;
-        }
-        const std::optional<std::size_t> statedTotal = stated;
-        const std::vector<OffLevelRun> now = offLevelRunsOf(w, o.range, maxLength);
-        auto total = static_cast<long>(now.size());
-        auto above =
-            static_cast<long>(std::count_if(now.begin(), now.end(), [](const OffLevelRun& r) { return r.off > 0; }));
-        long below = total - above;
-        OffLevelChange last; // of the move last accepted, which `placed` then counts
-        const auto within = [](long value, const std::optional<std::size_t>& limit) {
-            return !limit || value <= static_cast<long>(*limit);
-        };
-        // What is still missing: of all the runs counted, of those above and of those below.
-        const auto lacking = [](long have, std::optional<std::size_t> stated) {
-            return stated && static_cast<long>(*stated) > have ? static_cast<long>(*stated) - have : 0;
-        };
-        const auto remaining = [&] {
-            return static_cast<std::size_t>(
-                std::max({lacking(total, statedTotal), lacking(above, o.above), lacking(below, o.below)}));
-        };
-        spreadAlternations(
-            w, facts, limits, o.range, remaining,
-            [&](bool) {
-                total += last.total;
-                above += last.above;
-                below += last.below;
-            },
-            [&](std::size_t j, int level) {
-                if (!keeps(j, level)) {
-                    return false;
-                }
-                last = offLevelChange(w, o.range, j, level, maxLength);
-                if (o.atLeast) { // a move that adds to a side still lacking, else to the runs
-                    const bool sides = lacking(above, o.above) > 0 || lacking(below, o.below) > 0;
-                    return sides ? (lacking(above, o.above) > 0 && last.above > 0) ||
-                                       (lacking(below, o.below) > 0 && last.below > 0)
-                                 : last.total > 0;
-                }
-                return last.total > 0 && total + last.total <= static_cast<long>(stated) &&
-                       within(above + last.above, o.above) && within(below + last.below, o.below);
-            },
-            true);
-        // A second round widens again where a widening of the first took a run that was long
-        // enough already.
-        for (std::size_t round = 0; round + 2 < 2 * maxLength; ++round) {
-            const std::size_t length = 2 + round % (maxLength - 1);
-            std::size_t wanted = 0;
-            for (std::size_t k = length - 1; k < maxLength; ++k) {
-                wanted += o.lengths[k];
-            }
-            const auto longEnough = [&] {
-                const std::vector<OffLevelRun> runs = offLevelRunsOf(w, o.range, maxLength);
-                return static_cast<std::size_t>(std::count_if(
-                    runs.begin(), runs.end(), [length](const OffLevelRun& r) { return r.to - r.from + 1 >= length; }));
-            };
-            std::size_t have = longEnough();
-            // An off run one element shorter widens into the neighbour at `j`, whose run goes on
-            // beyond it (at `beyond`), so the neighbour run stays and the run still stands off.
-            const auto widen = [&](const OffLevelRun& r, bool right) {
-                const std::size_t j = right ? r.to + 1 : r.from - 1;
-                const std::size_t beyond = right ? j + 1 : j - 1;
-                if (j < o.range.from + 1 || j + 1 > o.range.to || beyond < o.range.from || beyond > o.range.to ||
-                    w.v[beyond] != w.v[j] || !keeps(j, w.v[r.from])) {
-                    return false;
-                }
-                const OffLevelChange change = offLevelChange(w, o.range, j, w.v[r.from], maxLength);
-                if (change.total != 0 || change.above != 0 || change.below != 0) {
-                    return false; // it would make or unmake another such run
-                }
-                w.v[j] = w.v[r.from];
-                return true;
-            };
-            while (have < wanted) {
-                std::vector<OffLevelRun> shorter;
-                for (const OffLevelRun& r : offLevelRunsOf(w, o.range, maxLength)) {
-                    if (r.to - r.from + 1 == length - 1) {
-                        shorter.push_back(r);
-                    }
-                }
-                const std::size_t want = std::min(wanted - have, shorter.size());
-                std::size_t widened = 0;
-                for (std::size_t k = 0; k < want; ++k) {
-                    const OffLevelRun& r = shorter[(2 * k + 1) * shorter.size() / (2 * want)];
-                    widened += widen(r, true) || widen(r, false) ? 1 : 0;
-                }
-                if (widened == 0) {
-                    for (std::size_t k = 0; k < shorter.size() && have + widened < wanted; ++k) {
-                        widened += widen(shorter[k], true) || widen(shorter[k], false) ? 1 : 0;
-                    }
-                }
-                const std::size_t was = have;
-                have = longEnough();
-                if (widened == 0 || have <= was) {
-                    break;
-                }
-            }
-        }
+        placeOffLevelRuns(w, facts, limits, o, keeps);
+        widenOffLevelRuns(w, o, keeps);
     }
 }
 

@@ -23,29 +23,31 @@ std::size_t reversalsNear(const Work& w, const ElementRange& r, std::size_t j) {
     return curveReversals(w.v, {a, b});
 }
 
-} // namespace
-
-void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
-    if (facts.source == CurveSource::CopyOf ||
-        (facts.fallBacks.empty() && facts.reversals.empty() && facts.stepCounts.empty())) {
-        return;
+// Whether j may take `level` and the curve still keeps its courses, longest runs and the number of
+// runs of each stated least length; `also` is asked with the move made.
+template <typename Also>
+bool keepsWith(Work& w, const CurveFacts& facts, const FallBackLevels& fallBacks, std::size_t j, int level,
+               const Also& also) {
+    if (!fallBacks.allow(w, j, level)) {
+        return false;
     }
-    const FallBackLevels fallBacks(w, facts, limits);
-    // Whether j may take `level` and the curve still keeps its courses, longest runs and the
-    // number of runs of each stated least length; `also` is asked with the move made.
-    const auto keepsWith = [&](std::size_t j, int level, const auto& also) {
-        if (!fallBacks.allow(w, j, level)) {
-            return false;
-        }
-        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, j);
-        const int was = w.v[j];
-        w.v[j] = level;
-        const bool keeps = coursesHoldAround(w, facts, j) && runFitsLongestRuns(w, facts, j) &&
-                           longRunsAround(w, facts, j) == longBefore && also();
-        w.v[j] = was;
-        return keeps;
-    };
-    const auto always = [] { return true; };
+    const std::vector<std::size_t> longBefore = longRunsAround(w, facts, j);
+    const int was = w.v[j];
+    w.v[j] = level;
+    const bool keeps = coursesHoldAround(w, facts, j) && runFitsLongestRuns(w, facts, j) &&
+                       longRunsAround(w, facts, j) == longBefore && also();
+    w.v[j] = was;
+    return keeps;
+}
+
+bool keepsWith(Work& w, const CurveFacts& facts, const FallBackLevels& fallBacks, std::size_t j, int level) {
+    return keepsWith(w, facts, fallBacks, j, level, [] { return true; });
+}
+
+// Stated fall-backs over a rise: a level's second element a hundredth lower, level by level from
+// the start, until as many levels fall back as stated (those that are checked only, over a fall,
+// stay).
+void addFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& limits, const FallBackLevels& fallBacks) {
     for (const CurveFallBacks& b : facts.fallBacks) {
         if (b.falling) {
             continue; // checked only
@@ -61,13 +63,18 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
             }
             if (l.fallBacks > 0 || j + 1 > l.last || w.v[j] != l.hundredths || w.v[j + 1] != l.hundredths ||
                 w.fixed[j] || !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) ||
-                !keepsCourse(w, facts, j, level) || !keepsWith(j, level, always)) {
+                !keepsCourse(w, facts, j, level) || !keepsWith(w, facts, fallBacks, j, level)) {
                 continue;
             }
             w.v[j] = level;
             ++count;
         }
     }
+}
+
+// Stated counts of steps down by a hundredth, by spread alternations; a range whose steps up by a
+// hundredth are counted too is the up count's.
+void addStepsDown(Work& w, const CurveFacts& facts, const ElementLimits& limits, const FallBackLevels& fallBacks) {
     for (const CurveStepCounts& down : facts.stepCounts) {
         if (!down.stepHundredths || *down.stepHundredths != -1 ||
             std::any_of(facts.stepCounts.begin(), facts.stepCounts.end(), [&down](const CurveStepCounts& up) {
@@ -82,8 +89,23 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
         }
         spreadAlternations(
             w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; },
-            [&](bool) { ++downs; }, [&](std::size_t j, int level) { return keepsWith(j, level, always); });
+            [&](bool) { ++downs; }, [&](std::size_t j, int level) { return keepsWith(w, facts, fallBacks, j, level); });
     }
+}
+
+// Whether the curve changes anywhere inside r.
+bool changesIn(const Work& w, const ElementRange& r) {
+    for (std::size_t i = r.from; i < r.to; ++i) {
+        if (w.v[i + 1] != w.v[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Stated counts of reversals, two an alternation, the narrowest range first; a wider range then
+// places none inside a narrower one, nor inside a range whose steps are counted.
+void addReversals(Work& w, const CurveFacts& facts, const ElementLimits& limits, const FallBackLevels& fallBacks) {
     std::vector<const CurveReversals*> narrowestFirst;
     for (const CurveReversals& r : facts.reversals) {
         narrowestFirst.push_back(&r);
@@ -95,15 +117,7 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
     std::vector<ElementRange> met;
     for (const CurveReversals* r : narrowestFirst) {
         const ElementRange range = r->range;
-        const auto changes = [&] {
-            for (std::size_t i = range.from; i < range.to; ++i) {
-                if (w.v[i + 1] != w.v[i]) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        std::size_t count = curveReversals(w.v, range) + (r->ends && changes() ? 2 : 0);
+        std::size_t count = curveReversals(w.v, range) + (r->ends && changesIn(w, range) ? 2 : 0);
         spreadAlternations(
             w, facts, limits, range, [&] { return r->count >= count + 2 ? (r->count - count) / 2 : 0; },
             [&](bool) { count += 2; },
@@ -114,10 +128,24 @@ void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& lim
                     return false;
                 }
                 const std::size_t before = reversalsNear(w, range, j);
-                return keepsWith(j, level, [&] { return reversalsNear(w, range, j) == before + 2; });
+                return keepsWith(w, facts, fallBacks, j, level,
+                                 [&] { return reversalsNear(w, range, j) == before + 2; });
             });
         met.push_back(range);
     }
+}
+
+} // namespace
+
+void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf ||
+        (facts.fallBacks.empty() && facts.reversals.empty() && facts.stepCounts.empty())) {
+        return;
+    }
+    const FallBackLevels fallBacks(w, facts, limits);
+    addFallBacks(w, facts, limits, fallBacks);
+    addStepsDown(w, facts, limits, fallBacks);
+    addReversals(w, facts, limits, fallBacks);
 }
 
 } // namespace impedance::curve_rules

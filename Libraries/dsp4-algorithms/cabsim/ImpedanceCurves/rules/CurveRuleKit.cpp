@@ -71,6 +71,29 @@ std::size_t singleFlipsAround(const std::vector<int>& v, std::size_t k) {
     return from <= to ? singleFlipCount(v, from, to) : 0;
 }
 
+std::vector<ElementRange> equalRuns(const std::vector<int>& v, const ElementRange& r) {
+    std::vector<ElementRange> runs;
+    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
+        if (i > r.to || v[i] != v[start]) {
+            runs.push_back({start, i - 1});
+            start = i;
+        }
+    }
+    return runs;
+}
+
+bool isSingleRun(const std::vector<int>& v, std::size_t j) {
+    return (j == 0 || v[j - 1] != v[j]) && (j + 1 == v.size() || v[j + 1] != v[j]);
+}
+
+std::size_t singleRunsIn(const std::vector<int>& v, std::size_t from, std::size_t to) {
+    std::size_t singles = 0;
+    for (std::size_t j = from; j <= to; ++j) {
+        singles += isSingleRun(v, j) ? 1 : 0;
+    }
+    return singles;
+}
+
 bool runFitsLongestRuns(const Work& w, const CurveFacts& facts, std::size_t k) {
     for (const CurveLongestRun& r : facts.longestRuns) {
         if (k < r.range.from || k > r.range.to) {
@@ -211,14 +234,15 @@ bool changesLevelCount(const CurveFacts& facts, std::size_t k, int a, int b, con
     });
 }
 
-bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps) {
+bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps, bool keepFlips) {
     const int was = w.v[k];
     const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
-    const std::size_t flipsBefore = facts.singleFlips ? singleFlipsAround(w.v, k) : 0;
+    const bool flips = keepFlips && facts.singleFlips;
+    const std::size_t flipsBefore = flips ? singleFlipsAround(w.v, k) : 0;
     w.v[k] = level;
     if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
         longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was) ||
-        (facts.singleFlips && singleFlipsAround(w.v, k) != flipsBefore)) {
+        (flips && singleFlipsAround(w.v, k) != flipsBefore)) {
         w.v[k] = was;
         return false;
     }

@@ -101,6 +101,15 @@ std::size_t singleFlipCount(const std::vector<int>& v, std::size_t from, std::si
 // The single flips that a move of element k can make or undo: those of k - 1, k and k + 1.
 std::size_t singleFlipsAround(const std::vector<int>& v, std::size_t k);
 
+// The runs of equal neighbouring values inside r, in order (the first and last cut at r).
+std::vector<ElementRange> equalRuns(const std::vector<int>& v, const ElementRange& r);
+
+// Whether element j is a run of one: both its neighbours (those it has) hold other values.
+bool isSingleRun(const std::vector<int>& v, std::size_t j);
+
+// The runs of one among elements from..to.
+std::size_t singleRunsIn(const std::vector<int>& v, std::size_t from, std::size_t to);
+
 // Whether the run holding element k is no longer than every `longestRun` maximum over it.
 bool runFitsLongestRuns(const Work& w, const CurveFacts& facts, std::size_t k);
 
@@ -118,6 +127,74 @@ bool coursesHoldAround(const Work& w, const CurveFacts& facts, std::size_t k);
 // Whether element j lies inside the range of a stated step count, whose numbers a move would change.
 bool inStepCountRange(const CurveFacts& facts, std::size_t j);
 
+// An element and the level an alternation would give it.
+using AlternationPlace = std::pair<std::size_t, int>;
+
+// The places round `round` of spreadAlternations offers: the round-th element from each end of every
+// run long enough for it, every other one, at the first level mayAt allows. Whether any run was
+// long enough.
+template <typename MayAt>
+bool offerAlternationRound(const Work& w, const std::vector<ElementRange>& runs, std::size_t round, bool eitherSide,
+                           MayAt& mayAt, std::vector<AlternationPlace>& offered) {
+    bool anyLongEnough = false;
+    for (const ElementRange& run : runs) {
+        if (2 * round + 3 > (run.to - run.from + 1) / 2) {
+            continue;
+        }
+        anyLongEnough = true;
+        const auto offer = [&](std::size_t j, std::size_t neighbour) {
+            const int level = w.v[j];
+            for (const int to :
+                 eitherSide ? std::vector<int>{level + 1, level - 1} : std::vector<int>{w.v[neighbour]}) {
+                if (mayAt(j, to)) {
+                    offered.emplace_back(j, to);
+                    return;
+                }
+            }
+        };
+        if (run.to + 1 < kImpedanceCurveLength) {
+            offer(run.to - 1 - 2 * round, run.to + 1);
+        }
+        if (run.from > 0) {
+            offer(run.from + 1 + 2 * round, run.from - 1);
+        }
+    }
+    return anyLongEnough;
+}
+
+// The offered places taken in passes over what is still offered, each an even selection of as
+// many as are still asked for (every one, after a pass that moved nothing); a place whose
+// neighbourhood a move before it changed is dropped.
+template <typename Remaining, typename Placed, typename MayAt>
+void takeAlternationsSpread(Work& w, std::vector<AlternationPlace> offered, Remaining& remaining, Placed& placed,
+                            MayAt& mayAt) {
+    for (bool every = false; !offered.empty() && remaining() > 0;) {
+        const std::size_t want = every ? offered.size() : std::min(remaining(), offered.size());
+        std::vector<bool> take(offered.size(), false);
+        for (std::size_t k = 0; k < want; ++k) {
+            take[(2 * k + 1) * offered.size() / (2 * want)] = true;
+        }
+        std::vector<AlternationPlace> rest;
+        bool movedAny = false;
+        for (std::size_t k = 0; k < offered.size(); ++k) {
+            const auto [j, level] = offered[k];
+            if (!take[k]) {
+                rest.push_back(offered[k]);
+            } else if (remaining() > 0 && mayAt(j, level)) {
+                const int was = w.v[j];
+                w.v[j] = level;
+                placed(level > was);
+                movedAny = true;
+            }
+        }
+        if (!movedAny && every) {
+            break;
+        }
+        every = !movedAny;
+        offered = std::move(rest);
+    }
+}
+
 // Alternations as `alternate` places them (round k the k-th element from each end of every run of
 // the range, every other one), but spread evenly over the whole range: of the places a round
 // offers, while more are offered than `remaining()` asks, an evenly spaced selection is taken, so a
@@ -128,78 +205,18 @@ bool inStepCountRange(const CurveFacts& facts, std::size_t j);
 template <typename Remaining, typename Placed, typename Accept>
 void spreadAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limits, const ElementRange& r,
                         Remaining remaining, Placed placed, Accept accept, bool eitherSide = false) {
-    struct Run {
-        std::size_t from;
-        std::size_t to;
-    };
-    std::vector<Run> runs;
-    for (std::size_t start = r.from, i = r.from + 1; i <= r.to + 1; ++i) {
-        if (i > r.to || w.v[i] != w.v[start]) {
-            runs.push_back({start, i - 1});
-            start = i;
-        }
-    }
+    const std::vector<ElementRange> runs = equalRuns(w.v, r);
     const auto mayAt = [&](std::size_t j, int level) {
         return j > r.from && j < r.to && !w.fixed[j] && w.v[j - 1] == w.v[j] && w.v[j + 1] == w.v[j] &&
                std::abs(level - w.v[j]) == 1 && mayFlicker(facts, j) && mayTake(facts, limits, j, level) &&
                (eitherSide || keepsCourse(w, facts, j, level)) && accept(j, level);
     };
     for (std::size_t round = 0; remaining() > 0; ++round) {
-        std::vector<std::pair<std::size_t, int>> offered;
-        bool anyLongEnough = false;
-        for (const Run& run : runs) {
-            if (2 * round + 3 > (run.to - run.from + 1) / 2) {
-                continue;
-            }
-            anyLongEnough = true;
-            const auto offer = [&](std::size_t j, std::size_t neighbour) {
-                const int level = w.v[j];
-                for (const int to :
-                     eitherSide ? std::vector<int>{level + 1, level - 1} : std::vector<int>{w.v[neighbour]}) {
-                    if (mayAt(j, to)) {
-                        offered.emplace_back(j, to);
-                        return;
-                    }
-                }
-            };
-            if (run.to + 1 < kImpedanceCurveLength) {
-                offer(run.to - 1 - 2 * round, run.to + 1);
-            }
-            if (run.from > 0) {
-                offer(run.from + 1 + 2 * round, run.from - 1);
-            }
-        }
-        if (!anyLongEnough) {
+        std::vector<AlternationPlace> offered;
+        if (!offerAlternationRound(w, runs, round, eitherSide, mayAt, offered)) {
             break;
         }
-        // Taken in passes over what is still offered, each an even selection of as many as are
-        // still asked for (every one, after a pass that moved nothing); a place whose
-        // neighbourhood a move before it changed is dropped.
-        for (bool every = false; !offered.empty() && remaining() > 0;) {
-            const std::size_t want = every ? offered.size() : std::min(remaining(), offered.size());
-            std::vector<bool> take(offered.size(), false);
-            for (std::size_t k = 0; k < want; ++k) {
-                take[(2 * k + 1) * offered.size() / (2 * want)] = true;
-            }
-            std::vector<std::pair<std::size_t, int>> rest;
-            bool movedAny = false;
-            for (std::size_t k = 0; k < offered.size(); ++k) {
-                const auto [j, level] = offered[k];
-                if (!take[k]) {
-                    rest.push_back(offered[k]);
-                } else if (remaining() > 0 && mayAt(j, level)) {
-                    const int was = w.v[j];
-                    w.v[j] = level;
-                    placed(level > was);
-                    movedAny = true;
-                }
-            }
-            if (!movedAny && every) {
-                break;
-            }
-            every = !movedAny;
-            offered = std::move(rest);
-        }
+        takeAlternationsSpread(w, std::move(offered), remaining, placed, mayAt);
     }
 }
 
@@ -297,8 +314,32 @@ bool changesLevelCount(const CurveFacts& facts, std::size_t k, int a, int b, con
 enum class EndShift { Off, OffAddingSingles, Onto };
 
 // Element k moved to level, kept only where the courses, the longest runs, the long runs around it,
-// the reach gaps and the single flips all still hold; otherwise put back.
-bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps);
+// the reach gaps and (with keepFlips) the single flips all still hold; otherwise put back.
+bool moveKeepingRuns(Work& w, const CurveFacts& facts, std::size_t k, int level, ReachGapGuard& gaps,
+                     bool keepFlips = true);
+
+// Whether element k, whose run continues over `same` and `same2`, may take `level`, that of the
+// run beside it (which continues over `other2`), and keep the number of single runs where one is
+// stated: a run of two may hand its element to a single one.
+inline bool endShiftKeepsSingles(const Work& w, const CurveFacts& facts, std::size_t k, std::size_t same,
+                                 std::size_t same2, std::size_t other2, int level) {
+    return w.v[same] == w.v[k] &&
+           (!facts.singleRuns || (w.v[same2] == w.v[k] ? w.v[other2] == level : w.v[other2] != level));
+}
+
+// The first run end from element `from` on that shift(k, same, same2, other, other2) moves: at
+// each change between i and i + 1, element i joins the run after it, else i + 1 the run before
+// (k's run goes on over same and same2, the other run over other and other2). After a move,
+// `from` lies past it; whether one moved.
+template <typename Shift> bool shiftFirstRunEnd(const Work& w, std::size_t& from, Shift&& shift) {
+    for (std::size_t i = std::max<std::size_t>(from, 2); i + 3 < kImpedanceCurveLength; ++i) {
+        if (w.v[i] != w.v[i + 1] && (shift(i, i - 1, i - 2, i + 1, i + 2) || shift(i + 1, i + 2, i + 3, i, i - 1))) {
+            from = i + 2;
+            return true;
+        }
+    }
+    return false;
+}
 
 // Whether moving element k changes the steps counted by a stated step count: its two pairs
 // (k - 1, k) and (k, k + 1) lie one inside the entry's range and one outside.

@@ -18,13 +18,7 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
     const std::vector<int> rounded = statedRoundedResponse(facts); // no move may come to agree with it
     const std::size_t n = kImpedanceCurveLength;
     ReachGapGuard gaps(w, facts);
-    const auto isSingle = [&](std::size_t j) {
-        return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
-    };
-    std::size_t singles = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        singles += isSingle(j) ? 1 : 0;
-    }
+    std::size_t singles = singleRunsIn(w.v, 0, n - 1);
     // Element k takes `level`, where k's run is at least three long on the side away from `towards`
     // (the neighbour whose level it takes) and the move keeps every fact the generator steers.
     const auto tryMove = [&](std::size_t k, std::size_t away, std::size_t farAway, int level) {
@@ -32,26 +26,20 @@ void reduceSingleRuns(Work& w, const CurveFacts& facts, const ElementLimits& lim
             !mayTake(facts, limits, k, level) || (!rounded.empty() && rounded[k] == level)) {
             return false;
         }
-        const int was = w.v[k];
-        const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
-        w.v[k] = level;
-        if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
-            longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was)) {
-            w.v[k] = was;
+        if (!moveKeepingRuns(w, facts, k, level, gaps, false)) {
             return false;
         }
-        gaps.moved();
         --singles;
         return true;
     };
     for (std::size_t j = 4; j + 4 < n && singles > *facts.singleRuns; ++j) {
         const int level = w.v[j - 1];
         const int off = w.v[j];
-        if (!isSingle(j) || w.v[j + 1] != level || std::abs(off - level) != 1) {
+        if (!isSingleRun(w.v, j) || w.v[j + 1] != level || std::abs(off - level) != 1) {
             continue;
         }
-        const bool leftSingle = isSingle(j - 1);
-        const bool rightSingle = isSingle(j + 1);
+        const bool leftSingle = isSingleRun(w.v, j - 1);
+        const bool rightSingle = isSingleRun(w.v, j + 1);
         if ((leftSingle && std::abs(w.v[j - 2] - level) == 1 && tryMove(j - 2, j - 3, j - 4, level)) ||
             (rightSingle && std::abs(w.v[j + 2] - level) == 1 && tryMove(j + 2, j + 3, j + 4, level)) ||
             (!rightSingle && tryMove(j + 1, j + 2, j + 3, off)) || (!leftSingle && tryMove(j - 1, j - 2, j - 3, off))) {

@@ -5,109 +5,126 @@
 
 namespace impedance::curve_rules {
 
-void steerCutDownCounts(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
-    if (facts.source == CurveSource::CopyOf || facts.cutDownResponse.empty()) {
-        return;
-    }
-    const std::size_t n = kImpedanceCurveLength;
-    const std::vector<int> rounded = statedRoundedResponse(facts);
-    ReachGapGuard gaps(w, facts);
-    for (const CurveRoundedResponse& cut : facts.cutDownResponse) {
-        const std::vector<double> db = impedanceModelCurveResponseDb(cut.modelName, cut.frequencyScale, cut.wholeHertz);
-        if (db.empty()) {
-            continue;
-        }
-        std::vector<int> floorOf(n);
-        std::size_t equal = 0;
+namespace {
+
+// The moves that steer the curve's agreement with one cut-down response (its values floored to
+// hundredths) towards the stated count, each a run end shifted by one element.
+class CutDownSteer {
+public:
+    CutDownSteer(Work& w, const CurveFacts& facts, const ElementLimits& limits, const std::vector<int>& rounded,
+                 ReachGapGuard& gaps, const CurveRoundedResponse& cut, const std::vector<double>& db)
+        : w_(w), facts_(facts), limits_(limits), rounded_(rounded), gaps_(gaps), cut_(cut), floorOf_(n) {
         for (std::size_t i = 0; i < n; ++i) {
-            floorOf[i] = static_cast<int>(std::floor(db[i] * 100.0 + 1e-9));
-            equal += floorOf[i] == w.v[i] ? 1 : 0;
+            floorOf_[i] = static_cast<int>(std::floor(db[i] * 100.0 + 1e-9));
+            equal_ += floorOf_[i] == w_.v[i] ? 1 : 0;
         }
-        const bool raise = equal < cut.equal;
-        const auto wanted = [&] { return raise ? equal < cut.equal : equal > cut.equalUpTo; };
-        // Gains in the count and in the rounded agreement if element k took `level`.
-        const auto gain = [&](std::size_t k, int level) {
-            return (floorOf[k] == level ? 1 : 0) - (floorOf[k] == w.v[k] ? 1 : 0);
-        };
-        const auto agreement = [&](std::size_t k, int level) {
-            return rounded.empty() ? 0 : (rounded[k] == level ? 1 : 0) - (rounded[k] == w.v[k] ? 1 : 0);
-        };
-        // Element k, whose run continues over `same` and `same2`, takes the level of `other` (whose
-        // run continues over `other2`), where the move changes the agreement by `agreeBy` and moves
-        // the count `countBy` (1 or 0) towards the stated one.
-        const auto tryShift = [&](std::size_t k, std::size_t same, std::size_t same2, std::size_t other,
-                                  std::size_t other2, int agreeBy, int countBy) {
-            const int level = w.v[other];
-            const int was = w.v[k];
-            const bool keepsSingles =
-                w.v[same] == was &&
-                (!facts.singleRuns || (w.v[same2] == was ? w.v[other2] == level : w.v[other2] != level));
-            if (!keepsSingles || std::abs(level - was) != 1 || w.fixed[k] || inFlatSegment(facts, k) ||
-                gain(k, level) != (raise ? countBy : -countBy) || agreement(k, level) != agreeBy ||
-                !mayTake(facts, limits, k, level)) {
-                return false;
-            }
-            const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
-            w.v[k] = level;
-            if (!coursesHoldAround(w, facts, k) || !runFitsLongestRuns(w, facts, k) ||
-                longRunsAround(w, facts, k) != longBefore || !gaps.keeps(w, k, was)) {
-                w.v[k] = was;
-                return false;
-            }
-            gaps.moved();
-            equal = raise ? equal + static_cast<std::size_t>(countBy) : equal - static_cast<std::size_t>(countBy);
-            return true;
-        };
-        // The first such move of the curve from element `from` on.
-        const auto moveFrom = [&](std::size_t& from, int agreeBy, int countBy) {
-            for (std::size_t i = std::max<std::size_t>(from, 2); i + 3 < n; ++i) {
-                if (w.v[i] != w.v[i + 1] && (tryShift(i, i - 1, i - 2, i + 1, i + 2, agreeBy, countBy) ||
-                                             tryShift(i + 1, i + 2, i + 3, i, i - 1, agreeBy, countBy))) {
-                    from = i + 2;
-                    return true;
-                }
-            }
-            return false;
-        };
+        raise_ = equal_ < cut_.equal;
+    }
+
+    // Rounds of moves until the count is met or a round moves nothing.
+    void steer() {
         for (bool moved = true; moved && wanted();) {
             moved = false;
             std::size_t onto = 0;
             std::size_t off = 0;
             while (wanted()) {
-                if (rounded.empty()) {
-                    if (!moveFrom(onto, 0, 1)) {
-                        break;
-                    }
-                } else {
-                    // A pair moves the count by two, or by one where one more is missing (either
-                    // of its moves then keeps the count).
-                    const bool one = (raise ? cut.equal - equal : equal - cut.equalUpTo) == 1;
-                    bool paired = false;
-                    for (const auto& [ontoBy, offBy] : one ? std::vector<std::pair<int, int>>{{1, 0}, {0, 1}}
-                                                           : std::vector<std::pair<int, int>>{{1, 1}}) {
-                        const std::vector<int> before = w.v;
-                        const std::size_t equalBefore = equal;
-                        std::size_t ontoFrom = one ? 0 : onto;
-                        std::size_t offFrom = one ? 0 : off;
-                        if (!moveFrom(ontoFrom, 1, ontoBy)) {
-                            continue;
-                        }
-                        if (moveFrom(offFrom, -1, offBy)) {
-                            onto = ontoFrom;
-                            off = offFrom;
-                            paired = true;
-                            break;
-                        }
-                        w.v = before; // no partner: the agreement would change
-                        equal = equalBefore;
-                        gaps.reset(w);
-                    }
-                    if (!paired) {
-                        break;
-                    }
+                if (rounded_.empty() ? !moveFrom(onto, 0, 1) : !movePair(onto, off)) {
+                    break;
                 }
                 moved = true;
             }
+        }
+    }
+
+private:
+    static constexpr std::size_t n = kImpedanceCurveLength;
+
+    bool wanted() const { return raise_ ? equal_ < cut_.equal : equal_ > cut_.equalUpTo; }
+
+    // Gains in the count and in the rounded agreement if element k took `level`.
+    int gain(std::size_t k, int level) const {
+        return (floorOf_[k] == level ? 1 : 0) - (floorOf_[k] == w_.v[k] ? 1 : 0);
+    }
+    int agreement(std::size_t k, int level) const {
+        return rounded_.empty() ? 0 : (rounded_[k] == level ? 1 : 0) - (rounded_[k] == w_.v[k] ? 1 : 0);
+    }
+
+    // Element k, whose run continues over `same` and `same2`, takes the level of `other` (whose run
+    // continues over `other2`), where the move changes the agreement by `agreeBy` and moves the
+    // count `countBy` (1 or 0) towards the stated one.
+    bool tryShift(std::size_t k, std::size_t same, std::size_t same2, std::size_t other, std::size_t other2,
+                  int agreeBy, int countBy) {
+        const int level = w_.v[other];
+        const int was = w_.v[k];
+        if (!endShiftKeepsSingles(w_, facts_, k, same, same2, other2, level) || std::abs(level - was) != 1 ||
+            w_.fixed[k] || inFlatSegment(facts_, k) || gain(k, level) != (raise_ ? countBy : -countBy) ||
+            agreement(k, level) != agreeBy || !mayTake(facts_, limits_, k, level)) {
+            return false;
+        }
+        if (!moveKeepingRuns(w_, facts_, k, level, gaps_, false)) {
+            return false;
+        }
+        equal_ = raise_ ? equal_ + static_cast<std::size_t>(countBy) : equal_ - static_cast<std::size_t>(countBy);
+        return true;
+    }
+
+    // The first such move of the curve from element `from` on.
+    bool moveFrom(std::size_t& from, int agreeBy, int countBy) {
+        return shiftFirstRunEnd(
+            w_, from, [&](std::size_t k, std::size_t same, std::size_t same2, std::size_t other, std::size_t other2) {
+                return tryShift(k, same, same2, other, other2, agreeBy, countBy);
+            });
+    }
+
+    // With a rounded response stated, a move onto it and one off it, so that agreement stays: the
+    // pair moves the count by two, or by one where one more is missing (either of its moves then
+    // keeps the count). Whether a pair moved.
+    bool movePair(std::size_t& onto, std::size_t& off) {
+        const bool one = (raise_ ? cut_.equal - equal_ : equal_ - cut_.equalUpTo) == 1;
+        for (const auto& [ontoBy, offBy] :
+             one ? std::vector<std::pair<int, int>>{{1, 0}, {0, 1}} : std::vector<std::pair<int, int>>{{1, 1}}) {
+            const std::vector<int> before = w_.v;
+            const std::size_t equalBefore = equal_;
+            std::size_t ontoFrom = one ? 0 : onto;
+            std::size_t offFrom = one ? 0 : off;
+            if (!moveFrom(ontoFrom, 1, ontoBy)) {
+                continue;
+            }
+            if (moveFrom(offFrom, -1, offBy)) {
+                onto = ontoFrom;
+                off = offFrom;
+                return true;
+            }
+            w_.v = before; // no partner: the agreement would change
+            equal_ = equalBefore;
+            gaps_.reset(w_);
+        }
+        return false;
+    }
+
+    Work& w_;
+    const CurveFacts& facts_;
+    const ElementLimits& limits_;
+    const std::vector<int>& rounded_;
+    ReachGapGuard& gaps_;
+    const CurveRoundedResponse& cut_;
+    std::vector<int> floorOf_;
+    std::size_t equal_ = 0;
+    bool raise_ = false;
+};
+
+} // namespace
+
+void steerCutDownCounts(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf || facts.cutDownResponse.empty()) {
+        return;
+    }
+    const std::vector<int> rounded = statedRoundedResponse(facts);
+    ReachGapGuard gaps(w, facts);
+    for (const CurveRoundedResponse& cut : facts.cutDownResponse) {
+        const std::vector<double> db = impedanceModelCurveResponseDb(cut.modelName, cut.frequencyScale, cut.wholeHertz);
+        if (!db.empty()) {
+            CutDownSteer(w, facts, limits, rounded, gaps, cut, db).steer();
         }
     }
 }

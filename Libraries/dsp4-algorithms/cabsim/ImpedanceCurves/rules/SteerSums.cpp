@@ -5,17 +5,19 @@
 
 namespace impedance::curve_rules {
 
-void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
-    if (facts.source == CurveSource::CopyOf) {
-        return;
-    }
-    ReachGapGuard gaps(w, facts);
-    struct Target {
-        ElementRange range;
-        long long lo;
-        long long hi;
-    };
-    std::vector<Target> targets;
+namespace {
+
+// A range whose sum of hundredths must come to lie within lo..hi.
+struct SumTarget {
+    ElementRange range;
+    long long lo;
+    long long hi;
+};
+
+// The stated sum over the whole curve, then each stated mean difference to a model as the sums it
+// allows over its range.
+std::vector<SumTarget> sumTargets(const CurveFacts& facts) {
+    std::vector<SumTarget> targets;
     if (facts.sumHundredths) {
         targets.push_back({{0, kImpedanceCurveLength - 1}, *facts.sumHundredths, *facts.sumHundredths});
     }
@@ -32,60 +34,72 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
         targets.push_back({t.range, static_cast<long long>(std::ceil(response + t.mean->first * 100.0 * count)),
                            static_cast<long long>(std::floor(response + t.mean->second * 100.0 * count))});
     }
+    return targets;
+}
+
+// Element k takes the level of `other`, `same` lying on k's side, where that keeps every fact the
+// generator steers and moves neither on nor off the rounded response; `sum` follows the move.
+bool tryMove(Work& w, const CurveFacts& facts, const ElementLimits& limits, const std::vector<int>& rounded,
+             ReachGapGuard& gaps, std::size_t k, std::size_t same, std::size_t other, long long& sum) {
+    const int level = w.v[other];
+    const int was = w.v[k];
+    if (w.v[same] != was || w.fixed[k] || inFlatSegment(facts, k) || !mayTake(facts, limits, k, level) ||
+        (!rounded.empty() && (rounded[k] == was || rounded[k] == level))) {
+        return false;
+    }
+    if (facts.singleRuns) { // the single runs that k's move may change
+        const std::size_t singlesBefore = singleRunsIn(w.v, k - 1, k + 1);
+        w.v[k] = level;
+        const bool keepsSingles = singleRunsIn(w.v, k - 1, k + 1) == singlesBefore;
+        w.v[k] = was;
+        if (!keepsSingles) {
+            return false;
+        }
+    }
+    if (!moveKeepingRuns(w, facts, k, level, gaps, false)) {
+        return false;
+    }
+    sum += level - was;
+    return true;
+}
+
+// Passes over the range's steps of a hundredth, each moving the higher element to the lower level
+// to lower the sum (the lower to the higher to raise it), while the sum lies outside the target
+// and a pass moves any.
+void steerSum(Work& w, const CurveFacts& facts, const ElementLimits& limits, const std::vector<int>& rounded,
+              ReachGapGuard& gaps, const SumTarget& target) {
+    long long sum = 0;
+    for (std::size_t i = target.range.from; i <= target.range.to; ++i) {
+        sum += w.v[i];
+    }
+    const auto outside = [&] { return sum < target.lo || sum > target.hi; };
+    for (bool moved = true; moved && outside();) {
+        moved = false;
+        for (std::size_t i = std::max<std::size_t>(target.range.from, 1); i + 2 <= target.range.to && outside(); ++i) {
+            if (std::abs(w.v[i + 1] - w.v[i]) != 1) {
+                continue;
+            }
+            const bool lower = sum > target.hi;
+            const bool leftMoves = (w.v[i] > w.v[i + 1]) == lower;
+            if (leftMoves ? tryMove(w, facts, limits, rounded, gaps, i, i - 1, i + 1, sum)
+                          : tryMove(w, facts, limits, rounded, gaps, i + 1, i + 2, i, sum)) {
+                moved = true;
+                ++i;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits) {
+    if (facts.source == CurveSource::CopyOf) {
+        return;
+    }
+    ReachGapGuard gaps(w, facts);
     const std::vector<int> rounded = statedRoundedResponse(facts);
-    const std::size_t n = kImpedanceCurveLength;
-    const auto isSingle = [&](std::size_t j) {
-        return (j == 0 || w.v[j - 1] != w.v[j]) && (j + 1 == n || w.v[j + 1] != w.v[j]);
-    };
-    for (const Target& target : targets) {
-        long long sum = 0;
-        for (std::size_t i = target.range.from; i <= target.range.to; ++i) {
-            sum += w.v[i];
-        }
-        // Element k takes the level of `other`; `same` lies on k's side.
-        const auto tryMove = [&](std::size_t k, std::size_t same, std::size_t other) {
-            const int level = w.v[other];
-            const int was = w.v[k];
-            if (w.v[same] != was || w.fixed[k] || inFlatSegment(facts, k) || !mayTake(facts, limits, k, level) ||
-                (!rounded.empty() && (rounded[k] == was || rounded[k] == level))) {
-                return false;
-            }
-            const auto singlesAround = [&] { // the single runs that k's move may change
-                std::size_t count = 0;
-                for (std::size_t j = k - 1; j <= k + 1; ++j) {
-                    count += isSingle(j) ? 1 : 0;
-                }
-                return count;
-            };
-            const std::size_t singlesBefore = singlesAround();
-            const std::vector<std::size_t> longBefore = longRunsAround(w, facts, k);
-            w.v[k] = level;
-            if ((facts.singleRuns && singlesAround() != singlesBefore) || !coursesHoldAround(w, facts, k) ||
-                !runFitsLongestRuns(w, facts, k) || longRunsAround(w, facts, k) != longBefore ||
-                !gaps.keeps(w, k, was)) {
-                w.v[k] = was;
-                return false;
-            }
-            gaps.moved();
-            sum += level - was;
-            return true;
-        };
-        for (bool moved = true; moved && (sum < target.lo || sum > target.hi);) {
-            moved = false;
-            for (std::size_t i = std::max<std::size_t>(target.range.from, 1);
-                 i + 2 <= target.range.to && (sum < target.lo || sum > target.hi); ++i) {
-                if (std::abs(w.v[i + 1] - w.v[i]) != 1) {
-                    continue;
-                }
-                const bool lower = sum > target.hi;
-                // Lowering: the higher element takes the lower level; raising: the other way.
-                const bool leftMoves = (w.v[i] > w.v[i + 1]) == lower;
-                if (leftMoves ? tryMove(i, i - 1, i + 1) : tryMove(i + 1, i + 2, i)) {
-                    moved = true;
-                    ++i;
-                }
-            }
-        }
+    for (const SumTarget& target : sumTargets(facts)) {
+        steerSum(w, facts, limits, rounded, gaps, target);
     }
 }
 
