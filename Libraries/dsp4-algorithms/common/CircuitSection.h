@@ -24,6 +24,29 @@
 // processTransposedDividing; setAnalogHighestFirst and setAnalogIntegerFirst are setAnalog with its
 // sums or its products in another order. The designs and steps differ only in where each rounding
 // falls; every owner keeps the pair its sound was made with.
+
+// Where the roundings of a step's sum fall, b and a the section's coefficients, x1.. and y1.. its
+// histories:
+//   Paired           b0 x + (b1 x1 - a1 y1) + (b2 x2 - a2 y2) + ...
+//   NumeratorFirst   b0 x + b1 x1 + ... + bm xm - a1 y1 - ... - am ym
+//   FeedbackGrouped  (b0 x + b1 x1 + ... + bm xm) - (a1 y1 + ... + am ym)
+// The fourth-order passive tone stacks were voiced with the last two: their poles lie so close
+// together that the rounding of a step, fed back through them, grows far past a last bit, so their
+// sums in another order would move their output audibly.
+enum class SumOrder { Paired, NumeratorFirst, FeedbackGrouped };
+
+// How setAnalog forms the term of p_k in a z^-j coefficient, c the expansion integer (the terms
+// summed from s^0 up):
+//   PowerOfK      (p_k K^k) c, K^k the running product of K
+//   IntegerFirst  (c p_k) K^k
+//   RepeatedK     ((p_k K) K ... K) c, p_k scaled by K k times over
+enum class TermProduct { PowerOfK, IntegerFirst, RepeatedK };
+
+// Whether setAnalog keeps a0 (the step divides by it) or divides every coefficient through by it
+// once, leaving a0 exactly 1 (so a step's division by it rounds nothing): the form of the stages
+// whose coefficients were worked out normalised.
+enum class LeadingA0 { Kept, DividedThrough };
+
 template <int Order> class CircuitSection {
     static_assert(Order >= 1 && Order <= 7, "a circuit section is of order 1 to 7");
 
@@ -38,9 +61,17 @@ public:
 
     explicit CircuitSection(double sampleRate) : k(2.0 * sampleRate) {}
 
+    template <TermProduct product = TermProduct::PowerOfK, LeadingA0 leading = LeadingA0::Kept>
     void setAnalog(const Polynomial& numerator, const Polynomial& denominator) {
-        form.b = bilinear(numerator, k);
-        form.a = bilinear(denominator, k);
+        form.b = transform<product>(numerator, k);
+        form.a = transform<product>(denominator, k);
+        if constexpr (leading == LeadingA0::DividedThrough) {
+            const double a0 = form.a[0];
+            for (std::size_t j = 0; j <= Order; ++j) {
+                form.b[j] = form.b[j] / a0;
+                form.a[j] = form.a[j] / a0;
+            }
+        }
         form.inverse = 1.0 / form.a[0];
     }
     void setAnalog(const Analog& h) { setAnalog(h.n, h.d); }
@@ -102,20 +133,9 @@ public:
         form.inverse = 1.0 / form.a[0];
     }
 
-    // setAnalog with each expansion integer applied to p_k before its power of K, (c p_k) K^k, the
-    // sums from s^0 up; a0 kept unnormalised.
+    // setAnalog with each expansion integer applied to p_k before its power of K, (c p_k) K^k.
     void setAnalogIntegerFirst(const Polynomial& numerator, const Polynomial& denominator) {
-        static constexpr auto rows = expansion();
-        const Polynomial kPowers = powersOfK();
-        form.b.fill(0.0);
-        form.a.fill(0.0);
-        for (std::size_t power = 0; power <= Order; ++power) {
-            for (std::size_t j = 0; j <= Order; ++j) {
-                form.b[j] += rows[power][j] * numerator[power] * kPowers[power];
-                form.a[j] += rows[power][j] * denominator[power] * kPowers[power];
-            }
-        }
-        form.inverse = 1.0 / form.a[0];
+        setAnalog<TermProduct::IntegerFirst>(numerator, denominator);
     }
 
     // block[i] = H(block[i]) for count samples, in place.
@@ -238,14 +258,12 @@ public:
         return static_cast<float>(y);
     }
 
-    // One sample in direct form I, the sum divided by a0 (not scaled by its inverse): the form of the
-    // networks re-tuned every sample, and of those whose output stays in double.
-    double processSample(double x) {
-        double y = form.b[0] * x;
-        for (int j = 0; j < Order; ++j) {
-            y += form.b[j + 1] * form.xh[j] - form.a[j + 1] * form.yh[j];
-        }
-        y = y / form.a[0];
+    // One sample in direct form I, the sum in the given order divided by a0 (not scaled by its
+    // inverse): the form of the networks re-tuned every sample, and of those whose output stays in
+    // double.
+    template <SumOrder order = SumOrder::Paired> double processSample(double x) {
+        const double y = stepSum<order>(x) / form.a[0];
+#pragma GCC unroll 8
         for (int j = Order - 1; j > 0; --j) {
             form.xh[j] = form.xh[j - 1];
             form.yh[j] = form.yh[j - 1];
@@ -255,28 +273,7 @@ public:
         return y;
     }
 
-    // processSample with the sum in another order, the numerator's products first and then each
-    // feedback product taken off: (b0 x + b1 x1 + ... + bm xm - a1 y1 - ... - am ym) / a0. The order
-    // the fourth-order passive tone stacks were voiced with: their poles lie so close together that
-    // the rounding of a step, fed back through them, grows far past a last bit, so the same sum in
-    // processSample's order would move their output audibly.
-    double processSampleNumeratorFirst(double x) {
-        double y = form.b[0] * x;
-        for (int j = 0; j < Order; ++j) {
-            y += form.b[j + 1] * form.xh[j];
-        }
-        for (int j = 0; j < Order; ++j) {
-            y -= form.a[j + 1] * form.yh[j];
-        }
-        y = y / form.a[0];
-        for (int j = Order - 1; j > 0; --j) {
-            form.xh[j] = form.xh[j - 1];
-            form.yh[j] = form.yh[j - 1];
-        }
-        form.xh[0] = x;
-        form.yh[0] = y;
-        return y;
-    }
+    double processSampleNumeratorFirst(double x) { return processSample<SumOrder::NumeratorFirst>(x); }
 
     // The same filter in transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
     void processTransposed(float* block, int count) {
@@ -332,14 +329,28 @@ public:
     const Polynomial& denominator() const { return form.a; }
 
     // One side of the transform with K = kk, z^0 first, for an owner that runs the filter itself.
-    static Polynomial bilinear(const Polynomial& p, double kk) {
+    static Polynomial bilinear(const Polynomial& p, double kk) { return transform<TermProduct::PowerOfK>(p, kk); }
+
+    // One side of the transform with K = kk, z^0 first, each term formed as product says.
+    template <TermProduct product> static Polynomial transform(const Polynomial& p, double kk) {
         static constexpr auto rows = expansion();
         Polynomial out{};
         double kPower = 1.0;
         for (std::size_t power = 0; power <= Order; ++power) {
-            const double scaled = p[power] * kPower;
+            double scaled = p[power];
+            if constexpr (product == TermProduct::PowerOfK) {
+                scaled = p[power] * kPower;
+            } else if constexpr (product == TermProduct::RepeatedK) {
+                for (std::size_t times = 0; times < power; ++times) {
+                    scaled = scaled * kk;
+                }
+            }
             for (std::size_t j = 0; j <= Order; ++j) {
-                out[j] += scaled * rows[power][j];
+                if constexpr (product == TermProduct::IntegerFirst) {
+                    out[j] += rows[power][j] * p[power] * kPower;
+                } else {
+                    out[j] += scaled * rows[power][j];
+                }
             }
             kPower *= kk;
         }
@@ -380,6 +391,39 @@ public:
     }
 
 private:
+    // The sum of a direct-form-I step on x in the given order, before its division by a0.
+    template <SumOrder order> double stepSum(double x) const {
+        double y = form.b[0] * x;
+        if constexpr (order == SumOrder::Paired) {
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y += form.b[j + 1] * form.xh[j] - form.a[j + 1] * form.yh[j];
+            }
+            return y;
+        } else if constexpr (order == SumOrder::NumeratorFirst) {
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y += form.b[j + 1] * form.xh[j];
+            }
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y -= form.a[j + 1] * form.yh[j];
+            }
+            return y;
+        } else {
+#pragma GCC unroll 8
+            for (int j = 0; j < Order; ++j) {
+                y += form.b[j + 1] * form.xh[j];
+            }
+            double feedback = form.a[1] * form.yh[0];
+#pragma GCC unroll 8
+            for (int j = 1; j < Order; ++j) {
+                feedback += form.a[j + 1] * form.yh[j];
+            }
+            return y - feedback;
+        }
+    }
+
     // (1 - z^-1)^k (1 + z^-1)^(m - k), z^0 first, for every k: the bilinear expansion.
     static constexpr std::array<std::array<double, Order + 1>, Order + 1> expansion() {
         std::array<std::array<double, Order + 1>, Order + 1> rows{};

@@ -47,30 +47,15 @@ void setAll(std::array<SmoothedValue, N>& smoothers, const std::array<TaperPiece
     }
 }
 
-// The order-3 bilinear transform of B1 s + B2 s^2 + B3 s^3 over A0 + A1 s + A2 s^2 + A3 s^3, normalised
-// by a0 (kept at index 4).
-std::array<double, 8> bilinear3(double b1, double b2, double b3, double a0, double a1, double a2, double a3, double k) {
-    const double k2 = k * k, k3 = k2 * k;
-    const double d0 = a0 + a1 * k + a2 * k2 + a3 * k3;
-    return {(b1 * k + b2 * k2 + b3 * k3) / d0,
-            (b1 * k - b2 * k2 - 3.0 * b3 * k3) / d0,
-            (-b1 * k - b2 * k2 + 3.0 * b3 * k3) / d0,
-            (-b1 * k + b2 * k2 - b3 * k3) / d0,
-            d0,
-            (3.0 * a0 + a1 * k - a2 * k2 - 3.0 * a3 * k3) / d0,
-            (3.0 * a0 - a1 * k - a2 * k2 + 3.0 * a3 * k3) / d0,
-            (a0 - a1 * k + a2 * k2 - a3 * k3) / d0};
+// Both networks' coefficients were worked out with each expansion integer applied before its power
+// of K, then every one divided by the constant term of the denominator; their step sums the
+// feed-forward products first (its division by the a0 left at 1 rounds nothing).
+void design(CircuitSection<3>& section, const CircuitSection<3>::Analog& h) {
+    section.setAnalog<TermProduct::IntegerFirst, LeadingA0::DividedThrough>(h.n, h.d);
 }
 
-double thirdOrder(const std::array<double, 8>& c, double x, double* xs, double* ys) {
-    const double y = c[0] * x + c[1] * xs[0] + c[2] * xs[1] + c[3] * xs[2] - c[5] * ys[0] - c[6] * ys[1] - c[7] * ys[2];
-    xs[2] = xs[1];
-    xs[1] = xs[0];
-    xs[0] = x;
-    ys[2] = ys[1];
-    ys[1] = ys[0];
-    ys[0] = y;
-    return y;
+double step(CircuitSection<3>& section, double x) {
+    return section.processSample<SumOrder::NumeratorFirst>(x);
 }
 
 const std::array<Taper12, 9> kGainNetworkTapers{{
@@ -154,10 +139,10 @@ float knobOrLimit(const char* name, float knob) {
 } // namespace
 
 SLO100GainNetwork::SLO100GainNetwork(int blockSize, float rate)
-    : blockSize_(validBlock(blockSize)), k_(2.0 * static_cast<double>(rate)), perSample_(smoothersAt<3>(rate)),
+    : blockSize_(validBlock(blockSize)), perSample_(smoothersAt<3>(rate)),
       perBlock_(smoothersAt<6>(ampstage::blockRate(rate, blockSize_))), tapers_(tapersOf(kGainNetworkTapers)),
       lowShelf_(0.0f, 55.0f, 0.5f, rate), highShelf_(20.5f, 15000.0f, 0.38f, rate), bell_(1.0f, 600.0f, 1.0f, rate),
-      fixedBell_(-1.25f, 15000.0f, 1.3f, rate) {}
+      fixedBell_(-1.25f, 15000.0f, 1.3f, rate), section_(rate) {}
 
 void SLO100GainNetwork::setGain(float knob, bool init) {
     const float k = unitPosition(knob);
@@ -169,7 +154,7 @@ void SLO100GainNetwork::setGain(float knob, bool init) {
     }
 }
 
-std::array<double, 8> SLO100GainNetwork::coefficients(float pf, float cf) const {
+CircuitSection<3>::Analog SLO100GainNetwork::network(float pf, float cf) {
     const double p = pf;
     const double p2 = static_cast<double>(pf * pf);
     const double c = cf;
@@ -182,7 +167,7 @@ std::array<double, 8> SLO100GainNetwork::coefficients(float pf, float cf) const 
     const double b1 = 2.3924586e11 * c * p;
     const double b2 = c * (438331909.9404 * p - 120603838.026 * p2);
     const double b3 = 160166.721052049 * c * (p - p2);
-    return bilinear3(b1, b2, b3, a0, a1, a2, a3, k_);
+    return {{0.0, b1, b2, b3}, {a0, a1, a2, a3}};
 }
 
 void SLO100GainNetwork::process(const float* first, const float* /*last*/, float* out) {
@@ -210,13 +195,11 @@ void SLO100GainNetwork::processSpan(const float* first, int count, float* out) {
     SVCore* const voicing[4] = {&lowShelf_, &highShelf_, &bell_, &fixedBell_};
     processSVChain(voicing, out, n);
     SmoothedValue position = perSample_[0], level = perSample_[1], capacitance = perSample_[2];
-    std::array<double, 8> current = current_;
+    CircuitSection<3> section = section_;
     float lastPosition = lastPosition_, lastCapacitance = lastCapacitance_;
-    double xs[3] = {x_[0], x_[1], x_[2]};
-    double ys[3] = {y_[0], y_[1], y_[2]};
     const auto takeCoefficients = [&](float p, float c) {
         if (p != lastPosition || c != lastCapacitance) {
-            current = coefficients(p, c);
+            design(section, network(p, c));
             lastPosition = p;
             lastCapacitance = c;
         }
@@ -228,7 +211,7 @@ void SLO100GainNetwork::processSpan(const float* first, int count, float* out) {
         const float c = capacitance.process();
         takeCoefficients(p, c);
         for (int i = 0; i < n; ++i) {
-            out[i] = static_cast<float>(thirdOrder(current, out[i], xs, ys)) * g;
+            out[i] = static_cast<float>(step(section, out[i])) * g;
         }
     } else {
         for (int i = 0; i < n; ++i) {
@@ -236,17 +219,13 @@ void SLO100GainNetwork::processSpan(const float* first, int count, float* out) {
             const float g = level.process();
             const float c = capacitance.process();
             takeCoefficients(p, c);
-            out[i] = static_cast<float>(thirdOrder(current, out[i], xs, ys)) * g;
+            out[i] = static_cast<float>(step(section, out[i])) * g;
         }
     }
     perSample_ = {position, level, capacitance};
-    current_ = current;
+    section_ = section;
     lastPosition_ = lastPosition;
     lastCapacitance_ = lastCapacitance;
-    for (int j = 0; j < 3; ++j) {
-        x_[j] = xs[j];
-        y_[j] = ys[j];
-    }
 }
 
 SLO100Preamp::SLO100Preamp(int blockSize, float sampleRate)
@@ -366,14 +345,13 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
 }
 
 SLO100Tonestack::SLO100Tonestack(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)),
-      dip_(-0.7f, 2050.0f, 0.5f, sampleRate), smoothers_(smoothersAt<5>(sampleRate)),
-      tapers_(tapersOf(kTonestackTapers)) {
+    : blockSize_(validBlock(blockSize)), dip_(-0.7f, 2050.0f, 0.5f, sampleRate),
+      smoothers_(smoothersAt<5>(sampleRate)), tapers_(tapersOf(kTonestackTapers)), section_(sampleRate) {
     for (std::size_t i : {0u, 1u, 2u, 4u}) {
         smoothers_[i].setImmediate(tapers_[i].calc(0.5f));
     }
     smoothers_[3].setImmediate(tapers_[3].calc(0.0001f));
-    current_ = coefficients(smoothers_[0].getCurrent(), smoothers_[1].getCurrent(), smoothers_[2].getCurrent());
+    design(section_, network(smoothers_[0].getCurrent(), smoothers_[1].getCurrent(), smoothers_[2].getCurrent()));
 }
 
 namespace {
@@ -399,7 +377,7 @@ void SLO100Tonestack::setVolume(float knob, bool init) {
     smoothers_[3].setTarget(tapers_[3].calc(toneKnob(knob)), init);
 }
 
-std::array<double, 8> SLO100Tonestack::coefficients(double l, double m, double t) const {
+CircuitSection<3>::Analog SLO100Tonestack::network(double l, double m, double t) {
     const double m2 = m * m, t2 = t * t;
     const double a0 = 2e12 * l + 5e11 * t + 1.05e12;
     const double a1 = 1.075e10 * l * t + 9.9e8 * l * m + 2.6769695e10 * l - 2.475e7 * m2 + 2.475e8 * m * t +
@@ -415,17 +393,15 @@ std::array<double, 8> SLO100Tonestack::coefficients(double l, double m, double t
     const double b2 = 11137500.0 * l * m + 3741705.0 * l - 278437.5 * m2 + 340312.5 * m + 247926.25 * t + 93542.625;
     const double b3 = 1619.61525 * l * m + 2583.6525 * l * t - 40.49038125 * m2 - 64.5913125 * m * t + 40.49038125 * m +
                       64.5913125 * t;
-    return bilinear3(b1, b2, b3, a0, a1, a2, a3, k_);
+    return {{0.0, b1, b2, b3}, {a0, a1, a2, a3}};
 }
 
 void SLO100Tonestack::process(const float* in, float* out) {
     // Smoothers, coefficients, the dip and the states on local copies, so they stay in registers.
     std::array<SmoothedValue, 5> smoothers = smoothers_;
-    std::array<double, 8> current = current_;
+    CircuitSection<3> section = section_;
     double last[3] = {last_[0], last_[1], last_[2]};
     float lastDipDb = lastDipDb_;
-    double xs[3] = {x_[0], x_[1], x_[2]};
-    double ys[3] = {y_[0], y_[1], y_[2]};
     SVStep dip(dip_);
     // The smoothers' values for a sample: the dip's gain and the network's coefficients follow them.
     const auto take = [&](float& v) {
@@ -441,7 +417,7 @@ void SLO100Tonestack::process(const float* in, float* out) {
             lastDipDb = dipDb;
         }
         if (l != last[0] || m != last[1] || t != last[2]) {
-            current = coefficients(l, m, t);
+            design(section, network(l, m, t));
             last[0] = l;
             last[1] = m;
             last[2] = t;
@@ -454,30 +430,25 @@ void SLO100Tonestack::process(const float* in, float* out) {
         // Every step would give the same values: take them once.
         take(v);
         for (int i = 0; i < blockSize_; ++i) {
-            out[i] = dip(static_cast<float>(thirdOrder(current, in[i], xs, ys))) * 1.2f * v;
+            out[i] = dip(static_cast<float>(step(section, in[i]))) * 1.2f * v;
         }
     } else {
         for (int i = 0; i < blockSize_; ++i) {
             take(v);
-            out[i] = dip(static_cast<float>(thirdOrder(current, in[i], xs, ys))) * 1.2f * v;
+            out[i] = dip(static_cast<float>(step(section, in[i]))) * 1.2f * v;
         }
     }
     dip.store(dip_);
     smoothers_ = smoothers;
-    current_ = current;
+    section_ = section;
     lastDipDb_ = lastDipDb;
     for (int j = 0; j < 3; ++j) {
         last_[j] = last[j];
-        x_[j] = xs[j];
-        y_[j] = ys[j];
     }
 }
 
 void SLO100Tonestack::reset() {
-    for (int j = 0; j < 3; ++j) {
-        x_[j] = 0.0;
-        y_[j] = 0.0;
-    }
+    section_.clear();
 }
 
 SLO100DepthPresenceFF::SLO100DepthPresenceFF(int blockSize, float sampleRate)

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "common/CircuitSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStageAD2.h"
@@ -31,12 +32,11 @@ public:
     void beginBlock();
     void processSpan(const float* first, int count, float* out);
 
-    // {b0, b1, b2, b3, a0, a1, a2, a3} at a pot position and capacitance.
-    std::array<double, 8> coefficients(float p, float c) const;
+    // The network at a pot position and capacitance.
+    static CircuitSection<3>::Analog network(float p, float c);
 
 private:
     int blockSize_;
-    double k_;
     std::array<SmoothedValue, 3> perSample_; // position, level, capacitance
     std::array<SmoothedValue, 6> perBlock_;  // low shelf dB, high shelf dB and Q, bell dB, Hz and Q
     std::array<TaperPiecewiseLinear, 9> tapers_;
@@ -44,11 +44,9 @@ private:
     SVHighShelf highShelf_;
     SVBell bell_;
     SVBell fixedBell_;
-    std::array<double, 8> current_{};
+    CircuitSection<3> section_;
     float lastPosition_ = -1.0f;
     float lastCapacitance_ = -1.0f;
-    double x_[3] = {0.0, 0.0, 0.0};
-    double y_[3] = {0.0, 0.0, 0.0};
 };
 
 // The preamp: three triodes at five times the rate with their voicing, the bright shelf and the gain
@@ -107,19 +105,17 @@ public:
     void process(const float* in, float* out);
     void reset();
 
-    std::array<double, 8> coefficients(double l, double m, double t) const;
+    // The network at bass, mid and treble positions.
+    static CircuitSection<3>::Analog network(double l, double m, double t);
 
 private:
     int blockSize_;
-    double k_;
     SVBell dip_;
     std::array<SmoothedValue, 5> smoothers_; // bass, mid, treble, volume, dip dB
     std::array<TaperPiecewiseLinear, 5> tapers_;
-    std::array<double, 8> current_{};
+    CircuitSection<3> section_;
     double last_[3] = {-1.0, -1.0, -1.0};
     float lastDipDb_ = 1.0f;
-    double x_[3] = {0.0, 0.0, 0.0};
-    double y_[3] = {0.0, 0.0, 0.0};
 };
 
 // The depth and presence equalisers: knob tapers onto state-variable filters, smoothed per block.

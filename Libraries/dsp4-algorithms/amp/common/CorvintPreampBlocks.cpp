@@ -117,12 +117,10 @@ void CorvintTonestack::reset() {
 }
 
 CorvintRedTonestack::CorvintRedTonestack(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)),
-      preShelf_(5.5f, 50.0f, 0.45f, sampleRate), pots_(sampleRate, tables::kCorvintRedTonestackTapers) {
-    const double a0 = 98625.0 + 56.54 * k_;
-    fb0_ = (55000.0 + 18.15 * k_) / a0;
-    fb1_ = (55000.0 - 18.15 * k_) / a0;
-    fa1_ = (98625.0 - 56.54 * k_) / a0;
+    : blockSize_(ampstage::validBlock(blockSize)), preShelf_(5.5f, 50.0f, 0.45f, sampleRate),
+      pots_(sampleRate, tables::kCorvintRedTonestackTapers), fixed_(sampleRate), network_(sampleRate) {
+    // Its coefficients were divided through by a0 once, as the stack was voiced.
+    fixed_.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>({55000.0, 18.15}, {98625.0, 56.54});
     pots_.startAtZero();
 }
 
@@ -130,28 +128,22 @@ void CorvintRedTonestack::process(const float* in, float* out) {
     std::array<double, 4> p;
     for (int i = 0; i < blockSize_; ++i) {
         if (pots_.step(p)) {
-            c_ = thirdOrderBilinear(corvintRedTonestackPolynomials(p[0], p[1], p[2], p[3]), k_);
+            // Its terms scaled by K once per power, (p K) K, as the stack was voiced.
+            const CircuitSection<3>::Analog h =
+                thirdOrderNetwork(corvintRedTonestackPolynomials(p[0], p[1], p[2], p[3]));
+            network_.setAnalog<TermProduct::RepeatedK>(h.n, h.d);
         }
-        const ThirdOrderCoefficients& c = c_;
         float shelved = in[i];
         preShelf_.process(&shelved, &shelved + 1, &shelved);
-        const double s = shelved;
-        const double f = fb0_ * s + fb1_ * fx1_ - fa1_ * fy1_;
-        fx1_ = s;
-        fy1_ = f;
-        const double y = (c.b[0] * f + c.b[1] * x_[0] + c.b[2] * x_[1] + c.b[3] * x_[2] - c.a[1] * y_[0] -
-                          c.a[2] * y_[1] - c.a[3] * y_[2]) /
-                         c.a[0];
-        x_ = {f, x_[0], x_[1]};
-        y_ = {y, y_[0], y_[1]};
+        const double f = fixed_.processSample<SumOrder::NumeratorFirst>(shelved);
+        const double y = network_.processSample<SumOrder::NumeratorFirst>(f);
         out[i] = static_cast<float>(y * kOutputScale);
     }
 }
 
 void CorvintRedTonestack::reset() {
-    x_.fill(0.0);
-    y_.fill(0.0);
-    fx1_ = fy1_ = 0.0;
+    fixed_.clear();
+    network_.clear();
     preShelf_.reset();
     pots_.zeroVolume();
 }

@@ -236,12 +236,8 @@ public:
 
 private:
     int blockSize_;
-    double k_;
     SVLowShelf preShelf_;
     CorvintTonePots pots_;
-    ThirdOrderCoefficients c_{};
-    double fb0_, fb1_, fa1_;
-    double fx1_ = 0.0, fy1_ = 0.0;
-    std::array<double, 3> x_{};
-    std::array<double, 3> y_{};
+    CircuitSection<1> fixed_;
+    CircuitSection<3> network_;
 };

@@ -55,8 +55,7 @@ void JTM45DriverStage::process(const float* in, float* out) {
 }
 
 JTM45Tonestack::JTM45Tonestack(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), k_(2.0 * static_cast<double>(sampleRate)),
-      treble_(0.5f, TimeConstantSec{0.05f}, sampleRate), middle_(0.5f, TimeConstantSec{0.05f}, sampleRate),
+    : blockSize_(ampstage::validBlock(blockSize)), section_(sampleRate), treble_(0.5f, TimeConstantSec{0.05f}, sampleRate), middle_(0.5f, TimeConstantSec{0.05f}, sampleRate),
       bass_(0.5f, TimeConstantSec{0.05f}, sampleRate), trebleTaper_(ampstage::taperOf(tables::kJTM45TrebleTaper)),
       middleTaper_(ampstage::taperOf(tables::kJTM45MiddleTaper)) {
     setTreble(0.5f, true);
@@ -88,8 +87,7 @@ void JTM45Tonestack::setBass(float value, bool immediate) {
 }
 
 void JTM45Tonestack::reset() {
-    x_.fill(0.0);
-    y_.fill(0.0);
+    section_.clear();
 }
 
 void JTM45Tonestack::analogue(double t, double m, double b, std::array<double, 3>& q, std::array<double, 5>& d) {
@@ -114,23 +112,12 @@ void JTM45Tonestack::updateCoefficients() {
     std::array<double, 3> q;
     std::array<double, 5> d;
     analogue(now[0], now[1], now[2], q, d);
-    const double k = k_, k2 = k * k, k3 = k2 * k, k4 = k3 * k;
-    const double d1 = d[1] * k, d2 = d[2] * k2, d3 = d[3] * k3, d4 = d[4] * k4;
-    const double q2 = q[0] * k2, q3 = q[1] * k3, q4 = q[2] * k4;
-    a_ = {d[0] + d1 + d2 + d3 + d4, 4.0 * d[0] + 2.0 * d1 - 2.0 * d3 - 4.0 * d4, 6.0 * d[0] - 2.0 * d2 + 6.0 * d4,
-          4.0 * d[0] - 2.0 * d1 + 2.0 * d3 - 4.0 * d4, d[0] - d1 + d2 - d3 + d4};
-    b_ = {q2 + q3 + q4, -2.0 * q3 - 4.0 * q4, -2.0 * q2 + 6.0 * q4, 2.0 * q3 - 4.0 * q4, q2 - q3 + q4};
+    section_.setAnalog({0.0, 0.0, q[0], q[1], q[2]}, d);
 }
 
 void JTM45Tonestack::process(const float* in, float* out) {
     for (int i = 0; i < blockSize_; ++i) {
         updateCoefficients();
-        const double x = in[i];
-        const double y = (b_[0] * x + b_[1] * x_[0] + b_[2] * x_[1] + b_[3] * x_[2] + b_[4] * x_[3] -
-                          (a_[1] * y_[0] + a_[2] * y_[1] + a_[3] * y_[2] + a_[4] * y_[3])) /
-                         a_[0];
-        x_ = {x, x_[0], x_[1], x_[2]};
-        y_ = {y, y_[0], y_[1], y_[2]};
-        out[i] = static_cast<float>(y);
+        out[i] = static_cast<float>(section_.processSample<SumOrder::FeedbackGrouped>(in[i]));
     }
 }

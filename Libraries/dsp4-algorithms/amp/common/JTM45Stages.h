@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "common/CircuitSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/OnePoleHpf.h"
@@ -62,11 +63,12 @@ private:
 // The treble/middle/bass tone stack: the passive network driving the next grid through its coupling
 // capacitor, derived from its circuit by amp/common/tools/jtm45tonestack.py, one fourth-order filter
 // H(s) = (q2 s^2 + q3 s^3 + q4 s^4) / (1 + d1 s + .. + d4 s^4) (no response at DC) whose coefficients
-// follow the three pots sample by sample, each gliding with a 50 ms time
-// constant; direct form I in double. Treble and middle go through their tapers (held to 0..1, NaN
-// as 0); bass is the pot position itself, used above 1 as given, but held at 0 from below (a
-// negative resistance would make the filter unstable) and with NaN as 0 and infinity as 1.
-// An immediate setter also clears the histories. Starts at all three knobs 0.5.
+// follow the three pots sample by sample, each gliding with a 50 ms time constant; direct form I in
+// double, the feedback products summed apart and then taken off the feed-forward sum (the order the
+// stack was voiced with). Treble and middle go through their tapers (held to 0..1, NaN as 0); bass is
+// the pot position itself, used above 1 as given, but held at 0 from below (a negative resistance
+// would make the filter unstable) and with NaN as 0 and infinity as 1. An immediate setter also
+// clears the histories. Starts at all three knobs 0.5.
 class JTM45Tonestack {
 public:
     JTM45Tonestack(int blockSize, float sampleRate);
@@ -94,15 +96,11 @@ private:
     void updateCoefficients();
 
     int blockSize_;
-    double k_;
+    CircuitSection<4> section_;
     SmoothedValue treble_;
     SmoothedValue middle_;
     SmoothedValue bass_;
     TaperPiecewiseLinear trebleTaper_;
     TaperPiecewiseLinear middleTaper_;
     std::array<double, 3> applied_;
-    std::array<double, 5> b_{};
-    std::array<double, 5> a_{};
-    std::array<double, 4> x_{};
-    std::array<double, 4> y_{};
 };

@@ -13,15 +13,6 @@ float limitedPosition(float p) {
 
 } // namespace
 
-ThirdOrderCoefficients thirdOrderBilinear(const NetworkPolynomials& p, double k) {
-    const double n1 = p.n[1] * k, n2 = p.n[2] * k * k, n3 = p.n[3] * k * k * k;
-    const double d0 = p.d[0], d1 = p.d[1] * k, d2 = p.d[2] * k * k, d3 = p.d[3] * k * k * k;
-    ThirdOrderCoefficients c;
-    c.b = {n1 + n2 + n3, n1 - n2 - 3.0 * n3, -n1 - n2 + 3.0 * n3, -n1 + n2 - n3};
-    c.a = {d0 + d1 + d2 + d3, 3.0 * d0 + d1 - d2 - 3.0 * d3, 3.0 * d0 - d1 - d2 + 3.0 * d3, d0 - d1 + d2 - d3};
-    return c;
-}
-
 TonestackCore::TonestackCore(int blockSize, float sampleRate, TonestackNetwork network, float startPosition)
     : network_(network), blockSize_(blockSize > 0 ? blockSize : 0), section_(sampleRate), bass_(sampleRate),
       middle_(sampleRate), treble_(sampleRate), volume_(sampleRate) {

@@ -6,15 +6,6 @@
 #include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 
-// The bilinear transform (s = k (1 - 1/z) / (1 + 1/z), no prewarping) of a third-order network
-// (n[4] and d[4] unused), multiplied out by (1 + 1/z)^3; the coefficients are not normalised (the
-// filter step divides by a[0]).
-struct ThirdOrderCoefficients {
-    std::array<double, 4> b;
-    std::array<double, 4> a;
-};
-ThirdOrderCoefficients thirdOrderBilinear(const NetworkPolynomials& p, double k);
-
 // A third-order network (n[4] and d[4] unused) as a CircuitSection takes it.
 inline CircuitSection<3>::Analog thirdOrderNetwork(const NetworkPolynomials& p) {
     return {{p.n[0], p.n[1], p.n[2], p.n[3]}, {p.d[0], p.d[1], p.d[2], p.d[3]}};

@@ -32,14 +32,18 @@ void initialise(SLO100& amp) {
 
 TEST(SLO100Stages, NetworksPassNoDc) {
     SLO100Tonestack tone(kBlock, kRate);
-    SLO100GainNetwork gain(kBlock, kRate);
+    // The digital numerator's coefficients sum to its response at DC.
+    const auto dcOf = [](const CircuitSection<3>::Analog& h) {
+        CircuitSection<3> section(kRate);
+        section.setAnalog<TermProduct::IntegerFirst, LeadingA0::DividedThrough>(h.n, h.d);
+        const CircuitSection<3>::Polynomial& b = section.numerator();
+        return b[0] + b[1] + b[2] + b[3];
+    };
     for (double l : {0.0001, 0.5, 0.9999}) {
         for (double m : {0.0001, 0.5, 0.9999}) {
-            const std::array<double, 8> k = tone.coefficients(l, m, 0.5);
-            EXPECT_NEAR(k[0] + k[1] + k[2] + k[3], 0.0, 1e-9) << l << " " << m;
+            EXPECT_NEAR(dcOf(SLO100Tonestack::network(l, m, 0.5)), 0.0, 1e-9) << l << " " << m;
         }
-        const std::array<double, 8> g = gain.coefficients(static_cast<float>(l), 2.5e-9f);
-        EXPECT_NEAR(g[0] + g[1] + g[2] + g[3], 0.0, 1e-9) << l;
+        EXPECT_NEAR(dcOf(SLO100GainNetwork::network(static_cast<float>(l), 2.5e-9f)), 0.0, 1e-9) << l;
     }
     tone.setVolume(0.9f, true);
     const std::vector<float> dc(kBlock, 0.5f);

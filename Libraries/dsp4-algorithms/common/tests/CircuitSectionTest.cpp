@@ -2,6 +2,8 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -405,11 +407,18 @@ TEST(CircuitSection, DividingStepsGiveProcessSampleAndHandTheHistoryBack) {
     }
 }
 
-// processSampleNumeratorFirst against the step written out from the section's own coefficients, the
-// feed-forward products summed first and the feedback ones then taken off, bit for bit.
-template <int Order>
-void expectNumeratorFirstIsTheWrittenOutSum(const typename CircuitSection<Order>::Polynomial& n,
-                                    const typename CircuitSection<Order>::Polynomial& d) {
+// A double's bit pattern (signed zeros and NaN payloads included).
+std::uint64_t doubleBits(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// processSample in each sum order against the step written out from the section's own
+// coefficients, bit for bit.
+template <int Order, SumOrder order>
+void expectStepIsTheWrittenOutSum(const typename CircuitSection<Order>::Polynomial& n,
+                                  const typename CircuitSection<Order>::Polynomial& d, const char* name) {
     CircuitSection<Order> section(kRate);
     section.setAnalog(n, d);
     const auto& b = section.numerator();
@@ -420,11 +429,26 @@ void expectNumeratorFirstIsTheWrittenOutSum(const typename CircuitSection<Order>
     for (std::size_t i = 0; i < input.size(); ++i) {
         const double x = input[i];
         double sum = b[0] * x;
-        for (std::size_t j = 0; j < Order; ++j) {
-            sum = sum + b[j + 1] * xs[j];
-        }
-        for (std::size_t j = 0; j < Order; ++j) {
-            sum = sum - a[j + 1] * ys[j];
+        if (order == SumOrder::Paired) {
+            for (std::size_t j = 0; j < Order; ++j) {
+                sum = sum + (b[j + 1] * xs[j] - a[j + 1] * ys[j]);
+            }
+        } else if (order == SumOrder::NumeratorFirst) {
+            for (std::size_t j = 0; j < Order; ++j) {
+                sum = sum + b[j + 1] * xs[j];
+            }
+            for (std::size_t j = 0; j < Order; ++j) {
+                sum = sum - a[j + 1] * ys[j];
+            }
+        } else {
+            for (std::size_t j = 0; j < Order; ++j) {
+                sum = sum + b[j + 1] * xs[j];
+            }
+            double feedback = a[1] * ys[0];
+            for (std::size_t j = 1; j < Order; ++j) {
+                feedback = feedback + a[j + 1] * ys[j];
+            }
+            sum = sum - feedback;
         }
         const double expected = sum / a[0];
         for (std::size_t j = Order - 1; j > 0; --j) {
@@ -433,14 +457,95 @@ void expectNumeratorFirstIsTheWrittenOutSum(const typename CircuitSection<Order>
         }
         xs[0] = x;
         ys[0] = expected;
-        ASSERT_EQ(section.processSampleNumeratorFirst(x), expected) << "order " << Order << ", sample " << i;
+        ASSERT_EQ(doubleBits(section.template processSample<order>(x)), doubleBits(expected))
+            << name << ", order " << Order << ", sample " << i;
     }
 }
 
-TEST(CircuitSection, NumeratorFirstStepsSumAsTheWrittenOutStep) {
-    expectNumeratorFirstIsTheWrittenOutSum<3>({0.0, 10242.83, 8.1357693, 6.6693e-4},
-                                      {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
-    expectNumeratorFirstIsTheWrittenOutSum<4>({0.0, 2.1e-3, 4.7e-7, 1.1e-11, 0.0}, {1.0, 3.3e-3, 2.2e-6, 1.9e-10, 4.1e-15});
+template <SumOrder order> void expectStepsInOrder(const char* name) {
+    expectStepIsTheWrittenOutSum<3, order>({0.0, 10242.83, 8.1357693, 6.6693e-4},
+                                           {1115000.0, 27419.279, 63.4269026, 4.59096e-3}, name);
+    expectStepIsTheWrittenOutSum<4, order>({0.0, 2.1e-3, 4.7e-7, 1.1e-11, 0.0},
+                                           {1.0, 3.3e-3, 2.2e-6, 1.9e-10, 4.1e-15}, name);
+    expectStepIsTheWrittenOutSum<1, order>({55000.0, 18.15}, {98625.0, 56.54}, name);
+}
+
+TEST(CircuitSection, EachSumOrderStepsAsTheWrittenOutSum) {
+    expectStepsInOrder<SumOrder::Paired>("paired");
+    expectStepsInOrder<SumOrder::NumeratorFirst>("numerator first");
+    expectStepsInOrder<SumOrder::FeedbackGrouped>("feedback grouped");
+    // The named step is the numerator-first order.
+    CircuitSection<3> named(kRate);
+    CircuitSection<3> ordered(kRate);
+    named.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    ordered.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    for (const float x : noise(100, 9, 0.8f)) {
+        ASSERT_EQ(doubleBits(named.processSampleNumeratorFirst(x)),
+                  doubleBits(ordered.processSample<SumOrder::NumeratorFirst>(x)));
+    }
+}
+
+// Third-order designs against the transform written out term by term in each product form, and
+// divided through by a0, bit for bit.
+TEST(CircuitSection, EachTermProductDesignsAsTheWrittenOutTransform) {
+    const CircuitSection<3>::Polynomial p = {0.0, 2.3924586e-4, 4.383319e-8, 1.6016672e-12};
+    const CircuitSection<3>::Polynomial q = {1.0, 6.8433591e-4, 3.177e-7, 1.5463825e-11};
+    const double k = 2.0 * kRate;
+    const double k2 = k * k, k3 = k2 * k;
+    // The z^-j integers of s^0..s^3: (1 - z^-1)^i (1 + z^-1)^(3 - i).
+    const double c[4][4] = {{1, 3, 3, 1}, {1, 1, -1, -1}, {1, -1, -1, 1}, {1, -3, 3, -1}};
+    const double powerOfK[4] = {1.0, k, k2, k3};
+    struct Case {
+        const char* name;
+        TermProduct product;
+    };
+    for (const Case& test : {Case{"power of K", TermProduct::PowerOfK}, Case{"integer first", TermProduct::IntegerFirst},
+                             Case{"repeated K", TermProduct::RepeatedK}}) {
+        const auto term = [&](const CircuitSection<3>::Polynomial& v, int i, int j) {
+            switch (test.product) {
+            case TermProduct::PowerOfK:
+                return (v[static_cast<std::size_t>(i)] * powerOfK[i]) * c[i][j];
+            case TermProduct::IntegerFirst:
+                return (c[i][j] * v[static_cast<std::size_t>(i)]) * powerOfK[i];
+            case TermProduct::RepeatedK:
+                break;
+            }
+            double scaled = v[static_cast<std::size_t>(i)];
+            for (int t = 0; t < i; ++t) {
+                scaled = scaled * k;
+            }
+            return scaled * c[i][j];
+        };
+        std::array<double, 4> b{};
+        std::array<double, 4> a{};
+        for (int j = 0; j < 4; ++j) {
+            b[static_cast<std::size_t>(j)] = ((term(p, 0, j) + term(p, 1, j)) + term(p, 2, j)) + term(p, 3, j);
+            a[static_cast<std::size_t>(j)] = ((term(q, 0, j) + term(q, 1, j)) + term(q, 2, j)) + term(q, 3, j);
+        }
+        CircuitSection<3> kept(kRate);
+        CircuitSection<3> divided(kRate);
+        switch (test.product) {
+        case TermProduct::PowerOfK:
+            kept.setAnalog(p, q);
+            divided.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(p, q);
+            break;
+        case TermProduct::IntegerFirst:
+            kept.setAnalogIntegerFirst(p, q);
+            divided.setAnalog<TermProduct::IntegerFirst, LeadingA0::DividedThrough>(p, q);
+            break;
+        case TermProduct::RepeatedK:
+            kept.setAnalog<TermProduct::RepeatedK>(p, q);
+            divided.setAnalog<TermProduct::RepeatedK, LeadingA0::DividedThrough>(p, q);
+            break;
+        }
+        for (std::size_t j = 0; j < 4; ++j) {
+            EXPECT_EQ(doubleBits(kept.numerator()[j]), doubleBits(b[j])) << test.name << ", b" << j;
+            EXPECT_EQ(doubleBits(kept.denominator()[j]), doubleBits(a[j])) << test.name << ", a" << j;
+            EXPECT_EQ(doubleBits(divided.numerator()[j]), doubleBits(b[j] / a[0])) << test.name << " divided, b" << j;
+            EXPECT_EQ(doubleBits(divided.denominator()[j]), doubleBits(a[j] / a[0])) << test.name << " divided, a" << j;
+        }
+        EXPECT_EQ(divided.denominator()[0], 1.0) << test.name;
+    }
 }
 
 } // namespace
