@@ -2,6 +2,7 @@
 #include "dsp4-math/TargetClones.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -134,35 +135,29 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
     stepFrom(inL, inR, dry, wet, spread, levels, outL, outR);
 }
 
-// Inlined into both process forms and each built form of processSampleBlock.
-template <typename Levels>
-inline __attribute__((always_inline)) void Doubler::stepFrom(float inL, float inR, float dry, float wet, float spread, Levels& levels, float& outL,
-                       float& outR) {
-    const float baseA = levels.baseA();
-    const float baseB = levels.baseB();
-    const float wobble = drift.process();
-
-    onset = detector.process(inL + inR);
-    if (onset) {
-        lastOffsetA = (variation + 1.0f) * jitter.next();
-        lastOffsetB = (variation + 1.0f) * 0.75f * jitter.next();
-        const float right = baseA + lastOffsetA;
-        const float left = baseB + lastOffsetB;
-        if (nextPairIsSecond) {
-            taps[1] = right;
-            taps[3] = left;
-            crossfadeA.setTarget(0.0f);
-            crossfadeB.setTarget(1.0f);
-            nextPairIsSecond = false;
-        } else {
-            taps[0] = right;
-            taps[2] = left;
-            crossfadeA.setTarget(1.0f);
-            crossfadeB.setTarget(0.0f);
-            nextPairIsSecond = true;
-        }
+// An onset sets the idle pair of taps a fresh jitter from the bases and fades over to it.
+DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
+    lastOffsetA = (variation + 1.0f) * jitter.next();
+    lastOffsetB = (variation + 1.0f) * 0.75f * jitter.next();
+    const float right = baseA + lastOffsetA;
+    const float left = baseB + lastOffsetB;
+    if (nextPairIsSecond) {
+        taps[1] = right;
+        taps[3] = left;
+        crossfadeA.setTarget(0.0f);
+        crossfadeB.setTarget(1.0f);
+        nextPairIsSecond = false;
+    } else {
+        taps[0] = right;
+        taps[2] = left;
+        crossfadeA.setTarget(1.0f);
+        crossfadeB.setTarget(0.0f);
+        nextPairIsSecond = true;
     }
+}
 
+// Both lines' two taps, drifting together, cross-faded into the right and left voices.
+DSP4_ALWAYS_INLINE inline std::array<float, 2> Doubler::voices(float inL, float inR, float wobble) {
     const float y1 = rightLine.process(inR, (wobble + taps[0]) * sampleRate);
     const float y2 = rightLine.read((wobble + taps[1]) * sampleRate);
     const float z1 = leftLine.process(inL, (wobble + taps[2]) * sampleRate);
@@ -175,16 +170,36 @@ inline __attribute__((always_inline)) void Doubler::stepFrom(float inL, float in
     const float a2 = crossfadeA.process();
     const float b2 = crossfadeB.process();
     const float voiceL = b2 * z2 + a2 * z1;
+    return {voiceL, voiceR};
+}
 
+// The layer the setting sounds takes this sample; the other layer's outputs hold their last
+// values for the layer levels to mix.
+DSP4_ALWAYS_INLINE inline void Doubler::sing(float inL, float inR, const std::array<float, 2>& voice, float dry,
+                                             float wet) {
     const float g = wet * wetTrim;
     const float d = dry * dryTrim;
     if (layers == 1) {
-        pairLeft = pairOutputTrim * (pairWetTrim * g * voiceL + pairDryTrim * d * inL);
-        pairRight = pairOutputTrim * (pairWetTrim * g * voiceR + pairDryTrim * d * inR);
+        pairLeft = pairOutputTrim * (pairWetTrim * g * voice[0] + pairDryTrim * d * inL);
+        pairRight = pairOutputTrim * (pairWetTrim * g * voice[1] + pairDryTrim * d * inR);
     } else {
         singleLeft = d * inL;
-        singleRight = g * voiceR;
+        singleRight = g * voice[1];
     }
+}
+
+// Inlined into both process forms and each built form of processSampleBlock.
+template <typename Levels>
+DSP4_ALWAYS_INLINE inline void Doubler::stepFrom(float inL, float inR, float dry, float wet, float spread,
+                                                 Levels& levels, float& outL, float& outR) {
+    const float baseA = levels.baseA();
+    const float baseB = levels.baseB();
+    const float wobble = drift.process();
+    onset = detector.process(inL + inR);
+    if (onset) {
+        retap(baseA, baseB);
+    }
+    sing(inL, inR, voices(inL, inR, wobble), dry, wet);
 
     const float single1 = levels.single();
     const float pair1 = levels.pair();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/RandomUniform.h"
@@ -55,6 +57,9 @@ private:
     // pair(): each one step of its smoother, or its resting value).
     template <typename Levels>
     void stepFrom(float inL, float inR, float dry, float wet, float spread, Levels& levels, float& outL, float& outR);
+    void retap(float baseA, float baseB);
+    std::array<float, 2> voices(float inL, float inR, float wobble);
+    void sing(float inL, float inR, const std::array<float, 2>& voice, float dry, float wet);
 
     int blockSize;
     float sampleRate;

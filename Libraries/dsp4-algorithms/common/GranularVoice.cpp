@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "dsp4-math/TargetClones.h"
 #include "tables/GranularArpTables.h"
 
 namespace {
@@ -555,13 +556,9 @@ void GranularVoice::restartArpCycle(float length) {
     }
 }
 
-float GranularVoice::processArp(float x) {
-    float dry = 0.0f;
-    float wet = 0.0f;
-    const float len = beginSample(dry, wet);
-    if (len < static_cast<float>(minLength_)) {
-        return dry * x;
-    }
+// A start onset arms the recording once; a retrigger onset also ends a freeze, the loops
+// released at the length set.
+DSP4_ALWAYS_INLINE inline void GranularVoice::listenForArpOnsets(float x) {
     if (!triggered_) {
         triggered_ = startDetector_.process(x);
     }
@@ -571,6 +568,9 @@ float GranularVoice::processArp(float x) {
         releaseLoops();
         frozenLength_ = static_cast<int>(lengthAtSet_);
     }
+}
+
+DSP4_ALWAYS_INLINE inline void GranularVoice::recordArp(float x, float len) {
     if (len > static_cast<float>(recordedCount_) && triggered_) {
         record(x, len);
     }
@@ -578,58 +578,87 @@ float GranularVoice::processArp(float x) {
         recordedCount_ = kUnlimited;
         recordingDone_ = true;
     }
+}
+
+// A retrigger while playing returns the pattern to its first step and ends the cycle at the
+// grain's end.
+DSP4_ALWAYS_INLINE inline void GranularVoice::takeArpRetrigger() {
+    if (retriggerOnset_) {
+        retriggerOnset_ = false;
+        retriggerPending_ = true;
+        if (step_ != 0) {
+            step_ = 0;
+            resetArpIndex();
+        }
+    }
+}
+
+DSP4_ALWAYS_INLINE inline void GranularVoice::endReversedArpGrain(float len) {
+    reverse_ = reverseRequested_;
+    nextArpStep();
+    currentRate_ = targetRate_;
+    grainSample_ = 0;
+    grainPos_ = static_cast<int>(len / targetRate_);
+    readPos_ = (frozen_ && targetRate_ / speedFactor_ < 1.0f) ? static_cast<float>(frozenLength_) : len;
+    countUp(stepCount_);
+    readCounter_ = static_cast<int>(len / targetRate_);
+    if (!frozen_) {
+        countUp(loopCount_);
+    }
+    if (retriggerPending_) {
+        loopCount_ = numLoops_;
+        stepCount_ = numSteps_;
+    }
+}
+
+DSP4_ALWAYS_INLINE inline void GranularVoice::endForwardArpGrain() {
+    reverse_ = reverseRequested_;
+    grainPos_ = 0;
+    grainSample_ = 0;
+    countUp(stepCount_);
+    readCounter_ = 0;
+    readPos_ = 0.0f;
+    if (!frozen_) {
+        countUp(loopCount_);
+    }
+    nextArpStep();
+    currentRate_ = targetRate_;
+    if (retriggerPending_) {
+        loopCount_ = numLoops_;
+        stepCount_ = numSteps_;
+    }
+}
+
+DSP4_ALWAYS_INLINE inline void GranularVoice::advanceArpGrain(float len) {
+    if (reverse_) {
+        --grainPos_;
+        if (len / currentRate_ - len / speedFactor_ >= static_cast<float>(grainPos_)) {
+            endReversedArpGrain(len);
+        }
+    } else {
+        ++grainPos_;
+        if (static_cast<float>(grainPos_) >= len / speedFactor_) {
+            endForwardArpGrain();
+        }
+    }
+}
+
+float GranularVoice::processArp(float x) {
+    float dry = 0.0f;
+    float wet = 0.0f;
+    const float len = beginSample(dry, wet);
+    if (len < static_cast<float>(minLength_)) {
+        return dry * x;
+    }
+    listenForArpOnsets(x);
+    recordArp(x, len);
     float g = 0.0f;
     if (loopCount_ >= numLoops_) {
         restartArpCycle(len);
     } else if (static_cast<float>(recordedCount_) >= len && triggered_) {
-        if (retriggerOnset_) {
-            retriggerOnset_ = false;
-            retriggerPending_ = true;
-            if (step_ != 0) {
-                step_ = 0;
-                resetArpIndex();
-            }
-        }
+        takeArpRetrigger();
         g = playGrain();
-        if (reverse_) {
-            --grainPos_;
-            if (len / currentRate_ - len / speedFactor_ >= static_cast<float>(grainPos_)) {
-                reverse_ = reverseRequested_;
-                nextArpStep();
-                currentRate_ = targetRate_;
-                grainSample_ = 0;
-                grainPos_ = static_cast<int>(len / targetRate_);
-                readPos_ = (frozen_ && targetRate_ / speedFactor_ < 1.0f) ? static_cast<float>(frozenLength_) : len;
-                countUp(stepCount_);
-                readCounter_ = static_cast<int>(len / targetRate_);
-                if (!frozen_) {
-                    countUp(loopCount_);
-                }
-                if (retriggerPending_) {
-                    loopCount_ = numLoops_;
-                    stepCount_ = numSteps_;
-                }
-            }
-        } else {
-            ++grainPos_;
-            if (static_cast<float>(grainPos_) >= len / speedFactor_) {
-                reverse_ = reverseRequested_;
-                grainPos_ = 0;
-                grainSample_ = 0;
-                countUp(stepCount_);
-                readCounter_ = 0;
-                readPos_ = 0.0f;
-                if (!frozen_) {
-                    countUp(loopCount_);
-                }
-                nextArpStep();
-                currentRate_ = targetRate_;
-                if (retriggerPending_) {
-                    loopCount_ = numLoops_;
-                    stepCount_ = numSteps_;
-                }
-            }
-        }
+        advanceArpGrain(len);
     }
     if (stepCount_ < numSteps_) {
         return g * wet + dry * x;

@@ -140,6 +140,14 @@ private:
     // starts at its end (reversed) or its start.
     void startRecording(float length);
     void restartArpCycle(float length);
+    void listenForArpOnsets(float x);
+    // Records until the length is filled; a frozen voice, once filled, records no more.
+    void recordArp(float x, float len);
+    void takeArpRetrigger();
+    // At a grain's end: the next step of the pattern at its rate, and the step and loop counted.
+    void endReversedArpGrain(float len);
+    void endForwardArpGrain();
+    void advanceArpGrain(float len);
     void stepOverdub();
     void stepUndo();
     int clampIndex(int index) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "delay/common/Levels.h"
+#include "dsp4-math/TargetClones.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -56,6 +57,45 @@ float AutoSwellDelay::shape(float gain) const {
     }
 }
 
+// The tape's read position: the time moved by the wow's sine and the flutter's band of noise,
+// both scaled by the wow and flutter control. Read at D·fs samples; the line is read before this
+// sample is written, so an echo lands one sample after D·fs.
+DSP4_ALWAYS_INLINE inline float AutoSwellDelay::readSamples(float delaySec, float wowFlutterAmount) {
+    const float p = flutterLpf.process(flutterNoise.next());
+    float q = 0.0f;
+    flutterLag.processHighPass(&p, &p + 1, &q);
+    q = p - q; // the lag's own state
+    wow.setFreq(wowRate.process() + 2.3f);
+    const float s = wow.process();
+    return ((s * 0.15f * delaySec + (p - q)) * wowFlutterAmount + delaySec) * sampleRate;
+}
+
+DSP4_ALWAYS_INLINE inline float AutoSwellDelay::echoGain() const {
+    switch (transition.getPhase()) {
+    case SeamlessTimeChange::Phase::fadingOut:
+        return transition.fadeOutGain();
+    case SeamlessTimeChange::Phase::fadingIn:
+        return transition.fadeInGain();
+    case SeamlessTimeChange::Phase::running:
+    case SeamlessTimeChange::Phase::clearing:
+        break;
+    }
+    return 1.0f;
+}
+
+// The new time is applied at the end of the fade-out, with the filters emptied, so the lines
+// clear silently.
+DSP4_ALWAYS_INLINE inline void AutoSwellDelay::stepFade() {
+    if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
+        if (transition.stepFadeOut()) {
+            resetState();
+            delayTime.setImmediate(pendingDelay);
+        }
+    } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
+        transition.stepFadeIn();
+    }
+}
+
 void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
     const float fb = feedback.process();
     const float w = wowFlutter.process();
@@ -72,24 +112,8 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
         const float dryR = drySwell ? yR : xR;
 
         const float t = delayTime.process();
-        const float p = flutterLpf.process(flutterNoise.next());
-        float q = 0.0f;
-        flutterLag.processHighPass(&p, &p + 1, &q);
-        q = p - q; // the lag's own state
-        wow.setFreq(wowRate.process() + 2.3f);
-        const float s = wow.process();
-        // Read at D·fs samples; the line is read before this sample is written, so an echo lands
-        // one sample after D·fs.
-        const float d = ((s * 0.15f * t + (p - q)) * w + t) * sampleRate;
-
-        float g = 1.0f;
-        switch (transition.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            break;
-        case SeamlessTimeChange::Phase::fadingOut:
-            g = transition.fadeOutGain();
-            break;
-        case SeamlessTimeChange::Phase::clearing:
+        const float d = readSamples(t, w);
+        if (transition.getPhase() == SeamlessTimeChange::Phase::clearing) {
             outL[i] = dryL * gd;
             outR[i] = dryR * gd;
             transition.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
@@ -97,10 +121,8 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
                 right.fillRange(from, to, 0.0f);
             });
             continue;
-        case SeamlessTimeChange::Phase::fadingIn:
-            g = transition.fadeInGain();
-            break;
         }
+        const float g = echoGain();
         const float eL = left.read(d) * g;
         const float eR = right.read(d) * g;
         lastLeft = eL;
@@ -109,15 +131,7 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
         outR[i] = lowShelfRight.processSample(highShelfRight.processSample(eR)) * gw + dryR * gd;
         left.write((fb * eL + yL) * g);
         right.write((fb * eR + yR) * g);
-
-        if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
-            if (transition.stepFadeOut()) {
-                resetState();
-                delayTime.setImmediate(pendingDelay);
-            }
-        } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
-            transition.stepFadeIn();
-        }
+        stepFade();
     }
 }
 

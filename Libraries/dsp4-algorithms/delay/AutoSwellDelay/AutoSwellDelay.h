@@ -52,6 +52,9 @@ public:
     int getLookAhead() const { return detectorLeft.getLookAhead(); }
 
 private:
+    float readSamples(float delaySec, float wowFlutterAmount);
+    float echoGain() const;
+    void stepFade();
     float shape(float gain) const;
 
     float sampleRate;

@@ -1,8 +1,10 @@
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 
 #include <algorithm>
+#include <array>
 
 #include "delay/common/Levels.h"
+#include "dsp4-math/TargetClones.h"
 
 namespace {
 constexpr float kDelaySmoothingSec = 0.1f;
@@ -37,6 +39,48 @@ void EchoplexEP3Stereo::setDelayTimeSeamless(float leftSeconds, float rightSecon
     seamless.start();
 }
 
+// Each tape's time glides to its own setting; both share the wow and flutter.
+DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::moveHeads(float wowFlutter) {
+    const float tL = leftTime.process();
+    const float tR = rightTime.process();
+    const EchoplexModulation::Step m = modulation.step();
+    leftTape.setDelay(EchoplexModulation::timeFor(tL, wowFlutter, m));
+    rightTape.setDelay(EchoplexModulation::timeFor(tR, wowFlutter, m));
+}
+
+DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::clearTapes() {
+    seamless.stepClearWith(static_cast<std::size_t>(leftTape.getTapeLength()),
+                           [this](std::size_t from, std::size_t to) {
+                               leftTape.fillRange(from, to, 0.0f);
+                               rightTape.fillRange(from, to, 0.0f);
+                           });
+}
+
+// Both tapes' steps, their records shaped side by side; returns what the heads play.
+DSP4_ALWAYS_INLINE inline std::array<float, 2> EchoplexEP3Stereo::runTapes(float recordL, float recordR,
+                                                                           EchoplexTapeDelay::RecordPair& records) {
+    float shapedL = 0.0f;
+    float shapedR = 0.0f;
+    const float playedL = leftTape.play(recordL, nullptr, shapedL);
+    const float playedR = rightTape.play(recordR, nullptr, shapedR);
+    records.shape(leftTape, shapedL, rightTape, shapedR, shapedL, shapedR);
+    leftTape.record(shapedL);
+    rightTape.record(shapedR);
+    return {playedL, playedR};
+}
+
+// At the fade-out's end the new times apply with the filters and the modulation restarted.
+DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::finishFadeOut(EchoplexTapeDelay::RecordPair& records) {
+    if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
+        leftTape.resetFilters();
+        rightTape.resetFilters();
+        records.load(leftTape, rightTape);
+        modulation.reset();
+        leftTime.setImmediate(heldTime(pendingLeftSec));
+        rightTime.setImmediate(heldTime(pendingRightSec));
+    }
+}
+
 void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR) {
     const EchoplexControls::Block block = controls.step();
     controls.apply(block, leftTape);
@@ -48,54 +92,22 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
     records.load(leftTape, rightTape);
 
     for (int i = 0; i < blockSize; ++i) {
-        const float tL = leftTime.process();
-        const float tR = rightTime.process();
-        const EchoplexModulation::Step m = modulation.step();
-        leftTape.setDelay(EchoplexModulation::timeFor(tL, block.wowFlutter, m));
-        rightTape.setDelay(EchoplexModulation::timeFor(tR, block.wowFlutter, m));
+        moveHeads(block.wowFlutter);
         const float xL = inL[i];
         const float xR = inR[i];
-        float g = 1.0f;
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            break;
-        case SeamlessTimeChange::Phase::fadingOut:
-            g = seamless.fadeOutGain();
-            break;
-        case SeamlessTimeChange::Phase::clearing:
-            seamless.stepClearWith(static_cast<std::size_t>(leftTape.getTapeLength()),
-                                   [this](std::size_t from, std::size_t to) {
-                                       leftTape.fillRange(from, to, 0.0f);
-                                       rightTape.fillRange(from, to, 0.0f);
-                                   });
+        if (seamless.getPhase() == SeamlessTimeChange::Phase::clearing) {
+            clearTapes();
             outL[i] = EchoplexTapeDelay::kTapeGain * block.dry * xL;
             outR[i] = EchoplexTapeDelay::kTapeGain * block.dry * xR;
             continue;
-        case SeamlessTimeChange::Phase::fadingIn:
-            g = seamless.fadeInGain();
-            seamless.stepFadeIn();
-            break;
         }
-        // Both tapes' steps, their records shaped side by side.
-        float recordL = 0.0f;
-        float recordR = 0.0f;
-        const float playedL = leftTape.play(block.recordLevel * xL * g, nullptr, recordL);
-        const float playedR = rightTape.play(block.recordLevel * xR * g, nullptr, recordR);
-        records.shape(leftTape, recordL, rightTape, recordR, recordL, recordR);
-        leftTape.record(recordL);
-        rightTape.record(recordR);
-        const float wetL = EchoplexTapeDelay::kTapeGain * g * playedL;
-        const float wetR = EchoplexTapeDelay::kTapeGain * g * playedR;
+        const float g = seamless.stepEchoGain();
+        const std::array<float, 2> played = runTapes(block.recordLevel * xL * g, block.recordLevel * xR * g, records);
+        const float wetL = EchoplexTapeDelay::kTapeGain * g * played[0];
+        const float wetR = EchoplexTapeDelay::kTapeGain * g * played[1];
         outL[i] = EchoplexTapeDelay::kTapeGain * (block.wet * wetL + block.dry * xL);
         outR[i] = EchoplexTapeDelay::kTapeGain * (block.wet * wetR + block.dry * xR);
-        if (seamless.getPhase() == SeamlessTimeChange::Phase::fadingOut && seamless.stepFadeOut()) {
-            leftTape.resetFilters();
-            rightTape.resetFilters();
-            records.load(leftTape, rightTape);
-            modulation.reset();
-            leftTime.setImmediate(heldTime(pendingLeftSec));
-            rightTime.setImmediate(heldTime(pendingRightSec));
-        }
+        finishFadeOut(records);
     }
     records.store(leftTape, rightTape);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "dsp4-math/SmoothedValue.h"
 
 #include "delay/EchoplexEP3/EchoplexControls.h"
@@ -42,6 +44,10 @@ public:
     int getTapeLength() const { return leftTape.getTapeLength(); }
 
 private:
+    void moveHeads(float wowFlutter);
+    void clearTapes();
+    std::array<float, 2> runTapes(float recordL, float recordR, EchoplexTapeDelay::RecordPair& records);
+    void finishFadeOut(EchoplexTapeDelay::RecordPair& records);
     int blockSize;
     SmoothedValue leftTime;
     SmoothedValue rightTime;

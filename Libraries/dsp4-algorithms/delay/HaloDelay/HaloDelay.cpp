@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "delay/common/Levels.h"
+#include "dsp4-math/TargetClones.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/EndpointList.h"
 
@@ -155,15 +156,16 @@ void HaloDelay::process(const float* inL, const float* inR, float* outL, float* 
     std::copy(outL, outL + blockSize, outR);
 }
 
-void HaloDelay::processMono(const float* in, float* out) {
-    const float fb = feedback.process();
-    const float gd = dry.process();
-    const float gw = wet.process();
-    const float level = modeLevel.process();
+HaloDelay::BlockControls HaloDelay::glideControls() {
+    BlockControls c{};
+    c.feedback = feedback.process();
+    c.dry = dry.process();
+    c.wet = wet.process();
+    c.level = modeLevel.process();
     const float r1 = rate.process();
     const float r2 = rate.process();
-    const float d1 = depth1.process();
-    const float d2 = depth2.process();
+    c.depth1 = depth1.process();
+    c.depth2 = depth2.process();
     oscillator1.setFreq(r1);
     oscillator2.setFreq(r2);
     oscillator2.setPhase(phaseOffset.process());
@@ -173,63 +175,81 @@ void HaloDelay::processMono(const float* in, float* out) {
         tone[k].setFreq(toneHz);
         highpass[k].setFreq(highpassHz);
     }
-    const float driveGain = drive.process();
-    const float makeupGain = makeup.process();
-    const float blendShare = blend.process();
+    c.drive = drive.process();
+    c.makeup = makeup.process();
+    c.blend = blend.process();
     damping.setFreq(dampingCutoff.process());
+    return c;
+}
 
+// The dry input blended with its driven colour, then damped.
+DSP4_ALWAYS_INLINE inline float HaloDelay::conditionInput(float x, const BlockControls& c) {
+    return damping.process((1.0f - c.blend) * x + c.blend * c.makeup * colour.process(c.drive * x));
+}
+
+// The four lines, faded out and back in around a time change (their inputs too, so the loop
+// empties while silent).
+DSP4_ALWAYS_INLINE inline void HaloDelay::runLines(const float* inputs, const float* delays, float level, float* z) {
+    switch (seamless.getPhase()) {
+    case SeamlessTimeChange::Phase::running:
+        for (int k = 0; k < 4; ++k) {
+            z[k] = lines[k].process(inputs[k], delays[k]) * level;
+        }
+        break;
+    case SeamlessTimeChange::Phase::fadingOut: {
+        const float g = seamless.fadeOutGain();
+        for (int k = 0; k < 4; ++k) {
+            z[k] = lines[k].process(inputs[k] * g, delays[k]) * level * g;
+        }
+        if (seamless.stepFadeOut()) {
+            clearLoop();
+            setDelayTime(pendingSec, true);
+        }
+        break;
+    }
+    case SeamlessTimeChange::Phase::clearing:
+        seamless.stepClearWith(lines[0].getBufferSize(), [this](std::size_t from, std::size_t to) {
+            for (FractionalDelay& line : lines) {
+                line.fillRange(from, to, 0.0f);
+            }
+        });
+        break;
+    case SeamlessTimeChange::Phase::fadingIn: {
+        const float g = seamless.fadeInGain();
+        for (int k = 0; k < 4; ++k) {
+            z[k] = lines[k].process(inputs[k] * g, delays[k]) * level * g;
+        }
+        seamless.stepFadeIn();
+        break;
+    }
+    }
+}
+
+// Each line's return through its high-pass and tone filter; y keeps them for the feedback.
+DSP4_ALWAYS_INLINE inline float HaloDelay::filterReturns(const float* z) {
+    for (int k = 0; k < 4; ++k) {
+        y[k] = tone[k].process(highpass[k].process(z[k]));
+    }
+    return y[0] + y[1] + y[2] + y[3];
+}
+
+void HaloDelay::processMono(const float* in, float* out) {
+    const BlockControls c = glideControls();
+    const float fb = c.feedback;
     const Mode& m = scales;
     for (int i = 0; i < blockSize; ++i) {
         const float x = in[i];
-        const float s =
-            damping.process((1.0f - blendShare) * x + blendShare * makeupGain * colour.process(driveGain * x));
+        const float s = conditionInput(x, c);
         const float t = delayTime.process();
         currentDelay = t;
-        const float m1 = oscillator1.process() * d1 + t;
-        const float m2 = oscillator2.process() * d2 + t;
+        const float m1 = oscillator1.process() * c.depth1 + t;
+        const float m2 = oscillator2.process() * c.depth2 + t;
         const float delays[4] = {readDelay(m.a * m1), readDelay(m.b * m2), readDelay(m.c * m1), readDelay(m.d * m1)};
         const float inputs[4] = {s + m.f3 * fb * (y[0] + y[3]),
                                  m.f1 * (m.f3 * (s + fb * y[3] + m.f3 * fb * y[1]) + m.f2 * y[0]),
                                  m.f4 * m.f1 * m.f2 * y[1], m.f5 * fb * (y[0] + y[1] + y[2] + fb * y[3])};
-
         float z[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            for (int k = 0; k < 4; ++k) {
-                z[k] = lines[k].process(inputs[k], delays[k]) * level;
-            }
-            break;
-        case SeamlessTimeChange::Phase::fadingOut: {
-            const float g = seamless.fadeOutGain();
-            for (int k = 0; k < 4; ++k) {
-                z[k] = lines[k].process(inputs[k] * g, delays[k]) * level * g;
-            }
-            if (seamless.stepFadeOut()) {
-                clearLoop();
-                setDelayTime(pendingSec, true);
-            }
-            break;
-        }
-        case SeamlessTimeChange::Phase::clearing:
-            seamless.stepClearWith(lines[0].getBufferSize(), [this](std::size_t from, std::size_t to) {
-                for (FractionalDelay& line : lines) {
-                    line.fillRange(from, to, 0.0f);
-                }
-            });
-            break;
-        case SeamlessTimeChange::Phase::fadingIn: {
-            const float g = seamless.fadeInGain();
-            for (int k = 0; k < 4; ++k) {
-                z[k] = lines[k].process(inputs[k] * g, delays[k]) * level * g;
-            }
-            seamless.stepFadeIn();
-            break;
-        }
-        }
-
-        for (int k = 0; k < 4; ++k) {
-            y[k] = tone[k].process(highpass[k].process(z[k]));
-        }
-        out[i] = gd * x + gw * (y[0] + y[1] + y[2] + y[3]);
+        runLines(inputs, delays, c.level, z);
+        out[i] = c.dry * x + c.wet * filterReturns(z);
     }
 }

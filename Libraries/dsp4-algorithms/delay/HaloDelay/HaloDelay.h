@@ -88,7 +88,16 @@ public:
     };
 
 private:
+    struct BlockControls {
+        float feedback, dry, wet, level, depth1, depth2, drive, makeup, blend;
+    };
+
     void clearLoop();
+    // Once per block: the gains, the oscillators and the filters' cutoffs.
+    BlockControls glideControls();
+    float conditionInput(float x, const BlockControls& c);
+    void runLines(const float* inputs, const float* delays, float level, float* z);
+    float filterReturns(const float* z);
 
     int blockSize;
     float sampleRate;

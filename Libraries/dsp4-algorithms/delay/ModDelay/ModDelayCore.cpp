@@ -6,6 +6,7 @@
 #include "delay/common/Levels.h"
 #include "delay/common/AllpassRead.h"
 #include "delay/common/DelayTime.h"
+#include "dsp4-math/TargetClones.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ ModDelayCore::ModDelayCore(int blockSize, float sampleRate, float lineSec, float
       randomFilter(0.5f, sampleRate / static_cast<float>(blockSize)), modFilter(10.0f, sampleRate),
       panFilter(5.0f, sampleRate), transition(sampleRate, 512) {}
 
-void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
-                           float* outRight) {
+ModDelayCore::BlockControls ModDelayCore::glideControls() {
     const float m = mixSmoother.process();
     const float fb = feedbackSmoother.process();
     const float lowCutHz = lowCutSmoother.process();
@@ -52,6 +52,76 @@ void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const fl
     highCut.setFreqFast(highCutHz);
     lowCut.setFreq(lowCutHz);
     dryGain = (2.0f * m + 1.0f) * (1.0f - m);
+    return {m, fb};
+}
+
+// The dynamic drift's glide follows the time so that a long echo drifts as slowly in pitch as a
+// short one; it is kept current whichever source sounds.
+DSP4_ALWAYS_INLINE inline float ModDelayCore::nextModulation(float delaySec) {
+    dynamicDrift.setCutoffHz(0.1f / std::min(delaySec, 1.5f));
+    switch (modSource) {
+    case ModSource::sine:
+        return modSine.process();
+    case ModSource::triangle:
+        return modTriangle.process();
+    case ModSource::randomDrift:
+        return randomDrift;
+    case ModSource::dynamicDrift:
+        dynamicDrift.setTarget(gateOpen ? 0.0f : -0.08f * delaySec);
+        return dynamicDrift.process();
+    }
+    return 0.0f;
+}
+
+DSP4_ALWAYS_INLINE inline float ModDelayCore::nextPan() {
+    switch (panSource) {
+    case PanSource::sine:
+        return panSine.process();
+    case PanSource::triangle:
+        return panTriangle.process();
+    case PanSource::gatedSine:
+        return gateOpen ? 0.0f : panSine.process();
+    }
+    return 0.0f;
+}
+
+DSP4_ALWAYS_INLINE inline float ModDelayCore::echoGain() const {
+    switch (transition.getPhase()) {
+    case SeamlessTimeChange::Phase::fadingOut:
+        return transition.fadeOutGain();
+    case SeamlessTimeChange::Phase::fadingIn:
+        return transition.fadeInGain();
+    case SeamlessTimeChange::Phase::running:
+    case SeamlessTimeChange::Phase::clearing:
+        break;
+    }
+    return 1.0f;
+}
+
+DSP4_ALWAYS_INLINE inline void ModDelayCore::writeFeedback(float echo, float input, float feedback, float gain) {
+    float h = 0.0f;
+    lowCut.processHighPass(&echo, &echo + 1, &h);
+    line[static_cast<std::size_t>(writePosition)] = (highCut.process(h) * feedback + input) * gain;
+    writePosition = writePosition + 1 == static_cast<int>(line.size()) ? 0 : writePosition + 1;
+}
+
+// The new time is applied at the end of the fade-out, with the filters emptied, so the line
+// clears silently.
+DSP4_ALWAYS_INLINE inline void ModDelayCore::stepFade() {
+    if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
+        if (transition.stepFadeOut()) {
+            resetState();
+            setDelayTime(pendingDelay, true);
+        }
+    } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
+        transition.stepFadeIn();
+    }
+}
+
+void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
+                           float* outRight) {
+    const BlockControls controls = glideControls();
+    const float m = controls.mix;
     const float gd = dryGain;
     const float maxRead = static_cast<float>(line.size()) - 2.0f;
 
@@ -64,72 +134,22 @@ void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const fl
 
         const float t = delaySmoother.process();
         currentDelay = t;
-        dynamicDrift.setCutoffHz(0.1f / std::min(t, 1.5f));
-        float modulation = 0.0f;
-        switch (modSource) {
-        case ModSource::sine:
-            modulation = modSine.process();
-            break;
-        case ModSource::triangle:
-            modulation = modTriangle.process();
-            break;
-        case ModSource::randomDrift:
-            modulation = randomDrift;
-            break;
-        case ModSource::dynamicDrift:
-            dynamicDrift.setTarget(gateOpen ? 0.0f : -0.08f * t);
-            modulation = dynamicDrift.process();
-            break;
-        }
-        const float d = std::clamp((t + modFilter.process(modulation * modDepth)) * sampleRate, 1.0f, maxRead);
+        const float d = std::clamp((t + modFilter.process(nextModulation(t) * modDepth)) * sampleRate, 1.0f, maxRead);
+        const float p = panFilter.process(nextPan() * panDepth) + 0.5f;
 
-        float pan = 0.0f;
-        switch (panSource) {
-        case PanSource::sine:
-            pan = panSine.process();
-            break;
-        case PanSource::triangle:
-            pan = panTriangle.process();
-            break;
-        case PanSource::gatedSine:
-            pan = gateOpen ? 0.0f : panSine.process();
-            break;
-        }
-        const float p = panFilter.process(pan * panDepth) + 0.5f;
-
-        float g = 1.0f;
-        switch (transition.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            break;
-        case SeamlessTimeChange::Phase::fadingOut:
-            g = transition.fadeOutGain();
-            break;
-        case SeamlessTimeChange::Phase::clearing:
+        if (transition.getPhase() == SeamlessTimeChange::Phase::clearing) {
             outLeft[i] = xL * gd;
             outRight[i] = xR * gd;
             transition.stepClear(line);
             continue;
-        case SeamlessTimeChange::Phase::fadingIn:
-            g = transition.fadeInGain();
-            break;
         }
+        const float g = echoGain();
         const float y = delayline::allpassRead(line, writePosition, d, lastWet) * g;
         lastWet = y;
         outLeft[i] = y * m * (1.0f - p) + xL * gd;
         outRight[i] = y * m * p + xR * gd;
-        float h = 0.0f;
-        lowCut.processHighPass(&y, &y + 1, &h);
-        line[static_cast<std::size_t>(writePosition)] = (highCut.process(h) * fb + s) * g;
-        writePosition = writePosition + 1 == static_cast<int>(line.size()) ? 0 : writePosition + 1;
-
-        if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
-            if (transition.stepFadeOut()) {
-                resetState();
-                setDelayTime(pendingDelay, true);
-            }
-        } else if (transition.getPhase() == SeamlessTimeChange::Phase::fadingIn) {
-            transition.stepFadeIn();
-        }
+        writeFeedback(y, s, controls.feedback, g);
+        stepFade();
     }
 }
 

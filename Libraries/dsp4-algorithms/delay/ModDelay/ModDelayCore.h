@@ -58,7 +58,20 @@ private:
     enum class ModSource { sine, triangle, randomDrift, dynamicDrift };
     enum class PanSource { sine, triangle, gatedSine };
 
+    struct BlockControls {
+        float mix;
+        float feedback;
+    };
+
     void resetState();
+    // Once per block: every control's glide, the oscillators' rates and the feedback filters.
+    BlockControls glideControls();
+    float nextModulation(float delaySec);
+    float nextPan();
+    float echoGain() const;
+    // The echo through the low-cut and high-cut, back into the line with the input.
+    void writeFeedback(float echo, float input, float feedback, float gain);
+    void stepFade();
 
     float sampleRate;
     int blockSize;

@@ -5,6 +5,7 @@
 
 #include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
+#include "dsp4-math/TargetClones.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -58,6 +59,42 @@ void Mono::process(const float* inLeftFirst, const float* inLeftLast, const floa
     processSamples(inLeftFirst, inRight, outLeft, outRight, static_cast<int>(inLeftLast - inLeftFirst));
 }
 
+// The read position moves only when the integer delay changes; between, the read runs on beside
+// the write, with the fraction set at the move.
+DSP4_ALWAYS_INLINE inline float Mono::readEcho(int length) {
+    const float d = delay.process();
+    const int integer = static_cast<int>(d);
+    if (integer != lastIntegerDelay) {
+        updateReadPosition(d);
+    }
+    lastIntegerDelay = integer;
+
+    const int next = readPosition + 1 == length ? 0 : readPosition + 1;
+    const float y = (1.0f - fraction) * line[static_cast<std::size_t>(readPosition)] +
+                    fraction * line[static_cast<std::size_t>(next)];
+    readPosition = next;
+    lastRead = y;
+    return y * readGain;
+}
+
+// The fade's gain for this sample; a finished fade-out applies the new time with the filters
+// emptied.
+DSP4_ALWAYS_INLINE inline float Mono::stepFade() {
+    if (transition.getPhase() == SeamlessTimeChange::Phase::fadingOut) {
+        const float k = transition.fadeOutGain();
+        if (transition.stepFadeOut()) {
+            lpfA.reset();
+            lpfB.reset();
+            lastRead = 0.0f;
+            delay.setImmediate(pendingDelay);
+        }
+        return k;
+    }
+    const float h = transition.fadeInGain();
+    transition.stepFadeIn();
+    return h;
+}
+
 void Mono::processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) {
     const float dry = dryGain.process();
     const float wet = wetGain.process();
@@ -68,64 +105,31 @@ void Mono::processSamples(const float* inLeft, const float* inRight, float* outL
         const float left = inLeft[i];
         const float right = inRight[i];
         const float m = (left + right) * 0.5f;
-
-        const float d = delay.process();
-        const int integer = static_cast<int>(d);
-        if (integer != lastIntegerDelay) {
-            updateReadPosition(d);
-        }
-        lastIntegerDelay = integer;
-
-        const int next = readPosition + 1 == length ? 0 : readPosition + 1;
-        const float y = (1.0f - fraction) * line[static_cast<std::size_t>(readPosition)] +
-                        fraction * line[static_cast<std::size_t>(next)];
-        readPosition = next;
-        lastRead = y;
-        const float g = y * readGain;
+        const float g = readEcho(length);
         const float v = lpfA.process(lpfB.process(g));
 
-        float written = 0.0f;
-        bool writes = true;
-        switch (transition.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            outLeft[i] = dry * left + wet * v;
-            outRight[i] = dry * right + wet * v;
-            written = m * in + g * fb;
-            break;
-        case SeamlessTimeChange::Phase::fadingOut: {
-            const float k = transition.fadeOutGain();
-            outLeft[i] = dry * left + k * wet * v;
-            outRight[i] = dry * right + k * wet * v;
-            written = m * in * k + g * fb;
-            if (transition.stepFadeOut()) {
-                lpfA.reset();
-                lpfB.reset();
-                lastRead = 0.0f;
-                delay.setImmediate(pendingDelay);
-            }
-            break;
-        }
-        case SeamlessTimeChange::Phase::clearing:
+        const SeamlessTimeChange::Phase phase = transition.getPhase();
+        if (phase == SeamlessTimeChange::Phase::clearing) {
             outLeft[i] = dry * left;
             outRight[i] = dry * right;
-            writes = false;
             // The write position stands still while the read position runs on, so until the integer
             // delay next changes the echoes come back earlier than the new time by the clearing time.
             transition.stepClear(line);
-            break;
-        case SeamlessTimeChange::Phase::fadingIn: {
-            const float h = transition.fadeInGain();
-            outLeft[i] = dry * left + h * wet * v;
-            outRight[i] = dry * right + h * wet * v;
-            written = m * in * h + g * fb;
-            transition.stepFadeIn();
-            break;
+            continue;
         }
+        float written = 0.0f;
+        if (phase == SeamlessTimeChange::Phase::running) {
+            outLeft[i] = dry * left + wet * v;
+            outRight[i] = dry * right + wet * v;
+            written = m * in + g * fb;
+        } else {
+            const float k = stepFade();
+            outLeft[i] = dry * left + k * wet * v;
+            outRight[i] = dry * right + k * wet * v;
+            written = m * in * k + g * fb;
         }
-        if (writes) {
-            line[static_cast<std::size_t>(writePosition)] = written;
-            writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
-        }
+        line[static_cast<std::size_t>(writePosition)] = written;
+        writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
     }
 }
 

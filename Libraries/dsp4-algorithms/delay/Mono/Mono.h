@@ -53,6 +53,8 @@ public:
 private:
     void updateReadPosition(float delaySamples);
     void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
+    float readEcho(int length);
+    float stepFade();
 
     OnePoleLpf lpfA;
     OnePoleLpf lpfB;

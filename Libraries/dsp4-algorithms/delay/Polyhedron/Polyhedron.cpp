@@ -4,6 +4,7 @@
 
 #include "delay/common/Levels.h"
 #include "dsp4-math/PitchRatio.h"
+#include "dsp4-math/TargetClones.h"
 
 namespace {
 constexpr float kDelaySmoothingSec = 0.02f;
@@ -127,6 +128,54 @@ void Polyhedron::setPanRight(float value, bool immediate) {
     rightToRight.setTarget(c, immediate);
 }
 
+// Crystallize puts the echoes through the shifter with the input, so each repeat climbs again;
+// otherwise the shifted input joins the echoes on their way back.
+DSP4_ALWAYS_INLINE inline std::array<float, 2> Polyhedron::shiftInput(float mono, float fb) {
+    if (crystallize) {
+        return shifter.processDual(mono + fb * (lastLeft + lastRight));
+    }
+    const std::array<float, 2> voices = shifter.processDual(mono);
+    return {fb * lastLeft + voices[0], fb * lastRight + voices[1]};
+}
+
+// Both lines, faded out and back in around a time change (their inputs too, so they empty
+// while silent); the echoes land in lastLeft and lastRight.
+DSP4_ALWAYS_INLINE inline void Polyhedron::runLines(const std::array<float, 2>& in, float dL, float dR) {
+    float l = 0.0f;
+    float r = 0.0f;
+    switch (seamless.getPhase()) {
+    case SeamlessTimeChange::Phase::running:
+        l = left.process(in[0], dL);
+        r = right.process(in[1], dR);
+        break;
+    case SeamlessTimeChange::Phase::fadingOut: {
+        const float g = seamless.fadeOutGain();
+        l = left.process(g * in[0], dL) * g;
+        r = right.process(g * in[1], dR) * g;
+        if (seamless.stepFadeOut()) {
+            leftDelay.setImmediate(delaySamples(pendingLeftSec));
+            rightDelay.setImmediate(delaySamples(pendingRightSec));
+        }
+        break;
+    }
+    case SeamlessTimeChange::Phase::clearing:
+        seamless.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
+            left.fillRange(from, to, 0.0f);
+            right.fillRange(from, to, 0.0f);
+        });
+        break;
+    case SeamlessTimeChange::Phase::fadingIn: {
+        const float g = seamless.fadeInGain();
+        l = left.process(g * in[0], dL) * g;
+        r = right.process(g * in[1], dR) * g;
+        seamless.stepFadeIn();
+        break;
+    }
+    }
+    lastLeft = l;
+    lastRight = r;
+}
+
 void Polyhedron::process(const float* inL, const float* inR, float* outL, float* outR) {
     const float gd = dry.process();
     const float gw = wet.process();
@@ -144,52 +193,9 @@ void Polyhedron::process(const float* inL, const float* inR, float* outL, float*
         const float xR = inR[i];
         const float dL = leftDelay.process();
         const float dR = rightDelay.process();
-        const float m = 0.5f * (xL + xR);
-        float iL = 0.0f;
-        float iR = 0.0f;
-        if (crystallize) {
-            const std::array<float, 2> voices = shifter.processDual(m + fb * (lastLeft + lastRight));
-            iL = voices[0];
-            iR = voices[1];
-        } else {
-            const std::array<float, 2> voices = shifter.processDual(m);
-            iL = fb * lastLeft + voices[0];
-            iR = fb * lastRight + voices[1];
-        }
-
-        float l = 0.0f;
-        float r = 0.0f;
-        switch (seamless.getPhase()) {
-        case SeamlessTimeChange::Phase::running:
-            l = left.process(iL, dL);
-            r = right.process(iR, dR);
-            break;
-        case SeamlessTimeChange::Phase::fadingOut: {
-            const float g = seamless.fadeOutGain();
-            l = left.process(g * iL, dL) * g;
-            r = right.process(g * iR, dR) * g;
-            if (seamless.stepFadeOut()) {
-                leftDelay.setImmediate(delaySamples(pendingLeftSec));
-                rightDelay.setImmediate(delaySamples(pendingRightSec));
-            }
-            break;
-        }
-        case SeamlessTimeChange::Phase::clearing:
-            seamless.stepClearWith(left.getBufferSize(), [this](std::size_t from, std::size_t to) {
-                left.fillRange(from, to, 0.0f);
-                right.fillRange(from, to, 0.0f);
-            });
-            break;
-        case SeamlessTimeChange::Phase::fadingIn: {
-            const float g = seamless.fadeInGain();
-            l = left.process(g * iL, dL) * g;
-            r = right.process(g * iR, dR) * g;
-            seamless.stepFadeIn();
-            break;
-        }
-        }
-        lastLeft = l;
-        lastRight = r;
+        runLines(shiftInput(0.5f * (xL + xR), fb), dL, dR);
+        const float l = lastLeft;
+        const float r = lastRight;
         outL[i] = (l * ll + r * rl) * o + gd * xL;
         outR[i] = (r * rr + l * lr) * o + gd * xR;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/MNTaper.h"
@@ -63,6 +65,8 @@ public:
     std::size_t getLineBufferSize() const { return left.getBufferSize(); }
 
 private:
+    std::array<float, 2> shiftInput(float mono, float fb);
+    void runLines(const std::array<float, 2>& in, float dL, float dR);
     void updateFeedbackTarget();
     float delaySamples(float seconds) const;
 

@@ -6,6 +6,7 @@
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
+#include "dsp4-math/TargetClones.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/EndpointList.h"
 
@@ -244,34 +245,33 @@ float RackDelay::diffuse(float x) {
     return diffuser_.processAllpassSeries(x, stageOutputs_.data());
 }
 
-float RackDelay::step(float x, float f, float fb, float sign) {
-    const float u = fb * f * sign + x;
-    const float c = crossfade_;
-    float w = 0.0f;
+// The hold states: 0 plays line B, 1 holds the loop in line A (B takes the diffused return), 2
+// cross-fades B to A, 3 fades the frozen B back into A, 4 plays line A alone.
+DSP4_ALWAYS_INLINE inline float RackDelay::readLines(float u, float c) {
     switch (holdState_) {
     case 0:
         delayA_.process(u);
-        w = delayB_.process(u);
-        break;
+        return delayB_.process(u);
     case 1:
-        w = delayA_.process(u);
-        break;
+        return delayA_.process(u);
     case 2: {
         const float a = delayA_.process(u);
         const float b = delayB_.process(u);
-        w = c * b + (1.0f - c) * a;
-        break;
+        return c * b + (1.0f - c) * a;
     }
     case 3:
-        w = delayB_.process(0.0f);
-        break;
-    default:
-        w = delayA_.process(u);
+        return delayB_.process(0.0f);
+    default: {
+        const float a = delayA_.process(u);
         delayB_.process(u);
-        break;
+        return a;
     }
+    }
+}
 
-    float d = w;
+// The diffusion states: 0 diffuses what the hold leaves to it, 1 keeps the diffuser running
+// unheard, 2 and 3 cross-fade into and out of it.
+DSP4_ALWAYS_INLINE inline float RackDelay::diffusePath(float w, float u, float c) {
     switch (diffusionState_) {
     case 0: {
         float t = w;
@@ -282,32 +282,32 @@ float RackDelay::step(float x, float f, float fb, float sign) {
         } else if (holdState_ == 0) {
             t = 0.0f;
         }
-        d = diffuse(t);
-        break;
+        return diffuse(t);
     }
     case 1:
         diffuse(w);
-        break;
+        return w;
     case 2:
     case 3: {
         const float diffused = diffuse(w);
-        d = diffusionState_ == 2 ? c * diffused + (1.0f - c) * w : (1.0f - c) * diffused + c * w;
+        const float d = diffusionState_ == 2 ? c * diffused + (1.0f - c) * w : (1.0f - c) * diffused + c * w;
         crossfade_ += crossfadeStep_;
         if (crossfade_ >= 1.0f) {
             diffusionState_ = diffusionTarget_;
             crossfade_ = 0.0f;
         }
-        break;
+        return d;
     }
     default:
-        break;
+        return w;
     }
+}
 
+DSP4_ALWAYS_INLINE inline float RackDelay::mergeHold(float w, float d, float c) {
     switch (holdState_) {
     case 1:
-        w = d;
         delayB_.process(d);
-        break;
+        return d;
     case 2:
         w = c * w + (1.0f - c) * d;
         crossfade_ += crossfadeStep_;
@@ -315,7 +315,7 @@ float RackDelay::step(float x, float f, float fb, float sign) {
             holdState_ = holdTarget_;
             crossfade_ = 0.0f;
         }
-        break;
+        return w;
     case 3:
         w = (1.0f - holdFade_) * w + holdFade_ * d;
         holdFade_ += holdFadeStep_;
@@ -324,14 +324,21 @@ float RackDelay::step(float x, float f, float fb, float sign) {
             holdFade_ = 0.0f;
             delayB_.setHold(0);
         }
-        break;
+        return w;
     case 4:
-        w = d;
-        break;
+        return d;
     default:
-        break;
+        return w;
     }
-    return w;
+}
+
+float RackDelay::step(float x, float f, float fb, float sign) {
+    const float u = fb * f * sign + x;
+    // Both cross-fades read the position before either advances it.
+    const float c = crossfade_;
+    const float w = readLines(u, c);
+    const float d = diffusePath(w, u, c);
+    return mergeHold(w, d, c);
 }
 
 // No cross-fade under way: nothing in the loop changes state within the block, and the diffuser
@@ -381,7 +388,21 @@ void RackDelay::runSteady(const float* in, float* feedback, float* wet, int coun
     }
 }
 
-void RackDelay::runBlock(float feedbackGain) {
+// A block that starts in a cross-fade runs per sample to its end.
+void RackDelay::runLoop(const float* in, float* feedback, float* wet, int count, float fb, float sign,
+                        float delaySign) {
+    if (steady()) {
+        runSteady(in, feedback, wet, count, fb, sign, delaySign);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const float w = step(in[i], feedback[i], fb, sign);
+        feedback[i] = w;
+        wet[i] = w * delaySign;
+    }
+}
+
+RackDelay::LoopSigns RackDelay::glideLines(float feedbackGain) {
     const float rate = rate_.process();
     const float depth = depth_.process();
     const float feedbackSign = feedbackSign_.process();
@@ -395,46 +416,30 @@ void RackDelay::runBlock(float feedbackGain) {
     // as once per sample.
     delayA_.setFeedback(feedbackGain);
     delayB_.setFeedback(feedbackGain);
+    return {feedbackSign, delaySign};
+}
 
-    colour_.process(conditioned_.data(), conditioned_.data());
-    colour_.filterFeedback(feedbackBuffer_.data());
-
+void RackDelay::upsampleLoopInputs() {
     const int n = blockSize_;
     const int up = n * kOversampling;
     inputSampler_.getUpsampler().upsample(conditioned_.data(), upInput_.data(), n, kOversampling);
     feedbackSampler_.getUpsampler().upsample(feedbackBuffer_.data(), upFeedback_.data(), n, kOversampling);
     filterPair(inputSampler_.getUpFilter(), upInput_.data(), feedbackSampler_.getUpFilter(), upFeedback_.data(), up);
+}
 
-    if (linePath_ == 0) {
-        // A block that starts in a cross-fade runs per sample to its end.
-        if (steady()) {
-            runSteady(upInput_.data(), upFeedback_.data(), upWet_.data(), up, feedbackGain, feedbackSign, delaySign);
-        } else {
-            for (int i = 0; i < up; ++i) {
-                const float w = step(upInput_[static_cast<std::size_t>(i)], upFeedback_[static_cast<std::size_t>(i)],
-                                     feedbackGain, feedbackSign);
-                upFeedback_[static_cast<std::size_t>(i)] = w;
-                upWet_[static_cast<std::size_t>(i)] = w * delaySign;
-            }
-        }
-        filterPair(inputSampler_.getDownFilter(), upWet_.data(), feedbackSampler_.getDownFilter(), upFeedback_.data(),
-                   up);
-        inputSampler_.getDownsampler().downsample(upWet_.data(), wetOut_.data(), n, kOversampling);
-        feedbackSampler_.getDownsampler().downsample(upFeedback_.data(), feedbackBuffer_.data(), n, kOversampling);
-        return;
-    }
+void RackDelay::runOversampled(float feedbackGain, LoopSigns signs) {
+    const int n = blockSize_;
+    const int up = n * kOversampling;
+    runLoop(upInput_.data(), upFeedback_.data(), upWet_.data(), up, feedbackGain, signs.feedback, signs.delay);
+    filterPair(inputSampler_.getDownFilter(), upWet_.data(), feedbackSampler_.getDownFilter(), upFeedback_.data(), up);
+    inputSampler_.getDownsampler().downsample(upWet_.data(), wetOut_.data(), n, kOversampling);
+    feedbackSampler_.getDownsampler().downsample(upFeedback_.data(), feedbackBuffer_.data(), n, kOversampling);
+}
 
-    if (steady()) {
-        runSteady(conditioned_.data(), feedbackBuffer_.data(), wetOut_.data(), n, feedbackGain, feedbackSign,
-                  delaySign);
-    } else {
-        for (int i = 0; i < n; ++i) {
-            const std::size_t k = static_cast<std::size_t>(i);
-            const float w = step(conditioned_[k], feedbackBuffer_[k], feedbackGain, feedbackSign);
-            feedbackBuffer_[k] = w;
-            wetOut_[k] = w * delaySign;
-        }
-    }
+void RackDelay::runBaseRate(float feedbackGain, LoopSigns signs) {
+    const int n = blockSize_;
+    const int up = n * kOversampling;
+    runLoop(conditioned_.data(), feedbackBuffer_.data(), wetOut_.data(), n, feedbackGain, signs.feedback, signs.delay);
     // The resamplers run on the base-rate signals too, so that their filters carry on smoothly
     // when the path changes; the results are not used.
     wetSampler_.getUpsampler().upsample(wetOut_.data(), upScratch_.data(), n, kOversampling);
@@ -443,6 +448,18 @@ void RackDelay::runBlock(float feedbackGain) {
                upFeedbackScratch_.data(), up);
     filterPair(inputSampler_.getDownFilter(), upScratch_.data(), feedbackSampler_.getDownFilter(),
                upFeedbackScratch_.data(), up);
+}
+
+void RackDelay::runBlock(float feedbackGain) {
+    const LoopSigns signs = glideLines(feedbackGain);
+    colour_.process(conditioned_.data(), conditioned_.data());
+    colour_.filterFeedback(feedbackBuffer_.data());
+    upsampleLoopInputs();
+    if (linePath_ == 0) {
+        runOversampled(feedbackGain, signs);
+    } else {
+        runBaseRate(feedbackGain, signs);
+    }
 }
 
 void RackDelay::process(const float* first, const float* last, float* out) {

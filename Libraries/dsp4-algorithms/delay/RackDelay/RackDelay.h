@@ -76,8 +76,23 @@ public:
 
 private:
     void updateLengths(bool immediate);
+    struct LoopSigns {
+        float feedback;
+        float delay;
+    };
+
     void runBlock(float feedbackGain);
+    // Once per block: the lines' modulation and release, the loop's signs.
+    LoopSigns glideLines(float feedbackGain);
+    void upsampleLoopInputs();
+    void runOversampled(float feedbackGain, LoopSigns signs);
+    void runBaseRate(float feedbackGain, LoopSigns signs);
+    void runLoop(const float* in, float* feedback, float* wet, int count, float fb, float sign, float delaySign);
     float step(float x, float f, float fb, float sign);
+    float readLines(float u, float c);
+    float diffusePath(float w, float u, float c);
+    // The line and diffuser outputs merged as the hold state asks; advances the hold's fades.
+    float mergeHold(float w, float d, float c);
     bool steady() const;
     void runSteady(const float* in, float* feedback, float* wet, int count, float fb, float sign, float delaySign);
     float diffuse(float x);

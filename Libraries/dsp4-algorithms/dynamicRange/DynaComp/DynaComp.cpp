@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "dsp4-math/SVStep.h"
+#include "dsp4-math/TargetClones.h"
 
 namespace {
 
@@ -153,19 +154,111 @@ void DynaComp::processInputStage(const float* inL, const float* inR, int start, 
 // chain (the OTA, the output network and the rectifier) leaves the core mostly idle, so the output
 // gain and shelf and the next chunk's low-pass, all-pass and tanh run in the same loop, every state
 // a local copy; every stage still sees its samples in order.
+// The OTA: the centred stage output through the three low-passes and the feedback allpass into
+// the differential pair's tanh. A copy held for the block, so its state stays in registers.
+struct DynaComp::OtaStep {
+    OnePoleLpf lowA;
+    OnePoleLpf lowB;
+    OnePoleLpf lowC;
+    FirstOrderAllpass allpass;
+
+    explicit OtaStep(const DynaComp& comp)
+        : lowA(comp.lowPassA), lowB(comp.lowPassB), lowC(comp.lowPassC), allpass(comp.feedbackAllpass) {}
+
+    DSP4_ALWAYS_INLINE float operator()(float centred) {
+        const float w = lowA.process(centred) * 0.94f;
+        const float ap = allpass.process(lowC.process(lowB.process(w)));
+        return std::tanh((w - 0.87f * ap) / 0.052f);
+    }
+
+    void store(DynaComp& comp) const {
+        comp.lowPassA = lowA;
+        comp.lowPassB = lowB;
+        comp.lowPassC = lowC;
+        comp.feedbackAllpass = allpass;
+    }
+};
+
+// The output: the collector current through the load's low-pass and the coupling high-pass,
+// then the two output levels and the shelf.
+struct DynaComp::OutputStep {
+    OnePoleLpfWithZero lowPass;
+    OnePoleHpf highPass;
+    SmoothedValue levelA;
+    SmoothedValue levelB;
+    SVStep shelf;
+
+    explicit OutputStep(const DynaComp& comp)
+        : lowPass(comp.outputLowPass), highPass(comp.outputHighPass), levelA(comp.outputSmootherA),
+          levelB(comp.outputSmootherB), shelf(comp.outputShelf) {}
+
+    DSP4_ALWAYS_INLINE float collector(float current) { return highPass.process(150000.0f * lowPass.process(current)); }
+
+    DSP4_ALWAYS_INLINE float level(float o) {
+        const float gainA = levelA.process();
+        const float gainB = levelB.process();
+        return shelf(gainB * gainA * o);
+    }
+
+    void store(DynaComp& comp) const {
+        comp.outputLowPass = lowPass;
+        comp.outputHighPass = highPass;
+        comp.outputSmootherA = levelA;
+        comp.outputSmootherB = levelB;
+        shelf.store(comp.outputShelf);
+    }
+};
+
+// The bias loop: the output's two diode rectifiers charge the rectifier state (attack and
+// release), which sets the OTA's bias current between the sensitivity's ceiling and floor.
+struct DynaComp::BiasLoop {
+    const DynaComp& comp;
+    SmoothedValue sensitivity;
+    SensitivityTerms terms;
+    bool termsValid;
+    float state;
+    float biasNow;
+
+    explicit BiasLoop(const DynaComp& comp)
+        : comp(comp), sensitivity(comp.sensitivitySmoother), terms(comp.sensitivityTerms),
+          termsValid(comp.sensitivityTermsValid), state(comp.rectifierState), biasNow(comp.biasCurrent) {}
+
+    DSP4_ALWAYS_INLINE float current(float ota) const { return ota * -biasNow; }
+
+    DSP4_ALWAYS_INLINE void follow(float o) {
+        const float s = sensitivity.process();
+        if (!termsValid || !(s == terms.sensitivity)) {
+            terms = {s, lookup(kSpan, s), lookup(kBiasCeiling, s), lookup(kBiasFloor, s)};
+            termsValid = true;
+        }
+        const float c1 = comp.rectifierCurve.calc(-o * 0.99f);
+        const float c2 = comp.rectifierCurve.calc(o * 0.83f);
+        const auto r = std::fabs(static_cast<float>((std::exp(c2 / 0.02558f) - 1.0f) * kDiodeSaturation) +
+                                 static_cast<float>((std::exp(c1 / 0.0257f) - 1.0f) * kDiodeSaturation));
+        const float attackStep = state + (r - state) * comp.rectifierAttack;
+        const float nextState = r > state ? attackStep : state + (r - state) * comp.rectifierRelease;
+        state = std::min(nextState, kMostRectifierCurrent);
+
+        const float bias = terms.ceiling - (state + terms.floor) * 0.6548f * terms.span;
+        biasNow = static_cast<double>(bias) < static_cast<double>(kLeastBiasCurrent) ? kLeastBiasCurrent : bias;
+    }
+
+    void store(DynaComp& owner) const {
+        owner.sensitivitySmoother = sensitivity;
+        owner.sensitivityTerms = terms;
+        owner.sensitivityTermsValid = termsValid;
+        owner.rectifierState = state;
+        owner.biasCurrent = biasNow;
+    }
+};
+
+// The OTA does not hear the bias, so the next chunk's OTA runs inside this chunk's bias loop,
+// where its long chain overlaps the loop's.
 void DynaComp::process(const float* inL, const float* inR, float* outL, float* outR) {
     constexpr int kChunk = 64;
     float drives[2][kChunk];
     const int count = static_cast<int>(blockSize);
-    OnePoleLpf lowA = lowPassA;
-    OnePoleLpf lowB = lowPassB;
-    OnePoleLpf lowC = lowPassC;
-    FirstOrderAllpass allpass = feedbackAllpass;
-    const auto ota = [&](float centred) {
-        const float w = lowA.process(centred) * 0.94f;
-        const float ap = allpass.process(lowC.process(lowB.process(w)));
-        return std::tanh((w - 0.87f * ap) / 0.052f);
-    };
+    OtaStep ota(*this);
     if (count > 0) {
         const int n = std::min(kChunk, count);
         processInputStage(inL, inR, 0, n, drives[0]);
@@ -173,16 +266,8 @@ void DynaComp::process(const float* inL, const float* inR, float* outL, float* o
             drives[0][i] = ota(drives[0][i]);
         }
     }
-    OnePoleLpfWithZero lowPass = outputLowPass;
-    OnePoleHpf highPass = outputHighPass;
-    SmoothedValue sensitivity = sensitivitySmoother;
-    SensitivityTerms terms = sensitivityTerms;
-    bool termsValid = sensitivityTermsValid;
-    float state = rectifierState;
-    float biasNow = biasCurrent;
-    SmoothedValue levelA = outputSmootherA;
-    SmoothedValue levelB = outputSmootherB;
-    SVStep shelf(outputShelf);
+    OutputStep output(*this);
+    BiasLoop bias(*this);
     for (int start = 0, c = 0; start < count; start += kChunk, c ^= 1) {
         const int n = std::min(kChunk, count - start);
         const float* drive = drives[c];
@@ -193,29 +278,11 @@ void DynaComp::process(const float* inL, const float* inR, float* outL, float* o
             processInputStage(inL, inR, next, nAhead, ahead);
         }
         for (int i = 0; i < n; ++i) {
-            const float s = sensitivity.process();
-            if (!termsValid || !(s == terms.sensitivity)) {
-                terms = {s, lookup(kSpan, s), lookup(kBiasCeiling, s), lookup(kBiasFloor, s)};
-                termsValid = true;
-            }
-            const float current = drive[i] * -biasNow;
-            const float o = highPass.process(150000.0f * lowPass.process(current));
-            const float gainA = levelA.process();
-            const float gainB = levelB.process();
-            const float y = shelf(gainB * gainA * o);
+            const float o = output.collector(bias.current(drive[i]));
+            const float y = output.level(o);
             outL[start + i] = -y;
             outR[start + i] = -y;
-
-            const float c1 = rectifierCurve.calc(-o * 0.99f);
-            const float c2 = rectifierCurve.calc(o * 0.83f);
-            const auto r = std::fabs(static_cast<float>((std::exp(c2 / 0.02558f) - 1.0f) * kDiodeSaturation) +
-                                     static_cast<float>((std::exp(c1 / 0.0257f) - 1.0f) * kDiodeSaturation));
-            const float attackStep = state + (r - state) * rectifierAttack;
-            const float nextState = r > state ? attackStep : state + (r - state) * rectifierRelease;
-            state = std::min(nextState, kMostRectifierCurrent);
-
-            const float bias = terms.ceiling - (state + terms.floor) * 0.6548f * terms.span;
-            biasNow = static_cast<double>(bias) < static_cast<double>(kLeastBiasCurrent) ? kLeastBiasCurrent : bias;
+            bias.follow(o);
             if (i < nAhead) {
                 ahead[i] = ota(ahead[i]);
             }
@@ -224,18 +291,7 @@ void DynaComp::process(const float* inL, const float* inR, float* outL, float* o
             ahead[i] = ota(ahead[i]);
         }
     }
-    lowPassA = lowA;
-    lowPassB = lowB;
-    lowPassC = lowC;
-    feedbackAllpass = allpass;
-    outputLowPass = lowPass;
-    outputHighPass = highPass;
-    sensitivitySmoother = sensitivity;
-    sensitivityTerms = terms;
-    sensitivityTermsValid = termsValid;
-    rectifierState = state;
-    biasCurrent = biasNow;
-    outputSmootherA = levelA;
-    outputSmootherB = levelB;
-    shelf.store(outputShelf);
+    ota.store(*this);
+    output.store(*this);
+    bias.store(*this);
 }

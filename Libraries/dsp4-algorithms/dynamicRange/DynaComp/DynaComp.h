@@ -37,6 +37,10 @@ public:
     int getBlockSize() const { return static_cast<int>(blockSize); }
 
 private:
+    struct OtaStep;
+    struct OutputStep;
+    struct BiasLoop;
+
     void processInputStage(const float* inL, const float* inR, int start, int n, float* drive);
 
     float blockSize;

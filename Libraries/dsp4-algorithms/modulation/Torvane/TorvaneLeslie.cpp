@@ -158,17 +158,14 @@ void TorvaneLeslie::updateSpeeds() {
     }
 }
 
-void TorvaneLeslie::process(const float* inL, const float* inR, float* outL, float* outR) {
+// The mono input through the preamp's drive, at a quarter into the crossovers.
+void TorvaneLeslie::driveInput(const float* inL, const float* inR) {
     const int n = blockSize_;
-    if (n == 0) {
-        return;
-    }
     float* mono = mono_.data();
     for (int i = 0; i < n; ++i) {
         mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
     }
     updateSpeeds();
-
     for (int i = 0; i < n; ++i) {
         mono[i] *= driveGain_.process() * driveScale_;
     }
@@ -176,15 +173,24 @@ void TorvaneLeslie::process(const float* inL, const float* inR, float* outL, flo
     for (int i = 0; i < n; ++i) {
         mono[i] *= 0.25f;
     }
+}
 
+// Each crossover band feeds its rotor's two microphones.
+void TorvaneLeslie::splitAndRotate() {
+    const int n = blockSize_;
+    const float* mono = mono_.data();
     drumCrossover_[0].process(mono, mono + n, drumA_.data());
     drumCrossover_[1].process(mono, mono + n, drumB_.data());
     hornCrossover_[0].process(mono, mono + n, hornA_.data());
     hornCrossover_[1].process(mono, mono + n, hornB_.data());
-
     hornRotor_.processRotary(hornA_.data(), hornB_.data(), hornA_.data(), hornB_.data(), hornSpeeds_.data());
     drumRotor_.processRotary(drumA_.data(), drumB_.data(), drumA_.data(), drumB_.data(), drumSpeeds_.data());
+}
 
+// Every microphone's signal both without a cabinet and through its cabinet, blended by the
+// cabinet's gliding pair of gains.
+void TorvaneLeslie::cabinets() {
+    const int n = blockSize_;
     std::vector<float>* channels[4] = {&hornA_, &hornB_, &drumA_, &drumB_};
     std::vector<float>* copies[4] = {&hornLowA_, &hornLowB_, &drumLowA_, &drumLowB_};
     for (int c = 0; c < 4; ++c) {
@@ -211,7 +217,11 @@ void TorvaneLeslie::process(const float* inL, const float* inR, float* outL, flo
             channel[i] = gains.getA() * copy[i] + gains.getB() * channel[i];
         }
     }
+}
 
+// Drum and horn summed per side through the tone control, into drumA_ and drumB_.
+void TorvaneLeslie::toneSides() {
+    const int n = blockSize_;
     const float toneHz = toneHz_.process();
     tone_[0].setFreq(toneHz);
     tone_[1].setFreq(toneHz);
@@ -221,6 +231,17 @@ void TorvaneLeslie::process(const float* inL, const float* inR, float* outL, flo
         drumB_[static_cast<std::size_t>(i)] =
             tone_[1].process(drumB_[static_cast<std::size_t>(i)] + hornB_[static_cast<std::size_t>(i)]);
     }
+}
+
+void TorvaneLeslie::process(const float* inL, const float* inR, float* outL, float* outR) {
+    const int n = blockSize_;
+    if (n == 0) {
+        return;
+    }
+    driveInput(inL, inR);
+    splitAndRotate();
+    cabinets();
+    toneSides();
     torvane::rotateSides(outputRotation_, drumA_.data(), drumB_.data(), drumSpeeds_.data(), level_.process(), outL,
                          outR, n);
 }

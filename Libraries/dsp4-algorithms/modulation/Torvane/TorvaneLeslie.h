@@ -78,6 +78,10 @@ protected:
 
 private:
     void updateSpeeds();
+    void driveInput(const float* inL, const float* inR);
+    void splitAndRotate();
+    void cabinets();
+    void toneSides();
 
     const char* tag_;
     float driveScale_;

@@ -4,6 +4,7 @@
 
 #include "common/ControlSmoothing.h"
 #include "dsp4-math/SVStep.h"
+#include "dsp4-math/TargetClones.h"
 
 namespace {
 
@@ -43,77 +44,96 @@ TrisoletTremolo::TrisoletTremolo(int blockSize, float sampleRate)
       lowBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
       rate(0.975f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)) {}
 
-void TrisoletTremolo::process(const float* inL, const float* inR, float* outL, float* outR) {
+// One channel's two bands on local copies of their filters.
+struct TrisoletTremolo::ChannelSteps {
+    SVStep lowShelf;
+    SVStep highShelf;
+    OnePoleLpfWithZero lowPass;
+    OnePoleHpf lowHighPass;
+    OnePoleHpf highPass;
+
+    ChannelSteps(const LowBand& low, const HighBand& high)
+        : lowShelf(low.shelf), highShelf(high.shelf), lowPass(low.lowPass), lowHighPass(low.highPass),
+          highPass(high.highPass) {}
+
+    DSP4_ALWAYS_INLINE float low(float x) { return lowHighPass.process(lowPass.process(lowShelf(x))) * kLowBandGain; }
+    DSP4_ALWAYS_INLINE float high(float x) { return highPass.process(highShelf(x)) * kHighBandGain; }
+
+    void store(LowBand& lowBand, HighBand& highBand) const {
+        lowShelf.store(lowBand.shelf);
+        highShelf.store(highBand.shelf);
+        lowBand.lowPass = lowPass;
+        lowBand.highPass = lowHighPass;
+        highBand.highPass = highPass;
+    }
+};
+
+// The intensity filter and the six networks after it in one pass on local copies of their
+// states (each sees its samples in order, as in one pass per network, and the chains overlap):
+// the LFO in gains[0] becomes the four band LFOs.
+void TrisoletTremolo::splitLfo() {
     float* m1 = gains[0].data();
     float* m2 = gains[1].data();
     float* m3 = gains[2].data();
     float* m4 = gains[3].data();
-    activeLfo->setFreq(rate.process());
-    activeLfo->processBlock(m1, blockSize);
-    // The intensity filter and the six networks after it in one pass on local copies of their
-    // states (each sees its samples in order, as in one pass per network, and the chains overlap).
     intensityFilter.design();
-    {
-        CircuitSection<2>::Steps intensity(intensityFilter);
-        CircuitSection<2>::Steps phaseA(allpassA);
-        CircuitSection<2>::Steps phaseB(allpassB);
-        CircuitSection<3>::Steps band3A(bandPass3A);
-        CircuitSection<3>::Steps band3B(bandPass3B);
-        CircuitSection<2>::Steps band2A(bandPass2A);
-        CircuitSection<2>::Steps band2B(bandPass2B);
-        for (int i = 0; i < blockSize; ++i) {
-            const float lfo = intensity(m1[i]);
-            const float a = phaseA(lfo);
-            const float b = phaseB(lfo);
-            m4[i] = band3A(b);
-            m3[i] = band2A(b);
-            m1[i] = band3B(a);
-            m2[i] = band2B(a);
-        }
-        intensity.store(intensityFilter);
-        phaseA.store(allpassA);
-        phaseB.store(allpassB);
-        band3A.store(bandPass3A);
-        band3B.store(bandPass3B);
-        band2A.store(bandPass2A);
-        band2B.store(bandPass2B);
+    CircuitSection<2>::Steps intensity(intensityFilter);
+    CircuitSection<2>::Steps phaseA(allpassA);
+    CircuitSection<2>::Steps phaseB(allpassB);
+    CircuitSection<3>::Steps band3A(bandPass3A);
+    CircuitSection<3>::Steps band3B(bandPass3B);
+    CircuitSection<2>::Steps band2A(bandPass2A);
+    CircuitSection<2>::Steps band2B(bandPass2B);
+    for (int i = 0; i < blockSize; ++i) {
+        const float lfo = intensity(m1[i]);
+        const float a = phaseA(lfo);
+        const float b = phaseB(lfo);
+        m4[i] = band3A(b);
+        m3[i] = band2A(b);
+        m1[i] = band3B(a);
+        m2[i] = band2B(a);
     }
+    intensity.store(intensityFilter);
+    phaseA.store(allpassA);
+    phaseB.store(allpassB);
+    band3A.store(bandPass3A);
+    band3B.store(bandPass3B);
+    band2A.store(bandPass2A);
+    band2B.store(bandPass2B);
+}
+
+// Both channels' bands and the mix in one pass, likewise.
+void TrisoletTremolo::mixBands(const float* inL, const float* inR, float* outL, float* outR) {
+    const float* m1 = gains[0].data();
+    const float* m2 = gains[1].data();
+    const float* m3 = gains[2].data();
+    const float* m4 = gains[3].data();
+    ChannelSteps left(lowBands[0], highBands[0]);
+    ChannelSteps right(lowBands[1], highBands[1]);
+    for (int i = 0; i < blockSize; ++i) {
+        const float l = inL[i];
+        const float r = inR[i];
+        const float lowLeft = left.low(l) * m1[i];
+        const float highLeft = left.high(l) * m2[i];
+        const float lowRight = right.low(r) * m3[i];
+        const float highRight = right.high(r) * m4[i];
+        outL[i] = (lowLeft + highLeft) * kOutputGain;
+        outR[i] = (highRight + lowRight) * kOutputGain;
+    }
+    left.store(lowBands[0], highBands[0]);
+    right.store(lowBands[1], highBands[1]);
+}
+
+void TrisoletTremolo::process(const float* inL, const float* inR, float* outL, float* outR) {
+    activeLfo->setFreq(rate.process());
+    activeLfo->processBlock(gains[0].data(), blockSize);
+    splitLfo();
     for (std::vector<float>& m : gains) {
         for (float& v : m) {
             v = bandGain(v);
         }
     }
-    // Both channels' bands and the mix in one pass on local copies of the filters, likewise.
-    SVStep lowShelfL(lowBands[0].shelf);
-    SVStep lowShelfR(lowBands[1].shelf);
-    SVStep highShelfL(highBands[0].shelf);
-    SVStep highShelfR(highBands[1].shelf);
-    OnePoleLpfWithZero lowPassL = lowBands[0].lowPass;
-    OnePoleLpfWithZero lowPassR = lowBands[1].lowPass;
-    OnePoleHpf lowHighPassL = lowBands[0].highPass;
-    OnePoleHpf lowHighPassR = lowBands[1].highPass;
-    OnePoleHpf highPassL = highBands[0].highPass;
-    OnePoleHpf highPassR = highBands[1].highPass;
-    for (int i = 0; i < blockSize; ++i) {
-        const float left = inL[i];
-        const float right = inR[i];
-        const float lowLeft = lowHighPassL.process(lowPassL.process(lowShelfL(left))) * kLowBandGain * m1[i];
-        const float highLeft = highPassL.process(highShelfL(left)) * kHighBandGain * m2[i];
-        const float lowRight = lowHighPassR.process(lowPassR.process(lowShelfR(right))) * kLowBandGain * m3[i];
-        const float highRight = highPassR.process(highShelfR(right)) * kHighBandGain * m4[i];
-        outL[i] = (lowLeft + highLeft) * kOutputGain;
-        outR[i] = (highRight + lowRight) * kOutputGain;
-    }
-    lowShelfL.store(lowBands[0].shelf);
-    lowShelfR.store(lowBands[1].shelf);
-    highShelfL.store(highBands[0].shelf);
-    highShelfR.store(highBands[1].shelf);
-    lowBands[0].lowPass = lowPassL;
-    lowBands[1].lowPass = lowPassR;
-    lowBands[0].highPass = lowHighPassL;
-    lowBands[1].highPass = lowHighPassR;
-    highBands[0].highPass = highPassL;
-    highBands[1].highPass = highPassR;
+    mixBands(inL, inR, outL, outR);
     if (blockSize > 0) {
         const auto last = static_cast<std::size_t>(blockSize - 1);
         lastGains[0] = gains[0][last];

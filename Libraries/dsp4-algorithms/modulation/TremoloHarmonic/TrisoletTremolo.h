@@ -50,6 +50,10 @@ private:
         OnePoleHpf highPass;
         SVHighShelf shelf;
     };
+    struct ChannelSteps;
+
+    void splitLfo();
+    void mixBands(const float* inL, const float* inR, float* outL, float* outR);
 
     int blockSize;
     std::vector<float> gains[4];

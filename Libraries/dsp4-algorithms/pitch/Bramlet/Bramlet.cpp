@@ -62,20 +62,24 @@ float Bramlet::setOctup(float value, bool immediate) {
     return setTapered(upperLevel, value, immediate);
 }
 
-void Bramlet::process(float* x) {
+void Bramlet::conditionInput(const float* x) {
     const int n = blockSize;
     float* d = drive.data();
     float* s = sub.data();
-    float* p = positive.data();
-    float* q = negative.data();
-    float* r = level.data();
     for (int i = 0; i < n; ++i) {
         d[i] = inputGain * x[i];
         s[i] = inputLowPass.processSample(inputGain * x[i]);
     }
+}
 
-    // The comparator between the input and the followers of its two halves clocks a flip-flop
-    // that toggles on every fall of the comparator from +1 to -1: half the input frequency.
+// The comparator between the input and the followers of its two halves clocks a flip-flop
+// that toggles on every fall of the comparator from +1 to -1: half the input frequency.
+void Bramlet::divideByTwo() {
+    const int n = blockSize;
+    const float* d = drive.data();
+    float* s = sub.data();
+    float* p = positive.data();
+    float* q = negative.data();
     for (int i = 0; i < n; ++i) {
         const float a = 1.208f * s[i];
         p[i] = positiveFollower.process(a >= 0.0f ? (a < 1.0f ? a : 1.0f) : 0.0f);
@@ -92,8 +96,14 @@ void Bramlet::process(float* x) {
         comparator = next;
         s[i] = squareLowPass.process(flipFlop);
     }
+}
 
-    // The square takes the input's level, then the sub band and the dry low band.
+// The square takes the input's level, then the sub band and the dry low band.
+void Bramlet::shapeSub() {
+    const int n = blockSize;
+    float* d = drive.data();
+    const float* s = sub.data();
+    float* r = level.data();
     for (int i = 0; i < n; ++i) {
         const float follower = levelFollower.process(std::fabs(d[i]));
         r[i] = (d[i] + follower) * 0.5f * s[i];
@@ -108,10 +118,12 @@ void Bramlet::process(float* x) {
     for (int i = 0; i < n; ++i) {
         r[i] += low[i];
     }
+}
 
-    // The upper octave: full-wave rectification at three times the rate.
+// The upper octave: full-wave rectification at three times the rate.
+void Bramlet::octaveUp() {
     float* o = oversampled.data();
-    oversampler.getUpsampler().upsample(d, o, n, 3);
+    oversampler.getUpsampler().upsample(drive.data(), o, blockSize, 3);
     // Every step treats its samples one after another: chunk by chunk between the up and down
     // filters' shared pass.
     oversampler.filterAround(o, upsampledSize, [this](float* chunk, int count) {
@@ -127,9 +139,18 @@ void Bramlet::process(float* x) {
         upperHighPass333.processHighPass(chunk, end, chunk);
         upperLowPass2.process(chunk, end, chunk);
     });
-    float* u = upper.data();
-    oversampler.getDownsampler().downsample(o, u, n, 3);
+    oversampler.getDownsampler().downsample(o, upper.data(), blockSize, 3);
+}
 
+void Bramlet::process(float* x) {
+    const int n = blockSize;
+    conditionInput(x);
+    divideByTwo();
+    shapeSub();
+    octaveUp();
+    const float* d = drive.data();
+    const float* r = level.data();
+    const float* u = upper.data();
     const float dry = dryLevel.process();
     const float down = subLevel.process();
     const float up = upperLevel.process();

@@ -37,6 +37,12 @@ public:
 
 private:
     float setTapered(SmoothedValue& level, float value, bool immediate);
+    // The block's steps in order, each over the whole block: drive and sub hold the conditioned
+    // input, sub then the divided square, level the sub octave, upper the upper octave.
+    void conditionInput(const float* x);
+    void divideByTwo();
+    void shapeSub();
+    void octaveUp();
 
     int blockSize;
     int upsampledSize;

@@ -48,17 +48,13 @@ float FreqoutPitchTracker::refine(int bin) const {
     return best;
 }
 
-float FreqoutPitchTracker::analyze(const float* samples, float& level) {
-    const int n = frame.preparedLength;
-    if (n == 0) {
-        level = 0.0f;
-        return kSilentFrequencyHz;
-    }
+void FreqoutPitchTracker::transform(const float* samples, int n) {
     frame.computing = true;
     float* windowed = frame.timeFrame.get();
     for (int j = 0; j < n; ++j) {
         windowed[j] = frame.windowCoefficients[static_cast<std::size_t>(j)] * samples[j];
     }
+    // The previous spectrum is kept for the phase advance that refines the chosen bin.
     std::memcpy(frame.previousSpectrum.get(), frame.spectrum.get(), static_cast<std::size_t>(n) * sizeof(float));
     frame.fft->forward(windowed, frame.spectrum.get());
     const float* x = frame.spectrum.get();
@@ -70,6 +66,86 @@ float FreqoutPitchTracker::analyze(const float* samples, float& level) {
     }
     frame.computing = false;
     frame.spectrumReady = true;
+}
+
+int FreqoutPitchTracker::largestPeak(int count) const {
+    int largest = 0;
+    for (int p = 1; p < count; ++p) {
+        if (frame.peakMagnitudes[static_cast<std::size_t>(p)] >
+            frame.peakMagnitudes[static_cast<std::size_t>(largest)]) {
+            largest = p;
+        }
+    }
+    return largest;
+}
+
+void FreqoutPitchTracker::gateNote(float peakLevel) {
+    if (peakLevel >= kNoteOnLevel && !tracking) {
+        tracking = true;
+        framesSinceReset = 0;
+    }
+    if (peakLevel <= kNoteOffLevel && tracking) {
+        tracking = false;
+        framesSinceReset = 0;
+        clearVotes();
+    }
+}
+
+void FreqoutPitchTracker::castVotes(int count) {
+    if (framesSinceReset >= kFramesPerVote) {
+        clearVotes();
+        framesSinceReset = 0;
+    }
+    for (int p = 0; p < count; ++p) {
+        const auto bin = static_cast<std::size_t>(frame.peakBins[static_cast<std::size_t>(p)]);
+        binHits[bin] += 1;
+        binMagnitudeSums[bin] += frame.peakMagnitudes[static_cast<std::size_t>(p)];
+    }
+}
+
+int FreqoutPitchTracker::electBin(int fallbackBin) {
+    int strongest = 0;
+    for (int b = 1; b < kVoteBins; ++b) {
+        if (binHits[static_cast<std::size_t>(b)] > binHits[static_cast<std::size_t>(strongest)]) {
+            strongest = b;
+        }
+    }
+    const float strongestSum = binMagnitudeSums[static_cast<std::size_t>(strongest)];
+    const float quarterHits = 0.25f * static_cast<float>(binHits[static_cast<std::size_t>(strongest)]);
+    int candidates = 0;
+    for (int b = 0; b < kVoteBins; ++b) {
+        if (static_cast<float>(binHits[static_cast<std::size_t>(b)]) > quarterHits) {
+            candidateBins[static_cast<std::size_t>(candidates++)] = b;
+        }
+    }
+    // The lowest bin counted often enough and not far weaker than the winner is the
+    // fundamental; a harmonic that merely out-votes it loses.
+    const float floor = 0.25f * std::max(strongestSum, 2e-5f);
+    for (int c = 0; c < candidates; ++c) {
+        const int b = candidateBins[static_cast<std::size_t>(c)];
+        if (binMagnitudeSums[static_cast<std::size_t>(b)] > floor) {
+            return b;
+        }
+    }
+    return fallbackBin;
+}
+
+int FreqoutPitchTracker::firstAudiblePeak(int count, int fallbackBin) const {
+    for (int p = 0; p < count; ++p) {
+        if (frame.peakMagnitudes[static_cast<std::size_t>(p)] > kNoteOffLevel) {
+            return frame.peakBins[static_cast<std::size_t>(p)];
+        }
+    }
+    return fallbackBin;
+}
+
+float FreqoutPitchTracker::analyze(const float* samples, float& level) {
+    const int n = frame.preparedLength;
+    if (n == 0) {
+        level = 0.0f;
+        return kSilentFrequencyHz;
+    }
+    transform(samples, n);
 
     const int count = frame.peakFinder.findpeaks(frame.magnitudes.data(), lowerBin, upperBin, frame.peakBins.data(),
                                                  frame.peakMagnitudes.data());
@@ -81,69 +157,18 @@ float FreqoutPitchTracker::analyze(const float* samples, float& level) {
         return kSilentFrequencyHz;
     }
 
-    int largest = 0;
-    for (int p = 1; p < count; ++p) {
-        if (frame.peakMagnitudes[static_cast<std::size_t>(p)] >
-            frame.peakMagnitudes[static_cast<std::size_t>(largest)]) {
-            largest = p;
-        }
-    }
-    const float d = frame.peakMagnitudes[static_cast<std::size_t>(largest)];
-    const int largestBin = frame.peakBins[static_cast<std::size_t>(largest)];
-    if (d >= kNoteOnLevel && !tracking) {
-        tracking = true;
-        framesSinceReset = 0;
-    }
-    if (d <= kNoteOffLevel && tracking) {
-        tracking = false;
-        framesSinceReset = 0;
-        clearVotes();
-    }
+    const int largest = largestPeak(count);
+    const float peakLevel = frame.peakMagnitudes[static_cast<std::size_t>(largest)];
+    gateNote(peakLevel);
 
+    previousBin = currentBin;
     if (tracking) {
-        if (framesSinceReset >= kFramesPerVote) {
-            clearVotes();
-            framesSinceReset = 0;
-        }
-        for (int p = 0; p < count; ++p) {
-            const auto bin = static_cast<std::size_t>(frame.peakBins[static_cast<std::size_t>(p)]);
-            binHits[bin] += 1;
-            binMagnitudeSums[bin] += frame.peakMagnitudes[static_cast<std::size_t>(p)];
-        }
-        int strongest = 0;
-        for (int b = 1; b < kVoteBins; ++b) {
-            if (binHits[static_cast<std::size_t>(b)] > binHits[static_cast<std::size_t>(strongest)]) {
-                strongest = b;
-            }
-        }
-        const float strongestSum = binMagnitudeSums[static_cast<std::size_t>(strongest)];
-        const float quarterHits = 0.25f * static_cast<float>(binHits[static_cast<std::size_t>(strongest)]);
-        int candidates = 0;
-        for (int b = 0; b < kVoteBins; ++b) {
-            if (static_cast<float>(binHits[static_cast<std::size_t>(b)]) > quarterHits) {
-                candidateBins[static_cast<std::size_t>(candidates++)] = b;
-            }
-        }
-        const float floor = 0.25f * std::max(strongestSum, 2e-5f);
-        previousBin = currentBin;
-        for (int c = 0; c < candidates; ++c) {
-            const int b = candidateBins[static_cast<std::size_t>(c)];
-            if (binMagnitudeSums[static_cast<std::size_t>(b)] > floor) {
-                currentBin = b;
-                break;
-            }
-        }
+        castVotes(count);
+        currentBin = electBin(currentBin);
         ++framesSinceReset;
     } else {
-        previousBin = currentBin;
-        currentBin = largestBin;
-        for (int p = 0; p < count; ++p) {
-            if (frame.peakMagnitudes[static_cast<std::size_t>(p)] > kNoteOffLevel) {
-                currentBin = frame.peakBins[static_cast<std::size_t>(p)];
-                break;
-            }
-        }
+        currentBin = firstAudiblePeak(count, frame.peakBins[static_cast<std::size_t>(largest)]);
     }
-    level = d;
+    level = peakLevel;
     return refine(currentBin);
 }

@@ -28,6 +28,14 @@ public:
 
 private:
     void clearVotes();
+    // Windows the frame, keeps the last spectrum and computes this one's magnitudes.
+    void transform(const float* samples, int n);
+    int largestPeak(int count) const;
+    // Starts tracking above the note-on level and stops (clearing the votes) below note-off.
+    void gateNote(float peakLevel);
+    void castVotes(int count);
+    int electBin(int fallbackBin);
+    int firstAudiblePeak(int count, int fallbackBin) const;
     float refine(int bin) const;
 
     std::int32_t fftSize;

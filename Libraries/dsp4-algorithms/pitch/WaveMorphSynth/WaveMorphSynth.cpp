@@ -78,6 +78,63 @@ void WaveMorphSynthEngine::tuneBands() {
     }
 }
 
+// One stretch's mono input and morph bases; the onsets that clear the bands are listed, and the
+// stretch's synth sum starts at zero.
+int WaveMorphSynthEngine::takeStretch(const float* inL, const float* inR, int start, int length, bool onsets) {
+    float* mono = stretchInput_.data();
+    float* bases = stretchBases_.data();
+    float* synth = synthBuffer_.data();
+    int clearCount = 0;
+    for (int j = 0; j < length; ++j) {
+        const float x = (inL[start + j] + inR[start + j]) * 0.5f;
+        mono[j] = x;
+        bases[j] = morph_.process();
+        if (onsets && onset_.step(x) && retrigger_) {
+            clearAt_[static_cast<std::size_t>(clearCount++)] = j;
+        }
+        synth[start + j] = 0.0f;
+    }
+    return clearCount;
+}
+
+// Each band over the analysed stretch, adding into the band sum; returns the bands' largest
+// envelope at the stretch's end.
+float WaveMorphSynthEngine::runBands(int start, int length, int clearCount, bool morphRests) {
+    const float* bases = morphRests ? nullptr : stretchBases_.data();
+    float* synth = synthBuffer_.data() + start;
+    float peak = 0.0f;
+    for (std::size_t b = 0; b < bands_.size(); ++b) {
+        const WaveMorphVoice::AnalysedLanes* group = analysis_.data() + (b / 8) * static_cast<std::size_t>(length);
+        const int lane = static_cast<int>(b % 8);
+        float bandEnv = 0.0f;
+        int from = 0;
+        // An onset releases every band before its sample's step.
+        for (int c = 0; c < clearCount; ++c) {
+            const int at = clearAt_[static_cast<std::size_t>(c)];
+            bands_[b].addAnalysed(group, lane, from, at, bases, pitchMultiplier_, synth, bandEnv);
+            bands_[b].clearFrozen();
+            from = at;
+        }
+        bands_[b].addAnalysed(group, lane, from, length, bases, pitchMultiplier_, synth, bandEnv);
+        peak = std::max(peak, bandEnv);
+    }
+    return peak;
+}
+
+// The filter's cutoff: the set one, or one following the bands' envelope, then swept by the LFO.
+float WaveMorphSynthEngine::cutoffFor(float envelope) {
+    float f = cutoffHz_;
+    if (envDestination_ == 1 || envDestination_ == 2) {
+        f = envCutoffMin_ + (std::min(envThreshold_, envelope) - envFloor_) * (envCutoffMax_ - envCutoffMin_) /
+                                (envThreshold_ - envFloor_);
+    }
+    const float v = lfoSmoother_.process(lfo_.processSelected() * lfoDepth_);
+    if (lfoDestination_ == 1 || lfoDestination_ == 2) {
+        f = std::max(std::min((1.0f - v) * f, kMaxCutoffHz), kMinCutoffHz);
+    }
+    return f;
+}
+
 void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* outL, float* outR) {
     const SynthOutputStage::Gains g = output_.advance();
     pitchMultiplier_ = g.pitchWheel;
@@ -89,61 +146,27 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     // The bands' band-passes and followers run a stretch ahead, side by side in vectors; then
     // each band runs the rest of its steps over the stretch, adding into the band sum (every
     // sample's sum still adds the bands in order).
-    float* mono = stretchInput_.data();
-    float* bases = stretchBases_.data();
-    float* synth = synthBuffer_.data();
     // A resting morph gives every sample of the block the first one's value: the bands take it
     // as their base once (nothing else moves the base inside a block).
     const bool morphRests = morph_.isSettled();
     const bool onsets = freezeMode_ == 1 && freeze_ != 0;
     for (int start = 0; start < n; start += kStretch) {
         const int length = std::min(kStretch, n - start);
-        int clearCount = 0;
-        for (int j = 0; j < length; ++j) {
-            const float x = (inL[start + j] + inR[start + j]) * 0.5f;
-            mono[j] = x;
-            bases[j] = morph_.process();
-            if (onsets && onset_.step(x) && retrigger_) {
-                clearAt_[static_cast<std::size_t>(clearCount++)] = j;
-            }
-            synth[start + j] = 0.0f;
-        }
+        const int clearCount = takeStretch(inL, inR, start, length, onsets);
         if (morphRests && start == 0) {
-            forBands([m = bases[0]](WaveMorphVoice& band) { band.setMorphBase(m); });
+            forBands([m = stretchBases_[0]](WaveMorphVoice& band) { band.setMorphBase(m); });
         }
-        WaveMorphVoice::analyse(bands_.data(), kBands, mono, length, analysis_.data());
-        for (std::size_t b = 0; b < bands_.size(); ++b) {
-            const WaveMorphVoice::AnalysedLanes* group = analysis_.data() + (b / 8) * static_cast<std::size_t>(length);
-            const int lane = static_cast<int>(b % 8);
-            float bandEnv = 0.0f;
-            int from = 0;
-            // An onset releases every band before its sample's step.
-            for (int c = 0; c < clearCount; ++c) {
-                const int at = clearAt_[static_cast<std::size_t>(c)];
-                bands_[b].addAnalysed(group, lane, from, at, morphRests ? nullptr : bases, pitchMultiplier_,
-                                      synth + start, bandEnv);
-                bands_[b].clearFrozen();
-                from = at;
-            }
-            bands_[b].addAnalysed(group, lane, from, length, morphRests ? nullptr : bases, pitchMultiplier_,
-                                  synth + start, bandEnv);
-            if (start + length == n) {
-                h = std::max(h, bandEnv);
-            }
+        WaveMorphVoice::analyse(bands_.data(), kBands, stretchInput_.data(), length, analysis_.data());
+        const float envelope = runBands(start, length, clearCount, morphRests);
+        if (start + length == n) {
+            h = envelope;
         }
     }
-    float f = cutoffHz_;
-    if (envDestination_ == 1 || envDestination_ == 2) {
-        f = envCutoffMin_ +
-            (std::min(envThreshold_, h) - envFloor_) * (envCutoffMax_ - envCutoffMin_) / (envThreshold_ - envFloor_);
-    }
-    const float v = lfoSmoother_.process(lfo_.processSelected() * lfoDepth_);
-    if (lfoDestination_ == 1 || lfoDestination_ == 2) {
-        f = std::max(std::min((1.0f - v) * f, kMaxCutoffHz), kMinCutoffHz);
-    }
+    const float f = cutoffFor(h);
     filterA_.setFreq(f);
     filterB_.setFreq(f);
     appliedCutoffHz_ = f;
+    float* synth = synthBuffer_.data();
     filterA_.processInPlace(synth, n);
     filterB_.processInPlace(synth, n);
     const float gain = g.attack * 2.0f * g.wet;

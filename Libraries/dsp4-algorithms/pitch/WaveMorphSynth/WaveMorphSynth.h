@@ -63,6 +63,9 @@ public:
 
 private:
     void tuneBands();
+    int takeStretch(const float* inL, const float* inR, int start, int length, bool onsets);
+    float runBands(int start, int length, int clearCount, bool morphRests);
+    float cutoffFor(float envelope);
     template <typename Op> void forBands(Op op) {
         for (WaveMorphVoice& band : bands_) {
             op(band);
