@@ -70,19 +70,6 @@ DSP4_ALWAYS_INLINE inline float AutoSwellDelay::readSamples(float delaySec, floa
     return ((s * 0.15f * delaySec + (p - q)) * wowFlutterAmount + delaySec) * sampleRate;
 }
 
-DSP4_ALWAYS_INLINE inline float AutoSwellDelay::echoGain() const {
-    switch (transition.getPhase()) {
-    case SeamlessTimeChange::Phase::fadingOut:
-        return transition.fadeOutGain();
-    case SeamlessTimeChange::Phase::fadingIn:
-        return transition.fadeInGain();
-    case SeamlessTimeChange::Phase::running:
-    case SeamlessTimeChange::Phase::clearing:
-        break;
-    }
-    return 1.0f;
-}
-
 // The new time is applied at the end of the fade-out, with the filters emptied, so the lines
 // clear silently.
 DSP4_ALWAYS_INLINE inline void AutoSwellDelay::stepFade() {
@@ -122,7 +109,7 @@ void AutoSwellDelay::process(float* inL, float* inR, float* outL, float* outR) {
             });
             continue;
         }
-        const float g = echoGain();
+        const float g = transition.echoGain();
         const float eL = left.read(d) * g;
         const float eR = right.read(d) * g;
         lastLeft = eL;

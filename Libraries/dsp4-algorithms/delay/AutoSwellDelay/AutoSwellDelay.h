@@ -53,7 +53,6 @@ public:
 
 private:
     float readSamples(float delaySec, float wowFlutterAmount);
-    float echoGain() const;
     void stepFade();
     float shape(float gain) const;
 

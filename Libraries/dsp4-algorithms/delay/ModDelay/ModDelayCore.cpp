@@ -85,19 +85,6 @@ DSP4_ALWAYS_INLINE inline float ModDelayCore::nextPan() {
     return 0.0f;
 }
 
-DSP4_ALWAYS_INLINE inline float ModDelayCore::echoGain() const {
-    switch (transition.getPhase()) {
-    case SeamlessTimeChange::Phase::fadingOut:
-        return transition.fadeOutGain();
-    case SeamlessTimeChange::Phase::fadingIn:
-        return transition.fadeInGain();
-    case SeamlessTimeChange::Phase::running:
-    case SeamlessTimeChange::Phase::clearing:
-        break;
-    }
-    return 1.0f;
-}
-
 DSP4_ALWAYS_INLINE inline void ModDelayCore::writeFeedback(float echo, float input, float feedback, float gain) {
     float h = 0.0f;
     lowCut.processHighPass(&echo, &echo + 1, &h);
@@ -143,7 +130,7 @@ void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const fl
             transition.stepClear(line);
             continue;
         }
-        const float g = echoGain();
+        const float g = transition.echoGain();
         const float y = delayline::allpassRead(line, writePosition, d, lastWet) * g;
         lastWet = y;
         outLeft[i] = y * m * (1.0f - p) + xL * gd;

@@ -68,7 +68,6 @@ private:
     BlockControls glideControls();
     float nextModulation(float delaySec);
     float nextPan();
-    float echoGain() const;
     // The echo through the low-cut and high-cut, back into the line with the input.
     void writeFeedback(float echo, float input, float feedback, float gain);
     void stepFade();

@@ -54,23 +54,28 @@ public:
         }
     }
 
-    // The echoes' gain for this sample, for an owner that empties its lines at once when the
-    // fade-out ends: 1 while running or clearing, the fade-out's gain, or the fade-in's, which
-    // takes its step here (the fade-out's step is the owner's, through stepFadeOut).
-    float stepEchoGain() {
+    // The echoes' gain for this sample: 1 while running or clearing, else the fade's gain.
+    float echoGain() const {
         switch (phase) {
         case Phase::running:
         case Phase::clearing:
             break;
         case Phase::fadingOut:
             return fadeOutGain();
-        case Phase::fadingIn: {
-            const float g = fadeInGain();
-            stepFadeIn();
-            return g;
-        }
+        case Phase::fadingIn:
+            return fadeInGain();
         }
         return 1.0f;
+    }
+
+    // echoGain for an owner that empties its lines at once when the fade-out ends: the fade-in
+    // takes its step here (the fade-out's step is the owner's, through stepFadeOut).
+    float stepEchoGain() {
+        const float g = echoGain();
+        if (phase == Phase::fadingIn) {
+            stepFadeIn();
+        }
+        return g;
     }
 
     // Zeroes the next chunk of every line (all of the same length). Returns true when the last
