@@ -197,25 +197,18 @@ using lanes::storeVec;
 using lanes::Vec;
 using lanes::VecMask;
 
-// analyseLanes over a group of samples for lanes [0, last), eight lanes at a time through all
-// the samples with their filter state in registers: the same operations per sample and lane.
-// The outputs and magnitudes go to the rows (the roots lane by lane, which the AVX2 build
-// forms as one vector root). The state is left in the lanes as the group's one-sample calls
-// would leave it: the latest sample's values in the half the parity will point at after the
-// rows are installed.
-DSP4_TARGET_CLONES void analyseGroup(Lanes& l, GroupRows& g, int samples, int last) {
-    const int now = l.parity;
-    const int next = 1 - now;
-    const int latest = (samples & 1) != 0 ? next : now;
-    for (int b = 0; b < last; b += 8) {
-        Vec b0;
-        Vec b1;
-        Vec b2;
-        Vec a1;
-        Vec minusTwoIm;
-        Vec squareRe;
-        Vec squareIm;
-        Vec gainSquared;
+// Eight lanes' coefficients from l, from lane b.
+struct BandCoefficients {
+    Vec b0;
+    Vec b1;
+    Vec b2;
+    Vec a1;
+    Vec minusTwoIm;
+    Vec squareRe;
+    Vec squareIm;
+    Vec gainSquared;
+
+    DSP4_ALWAYS_INLINE void load(const Lanes& l, int b) {
         loadVec(b0, l.b0 + b);
         loadVec(b1, l.b1 + b);
         loadVec(b2, l.b2 + b);
@@ -224,53 +217,93 @@ DSP4_TARGET_CLONES void analyseGroup(Lanes& l, GroupRows& g, int samples, int la
         loadVec(squareRe, l.squareRe + b);
         loadVec(squareIm, l.squareIm + b);
         loadVec(gainSquared, l.gainSquared + b);
-        Vec x1;
-        Vec x2;
-        Vec s1r;
-        Vec s1i;
-        Vec s2r;
-        Vec s2i;
-        Vec o1r;
-        Vec o1i;
-        Vec o2r;
-        Vec o2i;
-        loadVec(x1, l.x[now] + b);
-        loadVec(x2, l.x[next] + b);
-        loadVec(s1r, l.sRe[now] + b);
-        loadVec(s1i, l.sIm[now] + b);
-        loadVec(s2r, l.sRe[next] + b);
-        loadVec(s2i, l.sIm[next] + b);
-        loadVec(o1r, l.oRe[now] + b);
-        loadVec(o1i, l.oIm[now] + b);
-        loadVec(o2r, l.oRe[next] + b);
-        loadVec(o2i, l.oIm[next] + b);
+    }
+};
+
+// Eight lanes' filter state: the input history and the two sections' complex states, the latest
+// (1) and the one before (2), read from and written back to the halves of l.
+struct BandState {
+    Vec x1;
+    Vec x2;
+    Vec s1r;
+    Vec s1i;
+    Vec s2r;
+    Vec s2i;
+    Vec o1r;
+    Vec o1i;
+    Vec o2r;
+    Vec o2i;
+
+    DSP4_ALWAYS_INLINE void load(const Lanes& l, int latest, int b) {
+        const int before = 1 - latest;
+        loadVec(x1, l.x[latest] + b);
+        loadVec(x2, l.x[before] + b);
+        loadVec(s1r, l.sRe[latest] + b);
+        loadVec(s1i, l.sIm[latest] + b);
+        loadVec(s2r, l.sRe[before] + b);
+        loadVec(s2i, l.sIm[before] + b);
+        loadVec(o1r, l.oRe[latest] + b);
+        loadVec(o1i, l.oIm[latest] + b);
+        loadVec(o2r, l.oRe[before] + b);
+        loadVec(o2i, l.oIm[before] + b);
+    }
+
+    DSP4_ALWAYS_INLINE void store(Lanes& l, int latest, int b) const {
+        const int before = 1 - latest;
+        storeVec(l.x[latest] + b, x1);
+        storeVec(l.x[before] + b, x2);
+        storeVec(l.sRe[latest] + b, s1r);
+        storeVec(l.sIm[latest] + b, s1i);
+        storeVec(l.sRe[before] + b, s2r);
+        storeVec(l.sIm[before] + b, s2i);
+        storeVec(l.oRe[latest] + b, o1r);
+        storeVec(l.oIm[latest] + b, o1i);
+        storeVec(l.oRe[before] + b, o2r);
+        storeVec(l.oIm[before] + b, o2i);
+    }
+
+    DSP4_ALWAYS_INLINE void step(const Vec& x, const BandCoefficients& c) {
+        lanes::bandPassStep(x, c.b0, c.b1, c.b2, c.a1, c.minusTwoIm, c.squareRe, c.squareIm, x1, x2, s1r, s1i, s2r,
+                            s2i, o1r, o1i, o2r, o2i);
+    }
+};
+
+// Sample s's outputs of lanes [b, b + 8) into the rows: the output scaled by the squared gain and
+// its magnitude (the roots lane by lane, which the AVX2 build forms as one vector root).
+DSP4_ALWAYS_INLINE inline void storeBandOutputs(GroupRows& g, int s, int b, const Vec& gainSquared,
+                                                const BandState& state) {
+    const Vec re = gainSquared * state.o1r;
+    const Vec im = gainSquared * state.o1i;
+    storeVec(g.outRe[s] + b, re);
+    storeVec(g.outIm[s] + b, im);
+    const Vec squared = re * re + im * im;
+    Vec magnitude;
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+        magnitude[k] = std::sqrt(squared[k]);
+    }
+    storeVec(g.magnitude[s] + b, magnitude);
+}
+
+// analyseLanes over a group of samples for lanes [0, last), eight lanes at a time through all
+// the samples with their filter state in registers: the same operations per sample and lane.
+// The state is left in the lanes as the group's one-sample calls would leave it: the latest
+// sample's values in the half the parity will point at after the rows are installed.
+DSP4_TARGET_CLONES void analyseGroup(Lanes& l, GroupRows& g, int samples, int last) {
+    const int now = l.parity;
+    const int latest = (samples & 1) != 0 ? 1 - now : now;
+    for (int b = 0; b < last; b += 8) {
+        BandCoefficients coefficients;
+        coefficients.load(l, b);
+        BandState state;
+        state.load(l, now, b);
         for (int s = 0; s < samples; ++s) {
             Vec x;
             loadVec(x, g.input[s] + b);
-            lanes::bandPassStep(x, b0, b1, b2, a1, minusTwoIm, squareRe, squareIm, x1, x2, s1r, s1i, s2r, s2i, o1r, o1i,
-                                o2r, o2i);
-            const Vec re = gainSquared * o1r;
-            const Vec im = gainSquared * o1i;
-            storeVec(g.outRe[s] + b, re);
-            storeVec(g.outIm[s] + b, im);
-            const Vec squared = re * re + im * im;
-            Vec magnitude;
-#pragma GCC unroll 8
-            for (int k = 0; k < 8; ++k) {
-                magnitude[k] = std::sqrt(squared[k]);
-            }
-            storeVec(g.magnitude[s] + b, magnitude);
+            state.step(x, coefficients);
+            storeBandOutputs(g, s, b, coefficients.gainSquared, state);
         }
-        storeVec(l.x[latest] + b, x1);
-        storeVec(l.x[1 - latest] + b, x2);
-        storeVec(l.sRe[latest] + b, s1r);
-        storeVec(l.sIm[latest] + b, s1i);
-        storeVec(l.sRe[1 - latest] + b, s2r);
-        storeVec(l.sIm[1 - latest] + b, s2i);
-        storeVec(l.oRe[latest] + b, o1r);
-        storeVec(l.oIm[latest] + b, o1i);
-        storeVec(l.oRe[1 - latest] + b, o2r);
-        storeVec(l.oIm[1 - latest] + b, o2i);
+        state.store(l, latest, b);
     }
 }
 

@@ -148,54 +148,68 @@ void IRProcessor::process(const float* in, float* out, int count) {
         busy_.exchange(0);
         return;
     }
-
     const int p = partitionSize_;
-    const int h = headLength_;
     int done = 0;
     while (done < count) {
         // A chunk ends at the next partition boundary or at the end of the call.
         const int chunk = std::min(p - inputFill_ % p, count - done);
-        // The input is copied before out is written, so in may equal out.
-        float* block = inputBlock_.data() + inputFill_;
-        std::copy(in + done, in + done + chunk, block);
-        float* y = out + done;
-        head_.process(block, y, chunk);
-        if (secondTaps_ > 0) {
-            const float* second = stage1Output_ + readPos_;
-            for (int i = 0; i < chunk; ++i) {
-                y[i] += second[i];
-            }
-        }
-        if (tailTaps_ > 0) {
-            const float* tail = tailStorage_[1 - tailResultSlot_.load()].data() + readPos_;
-            for (int i = 0; i < chunk; ++i) {
-                y[i] += tail[i];
-            }
-        }
-        readPos_ += chunk;
-        inputFill_ += chunk;
+        convolveChunk(in + done, out + done, chunk);
         done += chunk;
-
         if (inputFill_ % p == 0) {
-            if (secondTaps_ > 0) {
-                stage1_->calc(inputBlock_.data() + inputFill_ - p, stage1Work_ + inputFill_ - p);
-            }
-            if (inputFill_ == h) {
-                std::swap(stage1Work_, stage1Output_);
-            }
+            endPartition();
         }
-        if (inputFill_ == h) {
-            if (workerBusy_.load() != 0) {
-                VLX_LOG_WARN("Convolution background thread overruning");
-            }
-            tailResultSlot_.store(1 - tailResultSlot_.load());
-            std::copy(inputBlock_.begin(), inputBlock_.end(), workerInput_.begin());
-            signal();
-            inputFill_ = 0;
-            readPos_ = 0;
+        if (inputFill_ == headLength_) {
+            handOverHead();
         }
     }
     busy_.exchange(0);
+}
+
+// The head's outputs of one chunk, with the second stage's and the tail's results for the same
+// samples added. The input is copied before y is written, so in may equal y.
+void IRProcessor::convolveChunk(const float* in, float* y, int chunk) {
+    float* block = inputBlock_.data() + inputFill_;
+    std::copy(in, in + chunk, block);
+    head_.process(block, y, chunk);
+    if (secondTaps_ > 0) {
+        const float* second = stage1Output_ + readPos_;
+        for (int i = 0; i < chunk; ++i) {
+            y[i] += second[i];
+        }
+    }
+    if (tailTaps_ > 0) {
+        const float* tail = tailStorage_[1 - tailResultSlot_.load()].data() + readPos_;
+        for (int i = 0; i < chunk; ++i) {
+            y[i] += tail[i];
+        }
+    }
+    readPos_ += chunk;
+    inputFill_ += chunk;
+}
+
+// A whole partition of input: the second stage's part of it, and at the end of the head its
+// results become the ones read.
+void IRProcessor::endPartition() {
+    const int p = partitionSize_;
+    if (secondTaps_ > 0) {
+        stage1_->calc(inputBlock_.data() + inputFill_ - p, stage1Work_ + inputFill_ - p);
+    }
+    if (inputFill_ == headLength_) {
+        std::swap(stage1Work_, stage1Output_);
+    }
+}
+
+// The head's length of input goes to the worker for the tail; the tail's last results become the
+// ones read.
+void IRProcessor::handOverHead() {
+    if (workerBusy_.load() != 0) {
+        VLX_LOG_WARN("Convolution background thread overruning");
+    }
+    tailResultSlot_.store(1 - tailResultSlot_.load());
+    std::copy(inputBlock_.begin(), inputBlock_.end(), workerInput_.begin());
+    signal();
+    inputFill_ = 0;
+    readPos_ = 0;
 }
 
 bool IRProcessor::loadFile(const std::string& path) {

@@ -85,6 +85,11 @@ private:
         std::vector<float> history_; // capacity - 1 past samples, then up to maxChunk_ new ones
     };
 
+    // process's steps (audio thread): a chunk within one partition, the end of a partition, and
+    // the hand-over of the head's input to the worker.
+    void convolveChunk(const float* in, float* y, int chunk);
+    void endPartition();
+    void handOverHead();
     void rebuild();
     void waitUntilIdle();
 

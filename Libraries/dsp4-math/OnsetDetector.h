@@ -42,47 +42,14 @@ public:
         // range: NaN, infinite, negative or huge) takes the dB values from log10.
         const bool bounded =
             bounded_ && fast >= 0.0f && fast <= kLinearCeiling && slow >= 0.0f && slow <= kLinearCeiling;
-        float fastDb = 0.0f;
-        float slowDb = 0.0f;
-        bool haveFastDb = false;
-        bool haveSlowDb = false;
-        const auto fastInDb = [&] {
-            if (!haveFastDb) {
-                fastDb = 20.0f * std::log10(fast);
-                haveFastDb = true;
-            }
-            return fastDb;
-        };
-        const auto slowInDb = [&] {
-            if (!haveSlowDb) {
-                slowDb = 20.0f * std::log10(slow);
-                haveSlowDb = true;
-            }
-            return slowDb;
-        };
-        // Written so that a NaN level (a NaN input) counts as under the floor.
-        bool underFloor;
-        if (bounded && slow < floorLow_) {
-            underFloor = true;
-        } else if (bounded && slow > floorHigh_) {
-            underFloor = false;
-        } else {
-            underFloor = !(slowInDb() >= floorDb_);
-        }
-        if (underFloor) {
+        LevelDb fastDb{fast};
+        LevelDb slowDb{slow};
+        if (underFloor(slowDb, bounded)) {
             above_ = false;
             armed_ = true;
             return false;
         }
-        bool clears;
-        if (bounded && fast > slow * onsetHigh_) {
-            clears = true;
-        } else if (bounded && fast < slow * onsetLow_) {
-            clears = false;
-        } else {
-            clears = fastInDb() > slowInDb() + thresholdDb_;
-        }
-        if (clears) {
+        if (clearsOnsetLine(fastDb, slowDb, bounded)) {
             const bool onset = !above_ && armed_;
             if (onset) {
                 armed_ = false;
@@ -91,18 +58,8 @@ public:
             return onset;
         }
         above_ = false;
-        if (!armed_) {
-            bool rearms;
-            if (bounded && fast < slow * rearmLow_) {
-                rearms = true;
-            } else if (bounded && fast > slow * rearmHigh_) {
-                rearms = false;
-            } else {
-                rearms = fastInDb() < slowInDb() + thresholdDb_ - hysteresisDb_;
-            }
-            if (rearms) {
-                armed_ = true;
-            }
+        if (!armed_ && underRearmLine(fastDb, slowDb, bounded)) {
+            armed_ = true;
         }
         return false;
     }
@@ -124,6 +81,54 @@ private:
     static constexpr float kLinearCeiling = 1e30f;
 
     static float linearLine(float db) { return std::pow(10.0f, db / 20.0f); }
+
+    // A level and its dB value, taken from log10 only when first asked for.
+    struct LevelDb {
+        float level;
+        float db = 0.0f;
+        bool haveDb = false;
+
+        float inDb() {
+            if (!haveDb) {
+                db = 20.0f * std::log10(level);
+                haveDb = true;
+            }
+            return db;
+        }
+    };
+
+    // Written so that a NaN level (a NaN input) counts as under the floor.
+    bool underFloor(LevelDb& slow, bool bounded) const {
+        if (bounded && slow.level < floorLow_) {
+            return true;
+        }
+        if (bounded && slow.level > floorHigh_) {
+            return false;
+        }
+        return !(slow.inDb() >= floorDb_);
+    }
+
+    // The fast level more than the threshold above the slow one.
+    bool clearsOnsetLine(LevelDb& fast, LevelDb& slow, bool bounded) const {
+        if (bounded && fast.level > slow.level * onsetHigh_) {
+            return true;
+        }
+        if (bounded && fast.level < slow.level * onsetLow_) {
+            return false;
+        }
+        return fast.inDb() > slow.inDb() + thresholdDb_;
+    }
+
+    // The fast level less than (threshold - hysteresis) above the slow one.
+    bool underRearmLine(LevelDb& fast, LevelDb& slow, bool bounded) const {
+        if (bounded && fast.level < slow.level * rearmLow_) {
+            return true;
+        }
+        if (bounded && fast.level > slow.level * rearmHigh_) {
+            return false;
+        }
+        return fast.inDb() < slow.inDb() + thresholdDb_ - hysteresisDb_;
+    }
 
     float sampleRate_;
     int blockSize_; // kept for the owners' records; the detector runs per sample

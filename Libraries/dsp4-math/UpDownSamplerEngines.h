@@ -998,18 +998,57 @@ void UpDownSampler::filterAroundTwo(Filter& aUp, Filter& aDown, float* aWork, St
 // pass (SectionCascade::processQuad, its fourth lane idle). Each cascade and each stage still sees
 // its samples in order, so the result is the same bit for bit for stages that treat their samples
 // one after another (before and after must not share state).
+template <typename Filter> void UpDownSampler::scaleChunkInput(Filter& filter, float* begin, int count) {
+    constexpr int N = Filter::kSectionCount;
+    const ChunkLane<N> lanes[1] = {lane(filter, begin)};
+    ChunkPass<N, 1>::scaleInput(lanes, 0, count);
+}
+
+template <int N> void UpDownSampler::sectionsInPlace(SectionCascade<N>& cascade, float* begin, int count) {
+    cascade.SectionCascade<N>::process(begin, begin + count, begin);
+}
+
+// Chunks before the last are whole: the middle and down lanes run on past count.
+template <typename Filter>
+void UpDownSampler::middleTurn(Filter& up, Filter& middle, Filter& down, float* now, int count, float* one,
+                               float* two) {
+    using Cascade = SectionCascade<Filter::kSectionCount>;
+    scaleChunkInput(middle, one, kPairChunk);
+    if (two == nullptr) {
+        Cascade::processPair(up, now, now, middle, one, one, count);
+        sectionsInPlace<Filter::kSectionCount>(middle, one + count, kPairChunk - count);
+        return;
+    }
+    scaleChunkInput(down, two, kPairChunk);
+    Filter idle;
+    float scratch[kPairChunk];
+    Cascade* const cascades[4] = {&up, &middle, &down, &idle};
+    const float* const in[4] = {now, one, two, now};
+    float* const out[4] = {now, one, two, scratch};
+    Cascade::processQuad(cascades, in, out, count);
+    if (count < kPairChunk) {
+        Cascade::processPair(middle, one + count, one + count, down, two + count, two + count, kPairChunk - count);
+    }
+}
+
+// The middle filter over the last chunk beside the down filter over the one before it (one, null
+// with a single chunk), then the down filter over the last.
+template <typename Filter>
+void UpDownSampler::drainMiddle(Filter& middle, Filter& down, float* last, int lastCount, float* one) {
+    using Cascade = SectionCascade<Filter::kSectionCount>;
+    scaleChunkInput(middle, last, lastCount);
+    if (one == nullptr) {
+        sectionsInPlace<Filter::kSectionCount>(middle, last, lastCount);
+        return;
+    }
+    scaleChunkInput(down, one, kPairChunk);
+    Cascade::processPair(middle, last, last, down, one, one, lastCount);
+    sectionsInPlace<Filter::kSectionCount>(down, one + lastCount, kPairChunk - lastCount);
+}
+
 template <typename Filter, typename Before, typename After>
 void UpDownSampler::filterAroundMiddle(Filter& up, Filter& middle, Filter& down, float* work, int samples,
                                        Before&& before, After&& after) {
-    constexpr int N = Filter::kSectionCount;
-    using Cascade = SectionCascade<N>;
-    const auto scaleInput = [](Filter& filter, float* begin, int count) {
-        const ChunkLane<N> lanes[1] = {lane(filter, begin)};
-        ChunkPass<N, 1>::scaleInput(lanes, 0, count);
-    };
-    const auto sectionsInPlace = [](Cascade& cascade, float* begin, int count) {
-        cascade.Cascade::process(begin, begin + count, begin);
-    };
     const int chunks = samples > 0 ? (samples + kPairChunk - 1) / kPairChunk : 0;
     const auto chunk = [work](int k) { return work + k * kPairChunk; };
     const auto countOf = [samples](int k) {
@@ -1018,31 +1057,12 @@ void UpDownSampler::filterAroundMiddle(Filter& up, Filter& middle, Filter& down,
     for (int k = 0; k < chunks; ++k) {
         float* now = chunk(k);
         const int count = countOf(k);
-        scaleInput(up, now, count);
+        scaleChunkInput(up, now, count);
         if (k == 0) {
-            sectionsInPlace(up, now, count);
+            sectionsInPlace<Filter::kSectionCount>(up, now, count);
         } else {
-            // Chunks before the last are whole: the middle and down lanes run on past count.
-            float* one = chunk(k - 1);
-            scaleInput(middle, one, kPairChunk);
-            if (k == 1) {
-                Cascade::processPair(up, now, now, middle, one, one, count);
-                sectionsInPlace(middle, one + count, kPairChunk - count);
-            } else {
-                float* two = chunk(k - 2);
-                scaleInput(down, two, kPairChunk);
-                Filter idle;
-                float scratch[kPairChunk];
-                Cascade* const cascades[4] = {&up, &middle, &down, &idle};
-                const float* const in[4] = {now, one, two, now};
-                float* const out[4] = {now, one, two, scratch};
-                Cascade::processQuad(cascades, in, out, count);
-                if (count < kPairChunk) {
-                    Cascade::processPair(middle, one + count, one + count, down, two + count, two + count,
-                                         kPairChunk - count);
-                }
-            }
-            after(one, kPairChunk);
+            middleTurn(up, middle, down, now, count, chunk(k - 1), k >= 2 ? chunk(k - 2) : nullptr);
+            after(chunk(k - 1), kPairChunk);
         }
         before(now, count);
     }
@@ -1051,18 +1071,10 @@ void UpDownSampler::filterAroundMiddle(Filter& up, Filter& middle, Filter& down,
     }
     float* last = chunk(chunks - 1);
     const int lastCount = countOf(chunks - 1);
-    scaleInput(middle, last, lastCount);
-    if (chunks == 1) {
-        sectionsInPlace(middle, last, lastCount);
-    } else {
-        float* one = chunk(chunks - 2);
-        scaleInput(down, one, kPairChunk);
-        Cascade::processPair(middle, last, last, down, one, one, lastCount);
-        sectionsInPlace(down, one + lastCount, kPairChunk - lastCount);
-    }
+    drainMiddle(middle, down, last, lastCount, chunks >= 2 ? chunk(chunks - 2) : nullptr);
     after(last, lastCount);
-    scaleInput(down, last, lastCount);
-    sectionsInPlace(down, last, lastCount);
+    scaleChunkInput(down, last, lastCount);
+    sectionsInPlace<Filter::kSectionCount>(down, last, lastCount);
 }
 
 // The same around this sampler's own pair when the caller's middle cascade is of its type;

@@ -27,6 +27,36 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
+// The curves after each of the core's recursions, eight values a vector over a part in place.
+// The booster's transistor, its trim, then the op-amp's rails scaled by the drive.
+DSP4_ALWAYS_INLINE inline void boosterAndRails(const PiecewiseCubic& booster, const PiecewiseCubic& rails, float* span,
+                                               int m, float drive) {
+    booster.calcBlockWide(span, span, m);
+    for (int i = 0; i < m; ++i) {
+        span[i] = span[i] * kBoosterOutputTrim;
+    }
+    rails.calcBlockWide(span, span, m);
+    for (int i = 0; i < m; ++i) {
+        span[i] = (span[i] + kRailOffset) * drive;
+    }
+}
+
+// The rails again after the core's filters.
+DSP4_ALWAYS_INLINE inline void coreRails(const PiecewiseCubic& rails, float* span, int m) {
+    rails.calcBlockWide(span, span, m);
+    for (int i = 0; i < m; ++i) {
+        span[i] = span[i] + kRailOffset;
+    }
+}
+
+// The clipping diodes and their trim.
+DSP4_ALWAYS_INLINE inline void diodes(const PiecewiseCubic& diode, float* span, int m) {
+    diode.calcBlockWide(span, span, m);
+    for (int i = 0; i < m; ++i) {
+        span[i] = span[i] * kDiodeTrim;
+    }
+}
+
 } // namespace
 
 DS1ToneLevelPrototype ds1ToneLevelPrototype(double t, double l) {
@@ -140,76 +170,60 @@ void DS1::processBlock(const float* in, float* out) {
     processCore(in, out);
     toneLevel.process(out);
     // The eight output filters in series and the trim: one skewed pass, four filters a vector.
-    SVCore* const voicing[] = {&outHighShelf600, &outLowShelf700,  &outLowPass16k,    &outLowShelf45,
-                               &outBell60,       &outLowPass18k,   &outHighShelf1410, &outBell190};
+    SVCore* const voicing[] = {&outHighShelf600, &outLowShelf700, &outLowPass16k,    &outLowShelf45,
+                               &outBell60,       &outLowPass18k,  &outHighShelf1410, &outBell190};
     processSVChainScaled(voicing, out, n, kOutputTrim);
 }
 
-void DS1::processCore(const float* in, float* block) {
-    const int n = blockSize;
-    const int size = oversampledSize;
-    const float a = drive.process();
-    trackingHighPass.setFreq(highPassHz.process());
-    coreLowPass.setFreq(lowPassHz.process());
-    // The input bell, the trim and the booster's high-pass in one pass on local copies of the two
-    // filters' states, so they stay in registers and the two recursions overlap; each filter sees
-    // its samples in order, as in one pass per stage.
+// The input bell, the trim and the booster's high-pass in one pass on local copies of the two
+// filters' states, so they stay in registers and the two recursions overlap; each filter sees its
+// samples in order, as in one pass per stage.
+DSP4_ALWAYS_INLINE inline void DS1::runInputStage(const float* in, float* block) {
     SVStep bell(inputBell);
     OnePoleHpf boosterHigh = boosterHighPass;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < blockSize; ++i) {
         block[i] = boosterHigh.process(bell(in[i]) * kBoosterInputTrim);
     }
     bell.store(inputBell);
     boosterHighPass = boosterHigh;
+}
+
+// Three stages pipelined, a part apart in one loop, so their recursions overlap: the booster's
+// low-pass, then the core's four filters and its high shelf, then its low shelf, each on local copies
+// of its filters (their states stay in registers), each followed by its curves. Each stage sees its
+// samples in order, as in one pass per stage.
+DSP4_ALWAYS_INLINE inline void DS1::runBoosterAndCore(float* chunk, int count, float driveGain) {
+    OnePoleLpfWithZero booster = boosterLowPass;
+    OnePoleHpf high = coreHighPass;
+    OnePoleHpf tracking = trackingHighPass;
+    OnePoleLpfWithZero low = coreLowPass;
+    SVStep highShelf(coreHighShelf);
+    SVStep lowShelf(coreLowShelf);
+    eachSamplePipelined<kCorePart>(
+        chunk, count,
+        pipelineStage([&](float x) { return booster.process(x); },
+                      [&](float* span, int m) { boosterAndRails(curveA, curveB, span, m, driveGain); }),
+        pipelineStage([&](float x) { return highShelf(low.process(tracking.process(high.process(x)))); },
+                      [&](float* span, int m) { coreRails(curveB, span, m); }),
+        pipelineStage([&](float x) { return lowShelf(x); }, [&](float* span, int m) { diodes(curveC, span, m); }));
+    boosterLowPass = booster;
+    coreHighPass = high;
+    trackingHighPass = tracking;
+    coreLowPass = low;
+    highShelf.store(coreHighShelf);
+    lowShelf.store(coreLowShelf);
+}
+
+void DS1::processCore(const float* in, float* block) {
+    const float driveGain = drive.process();
+    trackingHighPass.setFreq(highPassHz.process());
+    coreLowPass.setFreq(lowPassHz.process());
+    runInputStage(in, block);
     float* os = oversampled.data();
-    sampler.getUpsampler().upsample(block, os, n, factor);
+    sampler.getUpsampler().upsample(block, os, blockSize, factor);
     // The booster and the clipping core treat their samples one after another: they run chunk by
     // chunk inside the up and down filters' shared pass.
-    sampler.filterAround(os, size, [&](float* chunk, int count) {
-        // Three stages pipelined, a part apart in one loop, so their recursions overlap: the booster's
-        // low-pass, then the core's four filters and its high shelf, then its low shelf, each on local
-        // copies of its filters (their states stay in registers). The curves after each recursion run
-        // eight values a vector over its part. Each stage sees its samples in order, as in one pass per
-        // stage.
-        OnePoleLpfWithZero booster = boosterLowPass;
-        OnePoleHpf high = coreHighPass;
-        OnePoleHpf tracking = trackingHighPass;
-        OnePoleLpfWithZero low = coreLowPass;
-        SVStep highShelf(coreHighShelf);
-        SVStep lowShelf(coreLowShelf);
-        eachSamplePipelined<kCorePart>(
-            chunk, count,
-            pipelineStage([&](float x) { return booster.process(x); },
-                          [&](float* span, int m) {
-                              curveA.calcBlockWide(span, span, m);
-                              for (int i = 0; i < m; ++i) {
-                                  span[i] = span[i] * kBoosterOutputTrim;
-                              }
-                              curveB.calcBlockWide(span, span, m);
-                              for (int i = 0; i < m; ++i) {
-                                  span[i] = (span[i] + kRailOffset) * a;
-                              }
-                          }),
-            pipelineStage([&](float x) { return highShelf(low.process(tracking.process(high.process(x)))); },
-                          [&](float* span, int m) {
-                              curveB.calcBlockWide(span, span, m);
-                              for (int i = 0; i < m; ++i) {
-                                  span[i] = span[i] + kRailOffset;
-                              }
-                          }),
-            pipelineStage([&](float x) { return lowShelf(x); },
-                          [&](float* span, int m) {
-                              curveC.calcBlockWide(span, span, m);
-                              for (int i = 0; i < m; ++i) {
-                                  span[i] = span[i] * kDiodeTrim;
-                              }
-                          }));
-        boosterLowPass = booster;
-        coreHighPass = high;
-        trackingHighPass = tracking;
-        coreLowPass = low;
-        highShelf.store(coreHighShelf);
-        lowShelf.store(coreLowShelf);
-    });
-    sampler.getDownsampler().downsample(os, block, n, factor);
+    sampler.filterAround(os, oversampledSize,
+                         [&](float* chunk, int count) { runBoosterAndCore(chunk, count, driveGain); });
+    sampler.getDownsampler().downsample(os, block, blockSize, factor);
 }

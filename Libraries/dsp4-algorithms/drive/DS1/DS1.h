@@ -70,6 +70,10 @@ public:
     const PiecewiseCubic& diodeCurve() const { return curveC; }
 
 private:
+    // processCore's steps, defined beside it and inlined into it.
+    inline void runInputStage(const float* in, float* block);
+    inline void runBoosterAndCore(float* chunk, int count, float driveGain);
+
     int blockSize;
     int factor;
     int oversampledSize;

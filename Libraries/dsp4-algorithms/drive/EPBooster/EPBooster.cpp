@@ -154,6 +154,34 @@ DSP4_TARGET_CLONES void brightOutputs(const EPBoosterBrightStage::Parts& parts, 
     }
 }
 
+// One turn's cascades: the up filter over up[0, upCount) and the down filter over down[0,
+// downCount) (a count of 0 for a turn before or after the block), their common steps in one
+// wavefront with the recursions beside it, the longer one finishing alone.
+void cascadesOfTurn(EPBooster::Build build, Cascade& upFilter, float* up, int upCount, Cascade& downFilter, float* down,
+                    int downCount, int steps, RecursionsBeside& beside) {
+    if (upCount > 0 && downCount > 0) {
+        Cascade* const cascades[2] = {&upFilter, &downFilter};
+        wavefrontBeside(build, cascades, {up, down}, {up, down}, steps, beside);
+        upFilter.process(up + steps, up + upCount, up + steps);
+        downFilter.process(down + steps, down + downCount, down + steps);
+    } else if (steps > 0) {
+        Cascade* const cascades[1] = {upCount > 0 ? &upFilter : &downFilter};
+        float* const work = upCount > 0 ? up : down;
+        wavefrontBeside(build, cascades, {work}, {work}, steps, beside);
+    }
+}
+
+// The recursions' samples past the wavefront's steps, one after another.
+DSP4_ALWAYS_INLINE inline void finishRecursions(EPBoosterBrightStage::Parts& parts, const RecursionsBeside& beside,
+                                                int fixedCount, int brightCount) {
+    for (int i = beside.fixedCount; i < fixedCount; ++i) {
+        parts.fixedRecursion(beside.fixedIn[i], beside.band[i], beside.low[i]);
+    }
+    for (int i = beside.brightCount; i < brightCount; ++i) {
+        beside.values[i] = parts.brightRecursion(beside.brightIn[i]);
+    }
+}
+
 } // namespace
 
 EPBoosterPreEq::EPBoosterPreEq(int blockSize, float sampleRate)
@@ -397,17 +425,9 @@ void EPBooster::runOversampled(float* os) {
         const int fixedCount = length(t - 1);
         const int brightCount = length(t - 2);
         const int downCount = length(t - 3);
-        float* const up = chunk(t);
         float* const fixedSpan = chunk(t - 1);
         float* const brightSpan = chunk(t - 2);
-        float* const down = chunk(t - 3);
-        if (fixedCount > 0) {
-            if (build == Build::best) {
-                splineA.processSpanEight(fixedSpan, fixedCount);
-            } else {
-                splineA.processSpanWideAhead(fixedSpan, fixedCount);
-            }
-        }
+        shapeA(fixedSpan, fixedCount);
         fixedOutputs(parts, brightSpan, band, low, input, brightCount);
         values[-1] = parts.brightFirst();
         values[-2] = parts.brightSecond();
@@ -416,31 +436,31 @@ void EPBooster::runOversampled(float* os) {
         const int steps = upCount > 0 && downCount > 0 ? std::min(upCount, downCount) : std::max(upCount, downCount);
         RecursionsBeside beside{
             parts, fixedSpan, band, low, std::min(steps, fixedCount), input, values, std::min(steps, brightCount)};
-        if (upCount > 0 && downCount > 0) {
-            Cascade* const cascades[2] = {&upFilter, &downFilter};
-            wavefrontBeside(build, cascades, {up, down}, {up, down}, steps, beside);
-            upFilter.process(up + steps, up + upCount, up + steps);
-            downFilter.process(down + steps, down + downCount, down + steps);
-        } else if (steps > 0) {
-            Cascade* const cascades[1] = {upCount > 0 ? &upFilter : &downFilter};
-            float* const work = upCount > 0 ? up : down;
-            wavefrontBeside(build, cascades, {work}, {work}, steps, beside);
-        }
+        cascadesOfTurn(build, upFilter, chunk(t), upCount, downFilter, chunk(t - 3), downCount, steps, beside);
         parts = beside.parts;
-        for (int i = beside.fixedCount; i < fixedCount; ++i) {
-            parts.fixedRecursion(fixedSpan[i], band[i], low[i]);
-        }
-        for (int i = beside.brightCount; i < brightCount; ++i) {
-            values[i] = parts.brightRecursion(input[i]);
-        }
+        finishRecursions(parts, beside, fixedCount, brightCount);
         brightOutputs(parts, values, brightSpan, brightCount);
-        if (brightCount > 0) {
-            if (build == Build::best) {
-                splineB.processSpanScaledEight(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
-            } else {
-                splineB.processSpanScaledWideAhead(brightSpan, brightCount, kShaperBInputTrim, kShaperBOutputTrim);
-            }
-        }
+        shapeB(brightSpan, brightCount);
     }
     parts.store(bright);
+}
+
+void EPBooster::shapeA(float* span, int count) {
+    if (count > 0) {
+        if (build == Build::best) {
+            splineA.processSpanEight(span, count);
+        } else {
+            splineA.processSpanWideAhead(span, count);
+        }
+    }
+}
+
+void EPBooster::shapeB(float* span, int count) {
+    if (count > 0) {
+        if (build == Build::best) {
+            splineB.processSpanScaledEight(span, count, kShaperBInputTrim, kShaperBOutputTrim);
+        } else {
+            splineB.processSpanScaledWideAhead(span, count, kShaperBInputTrim, kShaperBOutputTrim);
+        }
+    }
 }

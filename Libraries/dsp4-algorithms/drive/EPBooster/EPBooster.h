@@ -211,6 +211,9 @@ public:
 private:
     // The 8x stages between the up and down filters over the oversampled block in place.
     void runOversampled(float* os);
+    // Shaper A and shaper B (with its trims) over span[0, count) in place, in the build's encodings.
+    void shapeA(float* span, int count);
+    void shapeB(float* span, int count);
 
     Build build = Build::best;
     int blockSize;

@@ -67,23 +67,33 @@ void FablorDrive::setTreble(float knob, bool immediate) {
 }
 
 void FablorDrive::process(const float* in, float* out) {
-    const int n = blockSize;
-    const int size = n * kOversampling;
     const float v = output.process();
     const float g = gain.process();
+    // How far the boost path has taken over: 0 up to gain 0.75, 1 at gain 1.
     const float a = (std::max(std::min(g, 1.0f), 0.75f) - 0.75f) * 4.0f;
     float* d = main.data();
     float* c = clean.data();
+    runCleanPath(in, c);
+    runDrivePath(in, d, g, a);
+    saturate(d);
+    mixToOutput(c, d, out, v);
+}
+
+void FablorDrive::runCleanPath(const float* in, float* c) {
+    const int n = blockSize;
     for (int i = 0; i < n; ++i) {
-        d[i] = inputLevel * in[i];
         c[i] = inputLevel * in[i] * kCleanGain;
     }
     voicing.processBlock(c, c + n, c);
     cleanDelay.process(c, c + n, c);
+}
 
+// The driven path up to the saturation.
+void FablorDrive::runDrivePath(const float* in, float* d, float g, float a) {
+    const int n = blockSize;
     const float drive = (kDriveBase + kDriveSpan * a) * g * kDriveTrim;
     for (int i = 0; i < n; ++i) {
-        d[i] *= drive;
+        d[i] = inputLevel * in[i] * drive;
     }
     lowCut.process(d, d + n, d);
     topCut.processBlock(d, d);
@@ -94,13 +104,17 @@ void FablorDrive::process(const float* in, float* out) {
         const float h = oversampled[static_cast<std::size_t>(i)] * kBoostGain;
         d[i] = (1.0f - a) * d[i] + a * h;
     }
+}
 
+// The saturation, oversampled, in place on d.
+void FablorDrive::saturate(float* d) {
+    const int n = blockSize;
     float* os = oversampled.data();
     Upsampler().upsample(d, os, n, kOversampling);
     std::fill(signBits.begin(), signBits.end(), 0u);
     // The saturation treats its samples one after another: chunk by chunk between the two
     // cascades' shared pass, each sample's sign bit at its place in the block.
-    UpDownSampler::filterAround(upFilter, downFilter, os, size, [this, os](float* chunk, int count) {
+    UpDownSampler::filterAround(upFilter, downFilter, os, n * kOversampling, [this, os](float* chunk, int count) {
         const auto first = static_cast<std::size_t>(chunk - os);
         for (int i = 0; i < count; ++i) {
             const std::size_t bit = first + static_cast<std::size_t>(i);
@@ -114,7 +128,11 @@ void FablorDrive::process(const float* in, float* out) {
         }
     });
     Downsampler().downsample(os, d, n, kOversampling);
+}
 
+// The driven path's low-pass, the mix with the clean path, the tone and the output level.
+void FablorDrive::mixToOutput(const float* c, float* d, float* out, float v) {
+    const int n = blockSize;
     for (int i = 0; i < n; ++i) {
         d[i] *= kDrivenGain;
     }

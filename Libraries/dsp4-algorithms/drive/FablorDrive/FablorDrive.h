@@ -44,6 +44,13 @@ public:
     float curve(float magnitude) const { return saturation.calc(magnitude); }
 
 private:
+    // process's paths over one block: the clean path into c, the driven path into d up to the
+    // saturation, the saturation in place, and the mix of the two into out.
+    void runCleanPath(const float* in, float* c);
+    void runDrivePath(const float* in, float* d, float g, float a);
+    void saturate(float* d);
+    void mixToOutput(const float* c, float* d, float* out, float v);
+
     float sampleRate;
     int blockSize;
     float inputLevel;

@@ -76,9 +76,130 @@ void Octavia::setOctaveEn(bool enabled) {
     octaveWeight.setTarget(enabled ? 1.0f : 0.0f);
 }
 
+namespace {
+
+// Stage 1's sample step: the two shelves into the first curve, biased down by the slow envelope of
+// the signal, which it also writes for the later stages.
+struct ShelvingStep {
+    AttackReleaseGain follower;
+    BiQuadSection<float>::Step low;
+    BiQuadSection<float>::Step high;
+    float* envelope;
+    int at = 0;
+
+    DSP4_ALWAYS_INLINE float operator()(float x) {
+        const float envelopeNow = follower.process(x);
+        envelope[at++] = envelopeNow;
+        return high(low(x)) - kStage1EnvelopeShift * envelopeNow;
+    }
+};
+
+// Stage 2's coupling into stage 3: two DC cuts, the drive, and the envelope's bias.
+struct CouplingStep {
+    OnePoleLag::HighPassStep highPassA;
+    OnePoleLag::HighPassStep highPassB;
+    const float* envelope;
+    float gain;
+    int at = 0;
+
+    DSP4_ALWAYS_INLINE float operator()(float x) {
+        return kStage3EnvelopeShift * envelope[at++] + highPassB(highPassA(x)) * gain;
+    }
+};
+
+// The tone after stage 3 (bass cut, treble cut, mid peak), which also feeds the octave path's
+// input, biased by the envelope, ahead of the rectifier curve.
+struct ToneStep {
+    ChamberlinSvf bass;
+    OnePoleLpf treble;
+    BiQuadSection<float>::Step mid;
+    OnePoleLag::HighPassStep octaveInput;
+    const float* envelope;
+    float* octave;
+    int at = 0;
+
+    DSP4_ALWAYS_INLINE float operator()(float x) {
+        bass.process(x);
+        const float y = mid(treble.process(bass.getHighPass()));
+        octave[at] = octaveInput(y) - kOctaveEnvelopeShift * envelope[at];
+        ++at;
+        return y;
+    }
+};
+
+// The cross-fade of the rectified octave (its rest value and DC taken out) with the direct path.
+struct OctaveMixStep {
+    OnePoleLag::HighPassStep octaveDc;
+    const float* octave;
+    float octaveWeight;
+    float directWeight;
+    int at = 0;
+
+    DSP4_ALWAYS_INLINE float operator()(float x) {
+        const float y = octaveWeight * octaveDc(octave[at] - kOctaveRest) + directWeight * x;
+        ++at;
+        return y;
+    }
+};
+
+} // namespace
+
+// The mix, DC blocker and gain in one pass, the blocker on a local step.
+DSP4_ALWAYS_INLINE inline void Octavia::mixToInput(const float* inL, const float* inR, float* out, float gain) {
+    OnePoleLag::HighPassStep inputDc(inputDcBlocker);
+    for (int i = 0; i < blockSize; ++i) {
+        out[i] = inputDc(0.5f * inL[i] + 0.5f * inR[i]) * gain;
+    }
+    inputDc.store(inputDcBlocker);
+}
+
+// Four stages pipelined, a part apart in one loop, so their recursions overlap, each on local copies
+// of its filters; the curves after each stage run as vector passes over its part. Each stage sees its
+// samples in order (its own count indexes the envelope and the octave path), as in one pass per stage.
+DSP4_ALWAYS_INLINE inline void Octavia::runStages(float* chunk, int count, float* env, float* oc, float stage3Gain,
+                                                  float direct, float oct) {
+    ShelvingStep shelving{envelopeFollower, BiQuadSection<float>::Step(lowShelf),
+                          BiQuadSection<float>::Step(highShelf), env};
+    CouplingStep coupling{OnePoleLag::HighPassStep(stage2HighPassA), OnePoleLag::HighPassStep(stage2HighPassB),
+                          env, stage3Gain};
+    ToneStep tone{bassCut, trebleCut, BiQuadSection<float>::Step(midEq), OnePoleLag::HighPassStep(octaveHighPass),
+                  env, oc};
+    OctaveMixStep mix{OnePoleLag::HighPassStep(octaveDcBlocker), oc, oct, direct};
+    eachSamplePipelined<kStagePart>(
+        chunk, count,
+        pipelineStage([&](float x) { return shelving(x); },
+                      [&](float* span, int m) { processSpanThroughWide(stage1Curve, stage2Curve, span, m); }),
+        pipelineStage([&](float x) { return coupling(x); },
+                      [&](float* span, int m) { stage3Curve.processSpanWideAhead(span, m); }),
+        pipelineStage([&](float x) { return tone(x); },
+                      [&](float* span, int m) { octaveCurve.processSpanWideAhead(oc + (span - chunk), m); }),
+        pipelineStage([&](float x) { return mix(x); }));
+    envelopeFollower = shelving.follower;
+    shelving.low.store(lowShelf);
+    shelving.high.store(highShelf);
+    coupling.highPassA.store(stage2HighPassA);
+    coupling.highPassB.store(stage2HighPassB);
+    bassCut = tone.bass;
+    trebleCut = tone.treble;
+    tone.mid.store(midEq);
+    tone.octaveInput.store(octaveHighPass);
+    mix.octaveDc.store(octaveDcBlocker);
+}
+
+// The DC blocker, low-pass and level in one pass on local copies, so the two recursions overlap.
+DSP4_ALWAYS_INLINE inline void Octavia::writeOutput(const float* in, float* outL, float* outR, float level) {
+    OnePoleLag::HighPassStep outputDc(outputDcBlocker);
+    OnePoleLpf lowPass = outputLowPass;
+    for (int i = 0; i < blockSize; ++i) {
+        const float y = lowPass.process(outputDc(in[i])) * level;
+        outL[i] = y;
+        outR[i] = y;
+    }
+    outputDc.store(outputDcBlocker);
+    outputLowPass = lowPass;
+}
+
 void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
-    const int n = blockSize;
-    const int length = oversampledLength;
     const float fuzz = fuzzSmoother.process();
     const float volume = volumeSmoother.process();
     const float compensation = midCompensationSmoother.process();
@@ -87,90 +208,16 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
     midEq.setGain(midGainSmoother.process());
 
     float* base = decimated.data();
-    // The mix, DC blocker and gain in one pass, the blocker on a local step.
-    const float inputGain = kInputGain * fuzz;
-    OnePoleLag::HighPassStep inputDc(inputDcBlocker);
-    for (int i = 0; i < n; ++i) {
-        base[i] = inputDc(0.5f * inL[i] + 0.5f * inR[i]) * inputGain;
-    }
-    inputDc.store(inputDcBlocker);
-
     float* w = work.data();
-    float* env = envelope.data();
-    float* o = octave.data();
-    oversampler.getUpsampler().upsample(base, w, n, kFactor);
-    const float stage3Gain = 4.6f * fuzz + 0.4f;
+    mixToInput(inL, inR, base, kInputGain * fuzz);
+    oversampler.getUpsampler().upsample(base, w, blockSize, kFactor);
     // Every stage between the up and down filters treats its samples one after another, so they
     // run chunk by chunk inside the filters' shared pass.
-    oversampler.filterAround(w, length, [&](float* chunk, int count) {
+    const float stage3Gain = 4.6f * fuzz + 0.4f;
+    oversampler.filterAround(w, oversampledLength, [&](float* chunk, int count) {
         const std::ptrdiff_t at = chunk - w;
-        float* e = env + at;
-        float* oc = o + at;
-        // Four stages pipelined, a part apart in one loop, so their recursions overlap, each on local
-        // copies of its filters; the curves after each stage run as vector passes over its part. Each
-        // stage sees its samples in order (its own count indexes the envelope and the octave path),
-        // as in one pass per stage.
-        AttackReleaseGain follower = envelopeFollower;
-        BiQuadSection<float>::Step low(lowShelf);
-        BiQuadSection<float>::Step high(highShelf);
-        OnePoleLag::HighPassStep stage2A(stage2HighPassA);
-        OnePoleLag::HighPassStep stage2B(stage2HighPassB);
-        ChamberlinSvf bass = bassCut;
-        OnePoleLpf treble = trebleCut;
-        BiQuadSection<float>::Step mid(midEq);
-        OnePoleLag::HighPassStep octaveInput(octaveHighPass);
-        OnePoleLag::HighPassStep octaveDc(octaveDcBlocker);
-        int at1 = 0;
-        int at2 = 0;
-        int at3 = 0;
-        int at4 = 0;
-        eachSamplePipelined<kStagePart>(
-            chunk, count,
-            pipelineStage(
-                [&](float x) {
-                    const float envelopeNow = follower.process(x);
-                    e[at1++] = envelopeNow;
-                    return high(low(x)) - kStage1EnvelopeShift * envelopeNow;
-                },
-                [&](float* span, int m) { processSpanThroughWide(stage1Curve, stage2Curve, span, m); }),
-            pipelineStage([&](float x) { return kStage3EnvelopeShift * e[at2++] + stage2B(stage2A(x)) * stage3Gain; },
-                          [&](float* span, int m) { stage3Curve.processSpanWideAhead(span, m); }),
-            pipelineStage(
-                [&](float x) {
-                    bass.process(x);
-                    const float y = mid(treble.process(bass.getHighPass()));
-                    oc[at3] = octaveInput(y) - kOctaveEnvelopeShift * e[at3];
-                    ++at3;
-                    return y;
-                },
-                [&](float* span, int m) { octaveCurve.processSpanWideAhead(oc + (span - chunk), m); }),
-            pipelineStage([&](float x) {
-                const float y = oct * octaveDc(oc[at4] - kOctaveRest) + direct * x;
-                ++at4;
-                return y;
-            }));
-        envelopeFollower = follower;
-        low.store(lowShelf);
-        high.store(highShelf);
-        stage2A.store(stage2HighPassA);
-        stage2B.store(stage2HighPassB);
-        bassCut = bass;
-        trebleCut = treble;
-        mid.store(midEq);
-        octaveInput.store(octaveHighPass);
-        octaveDc.store(octaveDcBlocker);
+        runStages(chunk, count, envelope.data() + at, octave.data() + at, stage3Gain, direct, oct);
     });
-    oversampler.getDownsampler().downsample(w, base, n, kFactor);
-
-    // The DC blocker, low-pass and level in one pass on local copies, so the two recursions overlap.
-    const float level = compensation * volume;
-    OnePoleLag::HighPassStep outputDc(outputDcBlocker);
-    OnePoleLpf lowPass = outputLowPass;
-    for (int i = 0; i < n; ++i) {
-        const float y = lowPass.process(outputDc(base[i])) * level;
-        outL[i] = y;
-        outR[i] = y;
-    }
-    outputDc.store(outputDcBlocker);
-    outputLowPass = lowPass;
+    oversampler.getDownsampler().downsample(w, base, blockSize, kFactor);
+    writeOutput(base, outL, outR, compensation * volume);
 }

@@ -41,6 +41,11 @@ public:
     void process(float* inL, float* inR, float* outL, float* outR);
 
 private:
+    // process's steps, defined beside it and inlined into it.
+    inline void mixToInput(const float* inL, const float* inR, float* out, float gain);
+    inline void runStages(float* chunk, int count, float* env, float* oc, float stage3Gain, float direct, float oct);
+    inline void writeOutput(const float* in, float* outL, float* outR, float level);
+
     int blockSize;
     int oversampledLength;
     std::vector<float> envelope;

@@ -139,61 +139,13 @@ void Palladium::process(float* inL, float* inR, float* outL, float* outR) {
     }
     float* main = mainBuffer.data();
     Upsampler().upsample(base, main, n, kFactor);
-    antiImagingFilter.process(main, main + length, main);
-    inputHighPass.processHighPass(main, main + length, main);
-    preampCurve.calcBlock(main, main, length);
-    harmonicFilter.process(main, main + length, main);
-    preampDcBlocker.processHighPass(main, main + length, main);
-
-    // The boost path, always computed.
-    float* boosted = boostBuffer.data();
-    float* boostIn = boostInput.data();
-    for (int i = 0; i < length; ++i) {
-        boosted[i] = main[i] * kBoostInputGain;
-    }
-    boostHighPass.processHighPass(boosted, boosted + length, boostIn);
-    for (int i = 0; i < length; ++i) {
-        boosted[i] = static_cast<float>(boostCurve.calc(boostGainSmoother.process() * boostIn[i]));
-    }
-    boost.process(boosted, length);
-    drive_controls::scaleBlock(boosted, length, kBoostOutputGain);
+    runPreamp(main);
     const bool boostOn = boostEnabled;
-    if (boostOn) {
-        std::copy(boosted, boosted + length, main);
-    }
-
+    runBoost(main, boostOn);
     float* gainPath = gainPathBuffer.data();
     std::copy(main, main + length, gainPath);
-
-    // The resonance path.
-    inputFilter.process(main, length);
-    resonanceStage.process(main, length);
-    // The envelopes follow the curves' inputs, so each path's biases come first and its curves
-    // then run over the whole block.
-    float* bias = biasBuffer.data();
-    for (int i = 0; i < length; ++i) {
-        bias[i] = boostOn ? 0.0f : resonanceBiasOf(resonanceEnvelope.process(main[i]));
-    }
-    resonanceCurve.calcBlock(main, main, length);
-    for (int i = 0; i < length; ++i) {
-        main[i] += bias[i];
-    }
-    resonanceSaturation.calcBlock(main, main, length);
-    postFilter.process(main, length);
-    drive_controls::scaleBlock(main, length, kResonanceTrim);
-
-    // The gain path.
-    gainStage.process(gainPath, length);
-    for (int i = 0; i < length; ++i) {
-        bias[i] = boostOn ? 0.0f : gainBiasOf(gainEnvelope.process(gainPath[i]));
-    }
-    gainCurve.calcBlock(gainPath, gainPath, length);
-    for (int i = 0; i < length; ++i) {
-        gainPath[i] -= bias[i];
-    }
-    gainSaturation.calcBlock(gainPath, gainPath, length);
-    drive_controls::scaleBlock(gainPath, length, kGainTrim);
-
+    runResonancePath(main, boostOn);
+    runGainPath(gainPath, boostOn);
     for (int i = 0; i < length; ++i) {
         main[i] = kResonanceMix * main[i] + kGainMix * gainPath[i];
     }
@@ -206,4 +158,67 @@ void Palladium::process(float* inL, float* inR, float* outL, float* outR) {
     toneStack.process(base, base, n);
     std::copy(base, base + n, outL);
     std::copy(outL, outL + n, outR);
+}
+
+void Palladium::runPreamp(float* main) {
+    const int length = oversampledLength;
+    antiImagingFilter.process(main, main + length, main);
+    inputHighPass.processHighPass(main, main + length, main);
+    preampCurve.calcBlock(main, main, length);
+    harmonicFilter.process(main, main + length, main);
+    preampDcBlocker.processHighPass(main, main + length, main);
+}
+
+// The boost path is always computed (its filters and smoother keep running), and replaces the
+// preamp's output when on.
+void Palladium::runBoost(float* main, bool boostOn) {
+    const int length = oversampledLength;
+    float* boosted = boostBuffer.data();
+    float* boostIn = boostInput.data();
+    for (int i = 0; i < length; ++i) {
+        boosted[i] = main[i] * kBoostInputGain;
+    }
+    boostHighPass.processHighPass(boosted, boosted + length, boostIn);
+    for (int i = 0; i < length; ++i) {
+        boosted[i] = static_cast<float>(boostCurve.calc(boostGainSmoother.process() * boostIn[i]));
+    }
+    boost.process(boosted, length);
+    drive_controls::scaleBlock(boosted, length, kBoostOutputGain);
+    if (boostOn) {
+        std::copy(boosted, boosted + length, main);
+    }
+}
+
+// The envelopes follow the curves' inputs, so each path's biases come first and its curves then run
+// over the whole block.
+void Palladium::runResonancePath(float* main, bool boostOn) {
+    const int length = oversampledLength;
+    inputFilter.process(main, length);
+    resonanceStage.process(main, length);
+    float* bias = biasBuffer.data();
+    for (int i = 0; i < length; ++i) {
+        bias[i] = boostOn ? 0.0f : resonanceBiasOf(resonanceEnvelope.process(main[i]));
+    }
+    resonanceCurve.calcBlock(main, main, length);
+    for (int i = 0; i < length; ++i) {
+        main[i] += bias[i];
+    }
+    resonanceSaturation.calcBlock(main, main, length);
+    postFilter.process(main, length);
+    drive_controls::scaleBlock(main, length, kResonanceTrim);
+}
+
+void Palladium::runGainPath(float* gainPath, bool boostOn) {
+    const int length = oversampledLength;
+    gainStage.process(gainPath, length);
+    float* bias = biasBuffer.data();
+    for (int i = 0; i < length; ++i) {
+        bias[i] = boostOn ? 0.0f : gainBiasOf(gainEnvelope.process(gainPath[i]));
+    }
+    gainCurve.calcBlock(gainPath, gainPath, length);
+    for (int i = 0; i < length; ++i) {
+        gainPath[i] -= bias[i];
+    }
+    gainSaturation.calcBlock(gainPath, gainPath, length);
+    drive_controls::scaleBlock(gainPath, length, kGainTrim);
 }

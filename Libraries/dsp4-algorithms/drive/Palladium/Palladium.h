@@ -44,6 +44,12 @@ public:
     void process(float* inL, float* inR, float* outL, float* outR);
 
 private:
+    // process's stages over the oversampled block, in place.
+    void runPreamp(float* main);
+    void runBoost(float* main, bool boostOn);
+    void runResonancePath(float* main, bool boostOn);
+    void runGainPath(float* gainPath, bool boostOn);
+
     int blockSize;
     int oversampledLength;
     UpDownSampler::UpSampleFilter310 antiImagingFilter;

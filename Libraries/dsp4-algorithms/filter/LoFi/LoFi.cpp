@@ -8,6 +8,7 @@
 
 #include "common/ControlValues.h"
 #include "dsp4-math/LinearTapRun.h"
+#include "dsp4-math/TargetClones.h"
 #include "dsp4-math/kernels/SVFour.h"
 #include "tables/EndpointList.h"
 #include "tables/LoFiTables.h"
@@ -186,30 +187,46 @@ void LoFi::driveBlock() {
 // low-passes in another, each filter rounding as its own step would. The pass leaves each sample's
 // two delays, its two hiss terms and its dropout gain; the delay lines then take the block
 // (written first and read as one run where their delays allow it).
-void LoFi::tapeBlock() {
+// The wobble's random target, drawn anew (with a new random rate) at each wrap of its phase.
+DSP4_ALWAYS_INLINE inline void LoFi::advanceWobble() {
+    wobblePhase += wobbleIncrement;
+    if (wobblePhase >= 1.0f) {
+        wobblePhase -= 1.0f;
+        wobbleValue = drawXorshift(wobbleState);
+        const float u2 = drawXorshift(wobbleState);
+        randomRateHz = wobbleRateHz * (0.5f + 0.75f * (u2 + 1.0f));
+        wobbleIncrement = (randomRateHz + wobbleRateHz) / sampleRate;
+    }
+}
+
+// The dropout's random target, drawn anew at each wrap of its phase.
+DSP4_ALWAYS_INLINE inline void LoFi::advanceDropout() {
+    dropoutPhase += dropoutIncrement;
+    if (dropoutPhase >= 1.0f) {
+        dropoutPhase -= 1.0f;
+        dropoutValue = dropoutScale * drawXorshift(dropoutState) + dropoutOffset;
+    }
+}
+
+// A channel's delay (samples): the sweep by its flutter and the slow wobble, plus the wow, held
+// inside the line.
+DSP4_ALWAYS_INLINE inline float LoFi::tapeDelay(float flutter, float slow, float wow) const {
+    const float sweep = longestDelay - shortestDelay;
+    return std::clamp(shortestDelay + sweep * (kFlutterWeight * flutter + slow + 1.0f) / 2.0f + wow, 0.0f, maxDelay);
+}
+
+// Each sample's delays, hiss and dropout gain for the block. The random targets' smoothers and the
+// hiss filters run as lanes of two four-lane steps.
+void LoFi::modulateTape(std::size_t n) {
     svfour::Steps first({&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
     svfour::Steps second({&leftHissLowPass, &rightHissLowPass});
-    const float sweep = longestDelay - shortestDelay;
-    const std::size_t n = driveLeft.size();
     for (std::size_t i = 0; i < n; ++i) {
         const float depth = wobbleDepth.process();
         const float floor = dropoutFloor.process();
         const float noise = noiseGain.process();
         const float slow = slowWobble.process();
-
-        wobblePhase += wobbleIncrement;
-        if (wobblePhase >= 1.0f) {
-            wobblePhase -= 1.0f;
-            wobbleValue = drawXorshift(wobbleState);
-            const float u2 = drawXorshift(wobbleState);
-            randomRateHz = wobbleRateHz * (0.5f + 0.75f * (u2 + 1.0f));
-            wobbleIncrement = (randomRateHz + wobbleRateHz) / sampleRate;
-        }
-        dropoutPhase += dropoutIncrement;
-        if (dropoutPhase >= 1.0f) {
-            dropoutPhase -= 1.0f;
-            dropoutValue = dropoutScale * drawXorshift(dropoutState) + dropoutOffset;
-        }
+        advanceWobble();
+        advanceDropout();
         const float hissInLeft = noiseSource.next();
         const float hissInRight = noiseSource.next();
         const svfour::Four smooth =
@@ -218,18 +235,19 @@ void LoFi::tapeBlock() {
 
         const float wander = smooth[0];
         const float wow = (wowBase + (wowSpan - wowBase) * (wander + 1.0f) / 2.0f) * depth;
-        delaysLeft[i] =
-            std::clamp(shortestDelay + sweep * (kFlutterWeight * leftFlutter.process() + slow + 1.0f) / 2.0f + wow,
-                       0.0f, maxDelay);
-        delaysRight[i] =
-            std::clamp(shortestDelay + sweep * (kFlutterWeight * rightFlutter.process() + slow + 1.0f) / 2.0f + wow,
-                       0.0f, maxDelay);
+        delaysLeft[i] = tapeDelay(leftFlutter.process(), slow, wow);
+        delaysRight[i] = tapeDelay(rightFlutter.process(), slow, wow);
         hissLeft[i] = noise * hissOut[0];
         hissRight[i] = noise * hissOut[1];
         dropoutGains[i] = (smooth[1] + 1.0f) * (1.0f - floor) / 2.0f + floor;
     }
     first.store();
     second.store();
+}
+
+void LoFi::tapeBlock() {
+    const std::size_t n = driveLeft.size();
+    modulateTape(n);
     if (n == 0) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,12 @@ private:
     // The delay lines with their wow and flutter, the hiss and the dropouts: driveLeft/Right into
     // tapeLeft/Right.
     void tapeBlock();
+    // tapeBlock's steps: the modulation of the block (delays, hiss, dropout gains), and within it each
+    // sample's random targets and delays, inlined into it.
+    void modulateTape(std::size_t n);
+    inline void advanceWobble();
+    inline void advanceDropout();
+    inline float tapeDelay(float flutter, float slow, float wow) const;
 
     int blockSize;
     float sampleRate;

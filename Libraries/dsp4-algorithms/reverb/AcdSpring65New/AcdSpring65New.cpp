@@ -102,6 +102,24 @@ void AcdSpring65New::runTank(Tank& tank, float* work, float* out, int count) {
 }
 
 void AcdSpring65New::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    float* work = tankWork_.data();
+    feedInput(inL, inR, work, count);
+    if (count <= tank1_.delay.length()) {
+        runTanksSideBySide(work, count);
+    } else {
+        runTank(tank1_, work, tank1Out_.data(), count);
+        for (int i = 0; i < count; ++i) {
+            work[i] = config_.tank1.crossGain * tank1Out_[i] + config_.tank2.selfGain * tank2Out_[i];
+        }
+        runTank(tank2_, work, tank2Out_.data(), count);
+    }
+    float* late = late_.data();
+    runLatePath(late, count);
+    outMix_.mix(dryL_.data(), dryR_.data(), late, late, outL, outR, count);
+}
+
+// The dry copies, the input EQ, the combs' input and tank 1's input (its own and tank 2's feedback).
+void AcdSpring65New::feedInput(const float* inL, const float* inR, float* work, int count) {
     for (int i = 0; i < count; ++i) {
         dryL_[i] = inL[i];
         dryR_[i] = inR[i];
@@ -111,49 +129,44 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
     // The four sections in series, side by side in skewed lanes (the same as in turn).
     std::copy(tankIn_.data(), tankIn_.data() + count, eq);
     processBiQuadSeries<4>({&eq1_, &eq2_, &eq3_, &eq4_}, eq, count);
-
-    float* work = tankWork_.data();
     for (int i = 0; i < count; ++i) {
         combIn_[i] = config_.combInGain * eq[i];
         work[i] = config_.tank1.selfGain * tank1Out_[i] + eq[i] + crossFeed_ * tank2Out_[i];
     }
-    if (count <= tank1_.delay.length()) {
-        // Tank 1's outputs this block left its delay before the block: they come first, so tank 2's
-        // input is known at once and the two tanks' sections run side by side in one loop (each
-        // tank's stages their own steps in order: the same bits as one tank after the other).
-        float* out1 = tank1Out_.data();
-        tank1_.delay.read(out1, count);
-        float* work2 = tank2Work_.data();
-        // The low-pass on a local copy: its state stays in a register rather than being read back
-        // after every stored sample.
-        OnePoleLpf lowpass1 = tank1_.lowpass;
-        for (int i = 0; i < count; ++i) {
-            out1[i] = lowpass1.process(out1[i]);
-            work2[i] = config_.tank1.crossGain * out1[i] + config_.tank2.selfGain * tank2Out_[i];
-        }
-        tank1_.lowpass = lowpass1;
-        SectionCascade::processPair(tank1_.sections, work, work, tank2_.sections, work2, work2, count);
-        reverb_parts::runChainRuns(tank1_.allpasses, work, count);
-        tank1_.delay.write(work, count);
-        reverb_parts::runChainRuns(tank2_.allpasses, work2, count);
-        OnePoleLpf lowpass2 = tank2_.lowpass;
-        for (int i = 0; i < count; ++i) {
-            tank2Out_[i] = lowpass2.process(tank2_.delay.process(work2[i]));
-        }
-        tank2_.lowpass = lowpass2;
-    } else {
-        runTank(tank1_, work, tank1Out_.data(), count);
-        for (int i = 0; i < count; ++i) {
-            work[i] = config_.tank1.crossGain * tank1Out_[i] + config_.tank2.selfGain * tank2Out_[i];
-        }
-        runTank(tank2_, work, tank2Out_.data(), count);
-    }
+}
 
-    float* late = late_.data();
+// Tank 1's outputs this block left its delay before the block: they come first, so tank 2's input
+// is known at once and the two tanks' sections run side by side in one loop (each tank's stages
+// their own steps in order: the same bits as one tank after the other).
+void AcdSpring65New::runTanksSideBySide(float* work, int count) {
+    float* out1 = tank1Out_.data();
+    tank1_.delay.read(out1, count);
+    float* work2 = tank2Work_.data();
+    // The low-pass on a local copy: its state stays in a register rather than being read back
+    // after every stored sample.
+    OnePoleLpf lowpass1 = tank1_.lowpass;
+    for (int i = 0; i < count; ++i) {
+        out1[i] = lowpass1.process(out1[i]);
+        work2[i] = config_.tank1.crossGain * out1[i] + config_.tank2.selfGain * tank2Out_[i];
+    }
+    tank1_.lowpass = lowpass1;
+    SectionCascade::processPair(tank1_.sections, work, work, tank2_.sections, work2, work2, count);
+    reverb_parts::runChainRuns(tank1_.allpasses, work, count);
+    tank1_.delay.write(work, count);
+    reverb_parts::runChainRuns(tank2_.allpasses, work2, count);
+    OnePoleLpf lowpass2 = tank2_.lowpass;
+    for (int i = 0; i < count; ++i) {
+        tank2Out_[i] = lowpass2.process(tank2_.delay.process(work2[i]));
+    }
+    tank2_.lowpass = lowpass2;
+}
+
+// The combs and all-passes of the late path, then its shelves, the two cross-fades (tank 1 with
+// tank 2, the tanks with the late path) and the tone filter in one pass on local copies, so their
+// recursions overlap (each sees its samples in order, as in one pass per stage).
+void AcdSpring65New::runLatePath(float* late, int count) {
     combs_.process(combIn_.data(), late, count);
     reverb_parts::runChainRuns(allpasses_, late, count);
-    // The late path's shelves, the two cross-fades and the tone filter in one pass on local copies,
-    // so their recursions overlap (each sees its samples in order, as in one pass per stage).
     ReverbShelf shelf1 = shelf1_;
     ReverbShelf shelf2 = shelf2_;
     SmoothedGainPair tanks = pairA_;
@@ -174,5 +187,4 @@ void AcdSpring65New::process(const float* inL, const float* inR, float* outL, fl
     pairA_ = tanks;
     pairB_ = mix;
     tone_ = tone;
-    outMix_.mix(dryL_.data(), dryR_.data(), late, late, outL, outR, count);
 }

@@ -69,6 +69,11 @@ private:
     };
 
     void runTank(Tank& tank, float* work, float* out, int count);
+    // process's stages: the input into tank 1's work, the two tanks side by side (a block no longer
+    // than tank 1's delay), the late path into late.
+    void feedInput(const float* inL, const float* inR, float* work, int count);
+    void runTanksSideBySide(float* work, int count);
+    void runLatePath(float* late, int count);
 
     int blockSize_;
     float sampleRate_;

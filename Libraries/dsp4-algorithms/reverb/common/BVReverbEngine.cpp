@@ -269,17 +269,25 @@ int BVReverbEngine::stretchLength(int count) const {
 
 void BVReverbEngine::runStretch(int count) {
     float* x = chunkIn.data();
-    float* s = chunkTank.data();
     linear_tap_run::process(preDelayLine, preDelaySamples, x, x, count);
     if (inputDiffusionEnabled) {
         for (auto& allpass : inputAllpass) {
             allpass.processRun(x, x, count);
         }
     }
-    std::array<std::int64_t, 4> firstWrite{};
+    LineWrites firstWrite{};
     for (std::size_t j = 0; j < 4; ++j) {
         firstWrite[j] = lines[j].getWriteIndex();
     }
+    runTankStretch(x, firstWrite, count);
+    readTapsStretch(firstWrite, count);
+    mixTapsStretch(count);
+}
+
+// The tank's four stages over the stretch, each with its damping and line; the last line's reads,
+// fed back into the first stage, come before the stretch's writes.
+void BVReverbEngine::runTankStretch(const float* x, const LineWrites& firstWrite, int count) {
+    float* s = chunkTank.data();
     linear_tap_run::read(lines[3], lineLength[3], firstWrite[3], s, count);
     for (int k = 0; k < count; ++k) {
         s[k] = x[k] + decay * s[k];
@@ -287,13 +295,7 @@ void BVReverbEngine::runStretch(int count) {
     float* staged = chunkStage.data();
     for (std::size_t i = 0; i < 4; ++i) {
         stages[i].processRun(s, staged, count);
-        for (int k = 0; k < count; ++k) {
-            if (dampingMode == 1) {
-                staged[k] = lowCut[i].processSample(highCut[i].processSample(staged[k]));
-            } else {
-                staged[k] = dampLowpass[i].process(staged[k]);
-            }
-        }
+        dampStretch(i, staged, count);
         if (i < 3) {
             linear_tap_run::process(lines[i], lineLength[i], staged, staged, count);
             for (int k = 0; k < count; ++k) {
@@ -305,7 +307,21 @@ void BVReverbEngine::runStretch(int count) {
             }
         }
     }
-    // Each tap as read after the write of its own sample.
+}
+
+// Stage i's damping in place: the cut sections, or the one-pole low-pass.
+void BVReverbEngine::dampStretch(std::size_t i, float* staged, int count) {
+    for (int k = 0; k < count; ++k) {
+        if (dampingMode == 1) {
+            staged[k] = lowCut[i].processSample(highCut[i].processSample(staged[k]));
+        } else {
+            staged[k] = dampLowpass[i].process(staged[k]);
+        }
+    }
+}
+
+// The output taps into chunkTaps, each as read after the write of its own sample.
+void BVReverbEngine::readTapsStretch(const LineWrites& firstWrite, int count) {
     const std::size_t taps = tapMode == 0 ? 16 : 8;
     for (std::size_t k = 0; k < taps; ++k) {
         const FractionalDelay& line = lines[k % 4];
@@ -313,6 +329,10 @@ void BVReverbEngine::runStretch(int count) {
         const std::int64_t first = next == static_cast<std::int64_t>(line.getBufferSize()) ? 0 : next;
         linear_tap_run::read(line, tapPosition[k], first, chunkTaps.data() + k * kChunk, count);
     }
+}
+
+// The taps' alternating sums for each side, shelved, into chunkLeft and chunkRight.
+void BVReverbEngine::mixTapsStretch(int count) {
     const float* t = chunkTaps.data();
     auto side = [t](std::size_t first, int k) {
         const auto at = [t, k](std::size_t tap) { return t[tap * kChunk + static_cast<std::size_t>(k)]; };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -164,6 +165,12 @@ private:
     // stage and the output taps are read as runs (linear_tap_run): no write of the stretch reaches
     // the samples they take. Leaves the shelved left and right taps in chunkLeft, chunkRight.
     void runStretch(int count);
+    // runStretch's steps; firstWrite holds each line's write index before the stretch.
+    using LineWrites = std::array<std::int64_t, 4>;
+    void runTankStretch(const float* x, const LineWrites& firstWrite, int count);
+    void dampStretch(std::size_t stage, float* staged, int count);
+    void readTapsStretch(const LineWrites& firstWrite, int count);
+    void mixTapsStretch(int count);
     void applyTankSettings(bool snap);
     void applyStageDelays();
     void applyLineLengths();

@@ -50,6 +50,97 @@ template <int kVectors> struct AllpassOutput {
     }
 };
 
+// Where each lane of a pass sits: its section's index, and whether the pass holds a section there.
+template <int kVectors> struct LanePlaces {
+    LaneMask index[kVectors] = {};
+    LaneMask inGroup[kVectors];
+
+    explicit LanePlaces(int lanes) {
+        for (int v = 0; v < kVectors; ++v) {
+            for (int k = 0; k < kLanes; ++k) {
+                index[v][k] = v * kLanes + k;
+            }
+        }
+        for (int v = 0; v < kVectors; ++v) {
+            inGroup[v] = index[v] < lanes;
+        }
+    }
+
+    // The lanes of vector v whose section is on a sample of the block at step t (by reference, as
+    // GeneralOutput gives its vector).
+    __attribute__((always_inline)) void active(int v, int t, int n, LaneMask& mask) const {
+        const LaneMask sample = t - index[v];
+        mask = inGroup[v] & (sample >= 0) & (sample < n);
+    }
+};
+
+// One pass's sections as lanes: their denominators, states and last outputs; the numerator is the
+// Output form's. Lanes past the pass hold zero coefficients and are never stored.
+template <int kVectors> struct PassLanes {
+    Lanes c1[kVectors] = {};
+    Lanes c2[kVectors] = {};
+    Lanes s1[kVectors] = {};
+    Lanes s2[kVectors] = {};
+    Lanes y[kVectors] = {};
+
+    template <typename Output>
+    __attribute__((always_inline)) void load(const float* a1, const float* a2, Output& output, const float* w1,
+                                             const float* w2, int lanes) {
+        for (int v = 0; v < kVectors; ++v) {
+            for (int k = 0; k < kLanes; ++k) {
+                const int lane = v * kLanes + k;
+                if (lane < lanes) {
+                    c1[v][k] = a1[lane];
+                    c2[v][k] = a2[lane];
+                    output.load(v, k, lane);
+                    s1[v][k] = w1[lane];
+                    s2[v][k] = w2[lane];
+                }
+            }
+        }
+    }
+
+    __attribute__((always_inline)) void store(float* w1, float* w2, int lanes) const {
+        for (int v = 0; v < kVectors; ++v) {
+            for (int k = 0; k < kLanes; ++k) {
+                const int lane = v * kLanes + k;
+                if (lane < lanes) {
+                    w1[lane] = s1[v][k];
+                    w2[lane] = s2[v][k];
+                }
+            }
+        }
+    }
+
+    // Step t of every lane: lane 0 takes the fresh sample, lane k what lane k - 1 gave (indices 8..
+    // pick from the second operand: the fresh sample, or the last lane of the vector before). Masked,
+    // only the lanes on a sample of the block keep their new state.
+    template <typename Output>
+    __attribute__((always_inline)) void step(float fresh, const Output& output, const LanePlaces<kVectors>& places,
+                                             int t, int n, bool masked) {
+        Lanes x[kVectors];
+        x[0] = __builtin_shufflevector(y[0], Lanes{} + fresh, 8, 0, 1, 2, 3, 4, 5, 6);
+#pragma GCC unroll 4
+        for (int v = 1; v < kVectors; ++v) {
+            x[v] = __builtin_shufflevector(y[v], Lanes{} + y[v - 1][kLanes - 1], 8, 0, 1, 2, 3, 4, 5, 6);
+        }
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v) {
+            const Lanes w = x[v] - c1[v] * s1[v] - c2[v] * s2[v];
+            output.give(v, w, s1[v], s2[v], c1[v], c2[v], y[v]);
+            if (masked) {
+                LaneMask active;
+                places.active(v, t, n, active);
+                s2[v] = active ? s1[v] : s2[v];
+                s1[v] = active ? w : s1[v];
+            } else {
+                s2[v] = s1[v];
+                s1[v] = w;
+            }
+        }
+    }
+};
+
 // One pass of `lanes` (1..kLanes * kVectors) sections. At step t lane k runs its section on sample t - k:
 // it takes what lane k - 1 produced at step t - 1 (lane 0 takes in[t]), and only while
 // 0 <= t - k < n does it keep its new state. The last lane's result is out[t - lanes + 1]. Reads
@@ -61,69 +152,19 @@ template <int kVectors> struct AllpassOutput {
 template <int kVectors, bool kFull, typename Output>
 inline __attribute__((always_inline)) void passBody(const float* a1, const float* a2, Output& output, float* w1,
                                                     float* w2, int lanes, const float* in, float* out, int n) {
-    Lanes c1[kVectors] = {};
-    Lanes c2[kVectors] = {};
-    Lanes s1[kVectors] = {};
-    Lanes s2[kVectors] = {};
-    LaneMask index[kVectors] = {};
-    for (int v = 0; v < kVectors; ++v) {
-        for (int k = 0; k < kLanes; ++k) {
-            const int lane = v * kLanes + k;
-            index[v][k] = lane;
-            if (lane < lanes) {
-                c1[v][k] = a1[lane];
-                c2[v][k] = a2[lane];
-                output.load(v, k, lane);
-                s1[v][k] = w1[lane];
-                s2[v][k] = w2[lane];
-            }
-        }
-    }
-    LaneMask inGroup[kVectors];
-    for (int v = 0; v < kVectors; ++v) {
-        inGroup[v] = index[v] < lanes;
-    }
-    Lanes y[kVectors] = {};
+    PassLanes<kVectors> sections;
+    sections.load(a1, a2, output, w1, w2, lanes);
+    const LanePlaces<kVectors> places(lanes);
     const int last = kFull ? kLanes * kVectors - 1 : lanes - 1;
     const int lastVector = last / kLanes;
     const int lastLane = last % kLanes;
-    const auto step = [&](int t, bool masked) __attribute__((always_inline)) {
-        Lanes x[kVectors];
-        // Lane 0 takes the fresh sample, lane k what lane k - 1 gave (indices 8.. pick from the
-        // second operand: the fresh sample, or the last lane of the vector before).
-        x[0] = __builtin_shufflevector(y[0], Lanes{} + (t < n ? in[t] : 0.0f), 8, 0, 1, 2, 3, 4, 5, 6);
-#pragma GCC unroll 4
-        for (int v = 1; v < kVectors; ++v) {
-            x[v] = __builtin_shufflevector(y[v], Lanes{} + y[v - 1][kLanes - 1], 8, 0, 1, 2, 3, 4, 5, 6);
-        }
-#pragma GCC unroll 4
-        for (int v = 0; v < kVectors; ++v) {
-            const Lanes w = x[v] - c1[v] * s1[v] - c2[v] * s2[v];
-            output.give(v, w, s1[v], s2[v], c1[v], c2[v], y[v]);
-            if (masked) {
-                const LaneMask sample = t - index[v];
-                const LaneMask active = inGroup[v] & (sample >= 0) & (sample < n);
-                s2[v] = active ? s1[v] : s2[v];
-                s1[v] = active ? w : s1[v];
-            } else {
-                s2[v] = s1[v];
-                s1[v] = w;
-            }
-        }
+    forPassSteps(n, last, [&](int t, bool masked) __attribute__((always_inline)) {
+        sections.step(t < n ? in[t] : 0.0f, output, places, t, n, masked);
         if (t >= last) {
-            out[t - last] = y[lastVector][lastLane];
+            out[t - last] = sections.y[lastVector][lastLane];
         }
-    };
-    forPassSteps(n, last, step);
-    for (int v = 0; v < kVectors; ++v) {
-        for (int k = 0; k < kLanes; ++k) {
-            const int lane = v * kLanes + k;
-            if (lane < lanes) {
-                w1[lane] = s1[v][k];
-                w2[lane] = s2[v][k];
-            }
-        }
-    }
+    });
+    sections.store(w1, w2, lanes);
 }
 
 } // namespace section_cascade
