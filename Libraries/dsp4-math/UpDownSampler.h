@@ -344,15 +344,8 @@ private:
     template <int N> static ChunkLane<N> lane(SectionCascade<N>& c, float* work) { return {&c, work, nullptr}; }
     template <int N> static ChunkLane<N> lane(GainSectionCascade<N>& c, float* work) { return {&c, work, &c}; }
 
-    // filterAroundMiddle's steps: a chunk's input gain and a cascade's sections over it in place;
-    // turn k >= 1 (the up filter of chunk now beside the middle of chunk one before it and, from
-    // turn 2, the down filter of chunk two before that); and the turns after the last chunk.
-    template <typename Filter> static void scaleChunkInput(Filter& filter, float* begin, int count);
-    template <int N> static void sectionsInPlace(SectionCascade<N>& cascade, float* begin, int count);
-    template <typename Filter>
-    static void middleTurn(Filter& up, Filter& middle, Filter& down, float* now, int count, float* one, float* two);
-    template <typename Filter>
-    static void drainMiddle(Filter& middle, Filter& down, float* last, int lastCount, float* one);
+    // filterAroundMiddle's steps, in the engines header.
+    struct MiddleSteps;
 
     // The passes of the chunk engine over Lanes lanes now and as many behind (defined in the engines
     // header and compiled once for the section counts 3 to 6). step: the now lanes over

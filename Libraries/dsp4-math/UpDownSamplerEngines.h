@@ -988,6 +988,58 @@ void UpDownSampler::filterAroundTwo(Filter& aUp, Filter& aDown, float* aWork, St
                                      });
 }
 
+// filterAroundMiddle's steps: a chunk's input gain and a cascade's sections over it in place; turn
+// k >= 1 (the up filter of chunk now beside the middle of chunk one before it and, from turn 2,
+// the down filter of chunk two before that); and the turns after the last chunk.
+struct UpDownSampler::MiddleSteps {
+    template <typename Filter> static void scaleChunkInput(Filter& filter, float* begin, int count) {
+        constexpr int N = Filter::kSectionCount;
+        const ChunkLane<N> lanes[1] = {lane(filter, begin)};
+        ChunkPass<N, 1>::scaleInput(lanes, 0, count);
+    }
+
+    template <int N> static void sectionsInPlace(SectionCascade<N>& cascade, float* begin, int count) {
+        cascade.SectionCascade<N>::process(begin, begin + count, begin);
+    }
+
+    // Chunks before the last are whole: the middle and down lanes run on past count.
+    template <typename Filter>
+    static void middleTurn(Filter& up, Filter& middle, Filter& down, float* now, int count, float* one, float* two) {
+        using Cascade = SectionCascade<Filter::kSectionCount>;
+        scaleChunkInput(middle, one, kPairChunk);
+        if (two == nullptr) {
+            Cascade::processPair(up, now, now, middle, one, one, count);
+            sectionsInPlace<Filter::kSectionCount>(middle, one + count, kPairChunk - count);
+            return;
+        }
+        scaleChunkInput(down, two, kPairChunk);
+        Filter idle;
+        float scratch[kPairChunk];
+        Cascade* const cascades[4] = {&up, &middle, &down, &idle};
+        const float* const in[4] = {now, one, two, now};
+        float* const out[4] = {now, one, two, scratch};
+        Cascade::processQuad(cascades, in, out, count);
+        if (count < kPairChunk) {
+            Cascade::processPair(middle, one + count, one + count, down, two + count, two + count, kPairChunk - count);
+        }
+    }
+
+    // The middle filter over the last chunk beside the down filter over the one before it (one, null
+    // with a single chunk), then the down filter over the last.
+    template <typename Filter>
+    static void drainMiddle(Filter& middle, Filter& down, float* last, int lastCount, float* one) {
+        using Cascade = SectionCascade<Filter::kSectionCount>;
+        scaleChunkInput(middle, last, lastCount);
+        if (one == nullptr) {
+            sectionsInPlace<Filter::kSectionCount>(middle, last, lastCount);
+            return;
+        }
+        scaleChunkInput(down, one, kPairChunk);
+        Cascade::processPair(middle, last, last, down, one, one, lastCount);
+        sectionsInPlace<Filter::kSectionCount>(down, one + lastCount, kPairChunk - lastCount);
+    }
+};
+
 // The up filter, before(chunk, count), a caller's middle cascade of the same type, after(chunk,
 // count) and the down filter over work[0, samples), as
 //
@@ -998,54 +1050,6 @@ void UpDownSampler::filterAroundTwo(Filter& aUp, Filter& aDown, float* aWork, St
 // pass (SectionCascade::processQuad, its fourth lane idle). Each cascade and each stage still sees
 // its samples in order, so the result is the same bit for bit for stages that treat their samples
 // one after another (before and after must not share state).
-template <typename Filter> void UpDownSampler::scaleChunkInput(Filter& filter, float* begin, int count) {
-    constexpr int N = Filter::kSectionCount;
-    const ChunkLane<N> lanes[1] = {lane(filter, begin)};
-    ChunkPass<N, 1>::scaleInput(lanes, 0, count);
-}
-
-template <int N> void UpDownSampler::sectionsInPlace(SectionCascade<N>& cascade, float* begin, int count) {
-    cascade.SectionCascade<N>::process(begin, begin + count, begin);
-}
-
-// Chunks before the last are whole: the middle and down lanes run on past count.
-template <typename Filter>
-void UpDownSampler::middleTurn(Filter& up, Filter& middle, Filter& down, float* now, int count, float* one,
-                               float* two) {
-    using Cascade = SectionCascade<Filter::kSectionCount>;
-    scaleChunkInput(middle, one, kPairChunk);
-    if (two == nullptr) {
-        Cascade::processPair(up, now, now, middle, one, one, count);
-        sectionsInPlace<Filter::kSectionCount>(middle, one + count, kPairChunk - count);
-        return;
-    }
-    scaleChunkInput(down, two, kPairChunk);
-    Filter idle;
-    float scratch[kPairChunk];
-    Cascade* const cascades[4] = {&up, &middle, &down, &idle};
-    const float* const in[4] = {now, one, two, now};
-    float* const out[4] = {now, one, two, scratch};
-    Cascade::processQuad(cascades, in, out, count);
-    if (count < kPairChunk) {
-        Cascade::processPair(middle, one + count, one + count, down, two + count, two + count, kPairChunk - count);
-    }
-}
-
-// The middle filter over the last chunk beside the down filter over the one before it (one, null
-// with a single chunk), then the down filter over the last.
-template <typename Filter>
-void UpDownSampler::drainMiddle(Filter& middle, Filter& down, float* last, int lastCount, float* one) {
-    using Cascade = SectionCascade<Filter::kSectionCount>;
-    scaleChunkInput(middle, last, lastCount);
-    if (one == nullptr) {
-        sectionsInPlace<Filter::kSectionCount>(middle, last, lastCount);
-        return;
-    }
-    scaleChunkInput(down, one, kPairChunk);
-    Cascade::processPair(middle, last, last, down, one, one, lastCount);
-    sectionsInPlace<Filter::kSectionCount>(down, one + lastCount, kPairChunk - lastCount);
-}
-
 template <typename Filter, typename Before, typename After>
 void UpDownSampler::filterAroundMiddle(Filter& up, Filter& middle, Filter& down, float* work, int samples,
                                        Before&& before, After&& after) {
@@ -1057,11 +1061,11 @@ void UpDownSampler::filterAroundMiddle(Filter& up, Filter& middle, Filter& down,
     for (int k = 0; k < chunks; ++k) {
         float* now = chunk(k);
         const int count = countOf(k);
-        scaleChunkInput(up, now, count);
+        MiddleSteps::scaleChunkInput(up, now, count);
         if (k == 0) {
-            sectionsInPlace<Filter::kSectionCount>(up, now, count);
+            MiddleSteps::sectionsInPlace<Filter::kSectionCount>(up, now, count);
         } else {
-            middleTurn(up, middle, down, now, count, chunk(k - 1), k >= 2 ? chunk(k - 2) : nullptr);
+            MiddleSteps::middleTurn(up, middle, down, now, count, chunk(k - 1), k >= 2 ? chunk(k - 2) : nullptr);
             after(chunk(k - 1), kPairChunk);
         }
         before(now, count);
@@ -1071,10 +1075,10 @@ void UpDownSampler::filterAroundMiddle(Filter& up, Filter& middle, Filter& down,
     }
     float* last = chunk(chunks - 1);
     const int lastCount = countOf(chunks - 1);
-    drainMiddle(middle, down, last, lastCount, chunks >= 2 ? chunk(chunks - 2) : nullptr);
+    MiddleSteps::drainMiddle(middle, down, last, lastCount, chunks >= 2 ? chunk(chunks - 2) : nullptr);
     after(last, lastCount);
-    scaleChunkInput(down, last, lastCount);
-    sectionsInPlace<Filter::kSectionCount>(down, last, lastCount);
+    MiddleSteps::scaleChunkInput(down, last, lastCount);
+    MiddleSteps::sectionsInPlace<Filter::kSectionCount>(down, last, lastCount);
 }
 
 // The same around this sampler's own pair when the caller's middle cascade is of its type;
