@@ -70,6 +70,17 @@ function(varnock_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main varnock_warnings)
 endfunction()
 
+# varnock_generate_early(<name> <files...>)
+# Under Ninja a command whose outputs a target lists as sources waits for everything that
+# target links to be built first: CMake gives the command the dependencies the targets using it
+# have in common. A target <name> that only drives the command, depending on nothing, leaves it
+# none, so the command runs as soon as its own inputs exist and the target's compiles start as
+# soon as the headers of what it links are written, beside the compiles of those libraries.
+# Call it in the folder that declares the command, for commands that read only source files.
+function(varnock_generate_early name)
+  add_custom_target(${name} DEPENDS ${ARGN})
+endfunction()
+
 # varnock_protobuf_library(<target> IMPORT_DIRS <dirs...> [LINK <proto libraries...>])
 # Compiles every .proto file of the current source folder into a static library. The
 # generated code lives in the build tree only. IMPORT_DIRS are further folders on the
@@ -102,6 +113,7 @@ function(varnock_protobuf_library target)
     DEPENDS ${protos} protobuf::protoc
     COMMENT "Generating C++ for ${target} (${CMAKE_CURRENT_SOURCE_DIR})"
     VERBATIM)
+  varnock_generate_early(${target}-generated ${sources} ${headers})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${out_dir})
   target_link_libraries(${target} PUBLIC protobuf::libprotobuf ${ARG_LINK})
@@ -144,7 +156,9 @@ endfunction()
 # The tools that derive committed sources by symbolic circuit analysis need sympy, which Debian's
 # own interpreter has (python3-sympy, installed by scripts/bootstrap.sh), whichever python3 comes
 # first on PATH. Registers `<script> --check [args...]` under that interpreter as a CTest, which
-# fails when the committed output drifts from what the tool derives.
+# fails when the committed output drifts from what the tool derives. Besides "tool", the checks
+# are labelled "derivation": they read only source files, so scripts/test.sh runs them beside the
+# default build (minutes of sympy) instead of after it.
 function(varnock_add_generator_check name script)
   if(NOT VARNOCK_BUILD_TESTS)
     return()
@@ -158,7 +172,7 @@ function(varnock_add_generator_check name script)
     endif()
   endif()
   add_test(NAME ${name} COMMAND ${VARNOCK_SYMPY_PYTHON} ${script} --check ${ARGN})
-  set_tests_properties(${name} PROPERTIES LABELS tool)
+  set_tests_properties(${name} PROPERTIES LABELS "tool;derivation")
 endfunction()
 
 # varnock_add_tool_test(<test name> COMMAND <command...> [other add_test arguments])

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, then builds and runs every test: once in the default
-# (RelWithDebInfo) configuration and once under AddressSanitizer + UndefinedBehaviorSanitizer;
-# then the tests of the libraries that run threads (the link, the SDK, the simulated device and
+# (RelWithDebInfo) configuration (its symbolic derivation checks beside its build) and once under
+# AddressSanitizer + UndefinedBehaviorSanitizer; then the tests of the libraries that run threads (the link, the SDK, the simulated device and
 # the application) under ThreadSanitizer. The tsan presets build and run only those. Last, the
 # libFuzzer targets are built with clang (fuzz preset), so that they keep compiling; they are not
 # run here (scripts/fuzz.sh runs one).
@@ -33,6 +33,25 @@ for preset in "${presets[@]}"; do
   fi
   echo "== ${preset}: configure, build, test"
   cmake --preset "$preset" >/dev/null
+  if [ "$preset" = default ]; then
+    # The derivation checks read only source files and spend minutes in sympy: they run beside the
+    # build, on a few cores, and the build waits for nothing from them. The first listing brings
+    # every test list up to date before anything is built, so that the run in the background
+    # never reads a test executable while it is being linked.
+    derivation_log="build/default/derivation-checks.log"
+    ctest --preset default -N -L '^derivation$' >/dev/null
+    ctest --preset default -L '^derivation$' -j 4 >"$derivation_log" 2>&1 &
+    derivations=$!
+    trap 'kill "$derivations" 2>/dev/null || true' EXIT
+    cmake --build --preset default -j "$jobs"
+    derivation_result=0
+    wait "$derivations" || derivation_result=$?
+    trap - EXIT
+    cat "$derivation_log"
+    [ "$derivation_result" -eq 0 ] || exit "$derivation_result"
+    ctest --preset default -LE '^derivation$'
+    continue
+  fi
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset"
 done

@@ -218,44 +218,6 @@ TEST(ModelSweep, EveryUnitFallsSilentWithoutDenormalOutput) {
     }
 }
 
-// Non-finite and far out-of-range control values, as a hostile device or document could send them:
-// once the control is set back to its default, every unit plays finite and bounded output again
-// within its longest run (a level that takes any finite factor glides back from 1e9 in about 16
-// blocks).
-TEST(ModelSweep, HostileControlValuesSetBackLeaveEveryUnitPlaying) {
-    constexpr int kGlideBackBlocks = 24;
-    const float hostileFloats[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                   -std::numeric_limits<float>::infinity(), 1e9f, -1e9f};
-    const int hostileInts[] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-    AcdDspUnitDatabase database;
-    const std::map<std::string, float> bounds = familyBounds();
-    for (const std::string& id : database.getModelIds()) {
-        const acd::ModelDefinition* model = acd::findModelDefinition(id);
-        const int settle = unitrig::hasFeedback(*model) ? kFeedbackBlocks : kGlideBackBlocks;
-        for (const acd::ControlDefinition& control : model->controls) {
-            std::vector<vlx::WireValueVariant> hostile;
-            if (control.controlType == "continuous") {
-                hostile.assign(std::begin(hostileFloats), std::end(hostileFloats));
-            } else if (control.controlType == "discrete") {
-                hostile.assign(std::begin(hostileInts), std::end(hostileInts));
-            } else {
-                continue;
-            }
-            unitrig::UnitRig unit(database, id, kBlockSize, kSampleRate);
-            const auto own = bounds.find(id);
-            SweepDriver driver(unit, own == bounds.end() ? kOutputBound : own->second);
-            IParameter* parameter = unit->getParameter(control.controlId);
-            for (const vlx::WireValueVariant& value : hostile) {
-                unitrig::setTo(*parameter, value);
-                driver.runUnchecked(2);
-            }
-            unitrig::setTo(*parameter, control.defaultValue);
-            driver.runUnchecked(settle);
-            EXPECT_EQ(driver.run(2), "") << id << " with " << control.controlId << " set back to its default";
-        }
-    }
-}
-
 // Every registered model id, fallback unit included: one case each, so that the cases split by
 // name across processes (the Registry shards of CMakeLists.txt).
 std::vector<std::string> registeredModelIds() {
@@ -340,6 +302,41 @@ TEST_P(RegisteredUnit, HostileSettingsKeepTheOutputFiniteAndTheDefaultsBringTheS
     freshDriver.run(2);
     EXPECT_GE(driver.lastPeak(), kRecoveredFraction * freshDriver.lastPeak())
         << "silent at its defaults, where a fresh unit peaks at " << freshDriver.lastPeak();
+}
+
+// Non-finite and far out-of-range control values, as a hostile device or document could send them:
+// once the control is set back to its default, the unit plays finite and bounded output again
+// within its longest run (a level that takes any finite factor glides back from 1e9 in about 16
+// blocks).
+TEST_P(RegisteredUnit, HostileControlValuesSetBackLeaveItPlaying) {
+    constexpr int kGlideBackBlocks = 24;
+    const float hostileFloats[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                   -std::numeric_limits<float>::infinity(), 1e9f, -1e9f};
+    const int hostileInts[] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const std::string& id = GetParam();
+    const acd::ModelDefinition* model = acd::findModelDefinition(id);
+    ASSERT_NE(model, nullptr);
+    const int settle = unitrig::hasFeedback(*model) ? kFeedbackBlocks : kGlideBackBlocks;
+    for (const acd::ControlDefinition& control : model->controls) {
+        std::vector<vlx::WireValueVariant> hostile;
+        if (control.controlType == "continuous") {
+            hostile.assign(std::begin(hostileFloats), std::end(hostileFloats));
+        } else if (control.controlType == "discrete") {
+            hostile.assign(std::begin(hostileInts), std::end(hostileInts));
+        } else {
+            continue;
+        }
+        unitrig::UnitRig unit(database(), id, kBlockSize, kSampleRate);
+        SweepDriver driver(unit, boundOf(id));
+        IParameter* parameter = unit->getParameter(control.controlId);
+        for (const vlx::WireValueVariant& value : hostile) {
+            unitrig::setTo(*parameter, value);
+            driver.runUnchecked(2);
+        }
+        unitrig::setTo(*parameter, control.defaultValue);
+        driver.runUnchecked(settle);
+        EXPECT_EQ(driver.run(2), "") << id << " with " << control.controlId << " set back to its default";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, RegisteredUnit, testing::ValuesIn(registeredModelIds()),
