@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -203,8 +204,19 @@ inline __attribute__((always_inline)) void blockAfterBody(const float* in, float
                                                           const StepCoefficients& coefficients, Before& before) {
     const StepCoefficients c = coefficients;
     float s = state;
-    for (int i = 0; i < count; ++i) {
-        out[i] = stepBody<kRoundInstruction>(before(in[i]), s, c);
+    // A copy-assignable stage (a plain struct, unlike a lambda) steps on a local copy handed back
+    // at the end: through the reference, every store to out could change its state, which would
+    // then be stored and read back each sample.
+    if constexpr (std::is_copy_assignable_v<Before>) {
+        Before stage = before;
+        for (int i = 0; i < count; ++i) {
+            out[i] = stepBody<kRoundInstruction>(stage(in[i]), s, c);
+        }
+        before = stage;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            out[i] = stepBody<kRoundInstruction>(before(in[i]), s, c);
+        }
     }
     state = s;
 }

@@ -335,18 +335,33 @@ TEST(DiodeClipper, AStageRunInTheSamePassGivesTheBitsOfTwoPasses) {
     }
     twoPasses.processBlock(expected.data(), expected.data(), static_cast<int>(expected.size()));
 
+    // The stage as a lambda (stepped through the reference) and as a copy-assignable struct (stepped
+    // on a copy inside the pass, handed back after each piece).
+    struct LagStage {
+        float lag = 0.0f;
+        float operator()(float v) {
+            lag = lag + (v - lag) * 0.3f;
+            return 3.0f * lag;
+        }
+    };
     float lagFused = 0.0f;
     auto fusedFront = stage(lagFused);
+    LagStage copiedFront;
+    DiodeClipper copied = fused;
     std::vector<float> y = x;
+    std::vector<float> z = x;
     const int pieces[] = {1, 7, 64, 3, 925};
     int at = 0;
     for (int i = 0; at < static_cast<int>(y.size()); i = (i + 1) % 5) {
         const int n = std::min(pieces[i], static_cast<int>(y.size()) - at);
         fused.processBlockAfter(y.data() + at, y.data() + at, n, fusedFront);
+        copied.processBlockAfter(z.data() + at, z.data() + at, n, copiedFront);
         at += n;
     }
     ASSERT_EQ(std::memcmp(expected.data(), y.data(), y.size() * sizeof(float)), 0);
+    ASSERT_EQ(std::memcmp(expected.data(), z.data(), z.size() * sizeof(float)), 0);
     EXPECT_EQ(lagFused, lagTwoPasses);
+    EXPECT_EQ(copiedFront.lag, lagTwoPasses);
 }
 
 TEST(PolyShaper, RationalCurveIsOddAndMatchesDirectEvaluation) {
