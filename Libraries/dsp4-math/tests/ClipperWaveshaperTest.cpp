@@ -246,8 +246,7 @@ TEST(DiodeClipper, BothStepFormsGiveTheBitsOfTheSelectForm) {
                                             static_cast<float>(1.0 / nVt),
                                             static_cast<float>(std::log(double(k.r) * k.is / (nVt * d))),
                                             k.n * k.vt,
-                                            -4.0f * k.fs,
-                                            1.0f};
+                                            -4.0f * k.fs};
     const auto selectStep = [&c](float x, float& state) {
         const float p = x * c.k1 - state;
         const bool positive = p > 0.0f;
@@ -256,7 +255,7 @@ TEST(DiodeClipper, BothStepFormsGiveTheBitsOfTheSelectForm) {
         const float a = (positive ? c.k4 : (negative ? -c.k4 : 0.0f)) * q + c.k5;
         const float omega = selectFormOmega(a);
         const float y = q - (positive ? omega : (negative ? -omega : omega * 0.0f)) * c.nVt;
-        state = y * c.minusFourFs - state * c.stateWeight;
+        state = y * c.minusFourFs - state;
         return y;
     };
     std::vector<float> x(8000);
