@@ -5,7 +5,7 @@
 DiodeClipper::DiodeClipper(float resistanceOhm, float capacitanceF, float saturationCurrentA, float ideality,
                            float sampleRate, float thermalVoltage)
     : sampleRate_(sampleRate), r_(resistanceOhm), c_(capacitanceF), is_(saturationCurrentA), n_(ideality),
-      vt_(thermalVoltage), nVt_(ideality * thermalVoltage), stateWeight_(1.0f), minusFourFs_(-4.0f * sampleRate) {
+      vt_(thermalVoltage), nVt_(ideality * thermalVoltage), minusFourFs_(-4.0f * sampleRate) {
     const double rc = static_cast<double>(r_) * c_;
     const double denominator = 2.0 * sampleRate_ * rc + 1.0;
     const double nVt = static_cast<double>(n_) * vt_;
@@ -67,12 +67,12 @@ void blockPlain(const float* in, float* out, int count, float& state, const Step
 } // namespace
 
 float DiodeClipper::process(float x) {
-    const StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_, stateWeight_};
+    const StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_};
     return dsp4HasAvx2() ? stepWithRounding(x, state_, c) : stepPlain(x, state_, c);
 }
 
 void DiodeClipper::processBlock(const float* in, float* out, int count) {
-    const StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_, stateWeight_};
+    const StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_};
     if (dsp4HasAvx2()) {
         blockWithRounding(in, out, count, state_, c);
     } else {

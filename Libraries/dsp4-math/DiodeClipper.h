@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,7 +51,6 @@ private:
     float n_;
     float vt_;
     float nVt_;
-    float stateWeight_;
     float k1_; // 1/(R·C)
     float k2_; // R·C/(2fs·R·C + 1)
     float k3_; // R·Is/(2fs·R·C + 1)
@@ -115,7 +115,9 @@ template <bool kRoundInstruction> inline __attribute__((always_inline)) float ex
     int i;
     if (kRoundInstruction) {
         whole = __builtin_floorf(t);
-        if (__builtin_expect(t < 0.0f && whole == t, 0)) {
+        // floor(t) is t where it is not below t (t is no NaN here): one ordered compare and a jump,
+        // where an equality would also test for the unordered case on every sample.
+        if (__builtin_expect(t < 0.0f && !(whole < t), 0)) {
             whole = whole - 1.0f;
         }
         i = static_cast<int>(whole);
@@ -169,7 +171,6 @@ struct StepCoefficients {
     float k5;
     float nVt;
     float minusFourFs;
-    float stateWeight;
 };
 
 // One sample. A sample is one chain of dependent operations, so the products with the sign σ
@@ -194,7 +195,7 @@ inline __attribute__((always_inline)) float stepBody(float x, float& state, cons
         const float a = 0.0f * q + c.k5;
         y = q - omegaRefined<kRoundInstruction>(a) * 0.0f * c.nVt;
     }
-    state = y * c.minusFourFs - state * c.stateWeight;
+    state = y * c.minusFourFs - state;
     return y;
 }
 
@@ -203,8 +204,19 @@ inline __attribute__((always_inline)) void blockAfterBody(const float* in, float
                                                           const StepCoefficients& coefficients, Before& before) {
     const StepCoefficients c = coefficients;
     float s = state;
-    for (int i = 0; i < count; ++i) {
-        out[i] = stepBody<kRoundInstruction>(before(in[i]), s, c);
+    // A copy-assignable stage (a plain struct, unlike a lambda) steps on a local copy handed back
+    // at the end: through the reference, every store to out could change its state, which would
+    // then be stored and read back each sample.
+    if constexpr (std::is_copy_assignable_v<Before>) {
+        Before stage = before;
+        for (int i = 0; i < count; ++i) {
+            out[i] = stepBody<kRoundInstruction>(stage(in[i]), s, c);
+        }
+        before = stage;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            out[i] = stepBody<kRoundInstruction>(before(in[i]), s, c);
+        }
     }
     state = s;
 }
@@ -223,7 +235,7 @@ void blockAfterPlain(const float* in, float* out, int count, float& state, const
 } // namespace diode_clipper
 
 template <class Before> void DiodeClipper::processBlockAfter(const float* in, float* out, int count, Before& before) {
-    const diode_clipper::StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_, stateWeight_};
+    const diode_clipper::StepCoefficients c{k1_, k2_, k3_, k4_, k5_, nVt_, minusFourFs_};
     if (dsp4HasAvx2()) {
         diode_clipper::blockAfterWithRounding(in, out, count, state_, c, before);
     } else {

@@ -246,8 +246,7 @@ TEST(DiodeClipper, BothStepFormsGiveTheBitsOfTheSelectForm) {
                                             static_cast<float>(1.0 / nVt),
                                             static_cast<float>(std::log(double(k.r) * k.is / (nVt * d))),
                                             k.n * k.vt,
-                                            -4.0f * k.fs,
-                                            1.0f};
+                                            -4.0f * k.fs};
     const auto selectStep = [&c](float x, float& state) {
         const float p = x * c.k1 - state;
         const bool positive = p > 0.0f;
@@ -256,7 +255,7 @@ TEST(DiodeClipper, BothStepFormsGiveTheBitsOfTheSelectForm) {
         const float a = (positive ? c.k4 : (negative ? -c.k4 : 0.0f)) * q + c.k5;
         const float omega = selectFormOmega(a);
         const float y = q - (positive ? omega : (negative ? -omega : omega * 0.0f)) * c.nVt;
-        state = y * c.minusFourFs - state * c.stateWeight;
+        state = y * c.minusFourFs - state;
         return y;
     };
     std::vector<float> x(8000);
@@ -335,18 +334,33 @@ TEST(DiodeClipper, AStageRunInTheSamePassGivesTheBitsOfTwoPasses) {
     }
     twoPasses.processBlock(expected.data(), expected.data(), static_cast<int>(expected.size()));
 
+    // The stage as a lambda (stepped through the reference) and as a copy-assignable struct (stepped
+    // on a copy inside the pass, handed back after each piece).
+    struct LagStage {
+        float lag = 0.0f;
+        float operator()(float v) {
+            lag = lag + (v - lag) * 0.3f;
+            return 3.0f * lag;
+        }
+    };
     float lagFused = 0.0f;
     auto fusedFront = stage(lagFused);
+    LagStage copiedFront;
+    DiodeClipper copied = fused;
     std::vector<float> y = x;
+    std::vector<float> z = x;
     const int pieces[] = {1, 7, 64, 3, 925};
     int at = 0;
     for (int i = 0; at < static_cast<int>(y.size()); i = (i + 1) % 5) {
         const int n = std::min(pieces[i], static_cast<int>(y.size()) - at);
         fused.processBlockAfter(y.data() + at, y.data() + at, n, fusedFront);
+        copied.processBlockAfter(z.data() + at, z.data() + at, n, copiedFront);
         at += n;
     }
     ASSERT_EQ(std::memcmp(expected.data(), y.data(), y.size() * sizeof(float)), 0);
+    ASSERT_EQ(std::memcmp(expected.data(), z.data(), z.size() * sizeof(float)), 0);
     EXPECT_EQ(lagFused, lagTwoPasses);
+    EXPECT_EQ(copiedFront.lag, lagTwoPasses);
 }
 
 TEST(PolyShaper, RationalCurveIsOddAndMatchesDirectEvaluation) {

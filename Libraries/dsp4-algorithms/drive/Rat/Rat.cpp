@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "drive/common/DriveControls.h"
+#include "dsp4-math/TargetClones.h"
 #include "tables/EndpointList.h"
 #include "tables/RatTables.h"
 #include "tables/fitted/RatCurves.h"
@@ -37,6 +38,14 @@ float levelBias(float p) {
     }
     return kExpBiasFactor * std::pow(kExpBiasBase, std::min(p, kMaxBiasExponent));
 }
+
+// The op-amp's slew rate, then the coupling capacitor's high-pass into the diodes. A plain struct
+// (a lambda is not copy-assignable), so the diodes' pass steps a copy whose states stay in registers.
+struct SlewThenCoupling {
+    SlewLimiter::Step slew;
+    OnePoleLag::HighPassStep coupling;
+    float operator()(float x) { return coupling(slew(x)); }
+};
 
 TaperPiecewiseLinear taper(const std::vector<float>& points) {
     TaperPiecewiseLinear t;
@@ -83,7 +92,10 @@ void Rat::process(const float* first, const float* last, float* out) {
                              [this](const float* in, float* o, int count) { processBlock(in, o, count); });
 }
 
-void Rat::processBlock(const float* in, float* out, int count) {
+// Built for AVX2 as well (no FMA: the same operations, so the same bits): the sample-rate loops'
+// filters and the resamplers' loops then take three-operand encodings, without the register copies
+// and reloads the two-operand ones need.
+DSP4_TARGET_CLONES void Rat::processBlock(const float* in, float* out, int count) {
     const float d = distortion.process();
     const float drive = driveTaper.calc(d);
     opAmpResponse.setAllParameters(peakGainTaper.calc(d), peakFreqTaper.calc(d), peakQTaper.calc(d));
@@ -110,15 +122,15 @@ void Rat::processBlock(const float* in, float* out, int count) {
     const int length = count * kFactor;
     float* work = oversampled.data();
     oversampler.getUpsampler().upsample(out, work, count, kFactor);
-    // One pass a chunk: the slew limiter's and the coupling's recursions run beside the diodes'
-    // (each stage on its own state, sample by sample as in three passes in turn).
+    // A chunk at a time: the rails hold no state, so they shape the whole chunk first, several
+    // samples a vector; then the slew limiter's and the coupling's recursions run beside the
+    // diodes' in one pass (each stage on its own state, sample by sample as in passes in turn).
     oversampler.filterAround(work, length, [this](float* chunk, int samples) {
-        SlewLimiter slew = slewLimiter;
-        OnePoleLag::HighPassStep coupling(diodeCoupling);
-        auto before = [&](float x) { return coupling(slew.process(rails.calc(x))); };
+        rails.calcBlockWide(chunk, chunk, samples);
+        SlewThenCoupling before{SlewLimiter::Step(slewLimiter), OnePoleLag::HighPassStep(diodeCoupling)};
         diodes.processBlockAfter(chunk, chunk, samples, before);
-        coupling.store(diodeCoupling);
-        slewLimiter = slew;
+        before.slew.store(slewLimiter);
+        before.coupling.store(diodeCoupling);
     });
     oversampler.getDownsampler().downsample(work, out, count, kFactor);
 
