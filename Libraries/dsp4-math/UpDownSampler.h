@@ -102,8 +102,9 @@ public:
         // From kWavefrontFrom samples on the block runs in the wavefront schedule, below that in
         // the serial form (runSerial).
         void process(const float* begin, const float* end, float* out) override;
-        // The sections one after another for each sample, the states held in registers.
-        void runSerial(const float* begin, const float* end, float* out);
+        // The sections one after another for each sample, the states held in registers; inlined
+        // where it is called (engines header), so a block of a few samples pays no call set-up.
+        inline void runSerial(const float* begin, const float* end, float* out);
         void reset() override;
 
         float process(float x) { return runSections(x); }

@@ -3,8 +3,9 @@
 // The oversampler's engines: the wavefront kernels that run a section cascade's feedback chains
 // skewed across vector lanes, the lane kernel of the pair and quad forms, and the forms of
 // UpDownSampler that run two samplers side by side or serial work beside a filter. Only the
-// sources that call those forms, or build a cascade of a section count the sampler has no
-// variant of, include this header; the rest see UpDownSampler.h alone.
+// sources that call those forms or a cascade's serial block form (inlined into them), or build a
+// cascade of a section count the sampler has no variant of, include this header; the rest see
+// UpDownSampler.h alone.
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -772,9 +773,11 @@ void UpDownSampler::SectionCascade<NumSections>::process(const float* begin, con
 
 // On local copies of the coefficients and states, so the states stay in registers from sample to
 // sample (out may alias the members' storage as far as the compiler knows); the arithmetic is
-// runSections' own, in the same order.
+// runSections' own, in the same order. Always inlined: with a caller's fixed few samples the
+// copies in and out and the loop fold into its code.
 template <int NumSections>
-void UpDownSampler::SectionCascade<NumSections>::runSerial(const float* begin, const float* end, float* out) {
+DSP4_ALWAYS_INLINE inline void UpDownSampler::SectionCascade<NumSections>::runSerial(const float* begin,
+                                                                                     const float* end, float* out) {
     upsamplefilters::Section c[NumSections];
     float s1[NumSections];
     float s2[NumSections];

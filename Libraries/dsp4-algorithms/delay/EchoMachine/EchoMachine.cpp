@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "delay/common/Levels.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/EndpointList.h"
 
@@ -57,12 +58,11 @@ void EchoMachine::setMix(float mix, bool immediate) {
 
 float EchoMachine::clip(float y) {
     upsampler.upsample(&y, work, 1, kOversampling);
-    // Sample by sample through the filters' per-sample forms: four samples are too few to pay for
-    // the block form's set-up (it copies every coefficient and state), and each filter still sees
-    // its samples in order.
+    antiImaging.runSerial(work, work + kOversampling, work);
     for (float& v : work) {
-        v = antiAliasing.process(softClip.calc(antiImaging.process(v)));
+        v = softClip.calc(v);
     }
+    antiAliasing.runSerial(work, work + kOversampling, work);
     float out = 0.0f;
     downsampler.downsample(work, &out, 1, kOversampling);
     return out;
