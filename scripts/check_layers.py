@@ -32,7 +32,10 @@ import sys
 LIBRARIES = [
     ("dsp4-utility", 0, "Libraries/dsp4-utility", ["dsp4-utility/"]),
     ("dsp4-math", 1, "Libraries/dsp4-math", ["dsp4-math/"]),
-    # dsp4-algorithms-<folder>: added from the folder, see ALGORITHM_FLOORS (floors 2 to 4).
+    # dsp4-algorithms-<category>: added from the folder, see ALGORITHM_FLOORS (floors 2 to 4).
+    # The convolution engine in the reverb folder is a library of its own, below the stages that lend it.
+    ("dsp4-algorithms-reverb-engine", 2, "Libraries/dsp4-algorithms/reverb/BVReverbConvolver",
+     ["reverb/BVReverbConvolver/"]),
     ("bvs_front_panel_messages", 2, "app/bv-stomp-sdk/lib/bvs_front_panel_messages", []),
     ("bvs_main_messages", 3, "app/bv-stomp-sdk/lib/bvs_main_messages", []),  # imports the front panel's
     ("dsp4-link", 7, "app/bv-stomp-sdk/lib/dsp4-core/Messaging", ["dsp4-core/Messaging/"]),
@@ -48,15 +51,15 @@ LIBRARIES = [
 # floor: every category stands on DEFAULT_ALGORITHM_FLOOR, side by side, so none includes another.
 # What two categories read is a stage of common, the unit classes that another category embeds too.
 #   floor  libraries                       why
-#   2      tables, reverb-engine           constant tables; the convolution engine, below the stages
-#                                          that lend it
+#   2      tables, reverb engine           constant tables; the convolution engine (reverb/BVReverbConvolver,
+#                                          a library of its own), below the stages that lend it
 #   3      common                          the stages two or more categories build on
-#   4      amp, cabsim, delay, drive,      build on common only
+#   4      amp, cabsim, delay, dist,       build on common only
 #          dynamicRange, filter,
 #          modulation, pitch, reverb,
 #          utility
 ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
-ALGORITHM_FLOORS = {"tables": 2, "reverb-engine": 2, "common": 3}
+ALGORITHM_FLOORS = {"tables": 2, "common": 3}
 DEFAULT_ALGORITHM_FLOOR = 4
 # The generated protocol headers are included by bare name; every .proto file is one header.
 SCHEMA_LIBRARIES = ("bvs_front_panel_messages", "bvs_main_messages")

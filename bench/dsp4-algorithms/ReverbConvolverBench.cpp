@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "reverb-engine/BVReverbConvolver.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 #include "../dsp4-math/AudioBlockBench.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "dsp4-math/StandardTaper.h"
-#include "reverb-engine/BVReverbConvolver.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 // The send's drive curve.
 const SplineDistortionCurve kSpringDriveCurve{{{{-2.21838f, -4.6973252f, -2.739511f, -1.257481f},

@@ -11,7 +11,7 @@
 #include "DspMeasure.h"
 
 #include "common/AmpReverbTank.h"
-#include "reverb-engine/BVReverbConvolver.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "dsp4-utility/VelmarLogger.h"
-#include "reverb-engine/BVReverbConvolver.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "tables/BVSpring63ConvTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/BVSpring63ConvCurves.h"

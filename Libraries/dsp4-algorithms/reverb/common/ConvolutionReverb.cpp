@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "dsp4-math/OnePoleMath.h"
-#include "reverb-engine/BVReverbConvolver.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "reverb/common/ReverbParts.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/EndpointList.h"

@@ -8,7 +8,7 @@
 
 #include "ReverbChecks.h"
 #include "common/AmpReverbTank.h"
-#include "reverb-engine/BVReverbConvolver.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "reverb/BVSpring65Conv/BVSpring65Conv.h"
 
 namespace {

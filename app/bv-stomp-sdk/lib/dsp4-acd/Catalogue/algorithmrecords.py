@@ -212,8 +212,8 @@ def forwarded_controls(unit):
     return [c for c in unit["controls"] if c["id"] not in TEMPO_HELD]
 
 # The catalogue's algorithm categories and the folder of Libraries/dsp4-algorithms that holds each, one
-# library a folder. The drives' category keeps its catalogue name; its folder says what it holds.
-CATEGORY_FOLDERS = {"amp": "amp", "cabsim": "cabsim", "delay": "delay", "dist": "drive", "dynamicRange": "dynamicRange",
+# library a folder; every folder is named as its category.
+CATEGORY_FOLDERS = {"amp": "amp", "cabsim": "cabsim", "delay": "delay", "dist": "dist", "dynamicRange": "dynamicRange",
                     "filter": "filter", "modulation": "modulation", "pitch": "pitch", "reverb": "reverb",
                     "utility": "utility"}
 CATEGORIES = tuple(CATEGORY_FOLDERS)

@@ -33,7 +33,7 @@
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/Parameter.h"
-#include "reverb-engine/BVReverbConvolver.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
 

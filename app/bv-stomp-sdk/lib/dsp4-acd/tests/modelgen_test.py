@@ -110,8 +110,8 @@ class Placement(unittest.TestCase):
                 with self.assertRaisesRegex(algorithmrecords.GenerationError, "is finished, but .*amp/Probe/Probe.h"):
                     check("finished")
                 # A header in another category's folder is not the class's.
-                (root / "drive" / "Probe").mkdir(parents=True)
-                (root / "drive" / "Probe" / "Probe.h").write_text("")
+                (root / "dist" / "Probe").mkdir(parents=True)
+                (root / "dist" / "Probe" / "Probe.h").write_text("")
                 with self.assertRaisesRegex(algorithmrecords.GenerationError, "is finished"):
                     check("finished")
                 (root / "amp" / "Probe").mkdir(parents=True)
@@ -205,7 +205,7 @@ class StandIns(unittest.TestCase):
         self.assertIn('#include "amp/Probe/Probe.h"', facades.category_source("amp", records))
         self.assertNotIn("Done", facades.category_source("amp", records))
         self.assertNotIn("Probe", facades.category_source("dist", records))
-        self.assertIn('#include "drive/Fx/Fx.h"', facades.category_source("dist", records))
+        self.assertIn('#include "dist/Fx/Fx.h"', facades.category_source("dist", records))
 
 
 class DerivedLayouts(unittest.TestCase):

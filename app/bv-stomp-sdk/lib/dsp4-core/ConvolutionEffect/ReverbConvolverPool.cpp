@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "dsp4-utility/VelmarLogger.h"
-#include "reverb-engine/BVReverbConvolver.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 std::shared_ptr<BVReverbConvolver> ReverbConvolverPool::take() {
     std::lock_guard<std::mutex> lock(mutex);

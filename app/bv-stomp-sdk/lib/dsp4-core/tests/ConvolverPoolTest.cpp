@@ -10,7 +10,7 @@
 #include "AmpUnitModels.h"
 #include "dsp4-core/ConvolutionEffect/ReverbConvolverPool.h"
 #include "dsp4-core/DspUnitSystem/DspUnitAudioBufferStorage.h"
-#include "reverb-engine/BVReverbConvolver.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "dsp4-core/ConvolutionEffect/ReverbConvolverPool.h"
-#include "reverb-engine/BVReverbConvolver.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
 constexpr const char* kWarnTag = "DspUnitACDAmpCabsimReverbWarn";

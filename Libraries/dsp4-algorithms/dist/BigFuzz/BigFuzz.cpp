@@ -1,0 +1,178 @@
+#include "dist/BigFuzz/BigFuzz.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/SVStep.h"
+#include "tables/BigFuzzTables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/BigFuzzCurves.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr int kOversampling = 4;
+constexpr int kFilterOrder = 6;
+constexpr float kOutputScale = 2.8510184f; // 10^0.455
+constexpr float kGainMax = 1.9952624f;     // 10^0.3
+constexpr float kGainMin = 0.0398107f;     // 10^-1.4
+constexpr float kPreCurveTrim = 0.29853827f;
+constexpr float kInterStageTrim = 0.29557317f;
+constexpr float kDryGain = 1.414f;
+
+enum Taper { kPeakGain, kPeakFreq, kPeakQ, kShelfGain, kShelfFreq, kShelfQ, kLowPassFreq, kLowPassQ, kOutput };
+
+} // namespace
+
+BigFuzzToneStack::BigFuzzToneStack(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), peak(0.0f, 4000.0f, 1.5f, sampleRate),
+      shelf(-22.5f, 4700.0f, 1.5f, sampleRate), lowPass(0.0f, 10283.9f, 0.5f, sampleRate),
+      tone(0.5f, TimeConstantSec{0.03f}, blockRate(blockSize, sampleRate)),
+      shelfScale(1.0f, TimeConstantSec{0.03f}, blockRate(blockSize, sampleRate)),
+      peakScale(1.0f, TimeConstantSec{0.03f}, blockRate(blockSize, sampleRate)) {
+    tapers[kPeakGain].init(tables::endpoints(tables::kBigFuzzPeakGainDb));
+    tapers[kPeakFreq].init(tables::endpoints(tables::kBigFuzzPeakFreq));
+    tapers[kPeakQ].init(tables::endpoints(tables::kBigFuzzPeakQ));
+    tapers[kShelfGain].init(tables::endpoints(tables::kBigFuzzShelfGainDb));
+    tapers[kShelfFreq].init(tables::endpoints(tables::kBigFuzzShelfFreq));
+    tapers[kShelfQ].init(tables::endpoints(tables::kBigFuzzShelfQ));
+    tapers[kLowPassFreq].init(tables::endpoints(tables::kBigFuzzLowPassFreq));
+    tapers[kLowPassQ].init(tables::endpoints(tables::kBigFuzzLowPassQ));
+    tapers[kOutput].init(tables::endpoints(tables::kBigFuzzOutputGain));
+}
+
+void BigFuzzToneStack::setTone(float t, bool immediate) {
+    tone.setTarget(t, immediate);
+}
+
+void BigFuzzToneStack::setMidsSwitch(int state, bool immediate) {
+    static constexpr float kShelfScales[3] = {2.0f, 1.0f, 2.8f};
+    static constexpr float kPeakScales[3] = {0.75f, 1.0f, 0.5f};
+    const auto s = static_cast<std::size_t>(std::clamp(state, 0, 2));
+    shelfScale.setTarget(kShelfScales[s], immediate);
+    peakScale.setTarget(kPeakScales[s], immediate);
+}
+
+void BigFuzzToneStack::tune(float t, float s, float p) {
+    peak.setGain(tapers[kPeakGain].calc(t));
+    peak.setFreq(tapers[kPeakFreq].calc(t) * p);
+    peak.setQ(tapers[kPeakQ].calc(t));
+    shelf.setGain(tapers[kShelfGain].calc(t));
+    shelf.setFreq(tapers[kShelfFreq].calc(t) * s);
+    shelf.setQ(tapers[kShelfQ].calc(t));
+    lowPass.setFreqAndQ(tapers[kLowPassFreq].calc(t), tapers[kLowPassQ].calc(t));
+    outputGain = tapers[kOutput].calc(t);
+}
+
+void BigFuzzToneStack::update(float t) {
+    const float s = shelfScale.process();
+    const float p = peakScale.process();
+    tune(t, s, p);
+}
+
+void BigFuzzToneStack::process(const float* in, float* out) {
+    const float t = tone.process();
+    const float s = shelfScale.process();
+    const float p = peakScale.process();
+    tune(t, s, p);
+    // The three filters and the gain in one pass on local copies of the filters, so their
+    // recursions overlap; each filter sees its samples in order, as in one pass per filter.
+    BqPeak::Step peakStep(peak);
+    BqHighShelf::Step shelfStep(shelf);
+    SVStep lowPassStep(lowPass);
+    for (int i = 0; i < blockSize; ++i) {
+        out[i] = lowPassStep(shelfStep(peakStep(in[i]))) * outputGain;
+    }
+    peakStep.store(peak);
+    shelfStep.store(shelf);
+    lowPassStep.store(lowPass);
+}
+
+BigFuzz::BigFuzz(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), outputLevel(sampleRate),
+      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      blend(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      sampler(blockSize, kOversampling, kFilterOrder), gainTaper("t30"), highPass(7.0f, sampleRate, this->blockSize),
+      lowPassWithZero(1005.0f, sampleRate, this->blockSize), preFilter(0.0f, 12898.0f, 0.3487f, sampleRate),
+      interStageFilter(0.0f, 12942.8f, 0.3444f, kOversampling * sampleRate), transfer(tables::kBigFuzzTransferCurve),
+      toneStack(blockSize, sampleRate), oversampled(lengthOf(oversampledSize)), work(lengthOf(blockSize)),
+      dry(lengthOf(blockSize)), output(lengthOf(blockSize)) {}
+
+void BigFuzz::setOutputLevel(float knob, bool immediate) {
+    if (!std::isnan(knob)) {
+        outputLevel.setTarget(std::clamp(knob, 0.0f, 1.0f) * kOutputScale, immediate);
+    }
+}
+
+void BigFuzz::setGain(float knob, bool immediate) {
+    if (!std::isnan(knob)) {
+        gain.setTarget(kGainMin + (kGainMax - kGainMin) * gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)), immediate);
+    }
+}
+
+void BigFuzz::setTone(float knob, bool immediate) {
+    if (!std::isnan(knob)) {
+        toneStack.setTone(std::clamp(knob, 0.0f, 1.0f), immediate);
+    }
+}
+
+void BigFuzz::setBlend(float knob, bool immediate) {
+    if (!std::isnan(knob)) {
+        blend.setTarget(std::clamp(knob, 0.0f, 1.0f), immediate);
+    }
+}
+
+void BigFuzz::setMidsSwitchState(int state, bool immediate) {
+    toneStack.setMidsSwitch(state, immediate);
+}
+
+void BigFuzz::process(float* inL, float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        dry[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
+    }
+    processMono(dry.data(), output.data());
+    std::copy_n(output.begin(), blockSize, outL);
+    std::copy_n(output.begin(), blockSize, outR);
+}
+
+void BigFuzz::processMono(const float* in, float* out) {
+    const int n = blockSize;
+    const int size = oversampledSize;
+    const float g = gain.process();
+    const float b = blend.process();
+    float* w = work.data();
+    // The gain, the three input filters and the trim in one pass on local copies of the filters, so
+    // their recursions overlap; each filter sees its samples in order, as in one pass per filter.
+    OnePoleLpfWithZero withZero = lowPassWithZero;
+    OnePoleHpf high = highPass;
+    SVStep pre(preFilter);
+    for (int i = 0; i < n; ++i) {
+        w[i] = pre(high.process(withZero.process(g * in[i]))) * kPreCurveTrim;
+    }
+    lowPassWithZero = withZero;
+    highPass = high;
+    pre.store(preFilter);
+    float* os = oversampled.data();
+    sampler.getUpsampler().upsample(w, os, n, kOversampling);
+    // The two transfer stages and the filter between them run chunk by chunk inside the up and
+    // down filters' shared pass.
+    sampler.filterAround(os, size, [&](float* chunk, int count) {
+        transfer.processSpanWide(chunk, count);
+        SVStep between(interStageFilter);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = between(chunk[i]) * kInterStageTrim;
+        }
+        between.store(interStageFilter);
+        transfer.processSpanWide(chunk, count);
+    });
+    sampler.getDownsampler().downsample(os, w, n, kOversampling);
+    toneStack.process(w, w);
+    for (int i = 0; i < n; ++i) {
+        const float v = outputLevel.process();
+        out[i] = (b * w[i] + (1.0f - b) * kDryGain * in[i]) * v;
+    }
+}

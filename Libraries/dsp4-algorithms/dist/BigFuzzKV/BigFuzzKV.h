@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/PolyShaperStage.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The big fuzz's three-band tone: a OneDli over five rows of band gains and corners.
+class BigFuzzKVTone {
+public:
+    BigFuzzKVTone(int blockSize, float sampleRate);
+
+    // Knob 0..1 (the owner clamps it); immediate snaps the band gains.
+    void setTone(float knob, bool immediate);
+    float process(float x) { return tone.process(x); }
+
+private:
+    float sampleRate;
+    OneDli tone;
+};
+
+// Big fuzz on two rational shapers: the mono sum scaled and driven, DC-blocked, a 1.5 kHz one-pole,
+// then at 3x the two shaper stages each followed by a one-pole (2 kHz, 3.1 kHz), back down, the tone
+// and the output level. Built for 44.1 kHz or 32 kHz only: any other rate throws vlx::Exception
+// ("Unsupported sample rate"), which the model database turns into its fallback unit. All buffers are
+// sized at construction; process allocates and throws nothing. One owner thread.
+class BigFuzzKV {
+public:
+    BigFuzzKV(int blockSize, float sampleRate);
+    BigFuzzKV(int blockSize, float sampleRate, float fullScale);
+    BigFuzzKV(const BigFuzzKV&) = delete;
+    BigFuzzKV& operator=(const BigFuzzKV&) = delete;
+
+    // Knobs 0..1: outside is logged and clamped, a NaN ignored.
+    void setGain(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    // dB, no range limit; a value that is not finite, or whose gain is not, is ignored.
+    void setOutputLevel(float db, bool immediate);
+
+    // One block per buffer; one result on both outputs.
+    void process(float* inL, float* inR, float* outL, float* outR);
+    // One mono block; out may be in.
+    void processBlock(const float* in, float* out);
+
+private:
+    int blockSize;
+    int oversampledSize;
+    float inputScale;
+    SmoothedValue gain;
+    SmoothedValue outputLevel;
+    UpDownSampler sampler;
+    OnePoleLag dcBlocker;
+    OnePoleLpf inputLowPass;
+    OnePoleLpf firstStageLowPass;
+    OnePoleLpf secondStageLowPass;
+    PolyShaperStage firstStage;
+    PolyShaperStage secondStage;
+    std::vector<float> oversampled;
+    std::vector<float> mono;
+    std::vector<float> output;
+    BigFuzzKVTone tone;
+    StandardTaper gainTaper;
+};

@@ -1,0 +1,115 @@
+#include "dist/Blackbox/Blackbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr int kOversampling = 3;
+constexpr int kFilterOrder = 6;
+constexpr float kFullScaleDivisor = 4.2426f;
+constexpr float kLeastDrive = 0.0316228f; // 10^-1.5
+constexpr double kTwoPi = 6.283185307179586;
+
+bool clampKnob(float& knob) {
+    if (std::isnan(knob)) {
+        return false;
+    }
+    if (knob > 1.0f) {
+        VLX_LOG_ERROR("knob > 1.0f");
+        knob = 1.0f;
+    } else if (knob < 0.0f) {
+        VLX_LOG_ERROR("knob < 0.0f");
+        knob = 0.0f;
+    }
+    return true;
+}
+
+// The low-passes move between two corners by their one-pole coefficient 1 - exp(-2 pi f / fs), not
+// by frequency; the mixed coefficient is turned back into the corner it stands for.
+double coefficientOf(double hz, double sampleRate) {
+    return 1.0 - std::exp(-kTwoPi * hz / sampleRate);
+}
+
+float cornerBetween(double fromHz, double toHz, double position, double sampleRate) {
+    const double from = coefficientOf(fromHz, sampleRate);
+    const double coefficient = from + (coefficientOf(toHz, sampleRate) - from) * position;
+    return static_cast<float>(-std::log(1.0 - coefficient) * sampleRate / kTwoPi);
+}
+
+} // namespace
+
+Blackbox::Blackbox(int blockSize, float sampleRate, float fullScale)
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
+      inputScale(fullScale / kFullScaleDivisor), sampleRate(sampleRate),
+      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), outputLevel(sampleRate),
+      sampler(blockSize, kOversampling, kFilterOrder), gainLowPass(sampleRate / 2.1f, sampleRate),
+      toneLowPass(sampleRate / 2.1f, sampleRate), dcBlocker(40.0f, sampleRate, 0.0f),
+      lowShelf(-19.6f, 460.0f, 2.07f, sampleRate), shaper(oversampledSize, 0.0f, 0.0f), mono(lengthOf(blockSize)),
+      oversampled(lengthOf(oversampledSize)), gainTaper("t10"), toneTaper("t10r") {}
+
+void Blackbox::setGain(float knob, bool immediate) {
+    if (!clampKnob(knob)) {
+        return;
+    }
+    const float g = std::min(1.0f, gainTaper.calc(knob) + kLeastDrive);
+    gain.setTarget(g, immediate);
+    gainLowPass.setFreqFast(cornerBetween(20000.0, 6800.0, g, sampleRate));
+}
+
+void Blackbox::setTone(float knob, bool /*immediate*/) {
+    if (clampKnob(knob)) {
+        toneLowPass.setFreqFast(cornerBetween(20000.0, 700.0, toneTaper.calc(knob), sampleRate));
+    }
+}
+
+void Blackbox::setOutputLevel(float db, bool immediate) {
+    if (!drive_controls::isFiniteLevelDb(db)) {
+        return;
+    }
+    const float linear = std::pow(10.0f, db / 20.0f);
+    outputLevel.setTarget(linear, immediate);
+}
+
+void Blackbox::process(const float* in, float* out) {
+    const float drive = gain.process() * preGain * driveTrim;
+    for (int i = 0; i < blockSize; ++i) {
+        out[i] = in[i] * inputScale;
+    }
+    dcBlocker.processHighPass(out, out + blockSize, out);
+    lowShelf.process(out, out + blockSize, out);
+
+    float* work = oversampled.data();
+    sampler.getUpsampler().upsample(out, work, blockSize, kOversampling);
+    sampler.filterAround(work, oversampledSize, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = std::clamp(chunk[i] * drive, -1.0f, 1.0f);
+        }
+        shaper.process(chunk, chunk, samples);
+    });
+    sampler.getDownsampler().downsample(work, out, blockSize, kOversampling);
+
+    gainLowPass.processBlock(out, out + blockSize, out);
+    toneLowPass.processBlock(out, out + blockSize, out);
+    for (int i = 0; i < blockSize; ++i) {
+        out[i] *= outputLevel.process();
+    }
+}
+
+void Blackbox::reset() {
+    gain.setImmediate(gain.getTarget());
+    outputLevel.setImmediate(outputLevel.getTarget());
+    sampler.getUpFilter()->reset();
+    sampler.getDownFilter()->reset();
+    gainLowPass.reset();
+    toneLowPass.reset();
+    dcBlocker.reset();
+    lowShelf.reset();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/PolyShaperStage.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// Fuzz on one rational shaper: the input scaled, DC-blocked and cut by a -19.6 dB low shelf at
+// 460 Hz, then at 3x driven hard (64 x 0.91 x the gain) into a clip and the shaper, back down,
+// and two one-pole low-passes: one that closes from 20 kHz towards 6.8 kHz as the gain rises, and
+// the tone (20 kHz at 0 to 700 Hz at 1). Mono, in place: the unit writes its mono mix into
+// getMonoBuffer(). All buffers are sized at construction; process allocates nothing. One owner
+// thread.
+class Blackbox {
+public:
+    Blackbox(int blockSize, float sampleRate, float fullScale);
+    Blackbox(const Blackbox&) = delete;
+    Blackbox& operator=(const Blackbox&) = delete;
+
+    // Knobs 0..1: outside is logged and clamped, a NaN ignored. The tone is never smoothed.
+    void setGain(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    // dB, no range limit; a value that is not finite, or whose gain is not, is ignored.
+    void setOutputLevel(float db, bool immediate);
+
+    float* getMonoBuffer() { return mono.data(); }
+    // One block in place.
+    void process(float* samples) { process(samples, samples); }
+    // One block; out may be in.
+    void process(const float* in, float* out);
+    // Smoothers at their targets, every filter cleared.
+    void reset();
+
+private:
+    int blockSize;
+    int oversampledSize;
+    float inputScale;
+    float sampleRate;
+    SmoothedValue gain;
+    SmoothedValue outputLevel;
+    UpDownSampler sampler;
+    OnePoleLpf gainLowPass;
+    OnePoleLpf toneLowPass;
+    float driveTrim = 0.91f;
+    OnePoleLag dcBlocker;
+    BqLowShelf lowShelf;
+    PolyShaperStage shaper;
+    std::vector<float> mono;
+    std::vector<float> oversampled;
+    float preGain = 64.0f;
+    StandardTaper gainTaper;
+    StandardTaper toneTaper;
+};

@@ -1,0 +1,207 @@
+#include "dist/BluesBreaker/BluesBreaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "tables/BluesBreakerTables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/BluesBreakerCurves.h"
+
+using drive_controls::blockRate;
+
+namespace {
+
+constexpr int kOversampling = 4;
+constexpr int kFilterOrder = 10;
+constexpr float kInputDcHz = 16.0f;
+constexpr float kClipperDcHz = 13.2f;
+constexpr float kClipperDcPerGainHz = 142.8f;
+
+std::size_t oversampledLength(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 1) * kOversampling);
+}
+
+// Runs `shape` (a memoryless curve over a chunk in place) over the block at 4x: repetition,
+// anti-imaging, shape, anti-aliasing, decimation.
+template <typename Shape>
+void runOversampled(UpDownSampler& sampler, std::vector<float>& work, float* block, int count, Shape shape) {
+    const int size = count * kOversampling;
+    sampler.getUpsampler().upsample(block, work.data(), count, kOversampling);
+    sampler.filterAround(work.data(), size, shape);
+    sampler.getDownsampler().downsample(work.data(), block, count, kOversampling);
+}
+
+template <int Rows> PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<Rows>& c) {
+    return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+}
+
+} // namespace
+
+const BluesBreakerGainStage::Components BluesBreakerGainStage::kStageA{1e-8, 1e-8, 1e-11, 26880.0, 32580.0, 100000.0};
+const BluesBreakerGainStage::Components BluesBreakerGainStage::kStageB{1e-8, 1e-8, 4.7e-11, 4700.0, 3300.0, 100000.0};
+
+BluesBreakerGainStage::BluesBreakerGainStage(int blockSize, float sampleRate, const Components& components)
+    : parts(components), section(sampleRate),
+      gain(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      sampler(blockSize, kOversampling, kFilterOrder), oversampled(oversampledLength(blockSize)),
+      rails(tables::kBluesBreakerRailClipper.rows, tables::kBluesBreakerRailClipper.scale,
+            tables::kBluesBreakerRailClipper.lo, tables::kBluesBreakerRailClipper.hi) {}
+
+void BluesBreakerGainStage::setGain(float position, bool immediate) {
+    if (immediate) {
+        gain.setImmediate(position);
+        section.clear();
+    } else {
+        gain.setTarget(position);
+    }
+}
+
+void BluesBreakerGainStage::process(float* block, int count) {
+    const double m = gain.process();
+    const Components& c = parts;
+    const double rpm = c.rp * m;
+    const double p3 = c.c1 * c.c2 * c.c3 * c.r1 * c.r2 * rpm;
+    const double base1 = c.r2 * c.c1 + c.r1 * c.c1 + c.r1 * c.c2;
+    const double base2 = c.c1 * c.c2 * c.r1 * c.r2;
+    const double shared2 = c.c1 * c.c3 * c.r1 + c.c1 * c.c3 * c.r2 + c.c2 * c.c3 * c.r1;
+    section.setAnalog(
+        {1.0, base1 + rpm * (c.c2 + c.c3), base2 + rpm * (c.c1 * c.c2 * c.r2 + c.c1 * c.c2 * c.r1 + shared2), p3},
+        {1.0, base1 + rpm * c.c3, base2 + rpm * shared2, p3});
+    section.process(block, count);
+}
+
+void BluesBreakerGainStage::clip(float* block, int count) {
+    runOversampled(sampler, oversampled, block, count,
+                   [this](float* chunk, int samples) { rails.calcBlock(chunk, chunk, samples); });
+}
+
+BluesBreakerClipper::BluesBreakerClipper(int blockSize, float sampleRate)
+    : gain(0.0001f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      dcBlocker(kClipperDcHz, sampleRate, 0.0f), sampler(blockSize, kOversampling, kFilterOrder),
+      oversampled(oversampledLength(blockSize)) {
+    curves.reserve(11);
+    for (const auto* c :
+         {&tables::kBluesBreakerClipCurve0, &tables::kBluesBreakerClipCurve1, &tables::kBluesBreakerClipCurve2,
+          &tables::kBluesBreakerClipCurve3, &tables::kBluesBreakerClipCurve4, &tables::kBluesBreakerClipCurve5,
+          &tables::kBluesBreakerClipCurve6, &tables::kBluesBreakerClipCurve7, &tables::kBluesBreakerClipCurve8,
+          &tables::kBluesBreakerClipCurve9, &tables::kBluesBreakerClipCurve10}) {
+        curves.push_back(curveOf(*c));
+    }
+}
+
+void BluesBreakerClipper::setGain(float position, bool immediate) {
+    gain.setTarget(position, immediate);
+}
+
+void BluesBreakerClipper::process(float* block, int count) {
+    const float a = gain.process();
+    dcBlocker.setFreqFast(kClipperDcPerGainHz * a + kClipperDcHz);
+    dcBlocker.processHighPass(block, block + count, block);
+    // The owner keeps a below 1, so h + 1 is at most 10.
+    const float scaled = 10.0f * a;
+    const int h = std::clamp(static_cast<int>(scaled), 0, 9);
+    const double f = static_cast<double>(scaled) - h;
+    const PiecewiseCubic& lower = curves[static_cast<std::size_t>(h)];
+    const PiecewiseCubic& upper = curves[static_cast<std::size_t>(h + 1)];
+    runOversampled(sampler, oversampled, block, count, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            const float x = chunk[i];
+            const float magnitude = std::fabs(x);
+            const auto v = static_cast<float>((1.0 - f) * lower.calc(magnitude) + f * upper.calc(magnitude));
+            chunk[i] = x > 0.0f ? v : -v;
+        }
+    });
+}
+
+BluesBreakerToneVolume::BluesBreakerToneVolume(int blockSize, float sampleRate)
+    : section(sampleRate), tone(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      volume(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
+
+void BluesBreakerToneVolume::setTone(float position, bool immediate) {
+    if (immediate) {
+        tone.setImmediate(position);
+        section.clear();
+    } else {
+        tone.setTarget(position);
+    }
+}
+
+void BluesBreakerToneVolume::setVolume(float position, bool immediate) {
+    if (immediate) {
+        volume.setImmediate(position);
+        section.clear();
+    } else {
+        volume.setTarget(position);
+    }
+}
+
+void BluesBreakerToneVolume::process(float* block, int count) {
+    const double t = tone.process();
+    const double v = volume.process();
+    // C1 = C2 = 10 nF, C3 = 100 nF, R1 = 985, R2 = 6740, R3 = 1 M, tone pot 25 k, volume pot 100 k.
+    const double d0 = 132725.0 - 25000.0 * t;
+    const double d1 = 13332.96139 + 1327.25 * v - 1000.0 * v * v - 2518.50375 * t - 250.0 * t * v - 6.25 * t * t;
+    const double d2 = 6.04789029 + 0.60461389 * v - 0.5871 * v * v - 1.84387875 * t - 0.1850375 * t * v +
+                      0.25 * t * v * v - 0.63125 * t * t - 0.0625 * t * t * v;
+    const double volumeTerm = 1.0 + 0.1 * v - 0.1 * v * v;
+    const double d3 = 1.751389e-4 * volumeTerm + 6.49625e-4 * t * volumeTerm - 6.25e-4 * t * t * volumeTerm;
+    section.setAnalog({0.0, 10000.0 * v, 2.5 * t * v, 0.0}, {d0, d1, d2, d3});
+    section.process(block, count);
+}
+
+BluesBreaker::BluesBreaker(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), input(static_cast<std::size_t>(std::max(blockSize, 1))),
+      dcBlocker(kInputDcHz, sampleRate, 0.0f), stageA(blockSize, sampleRate, BluesBreakerGainStage::kStageA),
+      stageB(blockSize, sampleRate, BluesBreakerGainStage::kStageB), active(&stageA), clipper(blockSize, sampleRate),
+      toneVolume(blockSize, sampleRate) {
+    gainTaper.init(tables::endpoints(tables::kBluesBreakerGainTaper));
+    toneTaper.init(tables::endpoints(tables::kBluesBreakerToneTaper));
+    volumeTaper.init(tables::endpoints(tables::kBluesBreakerVolumeTaper));
+}
+
+void BluesBreaker::setGain(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float g = gainTaper.calc(std::clamp(knob, 0.00001f, 0.9999f));
+    const float stagePosition = std::clamp(g, 0.001f, 0.999f);
+    stageA.setGain(stagePosition, immediate);
+    stageB.setGain(stagePosition, immediate);
+    clipper.setGain(std::clamp(g, 0.0001f, 0.9999f), immediate);
+}
+
+void BluesBreaker::setTone(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    toneVolume.setTone(std::clamp(toneTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.001f, 0.999f), immediate);
+}
+
+void BluesBreaker::setVolume(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    toneVolume.setVolume(std::clamp(volumeTaper.calc(std::clamp(knob, 0.0f, 1.0f)), 0.00001f, 0.9999f), immediate);
+}
+
+void BluesBreaker::setRev(bool on) {
+    BluesBreakerGainStage* selected = on ? &stageB : &stageA;
+    if (selected != active) {
+        selected->clearState();
+        active = selected;
+    }
+}
+
+void BluesBreaker::process(const float* first, const float* last, float* out) {
+    const int count = std::min(static_cast<int>(last - first), blockSize);
+    dcBlocker.processHighPass(first, first + count, out);
+    active->process(out, count);
+    active->clip(out, count);
+    clipper.process(out, count);
+    toneVolume.process(out, count);
+    for (int i = 0; i < count; ++i) {
+        out[i] = -out[i];
+    }
+}

@@ -1,0 +1,439 @@
+#include "dist/BluesDriver/BluesDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <type_traits>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/SVStep.h"
+#include "dsp4-math/kernels/CurveNetworkChain.h"
+#include "tables/BluesDriverTables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/BluesDriverCurves.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr int kOversampling = 8;
+constexpr int kFilterOrder = 10;
+constexpr float kPreEqTrim = 0.0640351f;   // 10^-1.193582
+constexpr float kVoicingTrim = 0.0626205f; // 10^-1.2032838
+constexpr float kInputTrim = 0.911f;
+constexpr float kOutputTrim = 0.9808f;
+
+template <std::size_t N>
+BluesDriverFilterTapers tapersOf(const std::array<float, N>& gainDb, const std::array<float, N>& frequencyHz,
+                                 const std::array<float, N>& q) {
+    BluesDriverFilterTapers tapers;
+    tapers.gainDb.init(tables::endpoints(gainDb));
+    tapers.frequencyHz.init(tables::endpoints(frequencyHz));
+    tapers.q.init(tables::endpoints(q));
+    return tapers;
+}
+
+// A pass of Lag + 1 stages in series over n samples (n > 0), each a sample behind the one before:
+// step(t, guarded) runs, at step t, stage k (0 to Lag) on sample t - k: the stages' feedback chains
+// then overlap, each stage's input the one its stage before gave a step earlier. Where guarded is
+// std::true_type step must run only the stages whose sample lies in [0, n); the steps in between,
+// where every stage has one, get std::false_type.
+template <int Lag, typename Step> void staggered(int n, Step&& step) {
+    const int steps = n + Lag;
+    int t = 0;
+    for (; t < Lag && t < steps; ++t) {
+        step(t, std::true_type{});
+    }
+    for (; t < n; ++t) {
+        step(t, std::false_type{});
+    }
+    for (; t < steps; ++t) {
+        step(t, std::true_type{});
+    }
+}
+
+// Whether stage k has a sample at step t of a staggered pass over n samples.
+constexpr bool hasSample(int t, int k, int n) {
+    return t >= k && t - k < n;
+}
+
+} // namespace
+
+BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), shelf1(23.9f, 190.0f, 1.95f, sampleRate),
+      shelf2(-0.13f, 14000.0f, 2.0f, sampleRate),
+      shelf1Tapers(tapersOf(tables::kBluesDriverPreShelf1GainDb, tables::kBluesDriverPreShelf1Freq,
+                            tables::kBluesDriverPreShelf1Q)),
+      shelf2Tapers(tapersOf(tables::kBluesDriverPreShelf2GainDb, tables::kBluesDriverPreShelf2Freq,
+                            tables::kBluesDriverPreShelf2Q)),
+      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
+
+void BluesDriverPreEq::setGain(float knob, bool immediate) {
+    gain.setTarget(knob, immediate);
+}
+
+void BluesDriverPreEq::beginBlock() {
+    const float g = gain.process();
+    if (tunedGain.moved(g)) {
+        shelf1Tapers.tune(shelf1, g);
+        shelf2Tapers.tune(shelf2, g);
+    }
+}
+
+void BluesDriverPreEq::process(float* block) {
+    beginBlock();
+    BiQuadDouble* const shelves[] = {&shelf1, &shelf2};
+    processDoubleChainScaledTwoBehind(shelves, block, blockSize, kPreEqTrim);
+}
+
+template <typename Put>
+void BluesDriverPreEq::processAfterInto(SVHpf& highPass, float inputTrim, const float* in, Put&& put) {
+    beginBlock();
+    const int n = blockSize;
+    if (n <= 0) {
+        return;
+    }
+    SVStep high(highPass);
+    BiQuadDouble::Step first(shelf1);
+    BiQuadDouble::Step second(shelf2);
+    float highOut = 0.0f;
+    float shelved = 0.0f;
+    staggered<2>(n, [&](int t, auto guarded) {
+        constexpr bool kAll = !decltype(guarded)::value;
+        if (kAll || hasSample(t, 2, n)) {
+            put(t - 2, second(shelved) * kPreEqTrim);
+        }
+        if (kAll || hasSample(t, 1, n)) {
+            shelved = first(highOut);
+        }
+        if (kAll || hasSample(t, 0, n)) {
+            highOut = high(in[t]) * inputTrim;
+        }
+    });
+    high.store(highPass);
+    first.store(shelf1);
+    second.store(shelf2);
+}
+
+void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out) {
+    processAfterInto(highPass, inputTrim, in, [out](int i, float v) { out[i] = v; });
+}
+
+template <int Factor>
+void BluesDriverPreEq::processAfterHeld(SVHpf& highPass, float inputTrim, const float* in, float* held) {
+    processAfterInto(highPass, inputTrim, in, [held](int i, float v) {
+        float* at = held + static_cast<std::ptrdiff_t>(Factor) * i;
+        for (int k = 0; k < Factor; ++k) {
+            at[k] = v;
+        }
+    });
+}
+
+template void BluesDriverPreEq::processAfterHeld<kOversampling>(SVHpf&, float, const float*, float*);
+
+template <int N>
+BluesDriverSpline<N>::BluesDriverSpline(const tables::FittedSpline<N>& curve, int count)
+    : spline(curve), count(std::max(count, 0)) {}
+
+template <int N> void BluesDriverSpline<N>::process(const float* in, float* out) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = static_cast<float>(spline.calc(in[i]));
+    }
+}
+
+template <int N> void BluesDriverSpline<N>::processSpan(float* span, int samples) {
+    spline.processSpanWide(span, samples);
+}
+
+template class BluesDriverSpline<256>;
+template class BluesDriverSpline<50>;
+template class BluesDriverSpline<100>;
+
+namespace {
+
+// The coupling network's coefficients as the circuit section designs them, its history clear.
+curvenetworkchain::Network couplingNetwork(float rate) {
+    CircuitSection<3> section(static_cast<double>(rate));
+    section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    curvenetworkchain::Network network;
+    network.b = section.numerator();
+    network.a = section.denominator();
+    network.inverse = 1.0 / network.a[0];
+    return network;
+}
+
+} // namespace
+
+BluesDriverCouplingFilter::BluesDriverCouplingFilter(int count, float rate)
+    : count(std::max(count, 0)), network(couplingNetwork(rate)) {}
+
+void BluesDriverCouplingFilter::process(float* block) {
+    processSpan(block, count);
+}
+
+void BluesDriverCouplingFilter::processSpan(float* span, int samples) {
+    curvenetworkchain::networkSpan(network, span, samples);
+}
+
+void BluesDriverCouplingFilter::processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after,
+                                                   float* span, int samples) {
+    before.processSpan(span, samples);
+    processSpan(span, samples);
+    after.processSpan(span, samples);
+}
+
+void BluesDriverCouplingFilter::processSpanThrough(BluesDriverSpline256& before, BluesDriverSpline50& after,
+                                                   BluesDriverVoicingEq& voicing, BluesDriverSpline100& last,
+                                                   float* span, int samples) {
+    const curvenetworkchain::Curve first = before.curve();
+    const curvenetworkchain::Curve second = after.curve();
+    const curvenetworkchain::Curve third = last.curve();
+    const BluesDriverVoicingEq::Sections sections = voicing.sections();
+    curvenetworkchain::run({first, network, second, sections.of, kVoicingTrim, third}, span, samples);
+}
+
+BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
+    : count(std::max(count, 0)), highShelf1(24.09f, 40.2f, 2.88f, rate), peak1(0.0, 5000.0, 0.4, rate),
+      highShelf2(-1.2f, 14000.0f, 1.7f, rate), peak2(2.0, 39.0, 0.7, rate), lowShelf(0.0, 150.0, 0.7, rate),
+      highPass_(-0.35f, 5.0f, 0.3f, rate), gain(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
+      level(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
+      highShelf1Tapers(tapersOf(tables::kBluesDriverStageShelf1GainDb, tables::kBluesDriverStageShelf1Freq,
+                                tables::kBluesDriverStageShelf1Q)),
+      peak1Tapers(tapersOf(tables::kBluesDriverStagePeak1GainDb, tables::kBluesDriverStagePeak1Freq,
+                           tables::kBluesDriverStagePeak1Q)),
+      highShelf2Tapers(tapersOf(tables::kBluesDriverStageShelf2GainDb, tables::kBluesDriverStageShelf2Freq,
+                                tables::kBluesDriverStageShelf2Q)),
+      peak2Tapers(tapersOf(tables::kBluesDriverStagePeak2GainDb, tables::kBluesDriverStagePeak2Freq,
+                           tables::kBluesDriverStagePeak2Q)),
+      lowShelfTapers(tapersOf(tables::kBluesDriverStageLowShelfGainDb, tables::kBluesDriverStageLowShelfFreq,
+                              tables::kBluesDriverStageLowShelfQ)) {
+    highPassGainDb.init(tables::endpoints(tables::kBluesDriverStageHpfGainDb));
+    highPassFrequencyHz.init(tables::endpoints(tables::kBluesDriverStageHpfFreq));
+}
+
+void BluesDriverVoicingEq::setGain(float knob, bool immediate) {
+    gain.setTarget(knob, immediate);
+}
+
+void BluesDriverVoicingEq::setLevel(float knob, bool immediate) {
+    level.setTarget(knob, immediate);
+}
+
+void BluesDriverVoicingEq::process(float* block) {
+    beginBlock();
+    processSpan(block, count);
+}
+
+void BluesDriverVoicingEq::beginBlock() {
+    const float g = gain.process();
+    const float l = level.process();
+    if (tunedGain.moved(g)) {
+        highShelf1Tapers.tune(highShelf1, g);
+        peak1Tapers.tune(peak1, g);
+        highShelf2Tapers.tune(highShelf2, g);
+    }
+    if (tunedLevel.moved(l)) {
+        peak2Tapers.tune(peak2, l);
+        lowShelfTapers.tune(lowShelf, l);
+        highPass_.setGain(highPassGainDb.calc(l));
+        highPass_.setFreq(highPassFrequencyHz.calc(l));
+    }
+}
+
+void BluesDriverVoicingEq::processSpan(float* span, int samples) {
+    // The five sections side by side in vector lanes, each two samples behind the one before: the
+    // output bit for bit the five passes in turn.
+    processDoubleChainScaledTwoBehind(sections().of, span, samples, kVoicingTrim);
+}
+
+BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) {
+    const double lift = 1.0 + l;
+    return {{0.0, 180.0 * l, 0.0068544 * l + 0.0324 * t * l, 1.233792e-6 * t * l},
+            {100000.0 * lift, 395.024 * lift - 360.0 * l * l,
+             0.07679232 * lift - 0.0755424 * l * l + 0.0050544 * t * lift - 0.00324 * t * t * lift,
+             2.249856e-6 * (lift - l * l) + 2.249856e-7 * (t - t * t) * lift}};
+}
+
+BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), network_(static_cast<double>(sampleRate)),
+      tone(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
+
+void BluesDriverToneLevel::setTone(float t, bool immediate) {
+    tone.setTarget(t, immediate);
+    if (immediate) {
+        network_.clear();
+    }
+}
+
+void BluesDriverToneLevel::setLevel(float l, bool immediate) {
+    level.setTarget(l, immediate);
+    if (immediate) {
+        network_.clear();
+    }
+}
+
+void BluesDriverToneLevel::beginBlock() {
+    const float t = tone.process();
+    const float l = level.process();
+    const bool toneMoved = tunedTone.moved(t);
+    const bool levelMoved = tunedLevel.moved(l);
+    if (toneMoved || levelMoved) {
+        const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
+        network_.setAnalog(h.numerator, h.denominator);
+    }
+}
+
+void BluesDriverToneLevel::process(float* block) {
+    beginBlock();
+    CircuitSection<3>::DoubleSteps step(network_);
+    for (int i = 0; i < blockSize; ++i) {
+        block[i] = static_cast<float>(step(block[i]));
+    }
+    step.store(network_);
+}
+
+BluesDriverPostEq::BluesDriverPostEq(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), peak1(5.5, 130.0, 2.3, sampleRate), peak2(0.5, 700.0, 0.05, sampleRate),
+      lowShelf(-0.8, 80.0, 3.0, sampleRate) {}
+
+void BluesDriverPostEq::process(float* block) {
+    BiQuadDouble* const sections[] = {&peak1, &peak2, &lowShelf};
+    processDoubleChainTwoBehind(sections, block, blockSize);
+}
+
+namespace {
+
+// processAround's pass on the stages' local steps; its AVX-512 build, flattened, keeps the stages'
+// coefficients and states in its thirty-two vector registers, where the baseline one spills some of
+// them at every sample.
+struct AroundStages {
+    CircuitSection<3>& network;
+    BiQuadDouble& first;
+    BiQuadDouble& second;
+    BiQuadDouble& third;
+    SVHpf& high;
+};
+
+DSP4_ALWAYS_INLINE inline void runAround(const AroundStages& stages, float outputTrim, const float* in, float* out,
+                                         int stride, int n) {
+    CircuitSection<3>::DoubleSteps network(stages.network);
+    BiQuadDouble::Step first(stages.first);
+    BiQuadDouble::Step second(stages.second);
+    BiQuadDouble::Step third(stages.third);
+    SVStep high(stages.high);
+    float toned = 0.0f;
+    float firstOut = 0.0f;
+    float secondOut = 0.0f;
+    float thirdOut = 0.0f;
+    staggered<4>(n, [&](int t, auto guarded) {
+        constexpr bool kAll = !decltype(guarded)::value;
+        if (kAll || hasSample(t, 4, n)) {
+            out[t - 4] = high(thirdOut) * outputTrim;
+        }
+        if (kAll || hasSample(t, 3, n)) {
+            thirdOut = third(secondOut);
+        }
+        if (kAll || hasSample(t, 2, n)) {
+            secondOut = second(firstOut);
+        }
+        if (kAll || hasSample(t, 1, n)) {
+            firstOut = first(toned);
+        }
+        if (kAll || hasSample(t, 0, n)) {
+            toned = static_cast<float>(network(in[static_cast<std::ptrdiff_t>(stride) * t]));
+        }
+    });
+    network.store(stages.network);
+    first.store(stages.first);
+    second.store(stages.second);
+    third.store(stages.third);
+    high.store(stages.high);
+}
+
+#if DSP4_AVX2_VARIANTS
+DSP4_AVX512 __attribute__((flatten)) void runAroundAvx512(const AroundStages& stages, float outputTrim, const float* in,
+                                                          float* out, int stride, int n) {
+    runAround(stages, outputTrim, in, out, stride, n);
+}
+#endif
+
+} // namespace
+
+void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim,
+                                      const float* in, float* out, int stride) {
+    toneLevel.beginBlock();
+    const int n = blockSize;
+    if (n <= 0) {
+        return;
+    }
+    const AroundStages stages{toneLevel.network(), peak1, peak2, lowShelf, highPass};
+#if DSP4_AVX2_VARIANTS
+    if (dsp4HasAvx512()) {
+        runAroundAvx512(stages, outputTrim, in, out, stride, n);
+        return;
+    }
+#endif
+    runAround(stages, outputTrim, in, out, stride, n);
+}
+
+BluesDriver::BluesDriver(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
+      sampler(blockSize, kOversampling, kFilterOrder), mono(lengthOf(blockSize)),
+      oversampled(lengthOf(oversampledSize)), inputHighPass(0.0f, 3.8f, 0.58f, sampleRate),
+      preEq(blockSize, sampleRate), spline256(tables::kBluesDriverSpline256, oversampledSize),
+      coupling(oversampledSize, kOversampling * sampleRate), spline50(tables::kBluesDriverSpline50, oversampledSize),
+      voicing(oversampledSize, kOversampling * sampleRate), spline100(tables::kBluesDriverSpline100, oversampledSize),
+      toneLevel(blockSize, sampleRate), postEq(blockSize, sampleRate), outputHighPass(0.0f, 8.0f, 0.7f, sampleRate) {
+    levelTaper.init(tables::endpoints(tables::kBluesDriverLevelTaper));
+}
+
+void BluesDriver::setGain(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float k = std::clamp(knob, 0.0f, 1.0f);
+    preEq.setGain(k, immediate);
+    voicing.setGain(k, immediate);
+}
+
+void BluesDriver::setTone(float knob, bool immediate) {
+    if (!std::isnan(knob)) {
+        toneLevel.setTone(std::clamp(knob, 0.0f, 1.0f), immediate);
+    }
+}
+
+void BluesDriver::setLevel(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float k = std::clamp(knob, 0.0f, 1.0f);
+    toneLevel.setLevel(levelTaper.calc(k), immediate);
+    voicing.setLevel(k, immediate);
+}
+
+void BluesDriver::mixInput(const float* left, const float* right) {
+    for (int i = 0; i < blockSize; ++i) {
+        mono[static_cast<std::size_t>(i)] = (left[i] + right[i]) * 0.5f;
+    }
+}
+
+void BluesDriver::process(float* inL, float* inR, float* outL, float* outR) {
+    mixInput(inL, inR);
+    processBlock(mono.data(), outL);
+    std::copy(outL, outL + blockSize, outR);
+}
+
+void BluesDriver::processBlock(const float* in, float* out) {
+    // The input stages write each sample held for the oversampling (the upsampler's repetition), and
+    // the output stages read every kOversampling-th filtered sample (the downsampler's pick).
+    float* os = oversampled.data();
+    preEq.processAfterHeld<kOversampling>(inputHighPass, kInputTrim, in, os);
+    voicing.beginBlock();
+    sampler.filterAround(os, oversampledSize, [this](float* chunk, int samples) {
+        coupling.processSpanThrough(spline256, spline50, voicing, spline100, chunk, samples);
+    });
+    postEq.processAround(toneLevel, outputHighPass, kOutputTrim, os, out, kOversampling);
+}

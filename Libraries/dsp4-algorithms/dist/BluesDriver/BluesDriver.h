@@ -1,0 +1,239 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "common/CircuitSection.h"
+#include "dsp4-math/WideSpline.h"
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/BqHpf.h"
+#include "dsp4-math/BqLowShelfDouble.h"
+#include "dsp4-math/BqPeakDouble.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SVHpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/kernels/CurveNetworkChain.h"
+#include "tables/fitted/FittedCurve.h"
+
+// Gain, corner and Q of one filter, each a five-point taper of one control.
+struct BluesDriverFilterTapers {
+    TaperPiecewiseLinear gainDb;
+    TaperPiecewiseLinear frequencyHz;
+    TaperPiecewiseLinear q;
+
+    template <typename Filter> void tune(Filter& filter, float position) const {
+        filter.setGain(gainDb.calc(position));
+        filter.setFreq(frequencyHz.calc(position));
+        filter.setQ(q.calc(position));
+    }
+};
+
+// The input shelving stage: two high shelves whose gain, corner and Q follow the gain knob (smoothed,
+// one step per block), then a fixed trim.
+class BluesDriverPreEq {
+public:
+    BluesDriverPreEq(int blockSize, float sampleRate);
+    void setGain(float knob, bool immediate);
+    // One block in place.
+    void process(float* block);
+    // out[i] = process of (highPass(in[i]) * inputTrim) over the block, the same bits, in one pass:
+    // the high-pass and the two shelves each a sample behind the stage before, so their feedback
+    // chains overlap. out may be in.
+    void processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out);
+    // processAfter with each output held for Factor samples of held (the upsampler's repetition:
+    // held[Factor i + k] = out[i] for k in [0, Factor)), the same bits; held must not overlap in.
+    // Built for a Factor of 8.
+    template <int Factor> void processAfterHeld(SVHpf& highPass, float inputTrim, const float* in, float* held);
+
+private:
+    // The gain's step and the shelves' tuning for the block.
+    void beginBlock();
+    template <typename Put> void processAfterInto(SVHpf& highPass, float inputTrim, const float* in, Put&& put);
+
+    int blockSize;
+    BqHighShelfDouble shelf1;
+    BqHighShelfDouble shelf2;
+    BluesDriverFilterTapers shelf1Tapers;
+    BluesDriverFilterTapers shelf2Tapers;
+    SmoothedValue gain;
+    drive_controls::TunedAt tunedGain;
+};
+
+// A saturator of N points over the oversampled block, continuing on its end lines beyond its range.
+template <int N> class BluesDriverSpline {
+public:
+    BluesDriverSpline(const tables::FittedSpline<N>& curve, int count);
+    // count samples; out may be in.
+    void process(const float* in, float* out);
+    // samples samples in place (a span of the block).
+    void processSpan(float* span, int samples);
+    double calc(double x) { return spline.calc(x); }
+    // The curve's rows and constants, for a kernel that runs it beside other stages.
+    curvenetworkchain::Curve curve() const { return spline.constants(); }
+
+private:
+    WideSpline<N> spline;
+    int count;
+};
+
+using BluesDriverSpline256 = BluesDriverSpline<256>;
+using BluesDriverSpline50 = BluesDriverSpline<50>;
+using BluesDriverSpline100 = BluesDriverSpline<100>;
+
+class BluesDriverVoicingEq;
+
+// The fixed third-order coupling network between the first two saturators.
+class BluesDriverCouplingFilter {
+public:
+    BluesDriverCouplingFilter(int count, float rate);
+    void process(float* block);
+    void processSpan(float* span, int samples);
+    // before.processSpan, processSpan and after.processSpan over a span in place (processSpanThrough's
+    // form where its one pass does not serve).
+    void processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after, float* span, int samples);
+    // processSpanBetween, voicing.processSpan and last.processSpan over a span in place, the same bits
+    // (voicing's beginBlock comes before, once a block), as one chain (curvenetworkchain::run): where
+    // the machine has four-lane double vectors and the span holds whole fours, in one pass, the
+    // curves' and the voicing's work beside the network's feedback chain.
+    void processSpanThrough(BluesDriverSpline256& before, BluesDriverSpline50& after, BluesDriverVoicingEq& voicing,
+                            BluesDriverSpline100& last, float* span, int samples);
+
+private:
+    int count;
+    curvenetworkchain::Network network; // designed once by a CircuitSection<3>
+};
+
+// The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
+// one step per block), then a fixed trim. A high-pass section (3 to 5 Hz, Q 0.3) follows the level
+// knob too and is re-tuned every block, but the signal does not pass through it: its corner and
+// pass-band gain are kept for the record, the stage's sound is that of the five filters.
+class BluesDriverVoicingEq {
+public:
+    BluesDriverVoicingEq(int count, float rate);
+    void setGain(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+    // One block of count samples: beginBlock (the knobs' step and the filters' tuning for the
+    // block), then processSpan over the block, in one span or several in order.
+    void process(float* block);
+    void beginBlock();
+    void processSpan(float* span, int samples);
+    const BqHpf& highPass() const { return highPass_; }
+    // The five sections in the order the signal takes them.
+    struct Sections {
+        BiQuadDouble* of[5];
+    };
+    Sections sections() { return {{&highShelf1, &peak1, &highShelf2, &peak2, &lowShelf}}; }
+
+private:
+    int count;
+    BqHighShelfDouble highShelf1;
+    BqPeakDouble peak1;
+    BqHighShelfDouble highShelf2;
+    BqPeakDouble peak2;
+    BqLowShelfDouble lowShelf;
+    BqHpf highPass_;
+    SmoothedValue gain;
+    SmoothedValue level;
+    BluesDriverFilterTapers highShelf1Tapers;
+    BluesDriverFilterTapers peak1Tapers;
+    BluesDriverFilterTapers highShelf2Tapers;
+    BluesDriverFilterTapers peak2Tapers;
+    BluesDriverFilterTapers lowShelfTapers;
+    TaperPiecewiseLinear highPassGainDb;
+    TaperPiecewiseLinear highPassFrequencyHz;
+    drive_controls::TunedAt tunedGain;
+    drive_controls::TunedAt tunedLevel;
+};
+
+// The tone and level network's analog prototype at tone t and tapered level l (no constant numerator
+// term: no gain at DC).
+struct BluesDriverToneLevelPrototype {
+    CircuitSection<3>::Polynomial numerator;
+    CircuitSection<3>::Polynomial denominator;
+};
+BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l);
+
+// The tone and level network: a third-order circuit section of the two smoothed positions.
+class BluesDriverToneLevel {
+public:
+    BluesDriverToneLevel(int blockSize, float sampleRate);
+    // Tone 0..1 as it comes; level already tapered. Immediate also clears the history.
+    void setTone(float tone, bool immediate);
+    void setLevel(float level, bool immediate);
+    void process(float* block);
+    // The controls' step and the network's design for the block; then the network's step, sample by
+    // sample (CircuitSection<3>::DoubleSteps, rounded to float), is the block's process.
+    void beginBlock();
+    CircuitSection<3>& network() { return network_; }
+
+private:
+    int blockSize;
+    CircuitSection<3> network_;
+    SmoothedValue tone;
+    SmoothedValue level;
+    drive_controls::TunedAt tunedTone;
+    drive_controls::TunedAt tunedLevel;
+};
+
+// The fixed output voicing: two peaks and a low shelf.
+class BluesDriverPostEq {
+public:
+    BluesDriverPostEq(int blockSize, float sampleRate);
+    void process(float* block);
+    // toneLevel.process, process, highPass and the output trim over the block from in into out, the
+    // same bits, in one pass: each stage a sample behind the stage before, so the network's, the
+    // three sections' and the high-pass's feedback chains overlap. in and out must not overlap.
+    // in[stride i] is sample i (a stride of the oversampling factor reads an oversampled block as
+    // the downsampler would keep it).
+    void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in, float* out,
+                       int stride = 1);
+
+private:
+    int blockSize;
+    BqPeakDouble peak1;
+    BqPeakDouble peak2;
+    BqLowShelfDouble lowShelf;
+};
+
+// Blues driver overdrive: a 3.8 Hz high-pass, the gain-tracking input shelves, at 8x three saturators
+// with the coupling network and the voicing equaliser between them, back down, the tone and level
+// network, the output voicing and an 8 Hz high-pass. The stereo input is summed to mono and the
+// result written to both outputs. All buffers are sized at construction; process allocates nothing.
+// One owner thread.
+class BluesDriver {
+public:
+    BluesDriver(int blockSize, float sampleRate);
+    BluesDriver(const BluesDriver&) = delete;
+    BluesDriver& operator=(const BluesDriver&) = delete;
+
+    // Knobs 0..1, clamped; a NaN is ignored.
+    void setGain(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+    void mixInput(const float* left, const float* right);
+    // One mono block; out may be in.
+    void processBlock(const float* in, float* out);
+
+private:
+    int blockSize;
+    int oversampledSize;
+    UpDownSampler sampler;
+    std::vector<float> mono;
+    std::vector<float> oversampled;
+    SVHpf inputHighPass;
+    BluesDriverPreEq preEq;
+    BluesDriverSpline256 spline256;
+    BluesDriverCouplingFilter coupling;
+    BluesDriverSpline50 spline50;
+    BluesDriverVoicingEq voicing;
+    BluesDriverSpline100 spline100;
+    BluesDriverToneLevel toneLevel;
+    BluesDriverPostEq postEq;
+    SVHpf outputHighPass;
+    TaperPiecewiseLinear levelTaper;
+};

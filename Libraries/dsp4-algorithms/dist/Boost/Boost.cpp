@@ -1,0 +1,42 @@
+#include "dist/Boost/Boost.h"
+
+#include <cmath>
+
+#include "dsp4-utility/VelmarLogger.h"
+
+namespace {
+
+constexpr float kGainTimeConstantSec = 0.02f;
+constexpr float kLowestGainDb = 0.0f;
+constexpr float kHighestGainDb = 10.0f;
+
+} // namespace
+
+Boost::Boost(int blockSize, float sampleRate)
+    : blockSize(blockSize), gain(0.0f, TimeConstantSec{kGainTimeConstantSec}, sampleRate) {
+    gain.setImmediate(1.0f);
+}
+
+void Boost::setGain(float gainDb, bool immediate) {
+    if (std::isnan(gainDb)) {
+        return;
+    }
+    float db = gainDb;
+    if (db < kLowestGainDb) {
+        VLX_LOG_ERROR_AT("Boost", "Knob value received for gain is below %f", static_cast<double>(kLowestGainDb));
+        db = kLowestGainDb;
+    } else if (db > kHighestGainDb) {
+        VLX_LOG_ERROR_AT("Boost", "Knob value received for gain is above %f", static_cast<double>(kHighestGainDb));
+        db = kHighestGainDb;
+    }
+    const auto linear = static_cast<float>(std::pow(10.0, 0.05 * static_cast<double>(db)));
+    gain.setTarget(linear, immediate);
+}
+
+void Boost::process(float* inL, float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        const float g = gain.process();
+        outL[i] = inL[i] * g;
+        outR[i] = inR[i] * g;
+    }
+}

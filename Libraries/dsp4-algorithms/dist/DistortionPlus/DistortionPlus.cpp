@@ -1,0 +1,106 @@
+#include "dist/DistortionPlus/DistortionPlus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "tables/DistortionPlusTables.h"
+#include "tables/EndpointList.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr float kSlewVoltsPerMicrosecond = 0.5f;
+constexpr float kDcBlockerHz = 5.0f;
+
+std::vector<float> lowPassEndpoints(float nyquist) {
+    std::vector<float> points(4, nyquist);
+    points.insert(points.end(), tables::kDistortionPlusLowPassTaperTail.begin(),
+                  tables::kDistortionPlusLowPassTaperTail.end());
+    return points;
+}
+
+} // namespace
+
+DiodeClipCurve::DiodeClipCurve(int count)
+    : count(std::max(count, 0)), curve(PiecewiseCubic::kWithEndRows, tables::kDistortionPlusDiodeRows,
+                                       tables::kDistortionPlusDiodeBreakpoints, 1.0f, -5.9f, 5.72f) {}
+
+void DiodeClipCurve::process(float* buffer, int samples) const {
+    curve.calcBlockWithEnds(buffer, buffer, samples);
+}
+
+DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale, int factor, int filterOrder)
+    : blockSize(std::max(blockSize, 0)), inputScale(inputScale), factor(std::max(factor, 1)),
+      sampler(blockSize, this->factor, filterOrder), oversampled(lengthOf(this->blockSize * this->factor)),
+      input(lengthOf(blockSize)), distortion(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      output(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), highPass(0.0f, sampleRate, 0.0f),
+      lowPass(0.5f * sampleRate, sampleRate),
+      opAmp(tables::kDistortionPlusOpAmpRows, tables::kDistortionPlusOpAmpBreakpoints, 1.0f, -3.94f, 5.06f),
+      slew(kSlewVoltsPerMicrosecond, sampleRate * static_cast<float>(this->factor), 0.0f),
+      dcBlocker(kDcBlockerHz, sampleRate * static_cast<float>(this->factor), 0.0f),
+      diode(this->blockSize * this->factor), outputDcBlocker(kDcBlockerHz, sampleRate, 0.0f) {
+    highPassTaper.init(tables::endpoints(tables::kDistortionPlusHighPassTaper));
+    lowPassTaper.init(lowPassEndpoints(0.5f * sampleRate));
+    gainTaper.init(tables::endpoints(tables::kDistortionPlusGainTaper));
+    outputTaper.init(tables::endpoints(tables::kDistortionPlusOutputTaper));
+}
+
+void DistortionPlus::setDistortion(float knob, bool immediate) {
+    if (std::isfinite(knob)) {
+        distortion.setTarget(knob, immediate);
+    }
+}
+
+void DistortionPlus::setOutputLevel(float knob, bool immediate) {
+    if (std::isfinite(knob)) {
+        output.setTarget(knob, immediate);
+    }
+}
+
+void DistortionPlus::process(const float* first, const float* last, float* out) {
+    const int count = std::min(static_cast<int>(last - first), blockSize);
+    const int size = count * factor;
+    for (int i = 0; i < count; ++i) {
+        out[i] = first[i] * inputScale;
+    }
+    const float d = distortion.process();
+    const float gain = gainTaper.calc(d);
+    highPass.setFreqFast(highPassTaper.calc(d));
+    lowPass.setFreqFast(lowPassTaper.calc(d));
+    lowPass.processBlock(out, out + count, out);
+    highPass.processHighPass(out, out + count, out);
+    for (int i = 0; i < count; ++i) {
+        out[i] *= gain;
+    }
+
+    float* work = oversampled.data();
+    sampler.getUpsampler().upsample(out, work, count, factor);
+    sampler.filterAround(work, size, [this](float* chunk, int samples) {
+        // The curves a vector at a time; the slew limiter and the DC blocker in one pass on local
+        // steps, so their recursions overlap (each sees its samples in order, as in a pass each).
+        opAmp.calcBlockWide(chunk, chunk, samples);
+        SlewLimiter::Step slewStep(slew);
+        OnePoleLag::HighPassStep blockDc(dcBlocker);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = blockDc(slewStep(chunk[i]));
+        }
+        slewStep.store(slew);
+        blockDc.store(dcBlocker);
+        diode.process(chunk, samples);
+    });
+    sampler.getDownsampler().downsample(work, out, count, factor);
+
+    const float level = outputTaper.calc(output.process());
+    for (int i = 0; i < count; ++i) {
+        out[i] *= level;
+    }
+    outputDcBlocker.processHighPass(out, out + count, out);
+    const float inverseScale = 1.0f / inputScale;
+    for (int i = 0; i < count; ++i) {
+        out[i] *= inverseScale;
+    }
+}

@@ -1,0 +1,466 @@
+#include "dist/EPBooster/EPBooster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuadDoubleChain.h"
+#include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
+#include "tables/EPBoosterTables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/EPBoosterCurves.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr int kOversampling = 8;
+constexpr int kChunk = UpDownSampler::kPairChunk;
+constexpr float kPreEqTrim = 1.3883536f; // 10^0.1425
+
+using Cascade = UpDownSampler::SectionCascade<5>;
+
+// The bright stage's two recursions beside a wavefront, one sample of each a step: the fixed
+// shelf's over fixedIn[0, fixedCount) into band and low, the bright shelf's over brightIn[0,
+// brightCount) into values. Copy-assignable, so the wavefront runs it on a copy local to its kernel.
+struct RecursionsBeside {
+    EPBoosterBrightStage::Parts parts;
+    const float* fixedIn;
+    float* band;
+    float* low;
+    int fixedCount;
+    const double* brightIn;
+    double* values;
+    int brightCount;
+    DSP4_ALWAYS_INLINE void operator()(int i) {
+        if (i < fixedCount) {
+            parts.fixedRecursion(fixedIn[i], band[i], low[i]);
+        }
+        if (i < brightCount) {
+            values[i] = parts.brightRecursion(brightIn[i]);
+        }
+    }
+};
+
+// The encodings a build runs in on this processor: the best it has that setBuild allows.
+enum class Encoding { avx512, avx2, baseline };
+
+Encoding encodingOf(EPBoosterBuild build) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    if (build == EPBoosterBuild::best && dsp4HasAvx512()) {
+        return Encoding::avx512;
+    }
+    if (build != EPBoosterBuild::baseline && dsp4HasAvx2()) {
+        return Encoding::avx2;
+    }
+#else
+    static_cast<void>(build);
+#endif
+    return Encoding::baseline;
+}
+
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+// The wavefront of one turn with the recursions beside it in AVX-512 encodings of the AVX2 kernel,
+// everything it calls inlined into it: with thirty-two vector registers the recursions' states stay
+// in registers beside the wavefront's (the kernel's own AVX2 build, with sixteen, spills them, and
+// their chains wait on memory at every sample).
+template <int Cascades>
+DSP4_AVX512 __attribute__((flatten)) void
+wavefrontBesideAvx512(Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
+                      float* const (&out)[Cascades], int steps, RecursionsBeside& beside) {
+    Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
+}
+#endif
+
+// One turn's wavefront with the recursions beside it, in the build setBuild allows. The AVX2 and
+// baseline builds are the wavefront's own, which run them on a copy local to the kernel.
+template <int Cascades>
+void wavefrontBeside(EPBooster::Build build, Cascade* const (&cascades)[Cascades], const float* const (&in)[Cascades],
+                     float* const (&out)[Cascades], int steps, RecursionsBeside& beside) {
+    switch (encodingOf(build)) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    case Encoding::avx512:
+        wavefrontBesideAvx512(cascades, in, out, steps, beside);
+        return;
+    case Encoding::avx2:
+        Cascade::processWavefrontAvx2(cascades, in, out, steps, beside);
+        return;
+#endif
+    default:
+        Cascade::processWavefrontBaseline(cascades, in, out, steps, beside);
+    }
+}
+
+// The output equaliser's sections over a block in place with the boost shelf's recursion inside
+// their loop (EPBoosterOutputEq::processThen's loop): each result of the last section times the
+// gain g goes to the recursion, its band and low outputs to band and low. The recursion runs on a
+// copy local to the loop, so that its states stay in registers instead of going through memory at
+// every sample. Each section runs two samples behind the one before, so the loop waits on the
+// recursion, not on a section's rounding and the move of its output into the next one's lane.
+using OutputSections = BiQuadDouble* const[5];
+
+DSP4_ALWAYS_INLINE inline void outputEqLoop(const OutputSections& sections, float* block, int count, float g,
+                                            EPBoosterBoostStage::Parts& boost, float* band, float* low) {
+    EPBoosterBoostStage::Parts parts = boost;
+    int at = 0;
+    const auto recursion = [g, &parts, band, low, &at](double last) {
+        const float x = static_cast<float>(last) * g;
+        parts.recursion(x, band[at], low[at]);
+        ++at;
+        return x;
+    };
+    biquadchain::runThen<5, biquadchain::TwoBehind>(sections, block, count, recursion);
+    boost = parts;
+}
+
+// The loop in each build, flattened so that the chain's loop is inlined into it. The AVX-512 one
+// keeps the sections' coefficients and states in registers as well (the others have too few).
+__attribute__((flatten)) void outputEqLoopBaseline(const OutputSections& sections, float* block, int count, float g,
+                                                   EPBoosterBoostStage::Parts& boost, float* band, float* low) {
+    outputEqLoop(sections, block, count, g, boost, band, low);
+}
+
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+DSP4_AVX2 __attribute__((flatten)) void outputEqLoopAvx2(const OutputSections& sections, float* block, int count,
+                                                         float g, EPBoosterBoostStage::Parts& boost, float* band,
+                                                         float* low) {
+    outputEqLoop(sections, block, count, g, boost, band, low);
+}
+
+DSP4_AVX512 __attribute__((flatten)) void outputEqLoopAvx512(const OutputSections& sections, float* block, int count,
+                                                             float g, EPBoosterBoostStage::Parts& boost, float* band,
+                                                             float* low) {
+    outputEqLoop(sections, block, count, g, boost, band, low);
+}
+#endif
+
+// The bright stage's passes over a span: the fixed shelf's output mix of each sample x[i] and its
+// step's band and low into out, and the stage's output from the bright shelf's intermediate values
+// (values[-2] and values[-1] the two from before the span) into out.
+DSP4_TARGET_CLONES void fixedOutputs(const EPBoosterBrightStage::Parts& parts, const float* x, const float* band,
+                                     const float* low, double* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = parts.fixedOutput(x[i], band[i], low[i]);
+    }
+}
+
+DSP4_TARGET_CLONES void brightOutputs(const EPBoosterBrightStage::Parts& parts, const double* values, float* out,
+                                      int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = parts.brightOutput(values[i - 2], values[i - 1], values[i]);
+    }
+}
+
+// One turn's cascades: the up filter over up[0, upCount) and the down filter over down[0,
+// downCount) (a count of 0 for a turn before or after the block), their common steps in one
+// wavefront with the recursions beside it, the longer one finishing alone.
+void cascadesOfTurn(EPBooster::Build build, Cascade& upFilter, float* up, int upCount, Cascade& downFilter, float* down,
+                    int downCount, int steps, RecursionsBeside& beside) {
+    if (upCount > 0 && downCount > 0) {
+        Cascade* const cascades[2] = {&upFilter, &downFilter};
+        wavefrontBeside(build, cascades, {up, down}, {up, down}, steps, beside);
+        upFilter.process(up + steps, up + upCount, up + steps);
+        downFilter.process(down + steps, down + downCount, down + steps);
+    } else if (steps > 0) {
+        Cascade* const cascades[1] = {upCount > 0 ? &upFilter : &downFilter};
+        float* const work = upCount > 0 ? up : down;
+        wavefrontBeside(build, cascades, {work}, {work}, steps, beside);
+    }
+}
+
+// The recursions' samples past the wavefront's steps, one after another.
+DSP4_ALWAYS_INLINE inline void finishRecursions(EPBoosterBrightStage::Parts& parts, const RecursionsBeside& beside,
+                                                int fixedCount, int brightCount) {
+    for (int i = beside.fixedCount; i < fixedCount; ++i) {
+        parts.fixedRecursion(beside.fixedIn[i], beside.band[i], beside.low[i]);
+    }
+    for (int i = beside.brightCount; i < brightCount; ++i) {
+        beside.values[i] = parts.brightRecursion(beside.brightIn[i]);
+    }
+}
+
+} // namespace
+
+EPBoosterPreEq::EPBoosterPreEq(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      shelfA(4.645f, 3.2f, 2.0f, sampleRate), shelfB(-3.0f, 4100.0f, 1.3f, sampleRate),
+      bell(-0.48f, 4800.0f, 0.53f, sampleRate) {
+    shelfGainDb.init(tables::endpoints(tables::kEPBoosterShelfGainDb));
+    shelfFreq.init(tables::endpoints(tables::kEPBoosterShelfFreq));
+    bellQ.init(tables::endpoints(tables::kEPBoosterBellQ));
+}
+
+void EPBoosterPreEq::setGain(float knob, bool immediate) {
+    gain.setTarget(knob, immediate);
+}
+
+void EPBoosterPreEq::beginBlock() {
+    const float k = gain.process();
+    if (tuned.moved(k)) {
+        shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), 2.0f);
+        bell.setQ(bellQ.calc(k));
+    }
+}
+
+void EPBoosterPreEq::process(float* block) {
+    beginBlock();
+    SVCore* const filters[] = {&shelfA, &shelfB, &bell};
+    processSVChainScaled(filters, block, blockSize, kPreEqTrim);
+}
+
+void EPBoosterPreEq::processHeld(float* block, float* held) {
+    beginBlock();
+    SVCore* const filters[] = {&shelfA, &shelfB, &bell};
+    processSVChainThen(filters, block, blockSize, [held](float y) mutable {
+        const float x = y * kPreEqTrim;
+        std::fill_n(held, kOversampling, x);
+        held += kOversampling;
+        return x;
+    });
+}
+
+EPBoosterBrightStage::EPBoosterBrightStage(int count, float rate)
+    : count(std::max(count, 0)), outputGain(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
+      shelfGainDb(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)), fixedShelf(-15.5f, 3070.0f, 0.45f, rate),
+      brightShelf(0.0f, 3500.0f, 2.0f, rate) {}
+
+void EPBoosterBrightStage::setBright(int on, bool immediate) {
+    shelfGainDb.setTarget(on == 0 ? 0.0f : 9.0f, immediate);
+    outputGain.setTarget(on == 0 ? 0.847227395f : 0.827942193f, immediate);
+}
+
+void EPBoosterBrightStage::process(float* block) {
+    beginBlock();
+    processSpan(block, count);
+}
+
+void EPBoosterBrightStage::beginBlock() {
+    const float db = shelfGainDb.process();
+    gain = outputGain.process();
+    if (tuned.moved(db)) {
+        brightShelf.setGain(db);
+    }
+}
+
+void EPBoosterBrightStage::processSpan(float* span, int samples) {
+    // The two shelves and the gain sample by sample, both shelves on local states, so the two
+    // feedback paths overlap; bit for bit the three passes in turn.
+    SVStep fixed(fixedShelf);
+    BiQuadDouble::Step bright(brightShelf);
+    for (int i = 0; i < samples; ++i) {
+        span[i] = bright(fixed(span[i])) * gain;
+    }
+    fixed.store(fixedShelf);
+    bright.store(brightShelf);
+}
+
+EPBoosterBrightStage::Parts::Parts(const EPBoosterBrightStage& stage) : fixed_(stage.fixedShelf), gain_(stage.gain) {
+    double c[BiQuadDouble::kNumCoefficients];
+    stage.brightShelf.getCoefficients(c);
+    a1_ = c[0];
+    a2_ = c[1];
+    b2_ = c[2];
+    b1_ = c[3];
+    b0_ = c[4];
+    stage.brightShelf.getState(w1_, w2_);
+}
+
+void EPBoosterBrightStage::Parts::store(EPBoosterBrightStage& stage) const {
+    fixed_.store(stage.fixedShelf);
+    stage.brightShelf.setState(w1_, w2_);
+}
+
+EPBoosterBoostStage::EPBoosterBoostStage(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), outputGain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      shelfGainDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      shelf(-1.5f, 13500.0f, 0.44f, sampleRate) {}
+
+void EPBoosterBoostStage::setBoost(int on, bool immediate) {
+    shelfGainDb.setTarget(on == 0 ? -1.5f : -0.01f, immediate);
+    outputGain.setTarget(on == 0 ? 0.633869708f : 0.883764446f, immediate);
+}
+
+void EPBoosterBoostStage::beginBlock() {
+    const float db = shelfGainDb.process();
+    gain = outputGain.process();
+    if (tuned.moved(db)) {
+        shelf.setGainDB(db);
+    }
+}
+
+void EPBoosterBoostStage::process(const float* in, float* out) {
+    beginBlock();
+    shelf.process(in, in + blockSize, out);
+    for (int i = 0; i < blockSize; ++i) {
+        out[i] *= gain;
+    }
+}
+
+EPBoosterOutputEq::EPBoosterOutputEq(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      boostBand(lengthOf(blockSize)), boostLow(lengthOf(blockSize)), lowShelf(-2.5, 10.0, 3.0, sampleRate),
+      highShelf1(2.5f, 1075.0f, 2.35f, sampleRate), highShelf2(-3.0f, 15000.0f, 3.0f, sampleRate),
+      peak1(4.4, 5450.0, 0.9, sampleRate), peak2(-1.7, 3320.0, 1.0, sampleRate) {
+    lowShelfGainDb.init(tables::endpoints(tables::kEPBoosterLowShelfGainDb));
+    lowShelfFreq.init(tables::endpoints(tables::kEPBoosterLowShelfFreq));
+    outputGainDb.init(tables::endpoints(tables::kEPBoosterOutputGainDb));
+}
+
+void EPBoosterOutputEq::setGain(float knob, bool immediate) {
+    gain.setTarget(knob, immediate);
+}
+
+float EPBoosterOutputEq::beginBlock() {
+    const float k = gain.process();
+    if (tuned.moved(k)) {
+        lowShelf.setGain(lowShelfGainDb.calc(k));
+        lowShelf.setFreq(lowShelfFreq.calc(k));
+        outputGain = std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
+    }
+    return outputGain;
+}
+
+void EPBoosterOutputEq::process(float* block) {
+    const float g = beginBlock();
+    BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
+    processDoubleChainScaled(sections, block, blockSize, g);
+}
+
+void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost, EPBoosterBuild build) {
+    const float g = beginBlock();
+    boost.beginBlock();
+    EPBoosterBoostStage::Parts parts(boost);
+    float* const band = boostBand.data();
+    float* const low = boostLow.data();
+    BiQuadDouble* const sections[] = {&lowShelf, &highShelf1, &peak1, &peak2, &highShelf2};
+    switch (encodingOf(build)) {
+#if DSP4_AVX2_VARIANTS && defined(__SSE2__)
+    case Encoding::avx512:
+        outputEqLoopAvx512(sections, block, blockSize, g, parts, band, low);
+        break;
+    case Encoding::avx2:
+        outputEqLoopAvx2(sections, block, blockSize, g, parts, band, low);
+        break;
+#endif
+    default:
+        outputEqLoopBaseline(sections, block, blockSize, g, parts, band, low);
+    }
+    parts.store(boost);
+    for (int i = 0; i < blockSize; ++i) {
+        block[i] = parts.output(block[i], band[i], low[i]);
+    }
+}
+
+EPBooster::EPBooster(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), input(lengthOf(blockSize)),
+      oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), fixedBand(kChunk), fixedLow(kChunk),
+      brightInput(kChunk), brightValues(kChunk + 2), preEq(blockSize, sampleRate), splineA(tables::kEPBoosterShaperA),
+      bright(oversampledSize, kOversampling * sampleRate), splineB(tables::kEPBoosterShaperB),
+      boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
+
+void EPBooster::setGain(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float k = std::clamp(knob, 0.0f, 1.0f);
+    preEq.setGain(k, immediate);
+    outputEq.setGain(k, immediate);
+}
+
+void EPBooster::setBoost(int on, bool immediate) {
+    boost.setBoost(on, immediate);
+}
+
+void EPBooster::setBright(int on, bool immediate) {
+    bright.setBright(on, immediate);
+}
+
+void EPBooster::process(float* inL, float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        input[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
+    }
+    processMono(input.data(), outL);
+    std::copy(outL, outL + blockSize, outR);
+}
+
+void EPBooster::processMono(float* in, float* out) {
+    const int n = blockSize;
+    float* os = oversampled.data();
+    preEq.processHeld(in, os);
+    bright.beginBlock();
+    runOversampled(os);
+    float* w = output.data();
+    Downsampler().downsample(os, w, n, kOversampling);
+    outputEq.processThen(w, boost, build);
+    std::copy(w, w + n, out);
+}
+
+void EPBooster::runOversampled(float* os) {
+    // The up filter, shaper A, the bright stage, shaper B and the down filter over the block as a
+    // pipeline of chunks. At turn t the up filter of chunk t and the down filter of chunk t - 3 share
+    // one wavefront, and beside it, one sample of each a step, run the fixed shelf's recursion over
+    // chunk t - 1 and the bright shelf's over chunk t - 2, so the stage's two feedback chains overlap
+    // the cascades' own while the rest of the stage goes to passes over whole chunks: before the
+    // wavefront shaper A over chunk t - 1 and the fixed shelf's output mix over chunk t - 2, after it
+    // the bright shelf's output and gain and shaper B over chunk t - 2. Each stage still sees its
+    // samples in order and reads a chunk only after the stage before it wrote it: bit for bit the
+    // stages one after another over the block.
+    const int total = oversampledSize;
+    const int chunks = (total + kChunk - 1) / kChunk;
+    // Chunk j's length (every chunk but the last is whole), 0 for a turn before or after the block.
+    const auto length = [total, chunks](int j) {
+        return j >= 0 && j < chunks ? std::min(kChunk, total - j * kChunk) : 0;
+    };
+    const auto chunk = [os, &length](int j) { return length(j) > 0 ? os + j * kChunk : os; };
+    float* const band = fixedBand.data();
+    float* const low = fixedLow.data();
+    double* const input = brightInput.data();
+    double* const values = brightValues.data() + 2;
+    EPBoosterBrightStage::Parts parts(bright);
+    for (int t = 0; t <= chunks + 2; ++t) {
+        const int upCount = length(t);
+        const int fixedCount = length(t - 1);
+        const int brightCount = length(t - 2);
+        const int downCount = length(t - 3);
+        float* const fixedSpan = chunk(t - 1);
+        float* const brightSpan = chunk(t - 2);
+        shapeA(fixedSpan, fixedCount);
+        fixedOutputs(parts, brightSpan, band, low, input, brightCount);
+        values[-1] = parts.brightFirst();
+        values[-2] = parts.brightSecond();
+        // The wavefront's steps: both cascades' common length (the longer one finishes alone), or
+        // the one cascade's.
+        const int steps = upCount > 0 && downCount > 0 ? std::min(upCount, downCount) : std::max(upCount, downCount);
+        RecursionsBeside beside{
+            parts, fixedSpan, band, low, std::min(steps, fixedCount), input, values, std::min(steps, brightCount)};
+        cascadesOfTurn(build, upFilter, chunk(t), upCount, downFilter, chunk(t - 3), downCount, steps, beside);
+        parts = beside.parts;
+        finishRecursions(parts, beside, fixedCount, brightCount);
+        brightOutputs(parts, values, brightSpan, brightCount);
+        shapeB(brightSpan, brightCount);
+    }
+    parts.store(bright);
+}
+
+void EPBooster::shapeA(float* span, int count) {
+    if (count > 0) {
+        if (build == Build::best) {
+            splineA.processSpanEight(span, count);
+        } else {
+            splineA.processSpanWideAhead(span, count);
+        }
+    }
+}
+
+void EPBooster::shapeB(float* span, int count) {
+    if (count > 0) {
+        if (build == Build::best) {
+            splineB.processSpanScaledEight(span, count, kShaperBInputTrim, kShaperBOutputTrim);
+        } else {
+            splineB.processSpanScaledWideAhead(span, count, kShaperBInputTrim, kShaperBOutputTrim);
+        }
+    }
+}

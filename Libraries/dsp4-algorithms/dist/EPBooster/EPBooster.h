@@ -1,0 +1,240 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/WideSpline.h"
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/BqLowShelfDouble.h"
+#include "dsp4-math/BqPeakDouble.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVStep.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// Which build of its heaviest loops an EPBooster runs: the best this processor has (AVX-512, AVX2
+// or the baseline; the default), at most AVX2, or the baseline. All give the same bits; tests reach
+// each build through EPBooster::setBuild.
+enum class EPBoosterBuild { best, avx2, baseline };
+
+// The gain-following input equaliser: a boost shelf, a fixed shelf and a bell, then +2.85 dB.
+class EPBoosterPreEq {
+public:
+    EPBoosterPreEq(int blockSize, float sampleRate);
+    void setGain(float knob, bool immediate);
+    void process(float* block);
+    // process, each result also written eight times in a row into held (the 8x upsampler's hold
+    // of the block) inside the chain's loop.
+    void processHeld(float* block, float* held);
+
+private:
+    // The controls' step for a block: the shelf and bell set.
+    void beginBlock();
+
+    int blockSize;
+    TaperPiecewiseLinear shelfGainDb;
+    TaperPiecewiseLinear shelfFreq;
+    TaperPiecewiseLinear bellQ;
+    SmoothedValue gain;
+    // The smoothed knob the shelf and bell were last designed from: while it holds, a block keeps
+    // their designs.
+    drive_controls::TunedAt tuned;
+    SVHighShelf shelfA;
+    SVHighShelf shelfB;
+    SVBell bell;
+};
+
+// The switchable treble shelf between the two shapers, at the oversampled rate.
+class EPBoosterBrightStage {
+public:
+    EPBoosterBrightStage(int count, float rate);
+    void setBright(int on, bool immediate);
+    // One block of count samples: beginBlock (the controls' step for the block), then
+    // processSpan over the block, in one span or several in order.
+    void process(float* block);
+    void beginBlock();
+    void processSpan(float* span, int samples);
+
+    // The stage taken apart for a caller that runs its two feedback chains one sample a step beside
+    // other serial work and the rest as passes over spans: the fixed shelf's recursion (keeping its
+    // band and low outputs), its output mix (widened to the bright shelf's double), the bright
+    // shelf's recursion (keeping its intermediate values) and its output with the gain. On copies of
+    // both shelves' coefficients and states (after beginBlock); copy-assignable; store() hands the
+    // states back (the stage must not run in between). Each part is the plain form's arithmetic in
+    // the same order, so a run of samples through the four in turn gives processSpan's bits.
+    class Parts {
+    public:
+        explicit Parts(const EPBoosterBrightStage& stage);
+
+        // The fixed shelf's step on x: its band and low outputs.
+        void fixedRecursion(float x, float& band, float& low) { fixed_.recursion(x, band, low); }
+        // The fixed shelf's output for input x and that step's band and low, as the bright shelf takes it.
+        double fixedOutput(float x, float band, float low) const {
+            return static_cast<double>(fixed_.output(x, band, low));
+        }
+        // The bright shelf's step on x: its new intermediate value.
+        double brightRecursion(double x) {
+            const double w = x - a1_ * w1_ - a2_ * w2_;
+            w2_ = w1_;
+            w1_ = w;
+            return w;
+        }
+        // The stage's output at a step whose bright intermediate value is w, the two before it w1, w2.
+        float brightOutput(double w2, double w1, double w) const {
+            return static_cast<float>(b2_ * w2 + b1_ * w1 + b0_ * w) * gain_;
+        }
+        // The bright shelf's last two intermediate values, most recent first.
+        double brightFirst() const { return w1_; }
+        double brightSecond() const { return w2_; }
+
+        void store(EPBoosterBrightStage& stage) const;
+
+    private:
+        SVSplitStep fixed_;
+        double a1_, a2_, b2_, b1_, b0_;
+        double w1_, w2_;
+        float gain_;
+    };
+
+private:
+    int count;
+    float gain = 0.0f; // this block's output gain
+    SmoothedValue outputGain;
+    SmoothedValue shelfGainDb;
+    // The shelf gain the bright shelf was last designed for.
+    drive_controls::TunedAt tuned;
+    SVHighShelf fixedShelf;
+    BqHighShelfDouble brightShelf;
+};
+
+// The switchable boost stage at the end: a high shelf and an output gain.
+class EPBoosterBoostStage {
+public:
+    EPBoosterBoostStage(int blockSize, float sampleRate);
+    void setBoost(int on, bool immediate);
+    // One block from in into out.
+    void process(const float* in, float* out);
+    // The controls' step for a block, for a caller that runs the stage through Parts.
+    void beginBlock();
+
+    // The stage taken apart (after beginBlock) for a caller that runs the shelf's recursion inside
+    // another stage's loop, keeping its band and low outputs, and then the output (the shelf's mix
+    // and the gain) as a pass: on a copy of the shelf's states; store() hands them back (the stage
+    // must not run in between). Recursion and then output over a run of samples give process's bits.
+    class Parts {
+    public:
+        explicit Parts(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.gain) {}
+        void recursion(float x, float& band, float& low) { shelf_.recursion(x, band, low); }
+        float output(float x, float band, float low) const { return shelf_.output(x, band, low) * gain_; }
+        void store(EPBoosterBoostStage& stage) const { shelf_.store(stage.shelf); }
+
+    private:
+        SVSplitStep shelf_;
+        float gain_;
+    };
+
+private:
+    int blockSize;
+    float gain = 0.0f; // this block's output gain
+    SmoothedValue outputGain;
+    SmoothedValue shelfGainDb;
+    // The shelf gain the shelf was last designed for.
+    drive_controls::TunedAt tuned;
+    SVHighShelf shelf;
+};
+
+// The gain-following output equaliser: a low shelf, two high shelves and two peaks, and a gain.
+class EPBoosterOutputEq {
+public:
+    EPBoosterOutputEq(int blockSize, float sampleRate);
+    void setGain(float knob, bool immediate);
+    void process(float* block);
+    // process, then the boost stage over the block in place, the boost shelf's recursion inside the
+    // equaliser's loop so that its feedback chain overlaps the sections', its output after it as a
+    // pass (bit for bit the two in turn), the loop in the build given.
+    void processThen(float* block, EPBoosterBoostStage& boost, EPBoosterBuild build = EPBoosterBuild::best);
+
+private:
+    // The controls' step for a block: the low shelf set, the output gain returned.
+    float beginBlock();
+
+    int blockSize;
+    TaperPiecewiseLinear lowShelfGainDb;
+    TaperPiecewiseLinear lowShelfFreq;
+    TaperPiecewiseLinear outputGainDb;
+    SmoothedValue gain;
+    // The smoothed knob the low shelf and the output gain were last made from, and that gain.
+    drive_controls::TunedAt tuned;
+    float outputGain = 1.0f;
+    // The boost shelf's band and low outputs over a block, between processThen's loop and its pass.
+    std::vector<float> boostBand;
+    std::vector<float> boostLow;
+    BqLowShelfDouble lowShelf;
+    BqHighShelfDouble highShelf1;
+    BqHighShelfDouble highShelf2;
+    BqPeakDouble peak1;
+    BqPeakDouble peak2;
+};
+
+// Single-transistor clean boost: the input equaliser, at 8x two waveshapers around the bright stage,
+// the output equaliser and the boost stage; the stereo input summed to mono, one result on both
+// outputs. All buffers are sized at construction; process allocates nothing. One owner thread.
+class EPBooster {
+public:
+    EPBooster(int blockSize, float sampleRate);
+    EPBooster(const EPBooster&) = delete;
+    EPBooster& operator=(const EPBooster&) = delete;
+
+    // Knob 0..1, clamped; a NaN is ignored.
+    void setGain(float knob, bool immediate);
+    // 0 is off, any other value on.
+    void setBoost(int on, bool immediate);
+    void setBright(int on, bool immediate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+    // The same chain on one channel, in place on in; out receives the result.
+    void processMono(float* in, float* out);
+
+    double shaperA(double x) { return splineA.calc(x); }
+    double shaperB(double x) { return splineB.calc(x); }
+
+    // Which build of the oversampled pipeline and the output equaliser's loop runs.
+    using Build = EPBoosterBuild;
+    void setBuild(Build b) { build = b; }
+
+    // Shaper B's float trims before and after its curve.
+    static constexpr float kShaperBInputTrim = 1.0964782f;  // 10^0.04
+    static constexpr float kShaperBOutputTrim = 1.2089296f; // 10^0.0825
+
+private:
+    // The 8x stages between the up and down filters over the oversampled block in place.
+    void runOversampled(float* os);
+    // Shaper A and shaper B (with its trims) over span[0, count) in place, in the build's encodings.
+    void shapeA(float* span, int count);
+    void shapeB(float* span, int count);
+
+    Build build = Build::best;
+    int blockSize;
+    int oversampledSize;
+    // The 8x order-10 anti-imaging and anti-aliasing filters.
+    UpDownSampler::UpSampleFilter810 upFilter;
+    UpDownSampler::UpSampleFilter810 downFilter;
+    std::vector<float> input;
+    std::vector<float> oversampled;
+    std::vector<float> output;
+    // One chunk of the bright stage's parts between their passes: the fixed shelf's band and low
+    // outputs, its output as the bright shelf's input, and the bright shelf's intermediate values
+    // after the two from before the chunk.
+    std::vector<float> fixedBand;
+    std::vector<float> fixedLow;
+    std::vector<double> brightInput;
+    std::vector<double> brightValues;
+    EPBoosterPreEq preEq;
+    WideSpline<250> splineA;
+    EPBoosterBrightStage bright;
+    WideSpline<250> splineB;
+    EPBoosterBoostStage boost;
+    EPBoosterOutputEq outputEq;
+};

@@ -1,0 +1,150 @@
+#include "dist/Fuzz/Fuzz.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/OnePoleMath.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/FuzzTables.h"
+
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Fuzz/Fuzz";
+constexpr int kOversampling = 3;
+constexpr float kFullScaleDivisor = 4.2426f;
+constexpr float kDrive = 45.0f;
+constexpr float kOctaveWeight = 16.0f;
+constexpr float kToneFloor = 0.25119f;
+constexpr float kToneSpan = 0.74881f;
+
+} // namespace
+
+Fuzz::Fuzz(int blockSize, float sampleRate) : Fuzz(blockSize, sampleRate, 1.0f) {}
+
+Fuzz::Fuzz(int blockSize, float sampleRate, float inputScale)
+    : blockSize(std::max(blockSize, 0)), inputGain(inputScale / kFullScaleDivisor),
+      gain(0.5f, SmoothedValue::kDefaultCutoffHz, kOversampling * sampleRate),
+      octave(0.2f, SmoothedValue::kDefaultCutoffHz, kOversampling * sampleRate),
+      level(0.2f, SmoothedValue::kDefaultCutoffHz, sampleRate), highPass(200.0f, sampleRate, 0.0f),
+      tone(1000.0f, sampleRate), envelopeCoefficient(1.0f - onepole::pole(20.0f, kOversampling * sampleRate)),
+      work(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), mono(lengthOf(blockSize)) {}
+
+void Fuzz::setGain(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    if (knob < 0.001f) {
+        VLX_LOG_ERROR_AT(kSource, "knob value < 0.0");
+        knob = 0.001f;
+    } else if (knob > 1.0f) {
+        VLX_LOG_ERROR_AT(kSource, "knob value > 1.0");
+        knob = 1.0f;
+    }
+    gain.setTarget(knob, immediate);
+}
+
+void Fuzz::setLevel(float db, bool immediate) {
+    if (std::isnan(db)) {
+        return;
+    }
+    if (db < -60.0f || db > 0.0f) {
+        VLX_LOG_ERROR_AT(kSource, "level out of bounds, -60-0dB");
+        db = std::clamp(db, -60.0f, 0.0f);
+    }
+    level.setTarget(std::pow(10.0f, db * 0.05f), immediate);
+}
+
+void Fuzz::setOctaveLevel(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    if (knob < 0.0f) {
+        VLX_LOG_ERROR_AT(kSource, "knob value < 0.0");
+        knob = 0.0f;
+    } else if (knob > 1.0f) {
+        VLX_LOG_ERROR_AT(kSource, "knob value > 1.0");
+        knob = 1.0f;
+    }
+    const float internal = 0.5f * knob;
+    vlx::VelmarLogger::log("RUVO_Fuzz", "Octave(internal) set, %f", static_cast<double>(internal));
+    octave.setTarget(internal, immediate);
+}
+
+void Fuzz::setLowTone(float knob) {
+    if (!std::isnan(knob)) {
+        tone.setLowTone(kToneSpan * knob + kToneFloor);
+    }
+}
+
+void Fuzz::setHighTone(float knob) {
+    if (!std::isnan(knob)) {
+        tone.setHighTone(kToneSpan * knob + kToneFloor);
+    }
+}
+
+float Fuzz::applyShaper(float y) {
+    const float* breakpoints = tables::kFuzzTransistorBreakpoints;
+    const auto segment =
+        std::upper_bound(breakpoints, breakpoints + std::size(tables::kFuzzTransistorBreakpoints), y) - breakpoints;
+    const float* r = tables::kFuzzTransistorRows[segment];
+    return ((r[0] * y + r[1]) * y + r[2]) * y + r[3];
+}
+
+void Fuzz::process(float* inL, float* inR, float* outL, float* outR) {
+    const int n = blockSize;
+    const int size = n * kOversampling;
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        mono[k] = 0.5f * inL[i] + 0.5f * inR[i];
+        work[k] = mono[k] * inputGain;
+    }
+    const float drive = kDrive * gain.process();
+    const float octaveWeight = kOctaveWeight * octave.process();
+    const float l = level.process();
+
+    float* os = oversampled.data();
+    Upsampler().upsample(work.data(), os, n, kOversampling);
+    // The envelope and the shaper treat their samples one after another: chunk by chunk between
+    // the two cascades' shared pass.
+    UpDownSampler::filterAround(antiImaging, antiAliasing, os, size, [&](float* chunk, int count) {
+        float env = envelope;
+        for (int i = 0; i < count; ++i) {
+            const float v = chunk[i];
+            const float magnitude = std::fabs(v);
+            env += (magnitude - env) * envelopeCoefficient;
+            const float y = std::clamp((v + octaveWeight * (magnitude - env)) * drive, -1.0f, 1.0f);
+            chunk[i] = applyShaper(y);
+        }
+        envelope = env;
+    });
+    Downsampler().downsample(os, work.data(), n, kOversampling);
+
+    highPass.processHighPass(work.data(), work.data() + n, work.data());
+    for (int i = 0; i < n; ++i) {
+        const float y = l * tone.process(work[static_cast<std::size_t>(i)]);
+        outL[i] = y;
+        outR[i] = y;
+    }
+}
+
+void Fuzz::applyTone(const float* first, const float* last, float* out) {
+    for (; first != last; ++first, ++out) {
+        *out = tone.process(*first);
+    }
+}
+
+void Fuzz::reset() {
+    antiImaging.reset();
+    antiAliasing.reset();
+    highPass.reset();
+    envelope = 0.0f;
+    tone.reset();
+    for (SmoothedValue* smoother : {&gain, &octave, &level}) {
+        smoother->setImmediate(smoother->getTarget());
+    }
+}

@@ -1,0 +1,141 @@
+#include "dist/GeFuzzFace/GeFuzzFace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/SamplePipeline.h"
+#include "tables/GeFuzzFaceTables.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr int kOversampling = 3;
+// Oversampled samples a part of the pipelined stages.
+constexpr int kStagePart = 32;
+constexpr float kGainScale = 0.535f;
+constexpr float kGainOffset = 0.015f;
+constexpr float kLevelScale = 0.02f;
+constexpr float kBiasDepth = 0.2f;
+constexpr float kBiasOffset = 0.0f;
+
+// The knob's filter settings: input Q, oversampled shelf's Nyquist gain, second shelf's DC gain.
+struct KnobFilters {
+    float q;
+    float shelfNyquistDb;
+    float shelf2DcDb;
+};
+
+KnobFilters knobFilters(float knob) {
+    const float k = std::clamp(knob, 0.0f, 1.0f);
+    const float k4 = k * k * k * k;
+    return {1.65f * k4 * k4 * k4 + 0.24f, 10.0f * k4 - 10.0f, 23.0f * k4 - 7.1f};
+}
+
+} // namespace
+
+GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), inputHighPass(0.0f, 66.8f, 0.707f, sampleRate),
+      highPassQ(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      oversampledDcBlocker(10.0f, kOversampling * sampleRate, 0.0f),
+      oversampledShelf(kOversampling * this->blockSize, sampleRate, 0.0f, -10.0f, 70.0f),
+      oversampledShelfNyquistDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      dcBlocker(10.0f, sampleRate, 0.0f), shelf2(this->blockSize, sampleRate, 0.0f, 15.8f, 31.0f),
+      shelf3(this->blockSize, sampleRate, 0.0f, -3.0f, 6000.0f),
+      shelf2DcDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), lowPass(3200.0f, sampleRate),
+      stage1(tables::kGeFuzzFaceStage1Rows, tables::kGeFuzzFaceStage1Breakpoints, 1.0f, -1.8642292f, 1.25268507f),
+      stage2(tables::kGeFuzzFaceStage2Rows, tables::kGeFuzzFaceStage2Breakpoints, 1.0f, -0.0697449f, 0.85286063f),
+      gain(0.5f, TimeConstantSec{0.003f}, blockRate(blockSize, sampleRate)),
+      level(0.5f, TimeConstantSec{0.003f}, blockRate(blockSize, sampleRate)), gainTaper("t50"), levelTaper("t15"),
+      work(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), input(lengthOf(blockSize)),
+      output(lengthOf(blockSize)), biasRise(std::exp(-1.0f / (kOversampling * sampleRate * 0.017f))),
+      biasFall(std::exp(-1.0f / (kOversampling * sampleRate * 0.024f))) {
+    gain.setImmediate(gainTaper.calc(0.5f) * kGainScale + kGainOffset);
+    level.setImmediate(levelTaper.calc(0.5f) * kLevelScale);
+    const KnobFilters mid = knobFilters(0.5f);
+    highPassQ.setTarget(mid.q);
+    oversampledShelfNyquistDb.setTarget(mid.shelfNyquistDb);
+    shelf2DcDb.setTarget(mid.shelf2DcDb);
+}
+
+void GeFuzzFace::setGain(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    gain.setTarget(gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kGainScale + kGainOffset, immediate);
+    const KnobFilters filters = knobFilters(knob);
+    highPassQ.setTarget(filters.q);
+    oversampledShelfNyquistDb.setTarget(filters.shelfNyquistDb);
+    shelf2DcDb.setTarget(filters.shelf2DcDb);
+}
+
+void GeFuzzFace::setLevel(float knob, bool immediate) {
+    if (!std::isnan(knob)) {
+        level.setTarget(levelTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kLevelScale, immediate);
+    }
+}
+
+void GeFuzzFace::process(const float* in, float* out) {
+    process(in, in + blockSize, out);
+}
+
+void GeFuzzFace::process(const float* first, const float* last, float* out) {
+    const int n = std::min(static_cast<int>(last - first), blockSize);
+    const int size = n * kOversampling;
+    const float g = gain.process();
+    const float l = level.process();
+    inputHighPass.setQ(highPassQ.process());
+    oversampledShelf.setGainPiDB(oversampledShelfNyquistDb.process());
+    shelf2.setGainDcDB(shelf2DcDb.process());
+
+    float* w = work.data();
+    inputHighPass.process(first, first + n, w);
+    float* os = oversampled.data();
+    Upsampler().upsample(w, os, n, kOversampling);
+    // The bias follower, the curves, the DC blocker and the shelf treat their samples one after
+    // another, so they run chunk by chunk between the anti-imaging and anti-aliasing cascades'
+    // shared pass: the follower, then the DC blocker with the shelf, pipelined a part apart in one
+    // loop on local copies (so the recursions overlap), each followed by its curve over its part.
+    // Each stage sees its samples in order, as in one pass per stage.
+    UpDownSampler::filterAround(antiImaging, antiAliasing, os, size, [this, g](float* chunk, int count) {
+        float bias = biasState;
+        const float rise = biasRise;
+        const float fall = biasFall;
+        OnePoleLag::HighPassStep blockDc(oversampledDcBlocker);
+        FirstOrderShelf shelf = oversampledShelf;
+        eachSamplePipelined<kStagePart>(
+            chunk, count,
+            pipelineStage(
+                [&](float x) {
+                    const float magnitude = std::fabs(x);
+                    const float rising = rise * magnitude + (1.0f - rise) * bias;
+                    const float falling = fall * magnitude + (1.0f - fall) * bias;
+                    bias = std::max(rising, falling);
+                    return x + kBiasOffset - kBiasDepth * bias;
+                },
+                [this](float* span, int m) { stage1.calcPreciseBlockWide(span, span, m); }),
+            pipelineStage([&](float x) { return shelf.process(blockDc(x)) * g; },
+                          [this](float* span, int m) { stage2.calcPreciseBlockWide(span, span, m); }));
+        biasState = bias;
+        blockDc.store(oversampledDcBlocker);
+        oversampledShelf = shelf;
+    });
+    Downsampler().downsample(os, w, n, kOversampling);
+
+    // The DC blocker, the two shelves and the low-pass in one pass on local copies, so their
+    // recursions overlap.
+    OnePoleLag::HighPassStep blockDc(dcBlocker);
+    FirstOrderShelf second = shelf2;
+    FirstOrderShelf third = shelf3;
+    OnePoleLpf smooth = lowPass;
+    for (int i = 0; i < n; ++i) {
+        out[i] = l * smooth.process(third.process(second.process(blockDc(w[i]))));
+    }
+    blockDc.store(dcBlocker);
+    shelf2 = second;
+    shelf3 = third;
+    lowPass = smooth;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/PolyShaperStage.h"
+#include "dsp4-math/BlendTone.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// Four-stage transistor fuzz of the big green kind: a band-limited, driven input (30 Hz to 630 Hz,
+// two more 80 Hz high-passes and 1.2 kHz low-passes), two rational clip stages at 3x with a low
+// shelf between them, the passive blend tone whose corners follow the mids knob, fixed voicing, and
+// a dry/wet blend against 1.414 x the input. Mono: the unit writes its mono mix into getInputBuffer()
+// and copies the result right. All buffers are sized at construction; process allocates nothing.
+// One owner thread.
+class GreenRussianBmp {
+public:
+    GreenRussianBmp(int blockSize, float sampleRate);
+    GreenRussianBmp(int blockSize, float sampleRate, float inputScale);
+    GreenRussianBmp(const GreenRussianBmp&) = delete;
+    GreenRussianBmp& operator=(const GreenRussianBmp&) = delete;
+
+    // Knobs 0..1, clamped; a NaN is ignored.
+    void setGain(float knob, bool immediate);
+    void setOutputLevel(float knob, bool immediate);
+    void setBlend(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    // Moves both tone corners at once: low-pass 1480 + 310 m Hz, high-pass 3400 - 1493 m Hz.
+    void setMidsKnob(float knob);
+
+    float* getInputBuffer() { return input.data(); }
+    // [first, last) into out, at most one block; out may be first.
+    void process(const float* first, const float* last, float* out);
+    // Every filter cleared, every smoother at its target.
+    void reset();
+
+private:
+    int blockSize;
+    int oversampledSize;
+    float inputScale;
+    float inverseInputScale;
+    SmoothedValue gain;
+    SmoothedValue level;
+    SmoothedValue blend;
+    StandardTaper gainTaper;
+    StandardTaper levelTaper;
+    OnePoleLag inputHighPass;
+    OnePoleLpf inputLowPass;
+    UpDownSampler sampler;
+    BqLowShelf lowShelf1;
+    OnePoleLag highPassA;
+    OnePoleLag highPassB;
+    OnePoleLpf lowPassA;
+    OnePoleLpf lowPassB;
+    PolyShaperStage clip1;
+    BqLowShelf oversampledLowShelf;
+    PolyShaperStage clip2;
+    BlendTone tone;
+    BqLowShelf lowShelf2;
+    SVBell bell;
+    SVHighShelf highShelf1;
+    SVHighShelf highShelf2;
+    float mids = 0.5f;
+    std::vector<float> input;
+    std::vector<float> oversampled;
+    std::vector<float> dry;
+};

@@ -1,0 +1,145 @@
+#include "dist/Greenbox/Greenbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/GreenboxTables.h"
+
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Greenbox/Greenbox";
+constexpr int kOversampling = 3;
+constexpr int kFilterOrder = 6;
+constexpr float kFullScaleDivisor = 4.2426f;
+constexpr float kLeastDrive = 0.063095734f; // 10^-1.2
+constexpr float kLeastWet = 0.01f;
+constexpr float kLevelTrim = 1.9953f;
+constexpr float kTwoPi = 6.2831853f;
+
+// A knob outside 0..1 is logged and replaced by the fallback.
+float knobOrFallback(float knob, float fallback) {
+    if (knob < 0.0f || knob > 1.0f) {
+        VLX_LOG_ERROR_AT(kSource, "doh");
+        return fallback;
+    }
+    return knob;
+}
+
+} // namespace
+
+Greenbox::Greenbox(int blockSize, float sampleRate, float inputScale)
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), sampleRate(sampleRate),
+      inputGain(inputScale / kFullScaleDivisor), inverseInputGain(1.0f / inputGain),
+      highPass(720.484f, kOversampling * sampleRate, 0.0f), lowPass(723.431f, sampleRate),
+      driveGain(6.0f, 0.2f, kOversampling * sampleRate), postGain(12.0f, 0.2f, sampleRate),
+      mix(0.3f, 0.7f, 0.02f, sampleRate), shaper(oversampledSize, 0.0f, 0.0f),
+      tone(tables::kGreenboxToneRows, blockSize, sampleRate), sampler(blockSize, kOversampling, kFilterOrder),
+      sum(0.9f, 0.9f, 0.02f, kOversampling * sampleRate), gainTaper("t10"), input(lengthOf(blockSize)),
+      scaled(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)),
+      cleanOversampled(lengthOf(oversampledSize)), levelCoefficient(1.0f - std::exp(-kTwoPi / (0.02f * sampleRate))) {
+    postGain.setLevel(1.0f);
+    sum.setImmediate(0.9f, 0.9f);
+}
+
+void Greenbox::setGain(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float drive = std::min(gainTaper.calc(knobOrFallback(knob, 0.0f)) + kLeastDrive, 1.0f);
+    if (immediate) {
+        driveGain.setLevelNow(drive);
+    } else {
+        driveGain.setLevel(drive);
+    }
+}
+
+void Greenbox::setMix(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float wet = std::min(knobOrFallback(knob, 0.5f) + kLeastWet, 1.0f);
+    if (immediate) {
+        mix.setImmediate(1.0f - wet, wet);
+    } else {
+        mix.setTargets(1.0f - wet, wet);
+    }
+}
+
+void Greenbox::setTone(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    tone.calc(knobOrFallback(knob, 0.5f), sampleRate);
+    if (immediate) {
+        tone.snapGains();
+    }
+}
+
+void Greenbox::setOutputLevel(float db, bool immediate) {
+    // A level whose trimmed gain is not a finite number is refused and the level kept.
+    const float target = std::pow(10.0f, db / 20.0f) * kLevelTrim;
+    if (!std::isfinite(db) || !std::isfinite(target)) {
+        return;
+    }
+    levelTarget = target;
+    if (immediate) {
+        levelCurrent = levelTarget;
+    }
+}
+
+void Greenbox::process(const float* first, const float* last, float* out) {
+    const int n = std::min(static_cast<int>(last - first), blockSize);
+    const int size = n * kOversampling;
+    float* x = scaled.data();
+    for (int i = 0; i < n; ++i) {
+        x[i] = first[i] * inputGain;
+    }
+    float* os = oversampled.data();
+    float* clean = cleanOversampled.data();
+    sampler.getUpsampler().upsample(x, os, n, kOversampling);
+    // The clean copy, the drive, the shaper and the sum treat their samples one after another:
+    // they run chunk by chunk inside the up and down filters' shared pass.
+    sampler.filterAround(os, size, [&](float* chunk, int count) {
+        float* c = clean + (chunk - os);
+        std::copy(chunk, chunk + count, c);
+        highPass.processHighPass(c, c + count, chunk);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = std::max(std::min(driveGain.process(chunk[i]) * tables::kGreenboxPreClipGain, 1.0f), -1.0f);
+        }
+        shaper.process(chunk, chunk, count);
+        for (int i = 0; i < count; ++i) {
+            sum.advance();
+            chunk[i] = sum.getA() * (chunk[i] * tables::kGreenboxPostClipGain) + sum.getB() * c[i];
+        }
+    });
+    float* wet = output.data();
+    sampler.getDownsampler().downsample(os, wet, n, kOversampling);
+
+    lowPass.processBlock(wet, wet + n, wet);
+    for (int i = 0; i < n; ++i) {
+        wet[i] = postGain.process(tone.process(wet[i]));
+    }
+    for (int i = 0; i < n; ++i) {
+        mix.advance();
+        levelCurrent += (levelTarget - levelCurrent) * levelCoefficient;
+        out[i] = levelCurrent * inverseInputGain * (mix.getA() * first[i] + mix.getB() * wet[i]);
+    }
+}
+
+void Greenbox::reset() {
+    highPass.reset();
+    lowPass.reset();
+    tone.reset();
+    sampler.getUpFilter()->reset();
+    sampler.getDownFilter()->reset();
+    driveGain.jump();
+    postGain.jump();
+    mix.snap();
+    sum.snap();
+    levelCurrent = levelTarget;
+}

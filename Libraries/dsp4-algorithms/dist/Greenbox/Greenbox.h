@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/PolyShaperStage.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedGain.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// Op-amp overdrive in the green-pedal layout: at 3x a high-passed (720 Hz), driven copy of the input
+// is hard-limited and shaped by the rational curve, then added back to the clean oversampled input
+// (0.9 each); back at the base rate a 723 Hz low-pass, a one-knob tone over five band rows and a
+// +12 dB post gain follow, then a dry/wet mix against the untouched input and the output level. Mono:
+// the unit writes its mono mix into getInputBuffer() and copies the result right. All buffers are
+// sized at construction; process allocates nothing. One owner thread.
+class Greenbox {
+public:
+    Greenbox(int blockSize, float sampleRate, float inputScale);
+    Greenbox(const Greenbox&) = delete;
+    Greenbox& operator=(const Greenbox&) = delete;
+
+    // Knobs 0..1: outside logs "doh" and falls back (gain to 0, mix and tone to 0.5); a NaN is
+    // ignored.
+    void setGain(float knob, bool immediate);
+    void setMix(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    // dB, no range limit (x 1.9953); a value that is not finite, or whose gain is not, is ignored.
+    void setOutputLevel(float db, bool immediate);
+
+    float* getInputBuffer() { return input.data(); }
+    // [first, last) into out, at most one block; out may be first.
+    void process(const float* first, const float* last, float* out);
+    // Filters cleared, smoothers at their targets.
+    void reset();
+
+private:
+    int blockSize;
+    int oversampledSize;
+    float sampleRate;
+    float inputGain;
+    float inverseInputGain;
+    OnePoleLag highPass;
+    OnePoleLpf lowPass;
+    SmoothedGain driveGain;
+    SmoothedGain postGain;
+    SmoothedPair mix; // dry, wet
+    PolyShaperStage shaper;
+    OneDli tone;
+    UpDownSampler sampler;
+    SmoothedPair sum; // clipped path, clean path
+    StandardTaper gainTaper;
+    std::vector<float> input;
+    std::vector<float> scaled;
+    std::vector<float> oversampled;
+    std::vector<float> output;
+    std::vector<float> cleanOversampled;
+    float levelTarget = 0.0f;
+    float levelCurrent = 0.0f;
+    float levelCoefficient;
+};

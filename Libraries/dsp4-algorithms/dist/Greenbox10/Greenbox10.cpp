@@ -1,0 +1,109 @@
+#include "dist/Greenbox10/Greenbox10.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/GreenboxTables.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+using drive_controls::unitKnob;
+
+Greenbox10::Greenbox10(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), input(lengthOf(blockSize)), inputHpf(18.0f, sampleRate, blockSize),
+      clipStage(blockSize, sampleRate), toneStage(blockSize, sampleRate), outputHpf(4.0f, sampleRate, blockSize),
+      blend(blockRate(blockSize, sampleRate)), level(blockRate(blockSize, sampleRate)), dry(lengthOf(blockSize)),
+      outputShelf(1.2f, 250.0f, 0.5f, sampleRate), toneSmoothed(blockRate(blockSize, sampleRate)) {
+    driveTaper.init(tables::endpoints(tables::kGreenbox10DriveTaper));
+    toneTaper.init(tables::endpoints(tables::kGreenbox10ToneTaper));
+    levelTaper.init(tables::endpoints(tables::kGreenbox10LevelTaper));
+    shelfGain.init(tables::endpoints(tables::kGreenbox10OutputShelfGain));
+    shelfFrequency.init(tables::endpoints(tables::kGreenbox10OutputShelfFrequency));
+    shelfQ.init(tables::endpoints(tables::kGreenbox10OutputShelfQ));
+}
+
+void Greenbox10::setDrive(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    drive = unitKnob(knob);
+    clipStage.setDrive(driveTaper.calc(drive), drive, immediate);
+}
+
+void Greenbox10::setTone(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    tone = unitKnob(knob);
+    toneStage.setTone(toneTaper.calc(tone), immediate);
+    toneSmoothed.setTarget(tone, immediate);
+}
+
+void Greenbox10::setLevel(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float l = levelTaper.calc(unitKnob(knob));
+    toneStage.setLevel(l, immediate);
+    level.setTarget(l, immediate);
+}
+
+void Greenbox10::setBlend(float value, bool immediate) {
+    if (!std::isfinite(value)) {
+        return;
+    }
+    // Held to 0..1: a share far beyond it fills the output high-pass with a charge that takes
+    // seconds to drain once the blend is back.
+    blend.setTarget(unitKnob(value), immediate);
+}
+
+void Greenbox10::setBassMode(int mode) {
+    clipStage.setBassMode(mode);
+}
+
+void Greenbox10::process(float* in1, float* in2, float* out1, float* out2) {
+    for (int i = 0; i < blockSize; ++i) {
+        input[static_cast<std::size_t>(i)] = (in1[i] + in2[i]) * 0.5f;
+    }
+    std::copy(input.begin(), input.begin() + blockSize, out1);
+    run(out1);
+    std::copy(out1, out1 + blockSize, out2);
+}
+
+void Greenbox10::processMono(const float* in, float* out) {
+    std::copy(in, in + blockSize, out);
+    run(out);
+}
+
+void Greenbox10::run(float* buffer) {
+    const float lv = level.process();
+    // On a local copy: the state stays in a register instead of being stored and read back a sample.
+    OnePoleHpf inputHighPass = inputHpf;
+    for (int i = 0; i < blockSize; ++i) {
+        const float y = inputHighPass.process(buffer[i]);
+        buffer[i] = y;
+        dry[static_cast<std::size_t>(i)] = y * lv;
+    }
+    inputHpf = inputHighPass;
+    clipStage.processOversampled(buffer, blockSize);
+    // The drive section's shelf, the tone network, the blend, the output high-pass and shelf in one
+    // pass on local copies (each sees its samples in order, as in one pass per stage, and the
+    // recursions overlap).
+    SVStep driveShelf = clipStage.shelfStep();
+    CircuitSection<3>::Steps toneNetwork = toneStage.steps();
+    const float b = blend.process();
+    const float t = toneSmoothed.process();
+    outputShelf.setAllParameters(shelfGain.calc(t), shelfFrequency.calc(t), shelfQ.calc(t));
+    SVStep shelf(outputShelf);
+    OnePoleHpf highPass = outputHpf;
+    for (int i = 0; i < blockSize; ++i) {
+        const float toned = toneNetwork(driveShelf(buffer[i]));
+        buffer[i] = shelf(highPass.process((1.0f - b) * dry[static_cast<std::size_t>(i)] + b * toned));
+    }
+    clipStage.storeShelf(driveShelf);
+    toneStage.store(toneNetwork);
+    shelf.store(outputShelf);
+    outputHpf = highPass;
+}

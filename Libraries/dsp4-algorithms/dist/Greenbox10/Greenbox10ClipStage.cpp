@@ -1,0 +1,231 @@
+#include "dist/Greenbox10/Greenbox10ClipStage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/GreenboxTables.h"
+#include "tables/fitted/Greenbox10Curves.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr int kOversampling = 5;
+constexpr int kFilterOrder = 10;
+constexpr float kLeastPosition = 0.001f;
+constexpr float kMostPosition = 0.999f;
+
+// The bass capacitor of each switch position, in farads.
+constexpr double kStockCapacitance = 4.7e-8;
+constexpr double kBassCapacitance = 6.9e-8;
+constexpr double kDeepBassCapacitance = 1.15e-7;
+
+const tables::FittedSpline<256>* const kClipCurves[] = {
+    &tables::kGreenbox10ClipCurve0, &tables::kGreenbox10ClipCurve1,  &tables::kGreenbox10ClipCurve2,
+    &tables::kGreenbox10ClipCurve3, &tables::kGreenbox10ClipCurve4,  &tables::kGreenbox10ClipCurve5,
+    &tables::kGreenbox10ClipCurve6, &tables::kGreenbox10ClipCurve7,  &tables::kGreenbox10ClipCurve8,
+    &tables::kGreenbox10ClipCurve9, &tables::kGreenbox10ClipCurve10,
+};
+
+float potPosition(float position) {
+    return std::min(std::max(position, kLeastPosition), kMostPosition);
+}
+
+// Sets a pot position; immediate jumps it and clears the network's history.
+void setPosition(SmoothedValue& smoother, CircuitSection<3>& network, float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    smoother.setTarget(potPosition(position), immediate);
+    if (immediate) {
+        network.clear();
+    }
+}
+
+template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& curve) {
+    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
+}
+
+} // namespace
+
+Greenbox10DriveFilter::Greenbox10DriveFilter(int blockSize, float sampleRate)
+    : network(sampleRate), alpha(blockRate(blockSize, sampleRate)), capacitance(blockRate(blockSize, sampleRate)) {}
+
+void Greenbox10DriveFilter::setDrive(float position, bool immediate) {
+    setPosition(alpha, network, position, immediate);
+}
+
+void Greenbox10DriveFilter::setBassMode(int mode) {
+    const double farads = mode == 0 ? kStockCapacitance : mode == 1 ? kBassCapacitance : kDeepBassCapacitance;
+    capacitance.setTarget(static_cast<float>(farads));
+}
+
+void Greenbox10DriveFilter::step() {
+    const double a = alpha.process();
+    const double cb = capacitance.process();
+    // The network's resistors, pot and capacitors multiplied out.
+    const double n1 = 0.01;
+    const double n2 = cb * (557.0 + 5000.0 * a) + 2.55e-7 * a + 2.601e-8;
+    const double n3 = cb * (1.22247e-4 + 1.1985e-3 * a);
+    const double d1 = 0.010224601 + 4700.0 * cb + 2.55e-5 * a;
+    const double d2 = 2.6587422e-8 + 2.60661e-7 * a + cb * (48.0556247 + 0.11985 * a);
+    const double d3 = cb * (1.249608834e-4 + 1.2251067e-3 * a);
+    network.setAnalog({0.0, n1, n2, n3}, {1.0, d1, d2, d3});
+}
+
+void Greenbox10DriveFilter::filter(const float* in, float* out, int count) {
+    if (out != in) {
+        std::copy(in, in + count, out);
+    }
+    network.process(out, count);
+}
+
+void Greenbox10DriveFilter::process(const float* in, float* out, int count) {
+    step();
+    filter(in, out, count);
+}
+
+Greenbox10Clipper::Greenbox10Clipper() : outputCurve(splineOf(tables::kGreenbox10OutputCurve)) {
+    clipCurves.reserve(std::size(kClipCurves));
+    for (const tables::FittedSpline<256>* curve : kClipCurves) {
+        clipCurves.push_back(splineOf(*curve));
+    }
+    setMorph(0.5f);
+}
+
+void Greenbox10Clipper::setMorph(float morph) {
+    if (std::isnan(morph)) {
+        return;
+    }
+    const float clamped = std::min(std::max(morph, 0.0f), 1.0f);
+    const float position = 10.0f * clamped;
+    whole = std::min(static_cast<int>(position), 10);
+    fraction = position - static_cast<float>(whole);
+    nextOffset = clamped == 1.0f ? 0 : 1;
+}
+
+void Greenbox10Clipper::processMorph(float* buffer, int count) {
+    CubicSpline<256, float>& lower = clipCurves[static_cast<std::size_t>(whole)];
+    CubicSpline<256, float>& upper = clipCurves[static_cast<std::size_t>(whole + nextOffset)];
+    const double f = fraction;
+    // The two curves over a piece at a time, then the blend.
+    constexpr int kPiece = 64;
+    float upperPiece[kPiece];
+    for (int start = 0; start < count; start += kPiece) {
+        const int m = std::min(kPiece, count - start);
+        float* piece = buffer + start;
+        upper.calcBlockWide(piece, upperPiece, m);
+        lower.calcBlockWide(piece, piece, m);
+        for (int i = 0; i < m; ++i) {
+            const double a = piece[i];
+            const double b = upperPiece[i];
+            piece[i] = static_cast<float>(a * (1.0 - f) + b * f);
+        }
+    }
+}
+
+void Greenbox10Clipper::processOutput(float* buffer, int count) {
+    outputCurve.calcBlockWide(buffer, buffer, count);
+}
+
+Greenbox10ClipStage::Greenbox10ClipStage(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), upDown(this->blockSize, kOversampling, kFilterOrder),
+      filtered(lengthOf(this->blockSize * kOversampling)), upsampled(lengthOf(this->blockSize * kOversampling)),
+      driveFilter(this->blockSize * kOversampling, kOversampling * sampleRate),
+      lowShelf(-6.0f, 75.0f, 0.6f, sampleRate), drive(blockRate(blockSize, sampleRate)) {
+    shelfGain.init(tables::endpoints(tables::kGreenbox10LowShelfGain));
+    shelfFrequency.init(tables::endpoints(tables::kGreenbox10LowShelfFrequency));
+    shelfQ.init(tables::endpoints(tables::kGreenbox10LowShelfQ));
+}
+
+void Greenbox10ClipStage::setDrive(float taperedDrive, float rawDrive, bool immediate) {
+    driveFilter.setDrive(taperedDrive, immediate);
+    clipper.setMorph(rawDrive);
+    if (!std::isnan(rawDrive)) {
+        drive.setTarget(rawDrive, immediate);
+    }
+}
+
+void Greenbox10ClipStage::setBassMode(int mode) {
+    driveFilter.setBassMode(mode);
+}
+
+void Greenbox10ClipStage::process(float* buffer, int count) {
+    processOversampled(buffer, count);
+    SVStep shelf = shelfStep();
+    const int n = std::min(std::max(count, 0), blockSize);
+    for (int i = 0; i < n; ++i) {
+        buffer[i] = shelf(buffer[i]);
+    }
+    storeShelf(shelf);
+}
+
+SVStep Greenbox10ClipStage::shelfStep() {
+    const float d = drive.process();
+    lowShelf.setAllParameters(shelfGain.calc(d), shelfFrequency.calc(d), shelfQ.calc(d));
+    return SVStep(lowShelf);
+}
+
+void Greenbox10ClipStage::processOversampled(float* buffer, int count) {
+    const int n = std::min(std::max(count, 0), blockSize);
+    const int size = n * kOversampling;
+    float* up = upsampled.data();
+    float* work = filtered.data();
+    upDown.getUpsampler().upsample(buffer, up, n, kOversampling);
+    driveFilter.step();
+    // Each chunk of the up-filtered input: its feedback network output limited by the morphing
+    // curve, taken from the input (the curves invert: the difference is the input plus the limited
+    // feedback), then the output swing limited, in place.
+    upDown.filterAround(up, size, [&](float* chunk, int samples) {
+        float* limited = work + (chunk - up);
+        // 64 samples a part: the curves of one part overlap the network's next part.
+        driveFilter.filterThen<64>(chunk, limited, samples, [&](int start, int n) {
+            float* piece = chunk + start;
+            float* limitedPiece = limited + start;
+            clipper.processMorph(limitedPiece, n);
+            for (int j = 0; j < n; ++j) {
+                piece[j] = piece[j] - limitedPiece[j];
+            }
+            clipper.processOutput(piece, n);
+        });
+    });
+    upDown.getDownsampler().downsample(up, buffer, n, kOversampling);
+}
+
+Greenbox10ToneStage::Greenbox10ToneStage(int blockSize, float sampleRate)
+    : network(sampleRate), tone(blockRate(blockSize, sampleRate)), level(blockRate(blockSize, sampleRate)) {}
+
+void Greenbox10ToneStage::setTone(float position, bool immediate) {
+    setPosition(tone, network, position, immediate);
+}
+
+void Greenbox10ToneStage::setLevel(float position, bool immediate) {
+    setPosition(level, network, position, immediate);
+}
+
+void Greenbox10ToneStage::process(float* buffer, int count) {
+    CircuitSection<3>::Steps step = steps();
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = step(buffer[i]);
+    }
+    store(step);
+}
+
+CircuitSection<3>::Steps Greenbox10ToneStage::steps() {
+    const float t = tone.process();
+    const double l = level.process();
+    const double tt = t;
+    const double t2 = static_cast<double>(t * t);
+    const double n1 = 2e7 * l;
+    const double n2 = l * (960.0 + 100800.0 * tt - 96000.0 * t2);
+    const double d0 = 2.2e8;
+    const double d1 = 22322560.0 + 1008000.0 * tt - 1056000.0 * t2;
+    const double d2 = 10360.672 + 102019.2 * tt - 106867.2 * t2;
+    const double d3 = 0.213312 + 21.3312 * tt - 21.3312 * t2;
+    network.setAnalog({0.0, n1, n2, 0.0}, {d0, d1, d2, d3});
+    return CircuitSection<3>::Steps(network);
+}

@@ -1,0 +1,72 @@
+#include "dist/JRockettDude/JRockettDude.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+using drive_controls::lengthOf;
+using drive_controls::unitKnob;
+
+namespace {
+
+constexpr const char* kTag = "JRockettDude";
+
+// Logs the knob as passed; false for a NaN, which no stage takes.
+bool logged(const char* format, float knob) {
+    vlx::VelmarLogger::log(kTag, format, static_cast<double>(knob));
+    return !std::isnan(knob);
+}
+
+} // namespace
+
+JRockettDude::JRockettDude(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), work(lengthOf(blockSize)), inputHighPass(77.0f, sampleRate, blockSize),
+      inputStage(blockSize, sampleRate), driveStage(blockSize, sampleRate), diodeStage(blockSize, sampleRate),
+      voicingEq(sampleRate), levelStage(blockSize, sampleRate), deepStage(blockSize, sampleRate),
+      trebleStage(blockSize, sampleRate), outputHighPass(5.0f, sampleRate, blockSize) {}
+
+void JRockettDude::setDrive(float knob, bool immediate) {
+    if (logged("setDrive: %f", knob)) {
+        driveStage.setDrive(unitKnob(knob), immediate);
+    }
+}
+
+void JRockettDude::setTreble(float knob, bool immediate) {
+    if (logged("setTreble: %f", knob)) {
+        trebleStage.setTreble(unitKnob(knob), immediate);
+    }
+}
+
+void JRockettDude::setDeep(float knob, bool immediate) {
+    if (logged("setDeep: %f", knob)) {
+        deepStage.setDeep(unitKnob(knob), immediate);
+    }
+}
+
+void JRockettDude::setLevel(float knob, bool immediate) {
+    if (logged("setLevel: %f", knob)) {
+        levelStage.setLevel(unitKnob(knob), immediate);
+    }
+}
+
+void JRockettDude::process(float* inL, float* inR, float* outL, float* outR) {
+    const int n = blockSize;
+    float* w = work.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = inputHighPass.process((inL[i] + inR[i]) * 0.5f);
+    }
+    inputStage.process(w, n);
+    driveStage.process(w, n);
+    diodeStage.process(w, n);
+    voicingEq.process(w, n);
+    levelStage.process(w, n);
+    deepStage.process(w, n);
+    trebleStage.process(w, n);
+    for (int i = 0; i < n; ++i) {
+        w[i] = outputHighPass.process(w[i]);
+    }
+    std::copy(w, w + n, outL);
+    std::copy(w, w + n, outR);
+}

@@ -1,0 +1,179 @@
+#include "dist/JRockettDude/JRockettDudeStages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuadSeries.h"
+#include "tables/DrivePotTaper.h"
+#include "tables/EndpointList.h"
+#include "tables/JRockettDudeTables.h"
+#include "tables/fitted/JRockettDudeCurves.h"
+
+using drive_controls::blockRate;
+using drive_controls::lengthOf;
+using drive_controls::runEach;
+using drive_controls::scaleBlock;
+using drive_controls::unitKnob;
+
+namespace {
+
+constexpr float kSlowGlide = 0.03f;
+constexpr float kFastGlide = 0.005f;
+constexpr float kLowerThreshold = -25.01f;
+
+// The drive stage's gain network: each analog coefficient is c0 + c1·p + c2·p² in the pot position p.
+struct Quadratic {
+    double c0;
+    double c1;
+    double c2;
+    double at(double p) const { return c0 + (c1 + c2 * p) * p; }
+};
+constexpr Quadratic kN0{1.3354e10, -1.3255e10, 0.0};
+constexpr Quadratic kN1{176053607.6, 14500043028.0, -14566800600.0};
+constexpr Quadratic kN2{131185.7738408, 14519472.01235, -14541879.41011};
+constexpr Quadratic kN3{11.69213451284672, 1375.769457879704, -1377.165374583704};
+constexpr Quadratic kN4{5.02488919296e-8, 6.72776631072e-6, -6.72776631072e-6};
+constexpr Quadratic kD1{67256567.6, -66693592.0, -63889.1};
+constexpr Quadratic kD2{22576.7338408, -22085.176338, -321.77106704};
+constexpr Quadratic kD3{1.40703903764672, -1.287798444136, -0.1080015268112};
+
+} // namespace
+
+JRockettDudeInputStage::JRockettDudeInputStage(int blockSize, float sampleRate)
+    : lowShelf(-14.0f, 68.0f, 1.4f, sampleRate), lowPass(3875.0f, sampleRate, blockSize) {}
+
+void JRockettDudeInputStage::process(float* buffer, int count) {
+    lowShelf.process(buffer, buffer + count, buffer);
+    runEach(lowPass, buffer, count);
+    scaleBlock(buffer, count, 0.5522f);
+}
+
+JRockettDudeDiodeStage::JRockettDudeDiodeStage(int blockSize, float sampleRate)
+    : diode(0.8622f, 1.2e-5f, 0.012f, 5.57f, sampleRate, 0.0253f), highPass(5.0f, sampleRate, blockSize) {}
+
+void JRockettDudeDiodeStage::process(float* buffer, int count) {
+    diode.processBlock(buffer, buffer, count);
+    runEach(highPass, buffer, count);
+    scaleBlock(buffer, count, 0.8054341f); // 20 x 10^-1.395
+}
+
+JRockettDudeVoicingEq::JRockettDudeVoicingEq(float sampleRate)
+    : lowShelf(7.1f, 220.0f, 3.0f, sampleRate), peak(1.5f, 1220.0f, 0.9f, sampleRate),
+      highShelf(-1.5f, 1980.0f, 1.8f, sampleRate), topShelf(-5.6f, 7900.0f, 2.1f, sampleRate) {}
+
+void JRockettDudeVoicingEq::process(float* buffer, int count) {
+    // The four sections in series, side by side in skewed lanes (the same as in turn).
+    processBiQuadSeries<4>({&lowShelf, &peak, &highShelf, &topShelf}, buffer, count);
+    scaleBlock(buffer, count, 0.40738025f); // 10^-0.39
+}
+
+JRockettDudeLevelStage::JRockettDudeLevelStage(int blockSize, float sampleRate)
+    : lowShelf(-12.2f, 29.0f, 1.75f, sampleRate), lowPeak(6.0f, 68.0f, 0.29f, sampleRate),
+      midPeak(-1.4f, 520.0f, 0.38f, sampleRate), highShelf(-9.3f, 7800.0f, 1.1f, sampleRate),
+      topShelf(-12.0f, 15500.0f, 3.2f, sampleRate),
+      level(1.0f, TimeConstantSec{kSlowGlide}, blockRate(blockSize, sampleRate)) {
+    levelTaper.init(tables::endpoints(tables::kJRockettDudeLevelTaper));
+}
+
+void JRockettDudeLevelStage::setLevel(float knob, bool immediate) {
+    level.setTarget(levelTaper.calc(unitKnob(knob)), immediate);
+}
+
+void JRockettDudeLevelStage::process(float* buffer, int count) {
+    const float l = level.process();
+    processBiQuadSeries<4>({&lowShelf, &lowPeak, &midPeak, &highShelf}, buffer, count);
+    topShelf.process(buffer, buffer + count, buffer);
+    scaleBlock(buffer, count, l * 5.3088446f); // 10^0.725
+}
+
+JRockettDudeTrebleStage::JRockettDudeTrebleStage(int blockSize, float sampleRate)
+    : treble(1.0f, TimeConstantSec{kSlowGlide}, blockRate(blockSize, sampleRate)),
+      lowPass(420.0f, sampleRate, blockSize) {
+    cutoffTaper.init(tables::endpoints(tables::kJRockettDudeTrebleCutoff));
+    gainTaper.init(tables::endpoints(tables::kJRockettDudeTrebleGain));
+}
+
+void JRockettDudeTrebleStage::setTreble(float knob, bool immediate) {
+    treble.setTarget(unitKnob(knob), immediate);
+}
+
+void JRockettDudeTrebleStage::process(float* buffer, int count) {
+    const float t = treble.process();
+    lowPass.setFreq(cutoffTaper.calc(t));
+    runEach(lowPass, buffer, count);
+    scaleBlock(buffer, count, gainTaper.calc(t));
+}
+
+JRockettDudeDriveStage::JRockettDudeDriveStage(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), network(static_cast<double>(static_cast<int>(sampleRate))),
+      dry(lengthOf(blockSize)),
+      core(blockSize, sampleRate,
+           {tables::kJRockettDudeLowerPiece, tables::kJRockettDudeDriveMiddlePiece,
+            tables::kJRockettDudeDriveUpperPiece, kLowerThreshold, 9.98f, tables::kJRockettDudeOutputCurve}),
+      pot(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
+      knob(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
+      outputHighPass(5.0f, sampleRate, blockSize) {
+    driveTaper.init(tables::endpoints(tables::kDrivePotTaper));
+    outputGainTaper.init(tables::endpoints(tables::kJRockettDudeDriveOutputGain));
+}
+
+void JRockettDudeDriveStage::setDrive(float value, bool immediate) {
+    pot.setTarget(driveTaper.calc(value), immediate);
+    knob.setTarget(value, immediate);
+}
+
+void JRockettDudeDriveStage::process(float* buffer, int count) {
+    const int n = std::min(count, blockSize);
+    const double p = pot.process();
+    const float outputGain = outputGainTaper.calc(knob.process());
+    const double n0 = kN0.at(p);
+    const double n4 = kN4.at(p);
+    network.setAnalog({n0, kN1.at(p), kN2.at(p), kN3.at(p), n4}, {n0, kD1.at(p), kD2.at(p), kD3.at(p), n4});
+    std::copy(buffer, buffer + n, dry.begin());
+    network.process(buffer, n);
+    core.process(dry.data(), buffer, n);
+    scaleBlock(buffer, n, 0.95f * outputGain);
+    runEach(outputHighPass, buffer, n);
+}
+
+JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), dry(lengthOf(blockSize)), lowShelf(9.0f, 45.0f, 1.0f, sampleRate),
+      highShelf(5.2f, 4200.0f, 0.5f, sampleRate),
+      deep(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
+      knobShelf(tables::kJRockettDudeDeepShelfGainDb[0], tables::kJRockettDudeDeepShelfFreq[0],
+                tables::kJRockettDudeDeepShelfQ[0], sampleRate),
+      knobHighPass(1.0f, sampleRate, blockSize),
+      core(blockSize, sampleRate,
+           {tables::kJRockettDudeLowerPiece, tables::kJRockettDudeDeepMiddlePiece, tables::kJRockettDudeDeepUpperPiece,
+            kLowerThreshold, 24.98f, tables::kJRockettDudeOutputCurve}),
+      outputHighPass(5.0f, sampleRate, blockSize) {
+    shelfGainTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfGainDb));
+    shelfFrequencyTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfFreq));
+    shelfQTaper.init(tables::endpoints(tables::kJRockettDudeDeepShelfQ));
+    highPassTaper.init(tables::endpoints(tables::kJRockettDudeDeepHpfFreq));
+    gainTaper.init(tables::endpoints(tables::kJRockettDudeDeepGainDb));
+}
+
+void JRockettDudeDeepStage::setDeep(float knob, bool immediate) {
+    deep.setTarget(unitKnob(knob), immediate);
+}
+
+void JRockettDudeDeepStage::process(float* buffer, int count) {
+    const int n = std::min(count, blockSize);
+    const float d = deep.process();
+    knobShelf.setGain(shelfGainTaper.calc(d));
+    knobShelf.setFreq(shelfFrequencyTaper.calc(d));
+    knobShelf.setQ(shelfQTaper.calc(d));
+    knobHighPass.setFreq(highPassTaper.calc(d));
+    const float knobGain = std::pow(10.0f, gainTaper.calc(d) / 20.0f);
+
+    scaleBlock(buffer, n, 0.3144f);
+    std::copy(buffer, buffer + n, dry.begin());
+    processBiQuadSeries<3>({&lowShelf, &highShelf, &knobShelf}, buffer, n);
+    runEach(knobHighPass, buffer, n);
+    scaleBlock(buffer, n, knobGain);
+    core.process(dry.data(), buffer, n);
+    scaleBlock(buffer, n, 1.748f);
+    runEach(outputHighPass, buffer, n);
+}

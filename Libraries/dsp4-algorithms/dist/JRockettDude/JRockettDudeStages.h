@@ -1,0 +1,135 @@
+#pragma once
+
+#include <vector>
+
+#include "common/CircuitSection.h"
+#include "dist/common/FeedbackClipCore.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/DiodeClipper.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The stages of JRockettDude's chain. Each runs one block (at most the block size it was built with)
+// in place; filters and smoothers run on from block to block and have no reset. One owner thread;
+// nothing allocates after construction.
+
+// Input voicing: a -14 dB low shelf at 68 Hz, a 3875 Hz low-pass, x 0.5522.
+class JRockettDudeInputStage {
+public:
+    JRockettDudeInputStage(int blockSize, float sampleRate);
+    void process(float* buffer, int count);
+
+private:
+    BqLowShelf lowShelf;
+    OnePoleLpfWithZero lowPass;
+};
+
+// A diode-loaded low-pass at the base rate, a 5 Hz high-pass and x 0.8054341.
+class JRockettDudeDiodeStage {
+public:
+    JRockettDudeDiodeStage(int blockSize, float sampleRate);
+    void process(float* buffer, int count);
+
+private:
+    DiodeClipper diode;
+    OnePoleHpf highPass;
+};
+
+// The fixed voicing: four biquads, then x 0.40738025.
+class JRockettDudeVoicingEq {
+public:
+    explicit JRockettDudeVoicingEq(float sampleRate);
+    void process(float* buffer, int count);
+
+private:
+    BqLowShelf lowShelf;
+    BqPeak2 peak;
+    BqHighShelf highShelf;
+    BqHighShelf topShelf;
+};
+
+// The level voicing (five biquads) and the level knob through its taper, gliding over 0.03 s.
+class JRockettDudeLevelStage {
+public:
+    JRockettDudeLevelStage(int blockSize, float sampleRate);
+    // Knob held within 0..1.
+    void setLevel(float knob, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    BqLowShelf lowShelf;
+    BqPeak lowPeak;
+    BqPeak midPeak;
+    BqHighShelf highShelf;
+    BqHighShelf topShelf;
+    SmoothedValue level;
+    TaperPiecewiseLinear levelTaper;
+};
+
+// A low-pass whose corner follows the treble knob (420 Hz to 22039 Hz), gliding over 0.03 s, and a
+// fixed gain of 0.52481.
+class JRockettDudeTrebleStage {
+public:
+    JRockettDudeTrebleStage(int blockSize, float sampleRate);
+    void setTreble(float knob, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    SmoothedValue treble;
+    TaperPiecewiseLinear cutoffTaper;
+    TaperPiecewiseLinear gainTaper;
+    OnePoleLpfWithZero lowPass;
+};
+
+// The drive stage: a fourth-order gain network whose coefficients follow the drive pot (through the
+// drive pot taper), then the clipping core, the make-up gain following the drive knob and a 5 Hz
+// high-pass. Pot and knob glide over 0.005 s.
+class JRockettDudeDriveStage {
+public:
+    JRockettDudeDriveStage(int blockSize, float sampleRate);
+    // The knob, 0..1.
+    void setDrive(float knob, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    int blockSize;
+    CircuitSection<4> network;
+    std::vector<float> dry;
+    FeedbackClipCore<256> core;
+    SmoothedValue pot;
+    SmoothedValue knob;
+    TaperPiecewiseLinear driveTaper;
+    TaperPiecewiseLinear outputGainTaper;
+    OnePoleHpf outputHighPass;
+};
+
+// The deep stage: the input x 0.3144 through two fixed shelves and a low shelf, a high-pass and a gain
+// that follow the deep knob (gliding over 0.005 s), then the clipping core, x 1.748 and a 5 Hz high-pass.
+class JRockettDudeDeepStage {
+public:
+    JRockettDudeDeepStage(int blockSize, float sampleRate);
+    // Knob held within 0..1.
+    void setDeep(float knob, bool immediate);
+    void process(float* buffer, int count);
+
+private:
+    int blockSize;
+    std::vector<float> dry;
+    BqLowShelf lowShelf;
+    BqHighShelf highShelf;
+    SmoothedValue deep;
+    TaperPiecewiseLinear shelfGainTaper;
+    TaperPiecewiseLinear shelfFrequencyTaper;
+    TaperPiecewiseLinear shelfQTaper;
+    TaperPiecewiseLinear highPassTaper;
+    TaperPiecewiseLinear gainTaper;
+    BqLowShelf knobShelf;
+    OnePoleHpf knobHighPass;
+    FeedbackClipCore<512> core;
+    OnePoleHpf outputHighPass;
+};

@@ -1,0 +1,77 @@
+#include "dist/KingOfTone/KingOfTone.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "tables/BluesBreakerTables.h"
+#include "tables/EndpointList.h"
+
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr float kLeastGainKnob = 1e-5f;
+constexpr float kMostGainKnob = 0.9999f;
+
+float clamped(float knob, float low, float high) {
+    return std::min(std::max(knob, low), high);
+}
+
+} // namespace
+
+// The gain and presence laws are the tone pot law of BluesBreaker, the volume law its volume pot law.
+KingOfTone::KingOfTone(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), work(lengthOf(blockSize)), input(lengthOf(blockSize)),
+      dcBlocker(16.0f, sampleRate, 0.0f), gainStage(blockSize, sampleRate), clipStage(blockSize, sampleRate),
+      toneStack(blockSize, sampleRate) {
+    gainTaper.init(tables::endpoints(tables::kBluesBreakerToneTaper));
+    presenceTaper.init(tables::endpoints(tables::kBluesBreakerToneTaper));
+    volumeTaper.init(tables::endpoints(tables::kBluesBreakerVolumeTaper));
+}
+
+void KingOfTone::setGain(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float g = gainTaper.calc(clamped(knob, kLeastGainKnob, kMostGainKnob));
+    gainStage.setGain(g, immediate);
+    clipStage.setGain(g, immediate);
+}
+
+void KingOfTone::setTone(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    toneStack.setTone(presenceTaper.calc(clamped(knob, 0.0f, 1.0f)), immediate);
+}
+
+void KingOfTone::setPres(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    toneStack.setPresence(presenceTaper.calc(clamped(knob, 0.0f, 1.0f)), immediate);
+}
+
+void KingOfTone::setVolume(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    toneStack.setVolume(volumeTaper.calc(clamped(knob, 0.0f, 1.0f)), immediate);
+}
+
+void KingOfTone::setMode(int mode) {
+    clipStage.setMode(mode == 0 || mode == 1 ? mode : 2);
+}
+
+void KingOfTone::process(const float* first, const float* last, float* out) {
+    const int n = std::min(static_cast<int>(last - first), blockSize);
+    float* w = work.data();
+    dcBlocker.processHighPass(first, first + n, w);
+    gainStage.processFilter(w, n);
+    gainStage.processClip(w, n);
+    clipStage.processFilter(w, n);
+    clipStage.processClip(w, n);
+    toneStack.process(w, n);
+    std::copy(w, w + n, out);
+}

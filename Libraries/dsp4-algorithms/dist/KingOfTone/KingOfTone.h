@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/KingOfTone/KingOfToneStages.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// Overdrive modelled as three circuit stages: a non-inverting gain stage with a soft clipper, an
+// inverting gain stage with a mode-dependent clipper (both clippers at 4x; one gain knob drives both
+// stages), and a tone, presence and volume network, after a 16 Hz DC blocker. Mono: the unit writes
+// its mono mix into getInputBuffer() and copies the result right. Buffers are sized at construction;
+// process allocates nothing and logs nothing. One owner thread.
+class KingOfTone {
+public:
+    KingOfTone(int blockSize, float sampleRate);
+    KingOfTone(const KingOfTone&) = delete;
+    KingOfTone& operator=(const KingOfTone&) = delete;
+
+    // Gain is held within 1e-5..0.9999, the others within 0..1, before their tapers; a NaN is ignored.
+    void setGain(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setPres(float knob, bool immediate);
+    void setVolume(float knob, bool immediate);
+    // 0 "Boost", 1 "Overdrive", any other value 2 "Distortion".
+    void setMode(int mode);
+
+    float* getInputBuffer() { return input.data(); }
+    // [first, last) into out, at most one block; out may be first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    int blockSize;
+    std::vector<float> work;
+    std::vector<float> input;
+    TaperPiecewiseLinear gainTaper;
+    TaperPiecewiseLinear presenceTaper;
+    TaperPiecewiseLinear volumeTaper;
+    OnePoleLag dcBlocker;
+    KingOfToneGainStage gainStage;
+    KingOfToneClipStage clipStage;
+    KingOfToneToneStack toneStack;
+};

@@ -1,0 +1,186 @@
+#include "dist/KlonCentaur/KlonCentaur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/EndpointList.h"
+#include "tables/KlonCentaurTables.h"
+#include "tables/fitted/KlonCentaurCurves.h"
+
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr int kOversampling = 4;
+constexpr int kFilterOrder = 12;
+constexpr float kLeastGain = 3.3145e-6f;
+
+// c0 + c1 p + c2 p^2.
+double quadratic(double c0, double c1, double c2, double p) {
+    return c0 + (c1 + c2 * p) * p;
+}
+
+} // namespace
+
+KlonCentaurPrototype<4> klonCentaurPrototypeA(double p) {
+    return {{0.0, -390.0 - 3529.5 * p, -2.40006 * p, 0.0, 0.0},
+            {26500.0 + 90500.0 * p, 208.6947 + 1597.3069 * p, 0.101830356 + 1.729829127 * p,
+             1.208844e-5 + 5.312644668e-4 * p, 4.4281107e-8 * p}};
+}
+
+KlonCentaurPrototype<6> klonCentaurPrototypeB(double p) {
+    const double g = p - 1.0;
+    return {{g * 5.3214e13, g * 2.607539214e12, g * 4663739112.66984, g * 2511498.03695038, g * 467.780587780871,
+             g * 0.0172401560236537, 0.0},
+            {quadratic(1.7025975e13, 5.3363325e13, -5.405565e13, p),
+             quadratic(829541863539.0, 2642199173328.0, -2676106233291.0, p),
+             quadratic(1311880518.64527, 6155846273.45045, -6217601064.62256, p),
+             quadratic(651258.621095044, 4673693.9921395, -4707127.92853761, p),
+             quadratic(121.758597429187, 1207.7746049854, -1214.15061736855, p),
+             quadratic(0.00698609183123764, 0.0872328083709015, -0.0875192105514919, p),
+             quadratic(1.17445247496521e-7, 1.76251901935331e-6, -1.76251901935331e-6, p)}};
+}
+
+KlonCentaurPrototype<3> klonCentaurPrototypeC1(double p) {
+    return {{0.0, 149.325 * p, 0.305166 * p, 1.38465e-4 * p},
+            {26500.0 + 90500.0 * p, 200.22 + 1568.365 * p, 0.0378 + 1.228266 * p, 1.38465e-4 * p}};
+}
+
+KlonCentaurPrototype<2> klonCentaurPrototypeC2(double p) {
+    const double n2 = quadratic(0.0, 1694.6205997499999, -1657.98015435, p);
+    return {{quadratic(0.0, 4.791975e10, -8.19025e9, p), quadratic(0.0, 58872725.175, -11421958.845, p), n2},
+            {quadratic(0.0, 9.72875e9, -8.19025e9, p), quadratic(0.0, 11897795.175, -11421958.845, p), n2}};
+}
+
+KlonCentaurPrototype<4> klonCentaurPrototypeC3(double p) {
+    return {{0.0, quadratic(-1.026942e9, -3.157364e9, 3.210578e9, p),
+             quadratic(-429889.446, -3991539.5688, 4058812.7076, p),
+             quadratic(-24.7997614788, -565.455476124, 574.985624598, p), 0.0},
+            {quadratic(2.61975e9, 8.0545e9, -8.19025e9, p),
+             quadratic(125323844.79262, 391333037.388055, -397928538.01819, p),
+             quadratic(91043.0465496296, 565834.548678688, -575371.086015969, p),
+             quadratic(18.6817228273213, 168.294505035785, -171.130929277961, p),
+             quadratic(0.000732483937333725, 0.00854358775730812, -0.00868758080939758, p)}};
+}
+
+KlonCentaurToneOutput::KlonCentaurToneOutput(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), section(sampleRate),
+      treble(0.5f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      output(0.5f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(std::max(blockSize, 1))) {
+    trebleTaper.init(tables::endpoints(tables::kKlonCentaurTrebleTaper));
+    outputTaper.init(tables::endpoints(tables::kKlonCentaurOutputTaper));
+}
+
+void KlonCentaurToneOutput::setTreble(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float v = trebleTaper.calc(std::clamp(knob, 0.0f, 1.0f));
+    treble.setTarget(v, immediate);
+    vlx::VelmarLogger::log("KlonCentaurToneOutput", "Treble: knob=%0.3f, value=%0.3f, panel=%0.2f",
+                           static_cast<double>(knob), static_cast<double>(v), static_cast<double>(1.0f + 9.0f * knob));
+}
+
+void KlonCentaurToneOutput::setOutput(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float v = outputTaper.calc(std::clamp(knob, 0.0f, 1.0f));
+    output.setTarget(v, immediate);
+    vlx::VelmarLogger::log("KlonCentaurToneOutput", "Output: knob=%0.3f, value=%0.3f, panel=%0.2f",
+                           static_cast<double>(knob), static_cast<double>(v), static_cast<double>(1.0f + 9.0f * knob));
+}
+
+void KlonCentaurToneOutput::process(const float* input, float* out) {
+    const double o = output.process();
+    const double t = treble.process();
+    const double n1 = -6.3023052e12 * o;
+    const double n2 = o * (132914798.8116 * t * t - 1532700803.6496 * t - 815850486.906);
+    const double d0 = 1.572e14 + 1.340916e13 * o;
+    const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t * t +
+                      o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t * t) - 537586633560.0 * o * o;
+    const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t * t +
+                      o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t * t) +
+                      o * o * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t * t);
+    section.setAnalog({0.0, n1, n2}, {d0, d1, d2});
+    if (out != input) {
+        std::copy(input, input + blockSize, out);
+    }
+    section.process(out, blockSize);
+}
+
+KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
+      sampler(blockSize, kOversampling, kFilterOrder), upsampled(lengthOf(oversampledSize)),
+      sum(lengthOf(oversampledSize)), pathA(lengthOf(oversampledSize)), pathB(lengthOf(oversampledSize)),
+      pathC(lengthOf(oversampledSize)),
+      transferCurve(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
+                    tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
+      inputHighPass(22.0f, sampleRate, this->blockSize), filterA(oversampledSize, kOversampling * sampleRate),
+      filterB(oversampledSize, kOversampling * sampleRate), filterC1(oversampledSize, kOversampling * sampleRate),
+      filterC2(oversampledSize, kOversampling * sampleRate), filterC3(oversampledSize, kOversampling * sampleRate),
+      toneOutput(blockSize, sampleRate), diode(1000.0f, 9.64e-12f, 8e-7f, 1.3f, kOversampling * sampleRate, 0.0253f) {
+    gainTaper.init(tables::endpoints(tables::kKlonCentaurGainTaper));
+}
+
+void KlonCentaur::setGain(float knob, bool immediate) {
+    if (std::isnan(knob)) {
+        return;
+    }
+    const float p = gainTaper.calc(std::clamp(knob, kLeastGain, 1.0f));
+    filterA.setPot(p, immediate);
+    filterB.setPot(p, immediate);
+    filterC1.setPot(p, immediate);
+    filterC2.setPot(p, immediate);
+    filterC3.setPot(p, immediate);
+    vlx::VelmarLogger::log("KlonCentaur", "Gain: knob=%0.3f, value=%0.3f, panel=%0.2f", static_cast<double>(knob),
+                           static_cast<double>(p), static_cast<double>(1.0f + 9.0f * knob));
+}
+
+void KlonCentaur::process(float* block) {
+    const int n = blockSize;
+    const int size = oversampledSize;
+    inputHighPass.processBlock(block, block);
+    float* up = upsampled.data();
+    sampler.getUpsampler().upsample(block, up, n, kOversampling);
+    filterA.retune();
+    filterB.retune();
+    filterC1.retune();
+    filterC2.retune();
+    filterC3.retune();
+    // The three paths and the curve of their sum treat their samples one after another: they run
+    // chunk by chunk inside the up and down filters' shared pass, the sum taking the chunk's place.
+    sampler.filterAround(up, size, [&](float* chunk, int count) {
+        const std::ptrdiff_t at = chunk - up;
+        float* a = pathA.data() + at;
+        float* b = pathB.data() + at;
+        float* c = pathC.data() + at;
+        // Path B's filter and path C's first two filters step in the clipper's pass, sample by
+        // sample, so their recursions overlap the clipper's chain (each its own steps in order).
+        int next = 0;
+        const auto pathsBeforeClipper = [&](float x) {
+            float toB = x;
+            filterB.filter(&toB, &toB, 1);
+            b[next++] = toB;
+            float toC = x;
+            filterC1.filter(&toC, &toC, 1);
+            filterC2.filter(&toC, &toC, 1);
+            return toC;
+        };
+        diode.processBlockAfter(chunk, c, count, pathsBeforeClipper);
+        // Path A's filter and the third filter of path C are both fourth order in direct form I: one
+        // vector pass, each in its own lane.
+        CircuitSection<4>::processPair(filterA.circuit(), chunk, a, filterC3.circuit(), c, c, count);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] = b[i] + a[i] + c[i];
+        }
+        // A NaN from the paths is taken as 0 before the curve, as the curve stages do; the span
+        // form gives calc's bits, several samples a vector.
+        transferCurve.calcBlockWide(chunk, chunk, count, true);
+    });
+    sampler.getDownsampler().downsample(up, block, n, kOversampling);
+    toneOutput.process(block, block);
+}

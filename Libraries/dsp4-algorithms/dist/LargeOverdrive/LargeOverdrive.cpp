@@ -1,0 +1,136 @@
+#include "dist/LargeOverdrive/LargeOverdrive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-utility/VelmarLogger.h"
+
+using drive_controls::lengthOf;
+
+namespace {
+
+constexpr int kOversampling = 3;
+constexpr float kFullScaleDivisor = 4.2426f;
+constexpr std::array<float, 3> kBaseNumerator{0.0f, -0.8936129808f, 0.0f};
+constexpr std::array<float, 3> kBaseDenominator{0.062823f, -1.0f, -0.005107f};
+constexpr std::array<float, 3> kDenominatorLow{1.0f, 1.0f, 16.0f};
+constexpr std::array<float, 3> kDenominatorHigh{1.0f, 1.0f, 0.2f};
+constexpr float kToneFloor = 0.031622777f;  // -30 dB
+constexpr float kToneCeiling = 0.99999988f; // -0.000001 dB
+constexpr float kToneStart = 1e-6f;         // -120 dB
+constexpr float kTwoPi = 6.2831853f;
+
+float knobOf(float knob) {
+    return std::isnan(knob) ? 1.0f : std::clamp(knob, 0.0f, 1.0f);
+}
+
+} // namespace
+
+RationalExtended::RationalExtended() : numerator(kBaseNumerator), denominator(kBaseDenominator) {}
+
+void RationalExtended::setDenominatorCoefficient(int index, float control) {
+    if (index < 0 || index > 2) {
+        VLX_LOG_ERROR("Attempted to modify denominator coefficient beyond order of polynomial.");
+        return;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    const float c = std::clamp(control, 0.0f, 1.0f);
+    denominator[i] = (kDenominatorLow[i] + (kDenominatorHigh[i] - kDenominatorLow[i]) * c) * kBaseDenominator[i];
+}
+
+float RationalExtended::process(float x) const {
+    const float b = std::min(std::fabs(x), kLargestInput);
+    const float r = (numerator[0] * b * b + numerator[1] * b + numerator[2]) /
+                    (denominator[0] * b * b + denominator[1] * b + denominator[2]);
+    return x < 0.0f ? -r : r;
+}
+
+void RationalExtended::processBlock(float* block, int count) const {
+    for (int i = 0; i < count; ++i) {
+        block[i] = process(block[i]);
+    }
+}
+
+LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate) : LargeOverdrive(blockSize, sampleRate, 1.0f) {}
+
+LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate, float inputLevel)
+    : inputScale(inputLevel / kFullScaleDivisor), blockSize(std::max(blockSize, 0)), gain(sampleRate),
+      level(sampleRate), inputHighPass(-0.97190326f, 0.0f, 0.0f, -0.9859516f, 0.9859516f),
+      outputLowPass(-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f),
+      toneStep(1.0f - std::exp(-kTwoPi * 10.0f * static_cast<float>(this->blockSize) / sampleRate)),
+      block(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), input(lengthOf(blockSize)) {
+    toneSplitter.setLowerCrossover(300.0f, sampleRate);
+    toneSplitter.setUpperCrossover(1080.0f, sampleRate);
+    toneTargets.fill(kToneStart);
+    gain.setImmediate(0.5f);
+    level.setImmediate(0.5f);
+}
+
+void LargeOverdrive::setGain(float knob, bool immediate) {
+    gain.setTarget(knobOf(knob), immediate);
+}
+
+void LargeOverdrive::setLevel(float knob, bool immediate) {
+    level.setTarget(knobOf(knob), immediate);
+}
+
+void LargeOverdrive::setLowTone(float knob, bool immediate) {
+    setTone(0, knob, immediate);
+}
+
+void LargeOverdrive::setMidTone(float knob, bool immediate) {
+    setTone(1, knob, immediate);
+}
+
+void LargeOverdrive::setHighTone(float knob, bool immediate) {
+    setTone(2, knob, immediate);
+}
+
+void LargeOverdrive::setTone(int band, float knob, bool immediate) {
+    const auto i = static_cast<std::size_t>(band);
+    toneTargets[i] = kToneFloor + (kToneCeiling - kToneFloor) * knobOf(knob);
+    if (immediate) {
+        toneGains[i] = toneTargets[i];
+    }
+}
+
+void LargeOverdrive::process(const float* first, const float* last, float* out) {
+    const int n = std::min(static_cast<int>(last - first), blockSize);
+    const int size = n * kOversampling;
+    float* x = block.data();
+    for (int i = 0; i < n; ++i) {
+        x[i] = first[i] * inputScale;
+    }
+    inputHighPass.process(x, n);
+    float g = gain.getCurrent();
+    for (int i = 0; i < n; ++i) {
+        g = gain.process();
+    }
+    shaper.setDenominatorCoefficient(2, g);
+
+    float* os = oversampled.data();
+    Upsampler().upsample(x, os, n, kOversampling);
+    UpDownSampler::filterAround(upFilter, downFilter, os, size,
+                                [this](float* chunk, int count) { shaper.processBlock(chunk, count); });
+    Downsampler().downsample(os, x, n, kOversampling);
+    outputLowPass.process(x, n);
+
+    for (std::size_t b = 0; b < toneGains.size(); ++b) {
+        toneGains[b] += (toneTargets[b] - toneGains[b]) * toneStep;
+    }
+    for (int i = 0; i < n; ++i) {
+        out[i] = toneSplitter.process(x[i], toneGains[0], toneGains[1], toneGains[2]) * level.process();
+    }
+}
+
+void LargeOverdrive::reset() {
+    gain.setImmediate(gain.getTarget());
+    level.setImmediate(level.getTarget());
+    inputHighPass.reset();
+    outputLowPass.reset();
+    upFilter.reset();
+    downFilter.reset();
+    toneSplitter.reset();
+}

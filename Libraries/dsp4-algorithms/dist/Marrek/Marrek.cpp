@@ -1,0 +1,90 @@
+#include "dist/Marrek/Marrek.h"
+
+#include <algorithm>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/MarrekTables.h"
+
+namespace {
+
+constexpr int kFactor = 4;
+constexpr int kFilterChoice = 6;
+
+} // namespace
+
+Marrek::Marrek(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), blend(drive_controls::blockRate(blockSize, sampleRate)),
+      level(drive_controls::blockRate(blockSize, sampleRate)), inputStage(sampleRate),
+      channelA(blockSize, sampleRate, kFactor, kFilterChoice),
+      channelBBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      channelB(blockSize, sampleRate, kFactor, kFilterChoice), lowMid(0.0f, 150.0f, 0.707f, sampleRate),
+      bassBoost(sampleRate), dcBlocker(15.9f, sampleRate, 0.0f),
+      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
+    levelTaper.init(tables::endpoints(tables::kMarrekLevelTaper));
+}
+
+void Marrek::setToneA(float knob, bool immediate) {
+    channelA.setTone(knob, immediate);
+}
+
+void Marrek::setGainA(float knob, bool immediate) {
+    channelA.setGain(knob, immediate);
+}
+
+void Marrek::setToneB(float knob, bool immediate) {
+    channelB.setTone(knob, immediate);
+}
+
+void Marrek::setGainB(float knob, bool immediate) {
+    channelB.setGain(knob, immediate);
+}
+
+void Marrek::setBlendAmount(float value, bool immediate) {
+    blend.setTarget(drive_controls::heldBlend(value), immediate);
+}
+
+void Marrek::setLevel(float knob, bool immediate) {
+    level.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void Marrek::setBlendMode(bool series) {
+    parallel = !series;
+    channelA.setStageGain(series ? 0.15f : 1.0f);
+    channelB.setStageGain(series ? 0.125f : 1.0f);
+    lowMid.setGain(series ? 7.0f : 0.0f);
+}
+
+void Marrek::setBassBoostMode(bool on) {
+    bassBoost.setBoost(on);
+}
+
+void Marrek::process(const float* first, const float* last, float* out) {
+    drive_controls::inPieces(first, last, out, blockSize,
+                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
+}
+
+void Marrek::processBlock(const float* in, float* out, int count) {
+    float* b = channelBBuffer.data();
+    for (int i = 0; i < count; ++i) {
+        const float x = inputStage.process(in[i]);
+        out[i] = x;
+        b[i] = x;
+    }
+    channelA.process(out, count);
+    if (!parallel) {
+        std::copy(out, out + count, b);
+    }
+    channelB.process(b, count);
+    const float mix = blend.process();
+    const float g = level.process();
+    for (int i = 0; i < count; ++i) {
+        float d = b[i];
+        if (parallel) {
+            d = (1.0f - mix) * out[i] + mix * d;
+        }
+        d = lowMid.processSample(bassBoost.process(d));
+        const float state = dcBlocker.process(d);
+        out[i] = -(d - state) * g;
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/Marrek/MarrekStages.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The Marrek two-channel distortion: an op-amp input stage feeds channels A and B ("gaina", "tonea",
+// "gainb", "toneb"), in series (A into B, "blendmode" on) or side by side mixed by "blendamount" (0
+// channel A, 1 channel B); then the switchable bass boost ("bassboostmode"), a low-mid peak at 150 Hz
+// (+7 dB in series, flat side by side), a 15.9 Hz DC blocker and the level ("level": 0.0001, 0.07079
+// at 0.5, 1). The output is inverted.
+//
+// Silent until the level is first set (its smoother starts at 0); side by side until the blend mode
+// is first set. Knobs are held to 0..1 (a NaN as 0), the channel gains further to their minimum and
+// 0.9999; the blend amount is applied as it comes between -1 and 2 (a NaN as 0) and held there, so
+// that no value makes the output infinite. Blend and level glide in block steps.
+//
+// The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
+// owner thread; process allocates nothing. A call longer than the construction block size runs in
+// pieces of that size.
+class Marrek {
+public:
+    Marrek(int blockSize, float sampleRate);
+
+    void setToneA(float knob, bool immediate);
+    void setGainA(float knob, bool immediate);
+    void setToneB(float knob, bool immediate);
+    void setGainB(float knob, bool immediate);
+    void setBlendAmount(float value, bool immediate);
+    void setLevel(float knob, bool immediate);
+    void setBlendMode(bool series);
+    void setBassBoostMode(bool on);
+
+    float* getInputBuffer() { return inputBuffer.data(); }
+    // [first, last) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    void processBlock(const float* in, float* out, int count);
+
+    int blockSize;
+    SmoothedValue blend;
+    SmoothedValue level;
+    MarrekInputStage inputStage;
+    MarrekStageA channelA;
+    std::vector<float> channelBBuffer;
+    MarrekStageB channelB;
+    BqPeak lowMid;
+    MarrekBassBoostStage bassBoost;
+    OnePoleLag dcBlocker;
+    TaperPiecewiseLinear levelTaper;
+    std::vector<float> inputBuffer;
+    bool parallel = true;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/PolyShaperStage.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqLpf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/ThreeDli.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// Builds the bass-treble tone stack in place over the shared constant table (tables/ModernBassOverdriveTables.h):
+// control 1 is bass, control 3 treble; control 2 changes nothing. All three start at 0.5, where the
+// stack is not flat (low -14.85 dB, mid -13.11 dB, high -12.08 dB, corners 320 Hz and 1600 Hz).
+ThreeDli& buildModernBassOverdriveTonestack(ThreeDli& toneStack, int blockSize, float sampleRate);
+
+// Bass overdrive: a fixed pre-emphasis (27 Hz DC blocker, low shelf, 716 Hz notch), then at 3x a
+// low-pass, the presence voicing, the drive gain, a hard limit and the rational clipper, mixed half
+// and half with the clean oversampled signal; back down, a fixed voicing chain, a bass/treble tone
+// stack, the dry/driven blend against the scaled input and the level. The stereo input is summed to
+// mono and one result goes to both outputs. All buffers are sized at construction; process allocates
+// nothing. One owner thread.
+class ModernBassOverdrive {
+public:
+    ModernBassOverdrive(int blockSize, float sampleRate, float inputLevel);
+    ModernBassOverdrive(const ModernBassOverdrive&) = delete;
+    ModernBassOverdrive& operator=(const ModernBassOverdrive&) = delete;
+
+    // Level -12..+12 dB over 0..1, drive and blend as given (a value that is not finite, or a level
+    // whose gain is not, is ignored); bass, treble and presence 0..1, clamped.
+    void setLevel(float knob, bool immediate);
+    void setDrive(float knob, bool immediate);
+    void setBlend(float knob, bool immediate);
+    void setBass(float knob, bool immediate);
+    void setTreb(float knob, bool immediate);
+    void setPres(float knob, bool immediate);
+
+    void process(float* inL, float* inR, float* outL, float* outR);
+    // Smoothers at their targets, every filter cleared.
+    void reset();
+
+private:
+    int blockSize;
+    int oversampledSize;
+    float inputScale;
+    float outputScale;
+    SmoothedValue level;
+    SmoothedValue drive;
+    SmoothedValue blend;
+    ThreeDli toneStack;
+    float oversampledRate;
+    OneDli presence;
+    UpDownSampler sampler;
+    OnePoleLag dcBlocker1;
+    BqLowShelf lowShelf;
+    BqPeak notch;
+    OnePoleLpf oversampledLowPass;
+    BqHighShelf highShelf;
+    BqLpf lowPass1;
+    BqLpf lowPass2;
+    BqPeak midCut;
+    OnePoleLag dcBlocker2;
+    OnePoleLag dcBlocker3;
+    PolyShaperStage clipper;
+    StandardTaper driveTaper;
+    std::vector<float> dry;
+    std::vector<float> oversampled;
+    std::vector<float> cleanOversampled;
+    std::vector<float> mono;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/JRockettDude/JRockettDudeStages.h"
+#include "dist/NobelsOdr1/NobelsOdr1Stages.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// Overdrive as a chain on the mono sum of both inputs, between two 5 Hz DC blockers: the input voicing
+// (JRockettDude's), the 5x clipping stage, a diode stage, the spectrum voicing and a fixed output
+// filter; the level comes last and both outputs carry the result. Buffers are sized at construction;
+// process allocates nothing. One owner thread.
+class NobelsOdr1 {
+public:
+    NobelsOdr1(int blockSize, float sampleRate);
+    NobelsOdr1(const NobelsOdr1&) = delete;
+    NobelsOdr1& operator=(const NobelsOdr1&) = delete;
+
+    // Knobs held within 0..1; a NaN is ignored.
+    void setDrive(float knob, bool immediate);
+    void setSpectrum(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+    // The switch: on cuts the bass; always glides.
+    void setBassCutEnable(bool on);
+    // The continuous form of the switch, 0 (cut) to 1 (full bass).
+    void setBassCut(float value, bool immediate);
+
+    // One block of blockSize samples per buffer; outputs may be inputs.
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+private:
+    int blockSize;
+    std::vector<float> work;
+    TaperPiecewiseLinear levelTaper;
+    OnePoleHpf inputDcBlocker;
+    JRockettDudeInputStage inputStage;
+    NobelsOdr1ClipStage clipStage;
+    NobelsOdr1DiodeStage diodeStage;
+    NobelsOdr1SpectrumStage spectrumStage;
+    NobelsOdr1OutputFilter outputFilter;
+    SmoothedValue level;
+    OnePoleHpf outputDcBlocker;
+};

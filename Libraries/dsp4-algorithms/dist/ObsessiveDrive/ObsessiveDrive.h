@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/ObsessiveDrive/ObsessiveDriveStages.h"
+#include "dsp4-math/BqHpf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The ObsessiveDrive op-amp overdrive. At four times the sample rate: a gain network whose drive
+// resistance follows "drive", a bias-shifting op-amp stage, a soft clipper, a fixed mid boost and a
+// passive tone and volume network with two voicings ("filter": 0 HP, 1 LP). Then, at the sample
+// rate, a fixed output EQ and a drive-dependent low shelf, and a blend with the dry input (25 Hz
+// high-passed, at the raw volume knob): 0 all dry, 1 all processed.
+//
+// Silent until the filter switch and the knobs are first set (every component value starts at 0 and
+// glides in from there). Drive, tone and volume are held to 0..1 (a NaN as 0); the blend is applied
+// as it comes between -1 and 2 (a NaN as 0) and held there, so that no value makes the output
+// infinite. A setting applied at once clears the history of the network it reaches.
+//
+// One owner thread; process allocates nothing. A call handles one block of the construction size.
+class ObsessiveDrive {
+public:
+    ObsessiveDrive(int blockSize, float sampleRate);
+
+    void setDrive(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setVolume(float knob, bool immediate);
+    // 0 HP, anything else LP.
+    void setFilter(int flag);
+    void setBlend(float value, bool immediate);
+
+    // One block; both outputs receive the same signal. An output may be its own input.
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+private:
+    int blockSize;
+    int oversampledLength;
+    UpDownSampler oversampler;
+    std::vector<float> up;
+    std::vector<float> stageOut;
+    std::vector<float> input;
+    std::vector<float> wet;
+    ObsessiveDriveGainStage gainStage;
+    ObsessiveDriveClipper clipper;
+    ObsessiveDriveMidBoost midBoost;
+    ObsessiveDriveToneStage toneStage;
+    SmoothedValue blendSmoother;
+    SmoothedValue dryLevelSmoother;
+    std::vector<float> dry;
+    TaperPiecewiseLinear driveTaper;
+    TaperPiecewiseLinear shelfGainTaper;
+    TaperPiecewiseLinear shelfFreqTaper;
+    BqHpf inputHighPass;
+    BqPeak presenceCut;
+    BqPeak bassPeak;
+    BqPeak airPeak;
+    BqHpf outputHighPass;
+    SVHighShelf trebleShelf;
+    SVLowShelf lowShelf;
+    SVLowShelf driveShelf;
+};

@@ -1,0 +1,223 @@
+#include "dist/Octavia/Octavia.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/BiQuad.h"
+#include "dsp4-math/OnePoleMath.h"
+#include "dsp4-math/SamplePipeline.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/fitted/OctaviaCurves.h"
+
+namespace {
+
+constexpr const char* kTag = "RUVO_Octavia";
+constexpr int kFactor = 4;
+constexpr int kFilterOrder = 10;
+constexpr float kMaxMidGainDb = 24.0f;
+constexpr float kInputGain = 12.2f;
+constexpr float kStage1EnvelopeShift = 0.4f;
+constexpr float kStage3EnvelopeShift = 0.16f;
+constexpr float kOctaveEnvelopeShift = 0.22f;
+constexpr float kOctaveRest = 0.9556066f; // the octave curve's value with no signal
+constexpr float kLog2Of10 = 3.3218646f;
+constexpr int kStagePart = 32;
+
+} // namespace
+
+Octavia::Octavia(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+      envelope(drive_controls::lengthOf(oversampledLength), 0.0f),
+      decimated(drive_controls::lengthOf(blockSize), 0.0f), work(drive_controls::lengthOf(oversampledLength), 0.0f),
+      octave(drive_controls::lengthOf(oversampledLength), 0.0f), envelopeFollower(0.2f, 0.49f, kFactor * sampleRate),
+      inputDcBlocker(10.0f, sampleRate, 0.0f), outputDcBlocker(10.0f, sampleRate, 0.0f),
+      lowShelf(7.0f, 400.0f, 0.5f, kFactor * sampleRate), highShelf(-8.0f, 4200.0f, 0.5f, kFactor * sampleRate),
+      stage2HighPassA(31.0f, kFactor * sampleRate, 0.0f), stage2HighPassB(31.0f, kFactor * sampleRate, 0.0f),
+      bassCut(90.0f, 1.08f, kFactor * sampleRate), trebleCut(3800.0f, kFactor * sampleRate),
+      midEq(0.0f, 800.0f, 0.8f, kFactor * sampleRate), octaveHighPass(150.0f, kFactor * sampleRate, 0.0f),
+      octaveDcBlocker(31.0f, kFactor * sampleRate, 0.0f), outputLowPass(9500.0f, sampleRate),
+      stage1Curve(tables::kOctaviaStage1Curve), stage2Curve(tables::kOctaviaStage2Curve),
+      stage3Curve(tables::kOctaviaStage3Curve), octaveCurve(tables::kOctaviaOctaveCurve),
+      oversampler(this->blockSize, kFactor, kFilterOrder),
+      fuzzSmoother(drive_controls::blockRate(blockSize, sampleRate)),
+      volumeSmoother(drive_controls::blockRate(blockSize, sampleRate)), fuzzTaper("t30"), volumeTaper("t30"),
+      midGainSmoother(TimeConstantSec{0.003f}, drive_controls::blockRate(blockSize, sampleRate)),
+      midCompensationSmoother(TimeConstantSec{0.003f}, drive_controls::blockRate(blockSize, sampleRate)),
+      directWeight(0.0f, TimeConstantSec{0.001f}, sampleRate), octaveWeight(1.0f, TimeConstantSec{0.001f}, sampleRate) {
+    vlx::VelmarLogger::log(kTag, "made it to constructor....");
+    fuzzSmoother.setImmediate(1.0f);
+    volumeSmoother.setImmediate(0.5f);
+}
+
+void Octavia::setFuzz(float knob, bool immediate) {
+    const float value = fuzzTaper.calc(drive_controls::cleanKnob(knob));
+    vlx::VelmarLogger::log(kTag, "fuzz is = %f", static_cast<double>(value));
+    fuzzSmoother.setTarget(value, immediate);
+}
+
+void Octavia::setLevel(float knob, bool immediate) {
+    const float value = 0.1f * volumeTaper.calc(drive_controls::cleanKnob(knob));
+    vlx::VelmarLogger::log(kTag, "volume is = %f", static_cast<double>(value));
+    volumeSmoother.setTarget(value, immediate);
+}
+
+void Octavia::setMidEqGaindB(float db, bool immediate) {
+    const float clean = db == db ? std::clamp(db, -kMaxMidGainDb, kMaxMidGainDb) : 0.0f;
+    vlx::VelmarLogger::log(kTag, "mid gain is = %f dB", static_cast<double>(clean));
+    midGainSmoother.setTarget(clean, immediate);
+    midCompensationSmoother.setTarget(fastPow2(kLog2Of10 * (-clean * 0.5f / 20.0f)), immediate);
+}
+
+void Octavia::setOctaveEn(bool enabled) {
+    vlx::VelmarLogger::log(kTag, enabled ? "octave is enabled" : "octave is disabled");
+    directWeight.setTarget(enabled ? 0.0f : 1.0f);
+    octaveWeight.setTarget(enabled ? 1.0f : 0.0f);
+}
+
+namespace {
+
+// Stage 1's sample step: the two shelves into the first curve, biased down by the slow envelope of
+// the signal, which it also writes for the later stages.
+struct ShelvingStep {
+    AttackReleaseGain follower;
+    BiQuadSection<float>::Step low;
+    BiQuadSection<float>::Step high;
+    float* envelope;
+    int at = 0;
+
+    DSP4_ALWAYS_INLINE float operator()(float x) {
+        const float envelopeNow = follower.process(x);
+        envelope[at++] = envelopeNow;
+        return high(low(x)) - kStage1EnvelopeShift * envelopeNow;
+    }
+};
+
+// Stage 2's coupling into stage 3: two DC cuts, the drive, and the envelope's bias.
+struct CouplingStep {
+    OnePoleLag::HighPassStep highPassA;
+    OnePoleLag::HighPassStep highPassB;
+    const float* envelope;
+    float gain;
+    int at = 0;
+
+    DSP4_ALWAYS_INLINE float operator()(float x) {
+        return kStage3EnvelopeShift * envelope[at++] + highPassB(highPassA(x)) * gain;
+    }
+};
+
+// The tone after stage 3 (bass cut, treble cut, mid peak), which also feeds the octave path's
+// input, biased by the envelope, ahead of the rectifier curve.
+struct ToneStep {
+    ChamberlinSvf bass;
+    OnePoleLpf treble;
+    BiQuadSection<float>::Step mid;
+    OnePoleLag::HighPassStep octaveInput;
+    const float* envelope;
+    float* octave;
+    int at = 0;
+
+    DSP4_ALWAYS_INLINE float operator()(float x) {
+        bass.process(x);
+        const float y = mid(treble.process(bass.getHighPass()));
+        octave[at] = octaveInput(y) - kOctaveEnvelopeShift * envelope[at];
+        ++at;
+        return y;
+    }
+};
+
+// The cross-fade of the rectified octave (its rest value and DC taken out) with the direct path.
+struct OctaveMixStep {
+    OnePoleLag::HighPassStep octaveDc;
+    const float* octave;
+    float octaveWeight;
+    float directWeight;
+    int at = 0;
+
+    DSP4_ALWAYS_INLINE float operator()(float x) {
+        const float y = octaveWeight * octaveDc(octave[at] - kOctaveRest) + directWeight * x;
+        ++at;
+        return y;
+    }
+};
+
+} // namespace
+
+// The mix, DC blocker and gain in one pass, the blocker on a local step.
+DSP4_ALWAYS_INLINE inline void Octavia::mixToInput(const float* inL, const float* inR, float* out, float gain) {
+    OnePoleLag::HighPassStep inputDc(inputDcBlocker);
+    for (int i = 0; i < blockSize; ++i) {
+        out[i] = inputDc(0.5f * inL[i] + 0.5f * inR[i]) * gain;
+    }
+    inputDc.store(inputDcBlocker);
+}
+
+// Four stages pipelined, a part apart in one loop, so their recursions overlap, each on local copies
+// of its filters; the curves after each stage run as vector passes over its part. Each stage sees its
+// samples in order (its own count indexes the envelope and the octave path), as in one pass per stage.
+DSP4_ALWAYS_INLINE inline void Octavia::runStages(float* chunk, int count, float* env, float* oc, float stage3Gain,
+                                                  float direct, float oct) {
+    ShelvingStep shelving{envelopeFollower, BiQuadSection<float>::Step(lowShelf),
+                          BiQuadSection<float>::Step(highShelf), env};
+    CouplingStep coupling{OnePoleLag::HighPassStep(stage2HighPassA), OnePoleLag::HighPassStep(stage2HighPassB),
+                          env, stage3Gain};
+    ToneStep tone{bassCut, trebleCut, BiQuadSection<float>::Step(midEq), OnePoleLag::HighPassStep(octaveHighPass),
+                  env, oc};
+    OctaveMixStep mix{OnePoleLag::HighPassStep(octaveDcBlocker), oc, oct, direct};
+    eachSamplePipelined<kStagePart>(
+        chunk, count,
+        pipelineStage([&](float x) { return shelving(x); },
+                      [&](float* span, int m) { processSpanThroughWide(stage1Curve, stage2Curve, span, m); }),
+        pipelineStage([&](float x) { return coupling(x); },
+                      [&](float* span, int m) { stage3Curve.processSpanWideAhead(span, m); }),
+        pipelineStage([&](float x) { return tone(x); },
+                      [&](float* span, int m) { octaveCurve.processSpanWideAhead(oc + (span - chunk), m); }),
+        pipelineStage([&](float x) { return mix(x); }));
+    envelopeFollower = shelving.follower;
+    shelving.low.store(lowShelf);
+    shelving.high.store(highShelf);
+    coupling.highPassA.store(stage2HighPassA);
+    coupling.highPassB.store(stage2HighPassB);
+    bassCut = tone.bass;
+    trebleCut = tone.treble;
+    tone.mid.store(midEq);
+    tone.octaveInput.store(octaveHighPass);
+    mix.octaveDc.store(octaveDcBlocker);
+}
+
+// The DC blocker, low-pass and level in one pass on local copies, so the two recursions overlap.
+DSP4_ALWAYS_INLINE inline void Octavia::writeOutput(const float* in, float* outL, float* outR, float level) {
+    OnePoleLag::HighPassStep outputDc(outputDcBlocker);
+    OnePoleLpf lowPass = outputLowPass;
+    for (int i = 0; i < blockSize; ++i) {
+        const float y = lowPass.process(outputDc(in[i])) * level;
+        outL[i] = y;
+        outR[i] = y;
+    }
+    outputDc.store(outputDcBlocker);
+    outputLowPass = lowPass;
+}
+
+void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
+    const float fuzz = fuzzSmoother.process();
+    const float volume = volumeSmoother.process();
+    const float compensation = midCompensationSmoother.process();
+    const float direct = directWeight.process();
+    const float oct = octaveWeight.process();
+    midEq.setGain(midGainSmoother.process());
+
+    float* base = decimated.data();
+    float* w = work.data();
+    mixToInput(inL, inR, base, kInputGain * fuzz);
+    oversampler.getUpsampler().upsample(base, w, blockSize, kFactor);
+    // Every stage between the up and down filters treats its samples one after another, so they
+    // run chunk by chunk inside the filters' shared pass.
+    const float stage3Gain = 4.6f * fuzz + 0.4f;
+    oversampler.filterAround(w, oversampledLength, [&](float* chunk, int count) {
+        const std::ptrdiff_t at = chunk - w;
+        runStages(chunk, count, envelope.data() + at, octave.data() + at, stage3Gain, direct, oct);
+    });
+    oversampler.getDownsampler().downsample(w, base, blockSize, kFactor);
+    writeOutput(base, outL, outR, compensation * volume);
+}

@@ -1,0 +1,85 @@
+#include "dist/Orangebox/Orangebox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "tables/OrangeboxTables.h"
+
+namespace {
+
+constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Orangebox/Orangebox";
+constexpr int kFactor = 3;
+constexpr int kFilterChoice = 6;
+constexpr float kInputScaleDivisor = 4.2426f;
+constexpr float kSmoothingHz = 49.73592f;
+constexpr float kClipPreGain = 3.1623f;
+
+} // namespace
+
+Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor), sampleRate(sampleRate),
+      inputScale(inputLevel / kInputScaleDivisor),
+      gainSmoother(0.0f, kSmoothingHz, drive_controls::blockRate(this->blockSize, sampleRate)),
+      levelSmoother(0.0f, kSmoothingHz, drive_controls::blockRate(this->blockSize, sampleRate)),
+      oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(650.0f, sampleRate, 0.0f),
+      outputLowPass(15000.0f, sampleRate), clipCurve(2, tables::kOrangeboxClipCurve),
+      upBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
+      monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
+      tone(tables::kOrangeboxToneRows, this->blockSize, sampleRate), gainTaper("t10"), highPassTaper("t20") {}
+
+void Orangebox::setGain(float knob, bool immediate) {
+    const float g = std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.5f));
+    gainSmoother.setTarget(g, immediate);
+    inputHighPass.setFreq(300.0f + 350.0f * highPassTaper.calc(g));
+}
+
+void Orangebox::setOutputLevel(float db, bool immediate) {
+    levelSmoother.setTarget(drive_controls::levelDbToGain(db), immediate);
+}
+
+void Orangebox::setTone(float knob, bool immediate) {
+    tone.calc(drive_controls::checkedKnob(knob, kSource), sampleRate);
+    if (immediate) {
+        tone.snapGains();
+    }
+}
+
+void Orangebox::reset() {
+    gainSmoother.setImmediate(gainSmoother.getTarget());
+    levelSmoother.setImmediate(levelSmoother.getTarget());
+    oversampler.getUpFilter()->reset();
+    oversampler.getDownFilter()->reset();
+    inputHighPass.reset();
+    outputLowPass.reset();
+    tone.snapGains();
+}
+
+void Orangebox::process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    const int n = blockSize;
+    float* mono = monoBuffer.data();
+    for (int i = 0; i < n; ++i) {
+        mono[i] = 0.5f * inLeft[i] + 0.5f * inRight[i];
+    }
+    const float gain = gainSmoother.process();
+    const float level = levelSmoother.process();
+    inputHighPass.processHighPass(mono, mono + n, mono);
+
+    float* up = upBuffer.data();
+    const int length = oversampledLength;
+    oversampler.getUpsampler().upsample(mono, up, n, kFactor);
+    const float drive = gain * driveScale * inputScale;
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = clipCurve.process(std::clamp(chunk[i] * drive * kClipPreGain, -1.0f, 1.0f));
+        }
+    });
+    oversampler.getDownsampler().downsample(up, mono, n, kFactor);
+
+    for (int i = 0; i < n; ++i) {
+        mono[i] = tone.process(outputLowPass.process(mono[i])) * level;
+    }
+    std::copy(mono, mono + n, outLeft);
+    std::copy(mono, mono + n, outRight);
+}

@@ -1,0 +1,224 @@
+#include "dist/Palladium/Palladium.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/PalladiumTables.h"
+#include "tables/fitted/PalladiumCurves.h"
+
+namespace {
+
+constexpr int kFactor = 3;
+constexpr float kResonanceStageDb = -36.33608f;
+constexpr float kGainStageDb = -55.673607f;
+constexpr float kBoostInputGain = 1.33352143f;  // 10^0.125, +2.5 dB
+constexpr float kBoostOutputGain = 1.40000045f; // 10^0.14613001, +2.92 dB
+constexpr float kResonanceTrim = 1.09647820f;   // 10^0.04, +0.8 dB
+constexpr float kGainTrim = 0.98847097f;        // 10^-0.005035
+// 10^0.602 and 10^0.301, computed in double and applied as float.
+const float kResonanceMix = static_cast<float>(std::pow(10.0, 0.602));
+const float kGainMix = static_cast<float>(std::pow(10.0, 0.301));
+
+template <int N> CubicSpline<N, float> curveOf(const tables::FittedSpline<N>& curve) {
+    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
+}
+
+// The bias each path takes from its envelope while the boost is off.
+float resonanceBiasOf(float e) {
+    if (e > 0.22f) {
+        return 0.11f;
+    }
+    if (e < 0.165f) {
+        return 0.0f;
+    }
+    if (e < 0.168f) {
+        return 10.0f * e - 1.645f;
+    }
+    return 1.4423f * e - 0.2073f;
+}
+
+float gainBiasOf(float e) {
+    if (e > 0.049f) {
+        return 0.398f;
+    }
+    if (e < 0.0253f) {
+        return 0.0f;
+    }
+    if (e < 0.0281f) {
+        return 17.8571f * e - 0.3418f;
+    }
+    return 11.3876f * e - 0.16f;
+}
+
+} // namespace
+
+Palladium::Palladium(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+      inputHighPass(34.0f, kFactor * sampleRate, 0.0f), boostHighPass(23.0f, kFactor * sampleRate, 0.0f),
+      boostGainSmoother(kFactor * sampleRate), boostInput(drive_controls::lengthOf(oversampledLength), 0.0f),
+      boost(oversampledLength, kFactor * sampleRate), inputFilter(oversampledLength, kFactor * sampleRate),
+      resonanceStage(oversampledLength, kFactor * sampleRate, kResonanceStageDb),
+      postFilter(oversampledLength, kFactor * sampleRate),
+      gainStage(oversampledLength, kFactor * sampleRate, kGainStageDb), outputFilter(this->blockSize, sampleRate),
+      outputShelf(-0.4f, 150.0f, 0.707f, sampleRate), toneStack(blockSize, sampleRate),
+      resonanceEnvelope(0.0001f, 0.01f, 1.1f, kFactor * sampleRate),
+      gainEnvelope(0.00005f, 0.01f, 1.2f, kFactor * sampleRate), preampDcBlocker(5.0f, kFactor * sampleRate, 0.0f),
+      mixDcBlocker(5.0f, kFactor * sampleRate, 0.0f), preampCurve(curveOf(tables::kPalladiumPreampCurve)),
+      boostCurve(tables::kPalladiumBoostCurve), resonanceCurve(curveOf(tables::kPalladiumResonanceCurve)),
+      resonanceSaturation(curveOf(tables::kPalladiumResonanceSaturation)),
+      gainCurve(curveOf(tables::kPalladiumGainCurve)), gainSaturation(curveOf(tables::kPalladiumGainSaturation)),
+      baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      mainBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
+      boostBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
+      gainPathBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
+      biasBuffer(drive_controls::lengthOf(oversampledLength), 0.0f) {
+    boostGainLaw.init(tables::endpoints(tables::kPalladiumBoostGainLaw));
+    boostKnobLaw.init(tables::endpoints(tables::kPalladiumBoostKnobLaw));
+    setMidFreq(0.0f, true);
+    setMidGain(0.0f, true);
+    setBassGain(0.0f, true);
+    setTrebGain(0.0f, true);
+    setPresence(0.0f, true);
+    setLevel(0.0f, true);
+    setGain(0.0f, true);
+    setResonance(0.0f, true);
+    setBoost(0.0f, true);
+}
+
+void Palladium::setMidFreq(float knob, bool immediate) {
+    toneStack.setMidFreq(knob, immediate);
+}
+
+void Palladium::setMidGain(float knob, bool immediate) {
+    toneStack.setMidGain(knob, immediate);
+}
+
+void Palladium::setBassGain(float knob, bool immediate) {
+    toneStack.setBass(knob, immediate);
+}
+
+void Palladium::setTrebGain(float knob, bool immediate) {
+    toneStack.setTreble(knob, immediate);
+}
+
+void Palladium::setPresence(float knob, bool immediate) {
+    toneStack.setPresence(knob, immediate);
+}
+
+void Palladium::setLevel(float knob, bool immediate) {
+    toneStack.setLevel(knob, immediate);
+}
+
+void Palladium::setGain(float knob, bool immediate) {
+    gainStage.setGain(knob, immediate);
+}
+
+void Palladium::setResonance(float knob, bool immediate) {
+    resonanceStage.setResonance(knob, immediate);
+}
+
+void Palladium::setBoost(float knob, bool immediate) {
+    const float k = drive_controls::cleanKnob(knob);
+    const float g = boostGainLaw.calc(std::clamp(boostKnobLaw.calc(k), 0.0f, 1.0f));
+    boostGainSmoother.setTarget(g, immediate);
+    boost.setBoost(k, immediate);
+}
+
+void Palladium::setBoostEnable(bool enable) {
+    boostEnabled = enable;
+}
+
+void Palladium::process(float* inL, float* inR, float* outL, float* outR) {
+    const int n = blockSize;
+    const int length = oversampledLength;
+    float* base = baseBuffer.data();
+    for (int i = 0; i < n; ++i) {
+        base[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    float* main = mainBuffer.data();
+    Upsampler().upsample(base, main, n, kFactor);
+    runPreamp(main);
+    const bool boostOn = boostEnabled;
+    runBoost(main, boostOn);
+    float* gainPath = gainPathBuffer.data();
+    std::copy(main, main + length, gainPath);
+    runResonancePath(main, boostOn);
+    runGainPath(gainPath, boostOn);
+    for (int i = 0; i < length; ++i) {
+        main[i] = kResonanceMix * main[i] + kGainMix * gainPath[i];
+    }
+    mixDcBlocker.processHighPass(main, main + length, main);
+    antiAliasingFilter.process(main, main + length, main);
+    Downsampler().downsample(main, base, n, kFactor);
+
+    outputFilter.process(base, n);
+    outputShelf.processInPlace(base, n);
+    toneStack.process(base, base, n);
+    std::copy(base, base + n, outL);
+    std::copy(outL, outL + n, outR);
+}
+
+void Palladium::runPreamp(float* main) {
+    const int length = oversampledLength;
+    antiImagingFilter.process(main, main + length, main);
+    inputHighPass.processHighPass(main, main + length, main);
+    preampCurve.calcBlock(main, main, length);
+    harmonicFilter.process(main, main + length, main);
+    preampDcBlocker.processHighPass(main, main + length, main);
+}
+
+// The boost path is always computed (its filters and smoother keep running), and replaces the
+// preamp's output when on.
+void Palladium::runBoost(float* main, bool boostOn) {
+    const int length = oversampledLength;
+    float* boosted = boostBuffer.data();
+    float* boostIn = boostInput.data();
+    for (int i = 0; i < length; ++i) {
+        boosted[i] = main[i] * kBoostInputGain;
+    }
+    boostHighPass.processHighPass(boosted, boosted + length, boostIn);
+    for (int i = 0; i < length; ++i) {
+        boosted[i] = static_cast<float>(boostCurve.calc(boostGainSmoother.process() * boostIn[i]));
+    }
+    boost.process(boosted, length);
+    drive_controls::scaleBlock(boosted, length, kBoostOutputGain);
+    if (boostOn) {
+        std::copy(boosted, boosted + length, main);
+    }
+}
+
+// The envelopes follow the curves' inputs, so each path's biases come first and its curves then run
+// over the whole block.
+void Palladium::runResonancePath(float* main, bool boostOn) {
+    const int length = oversampledLength;
+    inputFilter.process(main, length);
+    resonanceStage.process(main, length);
+    float* bias = biasBuffer.data();
+    for (int i = 0; i < length; ++i) {
+        bias[i] = boostOn ? 0.0f : resonanceBiasOf(resonanceEnvelope.process(main[i]));
+    }
+    resonanceCurve.calcBlock(main, main, length);
+    for (int i = 0; i < length; ++i) {
+        main[i] += bias[i];
+    }
+    resonanceSaturation.calcBlock(main, main, length);
+    postFilter.process(main, length);
+    drive_controls::scaleBlock(main, length, kResonanceTrim);
+}
+
+void Palladium::runGainPath(float* gainPath, bool boostOn) {
+    const int length = oversampledLength;
+    gainStage.process(gainPath, length);
+    float* bias = biasBuffer.data();
+    for (int i = 0; i < length; ++i) {
+        bias[i] = boostOn ? 0.0f : gainBiasOf(gainEnvelope.process(gainPath[i]));
+    }
+    gainCurve.calcBlock(gainPath, gainPath, length);
+    for (int i = 0; i < length; ++i) {
+        gainPath[i] -= bias[i];
+    }
+    gainSaturation.calcBlock(gainPath, gainPath, length);
+    drive_controls::scaleBlock(gainPath, length, kGainTrim);
+}

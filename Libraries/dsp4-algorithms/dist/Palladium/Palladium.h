@@ -1,0 +1,88 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/WideSpline.h"
+#include "dist/Palladium/PalladiumStages.h"
+#include "dist/Palladium/PalladiumToneStack.h"
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The Palladium high-gain drive. At three times the sample rate: a 34 Hz high-pass, a tube-like
+// preamp curve, a harmonic low-pass and a DC blocker; a boost path (always computed, used while
+// "boostenable" is on) with its gain, curve and filters following "boost"; then two parallel clipping
+// paths, one through the resonance network ("resonance"), one through the gain network ("gain"), each
+// a steep curve, a bias that follows the signal's level while the boost is off, and a saturation;
+// their mix. Back at the sample rate: a fixed band-pass, a small low shelf and the tone stack ("midfreq",
+// "midgain", "bassgain", "trebgain", "presence", "level").
+//
+// Built with every knob at 0 and the boost on. A knob is held to 0..1 (a NaN as 0). The boost switch
+// acts from the next block, with no cross-fade; the boost's settings glide every oversampled sample.
+//
+// One owner thread; process allocates nothing. A call handles one block of the construction size.
+class Palladium {
+public:
+    Palladium(int blockSize, float sampleRate);
+
+    void setMidFreq(float knob, bool immediate);
+    void setMidGain(float knob, bool immediate);
+    void setBassGain(float knob, bool immediate);
+    void setTrebGain(float knob, bool immediate);
+    void setPresence(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+    void setGain(float knob, bool immediate);
+    void setResonance(float knob, bool immediate);
+    void setBoost(float knob, bool immediate);
+    void setBoostEnable(bool enable);
+
+    // One block; both outputs receive the same signal. An output may be its own input.
+    void process(float* inL, float* inR, float* outL, float* outR);
+
+private:
+    // process's stages over the oversampled block, in place.
+    void runPreamp(float* main);
+    void runBoost(float* main, bool boostOn);
+    void runResonancePath(float* main, bool boostOn);
+    void runGainPath(float* gainPath, bool boostOn);
+
+    int blockSize;
+    int oversampledLength;
+    UpDownSampler::UpSampleFilter310 antiImagingFilter;
+    UpDownSampler::UpSampleFilter310 antiAliasingFilter;
+    UpDownSampler::UpSampleFilter310 harmonicFilter;
+    OnePoleLag inputHighPass;
+    TaperPiecewiseLinear boostGainLaw;
+    OnePoleLag boostHighPass;
+    SmoothedValue boostGainSmoother;
+    std::vector<float> boostInput;
+    PalladiumBoost boost;
+    PalladiumInputFilter inputFilter;
+    PalladiumResonanceStage resonanceStage;
+    PalladiumPostFilter postFilter;
+    PalladiumGainStage gainStage;
+    PalladiumOutputFilter outputFilter;
+    SVLowShelf outputShelf;
+    PalladiumToneStack toneStack;
+    AttackReleaseGain resonanceEnvelope;
+    AttackReleaseGain gainEnvelope;
+    OnePoleLag preampDcBlocker;
+    OnePoleLag mixDcBlocker;
+    TaperPiecewiseLinear boostKnobLaw;
+    CubicSpline<49, float> preampCurve;
+    WideSpline<99> boostCurve;
+    CubicSpline<31, float> resonanceCurve;
+    CubicSpline<47, float> resonanceSaturation;
+    CubicSpline<63, float> gainCurve;
+    CubicSpline<29, float> gainSaturation;
+    std::vector<float> baseBuffer;
+    std::vector<float> mainBuffer;
+    std::vector<float> boostBuffer;
+    std::vector<float> gainPathBuffer;
+    std::vector<float> biasBuffer;
+    bool boostEnabled = true;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dist/Plumes/PlumesCore.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The Plumes overdrive: an op-amp gain stage whose clipped signal is added to the whole of its
+// input, a three-way clipping switch (0 LEDs, 1 op-amp, 2 silicon diodes), a passive tone network
+// and an output level, the non-linear part at four times the sample rate. Mono: the inputs are
+// averaged and both outputs get the result.
+//
+// Until its setters run the knobs sit at 0.5 (before their maps) and the mode at 0, and the pedal
+// already sounds. A knob setter takes a NaN as 0 and holds the knob to [0, 1]; a mode above 2
+// selects 2. The setters log their values. One owner thread; process allocates nothing.
+class Plumes {
+public:
+    Plumes(int blockSize, float sampleRate);
+
+    void setGain(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+    void setMode(int mode);
+
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+        core.process(inLeft, inRight, outLeft, outRight);
+    }
+
+private:
+    PlumesCore<PlumesGainFilter, PlumesToneFilter> core;
+    TaperPiecewiseLinear gainMap;
+    TaperPiecewiseLinear toneMap;
+    TaperPiecewiseLinear levelMap;
+    TaperPiecewiseLinear blendMap;
+};

@@ -1,0 +1,136 @@
+#include "dist/Plumes/PlumesStages.h"
+
+#include <algorithm>
+
+#include "dist/common/DriveControls.h"
+#include "tables/fitted/PlumesCurves.h"
+
+namespace {
+
+constexpr float kControlTimeConstantSec = 0.0032f;
+
+// The gain networks: N0 = 0, N1 = 0.01, N3 = D3, D0 = 1.
+constexpr ThirdOrderNetwork kBlumesGainNetwork{
+    {0.0, 0.0, 0.0},
+    {0.01, 0.0, 0.0},
+    {4.9702632e-04, 9.7905482e-03, 0.0},
+    {7.1064000e-11, 1.4802480e-09, 0.0},
+    {1.0, 0.0, 0.0},
+    {1.2702632e-02, 5.4824000e-05, 0.0},
+    {2.7033426e-05, 6.9626480e-07, 0.0},
+    {7.1064000e-11, 1.4802480e-09, 0.0},
+};
+constexpr ThirdOrderNetwork kPlumesGainNetwork{
+    {0.0, 0.0, 0.0},
+    {0.01, 0.0, 0.0},
+    {5.1726320e-05, 9.7954824e-04, 0.0},
+    {1.2370400e-11, 2.5767280e-10, 0.0},
+    {1.0, 0.0, 0.0},
+    {1.0472632e-02, 5.4824000e-05, 0.0},
+    {4.7275570e-06, 5.7400728e-07, 0.0},
+    {1.2370400e-11, 2.5767280e-10, 0.0},
+};
+// The tone networks: N3 = 0, N0 = 2.177e8, D0 = 2.3947e8.
+constexpr ThirdOrderNetwork kBlumesToneNetwork{
+    {2.177e8, 0.0, 0.0},
+    {40243.15, 2.7759362e+06, -2.6540242e+06},
+    {2.2529337e-03, 0.14862535, -0.14862535},
+    {0.0, 0.0, 0.0},
+    {2.3947e8, 0.0, 0.0},
+    {170968.86, 2.7975146e+06, -2.9194266e+06},
+    {0.89465461, 58.545193, -58.55202},
+    {4.9564542e-08, 3.2697578e-06, -3.2697578e-06},
+};
+constexpr ThirdOrderNetwork kPlumesToneNetwork{
+    {2.177e8, 0.0, 0.0},
+    {33777.461, 2.3298036e+06, -2.2274846e+06},
+    {1.8908551e-03, 0.12473914, -0.12473914},
+    {0.0, 0.0, 0.0},
+    {2.3947e8, 0.0, 0.0},
+    {148182.21, 2.3479141e+06, -2.4502331e+06},
+    {1.3589083, 89.230868, -89.236598},
+    {7.5634205e-08, 4.9895656e-06, -4.9895656e-06},
+};
+
+// Per voicing: pre-gain, the upper and middle pieces' starts, post-gain.
+struct Voicing {
+    float preGain;
+    double upperStart;
+    double middleStart;
+    double postGain;
+};
+constexpr Voicing kVoicings[3] = {
+    {0.6f, 3.6913702, -3.4086463, 1.41},
+    {0.86f, 3.638938, -3.7780492, 1.085},
+    {1.0f, 3.6913702, -3.4410908, 0.9},
+};
+
+} // namespace
+
+ThirdOrderNetworkFilter::ThirdOrderNetworkFilter(const ThirdOrderNetwork& network, int length, float rate)
+    : network(&network), length(std::max(length, 0)), section(rate),
+      control(0.5f, TimeConstantSec{kControlTimeConstantSec}, drive_controls::blockRate(this->length, rate)) {}
+
+void ThirdOrderNetworkFilter::setControl(float u, bool immediate) {
+    control.setTarget(u, immediate);
+}
+
+void ThirdOrderNetworkFilter::process(float* buffer, int count) {
+    const double u = control.process();
+    const ThirdOrderNetwork& h = *network;
+    section.setAnalogHighestFirst({h.n0.at(u), h.n1.at(u), h.n2.at(u), h.n3.at(u)},
+                                  {h.d0.at(u), h.d1.at(u), h.d2.at(u), h.d3.at(u)});
+    section.processTransposedDividing(buffer, count);
+}
+
+BlumesGainFilter::BlumesGainFilter(int length, float rate)
+    : ThirdOrderNetworkFilter(kBlumesGainNetwork, length, rate) {}
+PlumesGainFilter::PlumesGainFilter(int length, float rate)
+    : ThirdOrderNetworkFilter(kPlumesGainNetwork, length, rate) {}
+BlumesToneFilter::BlumesToneFilter(int length, float rate)
+    : ThirdOrderNetworkFilter(kBlumesToneNetwork, length, rate) {}
+PlumesToneFilter::PlumesToneFilter(int length, float rate)
+    : ThirdOrderNetworkFilter(kPlumesToneNetwork, length, rate) {}
+
+ModeCurveClipper::ModeCurveClipper()
+    : curves{WideSpline<128>(tables::kPlumesLedLowerCurve),     WideSpline<128>(tables::kPlumesLedMiddleCurve),
+             WideSpline<128>(tables::kPlumesLedUpperCurve),     WideSpline<128>(tables::kPlumesOpAmpLowerCurve),
+             WideSpline<128>(tables::kPlumesOpAmpMiddleCurve),  WideSpline<128>(tables::kPlumesOpAmpUpperCurve),
+             WideSpline<128>(tables::kPlumesSiliconLowerCurve), WideSpline<128>(tables::kPlumesSiliconMiddleCurve),
+             WideSpline<128>(tables::kPlumesSiliconUpperCurve)} {}
+
+void ModeCurveClipper::setMode(unsigned m) {
+    mode = std::min(m, 2u);
+}
+
+void ModeCurveClipper::process(float* buffer, const float* dry, float blend, int count) {
+    const unsigned m = mode;
+    const Voicing& v = kVoicings[m];
+    WideSpline<128>* pieces = &curves[3 * m];
+    const double share = blend;
+    for (int i = 0; i < count; ++i) {
+        const float x = buffer[i] * v.preGain;
+        const double wide = x;
+        const int piece = wide >= v.upperStart ? 2 : (wide >= v.middleStart ? 1 : 0);
+        float y = static_cast<float>((pieces[piece].inDouble(wide) + share * dry[i]) * v.postGain);
+        if (y > kUpperLimit) {
+            y = kUpperLimit;
+        } else if (y < kLowerLimit) {
+            y = kLowerLimit;
+        }
+        buffer[i] = y;
+    }
+}
+
+PlumesLevel::PlumesLevel(int /*blockSize*/, float sampleRate)
+    : level(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate) {}
+
+void PlumesLevel::setLevel(float value, bool immediate) {
+    level.setTarget(value, immediate);
+}
+
+void PlumesLevel::process(float* buffer, int count) {
+    for (int i = 0; i < count; ++i) {
+        buffer[i] *= level.process();
+    }
+}

@@ -1,0 +1,56 @@
+#include "dist/RackPreamp/RackPreamp.h"
+
+#include <algorithm>
+
+#include "dist/common/DriveControls.h"
+
+namespace {
+
+constexpr int kFactor = 4;
+constexpr int kFilterChoice = 12;
+
+} // namespace
+
+RackPreamp::RackPreamp(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+      monoBuffer(drive_controls::lengthOf(blockSize), 0.0f), oversampler(this->blockSize, kFactor, kFilterChoice),
+      workBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      oversampledBuffer(drive_controls::lengthOf(oversampledLength), 0.0f), inputStage(blockSize, sampleRate),
+      driveStage(blockSize, sampleRate, kFactor), outputStage(blockSize, sampleRate) {}
+
+void RackPreamp::setPre(float knob, bool immediate) {
+    inputStage.setPre(knob, immediate);
+}
+
+void RackPreamp::setLevel(float knob, bool immediate) {
+    driveStage.setLevel(knob, immediate);
+}
+
+void RackPreamp::setPost(float knob, bool immediate) {
+    outputStage.setPost(knob, immediate);
+}
+
+void RackPreamp::process(float* inL, float* inR, float* outL, float* outR) {
+    float* mono = monoBuffer.data();
+    for (int i = 0; i < blockSize; ++i) {
+        mono[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    process(mono, outL);
+    std::copy(outL, outL + blockSize, outR);
+}
+
+void RackPreamp::process(const float* in, float* out) {
+    const int n = blockSize;
+    const int length = oversampledLength;
+    float* work = workBuffer.data();
+    float* up = oversampledBuffer.data();
+    inputStage.process(in, work, n);
+    oversampler.getUpsampler().upsample(work, up, n, kFactor);
+    driveStage.beginBlock();
+    oversampler.filterAround(up, length, [this](float* chunk, int samples) {
+        driveStage.processSpan(chunk, samples);
+        clipper.process(chunk, samples);
+    });
+    oversampler.getDownsampler().downsample(up, work, n, kFactor);
+    outputStage.process(work, out, n);
+}

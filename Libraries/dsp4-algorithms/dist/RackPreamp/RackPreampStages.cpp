@@ -1,0 +1,100 @@
+#include "dist/RackPreamp/RackPreampStages.h"
+
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/OverdriveTaperTables.h"
+#include "tables/fitted/RackPreampCurves.h"
+
+namespace {
+
+constexpr float kClipDrive = 3.19889511f; // 10^0.505, +10.1 dB
+constexpr float kPostRangeDb = 26.5f;
+
+CubicSpline<256, float> curveOf(const tables::FittedSpline<256>& curve) {
+    return CubicSpline<256, float>(curve.rows, curve.scale, curve.lo, curve.hi);
+}
+
+} // namespace
+
+RackPreampInputStage::RackPreampInputStage(int blockSize, float sampleRate)
+    : highPass(0.0f, 20.0f, 0.45f, sampleRate), gain(drive_controls::blockRate(blockSize, sampleRate)) {
+    preTaper.init(tables::endpoints(tables::kRackPreampPreTaper));
+}
+
+void RackPreampInputStage::setPre(float knob, bool immediate) {
+    gain.setTarget(preTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void RackPreampInputStage::process(const float* in, float* out, int count) {
+    const float g = gain.process();
+    highPass.process(in, in + count, out);
+    drive_controls::scaleBlock(out, count, g);
+}
+
+RackPreampDriveStage::RackPreampDriveStage(int blockSize, float sampleRate, int factor)
+    : pot(drive_controls::blockRate(blockSize, sampleRate)), opAmp(static_cast<double>(sampleRate) * factor),
+      curve(curveOf(tables::kRackPreampDriveCurve)),
+      lowPass(0.0f, 18000.0f, 0.7f, sampleRate * static_cast<float>(factor)) {
+    levelTaper.init(tables::endpoints(tables::kRackPreampLevelTaper));
+}
+
+void RackPreampDriveStage::setLevel(float knob, bool immediate) {
+    pot.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+// The inverting stage: 3.3 kΩ in series with 4.7 µF in, p x 100 kΩ in parallel with 10 pF in the
+// feedback.
+void RackPreampDriveStage::updateCoefficients(double p) {
+    constexpr double r1 = 3300.0;
+    constexpr double c1 = 4.7e-6;
+    constexpr double c2 = 10e-12;
+    const double rf = p * 100000.0;
+    opAmp.setAnalog({0.0, -c1 * rf, 0.0}, {1.0, r1 * c1 + rf * c2, r1 * c1 * c2 * rf});
+}
+
+void RackPreampDriveStage::process(float* buffer, int count) {
+    beginBlock();
+    processSpan(buffer, count);
+}
+
+void RackPreampDriveStage::beginBlock() {
+    updateCoefficients(pot.process());
+}
+
+void RackPreampDriveStage::processSpan(float* buffer, int count) {
+    opAmp.process(buffer, count);
+    lowPass.processInPlace(buffer, count);
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = curve.calc(buffer[i]);
+    }
+}
+
+void RackPreampDriveStage::reset() {
+    opAmp.clear();
+}
+
+RackPreampClipper::RackPreampClipper() : curve(curveOf(tables::kRackPreampClipCurve)) {}
+
+void RackPreampClipper::process(float* buffer, int count) {
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = curve.calc(buffer[i] * kClipDrive);
+    }
+}
+
+RackPreampOutputStage::RackPreampOutputStage(int blockSize, float sampleRate)
+    : levelDb(drive_controls::blockRate(blockSize, sampleRate)) {
+    postTaper.init(tables::endpoints(tables::kRackPreampPostTaper));
+}
+
+void RackPreampOutputStage::setPost(float knob, bool immediate) {
+    levelDb.setTarget(kPostRangeDb * postTaper.calc(drive_controls::cleanKnob(knob)) - kPostRangeDb, immediate);
+}
+
+void RackPreampOutputStage::process(const float* in, float* out, int count) {
+    const float gain = std::pow(10.0f, levelDb.process() / 20.0f);
+    for (int i = 0; i < count; ++i) {
+        out[i] = in[i] * gain;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/common/PolyShaperStage.h"
+#include "dist/common/TwoCornerTone.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The ram's-head transistor fuzz: the input gain ("gain", 0.0891 to 7.33 through "t10"), a chain of
+// coupling high-passes (37.3 and twice 140 Hz) and low-passes (630 and twice 1200 Hz) with an 80 Hz
+// bass cut, two rational clippers at three times the sample rate with a bass cut between them, the
+// passive two-band tone stack ("tone", its corners set by "midsswitchstate": 0 640/600 Hz, 2 700/110
+// Hz, otherwise 402/1205.7 Hz), an output bass cut, and a blend with the dry input at 1.414 ("blend":
+// 0 dry, 1 processed) before the level ("outputlevel", 0 to 3.548 through "t30").
+//
+// Built fully wet at gain and level 0.5. A setter takes a NaN as 0 and holds the knob to 0..1. Gain
+// and blend glide in block steps (0.02 s and 0.1 s), the level every sample (0.02 s). Logs under
+// "RamsHeadBmp" from the constructor and the setters.
+//
+// The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
+// owner thread; process allocates nothing. A call longer than the construction block size runs in
+// pieces of that size.
+class RamsHeadBmp {
+public:
+    RamsHeadBmp(int blockSize, float sampleRate);
+    RamsHeadBmp(int blockSize, float sampleRate, float inputScale);
+
+    void setGain(float knob, bool immediate);
+    void setOutputLevel(float knob, bool immediate);
+    void setBlend(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setMidsSwitchState(int state);
+    // Jumps every control to its target and clears every filter.
+    void reset();
+
+    float* getInputBuffer() { return inputBuffer.data(); }
+    // [first, last) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    void processBlock(const float* in, float* out, int count);
+
+    int blockSize;
+    int oversampledLength;
+    float inputScale;
+    float inverseInputScale;
+    SmoothedValue gain;
+    SmoothedValue level;
+    SmoothedValue blend;
+    StandardTaper gainTaper;
+    StandardTaper levelTaper;
+    OnePoleLag inputHighPass;
+    OnePoleLpf inputLowPass;
+    UpDownSampler oversampler;
+    BqLowShelf firstBassCut;
+    OnePoleLag couplingHighPass1;
+    OnePoleLag couplingHighPass2;
+    OnePoleLpf couplingLowPass1;
+    OnePoleLpf couplingLowPass2;
+    PolyShaperStage firstClipper;
+    BqLowShelf interStageBassCut;
+    PolyShaperStage secondClipper;
+    TwoCornerTone toneStack;
+    BqLowShelf outputBassCut;
+    std::vector<float> oversampled;
+    std::vector<float> dry;
+    std::vector<float> inputBuffer;
+};

@@ -1,0 +1,72 @@
+#include "dist/Rangemaster/Rangemaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "tables/fitted/RangemasterCurves.h"
+
+namespace {
+
+constexpr int kFactor = 5;
+constexpr int kFilterOrder = 10;
+constexpr float kBiasSlope = 0.7847033f;
+constexpr float kBiasOffset = 0.04591033f;
+constexpr float kBiasLimit = 0.0717952f;
+
+} // namespace
+
+float rangemasterBiasTarget(float rms) {
+    const float d = kBiasSlope * rms - kBiasOffset;
+    return d > 0.0f ? std::min(d, kBiasLimit) : 0.0f;
+}
+
+Rangemaster::Rangemaster(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+      oversampler(this->blockSize, kFactor, kFilterOrder), work(static_cast<std::size_t>(this->blockSize), 0.0f),
+      oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
+      inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
+      level(drive_controls::blockRate(this->blockSize, sampleRate)), levelTaper("t10"),
+      inputCoupling(1600.0f, sampleRate, 0.0f), outputCoupling(30.0f, sampleRate, 0.0f),
+      biasSmoother(10.0f, drive_controls::blockRate(this->blockSize, sampleRate)),
+      transferCurve(tables::kRangemasterTransferCurve.rows, tables::kRangemasterTransferCurve.scale,
+                    tables::kRangemasterTransferCurve.lo, tables::kRangemasterTransferCurve.hi) {}
+
+void Rangemaster::setOut(float value, bool immediate) {
+    const float g = levelTaper.calc(drive_controls::cleanKnob(value));
+    level.setTarget(g, immediate);
+}
+
+void Rangemaster::process(const float* first, const float* last, float* out) {
+    drive_controls::inPieces(first, last, out, blockSize,
+                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
+}
+
+void Rangemaster::processBlock(const float* in, float* out, int count) {
+    const float g = level.process();
+    float* w = work.data();
+    double sumOfSquares = 0.0;
+    for (int i = 0; i < count; ++i) {
+        sumOfSquares += static_cast<double>(in[i]) * in[i];
+    }
+    inputCoupling.processHighPass(in, in + count, w);
+
+    const float rms = static_cast<float>(std::sqrt(sumOfSquares / static_cast<double>(count)));
+    const float bias = biasSmoother.process(rangemasterBiasTarget(rms));
+    for (int i = 0; i < count; ++i) {
+        w[i] += bias;
+    }
+
+    const int length = count * kFactor;
+    float* up = oversampled.data();
+    oversampler.getUpsampler().upsample(w, up, count, kFactor);
+    oversampler.filterAround(up, length,
+                             [&](float* chunk, int samples) { transferCurve.calcBlock(chunk, chunk, samples); });
+    oversampler.getDownsampler().downsample(up, w, count, kFactor);
+
+    outputCoupling.processHighPass(w, w + count, w);
+    for (int i = 0; i < count; ++i) {
+        out[i] = -w[i] * g;
+    }
+}

@@ -1,0 +1,110 @@
+#include "dist/Ranger/Ranger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "tables/RangerTables.h"
+
+namespace {
+
+constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Ranger/Ranger";
+constexpr int kFactor = 3;
+constexpr int kFilterChoice = 6;
+constexpr float kInputScaleDivisor = 4.2426f;
+constexpr float kCurveScale = 0.9999999f;
+
+} // namespace
+
+Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+      sampleRate(static_cast<int>(sampleRate)), inputScale(inputScale / kInputScaleDivisor),
+      gain(drive_controls::blockRate(this->blockSize, static_cast<float>(this->sampleRate))),
+      level(drive_controls::blockRate(this->blockSize, static_cast<float>(this->sampleRate))),
+      oversampler(this->blockSize, kFactor, kFilterChoice),
+      oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
+      mono(static_cast<std::size_t>(this->blockSize), 0.0f),
+      inputLowPass(8000.0f, static_cast<float>(this->sampleRate)),
+      lowTrim1(10.0f, static_cast<float>(this->sampleRate), 0.0f),
+      lowTrim2(10.0f, static_cast<float>(this->sampleRate), 0.0f),
+      highTrim1(15000.0f, static_cast<float>(this->sampleRate)),
+      highTrim2(15000.0f, static_cast<float>(this->sampleRate)),
+      inputCoupling(2136.0f, static_cast<float>(this->sampleRate * kFactor), 0.0f),
+      outputCoupling(30.0f, static_cast<float>(this->sampleRate), 0.0f),
+      curve(tables::kRangerCurveRows, tables::kRangerCurveBreakpoints, kCurveScale, -1.0f, 1.0f), gainTaper("t30"),
+      highTrimTaper("t10"), lowTrimTaper("t20") {}
+
+void Ranger::setGain(float knob, bool immediate) {
+    gain.setTarget(std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.2f)),
+                   immediate);
+}
+
+void Ranger::setHighTrim(float knob) {
+    const float fs = static_cast<float>(sampleRate);
+    const float cutoff = highTrimTaper.calc(drive_controls::checkedKnob(knob, kSource)) * (fs / 2.1f - 500.0f) + 500.0f;
+    highTrim1.setFreqFast(cutoff);
+    highTrim2.setFreqFast(cutoff);
+}
+
+void Ranger::setLowTrim(float knob) {
+    const float cutoff = lowTrimTaper.calc(drive_controls::checkedKnob(knob, kSource)) * 180.0f + 20.0f;
+    lowTrim1.setFreq(cutoff);
+    lowTrim2.setFreq(cutoff);
+}
+
+void Ranger::setOutputLevel(float db, bool immediate) {
+    level.setTarget(drive_controls::levelDbToGain(db), immediate);
+}
+
+void Ranger::reset() {
+    gain.setImmediate(gain.getTarget());
+    level.setImmediate(level.getTarget());
+    oversampler.getUpFilter()->reset();
+    oversampler.getDownFilter()->reset();
+    inputLowPass.reset();
+    lowTrim1.reset();
+    lowTrim2.reset();
+    highTrim1.reset();
+    highTrim2.reset();
+    inputCoupling.reset();
+    outputCoupling.reset();
+}
+
+void Ranger::process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    float* m = mono.data();
+    for (int i = 0; i < blockSize; ++i) {
+        m[i] = 0.5f * inLeft[i] + 0.5f * inRight[i];
+    }
+    process(m, m);
+    std::copy(m, m + blockSize, outLeft);
+    std::copy(m, m + blockSize, outRight);
+}
+
+void Ranger::process(const float* in, float* out) {
+    const int n = blockSize;
+    const float g = gain.process();
+    const float l = level.process();
+    for (int i = 0; i < n; ++i) {
+        out[i] = inputLowPass.process(in[i]);
+    }
+    lowTrim1.processHighPass(out, out + n, out);
+    lowTrim2.processHighPass(out, out + n, out);
+
+    float* up = oversampled.data();
+    const int length = oversampledLength;
+    oversampler.getUpsampler().upsample(out, up, n, kFactor);
+    const float drive = g * driveMultiplier * inputScale;
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        inputCoupling.processHighPass(chunk, chunk + samples, chunk);
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = curve.calc(chunk[i] * drive) - tables::kRangerCurveOffset;
+        }
+    });
+    oversampler.getDownsampler().downsample(up, out, n, kFactor);
+
+    outputCoupling.processHighPass(out, out + n, out);
+    for (int i = 0; i < n; ++i) {
+        out[i] = highTrim2.process(highTrim1.process(out[i])) * l;
+    }
+}

@@ -1,0 +1,146 @@
+#include "dist/Rat/Rat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/TargetClones.h"
+#include "tables/EndpointList.h"
+#include "tables/RatTables.h"
+#include "tables/fitted/RatCurves.h"
+
+namespace {
+
+constexpr int kFactor = 5;
+constexpr int kFilterOrder = 10;
+
+// The level follower's bias: linear up to the break, exponential above it. The exponent is held
+// where the bias still fits a float many times over.
+constexpr float kBiasScale = 0.0081f;
+constexpr float kLinearBiasSlope = 49.6984f;
+constexpr float kBiasBreak = 10.908794f;
+constexpr float kExpBiasFactor = 3.95122f;
+constexpr float kExpBiasBase = 102.169f;
+constexpr float kMaxBiasExponent = 18.0f;
+constexpr float kLiftSlope = 175.0f;
+constexpr float kBiasWeight = 1.25f;
+// Far beyond the rails: only an input blown up by the exponential bias reaches it.
+constexpr float kOpAmpInputLimit = 1e7f;
+
+// p is the follower's level times kBiasScale.
+float levelBias(float p) {
+    if (!(p > 0.0f)) {
+        return 0.0f;
+    }
+    if (p <= kBiasBreak) {
+        return kLinearBiasSlope * p;
+    }
+    return kExpBiasFactor * std::pow(kExpBiasBase, std::min(p, kMaxBiasExponent));
+}
+
+// The op-amp's slew rate, then the coupling capacitor's high-pass into the diodes. A plain struct
+// (a lambda is not copy-assignable), so the diodes' pass steps a copy whose states stay in registers.
+struct SlewThenCoupling {
+    SlewLimiter::Step slew;
+    OnePoleLag::HighPassStep coupling;
+    float operator()(float x) { return coupling(slew(x)); }
+};
+
+TaperPiecewiseLinear taper(const std::vector<float>& points) {
+    TaperPiecewiseLinear t;
+    t.init(points);
+    return t;
+}
+
+} // namespace
+
+Rat::Rat(int blockSize, float sampleRate)
+    : halfRate(sampleRate * 0.5f), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+      oversampler(this->blockSize, kFactor, kFilterOrder),
+      oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
+      distortion(this->blockSize > 0 ? sampleRate / static_cast<float>(this->blockSize) : sampleRate),
+      filter(this->blockSize > 0 ? sampleRate / static_cast<float>(this->blockSize) : sampleRate),
+      volume(this->blockSize > 0 ? sampleRate / static_cast<float>(this->blockSize) : sampleRate),
+      opAmpHighPass(60.0f, sampleRate, 0.0f), peakGainTaper(taper(tables::endpoints(tables::kRatPeakGainDbTaper))),
+      peakFreqTaper(taper(tables::endpoints(tables::kRatPeakFreqTaper))),
+      peakQTaper(taper(tables::endpoints(tables::kRatPeakQTaper))),
+      driveTaper(taper(tables::endpoints(tables::kRatDriveGainTaper))), opAmpResponse(0.0f, 500.0f, 0.707f, sampleRate),
+      rails(tables::kRatRailCurve.rows, tables::kRatRailCurve.scale, tables::kRatRailCurve.lo,
+            tables::kRatRailCurve.hi),
+      slewLimiter(0.3f, sampleRate * kFactor, 0.0f), diodeCoupling(5.0f, sampleRate * kFactor, 0.0f),
+      opAmpShelf(8.0f, 250.0f, 0.707f, sampleRate), levelFollower(0.01f, 0.0125f, sampleRate),
+      diodes(1005.0f, 8e-12f, 2.52e-9f, 1.752f, sampleRate * kFactor, 0.0253f),
+      filterTaper(taper(tables::endpoints(tables::kRatFilterCutoffTaper))), toneLowPass(halfRate, sampleRate),
+      volumeTaper(taper(tables::endpoints(tables::kRatVolumeTaper))), outputHighPass(5.0f, sampleRate, 0.0f),
+      inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f) {}
+
+void Rat::setDistortion(float value, bool immediate) {
+    distortion.setTarget(drive_controls::cleanKnob(value), immediate);
+}
+
+void Rat::setFilter(float value, bool immediate) {
+    filter.setTarget(drive_controls::cleanKnob(value), immediate);
+}
+
+void Rat::setVolume(float value, bool immediate) {
+    volume.setTarget(drive_controls::cleanKnob(value), immediate);
+}
+
+void Rat::process(const float* first, const float* last, float* out) {
+    drive_controls::inPieces(first, last, out, blockSize,
+                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
+}
+
+// Built for AVX2 as well (no FMA: the same operations, so the same bits): the sample-rate loops'
+// filters and the resamplers' loops then take three-operand encodings, without the register copies
+// and reloads the two-operand ones need.
+DSP4_TARGET_CLONES void Rat::processBlock(const float* in, float* out, int count) {
+    const float d = distortion.process();
+    const float drive = driveTaper.calc(d);
+    opAmpResponse.setAllParameters(peakGainTaper.calc(d), peakFreqTaper.calc(d), peakQTaper.calc(d));
+
+    // The op-amp's gain, lift and response at the sample rate; out holds the stage's result. The
+    // filters run on local copies of their states (the same steps, kept in registers).
+    AttackReleaseFilter follower = levelFollower;
+    BiQuadSection<float>::Step shelf(opAmpShelf);
+    OnePoleLag::HighPassStep highPass(opAmpHighPass);
+    BiQuadSection<float>::Step response(opAmpResponse);
+    for (int i = 0; i < count; ++i) {
+        const float f = drive * in[i];
+        const float p = kBiasScale * follower.process(std::fabs(f));
+        const float lift = std::max(1.0f, kLiftSlope * p);
+        const float y = std::clamp(lift * (f + kBiasWeight * levelBias(p)), -kOpAmpInputLimit, kOpAmpInputLimit);
+        out[i] = response(highPass(shelf(y)));
+    }
+    levelFollower = follower;
+    shelf.store(opAmpShelf);
+    highPass.store(opAmpHighPass);
+    response.store(opAmpResponse);
+
+    // Rails, slew rate, coupling and diodes at five times the rate.
+    const int length = count * kFactor;
+    float* work = oversampled.data();
+    oversampler.getUpsampler().upsample(out, work, count, kFactor);
+    // A chunk at a time: the rails hold no state, so they shape the whole chunk first, several
+    // samples a vector; then the slew limiter's and the coupling's recursions run beside the
+    // diodes' in one pass (each stage on its own state, sample by sample as in passes in turn).
+    oversampler.filterAround(work, length, [this](float* chunk, int samples) {
+        rails.calcBlockWide(chunk, chunk, samples);
+        SlewThenCoupling before{SlewLimiter::Step(slewLimiter), OnePoleLag::HighPassStep(diodeCoupling)};
+        diodes.processBlockAfter(chunk, chunk, samples, before);
+        before.slew.store(slewLimiter);
+        before.coupling.store(diodeCoupling);
+    });
+    oversampler.getDownsampler().downsample(work, out, count, kFactor);
+
+    toneLowPass.setFreqFast(std::min(halfRate, filterTaper.calc(filter.process())));
+    const float v = volumeTaper.calc(volume.process());
+    OnePoleLpf tone = toneLowPass;
+    OnePoleLag::HighPassStep outputStep(outputHighPass);
+    for (int i = 0; i < count; ++i) {
+        out[i] = outputStep(tone.process(out[i]) * v);
+    }
+    toneLowPass = tone;
+    outputStep.store(outputHighPass);
+}

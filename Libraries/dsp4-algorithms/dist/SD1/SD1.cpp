@@ -1,0 +1,81 @@
+#include "dist/SD1/SD1.h"
+
+#include <algorithm>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/SD1Tables.h"
+#include "tables/fitted/SD1Curves.h"
+
+namespace {
+
+constexpr int kFactor = 3;
+constexpr int kFilterOrder = 10;
+constexpr float kClipLimit = 0.009050966799187809f;
+// 10^-0.05 and 10^0.05: -1 dB and +1 dB.
+constexpr float kMinusOneDb = 0.891250938f;
+constexpr float kPlusOneDb = 1.12201845f;
+
+template <int N> CubicSpline<N, float> curveOf(const tables::FittedSpline<N>& curve) {
+    return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
+}
+
+} // namespace
+
+SD1::SD1(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
+      oversampler(this->blockSize, kFactor, kFilterOrder), driveStage(kFactor * sampleRate),
+      clipGain(kFactor * sampleRate), clipLower(curveOf(tables::kSD1ClipLowerCurve)),
+      clipMiddle(curveOf(tables::kSD1ClipMiddleCurve)), clipUpper(curveOf(tables::kSD1ClipUpperCurve)),
+      toneStage(kFactor * sampleRate), outputCurve(curveOf(tables::kSD1OutputCurve)), levelStage(kFactor * sampleRate) {
+    clipGainTaper.init(tables::endpoints(tables::kSD1ClipGainTaper));
+    toneTaper.init(tables::endpoints(tables::kSD1ToneTaper));
+    levelTaper.init(tables::endpoints(tables::kSD1LevelTaper));
+    levelStage.setLevel(levelTaper.calc(0.0f), false);
+    toneStage.setTone(toneTaper.calc(0.0f), false);
+    driveStage.setDrive(0.0f, false);
+    clipGain.setTarget(clipGainTaper.calc(0.0f));
+}
+
+void SD1::setDrive(float knob, bool immediate) {
+    const float drive = drive_controls::cleanKnob(knob);
+    driveStage.setDrive(drive, immediate);
+    clipGain.setTarget(clipGainTaper.calc(drive), immediate);
+}
+
+void SD1::setTone(float knob, bool immediate) {
+    toneStage.setTone(toneTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void SD1::setLevel(float knob, bool immediate) {
+    levelStage.setLevel(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void SD1::process(const float* first, const float* last, float* out) {
+    drive_controls::inPieces(first, last, out, blockSize,
+                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
+}
+
+void SD1::processBlock(const float* in, float* out, int count) {
+    const int length = count * kFactor;
+    float* up = upBuffer.data();
+    oversampler.getUpsampler().upsample(in, up, count, kFactor);
+    // Every stage between the up and down filters treats its samples one after another: they run
+    // chunk by chunk inside the filters' shared pass.
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        driveStage.process(chunk, samples);
+        for (int i = 0; i < samples; ++i) {
+            const float g = clipGain.process();
+            const float v = chunk[i];
+            const float c = v < -kClipLimit ? clipLower.calc(v) : v > kClipLimit ? clipUpper.calc(v) : clipMiddle.calc(v);
+            chunk[i] = c * g * kMinusOneDb;
+        }
+        toneStage.process(chunk, samples);
+        outputCurve.calcBlock(chunk, chunk, samples);
+        levelStage.process(chunk, samples);
+        drive_controls::scaleBlock(chunk, samples, kPlusOneDb);
+    });
+    oversampler.getDownsampler().downsample(up, out, count, kFactor);
+    drive_controls::scaleBlock(out, count, kMinusOneDb);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/SD1/SD1Stages.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The SD1 asymmetric overdrive, all at three times the sample rate: the op-amp gain network (its
+// gain following "drive"), an asymmetric diode-clipping curve with a make-up gain that falls from
+// 5.2 at drive 0 to 0.97 from drive 0.375, a three-pole tone network ("tone"), an output buffer curve
+// and the level network ("level"), with -1 dB, +1 dB and -1 dB trims between them. The result is not
+// inverted.
+//
+// Every control glides every oversampled sample (3.2 ms) unless set at once; all of them start at 0
+// and glide toward drive 0, tone 0 and level 0 at construction, so the first blocks before any setter
+// are nearly silent. A setter takes a NaN as 0 and holds the knob to 0..1.
+//
+// The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
+// owner thread; process allocates nothing. A call longer than the construction block size runs in
+// pieces of that size.
+class SD1 {
+public:
+    SD1(int blockSize, float sampleRate);
+
+    void setDrive(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+
+    float* getInputBuffer() { return inputBuffer.data(); }
+    // [first, last) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    void processBlock(const float* in, float* out, int count);
+
+    int blockSize;
+    std::vector<float> inputBuffer;
+    std::vector<float> upBuffer;
+    UpDownSampler oversampler;
+    SD1DriveStage driveStage;
+    SmoothedValue clipGain;
+    TaperPiecewiseLinear clipGainTaper;
+    TaperPiecewiseLinear toneTaper;
+    TaperPiecewiseLinear levelTaper;
+    CubicSpline<120, float> clipLower;
+    CubicSpline<25, float> clipMiddle;
+    CubicSpline<120, float> clipUpper;
+    SD1ToneStage toneStage;
+    CubicSpline<43, float> outputCurve;
+    SD1LevelStage levelStage;
+};

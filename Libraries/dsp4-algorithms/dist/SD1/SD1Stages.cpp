@@ -1,0 +1,110 @@
+#include "dist/SD1/SD1Stages.h"
+
+#include <cstring>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/SD1Tables.h"
+
+namespace {
+
+constexpr double kDriveOutputScale = 4.5336163e-3;
+constexpr double kLevelOutputScale = 0.925;
+
+// One step of a control's glide; settled tells whether it left the glide where it was, bit for bit
+// (then no step moves it until the control does, and the rest of the block runs as one).
+float stepOf(SmoothedValue& glide, bool& settled) {
+    const float before = glide.getCurrent();
+    const float value = glide.process();
+    settled = std::memcmp(&value, &before, sizeof value) == 0;
+    return value;
+}
+
+} // namespace
+
+SD1DriveStage::SD1DriveStage(float rate) : drive(rate), section(rate) {
+    potTaper.init(tables::endpoints(tables::kSD1DrivePotTaper));
+    gainTaper.init(tables::endpoints(tables::kSD1DriveGainTaper));
+}
+
+void SD1DriveStage::setDrive(float knob, bool immediate) {
+    drive.setTarget(knob, immediate);
+    settled = false;
+}
+
+void SD1DriveStage::process(float* buffer, int count) {
+    int i = 0;
+    for (; i < count && !settled; ++i) {
+        const float u = stepOf(drive, settled);
+        if (u != designedFor) {
+            const double p = potTaper.calc(u);
+            section.setAnalog({0.0, 3618.0, 7.44337825 + 180.24876 * p, 1.2170827e-3 + 0.03228336 * p},
+                              {2010000.0, 4448.64954, 1.57946461, 1.5173179e-4});
+            outputGain = gainTaper.calc(u) * kDriveOutputScale;
+            designedFor = u;
+        }
+        float y = buffer[i];
+        section.process(&y, 1);
+        buffer[i] = static_cast<float>(outputGain * y);
+    }
+    section.process(buffer + i, count - i);
+    for (; i < count; ++i) {
+        buffer[i] = static_cast<float>(outputGain * buffer[i]);
+    }
+}
+
+SD1ToneStage::SD1ToneStage(float rate) : tone(rate), section(rate) {
+    design(0.0);
+    designedFor = 0.0f;
+}
+
+void SD1ToneStage::setTone(float position, bool immediate) {
+    tone.setTarget(position, immediate);
+    settled = false;
+}
+
+void SD1ToneStage::process(float* buffer, int count) {
+    int i = 0;
+    for (; i < count && !settled; ++i) {
+        const float t = stepOf(tone, settled);
+        if (t != designedFor) {
+            design(t);
+            designedFor = t;
+        }
+        section.process(buffer + i, 1);
+    }
+    section.process(buffer + i, count - i);
+}
+
+void SD1ToneStage::design(double t) {
+    const double t2 = t * t;
+    section.setAnalog({2.94e8, 33130.86 + 238140.0 * t - 158760.0 * t2, 0.373086 + 15.876 * t - 15.876 * t2, 0.0},
+                      {2.94e8, 165430.86 + 79380.0 * t - 158760.0 * t2, 14.2746408 + 36.5148 * t - 44.4528 * t2,
+                       6.715548e-5 + 0.00285768 * t - 0.00285768 * t2});
+}
+
+SD1LevelStage::SD1LevelStage(float rate) : level(rate), section(rate) {}
+
+void SD1LevelStage::setLevel(float position, bool immediate) {
+    level.setTarget(position, immediate);
+    settled = false;
+}
+
+void SD1LevelStage::process(float* buffer, int count) {
+    int i = 0;
+    for (; i < count && !settled; ++i) {
+        const float c = stepOf(level, settled);
+        if (c != designedFor) {
+            designedFor = c;
+            section.setAnalog({0.0, 0.01 * c, 0.00048034 * c},
+                              {1.0, 0.060034 + 0.00047 * c, 5.76408e-4 + 5.64e-6 * c - 4.7e-6 * c * c});
+        }
+        float y = buffer[i];
+        section.process(&y, 1);
+        buffer[i] = static_cast<float>(kLevelOutputScale * y);
+    }
+    section.process(buffer + i, count - i);
+    for (; i < count; ++i) {
+        buffer[i] = static_cast<float>(kLevelOutputScale * buffer[i]);
+    }
+}

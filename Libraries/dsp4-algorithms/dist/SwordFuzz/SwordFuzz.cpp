@@ -1,0 +1,149 @@
+#include "dist/SwordFuzz/SwordFuzz.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
+#include "tables/EndpointList.h"
+#include "tables/SwordFuzzTables.h"
+#include "tables/fitted/SwordFuzzCurves.h"
+
+namespace {
+
+constexpr int kFactor = 8;
+constexpr int kFilterChoice = 10;
+constexpr float kMinDrive = 100.0f;
+constexpr float kDriveRange = 1975.0f;
+constexpr float kMaxSquelch = 0.06f;
+// The curve's input is held to its domain: its lower end row keeps a slight slope that an extreme drive
+// would otherwise follow far beyond the rail.
+constexpr float kCurveLimit = 4.5f;
+
+CubicSpline<256, float> clipCurve() {
+    const auto& c = tables::kSwordFuzzClipCurve;
+    return CubicSpline<256, float>(c.rows, c.scale, c.lo, c.hi);
+}
+
+} // namespace
+
+SwordFuzz::SwordFuzz(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+      monoBuffer(drive_controls::lengthOf(blockSize), 0.0f), mainOversampler(this->blockSize, kFactor, kFilterChoice),
+      mainBlock(drive_controls::lengthOf(blockSize), 0.0f), rectifiedBlock(drive_controls::lengthOf(blockSize), 0.0f),
+      mainOversampled(drive_controls::lengthOf(oversampledLength), 0.0f),
+      referenceOversampler(this->blockSize, kFactor, kFilterChoice),
+      referenceBlock(drive_controls::lengthOf(blockSize), 0.0f),
+      referenceOversampled(drive_controls::lengthOf(oversampledLength), 0.0f),
+      texture(drive_controls::blockRate(blockSize, sampleRate)), fuzz(drive_controls::blockRate(blockSize, sampleRate)),
+      level(drive_controls::blockRate(blockSize, sampleRate)),
+      squelch(drive_controls::blockRate(blockSize, sampleRate)),
+      weightHighPassFreq(drive_controls::blockRate(blockSize, sampleRate)),
+      weightHighPassQ(0.7f, TimeConstantSec{0.01f}, drive_controls::blockRate(blockSize, sampleRate)),
+      weightShelfGain(drive_controls::blockRate(blockSize, sampleRate)),
+      sharpnessFreq(drive_controls::blockRate(blockSize, sampleRate)),
+      sharpnessShelfGain(drive_controls::blockRate(blockSize, sampleRate)),
+      weightHighPass(0.0f, 1000.0f, 1.15f, sampleRate), weightShelf(0.0f, 294.0f, 0.7f, sampleRate),
+      sharpnessLowPass(0.0f, 18000.0f, 0.4f, sampleRate), sharpnessShelf(0.0f, 3500.0f, 0.7f, sampleRate),
+      outputHighPass(0.0f, 10.0f, 0.7f, sampleRate), rectifierHighPass(0.0f, 11.0f, 0.7f, sampleRate), fuzzTaper(20.0f),
+      mainCurve(clipCurve()), referenceCurve(clipCurve()) {
+    weightHighPassFreqTaper.init(tables::endpoints(tables::kSwordFuzzWeightHpfFreqTaper));
+    weightHighPassQTaper.init(tables::endpoints(tables::kSwordFuzzWeightHpfQTaper));
+    weightShelfTaper.init(tables::endpoints(tables::kSwordFuzzWeightShelfGainTaper));
+    sharpnessFreqTaper.init(tables::endpoints(tables::kSwordFuzzSharpnessLpfFreqTaper));
+    sharpnessShelfTaper.init(tables::endpoints(tables::kSwordFuzzSharpnessShelfGainTaper));
+}
+
+void SwordFuzz::setFuzz(float knob, bool immediate) {
+    fuzz.setTarget(kMinDrive + kDriveRange * fuzzTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void SwordFuzz::setLevel(float knob, bool immediate) {
+    level.setTarget(0.5f * drive_controls::cleanKnob(knob), immediate);
+}
+
+void SwordFuzz::setSharpness(float knob, bool immediate) {
+    const float v = drive_controls::cleanKnob(knob);
+    sharpnessFreq.setTarget(sharpnessFreqTaper.calc(v), immediate);
+    sharpnessShelfGain.setTarget(sharpnessShelfTaper.calc(v), immediate);
+}
+
+void SwordFuzz::setSquelch(float knob, bool immediate) {
+    squelch.setTarget(kMaxSquelch * drive_controls::cleanKnob(knob), immediate);
+}
+
+void SwordFuzz::setTexture(float knob, bool immediate) {
+    texture.setTarget(drive_controls::cleanKnob(knob), immediate);
+}
+
+void SwordFuzz::setWeight(float knob, bool immediate) {
+    const float v = drive_controls::cleanKnob(knob);
+    weightHighPassFreq.setTarget(weightHighPassFreqTaper.calc(v), immediate);
+    weightHighPassQ.setTarget(weightHighPassQTaper.calc(v), immediate);
+    weightShelfGain.setTarget(weightShelfTaper.calc(v), immediate);
+}
+
+void SwordFuzz::process(float* inL, float* inR, float* outL, float* outR) {
+    float* mono = monoBuffer.data();
+    for (int i = 0; i < blockSize; ++i) {
+        mono[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    process(mono, outL);
+    std::copy(outL, outL + blockSize, outR);
+}
+
+void SwordFuzz::process(const float* in, float* out) {
+    const int n = blockSize;
+    const float t = texture.process();
+    const float d = fuzz.process();
+    const float l = level.process();
+    const float u = squelch.process();
+    weightHighPass.setFreqAndQ(weightHighPassFreq.process(), weightHighPassQ.process());
+    weightShelf.setGainDB(weightShelfGain.process());
+    sharpnessLowPass.setFreq(sharpnessFreq.process());
+    sharpnessShelf.setGainDB(sharpnessShelfGain.process());
+
+    float* main = mainBlock.data();
+    float* reference = referenceBlock.data();
+    weightHighPass.process(in, in + n, main);
+    // The rectified copy through its high-pass as one block (the filter's input does not depend on
+    // its output), then the blend.
+    float* rectified = rectifiedBlock.data();
+    for (int i = 0; i < n; ++i) {
+        rectified[i] = std::fabs(main[i]);
+    }
+    rectifierHighPass.processInPlace(rectified, n);
+    for (int i = 0; i < n; ++i) {
+        main[i] = t * rectified[i] + (1.0f - t) * main[i] - u;
+        reference[i] = -u;
+    }
+
+    // The main and reference paths through their oversamplers side by side: four cascades a pass.
+    const auto clip = [&](CubicSpline<256, float>& curve) {
+        return [&curve, d](float* chunk, int count) {
+            // std::clamp's two selects, written so that the loop runs in vector lanes.
+            for (int i = 0; i < count; ++i) {
+                const float y = d * chunk[i];
+                const float low = y < -kCurveLimit ? -kCurveLimit : y;
+                chunk[i] = kCurveLimit < y ? kCurveLimit : low;
+            }
+            curve.calcBlockWide(chunk, chunk, count);
+        };
+    };
+    float* mainUp = mainOversampled.data();
+    float* referenceUp = referenceOversampled.data();
+    mainOversampler.getUpsampler().upsample(main, mainUp, n, kFactor);
+    referenceOversampler.getUpsampler().upsample(reference, referenceUp, n, kFactor);
+    UpDownSampler::filterAroundTwo(mainOversampler, mainUp, clip(mainCurve), referenceOversampler, referenceUp,
+                                   clip(referenceCurve), oversampledLength);
+    mainOversampler.getDownsampler().downsample(mainUp, main, n, kFactor);
+    referenceOversampler.getDownsampler().downsample(referenceUp, reference, n, kFactor);
+
+    for (int i = 0; i < n; ++i) {
+        out[i] = main[i] - reference[i];
+    }
+    // The four output filters in series, side by side in skewed lanes (the same as in turn).
+    processSVChain<4>({&sharpnessShelf, &sharpnessLowPass, &weightShelf, &outputHighPass}, out, n);
+    drive_controls::scaleBlock(out, n, l);
+}

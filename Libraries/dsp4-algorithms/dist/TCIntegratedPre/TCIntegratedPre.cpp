@@ -1,0 +1,102 @@
+#include "dist/TCIntegratedPre/TCIntegratedPre.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/TCIntegratedPreTables.h"
+
+namespace {
+
+constexpr TimeConstantSec kShelfGlide{0.01f};
+
+} // namespace
+
+TCIntegratedPre::Shelf::Shelf(int blockSize, float sampleRate, const std::array<float, 11>& gainPoints,
+                              const std::array<float, 11>& freqPoints, const std::array<float, 11>& qPoints)
+    : filter(0.0f, 100.0f, 0.7f, sampleRate), gain(0.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
+      freq(1000.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
+      q(0.7f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)) {
+    gainTaper.init(tables::endpoints(gainPoints));
+    freqTaper.init(tables::endpoints(freqPoints));
+    qTaper.init(tables::endpoints(qPoints));
+}
+
+void TCIntegratedPre::Shelf::setFrom(float knob) {
+    gain.setTarget(gainTaper.calc(knob));
+    freq.setTarget(freqTaper.calc(knob));
+    q.setTarget(qTaper.calc(knob));
+}
+
+void TCIntegratedPre::Shelf::step() {
+    filter.setAllParameters(gain.process(), freq.process(), q.process());
+}
+
+TCIntegratedPre::TCIntegratedPre(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      level(drive_controls::blockRate(blockSize, sampleRate)), toneNetwork(blockSize, sampleRate),
+      trebleLowPass(0.0f, 13411.3f, 0.66f, sampleRate),
+      lowPassFreq(1000.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),
+      firstShelf(blockSize, sampleRate, tables::kTCIntegratedPreShelf1GainTaper,
+                 tables::kTCIntegratedPreShelf1FreqTaper, tables::kTCIntegratedPreShelf1QTaper),
+      secondShelf(blockSize, sampleRate, tables::kTCIntegratedPreShelf2GainTaper,
+                  tables::kTCIntegratedPreShelf2FreqTaper, tables::kTCIntegratedPreShelf2QTaper) {
+    levelTaper.init(tables::endpoints(tables::kTCIntegratedPreLevelTaper));
+    staticLevelTaper.init(tables::endpoints(tables::kTCIntegratedPreStaticLevelTaper));
+    lowPassTaper.init(tables::endpoints(tables::kTCIntegratedPreTrebleCutoffTaper));
+}
+
+void TCIntegratedPre::setLowPassFrom(float knob) {
+    lowPassFreq.setTarget(lowPassTaper.calc(knob));
+}
+
+void TCIntegratedPre::setTreble(float knob, bool immediate) {
+    const float clean = drive_controls::cleanKnob(knob);
+    toneNetwork.setTreble(clean, immediate);
+    setLowPassFrom(clean);
+}
+
+void TCIntegratedPre::setTreblePot(float position, bool immediate) {
+    const float clean = drive_controls::cleanKnob(position);
+    toneNetwork.setTreblePot(clean, immediate);
+    setLowPassFrom(clean);
+}
+
+void TCIntegratedPre::setBass(float knob, bool immediate) {
+    const float clean = drive_controls::cleanKnob(knob);
+    toneNetwork.setBass(clean, immediate);
+    firstShelf.setFrom(clean);
+    secondShelf.setFrom(clean);
+}
+
+void TCIntegratedPre::setLevel(float knob, bool immediate) {
+    level.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void TCIntegratedPre::setStaticLevel(float knob, bool immediate) {
+    level.setTarget(staticLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void TCIntegratedPre::process(float* inL, float* inR, float* outL, float* outR) {
+    float* mono = monoBuffer.data();
+    for (int i = 0; i < blockSize; ++i) {
+        mono[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    process(mono, outL);
+    std::copy(outL, outL + blockSize, outR);
+}
+
+void TCIntegratedPre::process(const float* in, float* out) {
+    const int n = blockSize;
+    const float g = level.process();
+    trebleLowPass.setFreq(lowPassFreq.process());
+    firstShelf.step();
+    secondShelf.step();
+    std::copy(in, in + n, out);
+    toneNetwork.process(out, n);
+    trebleLowPass.processInPlace(out, n);
+    firstShelf.filter.processInPlace(out, n);
+    secondShelf.filter.processInPlace(out, n);
+    drive_controls::scaleBlock(out, n, g);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/TCIntegratedPre/TCIntegratedPreToneNetwork.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The TCIntegratedPre clean preamp: the sixth-order treble and bass network ("treble", "bass"), a
+// low-pass that comes down from 20000 to 13411.3 Hz over the top of "treble", two correction shelves
+// that follow "bass", and the level ("level"; the fixed-voice variant uses its own taper). Both
+// outputs carry the result of the mono sum of the inputs.
+//
+// Silent until the level is first set (it starts at 0); the low-pass starts at 1000 Hz. A setter takes
+// a NaN as 0 and holds the knob to 0..1. Every control glides in block steps (the level and the pots
+// 3.2 ms, the low-pass and the shelves 0.01 s).
+//
+// One owner thread; process allocates nothing. A call handles one block of the construction size.
+class TCIntegratedPre {
+public:
+    TCIntegratedPre(int blockSize, float sampleRate);
+
+    void setTreble(float knob, bool immediate);
+    // The treble pot position itself, without the taper.
+    void setTreblePot(float position, bool immediate);
+    void setBass(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+    // The level through the fixed-voice taper (0 to 1.08).
+    void setStaticLevel(float knob, bool immediate);
+
+    // One block; both outputs receive the same signal. An output may be its own input.
+    void process(float* inL, float* inR, float* outL, float* outR);
+    // The same chain on one channel; out may equal in.
+    void process(const float* in, float* out);
+
+private:
+    void setLowPassFrom(float knob);
+
+    struct Shelf {
+        Shelf(int blockSize, float sampleRate, const std::array<float, 11>& gainPoints,
+              const std::array<float, 11>& freqPoints, const std::array<float, 11>& qPoints);
+        void setFrom(float knob);
+        void step();
+
+        SVLowShelf filter;
+        TaperPiecewiseLinear gainTaper;
+        TaperPiecewiseLinear freqTaper;
+        TaperPiecewiseLinear qTaper;
+        SmoothedValue gain;
+        SmoothedValue freq;
+        SmoothedValue q;
+    };
+
+    int blockSize;
+    std::vector<float> monoBuffer;
+    SmoothedValue level;
+    TaperPiecewiseLinear levelTaper;
+    TaperPiecewiseLinear staticLevelTaper;
+    TCIntegratedPreToneNetwork toneNetwork;
+    SVLpf trebleLowPass;
+    TaperPiecewiseLinear lowPassTaper;
+    SmoothedValue lowPassFreq;
+    Shelf firstShelf;
+    Shelf secondShelf;
+};

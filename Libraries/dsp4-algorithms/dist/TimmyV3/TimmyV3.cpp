@@ -1,0 +1,67 @@
+#include "dist/TimmyV3/TimmyV3.h"
+
+#include <algorithm>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/OverdriveTaperTables.h"
+
+namespace {
+
+constexpr TimmyV3FirstStage::MainLeg kBoostOffLeg{10000.0, 4.7e-8};
+constexpr TimmyV3FirstStage::MainLeg kBoostOnLeg{3300.0, 1e-7};
+
+} // namespace
+
+TimmyV3::TimmyV3(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), inputDcBlocker(4.0f, sampleRate, 0.0f), boostOff(sampleRate, kBoostOffLeg),
+      boostOn(sampleRate, kBoostOnLeg), firstStage(&boostOff), interStageDcBlocker(10.0f, sampleRate, 0.0f),
+      clipper(blockSize, sampleRate), toneStage(blockSize, sampleRate),
+      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
+    audioTaper.init(tables::endpoints(tables::kTimmyV3GainVolumeTaper));
+    reverseTaper.init(tables::endpoints(tables::kTimmyV3BassTrebleTaper));
+}
+
+void TimmyV3::setGain(float knob, bool immediate) {
+    const float position = audioTaper.calc(std::clamp(drive_controls::cleanKnob(knob), 0.00001f, 0.9999f));
+    boostOff.setGain(position, immediate);
+    boostOn.setGain(position, immediate);
+}
+
+void TimmyV3::setBass(float knob, bool immediate) {
+    const float position = reverseTaper.calc(drive_controls::cleanKnob(knob));
+    boostOff.setBass(position, immediate);
+    boostOn.setBass(position, immediate);
+}
+
+void TimmyV3::setTreble(float knob, bool immediate) {
+    const float position = reverseTaper.calc(drive_controls::cleanKnob(knob));
+    boostOff.setTreble(position, immediate);
+    boostOn.setTreble(position, immediate);
+    toneStage.setTreble(position, immediate);
+}
+
+void TimmyV3::setVolume(float knob, bool immediate) {
+    toneStage.setVolume(audioTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void TimmyV3::setBoost(bool on) {
+    firstStage = on ? &boostOn : &boostOff;
+}
+
+void TimmyV3::selectClipperCurves(bool second) {
+    clipper.selectCurves(second);
+}
+
+void TimmyV3::process(const float* first, const float* last, float* out) {
+    drive_controls::inPieces(first, last, out, blockSize,
+                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
+}
+
+void TimmyV3::processBlock(const float* in, float* out, int count) {
+    inputDcBlocker.processHighPass(in, in + count, out);
+    firstStage->process(out, count);
+    interStageDcBlocker.processHighPass(out, out + count, out);
+    clipper.process(out, count);
+    toneStage.process(out, count);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/TimmyV3/TimmyV3Stages.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The TimmyV3 overdrive: the input loses its DC at 4 Hz; an op-amp gain stage whose gain, bass and
+// treble pots shape its fifth-order response (two circuits, chosen by "boost"); a 10 Hz DC blocker;
+// a diode pair at five times the sample rate; and a passive treble and volume network. "gain" and
+// "volume" go through an audio taper (0.002 to 0.97), "bass" and "treble" through a reverse one (0.12
+// to 1, the stages holding it below 1); "treble" moves both the gain stage and the network. Both gain
+// stages follow every knob, so the boost switch needs no re-send: the newly chosen one carries on
+// from the history it had, at the next block, with no fade.
+//
+// Built with every knob at 0.5 and the boost off. A setter takes a NaN as 0 and holds a knob to 0..1
+// (gain to 0.00001..0.9999) before its taper. A setting applied at once clears the history of the
+// stages it reaches.
+//
+// The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
+// owner thread; process allocates nothing. A call longer than the construction block size runs in
+// pieces of that size.
+class TimmyV3 {
+public:
+    TimmyV3(int blockSize, float sampleRate);
+
+    void setGain(float knob, bool immediate);
+    void setBass(float knob, bool immediate);
+    void setTreble(float knob, bool immediate);
+    void setVolume(float knob, bool immediate);
+    void setBoost(bool on);
+    // The clipper's second curve set, lower on the negative side; the units keep the first.
+    void selectClipperCurves(bool second);
+
+    float* getInputBuffer() { return inputBuffer.data(); }
+    // [first, last) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    void processBlock(const float* in, float* out, int count);
+
+    int blockSize;
+    TaperPiecewiseLinear audioTaper;
+    TaperPiecewiseLinear reverseTaper;
+    OnePoleLag inputDcBlocker;
+    TimmyV3FirstStage boostOff;
+    TimmyV3FirstStage boostOn;
+    TimmyV3FirstStage* firstStage;
+    OnePoleLag interStageDcBlocker;
+    TimmyV3Clipper clipper;
+    TimmyV3ToneStage toneStage;
+    std::vector<float> inputBuffer;
+};

@@ -1,0 +1,241 @@
+#include "dist/TimmyV3/TimmyV3Stages.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "tables/fitted/TimmyV3Curves.h"
+
+namespace {
+
+constexpr int kFactor = 5;
+constexpr int kFilterOrder = 10;
+
+// A polynomial in s, ascending powers, of degree at most 5: the stages' networks stay within it.
+using Polynomial = std::array<double, 6>;
+
+Polynomial product(const Polynomial& a, const Polynomial& b) {
+    Polynomial out{};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; i + j < out.size(); ++j) {
+            out[i + j] += a[i] * b[j];
+        }
+    }
+    return out;
+}
+
+Polynomial sum(const Polynomial& a, const Polynomial& b) {
+    Polynomial out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = a[i] + b[i];
+    }
+    return out;
+}
+
+// c0 + c1 s.
+Polynomial linear(double c0, double c1) {
+    return Polynomial{c0, c1, 0.0, 0.0, 0.0, 0.0};
+}
+
+template <int Order> typename CircuitSection<Order>::Polynomial truncated(const Polynomial& p) {
+    typename CircuitSection<Order>::Polynomial out{};
+    std::copy(p.begin(), p.begin() + Order + 1, out.begin());
+    return out;
+}
+
+// The gain stage's fixed parts: farads and ohms.
+constexpr double kGainPot = 1e6;
+constexpr double kGainPotSeries = 1000.0;
+constexpr double kFeedbackCap = 1e-10;
+constexpr double kTrebleLegCap = 1e-9;
+constexpr double kTrebleLegMin = 2200.0;
+constexpr double kTrebleLegPot = 100000.0;
+constexpr double kBassLegCap = 1e-7;
+constexpr double kBassLegMin = 10000.0;
+constexpr double kBassLegPot = 100000.0;
+constexpr double kPresenceLegCap = 4.7e-9;
+constexpr double kPresenceLegResistor = 22000.0;
+
+// The tone network's parts, in the order the signal meets them.
+constexpr double kCouplingCap = 8.2e-7;
+constexpr double kBiasResistor = 51000.0;
+constexpr double kSeriesResistor = 18000.0;
+constexpr double kTrebleCap = 1.8e-8;
+constexpr double kTrebleMin = 3254.0;
+constexpr double kTreblePot = 25000.0;
+constexpr double kMiddleResistor = 1000.0;
+constexpr double kShuntCap = 3.3e-9;
+constexpr double kVolumeSeries = 3260.0;
+constexpr double kVolumePot = 50000.0;
+
+} // namespace
+
+TimmyV3FirstStage::TimmyV3FirstStage(float sampleRate, MainLeg mainLeg)
+    : mainLeg(mainLeg), gain(sampleRate), bass(sampleRate), treble(sampleRate), section(sampleRate) {
+    gain.setImmediate(0.5f);
+    bass.setImmediate(0.5f);
+    treble.setImmediate(0.5f);
+    design(0.5, 0.5, 0.5);
+    designedFor = {0.5f, 0.5f, 0.5f};
+}
+
+void TimmyV3FirstStage::setGain(float position, bool immediate) {
+    gain.setTarget(std::clamp(position, 0.001f, 0.9999999f), immediate);
+    if (immediate) {
+        reset();
+    }
+}
+
+void TimmyV3FirstStage::setBass(float position, bool immediate) {
+    bass.setTarget(std::clamp(position, 0.00001f, 0.99999f), immediate);
+    if (immediate) {
+        reset();
+    }
+}
+
+void TimmyV3FirstStage::setTreble(float position, bool immediate) {
+    treble.setTarget(std::clamp(position, 0.00001f, 0.99999f), immediate);
+    if (immediate) {
+        reset();
+    }
+}
+
+void TimmyV3FirstStage::process(float* buffer, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::array<float, 3> positions{gain.process(), bass.process(), treble.process()};
+        if (positions != designedFor) {
+            design(positions[0], positions[1], positions[2]);
+            designedFor = positions;
+        }
+        section.process(buffer + i, 1);
+    }
+}
+
+void TimmyV3FirstStage::reset() {
+    section.clear();
+}
+
+// H = 1 + Zf Yg for the feedback impedance Zf = Qf / Pf and the ground-leg admittance Yg = Pg / Qg:
+// (Pf Qg + Qf Pg) / (Pf Qg). Every ground leg holds a capacitor, so Pg has no constant term.
+void TimmyV3FirstStage::design(double g, double b, double t) {
+    const double rg = kGainPotSeries + g * kGainPot;
+    const double rt = kTrebleLegMin + t * kTrebleLegPot;
+    const double rb = kBassLegMin + (1.0 - b) * kBassLegPot;
+    const Polynomial trebleLeg = linear(1.0, rt * kTrebleLegCap);
+    const Polynomial qf = product(linear(rg, 0.0), trebleLeg);
+    const Polynomial pf = sum(product(trebleLeg, linear(1.0, rg * kFeedbackCap)), linear(0.0, rg * kTrebleLegCap));
+    const Polynomial main = linear(1.0, mainLeg.resistance * mainLeg.capacitance);
+    const Polynomial bassLeg = linear(1.0, rb * kBassLegCap);
+    const Polynomial presence = linear(1.0, kPresenceLegResistor * kPresenceLegCap);
+    const Polynomial qg = product(product(main, bassLeg), presence);
+    const Polynomial pg = sum(sum(product(linear(0.0, mainLeg.capacitance), product(bassLeg, presence)),
+                                  product(linear(0.0, kBassLegCap), product(main, presence))),
+                              product(linear(0.0, kPresenceLegCap), product(main, bassLeg)));
+    const Polynomial denominator = product(pf, qg);
+    const Polynomial numerator = sum(denominator, product(qf, pg));
+    section.setAnalog(truncated<5>(numerator), truncated<5>(denominator));
+}
+
+TimmyV3Clipper::CurveSet::CurveSet(const tables::FittedSpline<254>& lower, const tables::FittedSpline<254>& middle,
+                                   const tables::FittedSpline<254>& upper, float lowerThreshold, float upperThreshold)
+    : lower(lower.rows, lower.scale, lower.lo, lower.hi), middle(middle.rows, middle.scale, middle.lo, middle.hi),
+      upper(upper.rows, upper.scale, upper.lo, upper.hi), lowerThreshold(lowerThreshold),
+      upperThreshold(upperThreshold) {}
+
+float TimmyV3Clipper::CurveSet::calc(float x) {
+    if (x < lowerThreshold) {
+        return -lower.calc(x);
+    }
+    if (x < upperThreshold) {
+        return -middle.calc(x);
+    }
+    return -upper.calc(x);
+}
+
+TimmyV3Clipper::TimmyV3Clipper(int blockSize, float /*sampleRate*/)
+    : oversampler(std::max(blockSize, 0), kFactor, kFilterOrder),
+      oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
+      first(tables::kTimmyV3ClipSet1Lower, tables::kTimmyV3ClipSet1Middle, tables::kTimmyV3ClipSet1Upper, -10.0f,
+            9.994047f),
+      second(tables::kTimmyV3ClipSet2Lower, tables::kTimmyV3ClipSet2Middle, tables::kTimmyV3ClipSet2Upper, -10.0f,
+             9.995963f),
+      active(&first) {}
+
+void TimmyV3Clipper::selectCurves(bool useSecond) {
+    active = useSecond ? &second : &first;
+}
+
+void TimmyV3Clipper::process(float* buffer, int count) {
+    const int length = count * kFactor;
+    float* work = oversampled.data();
+    oversampler.getUpsampler().upsample(buffer, work, count, kFactor);
+    oversampler.filterAround(work, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = active->calc(chunk[i]);
+        }
+    });
+    oversampler.getDownsampler().downsample(work, buffer, count, kFactor);
+}
+
+TimmyV3ToneStage::TimmyV3ToneStage(int blockSize, float sampleRate)
+    : treble(drive_controls::blockRate(blockSize, sampleRate)),
+      volume(drive_controls::blockRate(blockSize, sampleRate)), section(sampleRate) {
+    treble.setImmediate(0.5f);
+    volume.setImmediate(0.5f);
+    design(0.5, 0.5);
+}
+
+void TimmyV3ToneStage::setTreble(float position, bool immediate) {
+    treble.setTarget(std::clamp(position, 0.00001f, 0.99999f), immediate);
+    if (immediate) {
+        reset();
+    }
+}
+
+void TimmyV3ToneStage::setVolume(float position, bool immediate) {
+    volume.setTarget(std::clamp(position, 0.0000001f, 0.999999f), immediate);
+    if (immediate) {
+        reset();
+    }
+}
+
+void TimmyV3ToneStage::process(float* buffer, int count) {
+    const float t = treble.process();
+    const float v = volume.process();
+    design(t, v);
+    section.process(buffer, count);
+}
+
+void TimmyV3ToneStage::reset() {
+    section.clear();
+}
+
+// The ladder from the volume pot back to the input, its voltage and current as polynomials over a
+// common denominator q (output voltage 1, no load): a shunt admittance n/d adds n V to the current, a
+// series impedance n/d adds n I to the voltage, each multiplying the rest by d. H = volume x q / V.
+void TimmyV3ToneStage::design(double t, double v) {
+    Polynomial voltage = linear(1.0, 0.0);
+    Polynomial current{};
+    Polynomial q = linear(1.0, 0.0);
+    const auto shunt = [&](const Polynomial& n, const Polynomial& d) {
+        current = sum(product(current, d), product(n, voltage));
+        voltage = product(voltage, d);
+        q = product(q, d);
+    };
+    const auto series = [&](const Polynomial& n, const Polynomial& d) {
+        voltage = sum(product(voltage, d), product(n, current));
+        current = product(current, d);
+        q = product(q, d);
+    };
+    const Polynomial one = linear(1.0, 0.0);
+    shunt(linear(1.0 / kVolumePot, 0.0), one);
+    series(linear(kVolumeSeries, 0.0), one);
+    shunt(linear(0.0, kShuntCap), one);
+    series(linear(kMiddleResistor, 0.0), one);
+    shunt(linear(0.0, kTrebleCap), linear(1.0, (kTrebleMin + t * kTreblePot) * kTrebleCap));
+    series(linear(kSeriesResistor, 0.0), one);
+    shunt(linear(1.0 / kBiasResistor, 0.0), one);
+    series(one, linear(0.0, kCouplingCap));
+    section.setAnalog(truncated<3>(product(linear(v, 0.0), q)), truncated<3>(voltage));
+}

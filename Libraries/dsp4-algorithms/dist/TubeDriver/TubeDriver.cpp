@@ -1,0 +1,102 @@
+#include "dist/TubeDriver/TubeDriver.h"
+
+#include <algorithm>
+
+#include "dist/common/DriveControls.h"
+#include "tables/fitted/TubeDriverCurves.h"
+
+namespace {
+
+constexpr int kFactor = 3;
+constexpr float kPreDriveGain = 0.494310687f;  // 10^-0.306
+constexpr float kPostDriveGain = 0.489087391f; // 10^-0.3105
+constexpr TimeConstantSec kLevelGlide{0.1f};
+
+PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& curve) {
+    return PiecewiseCubic(PiecewiseCubic::kWithEndRows, curve.rows, curve.breakpoints, curve.scale, curve.lo, curve.hi);
+}
+
+} // namespace
+
+TubeDriver::TubeDriver(int blockSize, float sampleRate) : TubeDriver(blockSize, sampleRate, 1.0f) {}
+
+TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
+    : blockSize(std::max(blockSize, 0)), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
+      oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
+      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      outLevel(kLevelGlide, drive_controls::blockRate(blockSize, sampleRate)),
+      bias(kLevelGlide, drive_controls::blockRate(blockSize, sampleRate)), outLevelTaper("t35"), hiLevelTaper("t20"),
+      loLevelTaper("t25"), driveTaper("t25"), biasTaper("t15"), driveStage(blockSize, sampleRate),
+      lowPass(14000.0f, sampleRate), ax7First(curveOf(tables::kTubeDriver12AX7FirstCurve)),
+      ax7Second(curveOf(tables::kTubeDriver12AX7SecondCurve)), at7First(curveOf(tables::kTubeDriver12AT7FirstCurve)),
+      at7Second(curveOf(tables::kTubeDriver12AT7SecondCurve)), outputHighPass(64.0f, sampleRate, 0.0f),
+      toneStage(blockSize, sampleRate) {}
+
+void TubeDriver::setOutLevel(float knob, bool immediate) {
+    outLevel.setTarget(outLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void TubeDriver::setBias(float knob, bool immediate) {
+    bias.setTarget(biasTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void TubeDriver::setTubeDrive(float knob, bool immediate) {
+    driveStage.setDrive(driveTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void TubeDriver::setLoLevel(float knob, bool immediate) {
+    toneStage.setLow(loLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void TubeDriver::setHiLevel(float knob, bool immediate) {
+    toneStage.setHigh(hiLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void TubeDriver::setTubeType(bool type) {
+    at7 = type;
+}
+
+void TubeDriver::reset() {
+    outLevel.setImmediate(outLevel.getTarget());
+    bias.setImmediate(bias.getTarget());
+    driveStage.reset();
+    lowPass.reset();
+    antiImaging.reset();
+    antiAliasing.reset();
+    outputHighPass.reset();
+    toneStage.reset();
+}
+
+void TubeDriver::process(const float* first, const float* last, float* out) {
+    drive_controls::inPieces(first, last, out, blockSize,
+                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
+}
+
+void TubeDriver::processBlock(const float* in, float* out, int count) {
+    const float level = outLevel.process();
+    const float c = bias.process() * 0.2875f - 0.0375f;
+    const PiecewiseCubic& firstCurve = at7 ? at7First : ax7First;
+    const PiecewiseCubic& secondCurve = at7 ? at7Second : ax7Second;
+    const float d = firstCurve.calc(c);
+    const float e = secondCurve.calc(c);
+
+    for (int i = 0; i < count; ++i) {
+        out[i] = in[i] * kPreDriveGain * inputScale;
+    }
+    driveStage.process(out, count);
+    for (int i = 0; i < count; ++i) {
+        out[i] = lowPass.process(out[i] * kPostDriveGain) + c;
+    }
+    const int length = count * kFactor;
+    float* up = oversampled.data();
+    Upsampler().upsample(out, up, count, kFactor);
+    UpDownSampler::filterAround(antiImaging, antiAliasing, up, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = secondCurve.calc(firstCurve.calc(chunk[i]) + c - d) - e;
+        }
+    });
+    Downsampler().downsample(up, out, count, kFactor);
+    outputHighPass.processHighPass(out, out + count, out);
+    toneStage.process(out, count);
+    drive_controls::scaleBlock(out, count, -level * inverseInputScale);
+}

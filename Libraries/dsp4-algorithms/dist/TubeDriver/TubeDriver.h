@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/TubeDriver/TubeDriverStages.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The TubeDriver tube overdrive: an op-amp drive stage whose gain follows "tubedrive", a 14 kHz
+// low-pass, then at three times the sample rate two cascaded triode curves of the chosen pair
+// ("tubetype": 12AX7 or 12AT7) around a bias offset ("bias", -0.0375 to 0.25) whose rest values are
+// taken off again, a 64 Hz high-pass and the two-band level network ("lolevel", "hilevel"), and the
+// output level ("outlevel"). The result is inverted.
+//
+// Built at every knob 0.5 (bias and level at 0 until set) with the 12AX7 pair. A setter takes a NaN as
+// 0 and holds the knob to 0..1 before its taper. Level and bias glide in block steps (0.1 s), the
+// networks' positions in block steps (3.2 ms); the tube type switches at the next block.
+//
+// The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
+// owner thread; process allocates nothing. A call longer than the construction block size runs in
+// pieces of that size.
+class TubeDriver {
+public:
+    TubeDriver(int blockSize, float sampleRate);
+    TubeDriver(int blockSize, float sampleRate, float inputScale);
+
+    void setOutLevel(float knob, bool immediate);
+    void setBias(float knob, bool immediate);
+    void setTubeDrive(float knob, bool immediate);
+    void setLoLevel(float knob, bool immediate);
+    void setHiLevel(float knob, bool immediate);
+    void setTubeType(bool type);
+    void reset();
+
+    float* getInputBuffer() { return inputBuffer.data(); }
+    // [first, last) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
+
+private:
+    void processBlock(const float* in, float* out, int count);
+
+    int blockSize;
+    float inputScale;
+    float inverseInputScale;
+    std::vector<float> oversampled;
+    std::vector<float> inputBuffer;
+    SmoothedValue outLevel;
+    SmoothedValue bias;
+    StandardTaper outLevelTaper;
+    StandardTaper hiLevelTaper;
+    StandardTaper loLevelTaper;
+    StandardTaper driveTaper;
+    StandardTaper biasTaper;
+    TubeDriverDriveStage driveStage;
+    OnePoleLpf lowPass;
+    UpDownSampler::UpSampleFilter310 antiImaging;
+    UpDownSampler::UpSampleFilter310 antiAliasing;
+    PiecewiseCubic ax7First;
+    PiecewiseCubic ax7Second;
+    PiecewiseCubic at7First;
+    PiecewiseCubic at7Second;
+    OnePoleLag outputHighPass;
+    TubeDriverToneStage toneStage;
+    bool at7 = false;
+};

@@ -1,0 +1,79 @@
+#include "dist/TubeScreamer/TubeScreamer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/OverdriveTaperTables.h"
+
+namespace {
+
+float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+} // namespace
+
+TubeScreamer::TubeScreamer(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), work(drive_controls::lengthOf(blockSize), 0.0f),
+      dry(drive_controls::lengthOf(blockSize), 0.0f), inputDcBlocker(15.6f, sampleRate, 0.0f),
+      outputHighPass(20.0f, sampleRate, std::max(blockSize, 1)), clipper(blockSize, sampleRate),
+      toneStage(blockSize, sampleRate), dryLevel(sampleRate), blend(sampleRate) {
+    levelTaper.init(tables::endpoints(tables::kTubeScreamerLevelTaper));
+    preCurveTaper.init(tables::endpoints(tables::kTubeScreamerPreGainTaper));
+    postCurveTaper.init(tables::endpoints(tables::kTubeScreamerPostGainTaper));
+    setOverdrive(0.5f, true);
+    toneStage.setVolume(0.5f, true);
+    dryLevel.setImmediate(dbToGain(levelTaper.calc(0.5f)));
+    setTone(0.5f, true);
+    setBlend(0.0f, true);
+}
+
+void TubeScreamer::setOverdrive(float knob, bool immediate) {
+    const float overdrive = drive_controls::cleanKnob(knob);
+    clipper.setDrive(overdrive, dbToGain(preCurveTaper.calc(overdrive)), dbToGain(postCurveTaper.calc(overdrive)),
+                     immediate);
+}
+
+void TubeScreamer::setTone(float knob, bool immediate) {
+    toneStage.setTone(drive_controls::cleanKnob(knob), immediate);
+}
+
+void TubeScreamer::setLevel(float knob, bool immediate) {
+    const float level = drive_controls::cleanKnob(knob);
+    toneStage.setVolume(level, immediate);
+    dryLevel.setTarget(dbToGain(levelTaper.calc(level)), immediate);
+}
+
+void TubeScreamer::setBlend(float value, bool immediate) {
+    blend.setTarget(drive_controls::heldBlend(value), immediate);
+}
+
+void TubeScreamer::process(float* inL, float* inR, float* outL, float* outR) {
+    for (int i = 0; i < blockSize; ++i) {
+        work[static_cast<std::size_t>(i)] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    processBlock(outL);
+    std::copy(outL, outL + blockSize, outR);
+}
+
+void TubeScreamer::processMono(const float* in, float* out) {
+    std::copy(in, in + blockSize, work.begin());
+    processBlock(out);
+}
+
+// work holds the mono input.
+void TubeScreamer::processBlock(float* out) {
+    float* w = work.data();
+    for (int i = 0; i < blockSize; ++i) {
+        dry[static_cast<std::size_t>(i)] = dryLevel.process() * w[i];
+    }
+    inputDcBlocker.processHighPass(w, w + blockSize, w);
+    clipper.process(w, blockSize);
+    toneStage.process(w, blockSize);
+    for (int i = 0; i < blockSize; ++i) {
+        const float b = blend.process();
+        out[i] = outputHighPass.process(b * dry[static_cast<std::size_t>(i)] + (1.0f - b) * w[i]);
+    }
+}

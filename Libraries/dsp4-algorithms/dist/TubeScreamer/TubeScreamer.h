@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "dist/TubeScreamer/TubeScreamerStages.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+
+// The TubeScreamer op-amp overdrive with diodes in its feedback path. The input loses its DC at
+// 15.6 Hz; the clipping stage works on the band above about 740 Hz at five times the sample rate,
+// with "overdrive" morphing between three clipping curves and setting the gains around them; the
+// tone and volume network follows ("tone" through its taper, "level" as the volume pot). A dry path,
+// the input scaled by "level" through a taper of -60 to +20.75 dB, is blended back in by "blend"
+// (1 all dry, 0 all processed), and a 20 Hz high-pass ends the chain. Both outputs carry the result
+// of the mono sum of the inputs.
+//
+// Built at overdrive, tone and level 0.5 and blend 0. A setter takes a NaN as 0 and holds a knob to
+// 0..1; the blend is applied as it comes between -1 and 2 (outside 0..1 it over- or under-mixes)
+// and held there, so that no value makes the output infinite. Drive, tone and volume move once per
+// block, the dry level and the blend every sample (3.2 ms). The processed path's filters keep their
+// history through every setter.
+//
+// One owner thread; process allocates nothing. A call handles one block of the construction size.
+class TubeScreamer {
+public:
+    TubeScreamer(int blockSize, float sampleRate);
+
+    void setOverdrive(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setLevel(float knob, bool immediate);
+    void setBlend(float value, bool immediate);
+
+    // One block; both outputs receive the same signal. An output may be its own input.
+    void process(float* inL, float* inR, float* outL, float* outR);
+    // The same path on one channel.
+    void processMono(const float* in, float* out);
+
+private:
+    void processBlock(float* out);
+
+    int blockSize;
+    std::vector<float> work;
+    std::vector<float> dry;
+    OnePoleLag inputDcBlocker;
+    OnePoleHpf outputHighPass;
+    TubeScreamerClipper clipper;
+    TubeScreamerToneStage toneStage;
+    TaperPiecewiseLinear levelTaper;
+    TaperPiecewiseLinear preCurveTaper;
+    TaperPiecewiseLinear postCurveTaper;
+    SmoothedValue dryLevel;
+    SmoothedValue blend;
+};

@@ -1,0 +1,94 @@
+#include "dist/Yellowbox/Yellowbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dist/common/DriveControls.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "tables/OrangeboxTables.h"
+
+namespace {
+
+constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Yellowbox/Yellowbox";
+constexpr int kFactor = 3;
+constexpr int kFilterChoice = 6;
+constexpr float kDriveDivisor = 4.2426f;
+
+} // namespace
+
+Yellowbox::Yellowbox(int blockSize, float sampleRate, float drive)
+    : blockSize(std::max(blockSize, 0)), processLength(this->blockSize), oversampledLength(this->blockSize * kFactor),
+      driveScale(drive / kDriveDivisor), gainSmoother(drive_controls::blockRate(this->blockSize, sampleRate)),
+      levelSmoother(drive_controls::blockRate(this->blockSize, sampleRate)),
+      oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(20.0f, sampleRate, 0.0f),
+      dcBlocker(20.0f, sampleRate, 0.0f), inputLowPass(15990.0f, sampleRate), outputLowPass(15990.0f, sampleRate),
+      clipCurve(2, tables::kOrangeboxClipCurve), oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
+      monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), gainTaper("t10") {}
+
+void Yellowbox::setGain(float knob, bool init) {
+    float k = knob == knob ? knob : 0.0f;
+    if (k > 1.0f) {
+        vlx::VelmarLogger::logAt("Error", kSource, 163, "knob value > 1.0");
+        vlx::VelmarLogger::flushAfterError();
+        k = 1.0f;
+    } else if (k < 0.0f) {
+        vlx::VelmarLogger::logAt("Error", kSource, 167, "knob value < 0.0");
+        vlx::VelmarLogger::flushAfterError();
+        k = 0.0f;
+    }
+    const float g = std::min(1.0f, gainTaper.calc(k) + std::pow(10.0f, -1.5f));
+    gainSmoother.setTarget(g, init);
+    inputHighPass.setFreq(580.0f * g + 20.0f);
+}
+
+void Yellowbox::setOutputLevel(float db, bool init) {
+    outputLevel = drive_controls::levelDbToGain(db);
+    levelSmoother.setTarget(outputLevel, init);
+}
+
+void Yellowbox::reset() {
+    gainSmoother.setImmediate(gainSmoother.getTarget());
+    levelSmoother.setImmediate(levelSmoother.getTarget());
+    oversampler.getUpFilter()->reset();
+    oversampler.getDownFilter()->reset();
+    inputHighPass.reset();
+    dcBlocker.reset();
+    inputLowPass.reset();
+    outputLowPass.reset();
+}
+
+void Yellowbox::process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
+    float* mono = monoBuffer.data();
+    for (int i = 0; i < blockSize; ++i) {
+        mono[i] = inLeft[i] * 0.5f + inRight[i] * 0.5f;
+    }
+    processBlock(mono, mono);
+    std::copy(mono, mono + blockSize, outLeft);
+    std::copy(mono, mono + blockSize, outRight);
+}
+
+void Yellowbox::processBlock(const float* in, float* out) {
+    const int n = processLength;
+    const float g = gainSmoother.process();
+    const float v = levelSmoother.process();
+    inputHighPass.processHighPass(in, in + n, out);
+    dcBlocker.processHighPass(out, out + n, out);
+    inputLowPass.processBlock(out, out + n, out);
+
+    float* up = oversampledBuffer.data();
+    const int length = oversampledLength;
+    oversampler.getUpsampler().upsample(out, up, n, kFactor);
+    const float drive = g * preGain * driveScale;
+    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            chunk[i] = clipCurve.process(std::clamp(chunk[i] * drive, -1.0f, 1.0f));
+        }
+    });
+    oversampler.getDownsampler().downsample(up, out, n, kFactor);
+
+    outputLowPass.processBlock(out, out + n, out);
+    for (int i = 0; i < n; ++i) {
+        out[i] *= v;
+    }
+}

@@ -1,0 +1,81 @@
+#include "dist/ZenDrive/ZenDrive.h"
+
+#include <algorithm>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/ZenDriveTables.h"
+#include "tables/fitted/ZenDriveCurves.h"
+
+namespace {
+
+constexpr int kFactor = 4;
+constexpr int kFilterChoice = 12;
+constexpr float kLowerJoin = -2.1102698f;
+constexpr float kUpperJoin = 2.2053978f;
+constexpr double kCurveDrive = 1.412537545; // +3 dB, applied in double
+constexpr float kCurveScale = 0.82038f;
+constexpr float kLowerRail = -3.445f;
+constexpr float kUpperRail = 3.27f;
+
+} // namespace
+
+ZenDrive::ZenDrive(int blockSize, float sampleRate)
+    : blockSize(std::max(blockSize, 0)), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      oversampledLength(this->blockSize * kFactor), oversampler(this->blockSize, kFactor, kFilterChoice),
+      upBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
+      dryBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
+      blendSmoother(0.5f, TimeConstantSec{0.0032f}, sampleRate), gainStage(oversampledLength, kFactor * sampleRate),
+      lowerCurve(tables::kZenDriveLowerCurve), middleCurve(tables::kZenDriveMiddleCurve),
+      upperCurve(tables::kZenDriveUpperCurve), toneStage(oversampledLength, kFactor * sampleRate) {
+    gainLaw.init(tables::endpoints(tables::kZenDriveGainLaw));
+    toneLaw.init(tables::endpoints(tables::kZenDriveToneLaw));
+    volumeLaw.init(tables::endpoints(tables::kZenDriveVolumeLaw));
+    blendLaw.init(tables::endpoints(tables::kZenDriveBlendLaw));
+}
+
+void ZenDrive::setGain(float knob, bool immediate) {
+    const float c = gainLaw.calc(drive_controls::cleanKnob(knob));
+    gainStage.setGainResistance(c, immediate);
+    blendSmoother.setTarget(blendLaw.calc(c), immediate);
+}
+
+void ZenDrive::setVoice(float knob, bool immediate) {
+    gainStage.setVoice(drive_controls::cleanKnob(knob), immediate);
+}
+
+void ZenDrive::setTone(float knob, bool immediate) {
+    toneStage.setTone(toneLaw.calc(drive_controls::cleanKnob(knob)), immediate);
+}
+
+void ZenDrive::setVolume(float knob, bool immediate) {
+    const float clean = drive_controls::cleanKnob(knob);
+    toneStage.setVolume(clean, volumeLaw.calc(clean), immediate);
+}
+
+void ZenDrive::process(float* buffer) {
+    const float blend = blendSmoother.process();
+    float* up = upBuffer.data();
+    float* dry = dryBuffer.data();
+    const int length = oversampledLength;
+    oversampler.getUpsampler().upsample(buffer, up, blockSize, kFactor);
+    gainStage.step();
+    toneStage.step();
+    // The gain stage, the curves and the tone stage treat their samples one after another: they
+    // run chunk by chunk inside the up and down filters' shared pass.
+    oversampler.filterAround(up, length, [&](float* chunk, int count) {
+        float* d = dry + (chunk - up);
+        std::copy(chunk, chunk + count, d);
+        gainStage.filter(chunk, count);
+        for (int i = 0; i < count; ++i) {
+            const float x = static_cast<float>(static_cast<double>(chunk[i]) * kCurveDrive);
+            const double c = x >= kUpperJoin   ? upperCurve.calc(x)
+                             : x >= kLowerJoin ? middleCurve.calc(x)
+                                               : lowerCurve.calc(x);
+            const float y = static_cast<float>(static_cast<double>(blend * d[i]) + c) * kCurveScale;
+            chunk[i] = std::clamp(y, kLowerRail, kUpperRail);
+        }
+        toneStage.filter(chunk, count);
+    });
+    oversampler.getDownsampler().downsample(up, buffer, blockSize, kFactor);
+}

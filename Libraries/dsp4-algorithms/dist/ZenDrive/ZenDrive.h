@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/WideSpline.h"
+#include "dist/ZenDrive/ZenDriveStages.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+
+// The ZenDrive op-amp overdrive, at four times the sample rate: the gain network ("gain" and
+// "voice"), a soft asymmetric clipping curve to which a gain-dependent share of the dry signal is
+// added (none up to gain about 0.156, all from about 0.4), the op-amp's output held to its rails,
+// [-3.445, 3.27], and the tone and volume network ("tone", "volume").
+//
+// Built at the networks' own starting values (gain about 0.5, voice about 0.6, tone and volume
+// 0.5); no setter runs until the owner's. A setter takes a NaN as 0 and holds the knob to 0..1. The
+// networks' controls glide with a 0.01 s time constant counted in blocks; the dry share's 3.2 ms
+// smoother is stepped once per block, so it moves over that many blocks. Beyond its outer ends the
+// clipping curve holds its end values.
+//
+// The owner writes the mono input of a block into getMonoBuffer() and calls process on it. One owner
+// thread; process allocates nothing.
+class ZenDrive {
+public:
+    ZenDrive(int blockSize, float sampleRate);
+
+    void setGain(float knob, bool immediate);
+    void setVoice(float knob, bool immediate);
+    void setTone(float knob, bool immediate);
+    void setVolume(float knob, bool immediate);
+
+    float* getMonoBuffer() { return monoBuffer.data(); }
+    // One block of the construction size, in place.
+    void process(float* buffer);
+
+private:
+    int blockSize;
+    std::vector<float> monoBuffer;
+    int oversampledLength;
+    UpDownSampler oversampler;
+    std::vector<float> upBuffer;
+    std::vector<float> dryBuffer;
+    TaperPiecewiseLinear gainLaw;
+    TaperPiecewiseLinear toneLaw;
+    TaperPiecewiseLinear volumeLaw;
+    TaperPiecewiseLinear blendLaw;
+    SmoothedValue blendSmoother;
+    ZenDriveGainStage gainStage;
+    WideSpline<128> lowerCurve;
+    WideSpline<128> middleCurve;
+    WideSpline<128> upperCurve;
+    ZenDriveToneStage toneStage;
+};

@@ -1,0 +1,122 @@
+#include "dist/ZenDrive/ZenDriveStages.h"
+
+#include <algorithm>
+#include <array>
+
+#include "dist/common/DriveControls.h"
+#include "tables/EndpointList.h"
+#include "tables/ZenDriveTables.h"
+
+namespace {
+
+constexpr TimeConstantSec kStageGlide{0.01f};
+constexpr double kGainPot = 481000.0;
+constexpr double kGainPotSeries = 984.0;
+constexpr double kVoicePot = 9680.0;
+constexpr double kVoicePotSeries = 1000.0;
+
+// A coefficient of the gain network: c0 + c1 g + c2 m + c3 g m.
+struct Term {
+    double c0;
+    double c1;
+    double c2;
+    double c3;
+
+    double at(double g, double m) const { return c0 + c1 * g + c2 * m + c3 * g * m; }
+};
+
+// D0..D5 and N1..N4; N0 = 0 and N5 = D5.
+constexpr std::array<Term, 6> kDenominator{{
+    {2.136383785378e22, 2.923351e14, 0.0, 0.0},
+    {4.7240764382139e21, 6.81737651904223e13, 2.136383785378e15, 29233510.0},
+    {1.06159341885689e18, 7.95215987575551e11, 4.7240764382139e14, 6817376.51904223},
+    {5.40849609755396e13, 143961435.88797, 106159341885.689, 79521.5987575551},
+    {0.0, 5663.29073143385, 5408496.09755396, 14.396143588797},
+    {0.0, 0.0, 0.0, 0.000566329073143385},
+}};
+constexpr std::array<Term, 4> kNumerator{{
+    {4.7192717819e21, 6.457682359e13, 0.0, 0.0},
+    {1.06134857973975e18, 4.72721742589533e14, 4.7192717819e14, 6457682.359},
+    {5.40849609755396e13, 106278793772.513, 106134857973.975, 79456.4399533281},
+    {0.0, 5414159.3882854, 5408496.09755396, 14.3935798537443},
+}};
+
+} // namespace
+
+ZenDriveGainStage::ZenDriveGainStage(int length, float rate)
+    : highShelf(-3.2f, 2500.0f, 0.7f, rate), shelfGain(-3.2f, kStageGlide, drive_controls::blockRate(length, rate)),
+      gainResistance(241484.0f, kStageGlide, drive_controls::blockRate(length, rate)),
+      voiceResistance(5840.0f, kStageGlide, drive_controls::blockRate(length, rate)), section(rate) {
+    voiceShelfLaw.init(tables::endpoints(tables::kZenDriveVoiceShelfLaw));
+    voiceLaw.init(tables::endpoints(tables::kZenDriveVoiceLaw));
+}
+
+void ZenDriveGainStage::setGainResistance(float fraction, bool immediate) {
+    const double c = std::clamp(fraction, 0.0f, 1.0f);
+    gainResistance.setTarget(static_cast<float>(kGainPot * c + kGainPotSeries), immediate);
+}
+
+void ZenDriveGainStage::setVoice(float knob, bool immediate) {
+    const double fraction = voiceLaw.calc(knob);
+    voiceResistance.setTarget(static_cast<float>((1.0 - fraction) * kVoicePot + kVoicePotSeries), immediate);
+    shelfGain.setTarget(voiceShelfLaw.calc(knob), immediate);
+}
+
+void ZenDriveGainStage::process(float* buffer, int count) {
+    step();
+    filter(buffer, count);
+}
+
+void ZenDriveGainStage::step() {
+    highShelf.setGainDB(shelfGain.process());
+    const double g = gainResistance.process();
+    const double m = voiceResistance.process();
+    CircuitSection<5>::Polynomial numerator{};
+    CircuitSection<5>::Polynomial denominator{};
+    for (std::size_t k = 0; k < kDenominator.size(); ++k) {
+        denominator[k] = kDenominator[k].at(g, m);
+    }
+    for (std::size_t k = 0; k < kNumerator.size(); ++k) {
+        numerator[k + 1] = kNumerator[k].at(g, m);
+    }
+    numerator[5] = denominator[5];
+    section.setAnalog(numerator, denominator);
+}
+
+void ZenDriveGainStage::filter(float* buffer, int count) {
+    section.processTransposed(buffer, count);
+    highShelf.processInPlace(buffer, count);
+}
+
+ZenDriveToneStage::ZenDriveToneStage(int length, float rate)
+    : highShelf(0.0f, 3000.0f, 0.4f, rate), shelfGain(0.0f, kStageGlide, drive_controls::blockRate(length, rate)),
+      tone(0.5f, kStageGlide, drive_controls::blockRate(length, rate)),
+      volume(0.5f, kStageGlide, drive_controls::blockRate(length, rate)), section(rate) {
+    volumeShelfLaw.init(tables::endpoints(tables::kZenDriveVolumeShelfLaw));
+}
+
+void ZenDriveToneStage::setTone(float position, bool immediate) {
+    tone.setTarget(position, immediate);
+}
+
+void ZenDriveToneStage::setVolume(float knob, float position, bool immediate) {
+    shelfGain.setTarget(volumeShelfLaw.calc(knob), immediate);
+    volume.setTarget(position, immediate);
+}
+
+void ZenDriveToneStage::process(float* buffer, int count) {
+    step();
+    filter(buffer, count);
+}
+
+void ZenDriveToneStage::step() {
+    highShelf.setGainDB(shelfGain.process());
+    const double v = volume.process();
+    const double t = tone.process();
+    section.setAnalog({0.0, 0.041924 * v, 0.0}, {1.0, 0.04257253 - 1.4553e-4 * t, 7.56860082e-6 - 6.16959882e-6 * t});
+}
+
+void ZenDriveToneStage::filter(float* buffer, int count) {
+    section.process(buffer, count);
+    highShelf.processInPlace(buffer, count);
+}

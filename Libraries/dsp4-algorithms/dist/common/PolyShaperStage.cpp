@@ -1,0 +1,24 @@
+#include "dist/common/PolyShaperStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp4-math/kernels/ClippedRational.h"
+
+namespace {
+
+constexpr std::array<float, 6> kCoefficients{-0.7319134f, 2.5866849f, 0.0f, -0.8542217f, 2.6922901f, 0.01228446f};
+
+float fromDb(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+} // namespace
+
+PolyShaperStage::PolyShaperStage(int count, float inputGainDb, float outputGainDb)
+    : coefficients(kCoefficients), count(std::max(count, 0)), inputGain(fromDb(inputGainDb)),
+      outputGain(fromDb(outputGainDb)) {}
+
+void PolyShaperStage::process(const float* in, float* out, int samples) const {
+    clippedrational::run({coefficients.data(), inputGain, outputGain}, in, out, samples);
+}

@@ -1,0 +1,95 @@
+#include "dist/common/TransistorFuzzCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dist/common/DriveControls.h"
+#include "tables/TransistorFuzzTables.h"
+
+namespace {
+
+constexpr int kFactor = 3;
+constexpr float kStage1Bias = 0.938069f;
+constexpr float kStage2Bias = 2.103511f;
+constexpr float kOutputScale = 0.501187234f * 0.054209918f; // 10^-0.3 x 0.054209918
+constexpr float kInputCorner = 10.0f;
+
+} // namespace
+
+TransistorFuzzCore::TransistorFuzzCore(int blockSize, float sampleRate, float inputTrim, float biasDepth)
+    : blockSize(std::max(blockSize, 0)), inputTrim(inputTrim), biasDepth(biasDepth),
+      attack(std::exp(-1.0f / (sampleRate * 0.002f))), release(std::exp(-1.0f / (sampleRate * 0.0021f))),
+      inputHighPass(kInputCorner, sampleRate, 0.0f), interStageLowPass(1810.0f, kFactor * sampleRate),
+      outputHighPass(83.0f, sampleRate, 0.0f), outputLowPass(15000.0f, sampleRate),
+      stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
+             tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f, 0),
+      stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+             tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f, 0),
+      gain(drive_controls::blockRate(blockSize, sampleRate)), level(drive_controls::blockRate(blockSize, sampleRate)),
+      work(drive_controls::lengthOf(blockSize), 0.0f),
+      oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f) {
+    gain.setImmediate(0.3f);
+    level.setImmediate(0.3f);
+    setSourceImpedance(0.1f);
+}
+
+void TransistorFuzzCore::setInputCorner(float hz) {
+    inputHighPass.setFreq(hz);
+}
+
+void TransistorFuzzCore::setGain(float value, bool immediate) {
+    gain.setTarget(value, immediate);
+}
+
+void TransistorFuzzCore::setLevel(float value, bool immediate) {
+    level.setTarget(value, immediate);
+}
+
+float TransistorFuzzCore::setSourceImpedance(float setting) {
+    const float s = setting == setting ? std::clamp(setting, 0.1f, 1.0f) : 0.1f;
+    sourceGain = 1.0f / (std::pow(s, 0.8293268f) * 2.0572581f + 0.9062141f);
+    return sourceGain;
+}
+
+void TransistorFuzzCore::reset() {
+    inputHighPass.reset();
+    interStageLowPass.reset();
+    outputHighPass.reset();
+    outputLowPass.reset();
+    antiImaging.reset();
+    antiAliasing.reset();
+    gain.setImmediate(gain.getTarget());
+    level.setImmediate(level.getTarget());
+}
+
+void TransistorFuzzCore::process(const float* in, float* out, int count) {
+    const int n = std::min(count, blockSize);
+    const int length = n * kFactor;
+    const float g = gain.process();
+    const float l = level.process();
+    float* w = work.data();
+    inputHighPass.processHighPass(in, in + n, w);
+    drive_controls::scaleBlock(w, n, inputTrim * sourceGain);
+    float* os = oversampled.data();
+    Upsampler().upsample(w, os, n, kFactor);
+    // The envelope, the curves and the inter-stage low-pass treat their samples one after another,
+    // so they run chunk by chunk between the two cascades' shared pass.
+    UpDownSampler::filterAround(antiImaging, antiAliasing, os, length, [this, g](float* chunk, int samples) {
+        float e = envelope;
+        for (int i = 0; i < samples; ++i) {
+            const float x = chunk[i];
+            const float magnitude = std::fabs(x);
+            const float e1 = e * (1.0f - attack) + magnitude * attack;
+            const float e2 = e * (1.0f - release) + magnitude * release;
+            e = std::max(e1, e2);
+            const float shaped = stage1.calc(kStage1Bias + x - biasDepth * e);
+            chunk[i] = stage2.calc(interStageLowPass.process(shaped) * g + kStage2Bias);
+        }
+        envelope = e;
+    });
+    Downsampler().downsample(os, w, n, kFactor);
+    outputHighPass.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        out[i] = l * outputLowPass.process(w[i] * kOutputScale);
+    }
+}

@@ -1,0 +1,106 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/BigFuzz/BigFuzz.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float output;
+    float gain;
+    float tone;
+    float blend;
+    int mids;
+};
+
+void apply(BigFuzz& fuzz, const Knobs& k, bool immediate) {
+    fuzz.setOutputLevel(k.output, immediate);
+    fuzz.setGain(k.gain, immediate);
+    fuzz.setTone(k.tone, immediate);
+    fuzz.setBlend(k.blend, immediate);
+    fuzz.setMidsSwitchState(k.mids, immediate);
+}
+
+BlockRun runOf(std::shared_ptr<BigFuzz> fuzz, int blockSize) {
+    return stereoRun(fuzz, blockSize);
+}
+
+Factory factoryOf(const Knobs& k) {
+    return knobbedFactory(k, apply, runOf);
+}
+
+// The curve: inverting, odd, slope -48.5 at 0, -0.1427 at 0.01, -0.2468 at the edges and straight
+// lines of slope -0.0841 beyond, continuous at the edges.
+TEST(BigFuzz, TransferCurveIsAnInvertingOddSoftClipper) {
+    BigFuzz fuzz(kBlock, kRate);
+    EXPECT_NEAR(fuzz.curve(1e-5) / 1e-5, -48.515, 0.01);
+    EXPECT_NEAR(fuzz.curve(0.01), -0.1427, 5e-5);
+    EXPECT_NEAR(fuzz.curve(0.31), -0.2468, 5e-5);
+    EXPECT_NEAR(fuzz.curve(std::nextafter(0.31, 1.0)), fuzz.curve(0.31), 1e-4);
+    EXPECT_NEAR(fuzz.curve(1.31) - fuzz.curve(0.31), -0.0841322, 1e-4);
+    for (double x : {0.003, 0.05, 0.2, 0.5}) {
+        EXPECT_NEAR(fuzz.curve(-x), -fuzz.curve(x), 1e-4) << x;
+    }
+}
+
+// Blend 0 is 1.414 x the dry mono sum times the output factor (2.851 at 1; 0 mutes).
+TEST(BigFuzz, BlendZeroIsTheScaledDryInputAndOutputZeroMutes) {
+    const std::vector<float> in = noise(kBlock * 10, 4, 0.3f);
+    const std::vector<float> dry = runBlocks(factoryOf({1.0f, 0.5f, 0.5f, 0.0f, 1})(kBlock), in, kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(dry[i], in[i] * 1.414f * 2.8510184f, 1e-5f) << i;
+    }
+    const std::vector<float> muted = runBlocks(factoryOf({0.0f, 0.5f, 0.5f, 1.0f, 1})(kBlock), in, kBlock);
+    EXPECT_EQ(peakOf(muted), 0.0f);
+    // Out-of-range knobs and switch states act as the ends.
+    EXPECT_EQ(runBlocks(factoryOf({2.0f, -1.0f, 3.0f, 1.5f, 5})(kBlock), in, kBlock),
+              runBlocks(factoryOf({1.0f, 0.0f, 1.0f, 1.0f, 2})(kBlock), in, kBlock));
+    EXPECT_EQ(runBlocks(factoryOf({1.0f, 0.5f, 0.5f, 1.0f, -1})(kBlock), in, kBlock),
+              runBlocks(factoryOf({1.0f, 0.5f, 0.5f, 1.0f, 0})(kBlock), in, kBlock));
+}
+
+TEST(BigFuzz, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{1.0f, 1.0f, 0.5f, 1.0f, 1}, Knobs{1.0f, 0.0f, 0.0f, 1.0f, 0}, Knobs{1.0f, 1.0f, 1.0f, 0.5f, 2}}) {
+        // The dry share of the blend is linear: the bound grows with the input.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 4.0f, 400, "BigFuzz", 4.1f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "BigFuzz");
+    }
+}
+
+// The tone moves the balance from lows to highs; gliding settles where immediate starts.
+TEST(BigFuzz, ToneTiltsAndGlidesSettleAndSetterFuzzStaysFinite) {
+    const auto ratio = [](float tone) {
+        const Factory f = factoryOf({1.0f, 0.0f, tone, 1.0f, 1});
+        const std::vector<float> low = runBlocks(f(kBlock), sine(200.0f, 0.01f, kBlock * 200), kBlock);
+        const std::vector<float> high = runBlocks(f(kBlock), sine(5000.0f, 0.01f, kBlock * 200), kBlock);
+        return toneAmplitude(high, 5000.0f, high.size() / 2) / toneAmplitude(low, 200.0f, low.size() / 2);
+    };
+    EXPECT_GT(toDb(ratio(1.0f)), toDb(ratio(0.0f)) + 6.0f);
+
+    auto gliding = std::make_shared<BigFuzz>(kBlock, kRate);
+    apply(*gliding, {0.0f, 0.0f, 0.0f, 0.0f, 0}, true);
+    apply(*gliding, {0.8f, 0.7f, 0.6f, 0.9f, 2}, false);
+    const std::vector<float> in = noise(kBlock * 600, 8, 0.2f);
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.8f, 0.7f, 0.6f, 0.9f, 2})(kBlock), in, 1e-3f, 4);
+
+    auto fuzz = std::make_shared<BigFuzz>(kBlock, kRate);
+    expectSetterFuzzStaysFinite(
+        runOf(fuzz, kBlock),
+        [&](float a, float b, int step) {
+            apply(*fuzz, {a, b, a, b, step % 5 - 1}, step % 2 == 0);
+        },
+        1.0f, 8.0f);
+}
+
+} // namespace

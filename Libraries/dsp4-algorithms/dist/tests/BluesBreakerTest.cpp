@@ -1,0 +1,162 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/BluesBreaker/BluesBreaker.h"
+#include "dsp4-math/OnePoleLag.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    float tone;
+    float volume;
+    bool rev;
+};
+
+void apply(BluesBreaker& drive, const Knobs& k, bool immediate) {
+    drive.setGain(k.gain, immediate);
+    drive.setTone(k.tone, immediate);
+    drive.setVolume(k.volume, immediate);
+    drive.setRev(k.rev);
+}
+
+BlockRun runOf(BluesBreaker& drive, int blockSize) {
+    return [&drive, blockSize](const float* in, float* out) {
+        std::copy(in, in + blockSize, drive.getInputBuffer());
+        drive.process(drive.getInputBuffer(), drive.getInputBuffer() + blockSize, out);
+    };
+}
+
+std::vector<float> run(const Knobs& k, const std::vector<float>& in, int blockSize = kBlock) {
+    BluesBreaker drive(blockSize, kRate);
+    apply(drive, k, true);
+    return runBlocks(runOf(drive, blockSize), in, blockSize);
+}
+
+// The chain is the DC blocker, the selected gain stage and its rails, the diode clipper and the tone
+// and volume network, then the sign turned over: built from its public stages with the positions the
+// tapers give at these knobs (gain 0.9 is position 1, held below 1 by each stage; tone 29/30 and volume
+// 14/15 are 1, held at 0.999 and 0.9999), the same signal comes out negated.
+TEST(BluesBreaker, IsItsStagesInOrderWithTheOutputNegated) {
+    for (bool rev : {false, true}) {
+        const Knobs knobs{0.9f, 29.0f / 30.0f, 14.0f / 15.0f, rev};
+        const std::vector<float> in = noise(kBlock * 20, 5, 0.3f);
+        const std::vector<float> out = run(knobs, in);
+
+        OnePoleLag dc(16.0f, kRate, 0.0f);
+        BluesBreakerGainStage stage(kBlock, kRate,
+                                    rev ? BluesBreakerGainStage::kStageB : BluesBreakerGainStage::kStageA);
+        BluesBreakerClipper clipper(kBlock, kRate);
+        BluesBreakerToneVolume toneVolume(kBlock, kRate);
+        stage.setGain(0.999f, true);
+        clipper.setGain(0.9999f, true);
+        toneVolume.setTone(0.999f, true);
+        toneVolume.setVolume(0.9999f, true);
+        std::vector<float> expected(in);
+        for (std::size_t start = 0; start < in.size(); start += kBlock) {
+            float* block = expected.data() + start;
+            dc.processHighPass(block, block + kBlock, block);
+            stage.process(block, kBlock);
+            stage.clip(block, kBlock);
+            clipper.process(block, kBlock);
+            toneVolume.process(block, kBlock);
+        }
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_FLOAT_EQ(out[i], -expected[i]) << "rev " << rev << " sample " << i;
+        }
+    }
+}
+
+// Bounded for any level, silent after silence, no DC through, and volume 0 nearly mutes.
+TEST(BluesBreaker, OutputIsBoundedSettlesToSilenceAndPassesNoDc) {
+    struct Case {
+        Knobs knobs;
+        float amplitude;
+        float bound;
+    };
+    for (const Case& c :
+         {Case{{0.5f, 0.5f, 1.0f, false}, 100.0f, 8.0f}, Case{{1.0f, 1.0f, 1.0f, true}, 100.0f, 8.0f},
+          Case{{0.0f, 0.0f, 1.0f, false}, 1.0f, 8.0f}, Case{{1.0f, 0.5f, 0.0f, false}, 100.0f, 0.01f}}) {
+        std::vector<float> in = sine(220.0f, c.amplitude, kBlock * 200);
+        in.resize(in.size() + kBlock * 1000, 0.0f); // the network settles with a time constant of about 0.1 s
+        const std::vector<float> out = run(c.knobs, in);
+        ASSERT_TRUE(allFinite(out));
+        EXPECT_LT(peakOf(out), c.bound) << c.knobs.gain << " " << c.amplitude;
+        EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-4f) << c.knobs.gain;
+    }
+    const std::vector<float> dc = run({0.7f, 0.5f, 1.0f, false}, std::vector<float>(kBlock * 1000, 0.5f));
+    EXPECT_LT(peakOf(dc, dc.size() - kBlock), 1e-3f);
+}
+
+// More gain, more drive: the output level of a quiet sine rises with the gain knob.
+TEST(BluesBreaker, TheGainKnobRaisesTheLevelOfAQuietSine) {
+    float previous = 0.0f;
+    for (float gain : {0.0f, 0.3f, 0.6f, 0.9f}) {
+        const std::vector<float> out = run({gain, 0.5f, 1.0f, false}, sine(500.0f, 0.01f, kBlock * 100));
+        const float level = toneAmplitude(out, 500.0f, out.size() / 2);
+        EXPECT_GT(level, previous) << gain;
+        previous = level;
+    }
+}
+
+// Immediate knobs jump, gliding ones reach the same place later; one 13-sample block equals
+// thirteen one-sample blocks once the controls are at rest.
+TEST(BluesBreaker, ImmediateJumpsGlidingSettlesAndOddBlocksMatchSingleSamples) {
+    const std::vector<float> in = noise(13 * 400, 9, 0.2f);
+    const Knobs knobs{0.6f, 0.3f, 0.8f, true};
+    const std::vector<float> thirteen = run(knobs, in, 13);
+    const std::vector<float> single = run(knobs, in, 1);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(thirteen[i], single[i], 1e-5f) << i;
+    }
+
+    BluesBreaker gliding(kBlock, kRate);
+    apply(gliding, {0.0f, 0.5f, 0.0f, false}, true);
+    apply(gliding, {0.6f, 0.3f, 0.8f, false}, false);
+    BluesBreaker jumped(kBlock, kRate);
+    apply(jumped, {0.6f, 0.3f, 0.8f, false}, true);
+    const std::vector<float> signal = noise(kBlock * 300, 2, 0.2f);
+    const std::vector<float> glided = runBlocks(runOf(gliding, kBlock), signal, kBlock);
+    const std::vector<float> direct = runBlocks(runOf(jumped, kBlock), signal, kBlock);
+    EXPECT_LT(std::fabs(glided[10]), 0.5f * peakOf(direct, 0) + 1e-6f);
+    EXPECT_LT(std::fabs(glided[0] - direct[0]) + std::fabs(glided[kBlock] - direct[kBlock]), 10.0f);
+    for (std::size_t i = signal.size() - kBlock; i < signal.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
+    }
+}
+
+TEST(BluesBreaker, SetterFuzzStaysFiniteAndProcessAllocatesNothing) {
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    const float values[] = {nan, -inf, inf, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f};
+    BluesBreaker drive(kBlock, kRate);
+    const BlockRun block = runOf(drive, kBlock);
+    const std::vector<float> in = sine(110.0f, 10.0f, kBlock);
+    std::vector<float> out(kBlock);
+    int step = 0;
+    for (float a : values) {
+        for (float b : values) {
+            drive.setGain(a, step % 2 == 0);
+            drive.setTone(b, step % 3 == 0);
+            drive.setVolume(a, step % 5 == 0);
+            drive.setRev(step % 4 < 2);
+            ++step;
+            AllocationCounter allocations;
+            block(in.data(), out.data());
+            ASSERT_EQ(allocations.count(), 0u);
+            ASSERT_TRUE(allFinite(out)) << a << " " << b;
+            ASSERT_LT(peakOf(out), 8.0f) << a << " " << b;
+        }
+    }
+}
+
+} // namespace

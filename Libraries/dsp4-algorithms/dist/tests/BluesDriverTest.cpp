@@ -1,0 +1,329 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "BitPattern.h"
+#include "DriveTestKit.h"
+
+#include "common/CircuitSection.h"
+#include "dist/BluesDriver/BluesDriver.h"
+#include "dsp4-math/BqHighShelfDouble.h"
+#include "dsp4-math/SVHpf.h"
+#include "tables/fitted/BluesDriverCurves.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    float tone;
+    float level;
+};
+
+void apply(BluesDriver& drive, const Knobs& k, bool immediate) {
+    drive.setGain(k.gain, immediate);
+    drive.setTone(k.tone, immediate);
+    drive.setLevel(k.level, immediate);
+}
+
+BlockRun runOf(std::shared_ptr<BluesDriver> drive, int blockSize) {
+    return stereoRun(drive, blockSize);
+}
+
+Factory factoryOf(const Knobs& k) {
+    return knobbedFactory(k, apply, runOf);
+}
+
+// Gain 0.5 picks the third endpoint of every gain taper: the input stage is then exactly the shelves
+// 33.49 dB at 104.6 Hz (Q 2) and -1.3 dB at 13 kHz (Q 2) and the trim.
+TEST(BluesDriver, GainHalfSelectsTheThirdEndpointOfTheInputShelves) {
+    BluesDriverPreEq preEq(kBlock, kRate);
+    preEq.setGain(0.5f, true);
+    BqHighShelfDouble shelf1(33.49f, 104.6f, 2.0f, kRate);
+    BqHighShelfDouble shelf2(-1.3f, 13000.0f, 2.0f, kRate);
+    const std::vector<float> in = noise(kBlock * 8, 4, 0.2f);
+    std::vector<float> stage(in);
+    std::vector<float> expected(in);
+    for (std::size_t start = 0; start < in.size(); start += kBlock) {
+        preEq.process(stage.data() + start);
+    }
+    shelf1.process(expected.data(), expected.data() + expected.size(), expected.data());
+    shelf2.process(expected.data(), expected.data() + expected.size(), expected.data());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(stage[i], expected[i] * 0.0640351f, 1e-5f) << i;
+    }
+}
+
+// Tone 0 and tone 1 both remove the t - t^2 term of the network's cubic denominator; level 0's
+// tapered 0.00006 keeps d0 at 100006.
+// The inter-stage high-pass section follows the level knob through its two lists once per block:
+// at level 0.875 its corner is 4 Hz (between 5 and 3) and its pass-band gain 0 dB.
+TEST(BluesDriver, TheInterStageHighPassFollowsTheLevelLists) {
+    struct Case {
+        float level;
+        float cornerHz;
+        float gainDb;
+    };
+    for (const Case c : {Case{0.0f, 5.0f, -0.35f}, Case{0.5f, 5.0f, -0.2f}, Case{0.625f, 5.0f, -0.1f},
+                         Case{0.875f, 4.0f, 0.0f}, Case{1.0f, 3.0f, 0.0f}}) {
+        BluesDriverVoicingEq eq(64, 8.0f * 44100.0f);
+        eq.setLevel(c.level, true);
+        std::vector<float> block(64, 0.0f);
+        eq.process(block.data());
+        EXPECT_NEAR(eq.highPass().getFreq(), c.cornerHz, 1e-3f) << c.level;
+        EXPECT_NEAR(eq.highPass().getGain(), c.gainDb, 1e-4f) << c.level;
+    }
+}
+
+TEST(BluesDriver, ToneEndsDropTheCubicToneTermAndLevelZeroKeepsTheNetworkStable) {
+    for (double l : {0.00006, 0.175, 0.988}) {
+        for (double t : {0.0, 1.0}) {
+            const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
+            EXPECT_DOUBLE_EQ(h.denominator[3], 2.249856e-6 * (1.0 + l - l * l)) << t << " " << l;
+            EXPECT_EQ(h.numerator[0], 0.0);
+        }
+        const BluesDriverToneLevelPrototype mid = bluesDriverToneLevelPrototype(0.5, l);
+        EXPECT_GT(mid.denominator[3], 2.249856e-6 * (1.0 + l - l * l));
+    }
+    EXPECT_NEAR(bluesDriverToneLevelPrototype(0.3, 0.00006).denominator[0], 100006.0, 1e-6);
+}
+
+// The saturators keep their stated values inside and their straight lines outside (no hard limit).
+TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
+    BluesDriverSpline256 s256(tables::kBluesDriverSpline256, 1);
+    BluesDriverSpline50 s50(tables::kBluesDriverSpline50, 1);
+    BluesDriverSpline100 s100(tables::kBluesDriverSpline100, 1);
+    EXPECT_NEAR(s256.calc(0.1), 1.2568, 0.02);
+    EXPECT_NEAR(s256.calc(-0.5), -4.3350, 0.02);
+    EXPECT_NEAR(s256.calc(0.001) / 0.001, 12.49, 0.5);
+    EXPECT_NEAR(s256.calc(3.0), 0.351552 * 3.0 + 4.08382, 1e-4);
+    EXPECT_NEAR(s50.calc(1.0), 0.8100, 0.02);
+    EXPECT_NEAR(s50.calc(-3.0), 0.132789 * -3.0 - 0.661824, 1e-4);
+    EXPECT_NEAR(s100.calc(0.5), 4.5644, 0.02);
+    EXPECT_NEAR(s100.calc(10.0), 0.369869 * 10.0 + 4.40042, 1e-4);
+}
+
+// The oversampled stages one after another, as the one-pass forms must leave their spans: the
+// curves sample by sample and the coupling network as the circuit section runs it, on state carried
+// from span to span, beside the unit's own stages for the passes under test.
+struct OversampledStagesInTurn {
+    static constexpr float kOversampledRate = 8.0f * 44100.0f;
+
+    OversampledStagesInTurn() {
+        section.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
+    }
+
+    // The first curve, the network and the second curve over span in place.
+    void between(std::vector<float>& span) {
+        for (float& x : span) {
+            x = static_cast<float>(firstCurve.calc(x));
+        }
+        section.process(span.data(), static_cast<int>(span.size()));
+        for (float& x : span) {
+            x = static_cast<float>(secondCurve.calc(x));
+        }
+    }
+
+    BluesDriverSpline256 firstCurve{tables::kBluesDriverSpline256, 1};
+    BluesDriverSpline50 secondCurve{tables::kBluesDriverSpline50, 1};
+    BluesDriverSpline100 lastCurve{tables::kBluesDriverSpline100, 1};
+    BluesDriverCouplingFilter coupling{1, kOversampledRate};
+    CircuitSection<3> section{kOversampledRate};
+};
+
+// Samples at to at + n - 1 of two sines (the slow one at 0.9) and an impulse every period samples,
+// loud enough to reach the curves' end lines.
+struct SpanSignal {
+    float slow;
+    float fast;
+    float fastLevel;
+    int period;
+    float impulse;
+
+    std::vector<float> at(int start, int n) const {
+        std::vector<float> span(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(start + i);
+            span[static_cast<std::size_t>(i)] = 0.9f * std::sin(slow * t) + fastLevel * std::sin(fast * t) +
+                                                ((start + i) % period == 0 ? impulse : 0.0f);
+        }
+        return span;
+    }
+};
+
+void expectSameBits(const std::vector<float>& span, const std::vector<float>& expected) {
+    ASSERT_EQ(span.size(), expected.size());
+    for (std::size_t i = 0; i < span.size(); ++i) {
+        ASSERT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "span of " << span.size() << ", sample " << i;
+    }
+}
+
+// The pass between the first two saturators against the three passes it replaces: spans of fours
+// and of other lengths one after another on the same state.
+TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheCircuitSectionInTurnBitForBit) {
+    OversampledStagesInTurn stages;
+    const SpanSignal signal{0.021f, 0.37f, 0.4f, 53, 2.5f};
+    int at = 0;
+    for (const int n : {0, 1, 3, 4, 5, 8, 256, 7, 2, 64, 255, 12}) {
+        std::vector<float> span = signal.at(at, n);
+        at += n;
+        std::vector<float> expected = span;
+        stages.between(expected);
+        stages.coupling.processSpanBetween(stages.firstCurve, stages.secondCurve, span.data(), n);
+        expectSameBits(span, expected);
+    }
+}
+
+// The pass through the whole oversampled chain against its stages run one after another (the
+// voicing's own pass and the last curve after the three above): spans on carried state shorter
+// than, as long as and past the voicing's stagger, of whole fours and not, with the knobs gliding
+// so each span's voicing is tuned anew.
+TEST(BluesDriver, TheOversampledPassGivesItsStagesInTurnBitForBit) {
+    OversampledStagesInTurn stages;
+    const SpanSignal signal{0.013f, 0.41f, 0.3f, 37, 3.0f};
+    BluesDriverVoicingEq voicing(64, OversampledStagesInTurn::kOversampledRate);
+    BluesDriverVoicingEq voicingApart(64, OversampledStagesInTurn::kOversampledRate);
+    for (BluesDriverVoicingEq* eq : {&voicing, &voicingApart}) {
+        eq->setGain(0.2f, true);
+        eq->setLevel(0.9f, true);
+        eq->setGain(0.95f, false);
+        eq->setLevel(0.1f, false);
+    }
+    int at = 0;
+    for (const int n : {0, 4, 8, 12, 3, 16, 20, 256, 24, 7, 64, 256, 2, 40}) {
+        std::vector<float> span = signal.at(at, n);
+        at += n;
+        std::vector<float> expected = span;
+        stages.between(expected);
+        voicingApart.beginBlock();
+        voicingApart.processSpan(expected.data(), n);
+        for (float& x : expected) {
+            x = static_cast<float>(stages.lastCurve.calc(x));
+        }
+        voicing.beginBlock();
+        stages.coupling.processSpanThrough(stages.firstCurve, stages.secondCurve, voicing, stages.lastCurve,
+                                           span.data(), n);
+        expectSameBits(span, expected);
+    }
+}
+
+// The base-rate passes against the stages run one after another: the input high-pass, trim and
+// shelves, and the tone network, output voicing, output high-pass and trim, over blocks shorter
+// and longer than the passes' stagger, with the knobs gliding so each block is tuned anew. A second
+// set of the stages runs the held and strided forms (the input pass writing each sample held for
+// the oversampling, the output pass reading every eighth sample of that), which must give the same.
+TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
+    constexpr float kRate = 44100.0f;
+    constexpr float kInputTrim = 0.911f;
+    constexpr float kOutputTrim = 0.9808f;
+    for (const int n : {1, 2, 3, 4, 5, 64}) {
+        BluesDriverPreEq preEq(n, kRate);
+        BluesDriverPreEq preEqApart(n, kRate);
+        SVHpf inputHighPass(0.0f, 3.8f, 0.58f, kRate);
+        SVHpf inputHighPassApart(0.0f, 3.8f, 0.58f, kRate);
+        BluesDriverToneLevel toneLevel(n, kRate);
+        BluesDriverToneLevel toneLevelApart(n, kRate);
+        BluesDriverPostEq postEq(n, kRate);
+        BluesDriverPostEq postEqApart(n, kRate);
+        SVHpf outputHighPass(0.0f, 8.0f, 0.7f, kRate);
+        SVHpf outputHighPassApart(0.0f, 8.0f, 0.7f, kRate);
+        BluesDriverPreEq preEqHeld(n, kRate);
+        SVHpf inputHighPassHeld(0.0f, 3.8f, 0.58f, kRate);
+        BluesDriverToneLevel toneLevelHeld(n, kRate);
+        BluesDriverPostEq postEqHeld(n, kRate);
+        SVHpf outputHighPassHeld(0.0f, 8.0f, 0.7f, kRate);
+        for (BluesDriverPreEq* p : {&preEq, &preEqApart, &preEqHeld}) {
+            p->setGain(0.2f, true);
+            p->setGain(0.9f, false);
+        }
+        for (BluesDriverToneLevel* p : {&toneLevel, &toneLevelApart, &toneLevelHeld}) {
+            p->setTone(0.1f, true);
+            p->setLevel(0.3f, true);
+            p->setTone(0.8f, false);
+            p->setLevel(0.7f, false);
+        }
+        std::vector<float> in(static_cast<std::size_t>(n));
+        std::vector<float> shelved(in.size());
+        std::vector<float> out(in.size());
+        std::vector<float> held(in.size() * 8);
+        std::vector<float> outHeld(in.size());
+        for (int block = 0; block < 300 / n + 4; ++block) {
+            for (int i = 0; i < n; ++i) {
+                const float t = static_cast<float>(block * n + i);
+                in[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.05f * t) + 0.2f * std::sin(1.3f * t);
+            }
+            preEq.processAfter(inputHighPass, kInputTrim, in.data(), shelved.data());
+            std::vector<float> expected(in.size());
+            inputHighPassApart.process(in.data(), in.data() + n, expected.data());
+            for (float& x : expected) {
+                x *= kInputTrim;
+            }
+            preEqApart.process(expected.data());
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(bitsOf(shelved[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                    << "input stages, block of " << n << ", block " << block << ", sample " << i;
+            }
+            preEqHeld.processAfterHeld<8>(inputHighPassHeld, kInputTrim, in.data(), held.data());
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                ASSERT_EQ(bitsOf(held[i]), bitsOf(shelved[i / 8])) << "held, block of " << n << ", sample " << i;
+            }
+            postEq.processAround(toneLevel, outputHighPass, kOutputTrim, shelved.data(), out.data());
+            postEqHeld.processAround(toneLevelHeld, outputHighPassHeld, kOutputTrim, held.data(), outHeld.data(), 8);
+            toneLevelApart.process(expected.data());
+            postEqApart.process(expected.data());
+            outputHighPassApart.process(expected.data(), expected.data() + n, expected.data());
+            for (float& x : expected) {
+                x *= kOutputTrim;
+            }
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                    << "output stages, block of " << n << ", block " << block << ", sample " << i;
+                ASSERT_EQ(bitsOf(outHeld[static_cast<std::size_t>(i)]), bitsOf(out[static_cast<std::size_t>(i)]))
+                    << "strided output stages, block of " << n << ", block " << block << ", sample " << i;
+            }
+        }
+    }
+}
+
+TEST(BluesDriver, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 0.5f, 1.0f}, Knobs{0.0f, 0.0f, 1.0f}, Knobs{0.5f, 1.0f, 0.5f}}) {
+        // The saturators continue on straight lines, so a +40 dB input is bounded but not limited.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 8.0f, 1000, "BluesDriver", 0.5f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "BluesDriver");
+    }
+}
+
+// Level 0 leaves the output nearly silent; more gain lifts a quiet sine.
+TEST(BluesDriver, LevelZeroIsNearlySilentAndGainLiftsTheDrive) {
+    const std::vector<float> in = sine(500.0f, 0.01f, kBlock * 200);
+    const auto level = [&](const Knobs& k) {
+        const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), in, kBlock);
+        return toneAmplitude(out, 500.0f, out.size() / 2);
+    };
+    EXPECT_LT(toDb(level({0.5f, 0.5f, 0.0f}) / level({0.5f, 0.5f, 1.0f})), -60.0f);
+    EXPECT_GT(level({1.0f, 0.5f, 1.0f}), level({0.0f, 0.5f, 1.0f}));
+}
+
+TEST(BluesDriver, GlidesSettleAndSetterFuzzStaysFinite) {
+    auto gliding = std::make_shared<BluesDriver>(kBlock, kRate);
+    apply(*gliding, {0.0f, 0.0f, 0.0f}, true);
+    apply(*gliding, {0.8f, 0.6f, 0.9f}, false);
+    const std::vector<float> in = noise(kBlock * 800, 8, 0.2f);
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.8f, 0.6f, 0.9f})(kBlock), in, 1e-3f);
+
+    auto drive = std::make_shared<BluesDriver>(kBlock, kRate);
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a}, step % 2 == 0);
+        },
+        1.0f, 16.0f);
+}
+
+} // namespace

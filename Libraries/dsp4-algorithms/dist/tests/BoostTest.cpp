@@ -1,0 +1,68 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/Boost/Boost.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+// The gain the boost applies to a constant 1 on both inputs, sample by sample.
+std::vector<float> gainTrace(Boost& boost, int blocks, std::vector<float>* right = nullptr) {
+    std::vector<float> ones(kBlock, 1.0f), outL(kBlock), outR(kBlock), trace;
+    for (int b = 0; b < blocks; ++b) {
+        boost.process(ones.data(), ones.data(), outL.data(), outR.data());
+        trace.insert(trace.end(), outL.begin(), outL.end());
+        if (right != nullptr) {
+            right->insert(right->end(), outR.begin(), outR.end());
+        }
+    }
+    return trace;
+}
+
+TEST(Boost, SettledGainFollowsTheClampedDecibelValue) {
+    struct Case {
+        float db;
+        float gain;
+    };
+    const float nan = std::nanf("");
+    for (const Case& c : {Case{0.0f, 1.0f}, Case{10.0f, 3.1622777f}, Case{6.0f, 1.9952623f}, Case{12.0f, 3.1622777f},
+                          Case{-3.0f, 1.0f}, Case{nan, 1.0f}}) {
+        Boost boost(kBlock, kRate);
+        boost.setGain(c.db, true);
+        const std::vector<float> trace = gainTrace(boost, 1);
+        EXPECT_FLOAT_EQ(trace.front(), c.gain) << c.db;
+        EXPECT_FLOAT_EQ(trace.back(), c.gain) << c.db;
+    }
+}
+
+// Unity at construction; a step without immediate rises along a 20 ms one-pole, the same on both sides.
+TEST(Boost, AGlidingStepRisesAlongATwentyMillisecondOnePole) {
+    Boost boost(kBlock, kRate);
+    EXPECT_FLOAT_EQ(gainTrace(boost, 1).back(), 1.0f);
+    boost.setGain(10.0f, false);
+    std::vector<float> right;
+    const std::vector<float> trace = gainTrace(boost, 300, &right);
+    EXPECT_EQ(trace, right);
+    const float target = 3.1622777f;
+    const auto oneTimeConstant = static_cast<std::size_t>(0.02f * kRate);
+    const float expected = target - (target - 1.0f) * std::exp(-1.0f);
+    EXPECT_NEAR(trace[oneTimeConstant], expected, 0.01f);
+    EXPECT_GT(trace.front(), 1.0f);
+    EXPECT_LT(trace.front(), 1.01f);
+    EXPECT_NEAR(trace.back(), target, 1e-4f);
+
+    std::vector<float> in(kBlock, 0.5f), outL(kBlock), outR(kBlock);
+    AllocationCounter allocations;
+    boost.process(in.data(), in.data(), outL.data(), outR.data());
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

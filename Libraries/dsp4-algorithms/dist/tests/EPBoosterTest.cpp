@@ -1,0 +1,243 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "BitPattern.h"
+#include "DriveTestKit.h"
+
+#include "dist/EPBooster/EPBooster.h"
+#include "tables/fitted/EPBoosterCurves.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    int boost;
+    int bright;
+};
+
+void apply(EPBooster& booster, const Knobs& k, bool immediate) {
+    booster.setGain(k.gain, immediate);
+    booster.setBoost(k.boost, immediate);
+    booster.setBright(k.bright, immediate);
+}
+
+BlockRun runOf(std::shared_ptr<EPBooster> booster, int blockSize) {
+    return stereoRun(booster, blockSize);
+}
+
+Factory factoryOf(const Knobs& k) {
+    return knobbedFactory(k, apply, runOf);
+}
+
+// The shapers keep their figures: A limits near -13 and +1.5, B near -7.25 with slope 0.996 above -6.
+TEST(EPBooster, ShapersLimitAsymmetrically) {
+    EPBooster booster(kBlock, kRate);
+    EXPECT_NEAR(booster.shaperA(1.0), 0.937, 0.05);
+    EXPECT_NEAR(booster.shaperA(-20.0), -12.714, 0.05);
+    EXPECT_NEAR(booster.shaperA(5.0), 1.534, 0.05);
+    EXPECT_NEAR(booster.shaperA(100.0), 0.00260750477 * 100.0 + 1.25500103, 1e-5);
+    EXPECT_NEAR(booster.shaperB(-1.0), -0.996, 0.02);
+    EXPECT_NEAR(booster.shaperB(-8.0), -7.248, 0.02);
+    EXPECT_NEAR(booster.shaperB(2.0), 0.996154783 * 2.0, 1e-5);
+}
+
+// The stages one after another over each whole block, each in its plain form: the input equaliser,
+// the up filter, shaper A, the bright stage, shaper B, the down filter, the output equaliser and the
+// boost stage.
+class PlainEPBooster {
+public:
+    PlainEPBooster(int blockSize, float rate)
+        : n(blockSize), sampler(blockSize, 8, 10), preEq(blockSize, rate), splineA(tables::kEPBoosterShaperA),
+          bright(8 * blockSize, 8.0f * rate), splineB(tables::kEPBoosterShaperB), boost(blockSize, rate),
+          outputEq(blockSize, rate), mono(static_cast<std::size_t>(blockSize)),
+          oversampled(static_cast<std::size_t>(8 * blockSize)) {}
+
+    void set(const Knobs& k, bool immediate) {
+        preEq.setGain(k.gain, immediate);
+        outputEq.setGain(k.gain, immediate);
+        boost.setBoost(k.boost, immediate);
+        bright.setBright(k.bright, immediate);
+    }
+
+    void process(const float* in, float* out) {
+        std::copy(in, in + n, mono.begin());
+        preEq.process(mono.data());
+        float* os = oversampled.data();
+        const int count = 8 * n;
+        sampler.getUpsampler().upsample(mono.data(), os, n, 8);
+        sampler.getUpFilter()->process(os, os + count, os);
+        splineA.processSpan(os, count);
+        bright.process(os);
+        splineB.processSpanScaled(os, count, EPBooster::kShaperBInputTrim, EPBooster::kShaperBOutputTrim);
+        sampler.getDownFilter()->process(os, os + count, os);
+        sampler.getDownsampler().downsample(os, mono.data(), n, 8);
+        outputEq.process(mono.data());
+        boost.process(mono.data(), out);
+    }
+
+private:
+    int n;
+    UpDownSampler sampler;
+    EPBoosterPreEq preEq;
+    WideSpline<250> splineA;
+    EPBoosterBrightStage bright;
+    WideSpline<250> splineB;
+    EPBoosterBoostStage boost;
+    EPBoosterOutputEq outputEq;
+    std::vector<float> mono;
+    std::vector<float> oversampled;
+};
+
+// The oversampled stages run as a pipeline of chunks, the bright stage beside the up and down
+// filters' wavefront: bit for bit the plain stages in turn, in each build this processor runs, at
+// block sizes whose oversampled blocks are shorter than a chunk, whole chunks, or chunks and a
+// part, with the controls gliding.
+TEST(EPBooster, PipelinedBlockEqualsPlainStagesBitForBit) {
+    struct Case {
+        EPBooster::Build build;
+        int blockSize;
+    };
+    std::vector<Case> cases;
+    for (const auto build : {EPBooster::Build::best, EPBooster::Build::avx2, EPBooster::Build::baseline}) {
+        for (const int blockSize : {1, 7, 32, 64, 100, 512}) {
+            cases.push_back({build, blockSize});
+        }
+    }
+    for (const auto& [build, blockSize] : cases) {
+        SCOPED_TRACE(testing::Message() << "build " << static_cast<int>(build) << ", block " << blockSize);
+        EPBooster booster(blockSize, kRate);
+        booster.setBuild(build);
+        PlainEPBooster plain(blockSize, kRate);
+        apply(booster, {0.0f, 0, 0}, true);
+        plain.set({0.0f, 0, 0}, true);
+        apply(booster, {1.0f, 1, 1}, false);
+        plain.set({1.0f, 1, 1}, false);
+        const int blocks = std::max(12, 4096 / blockSize);
+        const std::vector<float> in = noise(blockSize * blocks, 11, 0.6f);
+        std::vector<float> left(static_cast<std::size_t>(blockSize));
+        std::vector<float> right(left.size());
+        std::vector<float> expected(left.size());
+        for (int b = 0; b < blocks; ++b) {
+            std::vector<float> block(in.begin() + b * blockSize, in.begin() + (b + 1) * blockSize);
+            std::vector<float> copy = block;
+            booster.process(block.data(), copy.data(), left.data(), right.data());
+            plain.process(block.data(), expected.data());
+            for (int i = 0; i < blockSize; ++i) {
+                ASSERT_EQ(bitsOf(left[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                    << "block " << b << " sample " << i;
+            }
+        }
+    }
+}
+
+// A stage that held its control over silent blocks (its states stay zero) and then jumps to another
+// value must sound bit for bit like one set to that value from the start: each stage designs its
+// filters only when its smoothed control moves, and the jump must redesign every filter it drives.
+template <typename Make, typename Set, typename Run>
+void expectJumpAfterHoldingSoundsAsSetFromTheStart(int size, Make make, Set set, Run run) {
+    auto held = make();
+    auto direct = make();
+    set(held, 0);
+    for (int b = 0; b < 3; ++b) {
+        std::vector<float> block(static_cast<std::size_t>(size), 0.0f);
+        run(held, block.data());
+    }
+    set(held, 1);
+    set(direct, 1);
+    const std::vector<float> in = noise(4 * size, 12, 0.6f);
+    for (int b = 0; b < 4; ++b) {
+        std::vector<float> one(in.begin() + b * size, in.begin() + (b + 1) * size);
+        std::vector<float> two = one;
+        run(held, one.data());
+        run(direct, two.data());
+        for (int i = 0; i < size; ++i) {
+            ASSERT_EQ(bitsOf(one[static_cast<std::size_t>(i)]), bitsOf(two[static_cast<std::size_t>(i)]))
+                << "block " << b << " sample " << i;
+        }
+    }
+}
+
+TEST(EPBooster, StagesRedesignWhenTheirControlMovesAfterHolding) {
+    constexpr int n = 64;
+    const auto knob = [](int v) { return v == 0 ? 0.2f : 0.9f; };
+    {
+        SCOPED_TRACE("input equaliser");
+        expectJumpAfterHoldingSoundsAsSetFromTheStart(
+            n, [] { return EPBoosterPreEq(n, kRate); }, [&](EPBoosterPreEq& s, int v) { s.setGain(knob(v), true); },
+            [](EPBoosterPreEq& s, float* b) { s.process(b); });
+    }
+    {
+        SCOPED_TRACE("bright stage");
+        expectJumpAfterHoldingSoundsAsSetFromTheStart(
+            8 * n, [] { return EPBoosterBrightStage(8 * n, 8.0f * kRate); },
+            [](EPBoosterBrightStage& s, int v) { s.setBright(v, true); },
+            [](EPBoosterBrightStage& s, float* b) { s.process(b); });
+    }
+    {
+        SCOPED_TRACE("boost stage");
+        expectJumpAfterHoldingSoundsAsSetFromTheStart(
+            n, [] { return EPBoosterBoostStage(n, kRate); }, [](EPBoosterBoostStage& s, int v) { s.setBoost(v, true); },
+            [](EPBoosterBoostStage& s, float* b) { s.process(b, b); });
+    }
+    {
+        SCOPED_TRACE("output equaliser");
+        expectJumpAfterHoldingSoundsAsSetFromTheStart(
+            n, [] { return EPBoosterOutputEq(n, kRate); },
+            [&](EPBoosterOutputEq& s, int v) { s.setGain(knob(v), true); },
+            [](EPBoosterOutputEq& s, float* b) { s.process(b); });
+    }
+}
+
+TEST(EPBooster, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1, 1}, Knobs{0.0f, 0, 0}, Knobs{0.5f, 1, 0}}) {
+        // Shaper B continues on a line above 0.66: the bound grows with the input. No stage blocks DC,
+        // and the fitted shapers are not exactly 0 at 0: silence settles at about -70 dB.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 8.0f, 2000, "EPBooster", 3.0f, 1e-3f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "EPBooster");
+    }
+}
+
+// Boost off lowers the level by about 2.9 dB; gain 1.3 acts as 1 and -0.2 as 0.
+TEST(EPBooster, BoostSwitchAndGainEnds) {
+    const std::vector<float> in = sine(1000.0f, 0.01f, kBlock * 200);
+    const auto level = [&](const Knobs& k) {
+        const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), in, kBlock);
+        return toneAmplitude(out, 1000.0f, out.size() / 2);
+    };
+    EXPECT_NEAR(toDb(level({0.5f, 0, 0}) / level({0.5f, 1, 0})), -2.9f, 0.3f);
+    const std::vector<float> noiseIn = noise(kBlock * 20, 6, 0.2f);
+    EXPECT_EQ(runBlocks(factoryOf({1.3f, 1, 1})(kBlock), noiseIn, kBlock),
+              runBlocks(factoryOf({1.0f, 1, 1})(kBlock), noiseIn, kBlock));
+    EXPECT_EQ(runBlocks(factoryOf({-0.2f, 1, 1})(kBlock), noiseIn, kBlock),
+              runBlocks(factoryOf({0.0f, 1, 1})(kBlock), noiseIn, kBlock));
+}
+
+TEST(EPBooster, GlidesSettleAndSetterFuzzStaysFinite) {
+    auto gliding = std::make_shared<EPBooster>(kBlock, kRate);
+    apply(*gliding, {0.0f, 0, 0}, true);
+    apply(*gliding, {0.8f, 1, 1}, false);
+    const std::vector<float> in = noise(kBlock * 2000, 8, 0.2f);
+    const std::vector<float> glided = runBlocks(runOf(gliding, kBlock), in, kBlock);
+    const std::vector<float> direct = runBlocks(factoryOf({0.8f, 1, 1})(kBlock), in, kBlock);
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
+    }
+
+    auto booster = std::make_shared<EPBooster>(kBlock, kRate);
+    expectSetterFuzzStaysFinite(
+        runOf(booster, kBlock),
+        [&](float a, float b, int step) {
+            apply(*booster, {a, step % 3 - 1, static_cast<int>(b > 0.0f)}, step % 2 == 0);
+        },
+        1.0f, 16.0f);
+}
+
+} // namespace

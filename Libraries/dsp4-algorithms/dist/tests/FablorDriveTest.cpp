@@ -1,0 +1,108 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DriveTestKit.h"
+
+#include "dist/FablorDrive/FablorDrive.h"
+#include "dist/common/FixedDelayLine.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    float output;
+    float treble;
+};
+
+void apply(FablorDrive& drive, const Knobs& k, bool immediate) {
+    drive.setGain(k.gain, immediate);
+    drive.setOutput(k.output, immediate);
+    drive.setTreble(k.treble, immediate);
+}
+
+BlockRun runOf(std::shared_ptr<FablorDrive> drive, int blockSize) {
+    return monoRun(drive, blockSize);
+}
+
+Factory factoryOf(const Knobs& k) {
+    return [k](int blockSize) {
+        auto drive = std::make_shared<FablorDrive>(blockSize, kRate, 1.0f);
+        apply(*drive, k, true);
+        return runOf(drive, blockSize);
+    };
+}
+
+TEST(FixedDelayLine, DelaysByTheDistanceOfItsPositionsInPlace) {
+    FixedDelayLine delay(30, 15);
+    std::vector<float> x(100, 0.0f);
+    x[3] = 1.0f;
+    delay.process(x.data(), x.data() + 40, x.data());
+    delay.process(x.data() + 40, x.data() + 100, x.data() + 40);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_EQ(x[i], i == 18 ? 1.0f : 0.0f) << i;
+    }
+}
+
+// The curve: about 0 at 0, joined at 1.5 and from 50 up (the stated rows step at 5 and at 20, and are
+// kept as stated), rising to about 1.07 at the top of its range and held there.
+TEST(FablorDrive, SaturationCurveJoinsItsUpperSegmentsAndIsHeldAtItsTop) {
+    FablorDrive drive(kBlock, kRate, 1.0f);
+    EXPECT_NEAR(drive.curve(0.0f), 0.0f, 1e-12f);
+    for (float b : {1.5f, 50.0f, 100.0f, 200.0f, 400.0f}) {
+        EXPECT_NEAR(drive.curve(std::nextafter(b, 1000.0f)), drive.curve(b), 3e-3f) << b;
+    }
+    EXPECT_EQ(drive.curve(5000.0f), drive.curve(631.0f));
+    EXPECT_GT(drive.curve(631.0f), drive.curve(100.0f));
+    // Its top, and the steps at 5 and 20 (the value below each, then above).
+    EXPECT_NEAR(drive.curve(631.0f), 1.3193f, 5e-5f);
+    EXPECT_NEAR(drive.curve(5.0f), 0.3735f, 5e-5f);
+    EXPECT_NEAR(drive.curve(std::nextafter(5.0f, 1000.0f)), 0.4539f, 5e-5f);
+    EXPECT_NEAR(drive.curve(20.0f), 0.3482f, 5e-5f);
+    EXPECT_NEAR(drive.curve(std::nextafter(20.0f, 1000.0f)), 0.6972f, 5e-5f);
+}
+
+// With the driven path silent (gain 0), an impulse reaches the output 15 samples late, inverted;
+// output 0 mutes.
+TEST(FablorDrive, TheCleanPathIsFifteenSamplesLateAndInverted) {
+    std::vector<float> in(kBlock * 4, 0.0f);
+    in[5] = 0.01f;
+    const std::vector<float> out = runBlocks(factoryOf({0.0f, 1.0f, 0.5f})(kBlock), in, kBlock);
+    for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_LT(std::fabs(out[i]), 1e-20f) << i; // the curve gives -9.2e-32 at 0
+    }
+    EXPECT_LT(out[20], 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(factoryOf({0.5f, 0.0f, 0.5f})(kBlock), noise(kBlock * 4, 2), kBlock)), 0.0f);
+}
+
+TEST(FablorDrive, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f}, Knobs{0.0f, 1.0f, 0.0f}, Knobs{0.8f, 0.5f, 0.5f}}) {
+        // The clean path is linear: the bound grows with the input.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 8.0f, 800, "FablorDrive", 40.0f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "FablorDrive");
+    }
+}
+
+TEST(FablorDrive, GlidesSettleAndSetterFuzzStaysFinite) {
+    auto gliding = std::make_shared<FablorDrive>(kBlock, kRate, 1.0f);
+    apply(*gliding, {0.0f, 0.0f, 0.0f}, true);
+    apply(*gliding, {0.8f, 0.7f, 0.6f}, false);
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.8f, 0.7f, 0.6f})(kBlock), noise(kBlock * 2000, 8, 0.2f),
+                       1e-3f);
+
+    auto drive = std::make_shared<FablorDrive>(kBlock, kRate, 1.0f);
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a}, step % 2 == 0);
+        },
+        1.0f, 64.0f);
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/Fuzz/Fuzz.h"
+#include "tables/FuzzTables.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    float levelDb;
+    float octave;
+    float low;
+    float high;
+};
+
+void apply(Fuzz& fuzz, const Knobs& k, bool immediate) {
+    fuzz.setGain(k.gain, immediate);
+    fuzz.setLevel(k.levelDb, immediate);
+    fuzz.setOctaveLevel(k.octave, immediate);
+    fuzz.setLowTone(k.low);
+    fuzz.setHighTone(k.high);
+}
+
+BlockRun runOf(std::shared_ptr<Fuzz> fuzz, int blockSize) {
+    return stereoRun(fuzz, blockSize);
+}
+
+Factory factoryOf(const Knobs& k) {
+    return [k](int blockSize) {
+        auto fuzz = std::make_shared<Fuzz>(blockSize, kRate);
+        apply(*fuzz, k, true);
+        // The tone gains glide from 0.5; let them arrive before the comparisons.
+        const BlockRun run = runOf(fuzz, blockSize);
+        warmUp(run, blockSize);
+        return run;
+    };
+}
+
+// The curve is continuous at every breakpoint, a breakpoint belongs to the segment above it, and the
+// ends are as stated: about 0 at 0, about -1 at the negative end, near 0.52 at the positive end.
+TEST(Fuzz, TransistorCurveIsContinuousAndSaturatesAsymmetrically) {
+    for (float b : tables::kFuzzTransistorBreakpoints) {
+        const float below = Fuzz::applyShaper(std::nextafter(b, -2.0f));
+        const float at = Fuzz::applyShaper(b);
+        EXPECT_NEAR(below, at, 2e-3f) << b;
+    }
+    const float* r = tables::kFuzzTransistorRows[11]; // 0.025251 belongs to segment 11
+    const float b = 0.025251f;
+    EXPECT_FLOAT_EQ(Fuzz::applyShaper(b), ((r[0] * b + r[1]) * b + r[2]) * b + r[3]);
+    EXPECT_NEAR(Fuzz::applyShaper(0.0f), 0.0f, 1e-4f);
+    EXPECT_NEAR(Fuzz::applyShaper(-1.0f), -1.0f, 0.02f);
+    EXPECT_NEAR(Fuzz::applyShaper(1.0f), 0.52f, 0.01f);
+}
+
+TEST(Fuzz, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 0.0f, 1.0f, 1.0f, 1.0f}, Knobs{0.001f, 0.0f, 0.0f, 0.0f, 0.0f}}) {
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 2.0f, 200,
+                                               "Fuzz"); // the high-pass re-centres the lopsided clip
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "Fuzz");
+    }
+}
+
+// Knob and level ends: the gain clamps at 0.001 and 1, the level at -60 and 0 dB (-60 dB is 0.001 of
+// the 0 dB output), and a constant input leaves nothing after the 200 Hz high-pass.
+TEST(Fuzz, ControlEndsClampAndDcIsBlocked) {
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 40);
+    const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
+    EXPECT_EQ(run({0.0f, -20.0f, 0.5f, 0.5f, 0.5f}), run({0.001f, -20.0f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(run({3.0f, 3.0f, 7.0f, 0.5f, 0.5f}), run({1.0f, 0.0f, 1.0f, 0.5f, 0.5f}));
+    const std::vector<float> loud = run({0.5f, 0.0f, 0.5f, 0.5f, 0.5f});
+    const std::vector<float> quiet = run({0.5f, -60.0f, 0.5f, 0.5f, 0.5f});
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(quiet[i], loud[i] * 0.001f, 1e-6f) << i;
+    }
+    const std::vector<float> dc =
+        runBlocks(factoryOf({1.0f, 0.0f, 1.0f, 1.0f, 1.0f})(kBlock), std::vector<float>(kBlock * 200, 0.5f), kBlock);
+    EXPECT_LT(peakOf(dc, dc.size() - kBlock), 1e-4f);
+}
+
+// The octave term carries the doubled frequency: with the octave up, a quiet 200 Hz sine gains a
+// strong 400 Hz component that octave 0 lacks.
+TEST(Fuzz, TheOctaveKnobAddsTheDoubledFrequency) {
+    const std::vector<float> in = sine(200.0f, 0.02f, kBlock * 200);
+    const auto second = [&](float octave) {
+        const std::vector<float> out = runBlocks(factoryOf({0.02f, 0.0f, octave, 1.0f, 1.0f})(kBlock), in, kBlock);
+        return toneAmplitude(out, 400.0f, out.size() / 2) / toneAmplitude(out, 200.0f, out.size() / 2);
+    };
+    EXPECT_GT(second(1.0f), 4.0f * second(0.0f));
+}
+
+// The tone bands: low tone 0 takes the lows 12 dB down against low tone 1, the highs stay.
+TEST(Fuzz, ToneBandsRunFromMinusTwelveDecibelsToUnity) {
+    auto fuzz = std::make_shared<Fuzz>(kBlock, kRate);
+    fuzz->setLowTone(0.0f);
+    fuzz->setHighTone(1.0f);
+    std::vector<float> low = sine(30.0f, 0.1f, kBlock * 200);
+    std::vector<float> lowOut(low.size());
+    fuzz->applyTone(low.data(), low.data() + low.size(), lowOut.data());
+    EXPECT_NEAR(toDb(toneAmplitude(lowOut, 30.0f, lowOut.size() / 2) / 0.1f), -12.0f, 0.5f);
+    std::vector<float> high = sine(15000.0f, 0.1f, kBlock * 200);
+    std::vector<float> highOut(high.size());
+    fuzz->applyTone(high.data(), high.data() + high.size(), highOut.data());
+    EXPECT_NEAR(toDb(toneAmplitude(highOut, 15000.0f, highOut.size() / 2) / 0.1f), 0.0f, 0.5f);
+}
+
+TEST(Fuzz, SetterFuzzStaysFinite) {
+    auto fuzz = std::make_shared<Fuzz>(kBlock, kRate);
+    expectSetterFuzzStaysFinite(
+        runOf(fuzz, kBlock),
+        [&](float a, float b, int step) {
+            apply(*fuzz, {a, b, b, a, b}, step % 2 == 0);
+        },
+        5.0f, 2.0f);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/GreenRussianBmp/GreenRussianBmp.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    float level;
+    float blend;
+    float tone;
+    float mids;
+};
+
+void apply(GreenRussianBmp& fuzz, const Knobs& k, bool immediate) {
+    fuzz.setGain(k.gain, immediate);
+    fuzz.setOutputLevel(k.level, immediate);
+    fuzz.setBlend(k.blend, immediate);
+    fuzz.setTone(k.tone, immediate);
+    fuzz.setMidsKnob(k.mids);
+}
+
+BlockRun runOf(std::shared_ptr<GreenRussianBmp> fuzz, int blockSize) {
+    return monoRun(fuzz, blockSize);
+}
+
+Factory factoryOf(const Knobs& k) {
+    return knobbedFactory(k, apply, runOf);
+}
+
+TEST(GreenRussianBmp, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 0.5f, 0.5f}, Knobs{0.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+                           Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}}) {
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 8.0f, 400, "GreenRussianBmp");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "GreenRussianBmp");
+    }
+}
+
+// Blend 0 is the dry path alone: 1.414 x input x the tapered level (t40 of 1 is 1, times 10^0.55).
+TEST(GreenRussianBmp, BlendZeroIsTheScaledDryInputAndBlendOneIgnoresIt) {
+    const std::vector<float> in = noise(kBlock * 10, 4, 0.3f);
+    const std::vector<float> dry = runBlocks(factoryOf({0.7f, 1.0f, 0.0f, 0.5f, 0.5f})(kBlock), in, kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(dry[i], in[i] * 1.414f * 3.5481339f, 1e-5f) << i;
+    }
+    // The fuzz path alone: a quiet and a loud input come out at nearly the same level (hard clipping).
+    const Factory wet = factoryOf({1.0f, 0.5f, 1.0f, 0.5f, 0.5f});
+    const std::vector<float> quiet = runBlocks(wet(kBlock), sine(200.0f, 0.05f, kBlock * 100), kBlock);
+    const std::vector<float> loud = runBlocks(wet(kBlock), sine(200.0f, 0.5f, kBlock * 100), kBlock);
+    EXPECT_LT(std::fabs(toDb(peakOf(loud, loud.size() / 2) / peakOf(quiet, quiet.size() / 2))), 6.0f);
+}
+
+// The tone knob moves the balance from the low path (knob 0) to the high path (knob 1), and the mids
+// knob moves both corners; values outside 0..1 act as the ends.
+TEST(GreenRussianBmp, ToneAndMidsShapeTheSpectrumAndOutOfRangeKnobsActAsTheEnds) {
+    const auto ratio = [](const Knobs& k) {
+        const Factory f = factoryOf(k);
+        const std::vector<float> low = runBlocks(f(kBlock), sine(150.0f, 0.01f, kBlock * 200), kBlock);
+        const std::vector<float> high = runBlocks(f(kBlock), sine(5000.0f, 0.01f, kBlock * 200), kBlock);
+        return toneAmplitude(high, 5000.0f, high.size() / 2) / toneAmplitude(low, 150.0f, low.size() / 2);
+    };
+    EXPECT_GT(toDb(ratio({0.0f, 0.5f, 1.0f, 1.0f, 0.5f})), toDb(ratio({0.0f, 0.5f, 1.0f, 0.0f, 0.5f})) + 20.0f);
+    const std::vector<float> in = noise(kBlock * 20, 6, 0.2f);
+    EXPECT_EQ(runBlocks(factoryOf({2.0f, -1.0f, 3.0f, 9.0f, -4.0f})(kBlock), in, kBlock),
+              runBlocks(factoryOf({1.0f, 0.0f, 1.0f, 1.0f, 0.0f})(kBlock), in, kBlock));
+}
+
+// Gliding settings reach what immediate ones give; NaN and infinite settings leave the output finite.
+TEST(GreenRussianBmp, GlidesSettleAndSetterFuzzStaysFinite) {
+    auto gliding = std::make_shared<GreenRussianBmp>(kBlock, kRate);
+    apply(*gliding, {0.0f, 0.0f, 0.0f, 0.0f, 0.5f}, true);
+    apply(*gliding, {0.8f, 0.7f, 0.6f, 0.4f, 0.5f}, false);
+    const std::vector<float> in = noise(kBlock * 400, 3, 0.2f);
+    const std::vector<float> glided = runBlocks(runOf(gliding, kBlock), in, kBlock);
+    const std::vector<float> direct = runBlocks(factoryOf({0.8f, 0.7f, 0.6f, 0.4f, 0.5f})(kBlock), in, kBlock);
+    EXPECT_LT(std::fabs(glided[5]), std::fabs(direct[5]) + 1e-3f);
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 2e-3f) << i;
+    }
+
+    auto fuzz = std::make_shared<GreenRussianBmp>(kBlock, kRate);
+    expectSetterFuzzStaysFinite(
+        runOf(fuzz, kBlock),
+        [&](float a, float b, int step) {
+            apply(*fuzz, {a, b, a, b, a}, step % 2 == 0);
+        },
+        5.0f, 30.0f);
+}
+
+} // namespace

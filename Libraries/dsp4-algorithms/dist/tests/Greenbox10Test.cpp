@@ -1,0 +1,160 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/Greenbox10/Greenbox10.h"
+#include "tables/fitted/Greenbox10Curves.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float drive;
+    float tone;
+    float level;
+    float blend;
+    int bassMode;
+};
+
+void apply(Greenbox10& drive, const Knobs& k, bool immediate) {
+    drive.setDrive(k.drive, immediate);
+    drive.setTone(k.tone, immediate);
+    drive.setLevel(k.level, immediate);
+    drive.setBlend(k.blend, immediate);
+    drive.setBassMode(k.bassMode);
+}
+
+// The bass capacitor always glides: each run starts after a second of silence.
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return [k, immediate](int blockSize) {
+        auto drive = std::make_shared<Greenbox10>(blockSize, kRate);
+        apply(*drive, k, immediate);
+        const BlockRun run = stereoRun(drive, blockSize);
+        if (immediate) {
+            warmUp(run, blockSize);
+        }
+        return run;
+    };
+}
+
+TEST(Greenbox10, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{1.0f, 0.5f, 1.0f, 1.0f, 2}, Knobs{0.0f, 0.0f, 0.5f, 0.5f, 0}, Knobs{0.55f, 1.0f, 0.8f, 0.0f, 1}}) {
+        // The clean path is linear: the bound grows with the input. The tone network's slowest pole
+        // has a time constant of about 0.1 s.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 10.0f, 1000, "Greenbox10", 1.5f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "Greenbox10");
+    }
+}
+
+// The morph blends the two clip curves around ten times the drive knob: drive 1 is curve 10 alone,
+// 0.55 half of curves 5 and 6, 0 curve 0; a knob outside 0..1 is held at the nearest end. The curves
+// invert and saturate near 0.45 (beyond their ranges the end rows still lean slightly).
+TEST(Greenbox10, ClipperMorphBlendsNeighbouringCurves) {
+    const auto curve = [](const tables::FittedSpline<256>& t, float x) {
+        CubicSpline<256, float> spline(t.rows, t.scale, t.lo, t.hi);
+        return spline.calc(x);
+    };
+    const struct {
+        float morph;
+        const tables::FittedSpline<256>* lower;
+        const tables::FittedSpline<256>* upper;
+        float share;
+    } cases[] = {{1.0f, &tables::kGreenbox10ClipCurve10, &tables::kGreenbox10ClipCurve10, 0.0f},
+                 {3.0f, &tables::kGreenbox10ClipCurve10, &tables::kGreenbox10ClipCurve10, 0.0f},
+                 {0.55f, &tables::kGreenbox10ClipCurve5, &tables::kGreenbox10ClipCurve6, 0.5f},
+                 {0.0f, &tables::kGreenbox10ClipCurve0, &tables::kGreenbox10ClipCurve1, 0.0f},
+                 {-1.0f, &tables::kGreenbox10ClipCurve0, &tables::kGreenbox10ClipCurve1, 0.0f}};
+    for (const auto& c : cases) {
+        Greenbox10Clipper clipper;
+        clipper.setMorph(c.morph);
+        std::vector<float> x{-200.0f, -10.0f, -1.0f, -0.1f, 0.0f, 0.1f, 1.0f, 10.0f, 200.0f};
+        const std::vector<float> in = x;
+        clipper.processMorph(x.data(), static_cast<int>(x.size()));
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const float expected = curve(*c.lower, in[i]) * (1.0f - c.share) + curve(*c.upper, in[i]) * c.share;
+            EXPECT_NEAR(x[i], expected, 1e-6f) << c.morph << " at " << in[i];
+            if (std::fabs(in[i]) <= 10.0f) {
+                EXPECT_LT(std::fabs(x[i]), 0.46f) << c.morph << " at " << in[i];
+            }
+        }
+        EXPECT_NEAR(x[1], -x[7], 0.01f) << c.morph;
+        EXPECT_LT(x[7], -0.38f) << c.morph;
+    }
+}
+
+// Blend 0 is the clean path alone: the 18 Hz high-passed input times the tapered level, then the
+// 4 Hz high-pass and the output shelf, flat from tone 0.3 to 0.9. Level 0.05 tapers to 0 and
+// silences it, like level 0; level 0.5 tapers to 0.44 (0.33 + 0.11), level 1 to 1.
+TEST(Greenbox10, BlendZeroIsTheCleanPathAtTheTaperedLevel) {
+    const std::vector<float> in = sine(1000.0f, 0.1f, kBlock * 80);
+    const struct {
+        float level;
+        float gain;
+    } cases[] = {{0.0f, 0.0f}, {0.05f, 0.0f}, {0.5f, 0.44f}, {1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        const std::vector<float> out = runBlocks(factoryOf({0.7f, 0.6f, c.level, 0.0f, 0})(kBlock), in, kBlock);
+        const float measured = toneAmplitude(out, 1000.0f, out.size() / 2) / 0.1f;
+        EXPECT_NEAR(measured, c.gain, 0.01f) << c.level;
+        if (c.gain == 0.0f) {
+            EXPECT_EQ(peakOf(out), 0.0f) << c.level;
+        }
+    }
+}
+
+// The output high shelf over the tone knob, on the clean path at full level: tone 0 lifts the band
+// above 250 Hz by 1.2 dB, tone 1 the band above 6 kHz by 1.5 dB, tone 0.6 is flat.
+TEST(Greenbox10, ToneMovesTheOutputShelf) {
+    const struct {
+        float tone;
+        float hz;
+        float db;
+    } cases[] = {{0.0f, 5000.0f, 1.2f},  {0.0f, 200.0f, 0.5f},   {0.6f, 200.0f, 0.0f},
+                 {0.6f, 12000.0f, 0.0f}, {1.0f, 18000.0f, 1.5f}, {1.0f, 500.0f, 0.0f}};
+    for (const auto& c : cases) {
+        const std::vector<float> in = sine(c.hz, 0.1f, kBlock * 200);
+        const std::vector<float> out = runBlocks(factoryOf({0.5f, c.tone, 1.0f, 0.0f, 0})(kBlock), in, kBlock);
+        EXPECT_NEAR(toDb(toneAmplitude(out, c.hz, out.size() / 2) / 0.1f), c.db, 0.25f) << c.tone << " " << c.hz;
+    }
+}
+
+// Blend 1 is the driven path alone: a loud sine is limited, more so at full drive, and the bass
+// switch lifts the lows of the driven path.
+TEST(Greenbox10, DriveLimitsAndTheBassSwitchLiftsTheLows) {
+    const auto amplitude = [](const Knobs& k, float hz, float inputAmplitude) {
+        const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), sine(hz, inputAmplitude, kBlock * 200), kBlock);
+        return toneAmplitude(out, hz, out.size() / 2);
+    };
+    const float quiet = amplitude({1.0f, 0.5f, 1.0f, 1.0f, 0}, 500.0f, 0.01f);
+    const float loud = amplitude({1.0f, 0.5f, 1.0f, 1.0f, 0}, 500.0f, 1.0f);
+    EXPECT_LT(loud / quiet, 20.0f); // 40 dB more input, far less than 40 dB more output
+    EXPECT_GT(amplitude({0.3f, 0.5f, 1.0f, 1.0f, 2}, 100.0f, 0.01f),
+              1.2f * amplitude({0.3f, 0.5f, 1.0f, 1.0f, 0}, 100.0f, 0.01f));
+}
+
+// Settings made with immediate = false glide from the start positions to where immediate ones start.
+TEST(Greenbox10, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.6f, 0.5f, 0.8f, 0.0f, 0};
+    const std::vector<float> in = sine(1000.0f, 0.1f, kBlock * 400);
+    expectGlideSettles(factoryOf(k, false)(kBlock), factoryOf(k)(kBlock), in, 1e-4f);
+}
+
+TEST(Greenbox10, SetterFuzzStaysFinite) {
+    auto drive = std::make_shared<Greenbox10>(kBlock, kRate);
+    expectSetterFuzzStaysFinite(
+        stereoRun(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a, b, step % 4}, step % 2 == 0);
+        },
+        5.0f, 100.0f);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/Greenbox/Greenbox.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    float tone;
+    float mix;
+    float levelDb;
+};
+
+void apply(Greenbox& drive, const Knobs& k, bool immediate) {
+    drive.setGain(k.gain, immediate);
+    drive.setTone(k.tone, immediate);
+    drive.setMix(k.mix, immediate);
+    drive.setOutputLevel(k.levelDb, immediate);
+}
+
+BlockRun runOf(std::shared_ptr<Greenbox> drive, int blockSize) {
+    return monoRun(drive, blockSize);
+}
+
+// The drive and post gains glide toward their 6 dB and 12 dB scaled targets whatever the flag: each
+// run starts after a second of silence.
+Factory factoryOf(const Knobs& k) {
+    return [k](int blockSize) {
+        auto drive = std::make_shared<Greenbox>(blockSize, kRate, 1.0f);
+        apply(*drive, k, true);
+        const BlockRun run = runOf(drive, blockSize);
+        warmUp(run, blockSize);
+        return run;
+    };
+}
+
+TEST(Greenbox, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{1.0f, 0.5f, 1.0f, 0.0f}, Knobs{0.0f, 0.0f, 0.5f, 0.0f}, Knobs{1.0f, 1.0f, 0.0f, 0.0f}}) {
+        // The dry path is linear: the bound grows with the input.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 10.0f, 400, "Greenbox", 10.0f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "Greenbox");
+    }
+}
+
+// Mix 0 still passes 1 % wet: the output is 0.99 x the input x 1.9953 (0 dB) x 4.2426 (the inverse
+// input gain) plus a faint wet share; the level follows the dB setting without limit.
+TEST(Greenbox, MixZeroIsNearlyAllDryAndTheLevelScalesByItsDecibels) {
+    const std::vector<float> in = sine(700.0f, 0.01f, kBlock * 40);
+    const std::vector<float> dry = runBlocks(factoryOf({0.0f, 0.5f, 0.0f, 0.0f})(kBlock), in, kBlock);
+    const float dryGain = 0.99f * 1.9953f * 4.2426f;
+    const float measured = toneAmplitude(dry, 700.0f, dry.size() / 2) / 0.01f;
+    EXPECT_NEAR(measured, dryGain, 0.05f * dryGain);
+    const std::vector<float> quieter = runBlocks(factoryOf({0.0f, 0.5f, 0.0f, -27.0f})(kBlock), in, kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(quieter[i], dry[i] * std::pow(10.0f, -27.0f / 20.0f), 1e-5f) << i;
+    }
+}
+
+// Knobs outside 0..1 fall back: gain to 0, mix and tone to 0.5.
+TEST(Greenbox, OutOfRangeKnobsFallBack) {
+    const std::vector<float> in = noise(kBlock * 30, 5, 0.2f);
+    const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
+    EXPECT_EQ(run({1.5f, 0.3f, 0.8f, -6.0f}), run({0.0f, 0.3f, 0.8f, -6.0f}));
+    EXPECT_EQ(run({0.6f, -0.1f, 2.0f, -6.0f}), run({0.6f, 0.5f, 0.5f, -6.0f}));
+}
+
+// More gain, more compression of a loud sine against a quiet one (fully wet).
+TEST(Greenbox, GainDrivesTheClipper) {
+    const auto spread = [](float gain) {
+        const Factory f = factoryOf({gain, 0.5f, 1.0f, 0.0f});
+        const std::vector<float> quiet = runBlocks(f(kBlock), sine(300.0f, 0.05f, kBlock * 100), kBlock);
+        const std::vector<float> loud = runBlocks(f(kBlock), sine(300.0f, 0.5f, kBlock * 100), kBlock);
+        return toDb(toneAmplitude(loud, 300.0f, loud.size() / 2) / toneAmplitude(quiet, 300.0f, quiet.size() / 2));
+    };
+    EXPECT_LT(spread(1.0f), spread(0.0f));
+}
+
+TEST(Greenbox, SetterFuzzStaysFinite) {
+    auto drive = std::make_shared<Greenbox>(kBlock, kRate, 1.0f);
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a, std::isfinite(b) ? -10.0f * std::fabs(b) : b}, step % 2 == 0);
+        },
+        5.0f, 100.0f);
+}
+
+} // namespace

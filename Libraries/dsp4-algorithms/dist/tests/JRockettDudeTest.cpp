@@ -1,0 +1,145 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/JRockettDude/JRockettDude.h"
+#include "tables/fitted/JRockettDudeCurves.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float drive;
+    float treble;
+    float deep;
+    float level;
+};
+
+void apply(JRockettDude& drive, const Knobs& k, bool immediate) {
+    drive.setDrive(k.drive, immediate);
+    drive.setTreble(k.treble, immediate);
+    drive.setDeep(k.deep, immediate);
+    drive.setLevel(k.level, immediate);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, stereoRun<JRockettDude>, immediate);
+}
+
+float amplitudeAt(const Knobs& k, float hz, float inputAmplitude) {
+    const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), sine(hz, inputAmplitude, kBlock * 300), kBlock);
+    return toneAmplitude(out, hz, out.size() / 2);
+}
+
+TEST(JRockettDude, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{1.0f, 1.0f, 1.0f, 1.0f}, Knobs{0.0f, 0.0f, 0.0f, 0.5f}, Knobs{0.5f, 0.5f, 0.5f, 0.5f}}) {
+        // The clipping cores' envelopes release over 0.22 s; the output high-passes pass their slow
+        // fall for a while.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 10.0f, 2000, "JRockettDude");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "JRockettDude");
+    }
+}
+
+// The feedback pieces as the Part states them after the 1.26 scale: the drive middle piece's row
+// below its range at -20, the lower piece from -25.01 down (a step of about 0.62 there), the deep
+// pieces mirrored, and the output curve's identity and top.
+TEST(JRockettDude, CurvesMeetTheirStatedValues) {
+    WideSpline<512> lower(tables::kJRockettDudeLowerPiece);
+    WideSpline<256> driveMiddle(tables::kJRockettDudeDriveMiddlePiece);
+    WideSpline<512> driveUpper(tables::kJRockettDudeDriveUpperPiece);
+    WideSpline<512> deepMiddle(tables::kJRockettDudeDeepMiddlePiece);
+    WideSpline<512> deepUpper(tables::kJRockettDudeDeepUpperPiece);
+    WideSpline<100> output(tables::kJRockettDudeOutputCurve);
+    const struct {
+        double got;
+        double expected;
+    } cases[] = {{lower.calc(-3000.0), 1.894986},     {lower.calc(-25.01), 1.284565},
+                 {driveMiddle.calc(-20.0), 0.661599}, {driveMiddle.calc(1.0), -0.448025},
+                 {driveMiddle.calc(9.98), -0.601733}, {driveUpper.calc(1000.0), -0.874632},
+                 {deepMiddle.calc(10.0), -1.166089},  {deepUpper.calc(3000.0), -1.894986},
+                 {output.calc(1.0), 0.999981},        {output.calc(5.0), 2.536754}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.got, c.expected, 0.003);
+    }
+    EXPECT_NEAR(lower.calc(-25.01) - driveMiddle.calc(-20.0), 0.62, 0.01);
+}
+
+// Level 0.5 is the taper's 0.43381497 against level 1. Level 0 mutes the chain up to the deep stage:
+// what remains is what silence gives (the feedback pieces' small offset at 0, high-passed away).
+// Opposite inputs are silence too.
+TEST(JRockettDude, LevelScalesByItsTaperAndOppositeInputsCancel) {
+    const float full = amplitudeAt({0.5f, 0.5f, 0.5f, 1.0f}, 700.0f, 0.001f);
+    EXPECT_NEAR(amplitudeAt({0.5f, 0.5f, 0.5f, 0.5f}, 700.0f, 0.001f) / full, 0.43381497f, 0.03f);
+    const std::vector<float> silence(kBlock * 20, 0.0f);
+    const Knobs muted{0.5f, 0.5f, 0.5f, 0.0f};
+    const std::vector<float> silent = runBlocks(factoryOf(muted)(kBlock), silence, kBlock);
+    EXPECT_EQ(runBlocks(factoryOf(muted)(kBlock), noise(kBlock * 20, 2), kBlock), silent);
+    EXPECT_LT(peakOf(silent), 1e-3f);
+
+    const Knobs loud{1.0f, 1.0f, 1.0f, 1.0f};
+    const std::vector<float> quiet = runBlocks(factoryOf(loud)(kBlock), silence, kBlock);
+    auto drive = std::make_shared<JRockettDude>(kBlock, kRate);
+    apply(*drive, loud, true);
+    std::vector<float> left = noise(kBlock * 20, 4);
+    std::vector<float> right(left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        right[i] = -left[i];
+    }
+    std::vector<float> out(left.size());
+    std::vector<float> outRight(left.size());
+    for (std::size_t start = 0; start < left.size(); start += kBlock) {
+        drive->process(left.data() + start, right.data() + start, out.data() + start, outRight.data() + start);
+    }
+    EXPECT_EQ(out, quiet);
+    EXPECT_EQ(outRight, quiet);
+}
+
+// Treble moves the low-pass corner (more top with the knob up); drive compresses a loud sine against
+// a quiet one; knobs above 1 act as 1.
+TEST(JRockettDude, TrebleAndDriveShapeTheSignal) {
+    const auto tilt = [](float treble) {
+        const Knobs k{0.3f, treble, 0.5f, 1.0f};
+        return toDb(amplitudeAt(k, 5000.0f, 0.001f) / amplitudeAt(k, 500.0f, 0.001f));
+    };
+    EXPECT_GT(tilt(1.0f), tilt(0.0f) + 6.0f);
+    const auto spread = [](float drive) {
+        const Knobs k{drive, 0.5f, 0.5f, 1.0f};
+        return toDb(amplitudeAt(k, 300.0f, 1.0f) / amplitudeAt(k, 300.0f, 0.01f));
+    };
+    EXPECT_LT(spread(1.0f), 40.0f);
+    const std::vector<float> in = noise(kBlock * 30, 8, 0.3f);
+    EXPECT_EQ(runBlocks(factoryOf({2.0f, 5.0f, 3.0f, 9.0f})(kBlock), in, kBlock),
+              runBlocks(factoryOf({1.0f, 1.0f, 1.0f, 1.0f})(kBlock), in, kBlock));
+}
+
+// Settings made with immediate = false glide from the built-in values to where immediate ones start.
+TEST(JRockettDude, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.8f, 0.2f, 0.9f, 0.3f};
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 600);
+    const std::vector<float> glided = runBlocks(factoryOf(k, false)(kBlock), in, kBlock);
+    const std::vector<float> direct = runBlocks(factoryOf(k)(kBlock), in, kBlock);
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
+    }
+}
+
+TEST(JRockettDude, SetterFuzzStaysFinite) {
+    auto drive = std::make_shared<JRockettDude>(kBlock, kRate);
+    expectSetterFuzzStaysFinite(
+        stereoRun(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, b, a}, step % 2 == 0);
+        },
+        5.0f, 10.0f);
+}
+
+} // namespace

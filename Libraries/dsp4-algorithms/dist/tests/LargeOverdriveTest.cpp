@@ -1,0 +1,124 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/LargeOverdrive/LargeOverdrive.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    float level;
+    float low;
+    float mid;
+    float high;
+};
+
+void apply(LargeOverdrive& drive, const Knobs& k, bool immediate) {
+    drive.setGain(k.gain, immediate);
+    drive.setLevel(k.level, immediate);
+    drive.setLowTone(k.low, immediate);
+    drive.setMidTone(k.mid, immediate);
+    drive.setHighTone(k.high, immediate);
+}
+
+BlockRun runOf(std::shared_ptr<LargeOverdrive> drive, int blockSize) {
+    return monoRun(drive, blockSize);
+}
+
+Factory factoryOf(const Knobs& k) {
+    return knobbedFactory(k, apply, runOf);
+}
+
+// The curve's worked values at both ends of the gain range, its oddness, and the input held below
+// the denominator's zero (about 15.9): far beyond it the curve gives what it gives at the limit.
+TEST(RationalExtended, WorkedValuesAndTheLimitBelowThePole) {
+    struct Case {
+        float gain;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {0.0f, 0.1f, 0.4935f}, {0.0f, 1.0f, 0.8770f}, {1.0f, 0.01f, 0.8113f},
+        {1.0f, 0.1f, 0.8901f}, {1.0f, 1.0f, 0.9525f}, {1.0f, 5.0f, 1.3025f},
+    };
+    for (const Case& c : cases) {
+        RationalExtended shaper;
+        shaper.setDenominatorCoefficient(2, c.gain);
+        EXPECT_NEAR(shaper.process(c.x), c.y, 1e-3f) << c.gain << " " << c.x;
+        EXPECT_NEAR(shaper.process(-c.x), -c.y, 1e-3f) << c.gain << " " << c.x;
+    }
+    RationalExtended shaper;
+    shaper.setDenominatorCoefficient(2, 1.0f);
+    const float atLimit = shaper.process(RationalExtended::kLargestInput);
+    for (float x : {15.92f, 15.95f, 16.0f, 1e6f, INFINITY}) {
+        EXPECT_EQ(shaper.process(x), atLimit) << x;
+    }
+    EXPECT_LT(atLimit, 2.0f);
+    EXPECT_EQ(shaper.process(0.0f), 0.0f);
+    shaper.setDenominatorCoefficient(3, 0.0f); // beyond the order: logged, nothing changes
+    EXPECT_EQ(shaper.process(RationalExtended::kLargestInput), atLimit);
+}
+
+TEST(LargeOverdrive, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, Knobs{0.0f, 1.0f, 0.0f, 0.5f, 1.0f}}) {
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 2.5f, 400, "LargeOverdrive");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "LargeOverdrive");
+    }
+}
+
+// The tone bands run linearly from -30 dB at 0 to unity at 1 (0.51581 at 0.5); until a tone setting
+// arrives the bands sit at -120 dB.
+TEST(LargeOverdrive, ToneBandsAndTheirStartingLevel) {
+    const std::vector<float> in = sine(100.0f, 0.001f, kBlock * 200);
+    const auto level = [&](float tone) {
+        const std::vector<float> out = runBlocks(factoryOf({0.0f, 1.0f, tone, tone, tone})(kBlock), in, kBlock);
+        return toneAmplitude(out, 100.0f, out.size() / 2);
+    };
+    const float full = level(1.0f);
+    EXPECT_NEAR(toDb(level(0.0f) / full), -30.0f, 0.05f);
+    EXPECT_NEAR(level(0.5f) / full, 0.51581f / 0.99999988f, 1e-3f);
+
+    auto untouched = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    untouched->setGain(0.0f, true);
+    untouched->setLevel(1.0f, true);
+    const std::vector<float> out = runBlocks(runOf(untouched, kBlock), in, kBlock);
+    EXPECT_NEAR(toDb(toneAmplitude(out, 100.0f, out.size() / 2) / full), -120.0f, 0.5f);
+}
+
+// A NaN knob is taken as 1; knobs outside 0..1 act as the ends.
+TEST(LargeOverdrive, NanKnobsActAsOneAndOutOfRangeAsTheEnds) {
+    const std::vector<float> in = noise(kBlock * 30, 3, 0.3f);
+    const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
+    const float nan = std::nanf("");
+    EXPECT_EQ(run({nan, nan, nan, nan, nan}), run({1.0f, 1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(run({-3.0f, 2.0f, -1.0f, 7.0f, 0.5f}), run({0.0f, 1.0f, 0.0f, 1.0f, 0.5f}));
+}
+
+// A gain change reaches the curve at the next block; gliding settles where immediate starts.
+TEST(LargeOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {
+    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    apply(*gliding, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, true);
+    apply(*gliding, {0.9f, 0.8f, 0.7f, 0.6f, 0.5f}, false);
+    const std::vector<float> in = noise(kBlock * 400, 8, 0.2f);
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.9f, 0.8f, 0.7f, 0.6f, 0.5f})(kBlock), in, 1e-4f);
+
+    auto drive = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a, b, a}, step % 2 == 0);
+        },
+        100.0f, 2.5f);
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/Marrek/Marrek.h"
+#include "dist/Marrek/MarrekStages.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gainA = 0.5f;
+    float toneA = 0.5f;
+    float gainB = 0.5f;
+    float toneB = 0.5f;
+    float blend = 0.5f;
+    float level = 1.0f;
+    bool series = false;
+    bool bassBoost = false;
+};
+
+void apply(Marrek& drive, const Knobs& k, bool immediate) {
+    drive.setGainA(k.gainA, immediate);
+    drive.setToneA(k.toneA, immediate);
+    drive.setGainB(k.gainB, immediate);
+    drive.setToneB(k.toneB, immediate);
+    drive.setBlendAmount(k.blend, immediate);
+    drive.setLevel(k.level, immediate);
+    drive.setBlendMode(k.series);
+    drive.setBassBoostMode(k.bassBoost);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, monoRun<Marrek>, immediate);
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+// The gain in dB at hz of a one-sample stage.
+float sampleStageGainDb(const std::function<float(float)>& stage, float hz) {
+    const std::vector<float> in = sine(hz, 1e-3f, static_cast<int>(kRate) * 2);
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        out[i] = stage(in[i]);
+    }
+    return toDb(toneAmplitude(out, hz, out.size() / 2) / 1e-3f);
+}
+
+TEST(Marrek, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f, false, true},
+                           Knobs{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, true, false}, Knobs{}}) {
+        // The curves saturate near +-3.4, the output trims reach 6 and the bass boost 2.59; the input
+        // stage's 2.34 Hz high-pass makes the tail long.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 40.0f, 1500, "Marrek");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "Marrek");
+    }
+}
+
+// The input stage: 11 in the low mids, toward 24.75 at high frequencies; the bass boost: 0.4545 above
+// its shelf, about 0.95 below it with the boost off and 2.59 with it on.
+TEST(MarrekStages, InputAndBassBoostStagesMeetTheirFigures) {
+    MarrekInputStage input(kRate);
+    EXPECT_NEAR(sampleStageGainDb([&](float x) { return input.process(x); }, 300.0f), toDb(11.0f), 0.2f);
+    MarrekInputStage bright(kRate);
+    EXPECT_NEAR(sampleStageGainDb([&](float x) { return bright.process(x); }, 15000.0f), toDb(24.75f), 0.6f);
+    struct Case {
+        bool boost;
+        float hz;
+        float gain;
+    };
+    const Case cases[] = {
+        {false, 20.0f, 0.95f}, {false, 8000.0f, 0.4545f}, {true, 8.0f, 2.59f}, {true, 8000.0f, 0.4545f}};
+    for (const Case& c : cases) {
+        MarrekBassBoostStage stage(kRate);
+        stage.setBoost(c.boost);
+        EXPECT_NEAR(sampleStageGainDb([&](float x) { return stage.process(x); }, c.hz), toDb(c.gain), 0.25f)
+            << c.boost << " " << c.hz;
+    }
+}
+
+// In series the blend does nothing; side by side 0 is channel A alone and 1 channel B alone, so the
+// two differ.
+TEST(Marrek, BlendModeAndAmount) {
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 100);
+    Knobs series;
+    series.series = true;
+    series.blend = 0.0f;
+    const std::vector<float> a = runOf(series, in);
+    series.blend = 1.0f;
+    EXPECT_EQ(a, runOf(series, in));
+    Knobs side;
+    side.blend = 0.0f;
+    const std::vector<float> onlyA = runOf(side, in);
+    side.blend = 1.0f;
+    const std::vector<float> onlyB = runOf(side, in);
+    EXPECT_NE(onlyA, onlyB);
+    side.blend = 0.25f;
+    const std::vector<float> mixed = runOf(side, in);
+    // The mix is linear ahead of the linear output stages.
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(mixed[i], 0.75f * onlyA[i] + 0.25f * onlyB[i], 1e-3f) << i;
+    }
+}
+
+// The level taper scales the output: 0.07079 at 0.5, 0.0001 at 0; before it is set, silence.
+TEST(Marrek, LevelScalesTheOutputAndStartsSilent) {
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 50);
+    Knobs k;
+    const std::vector<float> full = runOf(k, in);
+    k.level = 0.5f;
+    const std::vector<float> half = runOf(k, in);
+    k.level = 0.0f;
+    const std::vector<float> least = runOf(k, in);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(half[i], 0.07079f * full[i], 1e-6f) << i;
+        ASSERT_NEAR(least[i], 0.0001f * full[i], 1e-7f) << i;
+    }
+    auto unset = std::make_shared<Marrek>(kBlock, kRate);
+    EXPECT_EQ(peakOf(runBlocks(monoRun(unset, kBlock), in, kBlock)), 0.0f);
+}
+
+// A steady input gives nothing once the filters settle.
+TEST(Marrek, SteadyInputSettlesToSilence) {
+    const std::vector<float> out = runOf({}, std::vector<float>(kBlock * 1500, 0.3f));
+    EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-4f);
+}
+
+// Knobs outside 0..1 act as their ends, a NaN as 0; a gain at or below the channel's minimum acts as it.
+TEST(Marrek, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({2.0f, 3.0f, 1.5f, 9.0f, 0.5f, 7.0f}, in), runOf({0.9999f, 1.0f, 0.9999f, 1.0f, 0.5f, 1.0f}, in));
+    EXPECT_EQ(runOf({nan, nan, -1.0f, -1.0f, nan, 1.0f}, in), runOf({0.15f, 0.0f, 0.001f, 0.0f, 0.0f, 1.0f}, in));
+}
+
+TEST(Marrek, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, 0.5f};
+    expectGlideSettles(factoryOf(k, false)(kBlock), factoryOf(k)(kBlock), sine(300.0f, 0.2f, kBlock * 400), 1e-4f);
+}
+
+TEST(Marrek, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<Marrek>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            monoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, b, a, a, b, step % 3 == 0, step % 2 == 0}, step % 2 == 0);
+            },
+            amplitude, 40.0f);
+    }
+}
+
+} // namespace

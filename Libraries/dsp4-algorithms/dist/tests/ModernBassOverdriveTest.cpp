@@ -1,0 +1,182 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DriveTestKit.h"
+
+#include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
+#include "tables/ModernBassOverdriveTables.h"
+#include "tables/tests/ToneTableChecks.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float level;
+    float drive;
+    float blend;
+    float bass;
+    float treble;
+    float presence;
+};
+
+void apply(ModernBassOverdrive& drive, const Knobs& k, bool immediate) {
+    drive.setLevel(k.level, immediate);
+    drive.setDrive(k.drive, immediate);
+    drive.setBlend(k.blend, immediate);
+    drive.setBass(k.bass, immediate);
+    drive.setTreb(k.treble, immediate);
+    drive.setPres(k.presence, immediate);
+}
+
+BlockRun runOf(std::shared_ptr<ModernBassOverdrive> drive, int blockSize) {
+    return stereoRun(drive, blockSize);
+}
+
+Factory factoryOf(const Knobs& k) {
+    return [k](int blockSize) {
+        auto drive = std::make_shared<ModernBassOverdrive>(blockSize, kRate, 1.0f);
+        apply(*drive, k, true);
+        return runOf(drive, blockSize);
+    };
+}
+
+TEST(ModernBassOverdrive, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, Knobs{0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+                           Knobs{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}}) {
+        // The clean shares are linear: the bound grows with the input.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 8.0f, 800, "ModernBassOverdrive", 4.0f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "ModernBassOverdrive");
+    }
+}
+
+// Level 0.5 is unity, 0 is -12 dB and 1 is +12 dB: a straight factor on the output.
+TEST(ModernBassOverdrive, LevelRunsFromMinusToPlusTwelveDecibels) {
+    const std::vector<float> in = noise(kBlock * 20, 3, 0.2f);
+    const std::vector<float> unity = runBlocks(factoryOf({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f})(kBlock), in, kBlock);
+    for (float level : {0.0f, 1.0f}) {
+        const std::vector<float> out = runBlocks(factoryOf({level, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f})(kBlock), in, kBlock);
+        const float factor = std::pow(10.0f, (24.0f * level - 12.0f) / 20.0f);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(out[i], unity[i] * factor, 1e-5f) << level << " " << i;
+        }
+    }
+}
+
+// Drive 0 keeps a 28 dB step in level nearly whole; drive 1 compresses it.
+TEST(ModernBassOverdrive, DriveCompressesTheDrivenPath) {
+    const auto spread = [](float driveKnob) {
+        const Factory f = factoryOf({0.5f, driveKnob, 1.0f, 0.5f, 0.5f, 0.5f});
+        const std::vector<float> quiet = runBlocks(f(kBlock), sine(110.0f, 0.02f, kBlock * 200), kBlock);
+        const std::vector<float> loud = runBlocks(f(kBlock), sine(110.0f, 0.5f, kBlock * 200), kBlock);
+        return toDb(toneAmplitude(loud, 110.0f, loud.size() / 2) / toneAmplitude(quiet, 110.0f, quiet.size() / 2));
+    };
+    EXPECT_NEAR(spread(0.0f), toDb(25.0f), 4.0f); // the clean half keeps it within a few dB of linear
+    EXPECT_LT(spread(1.0f), spread(0.0f) - 6.0f);
+}
+
+TEST(ModernBassOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {
+    auto gliding = std::make_shared<ModernBassOverdrive>(kBlock, kRate, 1.0f);
+    apply(*gliding, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, true);
+    apply(*gliding, {0.8f, 0.7f, 0.6f, 0.9f, 0.4f, 0.7f}, false);
+    expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.8f, 0.7f, 0.6f, 0.9f, 0.4f, 0.7f})(kBlock),
+                       noise(kBlock * 1000, 8, 0.2f), 1e-3f, 4);
+
+    auto drive = std::make_shared<ModernBassOverdrive>(kBlock, kRate, 1.0f);
+    expectSetterFuzzStaysFinite(
+        runOf(drive, kBlock),
+        [&](float a, float b, int step) {
+            // Level, drive and blend are used as given: the fuzz keeps them to finite settings in 0..1.
+            const float level = std::isfinite(a) ? std::clamp(a, 0.0f, 1.0f) : a;
+            const float blend = std::isfinite(b) ? std::clamp(b, 0.0f, 1.0f) : b;
+            apply(*drive, {level, a, blend, b, a, b}, step % 2 == 0);
+        },
+        1.0f, 16.0f);
+}
+
+// The measured records of the bass-treble table (bass and treble steps of 0.25), the same at every
+// position of the unused middle control.
+struct ToneRecord {
+    int bass, treble;
+    tonetable::Record values;
+};
+const ToneRecord kToneRecords[] = {
+    {0, 0, {0.02438544f, 0.1163864f, 0.07238592f, 128.0f, 928.0f}},
+    {2, 2, {0.1809315f, 0.2209319f, 0.2489322f, 320.0f, 1600.0f}},
+    {4, 4, {0.5210255f, 0.2463535f, 0.8250285f, 136.0f, 1428.0f}},
+    {4, 0, {0.5873728f, 0.1508975f, 0.07136771f, 220.0f, 1428.0f}},
+    {0, 4, {0.04800048f, 0.1508975f, 0.8996306f, 1440.0f, 1952.0f}},
+    {1, 1, {0.0100001f, 0.1951898f, 0.1315793f, 100.0f, 108.0f}},
+    {4, 3, {0.5737603f, 0.1508975f, 0.4177588f, 116.0f, 148.0f}},
+    {2, 4, {0.1700017f, 0.1508975f, 1.0f, 412.0f, 1308.0f}},
+};
+
+TEST(ModernBassOverdriveTone, TheTableHoldsItsRecordsAndExtentsInEveryMiddlePlane) {
+    const float* table = tables::ModernBassOverdriveToneTable.data();
+    for (const ToneRecord& r : kToneRecords) {
+        for (int mid = 0; mid < 5; ++mid) {
+            tonetable::expectRecord(table, r.bass, mid, r.treble, r.values, "bass overdrive");
+        }
+    }
+    for (int record = 0; record < 125; ++record) {
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_EQ(table[record * 5 + c], table[(record - (record / 5) % 5 * 5) * 5 + c])
+                << "record " << record << " differs from its plane's twin at mid 0";
+        }
+    }
+    tonetable::expectExtents(table,
+                             {{0, 0.0100001f, 0.5873728f, 5e-8f},
+                              {1, 0.1122440f, 0.2668044f, 5e-8f},
+                              {2, 0.0520005f, 1.0f, 5e-8f},
+                              {3, 100.0f, 1440.0f, 0.5f},
+                              {4, 108.0f, 2168.0f, 0.5f}},
+                             "bass overdrive");
+    // Along the knobs' ends: the low gain at bass 0 and 1, the high gain at treble 0 and 1.
+    struct KnobEnd {
+        bool bass;
+        int step, column;
+        float lowest, highest;
+    };
+    for (const KnobEnd& e : {KnobEnd{true, 0, 0, 0.024f, 0.058f}, KnobEnd{true, 4, 0, 0.521f, 0.587f},
+                             KnobEnd{false, 0, 2, 0.052f, 0.072f}, KnobEnd{false, 4, 2, 0.825f, 1.0f}}) {
+        float lowest = 2.0f;
+        float highest = 0.0f;
+        for (int other = 0; other < 5; ++other) {
+            const float v = table[tonetable::offsetOf(e.bass ? e.step : other, 2, e.bass ? other : e.step) +
+                                  static_cast<std::size_t>(e.column)];
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+        EXPECT_NEAR(lowest, e.lowest, 5e-4f) << (e.bass ? "bass " : "treble ") << e.step << "/4";
+        EXPECT_NEAR(highest, e.highest, 5e-4f) << (e.bass ? "bass " : "treble ") << e.step << "/4";
+    }
+}
+
+TEST(ModernBassOverdriveTone, TheBuiltStackShapesASineAsEachRecordStates) {
+    ThreeDli tone(tables::ModernBassOverdriveToneTable.data(), kBlock, kRate);
+    buildModernBassOverdriveTonestack(tone, kBlock, kRate);
+    // Built at the middle: not flat (-14.85 dB low, -12.08 dB high).
+    EXPECT_NEAR(tonetable::measuredGainDb(tone, 20.0, kRate), 20.0 * std::log10(0.1809315), 0.1);
+    EXPECT_NEAR(tonetable::splitterGainDb(kToneRecords[1].values, 20.0, kRate), -14.85, 0.1);
+    for (const ToneRecord& r : kToneRecords) {
+        for (const float mid : {0.0f, 0.5f, 0.8f}) {
+            tone.setControl1(0.25f * static_cast<float>(r.bass));
+            tone.setControl2(mid);
+            tone.setControl3(0.25f * static_cast<float>(r.treble));
+            tone.snapGains();
+            for (const double hz : {50.0, 400.0, 1000.0, 5000.0}) {
+                EXPECT_NEAR(tonetable::measuredGainDb(tone, hz, kRate), tonetable::splitterGainDb(r.values, hz, kRate),
+                            0.02)
+                    << "bass " << r.bass << "/4, treble " << r.treble << "/4, mid " << mid << ", " << hz << " Hz";
+            }
+        }
+    }
+}
+
+} // namespace

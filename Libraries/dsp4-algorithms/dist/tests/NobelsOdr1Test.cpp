@@ -1,0 +1,119 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/NobelsOdr1/NobelsOdr1.h"
+#include "tables/fitted/NobelsOdr1Curves.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float drive;
+    float spectrum;
+    float level;
+    bool bassCut;
+};
+
+void apply(NobelsOdr1& drive, const Knobs& k, bool immediate) {
+    drive.setDrive(k.drive, immediate);
+    drive.setSpectrum(k.spectrum, immediate);
+    drive.setLevel(k.level, immediate);
+    drive.setBassCutEnable(k.bassCut);
+}
+
+// The bass-cut switch always glides: each run starts after a second of silence.
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return [k, immediate](int blockSize) {
+        auto drive = std::make_shared<NobelsOdr1>(blockSize, kRate);
+        apply(*drive, k, immediate);
+        const BlockRun run = stereoRun(drive, blockSize);
+        warmUp(run, blockSize);
+        return run;
+    };
+}
+
+float amplitudeAt(const Knobs& k, float hz, float inputAmplitude) {
+    const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), sine(hz, inputAmplitude, kBlock * 300), kBlock);
+    return toneAmplitude(out, hz, out.size() / 2);
+}
+
+TEST(NobelsOdr1, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{1.0f, 1.0f, 1.0f, false}, Knobs{0.0f, 0.0f, 0.5f, true}, Knobs{0.5f, 0.5f, 0.8f, false}}) {
+        // The clipping core's envelope releases over 0.22 s.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 10.0f, 2000, "NobelsOdr1");
+        // The gain filter (up to +55 dB) lifts the rounding by which the biquads' block forms differ
+        // (blocks of 13 and 16 differ as much): about 0.1 % of the output's peak.
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 2e-3f, "NobelsOdr1");
+    }
+}
+
+// The lower diode piece mirrors the upper one: 0.6018 at -10, 0.7364 at -100, 0.8746 at -1000,
+// 0.9517 at -3000.
+TEST(NobelsOdr1, LowerDiodePieceMeetsItsValues) {
+    WideSpline<512> lower(tables::kNobelsOdr1LowerPiece);
+    const double cases[][2] = {{-10.0, 0.6018}, {-100.0, 0.7364}, {-1000.0, 0.8746}, {-3000.0, 0.9517}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(lower.calc(c[0]), c[1], 0.002) << c[0];
+    }
+}
+
+// Level: 0 mutes, 0.5 is 0.12129819 of level 1. Spectrum 0 and 0.1 give the same voicing.
+TEST(NobelsOdr1, LevelTaperAndEqualSpectrumPoints) {
+    const float full = amplitudeAt({0.4f, 0.5f, 1.0f, false}, 700.0f, 0.001f);
+    EXPECT_NEAR(amplitudeAt({0.4f, 0.5f, 0.5f, false}, 700.0f, 0.001f) / full, 0.12129819f, 0.002f);
+    const std::vector<float> in = noise(kBlock * 30, 6, 0.2f);
+    EXPECT_EQ(peakOf(runBlocks(factoryOf({0.4f, 0.5f, 0.0f, false})(kBlock), in, kBlock)), 0.0f);
+    EXPECT_EQ(runBlocks(factoryOf({0.4f, 0.0f, 0.7f, false})(kBlock), in, kBlock),
+              runBlocks(factoryOf({0.4f, 0.1f, 0.7f, false})(kBlock), in, kBlock));
+    EXPECT_EQ(runBlocks(factoryOf({2.0f, -1.0f, 3.0f, false})(kBlock), in, kBlock),
+              runBlocks(factoryOf({1.0f, 0.0f, 1.0f, false})(kBlock), in, kBlock));
+}
+
+// The bass cut lowers the lows of the driven signal; more drive compresses a loud sine against a quiet
+// one.
+TEST(NobelsOdr1, BassCutAndDriveShapeTheSignal) {
+    EXPECT_LT(amplitudeAt({0.3f, 0.5f, 1.0f, true}, 60.0f, 0.001f),
+              0.8f * amplitudeAt({0.3f, 0.5f, 1.0f, false}, 60.0f, 0.001f));
+    const auto spread = [](float drive) {
+        const Knobs k{drive, 0.5f, 1.0f, false};
+        return toDb(amplitudeAt(k, 300.0f, 1.0f) / amplitudeAt(k, 300.0f, 0.01f));
+    };
+    EXPECT_LT(spread(1.0f), spread(0.0f));
+}
+
+// Settings made with immediate = false glide to where immediate ones start (the immediate run has had a
+// second of silence first, so the two agree to the slow states' residue).
+TEST(NobelsOdr1, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.8f, 0.2f, 0.9f, true};
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 600);
+    auto gliding = std::make_shared<NobelsOdr1>(kBlock, kRate);
+    apply(*gliding, k, false);
+    const std::vector<float> glided = runBlocks(stereoRun(gliding, kBlock), in, kBlock);
+    const std::vector<float> direct = runBlocks(factoryOf(k)(kBlock), in, kBlock);
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
+    }
+}
+
+TEST(NobelsOdr1, SetterFuzzStaysFinite) {
+    auto drive = std::make_shared<NobelsOdr1>(kBlock, kRate);
+    expectSetterFuzzStaysFinite(
+        stereoRun(drive, kBlock),
+        [&](float a, float b, int step) {
+            apply(*drive, {a, b, a, step % 3 == 0}, step % 2 == 0);
+            drive->setBassCut(b, step % 2 == 1);
+        },
+        5.0f, 10.0f);
+}
+
+} // namespace

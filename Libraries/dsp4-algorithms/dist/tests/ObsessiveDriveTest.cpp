@@ -1,0 +1,274 @@
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "BitPattern.h"
+#include "DriveTestKit.h"
+
+#include "dist/ObsessiveDrive/ObsessiveDrive.h"
+#include "dist/ObsessiveDrive/ObsessiveDriveStages.h"
+#include "dsp4-math/BqHpf.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SVLowShelf.h"
+#include "tables/fitted/ObsessiveDriveCurves.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+constexpr int kLength = 4 * kBlock;
+constexpr float kUpRate = 4.0f * kRate;
+
+struct Knobs {
+    float drive;
+    float tone;
+    float volume;
+    int filter;
+    float blend;
+};
+
+void apply(ObsessiveDrive& drive, const Knobs& k, bool immediate) {
+    drive.setFilter(k.filter);
+    drive.setDrive(k.drive, immediate);
+    drive.setTone(k.tone, immediate);
+    drive.setVolume(k.volume, immediate);
+    drive.setBlend(k.blend, immediate);
+}
+
+// The voicing's component values always glide in from 0; warm runs 0.05 s of silence first.
+Factory factoryOf(const Knobs& k, bool immediate = true, bool warm = true) {
+    return [k, immediate, warm](int blockSize) {
+        auto drive = std::make_shared<ObsessiveDrive>(blockSize, kRate);
+        apply(*drive, k, immediate);
+        BlockRun run = stereoRun(drive, blockSize);
+        if (warm) {
+            warmUp(run, blockSize, 0.05f);
+        }
+        return run;
+    };
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+// The gain in dB at hz of a stage run at four times the rate, a block at a time, on a small sine.
+template <typename Run> float upRateGainDb(Run run, float hz) {
+    const std::vector<float> in = sine(hz, 1e-4f, kLength * 300, kUpRate);
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); i += kLength) {
+        run(in.data() + i, out.data() + i, kLength);
+    }
+    return toDb(toneAmplitude(out, hz, out.size() / 2, kUpRate) / 1e-4f);
+}
+
+TEST(ObsessiveDrive, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{1.0f, 1.0f, 1.0f, 1, 1.0f}, Knobs{0.0f, 0.0f, 0.5f, 0, 0.5f}, Knobs{0.5f, 0.5f, 1.0f, 0, 0.0f}}) {
+        // The dry path passes the input at up to the volume knob; the wet one is clipped.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 3.0f, 200, "ObsessiveDrive", 1.15f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k, true, false), 1e-5f, "ObsessiveDrive");
+    }
+}
+
+// Blend 0 is the 25 Hz high-passed input at the raw volume knob.
+TEST(ObsessiveDrive, BlendZeroIsTheHighPassedInputAtTheVolume) {
+    const std::vector<float> in = noise(kBlock * 100, 5, 0.3f);
+    for (float volume : {0.3f, 1.0f}) {
+        const std::vector<float> out = runOf({0.7f, 0.4f, volume, 1, 0.0f}, in);
+        BqHpf highPass(0.0f, 25.0f, 0.7f, kRate);
+        for (int b = 0; b < 0.05f * kRate / kBlock; ++b) {
+            const std::vector<float> silence(kBlock, 0.0f);
+            std::vector<float> scratch(kBlock);
+            highPass.process(silence.data(), silence.data() + kBlock, scratch.data());
+        }
+        std::vector<float> expected(in);
+        highPass.process(expected.data(), expected.data() + expected.size(), expected.data());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(out[i], volume * expected[i], 1e-5f) << volume << " " << i;
+        }
+    }
+}
+
+// The gain network at drive 0 (9.2 kΩ) and 1 (1.5272 MΩ), heard on a small signal through its +2 dB
+// and the op-amp curve's slope at zero.
+TEST(ObsessiveDriveGainStage, DriveResistanceSetsTheGain) {
+    CubicSpline<256, float> curve(tables::kObsessiveDriveGainCurve.rows, tables::kObsessiveDriveGainCurve.scale,
+                                  tables::kObsessiveDriveGainCurve.lo, tables::kObsessiveDriveGainCurve.hi);
+    const float curveDb = toDb((curve.calc(1e-3f) - curve.calc(-1e-3f)) / 2e-3f) + 2.0f;
+    struct Case {
+        float drive;
+        float hz;
+        float db;
+    };
+    const Case cases[] = {
+        {0.0092f, 300.0f, 10.8f}, {0.0092f, 3000.0f, 21.25f}, {1.5272f, 300.0f, 43.29f}, {1.5272f, 1000.0f, 45.87f}};
+    for (const Case& c : cases) {
+        ObsessiveDriveGainStage stage(kLength, kUpRate);
+        stage.setDrive(c.drive, true);
+        const auto run = [&](const float* in, float* out, int count) { stage.process(in, out, count); };
+        EXPECT_NEAR(upRateGainDb(run, c.hz) - curveDb, c.db, 0.15f) << c.drive << " " << c.hz;
+    }
+}
+
+TEST(ObsessiveDriveMidBoost, BoostsAbout14DbNear512Hz) {
+    ObsessiveDriveMidBoost boost(kUpRate);
+    const auto run = [&](const float* in, float* out, int count) {
+        std::copy(in, in + count, out);
+        boost.process(out, count);
+    };
+    EXPECT_NEAR(upRateGainDb(run, 512.0f), 14.39f, 0.05f);
+}
+
+// The two voicings' networks at tone 0.5 (pot 0.57) and volume 1, their 30 Hz shelf taken off.
+TEST(ObsessiveDriveToneStage, VoicingsSetTheNetwork) {
+    struct Case {
+        int filter;
+        float hz;
+        float db;
+    };
+    const Case cases[] = {{0, 300.0f, -6.32f}, {0, 3000.0f, -10.18f}, {1, 300.0f, -10.9f}, {1, 3000.0f, -16.4f}};
+    SVLowShelf shelf(6.0f, 30.0f, 0.8f, kUpRate);
+    const auto shelfRun = [&](const float* in, float* out, int count) { shelf.process(in, in + count, out); };
+    for (const Case& c : cases) {
+        ObsessiveDriveToneStage stage(kLength, kUpRate);
+        stage.setFilter(c.filter);
+        stage.setTone(0.5f, true);
+        stage.setVolume(1.0f, true);
+        const auto run = [&](const float* in, float* out, int count) { stage.process(in, out, count); };
+        EXPECT_NEAR(upRateGainDb(run, c.hz) - upRateGainDb(shelfRun, c.hz), c.db, 0.1f) << c.filter << " " << c.hz;
+    }
+}
+
+// The tone network's glides with controls moved mid-run (after the glides came to rest, while they
+// move, and at once), bit for bit as the form that steps every glide and redesigns every sample gave
+// them: the FNV-1a hash of that form's output bits.
+TEST(ObsessiveDriveToneStage, MidRunMovesMatchThePerSampleForm) {
+    ObsessiveDriveToneStage stage(kLength, kUpRate);
+    stage.setFilter(0);
+    stage.setTone(0.5f, true);
+    stage.setVolume(1.0f, true);
+    const std::vector<float> in = noise(kLength * 120, 11, 0.5f);
+    std::vector<float> out(in.size());
+    const auto runChunks = [&](int from, int to) {
+        for (int c = from; c < to; ++c) {
+            stage.process(in.data() + c * kLength, out.data() + c * kLength, kLength);
+        }
+    };
+    runChunks(0, 40);
+    stage.setTone(0.9f, false);
+    runChunks(40, 41);
+    stage.setVolume(0.6f, false);
+    runChunks(41, 70);
+    stage.setFilter(1);
+    runChunks(70, 100);
+    stage.setVolume(0.2f, true);
+    runChunks(100, 120);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const float v : out) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int b = 0; b < 4; ++b) {
+            hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
+        }
+    }
+    EXPECT_EQ(hash, 0x1e83ddd268675e18ull) << std::hex << hash;
+}
+
+// The one-sample steps the unit's pipelined pass runs give each stage's block form bit for bit,
+// chunk after chunk (the states carry over), the drive moving between chunks.
+TEST(ObsessiveDriveStages, SampleStepsMatchTheBlockForms) {
+    ObsessiveDriveGainStage gainBlock(kLength, kUpRate);
+    ObsessiveDriveGainStage gainSteps(kLength, kUpRate);
+    ObsessiveDriveClipper clipBlock(kLength, kUpRate);
+    ObsessiveDriveClipper clipSteps(kLength, kUpRate);
+    ObsessiveDriveMidBoost boostBlock(kUpRate);
+    ObsessiveDriveMidBoost boostSteps(kUpRate);
+    ObsessiveDriveToneStage toneBlock(kLength, kUpRate);
+    ObsessiveDriveToneStage toneSteps(kLength, kUpRate);
+    for (ObsessiveDriveToneStage* tone : {&toneBlock, &toneSteps}) {
+        tone->setFilter(0);
+        tone->setTone(0.3f, true);
+        tone->setVolume(0.8f, true);
+    }
+    const std::vector<float> in = noise(kLength * 12, 5, 0.8f);
+    std::vector<float> block(kLength);
+    std::vector<float> staged(kLength);
+    std::vector<float> stepped(kLength);
+    // The voicing's glides settle first; from then on the tone steps stand for process.
+    for (int c = 0; c < 100 && !toneSteps.isSettled(); ++c) {
+        toneBlock.process(in.data(), block.data(), kLength);
+        toneSteps.process(in.data(), stepped.data(), kLength);
+    }
+    ASSERT_TRUE(toneSteps.isSettled());
+    for (int c = 0; c < 12; ++c) {
+        const float driveValue = c < 6 ? 0.9f : 0.2f;
+        gainBlock.setDrive(driveValue, false);
+        gainSteps.setDrive(driveValue, false);
+        const float* chunk = in.data() + c * kLength;
+
+        gainBlock.process(chunk, block.data(), kLength);
+        clipBlock.process(block.data(), kLength);
+        boostBlock.process(block.data(), kLength);
+        toneBlock.process(block.data(), staged.data(), kLength);
+
+        gainSteps.step();
+        for (int i = 0; i < kLength; ++i) {
+            stepped[static_cast<std::size_t>(i)] = gainSteps.filterStep(chunk[i]);
+        }
+        // The saturation over two uneven runs, as the pass's parts give it.
+        gainSteps.saturate(stepped.data(), 37);
+        gainSteps.saturate(stepped.data() + 37, kLength - 37);
+        SVStep shelf = toneSteps.shelfStep();
+        for (float& v : stepped) {
+            v = shelf(toneSteps.networkStep(boostSteps.step(clipSteps.step(v))));
+        }
+        toneSteps.keepShelf(shelf);
+        for (int i = 0; i < kLength; ++i) {
+            ASSERT_EQ(bitsOf(stepped[static_cast<std::size_t>(i)]), bitsOf(staged[static_cast<std::size_t>(i)]))
+                << "chunk " << c << " sample " << i;
+        }
+    }
+}
+
+// Until the filter switch and the knobs are set the network's components are 0: blend 1 is silent.
+TEST(ObsessiveDrive, SilentBeforeTheComponentsAreSet) {
+    auto drive = std::make_shared<ObsessiveDrive>(kBlock, kRate);
+    drive->setBlend(1.0f, true);
+    EXPECT_EQ(peakOf(runBlocks(stereoRun(drive, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 0.0f);
+}
+
+// Knobs above 1 act as 1, below 0 and NaN as 0; a NaN blend as 0 and a blend beyond 2 as 2.
+TEST(ObsessiveDrive, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({3.0f, 2.0f, 1e30f, 1, 9.0f}, in), runOf({1.0f, 1.0f, 1.0f, 1, 2.0f}, in));
+    EXPECT_EQ(runOf({nan, -1.0f, nan, 0, nan}, in), runOf({0.0f, 0.0f, 0.0f, 0, 0.0f}, in));
+}
+
+TEST(ObsessiveDrive, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.7f, 0.3f, 0.9f, 0, 1.0f};
+    expectGlideSettles(factoryOf(k, false, false)(kBlock), factoryOf(k, true, false)(kBlock),
+                       sine(300.0f, 0.2f, kBlock * 800), 1e-3f);
+}
+
+TEST(ObsessiveDrive, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<ObsessiveDrive>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            stereoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, a, step % 2, b}, step % 3 == 0);
+            },
+            amplitude, 5.0f);
+    }
+}
+
+} // namespace

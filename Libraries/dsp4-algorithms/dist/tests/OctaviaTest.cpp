@@ -1,0 +1,125 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/Octavia/Octavia.h"
+#include "dsp4-math/StandardTaper.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float fuzz;
+    float level;
+    bool octave;
+    float midDb;
+};
+
+void apply(Octavia& drive, const Knobs& k, bool immediate) {
+    drive.setFuzz(k.fuzz, immediate);
+    drive.setLevel(k.level, immediate);
+    drive.setOctaveEn(k.octave);
+    drive.setMidEqGaindB(k.midDb, immediate);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, stereoRun<Octavia>, immediate);
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+// The level of hz in the second half of the output for a sine of the given frequency and amplitude.
+float levelAt(const Knobs& k, float inHz, float amplitude, float outHz) {
+    const std::vector<float> out = runOf(k, sine(inHz, amplitude, kBlock * 600));
+    return toneAmplitude(out, outHz, out.size() / 2);
+}
+
+TEST(Octavia, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{1.0f, 1.0f, true, 6.0f}, Knobs{0.3f, 0.5f, false, -6.0f}, Knobs{1.0f, 1.0f, false, 0.0f}}) {
+        // Beyond their ranges the stage curves go on along lines, so a +40 dB input comes through the
+        // fuzz path at about half its size; the envelope's 0.49 s release makes the tail long.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 3.0f, 3000, "Octavia", 0.6f);
+    }
+    // The cross-fade glides in block steps, so blocks of 13 and of 1 agree only with it at rest: the
+    // octave on, as built.
+    expectOddBlocksMatchSingleSamples(factoryOf({1.0f, 1.0f, true, 6.0f}), 1e-5f, "Octavia");
+    expectOddBlocksMatchSingleSamples(factoryOf({0.3f, 0.5f, true, -6.0f}), 1e-5f, "Octavia");
+}
+
+// The octave path doubles the frequency: with the octave on, a 200 Hz tone comes out mostly at 400 Hz;
+// with it off, mostly at 200 Hz.
+TEST(Octavia, OctavePathDoublesTheFrequency) {
+    const Knobs on{1.0f, 1.0f, true, 0.0f};
+    const Knobs off{1.0f, 1.0f, false, 0.0f};
+    EXPECT_GT(levelAt(on, 200.0f, 0.3f, 400.0f), 2.0f * levelAt(on, 200.0f, 0.3f, 200.0f));
+    EXPECT_GT(levelAt(off, 200.0f, 0.3f, 200.0f), 2.0f * levelAt(off, 200.0f, 0.3f, 400.0f));
+}
+
+// On a small signal the plain path is linear: the mid peak lifts 800 Hz by its gain less the
+// compensation's half (+6 dB: +3 dB there; -6 dB: -3 dB), and level 1 against 0.5 is the "t30"
+// taper's ratio.
+TEST(Octavia, MidGainAndLevelScaleThePlainPath) {
+    const Knobs flat{0.5f, 0.5f, false, 0.0f};
+    const float reference = toDb(levelAt(flat, 800.0f, 1e-4f, 800.0f));
+    EXPECT_NEAR(toDb(levelAt({0.5f, 0.5f, false, 6.0f}, 800.0f, 1e-4f, 800.0f)) - reference, 3.0f, 0.1f);
+    EXPECT_NEAR(toDb(levelAt({0.5f, 0.5f, false, -6.0f}, 800.0f, 1e-4f, 800.0f)) - reference, -3.0f, 0.1f);
+    const StandardTaper t30("t30");
+    EXPECT_NEAR(toDb(levelAt({0.5f, 1.0f, false, 0.0f}, 800.0f, 1e-4f, 800.0f)) - reference,
+                toDb(t30.calc(1.0f) / t30.calc(0.5f)), 0.05f);
+}
+
+// Until the mid gain is first set its compensation is 0: silence. Fuzz 0 feeds the chain silence.
+TEST(Octavia, SilentUntilTheMidGainIsSetAndAtFuzzZero) {
+    auto unset = std::make_shared<Octavia>(kBlock, kRate);
+    EXPECT_EQ(peakOf(runBlocks(stereoRun(unset, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 0.0f);
+    const std::vector<float> out = runOf({0.0f, 1.0f, true, 0.0f}, sine(440.0f, 0.5f, kBlock * 1000));
+    EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-5f);
+}
+
+// Fuzz and level are held to 0..1 (a NaN as 0), the mid gain to +-24 dB (a NaN as 0 dB).
+TEST(Octavia, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({3.0f, 1e30f, true, 40.0f}, in), runOf({1.0f, 1.0f, true, 24.0f}, in));
+    EXPECT_EQ(runOf({nan, 0.5f, false, nan}, in), runOf({0.0f, 0.5f, false, 0.0f}, in));
+}
+
+TEST(Octavia, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.6f, 0.05f, true, 3.0f};
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 600);
+    const std::vector<float> glided = runBlocks(factoryOf(k, false)(kBlock), in, kBlock);
+    const std::vector<float> direct = runOf(k, in);
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
+    }
+    // Built at level 0.5, the gliding pedal starts louder than level 0.05 settles.
+    EXPECT_GT(peakOf(std::vector<float>(glided.begin(), glided.begin() + 4 * kBlock)),
+              2.0f * peakOf(direct, in.size() / 2));
+}
+
+// The fuzz reaches the mid gain's +24 dB hold, where the peak lifts the output about fourfold.
+TEST(Octavia, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<Octavia>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            stereoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, step % 3 == 0, a * 10.0f}, step % 2 == 0);
+            },
+            amplitude, 16.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/Palladium/Palladium.h"
+#include "dist/Palladium/PalladiumStages.h"
+#include "dist/Palladium/PalladiumToneStack.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+constexpr float kUpRate = 3.0f * kRate;
+
+struct Knobs {
+    float gain = 0.5f;
+    float resonance = 0.5f;
+    float boost = 0.5f;
+    bool boostOn = false;
+    float level = 0.8f;
+};
+
+void apply(Palladium& drive, const Knobs& k, bool immediate) {
+    drive.setMidFreq(0.5f, immediate);
+    drive.setMidGain(0.5f, immediate);
+    drive.setBassGain(0.5f, immediate);
+    drive.setTrebGain(0.5f, immediate);
+    drive.setPresence(0.5f, immediate);
+    drive.setLevel(k.level, immediate);
+    drive.setGain(k.gain, immediate);
+    drive.setResonance(k.resonance, immediate);
+    drive.setBoost(k.boost, immediate);
+    drive.setBoostEnable(k.boostOn);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, stereoRun<Palladium>, immediate);
+}
+
+// The gain in dB at hz of a stage run a block at a time at the given rate, on a small sine.
+float stageGainDb(const std::function<void(float*, int)>& run, float hz, float rate, int length) {
+    const std::vector<float> in = sine(hz, 1e-3f, length * 400, rate);
+    std::vector<float> out(in);
+    for (std::size_t i = 0; i < out.size(); i += static_cast<std::size_t>(length)) {
+        run(out.data() + i, length);
+    }
+    return toDb(toneAmplitude(out, hz, out.size() / 2, rate) / 1e-3f);
+}
+
+TEST(Palladium, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, true, 1.0f}, Knobs{0.0f, 0.0f, 0.0f, false, 1.0f}, Knobs{}}) {
+        // The two saturations hold the paths to about 0.6 each before the mix (x4 and x2) and the
+        // output networks.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 8.0f, 400, "Palladium");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "Palladium");
+    }
+}
+
+// The circuit stages against their stated figures.
+TEST(PalladiumStages, NetworksMeetTheirFigures) {
+    constexpr int kLength = 3 * kBlock;
+    PalladiumInputFilter input(kLength, kUpRate);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { input.process(b, n); }, 78.0f, kUpRate, kLength), -3.0f, 0.3f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { input.process(b, n); }, 1000.0f, kUpRate, kLength), toDb(0.9962f),
+                0.05f);
+    PalladiumPostFilter post(kLength, kUpRate);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 515.0f, kUpRate, kLength), -3.0f, 0.2f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 2000.0f, kUpRate, kLength), -15.6f, 0.2f);
+    PalladiumOutputFilter output(kBlock, kRate);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 1000.0f, kRate, kBlock), -1.2f, 0.2f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 5350.0f, kRate, kBlock), -3.0f, 0.5f);
+
+    struct PotCase {
+        bool resonance;
+        float knob;
+        float hz;
+        float db;
+    };
+    const PotCase pots[] = {{true, 0.0f, 500.0f, -25.5f},
+                            {true, 1.0f, 500.0f, -0.2f},
+                            {false, 0.0f, 1850.0f, -28.0f},
+                            {false, 1.0f, 1850.0f, -0.5f}};
+    for (const PotCase& c : pots) {
+        if (c.resonance) {
+            PalladiumResonanceStage stage(kLength, kUpRate, -36.33608f);
+            stage.setResonance(c.knob, true);
+            EXPECT_NEAR(stageGainDb([&](float* b, int n) { stage.process(b, n); }, c.hz, kUpRate, kLength), c.db, 0.6f)
+                << "resonance " << c.knob;
+        } else {
+            PalladiumGainStage stage(kLength, kUpRate, -55.673607f);
+            stage.setGain(c.knob, true);
+            EXPECT_NEAR(stageGainDb([&](float* b, int n) { stage.process(b, n); }, c.hz, kUpRate, kLength), c.db, 0.6f)
+                << "gain " << c.knob;
+        }
+    }
+}
+
+// The tone stack against its stated figures, each as the change from all knobs at 0.5 (level 1).
+// The boost filters and a pot network with their knobs moved mid-run (after the glides came to rest,
+// while they move, and at once), bit for bit as the form that steps every glide every sample gave
+// them: the FNV-1a hash of that form's output bits.
+TEST(PalladiumStages, MidRunMovesMatchThePerSampleForm) {
+    constexpr int kLength = 3 * kBlock;
+    PalladiumBoost boost(kLength, kUpRate);
+    PalladiumGainStage pot(kLength, kUpRate, -55.673607f);
+    boost.setBoost(0.5f, true);
+    pot.setGain(0.5f, true);
+    const std::vector<float> in = noise(kLength * 90, 7, 0.4f);
+    std::vector<float> boosted = in;
+    std::vector<float> potted = in;
+    const auto runChunks = [&](int from, int to) {
+        for (int c = from; c < to; ++c) {
+            boost.process(boosted.data() + c * kLength, kLength);
+            pot.process(potted.data() + c * kLength, kLength);
+        }
+    };
+    runChunks(0, 30);
+    boost.setBoost(0.9f, false);
+    pot.setGain(0.2f, false);
+    runChunks(30, 60);
+    boost.setBoost(0.1f, true);
+    pot.setGain(0.7f, true);
+    runChunks(60, 90);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const std::vector<float>* out : {&boosted, &potted}) {
+        for (const float v : *out) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            for (int b = 0; b < 4; ++b) {
+                hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
+            }
+        }
+    }
+    EXPECT_EQ(hash, 0x373bb0e0d92b6afdull) << std::hex << hash;
+}
+
+TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
+    struct Case {
+        std::function<void(PalladiumToneStack&)> set;
+        float hz;
+        float db;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {[](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 763.0f, 13.2f, 0.6f},
+        {[](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 763.0f, -14.2f, 0.6f},
+        {[](PalladiumToneStack& t) {
+             t.setMidGain(1.0f, true);
+             t.setMidFreq(0.0f, true);
+         },
+         291.0f, 13.2f, 0.6f},
+        {[](PalladiumToneStack& t) {
+             t.setMidGain(1.0f, true);
+             t.setMidFreq(1.0f, true);
+         },
+         1114.0f, 13.2f, 0.6f},
+        {[](PalladiumToneStack& t) { t.setBass(1.0f, true); }, 96.0f, 15.2f, 0.6f},
+        {[](PalladiumToneStack& t) { t.setTreble(0.0f, true); }, 2728.0f, -14.0f, 0.6f},
+        {[](PalladiumToneStack& t) { t.setPresence(1.0f, true); }, 5300.0f, 9.6f, 0.8f},
+        {[](PalladiumToneStack& t) { t.setLevel(0.0f, true); }, 1000.0f, -60.0f, 0.8f},
+    };
+    const auto reset = [](PalladiumToneStack& t) {
+        for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,
+                         &PalladiumToneStack::setMidFreq, &PalladiumToneStack::setPresence}) {
+            (t.*set)(0.5f, true);
+        }
+        t.setLevel(1.0f, true);
+    };
+    for (const Case& c : cases) {
+        PalladiumToneStack flat(kBlock, kRate);
+        reset(flat);
+        PalladiumToneStack changed(kBlock, kRate);
+        reset(changed);
+        c.set(changed);
+        const auto run = [](PalladiumToneStack& t) { return [&t](float* b, int n) { t.process(b, b, n); }; };
+        EXPECT_NEAR(stageGainDb(run(changed), c.hz, kRate, kBlock) - stageGainDb(run(flat), c.hz, kRate, kBlock), c.db,
+                    c.tolerance)
+            << c.hz;
+    }
+}
+
+// With the boost off a boost change moves its settings but not the output; switching the boost on
+// changes it from the next block.
+TEST(Palladium, BoostActsOnlyWhileOn) {
+    const std::vector<float> in = sine(220.0f, 0.3f, kBlock * 100);
+    const std::vector<float> a = runBlocks(factoryOf({0.5f, 0.5f, 0.0f, false})(kBlock), in, kBlock);
+    const std::vector<float> b = runBlocks(factoryOf({0.5f, 0.5f, 1.0f, false})(kBlock), in, kBlock);
+    EXPECT_EQ(a, b);
+    const std::vector<float> on = runBlocks(factoryOf({0.5f, 0.5f, 1.0f, true})(kBlock), in, kBlock);
+    EXPECT_NE(a, on);
+}
+
+// Out-of-range knobs act as their ends, a NaN as 0.
+TEST(Palladium, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(run({1.5f, 9.0f, 1.5f, true, 3.0f}), run({1.0f, 1.0f, 1.0f, true, 1.0f}));
+    EXPECT_EQ(run({nan, -0.3f, -0.3f, false, nan}), run({0.0f, 0.0f, 0.0f, false, 0.0f}));
+}
+
+TEST(Palladium, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.8f, 0.3f, 0.7f, true, 0.2f};
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 400);
+    const std::vector<float> glided = runBlocks(factoryOf(k, false)(kBlock), in, kBlock);
+    const std::vector<float> direct = runBlocks(factoryOf(k)(kBlock), in, kBlock);
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
+    }
+    // Built at level 0 (position 0.001), the gliding pedal starts far quieter than level 0.2 settles.
+    EXPECT_LT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)),
+              0.5f * peakOf(direct, in.size() / 2));
+}
+
+TEST(Palladium, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<Palladium>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            stereoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, a, step % 3 == 0, b}, step % 2 == 0);
+                drive->setBassGain(a, step % 2 == 0);
+                drive->setMidFreq(b, step % 2 == 0);
+            },
+            amplitude, 8.0f);
+    }
+}
+
+} // namespace

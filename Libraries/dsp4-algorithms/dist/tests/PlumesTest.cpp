@@ -1,0 +1,282 @@
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestSignals.h"
+#include "DspMeasure.h"
+#include "SaturatedInt.h"
+
+#include "dist/Plumes/Blumes.h"
+#include "dist/Plumes/Plumes.h"
+#include "dist/Plumes/PlumesStages.h"
+
+namespace {
+
+using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
+
+constexpr float kRate = 44100.0f;
+constexpr float kUpRate = 4.0f * kRate;
+constexpr int kBlock = 64;
+// The clipper's 8.37 through the tone network, whose treble gain reaches about 3.4 with the tone at 1,
+// and the anti-aliasing filter's overshoot.
+constexpr float kBound = 8.37f * 3.4f * 1.5f;
+
+float clip(ModeCurveClipper& clipper, float x, float dry, float blend) {
+    clipper.process(&x, &dry, blend, 1);
+    return x;
+}
+
+// Per voicing: where the curve meets its breaks and how far it swings, after the pre- and post-gains.
+TEST(ModeCurveClipper, VoicingsShapeAndLimitTheirInput) {
+    struct Case {
+        unsigned mode;
+        float x;
+        float expected;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {0, 3.6913702f / 0.6f, 1.197f * 1.41f, 0.01f},   // LEDs at the upper break
+        {0, -3.4086463f / 0.6f, -1.202f * 1.41f, 0.01f}, // and at the lower one
+        {0, 2499.0f / 0.6f, 1.86f * 1.41f, 0.02f},       // near the end of the range
+        {1, 1.0f, 0.86f * 1.085f, 1e-3f},                // the op-amp is the identity inside
+        {1, 11.99f / 0.86f, 7.02f * 1.085f, 0.02f},      // and bends to about 7 at 12
+        {1, 100.0f, 7.02f * 1.085f, 0.02f},              // beyond its range it holds its end value
+        {2, 3.7f, 0.421f * 0.9f, 0.01f},                 // silicon: no pre-gain, 3.7 is on the upper piece
+        {2, -3.4410908f, -0.845f * 0.9f, 0.01f},
+        {2, -2499.0f, -1.50f * 0.9f, 0.02f},
+    };
+    ModeCurveClipper clipper;
+    for (const Case& c : cases) {
+        clipper.setMode(c.mode);
+        EXPECT_NEAR(clip(clipper, c.x, 0.0f, 0.0f), c.expected, c.tolerance) << c.mode << " " << c.x;
+        // The pieces meet at the breaks: a step across a break moves the output by little.
+    }
+    for (unsigned mode : {0u, 1u, 2u}) {
+        clipper.setMode(mode);
+        for (float x = -30.0f; x < 30.0f; x += 0.001f) {
+            EXPECT_LT(std::fabs(clip(clipper, x + 0.001f, 0.0f, 0.0f) - clip(clipper, x, 0.0f, 0.0f)), 0.02f)
+                << mode << " " << x;
+        }
+        // Whatever the input and the dry share, the output stays in [-8.06, 8.37].
+        for (float x : {1e6f, -1e6f, 50.0f, -50.0f}) {
+            const float y = clip(clipper, x, x, 1.0f);
+            EXPECT_LE(y, 8.37f);
+            EXPECT_GE(y, -8.06f);
+        }
+        EXPECT_EQ(clip(clipper, 1e6f, 1e6f, 1.0f), 8.37f) << mode;
+        EXPECT_EQ(clip(clipper, -1e6f, -1e6f, 1.0f), -8.06f) << mode;
+    }
+    // The dry share is added before the post-gain.
+    clipper.setMode(1);
+    EXPECT_NEAR(clip(clipper, 1.0f, 0.5f, 0.4f), (0.86f + 0.2f) * 1.085f, 1e-3f);
+    for (unsigned mode : {3u, 7u, static_cast<unsigned>(-1)}) {
+        clipper.setMode(mode);
+        EXPECT_EQ(clipper.getMode(), 2u);
+    }
+}
+
+// The op-amp voicing is the identity up to about +-5 at the curve, across both breaks. Its outer pieces
+// are cubics in the absolute input whose terms, where they bend onto +-7.027, run into the hundreds and
+// cancel to a few volts: evaluated in double, a step of 1e-5 at the curve's input moves the output by
+// the slope times the step, where in float the rounding of those terms alone moved it by up to 1e-3.
+// Each probe sits inside one of the 127 segments of its piece, away from the joins.
+TEST(ModeCurveClipper, OpAmpVoicingIsTheIdentityInsideAndFreeOfRoundingNoise) {
+    struct Piece {
+        double lo;
+        double hi;
+    };
+    const Piece pieces[] = {{-11.999765, -3.7780492}, {-3.7780492, 3.638938}, {3.638938, 11.999775}};
+    constexpr double kPreGain = 0.86;
+    constexpr double kPostGain = 1.085;
+    constexpr double kStep = 1e-5;
+    // The steepest a piece rises within a segment (the last segments, where the pieces bend onto their
+    // limits, reach about 2).
+    constexpr double kSteepest = 2.5;
+    ModeCurveClipper clipper;
+    clipper.setMode(1);
+    for (const Piece& p : pieces) {
+        const double h = (p.hi - p.lo) / 127.0;
+        for (int k = 0; k < 127; ++k) {
+            for (double f : {0.2, 0.5, 0.8}) {
+                const float x = static_cast<float>((p.lo + (k + f) * h) / kPreGain);
+                const float next = static_cast<float>((p.lo + (k + f) * h + kStep) / kPreGain);
+                const double moved = std::fabs(clip(clipper, next, 0.0f, 0.0f) - clip(clipper, x, 0.0f, 0.0f));
+                // The float inputs and the pre-gain round the step by a few 1e-7.
+                EXPECT_LE(moved, kSteepest * (kStep + 1e-6) * kPostGain) << "piece from " << p.lo << ", segment " << k;
+            }
+        }
+    }
+    for (double u = -4.5; u <= 4.5; u += 0.001) {
+        const float x = static_cast<float>(u / kPreGain);
+        const double identity = static_cast<double>(x * static_cast<float>(kPreGain)) * kPostGain;
+        EXPECT_NEAR(clip(clipper, x, 0.0f, 0.0f), identity, 1e-5) << "at the curve " << u;
+    }
+}
+
+double gainAt(ThirdOrderNetworkFilter& filter, float freqHz) {
+    std::vector<float> v = sine(static_cast<int>(kUpRate), freqHz, kUpRate, 1.0f);
+    for (std::size_t i = 0; i < v.size(); i += 256) {
+        filter.process(v.data() + i, static_cast<int>(std::min<std::size_t>(256, v.size() - i)));
+    }
+    return amplitudeAt(v, freqHz, kUpRate, v.size() / 2);
+}
+
+double dcGain(ThirdOrderNetworkFilter& filter) {
+    std::vector<float> v(static_cast<std::size_t>(kUpRate), 1.0f);
+    for (std::size_t i = 0; i < v.size(); i += 256) {
+        filter.process(v.data() + i, static_cast<int>(std::min<std::size_t>(256, v.size() - i)));
+    }
+    return v.back();
+}
+
+// The gain networks block DC and reach their stated mid-band gains; the tone networks pass DC at
+// 2.177e8 / 2.3947e8.
+TEST(PlumesNetworks, GainNetworksBlockDcAndReachTheirMidBandGains) {
+    struct Case {
+        bool blumes;
+        float u;
+        float freqHz;
+        double midBand;
+    };
+    const Case cases[] = {
+        {true, 0.0f, 2000.0f, 18.4},
+        {true, 1.0f, 460.0f, 371.0},
+        {false, 0.0f, 2000.0f, 11.0},
+        {false, 1.0f, 700.0f, 194.0},
+    };
+    for (const Case& c : cases) {
+        BlumesGainFilter blumes(256, kUpRate);
+        PlumesGainFilter plumes(256, kUpRate);
+        ThirdOrderNetworkFilter& f = c.blumes ? static_cast<ThirdOrderNetworkFilter&>(blumes) : plumes;
+        f.setControl(c.u, true);
+        EXPECT_NEAR(gainAt(f, c.freqHz) / c.midBand, 1.0, 0.3) << c.blumes << " " << c.u;
+        EXPECT_NEAR(dcGain(f), 0.0, 1e-3) << c.blumes << " " << c.u;
+    }
+    for (float u : {0.0f, 0.5f, 1.0f}) {
+        BlumesToneFilter blumes(256, kUpRate);
+        PlumesToneFilter plumes(256, kUpRate);
+        blumes.setControl(u, true);
+        plumes.setControl(u, true);
+        EXPECT_NEAR(dcGain(blumes), 2.177e8 / 2.3947e8, 1e-3) << u;
+        EXPECT_NEAR(dcGain(plumes), 2.177e8 / 2.3947e8, 1e-3) << u;
+    }
+}
+
+template <typename Pedal> std::vector<float> run(Pedal& pedal, const std::vector<float>& in, int block = kBlock) {
+    bool sidesAlike = false;
+    std::vector<float> out = drivetest::runStereo(pedal, in, static_cast<std::size_t>(block), sidesAlike);
+    EXPECT_TRUE(sidesAlike);
+    return out;
+}
+
+template <typename Pedal> void setAll(Pedal& pedal, float gain, float tone, float level, int mode) {
+    pedal.setGain(gain, true);
+    pedal.setTone(tone, true);
+    pedal.setLevel(level, true);
+    pedal.setMode(mode);
+}
+
+template <typename Pedal> void checkFamilyProperties() {
+    // Bounded at every level, a +40 dB sine included, in every mode; the unset pedal already sounds.
+    for (int mode : {0, 1, 2}) {
+        for (float db : {-40.0f, 0.0f, 40.0f}) {
+            Pedal pedal(kBlock, kRate);
+            setAll(pedal, 1.0f, 1.0f, 1.0f, mode);
+            EXPECT_LT(peakOf(run(pedal, sine(22050, 220.0f, kRate, std::pow(10.0f, db / 20.0f)))), kBound) << db;
+        }
+    }
+    Pedal unset(kBlock, kRate);
+    EXPECT_GT(peakOf(run(unset, sine(8192, 440.0f, kRate, 0.5f))), 0.01f);
+
+    // Silence after loud playing settles to silence.
+    Pedal settle(kBlock, kRate);
+    setAll(settle, 1.0f, 0.5f, 1.0f, 0);
+    run(settle, drivetest::noise(22050, 3u));
+    std::vector<float> tail = run(settle, std::vector<float>(44100, 0.0f));
+    tail.erase(tail.begin(), tail.begin() + 33075);
+    EXPECT_LT(peakOf(tail), 1e-4f);
+
+    // The level jumps when immediate and glides otherwise (within a few milliseconds).
+    const std::vector<float> in = sine(kBlock, 1000.0f, kRate, 0.05f);
+    Pedal jump(kBlock, kRate);
+    Pedal glide(kBlock, kRate);
+    setAll(jump, 0.5f, 0.5f, 1.0f, 1);
+    setAll(glide, 0.5f, 0.5f, 0.0f, 1);
+    glide.setLevel(1.0f, false);
+    for (int b = 0; b < 8; ++b) {
+        run(jump, in);
+        run(glide, in);
+    }
+    EXPECT_LT(peakOf(run(glide, in)), 0.999f * peakOf(run(jump, in)));
+    for (int b = 0; b < 200; ++b) {
+        run(jump, in);
+        run(glide, in);
+    }
+    EXPECT_NEAR(peakOf(run(glide, in)), peakOf(run(jump, in)), 1e-3f);
+
+    // With the controls settled, one block of 13 equals thirteen blocks of one sample.
+    const std::vector<float> noise = drivetest::noise(13 * 40, 5u);
+    Pedal whole(13, kRate);
+    Pedal single(1, kRate);
+    setAll(whole, 0.6f, 0.4f, 0.7f, 0);
+    setAll(single, 0.6f, 0.4f, 0.7f, 0);
+    const std::vector<float> a = run(whole, noise, 13);
+    const std::vector<float> b = run(single, noise, 1);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-4f) << i;
+    }
+
+    // Bounded and NaN-free under any setter values, on noise and on silence.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (bool onNoise : {true, false}) {
+        const std::vector<float> signal = onNoise ? drivetest::noise(4096, 12u) : std::vector<float>(4096, 0.0f);
+        for (float v : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, -1.0f, 2.0f, 1e30f}) {
+            for (bool immediate : {true, false}) {
+                Pedal pedal(kBlock, kRate);
+                pedal.setGain(v, immediate);
+                pedal.setTone(v, immediate);
+                pedal.setLevel(v, immediate);
+                pedal.setMode(std::isfinite(v) ? saturatedInt(v) : -7);
+                EXPECT_LT(peakOf(run(pedal, signal)), kBound) << v;
+            }
+        }
+    }
+    // NaN acts as 0, 1.5 as 1, -0.2 as 0.
+    const std::vector<float> probe = sine(8192, 440.0f, kRate, 0.2f);
+    Pedal nanKnobs(kBlock, kRate);
+    Pedal zeroKnobs(kBlock, kRate);
+    Pedal overKnobs(kBlock, kRate);
+    Pedal oneKnobs(kBlock, kRate);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    setAll(nanKnobs, nan, -0.2f, nan, 0);
+    setAll(zeroKnobs, 0.0f, 0.0f, 0.0f, 0);
+    setAll(overKnobs, 1.5f, 1.5f, 1.5f, 9);
+    setAll(oneKnobs, 1.0f, 1.0f, 1.0f, 2);
+    EXPECT_EQ(run(nanKnobs, probe), run(zeroKnobs, probe));
+    EXPECT_EQ(run(overKnobs, probe), run(oneKnobs, probe));
+
+    Pedal quiet(kBlock, kRate);
+    setAll(quiet, 0.5f, 0.5f, 0.5f, 1);
+    std::vector<float> l(kBlock, 0.1f), r(kBlock, -0.1f), outL(kBlock), outR(kBlock);
+    AllocationCounter allocations;
+    quiet.setGain(0.9f, false);
+    quiet.process(l.data(), r.data(), outL.data(), outR.data());
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+TEST(Plumes, FamilyProperties) {
+    checkFamilyProperties<Plumes>();
+}
+
+TEST(Blumes, FamilyProperties) {
+    checkFamilyProperties<Blumes>();
+}
+
+} // namespace

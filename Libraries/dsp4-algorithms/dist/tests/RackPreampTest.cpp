@@ -1,0 +1,94 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/RackPreamp/RackPreamp.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float pre;
+    float level;
+    float post;
+};
+
+void apply(RackPreamp& drive, const Knobs& k, bool immediate) {
+    drive.setPre(k.pre, immediate);
+    drive.setLevel(k.level, immediate);
+    drive.setPost(k.post, immediate);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, stereoRun<RackPreamp>, immediate);
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+TEST(RackPreamp, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f}, Knobs{0.0f, 0.0f, 0.0f}, Knobs{0.5f, 0.5f, 0.5f}}) {
+        // The rails hold the clipped signal within about -11.81..13.03; the decimation filter rings
+        // on its edges.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 20.0f, 200, "RackPreamp");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "RackPreamp");
+    }
+}
+
+// On a small signal the rails are straight (slope -1 each): pre 1 (0.985), level 1 (pot 0.9999, mid-band
+// gain -30.3) and the clipper's +10.1 dB give about 95.4 at 1 kHz; post 0 is -26.5 dB against post 1.
+TEST(RackPreamp, ControlsSetTheGains) {
+    const std::vector<float> in = sine(1000.0f, 1e-4f, kBlock * 400);
+    const std::vector<float> full = runOf({1.0f, 1.0f, 1.0f}, in);
+    EXPECT_NEAR(toDb(toneAmplitude(full, 1000.0f, full.size() / 2) / 1e-4f), toDb(0.985f * 30.297f * 3.19889f), 0.3f);
+    const std::vector<float> quiet = runOf({1.0f, 1.0f, 0.0f}, in);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(quiet[i], full[i] * std::pow(10.0f, -26.5f / 20.0f), 1e-6f) << i;
+    }
+}
+
+// Before any setter the input gain is 0: silence. A steady input gives nothing once the high-pass
+// settles.
+TEST(RackPreamp, SilentUnsetAndOnSteadyInput) {
+    auto unset = std::make_shared<RackPreamp>(kBlock, kRate);
+    EXPECT_LT(peakOf(runBlocks(stereoRun(unset, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 1e-9f);
+    const std::vector<float> out = runOf({1.0f, 0.5f, 1.0f}, std::vector<float>(kBlock * 1000, 0.3f));
+    EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-4f);
+}
+
+// Out-of-range knobs act as their ends, a NaN as 0.
+TEST(RackPreamp, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({2.0f, 5.0f, 1e30f}, in), runOf({1.0f, 1.0f, 1.0f}, in));
+    EXPECT_EQ(runOf({nan, -1.0f, nan}, in), runOf({0.0f, 0.0f, 0.0f}, in));
+}
+
+TEST(RackPreamp, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.8f, 0.4f, 0.9f};
+    expectGlideSettles(factoryOf(k, false)(kBlock), factoryOf(k)(kBlock), sine(300.0f, 0.2f, kBlock * 400), 1e-4f);
+}
+
+TEST(RackPreamp, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<RackPreamp>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            stereoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, a}, step % 2 == 0);
+            },
+            amplitude, 20.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/RamsHeadBmp/RamsHeadBmp.h"
+#include "dsp4-math/StandardTaper.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain = 0.5f;
+    float level = 1.0f;
+    float tone = 0.5f;
+    float blend = 1.0f;
+    int mids = 1;
+};
+
+void apply(RamsHeadBmp& drive, const Knobs& k, bool immediate) {
+    drive.setGain(k.gain, immediate);
+    drive.setOutputLevel(k.level, immediate);
+    drive.setTone(k.tone, immediate);
+    drive.setBlend(k.blend, immediate);
+    drive.setMidsSwitchState(k.mids);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, monoRun<RamsHeadBmp>, immediate);
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+TEST(RamsHeadBmp, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 0}, Knobs{0.0f, 0.5f, 0.0f, 0.5f, 2}, Knobs{}}) {
+        // The clippers hold the wet path near 0.1; the dry path passes 1.414 x 3.548 of the input.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 2.0f, 400, "RamsHeadBmp", 5.1f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "RamsHeadBmp");
+    }
+}
+
+// Blend 0 is the dry input at 1.414 times the level (3.548 at level 1, "t30" at 0.5 of that).
+TEST(RamsHeadBmp, BlendZeroIsTheLevelledDryInput) {
+    const std::vector<float> in = noise(kBlock * 20, 5, 0.3f);
+    const StandardTaper t30("t30");
+    for (const auto& [level, gain] : {std::pair{1.0f, 3.548134f}, std::pair{0.5f, t30.calc(0.5f) * 3.548134f}}) {
+        const std::vector<float> out = runOf({0.7f, level, 0.5f, 0.0f}, in);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(out[i], 1.414f * gain * in[i], 1e-5f) << level << " " << i;
+        }
+    }
+}
+
+// The gain knob runs from 0.08913 to 7.328: on a signal small enough for both clippers' slopes at zero
+// the wet path's gain follows it.
+TEST(RamsHeadBmp, GainSpansItsRange) {
+    const auto wetGain = [](float knob) {
+        const std::vector<float> out = runOf({knob, 1.0f, 0.5f, 1.0f}, sine(700.0f, 1e-8f, kBlock * 300));
+        return toneAmplitude(out, 700.0f, out.size() / 2);
+    };
+    EXPECT_NEAR(wetGain(1.0f) / wetGain(0.0f), 7.328245f / 0.0891251f, 0.5f);
+}
+
+// The mids switch: 0 and 2 set their own corners; any other value the built ones.
+TEST(RamsHeadBmp, MidsSwitchSetsTheToneCorners) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    EXPECT_EQ(runOf({0.5f, 1.0f, 0.5f, 1.0f, 1}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 7}, in));
+    EXPECT_NE(runOf({0.5f, 1.0f, 0.5f, 1.0f, 0}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 2}, in));
+    EXPECT_NE(runOf({0.5f, 1.0f, 0.5f, 1.0f, 0}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 1}, in));
+}
+
+// Knobs outside 0..1 act as their ends, a NaN as 0.
+TEST(RamsHeadBmp, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({2.0f, 5.0f, 1e30f, 3.0f}, in), runOf({1.0f, 1.0f, 1.0f, 1.0f}, in));
+    EXPECT_EQ(runOf({nan, 0.5f, nan, -1.0f}, in), runOf({0.0f, 0.5f, 0.0f, 0.0f}, in));
+}
+
+TEST(RamsHeadBmp, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.8f, 0.1f, 0.7f, 1.0f};
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 800);
+    const std::vector<float> glided = runBlocks(factoryOf(k, false)(kBlock), in, kBlock);
+    const std::vector<float> direct = runOf(k, in);
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 1e-5f) << i;
+    }
+    // Built at level 0.5, the gliding pedal starts louder than level 0.1 settles.
+    EXPECT_GT(peakOf(std::vector<float>(glided.begin(), glided.begin() + 4 * kBlock)),
+              2.0f * peakOf(direct, in.size() / 2));
+}
+
+TEST(RamsHeadBmp, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<RamsHeadBmp>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            monoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, a, b, step % 4}, step % 2 == 0);
+            },
+            amplitude, 6.0f);
+    }
+}
+
+} // namespace

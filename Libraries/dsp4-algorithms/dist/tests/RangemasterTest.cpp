@@ -1,0 +1,174 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestSignals.h"
+#include "DspMeasure.h"
+
+#include "dist/Rangemaster/Rangemaster.h"
+
+namespace {
+
+using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr int kSettle = 22050;
+
+std::vector<float> run(Rangemaster& pedal, const std::vector<float>& in) {
+    return drivetest::runMono(pedal, in, kBlock);
+}
+
+TEST(Rangemaster, BiasTargetRisesWithTheRmsBetweenZeroAndItsLimit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f},
+        {0.05f, 0.0f},
+        {0.1f, 0.03256f},
+        {0.15f, 0.0717952f},
+        {1.0f, 0.0717952f},
+        {1e9f, 0.0717952f},
+        {std::numeric_limits<float>::infinity(), 0.0717952f},
+        {nan, 0.0f},
+    };
+    for (const auto& [rms, bias] : cases) {
+        EXPECT_NEAR(rangemasterBiasTarget(rms), bias, 1e-6f) << rms;
+        EXPECT_LE(rangemasterBiasTarget(rms), 0.0717952f);
+    }
+}
+
+// Out 1 gives the transistor's small-signal gain of about 76 above the input coupling's 1600 Hz
+// corner, in the input's polarity; out 0 and the unset pedal are silent.
+TEST(Rangemaster, SmallSignalsComeOutAmplifiedInTheirPolarity) {
+    const std::vector<float> in = sine(2 * kSettle, 8000.0f, kRate, 1e-4f);
+    Rangemaster full(kBlock, kRate);
+    full.setOut(1.0f, true);
+    const std::vector<float> out = run(full, in);
+    const double gain = amplitudeAt(out, 8000.0f, kRate, kSettle) / 1e-4;
+    // The curve's slope at 0 (-76) times the input coupling (the lag high-pass at 1600 Hz) and the
+    // oversampling filters.
+    const double coupling = drivetest::lagHighPassGain(1600.0, 8000.0, kRate);
+    EXPECT_NEAR(gain / (76.0 * coupling * drivetest::oversamplingGain(5, 10, kBlock, 8000.0f, kRate)), 1.0, 0.02);
+    // A small positive step comes out as a positive edge.
+    Rangemaster step(kBlock, kRate);
+    step.setOut(1.0f, true);
+    const std::vector<float> edge = run(step, std::vector<float>(256, 1e-4f));
+    float largest = 0.0f;
+    for (float y : edge) {
+        largest = std::fabs(y) > std::fabs(largest) ? y : largest;
+    }
+    EXPECT_GT(largest, 0.0f);
+
+    Rangemaster off(kBlock, kRate);
+    off.setOut(0.0f, true);
+    EXPECT_EQ(peakOf(run(off, in)), 0.0f);
+    Rangemaster unset(kBlock, kRate);
+    EXPECT_EQ(peakOf(run(unset, in)), 0.0f);
+    // A treble booster: 200 Hz lies far below the input coupling's corner.
+    Rangemaster low(kBlock, kRate);
+    low.setOut(1.0f, true);
+    const double lowGain =
+        amplitudeAt(run(low, sine(2 * kSettle, 200.0f, kRate, 1e-4f)), 200.0f, kRate, kSettle) / 1e-4;
+    EXPECT_LT(lowGain, 0.2 * gain);
+}
+
+TEST(Rangemaster, ConstantInputAndSilenceSettleToSilence) {
+    Rangemaster constant(kBlock, kRate);
+    constant.setOut(1.0f, true);
+    std::vector<float> out = run(constant, std::vector<float>(88200, 0.3f));
+    EXPECT_LT(std::fabs(out.back()), 1e-3f);
+    Rangemaster loud(kBlock, kRate);
+    loud.setOut(1.0f, true);
+    run(loud, drivetest::noise(22050, 9u));
+    out = run(loud, std::vector<float>(44100, 0.0f));
+    out.erase(out.begin(), out.begin() + 33075);
+    EXPECT_LT(peakOf(out), 1e-4f);
+}
+
+TEST(Rangemaster, OutputIsBoundedAtEveryLevel) {
+    for (float db : {-40.0f, 0.0f, 20.0f, 40.0f}) {
+        Rangemaster pedal(kBlock, kRate);
+        pedal.setOut(1.0f, true);
+        EXPECT_LT(peakOf(run(pedal, sine(44100, 1000.0f, kRate, std::pow(10.0f, db / 20.0f)))), 12.0f) << db;
+    }
+}
+
+TEST(Rangemaster, ImmediateJumpsAndOthersGlide) {
+    const std::vector<float> in = sine(kBlock, 4000.0f, kRate, 1e-3f);
+    Rangemaster jump(kBlock, kRate);
+    jump.setOut(1.0f, true);
+    Rangemaster glide(kBlock, kRate);
+    glide.setOut(0.0f, true);
+    glide.setOut(1.0f, false);
+    const float jumped = peakOf(run(jump, in));
+    const float first = peakOf(run(glide, in));
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 0.5f * jumped);
+    for (int b = 0; b < 2000; ++b) {
+        run(jump, in);
+        run(glide, in);
+    }
+    EXPECT_NEAR(peakOf(run(glide, in)), peakOf(run(jump, in)), 0.01f * jumped);
+}
+
+// Below the bias's onset the block RMS plays no part: one 13-sample block is thirteen of one sample.
+TEST(Rangemaster, BlockSplitsGiveThePerSampleResult) {
+    std::vector<float> in = drivetest::noise(13 * 40, 4u);
+    for (float& x : in) {
+        x *= 0.05f;
+    }
+    const auto make = [] {
+        auto pedal = std::make_unique<Rangemaster>(13, kRate);
+        pedal->setOut(0.7f, true);
+        return pedal;
+    };
+    drivetest::expectBlockSplitsAgree(make, in, 13);
+}
+
+TEST(Rangemaster, SetOutTakesNaNAsZeroAndHoldsItsRange) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> in = sine(8192, 3000.0f, kRate, 0.01f);
+    Rangemaster nanOut(kBlock, kRate);
+    nanOut.setOut(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_EQ(peakOf(run(nanOut, in)), 0.0f);
+    Rangemaster big(kBlock, kRate);
+    big.setOut(inf, true);
+    Rangemaster one(kBlock, kRate);
+    one.setOut(1.0f, true);
+    EXPECT_EQ(run(big, in), run(one, in));
+    Rangemaster negative(kBlock, kRate);
+    negative.setOut(-3.0f, true);
+    EXPECT_EQ(peakOf(run(negative, in)), 0.0f);
+
+    for (bool onNoise : {true, false}) {
+        const std::vector<float> signal = onNoise ? drivetest::noise(4096, 12u) : std::vector<float>(4096, 0.0f);
+        for (float v : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, -1.0f, 2.0f, 1e30f}) {
+            for (bool immediate : {true, false}) {
+                Rangemaster pedal(kBlock, kRate);
+                pedal.setOut(0.5f, true);
+                pedal.setOut(v, immediate);
+                EXPECT_LT(peakOf(run(pedal, signal)), 12.0f) << v << " " << immediate;
+            }
+        }
+    }
+}
+
+TEST(Rangemaster, ProcessAllocatesNothing) {
+    Rangemaster pedal(kBlock, kRate);
+    pedal.setOut(0.5f, true);
+    const std::vector<float> in = drivetest::noise(kBlock * 3, 6u);
+    std::vector<float> out(in.size());
+    AllocationCounter allocations;
+    pedal.setOut(0.9f, false);
+    pedal.process(in.data(), in.data() + in.size(), out.data());
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

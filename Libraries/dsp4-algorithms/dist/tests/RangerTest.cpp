@@ -1,0 +1,203 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestSignals.h"
+#include "DspMeasure.h"
+
+#include "dist/Ranger/Ranger.h"
+
+namespace {
+
+using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr int kSettle = 22050;
+
+std::vector<float> run(Ranger& pedal, const std::vector<float>& in, int block = kBlock) {
+    bool sidesAlike = false;
+    std::vector<float> out = drivetest::runStereo(pedal, in, static_cast<std::size_t>(block), sidesAlike);
+    EXPECT_TRUE(sidesAlike);
+    return out;
+}
+
+struct Settings {
+    float gain = 0.5f;
+    float lowTrim = 0.5f;
+    float highTrim = 0.5f;
+    float levelDb = 0.0f;
+    bool trims = true;
+};
+
+void apply(Ranger& pedal, const Settings& s) {
+    pedal.setGain(s.gain, true);
+    pedal.setOutputLevel(s.levelDb, true);
+    if (s.trims) {
+        pedal.setLowTrim(s.lowTrim);
+        pedal.setHighTrim(s.highTrim);
+    }
+}
+
+double smallSignalGain(const Settings& s, float freqHz) {
+    Ranger pedal(kBlock, kRate);
+    apply(pedal, s);
+    const float amplitude = 1e-4f;
+    return amplitudeAt(run(pedal, sine(2 * kSettle, freqHz, kRate, amplitude)), freqHz, kRate, kSettle) / amplitude;
+}
+
+// Each control heard as the ratio of two settings at one frequency; small signals keep the curve
+// on its slope at 0, so the rest of the chain cancels.
+TEST(Ranger, ControlsMoveTheirStagesByTheirStatedAmounts) {
+    struct Case {
+        const char* what;
+        Settings a;
+        Settings b;
+        float freqHz;
+        double ratio; // gain(b) / gain(a)
+        double tolerance;
+    };
+    Settings base;
+    Settings gain0 = base, gain1 = base, low0 = base, low1 = base, high0 = base, high1 = base, quiet = base;
+    gain0.gain = 0.0f;
+    gain1.gain = 1.0f;
+    low0.lowTrim = 0.0f;
+    low1.lowTrim = 1.0f;
+    high0.highTrim = 0.0f;
+    high1.highTrim = 1.0f;
+    quiet.levelDb = -12.0f;
+    const auto twoPoleHighPass = [](double fc, double f) { return (f * f) / (f * f + fc * fc); };
+    const auto twoPoleLowPass = [](double fc, double f) { return (fc * fc) / (f * f + fc * fc); };
+    const Case cases[] = {
+        // drive 10^-1.2 * 32 / 4.2426 (about 0.476) at gain 0, the limit 32 / 4.2426 (about 7.54) at 1
+        {"gain", gain0, gain1, 4000.0f, 1.0 / std::pow(10.0, -1.2), 0.01},
+        // low trim 20 Hz against 200 Hz, heard at 100 Hz through both high-passes
+        {"low trim", low0, low1, 100.0f, twoPoleHighPass(200.0, 100.0) / twoPoleHighPass(20.0, 100.0), 0.1},
+        // high trim 500 Hz against fs / 2.1 = 21000 Hz, heard at 2000 Hz through both low-passes
+        {"high trim", high1, high0, 2000.0f, twoPoleLowPass(500.0, 2000.0) / twoPoleLowPass(21000.0, 2000.0), 0.1},
+        {"level", base, quiet, 4000.0f, 0.2512, 0.005},
+    };
+    for (const Case& c : cases) {
+        const double measured = smallSignalGain(c.b, c.freqHz) / smallSignalGain(c.a, c.freqHz);
+        EXPECT_NEAR(measured / c.ratio, 1.0, c.tolerance) << c.what;
+    }
+}
+
+TEST(Ranger, TheCurveInvertsAndTheUnsetPedalIsSilent) {
+    Ranger pedal(kBlock, kRate);
+    apply(pedal, Settings{});
+    const std::vector<float> edge = run(pedal, std::vector<float>(256, 1e-3f));
+    float largest = 0.0f;
+    for (float y : edge) {
+        largest = std::fabs(y) > std::fabs(largest) ? y : largest;
+    }
+    EXPECT_LT(largest, 0.0f);
+    Ranger unset(kBlock, kRate);
+    EXPECT_EQ(peakOf(run(unset, sine(8192, 3000.0f, kRate, 0.5f))), 0.0f);
+}
+
+TEST(Ranger, OutputIsBoundedAndSilenceSettles) {
+    for (float db : {-40.0f, 0.0f, 40.0f}) {
+        Ranger pedal(kBlock, kRate);
+        Settings loud;
+        loud.gain = 1.0f;
+        loud.highTrim = 1.0f;
+        loud.lowTrim = 0.0f;
+        apply(pedal, loud);
+        EXPECT_LT(peakOf(run(pedal, sine(22050, 3000.0f, kRate, std::pow(10.0f, db / 20.0f)))), 3.0f) << db;
+    }
+    Ranger pedal(kBlock, kRate);
+    apply(pedal, Settings{});
+    run(pedal, drivetest::noise(22050, 2u));
+    std::vector<float> tail = run(pedal, std::vector<float>(44100, 0.0f));
+    tail.erase(tail.begin(), tail.begin() + 33075);
+    EXPECT_LT(peakOf(tail), 1e-4f);
+}
+
+TEST(Ranger, ImmediateJumpsOthersGlideAndResetSettles) {
+    const std::vector<float> in = sine(kBlock, 4000.0f, kRate, 1e-3f);
+    Ranger jump(kBlock, kRate);
+    Ranger glide(kBlock, kRate);
+    apply(jump, Settings{});
+    apply(glide, Settings{});
+    glide.setOutputLevel(-120.0f, true);
+    glide.setOutputLevel(0.0f, false);
+    for (int b = 0; b < 4; ++b) {
+        run(jump, in);
+        run(glide, in);
+    }
+    EXPECT_LT(peakOf(run(glide, in)), 0.9f * peakOf(run(jump, in)));
+    Ranger reset(kBlock, kRate);
+    apply(reset, Settings{});
+    reset.setOutputLevel(-120.0f, true);
+    reset.setOutputLevel(0.0f, false);
+    run(reset, in);
+    reset.reset();
+    Ranger fresh(kBlock, kRate);
+    apply(fresh, Settings{});
+    EXPECT_EQ(run(reset, in), run(fresh, in));
+}
+
+TEST(Ranger, BlockSplitsGiveThePerSampleResult) {
+    const std::vector<float> noise = drivetest::noise(13 * 40, 8u);
+    Ranger whole(13, kRate);
+    Ranger single(1, kRate);
+    apply(whole, Settings{});
+    apply(single, Settings{});
+    const std::vector<float> a = run(whole, noise, 13);
+    const std::vector<float> b = run(single, noise, 1);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+    }
+}
+
+TEST(Ranger, SettersHoldTheirRangesAndTakeNaNAsZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> in = sine(8192, 3000.0f, kRate, 0.05f);
+    const auto output = [&](float gain, float low, float high, float db) {
+        Ranger pedal(kBlock, kRate);
+        Settings s;
+        s.gain = gain;
+        s.lowTrim = low;
+        s.highTrim = high;
+        s.levelDb = db;
+        apply(pedal, s);
+        return run(pedal, in);
+    };
+    EXPECT_EQ(output(1.5f, 1.5f, 1.5f, 0.0f), output(1.0f, 1.0f, 1.0f, 0.0f));
+    EXPECT_EQ(output(-0.2f, -0.2f, -0.2f, 0.0f), output(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(output(nan, nan, nan, nan), output(0.0f, 0.0f, 0.0f, 0.0f));
+    for (bool onNoise : {true, false}) {
+        const std::vector<float> signal = onNoise ? drivetest::noise(4096, 13u) : std::vector<float>(4096, 0.0f);
+        for (float v : {nan, inf, -inf, -1.0f, 2.0f, 1e30f}) {
+            for (bool immediate : {true, false}) {
+                Ranger pedal(kBlock, kRate);
+                apply(pedal, Settings{});
+                pedal.setGain(v, immediate);
+                pedal.setLowTrim(v);
+                pedal.setHighTrim(v);
+                pedal.setOutputLevel(v, immediate);
+                EXPECT_LT(peakOf(run(pedal, signal)), 50.0f) << v;
+            }
+        }
+    }
+}
+
+TEST(Ranger, ProcessAllocatesNothing) {
+    Ranger pedal(kBlock, kRate);
+    apply(pedal, Settings{});
+    std::vector<float> l(kBlock, 0.1f), r(kBlock, -0.2f), outL(kBlock), outR(kBlock);
+    AllocationCounter allocations;
+    pedal.setGain(0.9f, false);
+    pedal.process(l.data(), r.data(), outL.data(), outR.data());
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestSignals.h"
+#include "DspMeasure.h"
+
+#include "dist/Rat/Rat.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "tables/fitted/RatCurves.h"
+
+namespace {
+
+using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr int kSettle = 22050; // half a second, skipped before a measure
+
+std::vector<float> run(Rat& rat, const std::vector<float>& in) {
+    return drivetest::runMono(rat, in, kBlock);
+}
+
+void setAll(Rat& rat, float distortion, float filter, float volume) {
+    rat.setDistortion(distortion, true);
+    rat.setFilter(filter, true);
+    rat.setVolume(volume, true);
+}
+
+// The small-signal gain of the pedal at freqHz (the rails, slew limiter and diodes stay linear).
+double smallSignalGain(float distortion, float filter, float volume, float freqHz, float amplitude) {
+    Rat rat(kBlock, kRate);
+    setAll(rat, distortion, filter, volume);
+    const std::vector<float> out = run(rat, sine(2 * kSettle, freqHz, kRate, amplitude));
+    return amplitudeAt(out, freqHz, kRate, kSettle) / amplitude;
+}
+
+// The magnitude of one of the pedal's linear sections at freqHz, measured by running a sine through it.
+template <typename Section> double sectionGain(Section section, float freqHz) {
+    const std::vector<float> in = sine(2 * kSettle, freqHz, kRate, 1.0f);
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        out[i] = section.processSample(in[i]);
+    }
+    return amplitudeAt(out, freqHz, kRate, kSettle);
+}
+
+struct ToneLowPass {
+    OnePoleLpf lpf;
+    float processSample(float x) { return lpf.process(x); }
+};
+
+double toneGain(float cutoffHz, float freqHz) {
+    OnePoleLpf lpf(1000.0f, kRate);
+    lpf.setFreqFast(cutoffHz);
+    return sectionGain(ToneLowPass{lpf}, freqHz);
+}
+
+// The distortion knob's drive and response at its ends and its default, heard at the response's
+// centre: drive x shelf x response x oversampling x tone low-pass at 20000 Hz x the 0.95 of volume 1.
+TEST(Rat, DistortionSetsTheDriveAndTheOpAmpResponse) {
+    struct Case {
+        float knob;
+        float drive;
+        float peakDb;
+        float peakHz;
+        float q;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 1.0f, 10465.0f, 0.64f},
+        {0.5f, 18.855f, 19.743f, 1786.86f, 0.8784f},
+        {1.0f, 220.4855f, 7.5f, 552.885f, 1.6f},
+    };
+    for (const Case& c : cases) {
+        const double expected = c.drive * sectionGain(BqLowShelf(8.0f, 250.0f, 0.707f, kRate), c.peakHz) *
+                                sectionGain(BqPeak2(c.peakDb, c.peakHz, c.q, kRate), c.peakHz) *
+                                drivetest::oversamplingGain(5, 10, kBlock, c.peakHz, kRate) *
+                                toneGain(20000.0f, c.peakHz) * 0.95;
+        const float amplitude = 1e-4f / c.drive;
+        EXPECT_NEAR(smallSignalGain(c.knob, 0.0f, 1.0f, c.peakHz, amplitude) / expected, 1.0, 0.05) << c.knob;
+    }
+}
+
+// Filter 0 leaves the tone low-pass at 20000 Hz, 1 brings it to 425 Hz; heard as the ratio of two
+// settings, so the rest of the chain cancels.
+TEST(Rat, FilterMovesTheToneLowPassFrom20000To425Hz) {
+    for (float freq : {425.0f, 2000.0f, 6000.0f}) {
+        const double open = smallSignalGain(0.0f, 0.0f, 1.0f, freq, 1e-4f);
+        const double closed = smallSignalGain(0.0f, 1.0f, 1.0f, freq, 1e-4f);
+        const double expected = toneGain(425.0f, freq) / toneGain(20000.0f, freq);
+        EXPECT_NEAR(closed / open / expected, 1.0, 0.03) << freq;
+    }
+    // Half-way the taper stands on its fourth point, 3526 Hz.
+    const double open = smallSignalGain(0.0f, 0.0f, 1.0f, 3526.0f, 1e-4f);
+    const double half = smallSignalGain(0.0f, 0.5f, 1.0f, 3526.0f, 1e-4f);
+    EXPECT_NEAR(half / open / (toneGain(3526.0f, 3526.0f) / toneGain(20000.0f, 3526.0f)), 1.0, 0.03);
+}
+
+TEST(Rat, VolumeZeroAndTheUnsetPedalAreSilent) {
+    const std::vector<float> in = sine(8192, 440.0f, kRate, 0.5f);
+    Rat volumeZero(kBlock, kRate);
+    setAll(volumeZero, 1.0f, 0.5f, 0.0f);
+    EXPECT_EQ(peakOf(run(volumeZero, in)), 0.0f);
+    Rat unset(kBlock, kRate);
+    EXPECT_EQ(peakOf(run(unset, in)), 0.0f);
+    // Volume 0.5 is the taper's middle point.
+    EXPECT_NEAR(smallSignalGain(0.0f, 0.0f, 0.5f, 1000.0f, 1e-4f) / smallSignalGain(0.0f, 0.0f, 1.0f, 1000.0f, 1e-4f),
+                0.08 / 0.95, 0.002);
+}
+
+// The rails: the identity inside, flat onto -3.52136 and +3.48048 outside, with the end rows'
+// slight slopes beyond the table.
+TEST(Rat, RailCurveIsTheIdentityInsideAndFlatOutside) {
+    CubicSpline<173, float> rails(tables::kRatRailCurve.rows, tables::kRatRailCurve.scale, tables::kRatRailCurve.lo,
+                                  tables::kRatRailCurve.hi);
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f},     {0.5f, 0.5f},       {-2.0f, -2.0f},     {3.3f, 3.3f},        {-3.3f, -3.3f},
+        {4.4f, 3.48065f}, {-4.5f, -3.52152f}, {100.0f, 3.48430f}, {-100.0f, -3.5249f},
+    };
+    for (const auto& [x, y] : cases) {
+        EXPECT_NEAR(rails.calc(x), y, 2e-3f) << x;
+    }
+    for (float x = -6.0f; x < 6.0f; x += 0.01f) {
+        EXPECT_LE(rails.calc(x), rails.calc(x + 0.01f) + 1e-3f) << x;
+    }
+}
+
+// Loud playing lifts the drive: the gain of a loud sine exceeds what the clipped small-signal
+// path would give only through the follower, so compare the level ahead of the diodes indirectly
+// by the output staying bounded while rising with level.
+TEST(Rat, OutputIsBoundedAtEveryLevelAndRisesWithIt) {
+    float previous = 0.0f;
+    for (float db : {-60.0f, -20.0f, 0.0f, 20.0f, 40.0f}) {
+        Rat rat(kBlock, kRate);
+        setAll(rat, 1.0f, 0.0f, 1.0f);
+        const float peak = peakOf(run(rat, sine(kRate, 220.0f, kRate, std::pow(10.0f, db / 20.0f))));
+        EXPECT_LT(peak, 4.0f) << db;
+        EXPECT_GE(peak, previous * 0.9f) << db;
+        previous = peak;
+    }
+}
+
+TEST(Rat, SilenceAfterLoudPlayingSettlesToSilence) {
+    Rat rat(kBlock, kRate);
+    setAll(rat, 1.0f, 0.5f, 1.0f);
+    run(rat, drivetest::noise(22050, 7u));
+    std::vector<float> out = run(rat, std::vector<float>(88200, 0.0f));
+    out.erase(out.begin(), out.begin() + 66150);
+    EXPECT_LT(peakOf(out), 1e-4f);
+}
+
+TEST(Rat, ImmediateSettersJumpAndOthersGlide) {
+    const std::vector<float> in = sine(kBlock, 1000.0f, kRate, 1e-3f);
+    Rat jump(kBlock, kRate);
+    Rat glide(kBlock, kRate);
+    setAll(jump, 0.0f, 0.0f, 1.0f);
+    setAll(glide, 0.0f, 0.0f, 0.0f);
+    glide.setVolume(1.0f, false);
+    const float jumped = peakOf(run(jump, in));
+    const float first = peakOf(run(glide, in));
+    EXPECT_GT(jumped, 0.0f);
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 0.5f * jumped);
+    for (int b = 0; b < 2000; ++b) {
+        run(glide, in);
+    }
+    for (int b = 0; b < 2000; ++b) {
+        run(jump, in);
+    }
+    EXPECT_NEAR(peakOf(run(glide, in)), peakOf(run(jump, in)), 0.02f * jumped);
+}
+
+// With the controls settled, the smoothers hold still and one 13-sample block is the same as
+// thirteen blocks of one sample; a call longer than the block size runs in pieces of it.
+TEST(Rat, BlockSplitsGiveThePerSampleResult) {
+    const auto make = [] {
+        auto rat = std::make_unique<Rat>(13, kRate);
+        setAll(*rat, 0.7f, 0.3f, 0.8f);
+        return rat;
+    };
+    drivetest::expectBlockSplitsAgree(make, drivetest::noise(13 * 40, 3u), 13);
+}
+
+TEST(Rat, SettersTakeNaNAsZeroAndHoldValuesToTheirRange) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // A NaN and a negative value act as 0, a large one as 1.
+    const std::vector<float> in = sine(8192, 440.0f, kRate, 0.3f);
+    Rat nanVolume(kBlock, kRate);
+    setAll(nanVolume, 0.5f, 0.5f, nan);
+    EXPECT_EQ(peakOf(run(nanVolume, in)), 0.0f);
+    Rat big(kBlock, kRate);
+    Rat one(kBlock, kRate);
+    setAll(big, 7.0f, inf, 1e30f);
+    setAll(one, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(run(big, in), run(one, in));
+
+    const float values[] = {nan, inf, -inf, -1.0f, 2.0f, 1e30f, 0.5f};
+    for (bool onNoise : {true, false}) {
+        const std::vector<float> signal = onNoise ? drivetest::noise(4096, 11u) : std::vector<float>(4096, 0.0f);
+        for (float v : values) {
+            for (bool immediate : {true, false}) {
+                Rat rat(kBlock, kRate);
+                setAll(rat, 0.5f, 0.5f, 0.5f);
+                rat.setDistortion(v, immediate);
+                rat.setFilter(v, immediate);
+                rat.setVolume(v, immediate);
+                EXPECT_LT(peakOf(run(rat, signal)), 4.0f) << v << " " << immediate << " " << onNoise;
+            }
+        }
+    }
+}
+
+TEST(Rat, ProcessAllocatesNothing) {
+    Rat rat(kBlock, kRate);
+    setAll(rat, 0.5f, 0.5f, 0.5f);
+    const std::vector<float> in = drivetest::noise(kBlock * 3, 5u);
+    std::vector<float> out(in.size());
+    AllocationCounter allocations;
+    rat.setDistortion(0.9f, false);
+    rat.process(in.data(), in.data() + in.size(), out.data());
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

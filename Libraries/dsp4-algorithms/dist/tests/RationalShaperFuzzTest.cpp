@@ -1,0 +1,252 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/BigFuzzKV/BigFuzzKV.h"
+#include "dist/Blackbox/Blackbox.h"
+#include "dist/common/PolyShaperStage.h"
+#include "dsp4-utility/Exception.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+TEST(PolyShaperStage, ClipsThenFollowsTheOddRationalCurve) {
+    struct Case {
+        float in;
+        float out;
+        float tolerance;
+    };
+    const Case cases[] = {
+        // The stated values, each to half a unit in its last printed digit.
+        {0.0f, 0.0f, 0.0f},      {0.005f, 0.502f, 5e-4f},   {0.1f, 0.921f, 5e-4f},
+        {0.5f, 0.970f, 5e-4f},   {1.0f, 1.0024f, 5e-5f},    {4.0f, 1.0024f, 5e-5f},
+        {-0.1f, -0.921f, 5e-4f}, {-50.0f, -1.0024f, 5e-5f}, {1e-8f, 2.1057e-6f, 5e-11f}, // slope 210.57 at 0
+        // The same curve as ModernBassOverdrive states it, to more digits.
+        {0.001f, 0.1727f, 5e-5f}, {0.01f, 0.6593f, 5e-5f}, {0.1f, 0.9208f, 5e-5f}, {0.5f, 0.9699f, 5e-5f},
+        {1.0f, 1.00239f, 5e-6f},
+    };
+    const PolyShaperStage stage(1, 0.0f, 0.0f);
+    for (const Case& c : cases) {
+        float y = 0.0f;
+        stage.process(&c.in, &y);
+        EXPECT_NEAR(y, c.out, c.tolerance) << c.in;
+    }
+    // +6 dB in halves the input that reaches the clip, -6 dB out halves the result.
+    const PolyShaperStage trimmed(1, 6.0206f, -6.0206f);
+    const float x = 0.05f;
+    float y = 0.0f;
+    float reference = 0.0f;
+    const float doubled = 0.1f;
+    trimmed.process(&x, &y);
+    stage.process(&doubled, &reference);
+    EXPECT_NEAR(y, 0.5f * reference, 1e-4f);
+    const float nan = std::nanf("");
+    trimmed.process(&nan, &y);
+    EXPECT_EQ(y, 0.0f);
+}
+
+BlockRun runOf(BigFuzzKV& fuzz) {
+    // The buffers are the run's own, so that running a block allocates nothing.
+    auto left = std::make_shared<std::vector<float>>(kBlock);
+    auto right = std::make_shared<std::vector<float>>(kBlock);
+    return [&fuzz, left, right](const float* in, float* out) {
+        std::copy(in, in + kBlock, left->begin());
+        fuzz.process(left->data(), left->data(), out, right->data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], (*right)[static_cast<std::size_t>(i)]);
+        }
+    };
+}
+
+BlockRun runOf(Blackbox& fuzz) {
+    return [&fuzz](const float* in, float* out) {
+        std::copy(in, in + kBlock, fuzz.getMonoBuffer());
+        fuzz.process(fuzz.getMonoBuffer());
+        std::copy(fuzz.getMonoBuffer(), fuzz.getMonoBuffer() + kBlock, out);
+    };
+}
+
+struct Knobs {
+    float gain;
+    float tone;
+    float outputDb;
+};
+
+template <typename Fuzz> void apply(Fuzz& fuzz, const Knobs& k, bool immediate) {
+    fuzz.setGain(k.gain, immediate);
+    fuzz.setTone(k.tone, immediate);
+    fuzz.setOutputLevel(k.outputDb, immediate);
+}
+
+std::vector<float> runKV(const Knobs& k, const std::vector<float>& in, float rate = kRate) {
+    BigFuzzKV fuzz(kBlock, rate);
+    apply(fuzz, k, true);
+    return runBlocks(runOf(fuzz), in, kBlock);
+}
+
+std::vector<float> runBlackbox(const Knobs& k, const std::vector<float>& in) {
+    Blackbox fuzz(kBlock, kRate, 1.0f);
+    apply(fuzz, k, true);
+    return runBlocks(runOf(fuzz), in, kBlock);
+}
+
+// A block runs four samples at a time: bit for bit what the stage gives one sample at a time, over
+// the clip's edges, signed zeros, infinities, NaN and noise, with gains on both sides.
+TEST(PolyShaperStage, BlockEqualsOneSampleAtATimeBitForBit) {
+    const PolyShaperStage stage(1, 6.0f, -3.0f);
+    std::vector<float> in = noise(257, 4, 1.5f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float edges[] = {0.0f, -0.0f, 0.5011872f, -0.5011872f, 1.0f, -1.0f, 2.0f, -2.0f, inf, -inf,
+                           std::numeric_limits<float>::quiet_NaN(), 1e-30f, -1e-30f};
+    std::copy(std::begin(edges), std::end(edges), in.begin() + 1);
+    std::vector<float> block(in.size());
+    stage.process(in.data(), block.data(), static_cast<int>(in.size()));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        float one = 0.0f;
+        stage.process(&in[i], &one, 1);
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        std::memcpy(&a, &one, sizeof a);
+        std::memcpy(&b, &block[i], sizeof b);
+        EXPECT_EQ(a, b) << "x " << in[i];
+    }
+}
+
+TEST(BigFuzzKV, BuildsAt44100And32000OnlyAndThrowsTheRateMessageElsewhere) {
+    for (float rate : {44100.0f, 32000.0f}) {
+        EXPECT_NO_THROW(BigFuzzKV(kBlock, rate)) << rate;
+    }
+    for (float rate : {48000.0f, 96000.0f, 22050.0f}) {
+        try {
+            BigFuzzKV fuzz(kBlock, rate);
+            ADD_FAILURE() << rate << " built";
+        } catch (const vlx::Exception& error) {
+            EXPECT_NE(std::string(error.what()).find("Unsupported sample rate"), std::string::npos) << rate;
+        }
+    }
+}
+
+// The drive factor is min(1, t10(knob) + 10^-1.8): knob 0 keeps a faint drive, the ends clamp,
+// and the output of a quiet sine follows the drive up to where the shapers compress it.
+TEST(BigFuzzKV, GainKnobEndsClampAndQuietDriveRisesWithTheKnob) {
+    const std::vector<float> in = sine(400.0f, 0.001f, kBlock * 100);
+    const auto level = [&](float gain) {
+        const std::vector<float> out = runKV({gain, 0.5f, 0.0f}, in);
+        return toneAmplitude(out, 400.0f, out.size() / 2);
+    };
+    EXPECT_EQ(level(-2.0f), level(0.0f));
+    EXPECT_EQ(level(1.5f), level(1.0f));
+    EXPECT_LT(level(0.0f), level(0.5f));
+    EXPECT_LT(level(0.5f), level(1.0f));
+    // Tiny signals see the shapers' slope 210.57 twice with the filters between; at knob 0 the drive is
+    // 0.0158489 x 0.2357, so the output grows in proportion to it while both shapers stay near-linear.
+    const std::vector<float> tiny = sine(400.0f, 1e-6f, kBlock * 100);
+    const std::vector<float> a = runKV({0.0f, 0.5f, 0.0f}, tiny);
+    std::vector<float> tinier(tiny);
+    for (float& x : tinier) {
+        x *= 0.5f;
+    }
+    const std::vector<float> b = runKV({0.0f, 0.5f, 0.0f}, tinier);
+    EXPECT_NEAR(toneAmplitude(b, 400.0f, b.size() / 2) / toneAmplitude(a, 400.0f, a.size() / 2), 0.5f, 0.02f);
+}
+
+// Both fuzzes: bounded for a +40 dB sine, silent after silence, finite under a setter fuzz, and
+// no allocation in process.
+TEST(RationalShaperFuzzes, BoundedSilentAfterSilenceFiniteUnderFuzzAndAllocationFree) {
+    std::vector<float> in = sine(150.0f, 100.0f, kBlock * 100);
+    in.resize(in.size() + kBlock * 400, 0.0f);
+    for (const Knobs& k : {Knobs{1.0f, 0.0f, 0.0f}, Knobs{1.0f, 1.0f, 0.0f}, Knobs{0.0f, 0.5f, 0.0f}}) {
+        for (const std::vector<float>& out : {runKV(k, in), runBlackbox(k, in)}) {
+            ASSERT_TRUE(allFinite(out));
+            EXPECT_LT(peakOf(out), 4.0f) << k.gain << " " << k.tone;
+            EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-4f) << k.gain << " " << k.tone;
+        }
+    }
+
+    const float values[] = {std::nanf(""), -INFINITY, INFINITY, -2.0f, 0.0f, 0.3f, 1.0f, 7.0f};
+    BigFuzzKV kv(kBlock, kRate);
+    Blackbox box(kBlock, kRate, 1.0f);
+    const BlockRun kvRun = runOf(kv);
+    const BlockRun boxRun = runOf(box);
+    const std::vector<float> signal = sine(90.0f, 3.0f, kBlock);
+    std::vector<float> out(kBlock);
+    int step = 0;
+    for (float a : values) {
+        for (float b : values) {
+            const Knobs k{a, b, std::isfinite(a) ? -20.0f * std::fabs(a) : a};
+            apply(kv, k, step % 2 == 0);
+            apply(box, k, step % 3 == 0);
+            ++step;
+            for (const BlockRun* run : {&kvRun, &boxRun}) {
+                AllocationCounter allocations;
+                (*run)(signal.data(), out.data());
+                ASSERT_EQ(allocations.count(), 0u);
+                ASSERT_TRUE(allFinite(out)) << a << " " << b;
+                ASSERT_LT(peakOf(out), 4.0f) << a << " " << b;
+            }
+        }
+    }
+}
+
+// The tone of BigFuzzKV tilts the band gains: tone 0 keeps the lows (high gain 0.014), tone 1 the highs.
+TEST(BigFuzzKV, ToneMovesTheBalanceFromLowsToHighs) {
+    const auto ratio = [](float tone) {
+        const std::vector<float> low = runKV({0.0f, tone, 0.0f}, sine(150.0f, 0.01f, kBlock * 200));
+        const std::vector<float> high = runKV({0.0f, tone, 0.0f}, sine(6000.0f, 0.01f, kBlock * 200));
+        return toneAmplitude(high, 6000.0f, high.size() / 2) / toneAmplitude(low, 150.0f, low.size() / 2);
+    };
+    EXPECT_GT(ratio(1.0f), 10.0f * ratio(0.0f));
+}
+
+// Blackbox's tone low-pass closes from 20 kHz (tone 0) to 700 Hz (tone 1); immediate makes no
+// difference to it, and a gain knob of 1.5 is taken as 1.
+TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {
+    const std::vector<float> in = sine(5000.0f, 0.05f, kBlock * 200);
+    const auto level = [&](float tone) {
+        const std::vector<float> out = runBlackbox({0.5f, tone, 0.0f}, in);
+        return toneAmplitude(out, 5000.0f, out.size() / 2);
+    };
+    EXPECT_LT(toDb(level(1.0f)), toDb(level(0.0f)) - 12.0f);
+    EXPECT_EQ(runBlackbox({1.5f, 0.5f, 0.0f}, in), runBlackbox({1.0f, 0.5f, 0.0f}, in));
+
+    Blackbox gliding(kBlock, kRate, 1.0f);
+    Blackbox jumping(kBlock, kRate, 1.0f);
+    apply(gliding, {0.5f, 0.0f, 0.0f}, true);
+    apply(jumping, {0.5f, 0.0f, 0.0f}, true);
+    gliding.setTone(1.0f, false);
+    jumping.setTone(1.0f, true);
+    EXPECT_EQ(runBlocks(runOf(gliding), in, kBlock), runBlocks(runOf(jumping), in, kBlock));
+}
+
+// Output level glides per sample without immediate; reset returns a used fuzz to a fresh one's output.
+TEST(Blackbox, OutputLevelGlidesAndResetStartsAfresh) {
+    const std::vector<float> in = sine(300.0f, 0.5f, kBlock * 40);
+    Blackbox fuzz(kBlock, kRate, 1.0f);
+    apply(fuzz, {0.5f, 0.5f, -40.0f}, true);
+    runBlocks(runOf(fuzz), in, kBlock);
+    fuzz.setOutputLevel(0.0f, false);
+    const std::vector<float> glide = runBlocks(runOf(fuzz), in, kBlock);
+    EXPECT_LT(peakOf(std::vector<float>(glide.begin(), glide.begin() + 4)),
+              0.05f * peakOf(glide, glide.size() - kBlock));
+    EXPECT_GT(peakOf(glide, glide.size() - kBlock), 0.3f);
+
+    fuzz.reset();
+    Blackbox fresh(kBlock, kRate, 1.0f);
+    apply(fresh, {0.5f, 0.5f, 0.0f}, true);
+    EXPECT_EQ(runBlocks(runOf(fuzz), in, kBlock), runBlocks(runOf(fresh), in, kBlock));
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/Rockman/Rockman.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    int mode;
+    float volume;
+    float gain;
+    int effects;
+};
+
+// The effect paths' ramps always move in block steps; warm runs 0.3 s of silence first so that they
+// rest.
+Factory factoryOf(const Knobs& k, bool immediate = true, bool warm = true) {
+    return [k, immediate, warm](int blockSize) {
+        auto amp = std::make_shared<Rockman>(blockSize, kRate);
+        amp->setMode(k.mode, immediate);
+        amp->setVolume(k.volume, immediate);
+        amp->setInputGain(k.gain, immediate);
+        amp->setEffects(k.effects, immediate);
+        auto left = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
+        auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
+        BlockRun run = [amp, left, right, blockSize](const float* in, float* out) {
+            amp->process(in, in, out, right->data());
+        };
+        if (warm) {
+            warmUp(run, blockSize, 0.3f);
+        }
+        return run;
+    };
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+TEST(Rockman, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{3, 1.0f, 1.0f, 3}, Knobs{0, 1.0f, 1.0f, 0}, Knobs{1, 0.5f, 0.5f, 1}, Knobs{2, 1.0f, 0.0f, 2}}) {
+        // The clipper holds the edge and distortion voicings; the clean ones are compressed, not
+        // limited, so a loud input comes through at up to about 1.8 times its size. The echo's taps
+        // and feedback ring for a few tenths of a second.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 20.0f, 1500, "Rockman", 2.0f);
+    }
+    // The chorus's bucket-brigade line is built for the block size and is heard differently in blocks of
+    // 13 and of 1; every other stage agrees, checked with the chorus path faded out.
+    for (const Knobs& k : {Knobs{3, 1.0f, 1.0f, 2}, Knobs{0, 1.0f, 1.0f, 0}, Knobs{1, 0.5f, 0.5f, 2}}) {
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "Rockman");
+    }
+}
+
+// With only the dry path both sides are alike once the effect paths have faded out, and the volume taper scales them: 2
+// at volume 1, 1.3 at 0.5, 0.0001 at 0.
+TEST(Rockman, DryPathIsMonoAndTheVolumeScalesIt) {
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 100);
+    Rockman amp(kBlock, kRate);
+    amp.setMode(2, true);
+    amp.setVolume(1.0f, true);
+    amp.setInputGain(0.5f, true);
+    amp.setEffects(0, true);
+    std::vector<float> left(kBlock);
+    std::vector<float> right(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        amp.process(in.data() + b * kBlock, in.data() + b * kBlock, left.data(), right.data());
+        if (b >= 50) { // once the chorus and echo paths have faded out (0.05 s)
+            ASSERT_EQ(left, right) << b;
+        }
+    }
+    const std::vector<float> loud = runOf({2, 1.0f, 0.5f, 0}, in);
+    const std::vector<float> half = runOf({2, 0.5f, 0.5f, 0}, in);
+    const std::vector<float> least = runOf({2, 0.0f, 0.5f, 0}, in);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(half[i], loud[i] * 1.3f / 2.0f, 1e-5f) << i;
+        ASSERT_NEAR(least[i], loud[i] * 0.0001f / 2.0f, 1e-7f) << i;
+    }
+}
+
+// A smoothed mode change fades the output out over about 0.05 s, switches and fades back in; an
+// immediate one switches at the next block without silence.
+TEST(Rockman, ModeChangesFadeOrSwitch) {
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 200);
+    for (bool immediate : {false, true}) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(3, true);
+        amp.setVolume(1.0f, true);
+        amp.setInputGain(0.5f, true);
+        amp.setEffects(0, true);
+        std::vector<float> out(in.size());
+        std::vector<float> right(kBlock);
+        for (int b = 0; b < 200; ++b) {
+            if (b == 100) {
+                amp.setMode(0, immediate);
+            }
+            amp.process(in.data() + b * kBlock, in.data() + b * kBlock, out.data() + b * kBlock, right.data());
+        }
+        float quietest = INFINITY;
+        for (int b = 100; b < 160; ++b) {
+            quietest = std::min(quietest,
+                                peakOf(std::vector<float>(out.begin() + b * kBlock, out.begin() + (b + 1) * kBlock)));
+        }
+        const float after = peakOf(std::vector<float>(out.end() - kBlock, out.end()));
+        EXPECT_GT(after, 0.01f) << immediate;
+        if (immediate) {
+            EXPECT_GT(quietest, 0.1f * after);
+        } else {
+            EXPECT_LT(quietest, 1e-3f * after);
+        }
+    }
+}
+
+TEST(Rockman, GlidingVolumeSettlesWhereImmediateStarts) {
+    const Knobs k{1, 0.05f, 0.7f, 0};
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 2000);
+    const std::vector<float> glided = runBlocks(factoryOf(k, false, false)(kBlock), in, kBlock);
+    const std::vector<float> direct = runBlocks(factoryOf(k, true, false)(kBlock), in, kBlock);
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 1e-3f * peakOf(direct, in.size() - kBlock) + 1e-6f) << i;
+    }
+}
+
+TEST(Rockman, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto amp = std::make_shared<Rockman>(kBlock, kRate);
+        auto right = std::make_shared<std::vector<float>>(kBlock);
+        const BlockRun run = [amp, right](const float* in, float* out) { amp->process(in, in, out, right->data()); };
+        expectSetterFuzzStaysFinite(
+            run,
+            [&](float a, float b, int step) {
+                amp->setVolume(a, step % 2 == 0);
+                amp->setInputGain(b, step % 2 == 0);
+                amp->setMode(step % 5, step % 3 == 0);
+                amp->setEffects(step % 4, false);
+            },
+            amplitude, 16.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/RoundFuzz/RoundFuzz.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "tables/TransistorFuzzTables.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+// The buffered form: the mix into getInputBuffer(), process into getOutputBuffer().
+BlockRun bufferedRun(std::shared_ptr<RoundFuzz> fuzz, int blockSize) {
+    return [fuzz, blockSize](const float* in, float* out) {
+        std::copy(in, in + blockSize, fuzz->getInputBuffer());
+        fuzz->process(fuzz->getInputBuffer(), fuzz->getOutputBuffer());
+        std::copy(fuzz->getOutputBuffer(), fuzz->getOutputBuffer() + blockSize, out);
+    };
+}
+
+Factory factoryOf(float gain, float level, bool immediate = true) {
+    return [gain, level, immediate](int blockSize) {
+        auto fuzz = std::make_shared<RoundFuzz>(blockSize, kRate);
+        fuzz->setGain(gain, immediate);
+        fuzz->setLevel(level, immediate);
+        return bufferedRun(fuzz, blockSize);
+    };
+}
+
+std::vector<float> runOf(float gain, float level, const std::vector<float>& in) {
+    return runBlocks(factoryOf(gain, level)(kBlock), in, kBlock);
+}
+
+TEST(RoundFuzz, FamilyProperties) {
+    for (const auto& [gain, level] : {std::pair{1.0f, 1.0f}, std::pair{0.3f, 0.5f}, std::pair{0.05f, 1.0f}}) {
+        // The second transistor swings between -3.72 and 3.73, scaled to line level by 0.0272.
+        expectBoundedSettlingAndAllocationFree(factoryOf(gain, level), 0.25f, 200, "RoundFuzz");
+        expectOddBlocksMatchSingleSamples(factoryOf(gain, level), 1e-6f, "RoundFuzz");
+    }
+}
+
+// The two transistor curves through their stated values: inverting switches, zero at their
+// operating points, holding their ends beyond their ranges.
+TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
+    const PiecewiseCubicShaper<double> stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
+                                              tables::kTransistorFuzzStage1Breakpoints,
+                                              tables::kTransistorFuzzStage1Rows, 1.0f, 0);
+    const PiecewiseCubicShaper<double> stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+                                              tables::kTransistorFuzzStage2Breakpoints,
+                                              tables::kTransistorFuzzStage2Rows, 1.0f, 0);
+    const std::pair<float, float> first[] = {{-1.67f, 1.0597f},  {0.8f, 1.0589f},   {0.85f, 1.0313f},
+                                             {0.9f, 0.6420f},    {0.938069f, 0.0f}, {0.975f, -0.8794f},
+                                             {0.985f, -1.0118f}, {1.1f, -1.0448f},  {1.67f, -1.0656f},
+                                             {-9.0f, 1.0597f},   {9.0f, -1.0656f}};
+    const std::pair<float, float> second[] = {{0.0246509f, 3.7259f}, {2.0f, 3.6241f},   {2.05f, 2.9896f},
+                                              {2.08f, 1.8529f},      {2.103511f, 0.0f}, {2.13f, -3.2154f},
+                                              {2.135f, -3.6719f},    {2.14f, -3.6977f}, {2.155898f, -3.7199f},
+                                              {-5.0f, 3.7259f},      {5.0f, -3.7199f}};
+    for (const auto& [x, y] : first) {
+        EXPECT_NEAR(stage1.calc(x), y, 5e-5f) << x;
+    }
+    for (const auto& [x, y] : second) {
+        EXPECT_NEAR(stage2.calc(x), y, 5e-5f) << x;
+    }
+    EXPECT_EQ(stage1.calc(std::nanf("")), stage1.calc(-1.67f));
+}
+
+// Gain 0 leaves the second stage at its zero: silence whatever the input; level 0 is silence; the
+// level is a plain linear gain.
+TEST(RoundFuzz, GainAndLevelEndsAndLinearLevel) {
+    const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 400);
+    const std::vector<float> gainZero = runOf(0.0f, 1.0f, in);
+    EXPECT_LT(peakOf(gainZero, gainZero.size() / 2), 1e-5f);
+    EXPECT_EQ(peakOf(runOf(0.5f, 0.0f, in)), 0.0f);
+    const std::vector<float> full = runOf(0.5f, 1.0f, in);
+    const std::vector<float> half = runOf(0.5f, 0.5f, in);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(half[i], 0.5f * full[i], 1e-7f) << i;
+    }
+}
+
+// Out-of-range knobs act as their ends, a NaN as 0.
+TEST(RoundFuzz, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    EXPECT_EQ(runOf(4.0f, 1e30f, in), runOf(1.0f, 1.0f, in));
+    EXPECT_EQ(runOf(std::nanf(""), -2.0f, in), runOf(0.0f, 0.0f, in));
+}
+
+TEST(RoundFuzz, GlidingSettingsSettleWhereImmediateOnesStart) {
+    expectGlideSettles(factoryOf(0.9f, 1.0f, false)(kBlock), factoryOf(0.9f, 1.0f)(kBlock),
+                       sine(300.0f, 0.2f, kBlock * 400), 1e-5f);
+}
+
+TEST(RoundFuzz, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto fuzz = std::make_shared<RoundFuzz>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            bufferedRun(fuzz, kBlock),
+            [&](float a, float b, int step) {
+                fuzz->setGain(a, step % 2 == 0);
+                fuzz->setLevel(b, step % 2 == 0);
+            },
+            amplitude, 0.25f);
+    }
+}
+
+} // namespace

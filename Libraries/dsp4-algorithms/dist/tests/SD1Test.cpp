@@ -1,0 +1,176 @@
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/SD1/SD1.h"
+#include "dist/SD1/SD1Stages.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float drive;
+    float tone;
+    float level;
+};
+
+void apply(SD1& drive, const Knobs& k, bool immediate) {
+    drive.setDrive(k.drive, immediate);
+    drive.setTone(k.tone, immediate);
+    drive.setLevel(k.level, immediate);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, monoRun<SD1>, immediate);
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+// The small-signal gain in dB (the clipping curve on its slope through zero).
+float gainDb(const Knobs& k, float hz) {
+    constexpr float kAmplitude = 2e-4f;
+    const std::vector<float> out = runOf(k, sine(hz, kAmplitude, kBlock * 300));
+    return toDb(toneAmplitude(out, hz, out.size() / 2) / kAmplitude);
+}
+
+// The three networks with their controls moved mid-run (after the glides came to rest, while they
+// move, and at once), bit for bit as the form that steps every glide every sample gave them: the
+// FNV-1a hash of that form's output bits.
+TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
+    constexpr float kUpRate = 4.0f * kRate;
+    constexpr int kLength = 4 * kBlock;
+    SD1DriveStage drive(kUpRate);
+    SD1ToneStage tone(kUpRate);
+    SD1LevelStage level(kUpRate);
+    drive.setDrive(0.5f, true);
+    tone.setTone(0.5f, true);
+    level.setLevel(0.5f, true);
+    const std::vector<float> in = noise(kLength * 90, 5, 0.01f);
+    std::vector<float> out = in;
+    const auto runChunks = [&](int from, int to) {
+        for (int c = from; c < to; ++c) {
+            float* chunk = out.data() + c * kLength;
+            drive.process(chunk, kLength);
+            tone.process(chunk, kLength);
+            level.process(chunk, kLength);
+        }
+    };
+    runChunks(0, 30);
+    drive.setDrive(0.9f, false);
+    tone.setTone(0.2f, false);
+    level.setLevel(0.8f, false);
+    runChunks(30, 60);
+    drive.setDrive(0.1f, true);
+    tone.setTone(0.7f, true);
+    level.setLevel(0.3f, true);
+    runChunks(60, 90);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const float v : out) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int b = 0; b < 4; ++b) {
+            hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
+        }
+    }
+    EXPECT_EQ(hash, 0x413072e40904e69bull) << std::hex << hash;
+}
+
+TEST(SD1, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f}, Knobs{0.0f, 0.0f, 0.5f}, Knobs{0.5f, 0.5f, 1.0f}}) {
+        // The output buffer curve holds the signal at about 2.07, and the level network passes it at
+        // about 0.925 x its peak gain.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 2.5f, 200, "SD1");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "SD1");
+    }
+}
+
+// Each knob against its stage's figures, as ratios of two settings at 1 kHz on a small signal (the
+// rest of the chain cancels): drive 0 to 1 moves the pot fraction from 3.93e-6 to 1 (mid-band gain
+// about 4.7 to 119) and the make-up gain from 5.2 to 0.97, drive 0.125 to 0.25 the fraction from
+// 0.0611 to 0.2953, the output scale from 0.6 to 1.0902 and the make-up gain from 1.5 to 1; tone 0.5
+// is position 0.5292 and tone 1 position 1 against 0.000148 at tone 0; level 1 is position 1 against
+// 0.4907 at 0.5.
+TEST(SD1, KnobsFollowTheirTapersThroughTheStages) {
+    struct Case {
+        Knobs from;
+        Knobs to;
+        float hz;
+        float db;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.5f, 0.5f}, {1.0f, 0.5f, 0.5f}, 1000.0f, 25.99f},
+        {{0.125f, 0.5f, 0.5f}, {0.25f, 0.5f, 0.5f}, 1000.0f, 12.21f},
+        {{0.5f, 0.0f, 0.5f}, {0.5f, 0.5f, 0.5f}, 1000.0f, 7.00f},
+        {{0.5f, 0.0f, 0.5f}, {0.5f, 1.0f, 0.5f}, 3000.0f, 17.96f},
+        {{0.5f, 0.0f, 0.5f}, {0.5f, 1.0f, 0.5f}, 100.0f, 0.51f},
+        {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 1.0f}, 1000.0f, 6.19f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(gainDb(c.to, c.hz) - gainDb(c.from, c.hz), c.db, 0.15f) << c.to.drive << " " << c.hz;
+    }
+}
+
+// The pedal does not invert: at 1 kHz, where its stages' phases nearly cancel, the output follows the
+// input.
+TEST(SD1, OutputIsNotInverted) {
+    const std::vector<float> in = sine(1000.0f, 2e-4f, kBlock * 200);
+    const std::vector<float> out = runOf({0.25f, 0.5f, 0.5f}, in);
+    double correlation = 0.0;
+    for (std::size_t i = in.size() / 2; i < in.size(); ++i) {
+        correlation += static_cast<double>(in[i]) * out[i];
+    }
+    EXPECT_GT(correlation, 0.0);
+}
+
+// Before any setter the controls glide up from 0 toward drive, tone and level 0: the first block is
+// nearly silent. Silence gives silence.
+TEST(SD1, UnsetPedalStartsNearlySilentAndSilenceStaysSilent) {
+    SD1 drive(kBlock, kRate);
+    const std::vector<float> in = sine(1000.0f, 0.5f, kBlock);
+    std::vector<float> out(kBlock);
+    std::copy(in.begin(), in.end(), drive.getInputBuffer());
+    drive.process(drive.getInputBuffer(), drive.getInputBuffer() + kBlock, out.data());
+    EXPECT_LT(peakOf(out), 1e-4f);
+    EXPECT_LT(peakOf(runOf({1.0f, 1.0f, 1.0f}, std::vector<float>(kBlock * 200, 0.0f))), 1e-6f);
+}
+
+// Knobs above 1 act as 1, below 0 and NaN as 0.
+TEST(SD1, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({3.0f, 2.0f, 1e30f}, in), runOf({1.0f, 1.0f, 1.0f}, in));
+    EXPECT_EQ(runOf({nan, -1.0f, nan}, in), runOf({0.0f, 0.0f, 0.0f}, in));
+}
+
+TEST(SD1, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.7f, 0.3f, 0.9f};
+    expectGlideSettles(factoryOf(k, false)(kBlock), factoryOf(k)(kBlock), sine(300.0f, 0.2f, kBlock * 400), 1e-4f);
+}
+
+// Settings applied at once jump the networks' coefficients mid-signal; the transients stay bounded.
+TEST(SD1, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<SD1>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            monoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, a}, step % 2 == 0);
+            },
+            amplitude, 3.0f);
+    }
+}
+
+} // namespace

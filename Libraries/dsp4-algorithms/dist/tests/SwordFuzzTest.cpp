@@ -1,0 +1,125 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/SwordFuzz/SwordFuzz.h"
+#include "dsp4-math/CubicSpline.h"
+#include "tables/fitted/SwordFuzzCurves.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float level = 1.0f;
+    float fuzz = 0.5f;
+    float weight = 0.5f;
+    float texture = 0.0f;
+    float squelch = 0.0f;
+    float sharpness = 0.5f;
+};
+
+void apply(SwordFuzz& drive, const Knobs& k, bool immediate) {
+    drive.setLevel(k.level, immediate);
+    drive.setFuzz(k.fuzz, immediate);
+    drive.setWeight(k.weight, immediate);
+    drive.setTexture(k.texture, immediate);
+    drive.setSquelch(k.squelch, immediate);
+    drive.setSharpness(k.sharpness, immediate);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, stereoRun<SwordFuzz>, immediate);
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+TEST(SwordFuzz, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, Knobs{0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, Knobs{}}) {
+        // The clipper holds +-2.537 (twice that between the main and the reference path), the level
+        // halves it, and the output shelves and the decimation filter's ringing lift it a little.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 5.0f, 400, "SwordFuzz");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "SwordFuzz");
+    }
+}
+
+// The clipper: the identity inside about +-2.4, 2.487 at 2.5 and 2.528 at 2.6, flat at about +-2.537.
+TEST(SwordFuzz, ClipCurveIsTheIdentityThenFlat) {
+    const auto& c = tables::kSwordFuzzClipCurve;
+    CubicSpline<256, float> curve(c.rows, c.scale, c.lo, c.hi);
+    const std::pair<float, float> cases[] = {{0.0f, 0.0f},   {1.0f, 1.0f},     {-2.0f, -2.0f},    {2.5f, 2.487f},
+                                             {2.6f, 2.528f}, {-2.5f, -2.487f}, {6.0f, 2.536754f}, {-6.0f, -2.5378226f}};
+    for (const auto& [x, y] : cases) {
+        EXPECT_NEAR(curve.calc(x), y, 3e-3f) << x;
+    }
+}
+
+// Texture 1 sends the rectified signal alone: a 200 Hz tone comes out mostly at 400 Hz; texture 0 keeps
+// 200 Hz. Squelch offsets the clipper and takes the offset's own response off again: with silence in,
+// squelch 1 gives silence out.
+TEST(SwordFuzz, TextureRectifiesAndSquelchCancelsItsOwnOffset) {
+    const std::vector<float> in = sine(200.0f, 0.01f, kBlock * 400);
+    Knobs k;
+    k.fuzz = 0.0f;
+    k.texture = 1.0f;
+    const std::vector<float> octave = runOf(k, in);
+    EXPECT_GT(toneAmplitude(octave, 400.0f, octave.size() / 2),
+              2.0f * toneAmplitude(octave, 200.0f, octave.size() / 2));
+    k.texture = 0.0f;
+    const std::vector<float> plain = runOf(k, in);
+    EXPECT_GT(toneAmplitude(plain, 200.0f, plain.size() / 2), 2.0f * toneAmplitude(plain, 400.0f, plain.size() / 2));
+    k.squelch = 1.0f;
+    EXPECT_LT(peakOf(runOf(k, std::vector<float>(kBlock * 100, 0.0f))), 1e-6f);
+}
+
+// Level 1 gives 0.5 of the result; until it is set the output is silent.
+TEST(SwordFuzz, LevelScalesTheOutputAndStartsSilent) {
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 50);
+    Knobs k;
+    const std::vector<float> full = runOf(k, in);
+    k.level = 0.5f;
+    const std::vector<float> half = runOf(k, in);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(half[i], 0.5f * full[i], 1e-6f) << i;
+    }
+    auto unset = std::make_shared<SwordFuzz>(kBlock, kRate);
+    EXPECT_EQ(peakOf(runBlocks(stereoRun(unset, kBlock), in, kBlock)), 0.0f);
+}
+
+// Knobs outside 0..1 act as their ends, a NaN as 0.
+TEST(SwordFuzz, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({2.0f, 5.0f, 1e30f, 3.0f, 9.0f, 2.0f}, in), runOf({1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, in));
+    EXPECT_EQ(runOf({0.5f, nan, -1.0f, nan, -2.0f, nan}, in), runOf({0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, in));
+}
+
+TEST(SwordFuzz, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.8f, 0.3f, 0.7f, 0.2f, 0.5f, 0.6f};
+    expectGlideSettles(factoryOf(k, false)(kBlock), factoryOf(k)(kBlock), sine(300.0f, 0.2f, kBlock * 400), 1e-4f);
+}
+
+TEST(SwordFuzz, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<SwordFuzz>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            stereoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, a, b, a, b}, step % 2 == 0);
+            },
+            amplitude, 5.0f);
+    }
+}
+
+} // namespace

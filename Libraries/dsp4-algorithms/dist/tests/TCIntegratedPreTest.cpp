@@ -1,0 +1,182 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/TCIntegratedPre/TCIntegratedPre.h"
+#include "dist/TCIntegratedPre/TCIntegratedPreStatic.h"
+#include "dist/TCIntegratedPre/TCIntegratedPreToneNetwork.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float treble;
+    float bass;
+    float level;
+};
+
+// The low-pass and the shelves always glide (0.01 s); warm runs 0.2 s of silence first so that they
+// have settled.
+Factory factoryOf(const Knobs& k, bool immediate = true, bool warm = false) {
+    return [k, immediate, warm](int blockSize) {
+        auto pre = std::make_shared<TCIntegratedPre>(blockSize, kRate);
+        pre->setTreble(k.treble, immediate);
+        pre->setBass(k.bass, immediate);
+        pre->setLevel(k.level, immediate);
+        BlockRun run = stereoRun(pre, blockSize);
+        if (warm) {
+            warmUp(run, blockSize, 0.2f);
+        }
+        return run;
+    };
+}
+
+Factory staticFactoryOf(float level, bool immediate = true) {
+    return [level, immediate](int blockSize) {
+        auto pre = std::make_shared<TCIntegratedPreStatic>(blockSize, kRate);
+        pre->setLevel(level, immediate);
+        return stereoRun(pre, blockSize);
+    };
+}
+
+// The tone network's gain in dB at hz for the pot positions given.
+float networkGainDb(float treblePot, float bassKnob, float hz) {
+    TCIntegratedPreToneNetwork network(kBlock, kRate);
+    network.setTreblePot(treblePot, true);
+    network.setBass(bassKnob, true);
+    const std::vector<float> in = sine(hz, 0.1f, kBlock * 400);
+    std::vector<float> out(in);
+    for (std::size_t i = 0; i < out.size(); i += kBlock) {
+        network.process(out.data() + i, kBlock);
+    }
+    return toDb(toneAmplitude(out, hz, out.size() / 2) / 0.1f);
+}
+
+TEST(TCIntegratedPre, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f}, Knobs{0.0f, 0.0f, 1.0f}, Knobs{0.5f, 0.5f, 0.5f}}) {
+        // A clean preamp: at most the treble shelf's +12 dB times the level's 0.79.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 4.0f, 200, "TCIntegratedPre", 4.0f);
+        // The shelves' smoothers settle to within rounding of their targets, stepped 13 or 1 samples apart.
+        expectOddBlocksMatchSingleSamples(factoryOf(k, true, true), 1e-4f, "TCIntegratedPre");
+    }
+    expectBoundedSettlingAndAllocationFree(staticFactoryOf(1.0f), 4.0f, 200, "TCIntegratedPreStatic", 4.0f);
+    expectOddBlocksMatchSingleSamples(
+        [](int blockSize) {
+            BlockRun run = staticFactoryOf(0.7f)(blockSize);
+            warmUp(run, blockSize, 0.2f);
+            return run;
+        },
+        1e-4f, "TCIntegratedPreStatic");
+}
+
+// The tone network: unit gain at DC whatever the pots; the treble shelf from -12 dB (pot 0) to +12 dB
+// (pot 1) high up, the bass pot lowering what lies above the bass by up to 12 dB.
+TEST(TCIntegratedPreToneNetwork, PotsShapeTheResponse) {
+    // The treble shelf spans about 23 dB at 15 kHz (its 3 and 6 kHz steps not quite complete there)
+    // and nothing in the bass; the bass pot takes about 12 dB off above the bass.
+    EXPECT_NEAR(networkGainDb(1.0f, 0.0f, 15000.0f) - networkGainDb(0.0f, 0.0f, 15000.0f), 23.1f, 0.5f);
+    EXPECT_NEAR(networkGainDb(1.0f, 0.0f, 40.0f) - networkGainDb(0.0f, 0.0f, 40.0f), 0.0f, 0.2f);
+    EXPECT_NEAR(networkGainDb(0.5f, 1.0f, 1500.0f) - networkGainDb(0.5f, 1.0f, 20.0f), -12.0f, 1.0f);
+    for (float pot : {0.0f, 0.4f, 1.0f}) {
+        TCIntegratedPreToneNetwork network(kBlock, kRate);
+        network.setTreblePot(pot, true);
+        network.setBass(1.0f - pot, true);
+        std::vector<float> steady(kBlock * 200, 0.5f);
+        for (std::size_t i = 0; i < steady.size(); i += kBlock) {
+            network.process(steady.data() + i, kBlock);
+        }
+        EXPECT_NEAR(steady.back(), 0.5f, 1e-4f) << pot;
+    }
+}
+
+// The level tapers: 0.79 at level 1, the fixed-voice variant 1.08; both silent before the level is set.
+// The fixed-voice variant is the preamp at bass 0 and treble pot 0.81 followed by its two shelves.
+TEST(TCIntegratedPre, LevelsAndTheFixedVoice) {
+    const std::vector<float> in = noise(kBlock * 40, 4, 0.3f);
+    const auto runPre = [&](float level, bool fixedTaper) {
+        auto pre = std::make_shared<TCIntegratedPre>(kBlock, kRate);
+        pre->setBass(0.0f, true);
+        pre->setTreblePot(0.81f, true);
+        if (fixedTaper) {
+            pre->setStaticLevel(level, true);
+        } else {
+            pre->setLevel(level, true);
+        }
+        return runBlocks(stereoRun(pre, kBlock), in, kBlock);
+    };
+    const std::vector<float> full = runPre(1.0f, false);
+    const std::vector<float> fixedFull = runPre(1.0f, true);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(fixedFull[i], full[i] * 1.08f / 0.79f, 1e-5f) << i;
+    }
+    std::vector<float> voiced(fixedFull);
+    SVLowShelf low(-2.4f, 479.0f, 0.8f, kRate);
+    SVHighShelf high(0.8f, 520.0f, 0.7f, kRate);
+    low.processInPlace(voiced.data(), static_cast<int>(voiced.size()));
+    high.processInPlace(voiced.data(), static_cast<int>(voiced.size()));
+    const std::vector<float> fixedVoice = runBlocks(staticFactoryOf(1.0f)(kBlock), in, kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(fixedVoice[i], voiced[i], 1e-5f) << i;
+    }
+    auto unset = std::make_shared<TCIntegratedPre>(kBlock, kRate);
+    EXPECT_EQ(peakOf(runBlocks(stereoRun(unset, kBlock), in, kBlock)), 0.0f);
+}
+
+// Knobs outside 0..1 act as their ends, a NaN as 0.
+TEST(TCIntegratedPre, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
+    EXPECT_EQ(run({2.0f, 5.0f, 1e30f}), run({1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(run({nan, -1.0f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
+    EXPECT_EQ(runBlocks(staticFactoryOf(7.0f)(kBlock), in, kBlock),
+              runBlocks(staticFactoryOf(1.0f)(kBlock), in, kBlock));
+}
+
+// Settings made with immediate = false glide from the built pedal's level 0 to where immediate ones
+// start.
+TEST(TCIntegratedPre, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 400);
+    const auto check = [&](const BlockRun& gliding, const BlockRun& direct) {
+        const std::vector<float> glided = runBlocks(gliding, in, kBlock);
+        const std::vector<float> settled = runBlocks(direct, in, kBlock);
+        for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+            ASSERT_NEAR(glided[i], settled[i], 1e-4f) << i;
+        }
+        EXPECT_LT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)),
+                  0.6f * peakOf(settled, in.size() - kBlock));
+    };
+    check(factoryOf({0.8f, 0.3f, 0.9f}, false)(kBlock), factoryOf({0.8f, 0.3f, 0.9f})(kBlock));
+    check(staticFactoryOf(0.6f, false)(kBlock), staticFactoryOf(0.6f)(kBlock));
+}
+
+TEST(TCIntegratedPre, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto pre = std::make_shared<TCIntegratedPre>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            stereoRun(pre, kBlock),
+            [&](float a, float b, int step) {
+                pre->setTreble(a, step % 2 == 0);
+                pre->setBass(b, step % 2 == 0);
+                pre->setLevel(a, step % 2 == 0);
+            },
+            amplitude, 4.0f);
+        auto fixed = std::make_shared<TCIntegratedPreStatic>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            stereoRun(fixed, kBlock), [&](float a, float, int step) { fixed->setLevel(a, step % 2 == 0); }, amplitude,
+            4.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/TimmyV3/TimmyV3.h"
+#include "dist/TimmyV3/TimmyV3Stages.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float gain;
+    float bass;
+    float treble;
+    float volume;
+    bool boost;
+};
+
+void apply(TimmyV3& drive, const Knobs& k, bool immediate) {
+    drive.setGain(k.gain, immediate);
+    drive.setBass(k.bass, immediate);
+    drive.setTreble(k.treble, immediate);
+    drive.setVolume(k.volume, immediate);
+    drive.setBoost(k.boost);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, monoRun<TimmyV3>, immediate);
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+float gainAt(const Knobs& k, float hz, float amplitude) {
+    const std::vector<float> out = runOf(k, sine(hz, amplitude, kBlock * 400));
+    return toneAmplitude(out, hz, out.size() / 2) / amplitude;
+}
+
+// The gain of a stage (run a block at a time) on a sine at hz, after it has settled.
+template <typename Stage> float stageGainDb(Stage& stage, float hz) {
+    const std::vector<float> in = sine(hz, 1e-3f, kBlock * 700);
+    std::vector<float> out(in);
+    for (std::size_t i = 0; i < out.size(); i += kBlock) {
+        stage.process(out.data() + i, kBlock);
+    }
+    return toDb(toneAmplitude(out, hz, out.size() / 2) / 1e-3f);
+}
+
+TEST(TimmyV3, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 1.0f, true}, Knobs{0.0f, 0.0f, 0.0f, 0.5f, false},
+                           Knobs{0.5f, 0.5f, 0.5f, 1.0f, false}}) {
+        // The diode pair holds its output under 2.4 and the tone network passes at most about -3.5 dB.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 2.0f, 1000, "TimmyV3");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "TimmyV3");
+    }
+}
+
+// The clipper's output for a steady input, after its oversampling filters have settled.
+float steadyOutput(TimmyV3Clipper& clipper, float in) {
+    std::vector<float> block(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        std::fill(block.begin(), block.end(), in);
+        clipper.process(block.data(), kBlock);
+    }
+    return block.back();
+}
+
+// The diode pair's transfer, held on a steady input: set 1 odd-symmetric and the identity for small
+// signals, set 2 lower on the negative side. The oversampling round trip passes DC at a little below
+// 1 (measured on a small input), which puts each figure between that share of itself and itself.
+// Beyond 3000 the transfer goes on rising slowly.
+TEST(TimmyV3, ClipperCurveSetsTransfer) {
+    struct Case {
+        bool second;
+        float in;
+        float out;
+    };
+    const Case cases[] = {
+        {false, 0.1f, 0.1f},      {false, 0.5f, 0.49999f},    {false, 1.0f, 0.9982f},     {false, 2.0f, 1.4946f},
+        {false, 5.0f, 1.6607f},   {false, 10.0f, 1.7404f},    {false, 100.0f, 1.9587f},   {false, 3000.0f, 2.2826f},
+        {false, -1.0f, -0.9982f}, {false, -100.0f, -1.9587f}, {true, 2.0f, 1.4946f},      {true, -1.0f, -0.7212f},
+        {true, -2.0f, -0.7859f},  {true, -10.0f, -0.8746f},   {true, -3000.0f, -1.1413f},
+    };
+    TimmyV3Clipper reference(kBlock, kRate);
+    const float dcGain = steadyOutput(reference, 0.01f) / 0.01f;
+    EXPECT_GT(dcGain, 0.97f);
+    for (const Case& c : cases) {
+        TimmyV3Clipper clipper(kBlock, kRate);
+        clipper.selectCurves(c.second);
+        const float share = steadyOutput(clipper, c.in) / c.out;
+        EXPECT_GT(share, dcGain - 0.005f) << c.second << " " << c.in;
+        EXPECT_LT(share, 1.005f) << c.second << " " << c.in;
+    }
+    TimmyV3Clipper clipper(kBlock, kRate);
+    float last = steadyOutput(clipper, 3000.0f);
+    for (float x : {1e4f, 1e5f}) {
+        const float out = steadyOutput(clipper, x);
+        EXPECT_GT(out, last) << x;
+        EXPECT_LT(out, 2.4f + x * 4e-5f) << x;
+        last = out;
+    }
+}
+
+// The gain stage against its circuit's magnitude: the gain pot, the boost's main leg, the bass leg
+// and the treble leg each where they act; unity at DC.
+TEST(TimmyV3, GainStageFollowsItsPots) {
+    struct Case {
+        bool boost;
+        float gain;
+        float bass;
+        float treble;
+        float hz;
+        float db;
+    };
+    const Case cases[] = {
+        {false, 0.97f, 0.5f, 0.5f, 100.0f, 30.65f}, {false, 0.97f, 0.5f, 0.5f, 1000.0f, 25.83f},
+        {true, 0.97f, 0.5f, 0.5f, 1000.0f, 33.14f}, {false, 0.002f, 0.5f, 0.5f, 1000.0f, 2.72f},
+        {false, 0.5f, 0.12f, 0.5f, 100.0f, 25.06f}, {false, 0.5f, 0.99999f, 0.5f, 100.0f, 32.02f},
+        {false, 0.5f, 0.5f, 0.12f, 3000.0f, 18.1f}, {false, 0.5f, 0.5f, 0.99999f, 3000.0f, 23.25f},
+    };
+    for (const Case& c : cases) {
+        TimmyV3FirstStage stage(kRate, c.boost ? TimmyV3FirstStage::MainLeg{3300.0, 1e-7}
+                                               : TimmyV3FirstStage::MainLeg{10000.0, 4.7e-8});
+        stage.setGain(c.gain, true);
+        stage.setBass(c.bass, true);
+        stage.setTreble(c.treble, true);
+        EXPECT_NEAR(stageGainDb(stage, c.hz), c.db, 0.2f) << c.boost << " " << c.gain << " " << c.hz;
+    }
+    TimmyV3FirstStage stage(kRate, TimmyV3FirstStage::MainLeg{3300.0, 1e-7});
+    stage.setGain(0.97f, true);
+    std::vector<float> steady(44100, 0.01f);
+    stage.process(steady.data(), static_cast<int>(steady.size()));
+    EXPECT_NEAR(steady.back(), 0.01f, 1e-4f);
+}
+
+// The treble and volume network: no response at DC, the treble pot lifting the highs, the volume pot
+// scaling it all (its taper's first point, 0.002, at volume 0).
+TEST(TimmyV3, ToneStageFollowsItsPots) {
+    struct Case {
+        float treble;
+        float volume;
+        float hz;
+        float db;
+    };
+    const Case cases[] = {
+        {0.00001f, 0.999999f, 100.0f, -3.52f},   {0.00001f, 0.999999f, 1000.0f, -10.1f},
+        {0.00001f, 0.999999f, 3000.0f, -16.09f}, {0.5f, 0.999999f, 1000.0f, -8.2f},
+        {0.99999f, 0.999999f, 1000.0f, -6.72f},  {0.99999f, 0.999999f, 3000.0f, -8.07f},
+        {0.5f, 0.002f, 1000.0f, -62.18f},
+    };
+    for (const Case& c : cases) {
+        TimmyV3ToneStage stage(kBlock, kRate);
+        stage.setTreble(c.treble, true);
+        stage.setVolume(c.volume, true);
+        EXPECT_NEAR(stageGainDb(stage, c.hz), c.db, 0.2f) << c.treble << " " << c.volume << " " << c.hz;
+    }
+    TimmyV3ToneStage stage(kBlock, kRate);
+    stage.setVolume(0.999999f, true);
+    std::vector<float> steady(44100, 0.5f);
+    for (std::size_t i = 0; i < steady.size(); i += kBlock) {
+        stage.process(steady.data() + i, static_cast<int>(std::min<std::size_t>(kBlock, steady.size() - i)));
+    }
+    EXPECT_LT(std::fabs(steady.back()), 1e-4f);
+}
+
+// Knob values that the tapers and clamps make equal give equal output: gain 0 and 0.00001, bass and
+// treble 1 and 0.9999 (both held to 0.99999), a knob below 0 or NaN and 0, above 1 and 1. Volume 0 is
+// the taper's 0.002 against 0.97 at volume 1.
+TEST(TimmyV3, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({0.0f, 1.0f, 1.0f, 0.5f, false}, in), runOf({0.00001f, 0.9999f, 0.9999f, 0.5f, false}, in));
+    EXPECT_EQ(runOf({nan, -2.0f, 5.0f, nan, true}, in), runOf({0.0f, 0.0f, 1.0f, 0.0f, true}, in));
+    EXPECT_NE(runOf({0.5f, 0.5f, 0.5f, 0.5f, true}, in), runOf({0.5f, 0.5f, 0.5f, 0.5f, false}, in));
+    EXPECT_NEAR(toDb(gainAt({0.0f, 0.5f, 0.5f, 0.0f, false}, 1000.0f, 1e-3f)) -
+                    toDb(gainAt({0.0f, 0.5f, 0.5f, 1.0f, false}, 1000.0f, 1e-3f)),
+                toDb(0.002f / 0.97f), 0.1f);
+}
+
+// The boost switch takes effect at the next block, with no fade, and the stage switched back to carries
+// on from its own history: a pedal switched on and off again for a block differs from one left off
+// only for a short while after.
+TEST(TimmyV3, BoostSwitchesAtTheNextBlock) {
+    const std::vector<float> in = sine(440.0f, 0.01f, kBlock * 200);
+    const Knobs k{0.6f, 0.5f, 0.5f, 1.0f, false};
+    auto drive = std::make_shared<TimmyV3>(kBlock, kRate);
+    apply(*drive, k, true);
+    const BlockRun run = monoRun(drive, kBlock);
+    const std::vector<float> steady = runOf(k, in);
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        drive->setBoost(i == 100 * kBlock);
+        run(in.data() + i, out.data() + i);
+    }
+    for (std::size_t i = 0; i < 100 * kBlock; ++i) {
+        ASSERT_EQ(out[i], steady[i]) << i;
+    }
+    const std::vector<float> boosted(out.begin() + 100 * kBlock, out.begin() + 101 * kBlock);
+    const std::vector<float> plain(steady.begin() + 100 * kBlock, steady.begin() + 101 * kBlock);
+    EXPECT_GT(peakOf(boosted), 1.2f * peakOf(plain));
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(out[i], steady[i], 1e-3f) << i;
+    }
+}
+
+TEST(TimmyV3, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.9f, 0.2f, 0.8f, 0.05f, false};
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 600);
+    const std::vector<float> glided = runBlocks(factoryOf(k, false)(kBlock), in, kBlock);
+    const std::vector<float> direct = runOf(k, in);
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
+    }
+    // Built at volume 0.5, the gliding pedal starts far louder than volume 0.05 settles.
+    EXPECT_GT(peakOf(std::vector<float>(glided.begin(), glided.begin() + kBlock)),
+              2.0f * peakOf(direct, in.size() / 2));
+}
+
+TEST(TimmyV3, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<TimmyV3>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            monoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, a, b, step % 3 == 0}, step % 2 == 0);
+            },
+            amplitude, 3.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/TubeDriver/TubeDriver.h"
+#include "dsp4-math/StandardTaper.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float level = 1.0f;
+    float high = 0.5f;
+    float low = 0.5f;
+    float drive = 0.5f;
+    float bias = 0.5f;
+    bool at7 = false;
+};
+
+void apply(TubeDriver& drive, const Knobs& k, bool immediate) {
+    drive.setOutLevel(k.level, immediate);
+    drive.setHiLevel(k.high, immediate);
+    drive.setLoLevel(k.low, immediate);
+    drive.setTubeDrive(k.drive, immediate);
+    drive.setBias(k.bias, immediate);
+    drive.setTubeType(k.at7);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return [k, immediate](int blockSize) {
+        auto drive = std::make_shared<TubeDriver>(blockSize, kRate, 1.0f);
+        apply(*drive, k, immediate);
+        return monoRun(drive, blockSize);
+    };
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+float gainAt(const Knobs& k, float hz, float amplitude) {
+    const std::vector<float> out = runOf(k, sine(hz, amplitude, kBlock * 400));
+    return toneAmplitude(out, hz, out.size() / 2) / amplitude;
+}
+
+TEST(TubeDriver, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true}, Knobs{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false}, Knobs{}}) {
+        // The triode curves end at about -17.5 and +4.9; the level network lifts the treble by up to
+        // 12 dB and the output level's taper reaches 1.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 40.0f, 400, "TubeDriver");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "TubeDriver");
+    }
+}
+
+// Drive knob 0 still passes signal at the stage's least position, 0.01, against 0.99 at knob 1: about
+// 99 times less (less the feedback pole's 0.94 at knob 1) on a small 500 Hz tone.
+TEST(TubeDriver, DriveGainFollowsThePosition) {
+    Knobs full;
+    full.drive = 1.0f;
+    Knobs least;
+    least.drive = 0.0f;
+    EXPECT_NEAR(gainAt(full, 500.0f, 1e-5f) / gainAt(least, 500.0f, 1e-5f), 99.0f * 0.937f, 5.0f);
+    EXPECT_GT(gainAt(least, 500.0f, 1e-5f), 0.0f);
+}
+
+// The drive stage and both triodes invert and the output inverts once more: on a small 1 kHz tone the
+// pedal keeps the input's polarity.
+TEST(TubeDriver, OutputPolarity) {
+    const std::vector<float> in = sine(1000.0f, 1e-5f, kBlock * 200);
+    const std::vector<float> out = runOf({}, in);
+    double correlation = 0.0;
+    for (std::size_t i = in.size() / 2; i < in.size(); ++i) {
+        correlation += static_cast<double>(in[i]) * out[i];
+    }
+    EXPECT_GT(correlation, 0.0);
+}
+
+// The output level is a plain gain through "t35"; before it is set the output is silent. High levels
+// at or above 0.99 act as 0.999. The tube type changes the sound.
+TEST(TubeDriver, LevelHighLevelAndTubeType) {
+    const std::vector<float> in = sine(440.0f, 0.3f, kBlock * 100);
+    Knobs k;
+    const std::vector<float> full = runOf(k, in);
+    k.level = 0.5f;
+    const std::vector<float> half = runOf(k, in);
+    const StandardTaper t35("t35");
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(half[i], full[i] * t35.calc(0.5f) / t35.calc(1.0f), 1e-5f) << i;
+    }
+    auto unset = std::make_shared<TubeDriver>(kBlock, kRate, 1.0f);
+    EXPECT_EQ(peakOf(runBlocks(monoRun(unset, kBlock), in, kBlock)), 0.0f);
+    const StandardTaper t20("t20");
+    float nearTop = 0.99f;
+    while (t20.calc(nearTop) < 0.99f) {
+        nearTop += 0.001f;
+    }
+    Knobs top;
+    top.high = 1.0f;
+    Knobs almost;
+    almost.high = nearTop;
+    EXPECT_EQ(runOf(top, in), runOf(almost, in));
+    Knobs at7;
+    at7.at7 = true;
+    EXPECT_NE(runOf(at7, in), full);
+}
+
+// Out-of-range knobs act as their ends, a NaN as 0.
+TEST(TubeDriver, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({2.0f, 5.0f, 1e30f, 3.0f, 9.0f}, in), runOf({1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, in));
+    EXPECT_EQ(runOf({0.5f, nan, -1.0f, nan, -2.0f}, in), runOf({0.5f, 0.0f, 0.0f, 0.0f, 0.0f}, in));
+}
+
+TEST(TubeDriver, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.8f, 0.3f, 0.7f, 0.6f, 0.4f};
+    expectGlideSettles(factoryOf(k, false)(kBlock), factoryOf(k)(kBlock), sine(300.0f, 0.2f, kBlock * 800), 1e-4f);
+}
+
+TEST(TubeDriver, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<TubeDriver>(kBlock, kRate, 1.0f);
+        expectSetterFuzzStaysFinite(
+            monoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, a, b, a, step % 3 == 0}, step % 2 == 0);
+            },
+            amplitude, 40.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/TubeScreamer/TubeScreamer.h"
+#include "dsp4-math/CubicSpline.h"
+#include "tables/fitted/TubeScreamerCurves.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+struct Knobs {
+    float level;
+    float overdrive;
+    float tone;
+    float blend;
+};
+
+void apply(TubeScreamer& drive, const Knobs& k, bool immediate) {
+    drive.setLevel(k.level, immediate);
+    drive.setOverdrive(k.overdrive, immediate);
+    drive.setTone(k.tone, immediate);
+    drive.setBlend(k.blend, immediate);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, stereoRun<TubeScreamer>, immediate);
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+float gainAt(const Knobs& k, float hz, float amplitude) {
+    const std::vector<float> out = runOf(k, sine(hz, amplitude, kBlock * 400));
+    return toneAmplitude(out, hz, out.size() / 2) / amplitude;
+}
+
+// The slope of a clipping curve through zero, from its table.
+float slopeAtZero(const tables::FittedSpline<512>& table) {
+    CubicSpline<512, float> curve(table.rows, table.scale, table.lo, table.hi);
+    return (curve.calc(2e-3f) - curve.calc(-2e-3f)) / 4e-3f;
+}
+
+TEST(TubeScreamer, FamilyProperties) {
+    for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 0.0f}, Knobs{0.0f, 0.0f, 0.0f, 0.0f}, Knobs{0.5f, 0.5f, 0.5f, 0.5f},
+                           Knobs{1.0f, 0.7f, 0.2f, 1.0f}}) {
+        // The curves go on with a slope near 1 past their knees and the dry path gains up to
+        // +20.75 dB: the output follows the input level. The volume pot's coupling capacitor sets a
+        // time constant of 0.1 s.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 12.0f, 1000, "TubeScreamer", 12.0f);
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "TubeScreamer");
+    }
+}
+
+// The clipping curves rise through zero with slopes of about 10, 20 and 30.
+TEST(TubeScreamer, ClippingCurvesSteepenWithTheirOrder) {
+    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve0), 10.0f, 1.5f);
+    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve1), 20.0f, 3.0f);
+    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve2), 30.0f, 4.5f);
+}
+
+// Overdrive 0 runs curve 0 alone, 0.5 curve 1 alone and 1 98 % of curve 2 with 2 % of curve 1, each
+// between its pre- and post-curve gains: heard on a quiet 3 kHz tone (in the clipped band, on the
+// curves' slopes at zero) against overdrive 0, so the rest of the chain cancels.
+TEST(TubeScreamer, OverdriveMorphsTheCurvesAndTheirGains) {
+    const float s0 = slopeAtZero(tables::kTubeScreamerClipCurve0);
+    const float s1 = slopeAtZero(tables::kTubeScreamerClipCurve1);
+    const float s2 = slopeAtZero(tables::kTubeScreamerClipCurve2);
+    struct Case {
+        float knob;
+        float slope;
+        float gainsDb; // pre-curve plus post-curve gain
+    };
+    const Case cases[] = {{0.5f, s1, 2.22f - 0.75f}, {1.0f, 0.98f * s2 + 0.02f * s1, 4.44f - 1.75f}};
+    const float base =
+        gainAt({1.0f, 0.0f, 0.5f, 0.0f}, 3000.0f, 2e-4f) / (s0 * std::pow(10.0f, (1.67f - 0.5f) / 20.0f));
+    for (const Case& c : cases) {
+        const float expected = base * c.slope * std::pow(10.0f, c.gainsDb / 20.0f);
+        EXPECT_NEAR(gainAt({1.0f, c.knob, 0.5f, 0.0f}, 3000.0f, 2e-4f) / expected, 1.0f, 0.04f) << c.knob;
+    }
+}
+
+// Blend 1 is the dry path alone, the input at the level taper's gain (-60 dB at level 0, +14.5 dB
+// at 0.5, +20.75 dB at 1); blend mixes linearly, and a blend outside 0..1 is applied as it comes.
+TEST(TubeScreamer, BlendMixesTheLevelledDryPath) {
+    const std::pair<float, float> dryLevels[] = {{0.0f, -60.0f}, {0.5f, 14.5f}, {0.75f, 18.0f}, {1.0f, 20.75f}};
+    for (const auto& [level, db] : dryLevels) {
+        EXPECT_NEAR(toDb(gainAt({level, 0.5f, 0.5f, 1.0f}, 1000.0f, 0.01f)), db, 0.05f) << level;
+    }
+    const std::vector<float> in = noise(kBlock * 100, 4, 0.3f);
+    const std::vector<float> dryOut = runOf({0.6f, 0.8f, 0.3f, 1.0f}, in);
+    const std::vector<float> wetOut = runOf({0.6f, 0.8f, 0.3f, 0.0f}, in);
+    for (float blend : {0.25f, 2.0f, -0.5f}) {
+        const std::vector<float> mixed = runOf({0.6f, 0.8f, 0.3f, blend}, in);
+        for (std::size_t i = in.size() / 2; i < in.size(); ++i) {
+            ASSERT_NEAR(mixed[i], blend * dryOut[i] + (1.0f - blend) * wetOut[i], 1e-3f) << blend << " " << i;
+        }
+    }
+}
+
+// The tone network at volume 1 (held to 0.9999): the bass passes at about -0.8 dB whatever the tone,
+// the treble falls away at tone 0 and is kept at tone 1. Heard on the processed path against the
+// tone stage's own figures at 100 Hz, so the clipping stage's response cancels.
+TEST(TubeScreamer, ToneShapesTheTreble) {
+    struct Case {
+        float hz;
+        float darkDb;   // tone 0
+        float middleDb; // tone 0.5
+        float brightDb; // tone 1
+    };
+    const Case cases[] = {{1000.0f, -9.65f, -4.36f, -0.86f}, {2000.0f, -14.52f, -8.70f, -4.65f}};
+    const float base = toDb(gainAt({1.0f, 0.5f, 0.5f, 0.0f}, 100.0f, 1e-4f));
+    for (const Case& c : cases) {
+        const float pathDb = toDb(gainAt({1.0f, 0.5f, 0.5f, 0.0f}, c.hz, 1e-4f)) - c.middleDb;
+        EXPECT_NEAR(toDb(gainAt({1.0f, 0.5f, 0.0f, 0.0f}, c.hz, 1e-4f)) - pathDb, c.darkDb, 0.3f) << c.hz;
+        EXPECT_NEAR(toDb(gainAt({1.0f, 0.5f, 1.0f, 0.0f}, c.hz, 1e-4f)) - pathDb, c.brightDb, 0.3f) << c.hz;
+    }
+    for (float tone : {0.0f, 1.0f}) {
+        EXPECT_NEAR(toDb(gainAt({1.0f, 0.5f, tone, 0.0f}, 100.0f, 1e-4f)) - base, 0.0f, 0.5f) << tone;
+    }
+}
+
+// Tone and level at or above 0.99 act as 0.9999, at or below 0.01 as 0.0001; knobs outside 0..1 and
+// NaN (as 0) are held to their range.
+TEST(TubeScreamer, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    EXPECT_EQ(runOf({0.99f, 0.4f, 0.995f, 0.0f}, in), runOf({1.0f, 0.4f, 1.0f, 0.0f}, in));
+    EXPECT_EQ(runOf({0.005f, 0.4f, 0.01f, 0.0f}, in), runOf({0.01f, 0.4f, -3.0f, 0.0f}, in));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({nan, nan, nan, nan}, in), runOf({0.0f, 0.0f, 0.0f, 0.0f}, in));
+    EXPECT_EQ(runOf({0.5f, 7.0f, 0.5f, 0.5f}, in), runOf({0.5f, 1.0f, 0.5f, 0.5f}, in));
+}
+
+// Settings made with immediate = false glide from the built pedal's blend 0 and level 0.5 to where
+// immediate ones start.
+TEST(TubeScreamer, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{1.0f, 0.9f, 0.8f, 1.0f};
+    const std::vector<float> in = sine(300.0f, 0.05f, kBlock * 600);
+    expectGlideSettles(factoryOf(k, false)(kBlock), factoryOf(k)(kBlock), in, 1e-4f);
+}
+
+TEST(TubeScreamer, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<TubeScreamer>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            stereoRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, a, b}, step % 2 == 0);
+            },
+            amplitude, 40.0f);
+    }
+}
+
+} // namespace

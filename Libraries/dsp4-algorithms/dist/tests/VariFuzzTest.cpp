@@ -1,0 +1,123 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+#include "DriveTestSignals.h"
+
+#include "dist/VariFuzz/VariFuzz.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/StandardTaper.h"
+#include "tables/TransistorFuzzTables.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+
+Factory factoryOf(float gain, float level, int mode, bool immediate = true) {
+    return [gain, level, mode, immediate](int blockSize) {
+        auto fuzz = std::make_shared<VariFuzz>(blockSize, kRate);
+        fuzz->setInputFilterMode(mode);
+        fuzz->setGain(gain, immediate);
+        fuzz->setLevel(level, immediate);
+        return monoRun(fuzz, blockSize);
+    };
+}
+
+float gainAt(float gain, int mode, float hz) {
+    constexpr float kAmplitude = 1e-5f;
+    const std::vector<float> out =
+        runBlocks(factoryOf(gain, 1.0f, mode)(kBlock), sine(hz, kAmplitude, kBlock * 400), kBlock);
+    return toneAmplitude(out, hz, out.size() / 2) / kAmplitude;
+}
+
+// The two transistor curves between their knots, each value to its printed digits (half a unit in the
+// last one), and the second curve held at its ends beyond its range.
+TEST(VariFuzz, TransistorCurvesPassTheValuesBetweenTheirKnots) {
+    const PiecewiseCubicShaper<double> stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
+                                              tables::kTransistorFuzzStage1Breakpoints,
+                                              tables::kTransistorFuzzStage1Rows, 1.0f, 0);
+    const PiecewiseCubicShaper<double> stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+                                              tables::kTransistorFuzzStage2Breakpoints,
+                                              tables::kTransistorFuzzStage2Rows, 1.0f, 0);
+    const struct {
+        const PiecewiseCubicShaper<double>& stage;
+        float x;
+        double y, within;
+    } cases[] = {
+        {stage1, 0.87f, 0.9388, 5e-5},   {stage1, 0.93f, 0.1587, 5e-5},  {stage1, 0.96f, -0.548, 5e-4},
+        {stage1, 0.99f, -1.016, 5e-4},   {stage1, 1.11f, -1.046, 5e-4},  {stage2, 2.0f, 3.624, 5e-4},
+        {stage2, 2.052f, 2.947, 5e-4},   {stage2, 2.1f, 0.330, 5e-4},    {stage2, 2.118f, -1.754, 5e-4},
+        {stage2, 2.136f, -3.681, 5e-4},  {stage2, 0.0f, 3.7259, 5e-5},   {stage2, 3.0f, -3.7199, 5e-5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.stage.calc(c.x), c.y, c.within) << c.x;
+    }
+}
+
+TEST(VariFuzz, FamilyProperties) {
+    for (int mode : {0, 3, 5}) {
+        // The second transistor swings between -3.72 and 3.73, scaled to line level by 0.0272.
+        expectBoundedSettlingAndAllocationFree(factoryOf(1.0f, 1.0f, mode), 0.25f, 200, "VariFuzz");
+        expectOddBlocksMatchSingleSamples(factoryOf(0.6f, 0.7f, mode), 1e-6f, "VariFuzz");
+    }
+}
+
+// The input filter's corners, heard on a quiet 1 kHz tone (the transistors on their slopes at the
+// operating points) against the 10 Hz fallback: 3948, 1874, 567, 274, 154.5 Hz for modes 0 to 4; 5
+// and 7 both fall back.
+TEST(VariFuzz, InputFilterModeSetsTheCorner) {
+    const float open = gainAt(0.5f, 5, 1000.0f);
+    const std::pair<int, float> corners[] = {{0, 3948.0f}, {1, 1874.0f}, {2, 567.0f}, {3, 274.0f}, {4, 154.5f}};
+    for (const auto& [mode, corner] : corners) {
+        const double expected =
+            drivetest::lagHighPassGain(corner, 1000.0, kRate) / drivetest::lagHighPassGain(10.0, 1000.0, kRate);
+        EXPECT_NEAR(gainAt(0.5f, mode, 1000.0f) / open / expected, 1.0, 0.03) << mode;
+    }
+    EXPECT_EQ(gainAt(0.5f, 7, 1000.0f), open);
+}
+
+// Gain through "t10" and level through "t30": on a small signal the drive scales the output (the
+// second stage on its slope), gain 0 is silent, and level 1 against 0.5 is the "t30" ratio.
+TEST(VariFuzz, GainAndLevelFollowTheirTapers) {
+    const StandardTaper t10("t10");
+    EXPECT_NEAR(gainAt(1.0f, 5, 1000.0f) / gainAt(0.5f, 5, 1000.0f) / (t10.calc(1.0f) / t10.calc(0.5f)), 1.0f, 0.01f);
+    EXPECT_LT(gainAt(0.0f, 5, 1000.0f), 1e-3f);
+    const std::vector<float> in = sine(440.0f, 0.3f, kBlock * 100);
+    const std::vector<float> full = runBlocks(factoryOf(0.5f, 1.0f, 5)(kBlock), in, kBlock);
+    const std::vector<float> half = runBlocks(factoryOf(0.5f, 0.5f, 5)(kBlock), in, kBlock);
+    const StandardTaper t30("t30");
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(half[i], full[i] * t30.calc(0.5f) / t30.calc(1.0f), 1e-6f) << i;
+    }
+}
+
+// Out-of-range knobs act as their ends, a NaN as 0.
+TEST(VariFuzz, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const auto run = [&](float gain, float level) { return runBlocks(factoryOf(gain, level, 2)(kBlock), in, kBlock); };
+    EXPECT_EQ(run(4.0f, 1e30f), run(1.0f, 1.0f));
+    EXPECT_EQ(run(std::nanf(""), -2.0f), run(0.0f, 0.0f));
+}
+
+TEST(VariFuzz, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto fuzz = std::make_shared<VariFuzz>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            monoRun(fuzz, kBlock),
+            [&](float a, float b, int step) {
+                fuzz->setGain(a, step % 2 == 0);
+                fuzz->setLevel(b, step % 2 == 0);
+                fuzz->setInputFilterMode(step % 7 - 1);
+            },
+            amplitude, 0.25f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestSignals.h"
+#include "DspMeasure.h"
+
+#include "dist/Yellowbox/Yellowbox.h"
+
+namespace {
+
+using drivetest::sine;
+using dspmeasure::amplitudeAt;
+using dspmeasure::peakOf;
+
+constexpr float kRate = 44100.0f;
+constexpr int kBlock = 64;
+constexpr int kSettle = 22050;
+
+std::vector<float> run(Yellowbox& pedal, const std::vector<float>& in, int block = kBlock) {
+    bool sidesAlike = false;
+    std::vector<float> out = drivetest::runStereo(pedal, in, static_cast<std::size_t>(block), sidesAlike);
+    EXPECT_TRUE(sidesAlike);
+    return out;
+}
+
+void apply(Yellowbox& pedal, float gain, float levelDb) {
+    pedal.setGain(gain, true);
+    pedal.setOutputLevel(levelDb, true);
+}
+
+double smallSignalGain(float gain, float levelDb, float freqHz, float amplitude) {
+    Yellowbox pedal(kBlock, kRate, 1.0f);
+    apply(pedal, gain, levelDb);
+    return amplitudeAt(run(pedal, sine(2 * kSettle, freqHz, kRate, amplitude)), freqHz, kRate, kSettle) / amplitude;
+}
+
+// Gain 0 drives by "t10"(0) + 10^-1.5, gain 1 by 1, the input high-pass moving with it from 580·g + 20 Hz
+// (about 38 Hz) to 600 Hz; -40 dB scales by 0.01. Small signals keep the clipper on its slope at 0,
+// so the rest of the chain cancels.
+TEST(Yellowbox, GainAndLevelScaleTheSmallSignalPath) {
+    const double g0 = StandardTaper("t10").calc(0.0f) + std::pow(10.0, -1.5);
+    const double hpLow = drivetest::lagHighPassGain(580.0 * g0 + 20.0, 8000.0, kRate);
+    const double hpHigh = drivetest::lagHighPassGain(600.0, 8000.0, kRate);
+    const double low = smallSignalGain(0.0f, 0.0f, 8000.0f, 1e-5f);
+    const double high = smallSignalGain(1.0f, 0.0f, 8000.0f, 4e-7f);
+    EXPECT_NEAR(high / low / (hpHigh / hpLow / g0), 1.0, 0.01);
+    EXPECT_NEAR(smallSignalGain(0.0f, -40.0f, 8000.0f, 1e-5f) / low, 0.01, 1e-4);
+    // A live -8.5 dB glides to 0.3758 of 0 dB within a few blocks.
+    Yellowbox glide(kBlock, kRate, 1.0f);
+    apply(glide, 0.0f, -40.0f);
+    glide.setOutputLevel(-8.5f, false);
+    run(glide, sine(2 * kSettle, 8000.0f, kRate, 1e-5f));
+    const double settled =
+        amplitudeAt(run(glide, sine(2 * kSettle, 8000.0f, kRate, 1e-5f)), 8000.0f, kRate, kSettle) / 1e-5;
+    EXPECT_NEAR(settled / low, 0.3758, 0.002);
+}
+
+TEST(Yellowbox, ClippingHoldsTheOutputWhateverTheLevelIn) {
+    for (float db : {-20.0f, 0.0f, 40.0f}) {
+        Yellowbox pedal(kBlock, kRate, 1.0f);
+        apply(pedal, 1.0f, 0.0f);
+        EXPECT_LT(peakOf(run(pedal, sine(22050, 440.0f, kRate, std::pow(10.0f, db / 20.0f)))), 2.0f) << db;
+    }
+    Yellowbox unset(kBlock, kRate, 1.0f);
+    EXPECT_EQ(peakOf(run(unset, sine(8192, 440.0f, kRate, 0.5f))), 0.0f);
+    Yellowbox pedal(kBlock, kRate, 1.0f);
+    apply(pedal, 1.0f, 0.0f);
+    run(pedal, drivetest::noise(22050, 2u));
+    std::vector<float> tail = run(pedal, std::vector<float>(44100, 0.0f));
+    tail.erase(tail.begin(), tail.begin() + 33075);
+    EXPECT_LT(peakOf(tail), 1e-4f);
+}
+
+TEST(Yellowbox, ImmediateJumpsOthersGlideAndResetSettles) {
+    const std::vector<float> in = sine(kBlock, 1000.0f, kRate, 0.01f);
+    Yellowbox jump(kBlock, kRate, 1.0f);
+    Yellowbox glide(kBlock, kRate, 1.0f);
+    apply(jump, 0.5f, 0.0f);
+    apply(glide, 0.5f, -120.0f);
+    glide.setOutputLevel(0.0f, false);
+    for (int b = 0; b < 4; ++b) {
+        run(jump, in);
+        run(glide, in);
+    }
+    EXPECT_LT(peakOf(run(glide, in)), 0.9f * peakOf(run(jump, in)));
+    for (int b = 0; b < 400; ++b) {
+        run(jump, in);
+        run(glide, in);
+    }
+    EXPECT_NEAR(peakOf(run(glide, in)), peakOf(run(jump, in)), 1e-3f * peakOf(run(jump, in)));
+    // reset jumps a gliding level to its target.
+    Yellowbox reset(kBlock, kRate, 1.0f);
+    apply(reset, 0.5f, -120.0f);
+    reset.setOutputLevel(0.0f, false);
+    reset.reset();
+    for (int b = 0; b < 4; ++b) {
+        run(reset, in);
+    }
+    EXPECT_NEAR(peakOf(run(reset, in)), peakOf(run(jump, in)), 0.02f * peakOf(run(jump, in)));
+}
+
+TEST(Yellowbox, BlockSplitsGiveThePerSampleResult) {
+    const std::vector<float> noise = drivetest::noise(13 * 40, 8u);
+    Yellowbox whole(13, kRate, 1.0f);
+    Yellowbox single(1, kRate, 1.0f);
+    apply(whole, 0.7f, -6.0f);
+    apply(single, 0.7f, -6.0f);
+    const std::vector<float> a = run(whole, noise, 13);
+    const std::vector<float> b = run(single, noise, 1);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+    }
+}
+
+TEST(Yellowbox, SettersHoldTheirRangesAndTakeNaNAsZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> in = sine(8192, 1000.0f, kRate, 0.05f);
+    const auto output = [&](float gain, float db) {
+        Yellowbox pedal(kBlock, kRate, 1.0f);
+        apply(pedal, gain, db);
+        return run(pedal, in);
+    };
+    EXPECT_EQ(output(1.2f, 0.0f), output(1.0f, 0.0f));
+    EXPECT_EQ(output(-0.1f, 0.0f), output(0.0f, 0.0f));
+    EXPECT_EQ(output(nan, nan), output(0.0f, 0.0f));
+    for (bool onNoise : {true, false}) {
+        const std::vector<float> signal = onNoise ? drivetest::noise(4096, 13u) : std::vector<float>(4096, 0.0f);
+        for (float v : {nan, inf, -inf, -1.0f, 2.0f, 1e30f}) {
+            for (bool immediate : {true, false}) {
+                Yellowbox pedal(kBlock, kRate, 1.0f);
+                apply(pedal, 0.5f, 0.0f);
+                pedal.setGain(v, immediate);
+                pedal.setOutputLevel(v, immediate);
+                EXPECT_LT(peakOf(run(pedal, signal)), 40.0f) << v;
+            }
+        }
+    }
+}
+
+TEST(Yellowbox, ProcessAllocatesNothing) {
+    Yellowbox pedal(kBlock, kRate, 1.0f);
+    apply(pedal, 0.5f, 0.0f);
+    std::vector<float> l(kBlock, 0.1f), r(kBlock, -0.2f), outL(kBlock), outR(kBlock);
+    AllocationCounter allocations;
+    pedal.setOutputLevel(-3.0f, false);
+    pedal.process(l.data(), r.data(), outL.data(), outR.data());
+    EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "DriveTestKit.h"
+
+#include "dist/ZenDrive/ZenDrive.h"
+#include "dist/ZenDrive/ZenDriveStages.h"
+#include "dsp4-math/SVHighShelf.h"
+
+namespace {
+
+using namespace drive_test;
+
+constexpr int kBlock = 64;
+constexpr float kUpRate = 4.0f * kRate;
+
+struct Knobs {
+    float volume;
+    float gain;
+    float tone;
+    float voice;
+};
+
+void apply(ZenDrive& drive, const Knobs& k, bool immediate) {
+    drive.setVolume(k.volume, immediate);
+    drive.setGain(k.gain, immediate);
+    drive.setTone(k.tone, immediate);
+    drive.setVoice(k.voice, immediate);
+}
+
+Factory factoryOf(const Knobs& k, bool immediate = true) {
+    return knobbedFactory(k, apply, inPlaceRun<ZenDrive>, immediate);
+}
+
+std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
+    return runBlocks(factoryOf(k)(kBlock), in, kBlock);
+}
+
+// The gain in dB at hz of a network (or shelf) run at four times the rate, a block at a time.
+template <typename Stage> float upRateGainDb(Stage& stage, float hz) {
+    constexpr int kLength = 4 * kBlock;
+    const std::vector<float> in = sine(hz, 1e-4f, kLength * 400, kUpRate);
+    std::vector<float> out(in);
+    for (std::size_t i = 0; i < out.size(); i += kLength) {
+        stage.process(out.data() + i, kLength);
+    }
+    return toDb(toneAmplitude(out, hz, out.size() / 2, kUpRate) / 1e-4f);
+}
+
+struct Shelf {
+    SVHighShelf shelf;
+    void process(float* buffer, int count) { shelf.processInPlace(buffer, count); }
+};
+
+TEST(ZenDrive, FamilyProperties) {
+    for (const Knobs& k :
+         {Knobs{1.0f, 1.0f, 1.0f, 1.0f}, Knobs{0.5f, 0.0f, 0.0f, 0.0f}, Knobs{1.0f, 0.5f, 0.5f, 0.5f}}) {
+        // The rails hold the clipped signal to [-3.445, 3.27] ahead of the tone network; the gain
+        // network's corner below 1 Hz makes the tail long.
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 5.0f, 2000, "ZenDrive");
+        expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "ZenDrive");
+    }
+}
+
+// The gain network's peaks at gain 0.5 and 1, voice 0 (10,679 Ω) and 1 (1,000 Ω), heard through its
+// shelf and with the shelf's own gain taken off.
+TEST(ZenDrive, GainNetworkPeaksFollowGainAndVoice) {
+    struct Case {
+        float gainLaw; // the gain law's value at the knob
+        float voice;
+        float shelfDb;
+        float hz;
+        float db;
+    };
+    const Case cases[] = {
+        {0.50769234f, 0.0f, -3.1f, 638.0f, 27.1f},
+        {0.50769234f, 1.0f, -0.8f, 3135.0f, 44.9f},
+        {1.0f, 0.0f, -3.1f, 483.0f, 32.4f},
+        {1.0f, 1.0f, -0.8f, 2235.0f, 48.6f},
+    };
+    for (const Case& c : cases) {
+        ZenDriveGainStage stage(4 * kBlock, kUpRate);
+        stage.setGainResistance(c.gainLaw, true);
+        stage.setVoice(c.voice, true);
+        Shelf shelf{SVHighShelf(c.shelfDb, 2500.0f, 0.7f, kUpRate)};
+        EXPECT_NEAR(upRateGainDb(stage, c.hz) - upRateGainDb(shelf, c.hz), c.db, 0.15f) << c.gainLaw << " " << c.voice;
+    }
+}
+
+// The tone network at volume 1 (its shelf at 0 dB): a band-pass from 3.8 Hz to 894 Hz at tone 0 and
+// to 4.8 kHz at tone 1, about 0.985 in its pass-band, and scaled by the volume position.
+TEST(ZenDriveToneStage, BandPassFollowsToneAndVolume) {
+    struct Case {
+        float tone;
+        float volume;
+        float hz;
+        float db;
+    };
+    const Case cases[] = {
+        {2.7210885e-05f, 1.0f, 3.8f, -3.05f}, {2.7210885e-05f, 1.0f, 894.0f, -3.12f}, {1.0f, 1.0f, 250.0f, -0.11f},
+        {1.0f, 1.0f, 4800.0f, -3.09f},        {1.0f, 0.1f, 250.0f, -20.11f},
+    };
+    for (const Case& c : cases) {
+        ZenDriveToneStage stage(4 * kBlock, kUpRate);
+        stage.setTone(c.tone, true);
+        stage.setVolume(1.0f, c.volume, true);
+        EXPECT_NEAR(upRateGainDb(stage, c.hz), c.db, 0.15f) << c.tone << " " << c.hz;
+    }
+}
+
+// The rails: the clipped signal never leaves [-3.445, 3.27], so however loud the input the output
+// stays within what the tone network makes of a signal swinging between them.
+TEST(ZenDrive, RailsHoldTheClippedSignal) {
+    const Knobs k{1.0f, 0.5f, 0.5f, 0.5f};
+    for (float amplitude : {1.0f, 10.0f, 100.0f, 1000.0f, 1e5f}) {
+        const std::vector<float> out = runOf(k, sine(200.0f, amplitude, kBlock * 200));
+        EXPECT_LT(peakOf(out), 3.445f * 1.3f) << amplitude;
+        EXPECT_GT(peakOf(out), 0.5f) << amplitude;
+    }
+}
+
+// Knobs above 1 act as 1, below 0 and NaN as 0.
+TEST(ZenDrive, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(runOf({1.5f, 2.0f, 7.0f, 1e30f}, in), runOf({1.0f, 1.0f, 1.0f, 1.0f}, in));
+    EXPECT_EQ(runOf({nan, -1.0f, nan, -3.0f}, in), runOf({0.0f, 0.0f, 0.0f, 0.0f}, in));
+}
+
+// The networks' controls glide over a few blocks, the dry share over 3.2 ms counted in blocks.
+TEST(ZenDrive, GlidingSettingsSettleWhereImmediateOnesStart) {
+    const Knobs k{0.1f, 0.9f, 0.8f, 0.2f};
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 800);
+    const std::vector<float> glided = runOf(k, in);
+    const std::vector<float> direct = runBlocks(factoryOf(k, false)(kBlock), in, kBlock);
+    for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
+        ASSERT_NEAR(glided[i], direct[i], 1e-4f) << i;
+    }
+    // Built at volume 0.5, the gliding pedal starts louder than volume 0.1 settles.
+    EXPECT_GT(peakOf(std::vector<float>(direct.begin(), direct.begin() + kBlock)),
+              2.0f * peakOf(glided, in.size() / 2));
+}
+
+TEST(ZenDrive, SetterFuzzStaysFinite) {
+    for (float amplitude : {0.0f, 1.0f}) {
+        auto drive = std::make_shared<ZenDrive>(kBlock, kRate);
+        expectSetterFuzzStaysFinite(
+            inPlaceRun(drive, kBlock),
+            [&](float a, float b, int step) {
+                apply(*drive, {a, b, b, a}, step % 2 == 0);
+            },
+            amplitude, 5.0f);
+    }
+}
+
+} // namespace

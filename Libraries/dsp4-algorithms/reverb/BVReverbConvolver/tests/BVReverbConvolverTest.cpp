@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "FloatWav.h"
+#include "TempDir.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr std::size_t kFrame = 2048;
+
+std::vector<float> noise(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    std::vector<float> v(n);
+    for (float& x : v) {
+        x = d(rng);
+    }
+    return v;
+}
+
+// A decaying noise burst, like a room's response.
+std::vector<float> decayingResponse(std::size_t n, unsigned seed) {
+    std::vector<float> h = noise(n, seed);
+    for (std::size_t i = 0; i < n; ++i) {
+        h[i] *= static_cast<float>(std::exp(-4.0 * static_cast<double>(i) / static_cast<double>(n)));
+    }
+    return h;
+}
+
+std::vector<double> directConvolution(const std::vector<float>& x, const std::vector<float>& h) {
+    std::vector<double> y(x.size(), 0.0);
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        for (std::size_t k = 0; k < h.size() && k <= n; ++k) {
+            y[n] += static_cast<double>(h[k]) * x[n - k];
+        }
+    }
+    return y;
+}
+
+// Runs the input through the engine in blocks of the given sizes, in turn, stepping the tail
+// worker on this thread after every frame end, as an on-time worker would (an engine without a
+// response in use hands over no frames: nothing to step); counts allocations.
+struct Driven {
+    std::vector<float> output;
+    std::size_t allocations = 0;
+};
+
+Driven runDriven(BVReverbConvolver& engine, const std::vector<float>& input, const std::vector<int>& blocks,
+                 bool stepWorker = true) {
+    Driven run;
+    run.output.assign(input.size(), 0.0f);
+    std::size_t pos = 0;
+    for (std::size_t b = 0; pos < input.size(); ++b) {
+        const std::size_t n =
+            std::min<std::size_t>(static_cast<std::size_t>(blocks[b % blocks.size()]), input.size() - pos);
+        {
+            AllocationCounter counter;
+            engine.process(input.data() + pos, run.output.data() + pos, static_cast<int>(n));
+            run.allocations += counter.count();
+        }
+        if (stepWorker && (pos + n) / kFrame != pos / kFrame) {
+            EXPECT_TRUE(engine.processBackground());
+        }
+        pos += n;
+    }
+    return run;
+}
+
+std::vector<float> impulse(std::size_t n, std::size_t at = 0) {
+    std::vector<float> x(n, 0.0f);
+    x[at] = 1.0f;
+    return x;
+}
+
+bool allZero(const std::vector<float>& y) {
+    return std::all_of(y.begin(), y.end(), [](float v) { return v == 0.0f; });
+}
+
+constexpr auto kDriven = BVReverbConvolver::Worker::CallerDriven;
+
+TEST(BVReverbConvolver, ConvolvesAsDirectConvolutionWithinFloatRounding) {
+    // Responses ending inside the head, at its end, inside the middle section and deep in the
+    // tail; blocks that do and do not divide the 128- and 2048-sample partitions.
+    const struct {
+        std::size_t taps;
+        std::vector<int> blocks;
+    } cases[] = {
+        {3, {13}},   {2048, {128}},       {3000, {300, 7}},         {4096, {512}},
+        {4097, {1}}, {10000, {13, 2048}}, {20000, {512, 300, 129}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("taps " + std::to_string(c.taps) + ", first block " + std::to_string(c.blocks[0]));
+        const std::vector<float> h = decayingResponse(c.taps, 3);
+        BVReverbConvolver engine(512, kRate, 0, "test", kDriven);
+        ASSERT_TRUE(engine.loadImpulseResponse("Cathedral", h.data(), h.size()));
+        ASSERT_TRUE(engine.setImpulseResponse("Cathedral"));
+        const std::vector<float> x = noise(c.taps + 3 * kFrame + 77, 4);
+        const Driven run = runDriven(engine, x, c.blocks);
+        const std::vector<double> expected = directConvolution(x, h);
+        double scale = 0.0;
+        for (float v : h) {
+            scale += std::fabs(v);
+        }
+        std::size_t worst = 0;
+        double worstError = 0.0;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const double error = std::fabs(run.output[i] - expected[i]);
+            if (error > worstError) {
+                worstError = error;
+                worst = i;
+            }
+        }
+        EXPECT_LT(worstError, 2e-6 * scale) << "at sample " << worst;
+        EXPECT_EQ(run.allocations, 0u);
+    }
+}
+
+// A unit impulse brings back the response sample for sample: the three sections join exactly at
+// taps 2048 and 4096, with no sample early or late.
+TEST(BVReverbConvolver, AnImpulseReturnsTheResponseWithTheSectionsAligned) {
+    const struct {
+        std::vector<std::size_t> spikes;
+        int block;
+        std::size_t impulseAt;
+    } cases[] = {
+        {{0, 1, 2}, 2, 5},         // [1, 0.5, 0.25] across block ends
+        {{2047, 2048}, 128, 0},    // the head's last tap and the middle's first
+        {{4095, 4096}, 100, 1000}, // the middle's last tap and the tail's first
+        {{0, 2048, 4096, 6143, 6144, 9000}, 13, 2047},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("last spike " + std::to_string(c.spikes.back()) + ", block " + std::to_string(c.block));
+        std::vector<float> h(c.spikes.back() + 1, 0.0f);
+        float level = 1.0f;
+        for (std::size_t at : c.spikes) {
+            h[at] = level;
+            level *= 0.5f;
+        }
+        BVReverbConvolver engine(512, kRate, 0, "test", kDriven);
+        ASSERT_TRUE(engine.loadImpulseResponse("WarmPlate", h.data(), h.size()));
+        ASSERT_TRUE(engine.setImpulseResponse("WarmPlate"));
+        const std::vector<float> x = impulse(c.impulseAt + h.size() + kFrame, c.impulseAt);
+        const std::vector<float> y = runDriven(engine, x, {c.block}).output;
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const float want = i >= c.impulseAt && i - c.impulseAt < h.size() ? h[i - c.impulseAt] : 0.0f;
+            ASSERT_NEAR(y[i], want, 1e-6f) << "at sample " << i;
+        }
+    }
+}
+
+// Until a response is selected, and after a name the table does not know (even after a valid
+// one), the engine passes its input through; a selected row without samples (its file missing
+// here) gives silence.
+TEST(BVReverbConvolver, DisabledTheEnginePassesItsInputThrough) {
+    const std::vector<float> x = noise(3 * kFrame, 5);
+    const std::vector<float> h = decayingResponse(5000, 6);
+    BVReverbConvolver engine(512, kRate, 7, "test", kDriven);
+    EXPECT_EQ(engine.getSetting(), 7);
+    EXPECT_EQ(runDriven(engine, x, {512}, false).output, x) << "fresh engine";
+
+    ASSERT_TRUE(engine.loadImpulseResponse("Chamber", h.data(), h.size()));
+    ASSERT_TRUE(engine.setImpulseResponse("Chamber"));
+    EXPECT_NE(runDriven(engine, x, {512}).output, x);
+    EXPECT_FALSE(engine.setImpulseResponse("NoSuchRoom"));
+    EXPECT_EQ(runDriven(engine, x, {512}, false).output, x) << "after an unknown name";
+    std::vector<float> inPlace = x;
+    engine.process(inPlace.data(), inPlace.data(), static_cast<int>(inPlace.size()));
+    EXPECT_EQ(inPlace, x) << "in place";
+
+    EXPECT_TRUE(engine.setImpulseResponse("JettanPanel65Reissue"));
+    EXPECT_TRUE(allZero(runDriven(engine, x, {512}).output)) << "a row without samples";
+
+    EXPECT_FALSE(engine.loadImpulseResponse("NoSuchRoom", h.data(), h.size()));
+    EXPECT_TRUE(engine.loadImpulseResponse("placeholder20", nullptr, 0));
+}
+
+// The constructor reads each row's file from the folder: a three-tap file turns an impulse into
+// 1, 0.5, 0.25, 0 ... across blocks of 2 (every row naming that file has it); a file the reader
+// refuses (another rate, two channels) or a missing one leaves its row empty, silent once selected.
+TEST(BVReverbConvolver, TheConstructorLoadsEachRowFromItsFile) {
+    const TempDir folder;
+    writeFloatWav(folder.file("cathedral_render_tmp.wav"), {1.0f, 0.5f, 0.25f});
+    writeFloatWav(folder.file("warm_plate_tmp.wav"), {1.0f, 0.5f, 0.25f}, 48000);
+    writeFloatWav(folder.file("rich_plate_2_tmp.wav"), {1.0f, 0.5f, 0.25f, 0.125f}, 44100, 2);
+    // The folder with a trailing separator, as the engine joins it with the file names.
+    BVReverbConvolver engine(64, kRate, 0, "files", kDriven, folder.file(""));
+    struct Case {
+        const char* name;
+        std::vector<float> response;
+    };
+    const Case cases[] = {
+        {"Cathedral", {1.0f, 0.5f, 0.25f}}, {"Harwick", {1.0f, 0.5f, 0.25f}}, {"placeholder20", {1.0f, 0.5f, 0.25f}},
+        {"WarmPlate", {}},                  {"RichPlate", {}},                {"HallOfDoom", {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine.setImpulseResponse(c.name)) << c.name;
+        const std::vector<float> y = runDriven(engine, impulse(3 * kFrame, 5), {2, 1}).output;
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const std::size_t k = i - 5;
+            const float want = i >= 5 && k < c.response.size() ? c.response[k] : 0.0f;
+            ASSERT_NEAR(y[i], want, 1e-6f) << c.name << " at sample " << i;
+        }
+    }
+}
+
+// After a switch (by name, or by new samples for the response in use) the output is the new
+// response's alone: no history, partial middle result or tail of the earlier input survives.
+TEST(BVReverbConvolver, ASwitchLeavesNoTraceOfThePreviousInputOrResponse) {
+    const std::vector<float> a = decayingResponse(9000, 7);
+    const std::vector<float> b = decayingResponse(7000, 8);
+    for (const bool byName : {true, false}) {
+        SCOPED_TRACE(byName ? "by name" : "by new samples");
+        BVReverbConvolver engine(512, kRate, 0, "test", kDriven);
+        ASSERT_TRUE(engine.loadImpulseResponse("Ambience", a.data(), a.size()));
+        ASSERT_TRUE(engine.loadImpulseResponse("Ethereal", b.data(), b.size()));
+        ASSERT_TRUE(engine.setImpulseResponse(byName ? "Ambience" : "Ethereal"));
+        // Leave the frame half full and a tail result in flight.
+        runDriven(engine, noise(2 * kFrame + 700, 9), {300});
+        if (byName) {
+            ASSERT_TRUE(engine.setImpulseResponse("Ethereal"));
+        } else {
+            ASSERT_TRUE(engine.loadImpulseResponse("Ethereal", b.data(), b.size()));
+        }
+        const std::vector<float> y = runDriven(engine, impulse(b.size() + kFrame), {300}).output;
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            ASSERT_NEAR(y[i], i < b.size() ? b[i] : 0.0f, 1e-6f) << "at sample " << i;
+        }
+    }
+}
+
+// A worker that misses frame ends holds nothing up: the late tail is dropped rather than played
+// out of line, and once the worker keeps up again the tail of new input is in place.
+TEST(BVReverbConvolver, ALateWorkerDropsItsTailAndTheTailRealignsAfterwards) {
+    std::vector<float> h(5001, 0.0f);
+    h[5000] = 1.0f; // in the tail section only
+    BVReverbConvolver engine(512, kRate, 0, "test", kDriven);
+    ASSERT_TRUE(engine.loadImpulseResponse("HallOfDoom", h.data(), h.size()));
+    ASSERT_TRUE(engine.setImpulseResponse("HallOfDoom"));
+    // Four frames with an impulse at the start and no worker step: the frame ends after the
+    // first find the worker late.
+    const std::vector<float> first = impulse(4 * kFrame);
+    std::vector<float> y(first.size());
+    engine.process(first.data(), y.data(), static_cast<int>(first.size()) / 2);
+    engine.process(first.data() + first.size() / 2, y.data() + first.size() / 2, static_cast<int>(first.size()) / 2);
+    EXPECT_TRUE(allZero(y));
+    // The worker catches up with the one frame it was given, and then keeps up.
+    EXPECT_TRUE(engine.processBackground());
+    const std::vector<float> later = runDriven(engine, impulse(kFrame + 6000, kFrame), {512}).output;
+    for (std::size_t i = 0; i < later.size(); ++i) {
+        ASSERT_NEAR(later[i], i == kFrame + 5000 ? 1.0f : 0.0f, 1e-6f) << "at sample " << i;
+    }
+}
+
+// The engine's own worker against the audio thread and a control thread that keeps loading and
+// switching responses: the output stays finite and within the bound of the loudest response.
+TEST(BVReverbConvolver, OwnWorkerAudioAndControlThreadsRunTogether) {
+    const std::vector<float> responses[] = {decayingResponse(12000, 10), decayingResponse(3000, 11),
+                                            decayingResponse(30000, 12)};
+    double bound = 0.0;
+    for (const auto& h : responses) {
+        double sum = 0.0;
+        for (float v : h) {
+            sum += std::fabs(v);
+        }
+        bound = std::max(bound, sum);
+    }
+    BVReverbConvolver engine(512, kRate, 0, "test");
+    ASSERT_TRUE(engine.loadImpulseResponse("RichPlate", responses[0].data(), responses[0].size()));
+    ASSERT_TRUE(engine.setImpulseResponse("RichPlate"));
+
+    // The audio thread keeps going until the control thread has made all its changes.
+    std::atomic<bool> controlDone{false};
+    bool finiteAndBounded = true;
+    int blocks = 0;
+    std::thread audio([&] {
+        const std::vector<float> x = noise(512, 13);
+        std::vector<float> y(512);
+        for (; blocks < 200 || !controlDone.load(); ++blocks) {
+            engine.process(x.data(), y.data(), 512);
+            for (float v : y) {
+                finiteAndBounded = finiteAndBounded && std::isfinite(v) && std::fabs(v) <= bound;
+            }
+        }
+    });
+    const char* names[] = {"RichPlate", "NewAgeHall", "Harwick"};
+    for (int i = 0; i < 30; ++i) {
+        const auto& h = responses[i % 3];
+        EXPECT_TRUE(engine.loadImpulseResponse(names[i % 3], h.data(), h.size()));
+        EXPECT_TRUE(engine.setImpulseResponse(names[(i + 1) % 3]));
+    }
+    controlDone.store(true);
+    audio.join();
+    EXPECT_GE(blocks, 200);
+    EXPECT_TRUE(finiteAndBounded);
+}
+
+} // namespace
