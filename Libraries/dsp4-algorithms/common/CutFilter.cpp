@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 
 #include "common/ControlValues.h"
 #include "dsp4-math/TargetClones.h"
+#include "dsp4-math/kernels/SVLanes.h"
 #include "tables/CutFilterTables.h"
 #include "tables/EndpointList.h"
 
@@ -117,126 +117,31 @@ template <typename Kind> float CutFilter<Kind>::processSample(float x) {
     return order >= 1 && order <= 4 ? s[order - 1] : f;
 }
 
-namespace {
-
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = std::int32_t __attribute__((vector_size(16)));
-
-// A mono chain's four sections side by side, section k in lane k one sample behind section k - 1:
-// at step i lane k filters sample i - k, taking what lane k - 1 gave at the step before. Every lane
-// rounds as SVCore::process does.
-struct ChainLanes {
-    Lanes a1, a2, a3, m0, m1, m2, ic1, ic2;
-    Lanes y = {0.0f, 0.0f, 0.0f, 0.0f};
-    int heard; // the lane heard at the filter's order, -1 for the first-order section
-
-    template <typename Section> void load(const std::array<Section, 8>& sections, int order) {
-        heard = order >= 1 && order <= 4 ? order - 1 : -1;
-        for (int k = 0; k < 4; ++k) {
-            const SVCore::LaneForm form = sections[static_cast<std::size_t>(k)].getLaneForm();
-            a1[k] = form.a1;
-            a2[k] = form.a2;
-            a3[k] = form.a3;
-            m0[k] = form.m0;
-            m1[k] = form.m1;
-            m2[k] = form.m2;
-            ic1[k] = form.ic1eq;
-            ic2[k] = form.ic2eq;
-        }
-    }
-
-    template <typename Section> void store(std::array<Section, 8>& sections) const {
-        for (int k = 0; k < 4; ++k) {
-            sections[static_cast<std::size_t>(k)].setStates(ic1[k], ic2[k]);
-        }
-    }
-
-    // Step i of the four lanes, lane 0 on the fresh sample, giving the lanes' outputs. At an edge of
-    // the block a lane outside it keeps its state.
-    DSP4_ALWAYS_INLINE Lanes step(float sample, int i, int count, bool edge) {
-        const Lanes fresh = {sample, 0.0f, 0.0f, 0.0f};
-        const Lanes x = __builtin_shufflevector(y, fresh, 4, 0, 1, 2);
-        const Lanes u = x - ic2;
-        const Lanes band = a1 * ic1 + a2 * u;
-        const Lanes low = ic2 + a2 * ic1 + a3 * u;
-        const Lanes next1 = 2.0f * band - ic1;
-        const Lanes next2 = 2.0f * low - ic2;
-        y = m0 * x + m1 * band + m2 * low;
-        if (edge) {
-            const LaneMask laneIndex = {0, 1, 2, 3};
-            const LaneMask at = i - laneIndex;
-            const LaneMask inside = (at >= 0) & (at < count);
-            ic1 = inside ? next1 : ic1;
-            ic2 = inside ? next2 : ic2;
-        } else {
-            ic1 = next1;
-            ic2 = next2;
-        }
-        return y;
-    }
-};
-
-// Steps 0..count + 2 of N chains, step(c, i, edge) for chain c: steps 0..2 start the later lanes, the
-// last three finish them; between them every lane is inside, so those steps need no lane mask.
-template <int N, typename Step> DSP4_ALWAYS_INLINE inline void eachStaggeredStep(int count, Step step) {
-    const int steps = count + 3;
-    const int innerEnd = std::max(3, count);
-    int i = 0;
-    for (; i < std::min(3, steps); ++i) {
-        for (int c = 0; c < N; ++c) {
-            step(c, i, true);
-        }
-    }
-    for (; i < innerEnd; ++i) {
-        for (int c = 0; c < N; ++c) {
-            step(c, i, false);
-        }
-    }
-    for (; i < steps; ++i) {
-        for (int c = 0; c < N; ++c) {
-            step(c, i, true);
-        }
-    }
-}
-
-} // namespace
-
-// The four sections of each chain run side by side as ChainLanes. The first-order section steps in
-// the same pass (heard or not: an unheard one runs so that a change of order continues from its
-// state). With N filters their chains are independent and share one loop, so that each step's
+// The four sections of each chain run side by side (svlanes::runChains). The first-order section
+// steps in the same pass (heard or not: an unheard one runs so that a change of order continues from
+// its state). With N filters their chains are independent and share one loop, so that each step's
 // dependent operations overlap the other filters' steps.
 template <typename Kind>
 template <int N>
 void CutFilter<Kind>::runChains(CutFilter* const (&filters)[N], const float* const (&in)[N], float* const (&out)[N],
                                 int count) {
-    if (count <= 0) {
-        return;
-    }
-    ChainLanes chains[N];
+    svlanes::Chains<N> chains;
     for (int c = 0; c < N; ++c) {
-        chains[c].load(filters[c]->sections, filters[c]->order);
-    }
-    eachStaggeredStep<N>(count, [&](int c, int i, bool edge) __attribute__((always_inline)) {
-        ChainLanes& chain = chains[c];
-        const float* const source = in[c];
-        float* const target = out[c];
-        const float sample = i < count ? source[i] : 0.0f;
-        const Lanes y = chain.step(sample, i, count, edge);
-        const int heard = chain.heard;
-        if (i < count) {
-            // The first-order section reads its sample before the chain's output may overwrite it.
-            const float f = filters[c]->firstOrder.process(sample);
-            if (heard < 0) {
-                target[i] = f;
-            }
+        for (int k = 0; k < 4; ++k) {
+            chains.sections[c][k] = &filters[c]->sections[static_cast<std::size_t>(k)];
         }
-        if (heard >= 0 && i - heard >= 0 && i - heard < count) {
-            target[i - heard] = y[heard];
+        const int order = filters[c]->order;
+        chains.heard[c] = order >= 1 && order <= 4 ? order - 1 : -1;
+        chains.in[c] = in[c];
+        chains.out[c] = out[c];
+    }
+    svlanes::runChains<N>(chains, count, [&](int c, int i, float sample) DSP4_ALWAYS_INLINE {
+        // The first-order section reads its sample before the chain's output may overwrite it.
+        const float f = filters[c]->firstOrder.process(sample);
+        if (chains.heard[c] < 0) {
+            out[c][i] = f;
         }
     });
-    for (int c = 0; c < N; ++c) {
-        chains[c].store(filters[c]->sections);
-    }
 }
 
 template <typename Kind> void CutFilter<Kind>::processBlock(const float* in, float* out, int count) {

@@ -39,7 +39,7 @@ MULTIPLY_CHANNEL_INLINE void upActiveAt(Converters& ka, const Followed& a, Conve
                                 {a.input, a.previousFeedback, b.input, b.previousFeedback, a.wet, a.previousFeedback,
                                  b.wet, b.previousFeedback},
                                 {ka.input.data(), ka.feedback.data(), kb.input.data(), kb.feedback.data()}};
-        lanes::up<F, true, lanes::Octet>(l, blockSize);
+        lanes::up<F, true, 8>(l, blockSize);
     } else if (withPrimers) {
         const lanes::Lanes<4> l{{&ka.inputUp, &ka.feedbackUp, &ka.wetPrimer, &ka.feedbackPrimer},
                                 {a.input, a.previousFeedback, a.wet, a.previousFeedback},

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "delay/MultiplyDelay/ConverterLanes.h"
+#include "dsp4-math/kernels/ConverterLanes.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SVLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -18,13 +18,15 @@
 // is closed through the block buffer: every repeat after the first comes one block later than the
 // delay. Every converter of every factor follows every block, so a change of path never meets a
 // stale filter state. The converters are the oversampling filters of UpDownSampler, run side by
-// side in vector lanes (ConverterLanes.h); those whose outputs a block does not read (the up
+// side in vector lanes (converterlanes); those whose outputs a block does not read (the up
 // filters of the unused factors, the priming filters of the active one) run where they share the
 // lanes of others: at the block's end, or at the start of the next block.
 //
 // Construction allocates; setters run on the control thread; a block allocates, locks and logs
 // nothing.
 namespace multiply {
+
+namespace lanes = converterlanes;
 
 constexpr int kPaths = 4;
 constexpr int kMaxFactor = 8;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
+#include "dsp4-math/kernels/ReversedDot.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -39,21 +39,7 @@ float CorrelationRing::push(float value, int& lag) {
     // newer[-m] and older[-m] are the samples m strides back from the newest and the oldest.
     const float* newer = at(writeHigh);
     const float* older = at(readHigh);
-    // Four partial sums break the chain of dependent additions: sum j takes the products m = j
-    // (mod 4) of the whole groups of four, sum 0 the rest. A vector's lane 3 - j holds sum j.
-    Lanes4 sums = {0.0f, 0.0f, 0.0f, 0.0f};
-    int k = 0;
-    for (; k + 4 <= products; k += 4) {
-        Lanes4 a;
-        Lanes4 b;
-        std::memcpy(&a, newer - k - 3, sizeof a);
-        std::memcpy(&b, older - k - 3, sizeof b);
-        sums += a * b;
-    }
-    float sum0 = sums[3];
-    for (; k < products; ++k) {
-        sum0 += newer[-k] * older[-k];
-    }
+    const float sum = reverseddot::dot(newer, older, products);
     if (++writeIndex > length - 1) {
         writeIndex = 0;
         writeLow = split(0);
@@ -66,7 +52,7 @@ float CorrelationRing::push(float value, int& lag) {
         readIndex = writeIndex;
         readHigh = writeHigh;
     }
-    return (sum0 + sums[2]) + (sums[1] + sums[0]);
+    return sum;
 }
 
 PeakPicker::PeakPicker(int initialLag, float ratio) : candidateLag(initialLag), peakLag(initialLag), ratio(ratio) {}

@@ -8,8 +8,8 @@
 
 // The autocorrelation ring of the pitch detector: the last 2N samples (stored twice over), and
 // one autocorrelation value per pushed sample at a lag that grows by one from 0 to N - 1 (products over one window,
-// every stride-th pair). The samples are kept split by position modulo the stride, so that four
-// products run in one vector.
+// every stride-th pair). The samples are kept split by position modulo the stride, so that the
+// products of a window read contiguous memory (reverseddot, four products a vector).
 class CorrelationRing {
 public:
     CorrelationRing(int windowLength, int stride);
@@ -23,8 +23,6 @@ public:
     }
 
 private:
-    using Lanes4 = float __attribute__((vector_size(16)));
-
     // A ring position split as position = stride * quotient + residue.
     struct Position {
         std::int32_t quotient;

@@ -3,20 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dsp4-math/kernels/DirectFir.h"
+
 namespace {
-
-// Four floats, loaded and stored through memcpy at any alignment.
-typedef float Quad __attribute__((vector_size(16)));
-
-Quad loadQuad(const float* p) {
-    Quad q;
-    std::memcpy(&q, p, sizeof q);
-    return q;
-}
-
-void storeQuad(float* p, Quad q) {
-    std::memcpy(p, &q, sizeof q);
-}
 
 int segmentTaps(std::size_t count, std::size_t first, std::size_t length) {
     return count <= first ? 0 : static_cast<int>(std::min(count - first, length));
@@ -44,31 +33,7 @@ void Fir::process(const float* in, float* out, int count) {
     const int past = taps - 1;
     float* x = history.data() + past;
     std::copy(in, in + count, x);
-    const float* h = coefficients.data();
-    int j = 0;
-    // Sixteen outputs at a time: each accumulator lane is one output's running sum.
-    for (; j + 16 <= count; j += 16) {
-        Quad a0 = {}, a1 = {}, a2 = {}, a3 = {};
-        for (int k = 0; k < taps; ++k) {
-            const Quad c = Quad{} + h[k];
-            const float* s = x + j - k;
-            a0 += c * loadQuad(s);
-            a1 += c * loadQuad(s + 4);
-            a2 += c * loadQuad(s + 8);
-            a3 += c * loadQuad(s + 12);
-        }
-        storeQuad(out + j, a0);
-        storeQuad(out + j + 4, a1);
-        storeQuad(out + j + 8, a2);
-        storeQuad(out + j + 12, a3);
-    }
-    for (; j < count; ++j) {
-        float sum = 0.0f;
-        for (int k = 0; k < taps; ++k) {
-            sum += h[k] * x[j - k];
-        }
-        out[j] = sum;
-    }
+    directfir::run(coefficients.data(), taps, x, out, count);
     // The newest taps - 1 samples become the history of the next chunk.
     std::memmove(history.data(), history.data() + count, static_cast<std::size_t>(past) * sizeof(float));
 }

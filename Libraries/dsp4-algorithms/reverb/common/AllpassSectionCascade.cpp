@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "dsp4-math/TargetClones.h"
-#include "reverb/common/CascadePass.h"
+#include "dsp4-math/kernels/SectionPass.h"
 
 namespace allpass_cascade {
 
 namespace {
 
-using section_cascade::AllpassOutput;
-using section_cascade::kLanes;
-using section_cascade::passBody;
+using sectionpass::AllpassOutput;
+using sectionpass::kLanes;
+using sectionpass::passBody;
 
 // Vectors of eight lanes run side by side in one pass: lane 8 of the pass takes what lane 7 gave
 // at the step before, so the pass is one pipeline of 8 * kVectors sections. The vectors of a step

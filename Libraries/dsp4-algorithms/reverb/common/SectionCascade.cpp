@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "dsp4-math/TargetClones.h"
-#include "reverb/common/CascadePass.h"
+#include "dsp4-math/kernels/SectionPass.h"
 
 namespace section_cascade {
 
 namespace {
+
+using sectionpass::GeneralOutput;
+using sectionpass::kLanes;
+using sectionpass::PairCascade;
+using sectionpass::passBody;
 
 // Up to four vectors of eight lanes run side by side in one pass: lane 8 of the pass takes what
 // lane 7 gave at the step before, so the pass is one pipeline of 8 * kVectors sections. The vectors
@@ -18,113 +23,9 @@ constexpr int kPassLanes = kLanes * kMostVectors;
 // registers and the pair gains little).
 constexpr int kPairPassLanes = kLanes * 3;
 
-// passBody for two cascades at once, pass for pass: cascade c's lanes take in[c] and give out[c],
-// each lane the same arithmetic in the same order as in passBody, so each cascade's output is bit
-// for bit its own pass's. The two cascades' chains are independent and overlap in the one loop.
-template <int kVectors, bool kFull> struct Cascade {
-    const float* a1;
-    const float* a2;
-    const float* b0;
-    const float* b1;
-    const float* b2;
-    float* w1;
-    float* w2;
-    const float* in;
-    float* out;
-};
-
 template <int kVectors, bool kFull>
-inline __attribute__((always_inline)) void pairPassBody(const Cascade<kVectors, kFull> (&cascades)[2], int lanes, int n) {
-    constexpr int kCascades = 2;
-    Lanes c1[kCascades][kVectors] = {};
-    Lanes c2[kCascades][kVectors] = {};
-    Lanes d0[kCascades][kVectors] = {};
-    Lanes d1[kCascades][kVectors] = {};
-    Lanes d2[kCascades][kVectors] = {};
-    Lanes s1[kCascades][kVectors] = {};
-    Lanes s2[kCascades][kVectors] = {};
-    LaneMask index[kVectors] = {};
-    for (int v = 0; v < kVectors; ++v) {
-        for (int k = 0; k < kLanes; ++k) {
-            index[v][k] = v * kLanes + k;
-        }
-    }
-    for (int c = 0; c < kCascades; ++c) {
-        const Cascade<kVectors, kFull>& q = cascades[c];
-        for (int v = 0; v < kVectors; ++v) {
-            for (int k = 0; k < kLanes; ++k) {
-                const int lane = v * kLanes + k;
-                if (lane < lanes) {
-                    c1[c][v][k] = q.a1[lane];
-                    c2[c][v][k] = q.a2[lane];
-                    d0[c][v][k] = q.b0[lane];
-                    d1[c][v][k] = q.b1[lane];
-                    d2[c][v][k] = q.b2[lane];
-                    s1[c][v][k] = q.w1[lane];
-                    s2[c][v][k] = q.w2[lane];
-                }
-            }
-        }
-    }
-    LaneMask inGroup[kVectors];
-    for (int v = 0; v < kVectors; ++v) {
-        inGroup[v] = index[v] < lanes;
-    }
-    Lanes y[kCascades][kVectors] = {};
-    const int last = kFull ? kLanes * kVectors - 1 : lanes - 1;
-    const int lastVector = last / kLanes;
-    const int lastLane = last % kLanes;
-    const float* in0 = cascades[0].in;
-    const float* in1 = cascades[1].in;
-    float* out0 = cascades[0].out;
-    float* out1 = cascades[1].out;
-    const auto step = [&](int t, bool masked) __attribute__((always_inline)) {
-        const float fresh[kCascades] = {t < n ? in0[t] : 0.0f, t < n ? in1[t] : 0.0f};
-#pragma GCC unroll 2
-        for (int c = 0; c < kCascades; ++c) {
-            Lanes x[kVectors];
-            x[0] = __builtin_shufflevector(y[c][0], Lanes{} + fresh[c], 8, 0, 1, 2, 3, 4, 5, 6);
-#pragma GCC unroll 4
-            for (int v = 1; v < kVectors; ++v) {
-                x[v] = __builtin_shufflevector(y[c][v], Lanes{} + y[c][v - 1][kLanes - 1], 8, 0, 1, 2, 3, 4, 5, 6);
-            }
-#pragma GCC unroll 4
-            for (int v = 0; v < kVectors; ++v) {
-                const Lanes w = x[v] - c1[c][v] * s1[c][v] - c2[c][v] * s2[c][v];
-                y[c][v] = d0[c][v] * w + d1[c][v] * s1[c][v] + d2[c][v] * s2[c][v];
-                if (masked) {
-                    const LaneMask sample = t - index[v];
-                    const LaneMask active = inGroup[v] & (sample >= 0) & (sample < n);
-                    s2[c][v] = active ? s1[c][v] : s2[c][v];
-                    s1[c][v] = active ? w : s1[c][v];
-                } else {
-                    s2[c][v] = s1[c][v];
-                    s1[c][v] = w;
-                }
-            }
-        }
-        if (t >= last) {
-            out0[t - last] = y[0][lastVector][lastLane];
-            out1[t - last] = y[1][lastVector][lastLane];
-        }
-    };
-    forPassSteps(n, last, step);
-    for (int c = 0; c < kCascades; ++c) {
-        for (int v = 0; v < kVectors; ++v) {
-            for (int k = 0; k < kLanes; ++k) {
-                const int lane = v * kLanes + k;
-                if (lane < lanes) {
-                    cascades[c].w1[lane] = s1[c][v][k];
-                    cascades[c].w2[lane] = s2[c][v][k];
-                }
-            }
-        }
-    }
-}
-
-template <int kVectors, bool kFull>
-DSP4_TARGET_CLONES void runPairPass(const Cascade<kVectors, kFull> (&cascades)[2], int lanes, int n) {
-    pairPassBody<kVectors, kFull>(cascades, lanes, n);
+DSP4_TARGET_CLONES void runPairPass(const PairCascade<kVectors, kFull> (&cascades)[2], int lanes, int n) {
+    sectionpass::pairPassBody<kVectors, kFull>(cascades, lanes, n);
 }
 
 // The passes the block form runs: kVectors (1..4) vectors, full or holding fewer sections.
@@ -192,12 +93,12 @@ void processPair(const Coefficients& first, float* w1First, float* w2First, cons
         };
         // The pass of this many vectors, full or holding fewer sections.
         switch (vectors * 2 + (full ? 1 : 0)) {
-        case 3: run(runPairPass<1, true>, Cascade<1, true>{}); break;
-        case 2: run(runPairPass<1, false>, Cascade<1, false>{}); break;
-        case 5: run(runPairPass<2, true>, Cascade<2, true>{}); break;
-        case 4: run(runPairPass<2, false>, Cascade<2, false>{}); break;
-        case 7: run(runPairPass<3, true>, Cascade<3, true>{}); break;
-        default: run(runPairPass<3, false>, Cascade<3, false>{}); break;
+        case 3: run(runPairPass<1, true>, PairCascade<1, true>{}); break;
+        case 2: run(runPairPass<1, false>, PairCascade<1, false>{}); break;
+        case 5: run(runPairPass<2, true>, PairCascade<2, true>{}); break;
+        case 4: run(runPairPass<2, false>, PairCascade<2, false>{}); break;
+        case 7: run(runPairPass<3, true>, PairCascade<3, true>{}); break;
+        default: run(runPairPass<3, false>, PairCascade<3, false>{}); break;
         }
         sources[0] = outFirst;
         sources[1] = outSecond;

@@ -36,25 +36,6 @@ void processPair(const Coefficients& first, float* w1First, float* w2First, cons
                  const Coefficients& second, float* w1Second, float* w2Second, const float* inSecond, float* outSecond,
                  int count, int n);
 
-// The steps of a pass whose last lane trails lane 0 by `last` steps, over n samples: step(t, true)
-// for the steps where some lane has no sample (the first `last` and the last `last`), step(t,
-// false) for the steps between, where every lane has one. t runs from 0 to n + last - 1 in order.
-template <typename Step> inline __attribute__((always_inline)) void forPassSteps(int n, int last, Step&& step) {
-    const int steps = n + last;
-    const int innerBegin = std::min(last, steps);
-    const int innerEnd = std::max(innerBegin, n);
-    int t = 0;
-    for (; t < innerBegin; ++t) {
-        step(t, true);
-    }
-    for (; t < innerEnd; ++t) {
-        step(t, false);
-    }
-    for (; t < steps; ++t) {
-        step(t, true);
-    }
-}
-
 } // namespace section_cascade
 
 class SectionCascade {

@@ -1,19 +1,22 @@
+// The converter lanes against the sampler's own cascades and against their plain forms, bit for
+// bit: outputs and states, block after block.
+
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "DelayTestSupport.h"
-
-#include "delay/MultiplyDelay/ConverterLanes.h"
+#include "DspMeasure.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/kernels/ConverterLanes.h"
 
 namespace {
 
-using namespace multiply::lanes;
+using namespace converterlanes;
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
@@ -23,7 +26,7 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
 std::vector<std::vector<float>> laneInputs(int lanes, std::size_t size, unsigned seed) {
     std::vector<std::vector<float>> in;
     for (int l = 0; l < lanes; ++l) {
-        in.push_back(delaytest::noise(size, seed + static_cast<unsigned>(l)));
+        in.push_back(dspmeasure::noise(static_cast<int>(size), seed + static_cast<unsigned>(l)));
     }
     in[1][5] = 1e-39f;
     in[1][6] = -1e-40f;
@@ -64,8 +67,8 @@ template <int F> void expectLanesMatchTheSampler(int order, int size) {
             samplers[static_cast<std::size_t>(l)]->getUpsampler().upsample(x, w, size, F);
             samplers[static_cast<std::size_t>(l)]->getUpFilter()->process(w, w + size * F, w);
         }
-        up<F, true, Octet>(ups, size);
-        up<F, false, Octet>(quiet, size);
+        up<F, true, 8>(ups, size);
+        up<F, false, 8>(quiet, size);
         for (int l = 0; l < 4; ++l) {
             EXPECT_TRUE(sameBits(laneOut[static_cast<std::size_t>(l)], work[static_cast<std::size_t>(l)]))
                 << "up, lane " << l << ", block " << block;
@@ -131,12 +134,109 @@ template <int F> void expectLanesMatchTheSampler(int order, int size) {
     }
 }
 
-TEST(MultiplyConverterLanes, EveryLaneRunsTheSamplersCascadeBitForBit) {
+TEST(ConverterLanes, EveryLaneRunsTheSamplersCascadeBitForBit) {
     // An odd block, and one shorter than the one-vector form's lag.
     for (const int block : {37, 3}) {
         expectLanesMatchTheSampler<2>(8, block);
         expectLanesMatchTheSampler<4>(6, block);
         expectLanesMatchTheSampler<8>(10, block);
+    }
+}
+
+bool sameStates(const CascadeState (&a)[8], const CascadeState (&b)[8], int count) {
+    return std::memcmp(a, b, sizeof(CascadeState) * static_cast<std::size_t>(count)) == 0;
+}
+
+// Every vector form against its plain form over the same inputs, block after block: the outputs
+// kept and every state.
+template <int F> void expectLanesMatchTheirPlainForms(int size) {
+    SCOPED_TRACE(testing::Message() << F << " x " << size);
+    constexpr int kBlocks = 4;
+    const auto in = laneInputs(8, static_cast<std::size_t>(size * F * kBlocks), 23);
+    const auto laneOut = [&] { return std::vector<std::vector<float>>(8, std::vector<float>(size * F)); };
+    auto fastOut = laneOut();
+    auto plainOut = laneOut();
+    CascadeState fast[5][8];
+    CascadeState plain[5][8];
+    CascadeState fastDown[2][4];
+    CascadeState plainDown[2][4];
+    for (int block = 0; block < kBlocks; ++block) {
+        const auto lanes = [&](CascadeState* states, std::vector<std::vector<float>>& out, int stride, bool keep,
+                               auto width) {
+            Lanes<decltype(width)::value> l{};
+            for (int k = 0; k < decltype(width)::value; ++k) {
+                l.state[k] = &states[k];
+                l.in[k] = in[static_cast<std::size_t>(k)].data() + block * size * stride;
+                l.out[k] = keep && k != 2 ? out[static_cast<std::size_t>(k)].data() : nullptr;
+            }
+            return l;
+        };
+        using Eight = std::integral_constant<int, 8>;
+        using Four = std::integral_constant<int, 4>;
+        up<F, true, 8>(lanes(fast[0], fastOut, 1, true, Eight{}), size);
+        upPlain<F, true, 8>(lanes(plain[0], plainOut, 1, true, Eight{}), size);
+        up<F, false>(lanes(fast[1], fastOut, 1, false, Four{}), size);
+        upPlain<F, false>(lanes(plain[1], plainOut, 1, false, Four{}), size);
+        for (int l = 0; l < 8; ++l) {
+            EXPECT_TRUE(sameBits(fastOut[static_cast<std::size_t>(l)], plainOut[static_cast<std::size_t>(l)]))
+                << "up, lane " << l << ", block " << block;
+        }
+        down<F>(lanes(fast[2], fastOut, F, true, Four{}), size);
+        downPlain<F>(lanes(plain[2], plainOut, F, true, Four{}), size);
+        for (int l = 0; l < 4; ++l) {
+            EXPECT_TRUE(sameBits(fastOut[static_cast<std::size_t>(l)], plainOut[static_cast<std::size_t>(l)]))
+                << "down, lane " << l << ", block " << block;
+        }
+        CascadeState* const fastDowns[2][4] = {{&fastDown[0][0], &fastDown[0][1], &fastDown[0][2], &fastDown[0][3]},
+                                               {&fastDown[1][0], &fastDown[1][1], &fastDown[1][2], &fastDown[1][3]}};
+        CascadeState* const plainDowns[2][4] = {
+            {&plainDown[0][0], &plainDown[0][1], &plainDown[0][2], &plainDown[0][3]},
+            {&plainDown[1][0], &plainDown[1][1], &plainDown[1][2], &plainDown[1][3]}};
+        upThenDown<F>(lanes(fast[3], fastOut, 1, false, Eight{}), fastDowns[0], size);
+        upThenDownPlain<F>(lanes(plain[3], plainOut, 1, false, Eight{}), plainDowns[0], size);
+        upThenDownSkewed<F>(lanes(fast[4], fastOut, 1, false, Four{}), fastDowns[1], size);
+        upThenDownSkewedPlain<F>(lanes(plain[4], plainOut, 1, false, Four{}), plainDowns[1], size);
+    }
+    for (int form = 0; form < 5; ++form) {
+        EXPECT_TRUE(sameStates(fast[form], plain[form], 8)) << "up states of form " << form;
+    }
+    for (int form = 0; form < 2; ++form) {
+        EXPECT_EQ(std::memcmp(fastDown[form], plainDown[form], sizeof fastDown[form]), 0) << "down states " << form;
+    }
+}
+
+TEST(ConverterLanes, EveryFormGivesItsPlainFormBitForBit) {
+    // An odd block, and one shorter than the one-vector form's lag.
+    for (const int block : {37, 3}) {
+        expectLanesMatchTheirPlainForms<2>(block);
+        expectLanesMatchTheirPlainForms<4>(block);
+        expectLanesMatchTheirPlainForms<8>(block);
+    }
+}
+
+TEST(ConverterLanes, ThePairStepsGiveThePlainPairBitForBit) {
+    alignas(16) float fast1[5][4] = {};
+    alignas(16) float fast2[5][4] = {};
+    alignas(16) float plain1[5][4] = {};
+    alignas(16) float plain2[5][4] = {};
+    const auto first = laneInputs(4, 300, 5);
+    for (int run = 0; run < 3; ++run) { // the states handed back and taken up again between runs
+        PairSteps<5, upsamplefilters::kSections310> lanes(fast1, fast2);
+        PlainPairSteps<5, upsamplefilters::kSections310> reference(plain1, plain2);
+        for (std::size_t i = 0; i < 100; ++i) {
+            const std::size_t at = static_cast<std::size_t>(run) * 100 + i;
+            float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+            lanes(first[2][at], first[3][at], a, b);
+            reference(first[2][at], first[3][at], c, d);
+            ASSERT_TRUE(sameBits({a, b}, {c, d})) << "sample " << at;
+        }
+        lanes.store(fast1, fast2);
+        reference.store(plain1, plain2);
+        for (int s = 0; s < 5; ++s) {
+            for (int l = 0; l < 2; ++l) {
+                EXPECT_TRUE(sameBits({fast1[s][l], fast2[s][l]}, {plain1[s][l], plain2[s][l]})) << s << " " << l;
+            }
+        }
     }
 }
 
