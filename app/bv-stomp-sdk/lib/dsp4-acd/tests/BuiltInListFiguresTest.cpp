@@ -104,20 +104,23 @@ std::map<std::string, std::size_t> tally(const BuiltInTexts& texts) {
 TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     const BuiltInTexts texts = builtInTexts();
     const std::map<std::string, std::size_t> count = tally(texts);
-    // The display types hold all eight of the device's figures. 129 layouts are derived from their
-    // units' controls; by their rules alone they showed eight entries more than the device's lists
-    // hold, so where nothing is stated a few derived layouts take the form the written layouts give
-    // the same kind of control (README.md beside the catalogue lists them): the bias trims of two
-    // amps and of the tape echo and the rotary speakers' ramp are not shown (as the written PellumIV
-    // amp and Gyrel panner leave theirs out), nor the volume pedal's taper choice; five selectors
-    // whose values read as positions are stepped knobs; a synth reverb's attack and filter cutoff
-    // are sliders, as on the device's own synths; and the mod delay's pan shape is a Sine/Triangle
-    // switch, as the rack delay's modulation shape. Tapers are left out: no stated fact tells which
-    // derived knob takes which. Every description begins with the Bypass toggle but those of the
-    // external cabinet, the user impulse response and the fallback unit. The Spillover switch shows
-    // in 63 descriptions, as in the device's lists: every reverb (30), the four pitch shifters that
-    // state it, and every delay but the doubler (29), whose few milliseconds of doubling leave no
-    // repeats to ring out after a bypass.
+    // The display types hold six of the device's eight figures; knob and multi show more, as the
+    // units' own documentation asks. 129 layouts are derived from their units' controls; by their
+    // rules they show eight entries more than the device's lists hold (4291 against 4283), and no
+    // control that nothing documents is there to leave out instead. Where nothing is stated a few
+    // derived layouts take the form the written layouts give the same kind of control (README.md
+    // beside the catalogue lists them): five selectors whose values read as positions are stepped
+    // knobs, and a synth reverb's attack and filter cutoff are sliders, as on the device's own
+    // synths. What a unit's documentation gives stays shown: the rotary speakers' ramp and the
+    // bias trims of the tape echoes and of two Kelderan amps are knobs (knob 2209 against 2202),
+    // the volume pedal's taper is a list, and the mod delay's pan source is a list of its five
+    // values 0 to 4, so that a preset shows the value it holds (multi 1090 against 1088,
+    // two-position 701 against 702). Tapers are left out: no stated fact tells which derived
+    // knob takes which. Every description begins with the Bypass toggle but those of the
+    // external cabinet, the user impulse response and the fallback unit. The Spillover switch
+    // shows in 63 descriptions, as in the device's lists: every reverb (30), the four pitch
+    // shifters that state it, and every delay but the doubler (29), whose few milliseconds of
+    // doubling leave no repeats to ring out after a bypass.
     const std::pair<const char*, std::size_t> figures[] = {
         {"descriptors", 527},
         {"control descriptions", 373},
@@ -154,15 +157,15 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
         {"controlType=list", 1843},
         {"controlType=discrete", 254},
         {"controlType=string", 1},
-        {"displayType=knob", 2202},
-        {"displayType=multi", 1088},
+        {"displayType=knob", 2209},
+        {"displayType=multi", 1090},
         {"displayType=cab", 134},
         {"displayType=slider", 121},
         {"displayType=3PositionToggle", 28},
         {"displayType=multiPositionKnob", 6},
         {"displayType=meter", 2},
         {"beginning with the Bypass toggle", 370},
-        {"displayType=2PositionToggle", 702},
+        {"displayType=2PositionToggle", 701},
         {"showing the Spillover switch", 63},
         {"without a control description, KV or RW", 93},
     };
@@ -301,6 +304,13 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_Chorus_CE5Mono", "lowpassfilter", "High Cut", "knob", {}},
         {"ACD_Chorus_CE5Stereo", "highpassfilter", "Low Cut", "knob", {}},
         {"ACD_Chorus_CE5Stereo", "lowpassfilter", "High Cut", "knob", {}},
+        // The controls a unit's documentation has and leaves shown, each with every value it allows.
+        {"ACD_ModDelay", "panmodtype", "", "multi", {"0", "1", "2", "3", "4"}},
+        {"ACD_VolumePedal", "tapertype", "", "multi", {"t10", "t15", "t20", "t25", "t30", "t35", "t40", "t45"}},
+        {"ACD_EchoplexEP3", "bias", "", "knob", {}},
+        {"ACD_EchoplexEP3Stereo", "bias", "", "knob", {}},
+        {"ACD_KelderanReverb65CabIRConvRvb", "bias", "", "knob", {}},
+        {"ACD_KelderanReverb68CabIRConvRvb", "bias", "", "knob", {}},
     };
     for (const char* jtm : {"ACD_JTM45Head", "ACD_JTM45HeadCabIR", "ACD_JTM45TremCombo", "ACD_JTM45TremComboCabIR"}) {
         cases.push_back({jtm, "brightvolume", "Volume I", "knob", {}});
@@ -319,6 +329,7 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         cases.push_back({rotary, "slowtarget", "Slow", "", {}});
         cases.push_back({rotary, ossiter ? "highcut" : "tone", "Tone", "knob", {}});
         cases.push_back({rotary, "brake", "", "-", {}});
+        cases.push_back({rotary, "ramp", "", "knob", {}});
     }
     for (int band = 1; band <= 5; ++band) {
         const std::string prefix = "filter" + std::to_string(band);
