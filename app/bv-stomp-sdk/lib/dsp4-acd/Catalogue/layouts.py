@@ -84,25 +84,48 @@ def off_on(short):
     return [{"name32": "Off", "name8": "Off" if short else ""}, {"name32": "On", "name8": "On" if short else ""}]
 
 
-def display_map(control):
-    """The display map of a continuous control whose unit its id names: the control's range, in
-    whole steps over a wide range and tenths over a narrow one."""
-    for ending, units in DISPLAY_UNITS:
-        if re.search(rf"(?<![0-9])(?<![0-9]k){ending}$", control["id"].lower()):
-            wide = control["max"] - control["min"] > 100
-            return {"min": control["min"], "max": control["max"], "step": 1 if wide else 0.1, "taper": "t50",
-                    "units": units, "precision": 0 if wide else 1}
-    return None
+def display_map(control, units=None):
+    """The display map of a continuous control whose unit its id names (or that is given): the
+    control's range, in whole steps over a wide range and tenths over a narrow one."""
+    if units is None:
+        units = next((u for ending, u in DISPLAY_UNITS
+                      if re.search(rf"(?<![0-9])(?<![0-9]k){ending}$", control["id"].lower())), None)
+    if units is None:
+        return None
+    wide = control["max"] - control["min"] > 100
+    return {"min": control["min"], "max": control["max"], "step": 1 if wide else 0.1, "taper": "t50",
+            "units": units, "precision": 0 if wide else 1}
 
 
-# The continuous controls shown as sliders, by unit and control id: a graphic equaliser's bands and
-# its level (as the device's own global EQ shows its ten bands and volume), and a step sequence's
-# steps (as the step tremolo shows them).
+# The delay times of the delays and the pre-delays, set in seconds: the written layouts show them
+# in milliseconds, 1 ms a step.
+DELAY_TIME_IDS = {"delaytime", "delaytimeleft", "delaytimeright", "dlytime", "time", "delay", "delayleft",
+                  "delayright", "predelay"}
+
+
+def milliseconds(seconds):
+    """Seconds as whole milliseconds where they are whole (0.03 s is 30, not 30.000000000000004)."""
+    value = round(seconds * 1000, 3)
+    return int(value) if value == int(value) else value
+
+
+def delay_time_map(control):
+    """The display map of a delay time or pre-delay: its range in milliseconds."""
+    if control["id"] not in DELAY_TIME_IDS:
+        return None
+    return {"min": milliseconds(control["min"]), "max": milliseconds(control["max"]), "step": 1, "taper": "t50",
+            "units": "ms", "precision": 0}
+
+
+# The continuous controls shown as sliders, by unit and control id, with the unit of their range:
+# a graphic equaliser's bands and its level in dB (as the device's own global EQ shows its ten
+# bands and volume), and a step sequence's steps, filter cutoffs in Hz (as the step tremolo shows
+# its steps).
 SLIDERS = (
-    (r"ACD_(BVBassGraphicEQ7|BVGraphicEQ7Wide|PalomarSevenBandEq)", r"band[0-9]|gain"),
-    (r"ACD_TenBandEQ(Mono|Stereo)", r"gain[0-9]+k?hz|overallgain"),
-    (r"ACD_PalomarFiveBandEq1", r"low|lowmid|mid|highmid|high|gain"),
-    (r"ACD_StepFilter", r"step[0-9]fc"),
+    (r"ACD_(BVBassGraphicEQ7|BVGraphicEQ7Wide|PalomarSevenBandEq)", r"band[0-9]|gain", "dB"),
+    (r"ACD_TenBandEQ(Mono|Stereo)", r"gain[0-9]+k?hz|overallgain", "dB"),
+    (r"ACD_PalomarFiveBandEq1", r"low|lowmid|mid|highmid|high|gain", "dB"),
+    (r"ACD_StepFilter", r"step[0-9]fc", "Hz"),
 )
 
 # What a stated entry may say of a control; a stated list replaces the derived one, and a stated
@@ -132,6 +155,9 @@ def with_stated(ui, stated):
             entry.pop("items", None)
             entry.pop("listMap", None)
         entry.update({k: fact[k] for k in STATED_KEYS if k in fact})
+        if "displayMap" in fact and fact["displayMap"] is None:
+            # A null map: the control shows its position as the default percentage.
+            entry.pop("displayMap", None)
         if "name32" in fact and "name8" not in fact:
             entry["name8"] = short_name(fact["name32"])
         out.append(entry)
@@ -154,9 +180,11 @@ def derived_entry(control, unit_id=""):
         # A meter only shows what the algorithm reads; a control that also sets something is a
         # knob, whatever its getter reports.
         entry["type"] = "meter" if "reads" in control and control.get("setter") is None else "knob"
-        if any(re.fullmatch(units, unit_id) and re.fullmatch(ids, control["id"]) for units, ids in SLIDERS):
+        slider = next((units for unit_ids, ids, units in SLIDERS
+                       if re.fullmatch(unit_ids, unit_id) and re.fullmatch(ids, control["id"])), None)
+        if slider is not None:
             entry["type"] = "slider"
-        shown = display_map(control)
+        shown = display_map(control, slider) or delay_time_map(control)
         if shown is not None:
             entry["displayMap"] = shown
     elif kind == "bool":

@@ -75,11 +75,34 @@ std::map<std::string, std::size_t> tally(const BuiltInTexts& texts) {
         count["without a control description, KV or RW"] += !described[id] && isVariantId(id) ? 1 : 0;
     }
     count["control descriptions"] = texts.descriptions.size();
+    std::map<std::string, std::map<std::string, std::string>> kinds;
+    for (const json& descriptor : texts.descriptors) {
+        for (const json& parameter : descriptor.at("parameters")) {
+            kinds[descriptor.at("VelmarId")][parameter.at("controlId")] = parameter.at("controlType");
+        }
+    }
     const json offOn = json::parse(R"(["Off","On"])");
     for (const json& description : texts.descriptions) {
         const json& ui = description.at("ui");
+        const std::map<std::string, std::string>& kindOf = kinds[description.at("velmarId")];
+        std::set<std::string> types;
         for (const json& element : ui) {
-            ++count["displayType=" + element.at("displayType").get<std::string>()];
+            const std::string type = element.at("displayType");
+            ++count["displayType=" + type];
+            types.insert(type);
+            const auto kind = kindOf.find(element.at("controlId"));
+            ++count[type + " over " + (kind == kindOf.end() ? std::string("no control") : kind->second)];
+            for (const char* key : {"displayMap", "displayListItems", "acdListMap", "acdMap", "cabIds"}) {
+                if (element.contains(key)) {
+                    ++count[type + " with " + key];
+                    ++count[std::string("elements with ") + key];
+                }
+            }
+            count[type + " with acdMap and displayMap"] +=
+                element.contains("acdMap") && element.contains("displayMap") ? 1 : 0;
+        }
+        for (const std::string& type : types) {
+            ++count["documents with displayType=" + type];
         }
         if (!ui.empty() && ui.at(0).at("controlId") == "bypass" && ui.at(0).at("displayType") == "2PositionToggle" &&
             ui.at(0).contains("displayListItems")) {
@@ -101,24 +124,38 @@ std::map<std::string, std::size_t> tally(const BuiltInTexts& texts) {
     return count;
 }
 
+using Figure = std::pair<const char*, std::size_t>;
+
+// Each figure as counted, a figure the tally never met counting 0.
+template <std::size_t N>
+void expectFigures(const std::map<std::string, std::size_t>& count, const Figure (&figures)[N]) {
+    for (const auto& [what, expected] : figures) {
+        const auto found = count.find(what);
+        EXPECT_EQ(found == count.end() ? 0u : found->second, expected) << what;
+    }
+}
+
 TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     const BuiltInTexts texts = builtInTexts();
     const std::map<std::string, std::size_t> count = tally(texts);
-    // The display types hold all eight of the device's figures. 129 layouts are derived from their
-    // units' controls; by their rules alone they showed eight entries more than the device's lists
-    // hold, so where nothing is stated a few derived layouts take the form the written layouts give
-    // the same kind of control (README.md beside the catalogue lists them): the bias trims of two
-    // amps and of the tape echo and the rotary speakers' ramp are not shown (as the written PellumIV
-    // amp and Gyrel panner leave theirs out), nor the volume pedal's taper choice; five selectors
-    // whose values read as positions are stepped knobs; a synth reverb's attack and filter cutoff
-    // are sliders, as on the device's own synths; and the mod delay's pan shape is a Sine/Triangle
-    // switch, as the rack delay's modulation shape. Tapers are left out: no stated fact tells which
-    // derived knob takes which. Every description begins with the Bypass toggle but those of the
-    // external cabinet, the user impulse response and the fallback unit. The Spillover switch shows
-    // in 63 descriptions, as in the device's lists: every reverb (30), the four pitch shifters that
-    // state it, and every delay but the doubler (29), whose few milliseconds of doubling leave no
-    // repeats to ring out after a bypass.
-    const std::pair<const char*, std::size_t> figures[] = {
+    // The display types hold six of the device's eight figures; knob and multi show more, as the
+    // units' own documentation asks. 129 layouts are derived from their units' controls; by their
+    // rules they show eight entries more than the device's lists hold (4291 against 4283), and no
+    // control that nothing documents is there to leave out instead. Where nothing is stated a few
+    // derived layouts take the form the written layouts give the same kind of control (README.md
+    // beside the catalogue lists them): five selectors whose values read as positions are stepped
+    // knobs, and a synth reverb's attack and filter cutoff are sliders, as on the device's own
+    // synths. What a unit's documentation gives stays shown: the rotary speakers' ramp and the
+    // bias trims of the tape echoes and of two Kelderan amps are knobs (knob 2209 against 2202),
+    // the volume pedal's taper is a list, and the mod delay's pan source is a list of its five
+    // values 0 to 4, so that a preset shows the value it holds (multi 1090 against 1088,
+    // two-position 701 against 702). Tapers are left out: no stated fact tells which derived
+    // knob takes which. Every description begins with the Bypass toggle but those of the
+    // external cabinet, the user impulse response and the fallback unit. The Spillover switch
+    // shows in 63 descriptions, as in the device's lists: every reverb (30), the four pitch
+    // shifters that state it, and every delay but the doubler (29), whose few milliseconds of
+    // doubling leave no repeats to ring out after a bypass.
+    const Figure figures[] = {
         {"descriptors", 527},
         {"control descriptions", 373},
         {"without a control description", 154},
@@ -154,22 +191,135 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
         {"controlType=list", 1843},
         {"controlType=discrete", 254},
         {"controlType=string", 1},
-        {"displayType=knob", 2202},
-        {"displayType=multi", 1088},
+        {"displayType=knob", 2209},
+        {"displayType=multi", 1090},
         {"displayType=cab", 134},
         {"displayType=slider", 121},
         {"displayType=3PositionToggle", 28},
         {"displayType=multiPositionKnob", 6},
         {"displayType=meter", 2},
         {"beginning with the Bypass toggle", 370},
-        {"displayType=2PositionToggle", 702},
+        {"displayType=2PositionToggle", 701},
         {"showing the Spillover switch", 63},
         {"without a control description, KV or RW", 93},
     };
-    for (const auto& [what, expected] : figures) {
-        const auto found = count.find(what);
-        EXPECT_EQ(found == count.end() ? 0u : found->second, expected) << what;
+    expectFigures(count, figures);
+}
+
+// The figures of the description format's table of display types: per display type, the
+// elements, the documents that show one, the descriptor kinds of the controls shown and the
+// optional keys written. The table counts 382 documents: this list and the nine node and FX-loop
+// descriptions the SDK adds, whose share the figures below leave out (six node documents with 36
+// knobs, 15 of them with a display map; six documents with nine two-position switches over bool
+// controls, each with its two entries). Where a figure is missed, the figure held is the one the
+// list reaches, and the comment gives the device's figure and why.
+TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
+    const BuiltInTexts texts = builtInTexts();
+    const std::map<std::string, std::size_t> count = tally(texts);
+    const Figure figures[] = {
+        // Knobs: 2202 in 360 documents (2238 and 366 less the nodes'). The shown ramp and bias
+        // trims are seven knobs more, as above; three documents more show a knob, each a unit
+        // whose continuous controls its documentation lists.
+        {"displayType=knob", 2209},
+        {"documents with displayType=knob", 363},
+        {"knob over continuous", 2209},
+        // 622 maps (637 less the nodes' 15) and 14 reversed or rescaled ranges, 5 of them with a
+        // map: the layouts give 606 maps and 10 such ranges (3 with a map). A derived knob takes a
+        // map where its id names its unit, where it is a delay time (in ms, as the written delays
+        // show theirs) and where we chose one in the unit its documentation gives the range in;
+        // no documentation tells which other knobs the device maps, nor which it rescales.
+        {"knob with displayMap", 606},
+        {"knob with acdMap", 10},
+        {"knob with acdMap and displayMap", 3},
+        // Lists: 1088 in 269 documents over list 1011, discrete 76 and string 1. The pan source
+        // and the taper list are one element each more (the taper list in a document of its own,
+        // the volume pedal's), and one document more shows a list.
+        {"displayType=multi", 1090},
+        {"documents with displayType=multi", 271},
+        {"multi over list", 1012},
+        {"multi over discrete", 77},
+        {"multi over string", 1},
+        // 274 written lists, 114 of them with a map: the pan source's list is one more, and the
+        // layouts give 99 maps; no documentation gives the other lists' order.
+        {"multi with displayListItems", 275},
+        {"multi with acdListMap", 99},
+        // Two-position switches: 702 in 372 documents over bool 604 (613 less the nodes' 9), list
+        // 64, discrete 33 and continuous 1; the pan source is no switch now (701, discrete 32).
+        // Every switch should carry its two entries and 103 a map: 23 written switches (the
+        // MarkIIC amps' five or six each and the triple chorus's stereo switch) carry none,
+        // and 79 carry a map; no documentation gives the entries or maps of the others.
+        {"displayType=2PositionToggle", 701},
+        {"documents with displayType=2PositionToggle", 372},
+        {"2PositionToggle over bool", 604},
+        {"2PositionToggle over list", 64},
+        {"2PositionToggle over discrete", 32},
+        {"2PositionToggle over continuous", 1},
+        {"2PositionToggle with displayListItems", 678},
+        {"2PositionToggle with acdListMap", 79},
+        // Cabinet selectors: the reader supplies their lists and ids.
+        {"displayType=cab", 134},
+        {"documents with displayType=cab", 67},
+        {"cab over list", 134},
+        {"cab with displayListItems", 0},
+        {"cab with acdListMap", 0},
+        {"cab with cabIds", 0},
+        // Sliders: 121 in 18 documents, 105 with a map (the graphic equalisers' bands and levels
+        // in dB and the step filter's steps in Hz, the units their ranges are given in).
+        {"displayType=slider", 121},
+        {"documents with displayType=slider", 18},
+        {"slider over continuous", 121},
+        {"slider with displayMap", 105},
+        // Three-position switches: 28 in 21 documents, all with their entries; 22 should carry a
+        // map, 15 do (a derived switch maps a range that does not start at 0).
+        {"displayType=3PositionToggle", 28},
+        {"documents with displayType=3PositionToggle", 21},
+        {"3PositionToggle over discrete", 24},
+        {"3PositionToggle over list", 4},
+        {"3PositionToggle with displayListItems", 28},
+        {"3PositionToggle with acdListMap", 15},
+        // Stepped knobs: 6 in 6 documents; 2 should carry a map, but every stepped knob's values
+        // start at 0 and no documentation reorders them.
+        {"displayType=multiPositionKnob", 6},
+        {"documents with displayType=multiPositionKnob", 6},
+        {"multiPositionKnob over discrete", 6},
+        {"multiPositionKnob with displayListItems", 6},
+        {"multiPositionKnob with acdListMap", 0},
+        // Meters: the 1176's gain-reduction meter with its map, and the soft-knee compressor's
+        // showing 0 to 100 %.
+        {"displayType=meter", 2},
+        {"documents with displayType=meter", 2},
+        {"meter over continuous", 2},
+        {"meter with displayMap", 1},
+        // The keys over all elements: 743 maps, 1019 lists, 241 list maps and 14 knob maps in the
+        // 382 documents (728 maps and 1010 lists less the nodes'), missed as told above.
+        {"elements with displayMap", 712},
+        {"elements with displayListItems", 987},
+        {"elements with acdListMap", 193},
+        {"elements with acdMap", 10},
+        {"elements with cabIds", 0},
+    };
+    expectFigures(count, figures);
+    // Every element names a control of its descriptor; a switch's list has two entries, a
+    // three-position switch's three, and the stepped knobs have 3, 4, 6 or 10 positions.
+    for (const auto& [what, elements] : count) {
+        EXPECT_EQ(what.find(" over no control"), std::string::npos) << elements << " elements: " << what;
     }
+    std::set<std::size_t> positions;
+    for (const json& description : texts.descriptions) {
+        for (const json& element : description.at("ui")) {
+            const std::string what = description.at("velmarId").get<std::string>() + " " +
+                                     element.at("controlId").get<std::string>();
+            const std::size_t entries = element.value("displayListItems", json::array()).size();
+            if (element.at("displayType") == "2PositionToggle" && entries != 0) {
+                EXPECT_EQ(entries, 2u) << what;
+            } else if (element.at("displayType") == "3PositionToggle") {
+                EXPECT_EQ(entries, 3u) << what;
+            } else if (element.at("displayType") == "multiPositionKnob") {
+                positions.insert(entries);
+            }
+        }
+    }
+    EXPECT_EQ(positions, (std::set<std::size_t>{3, 4, 6, 10}));
 }
 
 const acd::ModelDefinition& modelOf(const char* modelId) {
@@ -301,6 +451,13 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_Chorus_CE5Mono", "lowpassfilter", "High Cut", "knob", {}},
         {"ACD_Chorus_CE5Stereo", "highpassfilter", "Low Cut", "knob", {}},
         {"ACD_Chorus_CE5Stereo", "lowpassfilter", "High Cut", "knob", {}},
+        // The controls a unit's documentation has and leaves shown, each with every value it allows.
+        {"ACD_ModDelay", "panmodtype", "", "multi", {"0", "1", "2", "3", "4"}},
+        {"ACD_VolumePedal", "tapertype", "", "multi", {"t10", "t15", "t20", "t25", "t30", "t35", "t40", "t45"}},
+        {"ACD_EchoplexEP3", "bias", "", "knob", {}},
+        {"ACD_EchoplexEP3Stereo", "bias", "", "knob", {}},
+        {"ACD_KelderanReverb65CabIRConvRvb", "bias", "", "knob", {}},
+        {"ACD_KelderanReverb68CabIRConvRvb", "bias", "", "knob", {}},
     };
     for (const char* jtm : {"ACD_JTM45Head", "ACD_JTM45HeadCabIR", "ACD_JTM45TremCombo", "ACD_JTM45TremComboCabIR"}) {
         cases.push_back({jtm, "brightvolume", "Volume I", "knob", {}});
@@ -319,6 +476,7 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         cases.push_back({rotary, "slowtarget", "Slow", "", {}});
         cases.push_back({rotary, ossiter ? "highcut" : "tone", "Tone", "knob", {}});
         cases.push_back({rotary, "brake", "", "-", {}});
+        cases.push_back({rotary, "ramp", "", "knob", {}});
     }
     for (int band = 1; band <= 5; ++band) {
         const std::string prefix = "filter" + std::to_string(band);
