@@ -1,5 +1,6 @@
 #include "SettingsPages/UserPreferencesUiModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "SettingsPages/CheckedLookup.h"
@@ -8,7 +9,15 @@ namespace tables = constant_tables;
 using settings_pages::assignIfChanged;
 
 int UserPreferencesUiModel::brightnessLevelFromDevice(float normalised) {
-    return static_cast<int>(std::round((normalised - 0.02f) * 100.0f / 0.98f));
+    // The device's level arrives as it was sent: one far off the scale ends at the nearer end of
+    // an int (the largest float below 2^31 at the top) instead of overflowing the cast.
+    constexpr float kHighestLevel = 2147483520.0f;
+    constexpr float kLowestLevel = -2147483648.0f;
+    const float level = std::round((normalised - 0.02f) * 100.0f / 0.98f);
+    if (std::isnan(level)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(level, kLowestLevel, kHighestLevel));
 }
 
 float UserPreferencesUiModel::brightnessLevelToDevice(int level) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
@@ -31,6 +32,7 @@
 #include "Mailbox/SnackbarMessage.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "MetaObjectSurface.h"
+#include "RecordingDemoDevice.h"
 #include "source/Core/FrontPanel.h"
 
 // The SDK facade of a connection manager, to raise its own notifications.
@@ -467,6 +469,37 @@ TEST(ConnectionManagerBridge, DeviceDataRefusalsAreLogged) {
             "Invalid preset received: the chain has more than one convolution model (2)");
     });
     EXPECT_EQ(logFileText().count(line), before + 1);
+}
+
+// A report the SDK's number check refuses, whole or in part, is one line in the application's
+// log naming the report and the field.
+TEST(ConnectionManagerBridge, RefusedReportNumbersAreLogged) {
+    FakeHidApi hid;
+    DeviceInbox inbox;
+    DeviceOutbox outbox;
+    ConnectionManager manager{hid, RecordingDemoDevice::factory(inbox, &outbox)};
+    QSignalSpy established(&manager, &ConnectionManager::deviceConnectionEstablished);
+    manager.onConnectDevice(vlx::makeDemoDeviceInfo());
+    ASSERT_TRUE(established.wait(kConnectWaitMs) && manager.isDeviceConnected());
+
+    const QString volume = QStringLiteral(
+        "[Backend] [error] Reported number refused, not a number: looperMessage.LooperDataChanged.voldB = nan; that "
+        "value is dropped, the rest of the report applies.\r\n");
+    const QString master =
+        QStringLiteral("[Backend] [error] Reported number refused, not a finite number: "
+                       "mixerMessage.masterLevelInfoChanged.masterLevel = inf; the report is dropped.\r\n");
+    const int volumeBefore = logFileText().count(volume);
+    const int masterBefore = logFileText().count(master);
+    ASSERT_TRUE(outbox.send("looperMessage { LooperDataChanged { voldB: nan stateEnum: 2 } }"));
+    ASSERT_TRUE(outbox.send("mixerMessage { masterLevelInfoChanged { masterLevel: inf } }"));
+    QElapsedTimer waited;
+    waited.start();
+    while (logFileText().count(master) == masterBefore && waited.elapsed() < kConnectWaitMs) {
+        QTest::qWait(5);
+    }
+    EXPECT_EQ(logFileText().count(volume), volumeBefore + 1);
+    EXPECT_EQ(logFileText().count(master), masterBefore + 1);
+    manager.onDisconnect();
 }
 
 TEST(ConnectionManagerProductProfile, BuildsTheCategoryTable) {

@@ -1,6 +1,7 @@
 #include "RecordingDemoDevice.h"
 
 #include "VelmarMessageBVS.pb.h"
+#include "dsp4-core/Messaging/FrameFormat.h"
 #include "dsp4-core/Messaging/MessageComposer.h"
 #include "dsp4-core/Messaging/Platform/Memory/FrameQueue.h"
 #include "source/DemoDevice/DemoDevice.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/text_format.h>
 
 namespace {
 
@@ -43,9 +45,9 @@ std::string describeRequest(const google::protobuf::Message& envelope) {
 class RecordingDevice : public vlx::ISimulatedDevice {
 public:
     RecordingDevice(vlx::FrameQueue& toDevice, vlx::FrameQueue& fromDevice, const std::atomic<bool>* stopFlag,
-                    DeviceInbox& inbox)
-        : toDevice_(toDevice), tapped_(64), device_(tapped_, fromDevice, stopFlag, std::string()), stop_(stopFlag),
-          inbox_(inbox) {}
+                    DeviceInbox& inbox, DeviceOutbox* outbox)
+        : toDevice_(toDevice), fromDevice_(fromDevice), tapped_(64),
+          device_(tapped_, fromDevice, stopFlag, std::string()), stop_(stopFlag), inbox_(inbox), outbox_(outbox) {}
 
     void run() override {
         while (!stop_->load()) {
@@ -55,6 +57,12 @@ public:
                 tapped_.enqueue(frame);
             }
             device_.runOnce();
+            // Whole frames between the device's own: a pipe carries one whole message per frame.
+            if (outbox_ != nullptr) {
+                for (const std::vector<std::uint8_t>& frame : outbox_->takeFrames()) {
+                    fromDevice_.enqueue(frame);
+                }
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -74,17 +82,36 @@ private:
     }
 
     vlx::FrameQueue& toDevice_;
+    vlx::FrameQueue& fromDevice_;
     vlx::FrameQueue tapped_;
     vlx::DemoDevice device_;
     const std::atomic<bool>* stop_;
     DeviceInbox& inbox_;
+    DeviceOutbox* outbox_;
     vlx::MessageComposer composer_{0xFFFF, 0xFFFF, vlx::MessageComposer::Streaming};
 };
 
 } // namespace
 
-vlx::SimulatedDeviceFactory RecordingDemoDevice::factory(DeviceInbox& inbox) {
-    return [&inbox](vlx::FrameQueue& toDevice, vlx::FrameQueue& fromDevice, const std::atomic<bool>* stopFlag) {
-        return std::make_unique<RecordingDevice>(toDevice, fromDevice, stopFlag, inbox);
+bool DeviceOutbox::send(const std::string& envelopeText) {
+    VelmarMessageBVS envelope;
+    if (!google::protobuf::TextFormat::ParseFromString(envelopeText, &envelope)) {
+        return false;
+    }
+    const std::string bytes = envelope.SerializeAsString();
+    if (bytes.size() > vlx::frame::kMaxPayloadField) {
+        return false;
+    }
+    std::vector<std::uint8_t> frame{vlx::frame::kEndType, static_cast<std::uint8_t>(bytes.size() >> 8),
+                                    static_cast<std::uint8_t>(bytes.size() & 0xFF)};
+    frame.insert(frame.end(), bytes.begin(), bytes.end());
+    std::lock_guard<std::mutex> lock(mutex_);
+    frames_.push_back(std::move(frame));
+    return true;
+}
+
+vlx::SimulatedDeviceFactory RecordingDemoDevice::factory(DeviceInbox& inbox, DeviceOutbox* outbox) {
+    return [&inbox, outbox](vlx::FrameQueue& toDevice, vlx::FrameQueue& fromDevice, const std::atomic<bool>* stopFlag) {
+        return std::make_unique<RecordingDevice>(toDevice, fromDevice, stopFlag, inbox, outbox);
     };
 }

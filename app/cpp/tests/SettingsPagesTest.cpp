@@ -225,6 +225,11 @@ TEST(UserPreferencesUiModel, BrightnessConvertsBothWays) {
         EXPECT_FLOAT_EQ(UserPreferencesUiModel::brightnessLevelToDevice(level), normalised) << level;
         EXPECT_EQ(UserPreferencesUiModel::brightnessLevelFromDevice(normalised), level) << level;
     }
+    // The device's level is shown as sent: past the scale, and far past it without overflow.
+    EXPECT_EQ(UserPreferencesUiModel::brightnessLevelFromDevice(1.5f), 151);
+    EXPECT_EQ(UserPreferencesUiModel::brightnessLevelFromDevice(-0.5f), -53);
+    EXPECT_EQ(UserPreferencesUiModel::brightnessLevelFromDevice(1e30f), 2147483520);
+    EXPECT_EQ(UserPreferencesUiModel::brightnessLevelFromDevice(-1e30f), -2147483647 - 1);
     FakeSettingsServices fake;
     UserPreferencesUiModel page(&fake);
     EXPECT_EQ(page.brightnessLevel(), -2); // nothing reported yet: 0.0 reads below the scale

@@ -276,8 +276,12 @@ void BrevikStomp::routeMessage(std::unique_ptr<VelmarMessageBVS> message) {
     };
 
     // Every report passes the number check here, before any handler sees it, so a new kind of
-    // report cannot miss it.
-    if (outsidevalues::checkReportNumbers(*message) == outsidevalues::Verdict::Refused) {
+    // report cannot miss it. Its refusals and clamps reach the application's log with the other
+    // refused device data.
+    const outsidevalues::ReportLog toApplication = [this](const std::string& line) {
+        presetInterface.deviceDataRefused(line);
+    };
+    if (outsidevalues::checkReportNumbers(*message, toApplication) == outsidevalues::Verdict::Refused) {
         serverComm_.recycle(std::move(message));
         return;
     }

@@ -35,7 +35,7 @@ float positionToDecibels(float position) {
     return 20.0f * std::log10(taper.calc(clampVolumePosition(position)));
 }
 
-// 0 dB and louder give position 1.
+// 0 dB and louder give position 1; -inf dB (silence) the lowest position.
 float decibelsToPosition(float decibels) {
     const StandardTaper taper("t10");
     return clampVolumePosition(taper.calcInverse(std::pow(10.0f, decibels / 20.0f)));
@@ -152,14 +152,17 @@ void LooperHandler::handleLooperDataChanged(const LooperDataChanged& message) {
         VLX_LOG_ERROR("Looper state %u out of range; LooperDataChanged dropped.", message.stateenum());
         return;
     }
+    // The report check refused a volume or cut-off that is no number and left it in place for
+    // this step: that value keeps what was reported last, the rest of the report applies.
     LooperInterface::LooperData data;
-    data.volume = decibelsToPosition(message.voldb());
-    data.highPassFc = message.hpffc();
-    data.lowPassFc = message.lpffc();
+    data.volume = std::isnan(message.voldb()) ? reported_.volume : decibelsToPosition(message.voldb());
+    data.highPassFc = std::isfinite(message.hpffc()) ? message.hpffc() : reported_.highPassFc;
+    data.lowPassFc = std::isfinite(message.lpffc()) ? message.lpffc() : reported_.lowPassFc;
     data.position = *position;
     data.state = *state;
     data.speed = message.speedenum();
     data.direction = message.directionenum();
+    reported_ = data;
     looperInterface_.looperDataChanged(data);
 }
 

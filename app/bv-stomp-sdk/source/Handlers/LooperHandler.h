@@ -16,8 +16,9 @@ class ServerComm;
 class LooperInterface;
 
 // The worker-side half of the looper area: turns LooperInterface requests into LooperMessage
-// requests and the device's looper events into LooperInterface signals. It keeps no looper
-// state; the device is the only owner of it.
+// requests and the device's looper events into LooperInterface signals. The device is the only
+// owner of the looper's state; the handler remembers only the volume and filters it last
+// reported, for a report that brings one of them as no number.
 //
 // The application speaks a volume position from 0 to 1, the device decibels; the two meet
 // through the "t10" taper (gain = (81^p - 1) / 80), positions clamped to 0.000001 .. 1.
@@ -58,6 +59,8 @@ private:
     ServerComm& serverComm_;
     LooperInterface& looperInterface_;
     [[maybe_unused]] ModelRefs modelRefs_;
+    // Full volume until the first report, as the application assumes.
+    LooperData reported_;
 };
 
 } // namespace vlx

@@ -1,6 +1,7 @@
 #include "source/Handlers/MixerHandler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -378,7 +379,12 @@ void MixerHandler::handleChannelDisplayStateChanged(const ChannelDisplayStateCha
             VLX_LOG_WARN("Dropped the state of unknown mixer channel %u.", record.idenum());
             continue;
         }
-        const ChannelState state = fromWire(*id, record);
+        ChannelState state = fromWire(*id, record);
+        if (!std::isfinite(state.faderLevel)) {
+            // Refused alone by the report check, which logged it: the channel keeps its level and
+            // takes the rest of its state.
+            state.faderLevel = channels_[static_cast<std::uint32_t>(state.id)].faderLevel;
+        }
         if (echoCandidate) {
             const auto match = std::find_if(pendingChannelStates_.begin(), pendingChannelStates_.end(),
                                             [&](const ChannelState& pending) { return sameEcho(pending, state); });

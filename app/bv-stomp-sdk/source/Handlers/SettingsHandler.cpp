@@ -10,7 +10,6 @@
 #include "source/Handlers/HandlerFrame.h"
 #include "source/Interfaces/SettingsInterface.h"
 #include "source/Models/CurrentPresetModel.h"
-#include "source/Models/OutsideValues.h"
 
 namespace vlx {
 namespace {
@@ -19,6 +18,9 @@ constexpr const char* kTag = "SettingsHandler";
 constexpr const char* kSdCardMountPath = "/run/mount/sdcard/";
 // TapButton's answer while no interval is known.
 constexpr float kNoTapInterval = -1.0f;
+// A tapped tempo is held to this range; a tempo set or reported otherwise is taken as it is.
+constexpr float kMinTapBpm = 40.0f;
+constexpr float kMaxTapBpm = 300.0f;
 
 template <typename Enum> std::uint32_t wire(Enum value) {
     return static_cast<std::uint32_t>(value);
@@ -156,10 +158,10 @@ bool SettingsHandler::tempoButtonTap() {
         return false;
     }
     float bpm = static_cast<float>(60.0 / static_cast<double>(interval));
-    if (bpm > outsidevalues::kMaxTempoBpm) {
-        bpm = outsidevalues::kMaxTempoBpm;
-    } else if (bpm < outsidevalues::kMinTempoBpm) {
-        bpm = outsidevalues::kMinTempoBpm;
+    if (bpm > kMaxTapBpm) {
+        bpm = kMaxTapBpm;
+    } else if (bpm < kMinTapBpm) {
+        bpm = kMinTapBpm;
     }
     return setTapTempoBpm(bpm);
 }

@@ -5,6 +5,7 @@
 // of settings and group responses; the rest of the handler is in SettingsHandler.cpp.
 #include "source/Handlers/SettingsHandler.h"
 
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -27,8 +28,15 @@ template <typename T> struct HasValidRange<T, std::void_t<decltype(validRange(T{
 
 // Raises `changed` with the `value` of a one-value settings message, converted to the signal's
 // type. An enumeration that declares its valid range is checked: a number outside it is logged
-// and not reported. Every other enumeration is taken from its number unchecked.
+// and not reported. Every other enumeration is taken from its number unchecked. A value that is
+// not finite is not reported: the report check let it through in a group, whose other settings
+// apply, and logged its refusal; the setting keeps its previous state.
 template <typename T, typename ValueMessage> void emitValue(Signal<void(T)>& changed, const ValueMessage& message) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(message.value())) {
+            return;
+        }
+    }
     if constexpr (HasValidRange<T>::value) {
         const auto range = validRange(T{});
         const auto value = static_cast<std::int64_t>(message.value());

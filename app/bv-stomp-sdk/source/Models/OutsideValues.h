@@ -10,12 +10,13 @@
 //   follows.
 // - A preset level is a linear gain: outside 0 to kMaxPresetLevel it is refused, like a value
 //   that is not finite.
-// - Every other number of a device report is held to the range its field has (the table in
-//   ReportNumbers.cpp): clamped into it, a non-number refused.
+// - Every other number of a device report must be a number; the few fields with a range of
+//   their own (the table in ReportNumbers.cpp) are clamped into it.
 //
 // Free functions over the records they are given; they read the translator under its own lock
 // and may run on any thread.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,10 +39,6 @@ namespace vlx::outsidevalues {
 // +12 dB: far above any level the device's own presets use, and below anything that would
 // only be a fault.
 inline constexpr float kMaxPresetLevel = 4.0f;
-
-// The device's tempo range; a tapped tempo is limited to it as well.
-inline constexpr float kMinTempoBpm = 40.0f;
-inline constexpr float kMaxTempoBpm = 300.0f;
 
 enum class Verdict { Kept, Clamped, Refused };
 
@@ -72,16 +69,23 @@ std::optional<std::string> checkPresetNumbers(const nlohmann::json& preset);
 std::optional<std::string> checkPresetDocument(nlohmann::json& preset, const CddAcdTranslator& translator,
                                                int& clamped);
 
+// Where checkReportNumbers writes its lines besides the SDK's log (one line each).
+using ReportLog = std::function<void(const std::string&)>;
+
 // Checks every floating number of a device report (an envelope as decoded, or any message in
-// it), and the whole numbers its table names, in place, each against the range of its field:
-// - outside the range: clamped, one warning per value;
-// - not finite: refused with one error line. Inside an element of a list of records (a repeated
-//   message field, not a map) only that record is removed, the others stay in their order;
-//   anywhere else the whole report is refused.
-// Kept: nothing changed; Clamped: a value was clamped or a record removed; Refused: the caller
-// drops the report, and whatever the report would have set keeps its previous value.
-// Unset fields read as their default (0) and are held to the range like sent ones; an unset
-// member of a oneof is left unset.
-Verdict checkReportNumbers(google::protobuf::Message& report);
+// it) in place:
+// - outside the range its table gives the field: clamped, one warning per value;
+// - not finite (for the looper volume, whose conversion reads infinities: a NaN): refused with
+//   one error line. Inside a report whose fields are values of their own (a settings group,
+//   the looper data, a mixer channel's state) only that value is refused: the number is left in
+//   place and the receiver, which passes over a number that is not finite, keeps that value's
+//   previous state. Otherwise, inside an element of a list of records (a repeated message
+//   field, not a map) only that record is removed, the others stay in their order; anywhere
+//   else the whole report is refused.
+// Kept: nothing changed; Clamped: a value was clamped or refused alone, or a record removed;
+// Refused: the caller drops the report, and whatever the report would have set keeps its
+// previous value. Unset fields read as their default (0) and are held to the range like sent
+// ones; an unset member of a oneof is left unset. Each line goes to the SDK's log and to `log`.
+Verdict checkReportNumbers(google::protobuf::Message& report, const ReportLog& log = {});
 
 } // namespace vlx::outsidevalues

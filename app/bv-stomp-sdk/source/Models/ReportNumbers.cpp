@@ -1,13 +1,13 @@
-// The range of every floating field a device report carries, and the one walk that holds a
-// decoded report to them (declared in OutsideValues.h).
+// The floating fields of device reports that have a range or a reading of their own, the
+// reports whose fields are values of their own, and the one walk that holds a decoded report to
+// them (declared in OutsideValues.h).
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <google/protobuf/descriptor.h>
@@ -26,12 +26,11 @@ using google::protobuf::Message;
 using google::protobuf::Reflection;
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
-constexpr float kMaxSumOfSquares = 1e14f;
-constexpr float kMaxSongBpm = 1000.0f;
 
 enum class Owner {
-    Table,   // clamped into [low, high] here
-    Handler, // range known only to the handler (checked there, with its own log line)
+    Table,      // clamped into [low, high] here
+    Handler,    // range known only to the handler (checked there, with its own log line)
+    Conversion, // the handler's conversion reads every number but a NaN (infinities included)
 };
 
 struct NumberRule {
@@ -42,46 +41,64 @@ struct NumberRule {
     Owner owner = Owner::Table;
 };
 
-// A floating field of a report without a row must only be finite; an unsigned field without a
-// row is left to its handler (enumerations, slots). Rows whose range is not the device's own
-// stated one say where it comes from.
+// A floating field of a report without a row must only be finite. A field the device's
+// protocol passes on as received (the master and fader levels, the meter sums, the tempos, the
+// brightness, the tuner's cents, the pedal auto-off time) has no row: a range here would
+// overrule what the receiving side does with the value.
 constexpr NumberRule kNumberRules[] = {
     // Normalised levels, 0 the minimum and 1 the maximum.
-    {"MasterLevelInfoChanged", "masterLevel", 0.0f, 1.0f},
     {"GlobalEqDisplayInfoChanged.BandLevelsEntry", "value", 0.0f, 1.0f},
     {"GlobalEqDisplayInfoChanged", "overallGain", 0.0f, 1.0f},
-    // The fader's scale is the device's own: a bound that holds for a normalised level, a
-    // percentage and a level in dB alike.
-    {"ChannelDisplayState", "faderLevel", -100.0f, 100.0f},
-    // Running sums of squared samples: 2^32 blocks (the block counter's whole range) of 32
-    // samples at 24 dB over full scale stay below the sanity bound.
-    {"ChannelDisplayData", "sumSquaresL", 0.0f, kMaxSumOfSquares},
-    {"ChannelDisplayData", "sumSquaresR", 0.0f, kMaxSumOfSquares},
-    // The tap tempo, wherever it travels (its own member and the footswitch settings group).
-    {"GlobalSettingsMessage.TapTempoBpm", "value", kMinTempoBpm, kMaxTempoBpm},
-    {"CurrentBPMResponse", "bpm", kMinTempoBpm, kMaxTempoBpm},
-    // A song's tempo (0 is what an absent one reads as); the ceiling is a sanity bound. The song
-    // records carry it as a whole number.
-    {"SongBpmResponse", "songBpm", 0.0f, kMaxSongBpm},
-    {"SongListRecord", "songBpm", 0.0f, kMaxSongBpm},
-    {"SongChangedRecord", "songBpm", 0.0f, kMaxSongBpm},
-    // A fraction of full brightness.
-    {"GlobalSettingsMessage.DisplayBrightnessLevel", "value", 0.0f, 1.0f},
-    // Milliseconds; an hour is a sanity bound.
-    {"ExpAutoOffTimeSet", "expAutoOffTimeMS", 0.0f, 3600000.0f},
-    // The deviation from the detected note, in cents: past a semitone it is another note.
-    {"TunerNoteStatus", "midiCents", -100.0f, 100.0f},
+    // Decibels into a volume position: -inf is the lowest position, +inf the highest.
+    {"LooperDataChanged", "voldB", 0.0f, 0.0f, Owner::Conversion},
     // A control's range comes from its unit's descriptor; a preset level has its own rule.
     {"ParameterChanged", "floatVal", 0.0f, 0.0f, Owner::Handler},
     {"PresetLevelChanged", "presetLevel", 0.0f, 0.0f, Owner::Handler},
 };
 
+// Reports whose fields are values of their own: a non-number in one of them costs that value
+// only (see checkReportNumbers).
+constexpr const char* kSeparateValues[] = {
+    "GlobalSettingsMessage.UserPreferences",
+    "GlobalSettingsMessage.FootswitchSettings",
+    "GlobalSettingsMessage.InputSettings",
+    "GlobalSettingsMessage.OutputSettings",
+    "GlobalSettingsMessage.ExpressionControlSettings",
+    "GlobalSettingsMessage.UsbSettings",
+    "GlobalSettingsMessage.MidiSettings",
+    "GlobalSettingsMessage.WifiSettings",
+    "GlobalSettingsMessage.BluetoothSettings",
+    "GlobalSettingsMessage.InternalSettings",
+    "LooperDataChanged",
+    "ChannelDisplayState",
+};
+
+const Descriptor* messageType(const char* name) {
+    const Descriptor* type = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(name);
+    if (type == nullptr) {
+        VLX_LOG_ERROR("Report number rule names no message: %s", name);
+    }
+    return type;
+}
+
+bool holdsSeparateValues(const Descriptor* type) {
+    static const auto types = [] {
+        std::unordered_set<const Descriptor*> found;
+        for (const char* name : kSeparateValues) {
+            if (const Descriptor* type = messageType(name)) {
+                found.insert(type);
+            }
+        }
+        return found;
+    }();
+    return types.count(type) != 0;
+}
+
 const NumberRule* ruleOf(const FieldDescriptor* field) {
     static const auto rules = [] {
         std::unordered_map<const FieldDescriptor*, const NumberRule*> byField;
-        const auto* pool = google::protobuf::DescriptorPool::generated_pool();
         for (const NumberRule& rule : kNumberRules) {
-            const Descriptor* type = pool->FindMessageTypeByName(rule.message);
+            const Descriptor* type = messageType(rule.message);
             const FieldDescriptor* found = type != nullptr ? type->FindFieldByName(rule.field) : nullptr;
             if (found == nullptr) {
                 VLX_LOG_ERROR("Report number rule names no field: %s.%s", rule.message, rule.field);
@@ -135,8 +152,12 @@ std::string describe(const std::vector<Step>& path) {
     return text;
 }
 
+enum class Severity { Warning, Error };
+
 class Walk {
 public:
+    explicit Walk(const ReportLog& log) : log_(log) {}
+
     Verdict message(Message& message) {
         const Descriptor* type = message.GetDescriptor();
         const Reflection* reflection = message.GetReflection();
@@ -146,10 +167,17 @@ public:
             Verdict fieldVerdict = Verdict::Kept;
             if (isFloating(field)) {
                 fieldVerdict = numbers(message, *reflection, field);
-            } else if (field->cpp_type() == FieldDescriptor::CPPTYPE_UINT32 && !field->is_repeated()) {
-                fieldVerdict = wholeNumber(message, *reflection, field);
             } else if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
                 fieldVerdict = members(message, *reflection, field);
+            }
+            if (fieldVerdict == Verdict::Refused && holdsSeparateValues(type)) {
+                // The number stays where it is: the receiver of such a report passes over a
+                // value that is not finite, and the value keeps its previous state.
+                tell(Severity::Error,
+                     formatString("Reported number refused, %s; that value is dropped, the rest of the report applies.",
+                                  refusal_.c_str()));
+                verdict = Verdict::Clamped;
+                continue;
             }
             if (fieldVerdict == Verdict::Refused) {
                 return Verdict::Refused;
@@ -163,6 +191,18 @@ public:
 
     // The refusal that ended the walk, for the caller's log line.
     const std::string& refusal() const { return refusal_; }
+
+    // One line to the SDK's log and to the caller's.
+    void tell(Severity severity, const std::string& line) const {
+        if (severity == Severity::Error) {
+            VLX_LOG_ERROR("%s", line.c_str());
+        } else {
+            VLX_LOG_WARN("%s", line.c_str());
+        }
+        if (log_) {
+            log_(line);
+        }
+    }
 
 private:
     Verdict numbers(Message& message, const Reflection& reflection, const FieldDescriptor* field) {
@@ -210,6 +250,14 @@ private:
         }
         path_.push_back({field, element});
         Verdict verdict = Verdict::Kept;
+        if (rule != nullptr && rule->owner == Owner::Conversion) {
+            if (std::isnan(value)) {
+                refusal_ = formatString("not a number: %s = %g", describe(path_).c_str(), value);
+                verdict = Verdict::Refused;
+            }
+            path_.pop_back();
+            return verdict;
+        }
         const bool fits = std::isfinite(value) &&
                           (field->cpp_type() == FieldDescriptor::CPPTYPE_DOUBLE || std::fabs(value) <= kFloatMax);
         if (!fits) {
@@ -217,34 +265,13 @@ private:
             verdict = Verdict::Refused;
         } else if (rule != nullptr && (value < rule->low || value > rule->high)) {
             const double clamped = value < rule->low ? rule->low : rule->high;
-            VLX_LOG_WARN("Reported number outside its range, clamped: %s = %g, kept as %g", describe(path_).c_str(),
-                         value, clamped);
+            tell(Severity::Warning, formatString("Reported number outside its range, clamped: %s = %g, kept as %g",
+                                                 describe(path_).c_str(), value, clamped));
             value = clamped;
             verdict = Verdict::Clamped;
         }
         path_.pop_back();
         return verdict;
-    }
-
-    // A whole number cannot be a non-number: only its range is held.
-    Verdict wholeNumber(Message& message, const Reflection& reflection, const FieldDescriptor* field) {
-        const NumberRule* rule = ruleOf(field);
-        if (rule == nullptr || rule->owner != Owner::Table ||
-            (field->real_containing_oneof() != nullptr && !reflection.HasField(message, field))) {
-            return Verdict::Kept;
-        }
-        const std::uint32_t value = reflection.GetUInt32(message, field);
-        const double clamped =
-            std::clamp(static_cast<double>(value), static_cast<double>(rule->low), static_cast<double>(rule->high));
-        if (clamped == static_cast<double>(value)) {
-            return Verdict::Kept;
-        }
-        path_.push_back({field, -1});
-        VLX_LOG_WARN("Reported number outside its range, clamped: %s = %u, kept as %g", describe(path_).c_str(),
-                     static_cast<unsigned>(value), clamped);
-        path_.pop_back();
-        reflection.SetUInt32(&message, field, static_cast<std::uint32_t>(clamped));
-        return Verdict::Clamped;
     }
 
     Verdict members(Message& message, const Reflection& reflection, const FieldDescriptor* field) {
@@ -272,7 +299,8 @@ private:
                 return checked;
             }
             if (checked == Verdict::Refused) {
-                VLX_LOG_ERROR("Reported number refused, %s; the record is dropped.", refusal_.c_str());
+                tell(Severity::Error,
+                     formatString("Reported number refused, %s; the record is dropped.", refusal_.c_str()));
                 const int last = reflection.FieldSize(message, field) - 1;
                 for (int later = element; later < last; ++later) {
                     reflection.SwapElements(&message, field, later, later + 1);
@@ -289,17 +317,19 @@ private:
         return verdict;
     }
 
+    const ReportLog& log_;
     std::vector<Step> path_;
     std::string refusal_;
 };
 
 } // namespace
 
-Verdict checkReportNumbers(Message& report) {
-    Walk walk;
+Verdict checkReportNumbers(Message& report, const ReportLog& log) {
+    Walk walk(log);
     const Verdict verdict = walk.message(report);
     if (verdict == Verdict::Refused) {
-        VLX_LOG_ERROR("Reported number refused, %s; the report is dropped.", walk.refusal().c_str());
+        walk.tell(Severity::Error,
+                  formatString("Reported number refused, %s; the report is dropped.", walk.refusal().c_str()));
     }
     return verdict;
 }
