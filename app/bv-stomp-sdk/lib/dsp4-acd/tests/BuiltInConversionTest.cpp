@@ -19,12 +19,25 @@
 namespace {
 
 // Defaults that a tapered display map gives back only within float rounding (a cutoff's t20
-// taper, an LFO rate's t50 display from 0.01 Hz, a rate or time whose range starts off zero).
-const std::set<std::string> kRoundedDefaults{"ACD_GuitarSynthLite.lpffc",         "ACD_WaveMorphSynth.lpffc",
-                                             "ACD_WaveMorphSynth.ratehz",         "ACD_GuitarSynth.lpffc",
-                                             "ACD_CloudReverb.ratehz",            "ACD_DynamicDelay.releaseseconds",
-                                             "ACD_ElectricMistress.ratehz",       "ACD_VelmarLargeModulatedHall.ratehz",
-                                             "ACD_VelmarSmallModulatedHall.ratehz"};
+// taper, an LFO rate's t50 display from 0.01 Hz, a rate or time whose range starts off zero, the
+// tapered rates, times and resonance of the derived layouts).
+const std::set<std::string> kRoundedDefaults{"ACD_GuitarSynthLite.lpffc",
+                                             "ACD_WaveMorphSynth.lpffc",
+                                             "ACD_WaveMorphSynth.ratehz",
+                                             "ACD_GuitarSynth.lpffc",
+                                             "ACD_CloudReverb.ratehz",
+                                             "ACD_DynamicDelay.releaseseconds",
+                                             "ACD_ElectricMistress.ratehz",
+                                             "ACD_VelmarLargeModulatedHall.ratehz",
+                                             "ACD_VelmarSmallModulatedHall.ratehz",
+                                             "ACD_AutoSwellDelay.swell",
+                                             "ACD_Chorus_CE5Mono.rate",
+                                             "ACD_Chorus_CE5Stereo.rate",
+                                             "ACD_CompressorSimpleSoftKnee.attacktime",
+                                             "ACD_CompressorSimpleSoftKnee.releasetime",
+                                             "ACD_KdzFlanger.speed",
+                                             "ACD_StepFilter.resonance",
+                                             "ACD_VolumeSwell.swelltime"};
 
 const CddAcdTranslator& builtInCatalogue() {
     static const CddAcdTranslator catalogue(acd::cddDocuments(), acd::acdDocuments());

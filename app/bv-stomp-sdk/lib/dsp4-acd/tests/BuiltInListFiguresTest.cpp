@@ -100,6 +100,21 @@ std::map<std::string, std::size_t> tally(const BuiltInTexts& texts) {
             }
             count[type + " with acdMap and displayMap"] +=
                 element.contains("acdMap") && element.contains("displayMap") ? 1 : 0;
+            if (element.contains("displayMap")) {
+                const json& map = element.at("displayMap");
+                for (const char* key : {"step", "taper", "units", "precision"}) {
+                    const json& value = map.at(key);
+                    ++count[std::string("displayMap ") + key + "=" +
+                            (value.is_string() ? value.get<std::string>() : value.dump())];
+                }
+            }
+            if (type == "2PositionToggle") {
+                json items = json::array();
+                for (const json& item : element.value("displayListItems", json::array())) {
+                    items.push_back(item.at("name32"));
+                }
+                count["2PositionToggle showing Off, On"] += items == offOn ? 1 : 0;
+            }
         }
         for (const std::string& type : types) {
             ++count["documents with displayType=" + type];
@@ -223,12 +238,15 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"displayType=knob", 2209},
         {"documents with displayType=knob", 363},
         {"knob over continuous", 2209},
-        // 622 maps (637 less the nodes' 15) and 14 reversed or rescaled ranges, 5 of them with a
-        // map: the layouts give 606 maps and 10 such ranges (3 with a map). A derived knob takes a
-        // map where its id names its unit, where it is a delay time (in ms, as the written delays
-        // show theirs) and where we chose one in the unit its documentation gives the range in;
-        // no documentation tells which other knobs the device maps, nor which it rescales.
-        {"knob with displayMap", 606},
+        // 622 maps (637 less the nodes' 15), as the device's, and 14 reversed or rescaled ranges,
+        // 5 of them with a map: the layouts give 10 such ranges (3 with a map), each one a unit's
+        // documentation gives; no documentation tells which other knobs the device rescales. A
+        // derived knob takes a map where its id names its unit, where it is a delay time (in ms,
+        // as the written delays show theirs) and where we chose one in the unit its documentation
+        // gives the range in (rates and cutoffs in Hz, release times in ms, swell and rise times
+        // in seconds, the stereo flanger's phase in degrees, the boost's gain and the step
+        // filter's resonance as plain numbers).
+        {"knob with displayMap", 622},
         {"knob with acdMap", 10},
         {"knob with acdMap and displayMap", 3},
         // Lists: 1088 in 269 documents over list 1011, discrete 76 and string 1. The pan source
@@ -245,17 +263,23 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"multi with acdListMap", 99},
         // Two-position switches: 702 in 372 documents over bool 604 (613 less the nodes' 9), list
         // 64, discrete 33 and continuous 1; the pan source is no switch now (701, discrete 32).
-        // Every switch should carry its two entries and 103 a map: 23 written switches (the
-        // MarkIIC amps' five or six each and the triple chorus's stereo switch) carry none,
-        // and 79 carry a map; no documentation gives the entries or maps of the others.
+        // Every switch carries its two entries; 103 should carry a map, 79 do: the spillover
+        // switches and every map a unit's documentation gives (the other 24 are six more
+        // inverted bool switches and maps no documentation names).
         {"displayType=2PositionToggle", 701},
         {"documents with displayType=2PositionToggle", 372},
         {"2PositionToggle over bool", 604},
         {"2PositionToggle over list", 64},
         {"2PositionToggle over discrete", 32},
         {"2PositionToggle over continuous", 1},
-        {"2PositionToggle with displayListItems", 678},
+        {"2PositionToggle with displayListItems", 701},
         {"2PositionToggle with acdListMap", 79},
+        // 655 show "Off" and "On" (664 less the nodes' 9): the layouts give 663. A switch whose
+        // documentation names what its positions select shows those names (the MicroTron's
+        // direction and range, the Memory Man's chorus and vibrato, the LoFi's shapers, the
+        // Marrek's parallel and series stages); the others switch a named feature off and on,
+        // and no documentation tells which eight of them the device names otherwise.
+        {"2PositionToggle showing Off, On", 663},
         // Cabinet selectors: the reader supplies their lists and ids.
         {"displayType=cab", 134},
         {"documents with displayType=cab", 67},
@@ -270,7 +294,10 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"slider over continuous", 121},
         {"slider with displayMap", 105},
         // Three-position switches: 28 in 21 documents, all with their entries; 22 should carry a
-        // map, 15 do (a derived switch maps a range that does not start at 0).
+        // map, 15 do: every map a unit's documentation gives (the reversed freeze, panner and
+        // shape switches, the reordered freeze mode and arpeggiator direction, and the freeze
+        // switches and pitch-shifter resolution whose maps are stated as they stand); no
+        // documentation reorders the others.
         {"displayType=3PositionToggle", 28},
         {"documents with displayType=3PositionToggle", 21},
         {"3PositionToggle over discrete", 24},
@@ -291,18 +318,64 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"meter over continuous", 2},
         {"meter with displayMap", 1},
         // The keys over all elements: 743 maps, 1019 lists, 241 list maps and 14 knob maps in the
-        // 382 documents (728 maps and 1010 lists less the nodes'), missed as told above.
-        {"elements with displayMap", 712},
-        {"elements with displayListItems", 987},
+        // 382 documents (728 maps and 1010 lists less the nodes'); the list maps and knob maps
+        // are missed as told above.
+        {"elements with displayMap", 728},
+        {"elements with displayListItems", 1010},
         {"elements with acdListMap", 193},
         {"elements with acdMap", 10},
         {"elements with cabIds", 0},
+        // The values of the display maps, less the nodes' 15 (step 1, taper "t50", precision 0,
+        // 12 of them without units and 3 in Hz), with the device's figure where the layouts miss
+        // it. No unit's documentation gives the steps, tapers or decimals of the maps the device
+        // writes beyond the stated ones, nor which of them it writes without units or in
+        // "Percent": a derived map takes its step and decimals from its range, the straight line
+        // (a chosen wide range of times or rates a taper that gives its low end more travel) and
+        // the unit its documentation gives the range in.
+        {"displayMap step=1", 317},   // the device's 313
+        {"displayMap step=100", 209}, // the device's 211
+        {"displayMap step=0.1", 164}, // the device's 163
+        {"displayMap step=0.05", 14},
+        {"displayMap step=10", 7},    // the device's 13
+        {"displayMap step=0.01", 15}, // the device's 12
+        {"displayMap step=25", 1},
+        {"displayMap step=-1", 1},
+        {"displayMap taper=t50", 705}, // the device's 693
+        {"displayMap taper=t20", 11},  // the device's 13
+        {"displayMap taper=t5", 1},    // the device's 8
+        {"displayMap taper=t20r", 3},  // the device's 5
+        {"displayMap taper=t30", 4},
+        {"displayMap taper=t10", 2}, // the device's 3
+        {"displayMap taper=t25", 2},
+        {"displayMap units=Hz", 473}, // the device's 472
+        {"displayMap units=dB", 135}, // the device's 133
+        {"displayMap units=ms", 61},  // the device's 62
+        {"displayMap units=", 23},    // the device's 27
+        {"displayMap units=semi", 18},
+        {"displayMap units=cents", 6},
+        {"displayMap units=Q", 6},       // the device's 3
+        {"displayMap units=Percent", 0}, // the device's 2
+        {"displayMap units=db", 2},
+        {"displayMap units=s", 2}, // the device's 1
+        {"displayMap units=degrees", 1},
+        {"displayMap units=Sec", 1},
+        {"displayMap precision=0", 543}, // the device's 547
+        {"displayMap precision=1", 153}, // the device's 152
+        {"displayMap precision=2", 32},  // the device's 29
     };
     expectFigures(count, figures);
     // Every element names a control of its descriptor; a switch's list has two entries, a
-    // three-position switch's three, and the stepped knobs have 3, 4, 6 or 10 positions.
+    // three-position switch's three, the stepped knobs have 3, 4, 6 or 10 positions, and a slider
+    // in dB shows its control's own range (a band of -12 to 12 dB is no scale of 0 to 100 dB).
     for (const auto& [what, elements] : count) {
         EXPECT_EQ(what.find(" over no control"), std::string::npos) << elements << " elements: " << what;
+    }
+    std::map<std::string, const json*> parameters;
+    for (const json& descriptor : texts.descriptors) {
+        for (const json& parameter : descriptor.at("parameters")) {
+            parameters[descriptor.at("VelmarId").get<std::string>() + " " +
+                       parameter.at("controlId").get<std::string>()] = &parameter;
+        }
     }
     std::set<std::size_t> positions;
     for (const json& description : texts.descriptions) {
@@ -310,7 +383,13 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
             const std::string what = description.at("velmarId").get<std::string>() + " " +
                                      element.at("controlId").get<std::string>();
             const std::size_t entries = element.value("displayListItems", json::array()).size();
-            if (element.at("displayType") == "2PositionToggle" && entries != 0) {
+            if (element.at("displayType") == "slider" && element.contains("displayMap") &&
+                element.at("displayMap").at("units") == "dB") {
+                const json& parameter = *parameters.at(what);
+                EXPECT_EQ(element.at("displayMap").at("min"), parameter.at("min")) << what;
+                EXPECT_EQ(element.at("displayMap").at("max"), parameter.at("max")) << what;
+            }
+            if (element.at("displayType") == "2PositionToggle") {
                 EXPECT_EQ(entries, 2u) << what;
             } else if (element.at("displayType") == "3PositionToggle") {
                 EXPECT_EQ(entries, 3u) << what;
