@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 
 #include "Core/DisplayIndexSelection.h"
+#include "Core/ReportedSlot.h"
 
 SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* songs,
                                      std::unique_ptr<LoadWaitTimer> waitTimer)
@@ -14,7 +15,11 @@ SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* s
     QQmlEngine::setObjectOwnership(&selectedSetlists_, QQmlEngine::CppOwnership);
 
     setlists_->subscribeSetlistSongsReceived(this, [this](SlotNumber setlistSlot, const vlx::SetlistSongList&) {
-        setIndex(static_cast<int>(setlistSlot) - 1);
+        const std::optional<int> row = rowOfReportedSlot("SetlistSongsReceived", setlistSlot, setlistList_.rowCount());
+        if (!row) {
+            return;
+        }
+        setIndex(*row);
         Q_EMIT currSetlistChanged();
     });
     setlists_->subscribeSetlistAdded(this, [this](const QString&) {
@@ -22,8 +27,14 @@ SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* s
         selectSetlist(setlistList_.rowCount() - 1);
     });
     setlists_->subscribeSetlistMoved(this, [this](SlotNumber fromSlot, SlotNumber toSlot) {
-        const int from = static_cast<int>(fromSlot) - 1;
-        const int to = static_cast<int>(toSlot) - 1;
+        // The list model has logged a move outside the list already.
+        const std::optional<int> fromRow = rowOfSlot(fromSlot, setlistList_.rowCount());
+        const std::optional<int> toRow = rowOfSlot(toSlot, setlistList_.rowCount());
+        if (!fromRow || !toRow) {
+            return;
+        }
+        const int from = *fromRow;
+        const int to = *toRow;
         selectedSetlists_.followMove(from, to);
         Q_EMIT setlistMoved(from, to);
         setIndex(indexAfterMove(currSetlistIndex_, from, to));
