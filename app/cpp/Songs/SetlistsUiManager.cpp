@@ -97,8 +97,9 @@ void SetlistsUiManager::loadSetlistAndSong(uint setlistSlot, uint songSlot, bool
     if (currSetlist_.isWaiting()) {
         return;
     }
-    currSetlist_.prepareSongSelection(static_cast<int>(songSlot) - 1, forceFirstSongPresetLoading);
-    selectSetlist(static_cast<int>(setlistSlot) - 1);
+    // Rows of slots computed without overflow; a row outside its list selects nothing.
+    currSetlist_.prepareSongSelection(static_cast<int>(songSlot - 1u), forceFirstSongPresetLoading);
+    selectSetlist(static_cast<int>(setlistSlot - 1u));
 }
 
 void SetlistsUiManager::loadSelectedSongAndItsFirstPreset() {
@@ -141,15 +142,19 @@ void SetlistsUiManager::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {
     }
     const uint setlistSlot = loadedPresetInfo.setlistSlot;
     const uint setlistSongSlot = loadedPresetInfo.setlistSongSlot;
-    if (setlistSlot == currSetlist_.slotNumber() &&
-        static_cast<int>(setlistSongSlot) == currSetlist_.currSongIndex() + 1) {
+    const bool inOpenSetlist = setlistSlot == currSetlist_.slotNumber();
+    if (inOpenSetlist && static_cast<int>(setlistSongSlot) == currSetlist_.currSongIndex() + 1) {
+        return;
+    }
+    // A song of the open setlist that it does not hold: nothing to select, and no song load to skip.
+    if (inOpenSetlist && !rowOfReportedSlot("PresetLoaded", setlistSongSlot, currSetlist_.songsModel()->rowCount())) {
         return;
     }
     if (setlistSlot != 0) {
         // The device has loaded the preset already.
         currSetlist_.skipNextPresetLoad();
     }
-    if (setlistSlot == currSetlist_.slotNumber()) {
+    if (inOpenSetlist) {
         currSetlist_.selectSongBySlot(static_cast<int>(setlistSongSlot));
     } else {
         loadSetlistAndSong(setlistSlot, setlistSongSlot, false);

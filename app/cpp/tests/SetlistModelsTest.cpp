@@ -196,6 +196,15 @@ TEST_F(SetlistsFixture, ReportedSlotsOutsideTheirListChangeNothing) {
         {"SetlistRemoved", 4, [this](uint32_t slot) { fire(service.subscribeSetlistRemoved_, slot); }},
         {"SetlistSongRemoved", 3,
          [this](uint32_t slot) { fire(service.subscribeSetlistSongRemoved_, removedSong(2, slot)); }},
+        {"PresetLoaded from the open setlist", 3,
+         [this](uint32_t slot) {
+             LoadedPresetInfo loaded;
+             loaded.tabType = vlx::TabType::Setlists;
+             loaded.sync = true;
+             loaded.setlistSlot = 2;
+             loaded.setlistSongSlot = slot;
+             manager.onPresetLoaded(loaded);
+         }},
         {"SetlistSongsReceived", 4,
          [this](uint32_t slot) {
              fire(service.subscribeSetlistSongsReceived_, slot, setlistSongs({4, 5}));
