@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "dsp4-math/DenormalFlushScope.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -256,6 +257,8 @@ void IRProcessor::runWorker() {
         slot = tailResultSlot_.load();
     }
     {
+        // On the worker's own thread, which the audio thread's scope does not reach.
+        const DenormalFlushScope flushDenormals;
         std::lock_guard<std::mutex> lock(tailMutex_);
         tail_->calc(workerInput_.data(), tailStorage_[slot].data());
     }

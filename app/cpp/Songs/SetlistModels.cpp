@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 
 #include "Core/DisplayIndexSelection.h"
+#include "Core/ReportedSlot.h"
 #include "Logging/AppLogger.h"
 #include "Songs/SongsManager.h"
 
@@ -49,13 +50,16 @@ SetlistListModel::SetlistListModel(ISetlistsManager* setlists, QObject* parent)
         Q_EMIT isEmptyChanged(isEmpty());
     });
     setlists_->subscribeSetlistRemoved(this, [this](SlotNumber slot) {
-        const int row = static_cast<int>(slot) - 1;
-        if (row >= 0 && row < names_.size()) {
-            beginRemoveRows(QModelIndex(), row, row);
-            names_.removeAt(row);
-            endRemoveRows();
-            announceDisplayIndexes(row);
+        // A slot outside the list removes nothing, so it neither goes on with a batch nor tells
+        // the setlists manager that a setlist went.
+        const std::optional<int> row = rowOfReportedSlot("SetlistRemoved", slot, names_.size());
+        if (!row) {
+            return;
         }
+        beginRemoveRows(QModelIndex(), *row, *row);
+        names_.removeAt(*row);
+        endRemoveRows();
+        announceDisplayIndexes(*row);
         if (!removalQueue_.empty()) {
             const int next = removalQueue_.back();
             removalQueue_.pop_back();
@@ -66,21 +70,19 @@ SetlistListModel::SetlistListModel(ISetlistsManager* setlists, QObject* parent)
     });
     setlists_->subscribeSetlistChanged(this, [this](const vlx::SetlistChangedList& changes) {
         for (const vlx::SetlistChangedListEntry& change : changes) {
-            const int row = static_cast<int>(change.setlistSlot) - 1;
-            if (row >= 0 && row < names_.size()) {
-                names_[row] = QString::fromStdString(change.setlistName);
-                Q_EMIT dataChanged(index(row), index(row), {static_cast<int>(Roles::NameRole)});
+            if (const std::optional<int> row = rowOfReportedSlot("SetlistChanged", change.setlistSlot, names_.size())) {
+                names_[*row] = QString::fromStdString(change.setlistName);
+                Q_EMIT dataChanged(index(*row), index(*row), {static_cast<int>(Roles::NameRole)});
             }
         }
     });
     setlists_->subscribeSetlistMoved(this, [this](SlotNumber fromSlot, SlotNumber toSlot) {
-        const int from = static_cast<int>(fromSlot) - 1;
-        const int to = static_cast<int>(toSlot) - 1;
-        if (from == to || from < 0 || to < 0 || from >= names_.size() || to >= names_.size()) {
+        const std::optional<ReportedMove> move = rowsOfReportedMove("SetlistMoved", fromSlot, toSlot, names_.size());
+        if (!move || move->from == move->to) {
             return;
         }
-        beginMoveRows(QModelIndex(), from, from, QModelIndex(), moveDestination(from, to));
-        names_.move(from, to);
+        beginMoveRows(QModelIndex(), move->from, move->from, QModelIndex(), moveDestination(move->from, move->to));
+        names_.move(move->from, move->to);
         endMoveRows();
         announceDisplayIndexes(0);
     });
@@ -255,38 +257,38 @@ void SetlistSongListModel::appendSong(const SetlistSongRow& row) {
 }
 
 void SetlistSongListModel::removeSongRow(uint slot) {
-    const int row = static_cast<int>(slot) - 1;
-    if (row < 0 || row >= rows_.size()) {
+    const std::optional<int> row = rowOfSlot(slot, rows_.size());
+    if (!row) {
         return;
     }
-    beginRemoveRows(QModelIndex(), row, row);
-    rows_.removeAt(row);
+    beginRemoveRows(QModelIndex(), *row, *row);
+    rows_.removeAt(*row);
     endRemoveRows();
-    if (row < rows_.size()) {
-        Q_EMIT dataChanged(index(row), index(rows_.size() - 1), {kDisplayIndexRole});
+    if (*row < rows_.size()) {
+        Q_EMIT dataChanged(index(*row), index(rows_.size() - 1), {kDisplayIndexRole});
     }
     Q_EMIT isEmptyChanged(isEmpty());
 }
 
 void SetlistSongListModel::moveSongRow(uint fromSlot, uint toSlot) {
-    const int from = static_cast<int>(fromSlot) - 1;
-    const int to = static_cast<int>(toSlot) - 1;
-    if (from == to || from < 0 || to < 0 || from >= rows_.size() || to >= rows_.size()) {
+    const std::optional<int> from = rowOfSlot(fromSlot, rows_.size());
+    const std::optional<int> to = rowOfSlot(toSlot, rows_.size());
+    if (!from || !to || *from == *to) {
         return;
     }
-    beginMoveRows(QModelIndex(), from, from, QModelIndex(), moveDestination(from, to));
-    rows_.move(from, to);
+    beginMoveRows(QModelIndex(), *from, *from, QModelIndex(), moveDestination(*from, *to));
+    rows_.move(*from, *to);
     endMoveRows();
     Q_EMIT dataChanged(index(0), index(rows_.size() - 1), {kDisplayIndexRole});
 }
 
 void SetlistSongListModel::replaceSongRow(uint slot, const SetlistSongRow& row) {
-    const int at = static_cast<int>(slot) - 1;
-    if (at < 0 || at >= rows_.size()) {
+    const std::optional<int> at = rowOfSlot(slot, rows_.size());
+    if (!at) {
         return;
     }
-    rows_[at] = row;
-    Q_EMIT dataChanged(index(at), index(at));
+    rows_[*at] = row;
+    Q_EMIT dataChanged(index(*at), index(*at));
 }
 
 // ---- SetlistModel -------------------------------------------------------------------------------
@@ -459,8 +461,12 @@ SetlistSongRow SetlistModel::rowForSong(uint songSlot) const {
     return {songSlot, songs->getListItemName(row), songs->getSongNotes(row)};
 }
 
+bool SetlistModel::isOpenSetlist(SlotNumber setlistSlot) const {
+    return setlistSlot != 0 && setlistSlot != kNoSetlist && setlistSlot == slotNumber_;
+}
+
 void SetlistModel::onSongsReceived(SlotNumber setlistSlot, const vlx::SetlistSongList& list) {
-    if (slotNumber_ == 0 || setlistSlot != slotNumber_) {
+    if (!isOpenSetlist(setlistSlot)) {
         return;
     }
     QList<SetlistSongRow> rows;
@@ -486,7 +492,7 @@ void SetlistModel::onSongsReceived(SlotNumber setlistSlot, const vlx::SetlistSon
 }
 
 void SetlistModel::onSongAdded(SlotNumber setlistSlot, SlotNumber songSlot) {
-    if (setlistSlot != slotNumber_) {
+    if (!isOpenSetlist(setlistSlot)) {
         return;
     }
     songsModel_.appendSong(rowForSong(songSlot));
@@ -503,23 +509,31 @@ void SetlistModel::onSongAdded(SlotNumber setlistSlot, SlotNumber songSlot) {
 }
 
 void SetlistModel::onSongMoved(SlotNumber setlistSlot, SlotNumber fromSlot, SlotNumber toSlot) {
-    if (setlistSlot != slotNumber_) {
+    if (!isOpenSetlist(setlistSlot)) {
+        return;
+    }
+    const std::optional<ReportedMove> move =
+        rowsOfReportedMove("SetlistSongMoved", fromSlot, toSlot, songsModel_.rowCount());
+    if (!move) {
         return;
     }
     songsModel_.moveSongRow(fromSlot, toSlot);
-    const int from = static_cast<int>(fromSlot) - 1;
-    const int to = static_cast<int>(toSlot) - 1;
-    songsSelection_.followMove(from, to);
-    Q_EMIT songMoved(from, to);
-    setCurrSongIndexQuietly(indexAfterMove(currSongIndex_, from, to), true);
+    songsSelection_.followMove(move->from, move->to);
+    Q_EMIT songMoved(move->from, move->to);
+    setCurrSongIndexQuietly(indexAfterMove(currSongIndex_, move->from, move->to), true);
 }
 
 void SetlistModel::onSongsRemoved(const vlx::SetlistSongRemovedList& entries) {
     for (const vlx::SetlistSongRemovedListEntry& entry : entries) {
-        if (entry.setlistSlot != slotNumber_) {
+        if (!isOpenSetlist(entry.setlistSlot)) {
             continue;
         }
-        const int removedRow = static_cast<int>(entry.setlistSongSlot) - 1;
+        const std::optional<int> removed =
+            rowOfReportedSlot("SetlistSongRemoved", entry.setlistSongSlot, songsModel_.rowCount());
+        if (!removed) {
+            continue;
+        }
+        const int removedRow = *removed;
         songsModel_.removeSongRow(entry.setlistSongSlot);
         songsSelection_.removeIndex(removedRow);
         int current = currSongIndex_;
@@ -559,7 +573,8 @@ void SetlistModel::onSongsRemoved(const vlx::SetlistSongRemovedList& entries) {
 
 void SetlistModel::onSongsChanged(const vlx::SetlistSongChangedList& entries) {
     for (const vlx::SetlistSongChangedListEntry& entry : entries) {
-        if (entry.setlistSlot == slotNumber_) {
+        if (isOpenSetlist(entry.setlistSlot) &&
+            rowOfReportedSlot("SetlistSongChanged", entry.setlistSongSlot, songsModel_.rowCount())) {
             songsModel_.replaceSongRow(entry.setlistSongSlot, rowForSong(entry.songSlot));
         }
     }

@@ -189,6 +189,8 @@ Q_SIGNALS:
 
 private:
     SetlistSongRow rowForSong(uint songSlot) const;
+    // Whether a song event names the open setlist (never so while none is open).
+    bool isOpenSetlist(SlotNumber setlistSlot) const;
     void onSongsReceived(SlotNumber setlistSlot, const vlx::SetlistSongList& songs);
     void onSongAdded(SlotNumber setlistSlot, SlotNumber songSlot);
     void onSongMoved(SlotNumber setlistSlot, SlotNumber fromSlot, SlotNumber toSlot);

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 
 #include "Core/DisplayIndexSelection.h"
+#include "Core/ReportedSlot.h"
 
 SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* songs,
                                      std::unique_ptr<LoadWaitTimer> waitTimer)
@@ -14,7 +15,11 @@ SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* s
     QQmlEngine::setObjectOwnership(&selectedSetlists_, QQmlEngine::CppOwnership);
 
     setlists_->subscribeSetlistSongsReceived(this, [this](SlotNumber setlistSlot, const vlx::SetlistSongList&) {
-        setIndex(static_cast<int>(setlistSlot) - 1);
+        const std::optional<int> row = rowOfReportedSlot("SetlistSongsReceived", setlistSlot, setlistList_.rowCount());
+        if (!row) {
+            return;
+        }
+        setIndex(*row);
         Q_EMIT currSetlistChanged();
     });
     setlists_->subscribeSetlistAdded(this, [this](const QString&) {
@@ -22,8 +27,14 @@ SetlistsUiManager::SetlistsUiManager(ISetlistsManager* setlists, SongsManager* s
         selectSetlist(setlistList_.rowCount() - 1);
     });
     setlists_->subscribeSetlistMoved(this, [this](SlotNumber fromSlot, SlotNumber toSlot) {
-        const int from = static_cast<int>(fromSlot) - 1;
-        const int to = static_cast<int>(toSlot) - 1;
+        // The list model has logged a move outside the list already.
+        const std::optional<int> fromRow = rowOfSlot(fromSlot, setlistList_.rowCount());
+        const std::optional<int> toRow = rowOfSlot(toSlot, setlistList_.rowCount());
+        if (!fromRow || !toRow) {
+            return;
+        }
+        const int from = *fromRow;
+        const int to = *toRow;
         selectedSetlists_.followMove(from, to);
         Q_EMIT setlistMoved(from, to);
         setIndex(indexAfterMove(currSetlistIndex_, from, to));
@@ -86,8 +97,9 @@ void SetlistsUiManager::loadSetlistAndSong(uint setlistSlot, uint songSlot, bool
     if (currSetlist_.isWaiting()) {
         return;
     }
-    currSetlist_.prepareSongSelection(static_cast<int>(songSlot) - 1, forceFirstSongPresetLoading);
-    selectSetlist(static_cast<int>(setlistSlot) - 1);
+    // Rows of slots computed without overflow; a row outside its list selects nothing.
+    currSetlist_.prepareSongSelection(static_cast<int>(songSlot - 1u), forceFirstSongPresetLoading);
+    selectSetlist(static_cast<int>(setlistSlot - 1u));
 }
 
 void SetlistsUiManager::loadSelectedSongAndItsFirstPreset() {
@@ -130,15 +142,19 @@ void SetlistsUiManager::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {
     }
     const uint setlistSlot = loadedPresetInfo.setlistSlot;
     const uint setlistSongSlot = loadedPresetInfo.setlistSongSlot;
-    if (setlistSlot == currSetlist_.slotNumber() &&
-        static_cast<int>(setlistSongSlot) == currSetlist_.currSongIndex() + 1) {
+    const bool inOpenSetlist = setlistSlot == currSetlist_.slotNumber();
+    if (inOpenSetlist && static_cast<int>(setlistSongSlot) == currSetlist_.currSongIndex() + 1) {
+        return;
+    }
+    // A song of the open setlist that it does not hold: nothing to select, and no song load to skip.
+    if (inOpenSetlist && !rowOfReportedSlot("PresetLoaded", setlistSongSlot, currSetlist_.songsModel()->rowCount())) {
         return;
     }
     if (setlistSlot != 0) {
         // The device has loaded the preset already.
         currSetlist_.skipNextPresetLoad();
     }
-    if (setlistSlot == currSetlist_.slotNumber()) {
+    if (inOpenSetlist) {
         currSetlist_.selectSongBySlot(static_cast<int>(setlistSongSlot));
     } else {
         loadSetlistAndSong(setlistSlot, setlistSongSlot, false);

@@ -1,5 +1,6 @@
 #include "UserIRs/UserIRListModel.h"
 
+#include "Core/ReportedSlot.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 UserIRListModel::UserIRListModel(QObject* parent, SnackbarMessageMailboxBackend& mailbox)
@@ -53,29 +54,30 @@ void UserIRListModel::appendName(const QString& name) {
     endInsertRows();
 }
 
-void UserIRListModel::moveSlot(unsigned int fromSlot, unsigned int toSlot) {
+bool UserIRListModel::moveSlot(unsigned int fromSlot, unsigned int toSlot) {
     // A slot outside the list would be the device's mistake; the list stays as it is.
-    const int from = static_cast<int>(fromSlot) - 1;
-    const int to = static_cast<int>(toSlot) - 1;
-    if (from < 0 || from >= names_.size() || to < 0 || to >= names_.size()) {
-        return;
+    const std::optional<ReportedMove> move = rowsOfReportedMove("UserIRMoved", fromSlot, toSlot, names_.size());
+    if (!move) {
+        return false;
     }
     beginListReset();
-    names_.move(from, to);
+    names_.move(move->from, move->to);
     endListReset();
+    return true;
 }
 
-void UserIRListModel::removeSlot(unsigned int slot) {
-    const int row = static_cast<int>(slot) - 1;
-    if (row < 0 || row >= names_.size()) {
-        return;
+bool UserIRListModel::removeSlot(unsigned int slot) {
+    const std::optional<int> row = rowOfReportedSlot("UserIRRemoved", slot, names_.size());
+    if (!row) {
+        return false;
     }
-    beginRemoveRows({}, row, row);
-    names_.removeAt(row);
+    beginRemoveRows({}, *row, *row);
+    names_.removeAt(*row);
     endRemoveRows();
     if (!names_.isEmpty()) {
         Q_EMIT dataChanged(index(0), index(names_.size() - 1), {static_cast<int>(Roles::Slot)});
     }
+    return true;
 }
 
 void UserIRListModel::startLoading(int count) {

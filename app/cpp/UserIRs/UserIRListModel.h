@@ -44,10 +44,12 @@ public:
 
     void resetNames(const vlx::UserIRList& list);
     void appendName(const QString& name);
-    // Inside a model reset, since the device's slots all shift.
-    void moveSlot(unsigned int fromSlot, unsigned int toSlot);
+    // Inside a model reset, since the device's slots all shift. False (logged, nothing changed)
+    // when either slot is outside the list.
+    bool moveSlot(unsigned int fromSlot, unsigned int toSlot);
     // Removes row slot - 1, then announces the renumbered "slot" role of every remaining row.
-    void removeSlot(unsigned int slot);
+    // False (logged, nothing changed) for a slot outside the list.
+    bool removeSlot(unsigned int slot);
 
     void startLoading(int count);
     void countLoaded();

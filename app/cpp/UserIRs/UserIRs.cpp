@@ -118,7 +118,9 @@ void UserIRs::removeSelected() {
 }
 
 void UserIRs::onRemoved(unsigned int slot) {
-    model_.removeSlot(slot);
+    if (!model_.removeSlot(slot)) {
+        return;
+    }
     const int row = static_cast<int>(slot) - 1;
     if (!selectedRows_.removeOne(row)) {
         return;
@@ -161,7 +163,11 @@ void UserIRs::requestMoveStep(unsigned int sourceSlot, unsigned int destinationS
 }
 
 void UserIRs::onMoved(unsigned int fromSlot, unsigned int toSlot) {
-    model_.moveSlot(fromSlot, toSlot);
+    if (!model_.moveSlot(fromSlot, toSlot)) {
+        // The device's answer does not fit the list: a multiple move cannot go on from it.
+        pendingMoves_ = 0;
+        return;
+    }
     const int from = static_cast<int>(fromSlot);
     const int targetRow = static_cast<int>(toSlot) - 1;
     for (int& row : selectedRows_) {

@@ -156,6 +156,86 @@ TEST_F(SetlistsFixture, MovesOutsideTheListAreRefusedWithALogRecord) {
     EXPECT_EQ(service.takeCalls(), (Calls{"moveSetlist 4 1", "moveSetlistSong 2 3 1"}));
 }
 
+// A slot the device reports outside its list changes nothing: not the list of setlists, not the
+// open setlist, its songs or its current song, and not either selection. Each is logged once.
+TEST_F(SetlistsFixture, ReportedSlotsOutsideTheirListChangeNothing) {
+    open(2, {1, 2, 3});
+    ASSERT_TRUE(setlist.setCurrSongIndex(1));
+    setlist.songsSelection()->addIndexToSelection(2);
+    manager.selectedSetlists()->addIndexToSelection(3);
+    service.takeCalls();
+    const auto state = [this] {
+        std::string text;
+        for (int row = 0; row < manager.setlistList()->rowCount(); ++row) {
+            text += manager.setlistList()->getListItemName(row).toStdString() + " ";
+        }
+        text += "| open " + std::to_string(manager.currSetlistIndex()) + " " + std::to_string(setlist.slotNumber()) +
+                " " + setlist.name().toStdString() + " | " + songRows() + " | current " +
+                std::to_string(setlist.currSongIndex());
+        for (const int row : setlist.songsSelection()->selectedIndices()) {
+            text += " s" + std::to_string(row);
+        }
+        for (const int row : manager.selectedSetlists()->selectedIndices()) {
+            text += " l" + std::to_string(row);
+        }
+        return text;
+    };
+    const std::string before = state();
+    ASSERT_EQ(before, "L1 L2 L3 L4 | open 1 2 L2 | S1 S2 S3 | current 1 s1 s2 l1 l3");
+
+    struct Report {
+        const char* name;
+        int listSize; // the list the slot is a place of
+        std::function<void(uint32_t)> send;
+    };
+    const Report reports[]{
+        {"SetlistMoved from", 4, [this](uint32_t slot) { fire(service.subscribeSetlistMoved_, slot, 1u); }},
+        {"SetlistMoved to", 4, [this](uint32_t slot) { fire(service.subscribeSetlistMoved_, 1u, slot); }},
+        {"SetlistSongMoved from", 3, [this](uint32_t slot) { fire(service.subscribeSetlistSongMoved_, 2u, slot, 1u); }},
+        {"SetlistSongMoved to", 3, [this](uint32_t slot) { fire(service.subscribeSetlistSongMoved_, 2u, 1u, slot); }},
+        {"SetlistRemoved", 4, [this](uint32_t slot) { fire(service.subscribeSetlistRemoved_, slot); }},
+        {"SetlistSongRemoved", 3,
+         [this](uint32_t slot) { fire(service.subscribeSetlistSongRemoved_, removedSong(2, slot)); }},
+        {"PresetLoaded from the open setlist", 3,
+         [this](uint32_t slot) {
+             LoadedPresetInfo loaded;
+             loaded.tabType = vlx::TabType::Setlists;
+             loaded.sync = true;
+             loaded.setlistSlot = 2;
+             loaded.setlistSongSlot = slot;
+             manager.onPresetLoaded(loaded);
+         }},
+        {"SetlistSongsReceived", 4,
+         [this](uint32_t slot) {
+             fire(service.subscribeSetlistSongsReceived_, slot, setlistSongs({4, 5}));
+         }},
+    };
+    for (const Report& report : reports) {
+        const uint32_t slots[]{0u, static_cast<uint32_t>(report.listSize + 1), 0x80000000u, 0xFFFFFFFFu};
+        for (const uint32_t slot : slots) {
+            const std::string name = std::string(report.name) + " " + std::to_string(slot);
+            GenericLogCapture log;
+            ASSERT_TRUE(log.attached());
+            report.send(slot);
+            EXPECT_EQ(state(), before) << name;
+            EXPECT_EQ(log.take().size(), 1u) << name;
+            EXPECT_EQ(service.takeCalls(), Calls{}) << name;
+            EXPECT_FALSE(setlist.isWaiting()) << name;
+        }
+    }
+}
+
+// With no setlist open the open setlist's "no setlist" number is no slot the device's events can name.
+TEST_F(SetlistsFixture, SongEventsReachNoSetlistWhileNoneIsOpen) {
+    ASSERT_EQ(setlist.slotNumber(), SetlistModel::kNoSetlist);
+    fire(service.subscribeSetlistSongsReceived_, SetlistModel::kNoSetlist, setlistSongs({1, 2}));
+    fire(service.subscribeSetlistSongAdded_, SetlistModel::kNoSetlist, 3u);
+    EXPECT_EQ(setlist.songsModel()->rowCount(), 0);
+    EXPECT_EQ(setlist.currSongIndex(), -1);
+    EXPECT_EQ(manager.currSetlistIndex(), -1);
+    EXPECT_EQ(manager.currSetlist(), nullptr);
+}
+
 TEST_F(SetlistsFixture, TheCurrentSongFollowsMovesAndRemovals) {
     open(2, {1, 2, 3, 4, 5});
     EXPECT_EQ(songRows(), "S1 S2 S3 S4 S5");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,47 @@ TEST(UserIRs, MovesOfSingleIRs) {
         }
         EXPECT_EQ(fixture.irs.currentIndex(), c.currentAfter) << c.name;
         EXPECT_EQ(fixture.irs.indicesOfSelectedIRs(), rows({c.currentAfter})) << c.name;
+    }
+}
+
+// A slot the device reports outside the list changes neither the list, the current IR nor the
+// selection, and a move answered so ends the multiple move; each is logged once.
+TEST(UserIRs, ReportedSlotsOutsideTheListChangeNothing) {
+    struct Report {
+        const char* name;
+        std::function<void(FakeUserIRsService&, unsigned)> send;
+        std::size_t movesAfterTheNextAnswer; // 1: the multiple move has ended
+    };
+    const Report reports[]{
+        {"UserIRMoved from", [](FakeUserIRsService& service, unsigned slot) { service.moved.deliver(slot, 1); }, 1},
+        {"UserIRMoved to", [](FakeUserIRsService& service, unsigned slot) { service.moved.deliver(1, slot); }, 1},
+        {"UserIRRemoved", [](FakeUserIRsService& service, unsigned slot) { service.removed.deliver(slot); }, 2},
+    };
+    for (const Report& report : reports) {
+        for (const unsigned slot : {0u, 5u, 0x80000000u, 0xFFFFFFFFu}) {
+            const std::string name = std::string(report.name) + " " + std::to_string(slot);
+            Fixture fixture(4);
+            fixture.irs.selectIR(0);
+            fixture.irs.addIRToSelection(2);
+            fixture.irs.addIRToSelection(3);
+            // A multiple move of the three selected IRs, waiting for the device's first answer.
+            fixture.irs.move(1, 4);
+            ASSERT_EQ(fixture.service.moves, (std::vector<std::pair<unsigned, unsigned>>{{1, 4}})) << name;
+            GenericLogCapture log;
+            ASSERT_TRUE(log.attached());
+            report.send(fixture.service, slot);
+            EXPECT_EQ(log.take().size(), 1u) << name;
+            UserIRListModel& model = *fixture.irs.model();
+            ASSERT_EQ(model.rowCount(), 4) << name;
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_EQ(model.getListItemName(row), QStringLiteral("ir%1").arg(row + 1)) << name;
+            }
+            EXPECT_EQ(fixture.irs.currentIndex(), 0) << name;
+            EXPECT_EQ(fixture.irs.indicesOfSelectedIRs(), rows({0, 2, 3})) << name;
+            EXPECT_EQ(fixture.service.moves.size(), 1u) << name;
+            fixture.service.moved.deliver(1, 4);
+            EXPECT_EQ(fixture.service.moves.size(), report.movesAfterTheNextAnswer) << name;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dsp4-math/DenormalFlushScope.h"
 #include "dsp4-utility/Platform/Linux/AudioFileReader.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -148,6 +149,8 @@ bool BVReverbConvolver::processBackground() {
         workFlag_ = 0;
     }
     {
+        // The tail is computed on the worker's thread, which the audio thread's scope does not reach.
+        const DenormalFlushScope flushDenormals;
         std::lock_guard<std::mutex> lock(sectionMutex);
         currentData->tail.calc(workerInput.data(), tailWrite.data());
     }

@@ -282,8 +282,10 @@ void CurrentPresetPart::handleProductProfileResponse(const ProductProfileRespons
         for (const OrderedJson& category : document.at("effectCategories").get_ref<const OrderedJson::array_t&>()) {
             EffectCategory entry;
             entry.categoryName = category.at("categoryName").get<std::string>();
+            // A unit is a model id, either alone or as a model entry {"VelmarId": id}.
             for (const OrderedJson& unit : category.at("dspUnits").get_ref<const OrderedJson::array_t&>()) {
-                entry.dspUnits.push_back(unit.at("VelmarId").get<std::string>());
+                entry.dspUnits.push_back(unit.is_string() ? unit.get<std::string>()
+                                                          : unit.at("VelmarId").get<std::string>());
             }
             profile.effectCategories.push_back(std::move(entry));
         }

@@ -705,13 +705,20 @@ TEST(PresetData, ProductProfileReplacesTheModelsOnlyWhenItReads) {
     EXPECT_EQ(receive(R"({"effectCategories":[{"categoryName":"Drive","dspUnits":[{"VelmarId":"B"},{"VelmarId":"A"}]},)"
                       R"({"categoryName":"Amp","dspUnits":[]}]})"),
               Lines{"productProfileReceived(Drive[B A] Amp[])"});
-    for (const char* bad : {R"({"effectCategories":[{"categoryName":"Lost"}]})",
-                            R"({"effectCategories":{"categoryName":"Lost","dspUnits":[]}})", "not json", "{}"}) {
+    // The units as plain model ids, or both forms in one list.
+    EXPECT_EQ(receive(R"({"effectCategories":[{"categoryName":"Mod","dspUnits":["C","D"]},)"
+                      R"({"categoryName":"Amp","dspUnits":["E",{"VelmarId":"F"}]}]})"),
+              Lines{"productProfileReceived(Mod[C D] Amp[E F])"});
+    for (const char* bad :
+         {R"({"effectCategories":[{"categoryName":"Lost"}]})",
+          R"({"effectCategories":{"categoryName":"Lost","dspUnits":[]}})",
+          R"({"effectCategories":[{"categoryName":"Lost","dspUnits":[1]}]})",
+          R"({"effectCategories":[{"categoryName":"Lost","dspUnits":[{"id":"G"}]}]})", "not json", "{}"}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(receive(bad), Lines{"productProfileReceived(Drive[B A] Amp[])"});
+        EXPECT_EQ(receive(bad), Lines{"productProfileReceived(Mod[C D] Amp[E F])"});
     }
     std::lock_guard<std::mutex> lock(area.model.mutex);
-    EXPECT_EQ(vlx::toText(area.model.productProfile), "Drive[B A] Amp[]");
+    EXPECT_EQ(vlx::toText(area.model.productProfile), "Mod[C D] Amp[E F]");
 }
 
 TEST(PresetData, AllBlockPresets) {

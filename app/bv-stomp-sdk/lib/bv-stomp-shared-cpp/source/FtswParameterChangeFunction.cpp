@@ -12,12 +12,13 @@ namespace {
 
 enum ValueType : unsigned int { Unset = 0, Int = 1, Float = 2, Bool = 3, String = 4 };
 
+// The number types take a boolean as well: true is 1, false 0.
 FtswParameterValue readValue(const nlohmann::json& json, unsigned int valueType) {
     switch (valueType) {
     case Int:
-        return jsonnumbers::read<int>(json);
+        return json.is_boolean() ? static_cast<int>(json.get<bool>()) : jsonnumbers::read<int>(json);
     case Float:
-        return jsonnumbers::read<float>(json);
+        return json.is_boolean() ? static_cast<float>(json.get<bool>()) : jsonnumbers::read<float>(json);
     case Bool:
         return json.get<bool>();
     default:

@@ -86,6 +86,10 @@ TEST(FtswParameterChangeFunctionTest, ValuesAreReadAsTheValueTypeSays) {
     };
     const Case cases[] = {
         {"float from integer", "2", 3, 3.0f},
+        {"float from true", "2", true, 1.0f},
+        {"float from false", "2", false, 0.0f},
+        {"int from true", "1", true, 1},
+        {"int from false", "1", false, 0},
         {"int cut toward zero", "1", -2.75, -2},
         {"bool", "3", true, true},
         {"string", "4", "x", std::string("x")},
@@ -126,7 +130,6 @@ TEST(FtswParameterChangeFunctionTest, MalformedObjectsAreRefused) {
         {"not an object", json::array(), "[json.exception.type_error.304] cannot use at() with array"},
         {"int beyond the range", document("1", 1e12, 1e12), ""},
         {"whole number beyond int", document("1", 4294967297LL, 4294967297LL), ""},
-        {"float type, boolean value", document("2", true, true), ""},
         {"colour out of range",
          [] {
              auto o = document("1", 1, 1);

@@ -8,6 +8,7 @@
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"
+#include "dsp4-math/DenormalFlushScope.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -86,7 +87,11 @@ DspUnitHost::~DspUnitHost() {
 
 // ---- Processing --------------------------------------------------------------------------------
 
+// Both processes hold the denormal flush for the whole block: the mute smoothers run in
+// processBlock, and so do the split and mix nodes, which derive from neither unit base and hold no
+// scope of their own.
 void DspUnitHost::process() {
+    const DenormalFlushScope flushDenormals;
     processBlock(1.0f);
 }
 

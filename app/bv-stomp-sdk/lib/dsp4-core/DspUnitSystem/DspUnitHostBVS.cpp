@@ -15,6 +15,7 @@
 #include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"
 #include "dsp4-core/SplitMix/DU_BVS_StereoMix.h"
 #include "dsp4-core/SplitMix/DU_BVS_StereoSplit.h"
+#include "dsp4-math/DenormalFlushScope.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -240,6 +241,7 @@ void DspUnitHostBVS::setSleepFunction(SleepFunction function) {
 // ---- Processing --------------------------------------------------------------------------------
 
 void DspUnitHostBVS::process() {
+    const DenormalFlushScope flushDenormals;
     processBlock(presetLevelSmoother.process());
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "FlushModes.h"
 #include "UnitTestModels.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/DspUnitHostBVS.h"
@@ -352,6 +353,11 @@ TEST_F(DeviceHostFixture, LoadedLevelAppliesAtOnceWhereSetGlides) {
     host.setPresetLevel(0.5f);
     EXPECT_THROW(host.loadPreset(graph, 120.0f), vlx::Exception);
     EXPECT_EQ(host.getPresetLevel(), 0.5f);
+}
+
+TEST_F(DeviceHostFixture, ProcessLeavesTheCallersDenormalModeAsItFoundIt) {
+    host.loadPreset(markedPreset("gtrMicMix"), 120.0f); // with a mix node
+    EXPECT_EQ(unittest::flushModesChangedBy([&] { run(2, 1.0f); }), std::vector<std::string>{});
 }
 
 TEST_F(DeviceHostFixture, LoadPutsEachGroupKeysNodesInThatGroupAndSkipsEmptyRecords) {

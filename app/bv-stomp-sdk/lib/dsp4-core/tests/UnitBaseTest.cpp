@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FlushModes.h"
 #include "UnitTestModels.h"
 #include "dsp4-core/DspUnit/DspUnit.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
@@ -340,6 +341,16 @@ TEST(DspUnitBypass, MutesAndClipStateAreTheBypassFramesOwn) {
     auto* clip = static_cast<Parameter<bool>*>(unit.getParameter("clipState"));
     EXPECT_TRUE(clip->get());
     EXPECT_FALSE(unit.getClipState());
+}
+
+// Each base flushes denormals for its block and gives the caller's mode back, whatever it was.
+TEST(DspUnitBypass, BothBasesLeaveTheCallersDenormalModeAsTheyFoundIt) {
+    PassUnit stereo;
+    StereoDriver stereoDriver(stereo);
+    EXPECT_EQ(unittest::flushModesChangedBy([&] { stereoDriver.run(1.0f); }), std::vector<std::string>{});
+    TailUnit bypass;
+    StereoDriver bypassDriver(bypass);
+    EXPECT_EQ(unittest::flushModesChangedBy([&] { bypassDriver.run(1.0f); }), std::vector<std::string>{});
 }
 
 TEST(DspUnitBypass, DefaultLoadAndParameterSet) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FlushModes.h"
 #include "UnitTestModels.h"
 #include "dsp4-core/DspUnitSystem/AudioConnection.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
@@ -75,6 +76,24 @@ TEST_F(HostFixture, AnEmptyHostPassesItsInputThroughAfterTheMuteRampsRise) {
     EXPECT_NEAR(settledOutput(1.0f), 1.0f, 1e-5f);
     EXPECT_EQ(host.getNodeType(), "preset");
     EXPECT_TRUE(host.getNodeIds().empty());
+}
+
+TEST_F(HostFixture, ProcessLeavesTheCallersDenormalModeAsItFoundIt) {
+    addMarker(1.0f);
+    EXPECT_EQ(unittest::flushModesChangedBy([&] { settledOutput(1.0f); }), std::vector<std::string>{});
+}
+
+// The output mute's gain decays toward zero sample by sample. Without the flush it would end on
+// a denormal that no further step can lower, and every muted sample would carry it.
+TEST_F(HostFixture, AMutedOutputSettlesAtAnExactZero) {
+    ASSERT_NEAR(settledOutput(1.0f), 1.0f, 1e-5f);
+    host.setMuteOutput(true);
+    for (int settle = 0; settle < 20; ++settle) {
+        settledOutput(1.0f);
+    }
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_EQ(host.getOutputBuffer(0)[i], 0.0f) << i;
+    }
 }
 
 TEST_F(HostFixture, ConnectionsWireUnitsInRunOrder) {
