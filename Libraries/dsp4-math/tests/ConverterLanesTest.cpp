@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BitPattern.h"
 #include "DspMeasure.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/kernels/ConverterLanes.h"
@@ -17,10 +18,6 @@
 namespace {
 
 using namespace converterlanes;
-
-bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
 
 // Each lane's own input: noise, with an infinity, a NaN and denormal-sized values in one lane.
 std::vector<std::vector<float>> laneInputs(int lanes, std::size_t size, unsigned seed) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVLpf.h"
 #include "dsp4-math/kernels/SVLanes.h"
@@ -15,10 +16,6 @@
 namespace {
 
 constexpr float kRate = 44100.0f;
-
-bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
 
 std::vector<float> input(int n, float seed) {
     std::vector<float> x(static_cast<std::size_t>(n));
