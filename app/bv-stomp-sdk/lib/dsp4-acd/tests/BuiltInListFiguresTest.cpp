@@ -257,9 +257,11 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"multi over list", 1012},
         {"multi over discrete", 77},
         {"multi over string", 1},
-        // 274 written lists, 114 of them with a map: the pan source's list is one more, and the
-        // layouts give 99 maps; no documentation gives the other lists' order.
-        {"multi with displayListItems", 275},
+        // 274 written lists (the user impulse response's file list among them, written empty for
+        // the device's list to fill), 114 of them with a map: the pan source's and the taper's
+        // lists are two more, and the layouts give 99 maps; no documentation gives the other
+        // lists' order.
+        {"multi with displayListItems", 276},
         {"multi with acdListMap", 99},
         // Two-position switches: 702 in 372 documents over bool 604 (613 less the nodes' 9), list
         // 64, discrete 33 and continuous 1; the pan source is no switch now (701, discrete 32).
@@ -294,16 +296,16 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"slider over continuous", 121},
         {"slider with displayMap", 105},
         // Three-position switches: 28 in 21 documents, all with their entries; 22 should carry a
-        // map, 15 do: every map a unit's documentation gives (the reversed freeze, panner and
-        // shape switches, the reordered freeze mode and arpeggiator direction, and the freeze
-        // switches and pitch-shifter resolution whose maps are stated as they stand); no
-        // documentation reorders the others.
+        // map, 16 do: every map a unit's documentation gives (the reversed freeze, panner and
+        // shape switches, the reordered freeze mode and arpeggiator direction, the King of Tone's
+        // modes listed as 2, 1, 0, and the freeze switches and pitch-shifter resolution whose maps
+        // are stated as they stand); no documentation reorders the others.
         {"displayType=3PositionToggle", 28},
         {"documents with displayType=3PositionToggle", 21},
         {"3PositionToggle over discrete", 24},
         {"3PositionToggle over list", 4},
         {"3PositionToggle with displayListItems", 28},
-        {"3PositionToggle with acdListMap", 15},
+        {"3PositionToggle with acdListMap", 16},
         // Stepped knobs: 6 in 6 documents; 2 should carry a map, but every stepped knob's values
         // start at 0 and no documentation reorders them.
         {"displayType=multiPositionKnob", 6},
@@ -318,11 +320,11 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"meter over continuous", 2},
         {"meter with displayMap", 1},
         // The keys over all elements: 743 maps, 1019 lists, 241 list maps and 14 knob maps in the
-        // 382 documents (728 maps and 1010 lists less the nodes'); the list maps and knob maps
-        // are missed as told above.
+        // 382 documents (728 maps and 1010 lists less the nodes'); the taper's list is one more,
+        // and the list maps and knob maps are missed as told above.
         {"elements with displayMap", 728},
-        {"elements with displayListItems", 1010},
-        {"elements with acdListMap", 193},
+        {"elements with displayListItems", 1011},
+        {"elements with acdListMap", 194},
         {"elements with acdMap", 10},
         {"elements with cabIds", 0},
         // The values of the display maps, less the nodes' 15 (step 1, taper "t50", precision 0,
@@ -350,10 +352,10 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"displayMap units=Hz", 473}, // the device's 472
         {"displayMap units=dB", 135}, // the device's 133
         {"displayMap units=ms", 61},  // the device's 62
-        {"displayMap units=", 23},    // the device's 27
+        {"displayMap units=", 26},    // the device's 27
         {"displayMap units=semi", 18},
         {"displayMap units=cents", 6},
-        {"displayMap units=Q", 6},       // the device's 3
+        {"displayMap units=Q", 3},
         {"displayMap units=Percent", 0}, // the device's 2
         {"displayMap units=db", 2},
         {"displayMap units=s", 2}, // the device's 1
@@ -467,14 +469,18 @@ TEST(BuiltInListFigures, ThreeModelsReadAsTheDevicesTexts) {
     json external = json::parse(acd::controlDescriptionText(modelOf("ACD_ExternalCab")));
     json userIr = json::parse(acd::controlDescriptionText(modelOf("ACD_UserIRBVS")));
     ASSERT_EQ(userIr.at("ui").at(0).at("controlId"), "file");
+    // The file list is written empty: the device's list of user impulse responses fills it.
+    EXPECT_EQ(userIr.at("ui").at(0),
+              json::parse(R"({"controlId":"file","displayNames":{"name32":"File","name8":"File"},"displayType":"multi",)"
+                          R"("displayListItems":[]})"));
     userIr.at("ui").erase(0);
     EXPECT_EQ(external.at("ui"), userIr.at("ui"));
     EXPECT_EQ(external.at("info").at("displayNames"), json::parse(R"({"name32":"External Cabinet","name8":"External Cab"})"));
 }
 
 // What the unit documentation states of the controls of units whose layout is derived: each
-// label, display type and item text must show as stated ("" where the case states none; a hidden
-// control has the type "-").
+// label, display type, item text and list map must show as stated ("" or empty where the case
+// states none; a hidden control has the type "-").
 TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
     struct Case {
         const char* modelId;
@@ -482,6 +488,7 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         const char* label;
         const char* displayType;
         std::vector<std::string> items;
+        std::vector<int> listMap = {};
     };
     const std::vector<std::string> types{"Low Cut", "Low Shelf", "Peaking", "High Shelf", "High Cut"};
     const std::vector<std::string> orders{"6dB/Oct", "12dB/Oct", "24dB/Oct", "36dB/Oct", "48dB/Oct"};
@@ -526,6 +533,15 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_JC120VibratoEffect", "outputmode", "", "2PositionToggle", {"Mono", "Stereo"}},
         {"ACD_StepFilter", "filtertype", "", "3PositionToggle", {"LPF", "BPF", "HPF"}},
         {"ACD_AutoSwellDelay", "swelltaper", "", "3PositionToggle", {"Slower", "Normal", "Faster"}},
+        {"ACD_AutoSwellDelay", "dryswell", "Dry", "2PositionToggle", {"Off", "On"}},
+        // The switch positions the documentation names, and those it leaves as numbers.
+        {"ACD_Greenbox10", "bassmode", "", "3PositionToggle", {"Stock", "Bass+", "Bass++"}},
+        {"ACD_KingOfTone", "mode", "", "3PositionToggle", {"Distortion", "Overdrive", "Boost"}, {2, 1, 0}},
+        {"ACD_Blumes", "mode", "", "3PositionToggle", {"LEDs", "Op-Amp", "Silicon"}},
+        {"ACD_Plumes", "mode", "", "3PositionToggle", {"LEDs", "Op-Amp", "Silicon"}},
+        {"ACD_MicroTronIV", "lphpbp", "", "multiPositionKnob", {"LP", "HP", "BP"}},
+        {"ACD_BigFuzz", "midsswitchstate", "", "3PositionToggle", {"0", "1", "2"}},
+        {"ACD_RamsHeadBmp", "midsswitchstate", "", "3PositionToggle", {"0", "1", "2"}},
         {"ACD_Chorus_CE5Mono", "highpassfilter", "Low Cut", "knob", {}},
         {"ACD_Chorus_CE5Mono", "lowpassfilter", "High Cut", "knob", {}},
         {"ACD_Chorus_CE5Stereo", "highpassfilter", "Low Cut", "knob", {}},
@@ -575,10 +591,10 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         }
         ASSERT_NE(entry, ui.end()) << what;
         if (*c.label != '\0') {
-            EXPECT_EQ(entry->at("displayNames").at("name32"), c.label) << what;
+            EXPECT_EQ(entry->at("displayNames").at("name32"), std::string(c.label)) << what;
         }
         if (*c.displayType != '\0') {
-            EXPECT_EQ(entry->at("displayType"), c.displayType) << what;
+            EXPECT_EQ(entry->at("displayType"), std::string(c.displayType)) << what;
         }
         if (!c.items.empty()) {
             std::vector<std::string> shown;
@@ -587,6 +603,17 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
             }
             EXPECT_EQ(shown, c.items) << what;
         }
+        if (!c.listMap.empty()) {
+            EXPECT_EQ(entry->value("acdListMap", std::vector<int>{}), c.listMap) << what;
+        }
+    }
+    // The pass and notch filters' resonance is a plain Q: its label says so, and its map has no unit.
+    for (const char* filter : {"ACD_LowPass", "ACD_HighPass", "ACD_NotchFilter"}) {
+        const json ui = json::parse(acd::controlDescriptionText(modelOf(filter))).at("ui");
+        const auto q = std::find_if(ui.begin(), ui.end(), [](const json& e) { return e.at("controlId") == "q"; });
+        ASSERT_NE(q, ui.end()) << filter;
+        EXPECT_EQ(q->at("displayNames").at("name32"), std::string("Q")) << filter;
+        EXPECT_EQ(q->at("displayMap").at("units"), std::string()) << filter;
     }
     const std::pair<const char*, const char*> unitNames[] = {
         {"ACD_BoilerPlateMono", "Digital Delay"},
