@@ -514,9 +514,9 @@ template <typename Json> Json controlDescriptionDocument(const ModelDefinition& 
                 Json{{"max", number<Json>(map.max)}, {"min", number<Json>(map.min)}, {"step", number<Json>(map.step)},
                      {"taper", map.taper},           {"units", map.units},           {"precision", map.precision}};
         }
-        if (!element.displayListItems.empty()) {
+        if (element.displayListItems) {
             Json items = Json::array();
-            for (const DisplayNames& item : element.displayListItems) {
+            for (const DisplayNames& item : *element.displayListItems) {
                 items.push_back(names<Json>(item));
             }
             shown["displayListItems"] = std::move(items);
@@ -611,7 +611,7 @@ CddData controlDescriptionRecord(const ModelDefinition& model) {
             element.displayMap.units = map.units;
             element.displayMap.precision = map.precision;
         }
-        element.displayListItems = shownControl.displayListItems;
+        element.displayListItems = shownControl.displayListItems.value_or(std::vector<DisplayNames>{});
         element.acdListMap.assign(shownControl.acdListMap.begin(), shownControl.acdListMap.end());
         if (shownControl.acdMap) {
             element.acdMap.min = recordNumber(shownControl.acdMap->first);

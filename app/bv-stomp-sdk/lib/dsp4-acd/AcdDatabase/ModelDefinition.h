@@ -42,7 +42,9 @@ struct UiDefinition {
     DisplayNames displayNames;
     std::string displayType;
     std::optional<DisplayMap> displayMap;
-    std::vector<DisplayNames> displayListItems;
+    // The entries of a list or switch; none where the element writes no list. An empty list is
+    // written as one: the user impulse responses' file list, which the device fills at run time.
+    std::optional<std::vector<DisplayNames>> displayListItems;
     std::vector<int> acdListMap;
     std::optional<std::pair<double, double>> acdMap; // min, max
 };

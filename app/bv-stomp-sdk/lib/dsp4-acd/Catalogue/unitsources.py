@@ -57,9 +57,10 @@ def ui_code(entry):
     lines = ["{",
              f"    UiDefinition e = shown({literal(entry['id'])}, {{{literal(entry['name32'])}, "
              f"{literal(entry['name8'])}}}, {literal(entry['type'])});"]
-    if entry.get("items"):
-        items = ", ".join(f"{{{literal(i['name32'])}, {literal(i['name8'])}}}" for i in entry["items"])
-        lines.append(f"    e.displayListItems = {{{items}}};")
+    if "items" in entry:
+        # An empty list is written too (a list the device fills at run time).
+        items = ", ".join(f"DisplayNames{{{literal(i['name32'])}, {literal(i['name8'])}}}" for i in entry["items"])
+        lines.append(f"    e.displayListItems = std::vector<DisplayNames>{{{items}}};")
     if entry.get("listMap"):
         lines.append(f"    e.acdListMap = {{{', '.join(str(i) for i in entry['listMap'])}}};")
     if "acdMap" in entry:

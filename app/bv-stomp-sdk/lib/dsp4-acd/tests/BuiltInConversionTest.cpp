@@ -110,7 +110,7 @@ TEST(BuiltInConversion, DefaultsComeBackUnchanged) {
                 catalogue.getParameterDisplayValue(model->modelId, element.controlId, control->defaultValue);
             // A text control shown as a list whose items the device fills at run time (the user
             // IR's file) has no item to choose until then: a position from the screens is refused.
-            if (control->controlType == "string" && element.displayListItems.empty()) {
+            if (control->controlType == "string" && (!element.displayListItems || element.displayListItems->empty())) {
                 EXPECT_ANY_THROW(catalogue.getParameterWireValue(model->modelId, element.controlId, display));
                 continue;
             }
@@ -184,11 +184,12 @@ TEST(BuiltInConversion, EveryShownPositionOfAWholeNumberComesBack) {
                 continue;
             }
             SCOPED_TRACE(model->modelId + "." + element.controlId + " (" + element.displayType + ")");
-            ASSERT_FALSE(element.displayListItems.empty());
+            ASSERT_TRUE(element.displayListItems && !element.displayListItems->empty());
+            const std::vector<DisplayNames>& entries = *element.displayListItems;
             if (!element.acdListMap.empty()) {
-                ASSERT_EQ(element.acdListMap.size(), element.displayListItems.size());
+                ASSERT_EQ(element.acdListMap.size(), entries.size());
             }
-            for (std::size_t position = 0; position < element.displayListItems.size(); ++position) {
+            for (std::size_t position = 0; position < entries.size(); ++position) {
                 const int value =
                     element.acdListMap.empty() ? static_cast<int>(position) : element.acdListMap[position];
                 EXPECT_GE(value, *control->min);
@@ -197,7 +198,7 @@ TEST(BuiltInConversion, EveryShownPositionOfAWholeNumberComesBack) {
                     catalogue.getParameterDisplayValue(model->modelId, element.controlId, value);
                 EXPECT_EQ(catalogue.getParameterWireValue(model->modelId, element.controlId, display),
                           vlx::WireValueVariant{value})
-                    << element.displayListItems[position].name32;
+                    << entries[position].name32;
             }
             ++checked;
         }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -160,9 +162,12 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     // derived layouts take the form the written layouts give the same kind of control (README.md
     // beside the catalogue lists them): five selectors whose values read as positions are stepped
     // knobs, and a synth reverb's attack and filter cutoff are sliders, as on the device's own
-    // synths. What a unit's documentation gives stays shown: the rotary speakers' ramp and the
-    // bias trims of the tape echoes and of two Kelderan amps are knobs (knob 2209 against 2202),
-    // the volume pedal's taper is a list, and the mod delay's pan source is a list of its five
+    // synths. What a unit's documentation gives stays shown: every derived layout shows the
+    // controls its unit's documentation lists (the table further down holds them), and seven
+    // of their knobs are more than the device's lists show (knob 2209 against 2202: the bias
+    // trims of the tape echoes and of two Kelderan amps may be four of them; the rotary
+    // speakers' ramp is in the device's descriptions too), the volume pedal's taper is a list,
+    // and the mod delay's pan source is a list of its five
     // values 0 to 4, so that a preset shows the value it holds (multi 1090 against 1088,
     // two-position 701 against 702). Tapers are left out: no stated fact tells which derived
     // knob takes which. Every description begins with the Bypass toggle but those of the
@@ -232,9 +237,11 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
     const BuiltInTexts texts = builtInTexts();
     const std::map<std::string, std::size_t> count = tally(texts);
     const Figure figures[] = {
-        // Knobs: 2202 in 360 documents (2238 and 366 less the nodes'). The shown ramp and bias
-        // trims are seven knobs more, as above; three documents more show a knob, each a unit
-        // whose continuous controls its documentation lists.
+        // Knobs: 2202 in 360 documents (2238 and 366 less the nodes'), seven knobs more as
+        // above. Three documents show a knob where the device's show none; the ramp and bias
+        // knobs are not what makes them, as each of those seven documents shows other knobs.
+        // Each document that shows a knob is a unit whose documentation lists a continuous
+        // control, and no documentation tells which three the device shows without one.
         {"displayType=knob", 2209},
         {"documents with displayType=knob", 363},
         {"knob over continuous", 2209},
@@ -257,9 +264,11 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"multi over list", 1012},
         {"multi over discrete", 77},
         {"multi over string", 1},
-        // 274 written lists, 114 of them with a map: the pan source's list is one more, and the
-        // layouts give 99 maps; no documentation gives the other lists' order.
-        {"multi with displayListItems", 275},
+        // 274 written lists (the user impulse response's file list among them, written empty for
+        // the device's list to fill), 114 of them with a map: the pan source's and the taper's
+        // lists are two more, and the layouts give 99 maps; no documentation gives the other
+        // lists' order.
+        {"multi with displayListItems", 276},
         {"multi with acdListMap", 99},
         // Two-position switches: 702 in 372 documents over bool 604 (613 less the nodes' 9), list
         // 64, discrete 33 and continuous 1; the pan source is no switch now (701, discrete 32).
@@ -294,16 +303,16 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"slider over continuous", 121},
         {"slider with displayMap", 105},
         // Three-position switches: 28 in 21 documents, all with their entries; 22 should carry a
-        // map, 15 do: every map a unit's documentation gives (the reversed freeze, panner and
-        // shape switches, the reordered freeze mode and arpeggiator direction, and the freeze
-        // switches and pitch-shifter resolution whose maps are stated as they stand); no
-        // documentation reorders the others.
+        // map, 16 do: every map a unit's documentation gives (the reversed freeze, panner and
+        // shape switches, the reordered freeze mode and arpeggiator direction, the King of Tone's
+        // modes listed as 2, 1, 0, and the freeze switches and pitch-shifter resolution whose maps
+        // are stated as they stand); no documentation reorders the others.
         {"displayType=3PositionToggle", 28},
         {"documents with displayType=3PositionToggle", 21},
         {"3PositionToggle over discrete", 24},
         {"3PositionToggle over list", 4},
         {"3PositionToggle with displayListItems", 28},
-        {"3PositionToggle with acdListMap", 15},
+        {"3PositionToggle with acdListMap", 16},
         // Stepped knobs: 6 in 6 documents; 2 should carry a map, but every stepped knob's values
         // start at 0 and no documentation reorders them.
         {"displayType=multiPositionKnob", 6},
@@ -318,11 +327,11 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"meter over continuous", 2},
         {"meter with displayMap", 1},
         // The keys over all elements: 743 maps, 1019 lists, 241 list maps and 14 knob maps in the
-        // 382 documents (728 maps and 1010 lists less the nodes'); the list maps and knob maps
-        // are missed as told above.
+        // 382 documents (728 maps and 1010 lists less the nodes'); the taper's list is one more,
+        // and the list maps and knob maps are missed as told above.
         {"elements with displayMap", 728},
-        {"elements with displayListItems", 1010},
-        {"elements with acdListMap", 193},
+        {"elements with displayListItems", 1011},
+        {"elements with acdListMap", 194},
         {"elements with acdMap", 10},
         {"elements with cabIds", 0},
         // The values of the display maps, less the nodes' 15 (step 1, taper "t50", precision 0,
@@ -350,10 +359,10 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
         {"displayMap units=Hz", 473}, // the device's 472
         {"displayMap units=dB", 135}, // the device's 133
         {"displayMap units=ms", 61},  // the device's 62
-        {"displayMap units=", 23},    // the device's 27
+        {"displayMap units=", 26},    // the device's 27
         {"displayMap units=semi", 18},
         {"displayMap units=cents", 6},
-        {"displayMap units=Q", 6},       // the device's 3
+        {"displayMap units=Q", 3},
         {"displayMap units=Percent", 0}, // the device's 2
         {"displayMap units=db", 2},
         {"displayMap units=s", 2}, // the device's 1
@@ -467,14 +476,18 @@ TEST(BuiltInListFigures, ThreeModelsReadAsTheDevicesTexts) {
     json external = json::parse(acd::controlDescriptionText(modelOf("ACD_ExternalCab")));
     json userIr = json::parse(acd::controlDescriptionText(modelOf("ACD_UserIRBVS")));
     ASSERT_EQ(userIr.at("ui").at(0).at("controlId"), "file");
+    // The file list is written empty: the device's list of user impulse responses fills it.
+    EXPECT_EQ(userIr.at("ui").at(0),
+              json::parse(R"({"controlId":"file","displayNames":{"name32":"File","name8":"File"},"displayType":"multi",)"
+                          R"("displayListItems":[]})"));
     userIr.at("ui").erase(0);
     EXPECT_EQ(external.at("ui"), userIr.at("ui"));
     EXPECT_EQ(external.at("info").at("displayNames"), json::parse(R"({"name32":"External Cabinet","name8":"External Cab"})"));
 }
 
 // What the unit documentation states of the controls of units whose layout is derived: each
-// label, display type and item text must show as stated ("" where the case states none; a hidden
-// control has the type "-").
+// label, display type, item text and list map must show as stated ("" or empty where the case
+// states none). Which controls are shown at all is the table further down.
 TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
     struct Case {
         const char* modelId;
@@ -482,6 +495,7 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         const char* label;
         const char* displayType;
         std::vector<std::string> items;
+        std::vector<int> listMap = {};
     };
     const std::vector<std::string> types{"Low Cut", "Low Shelf", "Peaking", "High Shelf", "High Cut"};
     const std::vector<std::string> orders{"6dB/Oct", "12dB/Oct", "24dB/Oct", "36dB/Oct", "48dB/Oct"};
@@ -526,6 +540,15 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_JC120VibratoEffect", "outputmode", "", "2PositionToggle", {"Mono", "Stereo"}},
         {"ACD_StepFilter", "filtertype", "", "3PositionToggle", {"LPF", "BPF", "HPF"}},
         {"ACD_AutoSwellDelay", "swelltaper", "", "3PositionToggle", {"Slower", "Normal", "Faster"}},
+        {"ACD_AutoSwellDelay", "dryswell", "Dry", "2PositionToggle", {"Off", "On"}},
+        // The switch positions the documentation names, and those it leaves as numbers.
+        {"ACD_Greenbox10", "bassmode", "", "3PositionToggle", {"Stock", "Bass+", "Bass++"}},
+        {"ACD_KingOfTone", "mode", "", "3PositionToggle", {"Distortion", "Overdrive", "Boost"}, {2, 1, 0}},
+        {"ACD_Blumes", "mode", "", "3PositionToggle", {"LEDs", "Op-Amp", "Silicon"}},
+        {"ACD_Plumes", "mode", "", "3PositionToggle", {"LEDs", "Op-Amp", "Silicon"}},
+        {"ACD_MicroTronIV", "lphpbp", "", "multiPositionKnob", {"LP", "HP", "BP"}},
+        {"ACD_BigFuzz", "midsswitchstate", "", "3PositionToggle", {"0", "1", "2"}},
+        {"ACD_RamsHeadBmp", "midsswitchstate", "", "3PositionToggle", {"0", "1", "2"}},
         {"ACD_Chorus_CE5Mono", "highpassfilter", "Low Cut", "knob", {}},
         {"ACD_Chorus_CE5Mono", "lowpassfilter", "High Cut", "knob", {}},
         {"ACD_Chorus_CE5Stereo", "highpassfilter", "Low Cut", "knob", {}},
@@ -554,7 +577,6 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         cases.push_back({rotary, "fasttarget", "Fast", "", {}});
         cases.push_back({rotary, "slowtarget", "Slow", "", {}});
         cases.push_back({rotary, ossiter ? "highcut" : "tone", "Tone", "knob", {}});
-        cases.push_back({rotary, "brake", "", "-", {}});
         cases.push_back({rotary, "ramp", "", "knob", {}});
     }
     for (int band = 1; band <= 5; ++band) {
@@ -569,16 +591,12 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         const std::string what = c.modelId + (" " + c.controlId);
         const json ui = json::parse(acd::controlDescriptionText(modelOf(c.modelId))).at("ui");
         const auto entry = std::find_if(ui.begin(), ui.end(), [&](const json& e) { return e.at("controlId") == c.controlId; });
-        if (std::string(c.displayType) == "-") {
-            EXPECT_EQ(entry, ui.end()) << what << " is shown";
-            continue;
-        }
         ASSERT_NE(entry, ui.end()) << what;
         if (*c.label != '\0') {
-            EXPECT_EQ(entry->at("displayNames").at("name32"), c.label) << what;
+            EXPECT_EQ(entry->at("displayNames").at("name32"), std::string(c.label)) << what;
         }
         if (*c.displayType != '\0') {
-            EXPECT_EQ(entry->at("displayType"), c.displayType) << what;
+            EXPECT_EQ(entry->at("displayType"), std::string(c.displayType)) << what;
         }
         if (!c.items.empty()) {
             std::vector<std::string> shown;
@@ -587,6 +605,17 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
             }
             EXPECT_EQ(shown, c.items) << what;
         }
+        if (!c.listMap.empty()) {
+            EXPECT_EQ(entry->value("acdListMap", std::vector<int>{}), c.listMap) << what;
+        }
+    }
+    // The pass and notch filters' resonance is a plain Q: its label says so, and its map has no unit.
+    for (const char* filter : {"ACD_LowPass", "ACD_HighPass", "ACD_NotchFilter"}) {
+        const json ui = json::parse(acd::controlDescriptionText(modelOf(filter))).at("ui");
+        const auto q = std::find_if(ui.begin(), ui.end(), [](const json& e) { return e.at("controlId") == "q"; });
+        ASSERT_NE(q, ui.end()) << filter;
+        EXPECT_EQ(q->at("displayNames").at("name32"), std::string("Q")) << filter;
+        EXPECT_EQ(q->at("displayMap").at("units"), std::string()) << filter;
     }
     const std::pair<const char*, const char*> unitNames[] = {
         {"ACD_BoilerPlateMono", "Digital Delay"},
@@ -613,6 +642,213 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
     const json stereo = json::parse(acd::controlDescriptionText(modelOf("ACD_BoilerPlateStereo")));
     EXPECT_EQ(stereo.at("info").at("displayNames"),
               json::parse(R"({"name32":"Stereo Digital Delay","name8":"Stereo Delay"})"));
+}
+
+// The unit's own controls that each derived layout shows, as its unit's documentation gives them:
+// every control of the unit's table but those a description never shows (the tap time, which the
+// tap button sets, and the amps' internal reverb and tremolo mutes), those the documentation leaves
+// out (the rotary speakers' brake and expression-pedal controls) and the tape echoes' switch that
+// silences the tape noise while the block is bypassed, which the written tape echoes do not show.
+// One row a layout; the order within a row is the display order.
+struct ShownControls {
+    const char* modelId;
+    const char* controlIds;
+};
+const ShownControls kDerivedLayoutControls[] = {
+        {"ACD_JCM800BVS", "presence bass mid treb mastervolume preamp"},
+        {"ACD_JCM800BVSCabIR", "presence bass mid treb mastervolume preamp"},
+        {"ACD_JTM45Head", "brightvolume normalvolume treble bass middle presence"},
+        {"ACD_JTM45HeadCabIR", "brightvolume normalvolume treble bass middle presence"},
+        {"ACD_JTM45TremCombo", "brightvolume normalvolume treble middle bass presence tremintensity tremspeed"},
+        {"ACD_JTM45TremComboCabIR", "brightvolume normalvolume treble middle bass presence tremintensity tremspeed"},
+        {"ACD_Kelderan7W3", "volume tone speed intensity"},
+        {"ACD_Kelderan7W3CabIR", "volume tone speed intensity"},
+        {"ACD_KelderanReverb65CabIRConvRvb", "volume bass treb bias reverb speed intensity"},
+        {"ACD_KelderanReverb65NoFx", "volume bass treb"},
+        {"ACD_KelderanReverb65NoFxCabIR", "volume bass treb"},
+        {"ACD_KelderanReverb68CabIRConvRvb", "volume bass treb bias reverb speed intensity"},
+        {"ACD_KelderanReverb68NoFx", "volume bass treb"},
+        {"ACD_KelderanReverb68NoFxCabIR", "volume bass treb"},
+        {"ACD_MarshallPlexi", "volume1 volume2 treble bass middle presence"},
+        {"ACD_MarshallPlexiCabIR", "volume1 volume2 treble bass middle presence"},
+        {"ACD_OrangeRockerverb50MKIII", "gain treble mid bass volume"},
+        {"ACD_OrangeRockerverb50MKIIICabIR", "gain treble mid bass volume"},
+        {"ACD_AutoSwellDelay",
+         "delaytime noteDivision feedback swell wowflutter mix tone sensitivity swelltaper dryswell"},
+        {"ACD_ChorusCE2", "ratehz noteDivision depth"},
+        {"ACD_ChorusCE2B", "ratehz noteDivision depth effectlevel"},
+        {"ACD_ChorusCE3", "ratehz noteDivision depth stereomode"},
+        {"ACD_BigFuzz", "outputlevel gain tone blend midsswitchstate"},
+        {"ACD_GreenRussianBmp", "outputlevel gain tone blend midsknob"},
+        {"ACD_RamsHeadBmp", "outputlevel gain tone blend midsswitchstate"},
+        {"ACD_BoilerPlateMono", "mix delaytime noteDivision feedback bright attenuate"},
+        {"ACD_BoilerPlateStereo",
+         "mix delaytimeleft delaytimeright feedback bright attenuate noteDivisionLeft noteDivisionRight"},
+        {"ACD_Boost", "gain"},
+        {"ACD_EPBooster", "boost bright gain"},
+        {"ACD_Rangemaster", "out"},
+        {"ACD_TCIntegratedPre", "treble bass level"},
+        {"ACD_TCIntegratedPreStatic", "level"},
+        {"ACD_Chorus_CE5Mono", "mix rate noteDivision depth highpassfilter lowpassfilter"},
+        {"ACD_Chorus_CE5Stereo", "mix rate noteDivision depth highpassfilter lowpassfilter width"},
+        {"ACD_Cirrostratus",
+         "mix decay synthesis synthwave synthfiltfc synthattack synthpitch modulation damping gate highcut "
+         "lowcut"},
+        {"ACD_CirrostratusLite", "mix decay modulation damping gate highcut lowcut"},
+        {"ACD_CloudReverb", "mix tone decay diffuse hidampfreq lodampfreq ratehz depth"},
+        {"ACD_Greenbox10", "drive tone level blend bassmode"},
+        {"ACD_CS3", "level tone attack sustain"},
+        {"ACD_CompressorSimple", "comppreset"},
+        {"ACD_CompressorSimpleSoftKnee",
+         "attacktime releasetime thresholddb kneewidthdb ratiodb makeupgaindb drywet displaygainreductiondb"},
+        {"ACD_DynaComp", "sensitivity output"},
+        {"ACD_Sustain", "output sensitivity"},
+        {"ACD_DimensionChorus", "mix mode"},
+        {"ACD_DS1", "level distortion tone"},
+        {"ACD_DistortionPlus", "outputlevel distortion"},
+        {"ACD_Rat", "distortion filter volume"},
+        {"ACD_BluesBreaker", "gain tone volume rev"},
+        {"ACD_Lightspeed", "loudness drive freq"},
+        {"ACD_FablorDrive", "gain output treble"},
+        {"ACD_Doubler", "layers variation wet dry spread"},
+        {"ACD_DynamicDelay",
+         "delaytime noteDivision feedback mix fbklowcut fbkhicut modspeedhz moddepth modmode threshold "
+         "attenuationdb releaseseconds"},
+        {"ACD_EcFilter", "level mode type dampingcoef threshold"},
+        {"ACD_KorgA2AutoWah", "sensitivity fc resonance attack release"},
+        {"ACD_MicroTronIV", "peak gain level lphpbp lohi updown"},
+        {"ACD_FiveBandParamEQ",
+         "filter1type filter1frequency filter1q filter1gaindb filter1order filter1bypass filter2type "
+         "filter2frequency filter2q filter2gaindb filter2order filter2bypass filter3type filter3frequency "
+         "filter3q filter3gaindb filter3order filter3bypass filter4type filter4frequency filter4q "
+         "filter4gaindb filter4order filter4bypass filter5type filter5frequency filter5q filter5gaindb "
+         "filter5order filter5bypass leveldb"},
+        {"ACD_Flanger2p0Mono", "ratehz noteDivision depth feedback manual"},
+        {"ACD_Flanger2p0Stereo", "ratehz noteDivision depth lrphase feedback manual"},
+        {"ACD_GeFuzzFace", "gain level"},
+        {"ACD_RoundFuzz", "gain level"},
+        {"ACD_SwordFuzz", "level fuzz weight texture squelch sharpness"},
+        {"ACD_VariFuzz", "inputfiltermode gain level"},
+        {"ACD_Octavia", "fuzz level mideqgaindb octaveen"},
+        {"ACD_ChromeGate", "threshold floor"},
+        {"ACD_NoiseGate", "thresholddb depthknob"},
+        {"ACD_NoiseGatePalomar", "ngtype thresholddb depthknob"},
+        {"ACD_VolumePedal", "pedal tapertype"},
+        {"ACD_VolumeSwell", "swelltime sensitivity swelltaper"},
+        {"ACD_SlowAttack", "attack"},
+        {"ACD_BVBassGraphicEQ7", "band1 band2 band3 band4 band5 band6 band7 gain"},
+        {"ACD_BVGraphicEQ7Wide", "band1 band2 band3 band4 band5 band6 band7 gain"},
+        {"ACD_TenBandEQMono",
+         "gain31hz gain62hz gain125hz gain250hz gain500hz gain1khz gain2khz gain4khz gain8khz gain16khz "
+         "overallgain"},
+        {"ACD_TenBandEQStereo",
+         "gain31hz gain62hz gain125hz gain250hz gain500hz gain1khz gain2khz gain4khz gain8khz gain16khz "
+         "overallgain"},
+        {"ACD_VelmarSmallRoom", "wetlvl decay dwell diffuse tone"},
+        {"ACD_VelmarLargeModulatedHall", "wetlvl decay dwell diffuse tone depth ratehz lowcut"},
+        {"ACD_VelmarSmallModulatedHall", "wetlvl decay dwell diffuse tone depth ratehz lowcut"},
+        {"ACD_HaloDelay", "time noteDivision feedback depth rate tone highpass saturation mix mode"},
+        {"ACD_HaloDelayStereo", "time noteDivision feedback depth rate tone highpass saturation mix mode"},
+        {"ACD_HarwickDriveConv", "mix predelay loweqfc higheqgain stereo"},
+        {"ACD_HoldDelay", "time noteDivision feedback mix hold glide quality"},
+        {"ACD_HoldDelayStereo",
+         "delayleft delayright feedback mix hold glide quality noteDivisionLeft noteDivisionRight"},
+        {"ACD_JC120ChorusEffect", "outputmode"},
+        {"ACD_JC120VibratoEffect", "speed noteDivision depth outputmode"},
+        {"ACD_LoFi", "mix wobbledepth wobblerate dropoutdepth dropoutrate profile noiselevel drive drivetype"},
+        {"ACD_MemoryMan", "blend level feedback chrvib depth delay noteDivision noiselvl"},
+        {"ACD_MemoryManStereo",
+         "blend level feedback chrvib depth delayleft delayright noiselvl noteDivisionLeft noteDivisionRight"},
+        {"ACD_ModDelay",
+         "mix feedback fblowcut fbhighcut dlytime noteDivision modratehz moddepth dlymodtype panratehz "
+         "pandepth panmodtype"},
+        {"ACD_DM2", "delaytime noteDivision feedback mix"},
+        {"ACD_EchoMachine", "time noteDivision feedback mix"},
+        {"ACD_ObsessiveDrive", "drive tone volume filter blend"},
+        {"ACD_TubeDriver", "outlevel hilevel lolevel tubedrive bias tubetype"},
+        {"ACD_BluesDriver", "level tone gain"},
+        {"ACD_JRockettDude", "drive treble deep level"},
+        {"ACD_KlonCentaur", "gain treble output"},
+        {"ACD_NobelsOdr1", "drive basscutenable spectrum level"},
+        {"ACD_SD1", "drive level tone"},
+        {"ACD_ZenDrive", "volume gain tone voice"},
+        {"ACD_PalomarFiveBandEq1", "low lowmid mid highmid high gain"},
+        {"ACD_PalomarSevenBandEq", "band1 band2 band3 band4 band5 band6 band7 gain"},
+        {"ACD_PalomarPEQ", "bass mid midfreq midq treb gain"},
+        {"ACD_LowPass", "fc q order"},
+        {"ACD_HighPass", "fc q order"},
+        {"ACD_HighLowPass", "hpffc hpforder hpfbypass lpffc lpforder lpfbypass"},
+        {"ACD_NotchFilter", "cutdb fc q"},
+        {"ACD_ElectricMistress", "ratehz noteDivision depth feedback filtermatrixmode"},
+        {"ACD_KdzFlanger", "manual width speed noteDivision regen"},
+        {"ACD_PhaserPH3", "rate noteDivision depth resonance numstages mode"},
+        {"ACD_SmallStone", "ratehz noteDivision colormode"},
+        {"ACD_Marrek", "tonea gaina blendamount toneb gainb level blendmode bassboostmode"},
+        {"ACD_Palladium", "midfreq midgain bassgain trebgain presence level gain resonance boost boostenable"},
+        {"ACD_RackPreamp", "pre level post"},
+        {"ACD_Rockman", "mode volume inputgain effects"},
+        {"ACD_ModernBassOverdrive", "level drive blend bass treb pres"},
+        {"ACD_Ravell",
+         "time noteDivision numlayers numloops mix speedmode stereowidth pitchshift reverse freeze overdub "
+         "undooverdub"},
+        {"ACD_TorvaneLeslie122", "drive slowtarget fasttarget tone sensitivity ramp enabledynamics slowfast level"},
+        {"ACD_TorvaneLeslie147", "drive slowtarget fasttarget tone sensitivity ramp enabledynamics slowfast level"},
+        {"ACD_BVTorvaneOssiter", "drive slowtarget fasttarget highcut sensitivity ramp enabledynamics slowfast level"},
+        {"ACD_StepFilter",
+         "delaytime noteDivision filtertype depth stepsmoothness numsteps stereo randomizeorder "
+         "restartsequence mix speedglitch resonance step1fc step2fc step3fc step4fc step5fc step6fc step7fc "
+         "step8fc"},
+        {"ACD_EchoplexEP3", "delaytime noteDivision sustain recordlevel mix bias noiselevel wowflutter"},
+        {"ACD_EchoplexEP3Stereo",
+         "delaytimeleft delaytimeright sustain recordlevel mix bias noiselevel wowflutter noteDivisionLeft "
+         "noteDivisionRight"},
+        {"ACD_UniVibe", "intensity speed noteDivision mode inputbuffermode volume"},
+        {"ACD_VibratoVB2", "ratehz noteDivision depth risetime"},
+        {"ACD_KingOfTone", "gain tone pres volume mode"},
+        {"ACD_TimmyV3", "gain bass treble volume boost"},
+        {"ACD_Blumes", "level gain tone mode"},
+        {"ACD_Plumes", "level gain tone mode"},
+        {"ACD_CryBabyGCB95", "position"},
+        {"ACD_CryBabyV847", "position"},
+        {"ACD_CryBabyQ535", "position freqrange inductor q"},
+};
+
+std::set<std::string> words(const char* text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// A stated control hidden, or a control shown that the documentation leaves out, fails the case
+// that names its unit and control.
+TEST(BuiltInListFigures, DerivedLayoutsShowTheControlsTheirUnitsDocumentationGives) {
+    EXPECT_EQ(std::size(kDerivedLayoutControls), 129u);
+    std::set<std::string> layouts;
+    for (const auto& [modelId, controlIds] : kDerivedLayoutControls) {
+        EXPECT_TRUE(layouts.insert(modelId).second) << modelId << " has two rows";
+        const acd::ModelDefinition& model = modelOf(modelId);
+        const json ui = json::parse(acd::controlDescriptionText(model)).at("ui");
+        std::set<std::string> shown;
+        for (const json& element : ui) {
+            shown.insert(element.at("controlId").get<std::string>());
+        }
+        std::set<std::string> stated = words(controlIds);
+        for (const acd::ControlDefinition& control : model.controls) {
+            if (control.ownedByBase) {
+                continue;
+            }
+            const bool isStated = stated.erase(control.controlId) != 0;
+            const bool isShown = shown.count(control.controlId) != 0;
+            if (isStated) {
+                EXPECT_TRUE(isShown) << modelId << " " << control.controlId << ": stated, but hidden";
+            } else {
+                EXPECT_FALSE(isShown) << modelId << " " << control.controlId
+                                      << ": shown, but its documentation leaves it out";
+            }
+        }
+        for (const std::string& controlId : stated) {
+            ADD_FAILURE() << modelId << " " << controlId << ": no control of the unit";
+        }
+    }
 }
 
 // The device's processor profile prices every model unit but 68, and names nine ids that are

@@ -136,13 +136,15 @@ TEST(ModelDocuments, TheBuiltInListsReadAndAgree) {
     }
     EXPECT_EQ(registered, descriptorIds);
 
-    // Every description has its descriptor, and every shown control is one of its controls.
+    // Every description has its descriptor, every shown control is one of its controls, and the
+    // record built from the table is the one read from the text.
     for (const char* text : acd::cddDocuments()) {
         const CddData description = json::parse(text).get<CddData>();
         SCOPED_TRACE(description.velmarId);
         ASSERT_EQ(descriptorIds.count(description.velmarId), 1u);
         const acd::ModelDefinition* model = acd::findModelDefinition(description.velmarId);
         ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(acd::controlDescriptionRecord(*model) == description);
         for (const UiElement& element : description.ui) {
             bool found = false;
             for (const acd::ControlDefinition& control : model->controls) {
