@@ -1,5 +1,6 @@
 #include "reverb/AcdVelmarLargeHall/AcdVelmarLargeHall.h"
 
+#include "tables/VelmarReverbConfigs.h"
+
 AcdVelmarLargeHall::AcdVelmarLargeHall(int blockSize, float sampleRate)
-    : VelmarHallNetwork(tables::kAcdVelmarLargeHallConfig, blockSize, sampleRate,
-                        "Libraries/dsp4-algorithms/reverb/acdLegacy/common/AcdVelmarBaseReverb") {}
+    : AcdVelmarBaseReverb(tables::kAcdVelmarLargeHallConfig, blockSize, sampleRate) {}

@@ -1,5 +1,6 @@
 #include "reverb/AcdVelmarSmallRoom/AcdVelmarSmallRoom.h"
 
+#include "tables/VelmarReverbConfigs.h"
+
 AcdVelmarSmallRoom::AcdVelmarSmallRoom(int blockSize, float sampleRate)
-    : VelmarHallNetwork(tables::kAcdVelmarSmallRoomConfig, blockSize, sampleRate,
-                        "Libraries/dsp4-algorithms/reverb/acdLegacy/common/AcdVelmarBaseReverb") {}
+    : AcdVelmarBaseReverb(tables::kAcdVelmarSmallRoomConfig, blockSize, sampleRate) {}

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "reverb/common/VelmarHallNetwork.h"
+#include "reverb/acdLegacy/common/AcdVelmarBaseReverb.h"
 
-// The small room on the shared hall network (VelmarHallNetwork tells the model, its limits and its
-// threading), every control a 0..1 knob: WetLvl is a linear gain.
-class AcdVelmarSmallRoom : public VelmarHallNetwork {
+// The small room on the legacy hall base (AcdVelmarBaseReverb, over the shared hall network, tells the
+// model, its limits and its threading) with the small room's record; every control a 0..1 knob.
+class AcdVelmarSmallRoom : public AcdVelmarBaseReverb {
 public:
     AcdVelmarSmallRoom(int blockSize, float sampleRate);
-
-    // The wet level as a linear knob; a knob below 0.001 gives 0.001 (-60 dB).
-    void setWetLvl(float gain, bool immediate) { setWetLevelLinear(gain, immediate); }
 };

@@ -120,6 +120,14 @@ void SpringNetwork::setDwell(float knob) {
     dwellScale_ = (config_.dwellMin + (config_.dwellMax - config_.dwellMin) * x) * kDwellScale;
 }
 
+void SpringNetwork::resetMixers(float timeSec, float sampleRate) {
+    pairA_.setImmediate(config_.erGain, config_.lateGain);
+    pairB_.setImmediate(config_.chirpGain, config_.lateGain2);
+    pairA_.setTime(timeSec, sampleRate);
+    pairB_.setTime(timeSec, sampleRate);
+    outMix_ = ReverbOutputMix(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, timeSec, sampleRate);
+}
+
 float SpringNetwork::getDryLevelDb() const {
     return 20.0f * std::log10(dryGain_);
 }

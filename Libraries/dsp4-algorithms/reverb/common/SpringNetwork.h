@@ -57,8 +57,10 @@ private:
 // cascade's, at most 0.44) stays below 1.
 //
 // Until a level setter runs the output mixers use the record's 0.9999 and 0.99 whatever levels
-// are stored. Built for one block size and sample rate; process takes that many samples. One
-// owner thread; the constructor allocates, process allocates, locks and logs nothing.
+// are stored. Two bases derive from this class: SpringBase (levels in dB, Decay and Tone in Hz)
+// and the legacy AcdSpringBase (every control a 0..1 knob). Built for one block size and sample
+// rate; process takes that many samples. One owner thread; the constructor allocates, process
+// allocates, locks and logs nothing.
 class SpringNetwork {
 public:
     // initialDryDb and initialWetGain are the stored levels the first level setter pairs with.
@@ -81,6 +83,9 @@ public:
     // Clears the lines, the input peak, the sections and the combs; the allpasses, shelves, tone
     // and the chirp line's last block stay.
     void reset();
+    // The two wet mixers and the output mixers jump to the record's gains, then all four glide
+    // over timeSec.
+    void resetMixers(float timeSec, float sampleRate);
 
     int getBlockSize() const { return blockSize_; }
     float getDecayHz() const { return combs_.getDampingHz(0); }

@@ -24,7 +24,7 @@ std::size_t length(int blockSize) {
 } // namespace
 
 VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate,
-                                     const char* logSource)
+                                     const char* logSource, StartLevels start)
     : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource),
       erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
               config.erMaxMs, config.erFeedback, sampleRate),
@@ -44,13 +44,18 @@ VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, i
     toneL_.setFreqFast(toneHz_);
     toneR_.setFreqFast(toneHz_);
     erLine_.clear();
-    setLevelDb(0.0f, true);
+    if (start == StartLevels::unityDry) {
+        setLevelDb(0.0f, true);
+    }
 }
 
 void VelmarHallNetwork::setDecay(float knob) {
-    const float hz = cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_);
+    setDecayHz(cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_));
+}
+
+void VelmarHallNetwork::setDecayHz(float hz) {
     const float highest = std::min(config_.decayMaxHz, sampleRate_ / 2.001f);
-    const float limited = std::clamp(hz, std::min(config_.decayMinHz, highest), highest);
+    const float limited = std::clamp(orZero(hz), std::min(config_.decayMinHz, highest), highest);
     reverb_parts::setAllDamping(combsL_, limited);
     reverb_parts::setAllDamping(combsR_, limited);
 }
@@ -76,10 +81,26 @@ void VelmarHallNetwork::setDwell(float knob) {
 }
 
 void VelmarHallNetwork::setTone(float knob) {
-    const float hz = cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate_);
-    toneHz_ = std::clamp(hz, config_.toneMinHz, config_.toneMaxHz);
+    setToneHz(cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate_));
+}
+
+void VelmarHallNetwork::setToneHz(float hz) {
+    toneHz_ = std::clamp(orZero(hz), config_.toneMinHz, config_.toneMaxHz);
+    refreshTone();
+}
+
+void VelmarHallNetwork::refreshTone() {
     toneL_.setFreqFast(toneHz_);
     toneR_.setFreqFast(toneHz_);
+}
+
+void VelmarHallNetwork::resetMixers(float timeSec, float sampleRate) {
+    erMixL_.setImmediate(config_.erGainL, config_.lateGainL);
+    erMixR_.setImmediate(config_.erGainR, config_.lateGainR);
+    erMixL_.setTime(timeSec, sampleRate);
+    erMixR_.setTime(timeSec, sampleRate);
+    outMix_ =
+        ReverbOutputMix(config_.dryInitL, config_.wetInitL, config_.dryInitR, config_.wetInitR, timeSec, sampleRate);
 }
 
 void VelmarHallNetwork::setWetLevelLinear(float gain, bool immediate) {

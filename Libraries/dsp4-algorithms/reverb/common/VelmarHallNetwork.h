@@ -28,15 +28,21 @@
 // change at once, the levels glide unless set immediately. A NaN Decay, Tone or level counts as
 // 0. The comb feedback stays below 1 for every value (CombFilterBank holds it there).
 //
-// Built with dry 1 and wet 0, so the output is the input until a wet level is set. The owner
-// derives from this class and may replace the comb inputs (beginBlock, then its own stage into
-// combInputLeft/Right, then finishBlock). Built for one block size and sample rate; process takes
-// that many samples. One owner thread; the constructor allocates, process allocates, locks and
-// logs nothing.
+// The legacy line starts with dry 1 and wet 0, so its output is the input until a wet level is
+// set; the newer line keeps the record's initial mixer gains until a level setter runs. Two bases
+// derive from this class, the legacy AcdVelmarBaseReverb and rvb::VelmarBaseReverb, and an owner
+// may replace the comb inputs (beginBlock, then its own stage into combInputLeft/Right, then
+// finishBlock). Built for one block size and sample rate; process takes that many samples. One
+// owner thread; the constructor allocates, process allocates, locks and logs nothing.
 class VelmarHallNetwork {
 public:
+    // How the output mixers start: at dry 1 and wet 0 (a 0 dB dry level set at once, as the last
+    // step of construction), or at the record's initial gains.
+    enum class StartLevels { unityDry, recordGains };
+
     // logSource names the file the reports give.
-    VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate, const char* logSource);
+    VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate, const char* logSource,
+                      StartLevels start);
 
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
@@ -51,6 +57,10 @@ public:
     void setLevelDb(float db, bool immediate);
     // Clears every line and filter state; gains and settings stay.
     void reset();
+    // Gives both tone low-passes the stored tone cutoff again.
+    void refreshTone();
+    // The early/late and output mixers jump to the record's gains, then all four glide over timeSec.
+    void resetMixers(float timeSec, float sampleRate);
 
     int getBlockSize() const { return blockSize_; }
     float getLevelDb() const;
@@ -63,6 +73,11 @@ public:
     float getCombInputGainLeft() const { return combGainL_; }
 
 protected:
+    // The damping cutoff and the tone cutoff in Hz, held in the ranges their knobs span (the
+    // damping below fs / 2.001 too).
+    void setDecayHz(float hz);
+    void setToneHz(float hz);
+
     // Early reflections into the early buffer; the mono mix left in the main buffer.
     void beginBlock(const float* inL, const float* inR, int count);
     // The plain comb inputs: the mono mix times the dwelled comb gain.

@@ -27,14 +27,15 @@ float depthScale(float rateHz) {
 
 } // namespace
 
+namespace rvb {
+
 VelmarModulatedReverb::VelmarModulatedReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate)
-    : VelmarHallNetwork(config, blockSize, sampleRate,
-                        "Libraries/dsp4-algorithms/reverb/common/VelmarBaseReverb/VelmarBaseReverb"),
-      chorus_(blockSize, sampleRate), chorusDepth_(0.35f), lowCutHz_(kLowestLowCutHz),
-      lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
+    : VelmarBaseReverb(config, blockSize, sampleRate), chorus_(blockSize, sampleRate), chorusDepth_(0.35f),
+      lowCutHz_(kLowestLowCutHz), lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
     chorus_.setDelay(0.25f, true);
     chorus_.setDepth(chorusDepth_, true);
     chorus_.setRate(0.8f, true);
+    setLevelDb(0.0f, true);
 }
 
 void VelmarModulatedReverb::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
@@ -54,13 +55,13 @@ void VelmarModulatedReverb::process(const float* inL, const float* inR, float* o
     finishBlock(outL, outR, count);
 }
 
-void VelmarModulatedReverb::setWetLvl(float db, bool immediate) {
+void VelmarModulatedReverb::setWetLevelDb(float db, bool immediate) {
     db = orZero(db);
     if (db <= kMutedWetDb) {
         setOutputGains(dryGain(), 0.0f, immediate);
         return;
     }
-    setWetLevelDb(db, immediate);
+    VelmarBaseReverb::setWetLevelDb(db, immediate);
 }
 
 void VelmarModulatedReverb::setDepth(float knob) {
@@ -81,10 +82,12 @@ void VelmarModulatedReverb::setLowCut(float knob) {
 void VelmarModulatedReverb::reset() {
     chorus_.reset();
     lowCut_.reset();
-    VelmarHallNetwork::reset();
+    VelmarBaseReverb::reset();
 }
 
 void VelmarModulatedReverb::applyDepth() {
     chorusDepth_ = depth_ * depthScale(chorus_.getRate());
     chorus_.setDepth(chorusDepth_, false);
 }
+
+} // namespace rvb

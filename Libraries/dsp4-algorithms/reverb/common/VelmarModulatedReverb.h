@@ -2,9 +2,10 @@
 
 #include "common/ChorusSine.h"
 #include "dsp4-math/OnePoleLag.h"
-#include "reverb/common/VelmarHallNetwork.h"
+#include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
+#include "tables/VelmarReverbConfigs.h"
 
-// The hall network (VelmarHallNetwork) with the late reverb chorused: in front of the comb banks the
+// The hall base (rvb::VelmarBaseReverb) with the late reverb chorused: in front of the comb banks the
 // mono input passes a one-pole low-cut (20..800 Hz), takes three times the dwelled comb input gain,
 // and runs through a stereo sine chorus whose left and right outputs feed the left and right
 // combs. The early reflections take the full band and no chorus.
@@ -16,9 +17,12 @@
 // LowCut below 0 as 0 (a negative cutoff would make the low-cut grow without bound). The chorus
 // starts at 0.8 Hz with 3.5 ms of sweep around 18.875 ms until Depth or RateHz is set.
 //
-// Built for one block size and sample rate; process takes that many samples. One owner thread;
-// the constructor allocates, process allocates, locks and logs nothing.
-class VelmarModulatedReverb : public VelmarHallNetwork {
+// Built with dry 1 and wet 0 (the output is the input until a wet level is set) for one block size
+// and sample rate; process takes that many samples. One owner thread; the constructor allocates,
+// process allocates, locks and logs nothing.
+namespace rvb {
+
+class VelmarModulatedReverb : public VelmarBaseReverb {
 public:
     VelmarModulatedReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate);
 
@@ -27,12 +31,12 @@ public:
 
     // The wet level in dB; at -60 dB or below the mixers get a wet gain of 0 and the stored wet
     // gain stays as it was.
-    void setWetLvl(float db, bool immediate);
+    void setWetLevelDb(float db, bool immediate) override;
     void setDepth(float knob);
     void setRateHz(float hz);
     void setLowCut(float knob);
     // Clears the chorus, the low-cut and every line and filter state of the network.
-    void reset();
+    void reset() override;
 
     float getDepth() const { return depth_; }
     float getRateHz() const { return chorus_.getRate(); }
@@ -49,3 +53,5 @@ private:
     float lowCutHz_;
     OnePoleLag lowCut_;
 };
+
+} // namespace rvb

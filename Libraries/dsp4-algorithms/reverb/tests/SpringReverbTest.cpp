@@ -29,25 +29,25 @@ TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
     };
     const Case cases[] = {
         {"decay 100 Hz", [](Ga15Reverb& g, AcdSpring65&) { g.setDecay(100.0f, true); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDecayHz(); }, 3585.0f, 0.5f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDecayHz(); }, 3585.0f, 0.5f},
         {"decay 20000 Hz", [](Ga15Reverb& g, AcdSpring65&) { g.setDecay(20000.0f, false); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDecayHz(); }, 8450.0f, 1.0f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDecayHz(); }, 8450.0f, 1.0f},
         {"tone 100 Hz", [](Ga15Reverb& g, AcdSpring65&) { g.setTone(100.0f, true); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getToneHz(); }, 4000.0f, 1e-3f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getToneHz(); }, 4000.0f, 1e-3f},
         {"tone 20000 Hz", [](Ga15Reverb& g, AcdSpring65&) { g.setTone(20000.0f, true); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getToneHz(); }, 9000.0f, 1e-3f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getToneHz(); }, 9000.0f, 1e-3f},
         {"dwell 2 reports doh and takes 0.707", [](Ga15Reverb& g, AcdSpring65&) { g.setDwell(2.0f, true); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDwell(); }, 0.62131f, 1e-5f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDwell(); }, 0.62131f, 1e-5f},
         {"dwell 0", [](Ga15Reverb& g, AcdSpring65&) { g.setDwell(0.0f, true); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDwell(); }, 0.49985f, 1e-5f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDwell(); }, 0.49985f, 1e-5f},
         {"dwell 1", [](Ga15Reverb& g, AcdSpring65&) { g.setDwell(1.0f, true); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDwell(); }, 0.67165f, 1e-5f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDwell(); }, 0.67165f, 1e-5f},
         {"dwell NaN reports doh", [](Ga15Reverb& g, AcdSpring65&) { g.setDwell(std::nanf(""), true); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDwell(); }, 0.62131f, 1e-5f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDwell(); }, 0.62131f, 1e-5f},
         {"diffuse -1 reports doh and takes 0.88", [](Ga15Reverb& g, AcdSpring65&) { g.setDiffuse(-1.0f, true); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDiffuse(); }, 0.9416f, 1e-5f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDiffuse(); }, 0.9416f, 1e-5f},
         {"diffuse 1", [](Ga15Reverb& g, AcdSpring65&) { g.setDiffuse(1.0f, true); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDiffuse(); }, 0.95f, 1e-6f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDiffuse(); }, 0.95f, 1e-6f},
         {"knob decay 0", [](Ga15Reverb&, AcdSpring65& a) { a.setDecay(0.0f); },
          [](const Ga15Reverb&, const AcdSpring65& a) { return a.getDecayHz(); }, 3585.0f, 0.5f},
         {"knob decay 1", [](Ga15Reverb&, AcdSpring65& a) { a.setDecay(1.0f); },
@@ -59,7 +59,7 @@ TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
         {"knob wet 0.5", [](Ga15Reverb&, AcdSpring65& a) { a.setWetLvl(0.5f, true); },
          [](const Ga15Reverb&, const AcdSpring65& a) { return a.getWetLevelDb(); }, -6.0206f, 1e-3f},
         {"dry level 6 dB held at 0", [](Ga15Reverb& g, AcdSpring65&) { g.setDryLevel(6.0f, true); },
-         [](const Ga15Reverb& g, const AcdSpring65&) { return g.network().getDryLevelDb(); }, 0.0f, 1e-5f},
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDryLevelDb(); }, 0.0f, 1e-5f},
     };
     for (const Case& c : cases) {
         Ga15Reverb ga15(kBlock, kRate);
@@ -122,6 +122,46 @@ TEST(SpringReverb, OneWetSignalReachesBothSidesAndTheDryStaysOnItsOwn) {
         ASSERT_NEAR(outR[i] - outL[i], right[i], 1e-6f) << i;
     }
     EXPECT_GT(reverbtest::energy(outL, 100, length), 1e-4);
+}
+
+// The two bases store different levels at construction and name them differently: the newer
+// base's level is the wet one, the legacy base's the dry one. resetMixers gives the output
+// mixers the record's dry 0.9999 again, whatever levels were set, and keeps the stored levels.
+TEST(SpringReverb, EachBaseStoresItsOwnLevelsAndResetMixersReturnsToTheRecordsGains) {
+    Ga15Reverb ga15(kBlock, kRate);
+    AcdSpring65 spring(kBlock, kRate);
+    EXPECT_NEAR(ga15.getDryLevelDb(), -12.0f, 1e-4f);
+    EXPECT_NEAR(ga15.getLevelDb(), -60.0f, 1e-3f);
+    EXPECT_NEAR(spring.getLevelDb(), -0.1f, 1e-4f);
+    EXPECT_NEAR(spring.getWetLevelDb(), -60.0f, 1e-3f);
+    ga15.setLevelDb(-6.0f, false);
+    EXPECT_NEAR(ga15.getLevelDb(), -6.0f, 1e-4f);
+    spring.setLevelDb(-80.0f, false);
+    EXPECT_NEAR(spring.getLevelDb(), -60.0f, 1e-3f);
+
+    ga15.setDryLevel(-30.0f, true);
+    ga15.setLevel(-30.0f, true);
+    spring.setWetLvl(1.0f, true);
+    ga15.resetMixers(0.02f, kRate);
+    spring.resetMixers(0.02f, kRate);
+    const std::size_t length = 40 * kBlock;
+    std::vector<float> silent(length, 0.0f), right(length, 0.0f), outL(length), outR(length);
+    right[0] = 1.0f;
+    right[700] = -0.5f;
+    for (std::size_t at = 0; at < length; at += kBlock) {
+        ga15.process(silent.data() + at, right.data() + at, outL.data() + at, outR.data() + at);
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        ASSERT_NEAR(outR[i] - outL[i], 0.9999f * right[i], 1e-6f) << i;
+    }
+    for (std::size_t at = 0; at < length; at += kBlock) {
+        spring.process(silent.data() + at, right.data() + at, outL.data() + at, outR.data() + at, kBlock);
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        ASSERT_NEAR(outR[i] - outL[i], 0.9999f * right[i], 1e-6f) << i;
+    }
+    EXPECT_NEAR(ga15.getDryLevelDb(), -30.0f, 1e-4f);
+    EXPECT_NEAR(spring.getWetLevelDb(), 0.0f, 1e-4f);
 }
 
 // An impulse rings out and the tail's energy decays (legacy and newer line); the wet path starts

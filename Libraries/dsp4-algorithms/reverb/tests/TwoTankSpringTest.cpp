@@ -57,6 +57,36 @@ TEST(TwoTankSpring, TheControlsMapAsTheRecordSays) {
     EXPECT_NEAR(spring.getToneHz(), 7000.0f, 1.0f);
 }
 
+// applyDwell sets what Dwell sets but leaves the stored Dwell knob; the dry level is held in
+// -75..0 dB; resetMixers gives the output mixers the record's dry 0.9999 again (the tanks and the
+// combs stay silent for the first 932 samples, so the first block is the dry share alone).
+TEST(TwoTankSpring, ApplyDwellKeepsTheKnobAndResetMixersReturnsToTheRecordsGains) {
+    AcdSpring65New spring(kBlock, kRate);
+    EXPECT_NEAR(spring.getLevelDb(), -12.0f, 1e-4f);
+    spring.setDwell(0.25f);
+    spring.applyDwell(1.0f);
+    EXPECT_EQ(spring.getDwell(), 0.25f);
+    EXPECT_EQ(spring.getDwellApplied(), 1.0f);
+    EXPECT_NEAR(spring.getDiffuse(), 0.94f, 1e-6f);
+    EXPECT_NEAR(spring.getCrossFeed(), 0.59f, 1e-6f);
+    spring.setDwell(0.0f);
+    EXPECT_EQ(spring.getDwellApplied(), 0.0f);
+    spring.setLevelDb(-80.0f, true);
+    EXPECT_NEAR(spring.getLevelDb(), -75.0f, 1e-3f);
+
+    spring.setWetLvl(1.0f, true);
+    spring.resetMixers(0.02f, kRate);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = 0.25f - 0.01f * static_cast<float>(i);
+    }
+    spring.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(outL[i], 0.9999f * in[i]) << i;
+        ASSERT_EQ(outR[i], 0.9999f * in[i]) << i;
+    }
+}
+
 TEST(TwoTankSpring, AFixedSampleDelayReturnsTheInputOfItsLengthBefore) {
     FixedSampleDelay delay(3);
     const float in[] = {1, 0, 0, 0, 0, 2, 0, 0, 0};

@@ -7,6 +7,8 @@
 
 #include "reverb/AcdVelmarLargeHall/AcdVelmarLargeHall.h"
 #include "reverb/AcdVelmarSmallRoom/AcdVelmarSmallRoom.h"
+#include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
+#include "tables/VelmarReverbConfigs.h"
 #include "ReverbChecks.h"
 
 namespace {
@@ -29,13 +31,13 @@ TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
         const char* what;
         bool smallRoom;
         float sampleRate;
-        void (VelmarHallNetwork::*set)(float);
+        void (AcdVelmarBaseReverb::*set)(float);
         float knob;
-        float (VelmarHallNetwork::*get)() const;
+        float (AcdVelmarBaseReverb::*get)() const;
         float expected;
         float tolerance;
     };
-    using N = VelmarHallNetwork;
+    using N = AcdVelmarBaseReverb;
     const Case cases[] = {
         {"diffuse 1.5 is reported and acts as 0", false, kRate, &N::setDiffuse, 1.5f, &N::getDiffuse, 0.92f, 1e-6f},
         {"diffuse -0.1 acts as 0", true, kRate, &N::setDiffuse, -0.1f, &N::getDiffuse, 0.7f, 1e-6f},
@@ -57,7 +59,7 @@ TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
     for (const Case& c : cases) {
         AcdVelmarLargeHall hall(kBlock, c.sampleRate);
         AcdVelmarSmallRoom room(kBlock, c.sampleRate);
-        VelmarHallNetwork& reverb = c.smallRoom ? static_cast<VelmarHallNetwork&>(room) : hall;
+        AcdVelmarBaseReverb& reverb = c.smallRoom ? static_cast<AcdVelmarBaseReverb&>(room) : hall;
         (reverb.*c.set)(c.knob);
         EXPECT_NEAR((reverb.*c.get)(), c.expected, c.tolerance) << c.what;
     }
@@ -96,6 +98,68 @@ TEST(VelmarHall, BeforeAWetLevelIsSetEachOutputIsItsInput) {
     EXPECT_EQ(outR, inR);
 }
 
+// The early reflections take 85 samples and the combs more than a thousand, so the first block's
+// output is the dry input times the mixers' dry gain alone.
+std::vector<float> firstBlockTimesDry(float dryGain, const std::vector<float>& in) {
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        out[i] = dryGain * in[i];
+    }
+    return out;
+}
+
+std::vector<float> rampBlock() {
+    std::vector<float> in(kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = 0.01f * static_cast<float>(i) - 0.3f;
+    }
+    return in;
+}
+
+// The newer base keeps the record's mixer gains (dry 0.9999) until a level setter runs, where the
+// legacy line starts at dry 1; resetMixers brings either back to the record's gains.
+TEST(VelmarHall, TheNewerBaseStartsAtTheRecordsMixerGainsAndResetMixersReturnsToThem) {
+    const std::vector<float> in = rampBlock();
+    std::vector<float> outL(kBlock), outR(kBlock);
+    rvb::VelmarBaseReverb base(tables::kVelmarLargeModulatedHallConfig, kBlock, kRate);
+    base.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
+    EXPECT_EQ(outL, firstBlockTimesDry(0.9999f, in));
+    EXPECT_EQ(outR, firstBlockTimesDry(0.9999f, in));
+
+    AcdVelmarLargeHall hall(kBlock, kRate);
+    hall.setWetLvl(0.5f, true);
+    hall.setLevelDb(-20.0f, true);
+    hall.resetMixers(0.02f, kRate);
+    hall.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
+    EXPECT_EQ(outL, firstBlockTimesDry(0.9999f, in));
+    EXPECT_NEAR(hall.getLevelDb(), -20.0f, 1e-4f) << "the stored levels stay";
+}
+
+// The newer base's cutoffs in Hz are held in the record's ranges (the damping below fs / 2.001
+// too; a NaN counts as 0).
+TEST(VelmarHall, TheNewerBaseTakesItsCutoffsInHzInTheRecordsRanges) {
+    struct Case {
+        float sampleRate;
+        float decayHz;
+        float expectedDecayHz;
+        float toneHz;
+        float expectedToneHz;
+    };
+    const Case cases[] = {
+        {kRate, 100.0f, 3590.0f, 100.0f, 500.0f},
+        {kRate, 10000.0f, 10000.0f, 3000.0f, 3000.0f},
+        {kRate, 30000.0f, 19800.0f, 1e5f, 6000.0f},
+        {32000.0f, 30000.0f, 32000.0f / 2.001f, std::nanf(""), 500.0f},
+    };
+    for (const Case& c : cases) {
+        rvb::VelmarBaseReverb base(tables::kVelmarLargeModulatedHallConfig, kBlock, c.sampleRate);
+        base.setDecayHz(c.decayHz);
+        base.setToneHz(c.toneHz);
+        EXPECT_NEAR(base.getDecayHz(), c.expectedDecayHz, 0.01f * c.expectedDecayHz / 100.0f) << c.decayHz;
+        EXPECT_NEAR(base.getToneHz(), c.expectedToneHz, 1e-3f) << c.toneHz;
+    }
+}
+
 // An impulse rings out: the tail's energy falls from one half second to the next, the two sides
 // differ (different comb and allpass lengths), and the dwelled comb input scales the late level.
 TEST(VelmarHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
@@ -103,7 +167,7 @@ TEST(VelmarHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
         SCOPED_TRACE(smallRoom ? "small room" : "large hall");
         AcdVelmarLargeHall hall(kBlock, kRate);
         AcdVelmarSmallRoom room(kBlock, kRate);
-        VelmarHallNetwork& reverb = smallRoom ? static_cast<VelmarHallNetwork&>(room) : hall;
+        AcdVelmarBaseReverb& reverb = smallRoom ? static_cast<AcdVelmarBaseReverb&>(room) : hall;
         reverb.setLevelDb(-60.0f, true);
         reverb.setWetLevelDb(0.0f, true);
         reverb.setDecay(1.0f);

@@ -7,6 +7,7 @@
 
 #include "reverb/VelmarLargeHall/VelmarLargeModulatedHall.h"
 #include "reverb/VelmarSmallHall/VelmarSmallModulatedHall.h"
+#include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
 #include "ReverbChecks.h"
 
 namespace {
@@ -17,14 +18,14 @@ constexpr float kPi = 3.14159265f;
 
 using reverbtest::Stereo;
 
-Stereo run(VelmarModulatedReverb& reverb, const std::vector<float>& left, const std::vector<float>& right) {
+Stereo run(rvb::VelmarModulatedReverb& reverb, const std::vector<float>& left, const std::vector<float>& right) {
     return reverbtest::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
         reverb.process(l, r, ol, orr, kBlock);
     });
 }
 
 // Only the wet path is heard.
-void wetOnly(VelmarModulatedReverb& reverb) {
+void wetOnly(rvb::VelmarModulatedReverb& reverb) {
     reverb.setLevelDb(-60.0f, true);
     reverb.setWetLvl(0.0f, true);
 }
@@ -96,6 +97,31 @@ TEST(VelmarModulatedHall, WetLevelMinus60DbMutesTheWetPath) {
     EXPECT_NEAR(hall.getWetGain(), 0.501187f, 1e-5f);
 }
 
+// Through the base, the wet level and the reset are the modulated hall's own: -60 dB mutes the
+// wet path (where the base would leave 0.001); the reset through the base silences the tail.
+TEST(VelmarModulatedHall, TheBasesVirtualWetLevelAndResetAreTheModulatedHalls) {
+    VelmarLargeModulatedHall hall(kBlock, kRate);
+    rvb::VelmarBaseReverb& base = hall;
+    base.setLevelDb(-60.0f, true);
+    base.setWetLevelDb(0.0f, true);
+    base.setDwell(1.0f);
+    const Stereo ringing = run(hall, impulse(64), impulse(64));
+    ASSERT_GT(reverbtest::energy(ringing.left, 63 * kBlock, 64 * kBlock), 0.0);
+    base.reset();
+    const std::vector<float> silence(8 * kBlock, 0.0f);
+    const Stereo quiet = run(hall, silence, silence);
+    EXPECT_EQ(quiet.left, silence);
+    EXPECT_EQ(quiet.right, silence);
+
+    base.setWetLevelDb(-60.0f, true);
+    const std::vector<float> in = impulse(64);
+    const Stereo muted = run(hall, in, in);
+    const float dry = std::pow(10.0f, -60.0f / 20.0f);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(muted.left[i], dry * in[i]) << i;
+    }
+}
+
 // Built muted (dry 1, wet 0): each output is its input until a wet level is set.
 TEST(VelmarModulatedHall, BeforeAWetLevelIsSetEachOutputIsItsInput) {
     VelmarLargeModulatedHall large(kBlock, kRate);
@@ -105,8 +131,8 @@ TEST(VelmarModulatedHall, BeforeAWetLevelIsSetEachOutputIsItsInput) {
         inL[i] = std::sin(0.01f * static_cast<float>(i));
         inR[i] = 0.3f * std::cos(0.03f * static_cast<float>(i));
     }
-    for (VelmarModulatedReverb* reverb :
-         {static_cast<VelmarModulatedReverb*>(&large), static_cast<VelmarModulatedReverb*>(&small)}) {
+    for (rvb::VelmarModulatedReverb* reverb :
+         {static_cast<rvb::VelmarModulatedReverb*>(&large), static_cast<rvb::VelmarModulatedReverb*>(&small)}) {
         const Stereo out = run(*reverb, inL, inR);
         EXPECT_EQ(out.left, inL);
         EXPECT_EQ(out.right, inR);
@@ -118,8 +144,8 @@ TEST(VelmarModulatedHall, BeforeAWetLevelIsSetEachOutputIsItsInput) {
 TEST(VelmarModulatedHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
     VelmarLargeModulatedHall large(kBlock, kRate);
     VelmarSmallModulatedHall small(kBlock, kRate);
-    for (VelmarModulatedReverb* reverb :
-         {static_cast<VelmarModulatedReverb*>(&large), static_cast<VelmarModulatedReverb*>(&small)}) {
+    for (rvb::VelmarModulatedReverb* reverb :
+         {static_cast<rvb::VelmarModulatedReverb*>(&large), static_cast<rvb::VelmarModulatedReverb*>(&small)}) {
         SCOPED_TRACE(reverb == &large ? "large" : "small");
         wetOnly(*reverb);
         reverb->setDecay(1.0f);
@@ -185,8 +211,8 @@ TEST(VelmarModulatedHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNo
     const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 1e6f, -1e6f, -60.0f, 8.0f};
     VelmarLargeModulatedHall large(kBlock, kRate);
     VelmarSmallModulatedHall small(kBlock, kRate);
-    for (VelmarModulatedReverb* reverb :
-         {static_cast<VelmarModulatedReverb*>(&large), static_cast<VelmarModulatedReverb*>(&small)}) {
+    for (rvb::VelmarModulatedReverb* reverb :
+         {static_cast<rvb::VelmarModulatedReverb*>(&large), static_cast<rvb::VelmarModulatedReverb*>(&small)}) {
         unsigned seed = 1;
         reverbtest::NoiseRun noise;
         for (float v : values) {

@@ -1,0 +1,9 @@
+#include "reverb/acdLegacy/common/AcdSpringBase.h"
+
+namespace {
+constexpr float kInitialDryDb = -0.1f;
+constexpr float kInitialWetGain = 0.001f; // a wet knob of 0
+} // namespace
+
+AcdSpringBase::AcdSpringBase(const tables::SpringReverbConfig& config, int blockSize, float sampleRate)
+    : SpringNetwork(config, blockSize, sampleRate, kInitialDryDb, kInitialWetGain, __FILE__) {}

@@ -1,0 +1,205 @@
+#include "reverb/acdLegacy/common/AcdSpringBaseNew.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp4-math/BiQuadSeries.h"
+#include "dsp4-utility/VelmarLogger.h"
+#include "reverb/common/ReverbParts.h"
+
+using reverb_parts::orZero;
+
+namespace {
+
+constexpr float kInitialDryDb = -12.0f;
+
+std::size_t length(int blockSize) {
+    return static_cast<std::size_t>(std::max(blockSize, 0));
+}
+
+BqPeak2 makePeak(const tables::ReverbPeakSpec& peak, float sampleRate) {
+    return BqPeak2(peak.gainDb, peak.freqHz, peak.q, sampleRate);
+}
+
+} // namespace
+
+AcdSpringBaseNew::Tank::Tank(const tables::SpringTankLayout& layout, float sampleRate)
+    : sections(*layout.sections), allpasses(reverb_parts::makeAllpasses(layout.allpasses, sampleRate)),
+      delay(layout.delaySamples), lowpass(layout.lowpassHz, sampleRate) {}
+
+AcdSpringBaseNew::AcdSpringBaseNew(const tables::TwoTankSpringConfig& config, int blockSize, float sampleRate)
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), eq1_(makePeak(config_.inputEq[0], sampleRate)),
+      eq2_(makePeak(config_.inputEq[1], sampleRate)), eq3_(makePeak(config_.inputEq[2], sampleRate)),
+      eq4_(makePeak(config_.inputEq[3], sampleRate)), tank1_(config_.tank1, sampleRate),
+      tank2_(config_.tank2, sampleRate), combs_(reverb_parts::makeCombs(config_.combs, sampleRate)),
+      allpasses_(reverb_parts::makeAllpasses(config_.allpasses, sampleRate)),
+      shelf1_(reverb_parts::makeShelf(config_.shelf1, sampleRate)),
+      shelf2_(reverb_parts::makeShelf(config_.shelf2, sampleRate)), tone_(config_.toneMinHz, sampleRate),
+      eqBuf_(length(blockSize)), tankIn_(length(blockSize)), tank1Out_(length(blockSize)), tank2Out_(length(blockSize)),
+      tankWork_(length(blockSize)), tank2Work_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)),
+      dryL_(length(blockSize)), dryR_(length(blockSize)),
+      outMix_(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
+      dryGain_(std::pow(10.0f, kInitialDryDb / 20.0f)), wetGain_(std::pow(10.0f, config_.levelMinDb / 20.0f)),
+      crossFeed_(config_.tank2.crossGain) {
+    pairA_.setImmediate(config_.tank1Gain, config_.tank2Gain);
+    pairB_.setImmediate(config_.tankMixGain, config_.lateGain);
+    pairA_.setTime(config_.smoothingSec, sampleRate);
+    pairB_.setTime(config_.smoothingSec, sampleRate);
+}
+
+void AcdSpringBaseNew::setWetLvl(float knob, bool immediate) {
+    const float db = config_.levelMinDb + (config_.levelMaxDb - config_.levelMinDb) * orZero(knob);
+    wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    outMix_.set(dryGain_, wetGain_, immediate);
+}
+
+void AcdSpringBaseNew::setLevelDb(float db, bool immediate) {
+    dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    outMix_.set(dryGain_, wetGain_, immediate);
+}
+
+float AcdSpringBaseNew::getLevelDb() const {
+    return 20.0f * std::log10(dryGain_);
+}
+
+float AcdSpringBaseNew::getWetLevelDb() const {
+    return 20.0f * std::log10(wetGain_);
+}
+
+void AcdSpringBaseNew::setDecay(float knob) {
+    const float hz = reverb_parts::cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_);
+    reverb_parts::setAllDamping(combs_, std::clamp(hz, config_.decayMinHz, config_.decayMaxHz));
+}
+
+void AcdSpringBaseNew::setDiffuse(float knob) {
+    float x = knob;
+    if (!(x >= 0.0f && x <= 1.0f)) {
+        VLX_LOG_ERROR("doh");
+        x = config_.diffuseMin;
+    }
+    reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
+}
+
+void AcdSpringBaseNew::setDwell(float knob) {
+    dwellKnob_ = reverb_parts::unitKnob(knob);
+    applyDwell(knob);
+}
+
+void AcdSpringBaseNew::applyDwell(float knob) {
+    const float x = reverb_parts::unitKnob(knob);
+    dwellApplied_ = x;
+    reverb_parts::setAllFeedback(combs_,
+                                 config_.dwellFeedbackMin + (config_.dwellFeedbackMax - config_.dwellFeedbackMin) * x);
+    crossFeed_ = config_.crossFeedMin + (config_.crossFeedMax - config_.crossFeedMin) * x;
+}
+
+void AcdSpringBaseNew::setTone(float knob) {
+    const float hz = reverb_parts::cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate_);
+    toneHz_ = std::clamp(hz, config_.toneMinHz, config_.toneMaxHz);
+    tone_.setFreqFast(toneHz_);
+}
+
+void AcdSpringBaseNew::resetMixers(float timeSec, float sampleRate) {
+    pairA_.setImmediate(config_.tank1Gain, config_.tank2Gain);
+    pairB_.setImmediate(config_.tankMixGain, config_.lateGain);
+    pairA_.setTime(timeSec, sampleRate);
+    pairB_.setTime(timeSec, sampleRate);
+    outMix_ = ReverbOutputMix(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, timeSec, sampleRate);
+}
+
+void AcdSpringBaseNew::runTank(Tank& tank, float* work, float* out, int count) {
+    tank.sections.process(work, work, count);
+    reverb_parts::runChainRuns(tank.allpasses, work, count);
+    for (int i = 0; i < count; ++i) {
+        out[i] = tank.lowpass.process(tank.delay.process(work[i]));
+    }
+}
+
+void AcdSpringBaseNew::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    float* work = tankWork_.data();
+    feedInput(inL, inR, work, count);
+    if (count <= tank1_.delay.length()) {
+        runTanksSideBySide(work, count);
+    } else {
+        runTank(tank1_, work, tank1Out_.data(), count);
+        for (int i = 0; i < count; ++i) {
+            work[i] = config_.tank1.crossGain * tank1Out_[i] + config_.tank2.selfGain * tank2Out_[i];
+        }
+        runTank(tank2_, work, tank2Out_.data(), count);
+    }
+    float* late = late_.data();
+    runLatePath(late, count);
+    outMix_.mix(dryL_.data(), dryR_.data(), late, late, outL, outR, count);
+}
+
+// The dry copies, the input EQ, the combs' input and tank 1's input (its own and tank 2's feedback).
+void AcdSpringBaseNew::feedInput(const float* inL, const float* inR, float* work, int count) {
+    for (int i = 0; i < count; ++i) {
+        dryL_[i] = inL[i];
+        dryR_[i] = inR[i];
+        tankIn_[i] = (inL[i] + inR[i]) * config_.inputScale;
+    }
+    float* eq = eqBuf_.data();
+    // The four sections in series, side by side in skewed lanes (the same as in turn).
+    std::copy(tankIn_.data(), tankIn_.data() + count, eq);
+    processBiQuadSeries<4>({&eq1_, &eq2_, &eq3_, &eq4_}, eq, count);
+    for (int i = 0; i < count; ++i) {
+        combIn_[i] = config_.combInGain * eq[i];
+        work[i] = config_.tank1.selfGain * tank1Out_[i] + eq[i] + crossFeed_ * tank2Out_[i];
+    }
+}
+
+// Tank 1's outputs this block left its delay before the block: they come first, so tank 2's input
+// is known at once and the two tanks' sections run side by side in one loop (each tank's stages
+// their own steps in order: the same bits as one tank after the other).
+void AcdSpringBaseNew::runTanksSideBySide(float* work, int count) {
+    float* out1 = tank1Out_.data();
+    tank1_.delay.read(out1, count);
+    float* work2 = tank2Work_.data();
+    // The low-pass on a local copy: its state stays in a register rather than being read back
+    // after every stored sample.
+    OnePoleLpf lowpass1 = tank1_.lowpass;
+    for (int i = 0; i < count; ++i) {
+        out1[i] = lowpass1.process(out1[i]);
+        work2[i] = config_.tank1.crossGain * out1[i] + config_.tank2.selfGain * tank2Out_[i];
+    }
+    tank1_.lowpass = lowpass1;
+    SectionCascade::processPair(tank1_.sections, work, work, tank2_.sections, work2, work2, count);
+    reverb_parts::runChainRuns(tank1_.allpasses, work, count);
+    tank1_.delay.write(work, count);
+    reverb_parts::runChainRuns(tank2_.allpasses, work2, count);
+    OnePoleLpf lowpass2 = tank2_.lowpass;
+    for (int i = 0; i < count; ++i) {
+        tank2Out_[i] = lowpass2.process(tank2_.delay.process(work2[i]));
+    }
+    tank2_.lowpass = lowpass2;
+}
+
+// The combs and all-passes of the late path, then its shelves, the two cross-fades (tank 1 with
+// tank 2, the tanks with the late path) and the tone filter in one pass on local copies, so their
+// recursions overlap (each sees its samples in order, as in one pass per stage).
+void AcdSpringBaseNew::runLatePath(float* late, int count) {
+    combs_.process(combIn_.data(), late, count);
+    reverb_parts::runChainRuns(allpasses_, late, count);
+    ReverbShelf shelf1 = shelf1_;
+    ReverbShelf shelf2 = shelf2_;
+    SmoothedGainPair tanks = pairA_;
+    SmoothedGainPair mix = pairB_;
+    OnePoleLpf tone = tone_;
+    const float* out1 = tank1Out_.data();
+    const float* out2 = tank2Out_.data();
+    for (int i = 0; i < count; ++i) {
+        const float shelved = shelf1.processSample(late[i]) * 1.0f;
+        tanks.advance();
+        const float both = tanks.getA() * out1[i] + tanks.getB() * out2[i];
+        mix.advance();
+        const float mixed = mix.getA() * both + mix.getB() * shelved;
+        late[i] = tone.process(shelf2.processSample(mixed) * 1.0f);
+    }
+    shelf1_ = shelf1;
+    shelf2_ = shelf2;
+    pairA_ = tanks;
+    pairB_ = mix;
+    tone_ = tone;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <vector>
+
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/CombFilterBank.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "reverb/common/FixedSampleDelay.h"
+#include "reverb/common/ReverbOutputMix.h"
+#include "reverb/common/SectionCascade.h"
+#include "tables/TwoTankSpringConfigs.h"
+
+// The two-tank spring reverb base: two cross-coupled tanks beside the damped combs, every number
+// from a constant record (tables/TwoTankSpringConfigs.h). Mono wet from the sum of both inputs,
+// added to each dry input:
+//
+//   in     0.707 x (left + right) -> four peaking sections (eq)
+//   tank 1 eq + 0.02 x its previous block + crossFeed x tank 2's previous block -> 90 allpass
+//          sections -> three short allpasses -> 932 samples -> low-pass 6200 Hz
+//   tank 2 0.99 x tank 1 + 0.04 x its previous block -> 90 sections -> three allpasses ->
+//          1413 samples -> low-pass 6300 Hz
+//   late   0.707 x eq -> eight damped combs -> four allpasses -> shelf 1
+//   wet    0.999 x (0.707 tank 1 + 0.707 tank 2) + 0.058 x late -> shelf 2 -> tone low-pass
+//   out    dry x input + wet x wet on each side (all gain pairs glide over 20 ms)
+//
+// Controls, 0..1 knobs: WetLvl is linear in dB from -75 to 0; Decay and Tone move the combs'
+// damping (3585..8450 Hz) and the tone cutoff (500..7000 Hz) with the one-pole coefficient linear
+// in the knob; Diffuse sets the comb feedback 0.88..0.95 (outside 0..1 or NaN: reported "doh"
+// and taken as 0.88 itself); Dwell sets the comb feedback 0.89..0.94 and tank 2's feed into tank 1
+// 0.55..0.59 (whichever of Diffuse and Dwell ran last decides the comb feedback). Dwell is held in
+// 0..1 (a NaN counts as 0) so the tank loop and the combs stay below unity gain for every value.
+// The tank delays are whole samples whatever the sample rate; the tank loops close over one block
+// besides them. Until a level setter runs the mixers use the record's 0.9999 and 0.99.
+//
+// The newer 1965 spring model (AcdSpring65New) derives from it and only passes its record.
+//
+// Built for one block size and sample rate; process takes that many samples. One owner thread;
+// the constructor allocates, process allocates, locks and logs nothing.
+class AcdSpringBaseNew {
+public:
+    AcdSpringBaseNew(const tables::TwoTankSpringConfig& config, int blockSize, float sampleRate);
+
+    // count must be the block size; an output may be its side's input.
+    void process(const float* inL, const float* inR, float* outL, float* outR, int count);
+
+    void setWetLvl(float knob, bool immediate);
+    void setLevelDb(float db, bool immediate);
+    void setDecay(float knob);
+    void setDiffuse(float knob);
+    void setDwell(float knob);
+    // As setDwell, but the Dwell knob that getDwell reads stays as it was.
+    void applyDwell(float knob);
+    void setTone(float knob);
+    // The tank, late and output mixers jump to the record's gains, then all four glide over
+    // timeSec.
+    void resetMixers(float timeSec, float sampleRate);
+
+    int getBlockSize() const { return blockSize_; }
+    float getLevelDb() const;
+    float getWetLevelDb() const;
+    float getDecayHz() const { return combs_.getDampingHz(0); }
+    float getDiffuse() const { return combs_.getFeedback(0); }
+    // The Dwell knob as last set, and the value last applied (by setDwell or applyDwell).
+    float getDwell() const { return dwellKnob_; }
+    float getDwellApplied() const { return dwellApplied_; }
+    float getCrossFeed() const { return crossFeed_; }
+    float getToneHz() const { return toneHz_; }
+
+private:
+    struct Tank {
+        Tank(const tables::SpringTankLayout& layout, float sampleRate);
+        SectionCascade sections;
+        AllpassDiffuserChain allpasses;
+        FixedSampleDelay delay;
+        OnePoleLpf lowpass;
+    };
+
+    void runTank(Tank& tank, float* work, float* out, int count);
+    // process's stages: the input into tank 1's work, the two tanks side by side (a block no longer
+    // than tank 1's delay), the late path into late.
+    void feedInput(const float* inL, const float* inR, float* work, int count);
+    void runTanksSideBySide(float* work, int count);
+    void runLatePath(float* late, int count);
+
+    int blockSize_;
+    float sampleRate_;
+    const tables::TwoTankSpringConfig& config_;
+    BqPeak2 eq1_;
+    BqPeak2 eq2_;
+    BqPeak2 eq3_;
+    BqPeak2 eq4_;
+    Tank tank1_;
+    Tank tank2_;
+    CombFilterBank combs_;
+    AllpassDiffuserChain allpasses_;
+    ReverbShelf shelf1_;
+    ReverbShelf shelf2_;
+    OnePoleLpf tone_;
+    SmoothedGainPair pairA_;
+    SmoothedGainPair pairB_;
+    std::vector<float> eqBuf_;
+    std::vector<float> tankIn_;
+    std::vector<float> tank1Out_;
+    std::vector<float> tank2Out_;
+    std::vector<float> tankWork_;
+    std::vector<float> tank2Work_;
+    std::vector<float> late_;
+    std::vector<float> combIn_;
+    std::vector<float> dryL_;
+    std::vector<float> dryR_;
+    ReverbOutputMix outMix_;
+    float dwellKnob_ = 0.5f;
+    float dwellApplied_ = 0.0f;
+    float toneHz_ = 0.0f;
+    float dryGain_;
+    float wetGain_;
+    float crossFeed_;
+};

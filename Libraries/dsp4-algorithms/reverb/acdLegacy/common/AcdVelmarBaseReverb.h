@@ -1,0 +1,20 @@
+#pragma once
+
+#include "reverb/common/VelmarHallNetwork.h"
+#include "tables/VelmarReverbConfigs.h"
+
+// The legacy hall and room reverb: the shared hall network (VelmarHallNetwork tells the model, its
+// limits and its threading) over one record, every control a 0..1 knob and WetLvl a linear gain.
+// Built with dry 1 and wet 0, so the output is the input until a wet level is set. The large hall
+// and the small room derive from it and only pass their records.
+class AcdVelmarBaseReverb : public VelmarHallNetwork {
+public:
+    AcdVelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate);
+
+    // The wet level as a linear knob; a knob below 0.001 gives 0.001 (-60 dB).
+    void setWetLvl(float gain, bool immediate) { setWetLevelLinear(gain, immediate); }
+
+private:
+    // The legacy line keeps its states for its whole life.
+    using VelmarHallNetwork::reset;
+};

@@ -1,0 +1,16 @@
+#include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
+
+namespace rvb {
+
+VelmarBaseReverb::VelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate)
+    : VelmarHallNetwork(config, blockSize, sampleRate, __FILE__, StartLevels::recordGains) {}
+
+void VelmarBaseReverb::setWetLevelDb(float db, bool immediate) {
+    VelmarHallNetwork::setWetLevelDb(db, immediate);
+}
+
+void VelmarBaseReverb::reset() {
+    VelmarHallNetwork::reset();
+}
+
+} // namespace rvb

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "reverb/common/VelmarHallNetwork.h"
+#include "tables/VelmarReverbConfigs.h"
+
+namespace rvb {
+
+// The newer hall reverb base: the shared hall network (VelmarHallNetwork tells the model, its
+// limits and its threading) over one record, with the levels in dB and Decay and Tone also in Hz
+// (held in the record's ranges). Its output mixers keep the record's initial gains until a level
+// setter runs. The wet level and the reset are virtual, so a derived reverb can change what they
+// do (the modulated hall mutes its wet path at -60 dB and clears its chorus too); the class has no
+// virtual destructor, and its owners hold the derived reverbs by value.
+class VelmarBaseReverb : public VelmarHallNetwork {
+public:
+    VelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate);
+
+    virtual void setWetLevelDb(float db, bool immediate);
+    // Clears every line and filter state; gains and settings stay.
+    virtual void reset();
+
+    // The units' name for the wet level in dB, through the virtual setter.
+    void setWetLvl(float db, bool immediate) { setWetLevelDb(db, immediate); }
+
+    using VelmarHallNetwork::setDecayHz;
+    using VelmarHallNetwork::setToneHz;
+};
+
+} // namespace rvb
