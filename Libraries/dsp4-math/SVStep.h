@@ -1,6 +1,20 @@
 #pragma once
 
 #include "dsp4-math/SVCore.h"
+#include "dsp4-math/TargetClones.h"
+
+// One step of a state-variable filter, SVCore::process's arithmetic in its order: T a float for one
+// filter, or a vector of filters one a lane (each lane the float's arithmetic, so a lane form and
+// its plain form cannot drift apart). form holds a1, a2, a3, m0, m1 and m2 (floats, or T's);
+// ic1 and ic2 move on to the step's states, and the output is returned.
+template <typename T, typename Form> DSP4_ALWAYS_INLINE inline T svStep(const T& x, const Form& form, T& ic1, T& ic2) {
+    const T u = x - ic2;
+    const T band = form.a1 * ic1 + form.a2 * u;
+    const T low = ic2 + form.a2 * ic1 + form.a3 * u;
+    ic1 = 2.0f * band - ic1;
+    ic2 = 2.0f * low - ic2;
+    return form.m0 * x + form.m1 * band + form.m2 * low;
+}
 
 // A state-variable filter one sample at a time on local copies of its coefficients and states, for
 // owners that run a few stages per pass sample by sample instead of one pass per filter (the
@@ -11,14 +25,7 @@ class SVStep {
 public:
     explicit SVStep(const SVCore& filter) : f_(filter.getLaneForm()) {}
 
-    float operator()(float x) {
-        const float u = x - f_.ic2eq;
-        const float band = f_.a1 * f_.ic1eq + f_.a2 * u;
-        const float low = f_.ic2eq + f_.a2 * f_.ic1eq + f_.a3 * u;
-        f_.ic1eq = 2.0f * band - f_.ic1eq;
-        f_.ic2eq = 2.0f * low - f_.ic2eq;
-        return f_.m0 * x + f_.m1 * band + f_.m2 * low;
-    }
+    float operator()(float x) { return svStep(x, f_, f_.ic1eq, f_.ic2eq); }
 
     void store(SVCore& filter) const { filter.setStates(f_.ic1eq, f_.ic2eq); }
 

@@ -7,9 +7,9 @@
 #include "dsp4-math/SVStep.h"
 #include "dsp4-math/TargetClones.h"
 
-// State-variable filters side by side in the lanes of a four-float vector, each lane
-// SVCore::process's arithmetic in its order (SVStep's), so every form gives the bits of its plain
-// form, which steps each filter by SVStep (the readable reference):
+// State-variable filters side by side in the lanes of a four-float vector, each lane stepped by
+// svStep, the step SVStep takes on a float, so every form gives the bits of its plain form, which
+// steps each filter by SVStep (the readable reference):
 // - runChains: N chains of four filters in series, each filter of a chain in a lane of its own one
 //   sample behind the filter before it (at step i lane k filters sample i - k, taking what lane
 //   k - 1 gave at the step before), the chains in one loop so that their steps overlap; a chain's
@@ -33,29 +33,44 @@ template <int N> struct Chains {
     float* out[N];
 };
 
+// Filters in the lanes of one vector, lane k the filter set into it (an unset lane holds zeros),
+// stepped by svStep: the one step of SVStep and of every form here.
+struct FilterLanes {
+    Lanes a1 = {}, a2 = {}, a3 = {}, m0 = {}, m1 = {}, m2 = {};
+    Lanes ic1 = {}, ic2 = {};
+
+    void set(int k, const SVCore& filter) {
+        const SVCore::LaneForm form = filter.getLaneForm();
+        a1[k] = form.a1;
+        a2[k] = form.a2;
+        a3[k] = form.a3;
+        m0[k] = form.m0;
+        m1[k] = form.m1;
+        m2[k] = form.m2;
+        ic1[k] = form.ic1eq;
+        ic2[k] = form.ic2eq;
+    }
+
+    void store(int k, SVCore& filter) const { filter.setStates(ic1[k], ic2[k]); }
+
+    DSP4_ALWAYS_INLINE Lanes step(const Lanes& x) { return svStep(x, *this, ic1, ic2); }
+};
+
 // One chain's four filters in the lanes of one vector. At an edge of the block a lane outside it
 // keeps its state.
 struct ChainLanes {
-    Lanes a1, a2, a3, m0, m1, m2, ic1, ic2;
+    FilterLanes filters;
     Lanes y = {0.0f, 0.0f, 0.0f, 0.0f};
 
     void load(SVCore* const (&sections)[4]) {
         for (int k = 0; k < 4; ++k) {
-            const SVCore::LaneForm form = sections[k]->getLaneForm();
-            a1[k] = form.a1;
-            a2[k] = form.a2;
-            a3[k] = form.a3;
-            m0[k] = form.m0;
-            m1[k] = form.m1;
-            m2[k] = form.m2;
-            ic1[k] = form.ic1eq;
-            ic2[k] = form.ic2eq;
+            filters.set(k, *sections[k]);
         }
     }
 
     void store(SVCore* const (&sections)[4]) const {
         for (int k = 0; k < 4; ++k) {
-            sections[k]->setStates(ic1[k], ic2[k]);
+            filters.store(k, *sections[k]);
         }
     }
 
@@ -63,21 +78,17 @@ struct ChainLanes {
     DSP4_ALWAYS_INLINE void step(float sample, int i, int count, bool edge) {
         const Lanes fresh = {sample, 0.0f, 0.0f, 0.0f};
         const Lanes x = __builtin_shufflevector(y, fresh, 4, 0, 1, 2);
-        const Lanes u = x - ic2;
-        const Lanes band = a1 * ic1 + a2 * u;
-        const Lanes low = ic2 + a2 * ic1 + a3 * u;
-        const Lanes next1 = 2.0f * band - ic1;
-        const Lanes next2 = 2.0f * low - ic2;
-        y = m0 * x + m1 * band + m2 * low;
         if (edge) {
+            Lanes next1 = filters.ic1;
+            Lanes next2 = filters.ic2;
+            y = svStep(x, filters, next1, next2);
             const LaneMask laneIndex = {0, 1, 2, 3};
             const LaneMask at = i - laneIndex;
             const LaneMask inside = (at >= 0) & (at < count);
-            ic1 = inside ? next1 : ic1;
-            ic2 = inside ? next2 : ic2;
+            filters.ic1 = inside ? next1 : filters.ic1;
+            filters.ic2 = inside ? next2 : filters.ic2;
         } else {
-            ic1 = next1;
-            ic2 = next2;
+            y = filters.step(x);
         }
     }
 };
@@ -157,29 +168,16 @@ template <int N, typename Side> inline void runChainsPlain(const Chains<N>& chai
 
 inline void runPair(SVCore& first, SVCore& second, const float* inFirst, float* outFirst, const float* inSecond,
                     float* outSecond, int count) {
-    const SVCore::LaneForm f = first.getLaneForm();
-    const SVCore::LaneForm g = second.getLaneForm();
-    const Lanes a1 = {f.a1, g.a1, 0.0f, 0.0f};
-    const Lanes a2 = {f.a2, g.a2, 0.0f, 0.0f};
-    const Lanes a3 = {f.a3, g.a3, 0.0f, 0.0f};
-    const Lanes m0 = {f.m0, g.m0, 0.0f, 0.0f};
-    const Lanes m1 = {f.m1, g.m1, 0.0f, 0.0f};
-    const Lanes m2 = {f.m2, g.m2, 0.0f, 0.0f};
-    Lanes ic1 = {f.ic1eq, g.ic1eq, 0.0f, 0.0f};
-    Lanes ic2 = {f.ic2eq, g.ic2eq, 0.0f, 0.0f};
+    FilterLanes filters;
+    filters.set(0, first);
+    filters.set(1, second);
     for (int i = 0; i < count; ++i) {
-        const Lanes x = {inFirst[i], inSecond[i], 0.0f, 0.0f};
-        const Lanes u = x - ic2;
-        const Lanes band = a1 * ic1 + a2 * u;
-        const Lanes low = ic2 + a2 * ic1 + a3 * u;
-        ic1 = 2.0f * band - ic1;
-        ic2 = 2.0f * low - ic2;
-        const Lanes y = m0 * x + m1 * band + m2 * low;
+        const Lanes y = filters.step(Lanes{inFirst[i], inSecond[i], 0.0f, 0.0f});
         outFirst[i] = y[0];
         outSecond[i] = y[1];
     }
-    first.setStates(ic1[0], ic2[0]);
-    second.setStates(ic1[1], ic2[1]);
+    filters.store(0, first);
+    filters.store(1, second);
 }
 
 inline void runPairPlain(SVCore& first, SVCore& second, const float* inFirst, float* outFirst, const float* inSecond,
@@ -208,18 +206,11 @@ template <int K> struct PairSeries {
 template <int K>
 inline void runPairSeries(const PairSeries<K>& pairs, const float* inFirst, float* outFirst, const float* inSecond,
                           float* outSecond, int count) {
-    Lanes a1[K], a2[K], a3[K], m0[K], m1[K], m2[K], ic1[K], ic2[K], wet[K], dry[K];
+    FilterLanes filters[K];
+    Lanes wet[K], dry[K];
     for (int k = 0; k < K; ++k) {
-        const SVCore::LaneForm f = pairs.firsts[k]->getLaneForm();
-        const SVCore::LaneForm g = pairs.seconds[k]->getLaneForm();
-        a1[k] = Lanes{f.a1, g.a1, 0.0f, 0.0f};
-        a2[k] = Lanes{f.a2, g.a2, 0.0f, 0.0f};
-        a3[k] = Lanes{f.a3, g.a3, 0.0f, 0.0f};
-        m0[k] = Lanes{f.m0, g.m0, 0.0f, 0.0f};
-        m1[k] = Lanes{f.m1, g.m1, 0.0f, 0.0f};
-        m2[k] = Lanes{f.m2, g.m2, 0.0f, 0.0f};
-        ic1[k] = Lanes{f.ic1eq, g.ic1eq, 0.0f, 0.0f};
-        ic2[k] = Lanes{f.ic2eq, g.ic2eq, 0.0f, 0.0f};
+        filters[k].set(0, *pairs.firsts[k]);
+        filters[k].set(1, *pairs.seconds[k]);
         const float w = pairs.wetFirst[k];
         const float v = pairs.wetSecond[k];
         wet[k] = Lanes{w, v, 0.0f, 0.0f};
@@ -228,20 +219,15 @@ inline void runPairSeries(const PairSeries<K>& pairs, const float* inFirst, floa
     for (int i = 0; i < count; ++i) {
         Lanes x = {inFirst[i], inSecond[i], 0.0f, 0.0f};
         for (int k = 0; k < K; ++k) {
-            const Lanes u = x - ic2[k];
-            const Lanes band = a1[k] * ic1[k] + a2[k] * u;
-            const Lanes low = ic2[k] + a2[k] * ic1[k] + a3[k] * u;
-            ic1[k] = 2.0f * band - ic1[k];
-            ic2[k] = 2.0f * low - ic2[k];
-            const Lanes y = m0[k] * x + m1[k] * band + m2[k] * low;
+            const Lanes y = filters[k].step(x);
             x = y * wet[k] + x * dry[k];
         }
         outFirst[i] = x[0];
         outSecond[i] = x[1];
     }
     for (int k = 0; k < K; ++k) {
-        pairs.firsts[k]->setStates(ic1[k][0], ic2[k][0]);
-        pairs.seconds[k]->setStates(ic1[k][1], ic2[k][1]);
+        filters[k].store(0, *pairs.firsts[k]);
+        filters[k].store(1, *pairs.seconds[k]);
     }
 }
 

@@ -6,13 +6,14 @@
 // output from w, w1 and w2), a pass of up to 8·kVectors of them side by side in eight-lane vectors:
 // section k of a pass one sample behind section k - 1, so each lane takes the sample its neighbour
 // has just finished. Two output forms: GeneralOutput (a numerator of its own, y = b0 w + b1 w1 +
-// b2 w2) and AllpassOutput (the true all-pass, y = w2 + a1 w1 + a2 w, as BiQuad steps it). passBody
-// runs one pass, pairPassBody two cascades' passes in one loop; every lane does its section's
-// arithmetic in the order of the plain forms (passPlain, pairPassPlain: each section over the
-// block in turn, the readable reference), so both give the same bits. The vectors are the
-// compiler's generic ones: one AVX operation where the caller is built for it, two SSE ones
-// elsewhere, with the same result. Everything is inlined into its caller, so each build of a caller
-// (DSP4_TARGET_CLONES) gets its own copy and a vector never crosses a call. Nothing here allocates.
+// b2 w2) and AllpassOutput (the true all-pass, y = w2 + a1 w1 + a2 w, as BiQuad steps it). One
+// body, passesBody, runs the passes of one or two cascades in one loop (passBody one, pairPassBody
+// two); every lane does its section's arithmetic in the order of the plain forms (passPlain,
+// pairPassPlain: each section over the block in turn, the readable reference), so both give the
+// same bits. The vectors are the compiler's generic ones: one AVX operation where the caller is
+// built for it, two SSE ones elsewhere, with the same result. Everything is inlined into its
+// caller, so each build of a caller (DSP4_TARGET_CLONES) gets its own copy and a vector never
+// crosses a call. Nothing here allocates.
 namespace sectionpass {
 
 constexpr int kLanes = 8;
@@ -174,35 +175,68 @@ template <typename Step> inline __attribute__((always_inline)) void forPassSteps
     }
 }
 
-// One pass of `lanes` (1..kLanes * kVectors) sections. At step t lane k runs its section on sample t - k:
-// it takes what lane k - 1 produced at step t - 1 (lane 0 takes in[t]), and only while
-// 0 <= t - k < n does it keep its new state. The last lane's result is out[t - lanes + 1]. Reads
-// of in[t] come before the write of out[t - lanes + 1], so out may equal in. Between the first
-// lanes - 1 steps and the last lanes - 1 every lane of the pass is inside the block and keeps its
-// state unmasked; the lanes past the pass (zero coefficients) feed only each other and are never
-// stored. kFull: a pass of kLanes * kVectors sections, its last lane known.
-// Output is the sections' output form (GeneralOutput or AllpassOutput).
-template <int kVectors, bool kFull, typename Output>
-inline __attribute__((always_inline)) void passBody(const float* a1, const float* a2, Output& output, float* w1,
-                                                    float* w2, int lanes, const float* in, float* out, int n) {
-    PassLanes<kVectors> sections;
-    sections.load(a1, a2, output, w1, w2, lanes);
+// What one cascade's pass reads and writes: its sections' denominators, their output form (which
+// holds the numerators, if any), their states, the input and the output (out may equal in).
+template <typename Output> struct PassOf {
+    const float* a1;
+    const float* a2;
+    Output& output;
+    float* w1;
+    float* w2;
+    const float* in;
+    float* out;
+};
+
+// One pass of `lanes` (1..kLanes * kVectors) sections for each of kCascades cascades, the
+// cascades' passes in one loop (their chains are independent, so they overlap). At step t lane k
+// runs its section on sample t - k: it takes what lane k - 1 produced at step t - 1 (lane 0 takes
+// in[t]), and only while 0 <= t - k < n does it keep its new state. The last lane's result is
+// out[t - lanes + 1]. Every cascade's read of in[t] comes before any write of out[t - lanes + 1],
+// so out may equal in. Between the first lanes - 1 steps and the last lanes - 1 every lane of the
+// pass is inside the block and keeps its state unmasked; the lanes past the pass (zero
+// coefficients) feed only each other and are never stored. kFull: a pass of kLanes * kVectors
+// sections, its last lane known. Output is the sections' output form (GeneralOutput or
+// AllpassOutput).
+template <int kVectors, bool kFull, int kCascades, typename Output>
+inline __attribute__((always_inline)) void passesBody(const PassOf<Output> (&passes)[kCascades], int lanes, int n) {
+    PassLanes<kVectors> sections[kCascades];
+    for (int c = 0; c < kCascades; ++c) {
+        sections[c].load(passes[c].a1, passes[c].a2, passes[c].output, passes[c].w1, passes[c].w2, lanes);
+    }
     const LanePlaces<kVectors> places(lanes);
     const int last = kFull ? kLanes * kVectors - 1 : lanes - 1;
     const int lastVector = last / kLanes;
     const int lastLane = last % kLanes;
     forPassSteps(n, last, [&](int t, bool masked) __attribute__((always_inline)) {
-        sections.step(t < n ? in[t] : 0.0f, output, places, t, n, masked);
+        float fresh[kCascades];
+        for (int c = 0; c < kCascades; ++c) {
+            fresh[c] = t < n ? passes[c].in[t] : 0.0f;
+        }
+#pragma GCC unroll 2
+        for (int c = 0; c < kCascades; ++c) {
+            sections[c].step(fresh[c], passes[c].output, places, t, n, masked);
+        }
         if (t >= last) {
-            out[t - last] = sections.y[lastVector][lastLane];
+            for (int c = 0; c < kCascades; ++c) {
+                passes[c].out[t - last] = sections[c].y[lastVector][lastLane];
+            }
         }
     });
-    sections.store(w1, w2, lanes);
+    for (int c = 0; c < kCascades; ++c) {
+        sections[c].store(passes[c].w1, passes[c].w2, lanes);
+    }
 }
 
-// passBody for two cascades at once, pass for pass: cascade c's lanes take in[c] and give out[c],
-// each lane the same arithmetic in the same order as in passBody, so each cascade's output is bit
-// for bit its own pass's. The two cascades' chains are independent and overlap in the one loop.
+// One cascade's pass.
+template <int kVectors, bool kFull, typename Output>
+inline __attribute__((always_inline)) void passBody(const float* a1, const float* a2, Output& output, float* w1,
+                                                    float* w2, int lanes, const float* in, float* out, int n) {
+    const PassOf<Output> pass[1] = {{a1, a2, output, w1, w2, in, out}};
+    passesBody<kVectors, kFull>(pass, lanes, n);
+}
+
+// Two cascades' passes of general sections at once: cascade c's lanes take in[c] and give out[c],
+// each cascade's output and states bit for bit its own pass's.
 template <int kVectors, bool kFull> struct PairCascade {
     const float* a1;
     const float* a2;
@@ -218,91 +252,12 @@ template <int kVectors, bool kFull> struct PairCascade {
 template <int kVectors, bool kFull>
 inline __attribute__((always_inline)) void pairPassBody(const PairCascade<kVectors, kFull> (&cascades)[2], int lanes,
                                                         int n) {
-    constexpr int kCascades = 2;
-    Lanes c1[kCascades][kVectors] = {};
-    Lanes c2[kCascades][kVectors] = {};
-    Lanes d0[kCascades][kVectors] = {};
-    Lanes d1[kCascades][kVectors] = {};
-    Lanes d2[kCascades][kVectors] = {};
-    Lanes s1[kCascades][kVectors] = {};
-    Lanes s2[kCascades][kVectors] = {};
-    LaneMask index[kVectors] = {};
-    for (int v = 0; v < kVectors; ++v) {
-        for (int k = 0; k < kLanes; ++k) {
-            index[v][k] = v * kLanes + k;
-        }
-    }
-    for (int c = 0; c < kCascades; ++c) {
-        const PairCascade<kVectors, kFull>& q = cascades[c];
-        for (int v = 0; v < kVectors; ++v) {
-            for (int k = 0; k < kLanes; ++k) {
-                const int lane = v * kLanes + k;
-                if (lane < lanes) {
-                    c1[c][v][k] = q.a1[lane];
-                    c2[c][v][k] = q.a2[lane];
-                    d0[c][v][k] = q.b0[lane];
-                    d1[c][v][k] = q.b1[lane];
-                    d2[c][v][k] = q.b2[lane];
-                    s1[c][v][k] = q.w1[lane];
-                    s2[c][v][k] = q.w2[lane];
-                }
-            }
-        }
-    }
-    LaneMask inGroup[kVectors];
-    for (int v = 0; v < kVectors; ++v) {
-        inGroup[v] = index[v] < lanes;
-    }
-    Lanes y[kCascades][kVectors] = {};
-    const int last = kFull ? kLanes * kVectors - 1 : lanes - 1;
-    const int lastVector = last / kLanes;
-    const int lastLane = last % kLanes;
-    const float* in0 = cascades[0].in;
-    const float* in1 = cascades[1].in;
-    float* out0 = cascades[0].out;
-    float* out1 = cascades[1].out;
-    const auto step = [&](int t, bool masked) __attribute__((always_inline)) {
-        const float fresh[kCascades] = {t < n ? in0[t] : 0.0f, t < n ? in1[t] : 0.0f};
-#pragma GCC unroll 2
-        for (int c = 0; c < kCascades; ++c) {
-            Lanes x[kVectors];
-            x[0] = __builtin_shufflevector(y[c][0], Lanes{} + fresh[c], 8, 0, 1, 2, 3, 4, 5, 6);
-#pragma GCC unroll 4
-            for (int v = 1; v < kVectors; ++v) {
-                x[v] = __builtin_shufflevector(y[c][v], Lanes{} + y[c][v - 1][kLanes - 1], 8, 0, 1, 2, 3, 4, 5, 6);
-            }
-#pragma GCC unroll 4
-            for (int v = 0; v < kVectors; ++v) {
-                const Lanes w = x[v] - c1[c][v] * s1[c][v] - c2[c][v] * s2[c][v];
-                y[c][v] = d0[c][v] * w + d1[c][v] * s1[c][v] + d2[c][v] * s2[c][v];
-                if (masked) {
-                    const LaneMask sample = t - index[v];
-                    const LaneMask active = inGroup[v] & (sample >= 0) & (sample < n);
-                    s2[c][v] = active ? s1[c][v] : s2[c][v];
-                    s1[c][v] = active ? w : s1[c][v];
-                } else {
-                    s2[c][v] = s1[c][v];
-                    s1[c][v] = w;
-                }
-            }
-        }
-        if (t >= last) {
-            out0[t - last] = y[0][lastVector][lastLane];
-            out1[t - last] = y[1][lastVector][lastLane];
-        }
-    };
-    forPassSteps(n, last, step);
-    for (int c = 0; c < kCascades; ++c) {
-        for (int v = 0; v < kVectors; ++v) {
-            for (int k = 0; k < kLanes; ++k) {
-                const int lane = v * kLanes + k;
-                if (lane < lanes) {
-                    cascades[c].w1[lane] = s1[c][v][k];
-                    cascades[c].w2[lane] = s2[c][v][k];
-                }
-            }
-        }
-    }
+    GeneralOutput<kVectors> first(cascades[0].b0, cascades[0].b1, cascades[0].b2);
+    GeneralOutput<kVectors> second(cascades[1].b0, cascades[1].b1, cascades[1].b2);
+    const PassOf<GeneralOutput<kVectors>> passes[2] = {
+        {cascades[0].a1, cascades[0].a2, first, cascades[0].w1, cascades[0].w2, cascades[0].in, cascades[0].out},
+        {cascades[1].a1, cascades[1].a2, second, cascades[1].w1, cascades[1].w2, cascades[1].in, cascades[1].out}};
+    passesBody<kVectors, kFull>(passes, lanes, n);
 }
 
 // The plain form of a pass: its `lanes` sections one after another, each over the n samples.

@@ -4,19 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/kernels/ClippedRational.h"
 
 namespace {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 constexpr float kTable[6] = {-0.7319134f, 2.5866849f, 0.0f, -0.8542217f, 2.6922901f, 0.01228446f};
 

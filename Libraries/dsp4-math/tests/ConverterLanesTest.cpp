@@ -1,8 +1,11 @@
 // The converter lanes against the sampler's own cascades and against their plain forms, bit for
-// bit: outputs and states, block after block.
+// bit: outputs and states, block after block, with denormals kept and flushed (the lanes leave out
+// their products with 1, which must give the same sums in either mode), on noise of unit size and
+// on noise near the smallest normal float; and a block of no samples, which changes nothing.
 
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -12,6 +15,7 @@
 
 #include "BitPattern.h"
 #include "DspMeasure.h"
+#include "FloatModes.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/kernels/ConverterLanes.h"
 
@@ -19,11 +23,17 @@ namespace {
 
 using namespace converterlanes;
 
-// Each lane's own input: noise, with an infinity, a NaN and denormal-sized values in one lane.
-std::vector<std::vector<float>> laneInputs(int lanes, std::size_t size, unsigned seed) {
+// Noise of unit size, and noise whose filter values fall below the smallest normal float (where
+// the flushed mode changes the results).
+constexpr float kLoud = 0.5f;
+constexpr float kQuiet = 1e-37f;
+
+// Each lane's own input: noise of the given amplitude, with an infinity, a NaN and denormal-sized
+// values in one lane.
+std::vector<std::vector<float>> laneInputs(int lanes, std::size_t size, unsigned seed, float amplitude = kLoud) {
     std::vector<std::vector<float>> in;
     for (int l = 0; l < lanes; ++l) {
-        in.push_back(dspmeasure::noise(static_cast<int>(size), seed + static_cast<unsigned>(l)));
+        in.push_back(dspmeasure::noise(static_cast<int>(size), seed + static_cast<unsigned>(l), amplitude));
     }
     in[1][5] = 1e-39f;
     in[1][6] = -1e-40f;
@@ -132,12 +142,14 @@ template <int F> void expectLanesMatchTheSampler(int order, int size) {
 }
 
 TEST(ConverterLanes, EveryLaneRunsTheSamplersCascadeBitForBit) {
-    // An odd block, and one shorter than the one-vector form's lag.
-    for (const int block : {37, 3}) {
-        expectLanesMatchTheSampler<2>(8, block);
-        expectLanesMatchTheSampler<4>(6, block);
-        expectLanesMatchTheSampler<8>(10, block);
-    }
+    inEachFloatMode([] {
+        // An odd block, and one shorter than the one-vector form's lag.
+        for (const int block : {37, 3}) {
+            expectLanesMatchTheSampler<2>(8, block);
+            expectLanesMatchTheSampler<4>(6, block);
+            expectLanesMatchTheSampler<8>(10, block);
+        }
+    });
 }
 
 bool sameStates(const CascadeState (&a)[8], const CascadeState (&b)[8], int count) {
@@ -146,10 +158,10 @@ bool sameStates(const CascadeState (&a)[8], const CascadeState (&b)[8], int coun
 
 // Every vector form against its plain form over the same inputs, block after block: the outputs
 // kept and every state.
-template <int F> void expectLanesMatchTheirPlainForms(int size) {
-    SCOPED_TRACE(testing::Message() << F << " x " << size);
+template <int F> void expectLanesMatchTheirPlainForms(int size, float amplitude) {
+    SCOPED_TRACE(testing::Message() << F << " x " << size << ", amplitude " << amplitude);
     constexpr int kBlocks = 4;
-    const auto in = laneInputs(8, static_cast<std::size_t>(size * F * kBlocks), 23);
+    const auto in = laneInputs(8, static_cast<std::size_t>(size * F * kBlocks), 23, amplitude);
     const auto laneOut = [&] { return std::vector<std::vector<float>>(8, std::vector<float>(size * F)); };
     auto fastOut = laneOut();
     auto plainOut = laneOut();
@@ -203,20 +215,104 @@ template <int F> void expectLanesMatchTheirPlainForms(int size) {
 }
 
 TEST(ConverterLanes, EveryFormGivesItsPlainFormBitForBit) {
-    // An odd block, and one shorter than the one-vector form's lag.
-    for (const int block : {37, 3}) {
-        expectLanesMatchTheirPlainForms<2>(block);
-        expectLanesMatchTheirPlainForms<4>(block);
-        expectLanesMatchTheirPlainForms<8>(block);
+    inEachFloatMode([] {
+        for (const float amplitude : {kLoud, kQuiet}) {
+            // An odd block, and one shorter than the one-vector form's lag.
+            for (const int block : {37, 3}) {
+                expectLanesMatchTheirPlainForms<2>(block, amplitude);
+                expectLanesMatchTheirPlainForms<4>(block, amplitude);
+                expectLanesMatchTheirPlainForms<8>(block, amplitude);
+            }
+        }
+    });
+}
+
+// The quiet noise does reach the denormals: flushed, the up lanes end in other states than with
+// denormals kept (else the flushed runs above would test nothing the kept ones do not).
+TEST(ConverterLanes, TheQuietNoiseMeetsTheFlushedMode) {
+    if (!DenormalFlushScope::kFlushes) {
+        GTEST_SKIP() << "no flushing on this platform";
+    }
+    const auto in = laneInputs(8, 64, 29, kQuiet);
+    const auto run = [&] {
+        CascadeState states[8];
+        Lanes<8> lanes{};
+        for (int l = 0; l < 8; ++l) {
+            lanes.state[l] = &states[l];
+            lanes.in[l] = in[static_cast<std::size_t>(l)].data();
+        }
+        up<2, false, 8>(lanes, 64);
+        std::vector<float> values;
+        for (const CascadeState& state : states) {
+            values.insert(values.end(), std::begin(state.s1), std::end(state.s1));
+            values.insert(values.end(), std::begin(state.s2), std::end(state.s2));
+        }
+        return values;
+    };
+    const std::vector<float> kept = run();
+    std::vector<float> flushed;
+    {
+        const DenormalFlushScope flush;
+        flushed = run();
+    }
+    EXPECT_FALSE(sameBits(kept, flushed));
+}
+
+// A block of no samples leaves every form's states as they were and writes no output.
+template <int F> void expectNoSamplesChangeNothing() {
+    SCOPED_TRACE(testing::Message() << F << " x");
+    const auto in = laneInputs(8, 37 * F, 31);
+    CascadeState states[5][8];
+    CascadeState downStates[2][4];
+    const auto lanes = [&](CascadeState* forms, std::vector<std::vector<float>>* out, auto width) {
+        Lanes<decltype(width)::value> l{};
+        for (int k = 0; k < decltype(width)::value; ++k) {
+            l.state[k] = &forms[k];
+            l.in[k] = in[static_cast<std::size_t>(k)].data();
+            l.out[k] = out != nullptr ? (*out)[static_cast<std::size_t>(k)].data() : nullptr;
+        }
+        return l;
+    };
+    using Eight = std::integral_constant<int, 8>;
+    using Four = std::integral_constant<int, 4>;
+    CascadeState* const downs[2][4] = {{&downStates[0][0], &downStates[0][1], &downStates[0][2], &downStates[0][3]},
+                                       {&downStates[1][0], &downStates[1][1], &downStates[1][2], &downStates[1][3]}};
+    // States of their own from a block of 37 samples.
+    std::vector<std::vector<float>> warmOut(8, std::vector<float>(37 * F));
+    const auto runAll = [&](int count, std::vector<std::vector<float>>* out) {
+        up<F, true, 8>(lanes(states[0], out, Eight{}), count);
+        up<F, false>(lanes(states[1], nullptr, Four{}), count);
+        down<F>(lanes(states[2], out, Four{}), count);
+        upThenDown<F>(lanes(states[3], nullptr, Eight{}), downs[0], count);
+        upThenDownSkewed<F>(lanes(states[4], nullptr, Four{}), downs[1], count);
+    };
+    runAll(37, &warmOut);
+    CascadeState statesBefore[5][8];
+    CascadeState downStatesBefore[2][4];
+    std::memcpy(statesBefore, states, sizeof states);
+    std::memcpy(downStatesBefore, downStates, sizeof downStates);
+    std::vector<std::vector<float>> untouched(8, std::vector<float>(4, 7.0f));
+    runAll(0, &untouched);
+    EXPECT_EQ(std::memcmp(statesBefore, states, sizeof states), 0);
+    EXPECT_EQ(std::memcmp(downStatesBefore, downStates, sizeof downStates), 0);
+    for (const std::vector<float>& out : untouched) {
+        EXPECT_TRUE(sameBits(out, std::vector<float>(4, 7.0f)));
     }
 }
 
-TEST(ConverterLanes, ThePairStepsGiveThePlainPairBitForBit) {
+TEST(ConverterLanes, ABlockOfNoSamplesChangesNothing) {
+    expectNoSamplesChangeNothing<2>();
+    expectNoSamplesChangeNothing<4>();
+    expectNoSamplesChangeNothing<8>();
+}
+
+void expectPairStepsMatchThePlainPair(float amplitude) {
+    SCOPED_TRACE(testing::Message() << "amplitude " << amplitude);
     alignas(16) float fast1[5][4] = {};
     alignas(16) float fast2[5][4] = {};
     alignas(16) float plain1[5][4] = {};
     alignas(16) float plain2[5][4] = {};
-    const auto first = laneInputs(4, 300, 5);
+    const auto first = laneInputs(4, 300, 5, amplitude);
     for (int run = 0; run < 3; ++run) { // the states handed back and taken up again between runs
         PairSteps<5, upsamplefilters::kSections310> lanes(fast1, fast2);
         PlainPairSteps<5, upsamplefilters::kSections310> reference(plain1, plain2);
@@ -235,6 +331,13 @@ TEST(ConverterLanes, ThePairStepsGiveThePlainPairBitForBit) {
             }
         }
     }
+}
+
+TEST(ConverterLanes, ThePairStepsGiveThePlainPairBitForBit) {
+    inEachFloatMode([] {
+        expectPairStepsMatchThePlainPair(kLoud);
+        expectPairStepsMatchThePlainPair(kQuiet);
+    });
 }
 
 } // namespace

@@ -5,19 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/kernels/CurveNetworkChain.h"
 
 namespace {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // A soft clipper of seven interior segments over [-1.5, 1.5], its end rows lines.
 constexpr int kPoints = 8;

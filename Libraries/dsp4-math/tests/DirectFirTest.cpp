@@ -5,18 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/kernels/DirectFir.h"
 
 namespace {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 TEST(DirectFir, TheLanesGiveThePlainSumsBitForBit) {
     for (const int taps : {1, 3, 16, 37, 300}) {

@@ -6,19 +6,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/kernels/EightSegmentCubic.h"
 
 namespace {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 TEST(EightSegmentCubic, TheLanesGiveThePlainFormsBitForBit) {
     const std::array<float, 7> breakpoints{-0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f};

@@ -4,17 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 
+#include "BitPattern.h"
 #include "dsp4-math/kernels/GlidingTaps.h"
 
 namespace {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 TEST(GlidingTaps, TheLanesGiveThePlainStepBitForBit) {
     constexpr float kLongest = 1021.0f;

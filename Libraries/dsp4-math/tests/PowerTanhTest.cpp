@@ -6,19 +6,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/kernels/PowerTanh.h"
 
 namespace {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 TEST(PowerTanh, TheLanesGiveThePlainCurveBitForBit) {
     const float nan = std::numeric_limits<float>::quiet_NaN();

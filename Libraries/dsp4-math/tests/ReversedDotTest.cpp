@@ -6,18 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/kernels/ReversedDot.h"
 
 namespace {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 TEST(ReversedDot, TheLanesGiveThePlainSumsBitForBit) {
     std::vector<float> newer(64);

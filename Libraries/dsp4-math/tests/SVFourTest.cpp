@@ -5,19 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/kernels/SVFour.h"
 
 namespace {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 struct Filters {
     SVLpf low{0.0f, 180.0f, 0.7f, 44100.0f};

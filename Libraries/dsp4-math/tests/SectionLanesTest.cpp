@@ -6,24 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/kernels/SectionLanes.h"
 
 namespace {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-std::uint64_t bitsOf(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // Rough input of about unit size: a sine, an odd overtone and a click now and then.
 std::vector<float> input(int count, float hz) {

@@ -1,6 +1,8 @@
 // The section passes in skewed eight-lane vectors against their plain forms, bit for bit: both
 // output forms, full passes and passes holding fewer sections, in place and into another buffer,
-// blocks shorter than a pass's lag, and the pair form; the outputs and the states handed back.
+// blocks shorter than a pass's lag and of no samples, and the pair form; the outputs and the states
+// handed back, with denormals kept and flushed, on signals of unit size and on ones near the
+// smallest normal float (where the flushed mode changes the results).
 
 #include <gtest/gtest.h>
 
@@ -9,16 +11,20 @@
 #include <vector>
 
 #include "BitPattern.h"
+#include "FloatModes.h"
 #include "dsp4-math/kernels/SectionPass.h"
 
 namespace {
 
 using namespace sectionpass;
 
-// Stable sections: poles of radius below 1, numerators apart.
+// The signals' sizes: unit, and one whose section values fall below the smallest normal float.
+constexpr float kScales[] = {1.0f, 1e-37f};
+
+// Stable sections: poles of radius below 1, numerators apart; states of the signal's size.
 struct Sections {
     std::vector<float> a1, a2, b0, b1, b2, w1, w2;
-    explicit Sections(int count, float seed) {
+    Sections(int count, float seed, float scale) {
         for (int k = 0; k < count; ++k) {
             const float r = 0.5f + 0.45f * std::fabs(std::sin(seed + 1.3f * static_cast<float>(k)));
             const float theta = 0.2f + 0.1f * static_cast<float>(k % 9);
@@ -27,27 +33,30 @@ struct Sections {
             b0.push_back(0.3f + 0.01f * static_cast<float>(k));
             b1.push_back(-0.2f * std::cos(seed * static_cast<float>(k)));
             b2.push_back(0.1f);
-            w1.push_back(0.05f * std::sin(static_cast<float>(k)));
-            w2.push_back(-0.03f * std::cos(static_cast<float>(k)));
+            w1.push_back(scale * 0.05f * std::sin(static_cast<float>(k)));
+            w2.push_back(scale * -0.03f * std::cos(static_cast<float>(k)));
         }
     }
 };
 
-std::vector<float> input(int n, float seed) {
+std::vector<float> input(int n, float seed, float scale) {
     std::vector<float> x(static_cast<std::size_t>(n));
     for (int t = 0; t < n; ++t) {
-        x[static_cast<std::size_t>(t)] = std::sin(seed + 0.37f * static_cast<float>(t)) + (t % 13 == 0 ? 2.0f : 0.0f);
+        x[static_cast<std::size_t>(t)] =
+            scale * (std::sin(seed + 0.37f * static_cast<float>(t)) + (t % 13 == 0 ? 2.0f : 0.0f));
     }
     return x;
 }
 
-template <int kVectors, bool kFull> void expectPassMatchesPlain(int lanes, int n, bool allpass, bool inPlace) {
+template <int kVectors, bool kFull>
+void expectPassMatchesPlain(int lanes, int n, bool allpass, bool inPlace, float scale) {
     SCOPED_TRACE(testing::Message() << kVectors << " vectors, " << lanes << " lanes, " << n << " samples"
-                                    << (allpass ? ", all-pass" : "") << (inPlace ? ", in place" : ""));
-    Sections fast(lanes, 0.7f);
-    Sections plain(lanes, 0.7f);
+                                    << (allpass ? ", all-pass" : "") << (inPlace ? ", in place" : "") << ", scale "
+                                    << scale);
+    Sections fast(lanes, 0.7f, scale);
+    Sections plain(lanes, 0.7f, scale);
     for (int block = 0; block < 3; ++block) {
-        const std::vector<float> x = input(n, static_cast<float>(block));
+        const std::vector<float> x = input(n, static_cast<float>(block), scale);
         std::vector<float> fastOut = inPlace ? x : std::vector<float>(x.size());
         std::vector<float> plainOut = fastOut;
         const float* fastIn = inPlace ? fastOut.data() : x.data();
@@ -73,25 +82,30 @@ template <int kVectors, bool kFull> void expectPassMatchesPlain(int lanes, int n
 }
 
 TEST(SectionPass, ThePassesGiveThePlainFormBitForBit) {
-    for (const int n : {1, 5, 64, 200}) {
-        for (const bool allpass : {false, true}) {
-            for (const bool inPlace : {false, true}) {
-                expectPassMatchesPlain<1, true>(8, n, allpass, inPlace);
-                expectPassMatchesPlain<1, false>(3, n, allpass, inPlace);
-                expectPassMatchesPlain<2, false>(13, n, allpass, inPlace);
-                expectPassMatchesPlain<3, true>(24, n, allpass, inPlace);
-                expectPassMatchesPlain<4, true>(32, n, allpass, inPlace);
-                expectPassMatchesPlain<4, false>(27, n, allpass, inPlace);
+    inEachFloatMode([] {
+        for (const float scale : kScales) {
+            for (const int n : {0, 1, 5, 64, 200}) {
+                for (const bool allpass : {false, true}) {
+                    for (const bool inPlace : {false, true}) {
+                        expectPassMatchesPlain<1, true>(8, n, allpass, inPlace, scale);
+                        expectPassMatchesPlain<1, false>(3, n, allpass, inPlace, scale);
+                        expectPassMatchesPlain<2, false>(13, n, allpass, inPlace, scale);
+                        expectPassMatchesPlain<3, true>(24, n, allpass, inPlace, scale);
+                        expectPassMatchesPlain<4, true>(32, n, allpass, inPlace, scale);
+                        expectPassMatchesPlain<4, false>(27, n, allpass, inPlace, scale);
+                    }
+                }
             }
         }
-    }
+    });
 }
 
-template <int kVectors, bool kFull> void expectPairMatchesPlain(int lanes, int n) {
-    SCOPED_TRACE(testing::Message() << kVectors << " vectors, " << lanes << " lanes, " << n << " samples");
-    Sections fast[2] = {Sections(lanes, 0.2f), Sections(lanes, 1.9f)};
-    Sections plain[2] = {Sections(lanes, 0.2f), Sections(lanes, 1.9f)};
-    const std::vector<float> x[2] = {input(n, 0.0f), input(n, 4.0f)};
+template <int kVectors, bool kFull> void expectPairMatchesPlain(int lanes, int n, float scale) {
+    SCOPED_TRACE(testing::Message() << kVectors << " vectors, " << lanes << " lanes, " << n << " samples, scale "
+                                    << scale);
+    Sections fast[2] = {Sections(lanes, 0.2f, scale), Sections(lanes, 1.9f, scale)};
+    Sections plain[2] = {Sections(lanes, 0.2f, scale), Sections(lanes, 1.9f, scale)};
+    const std::vector<float> x[2] = {input(n, 0.0f, scale), input(n, 4.0f, scale)};
     std::vector<float> fastOut[2] = {x[0], x[1]}; // the first in place
     std::vector<float> plainOut[2] = {x[0], x[1]};
     const auto cascade = [&](Sections& s, const float* in, std::vector<float>& out) {
@@ -112,13 +126,17 @@ template <int kVectors, bool kFull> void expectPairMatchesPlain(int lanes, int n
 }
 
 TEST(SectionPass, ThePairGivesThePlainFormBitForBit) {
-    for (const int n : {2, 70}) {
-        expectPairMatchesPlain<1, true>(8, n);
-        expectPairMatchesPlain<1, false>(5, n);
-        expectPairMatchesPlain<2, false>(11, n);
-        expectPairMatchesPlain<3, true>(24, n);
-        expectPairMatchesPlain<3, false>(19, n);
-    }
+    inEachFloatMode([] {
+        for (const float scale : kScales) {
+            for (const int n : {0, 2, 70}) {
+                expectPairMatchesPlain<1, true>(8, n, scale);
+                expectPairMatchesPlain<1, false>(5, n, scale);
+                expectPairMatchesPlain<2, false>(11, n, scale);
+                expectPairMatchesPlain<3, true>(24, n, scale);
+                expectPairMatchesPlain<3, false>(19, n, scale);
+            }
+        }
+    });
 }
 
 } // namespace

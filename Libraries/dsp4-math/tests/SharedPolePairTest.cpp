@@ -5,17 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "BitPattern.h"
 #include "dsp4-math/kernels/SharedPolePair.h"
 
 namespace {
-
-std::uint64_t bitsOf(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // Poles at 0.5, 0.6, 0.7, 0.8 and 0.9 (times r), the numerators apart: stable networks.
 sharedpolepair::Coefficients designed(double r) {

@@ -6,19 +6,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/kernels/ThreePieceFeedback.h"
 
 namespace {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // A curve of seven interior segments over [lo, hi] and its two end rows, shaped by tilt.
 struct Piece {

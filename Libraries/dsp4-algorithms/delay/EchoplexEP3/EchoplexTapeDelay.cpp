@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kRecordSections = static_cast<int>(std::size(upsamplefilters::kSections310));
+static_assert(kRecordSections <= converterlanes::kMaxSections, "a cascade state holds the record filter");
 // Both tapes' record filters side by side.
 using RecordFilter = converterlanes::PairSteps<kRecordSections, upsamplefilters::kSections310>;
 
@@ -49,8 +50,8 @@ void EchoplexTapeDelay::setNoiseEnable(float x) {
 
 void EchoplexTapeDelay::resetFilters() {
     recordHighPass.reset();
-    beforeCurve = CascadeState{};
-    afterCurve = CascadeState{};
+    beforeCurve = converterlanes::CascadeState{};
+    afterCurve = converterlanes::CascadeState{};
     hissLowPass.reset();
     hissHighPass.reset();
 }
@@ -63,14 +64,14 @@ float EchoplexTapeDelay::shapeRecord(float x) {
     alignas(32) float u[8] = {};
     alignas(32) float e[8] = {};
     alignas(32) float y[8];
-    CascadeState before = beforeCurve;
+    converterlanes::CascadeState before = beforeCurve;
     for (int pass = 0; pass < 3; ++pass) {
         u[pass] = runCascade(x, before.s1, before.s2);
         e[pass] = 3.0f - biasExponent;
     }
     beforeCurve = before;
     curveLanes(u, e, y);
-    CascadeState after = afterCurve;
+    converterlanes::CascadeState after = afterCurve;
     float v = 0.0f;
     for (int pass = 0; pass < 3; ++pass) {
         v = runCascade(y[pass], after.s1, after.s2);

@@ -5,6 +5,7 @@
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/TapeDelay.h"
 #include "dsp4-math/UpSampleFilterTables.h"
+#include "dsp4-math/kernels/ConverterLanes.h"
 
 // The Echoplex tape loop: one playback head a full delay length behind the record head. The
 // record path saturates along sign(u)·tanh(1.1·|u|^(3 - k)), the bias exponent k running from
@@ -58,12 +59,8 @@ private:
     // The two filters around the curve: the oversampler's tenth-order cascade of five sections
     // (UpDownSampler::UpSampleFilter310), each section's two intermediate values here.
     static constexpr int kSections = 5;
-    struct CascadeState {
-        float s1[kSections] = {};
-        float s2[kSections] = {};
-    };
-    CascadeState beforeCurve;
-    CascadeState afterCurve;
+    converterlanes::CascadeState beforeCurve;
+    converterlanes::CascadeState afterCurve;
     float hissGain = 1.0f;
     float hissGate = 1.0f;
     RandomUniform hiss;
