@@ -19,8 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
-#include "bv-stomp-shared-cpp/source/FootswitchAssignments.h"
-#include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchFunctions.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
 

@@ -23,7 +23,7 @@
 #include "source/Shared/PresetTabListTypes.h"
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
 #include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
-#include "bv-stomp-shared-cpp/source/FootswitchAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
 
 #include <QMetaType>
