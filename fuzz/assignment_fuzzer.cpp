@@ -19,9 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
-#include "bv-stomp-shared-cpp/source/FootswitchAssignments.h"
-#include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
-#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchFunctions.h"
+#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
-#include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
-#include "dsp4-core/DspUnitDatabase/RUVO_Unknown.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/DspUnitDatabase.h"
 #include "dsp4-core/DspUnitSystem/DspUnitHostBVS.h"
+#include "dsp4-core/DspUnitSystem/RUVO_Unknown.h"
 #include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/ParameterArchive.h"
 

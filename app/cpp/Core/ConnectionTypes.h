@@ -23,8 +23,8 @@
 #include "source/Shared/PresetTabListTypes.h"
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
 #include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
-#include "bv-stomp-shared-cpp/source/FootswitchAssignments.h"
-#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
+#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 
 #include <QMetaType>
 #include <QStringList>

@@ -7,7 +7,7 @@
 //
 // GUI thread only (they read the signal-chain model).
 
-#include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchFunctions.h"
 #include "source/Builders/SdkValueTypes.h"
 
 #include <QString>

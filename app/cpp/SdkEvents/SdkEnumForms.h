@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
-#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
+#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 #include "source/Builders/SdkValueTypes.h"
 #include "source/Shared/CurrentPresetStructs.h"
 #include "source/Shared/GlobalSettings.h"

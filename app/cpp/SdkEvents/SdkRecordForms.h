@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
-#include "bv-stomp-shared-cpp/source/FootswitchAssignments.h"
-#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
+#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"
 #include "source/Builders/SdkValueTypes.h"
 #include "source/Shared/CurrentPresetStructs.h"

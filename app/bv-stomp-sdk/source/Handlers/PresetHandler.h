@@ -9,8 +9,8 @@
 
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
 #include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
-#include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
-#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchFunctions.h"
+#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"
 #include "source/Handlers/BlockPresetsPart.h"
 #include "source/Handlers/CurrentPresetPart.h"

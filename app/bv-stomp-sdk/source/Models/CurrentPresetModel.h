@@ -8,8 +8,8 @@
 
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
 #include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
-#include "bv-stomp-shared-cpp/source/FootswitchAssignments.h"
-#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
+#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"

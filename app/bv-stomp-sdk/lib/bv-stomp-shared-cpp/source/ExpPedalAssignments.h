@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
-#include "bv-stomp-shared-cpp/source/FtswParameterChangeFunction.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FtswParameterChangeFunction.h"
 
 namespace vlx {
 

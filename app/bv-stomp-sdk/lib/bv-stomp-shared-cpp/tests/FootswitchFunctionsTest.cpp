@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchFunctions.h"
 #include "dsp4-utility/Exception.h"
 
 namespace vlx {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bv-stomp-shared-cpp/source/FtswParameterChangeFunction.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FtswParameterChangeFunction.h"
 #include "dsp4-utility/Exception.h"
 
 namespace vlx {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
-#include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
+#include "dsp4-core/DspUnitSystem/DspUnitDatabase.h"
 
 // The model database: turns a model id into a new model unit through the factory registered
 // under it, and into the fallback unit "RUVO_Unknown" when the id is not registered or its

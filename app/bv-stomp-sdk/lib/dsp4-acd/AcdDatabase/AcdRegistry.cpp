@@ -7,7 +7,7 @@
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 #include "dsp4-acd/Catalogue/CatalogueIndex.h"
 #include "dsp4-acd/Acds/utility/RUVO_UnknownModel.h"
-#include "dsp4-core/DspUnitDatabase/RUVO_Unknown.h"
+#include "dsp4-core/DspUnitSystem/RUVO_Unknown.h"
 
 namespace acd {
 

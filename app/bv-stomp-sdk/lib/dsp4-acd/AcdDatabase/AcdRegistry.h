@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
-#include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
+#include "dsp4-core/DspUnitSystem/DspUnitDatabase.h"
 
 class IDspUnit;
 

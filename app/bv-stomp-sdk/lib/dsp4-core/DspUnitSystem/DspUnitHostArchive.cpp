@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/DspUnitDatabase.h"
 #include "dsp4-core/DspUnitSystem/DspUnitHost.h"
 #include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 #include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"

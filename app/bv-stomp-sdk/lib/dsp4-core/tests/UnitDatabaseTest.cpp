@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "UnitTestModels.h"
-#include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
-#include "dsp4-core/DspUnitDatabase/RUVO_Unknown.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/DspUnitDatabase.h"
+#include "dsp4-core/DspUnitSystem/RUVO_Unknown.h"
 
 namespace {
 

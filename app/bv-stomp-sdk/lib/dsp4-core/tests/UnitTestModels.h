@@ -7,9 +7,9 @@
 
 #include "dsp4-core/DspUnit/DspUnit.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
-#include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
-#include "dsp4-core/DspUnitDatabase/RUVO_Unknown.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/DspUnitDatabase.h"
+#include "dsp4-core/DspUnitSystem/RUVO_Unknown.h"
 #include "dsp4-core/Parameter/ParameterArchive.h"
 
 namespace unittest {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
+#include "dsp4-core/DspUnitSystem/DspUnitDatabase.h"
 #include "dsp4-core/Parameter/ParameterArchive.h"
 #include "dsp4-utility/VelmarLogger.h"
 

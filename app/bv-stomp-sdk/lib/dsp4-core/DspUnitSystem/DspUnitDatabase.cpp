@@ -1,4 +1,4 @@
-#include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
+#include "dsp4-core/DspUnitSystem/DspUnitDatabase.h"
 
 #include <exception>
 #include <stdexcept>

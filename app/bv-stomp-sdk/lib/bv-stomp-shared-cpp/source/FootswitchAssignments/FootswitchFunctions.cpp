@@ -1,4 +1,4 @@
-#include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchFunctions.h"
 
 #include <array>
 #include <type_traits>

@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
-#include "bv-stomp-shared-cpp/source/FootswitchFunctions.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchFunctions.h"
 
 namespace vlx {
 

@@ -12,8 +12,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
-#include "bv-stomp-shared-cpp/source/FtswParameterChangeFunction.h"
-#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FtswParameterChangeFunction.h"
+#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 
 namespace vlx {
 

@@ -1,4 +1,4 @@
-#include "bv-stomp-shared-cpp/source/FootswitchAssignments.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "bv-stomp-shared-cpp/source/FtswParameterChangeFunction.h"
+#include "bv-stomp-shared-cpp/source/FootswitchAssignments/FtswParameterChangeFunction.h"
 
 #include <nlohmann/json.hpp>
 

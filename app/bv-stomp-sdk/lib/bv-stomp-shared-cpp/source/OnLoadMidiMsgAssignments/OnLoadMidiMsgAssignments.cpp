@@ -1,4 +1,4 @@
-#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments.h"
+#include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
-#include "dsp4-core/DspUnitDatabase/RUVO_Unknown.h"
+#include "dsp4-core/DspUnitSystem/RUVO_Unknown.h"
 
 #include <algorithm>
 
-#include "dsp4-core/DspUnitDatabase/DspUnitDatabase.h"
+#include "dsp4-core/DspUnitSystem/DspUnitDatabase.h"
 
 namespace {
 
