@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "amp/IStandardAmpAlgorithmInterface.h"
-#include "common/Compressor.h"
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BlockClipper.h"
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeDli.h"
+#include "dynamicRange/Compressor/Compressor.h"
 
 // The body models of the acoustic simulator: six banks of resonant filters (tables::kAcousticSimBanks),
 // every filter of every bank built at construction, the selected bank run over a block in place.

@@ -8,7 +8,6 @@
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
 #include "common/DrovinV2PowerAmp.h"
-#include "common/KestrilPEQDouble.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/ChamberlinSvf.h"
@@ -17,6 +16,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "filter/KestrilPEQ/KestrilPEQDouble.h"
 #include "tables/SVTTables.h"
 
 // One SVT preamp triode: the input held to -1 .. 1, its eight cubic segments evaluated in double
