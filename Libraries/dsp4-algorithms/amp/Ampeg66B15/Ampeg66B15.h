@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/CubicSplineDistortionMinMax.h"
 #include "dsp4-math/BqPeakProportionalQ.h"
 #include "dsp4-math/OnePoleLag.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/BVDorrickTVToneNetwork.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelfDouble.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/DrovinV3Stages.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SVHpf.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/CorlanSablinToneNetwork.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"

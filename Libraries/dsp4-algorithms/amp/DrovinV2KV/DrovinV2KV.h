@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/KVBassChain.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BqLpf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/BqTonestack.h"

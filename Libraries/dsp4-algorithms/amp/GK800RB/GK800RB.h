@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/GK800RBPreampSpline.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/CircuitSection.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "dsp4-math/LinearRamp.h"

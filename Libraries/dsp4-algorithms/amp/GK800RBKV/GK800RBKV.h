@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/GK800RBPreampSpline.h"
-#include "common/DrovinV2PowerAmp.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "common/DrovinV2PowerAmp.h"
 #include "common/KestrilTonestacks.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/ChamberlinSvf.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
-#include "common/CircuitSection.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SVResponses.h"

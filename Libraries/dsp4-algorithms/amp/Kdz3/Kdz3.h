@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
-#include "amp/common/ToneControls.h"
 #include "amp/common/PushPullPowerAmp4x.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/ToneControls.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/AmpShelf.h"
 #include "dsp4-math/BqHighShelf.h"

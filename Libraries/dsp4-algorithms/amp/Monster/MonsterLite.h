@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/KestrilTonestacks.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"

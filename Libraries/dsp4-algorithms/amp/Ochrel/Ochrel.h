@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/Ochrel/OchrelNetworks.h"
 #include "amp/common/OchrelStages.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SVResponses.h"

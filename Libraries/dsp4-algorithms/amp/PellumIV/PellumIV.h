@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "amp/common/TonestackCore.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/FirstOrderShelf.h"

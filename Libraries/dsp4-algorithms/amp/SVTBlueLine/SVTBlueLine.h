@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"

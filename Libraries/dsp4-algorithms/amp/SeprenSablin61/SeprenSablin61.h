@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubic.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"

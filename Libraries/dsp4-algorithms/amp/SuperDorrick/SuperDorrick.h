@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PushbuttonBiquad.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "amp/common/SuperDorrickChain.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
 #include "amp/common/PushbuttonFilters.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "amp/common/SuperDorrickChain.h"
 #include "common/CubicSplineDistortionMinMax.h"
 #include "dsp4-math/BqPeak.h"

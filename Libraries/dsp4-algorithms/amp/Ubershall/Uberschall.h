@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"

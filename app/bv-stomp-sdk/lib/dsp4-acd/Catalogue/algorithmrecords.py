@@ -29,6 +29,9 @@ INTERFACES = {
     },
 }
 
+# The header of each interface, under Libraries/dsp4-algorithms.
+INTERFACE_HEADERS = {"IStandardAmpAlgorithmInterface": "amp/common/StandardAmpAlgorithmInterface.h"}
+
 POLICIES = {"initTrue": "initTrue", "false": "alwaysFalse", "true": "alwaysTrue", "none": "valueOnly"}
 CPP_TYPES = {"float": "float", "int": "int", "bool": "bool", "string": "std::string"}
 DEFAULT_VALUE = {"float": "0.0f", "int": "0", "bool": "false", "string": ""}

@@ -4,7 +4,7 @@
 import pathlib
 
 from algorithmrecords import (
-    ALGORITHM_SOURCES, CATEGORIES, CPP_TYPES, DEFAULT_VALUE, HERE, INTERFACES, REVERB_CONVOLVER_TYPE,
+    ALGORITHM_SOURCES, CATEGORIES, CPP_TYPES, DEFAULT_VALUE, HERE, INTERFACE_HEADERS, INTERFACES, REVERB_CONVOLVER_TYPE,
     algorithm_header, category_folder, GenerationError)
 
 
@@ -110,7 +110,7 @@ def facade_text(record, twin=False):
     if REVERB_CONVOLVER_TYPE in record["args"]:
         lines += ["class BVReverbConvolver;", ""]
     if interface:
-        lines.append(f'#include "amp/{interface}.h"')
+        lines.append(f'#include "{INTERFACE_HEADERS[interface]}"')
     if twin and record["form"] in FORM_STAND_INS:
         lines.append('#include "standins/BlockStandIns.h"')
     lines += ['#include "standins/SetterLog.h"', ""]

@@ -1,4 +1,4 @@
-#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 
 #include "dsp4-utility/VelmarLogger.h"
 
