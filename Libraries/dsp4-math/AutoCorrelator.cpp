@@ -1,4 +1,4 @@
-#include "pitch/DiatonicPitch/AutoCorrelator.h"
+#include "dsp4-math/AutoCorrelator.h"
 
 #include <cmath>
 #include <cstddef>
