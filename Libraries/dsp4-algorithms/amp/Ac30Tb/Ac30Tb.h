@@ -60,7 +60,7 @@ private:
 // construction. A NaN master or bias is ignored; the tone, gain and cut controls take NaN as 0.
 // The master volume starts at its units' default (0.5, at once), so a new Ac30Tb sounds before any
 // control reaches it: the units' stored defaults are plain stores.
-class Ac30Tb : public IStandardAmpAlgorithmInterface {
+class Ac30Tb : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Ac30Tb(int blockSize, float sampleRate, float fullScale);

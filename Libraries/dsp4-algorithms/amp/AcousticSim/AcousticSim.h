@@ -39,7 +39,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN gain is ignored; the tone controls take NaN as 0.
-class AcousticSim : public IStandardAmpAlgorithmInterface {
+class AcousticSim : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     AcousticSim(int blockSize, float sampleRate, float fullScale)

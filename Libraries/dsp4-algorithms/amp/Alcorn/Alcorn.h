@@ -115,7 +115,7 @@ public:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
-class Alcorn : public IStandardAmpAlgorithmInterface {
+class Alcorn : public StandardAmpAlgorithmInterface {
 public:
     Alcorn(int blockSize, float sampleRate, float inputScale);
 

@@ -87,7 +87,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class BVDorrickTV : public IStandardAmpAlgorithmInterface {
+class BVDorrickTV : public StandardAmpAlgorithmInterface {
 public:
     BVDorrickTV(int blockSize, float sampleRate, float level);
 

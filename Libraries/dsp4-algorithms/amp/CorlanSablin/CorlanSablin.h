@@ -118,7 +118,7 @@ CorlanSablinInputWeights corlanSablinInputWeights(bool routingFlag, int routingT
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class CorlanSablin : public IStandardAmpAlgorithmInterface {
+class CorlanSablin : public StandardAmpAlgorithmInterface {
 public:
     CorlanSablin(int blockSize, float sampleRate);
 

@@ -71,7 +71,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN blend or bias is ignored; the tone and gain controls take NaN as 0.
-class Dorrick59 : public IStandardAmpAlgorithmInterface {
+class Dorrick59 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Dorrick59(int blockSize, float sampleRate, float level);

@@ -93,7 +93,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
-class DrovinV2KV : public IStandardAmpAlgorithmInterface {
+class DrovinV2KV : public StandardAmpAlgorithmInterface {
 public:
     DrovinV2KV(int blockSize, float sampleRate, float level);
 

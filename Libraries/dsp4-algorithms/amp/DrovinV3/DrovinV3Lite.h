@@ -44,7 +44,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class DrovinV3Lite : public IStandardAmpAlgorithmInterface {
+class DrovinV3Lite : public StandardAmpAlgorithmInterface {
 public:
     DrovinV3Lite(int blockSize, float sampleRate, float level);
 

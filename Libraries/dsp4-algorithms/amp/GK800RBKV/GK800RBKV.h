@@ -82,7 +82,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction.
-class GK800RBKV : public IStandardAmpAlgorithmInterface {
+class GK800RBKV : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     GK800RBKV(int blockSize, float sampleRate, float level);

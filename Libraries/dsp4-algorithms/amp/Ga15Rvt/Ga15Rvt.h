@@ -21,7 +21,7 @@
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN level or bias is ignored; the tone controls take NaN as 0.
-class Ga15Rvt : public IStandardAmpAlgorithmInterface {
+class Ga15Rvt : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Ga15Rvt(int blockSize, float sampleRate, float inputLevel);

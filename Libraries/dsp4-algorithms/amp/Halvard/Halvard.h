@@ -127,7 +127,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class Halvard : public IStandardAmpAlgorithmInterface {
+class Halvard : public StandardAmpAlgorithmInterface {
 public:
     Halvard(int blockSize, float sampleRate, float fullScale);
 

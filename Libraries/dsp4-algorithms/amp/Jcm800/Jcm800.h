@@ -63,7 +63,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class Jcm800 : public IStandardAmpAlgorithmInterface {
+class Jcm800 : public StandardAmpAlgorithmInterface {
 public:
     Jcm800(int blockSize, float sampleRate, float level);
 

@@ -59,7 +59,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class Kdz3 : public IStandardAmpAlgorithmInterface {
+class Kdz3 : public StandardAmpAlgorithmInterface {
 public:
     Kdz3(int blockSize, float sampleRate, float level);
 

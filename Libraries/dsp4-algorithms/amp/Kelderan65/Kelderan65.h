@@ -77,7 +77,7 @@ private:
 //
 // Setters on the unit's control path; process() on its audio thread, on exactly blockSize
 // samples. Nothing is allocated after construction.
-class Kelderan65 : public IStandardAmpAlgorithmInterface {
+class Kelderan65 : public StandardAmpAlgorithmInterface {
 public:
     Kelderan65(int blockSize, float sampleRate, float level);
 

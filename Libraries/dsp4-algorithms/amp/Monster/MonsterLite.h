@@ -68,7 +68,7 @@ private:
 //
 // Setters on the unit's control path; process() on its audio thread, on exactly blockSize
 // samples. Nothing is allocated after construction.
-class MonsterLite : public IStandardAmpAlgorithmInterface {
+class MonsterLite : public StandardAmpAlgorithmInterface {
 public:
     MonsterLite(int blockSize, float sampleRate, float level);
 

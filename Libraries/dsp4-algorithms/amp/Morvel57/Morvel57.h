@@ -78,7 +78,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class Morvel57 : public IStandardAmpAlgorithmInterface {
+class Morvel57 : public StandardAmpAlgorithmInterface {
 public:
     Morvel57(int blockSize, float sampleRate, float level);
 

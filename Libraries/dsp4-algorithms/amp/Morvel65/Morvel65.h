@@ -103,7 +103,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class Morvel65 : public IStandardAmpAlgorithmInterface {
+class Morvel65 : public StandardAmpAlgorithmInterface {
 public:
     Morvel65(int blockSize, float sampleRate, float level);
 

@@ -71,7 +71,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class Ochrel : public IStandardAmpAlgorithmInterface {
+class Ochrel : public StandardAmpAlgorithmInterface {
 public:
     Ochrel(int blockSize, float sampleRate);
 

@@ -56,7 +56,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class OchrelKV : public IStandardAmpAlgorithmInterface {
+class OchrelKV : public StandardAmpAlgorithmInterface {
 public:
     OchrelKV(int blockSize, float sampleRate, float level);
 

@@ -64,7 +64,7 @@ private:
 //
 // Setters on the unit's control path (knobs 0..1, NaN read as 0); process() on its audio thread, on
 // exactly blockSize samples. Nothing is allocated after construction.
-class Or120 : public IStandardAmpAlgorithmInterface {
+class Or120 : public StandardAmpAlgorithmInterface {
 public:
     Or120(int blockSize, float sampleRate, float level);
 

@@ -8,7 +8,7 @@
 // which the Morvel65 ignores for them); the other setters log "<setter> not implemented".
 //
 // Same threading as Morvel65: setters and process on the thread that owns the unit.
-class Peregal : public IStandardAmpAlgorithmInterface {
+class Peregal : public StandardAmpAlgorithmInterface {
 public:
     Peregal(int blockSize, float sampleRate, float level) : amp_(blockSize, sampleRate, level) {}
 

@@ -87,7 +87,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
-class Quenby : public IStandardAmpAlgorithmInterface {
+class Quenby : public StandardAmpAlgorithmInterface {
 public:
     Quenby(int blockSize, float sampleRate, float level);
 

@@ -61,7 +61,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
-class Rect2 : public IStandardAmpAlgorithmInterface {
+class Rect2 : public StandardAmpAlgorithmInterface {
 public:
     Rect2(int blockSize, float sampleRate, float level);
 

@@ -107,7 +107,7 @@ private:
 // Built with sag setting 1, bias 0, the middle at 220 Hz, Volume 0.5 and every switch off. Setters
 // on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class SVTBlueLineBase : public IStandardAmpAlgorithmInterface {
+class SVTBlueLineBase : public StandardAmpAlgorithmInterface {
 public:
     // Knobs unclamped (the gains extrapolate); NaN and infinite knobs are ignored. The bands glide
     // per block either way.

@@ -71,7 +71,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is taken as 0 by the tone and gain controls and ignored by the bias.
-class Sablin65 : public IStandardAmpAlgorithmInterface {
+class Sablin65 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Sablin65(int blockSize, float sampleRate, float level);

@@ -83,7 +83,7 @@ private:
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction. None of the setters logs, apart from the gain network's report of a
 // knob outside 0..1.
-class Silvertone : public IStandardAmpAlgorithmInterface {
+class Silvertone : public StandardAmpAlgorithmInterface {
 public:
     Silvertone(int blockSize, float sampleRate, float level);
 

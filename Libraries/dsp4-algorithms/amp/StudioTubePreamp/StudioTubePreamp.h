@@ -10,7 +10,7 @@
 // Setters on the unit's control path; process() on its audio thread, in place on one buffer of
 // blockSize samples (the units fill getWorkBuffer() with the mono mix). Nothing is allocated
 // after construction.
-class StudioTubePreamp : public IStandardAmpAlgorithmInterface {
+class StudioTubePreamp : public StandardAmpAlgorithmInterface {
 public:
     StudioTubePreamp(int blockSize, float sampleRate, float level) : chain_(blockSize, sampleRate, level) {}
 

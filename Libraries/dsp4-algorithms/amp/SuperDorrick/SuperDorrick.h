@@ -107,7 +107,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class SuperDorrick : public IStandardAmpAlgorithmInterface {
+class SuperDorrick : public StandardAmpAlgorithmInterface {
 public:
     SuperDorrick(int blockSize, float sampleRate, float inputScale);
 

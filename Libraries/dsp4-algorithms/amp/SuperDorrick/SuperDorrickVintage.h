@@ -92,7 +92,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class SuperDorrickVintageCore : public IStandardAmpAlgorithmInterface {
+class SuperDorrickVintageCore : public StandardAmpAlgorithmInterface {
 public:
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
     void setBass(float value, bool /*immediate*/) override { tonestack_.setBass(value); }

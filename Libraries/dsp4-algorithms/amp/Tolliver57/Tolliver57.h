@@ -20,7 +20,7 @@
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN bias is ignored; the tone, gain and presence controls take NaN as 0.
-class Tolliver57 : public IStandardAmpAlgorithmInterface {
+class Tolliver57 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Tolliver57(int blockSize, float sampleRate, float inputLevel);

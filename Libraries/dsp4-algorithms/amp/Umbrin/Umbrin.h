@@ -79,7 +79,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class Umbrin : public IStandardAmpAlgorithmInterface {
+class Umbrin : public StandardAmpAlgorithmInterface {
 public:
     Umbrin(int blockSize, float sampleRate, float level);
 

@@ -66,7 +66,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN bias is ignored; the tone and gain controls take NaN as 0.
-class Wrennet57 : public IStandardAmpAlgorithmInterface {
+class Wrennet57 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Wrennet57(int blockSize, float sampleRate, float level);

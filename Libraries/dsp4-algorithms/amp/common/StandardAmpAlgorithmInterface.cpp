@@ -4,51 +4,51 @@
 
 IStandardAmpAlgorithmInterface::~IStandardAmpAlgorithmInterface() = default;
 
-void IStandardAmpAlgorithmInterface::setGain(float, bool) {
+void StandardAmpAlgorithmInterface::setGain(float, bool) {
     VLX_LOG_WARN("setGain not implemented");
 }
-void IStandardAmpAlgorithmInterface::setBass(float, bool) {
+void StandardAmpAlgorithmInterface::setBass(float, bool) {
     VLX_LOG_WARN("setBass not implemented");
 }
-void IStandardAmpAlgorithmInterface::setMid(float, bool) {
+void StandardAmpAlgorithmInterface::setMid(float, bool) {
     VLX_LOG_WARN("setMid not implemented");
 }
-void IStandardAmpAlgorithmInterface::setMidLo(float, bool) {
+void StandardAmpAlgorithmInterface::setMidLo(float, bool) {
     VLX_LOG_WARN("setMidLo not implemented");
 }
-void IStandardAmpAlgorithmInterface::setMidHi(float, bool) {
+void StandardAmpAlgorithmInterface::setMidHi(float, bool) {
     VLX_LOG_WARN("setMidHi not implemented");
 }
-void IStandardAmpAlgorithmInterface::setMidfreq(float, bool) {
+void StandardAmpAlgorithmInterface::setMidfreq(float, bool) {
     VLX_LOG_WARN("setMidfreq not implemented");
 }
-void IStandardAmpAlgorithmInterface::setTreb(float, bool) {
+void StandardAmpAlgorithmInterface::setTreb(float, bool) {
     VLX_LOG_WARN("setTreb not implemented");
 }
-void IStandardAmpAlgorithmInterface::setBias(float, bool) {
+void StandardAmpAlgorithmInterface::setBias(float, bool) {
     VLX_LOG_WARN("setBias not implemented");
 }
-void IStandardAmpAlgorithmInterface::setSag(int, bool) {
+void StandardAmpAlgorithmInterface::setSag(int, bool) {
     VLX_LOG_WARN("setSag not implemented");
 }
-void IStandardAmpAlgorithmInterface::setMasterVolume(float, bool) {
+void StandardAmpAlgorithmInterface::setMasterVolume(float, bool) {
     VLX_LOG_WARN("setMasterVolume not implemented");
 }
-void IStandardAmpAlgorithmInterface::setPresence(float, bool) {
+void StandardAmpAlgorithmInterface::setPresence(float, bool) {
     VLX_LOG_WARN("setPresence not implemented");
 }
-void IStandardAmpAlgorithmInterface::setBlend(float, bool) {
+void StandardAmpAlgorithmInterface::setBlend(float, bool) {
     VLX_LOG_WARN("setBlend not implemented");
 }
-void IStandardAmpAlgorithmInterface::setGain2(float, bool) {
+void StandardAmpAlgorithmInterface::setGain2(float, bool) {
     VLX_LOG_WARN("setGain2 not implemented");
 }
-void IStandardAmpAlgorithmInterface::setCut(float, bool) {
+void StandardAmpAlgorithmInterface::setCut(float, bool) {
     VLX_LOG_WARN("setCut not implemented");
 }
-void IStandardAmpAlgorithmInterface::setBrightSw(bool, bool) {
+void StandardAmpAlgorithmInterface::setBrightSw(bool, bool) {
     VLX_LOG_WARN("setBrightSw not implemented");
 }
-void IStandardAmpAlgorithmInterface::setBodyLevel(float, bool) {
+void StandardAmpAlgorithmInterface::setBodyLevel(float, bool) {
     VLX_LOG_WARN("setBodyLevel not implemented");
 }
