@@ -78,5 +78,6 @@ private:
     BbdLine bbd;
     SVHighShelf tone;
     VibratoVB2PreEmphasis preEmphasis;
-    VibratoVB2OutputChain outputChain;
+    // Last: its construction checks the rate once every other member is built.
+    VibratoVB2OutputFilter outputFilter;
 };

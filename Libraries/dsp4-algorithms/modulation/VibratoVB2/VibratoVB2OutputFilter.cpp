@@ -2,6 +2,7 @@
 
 #include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-math/UpSampleFilterTables.h"
+#include "dsp4-utility/Exception.h"
 #include "tables/ModulationTables.h"
 
 namespace {
@@ -26,4 +27,8 @@ OutputSections outputSections() {
 
 } // namespace
 
-VibratoVB2OutputChain::VibratoVB2OutputChain() : SectionCascade<11>(outputSections().rows) {}
+VibratoVB2OutputFilter::VibratoVB2OutputFilter(float internalRate) : SectionCascade<11>(outputSections().rows) {
+    if (internalRate != kSupportedInternalRate) {
+        VLX_THROW("Unsupported sample rate, please implement BiquadSosFilterCoefs for your sample rate ");
+    }
+}
