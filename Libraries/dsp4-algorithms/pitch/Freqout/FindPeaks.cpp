@@ -2,23 +2,17 @@
 
 #include "dsp4-utility/VelmarLogger.h"
 
-namespace {
-
-constexpr const char* kPeaksSource = "Libraries/dsp4-algorithms/pitch/Freqout/FindPeaks";
-
-} // namespace
-
 FindPeaks::FindPeaks(int binLimit, int found, float threshold)
     : binLimit(binLimit), found(found), threshold(threshold) {}
 
 int FindPeaks::findpeaks(const float* magnitudes, int lower, int upper, std::int32_t* bins, float* values) {
     found = 0;
     if (lower < 2) {
-        VLX_LOG_ERROR_AT(kPeaksSource, "Lower Bin Bound violates basic function of findpeaks.");
+        VLX_LOG_ERROR("Lower Bin Bound violates basic function of findpeaks.");
         lower = 2;
     }
     if (upper > binLimit - 2) {
-        VLX_LOG_ERROR_AT(kPeaksSource, "Upper Bin Bound violates basic function of findpeaks.");
+        VLX_LOG_ERROR("Upper Bin Bound violates basic function of findpeaks.");
         upper = binLimit - 2;
     }
     for (int c = lower; c < upper; ++c) {
