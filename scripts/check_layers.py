@@ -61,6 +61,9 @@ LIBRARIES = [
 ALGORITHMS_DIR = "Libraries/dsp4-algorithms"
 ALGORITHM_FLOORS = {"tables": 2, "common": 3}
 DEFAULT_ALGORITHM_FLOOR = 4
+# The common library's classes that stand at their own algorithm's path in a category folder, one a
+# line: a folder ending in "/" or a file's path without its extension (the build reads the same file).
+COMMON_ELSEWHERE = ALGORITHMS_DIR + "/common/ClassesElsewhere.txt"
 # The generated protocol headers are included by bare name; every .proto file is one header.
 SCHEMA_LIBRARIES = ("bvs_front_panel_messages", "bvs_main_messages")
 TEST_SUPPORT_DIR = "testing"
@@ -83,6 +86,12 @@ def library_table(root):
         if os.path.isfile(os.path.join(algorithms, category, "CMakeLists.txt")):
             floor = ALGORITHM_FLOORS.get(category, DEFAULT_ALGORITHM_FLOOR)
             table.append(("dsp4-algorithms-" + category, floor, ALGORITHMS_DIR + "/" + category, [category + "/"]))
+    # A class of the common library in a category folder belongs to the common library's floor: its
+    # folder or its file stem (with the dot that ends it) and the include prefix of the same path.
+    for path, is_folder in common_elsewhere(root):
+        prefix = path + ("/" if is_folder else ".")
+        folder = ALGORITHMS_DIR + "/" + (path if is_folder else prefix)
+        table.append(("dsp4-algorithms-common", ALGORITHM_FLOORS["common"], folder, [prefix]))
     for name, _, folder, prefixes in table:
         if name == "varnock-app":
             app = os.path.join(root, folder)
@@ -91,11 +100,26 @@ def library_table(root):
     return table
 
 
+def common_elsewhere(root):
+    """The entries of COMMON_ELSEWHERE: (path under Libraries/dsp4-algorithms, is a folder)."""
+    entries = []
+    with open(os.path.join(root, COMMON_ELSEWHERE), encoding="utf-8") as listing:
+        for line in listing:
+            line = line.strip()
+            if line and not line.startswith("#"):
+                entries.append((line.rstrip("/"), line.endswith("/")))
+    return entries
+
+
+def contains(folder, path):
+    """Whether a library's folder holds the file: a folder, or a file stem ending in "." (its files)."""
+    return path.startswith(folder) if folder.endswith(".") else path.startswith(folder + "/")
+
+
 def owner_of(path, table):
     best = None
     for entry in table:
-        folder = entry[2] + "/"
-        if path.startswith(folder) and (best is None or len(folder) > len(best[2]) + 1):
+        if contains(entry[2], path) and (best is None or len(entry[2]) > len(best[2])):
             best = entry
     return best
 
@@ -157,7 +181,7 @@ def check(root):
                     if not match:
                         continue
                     target = target_of(match.group(2), path, root, table, schema, helpers)
-                    if target is None or target == "test-support" or target is library:
+                    if target is None or target == "test-support" or target[0] == library[0]:
                         continue
                     if target[1] >= library[1]:
                         problems.append(f"{path}:{number}: {library[0]} (floor {library[1]}) includes "

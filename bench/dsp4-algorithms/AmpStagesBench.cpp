@@ -10,16 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include "amp/common/AmpPowerSupplies.h"
-#include "common/DrovinV2PowerAmp.h"
 #include "amp/common/PowerSupply.h"
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/TonestackCore.h"
 #include "common/AmpReverbTank.h"
-#include "common/Compressor.h"
+#include "common/DrovinV2PowerAmp.h"
 #include "common/KestrilTonestacks.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
+#include "dynamicRange/Compressor/Compressor.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 #include "../dsp4-math/AudioBlockBench.h"

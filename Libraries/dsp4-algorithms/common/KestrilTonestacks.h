@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/KestrilPEQ.h"
-#include "common/KestrilPEQDouble.h"
+#include "filter/KestrilPEQ/KestrilPEQ.h"
+#include "filter/KestrilPEQ/KestrilPEQDouble.h"
 
 // The tone stacks of the bass amps and the studio preamp: the parametric tone control with each
 // amp's band voicing (gain dB, centre Hz, Q of the low, middle and high bands; every gain starts

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/Ac30Tb/Ac30TbPowAmp.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -50,35 +51,6 @@ private:
     float gain_ = 0.0f;
 };
 
-// The Ac30Tb power amp at three times the base rate: the master volume ("t30", block rate), the two
-// sides of the phase inverter, the power tubes C and D (the bias knob moves them from -14 V through
-// their nominal bias to -6.5 V), the transformer (D - C) / 2, decimation and a 70 Hz high-pass.
-class Ac30TbPowAmp {
-public:
-    Ac30TbPowAmp(int blockSize, float sampleRate);
-    // blockSize samples from in into out.
-    void process(const float* in, float* out);
-    void setMasterVolume(float value, bool immediate);
-    void setBias(float knob);
-    float biasC() const { return c_.params().bias; }
-    void reset();
-
-    static constexpr int kOversampling = 3;
-
-private:
-    int blockSize_;
-    OnePoleLag outputHpf_;
-    TubeStage a_;
-    TubeStage b_;
-    TubeStage c_;
-    TubeStage d_;
-    UpDownSampler::UpSampleFilter36 antiAlias_[4];
-    SmoothedValue masterVolume_;
-    StandardTaper masterTaper_;
-    std::vector<float> u_;
-    std::vector<float> v_;
-};
-
 // The Vox AC30 with the top-boost circuit: input scale, the three-triode preamp with bright switch and
 // gain divider, a 10 Hz DC blocker, the bass/treble tone table and the cut network, the push-pull power
 // amp with master volume and bias, the power-supply sag, a fixed cabinet voicing, the middle control
@@ -88,7 +60,7 @@ private:
 // construction. A NaN master or bias is ignored; the tone, gain and cut controls take NaN as 0.
 // The master volume starts at its units' default (0.5, at once), so a new Ac30Tb sounds before any
 // control reaches it: the units' stored defaults are plain stores.
-class Ac30Tb : public IStandardAmpAlgorithmInterface {
+class Ac30Tb : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Ac30Tb(int blockSize, float sampleRate, float fullScale);

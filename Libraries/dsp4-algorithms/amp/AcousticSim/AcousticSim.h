@@ -3,14 +3,14 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
-#include "common/Compressor.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BlockClipper.h"
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeDli.h"
+#include "dynamicRange/Compressor/Compressor.h"
 
 // The body models of the acoustic simulator: six banks of resonant filters (tables::kAcousticSimBanks),
 // every filter of every bank built at construction, the selected bank run over a block in place.
@@ -39,7 +39,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN gain is ignored; the tone controls take NaN as 0.
-class AcousticSim : public IStandardAmpAlgorithmInterface {
+class AcousticSim : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     AcousticSim(int blockSize, float sampleRate, float fullScale)

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "amp/Alcorn/AlcornVibratoToneCircuit.h"
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/BVAlcornStages.h"
 #include "amp/common/BVAlcornTonestack.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -115,7 +115,7 @@ public:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
-class Alcorn : public IStandardAmpAlgorithmInterface {
+class Alcorn : public StandardAmpAlgorithmInterface {
 public:
     Alcorn(int blockSize, float sampleRate, float inputScale);
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/CubicSplineDistortionMinMax.h"
 #include "dsp4-math/BqPeakProportionalQ.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -45,7 +45,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is ignored, or taken as 0 by the tone table.
-class Ampeg66B15Core : public IStandardAmpAlgorithmInterface {
+class Ampeg66B15Core : public StandardAmpAlgorithmInterface {
 public:
     void setBass(float value, bool immediate) override;
     void setMid(float value, bool immediate) override;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -131,7 +131,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN gain or master is ignored; the tone and presence controls take NaN as 0.
-class BE100 : public IStandardAmpAlgorithmInterface {
+class BE100 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     BE100(int blockSize, float sampleRate, float inputLevel);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/BVDorrickTVToneNetwork.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelfDouble.h"
@@ -87,7 +87,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class BVDorrickTV : public IStandardAmpAlgorithmInterface {
+class BVDorrickTV : public StandardAmpAlgorithmInterface {
 public:
     BVDorrickTV(int blockSize, float sampleRate, float level);
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/DrovinV3Stages.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SVHpf.h"
@@ -73,7 +73,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class BVDrovinV3 : public IStandardAmpAlgorithmInterface {
+class BVDrovinV3 : public StandardAmpAlgorithmInterface {
 public:
     BVDrovinV3(int blockSize, float sampleRate, float level);
 

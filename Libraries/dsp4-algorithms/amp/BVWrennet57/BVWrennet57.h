@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "common/CompressorSoftKnee.h"
-#include "dsp4-math/WideSpline.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
@@ -14,6 +12,8 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/WideSpline.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 // The BVWrennet57 preamp: an input shelf and coupling high-pass, then at four times the rate the
 // first triode, the volume (smoothed per oversampled sample), an interstage peak and coupling

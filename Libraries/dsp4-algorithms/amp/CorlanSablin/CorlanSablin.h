@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/CorlanSablinToneNetwork.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -118,7 +118,7 @@ CorlanSablinInputWeights corlanSablinInputWeights(bool routingFlag, int routingT
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class CorlanSablin : public IStandardAmpAlgorithmInterface {
+class CorlanSablin : public StandardAmpAlgorithmInterface {
 public:
     CorlanSablin(int blockSize, float sampleRate);
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -91,7 +91,7 @@ private:
 // construction, in process or in a setter. A NaN knob is ignored or taken as 0 (the tone interpolators);
 // the bias knob is held within 0 .. 1. The master volume starts at its units' default (0.5, at once),
 // so a new DR103 sounds before any control reaches it: the units' stored defaults are plain stores.
-class DR103 : public IStandardAmpAlgorithmInterface {
+class DR103 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     DR103(int blockSize, float sampleRate, float level);

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPull3x.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -71,7 +71,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN blend or bias is ignored; the tone and gain controls take NaN as 0.
-class Dorrick59 : public IStandardAmpAlgorithmInterface {
+class Dorrick59 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Dorrick59(int blockSize, float sampleRate, float level);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -54,7 +54,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. The tone and gain controls take NaN as 0.
-class DorrickTVKV : public IStandardAmpAlgorithmInterface {
+class DorrickTVKV : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     DorrickTVKV(int blockSize, float sampleRate, float level);

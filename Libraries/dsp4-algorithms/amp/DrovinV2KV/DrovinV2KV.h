@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/KVBassChain.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BqLpf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/BqTonestack.h"
@@ -93,7 +93,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
-class DrovinV2KV : public IStandardAmpAlgorithmInterface {
+class DrovinV2KV : public StandardAmpAlgorithmInterface {
 public:
     DrovinV2KV(int blockSize, float sampleRate, float level);
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/DrovinV3Stages.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 
 // The DrovinV3Lite preamp: the bright switch, the gain (smoothed per sample from 0, so the amp is
 // silent until its gain is set), the contour pair and a 10 Hz DC blocker, in place on one block. It
@@ -44,7 +44,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class DrovinV3Lite : public IStandardAmpAlgorithmInterface {
+class DrovinV3Lite : public StandardAmpAlgorithmInterface {
 public:
     DrovinV3Lite(int blockSize, float sampleRate, float level);
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/GK800RBPreampSpline.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/CircuitSection.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "dsp4-math/LinearRamp.h"
@@ -142,7 +142,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is ignored; stage positions are held within 0.000001 .. 1.
-class GK800RB : public IStandardAmpAlgorithmInterface {
+class GK800RB : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     GK800RB(int blockSize, float sampleRate, float level);
@@ -160,7 +160,7 @@ public:
     void setMidContour(bool on, bool immediate);
     void setHiBoost(bool on, bool immediate);
     // The bias takes no glide; the interface's two-argument form stays visible beside it.
-    using IStandardAmpAlgorithmInterface::setBias;
+    using StandardAmpAlgorithmInterface::setBias;
     void setBias(float value);
 
     void process(const float* inL, const float* inR, float* outL, float* outR);

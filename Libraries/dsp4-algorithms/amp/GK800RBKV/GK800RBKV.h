@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/GK800RBPreampSpline.h"
-#include "common/DrovinV2PowerAmp.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "common/DrovinV2PowerAmp.h"
 #include "common/KestrilTonestacks.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/ChamberlinSvf.h"
@@ -82,7 +82,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction.
-class GK800RBKV : public IStandardAmpAlgorithmInterface {
+class GK800RBKV : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     GK800RBKV(int blockSize, float sampleRate, float level);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -21,7 +21,7 @@
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN level or bias is ignored; the tone controls take NaN as 0.
-class Ga15Rvt : public IStandardAmpAlgorithmInterface {
+class Ga15Rvt : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Ga15Rvt(int blockSize, float sampleRate, float inputLevel);

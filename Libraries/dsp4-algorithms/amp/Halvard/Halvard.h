@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
-#include "common/CircuitSection.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SVResponses.h"
@@ -127,7 +127,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class Halvard : public IStandardAmpAlgorithmInterface {
+class Halvard : public StandardAmpAlgorithmInterface {
 public:
     Halvard(int blockSize, float sampleRate, float fullScale);
 

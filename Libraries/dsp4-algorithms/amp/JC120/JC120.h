@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/CircuitSection.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -83,7 +83,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is ignored; other knob values are held within 0.01 .. 0.999.
-class JC120 : public IStandardAmpAlgorithmInterface {
+class JC120 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     JC120(int blockSize, float sampleRate, float inputLevel);

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
-#include "amp/common/ToneControls.h"
 #include "amp/common/PushPullPowerAmp4x.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "amp/common/ToneControls.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/AmpShelf.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -63,7 +63,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class Jcm800 : public IStandardAmpAlgorithmInterface {
+class Jcm800 : public StandardAmpAlgorithmInterface {
 public:
     Jcm800(int blockSize, float sampleRate, float level);
 

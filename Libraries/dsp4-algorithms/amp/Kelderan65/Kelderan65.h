@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
-#include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/Morvel65Tonestack.h"
 #include "amp/common/PushPull3x.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -77,7 +77,7 @@ private:
 //
 // Setters on the unit's control path; process() on its audio thread, on exactly blockSize
 // samples. Nothing is allocated after construction.
-class Kelderan65 : public IStandardAmpAlgorithmInterface {
+class Kelderan65 : public StandardAmpAlgorithmInterface {
 public:
     Kelderan65(int blockSize, float sampleRate, float level);
 

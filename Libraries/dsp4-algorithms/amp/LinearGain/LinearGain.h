@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeDli.h"
@@ -16,7 +16,7 @@
 //
 // Setters on the unit's control path; process() on its audio thread, on exactly blockSize
 // samples. Nothing is allocated after construction.
-class LinearGain : public IStandardAmpAlgorithmInterface {
+class LinearGain : public StandardAmpAlgorithmInterface {
 public:
     LinearGain(int blockSize, float sampleRate, float level);
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BqBandPass.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -18,7 +18,7 @@
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN gain, dynamics or frequency is ignored; the tone controls take NaN as 0.
-class Lirrow : public IStandardAmpAlgorithmInterface {
+class Lirrow : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Lirrow(int blockSize, float sampleRate, float fullScale);

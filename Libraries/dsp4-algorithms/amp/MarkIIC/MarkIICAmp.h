@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/MarkIIC/MarkIICStages.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 
 // What the two MarkIIC amp algorithms share: the input level, the preamp, the switchable graphic
 // equaliser, -16 dB, the power amp of the class, the sag supply on the power amp's output and a
@@ -12,7 +12,7 @@
 // Setters on the unit's control path (knobs 0..1, NaN read as 0; the equaliser's bands in dB, held
 // within +-12 dB); process() on its audio thread, on exactly blockSize samples. Nothing is allocated
 // after construction.
-template <typename PowerAmp> class MarkIICAmp : public IStandardAmpAlgorithmInterface {
+template <typename PowerAmp> class MarkIICAmp : public StandardAmpAlgorithmInterface {
 public:
     MarkIICAmp(int blockSize, float sampleRate, float level, float outputGain);
     MarkIICAmp(const MarkIICAmp&) = delete;

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/KestrilTonestacks.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -68,7 +68,7 @@ private:
 //
 // Setters on the unit's control path; process() on its audio thread, on exactly blockSize
 // samples. Nothing is allocated after construction.
-class MonsterLite : public IStandardAmpAlgorithmInterface {
+class MonsterLite : public StandardAmpAlgorithmInterface {
 public:
     MonsterLite(int blockSize, float sampleRate, float level);
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPull3x.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -78,7 +78,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class Morvel57 : public IStandardAmpAlgorithmInterface {
+class Morvel57 : public StandardAmpAlgorithmInterface {
 public:
     Morvel57(int blockSize, float sampleRate, float level);
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/Morvel65Tonestack.h"
 #include "amp/common/PushPull3x.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -103,7 +103,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class Morvel65 : public IStandardAmpAlgorithmInterface {
+class Morvel65 : public StandardAmpAlgorithmInterface {
 public:
     Morvel65(int blockSize, float sampleRate, float level);
 

@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/Ochrel/OchrelNetworks.h"
 #include "amp/common/OchrelStages.h"
-#include "common/Compressor.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/DrovinV2PowerAmp.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dynamicRange/Compressor/Compressor.h"
 
 // The Ochrel preamp: input / 6.7741, at three times the rate the first triode, the inter-stage
 // low-pass, a 5 Hz DC blocker, the gain-pot and aural-enhancer networks and the second triode; after
@@ -71,7 +71,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class Ochrel : public IStandardAmpAlgorithmInterface {
+class Ochrel : public StandardAmpAlgorithmInterface {
 public:
     Ochrel(int blockSize, float sampleRate);
 

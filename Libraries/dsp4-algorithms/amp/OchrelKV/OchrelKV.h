@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/KVBassChain.h"
 #include "amp/common/OchrelStages.h"
 #include "amp/common/PushbuttonBiquad.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/OneDli.h"
@@ -56,7 +56,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class OchrelKV : public IStandardAmpAlgorithmInterface {
+class OchrelKV : public StandardAmpAlgorithmInterface {
 public:
     OchrelKV(int blockSize, float sampleRate, float level);
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPullPowerAmp4x.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/AmpShelf.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -64,7 +64,7 @@ private:
 //
 // Setters on the unit's control path (knobs 0..1, NaN read as 0); process() on its audio thread, on
 // exactly blockSize samples. Nothing is allocated after construction.
-class Or120 : public IStandardAmpAlgorithmInterface {
+class Or120 : public StandardAmpAlgorithmInterface {
 public:
     Or120(int blockSize, float sampleRate, float level);
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "amp/common/TonestackCore.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/FirstOrderShelf.h"
@@ -149,7 +149,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is ignored; the gain network and tapers hold knobs within 0 .. 1.
-class PellumIV : public IStandardAmpAlgorithmInterface {
+class PellumIV : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     PellumIV(int blockSize, float sampleRate) : PellumIV(blockSize, sampleRate, 1.0f) {}

@@ -4,7 +4,7 @@
 
 // The ZUV edition of the PellumIV: its amp with the sag row (1) and bias (0.5) fixed at construction;
 // gain, tone, master volume and Fat as the PellumIV's.
-class PellumIVZUV : public IStandardAmpAlgorithmInterface {
+class PellumIVZUV : public StandardAmpAlgorithmInterface {
 public:
     PellumIVZUV(int blockSize, float sampleRate);
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/Morvel65/Morvel65.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 
 // The Peregal amp: the Morvel65 clean amp under its own name. It holds one Morvel65 and hands it
 // the block and every control the Morvel65 implements (bias and sag without the immediate flag,
 // which the Morvel65 ignores for them); the other setters log "<setter> not implemented".
 //
 // Same threading as Morvel65: setters and process on the thread that owns the unit.
-class Peregal : public IStandardAmpAlgorithmInterface {
+class Peregal : public StandardAmpAlgorithmInterface {
 public:
     Peregal(int blockSize, float sampleRate, float level) : amp_(blockSize, sampleRate, level) {}
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPullPowerAmp4x.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -70,7 +70,7 @@ private:
 //
 // Setters on the unit's control path (knobs 0..1, NaN read as 0); process() on its audio thread, on
 // exactly blockSize samples. Nothing is allocated after construction.
-class Plexi87 : public IStandardAmpAlgorithmInterface {
+class Plexi87 : public StandardAmpAlgorithmInterface {
 public:
     Plexi87(int blockSize, float sampleRate, float level);
 

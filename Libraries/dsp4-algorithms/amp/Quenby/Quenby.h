@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPullPowerAmp4x.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -87,7 +87,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
-class Quenby : public IStandardAmpAlgorithmInterface {
+class Quenby : public StandardAmpAlgorithmInterface {
 public:
     Quenby(int blockSize, float sampleRate, float level);
 

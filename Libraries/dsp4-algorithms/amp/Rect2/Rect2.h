@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
-#include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPullPowerAmp4x.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "amp/common/ToneControls.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/OneDli.h"
@@ -61,7 +61,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction.
-class Rect2 : public IStandardAmpAlgorithmInterface {
+class Rect2 : public StandardAmpAlgorithmInterface {
 public:
     Rect2(int blockSize, float sampleRate, float level);
 

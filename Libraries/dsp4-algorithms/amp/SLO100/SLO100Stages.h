@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "amp/SLO100/SLO100DepthPresenceFF.h"
 #include "common/CircuitSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "dsp4-math/CubicSpline.h"
@@ -118,31 +119,8 @@ private:
     float lastDipDb_ = 1.0f;
 };
 
-// The depth and presence equalisers: knob tapers onto state-variable filters, smoothed per block.
-// The feed-forward one sits ahead of the power tube; the output one after the sag.
-class SLO100DepthPresenceFF {
-public:
-    SLO100DepthPresenceFF(int blockSize, float sampleRate);
-    // Outside 0..1 logged and clamped (NaN as 0).
-    void setPresence(float knob, bool init);
-    void setDepth(float knob, bool init);
-    void process(const float* first, const float* last, float* out);
-
-private:
-    int blockSize_;
-    std::array<SmoothedValue, 12> smoothers_;
-    std::array<TaperPiecewiseLinear, 12> tapers_;
-    OnePoleLpf lowPass_;
-    SVHighShelf shelf15k_;
-    SVBell bell2900_;
-    SVBell presenceBell_;
-    SVHighShelf presenceShelf_;
-    SVLowShelf presenceLowShelf_;
-    SVBell presenceMidBell_;
-    SVLowShelf depthShelf_;
-    SVLowShelf depthBassShelf_;
-};
-
+// The output depth and presence equaliser, after the sag: knob tapers onto state-variable filters,
+// smoothed per block (the feed-forward one ahead of the power tube is SLO100DepthPresenceFF).
 class SLO100DepthPresenceEQ {
 public:
     SLO100DepthPresenceEQ(int blockSize, float sampleRate);

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushbuttonBiquad.h"
 #include "amp/common/PushbuttonFilter.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/DrovinV2PowerAmp.h"
-#include "common/KestrilPEQDouble.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/ChamberlinSvf.h"
@@ -17,6 +16,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "filter/KestrilPEQ/KestrilPEQDouble.h"
 #include "tables/SVTTables.h"
 
 // One SVT preamp triode: the input held to -1 .. 1, its eight cubic segments evaluated in double
@@ -107,7 +107,7 @@ private:
 // Built with sag setting 1, bias 0, the middle at 220 Hz, Volume 0.5 and every switch off. Setters
 // on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class SVTBlueLineBase : public IStandardAmpAlgorithmInterface {
+class SVTBlueLineBase : public StandardAmpAlgorithmInterface {
 public:
     // Knobs unclamped (the gains extrapolate); NaN and infinite knobs are ignored. The bands glide
     // per block either way.

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
 #include "amp/common/PushPull3x.h"
 #include "amp/common/SablinHead.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -71,7 +71,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is taken as 0 by the tone and gain controls and ignored by the bias.
-class Sablin65 : public IStandardAmpAlgorithmInterface {
+class Sablin65 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Sablin65(int blockSize, float sampleRate, float level);

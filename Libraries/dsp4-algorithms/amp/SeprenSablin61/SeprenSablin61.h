@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -20,7 +20,7 @@
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN bias is ignored; the tone and channel controls take NaN as 0.
-class SeprenSablin61 : public IStandardAmpAlgorithmInterface {
+class SeprenSablin61 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     SeprenSablin61(int blockSize, float sampleRate, float inputLevel);

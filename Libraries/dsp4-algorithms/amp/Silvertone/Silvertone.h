@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
@@ -83,7 +83,7 @@ private:
 // Setters on the unit's control path, serialised with process() on its audio thread; everything
 // is allocated at construction. None of the setters logs, apart from the gain network's report of a
 // knob outside 0..1.
-class Silvertone : public IStandardAmpAlgorithmInterface {
+class Silvertone : public StandardAmpAlgorithmInterface {
 public:
     Silvertone(int blockSize, float sampleRate, float level);
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeDli.h"
@@ -18,7 +18,7 @@
 // Its units mix the stereo input to mono into getMixBuffer() and run processMono on it. Setters on
 // the unit's control path; processMono() on its audio thread, on exactly blockSize samples. Nothing
 // is allocated after construction.
-class StudioPreamp : public IStandardAmpAlgorithmInterface {
+class StudioPreamp : public StandardAmpAlgorithmInterface {
 public:
     // The units' form: the input level is 1.
     StudioPreamp(int blockSize, float sampleRate);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/StudioTubePreampChain.h"
 
 // The studio tube preamp unit's class: the bass studio preamp chain (common/StudioTubePreampChain.h,
@@ -10,7 +10,7 @@
 // Setters on the unit's control path; process() on its audio thread, in place on one buffer of
 // blockSize samples (the units fill getWorkBuffer() with the mono mix). Nothing is allocated
 // after construction.
-class StudioTubePreamp : public IStandardAmpAlgorithmInterface {
+class StudioTubePreamp : public StandardAmpAlgorithmInterface {
 public:
     StudioTubePreamp(int blockSize, float sampleRate, float level) : chain_(blockSize, sampleRate, level) {}
 

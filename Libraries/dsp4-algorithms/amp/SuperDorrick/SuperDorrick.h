@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PushbuttonBiquad.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "amp/common/SuperDorrickChain.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -107,7 +107,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class SuperDorrick : public IStandardAmpAlgorithmInterface {
+class SuperDorrick : public StandardAmpAlgorithmInterface {
 public:
     SuperDorrick(int blockSize, float sampleRate, float inputScale);
 

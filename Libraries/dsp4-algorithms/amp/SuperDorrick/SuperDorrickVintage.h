@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
 #include "amp/common/PushbuttonFilters.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "amp/common/SuperDorrickChain.h"
 #include "common/CubicSplineDistortionMinMax.h"
 #include "dsp4-math/BqPeak.h"
@@ -92,7 +92,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class SuperDorrickVintageCore : public IStandardAmpAlgorithmInterface {
+class SuperDorrickVintageCore : public StandardAmpAlgorithmInterface {
 public:
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
     void setBass(float value, bool /*immediate*/) override { tonestack_.setBass(value); }

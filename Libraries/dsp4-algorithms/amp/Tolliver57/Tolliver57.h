@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -20,7 +20,7 @@
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN bias is ignored; the tone, gain and presence controls take NaN as 0.
-class Tolliver57 : public IStandardAmpAlgorithmInterface {
+class Tolliver57 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Tolliver57(int blockSize, float sampleRate, float inputLevel);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -122,7 +122,7 @@ private:
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-class UberschallAmp : public IStandardAmpAlgorithmInterface {
+class UberschallAmp : public StandardAmpAlgorithmInterface {
 public:
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
     // The flag is not used: the tone stack's gains always glide.

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -79,7 +79,7 @@ private:
 //
 // Setters on the unit's control path, serialised with process() on its audio thread; everything is
 // allocated at construction.
-class Umbrin : public IStandardAmpAlgorithmInterface {
+class Umbrin : public StandardAmpAlgorithmInterface {
 public:
     Umbrin(int blockSize, float sampleRate, float level);
 

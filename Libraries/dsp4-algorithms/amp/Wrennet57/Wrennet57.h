@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/AmpPowerSupplies.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
@@ -66,7 +66,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN bias is ignored; the tone and gain controls take NaN as 0.
-class Wrennet57 : public IStandardAmpAlgorithmInterface {
+class Wrennet57 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
     Wrennet57(int blockSize, float sampleRate, float level);

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/PushbuttonFilters.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -119,7 +119,7 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is ignored (master) or taken as 0 (tone and gain networks).
-class Grindel15Core : public IStandardAmpAlgorithmInterface {
+class Grindel15Core : public StandardAmpAlgorithmInterface {
 public:
     void setGain(float value, bool immediate) override;
     void setBass(float value, bool immediate) override;
@@ -130,7 +130,7 @@ public:
     void setBright(bool on);
     void setGainStructure(int index);
     // The power amp's bias (no unit control reaches it); the interface's slot keeps its default body.
-    using IStandardAmpAlgorithmInterface::setBias;
+    using StandardAmpAlgorithmInterface::setBias;
     void setBias(float value) { powerAmp_.setBias(value); }
 
     // The unit writes the mono input of one block here before process.

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "amp/IStandardAmpAlgorithmInterface.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -184,7 +184,7 @@ private:
 // A Jubilee channel: input level, its preamp, the tone stack, the master volume (per sample, 3.2 ms,
 // from 0: silent until set, never below 0.001 once set), the power amp, the sag, the channel's output
 // gain and three fixed bells. The units mix their inputs into getInputBuffer() and call process.
-template <typename Preamp> class JubileeChannel : public IStandardAmpAlgorithmInterface {
+template <typename Preamp> class JubileeChannel : public StandardAmpAlgorithmInterface {
 public:
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
     void setBass(float value, bool immediate) override { tone_.setControl1(unit(value), immediate); }

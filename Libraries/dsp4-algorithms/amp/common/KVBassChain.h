@@ -6,7 +6,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "common/DrovinV2PowerAmp.h"
-#include "common/KestrilPEQ.h"
+#include "filter/KestrilPEQ/KestrilPEQ.h"
 
 // What sets one KV bass amp's chain apart: its tone stack's three bands and its output gain.
 struct KVBassVoicing {

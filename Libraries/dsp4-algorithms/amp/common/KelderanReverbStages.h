@@ -9,7 +9,6 @@
 
 #include "common/AmpReverbTank.h"
 #include "common/CircuitSection.h"
-#include "common/CompressorSoftKnee.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/CubicSpline.h"
@@ -20,6 +19,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 class BVReverbConvolver;
 

@@ -5,20 +5,20 @@
 #include <utility>
 #include <vector>
 
-#include "common/AmpReverbTank.h"
 #include "amp/common/AmpVibrato.h"
-#include "common/CubicSplineDistortionMinMax.h"
 #include "amp/common/TonestackCore.h"
+#include "common/AmpReverbTank.h"
+#include "common/CubicSplineDistortionMinMax.h"
 #include "dsp4-math/BiasShiftAcCouplingCap.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeakDouble.h"
-#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "common/CompressorSoftKnee.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 // The stages the SablinReverb65 channels share. Audio thread of the owning channel; nothing allocates
 // after construction.

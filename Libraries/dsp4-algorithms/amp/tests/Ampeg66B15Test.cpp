@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "DspMeasure.h"
 #include "AmpTestHarness.h"
+#include "DspMeasure.h"
 #include "TestSignals.h"
 
 #include "amp/Ampeg66B15/Ampeg66B15.h"
-#include "amp/Ampeg66B15KVACD/Ampeg66B15KVACD.h"
+#include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
 
 namespace {
 

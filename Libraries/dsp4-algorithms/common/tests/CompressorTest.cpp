@@ -6,7 +6,7 @@
 
 #include "AllocationCounter.h"
 
-#include "common/Compressor.h"
+#include "dynamicRange/Compressor/Compressor.h"
 
 namespace {
 

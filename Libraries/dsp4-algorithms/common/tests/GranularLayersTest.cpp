@@ -8,8 +8,8 @@
 
 #include "AllocationCounter.h"
 
-#include "common/GranularLayers.h"
-#include "common/GranularVoice.h"
+#include "delay/common/GranularLayers.h"
+#include "delay/common/GranularVoice.h"
 
 namespace {
 

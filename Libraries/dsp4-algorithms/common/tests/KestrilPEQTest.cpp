@@ -8,8 +8,8 @@
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
 
-#include "common/KestrilPEQ.h"
-#include "common/KestrilPEQDouble.h"
+#include "filter/KestrilPEQ/KestrilPEQ.h"
+#include "filter/KestrilPEQ/KestrilPEQDouble.h"
 
 namespace {
 

@@ -1,5 +1,99 @@
 #pragma once
 
-// The doubler unit's class: the double-tracking stage, which the synthesisers and the spectral
-// reverb widen through too, and so a stage of the common library.
-#include "common/Doubler.h"
+#include <array>
+
+#include "dsp4-math/OnsetDetector.h"
+#include "dsp4-math/RandomRamp.h"
+#include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/WindowedFractionalDelay.h"
+
+// Double-tracking: each channel runs through a short delay line read by two taps. On every
+// detected pick attack the idle tap jumps to a fresh random delay (10 to 17.5 ms on the right
+// line, 10 to 15.6 ms on the left at variation 0; 20 to 35 ms and 19.5 to 30.75 ms at
+// variation 1) and a crossfade moves to it; between attacks a slow random drift of up to
+// 0.15 ms wobbles every tap. One layer (layers 0) puts the dry left input against the doubled
+// right input; two layers (layers 1) double each channel. Spread 1 keeps the two results hard
+// left and right, 0 mixes them equally into both outputs; spread is not limited, so values
+// outside 0..1 give weights beyond 1 and below 0.
+//
+// Until the first onset both crossfades are at 0 and only the dry part is heard. Construction
+// sets the levels without glide (one layer, dry, wet and spread 1, base delays 10 ms). process (one block, its dry, wet and spread smoothers stepped once a
+// block) and processSample (one sample, those three smoothers stepped every sample) share the
+// taps, crossfades and layouts. Non-finite setter values are ignored.
+//
+// The two lines are 120 s lines whose taps never reach past 40 ms: each stores only those 40 ms
+// (about 7 KB at 44.1 kHz instead of 21 MB) and reads what the 120 s line reads, bit for bit. They
+// are allocated by the constructor (a control thread); the setters and both process forms run on
+// one owner thread and allocate, lock and log nothing.
+class Doubler {
+public:
+    Doubler(int blockSize, float sampleRate, float crossfadeTimeSec);
+
+    // Limited to 0..1, both the block and the per-sample smoother.
+    void setDry(float level, bool immediate);
+    void setWet(float level, bool immediate);
+    void setSpread(float spread, bool immediate);
+    // Limited to 0..1: base delays 10 + 10·v ms (right line) and 10 + 9.5·v ms (left line).
+    void setVariation(float variation, bool immediate);
+    // 1: two layers; any other value: one layer. The layouts crossfade over 10 ms.
+    void setLayers(int layers, bool immediate);
+
+    // One block of blockSize samples; outputs may be the inputs.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
+    void processSample(float inL, float inR, float& outL, float& outR);
+    // processSample over n samples, bit for bit: each per-sample smoother other than the
+    // crossfades that rests at the block's start gives its value once for the block.
+    void processSampleBlock(const float* inL, const float* inR, int n, float* outL, float* outR);
+
+    // Tap delays in seconds, without the drift: right line taps 1 and 2, left line taps 1 and 2.
+    float getTapDelaySec(int tap) const { return taps[tap & 3]; }
+    float getVariation() const { return variation; }
+    int getLayers() const { return layers; }
+
+private:
+    void step(float inL, float inR, float dry, float wet, float spread, float& outL, float& outR);
+    // step with the base delays and the layer gains from levels (baseA(), baseB(), single(),
+    // pair(): each one step of its smoother, or its resting value).
+    template <typename Levels>
+    void stepFrom(float inL, float inR, float dry, float wet, float spread, Levels& levels, float& outL, float& outR);
+    void retap(float baseA, float baseB);
+    std::array<float, 2> voices(float inL, float inR, float wobble);
+    void sing(float inL, float inR, const std::array<float, 2>& voice, float dry, float wet);
+
+    int blockSize;
+    float sampleRate;
+    SmoothedValue dryBlock;
+    SmoothedValue wetBlock;
+    SmoothedValue drySample;
+    SmoothedValue wetSample;
+    SmoothedValue depthA;
+    SmoothedValue depthB;
+    SmoothedValue spreadBlock;
+    SmoothedValue spreadSample;
+    WindowedFractionalDelay rightLine;
+    WindowedFractionalDelay leftLine;
+    RandomRamp drift;
+    RandomUniform jitter;
+    float lastOffsetA = 0.0f;
+    float lastOffsetB = 0.0f;
+    float taps[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // right 1, right 2, left 1, left 2 (seconds)
+    SmoothedValue crossfadeA;
+    SmoothedValue crossfadeB;
+    bool nextPairIsSecond = false;
+    SmoothedValue layerGain1;
+    SmoothedValue layerGain2;
+    float singleLeft = 0.0f;
+    float singleRight = 0.0f;
+    float pairLeft = 0.0f;
+    float pairRight = 0.0f;
+    bool onset = false;
+    OnsetDetector detector;
+    float dryTrim = 1.0199f;
+    float wetTrim = 1.2589f;     // +2 dB
+    float pairDryTrim = 0.7079f; // -3 dB
+    float pairWetTrim = 0.971f;
+    float pairOutputTrim = 0.944f; // -0.5 dB
+    int layers = 0;
+    float variation = 0.0f;
+};

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "common/GranularLayers.h"
-#include "common/GranularMixGains.h"
+#include "delay/common/GranularLayers.h"
+#include "delay/common/GranularMixGains.h"
 
 // Granular looper delay: two banks of four granular layers keep capturing slices of the input
 // and replaying them several times, at a chosen speed (per-layer speed modes), pitch and

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "common/CompressorSoftKnee.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 // Compression sustainer with level, tone, attack and sustain knobs (0..1). The mono mix is
 // boosted by up to 38 dB (sustain), high-passed at 85 Hz, limited at -9 dB by a soft-knee

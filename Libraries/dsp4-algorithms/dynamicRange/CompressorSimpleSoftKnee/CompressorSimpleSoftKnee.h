@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "common/CompressorSoftKnee.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 // The soft-knee compressor with its ratio chosen by name: "1:1", "2:1", "4:1", "6:1", "10:1" and
 // "inf" (1000). Any other name is reported and gives ratio 1, and is still kept as the current

@@ -7,9 +7,9 @@
 
 #include "DspMeasure.h"
 
-#include "common/CompressorSoftKnee.h"
 #include "dynamicRange/CompressorSimple/CompressorSimple.h"
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 #include "dynamicRange/UA1176/UA1176.h"
 
 namespace {

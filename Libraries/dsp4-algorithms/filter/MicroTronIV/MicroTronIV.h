@@ -1,11 +1,11 @@
 #pragma once
 
-#include "common/CompressorSoftKnee.h"
 #include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 // Envelope filter with an up and a down sweep. A peak follower on the input (10-90 % rise times:
 // 0.05 s attack and 0.5 s release up, 0.852 s and 0.13 s down) drives the cutoff of one of three

@@ -6,16 +6,13 @@
 #include "common/ControlSmoothing.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 #include "dsp4-math/UpSampleFilterTables.h"
-#include "dsp4-utility/Exception.h"
 #include "tables/ModulationTables.h"
 
 using modulation::guardedControl;
 
 namespace {
 
-constexpr float kSupportedInternalRate = 88200.0f;
 constexpr float kWetGain = 1.3620725f;
-constexpr const char* kOutputFilterSource = "Libraries/dsp4-algorithms/modulation/VibratoVB2/VibratoVB2OutputFilter";
 
 constexpr CircuitSection<6>::Polynomial kPreEmphasisNumerator{
     0.0, 0.0, -6.7602027e13, -25126937176.2, -27288.9303189, -0.00116584715514, 0.0};
@@ -82,30 +79,6 @@ VibratoVB2PreEmphasis::VibratoVB2PreEmphasis(float internalRate) : CircuitSectio
     setAnalog(kPreEmphasisNumerator, kPreEmphasisDenominator);
 }
 
-namespace {
-
-// The output filter's table, rows a1, a2, b2, b1, b0 per section, as the sections take them, then
-// the 2x down filter's six sections (UpDownSampler's factor 2, order 12 pair).
-struct OutputSections {
-    upsamplefilters::Section rows[11];
-};
-
-OutputSections outputSections() {
-    OutputSections sections{};
-    const auto& table = tables::kVibratoVB2OutputSections88200;
-    for (int s = 0; s < 5; ++s) {
-        sections.rows[s] = {table[s][0], table[s][1], table[s][2], table[s][3], table[s][4]};
-    }
-    for (int s = 0; s < 6; ++s) {
-        sections.rows[5 + s] = upsamplefilters::kSections212[s];
-    }
-    return sections;
-}
-
-} // namespace
-
-VibratoVB2OutputChain::VibratoVB2OutputChain() : SectionCascade<11>(outputSections().rows) {}
-
 VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
     : blockSize(blockSize), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), wetBuffer(monoBuffer),
       internalBlock(2 * std::max(blockSize, 0)), resampler(blockSize, 2, 12),
@@ -117,12 +90,8 @@ VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
       riseTime(0.001f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
       rise(0.001f, 0.001f, sampleRate / static_cast<float>(blockSize), 0.0f, 1.0f, 1.0f), riseTaper("t30r"),
       engage(0.07f, 0.018f, sampleRate, 0.0f, 1.0f, 1.0f), bbd(1024, 119846.0f, internalBlock, 2.0f * sampleRate),
-      tone(-3.0f, 6000.0f, 0.5f, 2.0f * sampleRate), preEmphasis(2.0f * sampleRate) {
-    if (2.0f * sampleRate != kSupportedInternalRate) {
-        throw vlx::Exception(kOutputFilterSource, __LINE__,
-                             "Unsupported sample rate, please implement BiquadSosFilterCoefs for your sample rate ");
-    }
-}
+      tone(-3.0f, 6000.0f, 0.5f, 2.0f * sampleRate), preEmphasis(2.0f * sampleRate),
+      outputFilter(2.0f * sampleRate) {}
 
 void VibratoVB2::processWet() {
     const float r = rateHz.process();
@@ -144,7 +113,7 @@ void VibratoVB2::processWet() {
     lfo = pre.lfo;
     bbd.process(work, work, clockBuffer.data());
     ToneStage shaped{tone, work};
-    outputChain.processProducing(work, internalBlock, shaped);
+    outputFilter.processProducing(work, internalBlock, shaped);
     const SVCore::LaneForm toneState = shaped.tone.getLaneForm();
     tone.setStates(toneState.ic1eq, toneState.ic2eq);
     resampler.getDownsampler().downsample(work, wetBuffer.data(), blockSize, 2);

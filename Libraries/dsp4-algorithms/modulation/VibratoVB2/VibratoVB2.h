@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "modulation/VibratoVB2/VibratoVB2OutputFilter.h"
 #include "common/CircuitSection.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/LfoSine.h"
@@ -17,15 +18,6 @@
 class VibratoVB2PreEmphasis : public CircuitSection<6> {
 public:
     explicit VibratoVB2PreEmphasis(float internalRate);
-};
-
-// The de-emphasis output filter at the 88,200 Hz internal rate (five direct-form-II sections of the
-// stated table in series) and after it the six sections of the twelfth-order 2x down filter, as one
-// cascade: the same sections in the same order as the two filters one after the other, in one
-// wavefront instead of two.
-class VibratoVB2OutputChain final : public UpDownSampler::SectionCascade<11> {
-public:
-    VibratoVB2OutputChain();
 };
 
 // Pitch vibrato on a 1024-stage bucket-brigade line at twice the host rate: a sine sweeps the
@@ -86,5 +78,6 @@ private:
     BbdLine bbd;
     SVHighShelf tone;
     VibratoVB2PreEmphasis preEmphasis;
-    VibratoVB2OutputChain outputChain;
+    // Last: its construction checks the rate once every other member is built.
+    VibratoVB2OutputFilter outputFilter;
 };

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "dsp4-math/BbdLine.h"
+#include "dsp4-utility/Exception.h"
 #include "modulation/VibratoVB2/VibratoVB2.h"
 
 namespace {
@@ -134,6 +136,24 @@ TEST(VibratoVB2, BoundedFiniteOutputWithoutAllocating) {
         }
     }
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+// Only a 44,100 Hz host gives the output filter's 88,200 Hz: any other rate is refused by the output
+// filter, its own source file and its stated message in the exception's text.
+TEST(VibratoVB2, AtAnotherRateTheOutputFilterRefusesToBeBuilt) {
+    const std::string message = "Unsupported sample rate, please implement BiquadSosFilterCoefs for your sample rate ";
+    for (float rate : {48000.0f, 22050.0f, 88200.0f}) {
+        try {
+            VibratoVB2 vibrato(kBlock, rate);
+            ADD_FAILURE() << rate << " Hz was accepted";
+        } catch (const vlx::Exception& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find("modulation/VibratoVB2/VibratoVB2OutputFilter.cpp: "), std::string::npos) << text;
+            ASSERT_GE(text.size(), message.size()) << text;
+            EXPECT_EQ(text.substr(text.size() - message.size()), message) << rate;
+        }
+    }
+    EXPECT_NO_THROW(VibratoVB2(kBlock, kRate));
 }
 
 } // namespace

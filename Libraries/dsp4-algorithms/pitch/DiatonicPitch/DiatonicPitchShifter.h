@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "dsp4-math/AutoCorrelator.h"
 #include "dsp4-math/BqLpf.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ShimmerPitchShifter.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
-#include "pitch/DiatonicPitch/AutoCorrelator.h"
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 #include "pitch/DiatonicPitch/FadeDelayLine.h"
 

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char* kFrameSource = "Libraries/dsp4-algorithms/pitch/Freqout/FrequencyDomainDataClass";
-constexpr const char* kPeaksSource = "Libraries/dsp4-algorithms/pitch/Freqout/FindPeaks";
 constexpr int kMinimumLength = 32;
 constexpr double kTwoPiSingle = 6.2831854820251465; // 2π as a float, widened
 
@@ -44,30 +43,6 @@ FftWindow::FftWindow(const std::string& name, int length, float gain)
             coefficients[static_cast<std::size_t>(i)] = gain;
         }
     }
-}
-
-FindPeaks::FindPeaks(int binLimit, int found, float threshold)
-    : binLimit(binLimit), found(found), threshold(threshold) {}
-
-int FindPeaks::findpeaks(const float* magnitudes, int lower, int upper, std::int32_t* bins, float* values) {
-    found = 0;
-    if (lower < 2) {
-        VLX_LOG_ERROR_AT(kPeaksSource, "Lower Bin Bound violates basic function of findpeaks.");
-        lower = 2;
-    }
-    if (upper > binLimit - 2) {
-        VLX_LOG_ERROR_AT(kPeaksSource, "Upper Bin Bound violates basic function of findpeaks.");
-        upper = binLimit - 2;
-    }
-    for (int c = lower; c < upper; ++c) {
-        const float m = magnitudes[c];
-        if (m >= magnitudes[c + 1] && m > magnitudes[c - 1] && m > threshold) {
-            bins[found] = c;
-            values[found] = m;
-            ++found;
-        }
-    }
-    return found;
 }
 
 FrequencyDomainDataClass::FrequencyDomainDataClass(int fftSize, float sampleRate)

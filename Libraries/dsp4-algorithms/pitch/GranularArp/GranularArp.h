@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/GranularLayers.h"
-#include "common/GranularMixGains.h"
+#include "delay/common/GranularLayers.h"
+#include "delay/common/GranularMixGains.h"
 
 // Granular arpeggiator: the layered granular engine records every note (from its onset) into up
 // to four layers that replay it as grains, each grain pitched by the next step of an arpeggio

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "common/Doubler.h"
+#include "delay/Doubler/Doubler.h"
 #include "dsp4-math/DelayRing.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/OnsetDetector.h"

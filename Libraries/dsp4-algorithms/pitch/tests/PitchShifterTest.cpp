@@ -11,8 +11,8 @@
 #include "AllocationCounter.h"
 #include "SaturatedInt.h"
 
+#include "dsp4-math/AutoCorrelator.h"
 #include "pitch/ChromaticPitch/ChromaticPitchShifter.h"
-#include "pitch/DiatonicPitch/AutoCorrelator.h"
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 #include "pitch/DiatonicPitch/FadeDelayLine.h"

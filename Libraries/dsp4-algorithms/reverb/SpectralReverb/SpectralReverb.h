@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "common/Doubler.h"
+#include "delay/Doubler/Doubler.h"
 #include "dsp4-math/DelayBank.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SVHighShelf.h"

@@ -29,6 +29,12 @@ INTERFACES = {
     },
 }
 
+# Each interface's header (under Libraries/dsp4-algorithms) and the base class that gives its setters
+# their default bodies, from which the classes that implement it derive.
+INTERFACE_BASES = {
+    "IStandardAmpAlgorithmInterface": ("amp/common/StandardAmpAlgorithmInterface.h", "StandardAmpAlgorithmInterface"),
+}
+
 POLICIES = {"initTrue": "initTrue", "false": "alwaysFalse", "true": "alwaysTrue", "none": "valueOnly"}
 CPP_TYPES = {"float": "float", "int": "int", "bool": "bool", "string": "std::string"}
 DEFAULT_VALUE = {"float": "0.0f", "int": "0", "bool": "false", "string": ""}

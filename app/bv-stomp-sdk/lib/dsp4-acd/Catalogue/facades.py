@@ -4,7 +4,7 @@
 import pathlib
 
 from algorithmrecords import (
-    ALGORITHM_SOURCES, CATEGORIES, CPP_TYPES, DEFAULT_VALUE, HERE, INTERFACES, REVERB_CONVOLVER_TYPE,
+    ALGORITHM_SOURCES, CATEGORIES, CPP_TYPES, DEFAULT_VALUE, HERE, INTERFACE_BASES, INTERFACES, REVERB_CONVOLVER_TYPE,
     algorithm_header, category_folder, GenerationError)
 
 
@@ -110,11 +110,11 @@ def facade_text(record, twin=False):
     if REVERB_CONVOLVER_TYPE in record["args"]:
         lines += ["class BVReverbConvolver;", ""]
     if interface:
-        lines.append(f'#include "amp/{interface}.h"')
+        lines.append(f'#include "{INTERFACE_BASES[interface][0]}"')
     if twin and record["form"] in FORM_STAND_INS:
         lines.append('#include "standins/BlockStandIns.h"')
     lines += ['#include "standins/SetterLog.h"', ""]
-    bases = ([f"public {interface}"] if interface else []) + ["public amp::SetterLog"]
+    bases = ([f"public {INTERFACE_BASES[interface][1]}"] if interface else []) + ["public amp::SetterLog"]
     if twin:
         lines += ["namespace twin {", ""]
     if custom:

@@ -1,4 +1,4 @@
-#include "common/KestrilPEQDouble.h"
+#include "filter/KestrilPEQ/KestrilPEQDouble.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "common/GranularVoice.h"
+#include "delay/common/GranularVoice.h"
 
 #include <algorithm>
 #include <cmath>

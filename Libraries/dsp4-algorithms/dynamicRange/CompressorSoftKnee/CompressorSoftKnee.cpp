@@ -1,4 +1,4 @@
-#include "common/CompressorSoftKnee.h"
+#include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
 #include <algorithm>
 #include <cmath>

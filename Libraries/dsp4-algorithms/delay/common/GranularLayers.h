@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/GranularVoice.h"
+#include "delay/common/GranularVoice.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The layered granular engine of the looper delay and the granular arpeggiator: a small bank of

@@ -1,4 +1,4 @@
-#include "common/Compressor.h"
+#include "dynamicRange/Compressor/Compressor.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "common/GranularLayers.h"
+#include "delay/common/GranularLayers.h"
 
 #include <algorithm>
 #include <cmath>

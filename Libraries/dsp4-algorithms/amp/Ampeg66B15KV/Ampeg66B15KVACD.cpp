@@ -1,4 +1,4 @@
-#include "amp/Ampeg66B15KVACD/Ampeg66B15KVACD.h"
+#include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
 
 #include "dsp4-utility/VelmarLogger.h"
 

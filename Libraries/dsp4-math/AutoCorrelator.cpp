@@ -1,4 +1,4 @@
-#include "pitch/DiatonicPitch/AutoCorrelator.h"
+#include "dsp4-math/AutoCorrelator.h"
 
 #include <cmath>
 #include <cstddef>
@@ -8,12 +8,11 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/DiatonicPitch/AutoCorrelator";
 constexpr float kNoteZeroHz = 8.175799f; // MIDI note 0
 
 int checkedStride(int stride) {
     if (stride < 1) {
-        VLX_LOG_ERROR_AT(kLogSource, "calculationStride < 1");
+        VLX_LOG_ERROR("calculationStride < 1");
         return 1;
     }
     return stride;

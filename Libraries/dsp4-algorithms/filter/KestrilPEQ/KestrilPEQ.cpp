@@ -1,4 +1,4 @@
-#include "common/KestrilPEQ.h"
+#include "filter/KestrilPEQ/KestrilPEQ.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "common/Doubler.h"
+#include "delay/Doubler/Doubler.h"
 #include "dsp4-math/TargetClones.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/KestrilPEQ.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "filter/KestrilPEQ/KestrilPEQ.h"
 
 // A three-band parametric tone stack with a sweepable middle: a low peak in double precision
 // (its poles sit close to the unit circle), middle and high peaks in single precision. The
