@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "dsp4-math/kernels/ReversedDot.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr float kNoteZeroHz = 8.175799f; // MIDI note 0
 
 int checkedStride(int stride) {
     if (stride < 1) {
-        VLX_LOG_ERROR("calculationStride < 1");
+        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "calculationStride < 1");
         return 1;
     }
     return stride;

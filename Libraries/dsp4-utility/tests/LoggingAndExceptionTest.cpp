@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dsp4-utility/Exception.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/StringFormat.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "dsp4-utility/VelmarLoggerKeeps.h"
@@ -62,6 +63,22 @@ TEST(VelmarLogger, NoSinkKeepsAnyRecord) {
 // The exception text is "<file>: <line>: <formatted text>".
 std::string what(const vlx::Exception& e) {
     return e.what();
+}
+
+template <std::size_t N> std::string sourcePathOf(const char (&file)[N]) {
+    return vlx::VelmarLogger::SourcePath<N>(file).text;
+}
+
+TEST(VelmarLogger, SourcePathRunsFromTheTreesTopFolderToTheExtension) {
+    EXPECT_EQ(sourcePathOf("/home/me/varnock/Libraries/dsp4-math/AutoCorrelator.cpp"), "Libraries/dsp4-math/AutoCorrelator");
+    EXPECT_EQ(sourcePathOf("/srv/app/ci.v2/app/bv-stomp-sdk/source/Handlers/LooperHandler.cpp"),
+              "app/bv-stomp-sdk/source/Handlers/LooperHandler");
+    EXPECT_EQ(sourcePathOf("/x/app/y/Libraries/dsp4-algorithms/reverb/common/SpringBase/SpringBase.cpp"),
+              "Libraries/dsp4-algorithms/reverb/common/SpringBase/SpringBase");
+    EXPECT_EQ(sourcePathOf("Libraries/a.b/Name"), "Libraries/a.b/Name");
+    EXPECT_EQ(sourcePathOf("/x/MyLibraries/Name.cpp"), "/x/MyLibraries/Name");
+    static_assert(vlx::VelmarLogger::SourcePath<sizeof("app/X.h")>("app/X.h").text[4] == 'X');
+    EXPECT_STREQ(VLX_SOURCE_PATH, "Libraries/dsp4-utility/tests/LoggingAndExceptionTest");
 }
 
 TEST(Exception, WhatJoinsFileLineAndFormattedText) {

@@ -1,9 +1,11 @@
 #include "reverb/acdLegacy/common/AcdSpringBase.h"
 
+#include "dsp4-utility/SourcePath.h"
+
 namespace {
 constexpr float kInitialDryDb = -0.1f;
 constexpr float kInitialWetGain = 0.001f; // a wet knob of 0
 } // namespace
 
 AcdSpringBase::AcdSpringBase(const tables::SpringReverbConfig& config, int blockSize, float sampleRate)
-    : SpringNetwork(config, blockSize, sampleRate, kInitialDryDb, kInitialWetGain, __FILE__) {}
+    : SpringNetwork(config, blockSize, sampleRate, kInitialDryDb, kInitialWetGain, VLX_SOURCE_PATH) {}

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dsp4-math/BiQuadSeries.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "reverb/common/ReverbParts.h"
 
@@ -75,7 +76,7 @@ void AcdSpringBaseNew::setDecay(float knob) {
 void AcdSpringBaseNew::setDiffuse(float knob) {
     float x = knob;
     if (!(x >= 0.0f && x <= 1.0f)) {
-        VLX_LOG_ERROR("doh");
+        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "doh");
         x = config_.diffuseMin;
     }
     reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
