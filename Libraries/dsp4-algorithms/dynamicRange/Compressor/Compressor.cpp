@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -27,7 +28,7 @@ float cutoffForTime(float seconds) {
 // The ratio kept in 2..1000; NaN takes the lower end.
 float limitedRatio(float ratio) {
     if (ratio > Compressor::kMaxRatio) {
-        VLX_LOG_WARN("max ratio exceeded");
+        VLX_LOG_WARN_AT(VLX_SOURCE_PATH, "max ratio exceeded");
         return Compressor::kMaxRatio;
     }
     return ratio >= Compressor::kMinRatio ? ratio : Compressor::kMinRatio;
@@ -116,7 +117,7 @@ const Compressor::Settings& Compressor::addPreset(const std::string& id, float t
 void Compressor::setPreset(const std::string& id) {
     const auto found = presets_.find(id);
     if (found == presets_.end()) {
-        VLX_LOG_WARN("invalid presetId=%s", id.c_str());
+        VLX_LOG_WARN_AT(VLX_SOURCE_PATH, "invalid presetId=%s", id.c_str());
         return;
     }
     const Settings& preset = found->second;

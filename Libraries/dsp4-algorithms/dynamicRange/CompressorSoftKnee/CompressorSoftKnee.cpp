@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -44,7 +45,7 @@ void CompressorSoftKnee::setAttackTime(float seconds) {
         return;
     }
     if (seconds < 0.0f) {
-        VLX_LOG_ERROR("Invalid attackTime setting, %f", static_cast<double>(seconds));
+        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "Invalid attackTime setting, %f", static_cast<double>(seconds));
         seconds = 0.01f;
     }
     attackCoef = riseCoefficient(seconds, sampleRate);
@@ -57,7 +58,7 @@ void CompressorSoftKnee::setReleaseTime(float seconds) {
         return;
     }
     if (seconds < 0.0f) {
-        VLX_LOG_ERROR("Invalid releaseTime setting, %f", static_cast<double>(seconds));
+        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "Invalid releaseTime setting, %f", static_cast<double>(seconds));
         seconds = 0.1f;
     }
     releaseCoef = riseCoefficient(seconds, sampleRate);
@@ -79,7 +80,7 @@ void CompressorSoftKnee::setRatioDB(float newRatio) {
         return;
     }
     if (std::fabs(newRatio) < 1.0f) {
-        VLX_LOG_ERROR("Invalid ratioDB setting, %f", static_cast<double>(newRatio));
+        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "Invalid ratioDB setting, %f", static_cast<double>(newRatio));
         newRatio = 1.0f;
     }
     ratio = newRatio;
@@ -91,7 +92,7 @@ void CompressorSoftKnee::setKneeWidthDB(float kneeWidthDb) {
         return;
     }
     if (kneeWidthDb < 0.0f) {
-        VLX_LOG_ERROR("Invalid kneeWidthDB setting, %f", static_cast<double>(kneeWidthDb));
+        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "Invalid kneeWidthDB setting, %f", static_cast<double>(kneeWidthDb));
         kneeWidthDb = 0.0f;
     }
     kneeWidth = kneeWidthDb;
@@ -112,7 +113,7 @@ void CompressorSoftKnee::setDryWet(float wet, bool immediate) {
         return;
     }
     if (wet < 0.0f || wet > 1.0f) {
-        VLX_LOG_ERROR("Invalid dry/wet setting, %f", static_cast<double>(wet));
+        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "Invalid dry/wet setting, %f", static_cast<double>(wet));
         wet = std::clamp(wet, 0.0f, 1.0f);
     }
     wetSmoother.setTarget(wet, immediate);

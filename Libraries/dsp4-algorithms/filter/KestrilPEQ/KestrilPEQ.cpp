@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -34,7 +35,7 @@ void KestrilControls::setAmplitude(SmoothedValue& amplitude, float knob) {
 
 void KestrilControls::setMidFreq(float hz) {
     if (!(hz >= kLowestMidFreqHz && hz <= kHighestMidFreqHz)) {
-        VLX_LOG_ERROR("unexpected valueHz == %f", static_cast<double>(hz));
+        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "unexpected valueHz == %f", static_cast<double>(hz));
     }
     if (std::isnan(hz)) {
         return;
