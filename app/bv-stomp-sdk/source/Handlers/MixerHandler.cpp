@@ -68,16 +68,6 @@ MixerHandler::ChannelState fromWire(MixerOutputID id, const ChannelDisplayState&
     return state;
 }
 
-// The user EQ slot of a saved or set report; nothing (logged) when the number names no slot,
-// and the report is dropped.
-std::optional<UserEq> userEqSlot(std::uint32_t wire, const char* report) {
-    const std::optional<UserEq> slot = wireEnum<UserEq>(wire);
-    if (!slot) {
-        VLX_LOG_ERROR("User EQ slot %u out of range; %s dropped.", wire, report);
-    }
-    return slot;
-}
-
 // The device's mixer error codes. Codes 13 to 16 name no request; their signals are declared
 // out of code order.
 constexpr FailureSignalEntry<MixerInterface> kFailureSignals[] = {
@@ -130,15 +120,12 @@ void MixerHandler::handleMessage(const MixerMessage& message) {
     case MixerMessage::kMixerError:
         handleMixerErrorMessage(message.mixererror());
         break;
+    // The user EQ slots are the device's: a slot the application does not offer is passed on.
     case MixerMessage::kUserEqSaved:
-        if (const std::optional<UserEq> slot = userEqSlot(message.usereqsaved().usereqenum(), "UserEqSaved")) {
-            mixerInterface_.globalUserEqSaved(*slot);
-        }
+        mixerInterface_.globalUserEqSaved(static_cast<UserEq>(message.usereqsaved().usereqenum()));
         break;
     case MixerMessage::kUserEqSet:
-        if (const std::optional<UserEq> slot = userEqSlot(message.usereqset().usereqenum(), "UserEqSet")) {
-            mixerInterface_.globalUserEqSet(*slot);
-        }
+        mixerInterface_.globalUserEqSet(static_cast<UserEq>(message.usereqset().usereqenum()));
         break;
     case MixerMessage::kUserEqNamesChanged: {
         const UserEqNamesChanged& names = message.usereqnameschanged();
