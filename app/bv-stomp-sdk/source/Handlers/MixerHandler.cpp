@@ -394,11 +394,19 @@ void MixerHandler::handleChannelDisplayStateChanged(const ChannelDisplayStateCha
 }
 
 void MixerHandler::handleGlobalEqDisplayInfoChanged(const GlobalEqDisplayInfoChanged& message) {
+    // The bands and the overall gain are values of their own. One that is not finite was refused
+    // alone by the report check, which logged it and left it in place: it keeps its level of the
+    // current state (0 for a band the state does not hold yet), and the others apply.
+    const auto previousLevel = [this](BVSGlobalEQBands band) {
+        const auto found = globalEq_.bandLevels.find(band);
+        return found == globalEq_.bandLevels.end() ? 0.0f : found->second;
+    };
     GlobalEqState state;
-    for (const auto& [band, level] : message.bandlevels()) {
-        state.bandLevels[static_cast<BVSGlobalEQBands>(band)] = level;
+    for (const auto& [wire, level] : message.bandlevels()) {
+        const auto band = static_cast<BVSGlobalEQBands>(wire);
+        state.bandLevels[band] = std::isfinite(level) ? level : previousLevel(band);
     }
-    state.overallGain = message.overallgain();
+    state.overallGain = std::isfinite(message.overallgain()) ? message.overallgain() : globalEq_.overallGain;
 
     if (isEchoCandidate(message.originatorid())) {
         const auto match =
