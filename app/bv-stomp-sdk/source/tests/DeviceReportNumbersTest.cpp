@@ -7,7 +7,6 @@
 #include <google/protobuf/text_format.h>
 
 #include <map>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -283,7 +282,11 @@ TEST(DeviceReportNumbers, ANonNumberInTheGlobalEqKeepsThatLevelAndTheOthersApply
     // map order decides: it is left out here.
     Strings logged = device.takeLogged();
     for (std::string& line : logged) {
-        line = std::regex_replace(line, std::regex(R"(bandLevels\[\d+\])"), "bandLevels[]");
+        const std::size_t open = line.find("bandLevels[");
+        if (open != std::string::npos) {
+            const std::size_t first = open + std::string("bandLevels[").size();
+            line.erase(first, line.find(']', first) - first);
+        }
     }
     EXPECT_EQ(logged,
               (Strings{"Reported number refused, not a finite number: "
