@@ -1,10 +1,11 @@
 #pragma once
 
 // The SDK value types and enumerations that the message builders read. Enumerations travel as
-// their numbers in unsigned message fields; the builders store whatever number they are given.
-// A number the device sends is checked against the enumeration's `validRange` (its first and
-// last valid number, found by argument-dependent lookup) where one is declared beside it; the
-// enumerations without one pass every number on because the device may add values.
+// their numbers in unsigned message fields and have a fixed 32-bit underlying type, so every
+// number the device sends is a value of its enumeration, named or not: the builders store
+// whatever number they are given and the handlers pass on what the device reports. Only a
+// number that indexes a table of the SDK is checked, where it indexes it (`validRange`, found by
+// argument-dependent lookup).
 
 #include <array>
 #include <cstddef>
@@ -19,12 +20,9 @@
 namespace vlx {
 
 enum class BVSLooperPosition : uint32_t { InstrumentPre = 0, InstrumentPost = 1, MicLinePre = 2, MicLinePost = 3 };
-constexpr std::pair<uint32_t, uint32_t> validRange(BVSLooperPosition) {
-    return {0, 3};
-}
 
-// The looper's transport state. S_NUM_STATES counts the states and is never one: a report
-// carrying it or a larger number is refused (see `validRange` below).
+// The looper's transport state. S_NUM_STATES counts the states; the device's number is passed
+// on unchecked, so it and larger numbers can occur.
 enum class LooperState : std::uint32_t {
     S_INIT = 0,
     S_RECORD = 1,
@@ -34,9 +32,6 @@ enum class LooperState : std::uint32_t {
     S_ONE_SHOT = 5,
     S_NUM_STATES = 6,
 };
-constexpr std::pair<std::uint32_t, std::uint32_t> validRange(LooperState) {
-    return {0, 5};
-}
 
 // The looper as the device reports it (LooperInterface's looperDataChanged).
 struct LooperData {
@@ -74,11 +69,8 @@ enum class BVSGlobalEQBands : uint32_t {
     _16kHz = 9,
 };
 
-// The four user EQ slots, 0 to 3.
+// The user EQ slots: the device names four, 0 to 3, and the SDK passes any number through.
 enum class UserEq : uint32_t {};
-constexpr std::pair<uint32_t, uint32_t> validRange(UserEq) {
-    return {0, 3};
-}
 
 // 0 unsupported, 1 open, 2 WEP, 3 WPA/WPA2 personal, 4 802.1x EAP. No valid range on purpose:
 // a network of a security the SDK does not know still belongs in the lists (it needs a password).

@@ -19,7 +19,6 @@
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/StringFormat.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Handlers/HandlerFrame.h"
 #include "source/Handlers/CurrentPresetPart.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
@@ -134,30 +133,20 @@ std::optional<OnLoadMidiMessageFunction> readMidiFunction(const std::string& tex
     }
 }
 
-// The pedal type or footswitch address of an assignment event; nothing (logged) when the number
-// names no pedal or footswitch, and the event is dropped.
-std::optional<ExpPedalType> pedalType(std::uint32_t wire) {
-    const std::optional<ExpPedalType> type = wireEnum<ExpPedalType>(wire);
-    if (!type) {
-        VLX_LOG_ERROR("Exp pedal type %u out of range; assignment event dropped.", wire);
-    }
-    return type;
+// The pedal types, footswitch addresses, link groups and colours of the events pass as the
+// device sends them. The assignment models refuse (and log) an address or pedal type they hold
+// no list for; the events' notifications carry the received numbers whatever the model did, and
+// their receivers check them before they use them.
+ExpPedalType pedalType(std::uint32_t wire) {
+    return static_cast<ExpPedalType>(wire);
 }
 
-std::optional<FootswitchAddress> footswitchAddress(std::uint32_t wire) {
-    const std::optional<FootswitchAddress> address = wireEnum<FootswitchAddress>(wire);
-    if (!address) {
-        VLX_LOG_ERROR("Footswitch address %u out of range; footswitch event dropped.", wire);
-    }
-    return address;
+FootswitchAddress footswitchAddress(std::uint32_t wire) {
+    return static_cast<FootswitchAddress>(wire);
 }
 
-std::optional<RgbColor> footswitchColor(std::uint32_t wire) {
-    const std::optional<RgbColor> color = wireEnum<RgbColor>(wire);
-    if (!color) {
-        VLX_LOG_ERROR("Preset footswitch color %u out of range; color event dropped.", wire);
-    }
-    return color;
+RgbColor footswitchColor(std::uint32_t wire) {
+    return static_cast<RgbColor>(wire);
 }
 
 // One routing flag of an output event; an output type the model has no row for is ignored.
@@ -375,34 +364,21 @@ void CurrentPresetPart::handleOutput2StateChanged(const Output2StateChanged& mes
 }
 
 void CurrentPresetPart::handlePresetFootswitchColorActiveChanged(const PresetFootswitchColorActiveChanged& message) {
-    if (const std::optional<RgbColor> color = footswitchColor(message.value())) {
-        presetInterface_.presetFootswitchColorActiveChanged(*color);
-    }
+    presetInterface_.presetFootswitchColorActiveChanged(footswitchColor(message.value()));
 }
 
 void CurrentPresetPart::handlePresetFootswitchColorInactiveChanged(const PresetFootswitchColorInactiveChanged& message) {
-    if (const std::optional<RgbColor> color = footswitchColor(message.value())) {
-        presetInterface_.presetFootswitchColorInactiveChanged(*color);
-    }
+    presetInterface_.presetFootswitchColorInactiveChanged(footswitchColor(message.value()));
 }
 
 void CurrentPresetPart::handleFootswitchLinkGroupSet(const FootswitchLinkGroupSet& message) {
-    const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress());
-    if (!address) {
-        return;
-    }
-    const std::optional<LinkGroup> group = wireEnum<LinkGroup>(message.linkgroup());
-    if (!group) {
-        VLX_LOG_ERROR("Link group %u out of range; footswitch event dropped.", message.linkgroup());
-        return;
-    }
-    presetInterface_.footswitchLinkGroupSet(*address, *group);
+    presetInterface_.footswitchLinkGroupSet(footswitchAddress(message.footswitchaddress()),
+                                            static_cast<LinkGroup>(message.linkgroup()));
 }
 
 void CurrentPresetPart::handleFootswitchEffectsStateChanged(const FootswitchEffectsStateChanged& message) {
-    if (const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress())) {
-        presetInterface_.footswitchEffectsStateChanged(*address, message.newisactive());
-    }
+    presetInterface_.footswitchEffectsStateChanged(footswitchAddress(message.footswitchaddress()),
+                                                   message.newisactive());
 }
 
 void CurrentPresetPart::handlePresetLevelChanged(const PresetLevelChanged& message) {
@@ -434,88 +410,62 @@ void CurrentPresetPart::handlePresetLevelChanged(const PresetLevelChanged& messa
 }
 
 void CurrentPresetPart::handleSetFootswitchAssignment(const SetFootswitchAssignment& message) {
-    const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress());
-    if (!address) {
-        return;
-    }
-    FootswitchFunction function; // the amp-control-1 function until the document says otherwise
+    const FootswitchAddress address = footswitchAddress(message.footswitchaddress());
+    // The amp-control-1 function until the document says otherwise; a document that cannot be
+    // read leaves it, and it is placed all the same (the reader stores a kind only once it has
+    // read all of it).
+    FootswitchFunction function;
     try {
         from_json(parseJsonInput<Json>(message.functionjson()), function);
     } catch (const std::exception& error) {
         VLX_LOG_ERROR("Failed to parse json: %s", error.what());
-        return;
     }
-    if (message.functionindex() >= FootswitchAssignments::placeCount) {
-        VLX_LOG_ERROR("Footswitch assignment set at place %u, past the last place", message.functionindex());
-        return;
-    }
+    // The model refuses an address or place it has no list for, with its own log line.
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
-        model.footswitchAssignments.setFunction(*address, message.functionindex(), function);
+        model.footswitchAssignments.setFunction(address, message.functionindex(), function);
     });
-    presetInterface_.footswitchAssignmentChanged(*address, message.functionindex(), std::move(function));
+    presetInterface_.footswitchAssignmentChanged(address, message.functionindex(), std::move(function));
 }
 
 void CurrentPresetPart::handleClearFootswitchAssignment(const ClearFootswitchAssignment& message) {
-    const std::optional<FootswitchAddress> address = footswitchAddress(message.footswitchaddress());
-    if (!address) {
-        return;
-    }
-    if (message.functionindex() >= FootswitchAssignments::placeCount) {
-        VLX_LOG_ERROR("Footswitch assignment cleared at place %u, past the last place", message.functionindex());
-        return;
-    }
+    const FootswitchAddress address = footswitchAddress(message.footswitchaddress());
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
-        model.footswitchAssignments.clearFunction(*address, message.functionindex());
+        model.footswitchAssignments.clearFunction(address, message.functionindex());
     });
-    presetInterface_.footswitchAssignmentCleared(*address, message.functionindex());
+    presetInterface_.footswitchAssignmentCleared(address, message.functionindex());
 }
 
+// The pedal events below emit their notification whatever the model made of it: the model
+// refuses (and logs) a pedal type or an index it holds no function for.
 void CurrentPresetPart::handleExpPedalAssignmentAdded(const ExpPedalAssignmentAdded& message) {
-    const std::optional<ExpPedalType> type = pedalType(message.exppedaltypeenum());
-    if (!type) {
-        return;
-    }
+    const ExpPedalType type = pedalType(message.exppedaltypeenum());
     std::optional<ExpressionPedalFunction> function = readPedalFunction(message.exppedalfuncjson());
     if (!function) {
         return;
     }
     modelRefs_.currentPresetModel->withLock(
-              [&](CurrentPresetModel& model) { model.expPedalAssignments.addFunction(*type, *function); });
-    presetInterface_.expPedalAssignmentAdded(*type, std::move(*function));
+              [&](CurrentPresetModel& model) { model.expPedalAssignments.addFunction(type, *function); });
+    presetInterface_.expPedalAssignmentAdded(type, std::move(*function));
 }
 
 void CurrentPresetPart::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChanged& message) {
-    const std::optional<ExpPedalType> type = pedalType(message.exppedaltypeenum());
-    if (!type) {
-        return;
-    }
+    const ExpPedalType type = pedalType(message.exppedaltypeenum());
     std::optional<ExpressionPedalFunction> function = readPedalFunction(message.functionjson());
     if (!function) {
         return;
     }
-    // The model refuses an index past its list's end (and records why): such a notice names no
-    // function of this preset and is not passed on.
-    const bool changed = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
-        return model.expPedalAssignments.changeFunction(*type, message.functionindex(), *function);
+    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
+        model.expPedalAssignments.changeFunction(type, message.functionindex(), *function);
     });
-    if (!changed) {
-        return;
-    }
-    presetInterface_.expPedalAssignmentChanged(*type, static_cast<int>(message.functionindex()), std::move(*function));
+    presetInterface_.expPedalAssignmentChanged(type, static_cast<int>(message.functionindex()), std::move(*function));
 }
 
 void CurrentPresetPart::handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemoved& message) {
-    const std::optional<ExpPedalType> type = pedalType(message.exppedaltypeenum());
-    if (!type) {
-        return;
-    }
-    const bool removed = modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
-        return model.expPedalAssignments.removeFunction(*type, message.functionindex());
+    const ExpPedalType type = pedalType(message.exppedaltypeenum());
+    modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
+        model.expPedalAssignments.removeFunction(type, message.functionindex());
     });
-    if (!removed) {
-        return;
-    }
-    presetInterface_.expPedalAssignmentRemoved(*type, static_cast<int>(message.functionindex()));
+    presetInterface_.expPedalAssignmentRemoved(type, static_cast<int>(message.functionindex()));
 }
 
 void CurrentPresetPart::handleOnLoadMidiMsgAssignmentAdded(const OnLoadMidiMsgAssignmentAdded& message) {

@@ -58,8 +58,8 @@ bool emitFailureSignal(Interface& interface, std::uint32_t code, const FailureSi
 
 // The enumeration value a device message carries as its number, or nothing when the number lies
 // outside the enumeration's valid range (`validRange`, declared beside the enumeration and found
-// by argument-dependent lookup). The caller logs and drops the whole message: nothing is stored
-// and no signal carries a value that names nothing.
+// by argument-dependent lookup). Only for a number that indexes a table of the SDK, checked where
+// it indexes it; every other number the device sends is passed on as it comes.
 template <typename Enum> std::optional<Enum> wireEnum(std::uint32_t wire) {
     const auto range = validRange(Enum{});
     const auto value = static_cast<std::int64_t>(wire);

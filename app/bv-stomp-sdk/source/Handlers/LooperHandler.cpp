@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "LooperMessage.pb.h"
@@ -65,16 +64,12 @@ void LooperHandler::handleMessage(const LooperMessage& message) {
     case LooperMessage::kLooperError:
         handleLooperErrorMessage(message.loopererror());
         break;
-    case LooperMessage::kLooperPositionChanged: {
-        const std::uint32_t wire = message.looperpositionchanged().position();
-        const std::optional<BVSLooperPosition> position = wireEnum<BVSLooperPosition>(wire);
-        if (!position) {
-            VLX_LOG_ERROR("Looper position %u out of range; LooperPositionChanged dropped.", wire);
-            break;
-        }
-        looperInterface_.bvsLooperPositionChanged(*position);
+    case LooperMessage::kLooperPositionChanged:
+        // Passed on as the device sends it: a place the application does not name is still the
+        // device's place.
+        looperInterface_.bvsLooperPositionChanged(
+                static_cast<BVSLooperPosition>(message.looperpositionchanged().position()));
         break;
-    }
     default:
         VLX_LOG_ERROR(kUnexpectedMessageType, static_cast<unsigned>(message.type_case()));
         break;
@@ -139,27 +134,16 @@ bool LooperHandler::fwdRwdToggle() {
 }
 
 void LooperHandler::handleLooperDataChanged(const LooperDataChanged& message) {
-    // A record naming no place or no state is refused whole: the application keeps the record
-    // as its copy of the looper, and would show a place or state that does not exist.
-    const std::optional<BVSLooperPosition> position = wireEnum<BVSLooperPosition>(message.positionenum());
-    if (!position) {
-        VLX_LOG_ERROR("Looper position %u out of range; LooperDataChanged dropped.", message.positionenum());
-        return;
-    }
-    const std::optional<LooperInterface::LooperState> state =
-            wireEnum<LooperInterface::LooperState>(message.stateenum());
-    if (!state) {
-        VLX_LOG_ERROR("Looper state %u out of range; LooperDataChanged dropped.", message.stateenum());
-        return;
-    }
     // The report check refused a volume or cut-off that is no number and left it in place for
     // this step: that value keeps what was reported last, the rest of the report applies.
     LooperInterface::LooperData data;
     data.volume = std::isnan(message.voldb()) ? reported_.volume : decibelsToPosition(message.voldb());
     data.highPassFc = std::isfinite(message.hpffc()) ? message.hpffc() : reported_.highPassFc;
     data.lowPassFc = std::isfinite(message.lpffc()) ? message.lpffc() : reported_.lowPassFc;
-    data.position = *position;
-    data.state = *state;
+    // The place and the state are the device's numbers, unchecked: it may report a state the
+    // application has no name for.
+    data.position = static_cast<BVSLooperPosition>(message.positionenum());
+    data.state = static_cast<LooperInterface::LooperState>(message.stateenum());
     data.speed = message.speedenum();
     data.direction = message.directionenum();
     reported_ = data;

@@ -68,16 +68,6 @@ MixerHandler::ChannelState fromWire(MixerOutputID id, const ChannelDisplayState&
     return state;
 }
 
-// The user EQ slot of a saved or set report; nothing (logged) when the number names no slot,
-// and the report is dropped.
-std::optional<UserEq> userEqSlot(std::uint32_t wire, const char* report) {
-    const std::optional<UserEq> slot = wireEnum<UserEq>(wire);
-    if (!slot) {
-        VLX_LOG_ERROR("User EQ slot %u out of range; %s dropped.", wire, report);
-    }
-    return slot;
-}
-
 // The device's mixer error codes. Codes 13 to 16 name no request; their signals are declared
 // out of code order.
 constexpr FailureSignalEntry<MixerInterface> kFailureSignals[] = {
@@ -130,15 +120,12 @@ void MixerHandler::handleMessage(const MixerMessage& message) {
     case MixerMessage::kMixerError:
         handleMixerErrorMessage(message.mixererror());
         break;
+    // The user EQ slots are the device's: a slot the application does not offer is passed on.
     case MixerMessage::kUserEqSaved:
-        if (const std::optional<UserEq> slot = userEqSlot(message.usereqsaved().usereqenum(), "UserEqSaved")) {
-            mixerInterface_.globalUserEqSaved(*slot);
-        }
+        mixerInterface_.globalUserEqSaved(static_cast<UserEq>(message.usereqsaved().usereqenum()));
         break;
     case MixerMessage::kUserEqSet:
-        if (const std::optional<UserEq> slot = userEqSlot(message.usereqset().usereqenum(), "UserEqSet")) {
-            mixerInterface_.globalUserEqSet(*slot);
-        }
+        mixerInterface_.globalUserEqSet(static_cast<UserEq>(message.usereqset().usereqenum()));
         break;
     case MixerMessage::kUserEqNamesChanged: {
         const UserEqNamesChanged& names = message.usereqnameschanged();
@@ -407,11 +394,19 @@ void MixerHandler::handleChannelDisplayStateChanged(const ChannelDisplayStateCha
 }
 
 void MixerHandler::handleGlobalEqDisplayInfoChanged(const GlobalEqDisplayInfoChanged& message) {
+    // The bands and the overall gain are values of their own. One that is not finite was refused
+    // alone by the report check, which logged it and left it in place: it keeps its level of the
+    // current state (0 for a band the state does not hold yet), and the others apply.
+    const auto previousLevel = [this](BVSGlobalEQBands band) {
+        const auto found = globalEq_.bandLevels.find(band);
+        return found == globalEq_.bandLevels.end() ? 0.0f : found->second;
+    };
     GlobalEqState state;
-    for (const auto& [band, level] : message.bandlevels()) {
-        state.bandLevels[static_cast<BVSGlobalEQBands>(band)] = level;
+    for (const auto& [wire, level] : message.bandlevels()) {
+        const auto band = static_cast<BVSGlobalEQBands>(wire);
+        state.bandLevels[band] = std::isfinite(level) ? level : previousLevel(band);
     }
-    state.overallGain = message.overallgain();
+    state.overallGain = std::isfinite(message.overallgain()) ? message.overallgain() : globalEq_.overallGain;
 
     if (isEchoCandidate(message.originatorid())) {
         const auto match =

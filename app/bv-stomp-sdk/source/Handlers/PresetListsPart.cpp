@@ -285,12 +285,8 @@ void PresetListsPart::handleCloudPresetRemoved(const CloudPresetRemoved& message
 }
 
 void PresetListsPart::handlePresetLoaded(const PresetLoaded& message) {
-    const std::optional<TabType> tab = wireEnum<TabType>(message.tabenum());
-    if (!tab) {
-        VLX_LOG_ERROR("Tab type %u out of range; PresetLoaded dropped.", message.tabenum());
-        return;
-    }
-    presetInterface_.presetLoaded(*tab, message.setlistslot(),
+    // The load location as the device reports it: a tab above Setlists is passed on unchanged.
+    presetInterface_.presetLoaded(static_cast<TabType>(message.tabenum()), message.setlistslot(),
                                   message.setlistsongslot(), message.songslot(), message.songpresetslot(),
                                   message.presetslot(), message.sync());
 }

@@ -13,7 +13,6 @@
 #include "PresetMessage.pb.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Handlers/HandlerFrame.h"
 #include "source/Interfaces/PresetInterface.h"
 #include "source/Models/CurrentPresetModel.h"
 
@@ -26,14 +25,10 @@ constexpr const char* kSplitMix = "SplitMix";
 constexpr const char* kGuitarGroups[] = {"G1", "G2", "G3", "G4", "G5", "G6", "G7"};
 constexpr const char* kMicGroups[] = {"M1", "M2", "M3", "M4"};
 
-// The scene slot of a scene event; nothing (logged) when the number names no scene, and the
-// event is dropped.
-std::optional<SceneSlot> sceneSlot(std::uint32_t wire) {
-    const std::optional<SceneSlot> slot = wireEnum<SceneSlot>(wire);
-    if (!slot) {
-        VLX_LOG_ERROR("Scene slot %u out of range; scene event dropped.", wire);
-    }
-    return slot;
+// Scene slots pass as the device sends them: every slot but the base scene's is handled as a
+// scene, 9 and above included. Only the scene names index a list by slot (handleSceneDeleted).
+SceneSlot sceneSlot(std::uint32_t wire) {
+    return static_cast<SceneSlot>(wire);
 }
 
 // What a loaded scene says about the current preset, read in full before any of it is stored.
@@ -99,10 +94,6 @@ SceneState readScene(const std::string& text) {
 void PresetScenesPart::handleSceneLoaded(const SceneLoaded& message) {
     const std::uint32_t slot = message.sceneslot();
     VelmarLogger::log(kTag, "%s(%d)", "handleSceneLoaded", static_cast<int>(slot));
-    if (slot > kBaseScene) {
-        VLX_LOG_ERROR("Scene slot %u out of range; scene not loaded.", slot);
-        return;
-    }
     SceneState scene;
     if (slot != kBaseScene) {
         const std::optional<std::string> text = documents_.decompress(message.scenejson());
@@ -120,24 +111,21 @@ void PresetScenesPart::handleSceneLoaded(const SceneLoaded& message) {
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
     {
         std::lock_guard<std::mutex> lock(model.mutex);
-        model.currentScene = static_cast<SceneSlot>(slot);
+        model.currentScene = sceneSlot(slot);
         model.currentSceneName = scene.name;
         model.nodeSceneEdits = std::move(scene.nodeSceneEdits);
         model.splitMixSceneEdits = std::move(scene.splitMixSceneEdits);
         model.fxLoop1SceneEdit = scene.fxLoop1SceneEdit;
         model.fxLoop2SceneEdit = scene.fxLoop2SceneEdit;
     }
-    presetInterface_.sceneLoaded(static_cast<SceneSlot>(slot), scene.name);
+    presetInterface_.sceneLoaded(sceneSlot(slot), scene.name);
 }
 
 void PresetScenesPart::handleSceneCreated(const SceneCreated& message) {
-    const std::optional<SceneSlot> slot = sceneSlot(message.sceneslot());
-    if (!slot) {
-        return;
-    }
+    // A created scene is added after the others, whatever slot the event names.
     modelRefs_.currentPresetModel->withLock(
         [&](CurrentPresetModel& model) { model.sceneNames.push_back(message.scenename()); });
-    presetInterface_.sceneCreated(*slot, message.scenename());
+    presetInterface_.sceneCreated(sceneSlot(message.sceneslot()), message.scenename());
 }
 
 void PresetScenesPart::handleSceneDeleted(const SceneDeleted& message) {
@@ -151,21 +139,15 @@ void PresetScenesPart::handleSceneDeleted(const SceneDeleted& message) {
         }
         model.sceneNames.erase(model.sceneNames.begin() + static_cast<std::ptrdiff_t>(slot));
     }
-    presetInterface_.sceneDeleted(static_cast<SceneSlot>(slot));
+    presetInterface_.sceneDeleted(sceneSlot(slot));
 }
 
 void PresetScenesPart::handleSceneNameSet(const SceneNameSet& message) {
-    if (const std::optional<SceneSlot> slot = sceneSlot(message.sceneslot())) {
-        presetInterface_.sceneNameChanged(*slot, message.scenename());
-    }
+    presetInterface_.sceneNameChanged(sceneSlot(message.sceneslot()), message.scenename());
 }
 
 void PresetScenesPart::handleSceneMoved(const SceneMoved& message) {
-    const std::optional<SceneSlot> from = sceneSlot(message.oldsceneslot());
-    const std::optional<SceneSlot> to = sceneSlot(message.newsceneslot());
-    if (from && to) {
-        presetInterface_.sceneMoved(*from, *to);
-    }
+    presetInterface_.sceneMoved(sceneSlot(message.oldsceneslot()), sceneSlot(message.newsceneslot()));
 }
 
 void PresetScenesPart::handleSceneListResponse(const SceneListResponse& message) {

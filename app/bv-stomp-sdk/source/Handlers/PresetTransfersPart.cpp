@@ -5,13 +5,13 @@
 
 #include "PresetMessage.pb.h"
 #include "dsp4-utility/VelmarLogger.h"
-#include "source/Handlers/HandlerFrame.h"
 #include "source/Interfaces/PresetInterface.h"
 
 namespace vlx {
 
 // Exported and imported preset texts are handed on exactly as they decompress: nothing here
-// parses them, and the preset names inside are the device's, unchecked.
+// parses them, and the preset names inside are the device's, unchecked. The list and the slot
+// of an answer are passed on as the device sends them.
 
 void PresetTransfersPart::handleExportPresetResponse(const ExportPresetResponse& message) {
     const std::optional<std::string> text = documents_.decompress(message.presetjson());
@@ -19,12 +19,8 @@ void PresetTransfersPart::handleExportPresetResponse(const ExportPresetResponse&
         VLX_LOG_ERROR("Failed to decompress exported preset json.");
         return;
     }
-    const std::optional<PresetListType> list = wireEnum<PresetListType>(message.listenum());
-    if (!list) {
-        VLX_LOG_ERROR("Preset list type %u out of range; ExportPresetResponse dropped.", message.listenum());
-        return;
-    }
-    presetInterface_.exportPresetResponse(*text, *list, message.presetslot());
+    presetInterface_.exportPresetResponse(*text, static_cast<PresetListType>(message.listenum()),
+                                          message.presetslot());
 }
 
 void PresetTransfersPart::handleImportPresetResponse(const ImportPresetResponse& message) {
@@ -35,14 +31,8 @@ void PresetTransfersPart::handleImportPresetResponse(const ImportPresetResponse&
         presetInterface_.importPresetFailed();
         return;
     }
-    const std::optional<PresetListType> list = wireEnum<PresetListType>(message.listenum());
-    if (!list) {
-        // The import did not land anywhere the application can name: end its transfer as failed.
-        VLX_LOG_ERROR("Preset list type %u out of range; ImportPresetResponse dropped.", message.listenum());
-        presetInterface_.importPresetFailed();
-        return;
-    }
-    presetInterface_.importPresetResponse(*text, *list, message.presetslot());
+    presetInterface_.importPresetResponse(*text, static_cast<PresetListType>(message.listenum()),
+                                          message.presetslot());
 }
 
 } // namespace vlx

@@ -174,15 +174,10 @@ void SettingsHandler::handleMessage(const SettingsMessage& message) {
     }
     SettingsInterface& s = settingsInterface_;
     switch (message.type_case()) {
-    case SettingsMessage::kSetMidiChannelName: {
-        const std::uint32_t channel = message.setmidichannelname().index();
-        if (channel > validRange(GlobalSettings::MidiReceiveChannel{}).second) {
-            VLX_LOG_ERROR("MIDI channel %u out of range; channel name not reported.", channel);
-            break;
-        }
-        s.midiChannelNameChanged(channel, message.setmidichannelname().channelname());
+    case SettingsMessage::kSetMidiChannelName:
+        // The channel and the name as the device reports them, neither checked.
+        s.midiChannelNameChanged(message.setmidichannelname().index(), message.setmidichannelname().channelname());
         break;
-    }
 
     case SettingsMessage::kCurrentFwResponse:
         s.systemFirmwareVersionReceived(message.currentfwresponse().data());

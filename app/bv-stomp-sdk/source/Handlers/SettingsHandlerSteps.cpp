@@ -11,7 +11,6 @@
 
 #include "SettingsMessage.pb.h"
 #include "VelmarMessageBVS.pb.h"
-#include "dsp4-utility/VelmarLogger.h"
 #include "source/Builders/SettingsBuilders.h"
 #include "source/Interfaces/SettingsInterface.h"
 
@@ -22,26 +21,13 @@ template <typename Enum> std::uint32_t wire(Enum value) {
     return static_cast<std::uint32_t>(value);
 }
 
-// Whether the enumeration declares its valid range (`validRange`, beside it).
-template <typename T, typename = void> struct HasValidRange : std::false_type {};
-template <typename T> struct HasValidRange<T, std::void_t<decltype(validRange(T{}))>> : std::true_type {};
-
 // Raises `changed` with the `value` of a one-value settings message, converted to the signal's
-// type. An enumeration that declares its valid range is checked: a number outside it is logged
-// and not reported. Every other enumeration is taken from its number unchecked. A value that is
-// not finite is not reported: the report check let it through in a group, whose other settings
-// apply, and logged its refusal; the setting keeps its previous state.
+// type: an enumeration is taken from its number unchecked. A value that is not finite is not
+// reported: the report check let it through in a group, whose other settings apply, and logged
+// its refusal; the setting keeps its previous state.
 template <typename T, typename ValueMessage> void emitValue(Signal<void(T)>& changed, const ValueMessage& message) {
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(message.value())) {
-            return;
-        }
-    }
-    if constexpr (HasValidRange<T>::value) {
-        const auto range = validRange(T{});
-        const auto value = static_cast<std::int64_t>(message.value());
-        if (value < static_cast<std::int64_t>(range.first) || value > static_cast<std::int64_t>(range.second)) {
-            VLX_LOG_ERROR("Setting value %lld out of range; not reported.", static_cast<long long>(value));
             return;
         }
     }

@@ -1,7 +1,6 @@
 #include "source/Handlers/SongsHandler.h"
 
 #include <cstdint>
-#include <optional>
 
 #include "SongMessage.pb.h"
 #include "VelmarMessageBVS.pb.h"
@@ -27,37 +26,12 @@ const FailureSignalEntry<SongsInterface> kErrorSignals[] = {
     {14, &SongsInterface::songError14},
 };
 
-// Colours and scenes travel as their numbers. A number that names no colour or scene refuses the
-// whole message (logged by `what`): a place must not show a colour or scene that does not exist.
-std::optional<RgbColor> toColor(std::uint32_t value, const char* what) {
-    const std::optional<RgbColor> color = wireEnum<RgbColor>(value);
-    if (!color) {
-        VLX_LOG_ERROR("Song footswitch color %u out of range; %s dropped.", value, what);
-    }
-    return color;
+// Colours and scenes travel as their numbers and pass through unchanged, named or not.
+RgbColor toColor(std::uint32_t value) {
+    return static_cast<RgbColor>(value);
 }
-std::optional<SceneSlot> toScene(std::uint32_t value, const char* what) {
-    const std::optional<SceneSlot> slot = wireEnum<SceneSlot>(value);
-    if (!slot) {
-        VLX_LOG_ERROR("Song scene slot %u out of range; %s dropped.", value, what);
-    }
-    return slot;
-}
-
-// The scene and both colours of one place record, or nothing when any of them names nothing.
-struct PlaceLook {
-    SceneSlot scene;
-    RgbColor color;
-    RgbColor colorInactive;
-};
-template <typename Record> std::optional<PlaceLook> placeLook(const Record& record, const char* what) {
-    const std::optional<SceneSlot> scene = toScene(record.presetsceneslot(), what);
-    const std::optional<RgbColor> color = scene ? toColor(record.footswitchcolor(), what) : std::nullopt;
-    const std::optional<RgbColor> inactive = color ? toColor(record.footswitchcolorinactive(), what) : std::nullopt;
-    if (!inactive) {
-        return std::nullopt;
-    }
-    return PlaceLook{*scene, *color, *inactive};
+SceneSlot toScene(std::uint32_t value) {
+    return static_cast<SceneSlot>(value);
 }
 
 // The wire carries a list or change record's tempo as whole beats per minute.
@@ -132,31 +106,24 @@ void SongsHandler::handleMessage(const SongMessage& message) {
         break;
     case SongMessage::kSongPresetAssigned: {
         const SongPresetAssigned& assigned = message.songpresetassigned();
-        const std::optional<PlaceLook> look = placeLook(assigned, "SongPresetAssigned");
-        if (!look) {
-            break;
-        }
-        songs.songPresetAssigned(assigned.songslot(), assigned.songpresetslot(), assigned.userpresetslot(), look->scene,
-                                 assigned.presetscenename(), assigned.footswitchlabel(), look->color,
-                                 look->colorInactive);
+        songs.songPresetAssigned(assigned.songslot(), assigned.songpresetslot(), assigned.userpresetslot(),
+                                 toScene(assigned.presetsceneslot()), assigned.presetscenename(),
+                                 assigned.footswitchlabel(), toColor(assigned.footswitchcolor()),
+                                 toColor(assigned.footswitchcolorinactive()));
         break;
     }
     case SongMessage::kSongPresetChanged: {
         SongPresetChangedList list;
         for (const SongPresetChangedRecord& record : message.songpresetchanged().record()) {
-            const std::optional<PlaceLook> look = placeLook(record, "SongPresetChanged");
-            if (!look) {
-                return;
-            }
             SongPresetChangedListEntry entry;
             entry.songSlot = record.songslot();
             entry.songPresetSlot = record.songpresetslot();
             entry.empty = record.isempty();
             entry.userPresetSlot = record.userpresetslot();
-            entry.presetSceneSlot = look->scene;
+            entry.presetSceneSlot = toScene(record.presetsceneslot());
             entry.footswitchLabel = record.footswitchlabel();
-            entry.footswitchColor = look->color;
-            entry.footswitchColorInactive = look->colorInactive;
+            entry.footswitchColor = toColor(record.footswitchcolor());
+            entry.footswitchColorInactive = toColor(record.footswitchcolorinactive());
             entry.presetSceneName = record.presetscenename();
             list.push_back(std::move(entry));
         }
@@ -179,17 +146,14 @@ void SongsHandler::handleMessage(const SongMessage& message) {
         break;
     case SongMessage::kSongPresetFootswitchColorActiveChanged: {
         const SongPresetFootswitchColorActiveChanged& changed = message.songpresetfootswitchcoloractivechanged();
-        if (const std::optional<RgbColor> color = toColor(changed.value(), "SongPresetFootswitchColorActiveChanged")) {
-            songs.songPresetFootswitchColorActiveChanged(changed.songslot(), changed.songpresetslot(), *color);
-        }
+        songs.songPresetFootswitchColorActiveChanged(changed.songslot(), changed.songpresetslot(),
+                                                     toColor(changed.value()));
         break;
     }
     case SongMessage::kSongPresetFootswitchColorInactiveChanged: {
         const SongPresetFootswitchColorInactiveChanged& changed = message.songpresetfootswitchcolorinactivechanged();
-        if (const std::optional<RgbColor> color =
-                toColor(changed.value(), "SongPresetFootswitchColorInactiveChanged")) {
-            songs.songPresetFootswitchColorInactiveChanged(changed.songslot(), changed.songpresetslot(), *color);
-        }
+        songs.songPresetFootswitchColorInactiveChanged(changed.songslot(), changed.songpresetslot(),
+                                                       toColor(changed.value()));
         break;
     }
     default:
@@ -211,18 +175,14 @@ void SongsHandler::handleSongPresetListResponse(const SongMessage& message) {
     }
     for (std::size_t k = 0; k < places.size() && k < static_cast<std::size_t>(response.record_size()); ++k) {
         const SongPresetListRecord& record = response.record(static_cast<int>(k));
-        const std::optional<PlaceLook> look = placeLook(record, "SongPresetListResponse");
-        if (!look) {
-            return;
-        }
         SongPresetListEntry& place = places[k];
         place.empty = record.isempty();
         place.userPresetSlot = record.userpresetslot();
-        place.presetSceneSlot = look->scene;
+        place.presetSceneSlot = toScene(record.presetsceneslot());
         place.presetSceneName = record.presetscenename();
         place.footswitchLabel = record.footswitchlabel();
-        place.footswitchColor = look->color;
-        place.footswitchColorInactive = look->colorInactive;
+        place.footswitchColor = toColor(record.footswitchcolor());
+        place.footswitchColorInactive = toColor(record.footswitchcolorinactive());
     }
     songsInterface_.songPresetListReceived(response.songslot(), places);
 }

@@ -71,6 +71,9 @@ constexpr const char* kSeparateValues[] = {
     "GlobalSettingsMessage.InternalSettings",
     "LooperDataChanged",
     "ChannelDisplayState",
+    // The ten band levels and the overall gain of the global EQ.
+    "GlobalEqDisplayInfoChanged",
+    "GlobalEqDisplayInfoChanged.BandLevelsEntry",
 };
 
 const Descriptor* messageType(const char* name) {
@@ -294,8 +297,8 @@ private:
             path_.pop_back();
             ++shown;
             if (checked == Verdict::Refused && field->is_map()) {
-                // A map entry is part of its message: a band level map without one band would
-                // read that band as 0.
+                // A map entry is part of its message: a map without one key would read that key
+                // as absent. (The band levels' entries hold separate values and are not refused.)
                 return checked;
             }
             if (checked == Verdict::Refused) {

@@ -2,9 +2,7 @@
 
 // The device's global settings as the settings interface carries them. Each enumeration travels
 // on the wire as its number (an unsigned 32-bit value) and is passed through in both directions
-// without a range check: a number without a named enumerator still reaches the other side. The
-// exception is an enumeration that declares its `validRange` (found by argument-dependent
-// lookup): a reported number outside it is refused by the settings handler.
+// without a range check: a number without a named enumerator still reaches the other side.
 
 #include <array>
 #include <cstddef>
@@ -108,7 +106,8 @@ enum class MidiReceiveChannel : std::uint32_t {
 };
 
 // The receive-channel options: Omni and the MIDI channels 1 to 16, one entry each in the channel
-// names table. A channel number outside them names no channel.
+// names table. A channel number outside them names no channel; the SDK passes it on all the
+// same.
 constexpr std::pair<std::uint32_t, std::uint32_t> validRange(MidiReceiveChannel) {
     return {0, 16};
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vlx {
@@ -15,9 +14,6 @@ enum class PresetListType : std::uint32_t {
     CloudPresets = 3,
     FactoryPresets = 4,
 };
-constexpr std::pair<std::uint32_t, std::uint32_t> validRange(PresetListType) {
-    return {0, 4};
-}
 
 // One entry of a preset list. Colours are RgbColor numbers; 20 means not set.
 struct PresetDisplayData {

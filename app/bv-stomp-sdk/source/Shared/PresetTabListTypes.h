@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
-#include <utility>
 
 #include "source/Shared/PresetLists.h"
 
@@ -19,9 +18,6 @@ enum class TabType : std::uint32_t {
     Songs = 5,
     Setlists = 6,
 };
-constexpr std::pair<std::uint32_t, std::uint32_t> validRange(TabType) {
-    return {0, 6};
-}
 
 // The preset list that the presets under each tab come from. Favourites, songs and setlists
 // only refer to user presets, so their tabs draw from UserPresets and no tab maps to

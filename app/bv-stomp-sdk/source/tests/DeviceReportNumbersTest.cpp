@@ -7,6 +7,7 @@
 #include <google/protobuf/text_format.h>
 
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,15 +129,18 @@ const std::vector<ReportCase>& reportCases() {
          "sumSquaresR: 2 } } }",
          "12.5", {"meters(2, 7, 12.5, 2, false, false)"}, {"meters(2, 7, 1e+30, 2, false, false)"},
          {"meters(2, 7, -5, 2, false, false)"}},
-        // Normalised levels, held to 0 .. 1.
+        // Normalised levels, held to 0 .. 1; a band or gain that is no number keeps its last
+        // level (the band's 0 after -5, the gain's 0 after -5), the rest of the report applies.
         {"global EQ band level",
          "mixerMessage { globalEqDisplayInfoChanged { bandLevels { key: 3 value: @ } overallGain: 0.5 } }", "0.75",
          {"globalEq({0:0, 1:0, 2:0, 3:0.75, 4:0, 5:0, 6:0, 7:0, 8:0, 9:0}, 0.5)"},
          {"globalEq({0:0, 1:0, 2:0, 3:1, 4:0, 5:0, 6:0, 7:0, 8:0, 9:0}, 0.5)"},
+         {"globalEq({0:0, 1:0, 2:0, 3:0, 4:0, 5:0, 6:0, 7:0, 8:0, 9:0}, 0.5)"},
          {"globalEq({0:0, 1:0, 2:0, 3:0, 4:0, 5:0, 6:0, 7:0, 8:0, 9:0}, 0.5)"}},
         {"global EQ overall gain", "mixerMessage { globalEqDisplayInfoChanged { overallGain: @ } }", "0.625",
          {"globalEq({0:0, 1:0, 2:0, 3:0, 4:0, 5:0, 6:0, 7:0, 8:0, 9:0}, 0.625)"},
          {"globalEq({0:0, 1:0, 2:0, 3:0, 4:0, 5:0, 6:0, 7:0, 8:0, 9:0}, 1)"},
+         {"globalEq({0:0, 1:0, 2:0, 3:0, 4:0, 5:0, 6:0, 7:0, 8:0, 9:0}, 0)"},
          {"globalEq({0:0, 1:0, 2:0, 3:0, 4:0, 5:0, 6:0, 7:0, 8:0, 9:0}, 0)"}},
         // A tempo is any number: 40 .. 300 holds for a tapped tempo only.
         {"tap tempo", "settingsMessage { tapTempoBpm { value: @ originatorId: 2 } }", "96", {"tapTempo(96)"},
@@ -250,6 +254,50 @@ TEST(DeviceReportNumbers, TheLooperVolumeIsReadThroughItsTaper) {
     ConnectedCore fresh;
     EXPECT_EQ(fresh.receive("looperMessage { LooperDataChanged { voldB: nan stateEnum: 1 } }"),
               Strings{"looper(1, 0, 0, 0, 1, 0, 0)"});
+}
+
+// The ten bands and the overall gain are values of their own: one that is no number keeps the
+// level the SDK's global-EQ state holds for it (the device's last report, or what the screens set
+// since), and the others of the report apply.
+TEST(DeviceReportNumbers, ANonNumberInTheGlobalEqKeepsThatLevelAndTheOthersApply) {
+    ConnectedCore device;
+    EXPECT_EQ(device.receive("mixerMessage { globalEqDisplayInfoChanged { bandLevels { key: 0 value: 0.25 } "
+                             "bandLevels { key: 3 value: 0.5 } overallGain: 0.75 } }"),
+              Strings{"globalEq({0:0.25, 1:0, 2:0, 3:0.5, 4:0, 5:0, 6:0, 7:0, 8:0, 9:0}, 0.75)"});
+    // A band the report leaves out is 0, as ever; the band that is no number keeps its 0.5.
+    EXPECT_EQ(device.receive("mixerMessage { globalEqDisplayInfoChanged { bandLevels { key: 3 value: nan } "
+                             "bandLevels { key: 5 value: 0.625 } overallGain: 0.125 } }"),
+              Strings{"globalEq({0:0, 1:0, 2:0, 3:0.5, 4:0, 5:0.625, 6:0, 7:0, 8:0, 9:0}, 0.125)"});
+    // The gain keeps its 0.125; a band above 1 is still held to 1.
+    EXPECT_EQ(device.receive("mixerMessage { globalEqDisplayInfoChanged { bandLevels { key: 0 value: 0.375 } "
+                             "bandLevels { key: 3 value: 2 } overallGain: nan } }"),
+              Strings{"globalEq({0:0.375, 1:0, 2:0, 3:1, 4:0, 5:0, 6:0, 7:0, 8:0, 9:0}, 0.125)"});
+    // A level the screens set stands as the state a later non-number keeps.
+    device.link.core->mixerInterface.setGlobalEqBandLevel(vlx::BVSGlobalEQBands::_4kHz, 0.875f);
+    device.link.turns(2);
+    EXPECT_EQ(device.log.take(), Strings{"globalEq({0:0.375, 1:0, 2:0, 3:1, 4:0, 5:0, 6:0, 7:0.875, 8:0, 9:0}, 0.125)"});
+    EXPECT_EQ(device.receive("mixerMessage { globalEqDisplayInfoChanged { bandLevels { key: 7 value: inf } "
+                             "bandLevels { key: 0 value: 0.0625 } overallGain: -inf } }"),
+              Strings{"globalEq({0:0.0625, 1:0, 2:0, 3:0, 4:0, 5:0, 6:0, 7:0.875, 8:0, 9:0}, 0.125)"});
+    // The place of a band level in the log is the entry's place on the wire, which the sender's
+    // map order decides: it is left out here.
+    Strings logged = device.takeLogged();
+    for (std::string& line : logged) {
+        line = std::regex_replace(line, std::regex(R"(bandLevels\[\d+\])"), "bandLevels[]");
+    }
+    EXPECT_EQ(logged,
+              (Strings{"Reported number refused, not a finite number: "
+                       "mixerMessage.globalEqDisplayInfoChanged.bandLevels[].value = nan; that value is dropped, the "
+                       "rest of the report applies.",
+                       "Reported number outside its range, clamped: "
+                       "mixerMessage.globalEqDisplayInfoChanged.bandLevels[].value = 2, kept as 1",
+                       "Reported number refused, not a finite number: mixerMessage.globalEqDisplayInfoChanged."
+                       "overallGain = nan; that value is dropped, the rest of the report applies.",
+                       "Reported number refused, not a finite number: "
+                       "mixerMessage.globalEqDisplayInfoChanged.bandLevels[].value = inf; that value is dropped, the "
+                       "rest of the report applies.",
+                       "Reported number refused, not a finite number: mixerMessage.globalEqDisplayInfoChanged."
+                       "overallGain = -inf; that value is dropped, the rest of the report applies."}));
 }
 
 TEST(DeviceReportNumbers, ANonNumberInASettingsGroupCostsThatSettingAlone) {

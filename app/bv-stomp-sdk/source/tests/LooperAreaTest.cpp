@@ -142,7 +142,7 @@ TEST(LooperArea, LooperDataPassesEveryOtherFieldUnchanged) {
     report.set_hpffc(120.0f);
     report.set_lpffc(8000.0f);
     report.set_positionenum(3);
-    report.set_stateenum(5);
+    report.set_stateenum(7); // beyond S_NUM_STATES: passed on as it is
     report.set_speedenum(1);
     report.set_directionenum(5);
     const LooperData data = area.dataFor(report);
@@ -150,7 +150,7 @@ TEST(LooperArea, LooperDataPassesEveryOtherFieldUnchanged) {
     EXPECT_EQ(data.highPassFc, 120.0f);
     EXPECT_EQ(data.lowPassFc, 8000.0f);
     EXPECT_EQ(data.position, BVSLooperPosition::MicLinePost);
-    EXPECT_EQ(data.state, vlx::LooperInterface::LooperState::S_ONE_SHOT);
+    EXPECT_EQ(static_cast<std::uint32_t>(data.state), 7u);
     EXPECT_EQ(data.speed, 1u);
     EXPECT_EQ(data.direction, 5u);
 
@@ -172,9 +172,9 @@ TEST(LooperArea, PositionAndErrorMessagesRaiseTheirSignals) {
         {"position",
          [](LooperMessage& m) { m.mutable_looperpositionchanged()->set_position(3); },
          {"bvsLooperPositionChanged(3)"}},
-        {"position out of range, refused",
+        {"position out of range, unchecked",
          [](LooperMessage& m) { m.mutable_looperpositionchanged()->set_position(9); },
-         {}},
+         {"bvsLooperPositionChanged(9)"}},
         {"error 0", [](LooperMessage& m) { m.mutable_loopererror(); }, {}},
         {"error 13", [](LooperMessage& m) { m.mutable_loopererror()->set_error(13); }, {}},
         {"a request from the device", [](LooperMessage& m) { m.mutable_looperplaystop()->set_dummy(true); }, {}},
@@ -193,45 +193,6 @@ TEST(LooperArea, PositionAndErrorMessagesRaiseTheirSignals) {
         area.handler.handleMessage(message);
         EXPECT_EQ(area.log.take(), c.expected);
         EXPECT_TRUE(area.received.empty());
-    }
-}
-
-// A place or state that names nothing refuses the whole report: no data, no position signal.
-TEST(LooperArea, ReportsWithAPlaceOrStateOutsideTheirEnumerationAreDropped) {
-    constexpr std::uint32_t kAll = 0xFFFFFFFF;
-    struct Case {
-        const char* what;
-        std::function<void(LooperMessage&)> fill;
-        std::vector<std::string> signals;
-        std::size_t records; // looper-data notifications
-    };
-    const auto data = [](std::uint32_t position, std::uint32_t state) {
-        return [=](LooperMessage& m) {
-            m.mutable_looperdatachanged()->set_positionenum(position);
-            m.mutable_looperdatachanged()->set_stateenum(state);
-        };
-    };
-    const auto place = [](std::uint32_t position) {
-        return [=](LooperMessage& m) { m.mutable_looperpositionchanged()->set_position(position); };
-    };
-    const Case cases[] = {
-        {"data at the last place and state", data(3, 5), {}, 1},
-        {"data at place 4", data(4, 0), {}, 0},
-        {"data at place 2^32-1", data(kAll, 0), {}, 0},
-        {"data in S_NUM_STATES", data(0, 6), {}, 0},
-        {"data in state 2^32-1", data(0, kAll), {}, 0},
-        {"position 3", place(3), {"bvsLooperPositionChanged(3)"}, 0},
-        {"position 4", place(4), {}, 0},
-        {"position 2^31", place(0x80000000u), {}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        LooperArea area;
-        LooperMessage message;
-        c.fill(message);
-        area.receive(message);
-        EXPECT_EQ(area.log.take(), c.signals);
-        EXPECT_EQ(area.received.size(), c.records);
     }
 }
 

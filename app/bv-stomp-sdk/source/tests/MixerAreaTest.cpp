@@ -262,9 +262,9 @@ TEST(MixerArea, DeviceMessagesRaiseTheirSignals) {
     }
 }
 
-// Channels are 0 to 5 and user EQ slots 0 to 3: a reading or report naming another is dropped.
-// Source keys are the exception: the device may add sources, and an unknown one is kept.
-TEST(MixerArea, ReportsNamingNoChannelOrUserEqSlotAreDropped) {
+// The handler keeps channels 0 to 5: a reading of another is dropped. Source keys and user EQ
+// slots are the device's and pass through: it may add sources, and it names the slots.
+TEST(MixerArea, ReadingsOfNoChannelAreDroppedWhileSourcesAndUserEqSlotsPass) {
     constexpr std::uint32_t kAll = 0xFFFFFFFF;
     struct Case {
         const char* name;
@@ -289,10 +289,10 @@ TEST(MixerArea, ReportsNamingNoChannelOrUserEqSlotAreDropped) {
         {"a reading of channel 6", reading(6), {}},
         {"a reading of channel 2^32-1", reading(kAll), {}},
         {"user EQ 3 saved", saved(3), {"globalUserEqSaved(3)"}},
-        {"user EQ 4 saved", saved(4), {}},
+        {"user EQ 4 saved", saved(4), {"globalUserEqSaved(4)"}},
         {"user EQ 3 set", set(3), {"globalUserEqSet(3)"}},
-        {"user EQ 4 set", set(4), {}},
-        {"user EQ 2^32-1 set", set(kAll), {}},
+        {"user EQ 4 set", set(4), {"globalUserEqSet(4)"}},
+        {"user EQ 2^32-1 set", set(kAll), {"globalUserEqSet(4294967295)"}},
         {"an unknown source is kept",
          [](MixerMessage& m) {
              ChannelDisplayState* record = m.mutable_channeldisplaystatechanged()->add_record();

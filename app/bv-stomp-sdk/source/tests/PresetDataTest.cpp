@@ -306,7 +306,7 @@ TEST(PresetData, ADocumentWithAnyBadSectionChangesNothingButIsStillReported) {
         {"an FX-loop flag of the wrong type", [](json& d) { d["fxLoop"]["fxLoop2Bypassed"] = "yes"; }},
         {"an on-load message without ccValue", [](json& d) { d["onLoadMidiMsgs"][0].erase("ccValue"); }},
         {"a colour that is no number", [](json& d) { d["presetFootswitchColorInactive"] = "red"; }},
-        {"a colour out of range", [](json& d) { d["presetFootswitchColorActive"] = 1e12; }},
+        {"a colour beyond 32 bits", [](json& d) { d["presetFootswitchColorActive"] = 1e12; }},
         {"no input impedance mode", [](json& d) { d.erase("inputImpedanceMode"); }},
         // Values that would land in the wrong place or be stored impossible.
         {"a group key with two digits", [](json& d) { d["audioGraph"]["guitarNodes"]["G11"] = json::array(); }},
@@ -326,16 +326,12 @@ TEST(PresetData, ADocumentWithAnyBadSectionChangesNothingButIsStillReported) {
          }},
         {"a preset level beyond float", [](json& d) { d["audioGraph"]["presetLevel"] = 1e300; }},
         {"a preset level that is a text", [](json& d) { d["audioGraph"]["presetLevel"] = "0.5"; }},
-        {"a whole-number colour out of range", [](json& d) { d["presetFootswitchColorActive"] = 1000000000; }},
-        {"a colour past the last one", [](json& d) { d["presetFootswitchColorInactive"] = 21; }},
-        {"a negative colour", [](json& d) { d["presetFootswitchColorInactive"] = -1; }},
         {"an on-load MIDI channel beyond 32 bits", [](json& d) { d["onLoadMidiMsgs"][0]["channel"] = 4294967297ULL; }},
         {"an on-load MIDI value below zero", [](json& d) { d["onLoadMidiMsgs"][0]["pcValue"] = -1; }},
         {"a pedal MIDI channel beyond int", [](json& d) { d["exp"]["exp1"][0]["channel"] = 4294967297ULL; }},
         {"a footswitch MIDI channel beyond 32 bits",
          [](json& d) { d["ftsw"][1] = json::array({{{"func", "midi"}, {"channel", 4294967297ULL}}}); }},
-        {"a footswitch colour out of range", [](json& d) { d["ftsw"][0][0]["colorA"] = 1000000000; }},
-        {"a footswitch switch type out of range", [](json& d) { d["ftsw"][0][0]["switchType"] = 2; }},
+        {"a footswitch colour beyond 32 bits", [](json& d) { d["ftsw"][0][0]["colorA"] = 2147483648LL; }},
         {"a footswitch colour that is a boolean", [](json& d) { d["ftsw"][0][0]["colorB"] = true; }},
     };
     for (const Case& c : cases) {
@@ -970,10 +966,13 @@ TEST(PresetData, AssignmentEvents) {
     const Step steps[] = {
         {"footswitch set", setFootswitch(R"({"func":"tuner","colorA":9})"),
          {"footswitchAssignmentChanged(3, 0, tuner)"}, [&](Model& m) { return footswitch(m) == "tuner"; }},
-        {"footswitch set with unreadable JSON: dropped", setFootswitch("{\"func\":"), {},
+        // A document that cannot be read places the amp-control-1 function all the same.
+        {"footswitch set with unreadable JSON", setFootswitch("{\"func\":"),
+         {"footswitchAssignmentChanged(3, 0, ampcontrol1)"}, [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
+        {"footswitch set again", setFootswitch(R"({"func":"tuner"})"), {"footswitchAssignmentChanged(3, 0, tuner)"},
          [&](Model& m) { return footswitch(m) == "tuner"; }},
-        {"footswitch set with a field of the wrong type: dropped", setFootswitch(R"({"func":"tap","colorA":"red"})"),
-         {}, [&](Model& m) { return footswitch(m) == "tuner"; }},
+        {"footswitch set with a field of the wrong type", setFootswitch(R"({"func":"tap","colorA":"red"})"),
+         {"footswitchAssignmentChanged(3, 0, ampcontrol1)"}, [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
         {"footswitch cleared",
          [](PresetMessage& m) {
              m.mutable_clearfootswitchassignment()->set_footswitchaddress(3);
@@ -995,8 +994,8 @@ TEST(PresetData, AssignmentEvents) {
          {"expPedalAssignmentChanged(1, 0, on-off)"}, [&](Model& m) { return pedals(m) == "on-off midi"; }},
         {"pedal change of another kind: rejected", changePedal(0, R"({"func":"toe"})"), {},
          [&](Model& m) { return pedals(m) == "on-off midi"; }},
-        {"pedal changed past the end: dropped", changePedal(5, R"({"func":"midi"})"), {},
-         [&](Model& m) { return pedals(m) == "on-off midi"; }},
+        {"pedal changed past the end: reported, model refuses", changePedal(5, R"({"func":"midi"})"),
+         {"expPedalAssignmentChanged(1, 5, midi)"}, [&](Model& m) { return pedals(m) == "on-off midi"; }},
         {"pedal removed",
          [](PresetMessage& m) {
              m.mutable_exppedalassignmentremoved()->set_exppedaltypeenum(1);
@@ -1044,30 +1043,26 @@ TEST(PresetData, AssignmentEvents) {
     }
 }
 
-// A pedal type, footswitch address, function index, link group, colour or scene slot outside its
-// range drops the whole event: nothing stored, nothing signalled. The last valid number of each
-// still passes.
-TEST(PresetData, EventsWithANumberOutsideItsEnumerationAreDropped) {
+// An assignment event naming a footswitch address, place, pedal type or index that the model
+// holds no list or function for leaves the model as it was, and is still reported with the
+// numbers as received (the index of a pedal event as a signed number). The preset document holds
+// one function on footswitch 0 and one function of pedal type 0.
+TEST(PresetData, AssignmentEventsTheModelRefusesAreStillReported) {
     using Fill = std::function<void(PresetMessage&)>;
     const char* tuner = R"({"func":"tuner"})";
     const char* midiPedal = R"({"func":"midi","channel":3})";
-    const auto setFootswitch = [tuner](std::uint32_t address) -> Fill {
+    const auto setFootswitch = [tuner](std::uint32_t address, std::uint32_t place) -> Fill {
         return [=](PresetMessage& m) {
             m.mutable_setfootswitchassignment()->set_footswitchaddress(address);
+            m.mutable_setfootswitchassignment()->set_functionindex(place);
             m.mutable_setfootswitchassignment()->set_functionjson(tuner);
         };
     };
-    const auto clearFootswitch = [](std::uint32_t address) -> Fill {
-        return [=](PresetMessage& m) { m.mutable_clearfootswitchassignment()->set_footswitchaddress(address); };
-    };
-    const auto linkGroup = [](std::uint32_t address, std::uint32_t group) -> Fill {
+    const auto clearFootswitch = [](std::uint32_t address, std::uint32_t place) -> Fill {
         return [=](PresetMessage& m) {
-            m.mutable_footswitchlinkgroupset()->set_footswitchaddress(address);
-            m.mutable_footswitchlinkgroupset()->set_linkgroup(group);
+            m.mutable_clearfootswitchassignment()->set_footswitchaddress(address);
+            m.mutable_clearfootswitchassignment()->set_functionindex(place);
         };
-    };
-    const auto effectsState = [](std::uint32_t address) -> Fill {
-        return [=](PresetMessage& m) { m.mutable_footswitcheffectsstatechanged()->set_footswitchaddress(address); };
     };
     const auto addPedal = [midiPedal](std::uint32_t type) -> Fill {
         return [=](PresetMessage& m) {
@@ -1075,115 +1070,46 @@ TEST(PresetData, EventsWithANumberOutsideItsEnumerationAreDropped) {
             m.mutable_exppedalassignmentadded()->set_exppedalfuncjson(midiPedal);
         };
     };
-    const auto changePedal = [midiPedal](std::uint32_t type) -> Fill {
+    const auto changePedal = [midiPedal](std::uint32_t type, std::uint32_t index) -> Fill {
         return [=](PresetMessage& m) {
             m.mutable_exppedalassignmentchanged()->set_exppedaltypeenum(type);
-            m.mutable_exppedalassignmentchanged()->set_functionjson(midiPedal);
-        };
-    };
-    const auto removePedal = [](std::uint32_t type) -> Fill {
-        return [=](PresetMessage& m) { m.mutable_exppedalassignmentremoved()->set_exppedaltypeenum(type); };
-    };
-    const auto activeColour = [](std::uint32_t colour) -> Fill {
-        return [=](PresetMessage& m) { m.mutable_presetfootswitchcoloractivechanged()->set_value(colour); };
-    };
-    const auto inactiveColour = [](std::uint32_t colour) -> Fill {
-        return [=](PresetMessage& m) { m.mutable_presetfootswitchcolorinactivechanged()->set_value(colour); };
-    };
-    const auto sceneCreated = [](std::uint32_t slot) -> Fill {
-        return [=](PresetMessage& m) {
-            m.mutable_scenecreated()->set_sceneslot(slot);
-            m.mutable_scenecreated()->set_scenename("Lead");
-        };
-    };
-    const auto sceneNamed = [](std::uint32_t slot) -> Fill {
-        return [=](PresetMessage& m) {
-            m.mutable_scenenameset()->set_sceneslot(slot);
-            m.mutable_scenenameset()->set_scenename("Lead");
-        };
-    };
-    const auto sceneMoved = [](std::uint32_t from, std::uint32_t to) -> Fill {
-        return [=](PresetMessage& m) {
-            m.mutable_scenemoved()->set_oldsceneslot(from);
-            m.mutable_scenemoved()->set_newsceneslot(to);
-        };
-    };
-    // Function indices: footswitch places 0 to 4; the document's one function of pedal type 0.
-    const auto setPlace = [tuner](std::uint32_t place) -> Fill {
-        return [=](PresetMessage& m) {
-            m.mutable_setfootswitchassignment()->set_footswitchaddress(3);
-            m.mutable_setfootswitchassignment()->set_functionindex(place);
-            m.mutable_setfootswitchassignment()->set_functionjson(tuner);
-        };
-    };
-    const auto clearPlace = [](std::uint32_t place) -> Fill {
-        return [=](PresetMessage& m) {
-            m.mutable_clearfootswitchassignment()->set_footswitchaddress(0);
-            m.mutable_clearfootswitchassignment()->set_functionindex(place);
-        };
-    };
-    const auto changePedalAt = [midiPedal](std::uint32_t index) -> Fill {
-        return [=](PresetMessage& m) {
             m.mutable_exppedalassignmentchanged()->set_functionindex(index);
             m.mutable_exppedalassignmentchanged()->set_functionjson(midiPedal);
         };
     };
-    const auto removePedalAt = [](std::uint32_t index) -> Fill {
-        return [=](PresetMessage& m) { m.mutable_exppedalassignmentremoved()->set_functionindex(index); };
+    const auto removePedal = [](std::uint32_t type, std::uint32_t index) -> Fill {
+        return [=](PresetMessage& m) {
+            m.mutable_exppedalassignmentremoved()->set_exppedaltypeenum(type);
+            m.mutable_exppedalassignmentremoved()->set_functionindex(index);
+        };
     };
     constexpr std::uint32_t kAll = 0xFFFFFFFF;
     constexpr std::uint32_t kSignBit = 0x80000000;
     struct Case {
         const char* what;
         Fill fill;
-        Lines events; // empty: dropped
+        Lines events;
     };
     const Case cases[] = {
-        {"footswitch set at address 20", setFootswitch(20), {}},
-        {"footswitch set at address 2^32-1", setFootswitch(kAll), {}},
-        {"footswitch set at address 2^31", setFootswitch(kSignBit), {}},
-        {"footswitch set at address 19", setFootswitch(19), {"footswitchAssignmentChanged(19, 0, tuner)"}},
-        {"footswitch cleared at address 20", clearFootswitch(20), {}},
-        {"link group of address 20", linkGroup(20, 1), {}},
-        {"link group 5", linkGroup(3, 5), {}},
-        {"link group 2^32-1", linkGroup(3, kAll), {}},
-        {"link group 4 of address 19", linkGroup(19, 4), {"footswitchLinkGroupSet(19, 4)"}},
-        {"effects state of address 20", effectsState(20), {}},
-        {"effects state of address 2^32-1", effectsState(kAll), {}},
-        {"pedal added to type 5", addPedal(5), {}},
-        {"pedal added to type 2^32-1", addPedal(kAll), {}},
-        {"pedal added to type 4", addPedal(4), {"expPedalAssignmentAdded(4, midi)"}},
-        {"pedal changed on type 5", changePedal(5), {}},
-        {"pedal removed from type 2^31", removePedal(kSignBit), {}},
-        {"footswitch set at place 5", setPlace(5), {}},
-        {"footswitch set at place 1000", setPlace(1000), {}},
-        {"footswitch set at place 2^32-1", setPlace(kAll), {}},
-        {"footswitch set at place 4", setPlace(4), {"footswitchAssignmentChanged(3, 4, tuner)"}},
-        {"footswitch cleared at place 1000", clearPlace(1000), {}},
-        {"footswitch cleared at place 2^32-1", clearPlace(kAll), {}},
-        {"pedal changed at index 1", changePedalAt(1), {}},
-        {"pedal changed at index 1000", changePedalAt(1000), {}},
-        {"pedal changed at index 2^32-1", changePedalAt(kAll), {}},
-        {"pedal changed at index 0", changePedalAt(0), {"expPedalAssignmentChanged(0, 0, midi)"}},
-        {"pedal removed at index 1000", removePedalAt(1000), {}},
-        {"pedal removed at index 2^32-1", removePedalAt(kAll), {}},
-        {"active colour 21", activeColour(21), {}},
-        {"active colour 2^32-1", activeColour(kAll), {}},
-        {"inactive colour 2^31", inactiveColour(kSignBit), {}},
-        {"inactive colour 20", inactiveColour(20), {"presetFootswitchColorInactiveChanged(20)"}},
-        {"scene created in slot 9", sceneCreated(9), {}},
-        {"scene created in slot 2^32-1", sceneCreated(kAll), {}},
-        {"scene named in slot 9", sceneNamed(9), {}},
-        {"scene named in slot 8", sceneNamed(8), {"sceneNameChanged(8, \"Lead\")"}},
-        {"scene moved from slot 9", sceneMoved(9, 0), {}},
-        {"scene moved to slot 2^32-1", sceneMoved(0, kAll), {}},
+        {"footswitch set at address 20", setFootswitch(20, 0), {"footswitchAssignmentChanged(20, 0, tuner)"}},
+        {"footswitch set at address 2^31", setFootswitch(kSignBit, 0),
+         {"footswitchAssignmentChanged(-2147483648, 0, tuner)"}},
+        {"footswitch set at place 5", setFootswitch(3, 5), {"footswitchAssignmentChanged(3, 5, tuner)"}},
+        {"footswitch set at place 2^32-1", setFootswitch(3, kAll),
+         {"footswitchAssignmentChanged(3, 4294967295, tuner)"}},
+        {"footswitch cleared at address 2^32-1", clearFootswitch(kAll, 0), {"footswitchAssignmentCleared(-1, 0)"}},
+        {"footswitch cleared at place 1000", clearFootswitch(0, 1000), {"footswitchAssignmentCleared(0, 1000)"}},
+        {"footswitch cleared past its one function", clearFootswitch(0, 1), {"footswitchAssignmentCleared(0, 1)"}},
+        {"pedal added to type 5", addPedal(5), {"expPedalAssignmentAdded(5, midi)"}},
+        {"pedal changed on type 2^32-1", changePedal(kAll, 0), {"expPedalAssignmentChanged(-1, 0, midi)"}},
+        {"pedal changed at index 1", changePedal(0, 1), {"expPedalAssignmentChanged(0, 1, midi)"}},
+        {"pedal changed at index 2^32-1", changePedal(0, kAll), {"expPedalAssignmentChanged(0, -1, midi)"}},
+        {"pedal removed from type 5", removePedal(5, 0), {"expPedalAssignmentRemoved(5, 0)"}},
+        {"pedal removed at index 1000", removePedal(0, 1000), {"expPedalAssignmentRemoved(0, 1000)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PresetDataArea area;
-        area.events.watch(area.presets.sceneCreated, "sceneCreated");
-        area.events.watch(area.presets.sceneNameChanged, "sceneNameChanged");
-        area.events.watch(area.presets.sceneMoved, "sceneMoved");
         area.receive(presetData(presetDocument().dump()));
         ASSERT_EQ(area.state(), kPresetState);
         area.events.take();
@@ -1192,11 +1118,7 @@ TEST(PresetData, EventsWithANumberOutsideItsEnumerationAreDropped) {
         c.fill(message);
         area.receive(message);
         EXPECT_EQ(area.events.take(), c.events);
-        if (c.events.empty()) {
-            EXPECT_EQ(area.state(), kPresetState);
-            std::lock_guard<std::mutex> lock(area.model.mutex);
-            EXPECT_TRUE(area.model.sceneNames.empty());
-        }
+        EXPECT_EQ(area.state(), kPresetState);
     }
 }
 

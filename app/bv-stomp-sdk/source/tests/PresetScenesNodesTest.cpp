@@ -109,7 +109,6 @@ TEST_F(PresetEventsTest, AnUnreadableSceneLeavesTheSceneStateAndEmitsNothing) {
     for (const std::string& sceneText : cases) {
         deliver(vlx::buildSceneLoaded(3, sceneText));
     }
-    deliver(vlx::buildSceneLoaded(9, lz4Block(sceneJson("Out of range").dump())));
 
     EXPECT_TRUE(signals.loaded.empty());
     EXPECT_EQ(model.currentScene, SceneSlot{1});
@@ -291,47 +290,6 @@ TEST_F(PresetEventsTest, TransferredPresetTextsArriveByteForByteUpToTheBufferSiz
     deliver(vlx::buildImportPresetResponse(lz4Block(atLimit + "a"), 1, 5));
     EXPECT_EQ(imported.size(), 1u);
     EXPECT_EQ(importFailures, 1);
-}
-
-// A load location or list type outside its enumeration refuses the report; an import refused so
-// still ends the importing side's transfer, with the failure.
-TEST_F(PresetEventsTest, LoadAndTransferReportsNamingNoTabOrListAreDropped) {
-    std::vector<std::string> events;
-    vlx::ScopedConnection c1 = presets.presetLoaded.connect(
-        [&](vlx::TabType tab, unsigned, unsigned, unsigned, unsigned, unsigned, bool) {
-            events.push_back("loaded " + std::to_string(static_cast<unsigned>(tab)));
-        });
-    vlx::ScopedConnection c2 = presets.exportPresetResponse.connect([&](std::string, vlx::PresetListType list, unsigned) {
-        events.push_back("exported " + std::to_string(static_cast<unsigned>(list)));
-    });
-    vlx::ScopedConnection c3 = presets.importPresetResponse.connect([&](std::string, vlx::PresetListType list, unsigned) {
-        events.push_back("imported " + std::to_string(static_cast<unsigned>(list)));
-    });
-    vlx::ScopedConnection c4 = presets.importPresetFailed.connect([&] { events.push_back("import failed"); });
-
-    const std::string document = lz4Block("{}");
-    constexpr std::uint32_t kAll = 0xFFFFFFFF;
-    struct Case {
-        const char* what;
-        std::unique_ptr<VelmarMessageBVS> message;
-        std::vector<std::string> expected;
-    };
-    Case cases[] = {
-        {"loaded from tab 6", vlx::buildPresetLoaded(6, 0, 0, 0, 0, 1, false), {"loaded 6"}},
-        {"loaded from tab 7", vlx::buildPresetLoaded(7, 0, 0, 0, 0, 1, false), {}},
-        {"loaded from tab 2^32-1", vlx::buildPresetLoaded(kAll, 0, 0, 0, 0, 1, false), {}},
-        {"exported from list 4", vlx::buildExportPresetResponse(document, 4, 1), {"exported 4"}},
-        {"exported from list 5", vlx::buildExportPresetResponse(document, 5, 1), {}},
-        {"imported into list 4", vlx::buildImportPresetResponse(document, 4, 1), {"imported 4"}},
-        {"imported into list 5", vlx::buildImportPresetResponse(document, 5, 1), {"import failed"}},
-        {"imported into list 2^31", vlx::buildImportPresetResponse(document, 0x80000000u, 1), {"import failed"}},
-    };
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        deliver(std::move(c.message));
-        EXPECT_EQ(events, c.expected);
-        events.clear();
-    }
 }
 
 TEST_F(PresetEventsTest, NodeDocumentAnswersPassThroughUnread) {

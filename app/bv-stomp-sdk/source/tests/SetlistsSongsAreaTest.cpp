@@ -302,32 +302,6 @@ TEST(SongsArea, EachDeviceMessageRaisesItsSignal) {
     }
 }
 
-// Colours are 0 to 20 and scenes 0 to 8: a place naming another refuses its whole message.
-TEST(SongsArea, PlacesWithAColourOrSceneOutsideItsEnumerationAreDropped) {
-    const std::vector<ReceiveCase> cases = {
-        {"songPresetAssigned { songSlot: 1 footswitchColor: 20 presetSceneSlot: 8 footswitchColorInactive: 20 }",
-         {"songPresetAssigned(1, 0, 0, 8, \"\", \"\", 20, 20)"}},
-        {"songPresetAssigned { songSlot: 1 presetSceneSlot: 9 }", {}},
-        {"songPresetAssigned { songSlot: 1 footswitchColor: 21 }", {}},
-        {"songPresetAssigned { songSlot: 1 footswitchColorInactive: 4294967295 }", {}},
-        {"songPresetChanged { record { songSlot: 1 songPresetSlot: 2 } "
-         "record { songSlot: 1 songPresetSlot: 3 presetSceneSlot: 2147483648 } }",
-         {}},
-        {"songPresetListResponse { songSlot: 2 record { footswitchColor: 3 } record { footswitchColorInactive: 21 } }",
-         {}},
-        {"songPresetFootswitchColorActiveChanged { songSlot: 1 songPresetSlot: 3 value: 20 }",
-         {"songPresetFootswitchColorActiveChanged(1, 3, 20)"}},
-        {"songPresetFootswitchColorActiveChanged { songSlot: 1 songPresetSlot: 3 value: 21 }", {}},
-        {"songPresetFootswitchColorInactiveChanged { songSlot: 1 songPresetSlot: 3 value: 4294967295 }", {}},
-    };
-    for (const ReceiveCase& c : cases) {
-        SCOPED_TRACE(c.received);
-        SongsArea area;
-        area.receive(c.received);
-        EXPECT_EQ(area.log.take(), c.raised);
-    }
-}
-
 TEST(SongsArea, SongPresetListAlwaysHasSixPlaces) {
     auto records = [&](int count) {
         std::string text;

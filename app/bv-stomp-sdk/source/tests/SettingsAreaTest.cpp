@@ -445,31 +445,6 @@ TEST(SettingsArea, EachDeviceReportRaisesItsSignals) {
     }
 }
 
-// The receive channel and a renamed channel are one of Omni and 1 to 16: a number past 16 is
-// refused alone, and in a group response the other settings are still raised.
-TEST(SettingsArea, MidiChannelsOutsideOmniAnd1To16AreNotReported) {
-    const std::vector<ReceiveCase> cases = {
-        {"midiReceiveChannel { value: 17 }", {}},
-        {"midiReceiveChannel { value: 4294967295 }", {}},
-        {"midiReceiveChannel { value: 2147483648 }", {}},
-        {"midiReceiveChannel { }", {"midiReceiveChannelChanged(0)"}},
-        {"setMidiChannelName { index: 17 channelName: \"Keys\" }", {}},
-        {"setMidiChannelName { index: 4294967295 channelName: \"Keys\" }", {}},
-        {"setMidiChannelName { index: 16 channelName: \"Keys\" }", {"midiChannelNameChanged(16, \"Keys\")"}},
-        {"setMidiChannelName { channelName: \"All\" }", {"midiChannelNameChanged(0, \"All\")"}},
-        {"midiSettingsResponse { midiReceiveChannel { value: 17 } midiOutThruMerge { value: 1 } }",
-         {"midiMappingChanged(0)", "midiOutThruMergeChanged(1)", "midiReceiveClockChanged(0)",
-          "midiReceiveControlChangeChanged(0)", "midiReceivePresetChangeChanged(0)", "midiSendClockChanged(0)",
-          "midiSendPresetChangeChanged(0)"}},
-    };
-    for (const ReceiveCase& c : cases) {
-        SCOPED_TRACE(c.received);
-        SettingsArea area;
-        area.receive(c.received);
-        EXPECT_EQ(area.log.take(), c.raised);
-    }
-}
-
 TEST(SettingsArea, ErrorCodesRaiseTheirFailureSignalOnly) {
     const std::vector<std::pair<std::uint32_t, Strings>> cases = {
         {1, {"bluetoothUnpairAllDevicesFailed()"}},

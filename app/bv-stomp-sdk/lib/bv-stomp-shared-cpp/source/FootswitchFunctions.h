@@ -26,9 +26,6 @@ enum class LooperFunctionType : int32_t {
     HalfSpeed = 5,
     Reverse = 6
 };
-constexpr std::pair<int32_t, int32_t> validRange(LooperFunctionType) {
-    return {0, 6};
-}
 
 struct FtswAmpControl1Function {
     std::string func = "ampcontrol1";

@@ -84,10 +84,10 @@ TEST(FootswitchFunctionsTest, FullRecordsRoundTrip) {
         EXPECT_EQ(json(back), written) << written.dump();
     }
     EXPECT_EQ(json(FootswitchFunction{onOff})["colorA"], 20);
-    // Written as it is held, but refused when read back: no colour has the number 99.
+    // No colour has the number 99: it is written and read back as it is held, unvalidated.
     onOff.colorA = RgbColor{99};
     EXPECT_EQ(json(FootswitchFunction{onOff})["colorA"], 99);
-    EXPECT_THROW(read(json(FootswitchFunction{onOff})), vlx::Exception);
+    EXPECT_EQ(json(read(json(FootswitchFunction{onOff})))["colorA"], 99);
 }
 
 TEST(FootswitchFunctionsTest, ModeFunctionLosesOnlyItsReservedValue) {
@@ -116,6 +116,20 @@ TEST(FootswitchFunctionsTest, NumbersConvertLikeTheJsonLibraryWithinTheirRange) 
     ASSERT_EQ(nodes.nodes.size(), 1u);
     EXPECT_TRUE(nodes.nodes[0].groupId.empty());
     EXPECT_TRUE(nodes.nodes[0].nodeId.empty());
+}
+
+// Any whole number that fits the enumeration's 32 bits becomes its value, named or not.
+TEST(FootswitchFunctionsTest, EnumerationNumbersAreTakenUnvalidated) {
+    const auto tap = std::get<FtswTapFunction>(read(json::parse(
+        R"({"func": "tap", "colorA": 1000000000, "colorB": 21, "switchType": -1, "linkGroup": 2147483647})")));
+    EXPECT_EQ(static_cast<int32_t>(tap.colorA), 1000000000);
+    EXPECT_EQ(static_cast<int32_t>(tap.colorB), 21);
+    EXPECT_EQ(static_cast<int32_t>(tap.switchType), -1);
+    EXPECT_EQ(static_cast<int32_t>(tap.linkGroup), 2147483647);
+    const auto scene = std::get<FtswSceneFunction>(read(json::parse(R"({"func": "scene", "sceneSlot": 9})")));
+    EXPECT_EQ(static_cast<int32_t>(scene.sceneSlot), 9);
+    const auto looper = std::get<FtswLooperFunction>(read(json::parse(R"({"func": "looper", "looperType": 7.9})")));
+    EXPECT_EQ(static_cast<int32_t>(looper.looperType), 7);
 }
 
 TEST(FootswitchFunctionsTest, UnknownKindLeavesTheTargetAsItWas) {
@@ -160,13 +174,8 @@ TEST(FootswitchFunctionsTest, MalformedFunctionsAreRefusedAndTheTargetKept) {
         {"node not an object", R"({"func": "on-off", "nodes": [3]})",
          "[json.exception.type_error.306] cannot use value() with number"},
         {"colour beyond int32", R"({"func": "tap", "colorA": 1e40})", ""},
-        {"colour a whole number out of range", R"({"func": "tap", "colorA": 1000000000})", ""},
-        {"colour past the last one", R"({"func": "tap", "colorB": 21})", ""},
         {"colour a boolean", R"({"func": "tap", "colorB": true})", ""},
-        {"switch type out of range", R"({"func": "tap", "switchType": -1})", ""},
-        {"link group out of range", R"({"func": "tap", "linkGroup": 5})", ""},
-        {"scene slot out of range", R"({"func": "scene", "sceneSlot": 9})", ""},
-        {"looper type out of range", R"({"func": "looper", "looperType": 7})", ""},
+        {"scene slot beyond int32", R"({"func": "scene", "sceneSlot": 2147483648})", ""},
         {"midi channel beyond 32 bits", R"({"func": "midi", "channel": 4294967297})", ""},
         {"program below zero", R"({"func": "midiPC", "pc": -1})", ""},
         {"label a number", R"({"func": "tuner", "customLabel": 1})",

@@ -106,6 +106,21 @@ TEST(FtswParameterChangeFunctionTest, ValuesAreReadAsTheValueTypeSays) {
     }
 }
 
+// The colours, the switch type and the link group take any number their 32 bits hold.
+TEST(FtswParameterChangeFunctionTest, EnumerationNumbersAreTakenUnvalidated) {
+    auto object = document("1", 1, 1);
+    object["colorA"] = 1000000000;
+    object["colorB"] = -1;
+    object["switchType"] = 2;
+    object["linkGroup"] = 5;
+    const auto read = object.get<FtswParameterChangeFunction>();
+    EXPECT_EQ(static_cast<int32_t>(read.colorA), 1000000000);
+    EXPECT_EQ(static_cast<int32_t>(read.colorB), -1);
+    EXPECT_EQ(static_cast<int32_t>(read.switchType), 2);
+    EXPECT_EQ(static_cast<int32_t>(read.linkGroup), 5);
+    EXPECT_EQ(json(read)["colorA"], 1000000000);
+}
+
 TEST(FtswParameterChangeFunctionTest, MalformedObjectsAreRefused) {
     auto withoutKey = [](const char* valueType, const char* key) {
         auto object = document(valueType, 1, 1);
@@ -130,24 +145,10 @@ TEST(FtswParameterChangeFunctionTest, MalformedObjectsAreRefused) {
         {"not an object", json::array(), "[json.exception.type_error.304] cannot use at() with array"},
         {"int beyond the range", document("1", 1e12, 1e12), ""},
         {"whole number beyond int", document("1", 4294967297LL, 4294967297LL), ""},
-        {"colour out of range",
+        {"colour beyond int32",
          [] {
              auto o = document("1", 1, 1);
-             o["colorA"] = 1000000000;
-             return o;
-         }(),
-         ""},
-        {"switch type out of range",
-         [] {
-             auto o = document("1", 1, 1);
-             o["switchType"] = 2;
-             return o;
-         }(),
-         ""},
-        {"link group out of range",
-         [] {
-             auto o = document("1", 1, 1);
-             o["linkGroup"] = 5;
+             o["colorA"] = 2147483648LL;
              return o;
          }(),
          ""},

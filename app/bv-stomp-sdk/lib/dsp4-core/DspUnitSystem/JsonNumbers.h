@@ -4,10 +4,9 @@
 // assignment documents, files. The JSON library converts with a plain cast, which is undefined
 // for a floating value the target cannot hold and wraps an integer silently; documents come from
 // the device and from files, so every value is checked against the target before it is converted.
-// A value that does not fit throws vlx::Exception ("Number out of range: ...", "Enumeration value
-// out of range: ..."); a boolean where a number belongs throws vlx::Exception "Number expected:
-// boolean" and any other non-number the library's type error; the caller refuses the section (or
-// the message) it was reading.
+// A value that does not fit throws vlx::Exception ("Number out of range: ..."); a boolean where a
+// number belongs throws vlx::Exception "Number expected: boolean" and any other non-number the
+// library's type error; the caller refuses the section (or the message) it was reading.
 // A floating value read into an integer is cut toward zero, as the library does.
 
 #include <cmath>
@@ -69,15 +68,11 @@ template <typename T, typename Json> T read(const Json& value) {
     return value.template get<T>(); // the library's type error for a text, a structure or null
 }
 
-// An enumeration's number, checked against the closed range `validRange(Enum{})` (found by
-// argument-dependent lookup beside the enumeration) returns as a pair of underlying values.
+// An enumeration's number: any number its underlying type holds becomes the enumeration value,
+// named or not (documents carry values the reader need not know). Only a number the underlying
+// type cannot hold throws, as read() does.
 template <typename Enum, typename Json> Enum readEnum(const Json& value) {
-    const auto number = read<std::underlying_type_t<Enum>>(value);
-    const auto range = validRange(Enum{});
-    if (number < range.first || number > range.second) {
-        VLX_THROW("Enumeration value out of range: %lld", static_cast<long long>(number));
-    }
-    return static_cast<Enum>(number);
+    return static_cast<Enum>(read<std::underlying_type_t<Enum>>(value));
 }
 
 } // namespace vlx::jsonnumbers
