@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QObject>
 #include <QString>
 
@@ -9,13 +11,18 @@
 // enumeration and nothing else; QML sees the enumeration through the class's meta-object, so the
 // keys and their numbers below are what the screens compare against and must not be renumbered.
 // Where the screens' values differ from the device's, the constant tables translate.
+//
+// The enumerations that carry the device's own numbers unchanged (scene slots, footswitch colours,
+// looper functions, switch types and link groups) have the fixed underlying type of the SDK's
+// enumerations they mirror: a number the device sends that has no key here is still a value of the
+// enumeration, shown as its number, and whatever uses one as a table index checks it there.
 
 // The eight scenes of a preset and the preset's own base state.
 class PresetSceneSlot : public QObject {
     Q_OBJECT
 
 public:
-    enum Slot { Scene1, Scene2, Scene3, Scene4, Scene5, Scene6, Scene7, Scene8, BaseScene };
+    enum Slot : std::int32_t { Scene1, Scene2, Scene3, Scene4, Scene5, Scene6, Scene7, Scene8, BaseScene };
     Q_ENUM(Slot)
 
     using QObject::QObject;
@@ -332,7 +339,7 @@ public:
 namespace FootswitchColors {
 Q_NAMESPACE
 
-enum Rgb {
+enum Rgb : std::int32_t {
     Off,
     PinkFull,
     PinkDimmed,
@@ -362,7 +369,7 @@ Q_ENUM_NS(Rgb)
 namespace LooperFunctionTypes {
 Q_NAMESPACE
 
-enum Type { Single, PlayStop, RecDub, OneShot, Undo, HalfSpeed, Reverse };
+enum Type : std::int32_t { Single, PlayStop, RecDub, OneShot, Undo, HalfSpeed, Reverse };
 Q_ENUM_NS(Type)
 
 } // namespace LooperFunctionTypes
@@ -370,7 +377,7 @@ Q_ENUM_NS(Type)
 namespace SwitchTypes {
 Q_NAMESPACE
 
-enum ActivationMethod { Latching, Momentary };
+enum ActivationMethod : std::int32_t { Latching, Momentary };
 Q_ENUM_NS(ActivationMethod)
 
 } // namespace SwitchTypes
@@ -378,7 +385,7 @@ Q_ENUM_NS(ActivationMethod)
 namespace SwitchLink {
 Q_NAMESPACE
 
-enum Link { Off, A, B, C, D };
+enum Link : std::int32_t { Off, A, B, C, D };
 Q_ENUM_NS(Link)
 
 } // namespace SwitchLink

@@ -52,17 +52,13 @@ void PresetSettingsUiModel::setInputImpedance(InputImpedance::Value value) {
     }
 }
 
+// The colours pass unchanged both ways, a number without a key of the enumeration included.
 void PresetSettingsUiModel::setPresetFootswitchActiveColor(FootswitchColors::Rgb color) {
-    if (const auto device = settings_pages::deviceValueByNumber<vlx::RgbColor>(color, "Preset footswitch colour")) {
-        service_->setPresetFootswitchColorActive(*device);
-    }
+    service_->setPresetFootswitchColorActive(static_cast<vlx::RgbColor>(color));
 }
 
 void PresetSettingsUiModel::setPresetFootswitchInactiveColor(FootswitchColors::Rgb color) {
-    if (const auto device =
-            settings_pages::deviceValueByNumber<vlx::RgbColor>(color, "Preset footswitch inactive colour")) {
-        service_->setPresetFootswitchColorInactive(*device);
-    }
+    service_->setPresetFootswitchColorInactive(static_cast<vlx::RgbColor>(color));
 }
 
 void PresetSettingsUiModel::setSceneAmpControl1(bool value) {
@@ -117,19 +113,18 @@ void PresetSettingsUiModel::applyImpedance(const std::string& mode) {
 }
 
 bool PresetSettingsUiModel::applyActiveColor(vlx::RgbColor color) {
-    const auto value = settings_pages::pageValueByNumber<FootswitchColors::Rgb>(color, "Preset footswitch colour");
-    if (value && assignIfChanged(activeColor_, *value)) {
-        Q_EMIT presetFootswitchColorActiveChanged(*value);
+    const auto value = static_cast<FootswitchColors::Rgb>(color);
+    if (assignIfChanged(activeColor_, value)) {
+        Q_EMIT presetFootswitchColorActiveChanged(value);
         return true;
     }
     return false;
 }
 
 bool PresetSettingsUiModel::applyInactiveColor(vlx::RgbColor color) {
-    const auto value =
-        settings_pages::pageValueByNumber<FootswitchColors::Rgb>(color, "Preset footswitch inactive colour");
-    if (value && assignIfChanged(inactiveColor_, *value)) {
-        Q_EMIT presetFootswitchColorInactiveChanged(*value);
+    const auto value = static_cast<FootswitchColors::Rgb>(color);
+    if (assignIfChanged(inactiveColor_, value)) {
+        Q_EMIT presetFootswitchColorInactiveChanged(value);
         return true;
     }
     return false;

@@ -482,6 +482,10 @@ void SetlistModel::onSongsReceived(SlotNumber setlistSlot, const vlx::SetlistSon
     } else if (!rows.isEmpty()) {
         selected = setCurrSongIndex(0);
     }
+    if (!selected && (currSongIndex_ < 0 || currSongIndex_ >= rows.size())) {
+        // A song chosen before the songs arrived that they do not hold is no current song.
+        setCurrSongIndexQuietly(-1, true);
+    }
     skipFirstPreset_ = false;
     forceFirstPreset_ = false;
     // The chosen song's first preset is loading: keep others from opening a setlist until it is.

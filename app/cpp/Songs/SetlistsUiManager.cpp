@@ -1,6 +1,7 @@
 #include "Songs/SetlistsUiManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QQmlEngine>
 
@@ -97,8 +98,13 @@ void SetlistsUiManager::loadSetlistAndSong(uint setlistSlot, uint songSlot, bool
     if (currSetlist_.isWaiting()) {
         return;
     }
-    // Rows of slots computed without overflow; a row outside its list selects nothing.
-    currSetlist_.prepareSongSelection(static_cast<int>(songSlot - 1u), forceFirstSongPresetLoading);
+    // Rows of slots computed without overflow; a row outside its list selects nothing. A setlist
+    // outside the list opens nothing, so no songs arrive to choose from: the open setlist keeps its
+    // current song. A song place of 0, or one beyond an int's range, chooses none.
+    if (rowOfSlot(setlistSlot, setlistList_.rowCount())) {
+        currSetlist_.prepareSongSelection(rowOfSlot(songSlot, std::numeric_limits<int>::max()).value_or(-1),
+                                          forceFirstSongPresetLoading);
+    }
     selectSetlist(static_cast<int>(setlistSlot - 1u));
 }
 
@@ -142,6 +148,10 @@ void SetlistsUiManager::onPresetLoaded(LoadedPresetInfo loadedPresetInfo) {
     }
     const uint setlistSlot = loadedPresetInfo.setlistSlot;
     const uint setlistSongSlot = loadedPresetInfo.setlistSongSlot;
+    // Setlist 0 names none and closes the selection; a setlist beyond the list is nothing to do.
+    if (setlistSlot != 0 && !rowOfReportedSlot("PresetLoaded", setlistSlot, setlistList_.rowCount())) {
+        return;
+    }
     const bool inOpenSetlist = setlistSlot == currSetlist_.slotNumber();
     if (inOpenSetlist && static_cast<int>(setlistSongSlot) == currSetlist_.currSongIndex() + 1) {
         return;

@@ -36,15 +36,16 @@ TEST(PresetSettingsUiModel, WritesFollowTheirSendRule) {
     model.setInputImpedance(InputImpedance::Fixed330kPlusCap);
     model.setInputImpedance(InputImpedance::Unknown);                               // no device text: refused
     model.setPresetFootswitchActiveColor(FootswitchColors::Default);                // sent unchanged
-    model.setPresetFootswitchInactiveColor(static_cast<FootswitchColors::Rgb>(21)); // not a colour
+    model.setPresetFootswitchInactiveColor(static_cast<FootswitchColors::Rgb>(21)); // no key: sent unchanged
     model.setSceneAmpControl2(true);
     const Calls calls = fake.takeCalls();
-    ASSERT_EQ(calls.size(), 5u);
+    ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].rfind("setPresetLevel ", 0), 0u);
     EXPECT_EQ(calls[1], "setPresetSpillover false");
     EXPECT_EQ(calls[2], "setPresetImpedanceMode \"330k+330p\"");
     EXPECT_EQ(calls[3], "setPresetFootswitchColorActive 20");
-    EXPECT_EQ(calls[4], "setSceneAmpControl2 true");
+    EXPECT_EQ(calls[4], "setPresetFootswitchColorInactive 21");
+    EXPECT_EQ(calls[5], "setSceneAmpControl2 true");
 }
 
 TEST(PresetSettingsUiModel, ColourReportsAnnounceTheColoursButARecordDoesNot) {
@@ -57,6 +58,13 @@ TEST(PresetSettingsUiModel, ColourReportsAnnounceTheColoursButARecordDoesNot) {
     fake.subscribePresetFootswitchColorActiveChanged_(vlx::RgbColor::GreenFull);
     EXPECT_EQ(active.count(), 1);
     EXPECT_EQ(both.count(), 1);
+    // A colour the enumeration has no key for is stored and announced as it came.
+    QSignalSpy inactive(&model, &PresetSettingsUiModel::presetFootswitchColorInactiveChanged);
+    fake.subscribePresetFootswitchColorInactiveChanged_(static_cast<vlx::RgbColor>(99));
+    ASSERT_EQ(inactive.count(), 1);
+    EXPECT_EQ(inactive.at(0).at(0).value<FootswitchColors::Rgb>(), static_cast<FootswitchColors::Rgb>(99));
+    EXPECT_EQ(model.presetFootswitchInactiveColor(), static_cast<FootswitchColors::Rgb>(99));
+    EXPECT_EQ(both.count(), 2);
 
     vlx::SignalChain chain;
     chain.presetFootswitchColorActive = vlx::RgbColor::CyanFull;
@@ -65,7 +73,7 @@ TEST(PresetSettingsUiModel, ColourReportsAnnounceTheColoursButARecordDoesNot) {
     chain.presetLevel = 0.7f;
     model.updateFromPresetSettings(chain);
     EXPECT_EQ(active.count(), 2);
-    EXPECT_EQ(both.count(), 1);
+    EXPECT_EQ(both.count(), 2);
     EXPECT_EQ(model.presetFootswitchActiveColor(), FootswitchColors::CyanFull);
     EXPECT_EQ(model.inputImpedance(), InputImpedance::Fixed1mPlusCap);
     EXPECT_FLOAT_EQ(model.presetLevel(), 0.7f);

@@ -225,6 +225,94 @@ TEST_F(SetlistsFixture, ReportedSlotsOutsideTheirListChangeNothing) {
     }
 }
 
+// A preset the device loads from a setlist beyond the list is nothing to do, logged once: the
+// open setlist keeps its current song, the selection stays and no song load is skipped later.
+// Setlist 0 moves the selection off the list, as a row the screens give outside it does, and
+// leaves the current song too.
+TEST_F(SetlistsFixture, APresetLoadedFromASetlistTheListDoesNotHoldLeavesTheOpenSetlist) {
+    songs.setProperty("setlistActive", true);
+    open(2, {1, 2, 3});
+    answerSongLoad();
+    ASSERT_TRUE(setlist.setCurrSongIndex(1));
+    answerSongLoad();
+    service.takeCalls();
+    const auto state = [this] {
+        return "open " + std::to_string(manager.currSetlistIndex()) + " slot " + std::to_string(setlist.slotNumber()) +
+               " current " + std::to_string(setlist.currSongIndex()) + " selection " +
+               std::to_string(manager.selectedSetlists()->currentIndex());
+    };
+    ASSERT_EQ(state(), "open 1 slot 2 current 1 selection 1");
+
+    const struct {
+        uint32_t setlistSlot;
+        uint32_t songSlot;
+        std::size_t logLines;
+        const char* after;
+    } cases[] = {
+        {5, 6, 1, "open 1 slot 2 current 1 selection 1"},
+        {99, 2, 1, "open 1 slot 2 current 1 selection 1"},
+        {0x80000000u, 7, 1, "open 1 slot 2 current 1 selection 1"},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 1, "open 1 slot 2 current 1 selection 1"},
+        {0, 7, 0, "open 1 slot 2 current 1 selection -1"},
+        {0, 0xFFFFFFFFu, 0, "open 1 slot 2 current 1 selection -1"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "setlist " + std::to_string(c.setlistSlot) + " song " + std::to_string(c.songSlot);
+        LoadedPresetInfo loaded;
+        loaded.tabType = vlx::TabType::Setlists;
+        loaded.sync = true;
+        loaded.setlistSlot = c.setlistSlot;
+        loaded.setlistSongSlot = c.songSlot;
+        GenericLogCapture log;
+        ASSERT_TRUE(log.attached());
+        manager.onPresetLoaded(loaded);
+        EXPECT_EQ(state(), c.after) << name;
+        EXPECT_EQ(log.take().size(), c.logLines) << name;
+        EXPECT_EQ(service.takeCalls(), Calls{}) << name;
+        EXPECT_FALSE(setlist.isWaiting()) << name;
+        // The next song-preset press names the current song of the open setlist.
+        setlist.loadSetlistSongPreset(0);
+        EXPECT_EQ(songsService.takeCalls(), Calls{"loadSetlistSongPreset 2 2 2 1 2"}) << name;
+    }
+
+    // No skipped load was left behind: the next setlist opened loads its song's first preset.
+    open(3, {4, 5});
+    EXPECT_NE(answerSongLoad(), Calls{});
+}
+
+// A preset loaded from a setlist of the list opens it; when its songs do not hold the song place,
+// the first song becomes current, or none when it has no songs.
+TEST_F(SetlistsFixture, APresetLoadedFromASongPlaceTheSetlistLacksMakesNoSongOutsideItsRowsCurrent) {
+    songs.setProperty("setlistActive", true);
+    open(2, {1, 2, 3});
+    answerSongLoad();
+    const struct {
+        uint32_t setlistSlot;
+        uint32_t songSlot;
+        vlx::SetlistSongList songs;
+        int current;
+    } cases[] = {
+        {3, 7, setlistSongs({4, 5}), 0},
+        {1, 0xFFFFFFFFu, setlistSongs({4, 5}), 0},
+        {4, 7, {}, -1},
+        {3, 0x80000000u, {}, -1},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "setlist " + std::to_string(c.setlistSlot) + " song " + std::to_string(c.songSlot);
+        LoadedPresetInfo loaded;
+        loaded.tabType = vlx::TabType::Setlists;
+        loaded.sync = true;
+        loaded.setlistSlot = c.setlistSlot;
+        loaded.setlistSongSlot = c.songSlot;
+        manager.onPresetLoaded(loaded);
+        ASSERT_EQ(service.takeCalls(), Calls{"getSetlistSongList " + std::to_string(c.setlistSlot)}) << name;
+        fire(service.subscribeSetlistSongsReceived_, c.setlistSlot, c.songs);
+        EXPECT_EQ(setlist.currSongIndex(), c.current) << name;
+        EXPECT_EQ(manager.currSetlistIndex(), static_cast<int>(c.setlistSlot) - 1) << name;
+        answerSongLoad();
+    }
+}
+
 // With no setlist open the open setlist's "no setlist" number is no slot the device's events can name.
 TEST_F(SetlistsFixture, SongEventsReachNoSetlistWhileNoneIsOpen) {
     ASSERT_EQ(setlist.slotNumber(), SetlistModel::kNoSetlist);

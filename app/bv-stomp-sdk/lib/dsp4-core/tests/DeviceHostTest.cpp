@@ -360,6 +360,20 @@ TEST_F(DeviceHostFixture, ProcessLeavesTheCallersDenormalModeAsItFoundIt) {
     EXPECT_EQ(unittest::flushModesChangedBy([&] { run(2, 1.0f); }), std::vector<std::string>{});
 }
 
+// The groups flush within their own blocks, but the device host's output mute decays outside
+// them: without its own flush it would end on a denormal that every muted sample carries.
+TEST_F(DeviceHostFixture, AMutedOutputSettlesAtAnExactZero) {
+    run(40, 1.0f);
+    ASSERT_NEAR(out(0), 1.0f, 1e-4f);
+    host.setMuteOutput(true);
+    run(400, 1.0f);
+    for (int channel = 0; channel < 4; ++channel) {
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out(channel, i), 0.0f) << "channel " << channel << ", sample " << i;
+        }
+    }
+}
+
 TEST_F(DeviceHostFixture, LoadPutsEachGroupKeysNodesInThatGroupAndSkipsEmptyRecords) {
     json graph = emptyPreset("not-a-template");
     graph["spillover"] = false;

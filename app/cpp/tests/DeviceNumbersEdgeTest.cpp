@@ -1,0 +1,262 @@
+// The largest numbers the device can send in the fields that the application casts into the
+// screens' enumerations (scene slots, footswitch colours, looper functions, switch types, link
+// groups) and in the looper's state and place, sent as the device's own reports through the SDK
+// and the composition root to the models, which show each as the number it is. Run under the
+// sanitizer build, the table is the evidence that no use of such a value is undefined or reads
+// outside a table: every footswitch is drawn again with the values in place.
+
+#include "RecordingDemoDevice.h"
+#include "dsp4-utility/compression/Lz4.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Backend/Backend.h"
+#include "Backend/Registration.h"
+#include "EventLoopWait.h"
+#include "FakeHidApi.h"
+#include "FootswitchFunctions/FixedFootswitchFunctions.h"
+#include "FootswitchFunctions/FootswitchFunctionsList.h"
+#include "FootswitchFunctions/FootswitchSceneFunction.h"
+#include "FootswitchFunctions/PresetFootswitchAssignments.h"
+#include "Footswitches/FootswitchDisplayUpdater.h"
+#include "Footswitches/SongPresetFootswitchLedData.h"
+#include "Looper/LooperManager.h"
+#include "PresetSettings/PresetSettingsUiModel.h"
+#include "Presets/PresetListSelector.h"
+#include "SettingsPages/GlobalSettingsUiModel.h"
+#include "SignalChain/SignalChainUiModel.h"
+#include "Songs/SongUiModel.h"
+#include "Songs/SongsManager.h"
+
+namespace {
+
+using Slot = PresetSceneSlot::Slot;
+using Rgb = FootswitchColors::Rgb;
+
+constexpr std::uint32_t kLargestSigned = 2147483647u;
+constexpr std::uint32_t kLargestUnsigned = 4294967295u;
+constexpr std::uint32_t kSong = 4;
+
+struct EdgeBackend {
+    FakeHidApi hid;
+    DeviceInbox inbox;
+    DeviceOutbox outbox;
+    std::unique_ptr<Backend> backend;
+
+    EdgeBackend() {
+        registerMetaTypes();
+        BackendOptions options;
+        options.hid = &hid;
+        options.offerSimulatedDevice = true;
+        options.simulatedDeviceFactory = RecordingDemoDevice::factory(inbox, &outbox);
+        options.watchUsb = false;
+        backend = std::make_unique<Backend>(std::move(options));
+    }
+};
+
+std::string withNumber(std::string text, std::uint32_t number) {
+    const std::string value = std::to_string(number);
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + value.size())) {
+        text.replace(at, 1, value);
+    }
+    return text;
+}
+
+// A looper function and a scene function whose every number field holds `number`.
+std::string looperDocument(std::uint32_t number) {
+    return withNumber(R"({"func":"looper","looperType":@,"colorA":@,"colorB":@,"customLabel":"",)"
+                      R"("switchType":@,"isActive":false,"linkGroup":@})",
+                      number);
+}
+std::string sceneDocument(std::uint32_t number) {
+    return withNumber(R"({"func":"scene","sceneSlot":@,"colorA":@,"colorB":@,"customLabel":"",)"
+                      R"("switchType":@,"isActive":true,"linkGroup":@})",
+                      number);
+}
+
+// A scene of `slot` loaded on the device: its document goes as one LZ4 block, written here in
+// the text form's octal escapes.
+std::string sceneLoadedReport(std::uint32_t slot) {
+    const std::string document =
+        R"({"sceneName":"Edge","guitarNodes":{"G1":{},"G2":{},"G3":{},"G4":{},"G5":{},"G6":{},"G7":{}},)"
+        R"("micNodes":{"M1":{},"M2":{},"M3":{},"M4":{}},"splitMix":{"mixPoints":{},"splitPoints":{}},)"
+        R"("fxLoop1SceneEdit":false,"fxLoop2SceneEdit":false})";
+    std::string block(static_cast<std::size_t>(vlx::Lz4::compressBound(static_cast<int>(document.size()))), '\0');
+    block.resize(static_cast<std::size_t>(vlx::Lz4::compress(document.data(), static_cast<int>(document.size()),
+                                                             block.data(), static_cast<int>(block.size()))));
+    std::string escaped;
+    for (const char byte : block) {
+        char octal[5];
+        std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned int>(static_cast<unsigned char>(byte)));
+        escaped += octal;
+    }
+    return "presetMessage { sceneLoaded { sceneSlot: " + std::to_string(slot) + " sceneJson: \"" + escaped + "\" } }";
+}
+
+TEST(DeviceNumbersAtTheEdge, TheLargestNumbersReachTheModelsAsTheNumbersTheyAre) {
+    EdgeBackend edge;
+    Backend& backend = *edge.backend;
+    ASSERT_TRUE(waitFor([&] { return backend.connectionManager()->isDeviceConnected(); }));
+    ScenesManager& scenes = *backend.scenesManager();
+    PresetSettingsUiModel& presetSettings = *backend.signalChain()->currentPresetSettingsModel();
+    PresetFootswitchAssignments& assignments = *backend.signalChain()->assignments();
+    SongUiModel& song = *backend.songsManager()->activeSongModel();
+    // The song whose places the reports fill.
+    song.setSlot(kSong, true);
+
+    const auto sceneNamed = [&scenes](const std::string& name) {
+        for (const QString& scene : scenes.currentScenes()) {
+            if (scene.toStdString() == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto userPresetColors = [&backend](std::uint32_t active, std::uint32_t inactive) {
+        for (const PresetListExchangeInfo& preset : backend.presetListSelector()->getPresets(Selection::My)) {
+            if (preset.name == QStringLiteral("Edge") && preset.activeColor == active &&
+                preset.inactiveColor == inactive) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto looper = [&assignments]() -> const FootswitchLooperFunction* {
+        return qobject_cast<const FootswitchLooperFunction*>(assignments.list(0)->firstFunction());
+    };
+    const auto sceneFunction = [&assignments]() -> const FootswitchSceneFunction* {
+        return qobject_cast<const FootswitchSceneFunction*>(assignments.list(1)->firstFunction());
+    };
+
+    struct Road {
+        const char* name;
+        bool unsignedField; // a wire field: its largest number is 2^32 - 1; a document's is 2^31 - 1
+        std::function<std::string(std::uint32_t)> report;
+        std::function<bool(std::uint32_t)> arrived;
+    };
+    const Road roads[] = {
+        {"scene loaded", true, [](std::uint32_t n) { return sceneLoadedReport(n); },
+         [&](std::uint32_t n) { return scenes.currentSceneSlot() == static_cast<Slot>(n); }},
+        {"scene moved", true,
+         [](std::uint32_t n) {
+             return withNumber("presetMessage { sceneMoved { oldSceneSlot: @ newSceneSlot: 3 } }", n);
+         },
+         [&](std::uint32_t) { return scenes.currentSceneSlot() == PresetSceneSlot::Scene4; }},
+        {"scene created", true,
+         [](std::uint32_t n) {
+             return withNumber("presetMessage { sceneCreated { sceneSlot: @ sceneName: 'Edge @' } }", n);
+         },
+         [&](std::uint32_t n) { return sceneNamed("Edge " + std::to_string(n)); }},
+        {"preset colours", true,
+         [](std::uint32_t n) {
+             return withNumber("presetMessage { presetFootswitchColorActiveChanged { value: @ } }", n);
+         },
+         [&](std::uint32_t n) { return presetSettings.presetFootswitchActiveColor() == static_cast<Rgb>(n); }},
+        {"preset inactive colour", true,
+         [](std::uint32_t n) {
+             return withNumber("presetMessage { presetFootswitchColorInactiveChanged { value: @ } }", n);
+         },
+         [&](std::uint32_t n) { return presetSettings.presetFootswitchInactiveColor() == static_cast<Rgb>(n); }},
+        {"user preset list colours", true,
+         [](std::uint32_t n) {
+             return withNumber("presetMessage { presetListResponse { listEnum: 1 record { displayName: 'Edge' "
+                               "activeColor: @ inactiveColor: @ } } }",
+                               n);
+         },
+         [&](std::uint32_t n) { return userPresetColors(n, n); }},
+        {"song preset list", true,
+         [](std::uint32_t n) {
+             return withNumber("songMessage { songPresetListResponse { songSlot: 4 record { userPresetSlot: 1 "
+                               "footswitchColor: @ presetSceneSlot: @ footswitchColorInactive: @ } } }",
+                               n);
+         },
+         [&](std::uint32_t n) {
+             const SongFootswitchAssignmentModel* place = song.getAssignment(0);
+             return place->sceneSlot() == static_cast<Slot>(n) &&
+                    place->activeFootswitchColor() == static_cast<Rgb>(n) &&
+                    place->inactiveFootswitchColor() == static_cast<Rgb>(n);
+         }},
+        {"song place assigned", true,
+         [](std::uint32_t n) {
+             return withNumber("songMessage { songPresetAssigned { songSlot: 4 songPresetSlot: 2 userPresetSlot: 1 "
+                               "footswitchColor: @ presetSceneSlot: @ footswitchColorInactive: @ } }",
+                               n);
+         },
+         [&](std::uint32_t n) {
+             const SongFootswitchAssignmentModel* place = song.getAssignment(1);
+             return place->sceneSlot() == static_cast<Slot>(n) &&
+                    place->activeFootswitchColor() == static_cast<Rgb>(n) &&
+                    place->inactiveFootswitchColor() == static_cast<Rgb>(n);
+         }},
+        {"looper state and place", true,
+         [](std::uint32_t n) {
+             return withNumber("looperMessage { LooperDataChanged { voldB: -20 positionEnum: @ stateEnum: @ } }", n);
+         },
+         [&](std::uint32_t n) {
+             const vlx::LooperData& data = backend.looperManager()->looperData();
+             return data.state == static_cast<vlx::LooperState>(n) &&
+                    data.position == static_cast<vlx::BVSLooperPosition>(n);
+         }},
+        {"looper function", false,
+         [](std::uint32_t n) {
+             return "presetMessage { setFootswitchAssignment { footswitchAddress: 0 functionIndex: 0 functionJson: '" +
+                    looperDocument(n) + "' } }";
+         },
+         [&](std::uint32_t n) {
+             const FootswitchLooperFunction* function = looper();
+             return function != nullptr && function->looperType() == static_cast<LooperFunctionTypes::Type>(n) &&
+                    function->colorA() == static_cast<Rgb>(n) && function->colorB() == static_cast<Rgb>(n) &&
+                    function->switchType() == static_cast<SwitchTypes::ActivationMethod>(n) &&
+                    function->switchLink() == static_cast<SwitchLink::Link>(n);
+         }},
+        {"scene function", false,
+         [](std::uint32_t n) {
+             return "presetMessage { setFootswitchAssignment { footswitchAddress: 1 functionIndex: 0 functionJson: '" +
+                    sceneDocument(n) + "' } }";
+         },
+         [&](std::uint32_t n) {
+             const FootswitchSceneFunction* function = sceneFunction();
+             return function != nullptr && function->sceneSlot() == static_cast<vlx::SceneSlot>(n) &&
+                    function->colorA() == static_cast<Rgb>(n) &&
+                    function->switchLink() == static_cast<SwitchLink::Link>(n);
+         }},
+    };
+
+    SongPresetFootswitchLedData led;
+    led.setAssignment(song.getAssignment(1));
+    led.setFootswitchSettings(backend.globalSettings()->footswitchSettings());
+    led.setPresetSettings(&presetSettings);
+    led.setPresetDataProvider(backend.presetNavigator());
+    led.setPresetListProvider(backend.presetListSelector());
+    for (const std::uint32_t number : {kLargestSigned, kLargestUnsigned}) {
+        for (const Road& road : roads) {
+            if (number == kLargestUnsigned && !road.unsignedField) {
+                continue;
+            }
+            const std::string name = std::string(road.name) + " " + std::to_string(number);
+            ASSERT_TRUE(edge.outbox.send(road.report(number))) << name;
+            EXPECT_TRUE(waitFor([&] { return road.arrived(number); })) << name;
+        }
+        // Every footswitch drawn with the numbers in place, and the song place's LED: its own
+        // colour where it has one, the preset's for Default, and no shade of a number without a name.
+        backend.footswitchDisplayUpdater()->refreshDisplay();
+        const Rgb value = static_cast<Rgb>(number);
+        EXPECT_EQ(led.ledColor(value, value, true), value) << number;
+        EXPECT_EQ(led.ledColor(FootswitchColors::Default, FootswitchColors::Default, false), value) << number;
+        EXPECT_EQ(led.ledColor(FootswitchColors::Dim, value, true), FootswitchColors::Off) << number;
+        (void)led.color();
+        if (const FootswitchSceneFunction* function = sceneFunction()) {
+            (void)function->name();
+            (void)function->active();
+        }
+    }
+}
+
+} // namespace
