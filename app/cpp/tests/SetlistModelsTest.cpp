@@ -45,6 +45,16 @@ vlx::SetlistSongRemovedList removedSong(uint32_t setlistSlot, uint32_t setlistSo
     return {entry};
 }
 
+// What the device reports when it loads a song's preset from a setlist.
+LoadedPresetInfo loadedFromSetlist(uint32_t setlistSlot, uint32_t setlistSongSlot) {
+    LoadedPresetInfo loaded;
+    loaded.tabType = vlx::TabType::Setlists;
+    loaded.sync = true;
+    loaded.setlistSlot = setlistSlot;
+    loaded.setlistSongSlot = setlistSongSlot;
+    return loaded;
+}
+
 struct SetlistsFixture : ::testing::Test {
     FakeSongsService songsService;
     FootswitchSettingsFixture footswitch;
@@ -198,12 +208,7 @@ TEST_F(SetlistsFixture, ReportedSlotsOutsideTheirListChangeNothing) {
          [this](uint32_t slot) { fire(service.subscribeSetlistSongRemoved_, removedSong(2, slot)); }},
         {"PresetLoaded from the open setlist", 3,
          [this](uint32_t slot) {
-             LoadedPresetInfo loaded;
-             loaded.tabType = vlx::TabType::Setlists;
-             loaded.sync = true;
-             loaded.setlistSlot = 2;
-             loaded.setlistSongSlot = slot;
-             manager.onPresetLoaded(loaded);
+             manager.onPresetLoaded(loadedFromSetlist(2, slot));
          }},
         {"SetlistSongsReceived", 4,
          [this](uint32_t slot) {
@@ -258,14 +263,9 @@ TEST_F(SetlistsFixture, APresetLoadedFromASetlistTheListDoesNotHoldLeavesTheOpen
     };
     for (const auto& c : cases) {
         const std::string name = "setlist " + std::to_string(c.setlistSlot) + " song " + std::to_string(c.songSlot);
-        LoadedPresetInfo loaded;
-        loaded.tabType = vlx::TabType::Setlists;
-        loaded.sync = true;
-        loaded.setlistSlot = c.setlistSlot;
-        loaded.setlistSongSlot = c.songSlot;
         GenericLogCapture log;
         ASSERT_TRUE(log.attached());
-        manager.onPresetLoaded(loaded);
+        manager.onPresetLoaded(loadedFromSetlist(c.setlistSlot, c.songSlot));
         EXPECT_EQ(state(), c.after) << name;
         EXPECT_EQ(log.take().size(), c.logLines) << name;
         EXPECT_EQ(service.takeCalls(), Calls{}) << name;
@@ -299,12 +299,7 @@ TEST_F(SetlistsFixture, APresetLoadedFromASongPlaceTheSetlistLacksMakesNoSongOut
     };
     for (const auto& c : cases) {
         const std::string name = "setlist " + std::to_string(c.setlistSlot) + " song " + std::to_string(c.songSlot);
-        LoadedPresetInfo loaded;
-        loaded.tabType = vlx::TabType::Setlists;
-        loaded.sync = true;
-        loaded.setlistSlot = c.setlistSlot;
-        loaded.setlistSongSlot = c.songSlot;
-        manager.onPresetLoaded(loaded);
+        manager.onPresetLoaded(loadedFromSetlist(c.setlistSlot, c.songSlot));
         ASSERT_EQ(service.takeCalls(), Calls{"getSetlistSongList " + std::to_string(c.setlistSlot)}) << name;
         fire(service.subscribeSetlistSongsReceived_, c.setlistSlot, c.songs);
         EXPECT_EQ(setlist.currSongIndex(), c.current) << name;
@@ -478,20 +473,13 @@ TEST_F(SetlistsFixture, FollowsAPresetTheDeviceLoadsFromASetlistWithoutLoadingIt
     open(3, {1, 2});
     answerSongLoad();
 
-    LoadedPresetInfo loaded;
-    loaded.tabType = vlx::TabType::Setlists;
-    loaded.sync = true;
-    loaded.setlistSlot = 3;
-    loaded.setlistSongSlot = 2;
-    manager.onPresetLoaded(loaded);
+    manager.onPresetLoaded(loadedFromSetlist(3, 2));
     EXPECT_EQ(setlist.currSongIndex(), 1);
     // The song is shown; its first preset is not asked for.
     EXPECT_EQ(answerSongLoad(), Calls{});
 
     // Another setlist: opened with that song.
-    loaded.setlistSlot = 1;
-    loaded.setlistSongSlot = 2;
-    manager.onPresetLoaded(loaded);
+    manager.onPresetLoaded(loadedFromSetlist(1, 2));
     EXPECT_EQ(service.takeCalls(), Calls{"getSetlistSongList 1"});
     fire(service.subscribeSetlistSongsReceived_, 1u, setlistSongs({4, 5, 6}));
     EXPECT_EQ(setlist.currSongIndex(), 1);
