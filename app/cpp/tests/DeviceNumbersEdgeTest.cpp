@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <QSignalSpy>
+
 #include "Backend/Backend.h"
 #include "Backend/Registration.h"
 #include "EventLoopWait.h"
@@ -103,7 +105,12 @@ std::string sceneLoadedReport(std::uint32_t slot) {
 TEST(DeviceNumbersAtTheEdge, TheLargestNumbersReachTheModelsAsTheNumbersTheyAre) {
     EdgeBackend edge;
     Backend& backend = *edge.backend;
+    // The connection asks for the chain twice, in its status requests and again when the product
+    // profile arrives. Each answer puts the stored preset's colours back, so the reports go once
+    // both answers are in. (The requests leave from the GUI thread: none has gone yet.)
+    QSignalSpy chains(backend.connectionManager(), &ConnectionManager::currSignalChainChanged);
     ASSERT_TRUE(waitFor([&] { return backend.connectionManager()->isDeviceConnected(); }));
+    ASSERT_TRUE(waitFor([&] { return chains.count() >= 2; })) << chains.count();
     ScenesManager& scenes = *backend.scenesManager();
     PresetSettingsUiModel& presetSettings = *backend.signalChain()->currentPresetSettingsModel();
     PresetFootswitchAssignments& assignments = *backend.signalChain()->assignments();
