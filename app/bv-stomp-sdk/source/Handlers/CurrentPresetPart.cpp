@@ -133,22 +133,6 @@ std::optional<OnLoadMidiMessageFunction> readMidiFunction(const std::string& tex
     }
 }
 
-// The pedal types, footswitch addresses, link groups and colours of the events pass as the
-// device sends them. The assignment models refuse (and log) an address or pedal type they hold
-// no list for; the events' notifications carry the received numbers whatever the model did, and
-// their receivers check them before they use them.
-ExpPedalType pedalType(std::uint32_t wire) {
-    return static_cast<ExpPedalType>(wire);
-}
-
-FootswitchAddress footswitchAddress(std::uint32_t wire) {
-    return static_cast<FootswitchAddress>(wire);
-}
-
-RgbColor footswitchColor(std::uint32_t wire) {
-    return static_cast<RgbColor>(wire);
-}
-
 // One routing flag of an output event; an output type the model has no row for is ignored.
 void applyOutputState(CurrentPresetModel& model, bool enable, std::uint32_t output, Destination destination,
                       Signal<void(bool, OutputType)>& signal) {
@@ -363,21 +347,25 @@ void CurrentPresetPart::handleOutput2StateChanged(const Output2StateChanged& mes
                      presetInterface_.output2StateChanged);
 }
 
+// The colours, footswitch addresses, link groups and pedal types of the events below pass as the
+// device sends them. The assignment models refuse (and log) an address or pedal type they hold no
+// list for; the notifications carry the received numbers whatever the model did, and their
+// receivers check them before they use them.
 void CurrentPresetPart::handlePresetFootswitchColorActiveChanged(const PresetFootswitchColorActiveChanged& message) {
-    presetInterface_.presetFootswitchColorActiveChanged(footswitchColor(message.value()));
+    presetInterface_.presetFootswitchColorActiveChanged(static_cast<RgbColor>(message.value()));
 }
 
 void CurrentPresetPart::handlePresetFootswitchColorInactiveChanged(const PresetFootswitchColorInactiveChanged& message) {
-    presetInterface_.presetFootswitchColorInactiveChanged(footswitchColor(message.value()));
+    presetInterface_.presetFootswitchColorInactiveChanged(static_cast<RgbColor>(message.value()));
 }
 
 void CurrentPresetPart::handleFootswitchLinkGroupSet(const FootswitchLinkGroupSet& message) {
-    presetInterface_.footswitchLinkGroupSet(footswitchAddress(message.footswitchaddress()),
+    presetInterface_.footswitchLinkGroupSet(static_cast<FootswitchAddress>(message.footswitchaddress()),
                                             static_cast<LinkGroup>(message.linkgroup()));
 }
 
 void CurrentPresetPart::handleFootswitchEffectsStateChanged(const FootswitchEffectsStateChanged& message) {
-    presetInterface_.footswitchEffectsStateChanged(footswitchAddress(message.footswitchaddress()),
+    presetInterface_.footswitchEffectsStateChanged(static_cast<FootswitchAddress>(message.footswitchaddress()),
                                                    message.newisactive());
 }
 
@@ -410,7 +398,7 @@ void CurrentPresetPart::handlePresetLevelChanged(const PresetLevelChanged& messa
 }
 
 void CurrentPresetPart::handleSetFootswitchAssignment(const SetFootswitchAssignment& message) {
-    const FootswitchAddress address = footswitchAddress(message.footswitchaddress());
+    const FootswitchAddress address = static_cast<FootswitchAddress>(message.footswitchaddress());
     // The amp-control-1 function until the document says otherwise; a document that cannot be
     // read leaves it, and it is placed all the same (the reader stores a kind only once it has
     // read all of it).
@@ -428,7 +416,7 @@ void CurrentPresetPart::handleSetFootswitchAssignment(const SetFootswitchAssignm
 }
 
 void CurrentPresetPart::handleClearFootswitchAssignment(const ClearFootswitchAssignment& message) {
-    const FootswitchAddress address = footswitchAddress(message.footswitchaddress());
+    const FootswitchAddress address = static_cast<FootswitchAddress>(message.footswitchaddress());
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.footswitchAssignments.clearFunction(address, message.functionindex());
     });
@@ -438,7 +426,7 @@ void CurrentPresetPart::handleClearFootswitchAssignment(const ClearFootswitchAss
 // The pedal events below emit their notification whatever the model made of it: the model
 // refuses (and logs) a pedal type or an index it holds no function for.
 void CurrentPresetPart::handleExpPedalAssignmentAdded(const ExpPedalAssignmentAdded& message) {
-    const ExpPedalType type = pedalType(message.exppedaltypeenum());
+    const ExpPedalType type = static_cast<ExpPedalType>(message.exppedaltypeenum());
     std::optional<ExpressionPedalFunction> function = readPedalFunction(message.exppedalfuncjson());
     if (!function) {
         return;
@@ -449,7 +437,7 @@ void CurrentPresetPart::handleExpPedalAssignmentAdded(const ExpPedalAssignmentAd
 }
 
 void CurrentPresetPart::handleExpPedalAssignmentChanged(const ExpPedalAssignmentChanged& message) {
-    const ExpPedalType type = pedalType(message.exppedaltypeenum());
+    const ExpPedalType type = static_cast<ExpPedalType>(message.exppedaltypeenum());
     std::optional<ExpressionPedalFunction> function = readPedalFunction(message.functionjson());
     if (!function) {
         return;
@@ -461,7 +449,7 @@ void CurrentPresetPart::handleExpPedalAssignmentChanged(const ExpPedalAssignment
 }
 
 void CurrentPresetPart::handleExpPedalAssignmentRemoved(const ExpPedalAssignmentRemoved& message) {
-    const ExpPedalType type = pedalType(message.exppedaltypeenum());
+    const ExpPedalType type = static_cast<ExpPedalType>(message.exppedaltypeenum());
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {
         model.expPedalAssignments.removeFunction(type, message.functionindex());
     });

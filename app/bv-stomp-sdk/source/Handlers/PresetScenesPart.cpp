@@ -25,12 +25,6 @@ constexpr const char* kSplitMix = "SplitMix";
 constexpr const char* kGuitarGroups[] = {"G1", "G2", "G3", "G4", "G5", "G6", "G7"};
 constexpr const char* kMicGroups[] = {"M1", "M2", "M3", "M4"};
 
-// Scene slots pass as the device sends them: every slot but the base scene's is handled as a
-// scene, 9 and above included. Only the scene names index a list by slot (handleSceneDeleted).
-SceneSlot sceneSlot(std::uint32_t wire) {
-    return static_cast<SceneSlot>(wire);
-}
-
 // What a loaded scene says about the current preset, read in full before any of it is stored.
 struct SceneState {
     std::string name;
@@ -111,21 +105,23 @@ void PresetScenesPart::handleSceneLoaded(const SceneLoaded& message) {
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
     {
         std::lock_guard<std::mutex> lock(model.mutex);
-        model.currentScene = sceneSlot(slot);
+        // Scene slots pass as the device sends them: any slot but the base scene's is a scene, 9
+        // and above included. Only the scene names index a list by slot (handleSceneDeleted).
+        model.currentScene = static_cast<SceneSlot>(slot);
         model.currentSceneName = scene.name;
         model.nodeSceneEdits = std::move(scene.nodeSceneEdits);
         model.splitMixSceneEdits = std::move(scene.splitMixSceneEdits);
         model.fxLoop1SceneEdit = scene.fxLoop1SceneEdit;
         model.fxLoop2SceneEdit = scene.fxLoop2SceneEdit;
     }
-    presetInterface_.sceneLoaded(sceneSlot(slot), scene.name);
+    presetInterface_.sceneLoaded(static_cast<SceneSlot>(slot), scene.name);
 }
 
 void PresetScenesPart::handleSceneCreated(const SceneCreated& message) {
     // A created scene is added after the others, whatever slot the event names.
     modelRefs_.currentPresetModel->withLock(
         [&](CurrentPresetModel& model) { model.sceneNames.push_back(message.scenename()); });
-    presetInterface_.sceneCreated(sceneSlot(message.sceneslot()), message.scenename());
+    presetInterface_.sceneCreated(static_cast<SceneSlot>(message.sceneslot()), message.scenename());
 }
 
 void PresetScenesPart::handleSceneDeleted(const SceneDeleted& message) {
@@ -139,15 +135,16 @@ void PresetScenesPart::handleSceneDeleted(const SceneDeleted& message) {
         }
         model.sceneNames.erase(model.sceneNames.begin() + static_cast<std::ptrdiff_t>(slot));
     }
-    presetInterface_.sceneDeleted(sceneSlot(slot));
+    presetInterface_.sceneDeleted(static_cast<SceneSlot>(slot));
 }
 
 void PresetScenesPart::handleSceneNameSet(const SceneNameSet& message) {
-    presetInterface_.sceneNameChanged(sceneSlot(message.sceneslot()), message.scenename());
+    presetInterface_.sceneNameChanged(static_cast<SceneSlot>(message.sceneslot()), message.scenename());
 }
 
 void PresetScenesPart::handleSceneMoved(const SceneMoved& message) {
-    presetInterface_.sceneMoved(sceneSlot(message.oldsceneslot()), sceneSlot(message.newsceneslot()));
+    presetInterface_.sceneMoved(static_cast<SceneSlot>(message.oldsceneslot()),
+                                static_cast<SceneSlot>(message.newsceneslot()));
 }
 
 void PresetScenesPart::handleSceneListResponse(const SceneListResponse& message) {

@@ -26,14 +26,6 @@ const FailureSignalEntry<SongsInterface> kErrorSignals[] = {
     {14, &SongsInterface::songError14},
 };
 
-// Colours and scenes travel as their numbers and pass through unchanged, named or not.
-RgbColor toColor(std::uint32_t value) {
-    return static_cast<RgbColor>(value);
-}
-SceneSlot toScene(std::uint32_t value) {
-    return static_cast<SceneSlot>(value);
-}
-
 // The wire carries a list or change record's tempo as whole beats per minute.
 float toBpm(std::uint32_t songBpm) {
     return static_cast<float>(songBpm);
@@ -104,12 +96,13 @@ void SongsHandler::handleMessage(const SongMessage& message) {
     case SongMessage::kSongPresetListResponse:
         handleSongPresetListResponse(message);
         break;
+    // Here and in the lists, colours and scene slots pass through unchanged, named or not.
     case SongMessage::kSongPresetAssigned: {
         const SongPresetAssigned& assigned = message.songpresetassigned();
         songs.songPresetAssigned(assigned.songslot(), assigned.songpresetslot(), assigned.userpresetslot(),
-                                 toScene(assigned.presetsceneslot()), assigned.presetscenename(),
-                                 assigned.footswitchlabel(), toColor(assigned.footswitchcolor()),
-                                 toColor(assigned.footswitchcolorinactive()));
+                                 static_cast<SceneSlot>(assigned.presetsceneslot()), assigned.presetscenename(),
+                                 assigned.footswitchlabel(), static_cast<RgbColor>(assigned.footswitchcolor()),
+                                 static_cast<RgbColor>(assigned.footswitchcolorinactive()));
         break;
     }
     case SongMessage::kSongPresetChanged: {
@@ -120,10 +113,10 @@ void SongsHandler::handleMessage(const SongMessage& message) {
             entry.songPresetSlot = record.songpresetslot();
             entry.empty = record.isempty();
             entry.userPresetSlot = record.userpresetslot();
-            entry.presetSceneSlot = toScene(record.presetsceneslot());
+            entry.presetSceneSlot = static_cast<SceneSlot>(record.presetsceneslot());
             entry.footswitchLabel = record.footswitchlabel();
-            entry.footswitchColor = toColor(record.footswitchcolor());
-            entry.footswitchColorInactive = toColor(record.footswitchcolorinactive());
+            entry.footswitchColor = static_cast<RgbColor>(record.footswitchcolor());
+            entry.footswitchColorInactive = static_cast<RgbColor>(record.footswitchcolorinactive());
             entry.presetSceneName = record.presetscenename();
             list.push_back(std::move(entry));
         }
@@ -147,13 +140,13 @@ void SongsHandler::handleMessage(const SongMessage& message) {
     case SongMessage::kSongPresetFootswitchColorActiveChanged: {
         const SongPresetFootswitchColorActiveChanged& changed = message.songpresetfootswitchcoloractivechanged();
         songs.songPresetFootswitchColorActiveChanged(changed.songslot(), changed.songpresetslot(),
-                                                     toColor(changed.value()));
+                                                     static_cast<RgbColor>(changed.value()));
         break;
     }
     case SongMessage::kSongPresetFootswitchColorInactiveChanged: {
         const SongPresetFootswitchColorInactiveChanged& changed = message.songpresetfootswitchcolorinactivechanged();
         songs.songPresetFootswitchColorInactiveChanged(changed.songslot(), changed.songpresetslot(),
-                                                       toColor(changed.value()));
+                                                       static_cast<RgbColor>(changed.value()));
         break;
     }
     default:
@@ -178,11 +171,11 @@ void SongsHandler::handleSongPresetListResponse(const SongMessage& message) {
         SongPresetListEntry& place = places[k];
         place.empty = record.isempty();
         place.userPresetSlot = record.userpresetslot();
-        place.presetSceneSlot = toScene(record.presetsceneslot());
+        place.presetSceneSlot = static_cast<SceneSlot>(record.presetsceneslot());
         place.presetSceneName = record.presetscenename();
         place.footswitchLabel = record.footswitchlabel();
-        place.footswitchColor = toColor(record.footswitchcolor());
-        place.footswitchColorInactive = toColor(record.footswitchcolorinactive());
+        place.footswitchColor = static_cast<RgbColor>(record.footswitchcolor());
+        place.footswitchColorInactive = static_cast<RgbColor>(record.footswitchcolorinactive());
     }
     songsInterface_.songPresetListReceived(response.songslot(), places);
 }
