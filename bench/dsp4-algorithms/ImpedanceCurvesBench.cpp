@@ -1,5 +1,5 @@
-// What the speaker-impedance curves cost: generating every curve of the registry, one curve, one
-// read, and the first read of a fresh process (the helper first-lookup/ImpedanceFirstLookup.cpp,
+// What the speaker-impedance curves cost: generating every curve of the registry (what the curve
+// writer does at build time), one curve, one read, and the first read of a fresh process (the helper first-lookup/ImpedanceFirstLookup.cpp,
 // started anew for each measurement), the one the user-interface thread makes when the window
 // first draws a cabinet's response. That first read competes with a frame of the user interface
 // (16.7 ms at 60 Hz); so does the whole helper process, start to exit, which holds what static
@@ -23,7 +23,7 @@ namespace {
 
 using namespace impedance;
 
-// The registry's work without its static: every registered curve generated from its facts.
+// Every registered curve generated from its facts (copies and differences to other curves left out).
 void BM_GenerateEveryCurve(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t total = 0;
@@ -58,7 +58,7 @@ BENCHMARK(BM_GenerateOneCurve)->Unit(benchmark::kMillisecond);
 
 void BM_ReadOneValue(benchmark::State& state) {
     const std::string name = "Ampeg810E";
-    getImpedanceCurve(name); // the one-time generation is not part of a read
+    getImpedanceCurve(name); // the first touch of the curve's page is not part of a read
     float hz = 20.0f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(getImpedanceCurve(name)[frequencyToCurveIndex(hz)]);
