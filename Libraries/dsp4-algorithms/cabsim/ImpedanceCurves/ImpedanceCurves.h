@@ -4,10 +4,10 @@
 // registry from curve name to curve, and the mapping from a frequency to a curve element.
 //
 // Every curve is 19,980 single-precision levels in dB (each a whole number of hundredths, held as
-// the nearest float), element i at 20 + i × 19980 / 19979 Hz. The curves are generated from the
-// facts in data/<name>.json (see data/README.md) when the library is built: its speaker-impedance
-// model's response, the values the data pins, and the shape rules the data states. The build runs
-// the generator (ImpedanceCurveBuild.h) and compiles its output in as constant data.
+// the nearest float), element i at 20 + i × 19980 / 19979 Hz. A curve is generated from the facts
+// in data/<name>.json (see data/README.md) when the library is built: its speaker-impedance model's
+// response, the values the data pins, and the shape rules the data states. The build runs the
+// generator (ImpedanceCurveBuild.h) and compiles its output in as constant data.
 //
 // Life and threads: the curves are constant-initialised, so they exist, complete, before any code
 // of the program runs, whatever the static initialisation order; a lookup never builds one and a
