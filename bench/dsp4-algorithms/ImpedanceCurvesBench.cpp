@@ -1,9 +1,9 @@
 // What the speaker-impedance curves cost: generating every curve of the registry (what the curve
-// writer does at build time), one curve, one read, and the first read of a fresh process (the helper first-lookup/ImpedanceFirstLookup.cpp,
-// started anew for each measurement), the one the user-interface thread makes when the window
-// first draws a cabinet's response. That first read competes with a frame of the user interface
-// (16.7 ms at 60 Hz); so does the whole helper process, start to exit, which holds what static
-// initialisation costs.
+// writer does at build time), one curve, one read, and the first read of a fresh process (the
+// helper first-lookup/ImpedanceFirstLookup.cpp, started anew for each measurement), the one the
+// user-interface thread makes when the window first draws a cabinet's response. That first read
+// competes with a frame of the user interface (16.7 ms at 60 Hz); so does the whole helper
+// process, start to exit, which holds what static initialisation costs.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -105,7 +105,8 @@ FreshProcessRead readInAFreshProcess() {
     const auto end = std::chrono::steady_clock::now();
     long long firstNs = 0;
     long long secondNs = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text.c_str(), "%lld %lld", &firstNs, &secondNs) != 2) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(text.c_str(), "%lld %lld", &firstNs, &secondNs) != 2) {
         throw std::runtime_error("the first-read helper failed: " + text);
     }
     return {static_cast<double>(firstNs) / 1e9, static_cast<double>(secondNs) / 1e9,

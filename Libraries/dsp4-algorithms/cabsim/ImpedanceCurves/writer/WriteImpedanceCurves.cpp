@@ -81,17 +81,17 @@ int main(int argc, char** argv) {
         std::cerr << "impedance-curve-writer: " << e.what() << '\n';
         return 1;
     }
-    std::string text =
-        "// Generated at build time by impedance-curve-writer from cabsim/ImpedanceCurves/data/*.json\n"
-        "// through the curve generator and its rules: edit those, not this file.\n\n"
-        "#include \"cabsim/ImpedanceCurves/ImpedanceCurveValues.h\"\n\n"
-        "namespace impedance::generated {\n\n"
-        "const float impedanceCurveValues[kImpedanceCurveNames.size()][kImpedanceCurveLength] = {\n";
+    std::string text = "// Generated at build time by impedance-curve-writer from cabsim/ImpedanceCurves/data/*.json\n"
+                       "// through the curve generator and its rules: edit those, not this file.\n\n"
+                       "#include \"cabsim/ImpedanceCurves/ImpedanceCurveValues.h\"\n\n"
+                       "namespace impedance::generated {\n\n"
+                       "const float impedanceCurveValues[kImpedanceCurveNames.size()][kImpedanceCurveLength] = {\n";
     text.reserve(curves.size() * kImpedanceCurveLength * 8);
     for (std::size_t k = 0; k < curves.size(); ++k) {
         const std::vector<float>& curve = curves[k];
         if (curve.size() != kImpedanceCurveLength) {
-            std::cerr << "impedance-curve-writer: " << kImpedanceCurveNames[k] << " has " << curve.size() << " levels\n";
+            std::cerr << "impedance-curve-writer: " << kImpedanceCurveNames[k] << " has " << curve.size()
+                      << " levels\n";
             return 1;
         }
         text += "    // ";
