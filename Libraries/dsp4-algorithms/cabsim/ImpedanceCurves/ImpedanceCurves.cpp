@@ -44,7 +44,6 @@ using Registry = std::unordered_map<std::string, const ImpedanceCurve*>;
 const Registry& registry() {
     static const Registry instance = [] {
         Registry r;
-        r.reserve(kCurveCount);
         for (std::size_t k = 0; k < kCurveCount; ++k) {
             r.emplace(kImpedanceCurveNames[k], &kCurves[k]);
         }
