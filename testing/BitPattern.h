@@ -60,8 +60,9 @@ private:
 };
 
 // The hash of one run.
-inline std::uint64_t floatRunHash(const std::vector<float>& values) {
+inline std::uint64_t floatRunHash(const float* values, std::size_t count) {
     FloatRunHash hash;
-    hash.add(values);
+    hash.add(values, count);
     return hash.value();
 }
+inline std::uint64_t floatRunHash(const std::vector<float>& values) { return floatRunHash(values.data(), values.size()); }

@@ -93,7 +93,8 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
 TEST(ImpedanceCurveHashes, EveryCurveKeepsItsValues) {
     const bool print = std::getenv("VARNOCK_PRINT_CURVE_HASHES") != nullptr;
     for (const std::string& name : impedanceCurveNames()) {
-        const std::uint64_t hash = floatRunHash(getImpedanceCurve(name));
+        const ImpedanceCurve& curve = getImpedanceCurve(name);
+        const std::uint64_t hash = floatRunHash(curve.data(), curve.size());
         if (print) {
             std::printf("    {\"%s\", 0x%016llxull},\n", name.c_str(), static_cast<unsigned long long>(hash));
             continue;
