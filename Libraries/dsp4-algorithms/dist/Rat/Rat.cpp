@@ -76,15 +76,23 @@ Rat::Rat(int blockSize, float sampleRate)
       inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f) {}
 
 void Rat::setDistortion(float value, bool immediate) {
-    distortion.setTarget(drive_controls::cleanKnob(value), immediate);
+    setKnob(distortion, value, immediate);
 }
 
 void Rat::setFilter(float value, bool immediate) {
-    filter.setTarget(drive_controls::cleanKnob(value), immediate);
+    setKnob(filter, value, immediate);
 }
 
 void Rat::setVolume(float value, bool immediate) {
-    volume.setTarget(drive_controls::cleanKnob(value), immediate);
+    setKnob(volume, value, immediate);
+}
+
+// The value as it comes, a NaN as 0. An infinity is ignored: the smoother would never leave it.
+void Rat::setKnob(SmoothedValue& knob, float value, bool immediate) {
+    if (std::isinf(value)) {
+        return;
+    }
+    knob.setTarget(value == value ? value : 0.0f, immediate);
 }
 
 void Rat::process(const float* first, const float* last, float* out) {
