@@ -76,23 +76,15 @@ Rat::Rat(int blockSize, float sampleRate)
       inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f) {}
 
 void Rat::setDistortion(float value, bool immediate) {
-    setKnob(distortion, value, immediate);
+    distortion.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 void Rat::setFilter(float value, bool immediate) {
-    setKnob(filter, value, immediate);
+    filter.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 void Rat::setVolume(float value, bool immediate) {
-    setKnob(volume, value, immediate);
-}
-
-// The value as it comes, a NaN as 0. An infinity is ignored: the smoother would never leave it.
-void Rat::setKnob(SmoothedValue& knob, float value, bool immediate) {
-    if (std::isinf(value)) {
-        return;
-    }
-    knob.setTarget(value == value ? value : 0.0f, immediate);
+    volume.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 void Rat::process(const float* first, const float* last, float* out) {

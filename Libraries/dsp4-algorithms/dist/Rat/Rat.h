@@ -22,8 +22,9 @@
 //
 // Every control is smoothed once per block from 0, so before any setter runs the pedal sits at
 // drive 1, filter 20000 Hz (at most half the sample rate) and volume 0: silence. A setter passes
-// its value on unlimited, a NaN as 0; the tapers behind the smoothers take the knob within 0..1,
-// so a value beyond an end glides to that end sooner and then acts as it. Loud enough input drives the bias lift beyond any useful
+// its value on unlimited, a NaN or an infinity as the nearer end of 0..1; the tapers behind the
+// smoothers take the knob within 0..1, so a value beyond an end glides to that end sooner and then
+// acts as it. Loud enough input drives the bias lift beyond any useful
 // size; it is held finite, and the op-amp stage's input to within +-1e7, where the rails are long
 // saturated.
 //
@@ -43,7 +44,6 @@ public:
     void process(const float* first, const float* last, float* out);
 
 private:
-    static void setKnob(SmoothedValue& knob, float value, bool immediate);
     void processBlock(const float* in, float* out, int count);
 
     float halfRate;
