@@ -1,5 +1,7 @@
 #include "modulation/Ossiter/Ossiter.h"
 
+#include <cmath>
+
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
@@ -71,8 +73,13 @@ void Ossiter::reset() {
     feedbackR = 0.0f;
 }
 
+// The rate and the phase go to their sines as they come (a sine runs backwards at a negative rate
+// and holds its rate below half the sample rate); an infinity is ignored, a NaN taken as 0.
 void Ossiter::setRate(float hz, bool immediate) {
-    rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    if (std::isinf(hz)) {
+        return;
+    }
+    rateHz = hz == hz ? hz : 0.0f;
     rate.setTarget(rateHz, immediate);
 }
 
@@ -85,7 +92,10 @@ void Ossiter::setFdbkLvl(float knob, bool immediate) {
 }
 
 void Ossiter::setLRPhase(float knob, bool immediate) {
-    lrPhase.setTarget(90.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    if (std::isinf(knob)) {
+        return;
+    }
+    lrPhase.setTarget(90.0f * (knob == knob ? knob : 0.0f), immediate);
 }
 
 void Ossiter::setWetLvl(float knob, bool immediate) {
