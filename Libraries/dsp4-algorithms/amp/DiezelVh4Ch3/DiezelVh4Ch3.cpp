@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "amp/common/PassiveNetworkPolynomials.h"
-#include "amp/common/StageHelpers.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/VectorOps.h"
@@ -190,13 +189,13 @@ void DiezelVh4Ch3Tonestack::setBass(float value, bool immediate) {
     bass_.setTarget(unitPosition(bassTaper_.calc(unitPosition(value))), immediate);
 }
 void DiezelVh4Ch3Tonestack::setMiddle(float value, bool immediate) {
-    middle_.setTarget(ampstage::finiteControl(value), immediate);
+    middle_.setTarget(unitPosition(value), immediate);
 }
 void DiezelVh4Ch3Tonestack::setTreble(float value, bool immediate) {
-    treble_.setTarget(ampstage::finiteControl(value), immediate);
+    treble_.setTarget(unitPosition(value), immediate);
 }
 void DiezelVh4Ch3Tonestack::setVolume(float value, bool immediate) {
-    volume_.setTarget(ampstage::finiteControl(value), immediate);
+    volume_.setTarget(unitPosition(value), immediate);
 }
 
 void DiezelVh4Ch3Tonestack::process(const float* input, float* output) {
