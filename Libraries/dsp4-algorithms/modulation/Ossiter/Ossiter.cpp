@@ -73,8 +73,8 @@ void Ossiter::reset() {
     feedbackR = 0.0f;
 }
 
-// The rate and the phase go to their sines as they come (a sine runs backwards at a negative rate
-// and holds its rate below half the sample rate); an infinity is ignored, a NaN taken as 0.
+// The rate goes to the sines as it comes (a sine runs backwards at a negative rate and holds its
+// rate below half the sample rate); an infinity is ignored, a NaN taken as 0.
 void Ossiter::setRate(float hz, bool immediate) {
     if (std::isinf(hz)) {
         return;
@@ -92,10 +92,7 @@ void Ossiter::setFdbkLvl(float knob, bool immediate) {
 }
 
 void Ossiter::setLRPhase(float knob, bool immediate) {
-    if (std::isinf(knob)) {
-        return;
-    }
-    lrPhase.setTarget(90.0f * (knob == knob ? knob : 0.0f), immediate);
+    lrPhase.setTarget(90.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void Ossiter::setWetLvl(float knob, bool immediate) {

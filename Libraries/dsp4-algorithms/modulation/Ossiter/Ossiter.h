@@ -13,9 +13,10 @@
 //
 // Controls: rate 0.67..5.67 Hz on the unit, gliding per sample with a 0.32 s time constant unless
 // set immediately; depth (sweep 0..1.5 ms), feedback (0..-0.7), left/right phase (0..90 degrees)
-// and wet ("t30") 0..1, gliding once per block. A NaN control is taken as 0; depth, feedback and
-// wet are then limited to their ranges, so no tap reaches below 1.7 ms and the loop stays below
-// unity, while rate and phase go on as they come (an infinite one is ignored). Built for one block size and sample rate; one
+// and wet ("t30") 0..1, gliding once per block. A NaN control is taken as 0; depth, feedback, phase
+// and wet are then limited to their ranges, so no tap reaches below 1.7 ms, the loop stays below
+// unity and a phase far out does not lose the sines' precision, while the rate goes on as it comes
+// (an infinite one is ignored). Built for one block size and sample rate; one
 // owner thread; process allocates, locks and logs nothing.
 class Ossiter {
 public:
