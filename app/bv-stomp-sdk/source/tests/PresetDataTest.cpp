@@ -356,6 +356,58 @@ TEST(PresetData, ADocumentWithAnyBadSectionChangesNothingButIsStillReported) {
     }
 }
 
+// What the readers take loads whole: a boolean in a footswitch function's or an on-load
+// message's number reads as 0 or 1, and a preset level has no bound.
+TEST(PresetData, BooleanAssignmentNumbersAndAnyFiniteLevelLoad) {
+    using Model = vlx::CurrentPresetModel;
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        std::function<bool(Model&)> holds;
+    };
+    const auto footswitch1 = [](Model& m) -> const vlx::FtswMidiFunction* {
+        const auto function = m.footswitchAssignments.getFunction(vlx::FootswitchAddress{1}, 0);
+        return function ? std::get_if<vlx::FtswMidiFunction>(&function->get()) : nullptr;
+    };
+    const Case cases[] = {
+        {"a footswitch MIDI function with booleans",
+         [](json& d) {
+             d["ftsw"][1] = json::array({{{"func", "midi"}, {"channel", true}, {"cc", false}, {"valueA", true}}});
+         },
+         [&](Model& m) {
+             const auto* midi = footswitch1(m);
+             return midi != nullptr && midi->channel == 1 && midi->cc == 0 && midi->valueA == 1;
+         }},
+        {"an on-load message with booleans",
+         [](json& d) {
+             d["onLoadMidiMsgs"][0]["pcValue"] = true;
+             d["onLoadMidiMsgs"][0]["ccValue"] = false;
+         },
+         [](Model& m) {
+             const auto& message = m.onLoadMidiMsgAssignments.messages().at(0);
+             return message.channel == 1 && message.pcValue == 1 && message.ccValue == 0;
+         }},
+        {"a preset level of 5", [](json& d) { d["audioGraph"]["presetLevel"] = 5; },
+         [](Model& m) { return m.host.getPresetLevel() == 5.0f; }},
+        {"a preset level of -0.5", [](json& d) { d["audioGraph"]["presetLevel"] = -0.5; },
+         [](Model& m) { return m.host.getPresetLevel() == -0.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json document = presetDocument();
+        c.change(document);
+        PresetDataArea area;
+        area.receive(presetData(otherDocument().dump()));
+        area.events.take();
+        area.receive(presetData(document.dump()));
+        EXPECT_EQ(area.signalNames(), kPresetSignals);
+        EXPECT_TRUE(area.model.presetDataReceived);
+        EXPECT_NE(area.state(), kOtherState);
+        std::lock_guard<std::mutex> lock(area.model.mutex);
+        EXPECT_TRUE(c.holds(area.model));
+    }
+}
+
 // Every number of a document passes its control's check before anything is applied: a value
 // that is not finite, does not fit a float or is no level refuses the whole document (the
 // previous preset stays); a unit control or a pedal end outside the control's range is clamped.
@@ -387,9 +439,7 @@ TEST(PresetData, ValuesFromOutsideAreCheckedBeforeTheDocumentIsApplied) {
         return document.dump();
     };
     const Refusal refusals[] = {
-        {"a preset level of -5", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = -5; })},
-        {"a preset level of 1e30", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = 1e30; })},
-        {"a preset level of 2^64", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = 18446744073709551616.0; })},
+        {"a preset level of 1e300", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = 1e300; })},
         {"a volume written 1e999", withText([] {
              json d = presetDocument();
              d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = "@volume@";
@@ -508,11 +558,11 @@ TEST(PresetData, ADocumentBreakingAChainRuleIsRefusedBeforeAnythingIsBuilt) {
     }
 
     // What receiving a document costs when it is refused before building for another reason (a preset
-    // level out of range): the parse and the checks, no unit.
+    // level no float holds): the parse and the checks, no unit.
     std::size_t refusedBytes = 0;
     {
         json outOfRange = atTheLimits();
-        outOfRange["audioGraph"]["presetLevel"] = -5;
+        outOfRange["audioGraph"]["presetLevel"] = 1e300;
         PresetDataArea area;
         area.model.productProfile = profile;
         area.receive(presetData(otherDocument().dump()));
@@ -569,9 +619,9 @@ TEST(PresetData, ARefusedDocumentOrLevelSaysWhy) {
         return document;
     };
     json levelOutOfRange = presetDocument();
-    levelOutOfRange["audioGraph"]["presetLevel"] = -5;
+    levelOutOfRange["audioGraph"]["presetLevel"] = 1e300;
     PresetMessage level;
-    level.mutable_presetlevelchanged()->set_presetlevel(7.0f);
+    level.mutable_presetlevelchanged()->set_presetlevel(std::numeric_limits<float>::quiet_NaN());
     struct Case {
         const char* what;
         PresetMessage message;
@@ -584,8 +634,8 @@ TEST(PresetData, ARefusedDocumentOrLevelSaysWhy) {
         {"the budget", presetData(withGuitarBlocks(std::vector<std::string>(300, "ACD_VariFuzz")).dump()),
          "Invalid preset received: ", ": Preset cpu usage is over budget: "},
         {"a value out of range", presetData(levelOutOfRange.dump()), "Invalid preset received: ",
-         ": Preset level out of range: -5"},
-        {"a preset level out of range", level, "Preset level refused, out of range: 7", ""},
+         ": Number out of range: 1e+300 at /audioGraph/presetLevel"},
+        {"a preset level that is no number", level, "Preset level refused, not a finite number: nan", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -906,12 +956,19 @@ TEST(PresetData, PresetLevelEchoOfThisClientIsDroppedOncePerPendingLevel) {
     EXPECT_FLOAT_EQ(hostLevel(), 0.75f);
     EXPECT_EQ(area.handler.pendingPresetLevels().size(), 1u);
 
-    // A reported level that is no level is refused: nothing stored, nothing shown.
+    // Any finite level is a level: above +12 dB and below zero, the host takes it as reported.
+    for (const float level : {5.0f, -0.5f}) {
+        area.receive(levelEcho(level, 2));
+        EXPECT_EQ(area.events.take(), Lines{"presetLevelChanged(" + areatest::toText(level) + ")"});
+        EXPECT_EQ(hostLevel(), level);
+    }
+
+    // A reported level that is no number is refused: nothing stored, nothing shown.
     for (const float refused : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                -5.0f, 1e30f}) {
+                                -std::numeric_limits<float>::infinity()}) {
         area.receive(levelEcho(refused, 2));
         EXPECT_TRUE(area.events.take().empty()) << refused;
-        EXPECT_FLOAT_EQ(hostLevel(), 0.75f) << refused;
+        EXPECT_EQ(hostLevel(), -0.5f) << refused;
     }
 }
 
@@ -971,6 +1028,15 @@ TEST(PresetData, AssignmentEvents) {
          {"footswitchAssignmentChanged(3, 0, ampcontrol1)"}, [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
         {"footswitch set again", setFootswitch(R"({"func":"tuner"})"), {"footswitchAssignmentChanged(3, 0, tuner)"},
          [&](Model& m) { return footswitch(m) == "tuner"; }},
+        // A boolean in a number field reads as 0 or 1: the function read is placed.
+        {"footswitch set with booleans in its numbers",
+         setFootswitch(R"({"func":"midiPC","channel":true,"pc":false})"),
+         {"footswitchAssignmentChanged(3, 0, midiPC)"},
+         [](Model& m) {
+             const auto function = m.footswitchAssignments.getFunction(vlx::FootswitchAddress{3}, 0);
+             const auto* pc = function ? std::get_if<vlx::FtswMidiPCFunction>(&function->get()) : nullptr;
+             return pc != nullptr && pc->channel == 1 && pc->pc == 0;
+         }},
         {"footswitch set with a field of the wrong type", setFootswitch(R"({"func":"tap","colorA":"red"})"),
          {"footswitchAssignmentChanged(3, 0, ampcontrol1)"}, [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
         {"footswitch cleared",
@@ -1027,6 +1093,13 @@ TEST(PresetData, AssignmentEvents) {
              m.mutable_onloadmidimsgassignmentchanged()->set_messagejson("[");
          },
          {}, [&](Model& m) { return midi(m) == "5/6/7/8"; }},
+        {"on-load message changed to booleans",
+         [](PresetMessage& m) {
+             m.mutable_onloadmidimsgassignmentchanged()->set_messageindex(0);
+             m.mutable_onloadmidimsgassignmentchanged()->set_messagejson(
+                 R"({"channel":true,"pcValue":false,"ccNumber":7,"ccValue":true})");
+         },
+         {"onLoadMidiMsgAssignmentChanged(0, 1/0/7/1)"}, [&](Model& m) { return midi(m) == "1/0/7/1"; }},
         {"on-load message removed",
          [](PresetMessage& m) { m.mutable_onloadmidimsgassignmentremoved()->set_messageindex(0); },
          {"onLoadMidiMsgAssignmentRemoved(0)"}, [&](Model& m) { return midi(m).empty(); }},

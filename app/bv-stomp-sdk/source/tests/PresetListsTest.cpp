@@ -289,10 +289,12 @@ TEST(PresetLists, FavouriteAdditionsChangesMovesAndRemovals) {
          {"favoritePresetRemoved(4, 5)"}},
         {"removed at the placeholder: list kept, still reported", {0, 5}, removed(0, 0), "[0, 5]",
          {"favoritePresetRemoved(0, 0)"}},
-        // {2, 11} names a user slot past the end: that favourite keeps its user slot, and the
-        // record after it is not applied.
-        {"changed: records up to the first bad one", {0, 5, 9, 7}, changed({{1, 2}, {2, 11}, {3, 4}}), "[0, 2, 9, 7]",
-         {"favoriteListEntriesChanged([1>2=U2(2,18)])"}},
+        // {2, 11} names a user slot past the end: that favourite is re-pointed all the same, it
+        // is not in the change list, and the record after it is not applied.
+        {"changed: records up to the first bad one", {0, 5, 9, 7}, changed({{1, 2}, {2, 11}, {3, 4}}),
+         "[0, 2, 11, 7]", {"favoriteListEntriesChanged([1>2=U2(2,18)])"}},
+        {"changed: a favourite slot past the end stops before anything", {0, 5}, changed({{2, 3}, {1, 4}}), "[0, 5]",
+         {"favoriteListEntriesChanged([])"}},
         {"changed: the placeholder is not a favourite slot", {0, 5}, changed({{0, 3}}), "[0, 5]",
          {"favoriteListEntriesChanged([])"}},
     };
