@@ -357,7 +357,7 @@ TEST(PresetData, ADocumentWithAnyBadSectionChangesNothingButIsStillReported) {
 }
 
 // What the readers take loads whole: a boolean in a footswitch function's or an on-load
-// message's number reads as 0 or 1, and a preset level has no bound.
+// message's number, or in the preset level, reads as 0 or 1, and a preset level has no bound.
 TEST(PresetData, BooleanAssignmentNumbersAndAnyFiniteLevelLoad) {
     using Model = vlx::CurrentPresetModel;
     struct Case {
@@ -387,6 +387,10 @@ TEST(PresetData, BooleanAssignmentNumbersAndAnyFiniteLevelLoad) {
              const auto& message = m.onLoadMidiMsgAssignments.messages().at(0);
              return message.channel == 1 && message.pcValue == 1 && message.ccValue == 0;
          }},
+        {"a preset level of true", [](json& d) { d["audioGraph"]["presetLevel"] = true; },
+         [](Model& m) { return m.host.getPresetLevel() == 1.0f; }},
+        {"a preset level of false", [](json& d) { d["audioGraph"]["presetLevel"] = false; },
+         [](Model& m) { return m.host.getPresetLevel() == 0.0f; }},
         {"a preset level of 5", [](json& d) { d["audioGraph"]["presetLevel"] = 5; },
          [](Model& m) { return m.host.getPresetLevel() == 5.0f; }},
         {"a preset level of -0.5", [](json& d) { d["audioGraph"]["presetLevel"] = -0.5; },
