@@ -356,8 +356,9 @@ TEST(PresetData, ADocumentWithAnyBadSectionChangesNothingButIsStillReported) {
     }
 }
 
-// What the readers take loads whole: a boolean in a footswitch function's or an on-load
-// message's number reads as 0 or 1, and a preset level has no bound.
+// What the readers take loads whole: a boolean in a footswitch function's, a pedal function's or
+// an on-load message's number, or in the preset level, reads as 0 or 1, and a preset level has no
+// bound.
 TEST(PresetData, BooleanAssignmentNumbersAndAnyFiniteLevelLoad) {
     using Model = vlx::CurrentPresetModel;
     struct Case {
@@ -387,6 +388,19 @@ TEST(PresetData, BooleanAssignmentNumbersAndAnyFiniteLevelLoad) {
              const auto& message = m.onLoadMidiMsgAssignments.messages().at(0);
              return message.channel == 1 && message.pcValue == 1 && message.ccValue == 0;
          }},
+        {"a pedal MIDI function with booleans",
+         [](json& d) {
+             d["exp"]["exp1"][0] = {{"func", "midi"}, {"channel", true}, {"cc", false}, {"toe", true}};
+         },
+         [](Model& m) {
+             const auto function = m.expPedalAssignments.getFunction(vlx::ExpPedalType::Exp1, 0);
+             const auto* midi = function ? std::get_if<vlx::ExpMidiFunction>(&*function) : nullptr;
+             return midi != nullptr && midi->channel == 1 && midi->cc == 0 && midi->toe == 1;
+         }},
+        {"a preset level of true", [](json& d) { d["audioGraph"]["presetLevel"] = true; },
+         [](Model& m) { return m.host.getPresetLevel() == 1.0f; }},
+        {"a preset level of false", [](json& d) { d["audioGraph"]["presetLevel"] = false; },
+         [](Model& m) { return m.host.getPresetLevel() == 0.0f; }},
         {"a preset level of 5", [](json& d) { d["audioGraph"]["presetLevel"] = 5; },
          [](Model& m) { return m.host.getPresetLevel() == 5.0f; }},
         {"a preset level of -0.5", [](json& d) { d["audioGraph"]["presetLevel"] = -0.5; },

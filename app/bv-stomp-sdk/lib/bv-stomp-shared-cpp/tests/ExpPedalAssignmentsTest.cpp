@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "bv-stomp-shared-cpp/source/ExpPedalAssignments/ExpPedalAssignments.h"
@@ -140,7 +142,8 @@ TEST(ExpPedalAssignmentsTest, ParameterValuesFollowTheValueType) {
     };
     const Case cases[] = {
         {"float", "float", 0.25, 0.25f},     {"int from float", "int", 0.75, 0},
-        {"int from integer", "int", -3, -3}, {"string", "string", "s", std::string("s")},
+        {"int from integer", "int", -3, -3}, {"int from true", "int", true, 1},
+        {"int from false", "int", false, 0}, {"string", "string", "s", std::string("s")},
         {"bool", "bool", false, false},
     };
     for (const auto& c : cases) {
@@ -160,6 +163,16 @@ TEST(ExpPedalAssignmentsTest, ParameterValuesFollowTheValueType) {
     EXPECT_EQ(param.expAutoOn, 0);
     EXPECT_TRUE(param.expAutoOff);
     EXPECT_FALSE(param.liveMode);
+}
+
+// Every integer field takes a boolean as 0 or 1: the MIDI function's four and "expAutoOn".
+TEST(ExpPedalAssignmentsTest, IntegerFieldsTakeABooleanAsZeroOrOne) {
+    const auto midi =
+        json::parse(R"({"func":"midi","channel":true,"cc":false,"heel":true,"toe":false})").get<ExpMidiFunction>();
+    EXPECT_EQ(std::vector<int>({midi.channel, midi.cc, midi.heel, midi.toe}), std::vector<int>({1, 0, 1, 0}));
+    auto param = paramObject("float", 0.25, 0.75);
+    param["expAutoOn"] = true;
+    EXPECT_EQ(param.get<ExpParamFunction>().expAutoOn, 1);
 }
 
 TEST(ExpPedalAssignmentsTest, UnsetParameterValuesAreLeftOut) {
@@ -208,7 +221,10 @@ TEST(ExpPedalAssignmentsTest, MalformedDocumentsAreRefused) {
          "Number out of range"},
         {"float beyond the range", withList("toe", json::array({paramObject("float", 1e300, 0)})),
          "Number out of range"},
-        {"int from boolean", withList("exp2", json::array({paramObject("int", true, 0)})), "Number expected: boolean"},
+        {"float from boolean", withList("exp2", json::array({paramObject("float", true, 0)})),
+         "Number expected: boolean"},
+        {"midi live mode number", withList("exp1", json::array({json{{"func", "midi"}, {"liveMode", 1}}})),
+         "type must be boolean, but is number"},
         {"midi channel beyond int",
          withList("midiExp1", json::array({json{{"func", "midi"}, {"channel", 4294967297LL}}})), "Number out of range"},
         {"int value beyond int", withList("exp1", json::array({paramObject("int", 0, -4294967297LL)})),

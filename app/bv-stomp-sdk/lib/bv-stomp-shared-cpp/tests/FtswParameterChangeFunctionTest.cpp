@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments/FtswParameterChangeFunction.h"
@@ -127,10 +129,15 @@ TEST(FtswParameterChangeFunctionTest, MalformedObjectsAreRefused) {
         object.erase(key);
         return object;
     };
+    auto withField = [](const char* key, json value) {
+        auto object = document("1", 1, 1);
+        object[key] = std::move(value);
+        return object;
+    };
     struct Case {
         const char* name;
         json object;
-        const char* errorStart;
+        const char* error;
     };
     const Case cases[] = {
         {"float type, text value", document("2", "x", "x"),
@@ -145,20 +152,17 @@ TEST(FtswParameterChangeFunctionTest, MalformedObjectsAreRefused) {
         {"not an object", json::array(), "[json.exception.type_error.304] cannot use at() with array"},
         {"int beyond the range", document("1", 1e12, 1e12), ""},
         {"whole number beyond int", document("1", 4294967297LL, 4294967297LL), ""},
-        {"colour beyond int32",
-         [] {
-             auto o = document("1", 1, 1);
-             o["colorA"] = 2147483648LL;
-             return o;
-         }(),
-         ""},
+        {"colour beyond int32", withField("colorA", 2147483648LL), ""},
+        // The colours and the switch type take numbers only, where the values take a boolean.
+        {"colour a boolean", withField("colorB", true), "Number expected: boolean"},
+        {"switch type a boolean", withField("switchType", false), "Number expected: boolean"},
     };
     for (const auto& c : cases) {
         try {
             (void)c.object.get<FtswParameterChangeFunction>();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const std::exception& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(c.errorStart, 0), 0u) << c.name << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << c.name << ": " << error.what();
         }
     }
 }

@@ -556,7 +556,8 @@ void DspUnitHostBVS::setArchive(DspArchive&) {
 // groups in, rewires, applies the split and mix parameters and commits; nothing in it throws
 // on any document.
 void DspUnitHostBVS::loadPreset(const nlohmann::json& audioGraph, float bpm) {
-    const float level = vlx::jsonnumbers::read<float>(audioGraph.at("presetLevel"));
+    // A boolean level is 0 or 1; a number no finite float holds is refused.
+    const float level = vlx::jsonnumbers::readOrBoolean<float>(audioGraph.at("presetLevel"));
     std::string newTemplateId = audioGraph.at("template").get<std::string>();
     if (vlx::chainTemplateDocuments().count(newTemplateId) == 0) {
         VLX_LOG_WARN("Trying to load invalid template: %s", newTemplateId.c_str());

@@ -349,10 +349,16 @@ TEST_F(DeviceHostFixture, LoadedLevelAppliesAtOnceWhereSetGlides) {
     EXPECT_GT(out(0, 0), 0.76f);
     EXPECT_LT(out(0, 0), 0.99f);
 
-    graph["presetLevel"] = true; // refused, not read as 1
-    host.setPresetLevel(0.5f);
-    EXPECT_THROW(host.loadPreset(graph, 120.0f), vlx::Exception);
-    EXPECT_EQ(host.getPresetLevel(), 0.5f);
+    // A boolean level is 0 or 1, applied at once like a number.
+    for (const bool level : {false, true}) {
+        host.setPresetLevel(0.5f);
+        run(40, 1.0f);
+        graph["presetLevel"] = level;
+        host.loadPreset(graph, 120.0f);
+        run(1, 1.0f);
+        EXPECT_NEAR(out(0, 0), level ? 1.0f : 0.0f, 1e-4f) << level;
+        EXPECT_EQ(host.getPresetLevel(), level ? 1.0f : 0.0f) << level;
+    }
 }
 
 TEST_F(DeviceHostFixture, ProcessLeavesTheCallersDenormalModeAsItFoundIt) {
@@ -437,7 +443,6 @@ TEST_F(DeviceHostFixture, MalformedDocumentsAreRefusedWhole) {
          "Duplicate node id: M3"},
         {"a level beyond float", [](json& g) { g["presetLevel"] = 1e300; }, "Number out of range"},
         {"a level that is not finite", [](json& g) { g["presetLevel"] = NAN; }, "Number out of range"},
-        {"a level that is a boolean", [](json& g) { g["presetLevel"] = true; }, "Number expected: boolean"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,13 +14,15 @@ namespace vlx {
 
 namespace {
 
+// Reads one optional key: a missing key keeps the field's value. An integer takes any number or
+// a boolean (0 or 1); a boolean field takes a boolean only.
 template <typename T> void readField(const nlohmann::json& json, const char* key, T& field) {
     const auto found = json.find(key);
     if (found == json.end()) {
         return;
     }
     if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-        field = jsonnumbers::read<T>(*found);
+        field = jsonnumbers::readOrBoolean<T>(*found);
     } else {
         field = found->template get<T>();
     }
@@ -36,9 +38,10 @@ void readOptionalWithWarning(const nlohmann::json& json, const char* key, T& fie
     readField(json, key, field);
 }
 
+// An "int" end takes a boolean as 0 or 1 as well; a "float" end takes a number only.
 FtswParameterValue readPedalValue(const nlohmann::json& json, const std::string& valueType) {
     if (valueType == "int") {
-        return jsonnumbers::read<int>(json);
+        return jsonnumbers::readOrBoolean<int>(json);
     }
     if (valueType == "float") {
         return jsonnumbers::read<float>(json);

@@ -16,9 +16,9 @@ enum ValueType : unsigned int { Unset = 0, Int = 1, Float = 2, Bool = 3, String 
 FtswParameterValue readValue(const nlohmann::json& json, unsigned int valueType) {
     switch (valueType) {
     case Int:
-        return json.is_boolean() ? static_cast<int>(json.get<bool>()) : jsonnumbers::read<int>(json);
+        return jsonnumbers::readOrBoolean<int>(json);
     case Float:
-        return json.is_boolean() ? static_cast<float>(json.get<bool>()) : jsonnumbers::read<float>(json);
+        return jsonnumbers::readOrBoolean<float>(json);
     case Bool:
         return json.get<bool>();
     default:
