@@ -297,8 +297,9 @@ public:
                 .push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>(), r.value("exact", false)});
         }
         for (const Json& r : doc.value("fallBacks", Json::array())) {
-            CurveFallBacks fallBacks{range(r), r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,
-                                     r.value("direction", std::string("rise")) == "fall"};
+            const bool most = r.value("most", false);
+            CurveFallBacks fallBacks{range(r), most ? 0 : r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,
+                                     r.value("direction", std::string("rise")) == "fall", most};
             if (r.contains("shortest")) {
                 fallBacks.shortest = r.at("shortest").get<std::size_t>();
                 fallBacks.longest = r.at("longest").get<std::size_t>();
@@ -340,7 +341,7 @@ public:
                                        r.at("max").get<std::size_t>(), r.value("exact", false)});
         }
         for (const Json& r : doc.value("reversals", Json::array())) {
-            f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false)});
+            f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false), r.value("atLeast", false)});
         }
         for (const Json& r : doc.value("offLevelRuns", Json::array())) {
             CurveOffLevelRuns off{range(r), r.at("lengths").get<std::vector<std::size_t>>(), std::nullopt, std::nullopt,

@@ -44,30 +44,49 @@ bool keepsWith(Work& w, const CurveFacts& facts, const FallBackLevels& fallBacks
     return keepsWith(w, facts, fallBacks, j, level, [] { return true; });
 }
 
-// Stated fall-backs over a rise: a level's second element a hundredth lower, level by level from
-// the start, until as many levels fall back as stated (those that are checked only, over a fall,
-// stay).
+// Stated fall-backs: a level's second element one hundredth back towards the level before it
+// (lower over a rise, higher over a fall). A count takes the levels from the start until as many
+// fall back as stated; `most` takes levels evenly spread over the range until more than half do.
 void addFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& limits, const FallBackLevels& fallBacks) {
     for (const CurveFallBacks& b : facts.fallBacks) {
-        if (b.falling) {
-            continue; // checked only
+        const int side = b.falling ? -1 : 1; // the course's direction: a fall is a rise of the negated values
+        std::vector<int> course = w.v;
+        for (int& h : course) {
+            h *= side;
         }
-        const std::vector<CurveRiseLevel> levels = curveRiseLevels(w.v, b.range);
+        const std::vector<CurveRiseLevel> levels = curveRiseLevels(course, b.range);
         auto count = static_cast<std::size_t>(
             std::count_if(levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));
-        for (const CurveRiseLevel& l : levels) {
+        const std::size_t target = b.most ? levels.size() / 2 + 1 : b.count;
+        const auto fallBack = [&](const CurveRiseLevel& l) {
             const std::size_t j = l.first + 1;
-            const int level = l.hundredths - 1;
-            if (count >= b.count) {
-                break;
-            }
-            if (l.fallBacks > 0 || j + 1 > l.last || w.v[j] != l.hundredths || w.v[j + 1] != l.hundredths ||
-                w.fixed[j] || !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) ||
-                !keepsCourse(w, facts, j, level) || !keepsWith(w, facts, fallBacks, j, level)) {
-                continue;
+            const int value = side * l.hundredths;
+            const int level = value - side;
+            if (l.fallBacks > 0 || j + 1 > l.last || w.v[j] != value || w.v[j + 1] != value || w.fixed[j] ||
+                !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) || !keepsCourse(w, facts, j, level) ||
+                !keepsWith(w, facts, fallBacks, j, level)) {
+                return false;
             }
             w.v[j] = level;
-            ++count;
+            return true;
+        };
+        if (b.most) {
+            std::vector<std::size_t> plain; // the levels that do not fall back yet
+            for (std::size_t k = 0; k < levels.size(); ++k) {
+                if (levels[k].fallBacks == 0) {
+                    plain.push_back(k);
+                }
+            }
+            if (count < target) {
+                placeSpread(plain, count, target, [&](std::size_t k) { return fallBack(levels[k]); });
+            }
+            continue;
+        }
+        for (const CurveRiseLevel& l : levels) {
+            if (count >= target) {
+                break;
+            }
+            count += fallBack(l) ? 1 : 0;
         }
     }
 }
@@ -119,7 +138,13 @@ void addReversals(Work& w, const CurveFacts& facts, const ElementLimits& limits,
         const ElementRange range = r->range;
         std::size_t count = curveReversals(w.v, range) + (r->ends && changesIn(w, range) ? 2 : 0);
         spreadAlternations(
-            w, facts, limits, range, [&] { return r->count >= count + 2 ? (r->count - count) / 2 : 0; },
+            w, facts, limits, range,
+            [&] {
+                // Two reversals an alternation: an exact count takes no more than it states, a
+                // least one as many as reach it.
+                const std::size_t lacking = r->count > count ? r->count - count : 0;
+                return r->atLeast ? (lacking + 1) / 2 : lacking / 2;
+            },
             [&](bool) { count += 2; },
             [&](std::size_t j, int level) {
                 if (inStepCountRange(facts, j) || std::any_of(met.begin(), met.end(), [j](const ElementRange& m) {
