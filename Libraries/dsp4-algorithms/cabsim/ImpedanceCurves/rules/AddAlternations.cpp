@@ -274,10 +274,12 @@ void alternateForRoundedResponses(Work& w, const CurveFacts& facts, const Elemen
             equal += agrees(i) ? 1 : 0;
         }
         // With a stated run count, alternations stop where they would exceed it; with stated step
-        // or reversal counts that alternations would change, none are placed. The ends of runs
-        // take the rest (shiftRunEndsForTheResponse).
+        // or reversal counts that alternations would change, none are placed (each adds two
+        // reversals or none, so a least count of them keeps). The ends of runs take the rest
+        // (shiftRunEndsForTheResponse).
         if (std::any_of(facts.stepCounts.begin(), facts.stepCounts.end(), countsAlternations) ||
-            !facts.reversals.empty()) {
+            std::any_of(facts.reversals.begin(), facts.reversals.end(),
+                        [](const CurveReversals& r) { return !r.atLeast; })) {
             continue;
         }
         std::size_t runs = runsIn(w, kWholeCurve);
