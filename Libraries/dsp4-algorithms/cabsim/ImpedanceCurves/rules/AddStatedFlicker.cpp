@@ -91,8 +91,30 @@ void addFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& limits,
     }
 }
 
+// Whether the fall-back that element j now starts (a fall of a hundredth right after it, back to
+// its level later) is no longer than the longest that a stated range of fall-back lengths over j
+// allows: an alternation that reaches the next level early leaves the rest of its run below it.
+bool keepsFallBackLengths(const Work& w, const CurveFacts& facts, std::size_t j) {
+    if (j + 1 >= kImpedanceCurveLength || w.v[j + 1] != w.v[j] - 1) {
+        return true;
+    }
+    std::size_t end = j + 1;
+    while (end < kImpedanceCurveLength && w.v[end] == w.v[j + 1]) {
+        ++end;
+    }
+    if (end == kImpedanceCurveLength || w.v[end] != w.v[j]) {
+        return true;
+    }
+    return std::none_of(facts.fallBackLengths.begin(), facts.fallBackLengths.end(),
+                        [&](const CurveFallBackLengths& b) {
+                            return b.maxLength && j + 1 >= b.range.from && j + 1 <= b.range.to &&
+                                   end - (j + 1) > *b.maxLength;
+                        });
+}
+
 // Stated counts of steps down by a hundredth, by spread alternations; a range whose steps up by a
-// hundredth are counted too is the up count's.
+// hundredth are counted too is the up count's. No alternation starts a fall-back longer than a
+// stated range of fall-back lengths allows.
 void addStepsDown(Work& w, const CurveFacts& facts, const ElementLimits& limits, const FallBackLevels& fallBacks) {
     for (const CurveStepCounts& down : facts.stepCounts) {
         if (!down.stepHundredths || *down.stepHundredths != -1 ||
@@ -108,7 +130,10 @@ void addStepsDown(Work& w, const CurveFacts& facts, const ElementLimits& limits,
         }
         spreadAlternations(
             w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; },
-            [&](bool) { ++downs; }, [&](std::size_t j, int level) { return keepsWith(w, facts, fallBacks, j, level); });
+            [&](bool) { ++downs; },
+            [&](std::size_t j, int level) {
+                return keepsWith(w, facts, fallBacks, j, level, [&] { return keepsFallBackLengths(w, facts, j); });
+            });
     }
 }
 
