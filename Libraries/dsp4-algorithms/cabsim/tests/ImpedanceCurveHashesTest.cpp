@@ -73,7 +73,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelHalvard_p10rf", 0xaf0add526a3fc4fbull},
     {"VelHalvard_2x12_v30", 0xdbb31edc9aa023b4ull},
     {"Vel_Grindel_Celestion_G12V_70", 0x5448f648f08c29b4ull},
-    {"FlipTop", 0xfa093752c7e0996bull},
+    {"FlipTop", 0x658a9f739a1da5f1ull},
     {"Fried_BE4x12_Greenback_V30", 0xee0282f2e950c506ull},
     {"Fried_BE4x12_V30_Greenback", 0xee0282f2e950c506ull},
     {"GKCX410", 0x19794941fe0d36e5ull},
