@@ -391,12 +391,22 @@ public:
                 }
                 const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
                 const std::size_t equal = r.at("equal").get<std::size_t>();
-                into->push_back({model, scale, equal, r.value("equalUpTo", equal), r.value("wholeHertz", false), {}, {}});
+                CurveRoundedResponse response;
+                response.modelName = model;
+                response.frequencyScale = scale;
+                response.equal = equal;
+                response.equalUpTo = r.value("equalUpTo", equal);
+                response.wholeHertz = r.value("wholeHertz", false);
+                into->push_back(response);
                 for (const auto& [side, count] : {std::make_pair("below", &into->back().below),
                                                   std::make_pair("above", &into->back().above)}) {
                     if (r.contains(side)) {
                         *count = r.at(side).get<std::size_t>();
                     }
+                }
+                if (r.contains("twoOff")) {
+                    into->back().twoOff = r.at("twoOff").at("count").get<std::size_t>();
+                    into->back().twoOffRange = range(r.at("twoOff"));
                 }
             }
         }

@@ -99,6 +99,9 @@ struct CurveRoundedResponse {
     bool wholeHertz = false;   // element i taken at frequencyScale × (20 + i) Hz
     std::optional<std::size_t> below;
     std::optional<std::size_t> above;
+    // Exactly this many elements lie two hundredths off it, all inside twoOffRange, and none further.
+    std::optional<std::size_t> twoOff;
+    ElementRange twoOffRange{0, 19979};
 };
 
 // No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength;

@@ -33,7 +33,7 @@ std::uint64_t curveHash(const ImpedanceCurve& curve) {
 }
 
 const std::map<std::string, std::uint64_t> kCurveHashes = {
-    {"Ampeg810E", 0x1a77258b2af1b0a4ull},
+    {"Ampeg810E", 0x60612549c1a0ab8dull},
     {"DorrickTV115", 0xb40d5dcf59247a88ull},
     {"PellumIV_CelestionTypeA", 0x82e11f8ecd39a13cull},
     {"PellumIV_Jensen_C12N", 0x6ff462b2f0a28a06ull},

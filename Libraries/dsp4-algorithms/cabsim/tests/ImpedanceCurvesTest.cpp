@@ -964,11 +964,23 @@ private:
             std::size_t equal = 0;
             std::size_t below = 0;
             std::size_t above = 0;
+            std::size_t twoOff = 0;
+            std::size_t twoOffOutside = 0;
+            std::size_t further = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
                 const long rounded = std::lround(db[i] * 100.0);
                 equal += rounded == at(i) ? 1 : 0;
                 below += at(i) < rounded ? 1 : 0;
                 above += at(i) > rounded ? 1 : 0;
+                const long off = std::labs(at(i) - rounded);
+                twoOff += off == 2 ? 1 : 0;
+                twoOffOutside += off == 2 && (i < r.twoOffRange.from || i > r.twoOffRange.to) ? 1 : 0;
+                further += off > 2 ? 1 : 0;
+            }
+            if (r.twoOff && (twoOff != *r.twoOff || twoOffOutside > 0 || further > 0)) {
+                fail() << twoOff << " elements lie two hundredths off the rounded response of " << r.modelName << " ("
+                       << twoOffOutside << " outside " << r.twoOffRange.from << ".." << r.twoOffRange.to << ", "
+                       << further << " further off), stated " << *r.twoOff << " inside";
             }
             if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the rounded response of " << r.modelName << " at " << r.frequencyScale << " × f equals "

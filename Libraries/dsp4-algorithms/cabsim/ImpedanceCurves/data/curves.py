@@ -224,13 +224,18 @@ class Checker:
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
                 if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
-                        ({"below", "above"} if key == "roundedResponse" else set()) or \
+                        ({"below", "above", "twoOff"} if key == "roundedResponse" else set()) or \
                         not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
                         r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
-                              f"wholeHertz: true" + (", below, above" if key == "roundedResponse" else "") + "]}")
+                              f"wholeHertz: true" + (", below, above, twoOff" if key == "roundedResponse" else "") + "]}")
                 elif not has_model and "model" not in r:
                     self.fail(f"{key}[{i}]: the source is not a model, so the entry must name one")
+                elif key == "roundedResponse" and "twoOff" in r and (
+                        self.range(r["twoOff"], f"{key}[{i}].twoOff", {"count"}) is None or
+                        not isinstance(r["twoOff"].get("count"), int) or isinstance(r["twoOff"]["count"], bool) or
+                        r["twoOff"]["count"] < 0):
+                    self.fail(f"{key}[{i}]: twoOff is a range with a whole count")
                 elif key == "roundedResponse" and ("below" in r or "above" in r):
                     sides = [r.get(k, 0) for k in ("below", "above")]
                     if not all(isinstance(c, int) and c >= 0 for c in sides) or \

@@ -187,4 +187,15 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits);
 // there; passes go on while they move any.
 void steerLevelCounts(Work& w, const CurveFacts& facts, const ElementLimits& limits);
 
+// SteerTwoOff.cpp
+// A rounded response stated with a number of elements two hundredths off it, all inside a range,
+// that the curve falls short of: elements of the range one hundredth off it move one hundredth
+// further the same way (so the agreement stays), and elements on it two hundredths (the side
+// the response leans to first) while the agreement stays within its stated count, evenly spread
+// over the range, where the element
+// is free, within its limits and bounds, every course, step limit and longest run holds and, with
+// a stated distinct count, the number of distinct values stays.
+void steerTwoOff(Work& w, const CurveFacts& facts, const ElementLimits& limits,
+                 const std::vector<CurveStepLimit>& stepLimits);
+
 } // namespace impedance::curve_rules
