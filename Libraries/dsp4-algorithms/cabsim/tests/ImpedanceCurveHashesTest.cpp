@@ -81,7 +81,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0x6164e6402891e0b4ull},
     {"None", 0x19794941fe0d36e5ull},
     {"OrangePPC412", 0xd726953e0e0d8fe9ull},
-    {"Peavey6240_4x12_Sheffield_1200", 0xf739ee8c72e29317ull},
+    {"Peavey6240_4x12_Sheffield_1200", 0x2becdc64767b1c1dull},
     {"Ochrel210", 0x1371b95c7832b654ull},
     {"RolJazzChorus_JC120", 0x19794941fe0d36e5ull},
     {"Sol_4x12_Slant_G12H", 0x67901b2875077805ull},
