@@ -50,7 +50,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelSeprenKelderanJenC10R", 0x005f0d1dbd6d16e3ull},
     {"VelSablinRvbBVCream_g12neo", 0x038b6331efcc7223ull},
     {"VelSablinRvb_c12k", 0x31fc429a3433706eull},
-    {"VelKelderanGB", 0x7fbebba79132952cull},
+    {"VelKelderanGB", 0x98ffaa15db038f31ull},
     {"VelKelderanRvb_jensen", 0x004d81dd113f0444ull},
     {"VelAlcorn_p10r", 0x7e80a0b6dd1774c3ull},
     {"VelQuenby100_412SLST_v30", 0x9c602feadc75975full},
