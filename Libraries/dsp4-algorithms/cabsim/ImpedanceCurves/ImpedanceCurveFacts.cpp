@@ -297,8 +297,9 @@ public:
                 .push_back({range(r), r.at("min").get<std::size_t>(), r.at("max").get<std::size_t>(), r.value("exact", false)});
         }
         for (const Json& r : doc.value("fallBacks", Json::array())) {
-            CurveFallBacks fallBacks{range(r), r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,
-                                     r.value("direction", std::string("rise")) == "fall"};
+            const bool most = r.value("most", false);
+            CurveFallBacks fallBacks{range(r), most ? 0 : r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,
+                                     r.value("direction", std::string("rise")) == "fall", most};
             if (r.contains("shortest")) {
                 fallBacks.shortest = r.at("shortest").get<std::size_t>();
                 fallBacks.longest = r.at("longest").get<std::size_t>();
@@ -340,7 +341,7 @@ public:
                                        r.at("max").get<std::size_t>(), r.value("exact", false)});
         }
         for (const Json& r : doc.value("reversals", Json::array())) {
-            f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false)});
+            f.reversals.push_back({range(r), r.at("count").get<std::size_t>(), r.value("ends", false), r.value("atLeast", false)});
         }
         for (const Json& r : doc.value("offLevelRuns", Json::array())) {
             CurveOffLevelRuns off{range(r), r.at("lengths").get<std::vector<std::size_t>>(), std::nullopt, std::nullopt,
@@ -390,12 +391,22 @@ public:
                 }
                 const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
                 const std::size_t equal = r.at("equal").get<std::size_t>();
-                into->push_back({model, scale, equal, r.value("equalUpTo", equal), r.value("wholeHertz", false), {}, {}});
+                CurveRoundedResponse response;
+                response.modelName = model;
+                response.frequencyScale = scale;
+                response.equal = equal;
+                response.equalUpTo = r.value("equalUpTo", equal);
+                response.wholeHertz = r.value("wholeHertz", false);
+                into->push_back(response);
                 for (const auto& [side, count] : {std::make_pair("below", &into->back().below),
                                                   std::make_pair("above", &into->back().above)}) {
                     if (r.contains(side)) {
                         *count = r.at(side).get<std::size_t>();
                     }
+                }
+                if (r.contains("twoOff")) {
+                    into->back().twoOff = r.at("twoOff").at("count").get<std::size_t>();
+                    into->back().twoOffRange = range(r.at("twoOff"));
                 }
             }
         }

@@ -99,6 +99,9 @@ struct CurveRoundedResponse {
     bool wholeHertz = false;   // element i taken at frequencyScale × (20 + i) Hz
     std::optional<std::size_t> below;
     std::optional<std::size_t> above;
+    // Exactly this many elements lie two hundredths off it, all inside twoOffRange, and none further.
+    std::optional<std::size_t> twoOff;
+    ElementRange twoOffRange{0, 19979};
 };
 
 // No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength;
@@ -145,13 +148,15 @@ struct CurveLevelCount {
 // below that value before the next such step. When stated, the stretches those steps pass through
 // (from the element the step reaches to the last element below its value) are shortest to
 // longest elements long, and both lengths occur. With `falling`, the same of the steps to a new
-// lowest value, each followed by a rise above it (checked, not steered).
+// lowest value, each followed by a rise above it. With `most`, more than half of those steps fall
+// back, in place of a count.
 struct CurveFallBacks {
     ElementRange range;
     std::size_t count = 0;
     std::optional<std::size_t> shortest;
     std::optional<std::size_t> longest;
     bool falling = false;
+    bool most = false;
 };
 
 // Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength
@@ -211,11 +216,13 @@ struct CurveReturnLengths {
 // Inside the range the direction of change reverses exactly `count` times: of the steps between
 // neighbours inside it that are not zero, `count` have the other sign than the one before them.
 // With `ends`, the count is of the range's local highs and lows, its first and last element among
-// them (each reversal is one; the two ends add two when the range changes at all).
+// them (each reversal is one; the two ends add two when the range changes at all). With `atLeast`,
+// the count is a least one.
 struct CurveReversals {
     ElementRange range;
     std::size_t count = 0;
     bool ends = false;
+    bool atLeast = false;
 };
 
 // Inside the range, of the runs of equal values that stand one hundredth off the equal values on

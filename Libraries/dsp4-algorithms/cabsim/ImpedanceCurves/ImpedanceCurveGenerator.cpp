@@ -103,6 +103,7 @@ const CurveRule kCurveRules[] = {
         shiftRunEndsForTheResponse(w, in.facts, in.limits, EndShift::Onto);
         steerResponseSides(w, in.facts, in.limits);
     },
+    [](Work& w, const CurveRuleInput& in) { steerTwoOff(w, in.facts, in.limits, in.stepLimits); },
 };
 
 // The curve before any rule: its source's values in hundredths (zeros where it has none).

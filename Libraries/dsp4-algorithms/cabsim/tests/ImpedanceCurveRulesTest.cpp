@@ -535,4 +535,39 @@ TEST(ImpedanceCurveRules, CutDownCountsMoveRunEndsKeepingTheRoundedAgreement) {
     }
 }
 
+// Elements two hundredths off a stated rounded response, all inside a range: the elements one
+// hundredth off move one further, those on the response two while its stated agreement allows,
+// and none outside the range or further off.
+TEST(ImpedanceCurveRules, ElementsMoveTwoHundredthsOffInsideTheStatedRange) {
+    Work w{modelResponse(false), std::vector<bool>(kN, false)};
+    CurveFacts facts;
+    facts.roundedResponse.push_back(statedResponse(kN - 40));
+    ASSERT_TRUE(shiftRunEndsForTheResponse(w, facts, ElementLimits{}, EndShift::Off));
+    const Work before = w;
+    const std::vector<int> rounded = modelResponse(false);
+    const ElementRange range{1, 4000};
+    std::size_t offInside = 0;
+    for (std::size_t i = range.from; i <= range.to; ++i) {
+        offInside += std::abs(w.v[i] - rounded[i]) == 1 ? 1 : 0;
+    }
+    ASSERT_GE(offInside, 10u);
+    // Every element one off inside the range and ten of those on the response, which the stated
+    // agreement allows.
+    facts.roundedResponse[0].equal = kN - 50;
+    facts.roundedResponse[0].equalUpTo = kN - 40;
+    facts.roundedResponse[0].twoOff = offInside + 10;
+    facts.roundedResponse[0].twoOffRange = range;
+    steerTwoOff(w, facts, ElementLimits{}, {});
+    std::size_t twoOff = 0;
+    for (std::size_t i = 0; i < kN; ++i) {
+        const int off = std::abs(w.v[i] - rounded[i]);
+        ASSERT_LE(off, 2) << "element " << i;
+        ASSERT_TRUE(off < 2 || (i >= range.from && i <= range.to)) << "element " << i;
+        twoOff += off == 2 ? 1 : 0;
+    }
+    EXPECT_EQ(twoOff, offInside + 10);
+    EXPECT_EQ(sidesOf(w.v).equal, kN - 50);
+    expectMovedAtMost(before, w, 2);
+}
+
 } // namespace

@@ -249,6 +249,9 @@ TEST(ImpedanceCurveGeneration, FlickerCountsAreMetOnARamp) {
          [](const Counts& c) { return c.reversals == 40; }},
         {"42 reversals with the ends", [](CurveFacts& f, const ElementRange& range) { f.reversals.push_back({range, 42, true}); },
          [](const Counts& c) { return c.reversals == 40; }},
+        {"at least 41 reversals, two an alternation",
+         [](CurveFacts& f, const ElementRange& range) { f.reversals.push_back({range, 41, false, true}); },
+         [](const Counts& c) { return c.reversals == 42; }},
         {"off-level runs 20, 6, 2, 14 above and 14 below",
          [](CurveFacts& f, const ElementRange& range) { f.offLevelRuns.push_back({range, {20, 6, 2}, 14, 14, false}); },
          [](const Counts& c) { return c.offRuns == std::vector<std::size_t>{20, 6, 2} && c.above == 14 && c.below == 14; }},
@@ -282,6 +285,52 @@ TEST(ImpedanceCurveGeneration, FlickerCountsAreMetOnARamp) {
             best = std::max(best, v[i]);
         }
         EXPECT_EQ(count(v, {0, r.from}).falls + count(v, {r.to, 19979}).falls, 0u) << "flicker outside the range";
+    }
+}
+
+// "Most" steps fall back, over a rise and over a fall: the generator makes more than half of the
+// steps to a new extreme fall back, at levels spread over the whole range, and keeps the course
+// and the steps of a hundredth.
+TEST(ImpedanceCurveGeneration, MostStepsFallBackSpreadOverTheRange) {
+    const ElementRange r{4000, 12000};
+    for (const bool falling : {false, true}) {
+        SCOPED_TRACE(falling ? "fall" : "rise");
+        const int side = falling ? -1 : 1;
+        CurveFacts f;
+        f.name = "ramp";
+        f.source = CurveSource::Rows;
+        f.pins = {{0, 0}, {19979, side * 400}};
+        f.shape = {{{0, 19979}, falling ? CurveCourse::Fall : CurveCourse::Rise, 1, false, std::nullopt}};
+        f.fallBacks.push_back({r, 0, std::nullopt, std::nullopt, falling, true});
+        std::vector<int> v = generateImpedanceCurveHundredths(f, nullptr);
+        for (int& h : v) {
+            h *= side; // a fall is a rise of the negated values
+        }
+        const std::vector<CurveRiseLevel> levels = curveRiseLevels(v, r);
+        ASSERT_GT(levels.size(), 100u);
+        std::size_t fallingBack = 0;
+        std::size_t inFirstQuarter = 0;
+        std::size_t inLastQuarter = 0;
+        for (const CurveRiseLevel& l : levels) {
+            if (l.fallBacks > 0) {
+                ++fallingBack;
+                inFirstQuarter += l.first < r.from + (r.to - r.from) / 4 ? 1 : 0;
+                inLastQuarter += l.first > r.to - (r.to - r.from) / 4 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(2 * fallingBack, levels.size());
+        EXPECT_LT(fallingBack, levels.size()) << "more than the majority stated";
+        EXPECT_GT(inFirstQuarter, 0u);
+        EXPECT_GT(inLastQuarter, 0u);
+        int best = v[0];
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            ASSERT_LE(std::abs(v[i] - v[i - 1]), 1) << "element " << i;
+            ASSERT_GE(v[i], best - 1) << "element " << i;
+            best = std::max(best, v[i]);
+        }
+        const std::vector<CurveRiseLevel> before = curveRiseLevels(v, {0, r.from});
+        EXPECT_TRUE(std::none_of(before.begin(), before.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }))
+            << "fall-backs before the range";
     }
 }
 
@@ -754,10 +803,10 @@ private:
             const std::vector<CurveRiseLevel> levels = curveRiseLevels(b.falling ? negated : values, b.range);
             const auto count = static_cast<std::size_t>(std::count_if(
                 levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));
-            if (count != b.count) {
+            if (b.most ? 2 * count <= levels.size() : count != b.count) {
                 fail() << count << " of the " << levels.size() << " steps to a new " << (b.falling ? "lowest" : "highest")
-                       << " value over " << b.range.from
-                       << ".." << b.range.to << " fall back, stated " << b.count;
+                       << " value over " << b.range.from << ".." << b.range.to << " fall back, stated "
+                       << (b.most ? std::string("more than half") : std::to_string(b.count));
             }
             if (b.shortest) {
                 std::set<std::size_t> lengths; // of the stretches from each such step to its last fall below
@@ -784,9 +833,10 @@ private:
                 }
             }
             count += r.ends && direction != 0 ? 2 : 0;
-            if (count != r.count) {
+            if (r.atLeast ? count < r.count : count != r.count) {
                 fail() << "the direction of change reverses " << count << " times over " << r.range.from << ".."
-                       << r.range.to << (r.ends ? " (its ends counted)" : "") << ", stated " << r.count;
+                       << r.range.to << (r.ends ? " (its ends counted)" : "") << ", stated "
+                       << (r.atLeast ? "at least " : "") << r.count;
             }
         }
         for (const CurveOffLevelRuns& o : f_.offLevelRuns) {
@@ -941,11 +991,23 @@ private:
             std::size_t equal = 0;
             std::size_t below = 0;
             std::size_t above = 0;
+            std::size_t twoOff = 0;
+            std::size_t twoOffOutside = 0;
+            std::size_t further = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
                 const long rounded = std::lround(db[i] * 100.0);
                 equal += rounded == at(i) ? 1 : 0;
                 below += at(i) < rounded ? 1 : 0;
                 above += at(i) > rounded ? 1 : 0;
+                const long off = std::labs(at(i) - rounded);
+                twoOff += off == 2 ? 1 : 0;
+                twoOffOutside += off == 2 && (i < r.twoOffRange.from || i > r.twoOffRange.to) ? 1 : 0;
+                further += off > 2 ? 1 : 0;
+            }
+            if (r.twoOff && (twoOff != *r.twoOff || twoOffOutside > 0 || further > 0)) {
+                fail() << twoOff << " elements lie two hundredths off the rounded response of " << r.modelName << " ("
+                       << twoOffOutside << " outside " << r.twoOffRange.from << ".." << r.twoOffRange.to << ", "
+                       << further << " further off), stated " << *r.twoOff << " inside";
             }
             if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the rounded response of " << r.modelName << " at " << r.frequencyScale << " × f equals "

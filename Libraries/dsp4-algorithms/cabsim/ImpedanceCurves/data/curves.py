@@ -224,13 +224,18 @@ class Checker:
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
                 if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
-                        ({"below", "above"} if key == "roundedResponse" else set()) or \
+                        ({"below", "above", "twoOff"} if key == "roundedResponse" else set()) or \
                         not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
                         r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
-                              f"wholeHertz: true" + (", below, above" if key == "roundedResponse" else "") + "]}")
+                              f"wholeHertz: true" + (", below, above, twoOff" if key == "roundedResponse" else "") + "]}")
                 elif not has_model and "model" not in r:
                     self.fail(f"{key}[{i}]: the source is not a model, so the entry must name one")
+                elif key == "roundedResponse" and "twoOff" in r and (
+                        self.range(r["twoOff"], f"{key}[{i}].twoOff", {"count"}) is None or
+                        not isinstance(r["twoOff"].get("count"), int) or isinstance(r["twoOff"]["count"], bool) or
+                        r["twoOff"]["count"] < 0):
+                    self.fail(f"{key}[{i}]: twoOff is a range with a whole count")
                 elif key == "roundedResponse" and ("below" in r or "above" in r):
                     sides = [r.get(k, 0) for k in ("below", "above")]
                     if not all(isinstance(c, int) and c >= 0 for c in sides) or \
@@ -359,15 +364,22 @@ class Checker:
                     1 <= g["min"] <= g["max"]):
                 self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
         for i, b in enumerate(doc.get("fallBacks", [])):
-            if not self.range(b, f"fallBacks[{i}]", {"count", "shortest", "longest", "direction"}):
+            if not self.range(b, f"fallBacks[{i}]", {"count", "most", "shortest", "longest", "direction"}):
                 continue
             if b.get("direction", "rise") not in ("rise", "fall"):
                 self.fail(f"fallBacks[{i}]: direction must be rise or fall")
-            if not (isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
+            if "most" in b:
+                if b["most"] is not True or "count" in b:
+                    self.fail(f"fallBacks[{i}]: most is true, in place of a count")
+                count = 1
+            elif not (isinstance(b.get("count"), int) and not isinstance(b["count"], bool) and b["count"] >= 0):
                 self.fail(f"fallBacks[{i}]: count must be a whole number")
-            elif ("shortest" in b or "longest" in b) and not (
+                continue
+            else:
+                count = b["count"]
+            if ("shortest" in b or "longest" in b) and not (
                     all(isinstance(b.get(k), int) and not isinstance(b.get(k), bool) for k in ("shortest", "longest")) and
-                    2 <= b["shortest"] <= b["longest"] and b["count"] >= 1):
+                    2 <= b["shortest"] <= b["longest"] and count >= 1):
                 self.fail(f"fallBacks[{i}]: shortest and longest go together as whole numbers, "
                           f"2 <= shortest <= longest, with a count of 1 or more")
         for i, b in enumerate(doc.get("longestLevelRun", [])):
@@ -432,10 +444,10 @@ class Checker:
                 self.fail(f"{where}: min and max must be whole numbers, 1 <= min <= max")
         for i, r in enumerate(doc.get("reversals", [])):
 
-            if self.range(r, f"reversals[{i}]", {"count", "ends"}) and not (
+            if self.range(r, f"reversals[{i}]", {"count", "ends", "atLeast"}) and not (
                     isinstance(r.get("count"), int) and not isinstance(r["count"], bool) and r["count"] >= 0 and
-                    isinstance(r.get("ends", False), bool)):
-                self.fail(f"reversals[{i}]: count must be a whole number and ends true or false")
+                    isinstance(r.get("ends", False), bool) and isinstance(r.get("atLeast", False), bool)):
+                self.fail(f"reversals[{i}]: count must be a whole number, ends and atLeast true or false")
         for i, r in enumerate(doc.get("offLevelRuns", [])):
             whole = lambda x: isinstance(x, int) and not isinstance(x, bool) and x >= 0
             if self.range(r, f"offLevelRuns[{i}]", {"lengths", "above", "below", "atLeast"}) and not (

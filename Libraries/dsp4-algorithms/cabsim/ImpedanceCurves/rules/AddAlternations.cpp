@@ -179,8 +179,84 @@ void alternateForRunCount(Work& w, const CurveFacts& facts, const ElementLimits&
         outsideCountedSteps);
 }
 
+// The stated mean absolute differences to a model's response over a range, as sums of
+// |value − response| in hundredths: an alternation that would carry a sum out of its bounds is
+// allowed only where it moves that sum towards them.
+class MeanAbsGuard {
+public:
+    explicit MeanAbsGuard(const Work& w, const CurveFacts& facts) {
+        for (const CurveTolerance& t : facts.tolerance) {
+            if (!t.meanAbs) {
+                continue;
+            }
+            Target target{t.range, impedanceModelCurveResponseDb(t.modelName, t.frequencyScale, t.wholeHertz)};
+            if (target.db.empty()) {
+                continue;
+            }
+            const double count = static_cast<double>(t.range.to - t.range.from + 1);
+            target.lo = t.meanAbs->first * 100.0 * count;
+            target.hi = t.meanAbs->second * 100.0 * count;
+            for (std::size_t i = t.range.from; i <= t.range.to; ++i) {
+                target.sum += off(target, i, w.v[i]);
+            }
+            targets_.push_back(std::move(target));
+        }
+    }
+
+    // Whether element i may move from `was` to `level`; remembers the move for moved().
+    bool allows(std::size_t i, int was, int level) {
+        pending_.assign(targets_.size(), 0.0);
+        for (std::size_t k = 0; k < targets_.size(); ++k) {
+            const Target& t = targets_[k];
+            if (i < t.range.from || i > t.range.to) {
+                continue;
+            }
+            const double change = off(t, i, level) - off(t, i, was);
+            const double sum = t.sum + change;
+            if ((sum > t.hi && change > 0.0) || (sum < t.lo && change < 0.0)) {
+                return false;
+            }
+            pending_[k] = change;
+        }
+        return true;
+    }
+
+    // After the move allows() last passed has been made.
+    void moved() {
+        for (std::size_t k = 0; k < pending_.size(); ++k) {
+            targets_[k].sum += pending_[k];
+        }
+        pending_.clear();
+    }
+
+private:
+    struct Target {
+        ElementRange range;
+        std::vector<double> db;
+        double lo = 0.0;
+        double hi = 0.0;
+        double sum = 0.0;
+    };
+
+    static double off(const Target& t, std::size_t i, int hundredths) {
+        return std::fabs(hundredths - t.db[i] * 100.0);
+    }
+
+    std::vector<Target> targets_;
+    std::vector<double> pending_;
+};
+
+// Whether an alternation, which turns two equal pairs into a rise and a fall of a hundredth, can
+// change what a step count counts: its rises, falls or equal pairs, its steps of 0 or ±0.01, or
+// its steps larger than less than a hundredth.
+bool countsAlternations(const CurveStepCounts& c) {
+    return c.up || c.down || c.equal || (c.stepHundredths && std::abs(*c.stepHundredths) <= 1) ||
+           (c.largerThanHundredths && *c.largerThanHundredths < 1);
+}
+
 // A rounded response stated to agree at fewer elements: alternations at elements that agree with
-// it, each then one hundredth off (a copy keeps the curve it copies).
+// it, each then one hundredth off (a copy keeps the curve it copies), where they keep or move
+// towards every stated mean absolute difference to a model.
 void alternateForRoundedResponses(Work& w, const CurveFacts& facts, const ElementLimits& limits,
                                   const FallBackLevels& fallBacks) {
     if (facts.source == CurveSource::CopyOf) {
@@ -198,9 +274,12 @@ void alternateForRoundedResponses(Work& w, const CurveFacts& facts, const Elemen
             equal += agrees(i) ? 1 : 0;
         }
         // With a stated run count, alternations stop where they would exceed it; with stated step
-        // or reversal counts, which alternations would change, none are placed. The ends of runs
-        // take the rest (shiftRunEndsForTheResponse).
-        if (!facts.stepCounts.empty() || !facts.reversals.empty()) {
+        // or reversal counts that alternations would change, none are placed (each adds two
+        // reversals or none, so a least count of them keeps). The ends of runs take the rest
+        // (shiftRunEndsForTheResponse).
+        if (std::any_of(facts.stepCounts.begin(), facts.stepCounts.end(), countsAlternations) ||
+            std::any_of(facts.reversals.begin(), facts.reversals.end(),
+                        [](const CurveReversals& r) { return !r.atLeast; })) {
             continue;
         }
         std::size_t runs = runsIn(w, kWholeCurve);
@@ -208,6 +287,7 @@ void alternateForRoundedResponses(Work& w, const CurveFacts& facts, const Elemen
         // take the rest.
         std::size_t flips = singleFlipCount(w.v, 1, kImpedanceCurveLength - 2);
         std::size_t pendingFlips = 0;
+        MeanAbsGuard meanAbs(w, facts);
         alternate(
             w, facts, limits, kWholeCurve,
             [&] {
@@ -218,9 +298,10 @@ void alternateForRoundedResponses(Work& w, const CurveFacts& facts, const Elemen
                 --equal;
                 runs += 2;
                 flips += pendingFlips;
+                meanAbs.moved();
             },
             [&](std::size_t i, int level) {
-                if (!agrees(i) || !fallBacks.allow(w, i, level)) {
+                if (!agrees(i) || !fallBacks.allow(w, i, level) || !meanAbs.allows(i, w.v[i], level)) {
                     return false;
                 }
                 if (facts.singleFlips) {

@@ -44,36 +44,77 @@ bool keepsWith(Work& w, const CurveFacts& facts, const FallBackLevels& fallBacks
     return keepsWith(w, facts, fallBacks, j, level, [] { return true; });
 }
 
-// Stated fall-backs over a rise: a level's second element a hundredth lower, level by level from
-// the start, until as many levels fall back as stated (those that are checked only, over a fall,
-// stay).
+// Stated fall-backs: a level's second element one hundredth back towards the level before it
+// (lower over a rise, higher over a fall). A count takes the levels from the start until as many
+// fall back as stated; `most` takes levels evenly spread over the range until more than half do.
 void addFallBacks(Work& w, const CurveFacts& facts, const ElementLimits& limits, const FallBackLevels& fallBacks) {
     for (const CurveFallBacks& b : facts.fallBacks) {
-        if (b.falling) {
-            continue; // checked only
+        const int side = b.falling ? -1 : 1; // the course's direction: a fall is a rise of the negated values
+        std::vector<int> course = w.v;
+        for (int& h : course) {
+            h *= side;
         }
-        const std::vector<CurveRiseLevel> levels = curveRiseLevels(w.v, b.range);
+        const std::vector<CurveRiseLevel> levels = curveRiseLevels(course, b.range);
         auto count = static_cast<std::size_t>(
             std::count_if(levels.begin(), levels.end(), [](const CurveRiseLevel& l) { return l.fallBacks > 0; }));
-        for (const CurveRiseLevel& l : levels) {
+        const std::size_t target = b.most ? levels.size() / 2 + 1 : b.count;
+        const auto fallBack = [&](const CurveRiseLevel& l) {
             const std::size_t j = l.first + 1;
-            const int level = l.hundredths - 1;
-            if (count >= b.count) {
-                break;
-            }
-            if (l.fallBacks > 0 || j + 1 > l.last || w.v[j] != l.hundredths || w.v[j + 1] != l.hundredths ||
-                w.fixed[j] || !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) ||
-                !keepsCourse(w, facts, j, level) || !keepsWith(w, facts, fallBacks, j, level)) {
-                continue;
+            const int value = side * l.hundredths;
+            const int level = value - side;
+            if (l.fallBacks > 0 || j + 1 > l.last || w.v[j] != value || w.v[j + 1] != value || w.fixed[j] ||
+                !mayFlicker(facts, j) || !mayTake(facts, limits, j, level) || !keepsCourse(w, facts, j, level) ||
+                !keepsWith(w, facts, fallBacks, j, level)) {
+                return false;
             }
             w.v[j] = level;
-            ++count;
+            return true;
+        };
+        if (b.most) {
+            std::vector<std::size_t> plain; // the levels that do not fall back yet
+            for (std::size_t k = 0; k < levels.size(); ++k) {
+                if (levels[k].fallBacks == 0) {
+                    plain.push_back(k);
+                }
+            }
+            if (count < target) {
+                placeSpread(plain, count, target, [&](std::size_t k) { return fallBack(levels[k]); });
+            }
+            continue;
+        }
+        for (const CurveRiseLevel& l : levels) {
+            if (count >= target) {
+                break;
+            }
+            count += fallBack(l) ? 1 : 0;
         }
     }
 }
 
+// Whether the fall-back that element j now starts (a fall of a hundredth right after it, back to
+// its level later) is no longer than the longest that a stated range of fall-back lengths over j
+// allows: an alternation that reaches the next level early leaves the rest of its run below it.
+bool keepsFallBackLengths(const Work& w, const CurveFacts& facts, std::size_t j) {
+    if (j + 1 >= kImpedanceCurveLength || w.v[j + 1] != w.v[j] - 1) {
+        return true;
+    }
+    std::size_t end = j + 1;
+    while (end < kImpedanceCurveLength && w.v[end] == w.v[j + 1]) {
+        ++end;
+    }
+    if (end == kImpedanceCurveLength || w.v[end] != w.v[j]) {
+        return true;
+    }
+    return std::none_of(facts.fallBackLengths.begin(), facts.fallBackLengths.end(),
+                        [&](const CurveFallBackLengths& b) {
+                            return b.maxLength && j + 1 >= b.range.from && j + 1 <= b.range.to &&
+                                   end - (j + 1) > *b.maxLength;
+                        });
+}
+
 // Stated counts of steps down by a hundredth, by spread alternations; a range whose steps up by a
-// hundredth are counted too is the up count's.
+// hundredth are counted too is the up count's. No alternation starts a fall-back longer than a
+// stated range of fall-back lengths allows.
 void addStepsDown(Work& w, const CurveFacts& facts, const ElementLimits& limits, const FallBackLevels& fallBacks) {
     for (const CurveStepCounts& down : facts.stepCounts) {
         if (!down.stepHundredths || *down.stepHundredths != -1 ||
@@ -89,7 +130,10 @@ void addStepsDown(Work& w, const CurveFacts& facts, const ElementLimits& limits,
         }
         spreadAlternations(
             w, facts, limits, down.range, [&] { return down.count > downs ? down.count - downs : 0; },
-            [&](bool) { ++downs; }, [&](std::size_t j, int level) { return keepsWith(w, facts, fallBacks, j, level); });
+            [&](bool) { ++downs; },
+            [&](std::size_t j, int level) {
+                return keepsWith(w, facts, fallBacks, j, level, [&] { return keepsFallBackLengths(w, facts, j); });
+            });
     }
 }
 
@@ -119,7 +163,13 @@ void addReversals(Work& w, const CurveFacts& facts, const ElementLimits& limits,
         const ElementRange range = r->range;
         std::size_t count = curveReversals(w.v, range) + (r->ends && changesIn(w, range) ? 2 : 0);
         spreadAlternations(
-            w, facts, limits, range, [&] { return r->count >= count + 2 ? (r->count - count) / 2 : 0; },
+            w, facts, limits, range,
+            [&] {
+                // Two reversals an alternation: an exact count takes no more than it states, a
+                // least one as many as reach it.
+                const std::size_t lacking = r->count > count ? r->count - count : 0;
+                return r->atLeast ? (lacking + 1) / 2 : lacking / 2;
+            },
             [&](bool) { count += 2; },
             [&](std::size_t j, int level) {
                 if (inStepCountRange(facts, j) || std::any_of(met.begin(), met.end(), [j](const ElementRange& m) {

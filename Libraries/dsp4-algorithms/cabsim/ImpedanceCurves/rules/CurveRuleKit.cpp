@@ -259,8 +259,8 @@ bool straddlesStepCount(const CurveFacts& facts, std::size_t k) {
 
 FallBackLevels::FallBackLevels(const Work& w, const CurveFacts& facts, const ElementLimits& limits) {
     for (const CurveFallBacks& b : facts.fallBacks) {
-        if (b.falling) {
-            continue; // checked only
+        if (b.falling || b.most) {
+            continue; // a count over a rise only: more fall-backs never break a `most`
         }
         std::set<int> allowed;
         std::vector<int> others;

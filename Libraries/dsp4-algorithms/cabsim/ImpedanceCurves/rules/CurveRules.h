@@ -72,13 +72,15 @@ void addAlternations(Work& w, const CurveFacts& facts, const ElementLimits& limi
 // short, single elements step to a neighbouring run's level and back (spread over the range by
 // spreadAlternations, where they may move as in breakLongRuns, every course and longest run holds
 // and the number of runs of a stated least length stays), in this order:
-// - a fall-back count over a rise: the levels chosen to fall back (FallBackLevels) that do not yet
-//   take, each, the level below at their second element;
+// - a fall-back count: the levels chosen to fall back (FallBackLevels) that do not yet take, each,
+//   the level below at their second element (above, over a fall); for `most`, levels evenly spread
+//   over the range until more than half fall back;
 // - a count of steps back of a hundredth over a range (a `stepCounts` entry of step -0.01 with no
 //   +0.01 twin over the same range, which addAlternations meets with it): alternations there, at
 //   the chosen levels;
-// - a count of reversals of the direction of change: alternations that add two each, narrower
-//   ranges first, each outside the reversal ranges met before and the ranges of stated step counts.
+// - a count of reversals of the direction of change (exact or a least one): alternations that add
+//   two each, narrower ranges first, each outside the reversal ranges met before and the ranges of
+//   stated step counts.
 void addStatedFlicker(Work& w, const CurveFacts& facts, const ElementLimits& limits);
 
 // AddOffLevelRuns.cpp
@@ -184,5 +186,16 @@ void steerSums(Work& w, const CurveFacts& facts, const ElementLimits& limits);
 // stated level count or step count changes, and no stated rounded response changes its agreement
 // there; passes go on while they move any.
 void steerLevelCounts(Work& w, const CurveFacts& facts, const ElementLimits& limits);
+
+// SteerTwoOff.cpp
+// A rounded response stated with a number of elements two hundredths off it, all inside a range,
+// that the curve falls short of: elements of the range one hundredth off it move one hundredth
+// further the same way (so the agreement stays), and elements on it two hundredths (the side
+// the response leans to first) while the agreement stays within its stated count, evenly spread
+// over the range, where the element
+// is free, within its limits and bounds, every course, step limit and longest run holds and, with
+// a stated distinct count, the number of distinct values stays.
+void steerTwoOff(Work& w, const CurveFacts& facts, const ElementLimits& limits,
+                 const std::vector<CurveStepLimit>& stepLimits);
 
 } // namespace impedance::curve_rules
