@@ -98,7 +98,8 @@ TEST(Exception, IsARuntimeErrorAndCopyable) {
         ASSERT_NE(ours, nullptr);
         const vlx::Exception copy = *ours;
         EXPECT_STREQ(copy.what(), e.what());
-        EXPECT_TRUE(readsAsFrom(e.what(), "Libraries/dsp4-utility/tests/LoggingAndExceptionTest", "invalid map<K, T> key"));
+        EXPECT_TRUE(
+            readsAsFrom(e.what(), "Libraries/dsp4-utility/tests/LoggingAndExceptionTest", "invalid map<K, T> key"));
         return;
     }
     FAIL() << "VLX_THROW did not throw";
