@@ -17,8 +17,8 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kSearchTag = "CddAcdTranslatorSearch";
-// The user-IR records' preparation belongs to the translator's operations, and its record names the
-// translator's file.
+// Loading the user-IR records belongs with the translator's operations: its record names the
+// translator's file, where the catalogue's own records name this one.
 constexpr const char* kTranslatorSource = "app/bv-stomp-sdk/lib/dsp4-core/CddAcdTranslator/CddAcdTranslator";
 
 // Strict: no comments, nothing after the value. A null entry reads as an empty text and fails.
