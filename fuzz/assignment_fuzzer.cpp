@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
+#include "bv-stomp-shared-cpp/source/ExpPedalAssignments/ExpPedalAssignments.h"
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchFunctions.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"

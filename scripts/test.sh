@@ -2,9 +2,10 @@
 # Sets up a fresh Debian 12 machine, then builds and runs every test: once in the default
 # (RelWithDebInfo) configuration (its symbolic derivation checks beside its build) and once under
 # AddressSanitizer + UndefinedBehaviorSanitizer; then the tests of the libraries that run threads
-# (the link, the SDK, the simulated device and the application) under ThreadSanitizer. The tsan
-# presets build and run only those. Last, the libFuzzer targets are built with clang (fuzz
-# preset), so that they keep compiling; they are not run here (scripts/fuzz.sh runs one).
+# (six test executables: the link, the reverb engine, the reverb category, the SDK, the simulated
+# device and the application) under ThreadSanitizer. The tsan presets build and run only those.
+# Last, the libFuzzer targets are built with clang (fuzz preset), so that they keep compiling; they
+# are not run here (scripts/fuzz.sh runs one).
 #   scripts/test.sh            all four configurations
 #   scripts/test.sh default    one of them (default, asan, tsan or fuzz)
 set -euo pipefail

@@ -62,9 +62,9 @@ public:
     void setBankParameter(int updateInterval);
     void setNoDelay(bool flag) { noDelay_ = flag; }
     // int(15·x) bands removed from the top of the sum; the reduction is kept within the bank.
-    void setChordReduction(float x) { chordReduction_ = static_cast<int>(15.0f * x); }
-    void setDualReduction(float x) { dualReduction_ = static_cast<int>(15.0f * x); }
-    void setGatedReduction(float x) { gatedReduction_ = static_cast<int>(15.0f * x); }
+    void setChordReduction(float x) { chordReduction_ = reductionBands(x); }
+    void setDualReduction(float x) { dualReduction_ = reductionBands(x); }
+    void setGatedReduction(float x) { gatedReduction_ = reductionBands(x); }
 
     // Deep freeze and freeze (the tuned bands of bank D).
     void setHoldEnabled(bool flag);
@@ -289,6 +289,15 @@ private:
     void detectOnset(float x);
     // The end index of a sum over the selected count less a reduction, within [0, count].
     static int sumEnd(int count, int reduction);
+    // int(15·x), held to [0, kMaxBands] before the conversion (a setting far out of range would
+    // overflow it, and NaN has no whole part): removing no band or every band is what sumEnd makes
+    // of anything beyond either end, so the sums are those of int(15·x) itself.
+    static int reductionBands(float x) {
+        const float bands = 15.0f * x;
+        return bands > 0.0f
+                   ? static_cast<int>(bands < static_cast<float>(kMaxBands) ? bands : static_cast<float>(kMaxBands))
+                   : 0;
+    }
     std::vector<PitchBand>& selectedBank() { return type_ == 0 ? bankA_ : (type_ == 1 ? bankB_ : bankC_); }
 
     int blockSize_;

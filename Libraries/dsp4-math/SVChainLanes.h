@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp4-math/SVCore.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/SkewedLanes.h"
 
 // K state-variable filters in series over a span, in place: the result is that of running filter
@@ -18,22 +19,19 @@
 namespace svchain {
 
 #if defined(__SSE2__)
-// The filters' coefficients and states, four filters a vector, and their sample step
-// (SVCore::process's arithmetic in its order, lane by lane).
+// The filters' coefficients and states, four filters a vector, and their sample step: svStep, the
+// step SVStep takes on a float, in each lane.
 template <int K> struct Lanes {
     static constexpr int kVectors = (K + 3) / 4;
     __m128 a1[kVectors], a2[kVectors], a3[kVectors], m0[kVectors], m1[kVectors], m2[kVectors];
     __m128 ic1[kVectors], ic2[kVectors];
 
-    __m128 step(int v, __m128 x) {
-        const __m128 two = _mm_set1_ps(2.0f);
-        const __m128 u = _mm_sub_ps(x, ic2[v]);
-        const __m128 band = _mm_add_ps(_mm_mul_ps(a1[v], ic1[v]), _mm_mul_ps(a2[v], u));
-        const __m128 low = _mm_add_ps(_mm_add_ps(ic2[v], _mm_mul_ps(a2[v], ic1[v])), _mm_mul_ps(a3[v], u));
-        ic1[v] = _mm_sub_ps(_mm_mul_ps(two, band), ic1[v]);
-        ic2[v] = _mm_sub_ps(_mm_mul_ps(two, low), ic2[v]);
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(m0[v], x), _mm_mul_ps(m1[v], band)), _mm_mul_ps(m2[v], low));
-    }
+    // Vector v's coefficients under the names svStep reads.
+    struct Form {
+        __m128 a1, a2, a3, m0, m1, m2;
+    };
+
+    __m128 step(int v, __m128 x) { return svStep(x, Form{a1[v], a2[v], a3[v], m0[v], m1[v], m2[v]}, ic1[v], ic2[v]); }
     __m128 stepWhere(int v, __m128 x, __m128 live) {
         return skewed_lanes::stepWhere<skewed_lanes::FloatQuad>(live, ic1[v], ic2[v], [&] { return step(v, x); });
     }
@@ -88,13 +86,7 @@ template <int K, typename Emit> void runThen(SVCore::LaneForm (&forms)[K], float
     for (int j = 0; j < K; ++j) {
         SVCore::LaneForm& f = forms[j];
         for (int i = 0; i < samples; ++i) {
-            const float x = span[i];
-            const float u = x - f.ic2eq;
-            const float band = f.a1 * f.ic1eq + f.a2 * u;
-            const float low = f.ic2eq + f.a2 * f.ic1eq + f.a3 * u;
-            f.ic1eq = 2.0f * band - f.ic1eq;
-            f.ic2eq = 2.0f * low - f.ic2eq;
-            span[i] = f.m0 * x + f.m1 * band + f.m2 * low;
+            span[i] = svStep(span[i], f, f.ic1eq, f.ic2eq);
         }
     }
     for (int i = 0; i < samples; ++i) {

@@ -6,14 +6,24 @@
 // One step of a state-variable filter, SVCore::process's arithmetic in its order: T a float for one
 // filter, or a vector of filters one a lane (each lane the float's arithmetic, so a lane form and
 // its plain form cannot drift apart). form holds a1, a2, a3, m0, m1 and m2 (floats, or T's);
-// ic1 and ic2 move on to the step's states, and the output is returned.
-template <typename T, typename Form> DSP4_ALWAYS_INLINE inline T svStep(const T& x, const Form& form, T& ic1, T& ic2) {
+// ic1 and ic2 move on to the step's states, and the output is written to y (which may be x).
+template <typename T, typename Form>
+DSP4_ALWAYS_INLINE inline void svStep(const T& x, const Form& form, T& ic1, T& ic2, T& y) {
     const T u = x - ic2;
     const T band = form.a1 * ic1 + form.a2 * u;
     const T low = ic2 + form.a2 * ic1 + form.a3 * u;
     ic1 = 2.0f * band - ic1;
     ic2 = 2.0f * low - ic2;
-    return form.m0 * x + form.m1 * band + form.m2 * low;
+    y = form.m0 * x + form.m1 * band + form.m2 * low;
+}
+
+// The same step with its output returned, for floats and vectors of the baseline's width (a wider
+// vector returned by value would change the ABI between the built forms of a caller: such a
+// caller takes the form above).
+template <typename T, typename Form> DSP4_ALWAYS_INLINE inline T svStep(const T& x, const Form& form, T& ic1, T& ic2) {
+    T y;
+    svStep(x, form, ic1, ic2, y);
+    return y;
 }
 
 // A state-variable filter one sample at a time on local copies of its coefficients and states, for

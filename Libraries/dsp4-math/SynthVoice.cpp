@@ -8,6 +8,7 @@
 
 #include "dsp4-math/AnalyticTracking.h"
 #include "dsp4-math/BandAnalysisLanes.h"
+#include "dsp4-math/SVStep.h"
 #include "dsp4-math/SynthWavetables.h"
 
 namespace {
@@ -164,8 +165,8 @@ using bandlanes::Lanes;
 using lanes::addLanes;
 using StepMask = std::int32_t __attribute__((vector_size(32)));
 
-// Lane v of each variable is voice v's; the arithmetic is SVCore::process's, operation for
-// operation, so every lane rounds as the scalar filter does.
+// Lane v of each variable is voice v's, stepped by svStep (SVCore::process's arithmetic, operation
+// for operation), so every lane rounds as the scalar filter does.
 struct FilterLanes {
     Lanes a1, a2, a3, m0, m1, m2, ic1eq, ic2eq;
 
@@ -188,14 +189,7 @@ struct FilterLanes {
         }
     }
     // In place: a vector passed or returned by value would change the ABI between the built forms.
-    void process(Lanes& x) {
-        const Lanes u = x - ic2eq;
-        const Lanes band = a1 * ic1eq + a2 * u;
-        const Lanes low = ic2eq + a2 * ic1eq + a3 * u;
-        ic1eq = 2.0f * band - ic1eq;
-        ic2eq = 2.0f * low - ic2eq;
-        x = m0 * x + m1 * band + m2 * low;
-    }
+    void process(Lanes& x) { svStep(x, *this, ic1eq, ic2eq, x); }
 };
 
 // How many voices, from the first, the group of the lanes starting there holds.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 
 // Second-order sections in series in direct form II (w = x - a1 w1 - a2 w2, then the section's
 // output from w, w1 and w2), a pass of up to 8·kVectors of them side by side in eight-lane vectors:
@@ -199,6 +200,9 @@ template <typename Output> struct PassOf {
 // AllpassOutput).
 template <int kVectors, bool kFull, int kCascades, typename Output>
 inline __attribute__((always_inline)) void passesBody(const PassOf<Output> (&passes)[kCascades], int lanes, int n) {
+    // A full pass takes its last lane from kVectors alone: a caller with fewer sections would read
+    // the output of a lane that holds none.
+    assert(!kFull || lanes == kLanes * kVectors);
     PassLanes<kVectors> sections[kCascades];
     for (int c = 0; c < kCascades; ++c) {
         sections[c].load(passes[c].a1, passes[c].a2, passes[c].output, passes[c].w1, passes[c].w2, lanes);

@@ -1,7 +1,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BitPattern.h"
 #include "FilterResponse.h"
 #include "dsp4-math/AmpShelf.h"
 #include "dsp4-math/BiQuadSeries.h"
@@ -509,13 +509,6 @@ TEST(BiQuadProcess, ResetClearsTheStateButKeepsTheDesign) {
 // sections of different responses from states already under way, over block lengths from empty to
 // shorter than the lane skew, a vector's worth and odd ones, block after block.
 TEST(BiQuadSeries, EqualsTheSectionsInTurnBitForBit) {
-    const auto bitsOf = [](const std::vector<float>& v) {
-        std::vector<std::uint32_t> bits(v.size());
-        if (!v.empty()) { // an empty vector's data() may be null, which memcpy must not get
-            std::memcpy(bits.data(), v.data(), v.size() * sizeof(float));
-        }
-        return bits;
-    };
     struct Chain {
         BqLowShelf lowShelf{3.0f, 120.0f, 0.7f, 44100.0f};
         BqPeak peak{-4.0f, 900.0f, 1.2f, 44100.0f};

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -20,6 +19,7 @@
 
 #include "dsp4-math/ComplexFilterBank.h"
 
+#include "BitPattern.h"
 #include "GoldenOutput.h"
 
 namespace {
@@ -283,12 +283,8 @@ TEST(ComplexFilterBankHash, BlockFormsMatchOneSampleCalls) {
             }
             ASSERT_EQ(expected.size(), got.size());
             for (std::size_t i = 0; i < expected.size(); ++i) {
-                std::uint32_t a;
-                std::uint32_t b;
-                std::memcpy(&a, &expected[i], sizeof a);
-                std::memcpy(&b, &got[i], sizeof b);
-                ASSERT_EQ(a, b) << "sum " << op << ", bank type " << type << ", output " << i << ": " << expected[i]
-                                << " vs " << got[i];
+                ASSERT_EQ(bitsOf(expected[i]), bitsOf(got[i])) << "sum " << op << ", bank type " << type << ", output "
+                                                               << i << ": " << expected[i] << " vs " << got[i];
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BitPattern.h"
+#include "FloatModes.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/kernels/CurveNetworkChain.h"
 
@@ -91,27 +92,29 @@ struct Chain {
 // another on the same state, loud enough to reach both end rows of the curves; the curves' scale 1
 // (where the one pass drops its products by the scale) and not.
 TEST(CurveNetworkChain, TheOnePassGivesTheStagesInTurnBitForBit) {
-    for (const double scale : {1.0, 0.93}) {
-        Chain fast(scale);
-        Chain plain(scale);
-        int at = 0;
-        for (const int n : {0, 4, 8, 12, 3, 16, 20, 256, 24, 7, 64, 512, 2, 40}) {
-            std::vector<float> span(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                const float t = static_cast<float>(at + i);
-                span[static_cast<std::size_t>(i)] =
-                    1.2f * std::sin(0.013f * t) + 0.5f * std::sin(0.41f * t) + ((at + i) % 37 == 0 ? 3.0f : 0.0f);
-            }
-            at += n;
-            std::vector<float> expected = span;
-            plain.run(expected.data(), n, true);
-            fast.run(span.data(), n, false);
-            for (int i = 0; i < n; ++i) {
-                ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
-                    << "scale " << scale << ", span of " << n << ", sample " << i;
+    inEachFloatMode([&] {
+        for (const double scale : {1.0, 0.93}) {
+            Chain fast(scale);
+            Chain plain(scale);
+            int at = 0;
+            for (const int n : {0, 4, 8, 12, 3, 16, 20, 256, 24, 7, 64, 512, 2, 40}) {
+                std::vector<float> span(static_cast<std::size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    const float t = static_cast<float>(at + i);
+                    span[static_cast<std::size_t>(i)] =
+                        1.2f * std::sin(0.013f * t) + 0.5f * std::sin(0.41f * t) + ((at + i) % 37 == 0 ? 3.0f : 0.0f);
+                }
+                at += n;
+                std::vector<float> expected = span;
+                plain.run(expected.data(), n, true);
+                fast.run(span.data(), n, false);
+                for (int i = 0; i < n; ++i) {
+                    ASSERT_EQ(bitsOf(span[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                        << "scale " << scale << ", span of " << n << ", sample " << i;
+                }
             }
         }
-    }
+    });
 }
 
 } // namespace

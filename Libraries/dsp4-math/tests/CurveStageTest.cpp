@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -101,11 +100,8 @@ TEST(CubicSpline, BlockFormEqualsCalcBitForBit) {
             }
             for (std::size_t i = 0; i < in.size(); ++i) {
                 const float expected = spline.calc(nanAsZero && std::isnan(in[i]) ? 0.0f : in[i]);
-                std::uint32_t a = 0;
-                std::uint32_t b = 0;
-                std::memcpy(&a, &expected, sizeof a);
-                std::memcpy(&b, &block[i], sizeof b);
-                EXPECT_EQ(a, b) << "x " << in[i] << (wide ? " wide" : "") << (nanAsZero ? " NaN as 0" : "");
+                EXPECT_EQ(bitsOf(expected), bitsOf(block[i]))
+                    << "x " << in[i] << (wide ? " wide" : "") << (nanAsZero ? " NaN as 0" : "");
             }
         }
     }
@@ -430,14 +426,6 @@ std::vector<float> probeInputs(const float* breakpoints, int breakpointCount, fl
 
 float nanAsZero(float x) {
     return x == x ? x : 0.0f;
-}
-
-using ::bitsOf;
-
-std::vector<std::uint32_t> bitsOf(const std::vector<float>& v) {
-    std::vector<std::uint32_t> bits(v.size());
-    std::transform(v.begin(), v.end(), bits.begin(), [](float x) { return bitsOf(x); });
-    return bits;
 }
 
 } // namespace

@@ -5,19 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "BitPattern.h"
 #include "dsp4-math/DenormalFlushScope.h"
 
 namespace {
 
+// Results are compared as bit patterns (bitsOf): inside a scope a comparison would itself read a
+// denormal as zero.
 template <typename T> using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-
-// Results are compared as bit patterns: inside a scope a comparison would itself read a denormal
-// as zero.
-template <typename T> Bits<T> bitsOf(T value) {
-    Bits<T> bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 // The operands are volatile and not const, so the compiler cannot fold the operations at build
 // time, where the thread's mode does not apply.
@@ -27,7 +22,7 @@ template <typename T> struct Probe {
     volatile T large = T(1048576); // 2^20
 
     // Flush to zero: two normal operands whose product falls in the denormal range.
-    Bits<T> denormalResult() { return bitsOf<T>(tinyNormal * half); }
+    Bits<T> denormalResult() { return bitsOf(tinyNormal * half); }
     // Denormals are zero: a denormal operand (made here, by the same product) whose product with
     // 2^20 is a normal number.
     Bits<T> fromDenormalOperand(Bits<T> denormal) {
@@ -35,7 +30,7 @@ template <typename T> struct Probe {
         T value;
         std::memcpy(&value, &denormal, sizeof value);
         operand = value;
-        return bitsOf<T>(operand * large);
+        return bitsOf(operand * large);
     }
 };
 
@@ -48,14 +43,14 @@ template <typename T> struct Results {
 
 template <typename T> Results<T> probeNow() {
     Probe<T> probe;
-    const Bits<T> denormal = bitsOf<T>(std::numeric_limits<T>::min() / 2); // folded at build time
-    return {probe.denormalResult(), probe.fromDenormalOperand(denormal), bitsOf<T>(probe.tinyNormal * probe.large)};
+    const Bits<T> denormal = bitsOf(std::numeric_limits<T>::min() / 2); // folded at build time
+    return {probe.denormalResult(), probe.fromDenormalOperand(denormal), bitsOf(probe.tinyNormal * probe.large)};
 }
 
 template <typename T> void expectPlainMode(const Results<T>& got, const char* where) {
-    EXPECT_EQ(got.denormalResult, bitsOf<T>(std::numeric_limits<T>::min() / 2)) << where;
-    EXPECT_EQ(got.fromDenormalOperand, bitsOf<T>(std::numeric_limits<T>::min() * T(524288))) << where;
-    EXPECT_EQ(got.normalProduct, bitsOf<T>(std::numeric_limits<T>::min() * T(1048576))) << where;
+    EXPECT_EQ(got.denormalResult, bitsOf(std::numeric_limits<T>::min() / 2)) << where;
+    EXPECT_EQ(got.fromDenormalOperand, bitsOf(std::numeric_limits<T>::min() * T(524288))) << where;
+    EXPECT_EQ(got.normalProduct, bitsOf(std::numeric_limits<T>::min() * T(1048576))) << where;
 }
 
 template <typename T> void expectFlushMode(const Results<T>& got, const char* where) {
@@ -63,9 +58,9 @@ template <typename T> void expectFlushMode(const Results<T>& got, const char* wh
         expectPlainMode<T>(got, where); // nothing to flush with on this platform
         return;
     }
-    EXPECT_EQ(got.denormalResult, bitsOf<T>(T(0))) << where;
-    EXPECT_EQ(got.fromDenormalOperand, bitsOf<T>(T(0))) << where;
-    EXPECT_EQ(got.normalProduct, bitsOf<T>(std::numeric_limits<T>::min() * T(1048576))) << where;
+    EXPECT_EQ(got.denormalResult, bitsOf(T(0))) << where;
+    EXPECT_EQ(got.fromDenormalOperand, bitsOf(T(0))) << where;
+    EXPECT_EQ(got.normalProduct, bitsOf(std::numeric_limits<T>::min() * T(1048576))) << where;
 }
 
 template <typename T> void checkScopes() {

@@ -6,9 +6,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
+
+#include "BitPattern.h"
 
 namespace goldentest {
 
@@ -16,8 +17,7 @@ namespace goldentest {
 struct Hash {
     std::uint64_t value = 1469598103934665603ull;
     void add(float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
+        const std::uint32_t bits = bitsOf(v);
         for (int i = 0; i < 4; ++i) {
             value = (value ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211ull;
         }

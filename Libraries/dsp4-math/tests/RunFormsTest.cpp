@@ -3,12 +3,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <vector>
 
+#include "BitPattern.h"
 #include "dsp4-math/CombFilterBank.h"
 #include "dsp4-math/DiffusionDelay.h"
 #include "dsp4-math/FractionalDelay.h"
@@ -18,12 +18,6 @@
 #include "dsp4-math/RandomUniform.h"
 
 namespace {
-
-std::uint32_t bits(float v) {
-    std::uint32_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
 
 std::vector<float> noise(int count, std::uint32_t seed) {
     RandomUniform random(-1.0f, 1.0f, seed, 362436069u, 521288629u);
@@ -77,7 +71,7 @@ TEST(LinearTapRun, ARunReadsWhatTheReadsBetweenTheWritesRead) {
         linear_tap_run::read(run, c.delay, run.getWriteIndex(), out.data(), c.count);
         const std::vector<float> written = noise(c.count, 9u);
         for (int k = 0; k < c.count; ++k) {
-            ASSERT_EQ(bits(out[static_cast<std::size_t>(k)]), bits(plain.read(c.delay)))
+            ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(k)]), bitsOf(plain.read(c.delay)))
                 << "ring " << c.maxDelay << ", delay " << c.delay << ", read " << k;
             plain.write(written[static_cast<std::size_t>(k)]);
         }
@@ -93,9 +87,9 @@ TEST(LinearTapRun, ARunOfOneReadIsTheLinesReadForAnyDelay) {
     for (float d : delays) {
         float out = 0.0f;
         linear_tap_run::read(line, d, line.getWriteIndex(), &out, 1);
-        EXPECT_EQ(bits(out), bits(copy.read(d))) << d;
+        EXPECT_EQ(bitsOf(out), bitsOf(copy.read(d))) << d;
         linear_tap_run::readEach(line, &d, line.getWriteIndex(), &out, 1);
-        EXPECT_EQ(bits(out), bits(copy.read(d))) << d;
+        EXPECT_EQ(bitsOf(out), bitsOf(copy.read(d))) << d;
     }
     // Reads that the writes would reach are refused, so are unclamped ones past the ring's turn.
     const float near[] = {10.0f, 30.0f, nan};
@@ -120,7 +114,7 @@ TEST(LinearTapRun, ReadsAtDelaysThatMoveEveryReadMatchTheReadsBetweenTheWrites) 
     linear_tap_run::readEach(run, delays.data(), run.getWriteIndex(), out.data(), count);
     const std::vector<float> written = noise(count, 5u);
     for (int k = 0; k < count; ++k) {
-        ASSERT_EQ(bits(out[static_cast<std::size_t>(k)]), bits(plain.read(delays[static_cast<std::size_t>(k)])))
+        ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(k)]), bitsOf(plain.read(delays[static_cast<std::size_t>(k)])))
             << "read " << k;
         plain.write(written[static_cast<std::size_t>(k)]);
     }
@@ -147,7 +141,7 @@ TEST(LinearTapRun, ProcessIsTheLinesWritesAndReadsInTurn) {
             }
             for (int k = 0; k < count; ++k) {
                 const std::size_t n = done + static_cast<std::size_t>(k);
-                ASSERT_EQ(bits(out[n]), bits(plain.process(input[n], d))) << "delay " << d << ", sample " << n;
+                ASSERT_EQ(bitsOf(out[n]), bitsOf(plain.process(input[n], d))) << "delay " << d << ", sample " << n;
             }
             done += static_cast<std::size_t>(count);
         }
@@ -203,7 +197,7 @@ TEST(LinearTapRun, ProcessEachIsTheLinesWritesAndReadsInTurn) {
             }
             for (int k = 0; k < count; ++k) {
                 const std::size_t n = done + static_cast<std::size_t>(k);
-                ASSERT_EQ(bits(out[n]), bits(plain.process(input[n], delays[static_cast<std::size_t>(k)])))
+                ASSERT_EQ(bitsOf(out[n]), bitsOf(plain.process(input[n], delays[static_cast<std::size_t>(k)])))
                     << "profile " << p << ", sample " << n;
             }
             done += static_cast<std::size_t>(count);
@@ -227,7 +221,7 @@ TEST(LfoAbsSine, ARunIsTheSamplesInTurn) {
             done += length;
         }
         for (int n = 0; n < done; ++n) {
-            ASSERT_EQ(bits(out[static_cast<std::size_t>(n)]), bits(plain.process())) << c.hz << " Hz, sample " << n;
+            ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(n)]), bitsOf(plain.process())) << c.hz << " Hz, sample " << n;
         }
     }
 }
@@ -271,8 +265,8 @@ TEST(ModulatedDelay, RunsAreTheSamplesInTurnWhetherOrNotTheirReadsLieBehindTheir
             runVoice.processRun(input.data() + done, voiceOut.data() + done, length);
             for (int k = 0; k < length; ++k) {
                 const std::size_t n = done + static_cast<std::size_t>(k);
-                ASSERT_EQ(bits(out[n]), bits(plain.process(input[n]))) << "delay " << c.delay << ", sample " << n;
-                ASSERT_EQ(bits(voiceOut[n]), bits(plainVoice.process(input[n])))
+                ASSERT_EQ(bitsOf(out[n]), bitsOf(plain.process(input[n]))) << "delay " << c.delay << ", sample " << n;
+                ASSERT_EQ(bitsOf(voiceOut[n]), bitsOf(plainVoice.process(input[n])))
                     << "voice, delay " << c.delay << ", sample " << n;
             }
             done += static_cast<std::size_t>(length);
@@ -294,7 +288,7 @@ TEST(DiffusionDelay, RunsAreTheSamplesInTurn) {
             run.processRun(out.data() + done, out.data() + done, count);
             for (int k = 0; k < count; ++k) {
                 const std::size_t n = done + static_cast<std::size_t>(k);
-                ASSERT_EQ(bits(out[n]), bits(plain.process(input[n]))) << "line " << length << ", sample " << n;
+                ASSERT_EQ(bitsOf(out[n]), bitsOf(plain.process(input[n]))) << "line " << length << ", sample " << n;
             }
             done += static_cast<std::size_t>(count);
         }
@@ -361,6 +355,6 @@ TEST(CombFilterBank, TheBlockFormIsTheSampleStepsBits) {
         done += static_cast<std::size_t>(count);
     }
     for (std::size_t n = 0; n < done; ++n) {
-        ASSERT_EQ(bits(reference.step(input[n])), bits(out[n])) << "sample " << n;
+        ASSERT_EQ(bitsOf(reference.step(input[n])), bitsOf(out[n])) << "sample " << n;
     }
 }

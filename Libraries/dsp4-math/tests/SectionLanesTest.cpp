@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BitPattern.h"
+#include "FloatModes.h"
 #include "dsp4-math/kernels/SectionLanes.h"
 
 namespace {
@@ -67,9 +68,11 @@ TEST(SectionLanes, FourStepsGiveThePlainStepBitForBit) {
     if (!dsp4HasAvx2()) {
         GTEST_SKIP() << "the four-sample steps need AVX2";
     }
-    expectFourStepsGiveTheStep<1>();
-    expectFourStepsGiveTheStep<2>();
-    expectFourStepsGiveTheStep<3>();
+    inEachFloatMode([&] {
+        expectFourStepsGiveTheStep<1>();
+        expectFourStepsGiveTheStep<2>();
+        expectFourStepsGiveTheStep<3>();
+    });
 }
 #endif
 
@@ -118,10 +121,12 @@ template <int Order> void expectPairStepsGiveThePlainPair() {
 }
 
 TEST(SectionLanes, PairStepsGiveThePlainPairBitForBit) {
-    expectPairStepsGiveThePlainPair<1>();
-    expectPairStepsGiveThePlainPair<3>();
-    expectPairStepsGiveThePlainPair<4>();
-    expectPairStepsGiveThePlainPair<7>();
+    inEachFloatMode([&] {
+        expectPairStepsGiveThePlainPair<1>();
+        expectPairStepsGiveThePlainPair<3>();
+        expectPairStepsGiveThePlainPair<4>();
+        expectPairStepsGiveThePlainPair<7>();
+    });
 }
 
 } // namespace

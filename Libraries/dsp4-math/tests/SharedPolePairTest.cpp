@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "BitPattern.h"
+#include "FloatModes.h"
 #include "dsp4-math/kernels/SharedPolePair.h"
 
 namespace {
@@ -33,34 +34,36 @@ struct Networks {
 };
 
 TEST(SharedPolePair, TheLanesGiveThePlainStepsBitForBit) {
-    Networks lanes;
-    Networks plain;
-    int at = 0;
-    for (const double r : {1.0, 0.97, 0.9}) { // a block a design, the last re-tuned midway
-        const sharedpolepair::Coefficients c = designed(r);
-        sharedpolepair::Steps fast(c, {lanes.xA, lanes.yA}, {lanes.xB, lanes.yB});
-        sharedpolepair::PlainSteps reference(c, {plain.xA, plain.yA}, {plain.xB, plain.yB});
-        for (int i = 0; i < 200; ++i, ++at) {
-            if (i == 100 && r == 0.9) {
-                fast.tune(designed(0.5));
-                reference.tune(designed(0.5));
+    inEachFloatMode([&] {
+        Networks lanes;
+        Networks plain;
+        int at = 0;
+        for (const double r : {1.0, 0.97, 0.9}) { // a block a design, the last re-tuned midway
+            const sharedpolepair::Coefficients c = designed(r);
+            sharedpolepair::Steps fast(c, {lanes.xA, lanes.yA}, {lanes.xB, lanes.yB});
+            sharedpolepair::PlainSteps reference(c, {plain.xA, plain.yA}, {plain.xB, plain.yB});
+            for (int i = 0; i < 200; ++i, ++at) {
+                if (i == 100 && r == 0.9) {
+                    fast.tune(designed(0.5));
+                    reference.tune(designed(0.5));
+                }
+                const double first = std::sin(0.05 * at) + (at % 61 == 0 ? 4.0 : 0.0);
+                const double second = static_cast<float>(0.3 * std::sin(0.7 * at));
+                const sharedpolepair::Outputs y = fast(first, second);
+                const sharedpolepair::Outputs expected = reference(first, second);
+                ASSERT_EQ(bitsOf(y.first), bitsOf(expected.first)) << "sample " << at;
+                ASSERT_EQ(bitsOf(y.second), bitsOf(expected.second)) << "sample " << at;
             }
-            const double first = std::sin(0.05 * at) + (at % 61 == 0 ? 4.0 : 0.0);
-            const double second = static_cast<float>(0.3 * std::sin(0.7 * at));
-            const sharedpolepair::Outputs y = fast(first, second);
-            const sharedpolepair::Outputs expected = reference(first, second);
-            ASSERT_EQ(bitsOf(y.first), bitsOf(expected.first)) << "sample " << at;
-            ASSERT_EQ(bitsOf(y.second), bitsOf(expected.second)) << "sample " << at;
+            fast.store();
+            reference.store();
+            for (int k = 0; k < 5; ++k) {
+                EXPECT_EQ(bitsOf(lanes.xA[k]), bitsOf(plain.xA[k])) << k;
+                EXPECT_EQ(bitsOf(lanes.yA[k]), bitsOf(plain.yA[k])) << k;
+                EXPECT_EQ(bitsOf(lanes.xB[k]), bitsOf(plain.xB[k])) << k;
+                EXPECT_EQ(bitsOf(lanes.yB[k]), bitsOf(plain.yB[k])) << k;
+            }
         }
-        fast.store();
-        reference.store();
-        for (int k = 0; k < 5; ++k) {
-            EXPECT_EQ(bitsOf(lanes.xA[k]), bitsOf(plain.xA[k])) << k;
-            EXPECT_EQ(bitsOf(lanes.yA[k]), bitsOf(plain.yA[k])) << k;
-            EXPECT_EQ(bitsOf(lanes.xB[k]), bitsOf(plain.xB[k])) << k;
-            EXPECT_EQ(bitsOf(lanes.yB[k]), bitsOf(plain.yB[k])) << k;
-        }
-    }
+    });
 }
 
 } // namespace

@@ -245,10 +245,7 @@ TEST(StateVariableFilter, SetFreqLikeDesignsAsSetFreq) {
         {"another rate", 1234.5f, 2.0f, 3.0f, 48000.0f},
     };
     const auto bits = [](const SVCore::LaneForm& f) {
-        std::vector<std::uint32_t> words(6);
-        const float values[6] = {f.a1, f.a2, f.a3, f.m0, f.m1, f.m2};
-        std::memcpy(words.data(), values, sizeof values);
-        return words;
+        return bitsOf(std::vector<float>{f.a1, f.a2, f.a3, f.m0, f.m1, f.m2});
     };
     for (const Case& c : cases) {
         SVBell twin(c.twinDb, 500.0f, c.twinQ, c.twinRate);
@@ -283,10 +280,7 @@ template <typename Filter, typename Twin> void expectPassLikeDesignsAsPlain(cons
         {"Q below 0 on both", 1234.5f, -1.0f, 44100.0f, -3.0f},
     };
     const auto bits = [](const SVCore::LaneForm& f) {
-        std::vector<std::uint32_t> words(6);
-        const float values[6] = {f.a1, f.a2, f.a3, f.m0, f.m1, f.m2};
-        std::memcpy(words.data(), values, sizeof values);
-        return words;
+        return bitsOf(std::vector<float>{f.a1, f.a2, f.a3, f.m0, f.m1, f.m2});
     };
     for (const Case& c : cases) {
         Twin twin(0.0f, 500.0f, 0.7f, c.twinRate);
@@ -358,13 +352,6 @@ TEST(ChamberlinSvf, OutputsBehaveAsTheirNamesSay) {
 // filters of different responses from states already under way, over block lengths from empty to
 // shorter than the series, a vector's worth and odd ones, block after block.
 TEST(SVChain, TwoToFourFiltersEqualTheFiltersInTurnBitForBit) {
-    const auto bitsOf = [](const std::vector<float>& v) {
-        std::vector<std::uint32_t> bits(v.size());
-        if (!v.empty()) { // an empty vector's data() may be null, which memcpy must not get
-            std::memcpy(bits.data(), v.data(), v.size() * sizeof(float));
-        }
-        return bits;
-    };
     struct Chain {
         SVHighShelf shelf{4.0f, 3500.0f, 0.7f, kFs};
         SVLpf lowPass{0.0f, 9000.0f, 0.4f, kFs};
@@ -402,14 +389,6 @@ TEST(SVChain, TwoToFourFiltersEqualTheFiltersInTurnBitForBit) {
     }
 }
 namespace {
-
-std::vector<std::uint32_t> bitsOf(const std::vector<float>& v) {
-    std::vector<std::uint32_t> bits(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        std::memcpy(&bits[i], &v[i], sizeof(float));
-    }
-    return bits;
-}
 
 // K filters of a chain as SVChainLanes runs them against the same filters one after another, over
 // blocks of the given sizes in turn (the states carried across), bit for bit.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BitPattern.h"
+#include "FloatModes.h"
 #include "dsp4-math/kernels/ThreePieceFeedback.h"
 
 namespace {
@@ -31,38 +32,40 @@ struct Piece {
 };
 
 TEST(ThreePieceFeedback, TheLanesGiveThePlainFormBitForBit) {
-    const Piece lower(-3.0, -0.4, 1.5, 1.0);
-    const Piece middle(-0.6, 0.6, -0.7, 0.95);
-    const Piece upper(0.4, 3.0, 2.5, 1.1);
-    const threepiecefeedback::Pieces pieces{lower.curve, middle.curve, upper.curve, -0.5f, 0.5f};
-    std::vector<float> v{-0.5f,
-                         std::nextafter(-0.5f, 0.0f),
-                         std::nextafter(-0.5f, -1.0f),
-                         0.5f,
-                         std::nextafter(0.5f, 0.0f),
-                         std::nextafter(0.5f, 1.0f),
-                         0.0f,
-                         -0.0f,
-                         9.0f,
-                         -9.0f,
-                         std::numeric_limits<float>::quiet_NaN(),
-                         std::numeric_limits<float>::infinity(),
-                         -std::numeric_limits<float>::infinity()};
-    for (int i = 0; i < 120; ++i) {
-        v.push_back(4.0f * std::sin(0.11f * static_cast<float>(i)));
-    }
-    v.push_back(0.25f);
-    std::vector<float> dry(v.size());
-    for (std::size_t i = 0; i < dry.size(); ++i) {
-        dry[i] = 0.3f * std::cos(0.07f * static_cast<float>(i));
-    }
-    std::vector<float> fast = v;
-    std::vector<float> plain = v;
-    threepiecefeedback::run(pieces, dry.data(), fast.data(), static_cast<int>(v.size()));
-    threepiecefeedback::runPlain(pieces, dry.data(), plain.data(), static_cast<int>(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        ASSERT_EQ(bitsOf(fast[i]), bitsOf(plain[i])) << "sample " << i << " (" << v[i] << ")";
-    }
+    inEachFloatMode([&] {
+        const Piece lower(-3.0, -0.4, 1.5, 1.0);
+        const Piece middle(-0.6, 0.6, -0.7, 0.95);
+        const Piece upper(0.4, 3.0, 2.5, 1.1);
+        const threepiecefeedback::Pieces pieces{lower.curve, middle.curve, upper.curve, -0.5f, 0.5f};
+        std::vector<float> v{-0.5f,
+                             std::nextafter(-0.5f, 0.0f),
+                             std::nextafter(-0.5f, -1.0f),
+                             0.5f,
+                             std::nextafter(0.5f, 0.0f),
+                             std::nextafter(0.5f, 1.0f),
+                             0.0f,
+                             -0.0f,
+                             9.0f,
+                             -9.0f,
+                             std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()};
+        for (int i = 0; i < 120; ++i) {
+            v.push_back(4.0f * std::sin(0.11f * static_cast<float>(i)));
+        }
+        v.push_back(0.25f);
+        std::vector<float> dry(v.size());
+        for (std::size_t i = 0; i < dry.size(); ++i) {
+            dry[i] = 0.3f * std::cos(0.07f * static_cast<float>(i));
+        }
+        std::vector<float> fast = v;
+        std::vector<float> plain = v;
+        threepiecefeedback::run(pieces, dry.data(), fast.data(), static_cast<int>(v.size()));
+        threepiecefeedback::runPlain(pieces, dry.data(), plain.data(), static_cast<int>(v.size()));
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            ASSERT_EQ(bitsOf(fast[i]), bitsOf(plain[i])) << "sample " << i << " (" << v[i] << ")";
+        }
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BitPattern.h"
+#include "FloatModes.h"
 
 #include "dsp4-math/WideSpline.h"
 #include "dsp4-math/kernels/PushPullCurves.h"
@@ -108,9 +109,11 @@ template <int N> void expectSpanMatchesCalc(const Curve<N>& curve) {
 }
 
 TEST(WideSpline, SpanGivesCalcBitForBitOnEveryKindOfRow) {
-    expectSpanMatchesCalc(kWide);
-    expectSpanMatchesCalc(kCoarse);
-    expectSpanMatchesCalc(kSecond);
+    inEachFloatMode([&] {
+        expectSpanMatchesCalc(kWide);
+        expectSpanMatchesCalc(kCoarse);
+        expectSpanMatchesCalc(kSecond);
+    });
 }
 
 // The evaluation from the constants alone (the plain form of the kernels that hold only those)
@@ -129,124 +132,138 @@ template <int N> void expectConstantsGiveCalc(const Curve<N>& curve) {
 }
 
 TEST(WideSpline, CalcFromTheConstantsGivesCalcBitForBit) {
-    expectConstantsGiveCalc(kWide);
-    expectConstantsGiveCalc(kCoarse);
-    expectConstantsGiveCalc(kSecond);
+    inEachFloatMode([&] {
+        expectConstantsGiveCalc(kWide);
+        expectConstantsGiveCalc(kCoarse);
+        expectConstantsGiveCalc(kSecond);
+    });
 }
 
 #if defined(__SSE2__)
 // The lanes' float form against the float call operator, NaN (read as 0) included.
 TEST(WideSpline, LanesFloatsTwoGiveTheCallOperatorBitForBit) {
-    WideSpline<256> spline(kWide);
-    const auto lanes = wide_spline::twoLanes(spline.constants());
-    const std::vector<float> probes = probesFor(kWide);
-    for (std::size_t i = 0; i + 1 < probes.size(); ++i) {
-        const __m128 y = lanes.floatsTwo(_mm_set_ps(0.0f, 0.0f, probes[i + 1], probes[i]));
-        EXPECT_EQ(bitsOf(_mm_cvtss_f32(y)), bitsOf(spline(probes[i]))) << "probe " << i;
-        EXPECT_EQ(bitsOf(_mm_cvtss_f32(_mm_shuffle_ps(y, y, 1))), bitsOf(spline(probes[i + 1]))) << "probe " << i + 1;
-    }
+    inEachFloatMode([&] {
+        WideSpline<256> spline(kWide);
+        const auto lanes = wide_spline::twoLanes(spline.constants());
+        const std::vector<float> probes = probesFor(kWide);
+        for (std::size_t i = 0; i + 1 < probes.size(); ++i) {
+            const __m128 y = lanes.floatsTwo(_mm_set_ps(0.0f, 0.0f, probes[i + 1], probes[i]));
+            EXPECT_EQ(bitsOf(_mm_cvtss_f32(y)), bitsOf(spline(probes[i]))) << "probe " << i;
+            EXPECT_EQ(bitsOf(_mm_cvtss_f32(_mm_shuffle_ps(y, y, 1))), bitsOf(spline(probes[i + 1])))
+                << "probe " << i + 1;
+        }
+    });
 }
 #endif
 
 TEST(WideSpline, ScaledSpanScalesInFloatAroundCalcBitForBit) {
-    WideSpline<256> spline(kWide);
-    const float inputScale = 0.37f;
-    const float outputScale = 1.9f;
-    std::vector<float> span = probesFor(kWide);
-    for (float& x : span) {
-        x /= inputScale; // the probes as the curve sees them once scaled
-    }
-    std::vector<float> expected(span.size());
-    for (std::size_t i = 0; i < span.size(); ++i) {
-        expected[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
-    }
-    for (const int form : {0, 1, 2, 3, 4}) {
-        std::vector<float> out = span;
-        if (form == 4) {
-            spline.processSpanScaledPlain(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
-        } else if (form == 3) {
-            spline.processSpanScaledEight(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
-        } else if (form == 2) {
-            spline.processSpanScaledWideAhead(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
-        } else if (form == 1) {
-            spline.processSpanScaledWide(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
-        } else {
-            spline.processSpanScaled(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+    inEachFloatMode([&] {
+        WideSpline<256> spline(kWide);
+        const float inputScale = 0.37f;
+        const float outputScale = 1.9f;
+        std::vector<float> span = probesFor(kWide);
+        for (float& x : span) {
+            x /= inputScale; // the probes as the curve sees them once scaled
         }
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << ", form " << form;
+        std::vector<float> expected(span.size());
+        for (std::size_t i = 0; i < span.size(); ++i) {
+            expected[i] = static_cast<float>(spline.calc(span[i] * inputScale)) * outputScale;
         }
-    }
+        for (const int form : {0, 1, 2, 3, 4}) {
+            std::vector<float> out = span;
+            if (form == 4) {
+                spline.processSpanScaledPlain(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+            } else if (form == 3) {
+                spline.processSpanScaledEight(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+            } else if (form == 2) {
+                spline.processSpanScaledWideAhead(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+            } else if (form == 1) {
+                spline.processSpanScaledWide(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+            } else {
+                spline.processSpanScaled(out.data(), static_cast<int>(out.size()), inputScale, outputScale);
+            }
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << ", form " << form;
+            }
+        }
+    });
 }
 
 TEST(WideSpline, ChainedSpanGivesTheChainInDoubleBitForBit) {
-    WideSpline<95> first(kFirst);
-    WideSpline<31> second(kSecond);
-    std::vector<float> span = probesFor(kFirst);
-    std::vector<float> expected(span.size());
-    for (std::size_t i = 0; i < span.size(); ++i) {
-        expected[i] = static_cast<float>(second.calc(first.calc(span[i])));
-    }
-    for (const int form : {0, 1, 2}) {
-        std::vector<float> out = span;
-        if (form == 2) {
-            processSpanThroughPlain(first, second, out.data(), static_cast<int>(out.size()));
-        } else if (form == 1) {
-            processSpanThroughWide(first, second, out.data(), static_cast<int>(out.size()));
-        } else {
-            processSpanThrough(first, second, out.data(), static_cast<int>(out.size()));
+    inEachFloatMode([&] {
+        WideSpline<95> first(kFirst);
+        WideSpline<31> second(kSecond);
+        std::vector<float> span = probesFor(kFirst);
+        std::vector<float> expected(span.size());
+        for (std::size_t i = 0; i < span.size(); ++i) {
+            expected[i] = static_cast<float>(second.calc(first.calc(span[i])));
         }
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << ", form " << form;
+        for (const int form : {0, 1, 2}) {
+            std::vector<float> out = span;
+            if (form == 2) {
+                processSpanThroughPlain(first, second, out.data(), static_cast<int>(out.size()));
+            } else if (form == 1) {
+                processSpanThroughWide(first, second, out.data(), static_cast<int>(out.size()));
+            } else {
+                processSpanThrough(first, second, out.data(), static_cast<int>(out.size()));
+            }
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                EXPECT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << ", form " << form;
+            }
         }
-    }
+    });
 }
 
 // A stage with state between the curves (here a one-pole recursion on the rounded curve values)
 // must see its samples in their order in both forms: a lane form that took the pair's second sample
 // first, or read a sample before the stage had written the one before it, gives other bits.
 TEST(WideSpline, SpanAroundAStatefulStageGivesThePlainFormBitForBit) {
-    WideSpline<95> first(kFirst);
-    WideSpline<31> second(kSecond);
-    const std::vector<float> probes = probesFor(kFirst);
-    const auto middleFrom = [](float& state) {
-        return [&state](float x) {
-            state = 0.7f * state + 0.25f * (x == x ? x : 0.0f);
-            return state;
+    inEachFloatMode([&] {
+        WideSpline<95> first(kFirst);
+        WideSpline<31> second(kSecond);
+        const std::vector<float> probes = probesFor(kFirst);
+        const auto middleFrom = [](float& state) {
+            return [&state](float x) {
+                state = 0.7f * state + 0.25f * (x == x ? x : 0.0f);
+                return state;
+            };
         };
-    };
-    std::vector<float> expected = probes;
-    float plainState = 0.0f;
-    processSpanAroundPlain(first, second, expected.data(), static_cast<int>(expected.size()), middleFrom(plainState));
-    std::vector<float> out = probes;
-    float laneState = 0.0f;
-    processSpanAround(first, second, out.data(), static_cast<int>(out.size()), middleFrom(laneState));
-    EXPECT_EQ(bitsOf(laneState), bitsOf(plainState));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i;
-    }
+        std::vector<float> expected = probes;
+        float plainState = 0.0f;
+        processSpanAroundPlain(first, second, expected.data(), static_cast<int>(expected.size()),
+                               middleFrom(plainState));
+        std::vector<float> out = probes;
+        float laneState = 0.0f;
+        processSpanAround(first, second, out.data(), static_cast<int>(out.size()), middleFrom(laneState));
+        EXPECT_EQ(bitsOf(laneState), bitsOf(plainState));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i;
+        }
+    });
 }
 
 // The push-pull pair against its plain form, over both phase curves' ranges (NaN read as 0, the
 // rest offsets added in float after each curve); an odd count leaves a plain tail.
 TEST(PushPullCurves, RunGivesThePlainFormBitForBit) {
-    WideSpline<82> phaseA(kPhaseA);
-    WideSpline<69> phaseB(kPhaseB);
-    WideSpline<71> outputA(kOutputA);
-    WideSpline<71> outputB(kOutputB);
-    const auto a = pushpullcurves::half(phaseA, 1.584234e-4f, outputA, 1.2763690f);
-    const auto b = pushpullcurves::half(phaseB, -3.239312e-4f, outputB, 0.2242204f);
-    std::vector<float> probes = probesFor(kPhaseA);
-    const std::vector<float> more = probesFor(kPhaseB);
-    probes.insert(probes.end(), more.begin(), more.end());
-    probes.push_back(0.5f);
-    std::vector<float> expected = probes;
-    pushpullcurves::runPlain(a, b, expected.data(), static_cast<int>(expected.size()));
-    std::vector<float> out = probes;
-    pushpullcurves::run(a, b, out.data(), static_cast<int>(out.size()));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << " (" << probes[i] << ")";
-    }
+    inEachFloatMode([&] {
+        WideSpline<82> phaseA(kPhaseA);
+        WideSpline<69> phaseB(kPhaseB);
+        WideSpline<71> outputA(kOutputA);
+        WideSpline<71> outputB(kOutputB);
+        const auto a = pushpullcurves::half(phaseA, 1.584234e-4f, outputA, 1.2763690f);
+        const auto b = pushpullcurves::half(phaseB, -3.239312e-4f, outputB, 0.2242204f);
+        std::vector<float> probes = probesFor(kPhaseA);
+        const std::vector<float> more = probesFor(kPhaseB);
+        probes.insert(probes.end(), more.begin(), more.end());
+        probes.push_back(0.5f);
+        std::vector<float> expected = probes;
+        pushpullcurves::runPlain(a, b, expected.data(), static_cast<int>(expected.size()));
+        std::vector<float> out = probes;
+        pushpullcurves::run(a, b, out.data(), static_cast<int>(out.size()));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << "probe " << i << " (" << probes[i] << ")";
+        }
+    });
 }
 
 #if DSP4_AVX2_VARIANTS
@@ -284,32 +301,34 @@ TEST(WideSpline, LanesOfDifferentCurvesEachGiveTheirCurvesCalc) {
     if (!dsp4HasAvx2()) {
         GTEST_SKIP() << "no AVX2";
     }
-    WideSpline<95> first(kFirst);
-    WideSpline<31> second(kSecond);
-    WideSpline<256> third(kWide);
-    const wide_spline::CurveConstants constants[3] = {first.constants(), second.constants(), third.constants()};
-    const auto calc = [&](int curve, float x) {
-        return curve == 0 ? first.calc(x) : (curve == 1 ? second.calc(x) : third.calc(x));
-    };
-    // Probes of all three curves' ranges; the lanes' curves rotate so every lane meets every curve.
-    std::vector<float> probes = probesFor(kFirst);
-    const std::vector<float> more = probesFor(kWide);
-    probes.insert(probes.end(), more.begin(), more.end());
-    for (std::size_t at = 0; at + 4 <= probes.size(); at += 4) {
-        int picks[4];
-        const wide_spline::CurveConstants* curves[4];
-        for (int k = 0; k < 4; ++k) {
-            picks[k] = static_cast<int>((at / 4 + static_cast<std::size_t>(k)) % 3);
-            curves[k] = &constants[picks[k]];
+    inEachFloatMode([&] {
+        WideSpline<95> first(kFirst);
+        WideSpline<31> second(kSecond);
+        WideSpline<256> third(kWide);
+        const wide_spline::CurveConstants constants[3] = {first.constants(), second.constants(), third.constants()};
+        const auto calc = [&](int curve, float x) {
+            return curve == 0 ? first.calc(x) : (curve == 1 ? second.calc(x) : third.calc(x));
+        };
+        // Probes of all three curves' ranges; the lanes' curves rotate so every lane meets every curve.
+        std::vector<float> probes = probesFor(kFirst);
+        const std::vector<float> more = probesFor(kWide);
+        probes.insert(probes.end(), more.begin(), more.end());
+        for (std::size_t at = 0; at + 4 <= probes.size(); at += 4) {
+            int picks[4];
+            const wide_spline::CurveConstants* curves[4];
+            for (int k = 0; k < 4; ++k) {
+                picks[k] = static_cast<int>((at / 4 + static_cast<std::size_t>(k)) % 3);
+                curves[k] = &constants[picks[k]];
+            }
+            double out[4];
+            calcMixedLanes(curves, probes.data() + at, out);
+            for (int k = 0; k < 4; ++k) {
+                const double expected = calc(picks[k], probes[at + static_cast<std::size_t>(k)]);
+                ASSERT_EQ(std::memcmp(&out[k], &expected, sizeof expected), 0)
+                    << "probe " << at + static_cast<std::size_t>(k) << " curve " << picks[k];
+            }
         }
-        double out[4];
-        calcMixedLanes(curves, probes.data() + at, out);
-        for (int k = 0; k < 4; ++k) {
-            const double expected = calc(picks[k], probes[at + static_cast<std::size_t>(k)]);
-            ASSERT_EQ(std::memcmp(&out[k], &expected, sizeof expected), 0)
-                << "probe " << at + static_cast<std::size_t>(k) << " curve " << picks[k];
-        }
-    }
+    });
 }
 #endif
 

@@ -22,7 +22,7 @@
 #include "source/Shared/PresetLists.h"
 #include "source/Shared/PresetTabListTypes.h"
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
-#include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
+#include "bv-stomp-shared-cpp/source/ExpPedalAssignments/ExpPedalAssignments.h"
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 

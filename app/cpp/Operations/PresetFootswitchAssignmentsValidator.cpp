@@ -4,6 +4,7 @@
 #include "Operations/PresetFootswitchAssignmentsValidator.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Core/FxLoopBlocks.h"
 
@@ -14,6 +15,14 @@ bool names(const vlx::FtswOnOffFunction& function, const FxLoopBlockId& loop) {
     return std::any_of(function.nodes.begin(), function.nodes.end(), [&](const vlx::FtswOnOffNode& target) {
         return target.groupId == group && target.nodeId == loop.nodeId.name;
     });
+}
+
+// The notifications come for any address and place the device names; only the 20 x 5 places
+// the assignments hold can carry a function to correct.
+bool isAssignmentPlace(AssignmentSlot slot) {
+    const auto address = static_cast<std::uint32_t>(slot.footswitchAddress);
+    return address < vlx::FootswitchAssignments::addressCount &&
+           slot.functionIndex < vlx::FootswitchAssignments::placeCount;
 }
 
 } // namespace
@@ -58,7 +67,7 @@ void PresetFootswitchAssignmentsValidator::onAssignmentChanged(AssignmentSlot sl
                                                                const vlx::FootswitchFunction& function) {
     onAssignmentCleared(slot);
     const auto* onOff = std::get_if<vlx::FtswOnOffFunction>(&function);
-    if (onOff == nullptr) {
+    if (onOff == nullptr || !isAssignmentPlace(slot)) {
         return;
     }
     if (names(*onOff, FX_LOOP_1_BLOCK_ID)) {

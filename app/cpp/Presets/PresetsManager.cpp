@@ -178,8 +178,8 @@ void PresetsManager::exportWorker(std::uint64_t generation, vlx::PresetListType 
 namespace {
 
 // Why a preset file must not go to the device: a number that is not finite or does not fit a
-// float, or a preset level that is no level. A file that does not parse goes as it is, and the
-// device answers it as it answers any document it cannot read.
+// float. A file that does not parse goes as it is, and the device answers it as it answers any
+// document it cannot read.
 std::optional<std::string> refusalOfPresetFile(const QByteArray& bytes) {
     try {
         return vlx::outsidevalues::checkPresetNumbers(

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
+#include "bv-stomp-shared-cpp/source/ExpPedalAssignments/ExpPedalAssignments.h"
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"

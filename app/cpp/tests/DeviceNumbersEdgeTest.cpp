@@ -3,7 +3,9 @@
 // groups) and in the looper's state and place, sent as the device's own reports through the SDK
 // and the composition root to the models, which show each as the number it is. Run under the
 // sanitizer build, the table is the evidence that no use of such a value is undefined or reads
-// outside a table: every footswitch is drawn again with the values in place.
+// outside a table: a function sent again to its place is updated where it stands, a renamed or
+// deleted scene outside the names changes none of them, and every footswitch is drawn again with
+// the values in place, in the preset, song and effect layouts.
 
 #include "RecordingDemoDevice.h"
 #include "dsp4-utility/compression/Lz4.h"
@@ -13,7 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@
 #include "FootswitchFunctions/FootswitchSceneFunction.h"
 #include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Footswitches/FootswitchDisplayUpdater.h"
+#include "Footswitches/FootswitchUiModel.h"
 #include "Footswitches/SongPresetFootswitchLedData.h"
 #include "Looper/LooperManager.h"
 #include "PresetSettings/PresetSettingsUiModel.h"
@@ -72,15 +77,21 @@ std::string withNumber(std::string text, std::uint32_t number) {
 }
 
 // A looper function and a scene function whose every number field holds `number`.
-std::string looperDocument(std::uint32_t number) {
-    return withNumber(R"({"func":"looper","looperType":@,"colorA":@,"colorB":@,"customLabel":"",)"
-                      R"("switchType":@,"isActive":false,"linkGroup":@})",
+std::string looperDocument(std::uint32_t number, const std::string& label = "") {
+    return withNumber(R"({"func":"looper","looperType":@,"colorA":@,"colorB":@,"customLabel":")" + label +
+                          R"(","switchType":@,"isActive":false,"linkGroup":@})",
                       number);
 }
-std::string sceneDocument(std::uint32_t number) {
+// The scene function's label follows its scene's name, so the second form differs in a switch.
+std::string sceneDocument(std::uint32_t number, bool ampControl1 = false) {
     return withNumber(R"({"func":"scene","sceneSlot":@,"colorA":@,"colorB":@,"customLabel":"",)"
-                      R"("switchType":@,"isActive":true,"linkGroup":@})",
+                      R"("switchType":@,"isActive":true,"linkGroup":@,"ampControl1":)" +
+                          std::string(ampControl1 ? "true" : "false") + "}",
                       number);
+}
+std::string assignmentReport(std::uint32_t address, const std::string& document) {
+    return "presetMessage { setFootswitchAssignment { footswitchAddress: " + std::to_string(address) +
+           " functionIndex: 0 functionJson: '" + document + "' } }";
 }
 
 // A scene of `slot` loaded on the device: its document goes as one LZ4 block, written here in
@@ -141,6 +152,15 @@ TEST(DeviceNumbersAtTheEdge, TheLargestNumbersReachTheModelsAsTheNumbersTheyAre)
     const auto sceneFunction = [&assignments]() -> const FootswitchSceneFunction* {
         return qobject_cast<const FootswitchSceneFunction*>(assignments.list(1)->firstFunction());
     };
+    // What the scene roads leave behind: the names before the report, and what it raised.
+    std::vector<QString> namesBefore;
+    std::optional<std::pair<Slot, QString>> renamed;
+    std::optional<Slot> deleted;
+    QObject::connect(&scenes, &ScenesManager::sceneNameChanged, &scenes,
+                     [&renamed](Slot slot, const QString& name) { renamed.emplace(slot, name); });
+    QObject::connect(&scenes, &ScenesManager::sceneDeleted, &scenes, [&deleted](Slot slot) { deleted = slot; });
+    // A function sent again to its place is updated where it stands, not replaced.
+    const AbstractFootswitchFunction* held = nullptr;
 
     struct Road {
         const char* name;
@@ -211,11 +231,7 @@ TEST(DeviceNumbersAtTheEdge, TheLargestNumbersReachTheModelsAsTheNumbersTheyAre)
              return data.state == static_cast<vlx::LooperState>(n) &&
                     data.position == static_cast<vlx::BVSLooperPosition>(n);
          }},
-        {"looper function", false,
-         [](std::uint32_t n) {
-             return "presetMessage { setFootswitchAssignment { footswitchAddress: 0 functionIndex: 0 functionJson: '" +
-                    looperDocument(n) + "' } }";
-         },
+        {"looper function", false, [](std::uint32_t n) { return assignmentReport(0, looperDocument(n)); },
          [&](std::uint32_t n) {
              const FootswitchLooperFunction* function = looper();
              return function != nullptr && function->looperType() == static_cast<LooperFunctionTypes::Type>(n) &&
@@ -223,18 +239,75 @@ TEST(DeviceNumbersAtTheEdge, TheLargestNumbersReachTheModelsAsTheNumbersTheyAre)
                     function->switchType() == static_cast<SwitchTypes::ActivationMethod>(n) &&
                     function->switchLink() == static_cast<SwitchLink::Link>(n);
          }},
-        {"scene function", false,
-         [](std::uint32_t n) {
-             return "presetMessage { setFootswitchAssignment { footswitchAddress: 1 functionIndex: 0 functionJson: '" +
-                    sceneDocument(n) + "' } }";
-         },
+        {"scene function", false, [](std::uint32_t n) { return assignmentReport(1, sceneDocument(n)); },
          [&](std::uint32_t n) {
              const FootswitchSceneFunction* function = sceneFunction();
              return function != nullptr && function->sceneSlot() == static_cast<vlx::SceneSlot>(n) &&
                     function->colorA() == static_cast<Rgb>(n) &&
                     function->switchLink() == static_cast<SwitchLink::Link>(n);
          }},
+        {"looper function again", false,
+         [&](std::uint32_t n) {
+             held = looper();
+             return assignmentReport(0, looperDocument(n, "AGAIN"));
+         },
+         [&](std::uint32_t n) {
+             const FootswitchLooperFunction* function = looper();
+             return function != nullptr && function == held && function->label() == QStringLiteral("AGAIN") &&
+                    function->looperType() == static_cast<LooperFunctionTypes::Type>(n) &&
+                    function->colorB() == static_cast<Rgb>(n);
+         }},
+        {"scene function again", false,
+         [&](std::uint32_t n) {
+             held = sceneFunction();
+             return assignmentReport(1, sceneDocument(n, true));
+         },
+         [&](std::uint32_t n) {
+             const FootswitchSceneFunction* function = sceneFunction();
+             return function != nullptr && function == held && function->ampControl1() &&
+                    function->sceneSlot() == static_cast<vlx::SceneSlot>(n) &&
+                    function->colorB() == static_cast<Rgb>(n);
+         }},
+        {"song place changed", true,
+         [](std::uint32_t n) {
+             return withNumber("songMessage { songPresetChanged { record { songSlot: 4 songPresetSlot: 3 "
+                               "userPresetSlot: 1 footswitchColor: @ presetSceneSlot: @ footswitchColorInactive: @ "
+                               "} } }",
+                               n);
+         },
+         [&](std::uint32_t n) {
+             const SongFootswitchAssignmentModel* place = song.getAssignment(2);
+             return place->sceneSlot() == static_cast<Slot>(n) &&
+                    place->activeFootswitchColor() == static_cast<Rgb>(n) &&
+                    place->inactiveFootswitchColor() == static_cast<Rgb>(n);
+         }},
+        // A slot past the names renames and removes none of them, in the scene manager and in
+        // the preset lists' scene rows alike.
+        {"scene renamed", true,
+         [&](std::uint32_t n) {
+             namesBefore = scenes.currentScenes();
+             renamed.reset();
+             return withNumber("presetMessage { sceneNameSet { sceneSlot: @ sceneName: 'Renamed @' } }", n);
+         },
+         [&](std::uint32_t n) {
+             const QString name = QString::fromStdString("Renamed " + std::to_string(n));
+             return renamed == std::make_pair(static_cast<Slot>(n), name) && scenes.currentScenes() == namesBefore;
+         }},
+        {"scene deleted", true,
+         [&](std::uint32_t n) {
+             namesBefore = scenes.currentScenes();
+             deleted.reset();
+             return withNumber("presetMessage { sceneDeleted { sceneSlot: @ } }", n);
+         },
+         [&](std::uint32_t n) { return deleted == static_cast<Slot>(n) && scenes.currentScenes() == namesBefore; }},
     };
+
+    // The LED each footswitch was last drawn with.
+    std::map<int, int> leds;
+    FootswitchDisplayUpdater& display = *backend.footswitchDisplayUpdater();
+    QObject::connect(&display, &FootswitchDisplayUpdater::ledUpdated, &display,
+                     [&leds](int index, int color, int) { leds[index] = color; });
+    FootswitchUiModel& footswitches = *backend.footswitchUiModel();
 
     SongPresetFootswitchLedData led;
     led.setAssignment(song.getAssignment(1));
@@ -251,10 +324,35 @@ TEST(DeviceNumbersAtTheEdge, TheLargestNumbersReachTheModelsAsTheNumbersTheyAre)
             ASSERT_TRUE(edge.outbox.send(road.report(number))) << name;
             EXPECT_TRUE(waitFor([&] { return road.arrived(number); })) << name;
         }
-        // Every footswitch drawn with the numbers in place, and the song place's LED: its own
-        // colour where it has one, the preset's for Default, and no shade of a number without a name.
-        backend.footswitchDisplayUpdater()->refreshDisplay();
+        // Every footswitch drawn with the numbers in place: in the preset layout, in the song
+        // layout (footswitches 1, 2 and 3 show the song's places 0, 1 and 2, each lit with its own
+        // colour) and in the effect layout (footswitches 0 and 1 show the looper and the scene
+        // function).
         const Rgb value = static_cast<Rgb>(number);
+        display.refreshDisplay();
+        footswitches.setSongsModeActive(true, false);
+        ASSERT_EQ(footswitches.footswitchType(3), FootswitchType::SongPreset) << number;
+        leds.clear();
+        display.refreshDisplay();
+        for (const int footswitch : {1, 2, 3}) {
+            EXPECT_EQ(leds[footswitch], static_cast<int>(value)) << number << " footswitch " << footswitch;
+        }
+        footswitches.setSongsModeActive(false, false);
+        footswitches.onModeLayoutChanged(ModeLayout::Effect);
+        ASSERT_EQ(footswitches.footswitchType(0), FootswitchType::Effect) << number;
+        ASSERT_EQ(footswitches.footswitchType(1), FootswitchType::Effect) << number;
+        leds.clear();
+        display.refreshDisplay();
+        // The documents went with the largest signed number only; both functions show their own
+        // colours.
+        for (const int footswitch : {0, 1}) {
+            EXPECT_EQ(leds[footswitch], static_cast<int>(kLargestSigned)) << number << " footswitch " << footswitch;
+        }
+        footswitches.onModeLayoutChanged(ModeLayout::Preset);
+        display.refreshDisplay();
+
+        // The song place's LED: its own colour where it has one, the preset's for Default, and
+        // no shade of a number without a name.
         EXPECT_EQ(led.ledColor(value, value, true), value) << number;
         EXPECT_EQ(led.ledColor(FootswitchColors::Default, FootswitchColors::Default, false), value) << number;
         EXPECT_EQ(led.ledColor(FootswitchColors::Dim, value, true), FootswitchColors::Off) << number;

@@ -509,6 +509,34 @@ TEST(PresetFootswitchAssignmentsValidator, LoopTargetsLeaveTheirFunctionsAndEmpt
     EXPECT_TRUE(validator.corrections(1).empty());
 }
 
+// The adapter passes on every place the device names; one outside the 20 footswitches and 5
+// places holds nothing, so the removal of its loop sends nothing for it.
+TEST(PresetFootswitchAssignmentsValidator, APlaceOutsideTheAssignmentsIsNothingToCorrect) {
+    ExpFtswAssignmentOperationsAdapter adapter;
+    PresetFootswitchAssignmentsValidator validator;
+    validator.setAssignmentsAdapter(&adapter);
+    const AssignmentSlot outside[] = {
+        {vlx::FootswitchAddress(20), 0},
+        {vlx::FootswitchAddress(3), 5},
+        {static_cast<vlx::FootswitchAddress>(-1), 0}, // the device's 4294967295
+        {vlx::FootswitchAddress(19), 4294967295u},
+    };
+    for (const AssignmentSlot& slot : outside) {
+        Q_EMIT adapter.presetFootswitchAssignmentChanged(slot, onOff({{"G1", "ACD_FxLoop1"}, {"G2", "Amp"}}));
+        Q_EMIT adapter.presetFootswitchAssignmentChanged(slot, onOff({{"G1", "ACD_FxLoop2"}}));
+    }
+    EXPECT_TRUE(validator.corrections(1).empty());
+    EXPECT_TRUE(validator.corrections(2).empty());
+
+    // The last place of the last footswitch is one of them.
+    const AssignmentSlot last{vlx::FootswitchAddress(19), 4};
+    Q_EMIT adapter.presetFootswitchAssignmentChanged(last, onOff({{"G1", "ACD_FxLoop1"}}));
+    const auto corrections = validator.corrections(1);
+    ASSERT_EQ(corrections.size(), 1u);
+    EXPECT_EQ(corrections[0].first, last);
+    EXPECT_FALSE(corrections[0].second);
+}
+
 TEST(PresetFootswitchAssignmentsValidator, FollowsTheAdapterItIsGivenAndOnlyThatOne) {
     ExpFtswAssignmentOperationsAdapter adapter;
     PresetFootswitchAssignmentsValidator validator;

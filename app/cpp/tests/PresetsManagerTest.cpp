@@ -262,22 +262,24 @@ TEST_F(PresetsManagerTest, UnreadableAndOversizedFilesAreLoggedAndSkipped) {
     EXPECT_TRUE(log.contains("[Backend] [error] Error: not a regular file"));
 }
 
-// A preset file with a number no control can hold is refused before it reaches the device.
+// A preset file with a number no control can hold is refused before it reaches the device; a
+// preset level has no bound, so a large or negative one goes like any other.
 TEST_F(PresetsManagerTest, AFileWithAnImpossibleNumberIsRefusedAndTheRestImported) {
     device.answerImport = [this](const std::string&) {
         device.importResponse("{}", vlx::PresetListType::UserPresets, 8);
     };
     const auto manager = makeManager();
-    const QString level = writeFile(folder, "level.preset", R"({"audioGraph": {"presetLevel": 1e30}})");
-    const QString negative = writeFile(folder, "negative.preset", R"({"audioGraph": {"presetLevel": -5}})");
+    const char* const loud = R"({"audioGraph": {"presetLevel": 1e30}})";
+    const char* const negative = R"({"audioGraph": {"presetLevel": -5}})";
+    const char* const fine = R"({"audioGraph": {"presetLevel": 0.75}})";
     const QString huge = writeFile(folder, "huge.preset", R"({"audioGraph": {"splitMix": {"x": 1e300}}})");
-    const QString fine = writeFile(folder, "fine.preset", R"({"audioGraph": {"presetLevel": 0.75}})");
-    manager->importPresets({urlOf(level), urlOf(negative), urlOf(huge), urlOf(fine)});
+    manager->importPresets({urlOf(writeFile(folder, "loud.preset", loud)),
+                            urlOf(writeFile(folder, "negative.preset", negative)), urlOf(huge),
+                            urlOf(writeFile(folder, "fine.preset", fine))});
     ASSERT_TRUE(processUntil([&] { return !manager->importInProgress(); }));
-    EXPECT_EQ(device.imports, std::vector<std::string>{R"({"audioGraph": {"presetLevel": 0.75}})"});
+    EXPECT_EQ(device.imports, (std::vector<std::string>{loud, negative, fine}));
     const QString log = logFileText();
-    EXPECT_TRUE(log.contains("[Backend] [error] Preset file refused: " + level + ": Preset level out of range: 1e+30"));
-    EXPECT_TRUE(log.contains("[Backend] [error] Preset file refused: " + negative + ": Preset level out of range: -5"));
+    EXPECT_EQ(log.count("Preset file refused"), 1) << log.toStdString();
     EXPECT_TRUE(log.contains("[Backend] [error] Preset file refused: " + huge +
                              ": Number out of range: 1e+300 at /audioGraph/splitMix/x"));
 }

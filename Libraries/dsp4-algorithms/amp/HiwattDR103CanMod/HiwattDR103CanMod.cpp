@@ -48,7 +48,8 @@ HiwattDR103CanModPowerAmp::HiwattDR103CanModPowerAmp(int blockSize, float sample
 }
 
 void HiwattDR103CanModPowerAmp::setPresence(float value, bool immediate) {
-    presence_.setTarget(ampstage::clampTo(value, 0.0f, 1.0f), immediate);
+    // As it comes: the shelves' tapers take it within 0..1.
+    presence_.setTarget(ampstage::finiteControl(value), immediate);
 }
 
 std::array<HiwattDR103CanModPowerAmp::ShelfSettings, 2> HiwattDR103CanModPowerAmp::presenceShelves(float p) const {

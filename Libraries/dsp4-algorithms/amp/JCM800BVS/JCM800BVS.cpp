@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "amp/common/StageHelpers.h"
 #include "amp/common/ThreeKnobTonestack.h"
 #include "dsp4-math/BiQuadSeries.h"
 #include "dsp4-math/SVChainLanes.h"
@@ -55,7 +56,8 @@ JCM800BVSPreamp::JCM800BVSPreamp(int length, float rate)
 }
 
 void JCM800BVSPreamp::setPreamp(float value, bool immediate) {
-    preamp_.setTarget(held(value, 0.0f, 1.0f), immediate);
+    // As it comes: the preamp taper takes it within 0..1 once a block.
+    preamp_.setTarget(ampstage::finiteControl(value), immediate);
 }
 
 void JCM800BVSPreamp::updateNetwork(double p) {

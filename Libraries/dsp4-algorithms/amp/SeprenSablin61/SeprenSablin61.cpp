@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/StageHelpers.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/SeprenSablin61Tables.h"
 #include "tables/fitted/SeprenSablin61StagesCurves.h"
@@ -107,8 +108,9 @@ void SeprenSablin61::setTreb(float value, bool immediate) {
 }
 
 void SeprenSablin61::setBias(float value, bool /*immediate*/) {
+    // Linear and as it comes beyond 0..1 too; a NaN is ignored, an infinity held at its end of 0..1.
     if (!std::isnan(value)) {
-        threshold_ = 23.99977f + 4.0f * std::min(std::max(value, 0.0f), 1.0f);
+        threshold_ = 23.99977f + 4.0f * ampstage::finiteControl(value);
     }
 }
 

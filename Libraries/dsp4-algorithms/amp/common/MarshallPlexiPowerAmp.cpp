@@ -45,7 +45,8 @@ MarshallPlexiPowerAmp::MarshallPlexiPowerAmp(int blockSize, float sampleRate)
 }
 
 void MarshallPlexiPowerAmp::setPresence(float value, bool jump) {
-    presence_.setTarget(ampstage::clampTo(value, 0.0f, 1.0f), jump);
+    // As it comes: the presence tapers take it within 0..1 when they read it.
+    presence_.setTarget(ampstage::finiteControl(value), jump);
 }
 
 void MarshallPlexiPowerAmp::process(const float* input, float* output, int count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "dsp4-math/SmoothedValue.h"
@@ -8,7 +9,7 @@
 #include "tables/EndpointList.h"
 
 // Small pieces the amp stages share: block sizes held at 0 or above, the block rate of a per-block
-// smoother, a gain over a block, a clamp, a smoother set at once or as a target, and a taper built
+// smoother, a gain over a block, a finite control and a clamp, a smoother set at once or as a target, and a taper built
 // from a table's entries. Construction and control-rate helpers, apart from scale().
 namespace ampstage {
 
@@ -24,6 +25,12 @@ inline void scale(float* block, int count, float gain) {
     for (int i = 0; i < count; ++i) {
         block[i] *= gain;
     }
+}
+
+// A control a setter passes on as it comes: a finite value unchanged, a NaN or infinite one (which
+// would stay in a smoother for good) as the nearer end of 0..1, NaN and -infinity 0, +infinity 1.
+inline float finiteControl(float v) {
+    return std::isfinite(v) ? v : (v > 0.0f ? 1.0f : 0.0f);
 }
 
 // NaN lands at lo.

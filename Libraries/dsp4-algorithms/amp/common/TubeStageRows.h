@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amp/common/StageHelpers.h"
 #include "common/PowerAmpStage.h"
 #include "common/TubeStage.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -32,10 +33,11 @@ inline PiecewiseCubic fitted(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
-// A bias knob for the output stages: NaN is ignored, other values held within 0 .. 1.
+// A bias knob for the output stages, as it comes (outside 0..1 the bias extrapolates along the outer
+// segments); NaN is ignored, an infinity held at its end of 0..1.
 inline void setBiasKnob(PowerAmpStage& stage, float knob) {
     if (knob == knob) {
-        stage.setBiasKnob(knob < 0.0f ? 0.0f : (knob > 1.0f ? 1.0f : knob));
+        stage.setBiasKnob(ampstage::finiteControl(knob));
     }
 }
 

@@ -32,7 +32,11 @@ TEST(DR103, TheBiasKnobMovesBothOutputTubes) {
     const struct {
         float knob;
         float bias;
-    } cases[] = {{0.5f, 0.0f}, {0.0f, 0.266667f}, {1.0f, -0.266667f}, {0.25f, 0.133333f}, {7.0f, -0.266667f}};
+    } cases[] = {{0.5f, 0.0f},
+                 {0.0f, 0.266667f},
+                 {1.0f, -0.266667f},
+                 {0.25f, 0.133333f},
+                 {7.0f, -3.466667f}}; // beyond 1 the upper segment goes on
     DR103 amp(kBlock, kRate, 1.0f);
     for (const auto& c : cases) {
         amp.setBias(c.knob, false);
@@ -40,7 +44,7 @@ TEST(DR103, TheBiasKnobMovesBothOutputTubes) {
         EXPECT_NEAR(amp.powerAmp().biasB(), c.bias, 1e-5f) << c.knob;
     }
     amp.setBias(std::numeric_limits<float>::quiet_NaN(), false);
-    EXPECT_NEAR(amp.powerAmp().biasA(), -0.266667f, 1e-5f) << "NaN leaves the bias where it was";
+    EXPECT_NEAR(amp.powerAmp().biasA(), -3.466667f, 1e-5f) << "NaN leaves the bias where it was";
 }
 
 TEST(DR103, TheStatedCurvesRestWhereTheirStagesRemoveThem) {

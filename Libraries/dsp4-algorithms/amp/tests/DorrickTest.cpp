@@ -46,7 +46,8 @@ TEST(Dorrick59, TheBiasKnobMovesTheOutputTubesAndTheBlendIsHeldInRange) {
     } cases[] = {{0.5f, 2.0f * -47.9452f / 68.0f + 1.0f},
                  {0.0f, 2.0f * -50.0f / 68.0f + 1.0f},
                  {1.0f, 2.0f * -41.0f / 68.0f + 1.0f},
-                 {4.0f, 2.0f * -41.0f / 68.0f + 1.0f}};
+                 // beyond 1 the upper segment goes on
+                 {4.0f, 2.0f * -47.9452f / 68.0f + 1.0f + 7.0f * 2.0f * (-41.0f + 47.9452f) / 68.0f}};
     Dorrick59 amp(kBlock, kRate, 1.0f);
     for (const auto& c : cases) {
         amp.setBias(c.knob, false);

@@ -1,4 +1,5 @@
-# Compiles the speaker-impedance curve data files (ImpedanceCurves/data/*.json) into the library:
+# Compiles the speaker-impedance curve data files (ImpedanceCurves/data/*.json) into the curve
+# generator (whose output, the curves, the cabinet library compiles in):
 # at configure time each file is compacted (blanks and line breaks removed; no string of the format
 # holds a blank) into a raw string literal of a generated header. Adding or editing a data file
 # re-runs the configure step.

@@ -1,5 +1,5 @@
 // Every generated curve held bit for bit: the 64-bit FNV-1a hash of each curve's float bit patterns
-// (element 0 first, the four bytes of each little end first), so a change to the generator or its
+// (FloatRunHash: element 0 first, the four bytes of each little end first), so a change to the generator or its
 // rules that moves any element of any curve (a sign of zero included) fails here, naming the curve.
 // A deliberate change refreshes the table from the lines this test prints with
 // VARNOCK_PRINT_CURVE_HASHES=1.
@@ -7,30 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "BitPattern.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
 
 namespace {
 
 using namespace impedance;
-
-std::uint64_t curveHash(const ImpedanceCurve& curve) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const float value : curve) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (int byte = 0; byte < 4; ++byte) {
-            hash ^= (bits >> (8 * byte)) & 0xffu;
-            hash *= 1099511628211ull;
-        }
-    }
-    return hash;
-}
 
 const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Ampeg810E", 0x1a77258b2af1b0a4ull},
@@ -106,7 +93,8 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
 TEST(ImpedanceCurveHashes, EveryCurveKeepsItsValues) {
     const bool print = std::getenv("VARNOCK_PRINT_CURVE_HASHES") != nullptr;
     for (const std::string& name : impedanceCurveNames()) {
-        const std::uint64_t hash = curveHash(getImpedanceCurve(name));
+        const ImpedanceCurve& curve = getImpedanceCurve(name);
+        const std::uint64_t hash = floatRunHash(curve.data(), curve.size());
         if (print) {
             std::printf("    {\"%s\", 0x%016llxull},\n", name.c_str(), static_cast<unsigned long long>(hash));
             continue;

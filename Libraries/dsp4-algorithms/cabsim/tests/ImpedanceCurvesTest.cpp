@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -13,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+#include "cabsim/ImpedanceCurves/ImpedanceCurveBuild.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
+#include "cabsim/ImpedanceCurves/ImpedanceCurveNames.h"
+#include "cabsim/ImpedanceCurves/ImpedanceCurveValues.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
 #include "common/ImpedanceModelFactory.h"
 
@@ -116,6 +121,28 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
     }
     EXPECT_EQ(impedanceCurves().size(), 68u);
     EXPECT_NE(&getImpedanceCurve("User"), &none);
+}
+
+// A lookup hands out the curve the build compiled in, allocating nothing (nothing is built on
+// first use), and the compiled curves are the generator's own bit for bit (a sign of zero
+// included): a generated file left stale or misread fails here, naming the curve.
+TEST(ImpedanceCurveRegistry, HandsOutTheCompiledCurvesWhichAreTheGeneratorsBitForBit) {
+    const std::vector<std::vector<float>> built = buildImpedanceCurves();
+    ASSERT_EQ(built.size(), kImpedanceCurveNames.size());
+    for (std::size_t k = 0; k < built.size(); ++k) {
+        const std::string name = kImpedanceCurveNames[k];
+        const AllocationCounter allocations;
+        const ImpedanceCurve& curve = getImpedanceCurve(name);
+        EXPECT_EQ(allocations.count(), 0u) << name;
+        EXPECT_EQ(curve.data(), generated::impedanceCurveValues[k]) << name;
+        ASSERT_EQ(built[k].size(), curve.size()) << name;
+        for (std::size_t i = 0; i < curve.size(); ++i) {
+            if (std::memcmp(&built[k][i], &curve[i], sizeof(float)) != 0) {
+                ADD_FAILURE() << name << " element " << i << ": compiled " << curve[i] << ", generated " << built[k][i];
+                break;
+            }
+        }
+    }
 }
 
 TEST(ImpedanceCurveValues, HundredthsAreStoredAsTheNearestFloat) {
@@ -1013,7 +1040,7 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
         for (const std::string& other : facts.equals) {
             ASSERT_EQ(impedanceCurves().count(other), 1u) << other;
             EXPECT_NE(&getImpedanceCurve(other), &curve) << other;
-            EXPECT_EQ(getImpedanceCurve(other), curve) << other;
+            EXPECT_TRUE(std::equal(curve.begin(), curve.end(), getImpedanceCurve(other).begin())) << other;
         }
         for (const CurveNearest& n : facts.nearest) {
             ASSERT_EQ(impedanceCurves().count(n.name), 1u) << n.name;

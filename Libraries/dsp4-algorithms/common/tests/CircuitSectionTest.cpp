@@ -3,7 +3,6 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -407,13 +406,6 @@ TEST(CircuitSection, DividingStepsGiveProcessSampleAndHandTheHistoryBack) {
     }
 }
 
-// A double's bit pattern (signed zeros and NaN payloads included).
-std::uint64_t doubleBits(double v) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
 // processSample in each sum order against the step written out from the section's own
 // coefficients, bit for bit.
 template <int Order, SumOrder order>
@@ -457,7 +449,7 @@ void expectStepIsTheWrittenOutSum(const typename CircuitSection<Order>::Polynomi
         }
         xs[0] = x;
         ys[0] = expected;
-        ASSERT_EQ(doubleBits(section.template processSample<order>(x)), doubleBits(expected))
+        ASSERT_EQ(bitsOf(section.template processSample<order>(x)), bitsOf(expected))
             << name << ", order " << Order << ", sample " << i;
     }
 }
@@ -480,8 +472,8 @@ TEST(CircuitSection, EachSumOrderStepsAsTheWrittenOutSum) {
     named.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
     ordered.setAnalog({0.0, 10242.83, 8.1357693, 6.6693e-4}, {1115000.0, 27419.279, 63.4269026, 4.59096e-3});
     for (const float x : noise(100, 9, 0.8f)) {
-        ASSERT_EQ(doubleBits(named.processSampleNumeratorFirst(x)),
-                  doubleBits(ordered.processSample<SumOrder::NumeratorFirst>(x)));
+        ASSERT_EQ(bitsOf(named.processSampleNumeratorFirst(x)),
+                  bitsOf(ordered.processSample<SumOrder::NumeratorFirst>(x)));
     }
 }
 
@@ -539,10 +531,10 @@ TEST(CircuitSection, EachTermProductDesignsAsTheWrittenOutTransform) {
             break;
         }
         for (std::size_t j = 0; j < 4; ++j) {
-            EXPECT_EQ(doubleBits(kept.numerator()[j]), doubleBits(b[j])) << test.name << ", b" << j;
-            EXPECT_EQ(doubleBits(kept.denominator()[j]), doubleBits(a[j])) << test.name << ", a" << j;
-            EXPECT_EQ(doubleBits(divided.numerator()[j]), doubleBits(b[j] / a[0])) << test.name << " divided, b" << j;
-            EXPECT_EQ(doubleBits(divided.denominator()[j]), doubleBits(a[j] / a[0])) << test.name << " divided, a" << j;
+            EXPECT_EQ(bitsOf(kept.numerator()[j]), bitsOf(b[j])) << test.name << ", b" << j;
+            EXPECT_EQ(bitsOf(kept.denominator()[j]), bitsOf(a[j])) << test.name << ", a" << j;
+            EXPECT_EQ(bitsOf(divided.numerator()[j]), bitsOf(b[j] / a[0])) << test.name << " divided, b" << j;
+            EXPECT_EQ(bitsOf(divided.denominator()[j]), bitsOf(a[j] / a[0])) << test.name << " divided, a" << j;
         }
         EXPECT_EQ(divided.denominator()[0], 1.0) << test.name;
     }

@@ -45,9 +45,10 @@ void DynamicDelay::process(float* inL, float* inR, float* outL, float* outR) {
     }
 }
 
+// As it comes (outside 0..1 the cross-fade extrapolates); a NaN or infinite value, which would stay
+// in the smoother for good, as the nearer end of 0..1.
 void DynamicDelay::setMix(float value, bool immediate) {
-    const float x = delaytime::clampUnit(value);
-    mix.setTarget(x, immediate);
+    mix.setTarget(std::isfinite(value) ? value : (value > 0.0f ? 1.0f : 0.0f), immediate);
 }
 
 void DynamicDelay::setThreshold(float x) {

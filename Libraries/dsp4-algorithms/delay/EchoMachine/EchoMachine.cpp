@@ -34,9 +34,14 @@ EchoMachine::EchoMachine(int blockSize, float sampleRate)
 }
 
 float EchoMachine::delaySamples(float seconds) const {
-    // NaN and negative times are no delay; the smoother never holds more than the line.
-    const float samples = seconds > 0.0f ? seconds * sampleRate : 0.0f;
-    return std::min(samples, static_cast<float>(line.getMaxDelay()));
+    // The time as it comes: the line holds a read beyond either of its ends there. Only a time
+    // whose sample count is not a finite number, which the smoother would never leave, is held:
+    // a NaN or a negative one at no delay, a positive one at the longest.
+    const float samples = seconds * sampleRate;
+    if (std::isfinite(samples)) {
+        return samples;
+    }
+    return samples > 0.0f ? static_cast<float>(line.getMaxDelay()) : 0.0f;
 }
 
 void EchoMachine::setDelayTime(float seconds, bool immediate) {

@@ -19,8 +19,10 @@
 // is the raw input. Feedback maps onto a loop factor from 0.01 to 0.54.
 //
 // A seamless time change fades the wet path out over 10 ms, clears the line 1024 samples per
-// processed sample, then fades back in at the new time. A NaN or negative time is no delay, one
-// beyond the line the longest delay.
+// processed sample, then fades back in at the new time. The time goes to the delay's smoother as
+// it comes, and the line reads a delay beyond its ends at that end: a time longer than the line
+// glides from where it was set and echoes at 1.6 s until it falls within the line. A time whose
+// sample count is not finite is held: no delay for a NaN, the longest delay for an infinity.
 //
 // Built by the owning unit on its worker thread (the line is allocated there); setters and
 // process run on the audio thread and allocate, lock and log nothing.

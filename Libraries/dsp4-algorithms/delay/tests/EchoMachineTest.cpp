@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/EchoMachine/EchoMachine.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -29,22 +30,58 @@ TEST(EchoMachine, FeedbackControlMapsOntoTheLoopFactor) {
     }
 }
 
-TEST(EchoMachine, DelayTimeBecomesSamplesWithinTheLine) {
+// The time goes to the smoother as seconds x fs samples, also beyond the line and below zero; only
+// a time whose sample count is not finite is held (NaN: none, infinity: the line's floor(1.6 fs)).
+TEST(EchoMachine, DelayTimeBecomesSamplesUnlimited) {
     struct Case {
         float rate;
         float seconds;
         float samples;
     };
     const Case cases[] = {
-        {48000.0f, 1.0f, 48000.0f}, {kRate, 0.25f, 11025.0f}, {kRate, kNaN, 0.0f},
-        {kRate, -1.0f, 0.0f},       {kRate, kInf, 70560.0f}, // floor(1.6 fs)
-        {kRate, 3.0f, 70560.0f},
+        {48000.0f, 1.0f, 48000.0f}, {kRate, 0.25f, 11025.0f}, {kRate, 3.0f, 132300.0f}, {kRate, -1.0f, -44100.0f},
+        {kRate, kNaN, 0.0f},        {kRate, kInf, 70560.0f},  {kRate, -kInf, 0.0f},
     };
     for (const Case& c : cases) {
         EchoMachine echo(kBlock, c.rate);
         echo.setDelayTime(c.seconds, false);
         EXPECT_FLOAT_EQ(echo.getDelayTarget(), c.samples) << c.seconds;
     }
+}
+
+// A time beyond the line glides down from where it was set, not from the line's end: from 3.2 s to
+// 0.5 s (0.32 s glide) an impulse sent as the glide starts comes back on the sample n where the
+// glided delay, read no further than the line holds, has come down to n: about 33,400 samples
+// later, where a glide from the line's end at 1.6 s would bring it back after about 28,500.
+TEST(EchoMachine, ATimeBeyondTheLineGlidesFromWhereItWasSet) {
+    const auto arrival = [](float fromSamples) {
+        SmoothedValue delay(fromSamples, TimeConstantSec{0.32f}, kRate);
+        delay.setTarget(0.5f * kRate);
+        for (int n = 0;; ++n) {
+            if (static_cast<float>(n) >= std::fmin(delay.process(), 70560.0f)) {
+                return n;
+            }
+        }
+    };
+    const int expected = arrival(3.2f * kRate);
+    ASSERT_GT(expected - arrival(70560.0f), 4000);
+
+    EchoMachine echo(kBlock, kRate);
+    echo.setDelayTime(3.2f, true);
+    echo.setFeedback(0.0f, true);
+    echo.setMix(1.0f, true);
+    echo.setDelayTime(0.5f, false);
+    float peak = 0.0f;
+    int where = 0;
+    for (int n = 0; n < 60000; ++n) {
+        const float y = std::fabs(echo.process(n == 0 ? 0.5f : 0.0f));
+        if (n > 1000 && y > peak) {
+            peak = y;
+            where = n;
+        }
+    }
+    EXPECT_GT(peak, 0.01f);
+    EXPECT_NEAR(where, expected, 300);
 }
 
 TEST(EchoMachine, ImpulseEchoesAtTheDelayAndDecays) {

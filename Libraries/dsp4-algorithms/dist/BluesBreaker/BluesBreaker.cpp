@@ -77,6 +77,12 @@ void BluesBreakerGainStage::clip(float* block, int count) {
                    [this](float* chunk, int samples) { rails.calcBlock(chunk, chunk, samples); });
 }
 
+void BluesBreakerGainStage::clearState() {
+    section.clear();
+    sampler.getUpFilter()->reset();
+    sampler.getDownFilter()->reset();
+}
+
 BluesBreakerClipper::BluesBreakerClipper(int blockSize, float sampleRate)
     : gain(0.0001f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       dcBlocker(kClipperDcHz, sampleRate, 0.0f), sampler(blockSize, kOversampling, kFilterOrder),

@@ -30,7 +30,8 @@ public:
     void process(float* block, int count);
     // The rails, in place, at 4x.
     void clip(float* block, int count);
-    void clearState() { section.clear(); }
+    // The network's history and the rails' oversampling filters: the stage starts afresh.
+    void clearState();
 
 private:
     Components parts;

@@ -120,7 +120,8 @@ void MarrekDistortionStage::setGain(float value, bool immediate) {
 }
 
 void MarrekDistortionStage::setTone(float value, bool immediate) {
-    tone.setTarget(drive_controls::cleanKnob(value), immediate);
+    // As it comes: the tone table takes it within 0..1 when it is read.
+    tone.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 // The inverting stage: R1 in series with C1 in, R2 + p Rp in parallel with C2 in the feedback.

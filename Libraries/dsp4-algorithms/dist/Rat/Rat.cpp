@@ -76,15 +76,15 @@ Rat::Rat(int blockSize, float sampleRate)
       inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f) {}
 
 void Rat::setDistortion(float value, bool immediate) {
-    distortion.setTarget(drive_controls::cleanKnob(value), immediate);
+    distortion.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 void Rat::setFilter(float value, bool immediate) {
-    filter.setTarget(drive_controls::cleanKnob(value), immediate);
+    filter.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 void Rat::setVolume(float value, bool immediate) {
-    volume.setTarget(drive_controls::cleanKnob(value), immediate);
+    volume.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 void Rat::process(const float* first, const float* last, float* out) {

@@ -21,8 +21,10 @@
 // "volume" level and a 5 Hz output high-pass follow at the sample rate.
 //
 // Every control is smoothed once per block from 0, so before any setter runs the pedal sits at
-// drive 1, filter 20000 Hz (at most half the sample rate) and volume 0: silence. A setter takes a
-// NaN as 0 and holds the value to 0..1. Loud enough input drives the bias lift beyond any useful
+// drive 1, filter 20000 Hz (at most half the sample rate) and volume 0: silence. A setter passes
+// its value on unlimited, a NaN or an infinity as the nearer end of 0..1; the tapers behind the
+// smoothers take the knob within 0..1, so a value beyond an end glides to that end sooner and then
+// acts as it. Loud enough input drives the bias lift beyond any useful
 // size; it is held finite, and the op-amp stage's input to within +-1e7, where the rails are long
 // saturated.
 //

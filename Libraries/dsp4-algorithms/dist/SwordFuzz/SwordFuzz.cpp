@@ -63,8 +63,9 @@ void SwordFuzz::setLevel(float knob, bool immediate) {
     level.setTarget(0.5f * drive_controls::cleanKnob(knob), immediate);
 }
 
+// Weight and Sharpness go to their tapers as they come (a taper takes the knob within 0..1).
 void SwordFuzz::setSharpness(float knob, bool immediate) {
-    const float v = drive_controls::cleanKnob(knob);
+    const float v = drive_controls::finiteKnob(knob);
     sharpnessFreq.setTarget(sharpnessFreqTaper.calc(v), immediate);
     sharpnessShelfGain.setTarget(sharpnessShelfTaper.calc(v), immediate);
 }
@@ -78,7 +79,7 @@ void SwordFuzz::setTexture(float knob, bool immediate) {
 }
 
 void SwordFuzz::setWeight(float knob, bool immediate) {
-    const float v = drive_controls::cleanKnob(knob);
+    const float v = drive_controls::finiteKnob(knob);
     weightHighPassFreq.setTarget(weightHighPassFreqTaper.calc(v), immediate);
     weightHighPassQ.setTarget(weightHighPassQTaper.calc(v), immediate);
     weightShelfGain.setTarget(weightShelfTaper.calc(v), immediate);

@@ -11,7 +11,7 @@
 
 // The small control helpers every drive uses: the rate of a smoother stepped once per block, the
 // length of a buffer that holds at least one sample, a setting applied at once or as a target, a knob
-// held within 0..1, and the per-sample run and the gain of a block. The pedals take their control
+// held within 0..1 or passed on finite, and the per-sample run and the gain of a block. The pedals take their control
 // values through the rest: a NaN knob acts as 0; the pedals that report an out-of-range knob log it
 // at the error level under their source path and use the nearest end; an output level in dB is held
 // to [-120, 24] dB (a NaN as 0 dB), so that no setter can make the level infinite.
@@ -48,6 +48,12 @@ constexpr float kMaxLevelDb = 24.0f;
 
 inline float cleanKnob(float knob) {
     return knob == knob ? std::clamp(knob, 0.0f, 1.0f) : 0.0f;
+}
+
+// A knob a pedal passes on as it comes: a finite value unchanged, a NaN or infinite one (which would
+// stay in a smoother for good) as the nearer end of 0..1, NaN and -infinity 0, +infinity 1.
+inline float finiteKnob(float knob) {
+    return std::isfinite(knob) ? knob : (knob > 0.0f ? 1.0f : 0.0f);
 }
 
 inline float checkedKnob(float knob, const char* source) {

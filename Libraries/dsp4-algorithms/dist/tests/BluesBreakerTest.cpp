@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -132,6 +133,48 @@ TEST(BluesBreaker, ImmediateJumpsGlidingSettlesAndOddBlocksMatchSingleSamples) {
     for (std::size_t i = signal.size() - kBlock; i < signal.size(); ++i) {
         ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
     }
+}
+
+// Rev selects the second gain stage, and the stage taking over starts from a clear history (its
+// network and its oversampling filters): Rev on a second time clears nothing (the output runs on
+// exactly as without the call), and back to off clears the first stage, so that what it heard
+// before the switches leaves no trace.
+TEST(BluesBreaker, RevClearsTheNewlySelectedStageOnceOnSelection) {
+    const Knobs knobs{0.8f, 0.5f, 0.8f, false};
+    std::vector<float> loud(kBlock * 40);
+    for (std::size_t i = 0; i < loud.size(); ++i) {
+        loud[i] = 0.9f * std::sin(2.0f * 3.14159265f * 110.0f * static_cast<float>(i) / kRate);
+    }
+    const std::vector<float> silence(kBlock * 700, 0.0f);
+
+    BluesBreaker once(kBlock, kRate);
+    BluesBreaker twice(kBlock, kRate);
+    for (BluesBreaker* drive : {&once, &twice}) {
+        apply(*drive, knobs, true);
+        drive->setRev(true);
+        runBlocks(runOf(*drive, kBlock), loud, kBlock);
+    }
+    twice.setRev(true);
+    EXPECT_EQ(runBlocks(runOf(twice, kBlock), silence, kBlock), runBlocks(runOf(once, kBlock), silence, kBlock));
+
+    // The first stage loud or quiet, then the second on silence until all else has forgotten the
+    // difference, then back to the first: it answers alike, whatever it heard before.
+    std::vector<std::vector<float>> afterSwitch;
+    const std::vector<float>* const histories[] = {&loud, &silence};
+    for (const std::vector<float>* before : histories) {
+        BluesBreaker drive(kBlock, kRate);
+        apply(drive, knobs, true);
+        runBlocks(runOf(drive, kBlock), *before, kBlock);
+        drive.setRev(true);
+        runBlocks(runOf(drive, kBlock), silence, kBlock);
+        drive.setRev(false);
+        afterSwitch.push_back(runBlocks(runOf(drive, kBlock), loud, kBlock));
+    }
+    float worst = 0.0f;
+    for (std::size_t i = 0; i < loud.size(); ++i) {
+        worst = std::max(worst, std::fabs(afterSwitch[0][i] - afterSwitch[1][i]));
+    }
+    EXPECT_LT(worst, 1e-6f);
 }
 
 TEST(BluesBreaker, SetterFuzzStaysFiniteAndProcessAllocatesNothing) {

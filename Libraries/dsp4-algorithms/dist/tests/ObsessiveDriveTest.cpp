@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -171,14 +170,7 @@ TEST(ObsessiveDriveToneStage, MidRunMovesMatchThePerSampleForm) {
     runChunks(70, 100);
     stage.setVolume(0.2f, true);
     runChunks(100, 120);
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const float v : out) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int b = 0; b < 4; ++b) {
-            hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
-        }
-    }
+    const std::uint64_t hash = floatRunHash(out);
     EXPECT_EQ(hash, 0x1e83ddd268675e18ull) << std::hex << hash;
 }
 

@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "DriveTestKit.h"
 
 #include "dist/Palladium/Palladium.h"
@@ -131,17 +131,10 @@ TEST(PalladiumStages, MidRunMovesMatchThePerSampleForm) {
     boost.setBoost(0.1f, true);
     pot.setGain(0.7f, true);
     runChunks(60, 90);
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const std::vector<float>* out : {&boosted, &potted}) {
-        for (const float v : *out) {
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &v, sizeof bits);
-            for (int b = 0; b < 4; ++b) {
-                hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
-            }
-        }
-    }
-    EXPECT_EQ(hash, 0x373bb0e0d92b6afdull) << std::hex << hash;
+    FloatRunHash hash;
+    hash.add(boosted);
+    hash.add(potted);
+    EXPECT_EQ(hash.value(), 0x373bb0e0d92b6afdull) << std::hex << hash.value();
 }
 
 TEST(PalladiumToneStack, ControlsMeetTheirFigures) {

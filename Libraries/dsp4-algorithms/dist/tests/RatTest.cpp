@@ -192,19 +192,44 @@ TEST(Rat, BlockSplitsGiveThePerSampleResult) {
     drivetest::expectBlockSplitsAgree(make, drivetest::noise(13 * 40, 3u), 13);
 }
 
-TEST(Rat, SettersTakeNaNAsZeroAndHoldValuesToTheirRange) {
+// A setter passes its value on as it comes, a NaN as 0. The tapers behind the smoothers take the
+// knob within 0..1, so a value set at once past an end sounds as that end; a glide towards such a
+// value reaches the end sooner than a glide to the end itself (the block smoother moves 1 - 0.635
+// of the way each block): Volume 1.5 from 0 is at full level from the third block on, Volume 1
+// only approaches it.
+TEST(Rat, SettersPassTheValueOnAndTakeNaNAsZero) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    // A NaN and a negative value act as 0, a large one as 1.
     const std::vector<float> in = sine(8192, 440.0f, kRate, 0.3f);
     Rat nanVolume(kBlock, kRate);
     setAll(nanVolume, 0.5f, 0.5f, nan);
     EXPECT_EQ(peakOf(run(nanVolume, in)), 0.0f);
     Rat big(kBlock, kRate);
     Rat one(kBlock, kRate);
-    setAll(big, 7.0f, inf, 1e30f);
+    setAll(big, 7.0f, 1.5f, 1e30f);
     setAll(one, 1.0f, 1.0f, 1.0f);
     EXPECT_EQ(run(big, in), run(one, in));
+
+    Rat full(kBlock, kRate);
+    setAll(full, 0.5f, 0.5f, 1.0f);
+    const std::vector<float> reference = run(full, in);
+    struct Case {
+        float volume;
+        int block;
+        double lowest; // the block's level over the reference's
+        double highest;
+    };
+    for (const Case& c : {Case{1.5f, 3, 0.99, 1.01}, Case{1.5f, 5, 0.99, 1.01}, Case{1.0f, 3, 0.0, 0.95}}) {
+        Rat rat(kBlock, kRate);
+        setAll(rat, 0.5f, 0.5f, 0.0f);
+        rat.setVolume(c.volume, false);
+        const std::vector<float> out = run(rat, in);
+        const std::size_t from = static_cast<std::size_t>(c.block * kBlock);
+        const double level =
+            dspmeasure::rms(out, from, from + kBlock) / dspmeasure::rms(reference, from, from + kBlock);
+        EXPECT_GE(level, c.lowest) << c.volume << " block " << c.block;
+        EXPECT_LE(level, c.highest) << c.volume << " block " << c.block;
+    }
 
     const float values[] = {nan, inf, -inf, -1.0f, 2.0f, 1e30f, 0.5f};
     for (bool onNoise : {true, false}) {

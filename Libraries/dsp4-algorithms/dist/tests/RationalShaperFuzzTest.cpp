@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "DriveTestKit.h"
 #include "StatedThrow.h"
 
@@ -118,11 +118,7 @@ TEST(PolyShaperStage, BlockEqualsOneSampleAtATimeBitForBit) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         float one = 0.0f;
         stage.process(&in[i], &one, 1);
-        std::uint32_t a = 0;
-        std::uint32_t b = 0;
-        std::memcpy(&a, &one, sizeof a);
-        std::memcpy(&b, &block[i], sizeof b);
-        EXPECT_EQ(a, b) << "x " << in[i];
+        EXPECT_EQ(bitsOf(one), bitsOf(block[i])) << "x " << in[i];
     }
 }
 

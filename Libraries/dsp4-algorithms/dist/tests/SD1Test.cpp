@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "DriveTestKit.h"
 
 #include "dist/SD1/SD1.h"
@@ -77,14 +77,7 @@ TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
     tone.setTone(0.7f, true);
     level.setLevel(0.3f, true);
     runChunks(60, 90);
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const float v : out) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int b = 0; b < 4; ++b) {
-            hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
-        }
-    }
+    const std::uint64_t hash = floatRunHash(out);
     EXPECT_EQ(hash, 0x413072e40904e69bull) << std::hex << hash;
 }
 

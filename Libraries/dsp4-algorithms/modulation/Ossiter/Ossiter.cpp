@@ -1,5 +1,7 @@
 #include "modulation/Ossiter/Ossiter.h"
 
+#include <cmath>
+
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
@@ -71,8 +73,13 @@ void Ossiter::reset() {
     feedbackR = 0.0f;
 }
 
+// The rate goes to the sines as it comes (a sine runs backwards at a negative rate and holds its
+// rate below half the sample rate); an infinity is ignored, a NaN taken as 0.
 void Ossiter::setRate(float hz, bool immediate) {
-    rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    if (std::isinf(hz)) {
+        return;
+    }
+    rateHz = hz == hz ? hz : 0.0f;
     rate.setTarget(rateHz, immediate);
 }
 

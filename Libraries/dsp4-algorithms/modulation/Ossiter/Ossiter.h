@@ -11,10 +11,12 @@
 // by a one-pole low-pass whose cutoff (700..7700 Hz) sweeps with it, and the two filtered taps go
 // back into the line inverted. Each output mixes its dry input with its filtered tap.
 //
-// Controls: rate 0.67..5.67 Hz, gliding per sample with a 0.32 s time constant unless set
-// immediately; depth (sweep 0..1.5 ms), feedback (0..-0.7), left/right phase (0..90 degrees)
-// and wet ("t30") 0..1, gliding once per block. A NaN control is taken as 0, then each is limited
-// to its range, so no tap reaches below 1.7 ms. Built for one block size and sample rate; one
+// Controls: rate 0.67..5.67 Hz on the unit, gliding per sample with a 0.32 s time constant unless
+// set immediately; depth (sweep 0..1.5 ms), feedback (0..-0.7), left/right phase (0..90 degrees)
+// and wet ("t30") 0..1, gliding once per block. A NaN control is taken as 0; depth, feedback, phase
+// and wet are then limited to their ranges, so no tap reaches below 1.7 ms, the loop stays below
+// unity and a phase far out does not lose the sines' precision, while the rate goes on as it comes
+// (an infinite one is ignored). Built for one block size and sample rate; one
 // owner thread; process allocates, locks and logs nothing.
 class Ossiter {
 public:

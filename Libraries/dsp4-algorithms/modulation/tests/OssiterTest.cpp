@@ -22,8 +22,8 @@ void setAll(Ossiter& o, float rateHz, float depth, float feedback, float phase, 
     o.setWetLvl(wet, true);
 }
 
-// The tap delays swing 3.2 +- 1.5 x depth ms at the rate; LRPhase 1 puts the right tap a quarter
-// cycle ahead, 0 keeps both sides identical.
+// The tap delays swing 3.2 +- 1.5 x depth ms at the rate, as it comes; LRPhase 1 puts the right tap
+// a quarter cycle ahead, 0 keeps both sides identical.
 TEST(Ossiter, TheTapsSweepAroundThreePointTwoMsAtTheRate) {
     struct Case {
         float rateHz;
@@ -34,7 +34,7 @@ TEST(Ossiter, TheTapsSweepAroundThreePointTwoMsAtTheRate) {
     for (const Case& c : cases) {
         Ossiter o(kBlock, kRate);
         setAll(o, c.rateHz, c.depth, 0.5f, c.phase, 1.0f);
-        const float hz = std::min(c.rateHz, Ossiter::kMaxRateHz);
+        const float hz = c.rateHz; // beyond the unit's 5.67 Hz too
         std::vector<float> in(kBlock), l(kBlock), r(kBlock);
         float lowest = 1e9f, highest = -1e9f, last = 3.2f;
         std::vector<int> rising;

@@ -120,11 +120,14 @@ void PitchSequencer::setNumSteps(int value) {
     }
 }
 
+// Any interval with a finite ratio is taken as it comes (+24 plays two octaves up); a NaN, or one
+// whose ratio is not a finite number, is ignored and the step keeps its interval.
 void PitchSequencer::setStepPitch(int step, float semitones) {
-    if (std::isnan(semitones)) {
+    const float ratio = std::exp2(semitones / 12.0f);
+    if (!std::isfinite(ratio)) {
         return;
     }
-    stepRatio_[static_cast<std::size_t>(step)] = std::exp2(std::clamp(semitones, -12.0f, 12.0f) / 12.0f);
+    stepRatio_[static_cast<std::size_t>(step)] = ratio;
 }
 
 void PitchSequencer::setSpeedGlitch(float value) {
@@ -137,13 +140,19 @@ void PitchSequencer::setPitchGlitch(float value) {
     pitchGlitch_ = p * p;
 }
 
+// The value as it comes, a NaN as 0.
 void PitchSequencer::setRandomizeOrder(float value) {
-    const float v = unitKnob(value);
+    const float v = value == value ? value : 0.0f;
     randomize_ = v * v;
 }
 
+// The spread as it comes (beyond 1 the pan range reaches past both sides), a NaN as 0; an
+// infinity, which would make the pan range not a number, is ignored.
 void PitchSequencer::setStereo(float value) {
-    stereo_ = unitKnob(value);
+    if (std::isinf(value)) {
+        return;
+    }
+    stereo_ = value == value ? value : 0.0f;
     panMax_ = 0.5f + 0.5f * stereo_;
     panMin_ = 0.5f * (1.0f - stereo_);
 }

@@ -10,7 +10,7 @@
 #include "pitch/PitchSequencer/PitchSequencerVoice.h"
 
 // Pitch sequencer: a polyphonic pitch shift steps through up to eight intervals (-12 to +12
-// semitones) at a tempo-synced step time, each step placed at a random position in the stereo
+// semitones on the controls) at a tempo-synced step time, each step placed at a random position in the stereo
 // field. Random glitches cut a step to a half or a quarter of its length, move the next step an
 // octave up or down, or jump to a random step. The step length glides (10 ms); the interval
 // glides over a tenth of the step time times t10(Glide), at least 1 ms.
@@ -20,8 +20,11 @@
 // sample into the output buffers and mixes dry x input + wet x that side's wet sample.
 //
 // Random draws are a 32-bit xorshift from a fixed seed, so the same settings give the same
-// sequence. Setters clamp to the controls' ranges; a NaN is ignored where it would reach a
-// step time or an interval, and taken as 0 for the other knobs. Buffers and the engine are
+// sequence. The step time is held to 0.001..3 s and the step count to 1..8; step intervals,
+// Spread and Randomize are taken as they come, and the knobs behind a taper (Glide, the glitches,
+// Mix) act within 0..1. A NaN is ignored where it would reach a step time or an interval, and
+// taken as 0 for the other knobs; an interval without a finite ratio and an infinite Spread are
+// ignored. Buffers and the engine are
 // allocated by the constructor (a control thread); one owner thread afterwards, and process
 // allocates, locks and logs nothing.
 class PitchSequencer {
@@ -60,7 +63,8 @@ public:
     void setSpeedGlitch(float value);
     void setPitchGlitch(float value);
     void setRandomizeOrder(float value);
-    // 0 keeps every step centred; 1 spreads the steps over the whole field.
+    // 0 keeps every step centred; 1 spreads the steps over the whole field; the pan range is
+    // (1 - value) / 2 to (1 + value) / 2.
     void setStereo(float value);
     // When true the next sample starts the sequence again on its first step, unglitched.
     void setRestartSequence(bool value);

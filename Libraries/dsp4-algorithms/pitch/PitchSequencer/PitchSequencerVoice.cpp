@@ -6,7 +6,6 @@
 namespace {
 
 constexpr float kHalfPi = 1.5707963f;
-constexpr float kTwoOverPi = 0.63661977f;
 
 } // namespace
 
@@ -22,12 +21,8 @@ void PitchSequencerVoice::setGlide(float seconds) {
 }
 
 std::pair<float, float> PitchSequencerVoice::panGains(float p) {
-    const float c = p * kHalfPi;
-    const float d = 1.0f - std::fabs(c) * kTwoOverPi;
-    const float gc = d + 0.54641336f * d * (1.0f - d * d);
-    const float s = 1.2732395f * c - 0.40528473f * c * std::fabs(c);
-    const float gs = s * (0.77633023f + 0.2230851f * std::fabs(s));
-    return {gc, gs};
+    const float angle = p * kHalfPi;
+    return {std::cos(angle), std::sin(angle)};
 }
 
 void PitchSequencerVoice::process(float x, float& outA, float& outB) {

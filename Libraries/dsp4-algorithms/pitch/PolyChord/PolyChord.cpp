@@ -64,11 +64,12 @@ void PolyChord::setAttack(float value, bool /*immediate*/) {
     attackGain.setTarget(1.0f + 1.2f * attack);
 }
 
+// LoFi is not limited: 1.5 drops 22 bands and lifts the chord to 2.005 (the bank keeps the band
+// count within itself). A non-finite value is ignored.
 void PolyChord::setLoFi(float value) {
     if (!std::isfinite(value)) {
         return;
     }
-    const float loFi = limitUnit(value);
-    bank.setChordReduction(loFi);
-    loFiGain.setTarget(1.0f + 0.67f * loFi);
+    bank.setChordReduction(value);
+    loFiGain.setTarget(1.0f + 0.67f * value);
 }

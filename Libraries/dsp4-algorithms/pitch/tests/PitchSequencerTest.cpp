@@ -101,6 +101,22 @@ TEST(PitchSequencer, OrderNumStepsAndRestart) {
         one.process(0.0f, 0.0f, l, r);
         ASSERT_EQ(one.getCurrentStep(), 0) << n;
     }
+    // Randomize is squared as it comes: -1 randomizes every boundary as 1 does.
+    const auto orderWith = [&](float randomize) {
+        PitchSequencer seq = plainSequencer(0.001f, 3);
+        seq.setRandomizeOrder(randomize);
+        std::vector<int> steps;
+        for (int n = 0; n < 45 * 12; ++n) {
+            const int before = seq.getCurrentStep();
+            seq.process(0.0f, 0.0f, l, r);
+            if (seq.getCurrentStep() != before) {
+                steps.push_back(seq.getCurrentStep());
+            }
+        }
+        return steps;
+    };
+    EXPECT_EQ(orderWith(-1.0f), orderWith(1.0f));
+    EXPECT_NE(orderWith(1.0f), orderWith(0.0f));
     for (int value : {-3, 0}) {
         PitchSequencer low = plainSequencer(0.001f, value);
         low.process(0.0f, 0.0f, l, r);
@@ -120,9 +136,10 @@ TEST(PitchSequencer, OrderNumStepsAndRestart) {
 }
 
 // Each step's interval shifts the input: a 440 Hz sine with step 1 at +7 and one step comes
-// out at 659 Hz, and at -12 at 220 Hz.
+// out at 659 Hz, and at -12 at 220 Hz. An interval beyond the control's +-12 plays as it is:
+// +24 at 1760 Hz.
 TEST(PitchSequencer, TheStepIntervalShiftsTheInput) {
-    for (float semitones : {7.0f, -12.0f, 12.0f}) {
+    for (float semitones : {7.0f, -12.0f, 12.0f, 24.0f, -24.0f}) {
         PitchSequencer seq = plainSequencer(0.5f, 1);
         seq.setStep1Pitch(semitones);
         seq.setStereo(0.0f);
@@ -140,22 +157,33 @@ TEST(PitchSequencer, TheStepIntervalShiftsTheInput) {
     }
 }
 
-// The pan law's ends and centre, and Stereo 0 holding every step at the centre.
+// The equal-power pan law, cos and sin of pan x pi/2: 0.707 on both sides at the centre, and a pan
+// past a side (Spread beyond 1 reaches there) turns the far side's polarity.
 TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
-    const auto [a0, b0] = PitchSequencerVoice::panGains(0.0f);
-    EXPECT_EQ(a0, 1.0f);
-    EXPECT_EQ(b0, 0.0f);
-    const auto [a1, b1] = PitchSequencerVoice::panGains(1.0f);
-    EXPECT_NEAR(a1, 0.0f, 1e-6f);
-    EXPECT_NEAR(b1, 0.99941533f, 1e-6f);
-    const auto [ac, bc] = PitchSequencerVoice::panGains(0.5f);
-    EXPECT_NEAR(ac, 0.705f, 0.002f);
-    EXPECT_NEAR(bc, 0.708f, 0.002f);
+    struct Gains {
+        float pan;
+        float a;
+        float b;
+    };
+    for (const Gains& g : {Gains{0.0f, 1.0f, 0.0f}, Gains{0.5f, 0.70710678f, 0.70710678f}, Gains{1.0f, 0.0f, 1.0f},
+                           Gains{1.5f, -0.70710678f, 0.70710678f}, Gains{-0.5f, 0.70710678f, -0.70710678f}}) {
+        const auto [a, b] = PitchSequencerVoice::panGains(g.pan);
+        EXPECT_NEAR(a, g.a, 1e-6f) << g.pan;
+        EXPECT_NEAR(b, g.b, 1e-6f) << g.pan;
+    }
 
-    for (float stereo : {0.0f, 1.0f}) {
+    // Spread 0 holds every step at the centre (equal sides), Spread 1 moves the steps apart within
+    // the field (both sides always of one polarity), Spread 2 also past its sides.
+    struct Case {
+        float stereo;
+        bool centred;
+        bool opposite; // some samples with the two sides of opposite sign
+    };
+    for (const Case& c : {Case{0.0f, true, false}, Case{1.0f, false, false}, Case{2.0f, false, true}}) {
         PitchSequencer seq = plainSequencer(0.02f, 8);
-        seq.setStereo(stereo);
+        seq.setStereo(c.stereo);
         double worst = 0.0;
+        bool opposite = false;
         float l = 0.0f;
         float r = 0.0f;
         double energyL = 0.0;
@@ -163,19 +191,21 @@ TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
         for (int n = 0; n < 44100; ++n) {
             const float x = sine(n, 330.0);
             seq.process(x, x, l, r);
-            if (n >= 4410 && std::fabs(l) > 1e-3f) {
-                worst = std::max(worst, std::fabs(double(r) / l - bc / ac));
+            if (n >= 4410 && std::fabs(l) > 1e-3f && std::fabs(r) > 1e-3f) {
+                worst = std::max(worst, std::fabs(double(r) / l - 1.0));
+                opposite = opposite || (l > 0.0f) != (r > 0.0f);
             }
             energyL += double(l) * l;
             energyR += double(r) * r;
         }
-        if (stereo == 0.0f) {
-            EXPECT_LT(worst, 1e-3);
+        if (c.centred) {
+            EXPECT_LT(worst, 1e-3) << c.stereo;
         } else {
-            EXPECT_GT(worst, 0.5);
+            EXPECT_GT(worst, 0.5) << c.stereo;
         }
-        EXPECT_GT(energyL, 1.0) << stereo;
-        EXPECT_GT(energyR, 1.0) << stereo;
+        EXPECT_EQ(opposite, c.opposite) << c.stereo;
+        EXPECT_GT(energyL, 1.0) << c.stereo;
+        EXPECT_GT(energyR, 1.0) << c.stereo;
     }
 }
 

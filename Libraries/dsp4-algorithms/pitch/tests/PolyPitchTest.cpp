@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/ComplexFilterBank.h"
 #include "pitch/POG/POG.h"
 #include "pitch/PolyChord/PolyChord.h"
 #include "pitch/PolyPitchShifter/PolyPitchShifter.h"
@@ -133,6 +134,37 @@ TEST(PolyChord, AVoiceAtZeroIsOffAndTheOthersSoundTheirIntervals) {
     dry.setBlend(0.0f, true);
     for (int n = 0; n < 1000; ++n) {
         ASSERT_EQ(dry.process(sine(n, 440.0)), sine(n, 440.0)) << n;
+    }
+}
+
+// LoFi drops int(15 x LoFi) of the 41 top bands of the 5.5 kHz layout and lifts the chord by
+// 1 + 0.67 x LoFi, beyond the knob's end too: LoFi 1.5 drops 22 bands (the band at 1000 Hz, 19th
+// from the top, is gone, where LoFi 1 keeps it) and lifts a low sine's voice by 2.005.
+TEST(PolyChord, LoFiDropsTopBandsAndLiftsTheChordUnlimited) {
+    ComplexFilterBank layout(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
+    layout.setType(2);
+    const int count = layout.getSelectedBandCount();
+    ASSERT_EQ(count, 41);
+    const auto voicePower = [&](int band, float loFi) {
+        PolyChord chord(kBlock, kRate);
+        chord.setBlend(1.0f, true);
+        chord.setAttack(0.0f, true);
+        chord.setLoFi(loFi);
+        chord.setVoice1(1);
+        chord.setVoice2(0);
+        chord.setVoice3(0);
+        const double hz = layout.getBandC(band).centreHz;
+        return powerAt(runSine(chord, hz), hz * std::exp2(1.0 / 12.0));
+    };
+    struct Case {
+        int fromTop; // the sine's band, counted from the top band (1)
+        float loFi;
+        double gain; // the voice's amplitude over that at LoFi 0; 0: the band is dropped
+    };
+    for (const Case& c : {Case{38, 1.0f, 1.67}, Case{38, 1.5f, 2.005}, Case{19, 1.0f, 1.67}, Case{19, 1.5f, 0.0}}) {
+        const int band = count - c.fromTop;
+        const double gain = std::sqrt(voicePower(band, c.loFi) / voicePower(band, 0.0f));
+        EXPECT_NEAR(gain, c.gain, c.gain > 0.0 ? 0.01 : 1e-3) << "LoFi " << c.loFi << ", band " << band;
     }
 }
 

@@ -372,7 +372,7 @@ void CurrentPresetPart::handleFootswitchEffectsStateChanged(const FootswitchEffe
 void CurrentPresetPart::handlePresetLevelChanged(const PresetLevelChanged& message) {
     if (!outsidevalues::isPresetLevel(message.presetlevel())) {
         const std::string refusal =
-            formatString("Preset level refused, out of range: %g", static_cast<double>(message.presetlevel()));
+            formatString("Preset level refused, not a finite number: %g", static_cast<double>(message.presetlevel()));
         VLX_LOG_ERROR_AT(kPresetHandlerSource, "%s", refusal.c_str());
         presetInterface_.deviceDataRefused(refusal);
         return;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
-#include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
+#include "bv-stomp-shared-cpp/source/ExpPedalAssignments/ExpPedalAssignments.h"
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchFunctions.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"

@@ -187,15 +187,18 @@ void PresetListsPart::handleFavoriteChanged(const FavoriteChanged& message) {
     PresetLists& lists = *modelRefs_.dataSyncStatus;
     std::vector<FavoriteSlot> changes;
     for (const FavoriteChangedRecord& record : message.record()) {
-        // Both slots are checked before the favourite is touched; the first bad record ends
-        // the message, the records before it stay applied.
-        if (!isDeviceSlot(lists.favorites.size(), record.favoriteslot()) ||
-            !isDeviceSlot(lists.userPresets.size(), record.presetslot())) {
+        // The first bad record ends the message; the records before it stay applied. The
+        // favourite is re-pointed before its user entry is looked up, so a record whose user
+        // slot is missing has already re-pointed it.
+        const bool favoriteHeld = isDeviceSlot(lists.favorites.size(), record.favoriteslot());
+        if (favoriteHeld) {
+            lists.favorites[record.favoriteslot()] = record.presetslot();
+        }
+        if (!favoriteHeld || !isDeviceSlot(lists.userPresets.size(), record.presetslot())) {
             VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle FavoriteChanged. Favorite slot: %d, User slot: %d",
                              static_cast<int>(record.favoriteslot()), static_cast<int>(record.presetslot()));
             break;
         }
-        lists.favorites[record.favoriteslot()] = record.presetslot();
         changes.push_back(
             favoriteSlot(record.favoriteslot(), record.presetslot(), lists.userPresets[record.presetslot()]));
     }

@@ -129,12 +129,14 @@ void PresetScenesPart::handleSceneDeleted(const SceneDeleted& message) {
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
     {
         std::lock_guard<std::mutex> lock(model.mutex);
-        if (slot >= model.sceneNames.size()) {
+        if (slot < model.sceneNames.size()) {
+            model.sceneNames.erase(model.sceneNames.begin() + static_cast<std::ptrdiff_t>(slot));
+        } else {
+            // The names stay; the deletion is still reported, and every receiver removes
+            // nothing for a slot its own list does not hold.
             VLX_LOG_ERROR_AT(kPresetHandlerSource, "Deleted scene slot %u is not in the scene list of %zu.", slot,
                              model.sceneNames.size());
-            return;
         }
-        model.sceneNames.erase(model.sceneNames.begin() + static_cast<std::ptrdiff_t>(slot));
     }
     presetInterface_.sceneDeleted(static_cast<SceneSlot>(slot));
 }

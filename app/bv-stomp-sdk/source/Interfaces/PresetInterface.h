@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bv-stomp-shared-cpp/source/AssignmentTypes.h"
-#include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
+#include "bv-stomp-shared-cpp/source/ExpPedalAssignments/ExpPedalAssignments.h"
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 #include "dsp4-core/CddAcdTranslator/DisplayData.h"

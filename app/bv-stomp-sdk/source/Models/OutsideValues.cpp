@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
-#include "dsp4-core/DspUnitSystem/JsonNumbers.h"
 #include "dsp4-utility/StringFormat.h"
 
 namespace vlx::outsidevalues {
@@ -225,28 +224,13 @@ Verdict checkWireValue(const std::optional<AcdParameter>& control, WireValueVari
 }
 
 bool isPresetLevel(float level) {
-    return level >= 0.0f && level <= kMaxPresetLevel; // false for a NaN
+    return std::isfinite(level);
 }
 
 std::optional<std::string> checkPresetNumbers(const Json& preset) {
-    if (auto unfit = firstUnfitNumber(preset, "")) {
-        return unfit;
-    }
-    if (!preset.is_object()) {
-        return std::nullopt;
-    }
-    const auto audioGraph = preset.find("audioGraph");
-    if (audioGraph == preset.end() || !audioGraph->is_object()) {
-        return std::nullopt; // the readers refuse it with the library's own reason
-    }
-    const auto level = audioGraph->find("presetLevel");
-    if (level != audioGraph->end() && level->is_number()) {
-        const float value = jsonnumbers::read<float>(*level);
-        if (!isPresetLevel(value)) {
-            return formatString("Preset level out of range: %g", static_cast<double>(value));
-        }
-    }
-    return std::nullopt;
+    // A document's level has no bound of its own: a whole number always fits a float, and a
+    // floating one that does not is refused here with the rest.
+    return firstUnfitNumber(preset, "");
 }
 
 std::optional<std::string> checkPresetDocument(Json& preset, const CddAcdTranslator& translator, int& clamped) {

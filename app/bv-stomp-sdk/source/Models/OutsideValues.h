@@ -8,8 +8,8 @@
 // - A control value outside the range its model descriptor gives the control (both ends set,
 //   in either order) is clamped to that range, the rule the controls' own display conversion
 //   follows.
-// - A preset level is a linear gain: outside 0 to kMaxPresetLevel it is refused, like a value
-//   that is not finite.
+// - A preset level is a linear gain with no bound: any finite level is stored, negative and
+//   large ones included; one that is not finite is refused like any other.
 // - Every other number of a device report must be a number; the few fields with a range of
 //   their own (the table in ReportNumbers.cpp) are clamped into it.
 //
@@ -36,10 +36,6 @@ class Message;
 
 namespace vlx::outsidevalues {
 
-// +12 dB: far above any level the device's own presets use, and below anything that would
-// only be a fault.
-inline constexpr float kMaxPresetLevel = 4.0f;
-
 enum class Verdict { Kept, Clamped, Refused };
 
 const char* to_string(Verdict verdict);
@@ -54,7 +50,8 @@ std::optional<AcdParameter> describedControl(const CddAcdTranslator& translator,
 // Checks `value` against `control` (nothing: no range known) and clamps it in place.
 Verdict checkWireValue(const std::optional<AcdParameter>& control, WireValueVariant& value);
 
-// Whether a preset level may be stored.
+// Whether a preset level may be stored: whether it is finite (a NaN gain would reach every
+// sample of the host's output).
 bool isPresetLevel(float level);
 
 // The part of checkPresetDocument that needs no control ranges, for a preset file before it is
@@ -62,7 +59,7 @@ bool isPresetLevel(float level);
 std::optional<std::string> checkPresetNumbers(const nlohmann::json& preset);
 
 // Checks a whole current-preset document (already parsed) in place: every floating number must
-// be finite and fit a float, the preset level must be a level, and the unit control values and
+// be finite and fit a float (the preset level included), and the unit control values and
 // the expression pedals' parameter ends outside their controls' ranges are clamped. Returns the
 // reason for a refusal, or nothing when the document may be applied; `clamped` counts the
 // values it clamped.

@@ -160,9 +160,9 @@ const std::vector<ReportCase>& reportCases() {
          {"tunerNote(69, 12.5)"}, {"tunerNote(69, 1e+30)"}, {"tunerNote(69, -5)"}},
         {"pedal auto-off time", "presetMessage { expAutoOffTimeSet { expAutoOffTimeMS: @ } }", "450",
          {"expAutoOff(450)"}, {"expAutoOff(1e+30)"}, {"expAutoOff(-5)"}},
-        // The preset level keeps its own rule: a level outside 0 to +12 dB is refused, not clamped.
+        // A preset level is any finite gain, negative and large ones included.
         {"preset level", "presetMessage { presetLevelChanged { presetLevel: @ originatorId: 2 } }", "0.5",
-         {"presetLevel(0.5)"}, {}, {}},
+         {"presetLevel(0.5)"}, {"presetLevel(1e+30)"}, {"presetLevel(-5)"}},
         // A cut-off is passed on as it is; one that is no number keeps the last one reported
         // (80), and the rest of the looper data applies.
         {"looper filter", "looperMessage { LooperDataChanged { hpfFc: @ } }", "80", {"looper(1, 80, 0, 0, 0, 0, 0)"},

@@ -356,6 +356,58 @@ TEST(PresetData, ADocumentWithAnyBadSectionChangesNothingButIsStillReported) {
     }
 }
 
+// What the readers take loads whole: a boolean in a footswitch function's or an on-load
+// message's number reads as 0 or 1, and a preset level has no bound.
+TEST(PresetData, BooleanAssignmentNumbersAndAnyFiniteLevelLoad) {
+    using Model = vlx::CurrentPresetModel;
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        std::function<bool(Model&)> holds;
+    };
+    const auto footswitch1 = [](Model& m) -> const vlx::FtswMidiFunction* {
+        const auto function = m.footswitchAssignments.getFunction(vlx::FootswitchAddress{1}, 0);
+        return function ? std::get_if<vlx::FtswMidiFunction>(&function->get()) : nullptr;
+    };
+    const Case cases[] = {
+        {"a footswitch MIDI function with booleans",
+         [](json& d) {
+             d["ftsw"][1] = json::array({{{"func", "midi"}, {"channel", true}, {"cc", false}, {"valueA", true}}});
+         },
+         [&](Model& m) {
+             const auto* midi = footswitch1(m);
+             return midi != nullptr && midi->channel == 1 && midi->cc == 0 && midi->valueA == 1;
+         }},
+        {"an on-load message with booleans",
+         [](json& d) {
+             d["onLoadMidiMsgs"][0]["pcValue"] = true;
+             d["onLoadMidiMsgs"][0]["ccValue"] = false;
+         },
+         [](Model& m) {
+             const auto& message = m.onLoadMidiMsgAssignments.messages().at(0);
+             return message.channel == 1 && message.pcValue == 1 && message.ccValue == 0;
+         }},
+        {"a preset level of 5", [](json& d) { d["audioGraph"]["presetLevel"] = 5; },
+         [](Model& m) { return m.host.getPresetLevel() == 5.0f; }},
+        {"a preset level of -0.5", [](json& d) { d["audioGraph"]["presetLevel"] = -0.5; },
+         [](Model& m) { return m.host.getPresetLevel() == -0.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json document = presetDocument();
+        c.change(document);
+        PresetDataArea area;
+        area.receive(presetData(otherDocument().dump()));
+        area.events.take();
+        area.receive(presetData(document.dump()));
+        EXPECT_EQ(area.signalNames(), kPresetSignals);
+        EXPECT_TRUE(area.model.presetDataReceived);
+        EXPECT_NE(area.state(), kOtherState);
+        std::lock_guard<std::mutex> lock(area.model.mutex);
+        EXPECT_TRUE(c.holds(area.model));
+    }
+}
+
 // Every number of a document passes its control's check before anything is applied: a value
 // that is not finite, does not fit a float or is no level refuses the whole document (the
 // previous preset stays); a unit control or a pedal end outside the control's range is clamped.
@@ -387,17 +439,17 @@ TEST(PresetData, ValuesFromOutsideAreCheckedBeforeTheDocumentIsApplied) {
         return document.dump();
     };
     const Refusal refusals[] = {
-        {"a preset level of -5", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = -5; })},
-        {"a preset level of 1e30", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = 1e30; })},
-        {"a preset level of 2^64", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = 18446744073709551616.0; })},
-        {"a volume written 1e999", withText([] {
-             json d = presetDocument();
-             d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = "@volume@";
-             return d;
-         }(), "@volume@", "1e999")},
-        {"a volume beyond float", spoilt([](json& d) {
-             d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = 1e39;
-         })},
+        {"a preset level of 1e300", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = 1e300; })},
+        {"a volume written 1e999", withText(
+                                       [] {
+                                           json d = presetDocument();
+                                           d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] =
+                                               "@volume@";
+                                           return d;
+                                       }(),
+                                       "@volume@", "1e999")},
+        {"a volume beyond float",
+         spoilt([](json& d) { d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = 1e39; })},
         {"a split crossover of 1e300", spoilt([](json& d) {
              d["audioGraph"]["splitMix"]["splitPoints"] =
                        json::array({{{"nodeId", "split1"}, {"parameters", {{"xoverFreq", 1e300}}}}});
@@ -508,11 +560,11 @@ TEST(PresetData, ADocumentBreakingAChainRuleIsRefusedBeforeAnythingIsBuilt) {
     }
 
     // What receiving a document costs when it is refused before building for another reason (a preset
-    // level out of range): the parse and the checks, no unit.
+    // level no float holds): the parse and the checks, no unit.
     std::size_t refusedBytes = 0;
     {
         json outOfRange = atTheLimits();
-        outOfRange["audioGraph"]["presetLevel"] = -5;
+        outOfRange["audioGraph"]["presetLevel"] = 1e300;
         PresetDataArea area;
         area.model.productProfile = profile;
         area.receive(presetData(otherDocument().dump()));
@@ -569,9 +621,9 @@ TEST(PresetData, ARefusedDocumentOrLevelSaysWhy) {
         return document;
     };
     json levelOutOfRange = presetDocument();
-    levelOutOfRange["audioGraph"]["presetLevel"] = -5;
+    levelOutOfRange["audioGraph"]["presetLevel"] = 1e300;
     PresetMessage level;
-    level.mutable_presetlevelchanged()->set_presetlevel(7.0f);
+    level.mutable_presetlevelchanged()->set_presetlevel(std::numeric_limits<float>::quiet_NaN());
     struct Case {
         const char* what;
         PresetMessage message;
@@ -583,9 +635,9 @@ TEST(PresetData, ARefusedDocumentOrLevelSaysWhy) {
          "Invalid preset received: ", ": the chain has more than one convolution model (2)"},
         {"the budget", presetData(withGuitarBlocks(std::vector<std::string>(300, "ACD_VariFuzz")).dump()),
          "Invalid preset received: ", ": Preset cpu usage is over budget: "},
-        {"a value out of range", presetData(levelOutOfRange.dump()), "Invalid preset received: ",
-         ": Preset level out of range: -5"},
-        {"a preset level out of range", level, "Preset level refused, out of range: 7", ""},
+        {"a value out of range", presetData(levelOutOfRange.dump()),
+         "Invalid preset received: ", ": Number out of range: 1e+300 at /audioGraph/presetLevel"},
+        {"a preset level that is no number", level, "Preset level refused, not a finite number: nan", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -906,12 +958,19 @@ TEST(PresetData, PresetLevelEchoOfThisClientIsDroppedOncePerPendingLevel) {
     EXPECT_FLOAT_EQ(hostLevel(), 0.75f);
     EXPECT_EQ(area.handler.pendingPresetLevels().size(), 1u);
 
-    // A reported level that is no level is refused: nothing stored, nothing shown.
+    // Any finite level is a level: above +12 dB and below zero, the host takes it as reported.
+    for (const float level : {5.0f, -0.5f}) {
+        area.receive(levelEcho(level, 2));
+        EXPECT_EQ(area.events.take(), Lines{"presetLevelChanged(" + areatest::toText(level) + ")"});
+        EXPECT_EQ(hostLevel(), level);
+    }
+
+    // A reported level that is no number is refused: nothing stored, nothing shown.
     for (const float refused : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                -5.0f, 1e30f}) {
+                                -std::numeric_limits<float>::infinity()}) {
         area.receive(levelEcho(refused, 2));
         EXPECT_TRUE(area.events.take().empty()) << refused;
-        EXPECT_FLOAT_EQ(hostLevel(), 0.75f) << refused;
+        EXPECT_EQ(hostLevel(), -0.5f) << refused;
     }
 }
 
@@ -964,72 +1023,120 @@ TEST(PresetData, AssignmentEvents) {
     const char* param = R"({"func":"param","nodeId":"amp","paramId":"volume","taper":"t50","valueType":"float",)"
                         R"("groupId":"G1","heel":0.0,"toe":1.0})";
     const Step steps[] = {
-        {"footswitch set", setFootswitch(R"({"func":"tuner","colorA":9})"),
-         {"footswitchAssignmentChanged(3, 0, tuner)"}, [&](Model& m) { return footswitch(m) == "tuner"; }},
-        // A document that cannot be read places the amp-control-1 function all the same.
-        {"footswitch set with unreadable JSON", setFootswitch("{\"func\":"),
-         {"footswitchAssignmentChanged(3, 0, ampcontrol1)"}, [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
-        {"footswitch set again", setFootswitch(R"({"func":"tuner"})"), {"footswitchAssignmentChanged(3, 0, tuner)"},
+        {"footswitch set",
+         setFootswitch(R"({"func":"tuner","colorA":9})"),
+         {"footswitchAssignmentChanged(3, 0, tuner)"},
          [&](Model& m) { return footswitch(m) == "tuner"; }},
-        {"footswitch set with a field of the wrong type", setFootswitch(R"({"func":"tap","colorA":"red"})"),
-         {"footswitchAssignmentChanged(3, 0, ampcontrol1)"}, [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
+        // A document that cannot be read places the amp-control-1 function all the same.
+        {"footswitch set with unreadable JSON",
+         setFootswitch("{\"func\":"),
+         {"footswitchAssignmentChanged(3, 0, ampcontrol1)"},
+         [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
+        {"footswitch set again",
+         setFootswitch(R"({"func":"tuner"})"),
+         {"footswitchAssignmentChanged(3, 0, tuner)"},
+         [&](Model& m) { return footswitch(m) == "tuner"; }},
+        // A boolean in a number field reads as 0 or 1: the function read is placed.
+        {"footswitch set with booleans in its numbers",
+         setFootswitch(R"({"func":"midiPC","channel":true,"pc":false})"),
+         {"footswitchAssignmentChanged(3, 0, midiPC)"},
+         [](Model& m) {
+             const auto function = m.footswitchAssignments.getFunction(vlx::FootswitchAddress{3}, 0);
+             const auto* pc = function ? std::get_if<vlx::FtswMidiPCFunction>(&function->get()) : nullptr;
+             return pc != nullptr && pc->channel == 1 && pc->pc == 0;
+         }},
+        {"footswitch set with a field of the wrong type",
+         setFootswitch(R"({"func":"tap","colorA":"red"})"),
+         {"footswitchAssignmentChanged(3, 0, ampcontrol1)"},
+         [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
         {"footswitch cleared",
          [](PresetMessage& m) {
              m.mutable_clearfootswitchassignment()->set_footswitchaddress(3);
              m.mutable_clearfootswitchassignment()->set_functionindex(0);
          },
-         {"footswitchAssignmentCleared(3, 0)"}, [&](Model& m) { return footswitch(m) == "none"; }},
-        {"pedal param added", addPedal(param), {"expPedalAssignmentAdded(1, param)"},
+         {"footswitchAssignmentCleared(3, 0)"},
+         [&](Model& m) { return footswitch(m) == "none"; }},
+        {"pedal param added",
+         addPedal(param),
+         {"expPedalAssignmentAdded(1, param)"},
          [&](Model& m) { return pedals(m) == "param"; }},
-        {"pedal midi added", addPedal(R"({"func":"midi","channel":3})"), {"expPedalAssignmentAdded(1, midi)"},
+        {"pedal midi added",
+         addPedal(R"({"func":"midi","channel":3})"),
+         {"expPedalAssignmentAdded(1, midi)"},
          [&](Model& m) { return pedals(m) == "param midi"; }},
-        {"pedal kind toe: rejected", addPedal(R"({"func":"toe"})"), {},
+        {"pedal kind toe: rejected",
+         addPedal(R"({"func":"toe"})"),
+         {},
          [&](Model& m) { return pedals(m) == "param midi"; }},
-        {"pedal without func: dropped", addPedal(R"({"channel":3})"), {},
+        {"pedal without func: dropped",
+         addPedal(R"({"channel":3})"),
+         {},
          [&](Model& m) { return pedals(m) == "param midi"; }},
         {"pedal JSON unreadable: dropped", addPedal("{"), {}, [&](Model& m) { return pedals(m) == "param midi"; }},
-        {"pedal param missing keys: dropped", addPedal(R"({"func":"param"})"), {},
+        {"pedal param missing keys: dropped",
+         addPedal(R"({"func":"param"})"),
+         {},
          [&](Model& m) { return pedals(m) == "param midi"; }},
-        {"pedal changed", changePedal(0, R"({"func":"on-off","nodeId":"amp","groupId":"G1"})"),
-         {"expPedalAssignmentChanged(1, 0, on-off)"}, [&](Model& m) { return pedals(m) == "on-off midi"; }},
-        {"pedal change of another kind: rejected", changePedal(0, R"({"func":"toe"})"), {},
+        {"pedal changed",
+         changePedal(0, R"({"func":"on-off","nodeId":"amp","groupId":"G1"})"),
+         {"expPedalAssignmentChanged(1, 0, on-off)"},
          [&](Model& m) { return pedals(m) == "on-off midi"; }},
-        {"pedal changed past the end: reported, model refuses", changePedal(5, R"({"func":"midi"})"),
-         {"expPedalAssignmentChanged(1, 5, midi)"}, [&](Model& m) { return pedals(m) == "on-off midi"; }},
+        {"pedal change of another kind: rejected",
+         changePedal(0, R"({"func":"toe"})"),
+         {},
+         [&](Model& m) { return pedals(m) == "on-off midi"; }},
+        {"pedal changed past the end: reported, model refuses",
+         changePedal(5, R"({"func":"midi"})"),
+         {"expPedalAssignmentChanged(1, 5, midi)"},
+         [&](Model& m) { return pedals(m) == "on-off midi"; }},
         {"pedal removed",
          [](PresetMessage& m) {
              m.mutable_exppedalassignmentremoved()->set_exppedaltypeenum(1);
              m.mutable_exppedalassignmentremoved()->set_functionindex(0);
          },
-         {"expPedalAssignmentRemoved(1, 0)"}, [&](Model& m) { return pedals(m) == "midi"; }},
+         {"expPedalAssignmentRemoved(1, 0)"},
+         [&](Model& m) { return pedals(m) == "midi"; }},
         {"on-load message added",
          [](PresetMessage& m) {
              m.mutable_onloadmidimsgassignmentadded()->set_onloadmidimsgfuncjson(
                  R"({"channel":1,"pcValue":2,"ccNumber":3,"ccValue":4})");
          },
-         {"onLoadMidiMsgAssignmentAdded(1/2/3/4)"}, [&](Model& m) { return midi(m) == "1/2/3/4"; }},
+         {"onLoadMidiMsgAssignmentAdded(1/2/3/4)"},
+         [&](Model& m) { return midi(m) == "1/2/3/4"; }},
         {"on-load message without ccValue: dropped",
          [](PresetMessage& m) {
              m.mutable_onloadmidimsgassignmentadded()->set_onloadmidimsgfuncjson(
                  R"({"channel":1,"pcValue":2,"ccNumber":3})");
          },
-         {}, [&](Model& m) { return midi(m) == "1/2/3/4"; }},
+         {},
+         [&](Model& m) { return midi(m) == "1/2/3/4"; }},
         {"on-load message changed",
          [](PresetMessage& m) {
              m.mutable_onloadmidimsgassignmentchanged()->set_messageindex(0);
              m.mutable_onloadmidimsgassignmentchanged()->set_messagejson(
                  R"({"channel":5,"pcValue":6,"ccNumber":7,"ccValue":8})");
          },
-         {"onLoadMidiMsgAssignmentChanged(0, 5/6/7/8)"}, [&](Model& m) { return midi(m) == "5/6/7/8"; }},
+         {"onLoadMidiMsgAssignmentChanged(0, 5/6/7/8)"},
+         [&](Model& m) { return midi(m) == "5/6/7/8"; }},
         {"on-load message change unreadable: dropped",
          [](PresetMessage& m) {
              m.mutable_onloadmidimsgassignmentchanged()->set_messageindex(0);
              m.mutable_onloadmidimsgassignmentchanged()->set_messagejson("[");
          },
-         {}, [&](Model& m) { return midi(m) == "5/6/7/8"; }},
+         {},
+         [&](Model& m) { return midi(m) == "5/6/7/8"; }},
+        {"on-load message changed to booleans",
+         [](PresetMessage& m) {
+             m.mutable_onloadmidimsgassignmentchanged()->set_messageindex(0);
+             m.mutable_onloadmidimsgassignmentchanged()->set_messagejson(
+                 R"({"channel":true,"pcValue":false,"ccNumber":7,"ccValue":true})");
+         },
+         {"onLoadMidiMsgAssignmentChanged(0, 1/0/7/1)"},
+         [&](Model& m) { return midi(m) == "1/0/7/1"; }},
         {"on-load message removed",
          [](PresetMessage& m) { m.mutable_onloadmidimsgassignmentremoved()->set_messageindex(0); },
-         {"onLoadMidiMsgAssignmentRemoved(0)"}, [&](Model& m) { return midi(m).empty(); }},
+         {"onLoadMidiMsgAssignmentRemoved(0)"},
+         [&](Model& m) { return midi(m).empty(); }},
     };
     PresetDataArea area;
     for (const Step& step : steps) {

@@ -150,9 +150,12 @@ TEST_F(PresetEventsTest, SceneNamesFollowTheListCreateAndDeleteEvents) {
     EXPECT_EQ(model.sceneNames, (std::vector<std::string>{"A", "B", "C", "D"}));
 
     deliver(vlx::buildSceneDeleted(1));
-    deliver(vlx::buildSceneDeleted(3)); // past the end now: the list stays
     EXPECT_EQ(model.sceneNames, (std::vector<std::string>{"A", "C", "D"}));
-    EXPECT_EQ(deleted, std::vector<int>{1});
+    // Past the end now, and the largest slot: the names stay, each deletion is reported as sent.
+    deliver(vlx::buildSceneDeleted(3));
+    deliver(vlx::buildSceneDeleted(4294967295u));
+    EXPECT_EQ(model.sceneNames, (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(deleted, (std::vector<int>{1, 3, -1}));
 }
 
 // ---- Node events ----------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
+#include "bv-stomp-shared-cpp/source/ExpPedalAssignments/ExpPedalAssignments.h"
 #include "dsp4-utility/Exception.h"
 
 namespace vlx {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchFunctions.h"
@@ -107,11 +109,28 @@ TEST(FootswitchFunctionsTest, NumbersConvertLikeTheJsonLibraryWithinTheirRange) 
         json valueA;
         uint32_t expected;
     };
-    const Case cases[] = {{"integer", 12, 12}, {"float cut", 12.9, 12}, {"largest", 4294967295u, 4294967295u}};
+    const Case cases[] = {{"integer", 12, 12},
+                          {"float cut", 12.9, 12},
+                          {"largest", 4294967295u, 4294967295u},
+                          {"true", true, 1},
+                          {"false", false, 0}};
     for (const auto& c : cases) {
         const auto midi = std::get<FtswMidiFunction>(read({{"func", "midi"}, {"valueA", c.valueA}}));
         EXPECT_EQ(midi.valueA, c.expected) << c.name;
     }
+    // Every unsigned field of both MIDI kinds, and the scene function's MIDI messages, alike.
+    const auto cc = std::get<FtswMidiFunction>(
+        read(json::parse(R"({"func":"midi","channel":true,"cc":true,"valueA":false,"valueB":true})")));
+    EXPECT_EQ(std::vector<uint32_t>({cc.channel, cc.cc, cc.valueA, cc.valueB}), std::vector<uint32_t>({1, 1, 0, 1}));
+    const auto pc = std::get<FtswMidiPCFunction>(read(json::parse(R"({"func":"midiPC","channel":true,"pc":true})")));
+    EXPECT_EQ(pc.channel, 1u);
+    EXPECT_EQ(pc.pc, 1u);
+    const auto scene = std::get<FtswSceneFunction>(read(
+        json::parse(R"({"func":"scene","midiData":[{"channel":true,"pcValue":false,"ccNumber":7,"ccValue":true}]})")));
+    ASSERT_EQ(scene.midiData.size(), 1u);
+    EXPECT_EQ(scene.midiData[0].channel, 1u);
+    EXPECT_EQ(scene.midiData[0].pcValue, 0u);
+    EXPECT_EQ(scene.midiData[0].ccValue, 1u);
     const auto nodes = std::get<FtswOnOffFunction>(read(json::parse(R"({"func":"on-off","nodes":[{}]})")));
     ASSERT_EQ(nodes.nodes.size(), 1u);
     EXPECT_TRUE(nodes.nodes[0].groupId.empty());

@@ -91,7 +91,6 @@ TEST(OnLoadMidiMsgAssignmentsTest, MalformedDocumentsAreRefused) {
         {"float beyond the range", R"([{"channel": 1e30, "pcValue": 5, "ccNumber": 7, "ccValue": 1}])", ""},
         {"negative float", R"([{"channel": -3.5, "pcValue": 5, "ccNumber": 7, "ccValue": 1}])", ""},
         {"object instead of array", R"({"a": {"channel": 1, "pcValue": 5, "ccNumber": 7, "ccValue": 1}})", ""},
-        {"boolean number", R"([{"channel": 1, "pcValue": true, "ccNumber": 7, "ccValue": 1}])", ""},
         {"integer beyond 32 bits", R"([{"channel": 4294967297, "pcValue": 5, "ccNumber": 7, "ccValue": 1}])", ""},
         {"negative integer", R"([{"channel": 1, "pcValue": 5, "ccNumber": 7, "ccValue": -1}])", ""},
     };
@@ -114,14 +113,19 @@ TEST(OnLoadMidiMsgAssignmentsTest, MalformedDocumentsAreRefused) {
     EXPECT_EQ(list.size(), 1u);
 }
 
-TEST(OnLoadMidiMsgAssignmentsTest, FloatsAreCutTowardZero) {
-    const auto list = json::parse(R"([{"channel": 12.9, "pcValue": 1.99, "ccNumber": -0.5, "ccValue": 4294967295}])")
+TEST(OnLoadMidiMsgAssignmentsTest, FloatsAreCutTowardZeroAndBooleansAreZeroOrOne) {
+    const auto list = json::parse(R"([{"channel": 12.9, "pcValue": 1.99, "ccNumber": -0.5, "ccValue": 4294967295},
+                                      {"channel": true, "pcValue": false, "ccNumber": true, "ccValue": 3}])")
                           .get<OnLoadMidiMsgAssignments>();
-    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list.messages()[0].channel, 12u);
     EXPECT_EQ(list.messages()[0].pcValue, 1u);
     EXPECT_EQ(list.messages()[0].ccNumber, 0u);
     EXPECT_EQ(list.messages()[0].ccValue, 4294967295u);
+    EXPECT_EQ(list.messages()[1].channel, 1u);
+    EXPECT_EQ(list.messages()[1].pcValue, 0u);
+    EXPECT_EQ(list.messages()[1].ccNumber, 1u);
+    EXPECT_EQ(list.messages()[1].ccValue, 3u);
 }
 
 } // namespace

@@ -154,6 +154,15 @@ def unit_base(unit):
     return base
 
 
+def input_load(unit):
+    """The (key, value) pairs of the input load the unit answers the host with. An effect unit whose
+    descriptor states an impedance or capacitance answers it; an amp unit keeps the base's defaults
+    even where its descriptor carries the two entries, which nothing in the unit reads."""
+    if unit_base(unit).startswith("DspUnitACDAmp"):
+        return []
+    return [(key, unit["descriptor"][key]) for key in ("impedance", "capacitance") if key in unit["descriptor"]]
+
+
 def unit_parent(unit):
     base = unit_base(unit)
     algorithm = unit["algorithm"]
@@ -194,7 +203,7 @@ def family_header(file, units, algorithm_records):
             "    static const acd::ModelDefinition& definition();",
             "    static const DspUnitRegistration& registration();",
         ]
-        load = [(key, unit["descriptor"][key]) for key in ("impedance", "capacitance") if key in unit["descriptor"]]
+        load = input_load(unit)
         if load:
             lines.append("")
             lines.append("    // The input load of the modelled pedal, as the host asks for it.")

@@ -492,14 +492,17 @@ TEST_P(CatalogueUnit, DescriptorAndControlDescriptionAgreeWithTheUnit) {
     if (acdCategory == "DspUnitACDAmpKV" || acdCategory == "DspUnitACDAmpRW") {
         EXPECT_FALSE(docs->description.has_value()) << "a KV or RW variant with a control description";
     }
-    // The input load the descriptor states is the one the unit answers the host with (the KV and
-    // RW amp variants have no bypass base and are asked for none).
+    // An effect unit answers the host with the input load its descriptor states; an amp unit keeps
+    // the base's 1e6 and 0.01 also where its descriptor carries a load, which it never reads (the KV
+    // and RW amp variants have no bypass base and are asked for none).
     if (auto* bypassable = dynamic_cast<DspUnitBypassStereo*>(unit.get())) {
         const json& info = docs->descriptorInfo;
+        const bool statesLoad = acdCategory.rfind("DspUnitACDAmp", 0) != 0;
         EXPECT_EQ(bypassable->getDspUnitImpedance(),
-                  info.contains("impedance") ? std::stof(info.at("impedance").get<std::string>()) : 1e6f);
-        EXPECT_EQ(bypassable->getDspUnitCapacitance(),
-                  info.contains("capacitance") ? std::stof(info.at("capacitance").get<std::string>()) : 0.01f);
+                  statesLoad && info.contains("impedance") ? std::stof(info.at("impedance").get<std::string>()) : 1e6f);
+        EXPECT_EQ(bypassable->getDspUnitCapacitance(), statesLoad && info.contains("capacitance")
+                                                           ? std::stof(info.at("capacitance").get<std::string>())
+                                                           : 0.01f);
     }
     if (!docs->description) {
         return;

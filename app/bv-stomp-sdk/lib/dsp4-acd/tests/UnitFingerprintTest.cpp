@@ -25,13 +25,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BitPattern.h"
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
@@ -89,23 +89,15 @@ bool hasRepeats(const acd::ModelDefinition& model) {
 
 class Fingerprint {
 public:
-    void add(const float* samples, int n) {
-        for (int i = 0; i < n; ++i) {
-            std::uint32_t bits;
-            std::memcpy(&bits, &samples[i], sizeof bits);
-            for (int byte = 0; byte < 4; ++byte) {
-                hash = (hash ^ ((bits >> (8 * byte)) & 0xffu)) * 0x100000001b3ull;
-            }
-        }
-    }
+    void add(const float* samples, int n) { hash.add(samples, static_cast<std::size_t>(n)); }
     std::string hex() const {
         char text[17];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash.value()));
         return text;
     }
 
 private:
-    std::uint64_t hash = 0xcbf29ce484222325ull;
+    FloatRunHash hash;
 };
 
 std::string fingerprintOf(AcdDspUnitDatabase& database, const acd::ModelDefinition& model, const Case& c) {

@@ -5,8 +5,9 @@
 // for a floating value the target cannot hold and wraps an integer silently; documents come from
 // the device and from files, so every value is checked against the target before it is converted.
 // A value that does not fit throws vlx::Exception ("Number out of range: ..."); a boolean where a
-// number belongs throws vlx::Exception "Number expected: boolean" and any other non-number the
-// library's type error; the caller refuses the section (or the message) it was reading.
+// number belongs throws vlx::Exception "Number expected: boolean" (readOrBoolean takes one as 0 or
+// 1, for the fields whose documents may hold either) and any other non-number the library's type
+// error; the caller refuses the section (or the message) it was reading.
 // A floating value read into an integer is cut toward zero, as the library does.
 
 #include <cmath>
@@ -66,6 +67,14 @@ template <typename T, typename Json> T read(const Json& value) {
         VLX_THROW("Number expected: boolean");
     }
     return value.template get<T>(); // the library's type error for a text, a structure or null
+}
+
+// A number, or a boolean as 0 or 1.
+template <typename T, typename Json> T readOrBoolean(const Json& value) {
+    if (value.is_boolean()) {
+        return static_cast<T>(value.template get<bool>() ? 1 : 0);
+    }
+    return read<T>(value);
 }
 
 // An enumeration's number: any number its underlying type holds becomes the enumeration value,

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -20,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BitPattern.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
@@ -83,7 +83,7 @@ public:
     }
 
     std::uint64_t run(int blocks) {
-        std::uint64_t hash = 14695981039346656037ull;
+        FloatRunHash hash;
         for (int b = 0; b < blocks; ++b) {
             for (int i = 0; i < n; ++i) { // the unit mutes its inputs in place: fresh every block
                 left[i] = nextSample();
@@ -91,27 +91,16 @@ public:
             }
             unit.process();
             for (int c = 0; c < 2; ++c) {
-                const float* out = unit.getOutputBuffer(c);
-                for (int i = 0; i < n; ++i) {
-                    std::uint32_t bits;
-                    std::memcpy(&bits, &out[i], sizeof bits);
-                    mix(hash, bits);
-                }
+                hash.add(unit.getOutputBuffer(c), static_cast<std::size_t>(n));
             }
-            mix(hash, unit.getClipState() ? 1u : 0u);
+            hash.addWord(unit.getClipState() ? 1u : 0u);
         }
-        return hash;
+        return hash.value();
     }
 
     Unit unit;
 
 private:
-    static void mix(std::uint64_t& hash, std::uint32_t word) {
-        for (int k = 0; k < 4; ++k) {
-            hash = (hash ^ ((word >> (8 * k)) & 0xffu)) * 1099511628211ull;
-        }
-    }
-
     float nextSample() {
         ++count;
         if (count % 37 == 0) {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LinkTestSupport.h"
-#include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
+#include "bv-stomp-shared-cpp/source/ExpPedalAssignments/ExpPedalAssignments.h"
 #include "bv-stomp-shared-cpp/source/FootswitchAssignments/FootswitchAssignments.h"
 #include "bv-stomp-shared-cpp/source/OnLoadMidiMsgAssignments/OnLoadMidiMsgAssignments.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"

@@ -12,7 +12,8 @@ namespace vlx {
 
 namespace {
 
-// Reads one optional key: a missing key keeps the field's value.
+// Reads one optional key: a missing key keeps the field's value. An enumeration takes a number
+// only; the unsigned number fields take a boolean as well, as 0 or 1.
 template <typename T> void readField(const nlohmann::json& json, const char* key, T& field) {
     const auto found = json.find(key);
     if (found == json.end()) {
@@ -21,7 +22,7 @@ template <typename T> void readField(const nlohmann::json& json, const char* key
     if constexpr (std::is_enum_v<T>) {
         field = jsonnumbers::readEnum<T>(*found);
     } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-        field = jsonnumbers::read<T>(*found);
+        field = jsonnumbers::readOrBoolean<T>(*found);
     } else {
         field = found->template get<T>();
     }

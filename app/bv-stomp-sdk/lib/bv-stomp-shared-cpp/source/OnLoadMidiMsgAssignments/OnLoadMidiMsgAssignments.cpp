@@ -15,12 +15,13 @@ void to_json(nlohmann::json& json, const OnLoadMidiMessageFunction& message) {
 }
 
 void from_json(const nlohmann::json& json, OnLoadMidiMessageFunction& message) {
-    // Read into a copy so that a failed read leaves the target as it was.
+    // Read into a copy so that a failed read leaves the target as it was. Each value is a number
+    // or a boolean (0 or 1).
     OnLoadMidiMessageFunction read;
-    read.channel = jsonnumbers::read<uint32_t>(json.at("channel"));
-    read.pcValue = jsonnumbers::read<uint32_t>(json.at("pcValue"));
-    read.ccNumber = jsonnumbers::read<uint32_t>(json.at("ccNumber"));
-    read.ccValue = jsonnumbers::read<uint32_t>(json.at("ccValue"));
+    read.channel = jsonnumbers::readOrBoolean<uint32_t>(json.at("channel"));
+    read.pcValue = jsonnumbers::readOrBoolean<uint32_t>(json.at("pcValue"));
+    read.ccNumber = jsonnumbers::readOrBoolean<uint32_t>(json.at("ccNumber"));
+    read.ccValue = jsonnumbers::readOrBoolean<uint32_t>(json.at("ccValue"));
     message = read;
 }
 

@@ -1,4 +1,4 @@
-#include "bv-stomp-shared-cpp/source/ExpPedalAssignments.h"
+#include "bv-stomp-shared-cpp/source/ExpPedalAssignments/ExpPedalAssignments.h"
 
 #include <array>
 #include <type_traits>

@@ -1,0 +1,119 @@
+// The curve writer: runs the curve generator over the data files at build time and writes every
+// registered curve as the constant data the library compiles in (ImpedanceCurveValues.h).
+//
+//   impedance-curve-writer <output .cpp>
+//
+// Each level is written as its hundredths in decimal ("1.54f", "-0.00f" for a negative zero),
+// which the compiler reads as the float nearest to it; the writer reads every literal back and
+// fails, naming the curve and the element, where that is not the generated float bit for bit. The
+// output is rewritten only when its text changes, so what includes it is recompiled only then.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cabsim/ImpedanceCurves/ImpedanceCurveBuild.h"
+#include "cabsim/ImpedanceCurves/ImpedanceCurveNames.h"
+#include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
+
+namespace {
+
+using namespace impedance;
+
+constexpr std::size_t kLevelsPerLine = 20;
+
+// The literal of one level, or an empty string where no literal of hundredths reads back as it.
+std::string literalOf(float level) {
+    if (!std::isfinite(level)) {
+        return {};
+    }
+    const long hundredths = std::lround(static_cast<double>(level) * 100.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%ld.%02ldf", std::signbit(level) ? "-" : "", std::labs(hundredths) / 100,
+                  std::labs(hundredths) % 100);
+    const float back = std::strtof(text, nullptr);
+    if (std::memcmp(&back, &level, sizeof level) != 0) {
+        return {};
+    }
+    return text;
+}
+
+bool writeIfChanged(const std::string& path, const std::string& text) {
+    {
+        std::ifstream existing(path, std::ios::binary);
+        if (existing) {
+            std::ostringstream held;
+            held << existing.rdbuf();
+            if (held.str() == text) {
+                return true;
+            }
+        }
+    }
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            return false;
+        }
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: impedance-curve-writer <output .cpp>\n";
+        return 2;
+    }
+    std::vector<std::vector<float>> curves;
+    try {
+        curves = buildImpedanceCurves();
+    } catch (const std::exception& e) {
+        std::cerr << "impedance-curve-writer: " << e.what() << '\n';
+        return 1;
+    }
+    std::string text = "// Generated at build time by impedance-curve-writer from cabsim/ImpedanceCurves/data/*.json\n"
+                       "// through the curve generator and its rules: edit those, not this file.\n\n"
+                       "#include \"cabsim/ImpedanceCurves/ImpedanceCurveValues.h\"\n\n"
+                       "namespace impedance::generated {\n\n"
+                       "const float impedanceCurveValues[kImpedanceCurveNames.size()][kImpedanceCurveLength] = {\n";
+    text.reserve(curves.size() * kImpedanceCurveLength * 8);
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        const std::vector<float>& curve = curves[k];
+        if (curve.size() != kImpedanceCurveLength) {
+            std::cerr << "impedance-curve-writer: " << kImpedanceCurveNames[k] << " has " << curve.size()
+                      << " levels\n";
+            return 1;
+        }
+        text += "    // ";
+        text += kImpedanceCurveNames[k];
+        text += "\n    {";
+        for (std::size_t i = 0; i < curve.size(); ++i) {
+            const std::string literal = literalOf(curve[i]);
+            if (literal.empty()) {
+                std::cerr << "impedance-curve-writer: " << kImpedanceCurveNames[k] << " element " << i << " = "
+                          << curve[i] << " is not the float of a whole number of hundredths\n";
+                return 1;
+            }
+            text += i % kLevelsPerLine == 0 ? "\n        " : " ";
+            text += literal;
+            text += ',';
+        }
+        text += "\n    },\n";
+    }
+    text += "};\n\n} // namespace impedance::generated\n";
+    if (!writeIfChanged(argv[1], text)) {
+        std::cerr << "impedance-curve-writer: cannot write " << argv[1] << '\n';
+        return 1;
+    }
+    return 0;
+}
