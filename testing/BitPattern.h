@@ -65,4 +65,6 @@ inline std::uint64_t floatRunHash(const float* values, std::size_t count) {
     hash.add(values, count);
     return hash.value();
 }
-inline std::uint64_t floatRunHash(const std::vector<float>& values) { return floatRunHash(values.data(), values.size()); }
+inline std::uint64_t floatRunHash(const std::vector<float>& values) {
+    return floatRunHash(values.data(), values.size());
+}

@@ -14,3 +14,4 @@ struct BandPassShape : ShapeDefaults {
 } // namespace bqdesign
 
 using BqBandPass = BqDesignedSection<bqdesign::BandPassShape, bqdesign::FloatNumerics>;
+VLX_BQ_MEMBER_SOURCE(BqBandPass)

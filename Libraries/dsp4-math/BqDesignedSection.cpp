@@ -51,9 +51,11 @@ BqDesignedSection<Shape, Numerics, kOffers>::BqDesignedSection(Param gainDb, Par
     // The limit is computed in the argument type (float for every member taking floats).
     Param designFreqHz;
     if constexpr (Shape::kTruncation == bqdesign::Truncation::Shelf) {
-        designFreqHz = bqdesign::truncateShelfFreqHz(freqHz, sampleRate, __FILE__, __LINE__);
+        designFreqHz =
+            bqdesign::truncateShelfFreqHz(freqHz, sampleRate, bqdesign::memberSource<BqDesignedSection>(), __LINE__);
     } else {
-        designFreqHz = bqdesign::truncateFreqHz(freqHz, sampleRate, __FILE__, __LINE__);
+        designFreqHz =
+            bqdesign::truncateFreqHz(freqHz, sampleRate, bqdesign::memberSource<BqDesignedSection>(), __LINE__);
     }
     w0_ = w0ForFreq(designFreqHz);
     q_ = storedQ<Shape, Value>(q);

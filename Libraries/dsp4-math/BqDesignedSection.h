@@ -4,6 +4,7 @@
 
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BiQuadDesign.h"
+#include "dsp4-utility/SourcePath.h"
 
 // One section class for every biquad designed from (gain, frequency, Q). A member is the pair
 // of a Shape (how the gain and Q are stored, which design function runs, which setters it
@@ -118,6 +119,10 @@ struct ShapeDefaults {
     static constexpr unsigned kOffers = kOffersSetAll;
 };
 
+// The source that a member's records name: its own header ("Libraries/dsp4-math/BqHpf"), given by
+// the specialisation beside the member's alias (VLX_BQ_MEMBER_SOURCE).
+template <typename Section> const char* memberSource();
+
 } // namespace bqdesign
 
 template <typename Shape, typename Numerics, unsigned kOffers = Shape::kOffers>
@@ -193,3 +198,9 @@ private:
     Value q_ = Value(0);      // Q, or the slope Q/4
     Value sampleRate_;
 };
+
+// Declares beside a member's alias that the member's records name the header it stands in.
+#define VLX_BQ_MEMBER_SOURCE(Section)                                                                                  \
+    template <> inline const char* bqdesign::memberSource<Section>() {                                                 \
+        return VLX_SOURCE_PATH;                                                                                        \
+    }

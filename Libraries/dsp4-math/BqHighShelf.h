@@ -17,3 +17,4 @@ struct HighShelfShape : ShapeDefaults {
 } // namespace bqdesign
 
 using BqHighShelf = BqDesignedSection<bqdesign::HighShelfShape, bqdesign::FloatNumerics>;
+VLX_BQ_MEMBER_SOURCE(BqHighShelf)

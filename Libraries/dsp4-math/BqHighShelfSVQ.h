@@ -18,3 +18,4 @@ struct HighShelfSVQShape : ShapeDefaults {
 } // namespace bqdesign
 
 using BqHighShelfSVQ = BqDesignedSection<bqdesign::HighShelfSVQShape, bqdesign::FloatNumerics>;
+VLX_BQ_MEMBER_SOURCE(BqHighShelfSVQ)

@@ -13,3 +13,4 @@ struct HighPassShape : ShapeDefaults {
 } // namespace bqdesign
 
 using BqHpf = BqDesignedSection<bqdesign::HighPassShape, bqdesign::FloatNumerics>;
+VLX_BQ_MEMBER_SOURCE(BqHpf)

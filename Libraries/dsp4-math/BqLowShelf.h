@@ -17,3 +17,4 @@ struct LowShelfShape : ShapeDefaults {
 } // namespace bqdesign
 
 using BqLowShelf = BqDesignedSection<bqdesign::LowShelfShape, bqdesign::FloatNumerics>;
+VLX_BQ_MEMBER_SOURCE(BqLowShelf)

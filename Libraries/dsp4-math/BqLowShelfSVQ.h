@@ -18,3 +18,4 @@ struct LowShelfSVQShape : ShapeDefaults {
 } // namespace bqdesign
 
 using BqLowShelfSVQ = BqDesignedSection<bqdesign::LowShelfSVQShape, bqdesign::FloatNumerics>;
+VLX_BQ_MEMBER_SOURCE(BqLowShelfSVQ)

@@ -13,3 +13,4 @@ struct LowPassShape : ShapeDefaults {
 } // namespace bqdesign
 
 using BqLpf = BqDesignedSection<bqdesign::LowPassShape, bqdesign::FloatNumerics>;
+VLX_BQ_MEMBER_SOURCE(BqLpf)

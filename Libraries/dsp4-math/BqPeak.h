@@ -16,3 +16,4 @@ struct PeakShape : ShapeDefaults {
 // Frequencies at or above half the sample rate given to the designing constructor are
 // truncated just below it (warning).
 using BqPeak = BqDesignedSection<bqdesign::PeakShape, bqdesign::FloatNumerics>;
+VLX_BQ_MEMBER_SOURCE(BqPeak)

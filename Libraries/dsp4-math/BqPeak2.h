@@ -15,3 +15,4 @@ struct Peak2Shape : ShapeDefaults {
 } // namespace bqdesign
 
 using BqPeak2 = BqDesignedSection<bqdesign::Peak2Shape, bqdesign::FloatNumerics>;
+VLX_BQ_MEMBER_SOURCE(BqPeak2)

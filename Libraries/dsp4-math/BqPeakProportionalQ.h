@@ -19,3 +19,4 @@ struct PeakProportionalQShape : ShapeDefaults {
 
 // Reads its frequency back with 1/(2π) as a rounded constant.
 using BqPeakProportionalQ = BqDesignedSection<bqdesign::PeakProportionalQShape, bqdesign::FloatNumericsInverseTwoPi>;
+VLX_BQ_MEMBER_SOURCE(BqPeakProportionalQ)

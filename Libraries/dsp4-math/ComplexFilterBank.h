@@ -294,9 +294,9 @@ private:
     // of anything beyond either end, so the sums are those of int(15·x) itself.
     static int reductionBands(float x) {
         const float bands = 15.0f * x;
-        return bands > 0.0f ? static_cast<int>(bands < static_cast<float>(kMaxBands) ? bands
-                                                                                      : static_cast<float>(kMaxBands))
-                            : 0;
+        return bands > 0.0f
+                   ? static_cast<int>(bands < static_cast<float>(kMaxBands) ? bands : static_cast<float>(kMaxBands))
+                   : 0;
     }
     std::vector<PitchBand>& selectedBank() { return type_ == 0 ? bankA_ : (type_ == 1 ? bankB_ : bankC_); }
 

@@ -24,10 +24,10 @@ SVDesignedSection<Shape>::SVDesignedSection(float gainDb, float freqHz, float q,
         gain_ = gainFromDb(gainDb);
     }
     if (sampleRate <= 0.0f) {
-        VLX_LOG_ERROR("%s Invalid Fs Argument: %f\n", Shape::kName, sampleRate);
+        VLX_LOG_ERROR_AT(Shape::kSource, "%s Invalid Fs Argument: %f\n", Shape::kName, sampleRate);
     }
     if (q <= 0.0f) {
-        VLX_LOG_ERROR("%s Invalid Q Argument: %f\n", Shape::kName, q);
+        VLX_LOG_ERROR_AT(Shape::kSource, "%s Invalid Q Argument: %f\n", Shape::kName, q);
         q_ = 0.707f;
     }
     design();
@@ -88,7 +88,7 @@ template <typename Shape> void SVDesignedSection<Shape>::setGain(float gainDb) {
 
 template <typename Shape> void SVDesignedSection<Shape>::storeQ(float q) {
     if (q <= 0.0f) {
-        VLX_LOG_ERROR("%s Invalid Q Argument: %f\n", Shape::kName, q);
+        VLX_LOG_ERROR_AT(Shape::kSource, "%s Invalid Q Argument: %f\n", Shape::kName, q);
         q = 1.0f;
     }
     q_ = q;

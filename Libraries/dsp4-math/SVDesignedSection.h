@@ -10,6 +10,7 @@
 //
 // A Shape provides:
 //   static constexpr const char* kName;  the name the error messages carry ("SVBell")
+//   static constexpr const char* kSource; the source its records name, the member's header
 //   static constexpr bool kHasGain;       keeps the gain as A = 10^(dB/40) and offers
 //                                         setGainDB and setAllParameters; without it the
 //                                         constructor's gainDb is unused and setFreqAndQ is

@@ -21,18 +21,21 @@ template <typename Response> struct PassShape {
 // Low-pass (12 dB/octave); unity gain at DC.
 struct LowPassShape : PassShape<LowPassShape> {
     static constexpr const char* kName = "SVLpf";
+    static constexpr const char* kSource = "Libraries/dsp4-math/SVLpf";
     static Mix mix(float /*k*/) { return {0.0f, 0.0f, 1.0f}; }
 };
 
 // High-pass (12 dB/octave); blocks DC.
 struct HighPassShape : PassShape<HighPassShape> {
     static constexpr const char* kName = "SVHpf";
+    static constexpr const char* kSource = "Libraries/dsp4-math/SVHpf";
     static Mix mix(float k) { return {1.0f, -k, -1.0f}; }
 };
 
 // Band-pass; the band output is used unscaled, so the gain at the centre equals Q.
 struct BandPassShape : PassShape<BandPassShape> {
     static constexpr const char* kName = "SVBandPass";
+    static constexpr const char* kSource = "Libraries/dsp4-math/SVBandPass";
     static Mix mix(float /*k*/) { return {0.0f, 1.0f, 0.0f}; }
 };
 
@@ -40,6 +43,7 @@ struct BandPassShape : PassShape<BandPassShape> {
 // with the gain (k = 1/(Q·A)), so boost and cut of the same size mirror each other.
 struct BellShape {
     static constexpr const char* kName = "SVBell";
+    static constexpr const char* kSource = "Libraries/dsp4-math/SVBell";
     static constexpr bool kHasGain = true;
     static Design design(float freqHz, float sampleRate, float a, float q) {
         const float g = integratorGain(freqHz, sampleRate);
@@ -52,6 +56,7 @@ struct BellShape {
 // integrator gain is scaled by 1/√A.
 struct LowShelfShape {
     static constexpr const char* kName = "SVLowShelf";
+    static constexpr const char* kSource = "Libraries/dsp4-math/SVLowShelf";
     static constexpr bool kHasGain = true;
     static Design design(float freqHz, float sampleRate, float a, float q) {
         const float g = integratorGain(freqHz, sampleRate) / std::sqrt(a);
@@ -63,6 +68,7 @@ struct LowShelfShape {
 // integrator gain is scaled by √A.
 struct HighShelfShape {
     static constexpr const char* kName = "SVHighShelf";
+    static constexpr const char* kSource = "Libraries/dsp4-math/SVHighShelf";
     static constexpr bool kHasGain = true;
     static Design design(float freqHz, float sampleRate, float a, float q) {
         const float g = integratorGain(freqHz, sampleRate) * std::sqrt(a);

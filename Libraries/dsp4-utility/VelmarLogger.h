@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "dsp4-utility/SourcePath.h"
+
 // Logging front end shared by the SDK and the DSP library.
 //
 // Every diagnostic of the device link, the handlers, the translators and the DSP code passes
@@ -49,12 +51,14 @@ void flushAfterError() noexcept;
 
 } // namespace vlx::VelmarLogger
 
-// The _AT forms name the source themselves, for records whose source path is fixed.
+// VLX_LOG_WARN and VLX_LOG_ERROR name the calling file in the records' form (VLX_SOURCE_PATH,
+// "Libraries/dsp4-math/BqHpf"). The _AT forms name the source themselves, for the records that
+// belong to another file's or a folder's source.
 #define VLX_LOG_WARN_AT(source, ...) ::vlx::VelmarLogger::logAt("Warn", source, __LINE__, __VA_ARGS__)
 #define VLX_LOG_ERROR_AT(source, ...)                                                                                  \
     do {                                                                                                               \
         ::vlx::VelmarLogger::logAt("Error", source, __LINE__, __VA_ARGS__);                                            \
         ::vlx::VelmarLogger::flushAfterError();                                                                        \
     } while (false)
-#define VLX_LOG_WARN(...) VLX_LOG_WARN_AT(__FILE__, __VA_ARGS__)
-#define VLX_LOG_ERROR(...) VLX_LOG_ERROR_AT(__FILE__, __VA_ARGS__)
+#define VLX_LOG_WARN(...) VLX_LOG_WARN_AT(VLX_SOURCE_PATH, __VA_ARGS__)
+#define VLX_LOG_ERROR(...) VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, __VA_ARGS__)

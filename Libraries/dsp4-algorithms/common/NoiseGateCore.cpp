@@ -14,6 +14,9 @@ constexpr float kSplitLowHz = 300.0f;
 constexpr float kSplitHighHz = 1080.0f;
 constexpr float kOffThreshold = 1e-6f; // -120 dB
 constexpr float kLowestThresholdDb = -200.0f;
+// This core is the gate effect's algorithm (NoiseGate is its name there), and its records name the
+// gate's file.
+constexpr const char* kGateSource = "Libraries/dsp4-algorithms/dynamicRange/NoiseGate/NoiseGate";
 
 std::size_t bufferLength(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 1));
@@ -36,11 +39,11 @@ void NoiseGateCore::setThresholdDB(float thresholdDb) {
     }
     float db = thresholdDb;
     if (db > 0.0f) {
-        VLX_LOG_WARN("invalid value- thresh must be under 0dB: %f", static_cast<double>(db));
+        VLX_LOG_WARN_AT(kGateSource, "invalid value- thresh must be under 0dB: %f", static_cast<double>(db));
         db = 0.0f;
     } else if (db < kLowestThresholdDb) {
-        VLX_LOG_WARN("invalid value- thresh must be over %fdB: %f", static_cast<double>(kLowestThresholdDb),
-                     static_cast<double>(db));
+        VLX_LOG_WARN_AT(kGateSource, "invalid value- thresh must be over %fdB: %f",
+                        static_cast<double>(kLowestThresholdDb), static_cast<double>(db));
         db = kLowestThresholdDb;
     }
     threshold = std::pow(10.0f, db / 20.0f);

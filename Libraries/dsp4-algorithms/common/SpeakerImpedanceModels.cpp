@@ -43,6 +43,19 @@ TransferChain ParametricImpedance::transferChain() const {
 
 namespace {
 
+// A cabinet's model names its own header as its source, "<Stem>/<Stem>Impedance" under the cabinet
+// simulator's folder, although the shared kinds' code lives here.
+const char* modelSource(ImpedanceId id) {
+    switch (id) {
+#define VLX_IMPEDANCE_SOURCE(stem, cabinet, kind)                                                                      \
+    case ImpedanceId::stem:                                                                                            \
+        return "Libraries/dsp4-algorithms/cabsim/CabSimBVS/" #stem "/" #stem "Impedance";
+        VLX_SPEAKER_IMPEDANCE_MODELS(VLX_IMPEDANCE_SOURCE)
+#undef VLX_IMPEDANCE_SOURCE
+    }
+    return "";
+}
+
 template <typename T> const impedance::SosSet<T, 3>* tableSet(ImpedanceId id) {
     if constexpr (std::is_same_v<T, double>) {
         return impedance::doubleTableSet(id);
@@ -58,7 +71,8 @@ CoefficientTableImpedance<T>::CoefficientTableImpedance(ImpedanceId id, int bloc
     : blockSize_(blockSize) {
     // The sets were made for 44,100 Hz only; the rate is compared exactly.
     if (!(sampleRate == 44100.0f)) {
-        VLX_THROW("Unsupported sample rate, please implement BiquadSosFilterCoefs for your sample rate ");
+        VLX_THROW_AT(modelSource(id),
+                     "Unsupported sample rate, please implement BiquadSosFilterCoefs for your sample rate ");
     }
     const impedance::SosSet<T, 3>& set = *tableSet<T>(id);
     for (std::size_t i = 0; i < sections_.size(); ++i) {

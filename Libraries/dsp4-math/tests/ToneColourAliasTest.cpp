@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "StatedThrow.h"
 #include "dsp4-math/Alias.h"
 #include "dsp4-math/BitReducer.h"
 #include "dsp4-math/BlendTone.h"
@@ -123,11 +124,8 @@ TEST(Alias, CapturesEveryFactorthSampleStartingWithTheFirst) {
     EXPECT_THROW(Alias(2, 1.5f), vlx::Exception);
     EXPECT_THROW(Alias(2, -0.1f), vlx::Exception);
     EXPECT_THROW(Alias(1, 0.5f), vlx::Exception);
-    try {
-        Alias(2, 2.0f);
-    } catch (const vlx::Exception& e) {
-        EXPECT_NE(std::string(e.what()).find("aliasAmount must be between 0.0 and 1.0!"), std::string::npos);
-    }
+    expectStatedThrows({{"amount above 1", [] { Alias(2, 2.0f); }, "Libraries/dsp4-math/Alias",
+                         "aliasAmount must be between 0.0 and 1.0!"}});
 }
 
 TEST(BitReducer, AmountMapsToBits) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "StatedThrow.h"
 #include "dsp4-utility/Exception.h"
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/StringFormat.h"
@@ -75,6 +76,7 @@ TEST(VelmarLogger, SourcePathRunsFromTheTreesTopFolderToTheExtension) {
               "app/bv-stomp-sdk/source/Handlers/LooperHandler");
     EXPECT_EQ(sourcePathOf("/x/app/y/Libraries/dsp4-algorithms/reverb/common/SpringBase/SpringBase.cpp"),
               "Libraries/dsp4-algorithms/reverb/common/SpringBase/SpringBase");
+    EXPECT_EQ(sourcePathOf("../../Libraries/dsp4-math/BqHpf.h"), "Libraries/dsp4-math/BqHpf");
     EXPECT_EQ(sourcePathOf("Libraries/a.b/Name"), "Libraries/a.b/Name");
     EXPECT_EQ(sourcePathOf("/x/MyLibraries/Name.cpp"), "/x/MyLibraries/Name");
     static_assert(vlx::VelmarLogger::SourcePath<sizeof("app/X.h")>("app/X.h").text[4] == 'X');
@@ -96,7 +98,8 @@ TEST(Exception, IsARuntimeErrorAndCopyable) {
         ASSERT_NE(ours, nullptr);
         const vlx::Exception copy = *ours;
         EXPECT_STREQ(copy.what(), e.what());
-        EXPECT_NE(std::string(e.what()).find(": invalid map<K, T> key"), std::string::npos);
+        EXPECT_TRUE(
+            readsAsFrom(e.what(), "Libraries/dsp4-utility/tests/LoggingAndExceptionTest", "invalid map<K, T> key"));
         return;
     }
     FAIL() << "VLX_THROW did not throw";

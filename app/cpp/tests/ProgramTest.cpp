@@ -351,7 +351,9 @@ TEST(Program, WithDemoAStoreThatCannotBeUsedIsReportedInTheLogAndTheSnackbar) {
         QString line;     // the start of the log line
         QString snackbar; // the message the screens show
     };
-    const QString unavailable = "[Backend] [error] Demo device store " + storeText + " could not be opened: ";
+    // The reason is the store's exception, whose source is the tree's path, never the build's.
+    const QString unavailable = "[Backend] [error] Demo device store " + storeText +
+                                " could not be opened: app/bv-stomp-sdk/source/DemoDevice/DemoDeviceStorage: ";
     const QString unavailableMessage = "The Demo Device's Store Could Not Be Opened. The Log Says Why.";
     const std::vector<Case> cases{
         {"damaged",

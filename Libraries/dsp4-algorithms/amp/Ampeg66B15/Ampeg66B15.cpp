@@ -89,14 +89,14 @@ void Ampeg66B15Core::setTreb(float value, bool immediate) {
     ampblocks::setTone(tone_, 3, value, immediate);
 }
 
-void Ampeg66B15Core::selectInputJack(const std::string& jack) {
+void Ampeg66B15Core::selectInputJack(const std::string& jack, const char* source) {
     vlx::VelmarLogger::log(tag_, "setInputJack, %s", jack.c_str());
     if (jack == "guitar") {
         inputJack_.setEnabled(true);
         return;
     }
     if (jack != "bass") {
-        VLX_LOG_WARN("invalid inputJack, %s", jack.c_str());
+        VLX_LOG_WARN_AT(source, "invalid inputJack, %s", jack.c_str());
     }
     inputJack_.setEnabled(false);
 }
@@ -203,7 +203,7 @@ void Ampeg66B15::setVolume(float value, bool immediate) {
 }
 
 void Ampeg66B15::setInputJack(const std::string& jack) {
-    selectInputJack(jack);
+    selectInputJack(jack, VLX_SOURCE_PATH);
 }
 
 void Ampeg66B15::setDevSag(int setting) {

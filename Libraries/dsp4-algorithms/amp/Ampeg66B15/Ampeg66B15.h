@@ -60,7 +60,8 @@ protected:
     Ampeg66B15Core(int blockSize, float sampleRate, float sysFloatToVolts, const char* tag, const char* preampTag,
                    float outputScale);
     void setPreampGain(float position, bool immediate);
-    void selectInputJack(const std::string& jack);
+    // `source` is the calling model's file, which the warning for an unknown jack names.
+    void selectInputJack(const std::string& jack, const char* source);
     void resetCore();
 
     const char* tag_;

@@ -18,5 +18,5 @@ void Ampeg66B15KVACD::setGain(float value, bool immediate) {
 }
 
 void Ampeg66B15KVACD::setInputJack(const std::string& jack, bool /*immediate: the pad always fades*/) {
-    selectInputJack(jack);
+    selectInputJack(jack, VLX_SOURCE_PATH);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -232,6 +233,4 @@ void SVTBlueLineBase::processBlock(float* block) {
 }
 
 SVTBlueLine::SVTBlueLine(int blockSize, float sampleRate, float level)
-    : SVTBlueLineBase(
-          blockSize, sampleRate, level,
-          Variant{"SVTBlueLine", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", 141, 110, -1.0f}) {}
+    : SVTBlueLineBase(blockSize, sampleRate, level, Variant{"SVTBlueLine", VLX_SOURCE_PATH, 141, 110, -1.0f}) {}

@@ -32,7 +32,10 @@ TEST(DR103, TheBiasKnobMovesBothOutputTubes) {
     const struct {
         float knob;
         float bias;
-    } cases[] = {{0.5f, 0.0f},        {0.0f, 0.266667f}, {1.0f, -0.266667f}, {0.25f, 0.133333f},
+    } cases[] = {{0.5f, 0.0f},
+                 {0.0f, 0.266667f},
+                 {1.0f, -0.266667f},
+                 {0.25f, 0.133333f},
                  {7.0f, -3.466667f}}; // beyond 1 the upper segment goes on
     DR103 amp(kBlock, kRate, 1.0f);
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 
 #include "AmpTestHarness.h"
 #include "DspMeasure.h"
+#include "StatedThrow.h"
 
 #include "StereoAmpChecks.h"
 
@@ -283,9 +284,9 @@ TEST(OrangeRockerverb50MKIII, BuildsOnlyAt44100) {
             OrangeRockerverb50MKIII amp(kBlock, rate);
             ADD_FAILURE() << "built at " << rate;
         } catch (const vlx::Exception& error) {
-            EXPECT_NE(std::string(error.what())
-                          .find("Unsupported sample rate, please implement firstStageSOSFilt for your sample rate "),
-                      std::string::npos)
+            EXPECT_TRUE(readsAsFrom(
+                error.what(), "Libraries/dsp4-algorithms/amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII",
+                "Unsupported sample rate, please implement firstStageSOSFilt for your sample rate "))
                 << rate;
         }
     }

@@ -34,7 +34,9 @@ TYPED_TEST_SUITE(SablinAmps, Amps);
 TEST(Sablin, TheBiasKnobMovesTheOutputTubes) {
     const struct {
         float knob, sablin57, sablin65;
-    } cases[] = {{0.5f, 0.179455f, 0.35685f}, {0.0f, 0.0f, 0.7f}, {1.0f, 0.5f, 0.0f},
+    } cases[] = {{0.5f, 0.179455f, 0.35685f},
+                 {0.0f, 0.0f, 0.7f},
+                 {1.0f, 0.5f, 0.0f},
                  {3.0f, 1.78218f, -1.42740f}}; // beyond 1 the upper segment goes on
     Sablin57 a(kBlock, kRate, 1.0f);
     Sablin65 b(kBlock, kRate, 1.0f);

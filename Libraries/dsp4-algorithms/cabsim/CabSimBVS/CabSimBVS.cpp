@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kTag = "CabSimBVS";
 constexpr const char* kWarnTag = "CabSimBVSWarn";
-constexpr const char* kSource = "Libraries/dsp4-algorithms/cabsim/CabSimBVS/CabSimBVS";
 constexpr float kQ = 0.707f;
 constexpr TimeConstantSec kSmoothing{0.01f};
 
@@ -110,7 +109,7 @@ bool CabSimBVS::initIRProc() {
     }
     processors_[0] = pool.acquire();
     if (!processors_[0]) {
-        VLX_LOG_WARN_AT(kSource, "CabSimBVS: Failed to acquire IRProcessor object from ObjPoolManager");
+        VLX_LOG_WARN("CabSimBVS: Failed to acquire IRProcessor object from ObjPoolManager");
         return false;
     }
     return true;
@@ -126,7 +125,7 @@ bool CabSimBVS::initIRProcCab2() {
     }
     processors_[1] = pool.acquire();
     if (!processors_[1]) {
-        VLX_LOG_WARN_AT(kSource, "CabSimBVS: Failed to acquire IRProcessor object from ObjPoolManager cab 2");
+        VLX_LOG_WARN("CabSimBVS: Failed to acquire IRProcessor object from ObjPoolManager cab 2");
         return false;
     }
     return true;
@@ -139,8 +138,7 @@ void CabSimBVS::setCabSimIDList(int slot) {
     }
     for (auto& [name, cabinetObject] : map) {
         if (!isSicName(name)) {
-            VLX_LOG_ERROR_AT(kSource, "Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: %s",
-                             name.c_str());
+            VLX_LOG_ERROR("Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: %s", name.c_str());
         }
         cabinetObject->setIRProcessor(processors_[slot]);
     }
@@ -176,10 +174,9 @@ void CabSimBVS::setCabSimID(const std::string& id) {
     }
     const auto found = maps_[0].find(id);
     if (found == maps_[0].end()) {
-        VLX_LOG_ERROR_AT(kSource,
-                         "Invalid cabinet string. Double check input string against those in "
-                         "CabSimBVS::setCabSimIDList: %s",
-                         id.c_str());
+        VLX_LOG_ERROR("Invalid cabinet string. Double check input string against those in "
+                      "CabSimBVS::setCabSimIDList: %s",
+                      id.c_str());
         return;
     }
     current_[0] = found->second;
@@ -190,15 +187,14 @@ void CabSimBVS::setCabSimID(const std::string& id) {
 void CabSimBVS::setCab2SimID(const std::string& id, bool init) {
     vlx::VelmarLogger::log(kTag, "%s(%s)", "setCab2SimID", id.c_str());
     if (!slot2Active_) {
-        VLX_LOG_WARN_AT(kSource, "Cab 2 not yet initialized.");
+        VLX_LOG_WARN("Cab 2 not yet initialized.");
         return;
     }
     const auto found = maps_[1].find(id);
     if (found == maps_[1].end()) {
-        VLX_LOG_ERROR_AT(kSource,
-                         "Invalid cabinet string. Double check input string against those in "
-                         "CabSimBVS::setCabSimIDList: %s",
-                         id.c_str());
+        VLX_LOG_ERROR("Invalid cabinet string. Double check input string against those in "
+                      "CabSimBVS::setCabSimIDList: %s",
+                      id.c_str());
         return;
     }
     current_[1] = found->second;
@@ -232,7 +228,7 @@ void CabSimBVS::setCabSim2Enabled(bool enabled) {
 void CabSimBVS::enableCabSim2() {
     vlx::VelmarLogger::log(kTag, "%s()", "enableCabSim2");
     if (!slot1Ready_) {
-        VLX_LOG_WARN_AT(kSource, "Cannot initialize second cabinet before first cabiniet is initialized.");
+        VLX_LOG_WARN("Cannot initialize second cabinet before first cabiniet is initialized.");
         return;
     }
     if (!initIRProcCab2()) {
@@ -265,7 +261,7 @@ void CabSimBVS::setMicValue(int slot, MicSetter setter, std::string MicSettings:
     if ((cabinetObject->*setter)(id)) {
         settings_[slot].*field = id;
     } else {
-        VLX_LOG_WARN_AT(kSource, "%s\"%s\"", failure, id.c_str());
+        VLX_LOG_WARN("%s\"%s\"", failure, id.c_str());
     }
 }
 

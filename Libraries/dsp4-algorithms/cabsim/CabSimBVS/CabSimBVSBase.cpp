@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* kTag = "CabSimBVSBase";
-constexpr const char* kSource = "Libraries/dsp4-algorithms/cabsim/CabSimBVS/CabSimBVSBase";
 
 bool isConePosition(const std::string& position) {
     return position == "cone" || position == "coneEdge";
@@ -89,16 +88,16 @@ bool CabSimBVSBase::loadIR() {
         vlx::VelmarLogger::log(kTag, "Axis reverted to \"On\" from \"%s\"", micAxis_.c_str());
     }
     if (!irProcessor_) {
-        VLX_LOG_WARN_AT(kSource, "CabSimBVSBase: Null IRProcessor and attempted to load IR");
+        VLX_LOG_WARN("CabSimBVSBase: Null IRProcessor and attempted to load IR");
         return false;
     }
     if (!cabinet::staysInFolder(cabinet::irFileName("", cabinetName_, mic_, micPosition_, micAxis_, micDistance_))) {
-        VLX_LOG_WARN_AT(kSource, "CabSimBVSBase: IR name refused, it leaves the folder: %s\n", name.c_str());
+        VLX_LOG_WARN("CabSimBVSBase: IR name refused, it leaves the folder: %s\n", name.c_str());
         return false;
     }
     // Without a folder the name is relative: nothing on this machine is opened for it.
     if (irFolder_.empty() || !irProcessor_->loadFile(name)) {
-        VLX_LOG_WARN_AT(kSource, "CabSimBVSBase: No IR found: %s\n", name.c_str());
+        VLX_LOG_WARN("CabSimBVSBase: No IR found: %s\n", name.c_str());
         return false;
     }
     vlx::VelmarLogger::log(kTag, "Successfully Loaded: %s\n", name.c_str());
@@ -115,7 +114,7 @@ void CabSimBVSBase::setImpedanceMix(float mix, bool init) {
 
 void CabSimBVSBase::process(const float* src, float* dst) {
     if (!irProcessor_) {
-        VLX_LOG_WARN_AT(kSource, "CabSimBVSBase: null IRProcessor object");
+        VLX_LOG_WARN("CabSimBVSBase: null IRProcessor object");
         return;
     }
     irProcessor_->process(src, irBuffer_.data(), blockSize_);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StatedThrow.h"
 #include "common/ImpedanceModelFactory.h"
 #include "common/SpeakerImpedanceModels.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -189,9 +190,10 @@ TEST(SpeakerImpedanceModels, CoefficientTableModelsRefuseEveryRateButExactly4410
                 makeImpedanceModel(name, kBlock, rate);
                 ADD_FAILURE() << name << " accepted " << rate;
             } catch (const vlx::Exception& e) {
-                const std::string what = e.what();
-                ASSERT_GE(what.size(), text.size());
-                EXPECT_EQ(what.substr(what.size() - text.size()), text) << name;
+                // Each model names its own header, in a folder named like it without "Impedance".
+                const std::string stem = std::string(name).substr(0, std::strlen(name) - std::strlen("Impedance"));
+                EXPECT_TRUE(
+                    readsAsFrom(e.what(), "Libraries/dsp4-algorithms/cabsim/CabSimBVS/" + stem + "/" + name, text));
             }
         }
         EXPECT_NE(makeImpedanceModel(name, kBlock, 44100.0f), nullptr) << name;

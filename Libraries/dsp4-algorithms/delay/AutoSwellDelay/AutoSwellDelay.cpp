@@ -9,17 +9,16 @@
 
 namespace {
 
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/AutoSwellDelay/AutoSwellDelay";
 constexpr TimeConstantSec kSmoothing{0.02f};
 
 // Clamps x to [low, high], logging the message of the side it left by; NaN gives low.
 float clamped(float x, float low, float high, const char* belowMessage, const char* aboveMessage) {
     if (x < low) {
-        VLX_LOG_ERROR_AT(kSource, "%s", belowMessage);
+        VLX_LOG_ERROR("%s", belowMessage);
         return low;
     }
     if (x > high) {
-        VLX_LOG_ERROR_AT(kSource, "%s", aboveMessage);
+        VLX_LOG_ERROR("%s", aboveMessage);
         return high;
     }
     return std::isnan(x) ? low : x;
@@ -167,10 +166,10 @@ void AutoSwellDelay::setSwell(float seconds, bool) {
 
 void AutoSwellDelay::setSwellTaper(int choice) {
     if (choice < 0) {
-        VLX_LOG_ERROR_AT(kSource, "%s", "Knob value received for taper choice is below setSwellTaperMin");
+        VLX_LOG_ERROR("%s", "Knob value received for taper choice is below setSwellTaperMin");
         choice = 0;
     } else if (choice > 2) {
-        VLX_LOG_ERROR_AT(kSource, "%s", "Knob value received for taper choice is above setSwellTaperMax");
+        VLX_LOG_ERROR("%s", "Knob value received for taper choice is above setSwellTaperMax");
         choice = 2;
     }
     swellTaper = choice;

@@ -1,8 +1,10 @@
 #include "delay/BVDelayFilter/BVDelayFilter.h"
 
+#include "dsp4-utility/SourcePath.h"
+
 namespace {
 const FilterDelayControls::Messages kMessages{
-    "Libraries/dsp4-algorithms/delay/BVDelayFilter/BVDelayFilter",
+    VLX_SOURCE_PATH,
     "Request for delay under minimum of %f",
     "Request for delay under maximum of %f",
     "Knob value received for feedback level is below 0",

@@ -2,11 +2,11 @@
 
 #include "delay/common/Levels.h"
 #include "delay/common/LoggedLimit.h"
+#include "dsp4-utility/SourcePath.h"
 
 namespace {
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/BVDelayFilter/BVDelayFilterStereo";
 const FilterDelayControls::Messages kMessages{
-    kSource,
+    VLX_SOURCE_PATH,
     "Knob value received for delay time is below %f",
     "Knob value received for delay time is above %f",
     "Knob value received for feedback is below %f",
@@ -50,13 +50,15 @@ void BVDelayFilterStereo::setDelayTimeSeamless(float seconds) {
 }
 
 void BVDelayFilterStereo::setOffset(float value, bool immediate) {
-    offset.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for offset is below %f",
+    offset.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH,
+                                             "Knob value received for offset is below %f",
                                              "Knob value received for offset is above %f"),
                      immediate);
 }
 
 void BVDelayFilterStereo::setStereoSpread(float value, bool immediate) {
-    spread.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for spread is below %f",
+    spread.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH,
+                                             "Knob value received for spread is below %f",
                                              "Knob value received for spread is above %f"),
                      immediate);
 }

@@ -2,9 +2,9 @@
 
 #include "delay/common/Levels.h"
 #include "delay/common/LoggedLimit.h"
+#include "dsp4-utility/SourcePath.h"
 
 namespace {
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/BVPingPong/BVPingPong";
 constexpr float kSmoothingSec = 0.02f;
 constexpr float kMinDelaySec = 0.001f;
 constexpr float kMaxDelaySec = 2.0f;
@@ -22,7 +22,7 @@ BVPingPong::BVPingPong(int blockSize, float sampleRate)
       seamless(sampleRate, kClearChunk) {}
 
 float BVPingPong::limitedDelay(float seconds) const {
-    return delaylevel::loggedLimit(seconds, kMinDelaySec, kMaxDelaySec, kSource,
+    return delaylevel::loggedLimit(seconds, kMinDelaySec, kMaxDelaySec, VLX_SOURCE_PATH,
                                    "Request for delay under minimum of %f", "Request for delay under maximum of %f");
 }
 
@@ -36,13 +36,14 @@ void BVPingPong::setDelayTimeSeamless(float seconds) {
 }
 
 void BVPingPong::setOffset(float value, bool immediate) {
-    offset.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "Knob value received for offset is below 0",
+    offset.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH,
+                                             "Knob value received for offset is below 0",
                                              "Knob value received for offset is above 1"),
                      immediate);
 }
 
 void BVPingPong::setFeedback(float value, bool immediate) {
-    feedback.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource,
+    feedback.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH,
                                                "Knob value received for feedback level is below 0",
                                                "Knob value received for feedback level is above 1"),
                        immediate);
@@ -50,13 +51,14 @@ void BVPingPong::setFeedback(float value, bool immediate) {
 
 void BVPingPong::setMixLevel(float mix, bool immediate) {
     delaylevel::setMix(mixTaper, dry, wet,
-                       delaylevel::loggedLimit(mix, 0.0f, 1.0f, kSource, "Knob value received for mix level is below 0",
+                       delaylevel::loggedLimit(mix, 0.0f, 1.0f, VLX_SOURCE_PATH,
+                                               "Knob value received for mix level is below 0",
                                                "Knob value received for max level is above 1"),
                        immediate);
 }
 
 void BVPingPong::setStereoSpread(float value, bool immediate) {
-    spread.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource,
+    spread.setTarget(delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH,
                                              "Knob value received for spread level is below 0",
                                              "Knob value received for spread level is above 1"),
                      immediate);
@@ -64,7 +66,7 @@ void BVPingPong::setStereoSpread(float value, bool immediate) {
 
 void BVPingPong::setFdbkFc(float value, bool) {
     const float x =
-        delaylevel::loggedLimit(value, 0.0f, 1.0f, kSource, "knob value received for feedback fc is below %f",
+        delaylevel::loggedLimit(value, 0.0f, 1.0f, VLX_SOURCE_PATH, "knob value received for feedback fc is below %f",
                                 "knob value received for feedback fc is above %f");
     highCutHz = highCutTaper.calc(x) * 14800.0f + 200.0f;
     highCutLeft.setFreqFast(highCutHz);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/DelayFilter/StereoFilter";
 constexpr TimeConstantSec kSmoothing{0.02f};
 constexpr float kLfoHz = 0.08f;
 
@@ -33,7 +32,7 @@ StereoFilter::StereoFilter(float initialDelayLeftSec, float initialDelayRightSec
         bool exceeded = false;
         channel->setTarget(delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded));
         if (exceeded) {
-            VLX_LOG_ERROR_AT(kSource, "dlyTime<=maxDlyTime");
+            VLX_LOG_ERROR("dlyTime<=maxDlyTime");
         }
     }
 }
@@ -73,7 +72,7 @@ void StereoFilter::setDelay(SmoothedValue& smoother, float seconds, bool immedia
     bool exceeded = false;
     const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
-        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+        VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
     }
     smoother.setTarget(samples, immediate);
     delaySeconds = samples / sampleRate;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Ducking/Ducking";
 constexpr TimeConstantSec kSmoothing{0.02f};
 
 float dbToGain(float dB) {
@@ -33,7 +33,7 @@ Ducking::Ducking(const std::vector<float>& tapDelaysSec, const std::vector<float
       sensitivity(dbToGain(-0.1f)), detectorGain(dbToGain(detectorGainDb)),
       numTaps(static_cast<int>(tapDelaysSec.size())),
       taps(tapDelaysSec, tapGains, 1, static_cast<int>(maxDelaySec * sampleRate) + 3, maxDelaySec * sampleRate,
-           sampleRate, 2.0f, kSource) {}
+           sampleRate, 2.0f, VLX_SOURCE_PATH) {}
 
 void Ducking::process(const float* inLeft, const float* inLeftEnd, const float* inRight, const float* sideChain,
                       float* outLeft, float* outRight) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Mono/Mono";
 constexpr std::size_t kClearChunk = 1024;
 
 } // namespace
@@ -30,7 +29,7 @@ Mono::Mono(float initialDelaySec, float readGain, float maxDelaySec, float cutof
     bool exceeded = false;
     const float initial = delaytime::toSamples(initialDelaySec, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
-        VLX_LOG_ERROR_AT(kSource, "dlyTime<=maxDlyTime");
+        VLX_LOG_ERROR("dlyTime<=maxDlyTime");
     }
     delay.setTarget(initial);
     updateReadPosition(initial);
@@ -137,7 +136,7 @@ void Mono::setDelayTime(float seconds, bool immediate) {
     bool exceeded = false;
     const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
-        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+        VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
     }
     delay.setTarget(samples, immediate);
 }
@@ -168,7 +167,7 @@ void Mono::setDelayTimeSeamless(float seconds) {
     bool exceeded = false;
     pendingDelay = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
-        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+        VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
     }
     transition.start();
 }

@@ -7,7 +7,6 @@
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/MultiTap/BoilerPlateMultiTap";
 constexpr float g = BoilerPlateMultiTap::kTapGain;
 } // namespace
 
@@ -26,7 +25,7 @@ void BoilerPlateMultiTap::setLevel(float dB, bool immediate) {
 void BoilerPlateMultiTap::setDelayTime(float seconds, bool immediate) {
     float t = seconds;
     if (t > kMaxTimeSec) {
-        VLX_LOG_WARN_AT(kSource, "requested delay time = %f will be truncated", static_cast<double>(t));
+        VLX_LOG_WARN("requested delay time = %f will be truncated", static_cast<double>(t));
         t = kMaxTimeSec;
     }
     for (int k = 0; k < 3; ++k) {
@@ -45,7 +44,7 @@ void BoilerPlateMultiTap::setBrite(float hz, bool) {
 void BoilerPlateMultiTap::setMode(int mode, bool) {
     static constexpr float kGains[4][3] = {{g, g, 0.0f}, {0.0f, g, g}, {g, 0.0f, g}, {g, g, g}};
     if (mode < 0 || mode > 3) {
-        VLX_LOG_ERROR_AT(kSource, "%s", "");
+        VLX_LOG_ERROR("%s", "");
         return;
     }
     for (int channel = 0; channel < 2; ++channel) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/MultiTap/MultiTap";
 constexpr float kLineLimit = 10.0f;
 
 } // namespace
@@ -23,7 +23,7 @@ MultiTap::MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<flo
       inputGain(1.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
       numTaps(static_cast<int>(tapDelaysSec.size())),
       taps(tapDelaysSec, tapGains, tapDelaysSec.size(), static_cast<int>(std::ceil(maxDelaySec * sampleRate)) + 3,
-           std::ceil(maxDelaySec * sampleRate), sampleRate, 0.5f, kSource) {}
+           std::ceil(maxDelaySec * sampleRate), sampleRate, 0.5f, VLX_SOURCE_PATH) {}
 
 void MultiTap::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                        float* outRight) {

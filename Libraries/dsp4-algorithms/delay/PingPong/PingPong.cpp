@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "delay/common/Levels.h"
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/PingPong/PingPong";
 constexpr TimeConstantSec kSmoothing{0.02f};
 
 } // namespace
@@ -23,7 +23,7 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
       stereoDepth(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       numTaps(static_cast<int>(tapDelaysSec.size())),
       taps(tapDelaysSec, tapGains, 1, static_cast<int>(maxDelaySec * sampleRate) + 3, maxDelaySec * sampleRate,
-           sampleRate, 2.0f, kSource),
+           sampleRate, 2.0f, VLX_SOURCE_PATH),
       panLfo(tapDelaysSec.empty() || !(tapDelaysSec[0] > 0.0f) ? 1e-6f : 1.0f / tapDelaysSec[0], 0.0f, sampleRate, 0.5f,
              0.5f) {}
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Reverse/Reverse";
 constexpr TimeConstantSec kSmoothing{0.02f};
 
 } // namespace
@@ -29,7 +28,7 @@ Reverse::Reverse(float initialDelaySec, float maxDelaySec, int blockSize, float 
     bool exceeded = false;
     const float initial = delaytime::toSamples(initialDelaySec, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
-        VLX_LOG_ERROR_AT(kSource, "sampleTime<=maxDlyTime");
+        VLX_LOG_ERROR("sampleTime<=maxDlyTime");
     }
     delay.setTarget(initial);
     segmentLength = static_cast<int>(initial);
@@ -90,7 +89,7 @@ void Reverse::setDelayTime(float seconds, bool immediate) {
     bool exceeded = false;
     const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
-        VLX_LOG_ERROR_AT(kSource, "newDelayTime greater than max");
+        VLX_LOG_ERROR("newDelayTime greater than max");
     }
     delay.setTarget(samples, immediate);
 }

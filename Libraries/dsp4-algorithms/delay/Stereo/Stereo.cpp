@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/Stereo/Stereo";
 constexpr std::size_t kClearChunk = 512;
 constexpr TimeConstantSec kSmoothing{0.02f};
 
@@ -31,7 +30,7 @@ Stereo::Stereo(float initialDelayLeftSec, float initialDelayRightSec, float maxD
         bool exceeded = false;
         channel->setTarget(delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded));
         if (exceeded) {
-            VLX_LOG_ERROR_AT(kSource, "dlyTime<=maxDlyTime");
+            VLX_LOG_ERROR("dlyTime<=maxDlyTime");
         }
     }
 }
@@ -99,7 +98,7 @@ float Stereo::setDelay(SmoothedValue& smoother, float seconds, bool immediate) {
     bool exceeded = false;
     const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
-        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+        VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
     }
     smoother.setTarget(samples, immediate);
     return samples;
@@ -142,11 +141,11 @@ void Stereo::setDelayTimeSeamless(float leftSec, float rightSec) {
     bool exceeded = false;
     pendingDelayLeft = delaytime::toSamples(leftSec, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
-        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+        VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
     }
     pendingDelayRight = delaytime::toSamples(rightSec, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
-        VLX_LOG_ERROR_AT(kSource, "newDelayTime<=maxDlyTime");
+        VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
     }
     transition.start();
 }

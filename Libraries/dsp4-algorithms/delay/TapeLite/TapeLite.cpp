@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char kSource[] = "Libraries/dsp4-algorithms/delay/TapeLite/TapeLite";
 constexpr std::uint32_t kMask23 = 0x7FFFFF;
 constexpr float kHeadGain = 1.1885f;
 constexpr float kWowDelaySlow = 0.0630957f;  // -24 dB, seconds
@@ -20,11 +19,11 @@ constexpr float kWowCutoffFast = 1.9952623f; // +6 dB
 // A 0..1 setting, logged and clamped at either end; NaN gives 0.
 float unitSetting(float x, const char* belowMessage, const char* aboveMessage) {
     if (x < 0.0f) {
-        VLX_LOG_ERROR_AT(kSource, "%s", belowMessage);
+        VLX_LOG_ERROR("%s", belowMessage);
         return 0.0f;
     }
     if (x > 1.0f) {
-        VLX_LOG_ERROR_AT(kSource, "%s", aboveMessage);
+        VLX_LOG_ERROR("%s", aboveMessage);
         return 1.0f;
     }
     return std::isnan(x) ? 0.0f : x;
@@ -118,7 +117,7 @@ void TapeLite::process(const float* inLeft, const float* inLeftEnd, const float*
 void TapeLite::setDelayTime(float seconds, bool immediate) {
     float s = seconds;
     if (s > maxDelaySec) {
-        VLX_LOG_ERROR_AT(kSource, "req delay time larger than max");
+        VLX_LOG_ERROR("req delay time larger than max");
         s = maxDelaySec;
     }
     if (!(s > 0.0f)) {

@@ -14,7 +14,6 @@ using drive_controls::lengthOf;
 
 namespace {
 
-constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Fuzz/Fuzz";
 constexpr int kOversampling = 3;
 constexpr float kFullScaleDivisor = 4.2426f;
 constexpr float kDrive = 45.0f;
@@ -39,10 +38,10 @@ void Fuzz::setGain(float knob, bool immediate) {
         return;
     }
     if (knob < 0.001f) {
-        VLX_LOG_ERROR_AT(kSource, "knob value < 0.0");
+        VLX_LOG_ERROR("knob value < 0.0");
         knob = 0.001f;
     } else if (knob > 1.0f) {
-        VLX_LOG_ERROR_AT(kSource, "knob value > 1.0");
+        VLX_LOG_ERROR("knob value > 1.0");
         knob = 1.0f;
     }
     gain.setTarget(knob, immediate);
@@ -53,7 +52,7 @@ void Fuzz::setLevel(float db, bool immediate) {
         return;
     }
     if (db < -60.0f || db > 0.0f) {
-        VLX_LOG_ERROR_AT(kSource, "level out of bounds, -60-0dB");
+        VLX_LOG_ERROR("level out of bounds, -60-0dB");
         db = std::clamp(db, -60.0f, 0.0f);
     }
     level.setTarget(std::pow(10.0f, db * 0.05f), immediate);
@@ -64,10 +63,10 @@ void Fuzz::setOctaveLevel(float knob, bool immediate) {
         return;
     }
     if (knob < 0.0f) {
-        VLX_LOG_ERROR_AT(kSource, "knob value < 0.0");
+        VLX_LOG_ERROR("knob value < 0.0");
         knob = 0.0f;
     } else if (knob > 1.0f) {
-        VLX_LOG_ERROR_AT(kSource, "knob value > 1.0");
+        VLX_LOG_ERROR("knob value > 1.0");
         knob = 1.0f;
     }
     const float internal = 0.5f * knob;

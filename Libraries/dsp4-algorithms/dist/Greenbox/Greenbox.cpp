@@ -12,7 +12,6 @@ using drive_controls::lengthOf;
 
 namespace {
 
-constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Greenbox/Greenbox";
 constexpr int kOversampling = 3;
 constexpr int kFilterOrder = 6;
 constexpr float kFullScaleDivisor = 4.2426f;
@@ -24,7 +23,7 @@ constexpr float kTwoPi = 6.2831853f;
 // A knob outside 0..1 is logged and replaced by the fallback.
 float knobOrFallback(float knob, float fallback) {
     if (knob < 0.0f || knob > 1.0f) {
-        VLX_LOG_ERROR_AT(kSource, "doh");
+        VLX_LOG_ERROR("doh");
         return fallback;
     }
     return knob;

@@ -5,11 +5,11 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-utility/SourcePath.h"
 #include "tables/OrangeboxTables.h"
 
 namespace {
 
-constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Orangebox/Orangebox";
 constexpr int kFactor = 3;
 constexpr int kFilterChoice = 6;
 constexpr float kInputScaleDivisor = 4.2426f;
@@ -30,7 +30,8 @@ Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
       tone(tables::kOrangeboxToneRows, this->blockSize, sampleRate), gainTaper("t10"), highPassTaper("t20") {}
 
 void Orangebox::setGain(float knob, bool immediate) {
-    const float g = std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.5f));
+    const float g =
+        std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) + std::pow(10.0f, -1.5f));
     gainSmoother.setTarget(g, immediate);
     inputHighPass.setFreq(300.0f + 350.0f * highPassTaper.calc(g));
 }
@@ -40,7 +41,7 @@ void Orangebox::setOutputLevel(float db, bool immediate) {
 }
 
 void Orangebox::setTone(float knob, bool immediate) {
-    tone.calc(drive_controls::checkedKnob(knob, kSource), sampleRate);
+    tone.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH), sampleRate);
     if (immediate) {
         tone.snapGains();
     }

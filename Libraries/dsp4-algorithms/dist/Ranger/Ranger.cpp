@@ -5,11 +5,11 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-utility/SourcePath.h"
 #include "tables/RangerTables.h"
 
 namespace {
 
-constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Ranger/Ranger";
 constexpr int kFactor = 3;
 constexpr int kFilterChoice = 6;
 constexpr float kInputScaleDivisor = 4.2426f;
@@ -36,19 +36,21 @@ Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
       highTrimTaper("t10"), lowTrimTaper("t20") {}
 
 void Ranger::setGain(float knob, bool immediate) {
-    gain.setTarget(std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, kSource)) + std::pow(10.0f, -1.2f)),
-                   immediate);
+    gain.setTarget(
+        std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) + std::pow(10.0f, -1.2f)),
+        immediate);
 }
 
 void Ranger::setHighTrim(float knob) {
     const float fs = static_cast<float>(sampleRate);
-    const float cutoff = highTrimTaper.calc(drive_controls::checkedKnob(knob, kSource)) * (fs / 2.1f - 500.0f) + 500.0f;
+    const float cutoff =
+        highTrimTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * (fs / 2.1f - 500.0f) + 500.0f;
     highTrim1.setFreqFast(cutoff);
     highTrim2.setFreqFast(cutoff);
 }
 
 void Ranger::setLowTrim(float knob) {
-    const float cutoff = lowTrimTaper.calc(drive_controls::checkedKnob(knob, kSource)) * 180.0f + 20.0f;
+    const float cutoff = lowTrimTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * 180.0f + 20.0f;
     lowTrim1.setFreq(cutoff);
     lowTrim2.setFreq(cutoff);
 }

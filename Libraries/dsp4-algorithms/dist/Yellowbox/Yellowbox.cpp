@@ -5,12 +5,12 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/OrangeboxTables.h"
 
 namespace {
 
-constexpr const char* kSource = "Libraries/dsp4-algorithms/dist/Yellowbox/Yellowbox";
 constexpr int kFactor = 3;
 constexpr int kFilterChoice = 6;
 constexpr float kDriveDivisor = 4.2426f;
@@ -29,11 +29,11 @@ Yellowbox::Yellowbox(int blockSize, float sampleRate, float drive)
 void Yellowbox::setGain(float knob, bool init) {
     float k = knob == knob ? knob : 0.0f;
     if (k > 1.0f) {
-        vlx::VelmarLogger::logAt("Error", kSource, 163, "knob value > 1.0");
+        vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, 163, "knob value > 1.0");
         vlx::VelmarLogger::flushAfterError();
         k = 1.0f;
     } else if (k < 0.0f) {
-        vlx::VelmarLogger::logAt("Error", kSource, 167, "knob value < 0.0");
+        vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, 167, "knob value < 0.0");
         vlx::VelmarLogger::flushAfterError();
         k = 0.0f;
     }

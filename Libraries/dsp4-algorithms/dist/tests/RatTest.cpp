@@ -225,7 +225,8 @@ TEST(Rat, SettersPassTheValueOnAndTakeNaNAsZero) {
         rat.setVolume(c.volume, false);
         const std::vector<float> out = run(rat, in);
         const std::size_t from = static_cast<std::size_t>(c.block * kBlock);
-        const double level = dspmeasure::rms(out, from, from + kBlock) / dspmeasure::rms(reference, from, from + kBlock);
+        const double level =
+            dspmeasure::rms(out, from, from + kBlock) / dspmeasure::rms(reference, from, from + kBlock);
         EXPECT_GE(level, c.lowest) << c.volume << " block " << c.block;
         EXPECT_LE(level, c.highest) << c.volume << " block " << c.block;
     }

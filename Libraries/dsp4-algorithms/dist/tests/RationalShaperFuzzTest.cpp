@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 #include "BitPattern.h"
 #include "DriveTestKit.h"
+#include "StatedThrow.h"
 
 #include "dist/BigFuzzKV/BigFuzzKV.h"
 #include "dist/Blackbox/Blackbox.h"
@@ -130,7 +131,9 @@ TEST(BigFuzzKV, BuildsAt44100And32000OnlyAndThrowsTheRateMessageElsewhere) {
             BigFuzzKV fuzz(kBlock, rate);
             ADD_FAILURE() << rate << " built";
         } catch (const vlx::Exception& error) {
-            EXPECT_NE(std::string(error.what()).find("Unsupported sample rate"), std::string::npos) << rate;
+            EXPECT_TRUE(readsAsFrom(error.what(), "Libraries/dsp4-algorithms/dist/BigFuzzKV/BigFuzzKV",
+                                    "Unsupported sample rate"))
+                << rate;
         }
     }
 }

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/Phaser4Stage/PhaseShiftStage";
 
 float timeConstant(float hz) {
     return 1.0f / (2.0f * kPi * hz);
@@ -25,7 +24,7 @@ PhaseShiftStage::PhaseShiftStage(float sampleRate, const float* modulation, floa
       feedbackAmount(feedbackAmount), feedbackInput(feedbackInput), feedbackOutput(feedbackOutput),
       depthTimeConstant(halfSpan * depth), allpass(sampleRate, 4000.0f) {
     if (modulation == nullptr) {
-        VLX_LOG_ERROR_AT(kLogSource, "doh");
+        VLX_LOG_ERROR("doh");
     }
     feedbackEnabled = feedbackInput != nullptr && feedbackAmount != nullptr;
     writesFeedback = feedbackOutput != nullptr;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/Phaser4Stage/Phaser4StageCore";
 constexpr float kMaxDepth = 0.2f;
 
 } // namespace
@@ -33,7 +32,7 @@ Phaser4StageCore::Phaser4StageCore(float sampleRate, const Phaser4StageConfig& c
 
 const float* Phaser4StageCore::modulationSignal(std::int32_t selector) const {
     if (selector != 1) {
-        VLX_LOG_ERROR_AT(kLogSource, "doh");
+        VLX_LOG_ERROR("doh");
     }
     return &modulation; // every stage is swept, whatever its record says
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/Phaser4Stage/PhaserP90";
-
 // The P90 model: its settings and its four stages (gain, selectors, rest frequency, depth share).
 constexpr Phaser4StageSettings kSettings{50.0f, 1.2f,  0.35f, 1.0f,  0.0f, 0.28f, 0.876f, 0.671f,
                                          0,     0.25f, 0.1f,  10.0f, 0.1f, 0.28f, 0.33f};
@@ -21,7 +19,7 @@ constexpr Phaser4StageConfig kConfig{&kSettings, {&kStage1, &kStage2, &kStage3, 
 // A value outside 0..1 (or NaN) is logged and taken as 0.
 float checkedKnob(float value) {
     if (!(value >= 0.0f && value <= 1.0f)) {
-        VLX_LOG_WARN_AT(kLogSource, "invalid knob value, %f", static_cast<double>(value));
+        VLX_LOG_WARN("invalid knob value, %f", static_cast<double>(value));
         return 0.0f;
     }
     return value;

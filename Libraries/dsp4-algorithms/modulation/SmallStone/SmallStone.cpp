@@ -8,12 +8,6 @@
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 
-namespace {
-
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/SmallStone/SmallStone";
-
-} // namespace
-
 SmallStone::SmallStone(int blockSize, float sampleRate)
     : blockSize(blockSize), oversampledSize(2 * std::max(blockSize, 0)), resampler(blockSize, 2, 8),
       upsampled(static_cast<std::size_t>(oversampledSize), 0.0f),
@@ -136,10 +130,10 @@ void SmallStone::runPlain(float* work, float* output) {
 
 void SmallStone::setRate(float hz, bool immediate) {
     if (std::isnan(hz) || hz < kMinRateHz) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for rate is below MIN_HZ");
+        VLX_LOG_ERROR("Knob value received for rate is below MIN_HZ");
         hz = kMinRateHz;
     } else if (hz > kMaxRateHz) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for rate is above MAX_HZ");
+        VLX_LOG_ERROR("Knob value received for rate is above MAX_HZ");
         hz = kMaxRateHz;
     }
     rate.setTarget(hz, immediate);
@@ -147,10 +141,10 @@ void SmallStone::setRate(float hz, bool immediate) {
 
 void SmallStone::setRateKnob(float position, bool immediate) {
     if (std::isnan(position) || position < 0.0f) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for rate is below 0.0");
+        VLX_LOG_ERROR("Knob value received for rate is below 0.0");
         position = 0.0f;
     } else if (position > 1.0f) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for rate is above 1.0");
+        VLX_LOG_ERROR("Knob value received for rate is above 1.0");
         position = 1.0f;
     }
     rate.setTarget(rateKnobMap.calc(position), immediate);

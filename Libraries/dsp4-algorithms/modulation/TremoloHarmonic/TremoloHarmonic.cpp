@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "common/ControlSmoothing.h"
+#include "dsp4-utility/SourcePath.h"
 
 using modulation::guardedControl;
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/TremoloHarmonic/TremoloHarmonic";
 constexpr float kLfoDelayMs = 5.0f;
 constexpr float kLfoDelayMaxMs = 50.0f;
 constexpr float kMakeUp0 = 2.018f;
@@ -102,7 +102,7 @@ void TremoloHarmonic::setIntensity(float knob, bool immediate) {
 }
 
 void TremoloHarmonic::setLfoShape(float knob, bool immediate) {
-    shapeValue = 0.3f * modulation::checkedKnob(knob, kLogSource, "Knob value out of range") + 0.5f;
+    shapeValue = 0.3f * modulation::checkedKnob(knob, VLX_SOURCE_PATH, "Knob value out of range") + 0.5f;
     shape.setTarget(shapeValue, immediate);
 }
 

@@ -4,11 +4,9 @@
 #include <cstddef>
 
 #include "common/ControlSmoothing.h"
-
+#include "dsp4-utility/SourcePath.h"
 
 namespace {
-
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/TremoloSine/TremoloSine";
 
 std::size_t runLength(int blockSize) {
     return static_cast<std::size_t>(blockSize > 0 ? blockSize : 0);
@@ -17,7 +15,7 @@ std::size_t runLength(int blockSize) {
 } // namespace
 
 TremoloSine::TremoloSine(int blockSize, float sampleRate)
-    : lfo(sampleRate), blockSize(blockSize), controls(blockSize, sampleRate, 5.0f, kLogSource),
+    : lfo(sampleRate), blockSize(blockSize), controls(blockSize, sampleRate, 5.0f, VLX_SOURCE_PATH),
       clip(0.0f, 5.0f * static_cast<float>(blockSize), sampleRate),
       shapeSmooth(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate), rateRun(runLength(blockSize)),
       gainRun(runLength(blockSize)), wetRun(runLength(blockSize)) {

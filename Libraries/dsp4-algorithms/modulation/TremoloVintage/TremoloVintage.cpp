@@ -3,15 +3,10 @@
 #include <algorithm>
 
 #include "common/ControlSmoothing.h"
-
-namespace {
-
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/modulation/TremoloVintage/TremoloVintage";
-
-} // namespace
+#include "dsp4-utility/SourcePath.h"
 
 TremoloVintage::TremoloVintage(int blockSize, float sampleRate)
-    : lfo(sampleRate), controls(blockSize, sampleRate, 5.0f * static_cast<float>(blockSize), kLogSource),
+    : lfo(sampleRate), controls(blockSize, sampleRate, 5.0f * static_cast<float>(blockSize), VLX_SOURCE_PATH),
       fallFilter(60.0f, sampleRate), riseFilter(60.0f, sampleRate), blockSize(blockSize),
       buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     lfo.setAmplitude(1.0f);

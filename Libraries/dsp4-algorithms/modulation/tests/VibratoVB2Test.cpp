@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "StatedThrow.h"
 
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-utility/Exception.h"
@@ -147,10 +148,9 @@ TEST(VibratoVB2, AtAnotherRateTheOutputFilterRefusesToBeBuilt) {
             VibratoVB2 vibrato(kBlock, rate);
             ADD_FAILURE() << rate << " Hz was accepted";
         } catch (const vlx::Exception& error) {
-            const std::string text = error.what();
-            EXPECT_NE(text.find("modulation/VibratoVB2/VibratoVB2OutputFilter.cpp: "), std::string::npos) << text;
-            ASSERT_GE(text.size(), message.size()) << text;
-            EXPECT_EQ(text.substr(text.size() - message.size()), message) << rate;
+            EXPECT_TRUE(readsAsFrom(error.what(),
+                                    "Libraries/dsp4-algorithms/modulation/VibratoVB2/VibratoVB2OutputFilter", message))
+                << rate;
         }
     }
     EXPECT_NO_THROW(VibratoVB2(kBlock, kRate));

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/DiatonicPitch/DiatonicPitchComputer";
-
 // The highest degree whose step lies at or below the chromatic offset (0..11) from the key.
 int degreeOf(const std::array<int, tables::kScaleDegrees>& steps, int offset) {
     int degree = 0;
@@ -35,7 +33,7 @@ int stepOf(const std::array<int, tables::kScaleDegrees>& steps, int degree) {
 
 void DiatonicPitchComputer::setKey(int value) {
     if (value < 0 || value >= NUM_CHROMATIC_PITCHES) {
-        VLX_LOG_ERROR_AT(kLogSource, "key < 0 || key >= NUM_CHROMATIC_PITCHES, %d", value);
+        VLX_LOG_ERROR("key < 0 || key >= NUM_CHROMATIC_PITCHES, %d", value);
         value = 0;
     }
     key = value;
@@ -43,7 +41,7 @@ void DiatonicPitchComputer::setKey(int value) {
 
 void DiatonicPitchComputer::setScale(int value) {
     if (value < 0 || value >= NUM_SCALES) {
-        VLX_LOG_ERROR_AT(kLogSource, "scale < 0 || scale >= NUM_SCALES, %d", value);
+        VLX_LOG_ERROR("scale < 0 || scale >= NUM_SCALES, %d", value);
         value = 0;
     }
     scale = value;
@@ -51,7 +49,7 @@ void DiatonicPitchComputer::setScale(int value) {
 
 void DiatonicPitchComputer::setInterval(int value) {
     if (value < -7 || value > 14) {
-        VLX_LOG_ERROR_AT(kLogSource, "interval < -7 || interval > 14, %d", value);
+        VLX_LOG_ERROR("interval < -7 || interval > 14, %d", value);
         value = 0;
     }
     interval = value;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/DiatonicPitch/DiatonicPitchShifter";
-
 // The detection range: a quarter tone below C1 (32.703 Hz) up to a quarter tone above B5.
 using tables::kPitchTrackerMaxFreqHz;
 using tables::kPitchTrackerMinFreqHz;
@@ -113,14 +111,14 @@ void DiatonicPitchShifter::setMode(int type) {
         shifter.setPitchSmoothing(5.0f);
         diatonic = false;
     } else {
-        VLX_LOG_ERROR_AT(kLogSource, "type %d not recognized", type);
+        VLX_LOG_ERROR("type %d not recognized", type);
     }
 }
 
 float DiatonicPitchShifter::setChromaticPitchInterval(float semitones) {
     const float ratio = shifter.setPitch(semitones);
     if (diatonic) {
-        VLX_LOG_WARN_AT(kLogSource, "setChromaticPitchInterval called in Diatonic mode");
+        VLX_LOG_WARN("setChromaticPitchInterval called in Diatonic mode");
     }
     return ratio;
 }
@@ -128,7 +126,7 @@ float DiatonicPitchShifter::setChromaticPitchInterval(float semitones) {
 void DiatonicPitchShifter::setDiatonicPitchIntervalChecked(int steps) {
     computer.setInterval(steps);
     if (!diatonic) {
-        VLX_LOG_WARN_AT(kLogSource, "setDiatonicPitchInterval called in Chromatic mode");
+        VLX_LOG_WARN("setDiatonicPitchInterval called in Chromatic mode");
     }
 }
 

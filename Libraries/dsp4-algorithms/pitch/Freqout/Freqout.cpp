@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/Freqout/Freqout";
 constexpr int kRingSize = Freqout::kFftSize + Freqout::kHop;
 
 } // namespace
@@ -32,10 +31,10 @@ void Freqout::setOnset(float value, bool immediate) {
         return;
     }
     if (value < 0.0f) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for onset is below 0");
+        VLX_LOG_ERROR("Knob value received for onset is below 0");
         value = 0.0f;
     } else if (value > 1.0f) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for onset is above 1");
+        VLX_LOG_ERROR("Knob value received for onset is above 1");
         value = 1.0f;
     }
     voice.setOnset(value, immediate);
@@ -47,10 +46,10 @@ void Freqout::setLevel(float value, bool immediate) {
         return;
     }
     if (value < 0.0f) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for level is below 0");
+        VLX_LOG_ERROR("Knob value received for level is below 0");
         value = 0.0f;
     } else if (value > 1.0f) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for level is above 1");
+        VLX_LOG_ERROR("Knob value received for level is above 1");
         value = 1.0f;
     }
     voice.setLevel(value, immediate);

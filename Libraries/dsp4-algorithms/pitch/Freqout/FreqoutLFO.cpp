@@ -6,15 +6,13 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/Freqout/FreqoutLFO";
-
 float checkedPosition(float value) {
     if (value < 0.0f) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for depth is below 0");
+        VLX_LOG_ERROR("Knob value received for depth is below 0");
         return 0.0f;
     }
     if (value > 1.0f) {
-        VLX_LOG_ERROR_AT(kLogSource, "Knob value received for depth is above 1");
+        VLX_LOG_ERROR("Knob value received for depth is above 1");
         return 1.0f;
     }
     return value;

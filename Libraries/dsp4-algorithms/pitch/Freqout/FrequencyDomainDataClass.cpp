@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kFrameSource = "Libraries/dsp4-algorithms/pitch/Freqout/FrequencyDomainDataClass";
 constexpr int kMinimumLength = 32;
 constexpr double kTwoPiSingle = 6.2831854820251465; // 2π as a float, widened
 
@@ -59,11 +58,10 @@ FrequencyDomainDataClass::FrequencyDomainDataClass(int fftSize, float sampleRate
     spectrum = alignedZeros(preparedLength);
     previousSpectrum = alignedZeros(preparedLength);
     if (fftSize < kMinimumLength) {
-        VLX_LOG_ERROR_AT(kFrameSource, "Error: minimum FFT transformation length is %f",
-                         static_cast<double>(kMinimumLength));
+        VLX_LOG_ERROR("Error: minimum FFT transformation length is %f", static_cast<double>(kMinimumLength));
     }
     if (preparedLength == 0) {
-        VLX_LOG_ERROR_AT(kFrameSource, "Error: fft length is not decomposable into small prime factors.");
+        VLX_LOG_ERROR("Error: fft length is not decomposable into small prime factors.");
     }
     std::copy(window.getCoefficients().begin(), window.getCoefficients().end(), windowCoefficients.begin());
 }

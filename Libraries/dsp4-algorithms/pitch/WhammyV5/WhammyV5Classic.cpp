@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/WhammyV5/WhammyV5Classic";
-
 struct Interval {
     const char* name;
     float cents;
@@ -44,7 +42,7 @@ WhammyV5Classic::WhammyV5Classic(int blockSize, float sampleRate, float* detecti
 
 void WhammyV5Classic::setPedal(float value) {
     if (!(value >= 0.0f && value <= 1.0f)) {
-        VLX_LOG_WARN_AT(kLogSource, "Whammy: Ignoring pedal setting = %f, out of range", static_cast<double>(value));
+        VLX_LOG_WARN("Whammy: Ignoring pedal setting = %f, out of range", static_cast<double>(value));
         setPedal(0.0f);
         return;
     }

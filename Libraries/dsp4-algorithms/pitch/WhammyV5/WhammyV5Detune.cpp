@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/WhammyV5/WhammyV5Detune";
 constexpr float kOutputGain = 1.413f;
 constexpr float kShallowCents = -10.0f;
 constexpr float kDeepCents = -24.0f;
@@ -31,7 +30,7 @@ void WhammyV5Detune::setPitch(const std::string& name) {
     } else if (name == "Deep") {
         cents = kDeepCents;
     } else {
-        VLX_LOG_WARN_AT(kLogSource, "Ignoring Pitch Interval = %s, out of range", name.c_str());
+        VLX_LOG_WARN("Ignoring Pitch Interval = %s, out of range", name.c_str());
         setPitch("Shallow");
         return;
     }
@@ -59,7 +58,7 @@ void WhammyV5Detune::setPedal(float value, bool immediate) {
 
 void WhammyV5Detune::setMix(float value, bool immediate) {
     if (!(value >= 0.0f && value <= 1.0f)) {
-        VLX_LOG_WARN_AT(kLogSource, "Detune: Ignoring Mix = %f, out of range", static_cast<double>(value));
+        VLX_LOG_WARN("Detune: Ignoring Mix = %f, out of range", static_cast<double>(value));
         setMix(0.0f, immediate);
         return;
     }

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/pitch/WhammyV5/WhammyV5Harmony";
-
 // (low, high) cents of the "pitch" control's nine pairs.
 constexpr std::array<std::pair<float, float>, 9> kIntervals{{{200.0f, 400.0f},
                                                              {300.0f, 400.0f},
@@ -36,7 +34,7 @@ std::pair<float, float> WhammyV5Harmony::getInterval(int index) const {
 
 void WhammyV5Harmony::setMix(float value, bool immediate) {
     if (!(value >= 0.0f && value <= 1.0f)) {
-        VLX_LOG_WARN_AT(kLogSource, "Harmony Ignoring Mix = %f, out of range", static_cast<double>(value));
+        VLX_LOG_WARN("Harmony Ignoring Mix = %f, out of range", static_cast<double>(value));
         value = 0.5f;
     }
     mix = value;
@@ -46,7 +44,7 @@ void WhammyV5Harmony::setMix(float value, bool immediate) {
 
 void WhammyV5Harmony::setPitch(int index, bool immediate) {
     if (index < 0 || index > 8) {
-        VLX_LOG_WARN_AT(kLogSource, "Harmony: Ignoring Pitch Index = %d, out of range", index);
+        VLX_LOG_WARN("Harmony: Ignoring Pitch Index = %d, out of range", index);
         index = 0;
     }
     pitchIndex = index;

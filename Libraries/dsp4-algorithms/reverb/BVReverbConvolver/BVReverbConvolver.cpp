@@ -123,8 +123,7 @@ void BVReverbConvolver::handOverFrame() {
         // The worker still works on the previous frame: its result is due now and missing, so
         // the coming frame plays no tail, and the result is dropped when it arrives (played a
         // frame late it would not line up with the head). This frame's input is not handed over.
-        VLX_LOG_WARN_AT("Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
-                        "Convolution background thread overruning");
+        VLX_LOG_WARN("Convolution background thread overruning");
         zero(tailRead);
         tailClearPending = true;
         return;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Libraries/dsp4-algorithms/utility/SICBVS/SICBVS";
 constexpr const char* kDefaultModel = "Marshall_JCM800_1960A";
 constexpr const char* kNone = "None";
 constexpr const char* kUser = "User";
@@ -47,14 +46,13 @@ void SICBVS::setSICIDList() {
     nameListCheck.expected = reference.size();
     nameListCheck.received = nameMap.size();
     if (nameListCheck.expected != nameListCheck.received) {
-        VLX_LOG_ERROR_AT(kLogSource, "SICBVS: Not all speakers initialized. Expected %d but received %d.",
-                         static_cast<int>(nameListCheck.expected), static_cast<int>(nameListCheck.received));
+        VLX_LOG_ERROR("SICBVS: Not all speakers initialized. Expected %d but received %d.",
+                      static_cast<int>(nameListCheck.expected), static_cast<int>(nameListCheck.received));
     }
     for (const auto& [name, model] : nameMap) {
         if (std::find(reference.begin(), reference.end(), name) == reference.end()) {
             nameListCheck.unknown.push_back(name);
-            VLX_LOG_ERROR_AT(kLogSource, "Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: %s",
-                             name.c_str());
+            VLX_LOG_ERROR("Cabinet initialized with string not found in CabSimBVS::setCabSimIDList: %s", name.c_str());
         }
     }
 }
@@ -63,9 +61,8 @@ void SICBVS::setSICID(const std::string& id) {
     vlx::VelmarLogger::log("SICBVS", "%s(%s)", "setSICID", id.c_str());
     const auto found = nameMap.find(id);
     if (found == nameMap.end()) {
-        VLX_LOG_ERROR_AT(kLogSource,
-                         "Invalid SIC string. Double check input string against those in SICBVS::setSICIDList: %s",
-                         id.c_str());
+        VLX_LOG_ERROR("Invalid SIC string. Double check input string against those in SICBVS::setSICIDList: %s",
+                      id.c_str());
         return;
     }
     activeModel = found->second; // null for "None"

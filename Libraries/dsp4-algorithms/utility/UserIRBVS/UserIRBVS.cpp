@@ -6,20 +6,14 @@
 #include "common/ObjPoolManager.h"
 #include "dsp4-utility/VelmarLogger.h"
 
-namespace {
-
-constexpr const char* kSource = "Libraries/dsp4-algorithms/utility/UserIRBVS/UserIRBVS";
-
-} // namespace
-
 UserIRBVS::UserIRBVS(int blockSize, float sampleRate) : IRBase("UserIRBVS", blockSize, sampleRate) {
     ObjPoolManager& pool = ObjPoolManager::instance();
     if (pool.size() == 0) {
-        VLX_LOG_WARN_AT(kSource, "UserIRBVS: pointer not available");
+        VLX_LOG_WARN("UserIRBVS: pointer not available");
     }
     irProcessor_ = pool.acquire();
     if (!irProcessor_) {
-        VLX_LOG_WARN_AT(kSource, "UserIRBVS: Failed to create IRProcessor object");
+        VLX_LOG_WARN("UserIRBVS: Failed to create IRProcessor object");
     }
 }
 
@@ -27,7 +21,7 @@ UserIRBVS::~UserIRBVS() {
     if (irProcessor_) {
         ObjPoolManager::instance().release(std::move(irProcessor_));
     } else {
-        VLX_LOG_WARN_AT(kSource, "UserIRBVS: Tried to release null IRProcessor object");
+        VLX_LOG_WARN("UserIRBVS: Tried to release null IRProcessor object");
     }
 }
 

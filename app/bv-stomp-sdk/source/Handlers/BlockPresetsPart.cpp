@@ -36,7 +36,7 @@ BlockPresetData readBlockPreset(const OrderedJson& entry) {
 void BlockPresetsPart::handleAllBlockPresetsResponse(const AllBlockPresetsResponse& message) {
     const std::optional<std::string> text = documents_.decompress(message.blockpresetsmap());
     if (!text) {
-        VLX_LOG_ERROR("Failed to decompressed preset json.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompressed preset json.");
         return;
     }
     PresetInterface::BlockPresetMap blockPresets;
@@ -49,7 +49,7 @@ void BlockPresetsPart::handleAllBlockPresetsResponse(const AllBlockPresetsRespon
             }
         }
     } catch (const std::exception& error) {
-        VLX_LOG_ERROR("Invalid block preset map received: %s", error.what());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Invalid block preset map received: %s", error.what());
         return;
     }
     presetInterface_.allBlockPresetsReceived(std::move(blockPresets));
@@ -58,12 +58,12 @@ void BlockPresetsPart::handleAllBlockPresetsResponse(const AllBlockPresetsRespon
 void BlockPresetsPart::handleBlockPresetUpdated(const BlockPresetUpdated& message) {
     const int count = message.blocknames_size();
     if (message.dualcabsenabled_size() != count || message.favoriteblocks_size() != count) {
-        VLX_LOG_ERROR("Mismatched block preset names and dual cab or favorite block data.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Mismatched block preset names and dual cab or favorite block data.");
         return;
     }
     const bool cabinet = message.velmarid() == kCabinetModelId;
     if (cabinet && (message.cab1names_size() != count || message.cab2names_size() != count)) {
-        VLX_LOG_ERROR("Mismatched block preset names and dual cab data.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Mismatched block preset names and dual cab data.");
         return;
     }
     std::vector<BlockPresetData> presets;

@@ -113,11 +113,11 @@ std::optional<ExpressionPedalFunction> readPedalFunction(const std::string& text
     try {
         auto function = readPedalFunctionOfKind(text);
         if (!function) {
-            VLX_LOG_ERROR("Unknown exp pedal function type.");
+            VLX_LOG_ERROR_AT(kPresetHandlerSource, "Unknown exp pedal function type.");
         }
         return function;
     } catch (const std::exception& error) {
-        VLX_LOG_ERROR("Failed to read exp pedal function: %s", error.what());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to read exp pedal function: %s", error.what());
         return std::nullopt;
     }
 }
@@ -128,7 +128,7 @@ std::optional<OnLoadMidiMessageFunction> readMidiFunction(const std::string& tex
         from_json(parseJsonInput<Json>(text), function);
         return function;
     } catch (const std::exception& error) {
-        VLX_LOG_ERROR("Failed to parse for MIDI function: %s", error.what());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to parse for MIDI function: %s", error.what());
         return std::nullopt;
     }
 }
@@ -153,7 +153,7 @@ void CurrentPresetPart::handleCurrentPresetDataChanged(const CurrentPresetDataCh
     const bool sceneLoaded = message.sceneloaded();
     const std::optional<std::string> text = documents_.decompress(message.presetjson());
     if (!text) {
-        VLX_LOG_ERROR("Failed to decompressed preset json.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompressed preset json.");
         return;
     }
     CurrentPresetModel& model = *modelRefs_.currentPresetModel;
@@ -166,10 +166,10 @@ void CurrentPresetPart::handleCurrentPresetDataChanged(const CurrentPresetDataCh
         int clamped = 0;
         if (const std::optional<std::string> refusal =
                       outsidevalues::checkPresetDocument(preset, translator_, clamped)) {
-            VLX_THROW("%s", refusal->c_str());
+            VLX_THROW_AT(kPresetHandlerSource, "%s", refusal->c_str());
         }
         if (clamped > 0) {
-            VLX_LOG_WARN("Preset values outside their controls' ranges clamped: %d", clamped);
+            VLX_LOG_WARN_AT(kPresetHandlerSource, "Preset values outside their controls' ranges clamped: %d", clamped);
         }
         PresetSections sections = readPresetSections(preset);
 
@@ -178,7 +178,7 @@ void CurrentPresetPart::handleCurrentPresetDataChanged(const CurrentPresetDataCh
         // before the host builds a single unit of it.
         if (const std::optional<std::string> broken = chainrules::brokenRule(
                     chainrules::blocksOf(*sections.audioGraph), chainrules::categoryTable(model.productProfile))) {
-            VLX_THROW("the chain has %s", broken->c_str());
+            VLX_THROW_AT(kPresetHandlerSource, "the chain has %s", broken->c_str());
         }
         // The host builds the new chain beside the old one and swaps only when it succeeds, so
         // when it throws here nothing of the document has been applied.
@@ -197,7 +197,7 @@ void CurrentPresetPart::handleCurrentPresetDataChanged(const CurrentPresetDataCh
     } catch (const std::exception& error) {
         // Over the budget, against a chain rule, out of range or malformed: nothing was applied.
         const std::string refusal = formatString("Invalid preset received: %s", error.what());
-        VLX_LOG_ERROR("%s", refusal.c_str());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "%s", refusal.c_str());
         presetInterface_.deviceDataRefused(refusal);
     }
 
@@ -233,7 +233,7 @@ void CurrentPresetPart::handleCurrentPresetInfoChanged(const CurrentPresetInfoCh
 void CurrentPresetPart::handleCurrentPresetDataJsonResponse(const CurrentPresetDataJsonResponse& message) {
     const std::optional<std::string> text = documents_.decompress(message.presetjson());
     if (!text) {
-        VLX_LOG_ERROR("Failed to decompressed impoted preset json.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompressed impoted preset json.");
         return;
     }
     std::string compact;
@@ -241,7 +241,7 @@ void CurrentPresetPart::handleCurrentPresetDataJsonResponse(const CurrentPresetD
         // Compact, in the device's member order; invalid UTF-8 is refused by the parser.
         compact = parseJsonInput<OrderedJson>(*text).dump();
     } catch (const nlohmann::json::exception& error) {
-        VLX_LOG_ERROR("Invalid preset received: %s", error.what());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Invalid preset received: %s", error.what());
         compact.clear();
     }
     presetInterface_.currentPresetDataReceived(std::move(compact));
@@ -264,7 +264,7 @@ void CurrentPresetPart::handleProductProfileResponse(const ProductProfileRespons
         }
         model.withLock([&](CurrentPresetModel& m) { m.productProfile = std::move(profile); });
     } catch (const nlohmann::json::exception& error) {
-        VLX_LOG_ERROR("Failed to handle ProductProfileResponse message %s", error.what());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle ProductProfileResponse message %s", error.what());
     }
     ProductProfile stored = model.withLock([](CurrentPresetModel& m) { return m.productProfile; });
     presetInterface_.productProfileReceived(std::move(stored));
@@ -373,7 +373,7 @@ void CurrentPresetPart::handlePresetLevelChanged(const PresetLevelChanged& messa
     if (!outsidevalues::isPresetLevel(message.presetlevel())) {
         const std::string refusal =
             formatString("Preset level refused, not a finite number: %g", static_cast<double>(message.presetlevel()));
-        VLX_LOG_ERROR("%s", refusal.c_str());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "%s", refusal.c_str());
         presetInterface_.deviceDataRefused(refusal);
         return;
     }
@@ -406,7 +406,7 @@ void CurrentPresetPart::handleSetFootswitchAssignment(const SetFootswitchAssignm
     try {
         from_json(parseJsonInput<Json>(message.functionjson()), function);
     } catch (const std::exception& error) {
-        VLX_LOG_ERROR("Failed to parse json: %s", error.what());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to parse json: %s", error.what());
     }
     // The model refuses an address or place it has no list for, with its own log line.
     modelRefs_.currentPresetModel->withLock([&](CurrentPresetModel& model) {

@@ -40,7 +40,7 @@ template <typename Function> std::optional<std::string> functionJson(const Funct
         to_json(json, function);
         return json.dump();
     } catch (const std::exception& error) {
-        VLX_LOG_ERROR("Failed to parse json: %s", error.what());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to parse json: %s", error.what());
         return std::nullopt;
     }
 }
@@ -174,7 +174,7 @@ void PresetHandler::setFootswitchAssignment(FootswitchAddress address, unsigned 
 void PresetHandler::addCloudPreset(std::string presetJson) {
     const auto compressed = compressPresetJson(presetJson);
     if (!compressed) {
-        VLX_LOG_ERROR("Failed to compress cloud preset json.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to compress cloud preset json.");
         presetInterface_.addCloudPresetFailed();
         return;
     }
@@ -184,16 +184,17 @@ void PresetHandler::addCloudPreset(std::string presetJson) {
 void PresetHandler::importPreset(std::string presetJson) {
     const auto compressed = compressPresetJson(presetJson);
     if (!compressed) {
-        VLX_LOG_ERROR("Failed to compress preset json to import.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to compress preset json to import.");
         presetInterface_.importPresetFailed();
         return;
     }
     // A request that cannot leave (larger than one link message, the send queue full, the link
     // down) gets no answer: the import fails now instead of waiting out its time-out.
     if (!send(buildImportPresetRequest(*compressed))) {
-        VLX_LOG_ERROR("Preset to import not sent: %zu bytes compressed, larger than one link message or the link "
-                      "is not ready.",
-                      compressed->size());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource,
+                         "Preset to import not sent: %zu bytes compressed, larger than one link message or the link "
+                         "is not ready.",
+                         compressed->size());
         presetInterface_.importPresetFailed();
     }
 }
@@ -202,7 +203,7 @@ void PresetHandler::loadCloudPresetDetached(TabType tab, unsigned int setlistSlo
                                             unsigned int songSlot, std::string presetJson) {
     const auto compressed = compressPresetJson(presetJson);
     if (!compressed) {
-        VLX_LOG_ERROR("Failed to compress detached preset json.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to compress detached preset json.");
         presetInterface_.loadPresetFailed();
         return;
     }

@@ -59,7 +59,7 @@ bool PresetSender::send(std::unique_ptr<VelmarMessageBVS> message) {
 std::optional<std::string> wireGroupId(GroupId groupId) {
     const auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(groupId));
     if (index >= kGroupWireIds.size()) {
-        VLX_LOG_ERROR("Invalid group ID.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Invalid group ID.");
         return std::nullopt;
     }
     return std::string(kGroupWireIds[index]);

@@ -18,6 +18,10 @@ namespace vlx {
 
 class ServerComm;
 
+// The source that the records and exceptions of the preset handler name, whichever of its
+// parts' files emits them.
+inline constexpr char kPresetHandlerSource[] = "app/bv-stomp-sdk/source/Handlers/PresetHandler";
+
 // A parameter change this client sent whose echo has not come back yet.
 struct PendingParameterChange {
     std::string groupId; // wire string

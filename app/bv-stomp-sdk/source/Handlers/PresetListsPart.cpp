@@ -112,7 +112,7 @@ template <typename Entry> void moveEntry(std::vector<Entry>& list, std::uint32_t
 void PresetListsPart::handlePresetListResponse(const PresetListResponse& message) {
     const auto list = presetList(*modelRefs_.dataSyncStatus, message.listenum());
     if (!list) {
-        VLX_LOG_ERROR(kUnexpectedListType, message.listenum());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, kUnexpectedListType, message.listenum());
         return;
     }
     std::vector<PresetDisplayData> entries(1); // the placeholder
@@ -139,14 +139,15 @@ void PresetListsPart::handlePresetListResponse(const PresetListResponse& message
 void PresetListsPart::handlePresetChanged(const PresetChanged& message) {
     const auto list = presetList(*modelRefs_.dataSyncStatus, message.listenum());
     if (!list) {
-        VLX_LOG_ERROR(kUnexpectedListType, message.listenum());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, kUnexpectedListType, message.listenum());
         return;
     }
     std::vector<PresetDisplayData>& entries = *list->entries;
     std::vector<PresetSlot> changes;
     for (const PresetChangedRecord& record : message.record()) {
         if (!isDeviceSlot(entries.size(), record.slot())) {
-            VLX_LOG_ERROR("Failed to handle PresetChanged. List: %u, slot: %u", message.listenum(), record.slot());
+            VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle PresetChanged. List: %u, slot: %u",
+                             message.listenum(), record.slot());
             continue;
         }
         entries[record.slot()] = {record.displayname(), record.activecolor(), record.inactivecolor()};
@@ -171,8 +172,8 @@ void PresetListsPart::handleFavoriteListResponse(const FavoriteListResponse& mes
 void PresetListsPart::handleFavoriteAdded(const FavoriteAdded& message) {
     PresetLists& lists = *modelRefs_.dataSyncStatus;
     if (!isDeviceSlot(lists.userPresets.size(), message.presetslot())) {
-        VLX_LOG_ERROR("Failed to handle FavoriteAdded. Favorite slot: %u, User slot: %u", message.favoriteslot(),
-                      message.presetslot());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle FavoriteAdded. Favorite slot: %u, User slot: %u",
+                         message.favoriteslot(), message.presetslot());
         return;
     }
     const PresetDisplayData entry = lists.userPresets[message.presetslot()];
@@ -194,8 +195,8 @@ void PresetListsPart::handleFavoriteChanged(const FavoriteChanged& message) {
             lists.favorites[record.favoriteslot()] = record.presetslot();
         }
         if (!favoriteHeld || !isDeviceSlot(lists.userPresets.size(), record.presetslot())) {
-            VLX_LOG_ERROR("Failed to handle FavoriteChanged. Favorite slot: %d, User slot: %d",
-                          static_cast<int>(record.favoriteslot()), static_cast<int>(record.presetslot()));
+            VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle FavoriteChanged. Favorite slot: %d, User slot: %d",
+                             static_cast<int>(record.favoriteslot()), static_cast<int>(record.presetslot()));
             break;
         }
         changes.push_back(
@@ -209,7 +210,8 @@ void PresetListsPart::handleFavoriteRemoved(const FavoriteRemoved& message) {
     if (isDeviceSlot(favorites.size(), message.favoriteslot())) {
         favorites.erase(favorites.begin() + message.favoriteslot());
     } else {
-        VLX_LOG_ERROR("Failed to handle FavoriteRemoved. Favorite slot: %u", message.favoriteslot());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle FavoriteRemoved. Favorite slot: %u",
+                         message.favoriteslot());
     }
     presetInterface_.favoritePresetRemoved(message.favoriteslot(), message.presetslot());
 }
@@ -219,8 +221,8 @@ void PresetListsPart::handleFavoriteMoved(const FavoriteMoved& message) {
     const std::uint32_t oldSlot = message.oldslot();
     const std::uint32_t newSlot = message.newslot();
     if (!isDeviceSlot(lists.favorites.size(), oldSlot) || !isDeviceSlot(lists.favorites.size(), newSlot)) {
-        VLX_LOG_ERROR("Failed to handle FavoriteMoved oldSlot %d, newSlot %d", static_cast<int>(oldSlot),
-                      static_cast<int>(newSlot));
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle FavoriteMoved oldSlot %d, newSlot %d",
+                         static_cast<int>(oldSlot), static_cast<int>(newSlot));
         presetInterface_.moveFavoritePresetFailed();
         return;
     }
@@ -233,7 +235,8 @@ void PresetListsPart::handleFavoriteMoved(const FavoriteMoved& message) {
             changes.push_back(favoriteSlot(slot, userSlot, lists.userPresets[userSlot]));
         } else {
             // The favourite moved all the same; only its user preset's name is unknown here.
-            VLX_LOG_ERROR("Favorite slot %u shows user slot %u, which the user list does not hold.", slot, userSlot);
+            VLX_LOG_ERROR_AT(kPresetHandlerSource,
+                             "Favorite slot %u shows user slot %u, which the user list does not hold.", slot, userSlot);
             changes.push_back(favoriteSlot(slot, userSlot, PresetDisplayData{}));
         }
     }
@@ -246,8 +249,8 @@ void PresetListsPart::handleUserPresetMoved(const UserPresetMoved& message) {
     const std::uint32_t oldSlot = message.oldslot();
     const std::uint32_t newSlot = message.newslot();
     if (!isDeviceSlot(userPresets.size(), oldSlot) || !isDeviceSlot(userPresets.size(), newSlot)) {
-        VLX_LOG_ERROR("Failed to handle UserPresetMoved oldSlot %d, newSlot %d", static_cast<int>(oldSlot),
-                      static_cast<int>(newSlot));
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle UserPresetMoved oldSlot %d, newSlot %d",
+                         static_cast<int>(oldSlot), static_cast<int>(newSlot));
         presetInterface_.moveUserPresetFailed();
         return;
     }
@@ -272,7 +275,7 @@ void PresetListsPart::handleCloudPresetAdded(const CloudPresetAdded& message) {
         ensurePlaceholder(cloudPresets);
         cloudPresets.insert(cloudPresets.begin() + 1, entry);
     } catch (const std::bad_alloc&) {
-        VLX_LOG_ERROR("Failed to handle CloudPresetAdded %s", message.displayname().c_str());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle CloudPresetAdded %s", message.displayname().c_str());
     }
     presetInterface_.cloudPresetAdded(entry);
 }
@@ -282,7 +285,8 @@ void PresetListsPart::handleCloudPresetRemoved(const CloudPresetRemoved& message
     if (isDeviceSlot(cloudPresets.size(), message.cloudslot())) {
         cloudPresets.erase(cloudPresets.begin() + message.cloudslot());
     } else {
-        VLX_LOG_ERROR("Failed to handle CloudPresetRemoved. Cloud slot: %u", message.cloudslot());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle CloudPresetRemoved. Cloud slot: %u",
+                         message.cloudslot());
     }
     presetInterface_.cloudPresetRemoved(message.cloudslot());
 }

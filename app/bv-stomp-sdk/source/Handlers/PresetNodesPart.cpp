@@ -68,7 +68,7 @@ NodeData PresetNodesPart::describeNode(DspUnitHost& group, const std::string& no
             node.parameters.emplace_back(
                 controlId, modelRefs_.currentPresetModel->makeDisplayParameterData(unit, controlId, velmarId));
         } catch (const Exception&) {
-            VLX_LOG_WARN("UI parameter is not in CDD file: %s", controlId.c_str());
+            VLX_LOG_WARN_AT(kPresetHandlerSource, "UI parameter is not in CDD file: %s", controlId.c_str());
         }
     }
     return node;
@@ -87,13 +87,13 @@ void PresetNodesPart::handleNodeInserted(const NodeInserted& message) {
         DspUnitHost& group = groupOf(model.host, groupId);
         const std::optional<std::string> nodeId = insertedNodeId(group.getNodeIds(), insertLocation);
         if (!nodeId) {
-            VLX_LOG_ERROR("Node Id not found");
+            VLX_LOG_ERROR_AT(kPresetHandlerSource, "Node Id not found");
             displayName = "?";
         } else {
             node = describeNode(group, *nodeId, displayName);
         }
     } catch (const std::exception&) {
-        VLX_LOG_ERROR("Failed to handle NodeInserted message.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle NodeInserted message.");
     }
     presetInterface_.nodeInserted(groupId, insertLocation, displayName, node);
 }
@@ -114,7 +114,7 @@ void PresetNodesPart::handleNodeReplaced(const NodeReplaced& message) {
             ++position;
         }
         if (position == before.size()) {
-            VLX_LOG_ERROR("Can't find replaced node.");
+            VLX_LOG_ERROR_AT(kPresetHandlerSource, "Can't find replaced node.");
             displayName = "?";
         } else {
             reportedId = replacedNodeId;
@@ -124,7 +124,7 @@ void PresetNodesPart::handleNodeReplaced(const NodeReplaced& message) {
             node = describeNode(group, after.at(position), displayName);
         }
     } catch (const std::exception&) {
-        VLX_LOG_ERROR("Failed to handle NodeReplaced message.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle NodeReplaced message.");
     }
     presetInterface_.nodeReplaced(groupId, reportedId, displayName, node);
 }
@@ -140,7 +140,7 @@ void PresetNodesPart::handleNodeRemoved(const NodeRemoved& message) {
         model.host.removeNode(groupId, nodeId);
         displayName = displayNameOf(velmarId);
     } catch (const std::exception&) {
-        VLX_LOG_ERROR("Failed to handle NodeRemoved messages.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle NodeRemoved messages.");
     }
     presetInterface_.nodeRemoved(groupId, nodeId, displayName);
 }
@@ -159,7 +159,7 @@ void PresetNodesPart::handleNodeMoved(const NodeMoved& message) {
         newNodeId = model.host.moveNode(sourceGroup, destGroup, movedNodeId, insertLocation);
         displayName = displayNameOf(velmarId);
     } catch (const std::exception&) {
-        VLX_LOG_ERROR("Failed to handle Node Moved message.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle Node Moved message.");
     }
     presetInterface_.nodeMoved(destGroup, sourceGroup, movedNodeId, insertLocation, newNodeId, displayName);
 }
@@ -172,7 +172,7 @@ void PresetNodesPart::handleTemplateSwitched(const TemplateSwitched& message) {
         try {
             model.host.switchTemplate(message.templatetype());
         } catch (const Exception& error) {
-            VLX_LOG_ERROR("%s", error.what());
+            VLX_LOG_ERROR_AT(kPresetHandlerSource, "%s", error.what());
         }
         chain = model.getSignalChain();
     }

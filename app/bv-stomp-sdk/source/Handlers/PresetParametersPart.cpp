@@ -88,8 +88,9 @@ void PresetParametersPart::changeParameter(GroupId groupId, NodeId nodeId, Param
         // The one lookup of the unit: its model id for the translation, the unit for the apply.
         IDspUnit* unit = model.findUnit(*group, nodeId);
         if (unit == nullptr) {
-            VLX_LOG_ERROR("Failed to get node. groupId: %s, nodeId: %s, velmarId: %s, parameterId: %s", group->c_str(),
-                          nodeId.c_str(), "", parameterId.c_str());
+            VLX_LOG_ERROR_AT(kPresetHandlerSource,
+                             "Failed to get node. groupId: %s, nodeId: %s, velmarId: %s, parameterId: %s",
+                             group->c_str(), nodeId.c_str(), "", parameterId.c_str());
             return;
         }
         const std::string velmarId = unit->getName();
@@ -97,9 +98,10 @@ void PresetParametersPart::changeParameter(GroupId groupId, NodeId nodeId, Param
         try {
             values = translator_.getParameterWireAndDisplayValue(velmarId, parameterId, std::move(displayData));
         } catch (const std::exception& error) {
-            VLX_LOG_ERROR("Failed to translate display value to wire value. groupId: %s, nodeId: %s, velmarId: %s, "
-                          "parameterId: %s. %s",
-                          group->c_str(), nodeId.c_str(), velmarId.c_str(), parameterId.c_str(), error.what());
+            VLX_LOG_ERROR_AT(kPresetHandlerSource,
+                             "Failed to translate display value to wire value. groupId: %s, nodeId: %s, velmarId: %s, "
+                             "parameterId: %s. %s",
+                             group->c_str(), nodeId.c_str(), velmarId.c_str(), parameterId.c_str(), error.what());
             return;
         }
         wireValue = std::move(values.wireValue);
@@ -113,7 +115,7 @@ void PresetParametersPart::changeParameter(GroupId groupId, NodeId nodeId, Param
             shown = std::move(*values.displayValue);
         } else {
             // The wire value is good, so the change still goes out; the screens get the default.
-            VLX_LOG_WARN("Parameter %s not in CDD.", parameterId.c_str());
+            VLX_LOG_WARN_AT(kPresetHandlerSource, "Parameter %s not in CDD.", parameterId.c_str());
         }
         model.setParameterValue(unit, *group, nodeId, parameterId, wireValue);
     }
@@ -194,13 +196,14 @@ void PresetParametersPart::handleParameterChanged(const ParameterChanged& messag
                 const std::string refusal = formatString(
                     "Parameter value refused, not a finite number. GroupID: %s, NodeID: %s, ParameterID: %s",
                     groupId.c_str(), nodeId.c_str(), parameterId.c_str());
-                VLX_LOG_ERROR("%s", refusal.c_str());
+                VLX_LOG_ERROR_AT(kPresetHandlerSource, "%s", refusal.c_str());
                 presetInterface_.deviceDataRefused(refusal);
                 return;
             }
             if (verdict == outsidevalues::Verdict::Clamped) {
-                VLX_LOG_WARN("Parameter value outside its range, clamped. GroupID: %s, NodeID: %s, ParameterID: %s",
-                             groupId.c_str(), nodeId.c_str(), parameterId.c_str());
+                VLX_LOG_WARN_AT(kPresetHandlerSource,
+                                "Parameter value outside its range, clamped. GroupID: %s, NodeID: %s, ParameterID: %s",
+                                groupId.c_str(), nodeId.c_str(), parameterId.c_str());
             }
         }
         try {
@@ -208,23 +211,27 @@ void PresetParametersPart::handleParameterChanged(const ParameterChanged& messag
                 model.setParameterValue(unit, groupId, nodeId, parameterId, *value);
             }
             if (unit == nullptr) {
-                VLX_LOG_ERROR("Error setting parameter. GroupID: %s, NodeID: %s, ParameterID: %s", groupId.c_str(),
-                              nodeId.c_str(), parameterId.c_str());
+                VLX_LOG_ERROR_AT(kPresetHandlerSource,
+                                 "Error setting parameter. GroupID: %s, NodeID: %s, ParameterID: %s", groupId.c_str(),
+                                 nodeId.c_str(), parameterId.c_str());
             } else if (value) {
                 shown = translator_.getParameterDisplayValue(unit->getName(), parameterId, *value);
             }
         } catch (const std::out_of_range&) {
-            VLX_LOG_ERROR("Error setting parameter. GroupID: %s, NodeID: %s, ParameterID: %s", groupId.c_str(),
-                          nodeId.c_str(), parameterId.c_str());
+            VLX_LOG_ERROR_AT(kPresetHandlerSource, "Error setting parameter. GroupID: %s, NodeID: %s, ParameterID: %s",
+                             groupId.c_str(), nodeId.c_str(), parameterId.c_str());
         } catch (const std::bad_cast&) {
-            VLX_LOG_ERROR("Parameter did not match given type. GroupID: %s, NodeID: %s, ParameterID: %s, Type: %d",
-                          groupId.c_str(), nodeId.c_str(), parameterId.c_str(), static_cast<int>(message.value_case()));
+            VLX_LOG_ERROR_AT(kPresetHandlerSource,
+                             "Parameter did not match given type. GroupID: %s, NodeID: %s, ParameterID: %s, Type: %d",
+                             groupId.c_str(), nodeId.c_str(), parameterId.c_str(),
+                             static_cast<int>(message.value_case()));
         } catch (const Exception&) {
-            VLX_LOG_WARN("Parameter %s not in CDD.", parameterId.c_str());
+            VLX_LOG_WARN_AT(kPresetHandlerSource, "Parameter %s not in CDD.", parameterId.c_str());
         } catch (const std::exception& error) {
             // Any other fault of the control data (a range the description lacks) must not end
             // the worker either; the report still reaches the screens.
-            VLX_LOG_WARN("Parameter %s could not be shown: %s", parameterId.c_str(), error.what());
+            VLX_LOG_WARN_AT(kPresetHandlerSource, "Parameter %s could not be shown: %s", parameterId.c_str(),
+                            error.what());
         }
 
         // Meters are the only active display parameters that follow the device's reports.
@@ -238,7 +245,7 @@ void PresetParametersPart::handleParameterChanged(const ParameterChanged& messag
                     entry->displayData = shown;
                 }
             } else {
-                VLX_LOG_ERROR("Invalid group ID string: %s", groupId.c_str());
+                VLX_LOG_ERROR_AT(kPresetHandlerSource, "Invalid group ID string: %s", groupId.c_str());
             }
         }
     }

@@ -92,13 +92,13 @@ void PresetScenesPart::handleSceneLoaded(const SceneLoaded& message) {
     if (slot != kBaseScene) {
         const std::optional<std::string> text = documents_.decompress(message.scenejson());
         if (!text) {
-            VLX_LOG_ERROR("Failed to decompress scene json.");
+            VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompress scene json.");
             return;
         }
         try {
             scene = readScene(*text);
         } catch (const nlohmann::json::exception& error) {
-            VLX_LOG_ERROR("Failed to parse json: %s", error.what());
+            VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to parse json: %s", error.what());
             return;
         }
     }
@@ -134,7 +134,8 @@ void PresetScenesPart::handleSceneDeleted(const SceneDeleted& message) {
         } else {
             // The names stay; the deletion is still reported, and every receiver removes
             // nothing for a slot its own list does not hold.
-            VLX_LOG_ERROR("Deleted scene slot %u is not in the scene list of %zu.", slot, model.sceneNames.size());
+            VLX_LOG_ERROR_AT(kPresetHandlerSource, "Deleted scene slot %u is not in the scene list of %zu.", slot,
+                             model.sceneNames.size());
         }
     }
     presetInterface_.sceneDeleted(static_cast<SceneSlot>(slot));
@@ -169,7 +170,7 @@ void PresetScenesPart::handleNodeSceneEditSet(const NodeSceneEditSet& message) {
             } else {
                 const auto found = std::find(list.begin(), list.end(), nodeId);
                 if (found == list.end()) {
-                    VLX_LOG_WARN("Node not found in scene model.");
+                    VLX_LOG_WARN_AT(kPresetHandlerSource, "Node not found in scene model.");
                     return;
                 }
                 list.erase(found);
@@ -182,7 +183,7 @@ void PresetScenesPart::handleNodeSceneEditSet(const NodeSceneEditSet& message) {
             } else {
                 const auto found = std::find(list.begin(), list.end(), entry);
                 if (found == list.end()) {
-                    VLX_LOG_WARN("Node not found in scene model.");
+                    VLX_LOG_WARN_AT(kPresetHandlerSource, "Node not found in scene model.");
                     return;
                 }
                 list.erase(found);

@@ -16,7 +16,7 @@ namespace vlx {
 void PresetTransfersPart::handleExportPresetResponse(const ExportPresetResponse& message) {
     const std::optional<std::string> text = documents_.decompress(message.presetjson());
     if (!text) {
-        VLX_LOG_ERROR("Failed to decompress exported preset json.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompress exported preset json.");
         return;
     }
     presetInterface_.exportPresetResponse(*text, static_cast<PresetListType>(message.listenum()),
@@ -27,7 +27,7 @@ void PresetTransfersPart::handleImportPresetResponse(const ImportPresetResponse&
     const std::optional<std::string> text = documents_.decompress(message.presetjson());
     if (!text) {
         // The importing side waits for an answer: end its transfer with the import failure.
-        VLX_LOG_ERROR("Failed to decompress imported preset json.");
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompress imported preset json.");
         presetInterface_.importPresetFailed();
         return;
     }

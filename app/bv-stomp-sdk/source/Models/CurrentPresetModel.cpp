@@ -19,11 +19,7 @@ namespace vlx {
 
 namespace {
 
-constexpr const char* kSource = "app/bv-stomp-sdk/source/Models/CurrentPresetModel";
 constexpr const char* kSplitMix = "SplitMix";
-
-#define CPM_LOG_WARN(...) VLX_LOG_WARN_AT(kSource, __VA_ARGS__)
-#define CPM_LOG_ERROR(...) VLX_LOG_ERROR_AT(kSource, __VA_ARGS__)
 
 constexpr std::array<const char*, 7> kGuitarGroups{"G1", "G2", "G3", "G4", "G5", "G6", "G7"};
 constexpr std::array<const char*, 4> kMicGroups{"M1", "M2", "M3", "M4"};
@@ -82,7 +78,7 @@ ControlDataVariant CurrentPresetModel::makeDisplayParameterData(IDspUnit& unit, 
     } else if (type == typeid(bool)) {
         value = static_cast<Parameter<bool>*>(parameter)->get();
     } else {
-        CPM_LOG_ERROR("no matching type for parameter value");
+        VLX_LOG_ERROR("no matching type for parameter value");
         return defaultControlData();
     }
     return translator->getParameterControlData(velmarId, parameterId, value);
@@ -97,7 +93,7 @@ std::vector<ParameterControlData> CurrentPresetModel::describeParameters(IDspUni
                                     makeDisplayParameterData(unit, element.controlId, velmarId));
         } catch (const std::exception&) {
             // The translator or the unit does not know this control: leave it out.
-            CPM_LOG_WARN(skipFormat, element.controlId.c_str());
+            VLX_LOG_WARN(skipFormat, element.controlId.c_str());
         }
     }
     return parameters;
@@ -149,7 +145,7 @@ SignalChain CurrentPresetModel::getSignalChain() {
     } catch (const std::exception& error) {
         // Besides the SDK's own exception, a failed host lookup (std::out_of_range) must not
         // leave this call either.
-        CPM_LOG_WARN("Failed to get current signal chain data. %s", error.what());
+        VLX_LOG_WARN("Failed to get current signal chain data. %s", error.what());
         return SignalChain{};
     }
     return chain;
@@ -203,7 +199,7 @@ bool CurrentPresetModel::setParameterValue(IDspUnit* unit, const std::string& gr
         }
     }
     if (parameter == nullptr) {
-        CPM_LOG_ERROR("Parameter out of range. GroupID: %s, NodeID: %s, ParameterID: %s", groupId.c_str(),
+        VLX_LOG_ERROR("Parameter out of range. GroupID: %s, NodeID: %s, ParameterID: %s", groupId.c_str(),
                       nodeId.c_str(), parameterId.c_str());
         return false;
     }
@@ -211,7 +207,7 @@ bool CurrentPresetModel::setParameterValue(IDspUnit* unit, const std::string& gr
     if (!matched) {
         // The number is the field number of the value's member in ParameterChanged: 5 (int),
         // 6 (float), 7 (text) or 8 (bool), the order of WireValueVariant's alternatives.
-        CPM_LOG_ERROR("Parameter did not match given type. GroupID: %s, NodeID: %s, ParameterID: %s, Type: %d",
+        VLX_LOG_ERROR("Parameter did not match given type. GroupID: %s, NodeID: %s, ParameterID: %s, Type: %d",
                       groupId.c_str(), nodeId.c_str(), parameterId.c_str(),
                       static_cast<int>(ParameterChanged::kIntVal + value.index()));
     }
@@ -222,7 +218,7 @@ std::string CurrentPresetModel::getVelmarId(const std::string& groupId, const st
     if (IDspUnit* unit = findUnit(groupId, nodeId)) {
         return unit->getName();
     }
-    CPM_LOG_ERROR("Failed to get velmarId. groupId: %s, nodeId: %s", groupId.c_str(), nodeId.c_str());
+    VLX_LOG_ERROR("Failed to get velmarId. groupId: %s, nodeId: %s", groupId.c_str(), nodeId.c_str());
     return "";
 }
 

@@ -5,9 +5,6 @@
 namespace vlx {
 
 namespace {
-
-constexpr const char* kSource = "app/bv-stomp-sdk/source/Shared/CurrentPresetStructs";
-
 constexpr std::array<const char*, 12> kTemplateNames{
     "gtrSeries",      "gtrParallel1", "gtrParallel2", "gtrMicSeries", "micSeries", "micParallel1",
     "gtrMicParallel", "gtrMicMix",    "gtrMicMix2",   "gtrMicMix3",   "gtrSplit",  "micSplit",
@@ -18,7 +15,7 @@ constexpr std::array<const char*, 12> kTemplateNames{
 std::string templateTypeToString(TemplateType type) {
     const auto index = static_cast<int32_t>(type);
     if (index < 0 || index >= static_cast<int32_t>(kTemplateNames.size())) {
-        VLX_LOG_ERROR_AT(kSource, "Unknown template type.");
+        VLX_LOG_ERROR("Unknown template type.");
         return "";
     }
     return kTemplateNames[static_cast<std::size_t>(index)];
@@ -30,7 +27,7 @@ TemplateType templateTypeFromString(const std::string& text) {
             return static_cast<TemplateType>(i);
         }
     }
-    VLX_LOG_ERROR_AT(kSource, "Unknown TemplateType");
+    VLX_LOG_ERROR("Unknown TemplateType");
     return TemplateType::gtrSeries;
 }
 

@@ -454,14 +454,16 @@ TEST(PresetData, ValuesFromOutsideAreCheckedBeforeTheDocumentIsApplied) {
     };
     const Refusal refusals[] = {
         {"a preset level of 1e300", spoilt([](json& d) { d["audioGraph"]["presetLevel"] = 1e300; })},
-        {"a volume written 1e999", withText([] {
-             json d = presetDocument();
-             d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = "@volume@";
-             return d;
-         }(), "@volume@", "1e999")},
-        {"a volume beyond float", spoilt([](json& d) {
-             d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = 1e39;
-         })},
+        {"a volume written 1e999", withText(
+                                       [] {
+                                           json d = presetDocument();
+                                           d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] =
+                                               "@volume@";
+                                           return d;
+                                       }(),
+                                       "@volume@", "1e999")},
+        {"a volume beyond float",
+         spoilt([](json& d) { d["audioGraph"]["guitarNodes"]["G1"][0]["dspUnitParameters"]["volume"] = 1e39; })},
         {"a split crossover of 1e300", spoilt([](json& d) {
              d["audioGraph"]["splitMix"]["splitPoints"] =
                        json::array({{{"nodeId", "split1"}, {"parameters", {{"xoverFreq", 1e300}}}}});
@@ -647,8 +649,8 @@ TEST(PresetData, ARefusedDocumentOrLevelSaysWhy) {
          "Invalid preset received: ", ": the chain has more than one convolution model (2)"},
         {"the budget", presetData(withGuitarBlocks(std::vector<std::string>(300, "ACD_VariFuzz")).dump()),
          "Invalid preset received: ", ": Preset cpu usage is over budget: "},
-        {"a value out of range", presetData(levelOutOfRange.dump()), "Invalid preset received: ",
-         ": Number out of range: 1e+300 at /audioGraph/presetLevel"},
+        {"a value out of range", presetData(levelOutOfRange.dump()),
+         "Invalid preset received: ", ": Number out of range: 1e+300 at /audioGraph/presetLevel"},
         {"a preset level that is no number", level, "Preset level refused, not a finite number: nan", ""},
     };
     for (const Case& c : cases) {
@@ -1035,12 +1037,18 @@ TEST(PresetData, AssignmentEvents) {
     const char* param = R"({"func":"param","nodeId":"amp","paramId":"volume","taper":"t50","valueType":"float",)"
                         R"("groupId":"G1","heel":0.0,"toe":1.0})";
     const Step steps[] = {
-        {"footswitch set", setFootswitch(R"({"func":"tuner","colorA":9})"),
-         {"footswitchAssignmentChanged(3, 0, tuner)"}, [&](Model& m) { return footswitch(m) == "tuner"; }},
+        {"footswitch set",
+         setFootswitch(R"({"func":"tuner","colorA":9})"),
+         {"footswitchAssignmentChanged(3, 0, tuner)"},
+         [&](Model& m) { return footswitch(m) == "tuner"; }},
         // A document that cannot be read places the amp-control-1 function all the same.
-        {"footswitch set with unreadable JSON", setFootswitch("{\"func\":"),
-         {"footswitchAssignmentChanged(3, 0, ampcontrol1)"}, [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
-        {"footswitch set again", setFootswitch(R"({"func":"tuner"})"), {"footswitchAssignmentChanged(3, 0, tuner)"},
+        {"footswitch set with unreadable JSON",
+         setFootswitch("{\"func\":"),
+         {"footswitchAssignmentChanged(3, 0, ampcontrol1)"},
+         [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
+        {"footswitch set again",
+         setFootswitch(R"({"func":"tuner"})"),
+         {"footswitchAssignmentChanged(3, 0, tuner)"},
          [&](Model& m) { return footswitch(m) == "tuner"; }},
         // A boolean in a number field reads as 0 or 1: the function read is placed.
         {"footswitch set with booleans in its numbers",
@@ -1051,72 +1059,98 @@ TEST(PresetData, AssignmentEvents) {
              const auto* pc = function ? std::get_if<vlx::FtswMidiPCFunction>(&function->get()) : nullptr;
              return pc != nullptr && pc->channel == 1 && pc->pc == 0;
          }},
-        {"footswitch set with a field of the wrong type", setFootswitch(R"({"func":"tap","colorA":"red"})"),
-         {"footswitchAssignmentChanged(3, 0, ampcontrol1)"}, [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
+        {"footswitch set with a field of the wrong type",
+         setFootswitch(R"({"func":"tap","colorA":"red"})"),
+         {"footswitchAssignmentChanged(3, 0, ampcontrol1)"},
+         [&](Model& m) { return footswitch(m) == "ampcontrol1"; }},
         {"footswitch cleared",
          [](PresetMessage& m) {
              m.mutable_clearfootswitchassignment()->set_footswitchaddress(3);
              m.mutable_clearfootswitchassignment()->set_functionindex(0);
          },
-         {"footswitchAssignmentCleared(3, 0)"}, [&](Model& m) { return footswitch(m) == "none"; }},
-        {"pedal param added", addPedal(param), {"expPedalAssignmentAdded(1, param)"},
+         {"footswitchAssignmentCleared(3, 0)"},
+         [&](Model& m) { return footswitch(m) == "none"; }},
+        {"pedal param added",
+         addPedal(param),
+         {"expPedalAssignmentAdded(1, param)"},
          [&](Model& m) { return pedals(m) == "param"; }},
-        {"pedal midi added", addPedal(R"({"func":"midi","channel":3})"), {"expPedalAssignmentAdded(1, midi)"},
+        {"pedal midi added",
+         addPedal(R"({"func":"midi","channel":3})"),
+         {"expPedalAssignmentAdded(1, midi)"},
          [&](Model& m) { return pedals(m) == "param midi"; }},
-        {"pedal kind toe: rejected", addPedal(R"({"func":"toe"})"), {},
+        {"pedal kind toe: rejected",
+         addPedal(R"({"func":"toe"})"),
+         {},
          [&](Model& m) { return pedals(m) == "param midi"; }},
-        {"pedal without func: dropped", addPedal(R"({"channel":3})"), {},
+        {"pedal without func: dropped",
+         addPedal(R"({"channel":3})"),
+         {},
          [&](Model& m) { return pedals(m) == "param midi"; }},
         {"pedal JSON unreadable: dropped", addPedal("{"), {}, [&](Model& m) { return pedals(m) == "param midi"; }},
-        {"pedal param missing keys: dropped", addPedal(R"({"func":"param"})"), {},
+        {"pedal param missing keys: dropped",
+         addPedal(R"({"func":"param"})"),
+         {},
          [&](Model& m) { return pedals(m) == "param midi"; }},
-        {"pedal changed", changePedal(0, R"({"func":"on-off","nodeId":"amp","groupId":"G1"})"),
-         {"expPedalAssignmentChanged(1, 0, on-off)"}, [&](Model& m) { return pedals(m) == "on-off midi"; }},
-        {"pedal change of another kind: rejected", changePedal(0, R"({"func":"toe"})"), {},
+        {"pedal changed",
+         changePedal(0, R"({"func":"on-off","nodeId":"amp","groupId":"G1"})"),
+         {"expPedalAssignmentChanged(1, 0, on-off)"},
          [&](Model& m) { return pedals(m) == "on-off midi"; }},
-        {"pedal changed past the end: reported, model refuses", changePedal(5, R"({"func":"midi"})"),
-         {"expPedalAssignmentChanged(1, 5, midi)"}, [&](Model& m) { return pedals(m) == "on-off midi"; }},
+        {"pedal change of another kind: rejected",
+         changePedal(0, R"({"func":"toe"})"),
+         {},
+         [&](Model& m) { return pedals(m) == "on-off midi"; }},
+        {"pedal changed past the end: reported, model refuses",
+         changePedal(5, R"({"func":"midi"})"),
+         {"expPedalAssignmentChanged(1, 5, midi)"},
+         [&](Model& m) { return pedals(m) == "on-off midi"; }},
         {"pedal removed",
          [](PresetMessage& m) {
              m.mutable_exppedalassignmentremoved()->set_exppedaltypeenum(1);
              m.mutable_exppedalassignmentremoved()->set_functionindex(0);
          },
-         {"expPedalAssignmentRemoved(1, 0)"}, [&](Model& m) { return pedals(m) == "midi"; }},
+         {"expPedalAssignmentRemoved(1, 0)"},
+         [&](Model& m) { return pedals(m) == "midi"; }},
         {"on-load message added",
          [](PresetMessage& m) {
              m.mutable_onloadmidimsgassignmentadded()->set_onloadmidimsgfuncjson(
                  R"({"channel":1,"pcValue":2,"ccNumber":3,"ccValue":4})");
          },
-         {"onLoadMidiMsgAssignmentAdded(1/2/3/4)"}, [&](Model& m) { return midi(m) == "1/2/3/4"; }},
+         {"onLoadMidiMsgAssignmentAdded(1/2/3/4)"},
+         [&](Model& m) { return midi(m) == "1/2/3/4"; }},
         {"on-load message without ccValue: dropped",
          [](PresetMessage& m) {
              m.mutable_onloadmidimsgassignmentadded()->set_onloadmidimsgfuncjson(
                  R"({"channel":1,"pcValue":2,"ccNumber":3})");
          },
-         {}, [&](Model& m) { return midi(m) == "1/2/3/4"; }},
+         {},
+         [&](Model& m) { return midi(m) == "1/2/3/4"; }},
         {"on-load message changed",
          [](PresetMessage& m) {
              m.mutable_onloadmidimsgassignmentchanged()->set_messageindex(0);
              m.mutable_onloadmidimsgassignmentchanged()->set_messagejson(
                  R"({"channel":5,"pcValue":6,"ccNumber":7,"ccValue":8})");
          },
-         {"onLoadMidiMsgAssignmentChanged(0, 5/6/7/8)"}, [&](Model& m) { return midi(m) == "5/6/7/8"; }},
+         {"onLoadMidiMsgAssignmentChanged(0, 5/6/7/8)"},
+         [&](Model& m) { return midi(m) == "5/6/7/8"; }},
         {"on-load message change unreadable: dropped",
          [](PresetMessage& m) {
              m.mutable_onloadmidimsgassignmentchanged()->set_messageindex(0);
              m.mutable_onloadmidimsgassignmentchanged()->set_messagejson("[");
          },
-         {}, [&](Model& m) { return midi(m) == "5/6/7/8"; }},
+         {},
+         [&](Model& m) { return midi(m) == "5/6/7/8"; }},
         {"on-load message changed to booleans",
          [](PresetMessage& m) {
              m.mutable_onloadmidimsgassignmentchanged()->set_messageindex(0);
              m.mutable_onloadmidimsgassignmentchanged()->set_messagejson(
                  R"({"channel":true,"pcValue":false,"ccNumber":7,"ccValue":true})");
          },
-         {"onLoadMidiMsgAssignmentChanged(0, 1/0/7/1)"}, [&](Model& m) { return midi(m) == "1/0/7/1"; }},
+         {"onLoadMidiMsgAssignmentChanged(0, 1/0/7/1)"},
+         [&](Model& m) { return midi(m) == "1/0/7/1"; }},
         {"on-load message removed",
          [](PresetMessage& m) { m.mutable_onloadmidimsgassignmentremoved()->set_messageindex(0); },
-         {"onLoadMidiMsgAssignmentRemoved(0)"}, [&](Model& m) { return midi(m).empty(); }},
+         {"onLoadMidiMsgAssignmentRemoved(0)"},
+         [&](Model& m) { return midi(m).empty(); }},
     };
     PresetDataArea area;
     for (const Step& step : steps) {

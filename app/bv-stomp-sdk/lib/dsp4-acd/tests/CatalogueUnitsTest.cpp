@@ -498,9 +498,8 @@ TEST_P(CatalogueUnit, DescriptorAndControlDescriptionAgreeWithTheUnit) {
     if (auto* bypassable = dynamic_cast<DspUnitBypassStereo*>(unit.get())) {
         const json& info = docs->descriptorInfo;
         const bool statesLoad = acdCategory.rfind("DspUnitACDAmp", 0) != 0;
-        EXPECT_EQ(bypassable->getDspUnitImpedance(), statesLoad && info.contains("impedance")
-                                                         ? std::stof(info.at("impedance").get<std::string>())
-                                                         : 1e6f);
+        EXPECT_EQ(bypassable->getDspUnitImpedance(),
+                  statesLoad && info.contains("impedance") ? std::stof(info.at("impedance").get<std::string>()) : 1e6f);
         EXPECT_EQ(bypassable->getDspUnitCapacitance(), statesLoad && info.contains("capacitance")
                                                            ? std::stof(info.at("capacitance").get<std::string>())
                                                            : 0.01f);

@@ -17,6 +17,9 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kSearchTag = "CddAcdTranslatorSearch";
+// Loading the user-IR records belongs with the translator's operations: its record names the
+// translator's file, where the catalogue's own records name this one.
+constexpr const char* kTranslatorSource = "app/bv-stomp-sdk/lib/dsp4-core/CddAcdTranslator/CddAcdTranslator";
 
 // Strict: no comments, nothing after the value. A null entry reads as an empty text and fails.
 json parseDocument(const char* text) {
@@ -115,7 +118,7 @@ void CddAcdTranslator::loadUserIrCddAcd(const std::string& velmarId) {
         AcdData acd = modelDescriptor.get<AcdData>();
         storePair(std::move(cdd), std::move(acd));
     } catch (const std::exception& error) {
-        VLX_LOG_ERROR("Failed to load user IR CDD or ACD: %s.", error.what());
+        VLX_LOG_ERROR_AT(kTranslatorSource, "Failed to load user IR CDD or ACD: %s.", error.what());
     }
 }
 

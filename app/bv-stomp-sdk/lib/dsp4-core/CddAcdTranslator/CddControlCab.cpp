@@ -5,12 +5,13 @@
 
 #include "dsp4-core/CddAcdTranslator/ListControl.h"
 #include "dsp4-core/CddAcdTranslator/WireValueTranslator.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 vlx::CabDisplayData CddControlCab::getDisplayData(const UiElement& uiElement, const AcdParameter& acdParameter,
                                                   vlx::WireValueVariant wireValue) {
     if (const auto* text = std::get_if<std::string>(&wireValue)) {
-        const auto shown = listcontrol::byCabId(uiElement, acdParameter, *text);
+        const auto shown = listcontrol::byCabId(VLX_SOURCE_PATH, uiElement, acdParameter, *text);
         if (!shown) {
             return {};
         }
@@ -22,7 +23,7 @@ vlx::CabDisplayData CddControlCab::getDisplayData(const UiElement& uiElement, co
     if (wireValue.valueless_by_exception()) {
         throw std::bad_variant_access();
     }
-    listcontrol::refuse("CddControlCab");
+    listcontrol::refuse(VLX_SOURCE_PATH, "CddControlCab");
     return {};
 }
 

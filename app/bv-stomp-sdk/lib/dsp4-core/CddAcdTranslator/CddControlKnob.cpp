@@ -4,6 +4,7 @@
 
 #include "dsp4-core/CddAcdTranslator/ContinuousControl.h"
 #include "dsp4-core/CddAcdTranslator/WireValueTranslator.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -21,18 +22,18 @@ vlx::KnobDisplayData CddControlKnob::update(const UiElement& uiElement, const Ac
 
 vlx::KnobDisplayData CddControlKnob::update(const UiElement& uiElement, const AcdParameter& acdParameter,
                                             const std::string& value) {
-    return record(
-        continuouscontrol::updateFromListItem(uiElement, acdParameter, value, "CddControlKnob WireValue not found"));
+    return record(continuouscontrol::updateFromListItem(VLX_SOURCE_PATH, uiElement, acdParameter, value,
+                                                        "CddControlKnob WireValue not found"));
 }
 
 vlx::KnobDisplayData CddControlKnob::update(const UiElement& uiElement, const AcdParameter&, bool value) {
-    return record(continuouscontrol::updateFromBool(uiElement, value));
+    return record(continuouscontrol::updateFromBool(VLX_SOURCE_PATH, uiElement, value));
 }
 
 vlx::KnobDisplayData CddControlKnob::getDisplayData(const UiElement& uiElement, const AcdParameter& acdParameter,
                                                     vlx::WireValueVariant wireValue) {
-    return continuouscontrol::dispatchWireValue<CddControlKnob, vlx::KnobDisplayData>(uiElement, acdParameter,
-                                                                                      wireValue, "CddControlKnob");
+    return continuouscontrol::dispatchWireValue<CddControlKnob, vlx::KnobDisplayData>(
+        VLX_SOURCE_PATH, uiElement, acdParameter, wireValue, "CddControlKnob");
 }
 
 vlx::WireValueVariant CddControlKnob::getWireValue(const UiElement& uiElement, const AcdParameter& acdParameter,

@@ -6,6 +6,7 @@
 #include "dsp4-core/CddAcdTranslator/ListControl.h"
 #include "dsp4-core/CddAcdTranslator/WireValueTranslator.h"
 #include "dsp4-utility/Exception.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -29,11 +30,11 @@ vlx::MultiDisplayData CddControlMulti::getDisplayData(const UiElement& uiElement
                                                       vlx::WireValueVariant wireValue) {
     using listcontrol::EmptyList;
     if (const auto* number = std::get_if<int>(&wireValue)) {
-        return record(listcontrol::byInt(uiElement, acdParameter, *number, EmptyList::Silent, kClass));
+        return record(listcontrol::byInt(VLX_SOURCE_PATH, uiElement, acdParameter, *number, EmptyList::Silent, kClass));
     }
     if (const auto* text = std::get_if<std::string>(&wireValue)) {
         if (isImpedanceSelector(acdParameter)) {
-            const auto shown = listcontrol::byCabId(uiElement, acdParameter, *text);
+            const auto shown = listcontrol::byCabId(VLX_SOURCE_PATH, uiElement, acdParameter, *text);
             if (shown) {
                 vlx::VelmarLogger::log("CddControlCab", "Ui Element display found. Display: %s %s, listIndex: %d",
                                        shown->displayValue.name32.c_str(), shown->displayValue.name8.c_str(),
@@ -41,15 +42,16 @@ vlx::MultiDisplayData CddControlMulti::getDisplayData(const UiElement& uiElement
             }
             return record(shown);
         }
-        return record(listcontrol::byListItem(uiElement, acdParameter, *text, EmptyList::Silent, kClass));
+        return record(
+            listcontrol::byListItem(VLX_SOURCE_PATH, uiElement, acdParameter, *text, EmptyList::Silent, kClass));
     }
     if (const auto* flag = std::get_if<bool>(&wireValue)) {
-        return record(listcontrol::byBool(uiElement, *flag, EmptyList::Silent));
+        return record(listcontrol::byBool(VLX_SOURCE_PATH, uiElement, *flag, EmptyList::Silent));
     }
     if (wireValue.valueless_by_exception()) {
         throw std::bad_variant_access();
     }
-    listcontrol::refuse(kClass);
+    listcontrol::refuse(VLX_SOURCE_PATH, kClass);
     return {};
 }
 
@@ -67,6 +69,6 @@ vlx::WireValueVariant CddControlMulti::getWireValue(const UiElement& uiElement, 
         return WireValueTranslator::fromString(uiElement, acdParameter,
                                                uiElement.cabIds[static_cast<std::size_t>(index)]);
     }
-    listcontrol::requireDisplayPosition(uiElement, index, kClass);
+    listcontrol::requireDisplayPosition(VLX_SOURCE_PATH, uiElement, index, kClass);
     return WireValueTranslator::fromInt(uiElement, acdParameter, index);
 }

@@ -4,6 +4,7 @@
 
 #include "dsp4-core/CddAcdTranslator/ListControl.h"
 #include "dsp4-core/CddAcdTranslator/WireValueTranslator.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::optional<listcontrol::Shown> byFloat(const UiElement& uiElement, float valu
     const bool upper = value >= 0.5f; // a NaN is in neither half and counts as the lower one
     const bool on = upper != !uiElement.acdListMap.empty();
     // A list of one entry has no entry 1: entry 0 then, as the other alternatives fall back.
-    return listcontrol::entryAt(uiElement, on ? 1 : 0);
+    return listcontrol::entryAt(VLX_SOURCE_PATH, uiElement, on ? 1 : 0);
 }
 
 } // namespace
@@ -42,16 +43,18 @@ vlx::TwoPositionSwitchDisplayData CddControlTwoPositionToggle::getDisplayData(co
                                                                               vlx::WireValueVariant wireValue) {
     using listcontrol::EmptyList;
     if (const auto* number = std::get_if<int>(&wireValue)) {
-        return record(listcontrol::byInt(uiElement, acdParameter, *number, EmptyList::Logged, nullptr));
+        return record(
+            listcontrol::byInt(VLX_SOURCE_PATH, uiElement, acdParameter, *number, EmptyList::Logged, nullptr));
     }
     if (const auto* real = std::get_if<float>(&wireValue)) {
         return record(byFloat(uiElement, *real));
     }
     if (const auto* text = std::get_if<std::string>(&wireValue)) {
-        return record(listcontrol::byListItem(uiElement, acdParameter, *text, EmptyList::Logged, nullptr));
+        return record(
+            listcontrol::byListItem(VLX_SOURCE_PATH, uiElement, acdParameter, *text, EmptyList::Logged, nullptr));
     }
     if (const auto* flag = std::get_if<bool>(&wireValue)) {
-        return record(listcontrol::byBool(uiElement, *flag, EmptyList::Logged));
+        return record(listcontrol::byBool(VLX_SOURCE_PATH, uiElement, *flag, EmptyList::Logged));
     }
     throw std::bad_variant_access(); // valueless: every alternative is taken above
 }

@@ -4,6 +4,7 @@
 
 #include "dsp4-core/CddAcdTranslator/ContinuousControl.h"
 #include "dsp4-core/CddAcdTranslator/WireValueTranslator.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -22,18 +23,18 @@ vlx::MeterDisplayData CddMeterDisplay::update(const UiElement& uiElement, const 
 
 vlx::MeterDisplayData CddMeterDisplay::update(const UiElement& uiElement, const AcdParameter& acdParameter,
                                               const std::string& value) {
-    return record(
-        continuouscontrol::updateFromListItem(uiElement, acdParameter, value, "CddMeterDisplay WireValue not found"));
+    return record(continuouscontrol::updateFromListItem(VLX_SOURCE_PATH, uiElement, acdParameter, value,
+                                                        "CddMeterDisplay WireValue not found"));
 }
 
 vlx::MeterDisplayData CddMeterDisplay::update(const UiElement& uiElement, const AcdParameter&, bool value) {
-    return record(continuouscontrol::updateFromBool(uiElement, value));
+    return record(continuouscontrol::updateFromBool(VLX_SOURCE_PATH, uiElement, value));
 }
 
 vlx::MeterDisplayData CddMeterDisplay::getDisplayData(const UiElement& uiElement, const AcdParameter& acdParameter,
                                                       vlx::WireValueVariant wireValue) {
-    return continuouscontrol::dispatchWireValue<CddMeterDisplay, vlx::MeterDisplayData>(uiElement, acdParameter,
-                                                                                        wireValue, "CddMeterDisplay");
+    return continuouscontrol::dispatchWireValue<CddMeterDisplay, vlx::MeterDisplayData>(
+        VLX_SOURCE_PATH, uiElement, acdParameter, wireValue, "CddMeterDisplay");
 }
 
 vlx::WireValueVariant CddMeterDisplay::getWireValue(const UiElement& uiElement, const AcdParameter& acdParameter,

@@ -75,29 +75,30 @@ vlx::ContinuousDisplayData update(const UiElement& uiElement, const AcdParameter
     return {DisplayNames{formatValue(rounded, map.precision), ""}, position, map.units};
 }
 
-vlx::ContinuousDisplayData updateFromListItem(const UiElement& uiElement, const AcdParameter& acdParameter,
-                                              const std::string& value, const char* notFoundText) {
+vlx::ContinuousDisplayData updateFromListItem(const char* source, const UiElement& uiElement,
+                                              const AcdParameter& acdParameter, const std::string& value,
+                                              const char* notFoundText) {
     const auto& items = acdParameter.listItems;
     const auto it = std::find(items.begin(), items.end(), value);
     std::size_t index = 0;
     if (it == items.end()) {
-        VLX_LOG_ERROR("%s", notFoundText);
+        VLX_LOG_ERROR_AT(source, "%s", notFoundText);
     } else {
         index = static_cast<std::size_t>(it - items.begin());
     }
     if (index < uiElement.displayListItems.size()) {
         return displayEntry(uiElement, index);
     }
-    VLX_LOG_ERROR("Ui element displayListItems out of range. Populating default Values");
+    VLX_LOG_ERROR_AT(source, "Ui element displayListItems out of range. Populating default Values");
     return {};
 }
 
-vlx::ContinuousDisplayData updateFromBool(const UiElement& uiElement, bool value) {
+vlx::ContinuousDisplayData updateFromBool(const char* source, const UiElement& uiElement, bool value) {
     const std::size_t index = value ? 1 : 0;
     if (index < uiElement.displayListItems.size()) {
         return displayEntry(uiElement, index);
     }
-    VLX_LOG_ERROR("Ui element displayListItems out of range");
+    VLX_LOG_ERROR_AT(source, "Ui element displayListItems out of range");
     return {};
 }
 

@@ -27,17 +27,21 @@ vlx::ContinuousDisplayData update(const UiElement& uiElement, const AcdParameter
 
 // A list item shown on the control: the display entry at the item's index in listItems (index 0
 // after an Error when the item is unknown); the default record when there is no such entry.
-vlx::ContinuousDisplayData updateFromListItem(const UiElement& uiElement, const AcdParameter& acdParameter,
-                                              const std::string& value, const char* notFoundText);
+vlx::ContinuousDisplayData updateFromListItem(const char* source, const UiElement& uiElement,
+                                              const AcdParameter& acdParameter, const std::string& value,
+                                              const char* notFoundText);
 
 // A bool shown on the control: display entry 0 or 1, the default record without it.
-vlx::ContinuousDisplayData updateFromBool(const UiElement& uiElement, bool value);
+vlx::ContinuousDisplayData updateFromBool(const char* source, const UiElement& uiElement, bool value);
 
+// The operations that log take the source of the calling control class's file (VLX_SOURCE_PATH
+// at the call) for their records.
+//
 // Hands a float, text or bool wire value to the matching update overload of a control that
 // shows all three (the knob and the meter). An int is refused with an Error and the default
 // record; an empty variant throws std::bad_variant_access, as std::visit would.
 template <typename Control, typename Record>
-Record dispatchWireValue(const UiElement& uiElement, const AcdParameter& acdParameter,
+Record dispatchWireValue(const char* source, const UiElement& uiElement, const AcdParameter& acdParameter,
                          const vlx::WireValueVariant& wireValue, const char* className) {
     if (const auto* number = std::get_if<float>(&wireValue)) {
         return Control::update(uiElement, acdParameter, *number);
@@ -51,7 +55,7 @@ Record dispatchWireValue(const UiElement& uiElement, const AcdParameter& acdPara
     if (wireValue.valueless_by_exception()) {
         throw std::bad_variant_access();
     }
-    VLX_LOG_ERROR("%s can not handle this wire value variant. Check CDD/ACD data", className);
+    VLX_LOG_ERROR_AT(source, "%s can not handle this wire value variant. Check CDD/ACD data", className);
     return {};
 }
 

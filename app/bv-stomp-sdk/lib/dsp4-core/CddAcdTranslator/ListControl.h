@@ -19,26 +19,30 @@ struct Shown {
 // failure record is returned.
 enum class EmptyList { Silent, Logged };
 
+// Each takes the source of the calling control class's file for its records (VLX_SOURCE_PATH at
+// the call), so that a record names the class whose conversion failed.
+//
 // `foundTag` names the debug record "Ui Element display found..." that the classes write for
 // some alternatives; null writes none.
-std::optional<Shown> byInt(const UiElement& uiElement, const AcdParameter& acdParameter, int value, EmptyList empty,
-                           const char* foundTag);
-std::optional<Shown> byListItem(const UiElement& uiElement, const AcdParameter& acdParameter, const std::string& value,
-                                EmptyList empty, const char* foundTag);
+std::optional<Shown> byInt(const char* source, const UiElement& uiElement, const AcdParameter& acdParameter, int value,
+                           EmptyList empty, const char* foundTag);
+std::optional<Shown> byListItem(const char* source, const UiElement& uiElement, const AcdParameter& acdParameter,
+                                const std::string& value, EmptyList empty, const char* foundTag);
 // Position 0 for false and 1 for true, through acdListMap when it has entries.
-std::optional<Shown> byBool(const UiElement& uiElement, bool value, EmptyList empty);
+std::optional<Shown> byBool(const char* source, const UiElement& uiElement, bool value, EmptyList empty);
 // The cabinet selectors and "sicid": the position of the id in cabIds, which must stand beside
 // a display entry.
-std::optional<Shown> byCabId(const UiElement& uiElement, const AcdParameter& acdParameter, const std::string& value);
+std::optional<Shown> byCabId(const char* source, const UiElement& uiElement, const AcdParameter& acdParameter,
+                             const std::string& value);
 
 // Falls back to entry 0 with the Error record when `position` is no display position; the list
 // must not be empty.
-Shown entryAt(const UiElement& uiElement, int position);
+Shown entryAt(const char* source, const UiElement& uiElement, int position);
 
 // Throws vlx::Exception unless `position` is a display position of the element. What goes to the
 // device must name an entry the user could have chosen.
-void requireDisplayPosition(const UiElement& uiElement, int position, const char* className);
+void requireDisplayPosition(const char* source, const UiElement& uiElement, int position, const char* className);
 
-void refuse(const char* className);
+void refuse(const char* source, const char* className);
 
 } // namespace listcontrol

@@ -5,6 +5,7 @@
 #include "dsp4-core/Parameter/ParameterArchive.h"
 #include "dsp4-math/DenormalFlushScope.h"
 #include "dsp4-math/VectorOps.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -26,8 +27,8 @@ DspUnitBypassStereo::DspUnitBypassStereo(std::string unitName, int blockSize, fl
       bypassType("bypassType",
                  bindProperty<std::string>(this, &DspUnitBypassStereo::getBypassType,
                                            &DspUnitBypassStereo::setBypassType, &DspUnitBypassStereo::initBypassType)),
-      bypassMutes(kTag, __FILE__, sampleRate), wetLeft(samples(blockSize), 0.0f), wetRight(samples(blockSize), 0.0f),
-      wetGain(samples(blockSize), 0.0f), dryGain(samples(blockSize), 0.0f) {
+      bypassMutes(kTag, VLX_SOURCE_PATH, sampleRate), wetLeft(samples(blockSize), 0.0f),
+      wetRight(samples(blockSize), 0.0f), wetGain(samples(blockSize), 0.0f), dryGain(samples(blockSize), 0.0f) {
     setBypassType("Post");
     setBypass(false);
     setGlobalFxBypass(false);

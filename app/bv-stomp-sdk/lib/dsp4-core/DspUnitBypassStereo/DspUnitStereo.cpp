@@ -1,6 +1,7 @@
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
 
 #include "dsp4-math/DenormalFlushScope.h"
+#include "dsp4-utility/SourcePath.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ DspUnitStereo::DspUnitStereo(std::string unitName, int blockSize, float sampleRa
                                                                    &DspUnitStereo::initTapTimeBPMSeamless)),
       tapTime("tapTime", bindProperty<float>(this, &DspUnitStereo::getTapTime, &DspUnitStereo::setTapTime,
                                              &DspUnitStereo::initTapTime)),
-      blockSize(blockSize), stereoMutes(kTag, __FILE__, sampleRate) {
+      blockSize(blockSize), stereoMutes(kTag, VLX_SOURCE_PATH, sampleRate) {
     stereoMutes.setMuteInput(false);
     stereoMutes.setMuteOutput(false);
     addReservedParameter(&stereoMutes.clipState);

@@ -9,6 +9,7 @@
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/JsonInput.h"
 #include "dsp4-core/DspUnitSystem/JsonNumbers.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -121,12 +122,12 @@ Json* DspFileJSON::getCurrentNode() {
 template <typename T> void DspFileJSON::getValue(const std::string& key, T& value, const char* missingFormat) {
     vlx::VelmarLogger::log(kTag, "%s(%s)", "get", key.c_str());
     if (!current->is_object()) {
-        vlx::VelmarLogger::logAt("Warn", __FILE__, __LINE__, missingFormat, key.c_str());
+        vlx::VelmarLogger::logAt("Warn", VLX_SOURCE_PATH, __LINE__, missingFormat, key.c_str());
         return;
     }
     const auto it = current->find(key);
     if (it == current->end()) {
-        vlx::VelmarLogger::logAt("Warn", __FILE__, __LINE__, missingFormat, key.c_str());
+        vlx::VelmarLogger::logAt("Warn", VLX_SOURCE_PATH, __LINE__, missingFormat, key.c_str());
         return;
     }
     try {

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The host's records and exceptions name its main file, whichever of its files emits them.
+constexpr char kHostSource[] = "app/bv-stomp-sdk/lib/dsp4-core/DspUnitSystem/DspUnitHost";
+
 // A number of the document as a 64-bit integer, truncated toward zero; a member that is
 // missing, not a number or beyond the range leaves the value as it was.
 void readInt64(DspArchive& archive, const char* key, std::int64_t& value) {
@@ -29,7 +32,7 @@ void readInt64(DspArchive& archive, const char* key, std::int64_t& value) {
     try {
         value = vlx::jsonnumbers::read<std::int64_t>(*it);
     } catch (const std::exception&) {
-        VLX_LOG_WARN("Failed to get value at key \"%s\".", key);
+        VLX_LOG_WARN_AT(kHostSource, "Failed to get value at key \"%s\".", key);
     }
 }
 
@@ -77,7 +80,7 @@ IDspUnit* DspUnitHost::createNode(int unitBlockSize, float unitSampleRate, DspAr
         archive.get("VelmarId", modelId);
         if (!archive.enterObject("dspUnitParameters") && !archive.enterObject("defaultDspUnitParameters") &&
             !archive.enterObject("parameters")) {
-            VLX_LOG_WARN("No \"parameters\" archive for the dspUnit node %s", recordId.c_str());
+            VLX_LOG_WARN_AT(kHostSource, "No \"parameters\" archive for the dspUnit node %s", recordId.c_str());
             return nullptr;
         }
         if (unitDatabase != nullptr) {
@@ -85,7 +88,7 @@ IDspUnit* DspUnitHost::createNode(int unitBlockSize, float unitSampleRate, DspAr
         }
         if (!unit) {
             archive.leaveObject();
-            VLX_THROW("dspUnit==0");
+            VLX_THROW_AT(kHostSource, "dspUnit==0");
         }
         unit->setNodeId(recordId);
         try {
@@ -99,7 +102,7 @@ IDspUnit* DspUnitHost::createNode(int unitBlockSize, float unitSampleRate, DspAr
         // Documents come from the device, from files and from the cloud: the nesting of hosts
         // and their channel counts are bounded before anything is built from them.
         if (nestingDepth + 1 > kMaxNestingDepth) {
-            VLX_THROW("Preset nodes nested deeper than %d levels", kMaxNestingDepth);
+            VLX_THROW_AT(kHostSource, "Preset nodes nested deeper than %d levels", kMaxNestingDepth);
         }
         int nestedInputs = 0;
         int nestedOutputs = 0;
@@ -107,7 +110,7 @@ IDspUnit* DspUnitHost::createNode(int unitBlockSize, float unitSampleRate, DspAr
         archive.get("numOutputs", nestedOutputs);
         if (nestedInputs < 0 || nestedInputs > kMaxNestedChannels || nestedOutputs < 0 ||
             nestedOutputs > kMaxNestedChannels) {
-            VLX_THROW("Preset node %s has an invalid channel count", recordId.c_str());
+            VLX_THROW_AT(kHostSource, "Preset node %s has an invalid channel count", recordId.c_str());
         }
         auto nested = std::make_unique<DspUnitHost>(recordId, unitBlockSize, unitSampleRate, nestedInputs,
                                                     nestedOutputs, unitDatabase);
@@ -116,7 +119,7 @@ IDspUnit* DspUnitHost::createNode(int unitBlockSize, float unitSampleRate, DspAr
         nested->setArchive(archive);
         unit = std::move(nested);
     } else {
-        VLX_THROW("Node type \"%s\" is not supported", nodeType.c_str());
+        VLX_THROW_AT(kHostSource, "Node type \"%s\" is not supported", nodeType.c_str());
     }
     unit->setGlobalFxBypass(globalFxBypass);
     return unit.release();
@@ -134,7 +137,7 @@ void DspUnitHost::writeNode(IDspUnit* unit, DspArchive& archive) {
     } else if (nodeType == "preset") {
         unit->getArchive(archive); // the nested host writes its whole document into this record
     } else {
-        VLX_LOG_ERROR("getArchive doesn't support nodeType %s", nodeType.c_str());
+        VLX_LOG_ERROR_AT(kHostSource, "getArchive doesn't support nodeType %s", nodeType.c_str());
     }
 }
 
@@ -182,7 +185,7 @@ void DspUnitHost::getArchive(DspArchive& archive) {
     for (const std::string& id : getNodeIds()) {
         const auto it = nodes.find(id);
         if (it == nodes.end()) {
-            VLX_LOG_ERROR("id not found in nodeList");
+            VLX_LOG_ERROR_AT(kHostSource, "id not found in nodeList");
             continue;
         }
         if (it->second == &runListNode) {
@@ -238,13 +241,13 @@ void DspUnitHost::setArchive(DspArchive& archive) {
             readPresetInfo(archive);
             cursor.leave();
         } else {
-            VLX_LOG_WARN("missing info array");
+            VLX_LOG_WARN_AT(kHostSource, "missing info array");
         }
         if (documentInputs != numInputs) {
-            VLX_LOG_WARN("preset specifies different number of inputs than host node");
+            VLX_LOG_WARN_AT(kHostSource, "preset specifies different number of inputs than host node");
         }
         if (documentOutputs != numOutputs) {
-            VLX_LOG_WARN("preset specifies different number of outputs than host node");
+            VLX_LOG_WARN_AT(kHostSource, "preset specifies different number of outputs than host node");
         }
 
         nodes[runListNode.getNodeId()] = &runListNode;
@@ -253,7 +256,7 @@ void DspUnitHost::setArchive(DspArchive& archive) {
             if (cursor.enterObject("nodes")) {
                 // Anything but a list would read as no nodes and empty the host.
                 if (!archive.getCurrentNode()->is_array()) {
-                    VLX_THROW("Invalid preset: nodes is not an array");
+                    VLX_THROW_AT(kHostSource, "Invalid preset: nodes is not an array");
                 }
                 const int count = archive.getArraySize();
                 for (int i = 0; i < count; ++i) {
@@ -269,7 +272,7 @@ void DspUnitHost::setArchive(DspArchive& archive) {
                     if (nodes.count(id) != 0) {
                         // Registering it would displace the node already there; skipping it would
                         // load the document without one of its nodes.
-                        VLX_THROW("Duplicate node id: %s", id.c_str());
+                        VLX_THROW_AT(kHostSource, "Duplicate node id: %s", id.c_str());
                     }
                     nodes[id] = unit.get();
                     created.push_back(unit.get());
@@ -296,7 +299,8 @@ void DspUnitHost::setArchive(DspArchive& archive) {
 
     // Nothing below throws: the document's units exist and the old graph can go.
     if (!budget->checkPreset(archive)) {
-        VLX_LOG_WARN("preset cpu usage is over budget, %4.1f%%", static_cast<double>(budget->getUsed()));
+        VLX_LOG_WARN_AT(kHostSource, "preset cpu usage is over budget, %4.1f%%",
+                        static_cast<double>(budget->getUsed()));
     }
 
     runListNode.disconnectAllInputs();

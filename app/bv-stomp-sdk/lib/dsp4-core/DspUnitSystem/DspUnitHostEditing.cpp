@@ -15,6 +15,9 @@
 
 namespace {
 
+// The host's records and exceptions name its main file, whichever of its files emits them.
+constexpr char kHostSource[] = "app/bv-stomp-sdk/lib/dsp4-core/DspUnitSystem/DspUnitHost";
+
 constexpr const char* kCpuTag = "DspUnitHost-CPU";
 constexpr int kLastNameSuffix = 999;
 constexpr std::chrono::nanoseconds kMuteWait{5000000}; // 0.005 s
@@ -33,7 +36,8 @@ std::string DspUnitHost::makeUniqueNodeId(const std::string& base) {
             return candidate;
         }
     }
-    VLX_LOG_ERROR("Every possible name from %s_%d to %s_%d is in use.", base.c_str(), 1, base.c_str(), kLastNameSuffix);
+    VLX_LOG_ERROR_AT(kHostSource, "Every possible name from %s_%d to %s_%d is in use.", base.c_str(), 1, base.c_str(),
+                     kLastNameSuffix);
     return std::string();
 }
 
@@ -41,7 +45,7 @@ std::string DspUnitHost::makeUniqueNodeId(const std::string& base) {
 void DspUnitHost::admitCost(IDspUnit* unit) {
     const std::string modelId = unit->getName();
     if (!budget->tryAdd(modelId)) {
-        VLX_LOG_ERROR("over cpu budget");
+        VLX_LOG_ERROR_AT(kHostSource, "over cpu budget");
     }
     vlx::VelmarLogger::log(kCpuTag, "added %s, %3.1f%%, %3.1f%% left", modelId.c_str(),
                            static_cast<double>(budget->getUtilization(modelId)),
@@ -61,7 +65,7 @@ std::vector<AudioConnection> DspUnitHost::copyInputConnections(IDspUnit* unit) {
         for (int id : ids) {
             const auto it = connections.find(id);
             if (it == connections.end()) {
-                VLX_LOG_ERROR("connectionId %d doesn't exist", id);
+                VLX_LOG_ERROR_AT(kHostSource, "connectionId %d doesn't exist", id);
                 continue;
             }
             copies.push_back(*it->second);
@@ -76,7 +80,7 @@ std::vector<AudioConnection> DspUnitHost::copyOutputConnections(IDspUnit* unit) 
         for (int id : ids) {
             const auto it = connections.find(id);
             if (it == connections.end()) {
-                VLX_LOG_ERROR("connectionId %d doesn't exist", id);
+                VLX_LOG_ERROR_AT(kHostSource, "connectionId %d doesn't exist", id);
                 continue;
             }
             copies.push_back(*it->second);
@@ -154,7 +158,7 @@ IDspUnit* DspUnitHost::addNodeFromJson(const nlohmann::json& record) {
     // The library's errors for a non-object, a missing "nodeId" or one that is not a string.
     const std::string recordId = record.at("nodeId").get<std::string>();
     if (nodes.count(recordId) != 0) {
-        VLX_THROW("Duplicate node id: %s", recordId.c_str());
+        VLX_THROW_AT(kHostSource, "Duplicate node id: %s", recordId.c_str());
     }
     DspArchive archive = DspArchive::fromJson(record);
     std::unique_ptr<IDspUnit> unit(createNode(blockSize, sampleRate, archive, database));
@@ -182,7 +186,7 @@ void DspUnitHost::moveNode(std::string nodeIdToMove, std::string nodeIdInsertLoc
         throw std::out_of_range("nodeIdInsertLocation doesn't exist");
     }
     if (moving->second == &runListNode) {
-        VLX_LOG_ERROR("%s cannot be removed.", nodeIdToMove.c_str());
+        VLX_LOG_ERROR_AT(kHostSource, "%s cannot be removed.", nodeIdToMove.c_str());
         return;
     }
     if (locationId == nodeIdToMove) {
@@ -237,7 +241,7 @@ void DspUnitHost::renameNode(const std::string& oldId, const std::string& newId)
 
 std::string DspUnitHost::replaceNode(std::string nodeIdToReplace, DspArchive& record) {
     if (isRunListNode(nodeIdToReplace)) {
-        VLX_THROW("%s is an invalid replacement location.", nodeIdToReplace.c_str());
+        VLX_THROW_AT(kHostSource, "%s is an invalid replacement location.", nodeIdToReplace.c_str());
     }
     IDspUnit* old = nodeAt(nodeIdToReplace);
     std::string newModelId;
@@ -264,16 +268,16 @@ std::string DspUnitHost::replaceNode(std::string nodeIdToReplace, DspArchive& re
             static_cast<Parameter<bool>*>(mute)->set(true);
             sleepFor(kMuteWait); // lets a running graph fade the old unit out
         } else {
-            VLX_LOG_WARN("Unsuccessfully tried to mute %s", nodeIdToReplace.c_str());
+            VLX_LOG_WARN_AT(kHostSource, "Unsuccessfully tried to mute %s", nodeIdToReplace.c_str());
         }
     } catch (const std::runtime_error&) {
-        VLX_LOG_WARN("Unsuccessfully tried to mute %s", nodeIdToReplace.c_str());
+        VLX_LOG_WARN_AT(kHostSource, "Unsuccessfully tried to mute %s", nodeIdToReplace.c_str());
     }
 
     budget->remove(oldName);
     if (!budget->tryAdd(newModelId)) {
         budget->add(oldName);
-        VLX_LOG_ERROR("over cpu budget");
+        VLX_LOG_ERROR_AT(kHostSource, "over cpu budget");
     }
 
     const std::vector<AudioConnection> incoming = copyInputConnections(old);
@@ -316,7 +320,7 @@ std::string DspUnitHost::replaceNode(std::string nodeIdToReplace, DspArchive& re
 
 void DspUnitHost::deleteNode(std::string nodeId) {
     if (isRunListNode(nodeId)) {
-        VLX_LOG_ERROR("The node name %s is reserved", nodeId.c_str());
+        VLX_LOG_ERROR_AT(kHostSource, "The node name %s is reserved", nodeId.c_str());
         return;
     }
     IDspUnit* unit = nodeAt(nodeId);
@@ -331,7 +335,7 @@ void DspUnitHost::deleteNode(std::string nodeId) {
 
 void DspUnitHost::removeNode(std::string nodeId) {
     if (isRunListNode(nodeId)) {
-        VLX_LOG_ERROR("%s cannot be removed.", nodeId.c_str());
+        VLX_LOG_ERROR_AT(kHostSource, "%s cannot be removed.", nodeId.c_str());
         return;
     }
     IDspUnit* unit = nodeAt(nodeId);

@@ -15,6 +15,7 @@
 #include "dsp4-core/DspUnitBypassStereo/DspUnitStereo.h"
 #include "dsp4-core/DspUnitBypassStereo/UnitMutes.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-utility/SourcePath.h"
 
 namespace {
 
@@ -207,8 +208,8 @@ TEST(DspUnitStereoBase, NonFiniteInputSamplesBecomeZeroAndAreCounted) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     for (int frames : {1, 7, 64, kBlock}) {
-        UnitMutes spoilt("spoilt", __FILE__, kRate);
-        UnitMutes clean("clean", __FILE__, kRate);
+        UnitMutes spoilt("spoilt", VLX_SOURCE_PATH, kRate);
+        UnitMutes clean("clean", VLX_SOURCE_PATH, kRate);
         std::vector<float> left(frames), right(frames), cleanLeft(frames), cleanRight(frames);
         for (int i = 0; i < frames; ++i) {
             left[i] = cleanLeft[i] = 0.25f * static_cast<float>(i % 5) - 0.5f;

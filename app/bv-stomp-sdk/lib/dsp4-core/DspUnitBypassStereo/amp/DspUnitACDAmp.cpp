@@ -4,6 +4,7 @@
 
 #include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
 #include "dsp4-core/Parameter/ParameterArchive.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -19,7 +20,7 @@ DspUnitACDAmp::DspUnitACDAmp(std::string unitName, int blockSize, float sampleRa
       outputLevelGain(TimeConstantSec{kOutputLevelTimeConstantSec}, sampleRate / static_cast<float>(blockSize)),
       outputLevel("outputLevel", bindProperty<float>(this, &DspUnitACDAmp::getOutputLevel,
                                                      &DspUnitACDAmp::setOutputLevel, &DspUnitACDAmp::initOutputLevel)),
-      leftGate(sampleRate), rightGate(sampleRate), gatePresetControl("DspUnitAmp", __FILE__,
+      leftGate(sampleRate), rightGate(sampleRate), gatePresetControl("DspUnitAmp", VLX_SOURCE_PATH,
                                                                      [this](int index) {
                                                                          leftGate.setPreset(index);
                                                                          rightGate.setPreset(index);

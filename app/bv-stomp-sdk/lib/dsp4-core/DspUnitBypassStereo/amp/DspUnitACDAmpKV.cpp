@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dsp4-core/DspUnitSystem/DspUnitAudioBufferStorage.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -15,7 +16,7 @@ float dbToGain(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
 
-constexpr DspUnitACDMonoAmp::Form kForm{"DspUnitACDAmpKV", __FILE__, -80.0f, dbToGain, "dB", true};
+const DspUnitACDMonoAmp::Form kForm{"DspUnitACDAmpKV", VLX_SOURCE_PATH, -80.0f, dbToGain, "dB", true};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmpRW.h"
 
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-utility/SourcePath.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ float taperedGain(float position) {
     return taper.calc(position);
 }
 
-constexpr DspUnitACDMonoAmp::Form kForm{"DspUnitACDAmpRW", __FILE__, 0.0f, taperedGain, "", false};
+const DspUnitACDMonoAmp::Form kForm{"DspUnitACDAmpRW", VLX_SOURCE_PATH, 0.0f, taperedGain, "", false};
 
 } // namespace
 
