@@ -31,6 +31,8 @@ void SweptStereoEffect::snapControls() {
     taps.snapDelays();
 }
 
+// The rate, phase and wet level stay limited to their ranges: the chorus family shares them, and
+// takes a knob below its range as its lowest end.
 void SweptStereoEffect::setRate(float hz, bool immediate) {
     rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
     rateSmoother.setTarget(rate, immediate);
