@@ -31,6 +31,9 @@ void SweptStereoEffect::snapControls() {
     taps.snapDelays();
 }
 
+// The rate, phase and wet level stay limited to their ranges: a far out-of-range rate or phase
+// leaves the oscillators' delay not a number, and the chorus family takes a knob below its range
+// as its lowest end.
 void SweptStereoEffect::setRate(float hz, bool immediate) {
     rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
     rateSmoother.setTarget(rate, immediate);

@@ -1,6 +1,7 @@
 #include "amp/DiezelVh4Ch3/DiezelVh4Ch3.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "amp/common/PassiveNetworkPolynomials.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
@@ -186,7 +187,10 @@ DiezelVh4Ch3Tonestack::DiezelVh4Ch3Tonestack(int blockSize, float sampleRate)
       volume_(0.0f, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)) {}
 
 void DiezelVh4Ch3Tonestack::setBass(float value, bool immediate) {
-    bass_.setTarget(unitPosition(bassTaper_.calc(unitPosition(value))), immediate);
+    const float tapered = bassTaper_.calc(value == value ? value : 0.0f);
+    if (std::isfinite(tapered)) {
+        bass_.setTarget(tapered, immediate);
+    }
 }
 void DiezelVh4Ch3Tonestack::setMiddle(float value, bool immediate) {
     middle_.setTarget(unitPosition(value), immediate);

@@ -105,7 +105,9 @@ private:
 // numerator reaches s^4 and every numerator term carries the volume): a fourth-order filter
 // recomputed once per block from the four smoothed positions (20 ms at the block rate; bass through
 // a "t10" taper, so 0.5 reaches the network as 0.1), run in transposed direct form II in double,
-// then a 5 Hz high-pass. Volume starts at 0 (silent until set); the positions are held to 0..1.
+// then a 5 Hz high-pass. Volume starts at 0 (silent until set). Middle, treble and volume are held
+// to 0..1: far outside it the network swings into a region their glide takes seconds to leave.
+// The bass goes on along its taper (a NaN as 0; one the taper overflows is ignored).
 class DiezelVh4Ch3Tonestack {
 public:
     DiezelVh4Ch3Tonestack(int blockSize, float sampleRate);

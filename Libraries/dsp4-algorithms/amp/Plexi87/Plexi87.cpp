@@ -72,7 +72,7 @@ void Plexi87Preamp::setGain(float value, bool jump) {
 }
 
 void Plexi87Preamp::setBlend(float value, bool jump) {
-    blend_.setTarget(ampstage::clampTo(value, 0.0f, 1.0f), jump);
+    blend_.setTarget(ampstage::finiteControl(value), jump);
 }
 
 void Plexi87Preamp::process(const float* first, const float* /*last*/, float* out) {

@@ -19,8 +19,9 @@
 // The Plexi87 preamp: a 154 Hz input coupling, the first triode at three times the rate (anti-imaging
 // cascade only), a 30 Hz inter-stage coupling, then two branches voiced by the gain knob (a bright
 // one behind 244 Hz, a dark one behind 104 Hz) cross-faded by the blend knob (1: bright only, 0: dark
-// only), two more triodes at five times the rate between the 5x cascades, and a 154 Hz output
-// coupling. Every triode removes its curve's resting output, so silence stays silent.
+// only; outside 0..1 the cross-fade extrapolates, a NaN or infinity reading as the nearer end), two
+// more triodes at five times the rate between the 5x cascades, and a 154 Hz output coupling. Every
+// triode removes its curve's resting output, so silence stays silent.
 //
 // Audio thread of the owning amp; process() takes exactly blockSize samples and allocates nothing.
 class Plexi87Preamp {

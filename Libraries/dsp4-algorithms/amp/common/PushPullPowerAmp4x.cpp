@@ -41,8 +41,10 @@ PushPullPowerAmp4x::PushPullPowerAmp4x(int blockSize, float sampleRate, const Vo
       lower_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), base_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void PushPullPowerAmp4x::setMasterVolume(float value, bool immediate) {
-    const float drive = masterTaper_.calc(unitPosition(value));
-    master_.setTarget(drive, immediate);
+    const float drive = masterTaper_.calc(value == value ? value : 0.0f);
+    if (std::isfinite(drive)) {
+        master_.setTarget(drive, immediate);
+    }
 }
 
 void PushPullPowerAmp4x::setBias(float value) {

@@ -29,7 +29,7 @@ public:
     PushPullPowerAmp4x(int blockSize, float sampleRate, const Voicing& voicing);
 
     void process(const float* in, float* out);
-    // Held to 0..1 (NaN as 0).
+    // Unlimited, the taper extending past 0..1 (NaN as 0); a knob whose drive is not finite is ignored.
     void setMasterVolume(float value, bool immediate);
     // A NaN or infinite knob keeps the last bias.
     void setBias(float value);

@@ -83,6 +83,7 @@ TEST(DiezelVh4Ch3, TheControlsMoveTheSoundAndTheGainIsHeldToItsRange) {
         {"gain 1.4 acts as 1", &DiezelVh4Ch3::setGain, 1.4f, 1.0f},
         {"gain -0.2 acts as 0", &DiezelVh4Ch3::setGain, -0.2f, 0.0f},
         {"presence 3 acts as 1", &DiezelVh4Ch3::setPresence, 3.0f, 1.0f},
+        {"bass NaN acts as 0", &DiezelVh4Ch3::setBass, nan, 0.0f},
         {"gain", &DiezelVh4Ch3::setGain, 1.0f, nan},
         {"bass", &DiezelVh4Ch3::setBass, 1.0f, nan},
         {"middle", &DiezelVh4Ch3::setMiddle, 0.0f, nan},
@@ -112,6 +113,13 @@ TEST(DiezelVh4Ch3, TheControlsMoveTheSoundAndTheGainIsHeldToItsRange) {
             EXPECT_EQ(got, runNoise(b, 12, 0.5f)) << c.name;
         }
     }
+    // The bass goes on along its taper past 1 (2.43 into the network at 1.2, against 1 at 1).
+    DiezelVh4Ch3 over(kBlock, kRate), end(kBlock, kRate);
+    initialise(over);
+    initialise(end);
+    over.setBass(1.2f, true);
+    end.setBass(1.0f, true);
+    EXPECT_NE(runNoise(over, 12, 0.5f), runNoise(end, 12, 0.5f)) << "bass 1.2 is not 1";
 }
 
 TEST(DiezelVh4Ch3, ImmediateJumpsAndOtherwiseTheVolumeGlides) {

@@ -64,6 +64,16 @@ TEST(Jcm800, WorkedValuesOfItsControls) {
     amp.setMasterVolume(0.5f, true);
     EXPECT_NEAR(amp.powerAmp().masterTarget(), 0.3f, 1e-6f) << "the t30 taper at half travel";
     EXPECT_GT(peakOf(runNoise(amp, 1, 1.0f)), 1e-3f) << "driven from the next block";
+    // The taper goes on past both ends of the knob; a NaN is 0, a knob whose drive overflows is ignored.
+    struct MasterCase {
+        float knob;
+        float drive;
+    };
+    for (const MasterCase c : {MasterCase{1.5f, 2.633334f}, MasterCase{-1.0f, -0.1836733f},
+                               MasterCase{std::numeric_limits<float>::quiet_NaN(), 0.0f}, MasterCase{1e9f, 0.0f}}) {
+        amp.setMasterVolume(c.knob, true);
+        EXPECT_NEAR(amp.powerAmp().masterTarget(), c.drive, 1e-5f) << c.knob;
+    }
 
     struct BiasCase {
         float knob;

@@ -55,6 +55,8 @@ TEST(Or120, SettersTakeTheirRowsAndBiasPoints) {
 TEST(Or120, MasterVolumeMutesAndGainDrives) {
     Or120 silent(kBlock, kRate, 1.0f);
     EXPECT_EQ(peakOf(stereoamp::runNoise(silent, 50)), 0.0f) << "silent until the master volume is set";
+    silent.setMasterVolume(2.0f, true);
+    EXPECT_NEAR(silent.powerAmp().masterTarget(), 6.44445f, 1e-5f) << "the taper goes on past 1";
     // A quiet 200 Hz tone, where gain 0 leaves the voicing's lows and mids at -60 dB.
     const auto level = [](float gain) {
         Or120 amp(kBlock, kRate, 1.0f);

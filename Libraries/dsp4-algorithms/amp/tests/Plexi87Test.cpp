@@ -29,7 +29,7 @@ TEST(Plexi87, SettersTakeTheirRowsAndBiasPoints) {
         {"sag -1 is row 0", [](Plexi87& a) { a.setSag(-1, true); }, [](Plexi87& a) { a.setSag(0, true); }},
         {"sag 5 is row 2", [](Plexi87& a) { a.setSag(5, true); }, [](Plexi87& a) { a.setSag(2, true); }},
         {"treble 1.5 is 1", [](Plexi87& a) { a.setTreb(1.5f, true); }, [](Plexi87& a) { a.setTreb(1.0f, true); }},
-        {"blend 3 is 1", [](Plexi87& a) { a.setBlend(3.0f, true); }, [](Plexi87& a) { a.setBlend(1.0f, true); }},
+        {"blend NaN is 0", [](Plexi87& a) { a.setBlend(NAN, true); }, [](Plexi87& a) { a.setBlend(0.0f, true); }},
         {"presence NaN is 0", [](Plexi87& a) { a.setPresence(NAN, true); },
          [](Plexi87& a) { a.setPresence(0.0f, true); }},
     };
@@ -37,6 +37,9 @@ TEST(Plexi87, SettersTakeTheirRowsAndBiasPoints) {
         EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;
     }
     EXPECT_NE(noiseAfter([](Plexi87& a) { a.setSag(0, true); }), noiseAfter([](Plexi87&) {}));
+    EXPECT_NE(noiseAfter([](Plexi87& a) { a.setBlend(3.0f, true); }),
+              noiseAfter([](Plexi87& a) { a.setBlend(1.0f, true); }))
+        << "blend 3 extrapolates the cross-fade";
 
     struct BiasCase {
         float knob;

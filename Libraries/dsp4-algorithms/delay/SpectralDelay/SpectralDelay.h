@@ -15,9 +15,10 @@
 // a doubler for width ("Spread"; below 0.15 the doubler fades out and a make-up gain rises to
 // 1.41) and is mixed with the dry input by a law that keeps both at 1 at mid-travel.
 //
-// Feedback is limited to 0..1 and non-finite values are ignored. The bands' lines (1.5 s each)
-// and the doubler are allocated by the constructor (a control thread); one owner thread
-// afterwards, and process allocates, locks and logs nothing.
+// Feedback is limited to 0..1 (past it a band's loop grows until the line holds no number) and
+// non-finite values are ignored. The bands' lines (1.5 s each) and the doubler are allocated by
+// the constructor (a control thread); one owner thread afterwards, and process allocates, locks
+// and logs nothing.
 class SpectralDelay {
 public:
     static constexpr int kBandCapacity = 40;

@@ -41,7 +41,7 @@ void Marrek::setGainB(float knob, bool immediate) {
 }
 
 void Marrek::setBlendAmount(float value, bool immediate) {
-    blend.setTarget(drive_controls::heldBlend(value), immediate);
+    blend.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 void Marrek::setLevel(float knob, bool immediate) {

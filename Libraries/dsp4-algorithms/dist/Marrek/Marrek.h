@@ -16,8 +16,8 @@
 //
 // Silent until the level is first set (its smoother starts at 0); side by side until the blend mode
 // is first set. Knobs are held to 0..1 (a NaN as 0), the channel gains further to their minimum and
-// 0.9999; the blend amount is applied as it comes between -1 and 2 (a NaN as 0) and held there, so
-// that no value makes the output infinite. Blend and level glide in block steps.
+// 0.9999; the blend amount is applied as it comes, outside 0..1 too (a NaN or infinity as the nearer
+// end of 0..1). Blend and level glide in block steps.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing. A call longer than the construction block size runs in

@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kTag = "RUVO_Octavia";
 constexpr int kFactor = 4;
 constexpr int kFilterOrder = 10;
-constexpr float kMaxMidGainDb = 24.0f;
 constexpr float kInputGain = 12.2f;
 constexpr float kStage1EnvelopeShift = 0.4f;
 constexpr float kStage3EnvelopeShift = 0.16f;
@@ -64,7 +63,12 @@ void Octavia::setLevel(float knob, bool immediate) {
 }
 
 void Octavia::setMidEqGaindB(float db, bool immediate) {
-    const float clean = db == db ? std::clamp(db, -kMaxMidGainDb, kMaxMidGainDb) : 0.0f;
+    const float clean = db == db ? db : 0.0f;
+    // A gain whose peak or compensation factor 10^(+-dB/40) is not finite would leave the
+    // smoothers not a number for good; it is ignored.
+    if (!std::isfinite(std::pow(10.0f, std::fabs(clean) / 40.0f))) {
+        return;
+    }
     vlx::VelmarLogger::log(kTag, "mid gain is = %f dB", static_cast<double>(clean));
     midGainSmoother.setTarget(clean, immediate);
     midCompensationSmoother.setTarget(fastPow2(kLog2Of10 * (-clean * 0.5f / 20.0f)), immediate);

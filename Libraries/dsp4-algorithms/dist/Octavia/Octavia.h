@@ -22,9 +22,10 @@
 // the output (0.1 at level 1).
 //
 // Built at fuzz 1.0 and level 0.5 with the octave on, and silent until the mid gain is first set
-// (its compensation starts at 0). Fuzz and level are held to 0..1 (a NaN as 0), the mid gain to
-// -24..24 dB (a NaN as 0 dB). Fuzz, level and mid glide in block steps; the cross-fade's 1 ms
-// smoothers are stepped once per block, so a switch takes about 44 blocks at 44.1 kHz to reach 63 %.
+// (its compensation starts at 0). Fuzz and level are held to 0..1 (a NaN as 0); the mid gain is
+// taken as it comes (a NaN as 0 dB; one whose factor 10^(+-dB/40) is not finite is ignored).
+// Fuzz, level and mid glide in block steps; the cross-fade's 1 ms smoothers are stepped once per
+// block, so a switch takes about 44 blocks at 44.1 kHz to reach 63 %.
 //
 // Setters log under "RUVO_Octavia". One owner thread; process allocates nothing. A call handles
 // one block of the construction size.

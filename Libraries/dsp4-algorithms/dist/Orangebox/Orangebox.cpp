@@ -37,7 +37,10 @@ void Orangebox::setGain(float knob, bool immediate) {
 }
 
 void Orangebox::setOutputLevel(float db, bool immediate) {
-    levelSmoother.setTarget(drive_controls::levelDbToGain(db), immediate);
+    const float clean = db == db ? db : 0.0f;
+    if (drive_controls::isFiniteLevelDb(clean)) {
+        levelSmoother.setTarget(std::pow(10.0f, clean / 20.0f), immediate);
+    }
 }
 
 void Orangebox::setTone(float knob, bool immediate) {

@@ -17,7 +17,8 @@
 //
 // Gain and level are smoothed once per block from 0, so the pedal is silent until they are set. A
 // gain or tone knob above 1 or below 0 is logged and replaced by the nearest end; a NaN knob acts
-// as 0, a NaN level as 0 dB, and the level is held to [-120, 24] dB. One owner thread; process
+// as 0, a NaN level as 0 dB; the level is taken as it comes (one whose gain is not finite is
+// ignored). One owner thread; process
 // allocates nothing.
 class Orangebox {
 public:

@@ -112,6 +112,12 @@ TEST(Marrek, BlendModeAndAmount) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_NEAR(mixed[i], 0.75f * onlyA[i] + 0.25f * onlyB[i], 1e-3f) << i;
     }
+    // Outside 0..1 the same line goes on: 3 takes 3 of B and -2 of A.
+    side.blend = 3.0f;
+    const std::vector<float> over = runOf(side, in);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(over[i], -2.0f * onlyA[i] + 3.0f * onlyB[i], 1e-3f) << i;
+    }
 }
 
 // The level taper scales the output: 0.07079 at 0.5, 0.0001 at 0; before it is set, silence.

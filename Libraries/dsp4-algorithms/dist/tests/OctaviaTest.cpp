@@ -75,6 +75,8 @@ TEST(Octavia, MidGainAndLevelScaleThePlainPath) {
     const float reference = toDb(levelAt(flat, 800.0f, 1e-4f, 800.0f));
     EXPECT_NEAR(toDb(levelAt({0.5f, 0.5f, false, 6.0f}, 800.0f, 1e-4f, 800.0f)) - reference, 3.0f, 0.1f);
     EXPECT_NEAR(toDb(levelAt({0.5f, 0.5f, false, -6.0f}, 800.0f, 1e-4f, 800.0f)) - reference, -3.0f, 0.1f);
+    EXPECT_NEAR(toDb(levelAt({0.5f, 0.5f, false, 40.0f}, 800.0f, 1e-4f, 800.0f)) - reference, 20.0f, 0.1f)
+        << "the mid gain is taken past the unit's range";
     const StandardTaper t30("t30");
     EXPECT_NEAR(toDb(levelAt({0.5f, 1.0f, false, 0.0f}, 800.0f, 1e-4f, 800.0f)) - reference,
                 toDb(t30.calc(1.0f) / t30.calc(0.5f)), 0.05f);
@@ -88,11 +90,11 @@ TEST(Octavia, SilentUntilTheMidGainIsSetAndAtFuzzZero) {
     EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-5f);
 }
 
-// Fuzz and level are held to 0..1 (a NaN as 0), the mid gain to +-24 dB (a NaN as 0 dB).
+// Fuzz and level are held to 0..1 (a NaN as 0); a NaN mid gain is 0 dB.
 TEST(Octavia, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(runOf({3.0f, 1e30f, true, 40.0f}, in), runOf({1.0f, 1.0f, true, 24.0f}, in));
+    EXPECT_EQ(runOf({3.0f, 1e30f, true, 6.0f}, in), runOf({1.0f, 1.0f, true, 6.0f}, in));
     EXPECT_EQ(runOf({nan, 0.5f, false, nan}, in), runOf({0.0f, 0.5f, false, 0.0f}, in));
 }
 

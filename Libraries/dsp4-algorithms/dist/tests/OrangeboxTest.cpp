@@ -52,6 +52,9 @@ TEST(Orangebox, GainAndLevelScaleTheSmallSignalPath) {
     const double high = smallSignalGain(1.0f, 1.0f, 0.0f, 8000.0f, 4e-7f);
     EXPECT_NEAR(high / low / (hp650 / hp302 / drive0), 1.0, 0.01);
     EXPECT_NEAR(smallSignalGain(0.0f, 1.0f, -40.0f, 8000.0f, 1e-5f) / low, 0.01, 1e-4);
+    // The level is not held to the unit's range: -160 dB and +40 dB scale as they say.
+    EXPECT_NEAR(smallSignalGain(0.0f, 1.0f, -160.0f, 8000.0f, 1e-5f) / low, 1e-8, 1e-10);
+    EXPECT_NEAR(smallSignalGain(0.0f, 1.0f, 40.0f, 8000.0f, 1e-7f) / low, 100.0, 1.0);
 }
 
 TEST(Orangebox, ClippingHoldsTheOutputWhateverTheLevelIn) {

@@ -95,7 +95,7 @@ void ElectricMistress::setRate(float hz, bool immediate) {
 }
 
 void ElectricMistress::setDepth(float knob, bool immediate) {
-    const float x = guardedControl(knob, 0.0f, 1.0f);
+    const float x = knob == knob ? knob : 0.0f;
     if (filterMatrixMode) {
         matrixDelay.setTarget(matrixDelayCurve.calc(x) * sampleRate, immediate);
         return;
@@ -106,7 +106,7 @@ void ElectricMistress::setDepth(float knob, bool immediate) {
 }
 
 void ElectricMistress::setFeedback(float knob, bool immediate) {
-    feedbackKnob = guardedControl(knob, 0.0f, 1.0f);
+    feedbackKnob = knob == knob ? knob : 0.0f;
     feedbackGain.setTarget(feedbackCurve.calc(feedbackKnob), immediate);
     if (feedbackKnob >= 0.5f && rate < kSlowRateHz) {
         const float k = (feedbackKnob - 0.5f) * 2.0f;

@@ -16,8 +16,9 @@
 // 1.67 Hz; the clipper's shape and the oscillator's offset follow the rate and feedback. In
 // filter-matrix mode the oscillator stops and the depth sets a fixed delay (0.87..7.86 ms).
 //
-// Controls: rate 0.0455..11.5 Hz (limited; NaN is the lowest), depth and feedback 0..1 (limited,
-// NaN taken as 0), every derived value gliding per sample unless set immediately; filter-matrix
+// Controls: rate 0.0455..11.5 Hz (limited; NaN is the lowest), depth and feedback 0..1 (taken as
+// they come, NaN as 0: the curves they read hold them to 0..1), every derived value gliding per
+// sample unless set immediately; filter-matrix
 // mode. One sample per process call; built for one sample rate; one owner thread; process
 // allocates, locks and logs nothing.
 class ElectricMistress {

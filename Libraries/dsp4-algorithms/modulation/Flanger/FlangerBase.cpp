@@ -2,7 +2,7 @@
 
 #include "common/ControlSmoothing.h"
 
-using modulation::guardedControl;
+using modulation::givenControl;
 
 FlangerBase::FlangerBase(int blockSize, float sampleRate)
     : SweptStereoEffect(blockSize, sampleRate, kMaxDelayMs, kCentreDelayMs, 0.85f, 4.2f, "t30r"),
@@ -28,9 +28,14 @@ void FlangerBase::reset() {
 }
 
 void FlangerBase::setDepth(float knob, bool immediate) {
-    setDepthMs(guardedControl(knob, 0.0f, 1.0f) * 4.2f, immediate);
+    const float ms = givenControl(knob) * 4.2f;
+    if (std::isfinite(ms)) {
+        setDepthMs(ms, immediate);
+    }
 }
 
 void FlangerBase::setFdbkLvl(float knob, bool immediate) {
-    feedbackSmoother.setTarget(0.02f + 0.83f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    // Held to 0..1: further out the loop through the line rings up to unity and past the output's
+    // bounds before the line refuses it.
+    feedbackSmoother.setTarget(0.02f + 0.83f * modulation::guardedControl(knob, 0.0f, 1.0f), immediate);
 }

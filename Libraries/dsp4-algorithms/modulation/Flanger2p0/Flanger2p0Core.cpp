@@ -5,7 +5,8 @@
 
 #include "common/ControlSmoothing.h"
 
-using modulation::guardedControl;
+using modulation::givenControl;
+using modulation::setFiniteTarget;
 
 namespace {
 
@@ -80,28 +81,29 @@ void Flanger2p0Core::process(const float* inL, const float* inR, float* outL, fl
 }
 
 void Flanger2p0Core::setRate(float hz, bool immediate) {
-    rate.setTarget(guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
+    setFiniteTarget(rate, givenControl(hz), immediate);
 }
 
 void Flanger2p0Core::setDepth(float knob, bool immediate) {
-    depth.setTarget(depthTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    setFiniteTarget(depth, depthTaper.calc(givenControl(knob)), immediate);
 }
 
 void Flanger2p0Core::setFeedback(float knob, bool immediate) {
-    feedback.setTarget(0.7f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    // Held to 0..1: past it the loop through the line grows without bound.
+    feedback.setTarget(0.7f * modulation::guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
 void Flanger2p0Core::setManual(float knob, bool) {
-    manual.setTarget(manualTaper.calc(1.0f - guardedControl(knob, 0.0f, 1.0f)));
+    setFiniteTarget(manual, manualTaper.calc(1.0f - givenControl(knob)), false);
     updateBaseDelay();
 }
 
 void Flanger2p0Core::setLRPhase(float degrees, bool immediate) {
-    phase.setTarget(guardedControl(degrees, 0.0f, 180.0f), immediate);
+    setFiniteTarget(phase, givenControl(degrees), immediate);
 }
 
 void Flanger2p0Core::setMix(float knob, bool immediate) {
-    const float x = guardedControl(knob, 0.0f, 1.0f);
-    wetGain.setTarget(wetTaper.calc(x < 0.5f ? 2.0f * x : 1.0f), immediate);
-    dryGain.setTarget(dryTaper.calc(x < 0.5f ? 1.0f : 1.0f - 2.0f * (x - 0.5f)), immediate);
+    const float x = givenControl(knob);
+    setFiniteTarget(wetGain, wetTaper.calc(x < 0.5f ? 2.0f * x : 1.0f), immediate);
+    setFiniteTarget(dryGain, dryTaper.calc(x < 0.5f ? 1.0f : 1.0f - 2.0f * (x - 0.5f)), immediate);
 }

@@ -13,10 +13,11 @@
 // low shelf at 200 Hz, is fed back (0..0.7) and added to the dry input. The stereo form runs two
 // lines whose oscillators the phase control (0..180 degrees) sets apart.
 //
-// Controls: rate 0.1..12 Hz, depth and manual ("t40") and feedback knobs 0..1, limited (NaN taken
-// as 0); rate, depth, manual and phase glide per sample (0.35 s, 0.15 s), feedback and the mix
-// gains once per block; the manual setter always glides. Built for one block size and sample
-// rate; one owner thread; processing allocates, locks and logs nothing.
+// Controls: rate 0.1..12 Hz, depth and manual ("t40") knobs 0..1, phase and mix, taken as they
+// come (NaN as 0; one whose target is not finite is ignored); the feedback knob 0..1, held there
+// (past it the loop grows without bound); rate, depth, manual and phase glide per sample (0.35 s,
+// 0.15 s), feedback and the mix gains once per block; the manual setter always glides. Built for
+// one block size and sample rate; one owner thread; processing allocates, locks and logs nothing.
 class Flanger2p0Core {
 public:
     static constexpr float kMinRateHz = 0.1f;

@@ -67,6 +67,7 @@ TEST(Flanger2p0, TheSweepWindowFollowsRateDepthAndManual) {
         {2.0f, 1.0f, 0.0f, L - 1.0f - 2.0f * 43.0f, L - 1.0f}, // 86 / 2 = 43 samples
         {1.0f, 0.0f, 0.0f, L - 1.0f, L - 1.0f},                // depth 0: 23 + (L - 24) x 1
         {1.0f, 0.0f, 1.0f, 23.0f, 23.0f},
+        {16.0f, 1.0f, 1.0f, 23.0f, 23.0f + 2.0f * 86.0f / 16.0f}, // the rate is not held to 12 Hz
     };
     for (const Case& c : cases) {
         Flanger2p0Stereo flanger(kBlock, kRate);
@@ -84,7 +85,8 @@ TEST(Flanger2p0, TheSweepWindowFollowsRateDepthAndManual) {
 }
 
 TEST(Flanger2p0, ThePhaseSetsTheRightSweepApart) {
-    for (float degrees : {0.0f, 180.0f}) {
+    // 360 degrees is not held to 180: it is the same sweep again.
+    for (float degrees : {0.0f, 180.0f, 360.0f}) {
         Flanger2p0Stereo flanger(kBlock, kRate);
         flanger.setRate(1.0f, true);
         flanger.setDepth(1.0f, true);
@@ -99,8 +101,8 @@ TEST(Flanger2p0, ThePhaseSetsTheRightSweepApart) {
                                       std::fabs(flanger.getCore().getLastDelay(0) - flanger.getCore().getLastDelay(1)));
             }
         }
-        if (degrees == 0.0f) {
-            EXPECT_LT(largestGap, 0.01f);
+        if (degrees != 180.0f) {
+            EXPECT_LT(largestGap, degrees == 0.0f ? 0.01f : 0.1f) << degrees;
         } else {
             // Half a period apart: one side at one end of its 2 x 43-sample sweep while the other is at
             // the other end.

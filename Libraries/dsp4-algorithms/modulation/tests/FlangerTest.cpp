@@ -88,7 +88,9 @@ TEST(Flanger, TheSweepCoversTheDepthAroundTheCentreAtTheRate) {
         float rateHz;
         float depthKnob;
     };
-    const Case cases[] = {{Wave::sine, 1.0f, 1.0f}, {Wave::triangle, 3.0f, 0.5f}, {Wave::sine, 0.25f, 0.25f}};
+    // Depth past 1 goes on widening the sweep.
+    const Case cases[] = {
+        {Wave::sine, 1.0f, 1.0f}, {Wave::triangle, 3.0f, 0.5f}, {Wave::sine, 0.25f, 0.25f}, {Wave::sine, 1.0f, 1.04f}};
     for (const Case& c : cases) {
         auto flanger = makeFlanger(c.wave);
         setAll(*flanger, c.rateHz, c.depthKnob, 0.5f, 0.0f, 1.0f);

@@ -75,8 +75,9 @@ void VelmarModulatedReverb::setRateHz(float hz) {
 }
 
 void VelmarModulatedReverb::setLowCut(float knob) {
-    lowCutHz_ = kLowestLowCutHz + kLowCutSpanHz * std::max(orZero(knob), 0.0f);
-    lowCut_.setFreq(lowCutHz_);
+    lowCutHz_ = kLowestLowCutHz + kLowCutSpanHz * orZero(knob);
+    // Below 0 Hz the lag's pole would leave the unit circle: it stops at 0 Hz there.
+    lowCut_.setFreq(std::max(lowCutHz_, 0.0f));
 }
 
 void VelmarModulatedReverb::reset() {

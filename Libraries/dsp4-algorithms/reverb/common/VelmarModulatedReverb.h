@@ -13,8 +13,9 @@
 // Controls: WetLvl in dB (-60 dB or below mutes the wet path, above it is held in the level range);
 // Depth 0..1 sets the chorus sweep, scaled down as the rate rises (about 0.99 of 10 ms at 0.1 Hz,
 // 0.63 at 0.8 Hz, 0.05 at 8 Hz); RateHz is the chorus rate; LowCut 0..1 moves the low-cut from
-// 20 Hz to 800 Hz at once. Depth and rate glide in the chorus. A NaN control counts as 0, and a
-// LowCut below 0 as 0 (a negative cutoff would make the low-cut grow without bound). The chorus
+// 20 Hz to 800 Hz at once, and on along the same line outside 0..1. Depth and rate glide in the
+// chorus. A NaN control counts as 0; a cutoff below 0 Hz runs the lag at 0 Hz (a negative one
+// would make the low-cut grow without bound), though getLowCutHz() reports it. The chorus
 // starts at 0.8 Hz with 3.5 ms of sweep around 18.875 ms until Depth or RateHz is set.
 //
 // Built with dry 1 and wet 0 (the output is the input until a wet level is set) for one block size

@@ -68,8 +68,9 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
         float knob;
         float hz;
     };
-    for (const LowCut& c : {LowCut{0.0f, 20.0f}, LowCut{0.5f, 410.0f}, LowCut{1.0f, 800.0f}, LowCut{-1.0f, 20.0f},
-                            LowCut{std::nanf(""), 20.0f}}) {
+    // Outside 0..1 the line goes on (the lag itself stops at 0 Hz).
+    for (const LowCut& c : {LowCut{0.0f, 20.0f}, LowCut{0.5f, 410.0f}, LowCut{1.0f, 800.0f}, LowCut{1.5f, 1190.0f},
+                            LowCut{-1.0f, -760.0f}, LowCut{std::nanf(""), 20.0f}}) {
         VelmarLargeModulatedHall hall(kBlock, kRate);
         hall.setLowCut(c.knob);
         EXPECT_FLOAT_EQ(hall.getLowCutHz(), c.hz) << c.knob;
