@@ -16,11 +16,6 @@ inline float guardedControl(float value, float low, float high) {
     return std::min(std::max(value, low), high);
 }
 
-// A control value a setter passes on as it comes, a NaN as 0.
-inline float givenControl(float value) {
-    return std::isnan(value) ? 0.0f : value;
-}
-
 // Sets a smoother's target unless it is not finite (it would stay in the smoother for good).
 inline void setFiniteTarget(SmoothedValue& smoother, float target, bool immediate) {
     if (std::isfinite(target)) {

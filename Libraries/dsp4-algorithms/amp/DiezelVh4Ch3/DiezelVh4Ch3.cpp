@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "amp/common/PassiveNetworkPolynomials.h"
+#include "common/ControlValues.h"
 #include "dsp4-math/BiQuadDoubleChain.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/VectorOps.h"
@@ -187,7 +188,7 @@ DiezelVh4Ch3Tonestack::DiezelVh4Ch3Tonestack(int blockSize, float sampleRate)
       volume_(0.0f, TimeConstantSec{kToneSmoothingSec}, blockRate(blockSize, sampleRate)) {}
 
 void DiezelVh4Ch3Tonestack::setBass(float value, bool immediate) {
-    const float tapered = bassTaper_.calc(value == value ? value : 0.0f);
+    const float tapered = bassTaper_.calc(filtercontrols::finiteOrZero(value));
     if (std::isfinite(tapered)) {
         bass_.setTarget(tapered, immediate);
     }

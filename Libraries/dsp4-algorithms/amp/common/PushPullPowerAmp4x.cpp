@@ -1,6 +1,7 @@
 #include "amp/common/PushPullPowerAmp4x.h"
 
 #include "amp/common/ToneControls.h"
+#include "common/ControlValues.h"
 
 #include <cmath>
 
@@ -41,7 +42,7 @@ PushPullPowerAmp4x::PushPullPowerAmp4x(int blockSize, float sampleRate, const Vo
       lower_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f), base_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void PushPullPowerAmp4x::setMasterVolume(float value, bool immediate) {
-    const float drive = masterTaper_.calc(value == value ? value : 0.0f);
+    const float drive = masterTaper_.calc(filtercontrols::finiteOrZero(value));
     if (std::isfinite(drive)) {
         master_.setTarget(drive, immediate);
     }

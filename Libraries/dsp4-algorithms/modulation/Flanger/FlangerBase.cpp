@@ -1,8 +1,9 @@
 #include "modulation/Flanger/FlangerBase.h"
 
 #include "common/ControlSmoothing.h"
+#include "common/ControlValues.h"
 
-using modulation::givenControl;
+using filtercontrols::finiteOrZero;
 
 FlangerBase::FlangerBase(int blockSize, float sampleRate)
     : SweptStereoEffect(blockSize, sampleRate, kMaxDelayMs, kCentreDelayMs, 0.85f, 4.2f, "t30r"),
@@ -28,7 +29,7 @@ void FlangerBase::reset() {
 }
 
 void FlangerBase::setDepth(float knob, bool immediate) {
-    const float ms = givenControl(knob) * 4.2f;
+    const float ms = finiteOrZero(knob) * 4.2f;
     if (std::isfinite(ms)) {
         setDepthMs(ms, immediate);
     }

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
+#include "common/ControlValues.h"
 
-using modulation::givenControl;
+using filtercontrols::finiteOrZero;
 using modulation::setFiniteTarget;
 
 namespace {
@@ -81,11 +82,11 @@ void Flanger2p0Core::process(const float* inL, const float* inR, float* outL, fl
 }
 
 void Flanger2p0Core::setRate(float hz, bool immediate) {
-    setFiniteTarget(rate, givenControl(hz), immediate);
+    setFiniteTarget(rate, finiteOrZero(hz), immediate);
 }
 
 void Flanger2p0Core::setDepth(float knob, bool immediate) {
-    setFiniteTarget(depth, depthTaper.calc(givenControl(knob)), immediate);
+    setFiniteTarget(depth, depthTaper.calc(finiteOrZero(knob)), immediate);
 }
 
 void Flanger2p0Core::setFeedback(float knob, bool immediate) {
@@ -94,16 +95,16 @@ void Flanger2p0Core::setFeedback(float knob, bool immediate) {
 }
 
 void Flanger2p0Core::setManual(float knob, bool) {
-    setFiniteTarget(manual, manualTaper.calc(1.0f - givenControl(knob)), false);
+    setFiniteTarget(manual, manualTaper.calc(1.0f - finiteOrZero(knob)), false);
     updateBaseDelay();
 }
 
 void Flanger2p0Core::setLRPhase(float degrees, bool immediate) {
-    setFiniteTarget(phase, givenControl(degrees), immediate);
+    setFiniteTarget(phase, finiteOrZero(degrees), immediate);
 }
 
 void Flanger2p0Core::setMix(float knob, bool immediate) {
-    const float x = givenControl(knob);
+    const float x = finiteOrZero(knob);
     setFiniteTarget(wetGain, wetTaper.calc(x < 0.5f ? 2.0f * x : 1.0f), immediate);
     setFiniteTarget(dryGain, dryTaper.calc(x < 0.5f ? 1.0f : 1.0f - 2.0f * (x - 0.5f)), immediate);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ControlValues.h"
+
 namespace {
 
 constexpr float kMinStepSec = 0.001f;
@@ -142,7 +144,7 @@ void PitchSequencer::setPitchGlitch(float value) {
 
 // The value as it comes, a NaN as 0.
 void PitchSequencer::setRandomizeOrder(float value) {
-    const float v = value == value ? value : 0.0f;
+    const float v = filtercontrols::finiteOrZero(value);
     randomize_ = v * v;
 }
 
@@ -152,7 +154,7 @@ void PitchSequencer::setStereo(float value) {
     if (std::isinf(value)) {
         return;
     }
-    stereo_ = value == value ? value : 0.0f;
+    stereo_ = filtercontrols::finiteOrZero(value);
     panMax_ = 0.5f + 0.5f * stereo_;
     panMin_ = 0.5f * (1.0f - stereo_);
 }
