@@ -10,7 +10,9 @@ FILE_ENDINGS below. Such a path must resolve:
 - any other path, as the tail of a file or folder of the tree: its last parts are the path's parts
   (`Core/QmlRegistrar.h` resolves to app/cpp/Core/QmlRegistrar.h, a bare `ReportedSlot.h` to any
   file of that name), so a rename, a removal or a move into another folder leaves the path naming
-  nothing. A bare name only says the file exists somewhere.
+  nothing. A bare name only says the file exists somewhere. A path without a file ending may also
+  name a file by its path without the ending, the form log records name their source in
+  (`Libraries/dsp4-math/BqHpf` resolves to Libraries/dsp4-math/BqHpf.h).
 
 In a path, `<word>` stands for a part of one name and `*` for any run of characters inside a name
 (`<category>/tests/<Class>Test.cpp`, `standins/*.h`), and `...` for any run of folders and names:
@@ -54,6 +56,8 @@ NOT_IN_TREE = {
     "dsp4-acd/Catalogue/CatalogueIndex.h": "the generated catalogue index",
     "tables/fitted/<Name>Curves.h": "a fitted curve's generated header",
     "standins/*.h": "the stand-ins' shared headers, copied from standins/support/",
+    "dsp4-core/DspUnitSystem/generated/ChainTemplateTexts.h": "the chain templates, compacted",
+    "UtilizationProfileTexts.h": "the utilisation profile, compacted",
     # Where a hand-written file goes when there is one; there is none at present.
     "standins/<class>.h": "an extended stand-in's block operations",
     "standins/<Class>.h": "an extended stand-in's block operations",
@@ -109,7 +113,13 @@ def resolves(path, readme_dir, root, paths, folders):
     wants_folder = path.endswith("/")
     pattern = tail_pattern(path)
     candidates = folders if wants_folder else paths
-    return any(pattern.match(p) for p in candidates)
+    if any(pattern.match(p) for p in candidates):
+        return True
+    if wants_folder or os.path.splitext(os.path.basename(path))[1]:
+        return False
+    # A record's source: the file's path without its ending.
+    source = re.compile(tail_pattern(path).pattern[:-1] + r"\.[A-Za-z0-9]+$")
+    return any(source.match(p) for p in paths)
 
 
 def main():
