@@ -107,7 +107,7 @@ def tail_pattern(path):
 def resolves(path, readme_dir, root, paths, folders):
     if path.startswith(("/", "~")) or path.startswith("build/"):
         return True
-    if "../" in path or path.startswith("./"):
+    if re.search(r"(^|/)\.\.?/", path):
         target = os.path.normpath(os.path.join(root, readme_dir, path))
         return os.path.exists(target)
     wants_folder = path.endswith("/")
