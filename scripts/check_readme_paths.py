@@ -6,7 +6,7 @@ span names a path when, after a leading `#include ` and quotes are dropped and o
 is kept (`scripts/test.sh asan` names `scripts/test.sh`), it holds a slash or ends in one of
 FILE_ENDINGS below. Such a path must resolve:
 
-- a path with `..` or `./` in it, from the README's own folder;
+- a path with a `..` or `.` part, from the README's own folder;
 - any other path, as the tail of a file or folder of the tree: its last parts are the path's parts
   (`Core/QmlRegistrar.h` resolves to app/cpp/Core/QmlRegistrar.h, a bare `ReportedSlot.h` to any
   file of that name), so a rename, a removal or a move into another folder leaves the path naming
@@ -19,9 +19,9 @@ In a path, `<word>` stands for a part of one name and `*` for any run of charact
 such a pattern must match at least one file or folder. Paths outside the tree are not checked:
 absolute ones and those below `~/` (install and system paths), those below `build/` (the build
 folders), and the names in NOT_IN_TREE: files the program makes at run time, that the install
-places, or that the build generates, and the places a hand-written file goes when there is one.
-An entry of NOT_IN_TREE that no README names any more fails
-too, so the list stays as short as the READMEs need.
+places or that the build generates, a record source built at run time, and the places a
+hand-written file goes when there is one. An entry of NOT_IN_TREE that no README names any more
+fails too, so the list stays as short as the READMEs need.
 
 Usage: check_readme_paths.py [<source root>]   (exit status 1 when a path names nothing)
 """
@@ -58,6 +58,8 @@ NOT_IN_TREE = {
     "standins/*.h": "the stand-ins' shared headers, copied from standins/support/",
     "dsp4-core/DspUnitSystem/generated/ChainTemplateTexts.h": "the chain templates, compacted",
     "UtilizationProfileTexts.h": "the utilisation profile, compacted",
+    # A log record's source built at run time from a unit's model, not a file.
+    "app/bv-stomp-sdk/lib/dsp4-acd/Acds/<algoCategory>/<modelId>": "the source a tap-tempo unit's records name",
     # Where a hand-written file goes when there is one; there is none at present.
     "standins/<class>.h": "an extended stand-in's block operations",
     "standins/<Class>.h": "an extended stand-in's block operations",
