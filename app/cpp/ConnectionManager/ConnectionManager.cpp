@@ -97,9 +97,9 @@ ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFacto
         this, &CM::nodeMoved, this, [this] { signalChainAdapter_.requestCurrentSignalChain(); }, Qt::QueuedConnection);
     connect(&nodesAdapter_, &Nodes::signalChainModifiedFromAnotherDevice, this,
             &CM::signalChainModifiedFromAnotherDevice, Qt::QueuedConnection);
-    connect(&nodesAdapter_, &Nodes::fxLoop1Removed, &footswitchValidator_,
+    connect(&nodesAdapter_, &Nodes::fxLoop1Removed, &footswitchAssignmentsValidator_,
             &PresetFootswitchAssignmentsValidator::onFxLoop1Removed, Qt::QueuedConnection);
-    connect(&nodesAdapter_, &Nodes::fxLoop2Removed, &footswitchValidator_,
+    connect(&nodesAdapter_, &Nodes::fxLoop2Removed, &footswitchAssignmentsValidator_,
             &PresetFootswitchAssignmentsValidator::onFxLoop2Removed, Qt::QueuedConnection);
     connect(&signalChainAdapter_, &SignalChainOperationsAdapter::currSignalChainChanged, this,
             &CM::currSignalChainChanged, Qt::DirectConnection);
@@ -123,7 +123,7 @@ void ConnectionManager::attachOperations(vlx::BrevikStomp* core) {
     signalChainAdapter_.setStomp(core);
     presetsLoadingAdapter_.setStomp(core);
     if (core != nullptr) {
-        footswitchValidator_.setAssignmentsAdapter(&assignmentAdapter_);
+        footswitchAssignmentsValidator_.setAssignmentsAdapter(&assignmentAdapter_);
     }
 }
 
@@ -456,8 +456,16 @@ void ConnectionManager::onSaveDownloadedPreset(QString presetJson) {
 void ConnectionManager::onRequestCurrentPresetDSP() {
     VARNOCK_DEVICE_REQUEST("onRequestCurrentPresetDSP", core.presetInterface.getCurrentPresetData());
 }
+// A type the template table does not know logs the mapping's own message as it stands.
 void ConnectionManager::onSwitchTemplate(SignalPathTemplate::Type type) {
-    VARNOCK_DEVICE_REQUEST("onSwitchTemplate", core.presetInterface.switchTemplate(toSdkTemplateType(type)));
+    if (!isDeviceConnected()) {
+        return;
+    }
+    try {
+        stomp_->presetInterface.switchTemplate(toSdkTemplateType(type));
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, error.what());
+    }
 }
 void ConnectionManager::onWifiOn() {
     VARNOCK_DEVICE_REQUEST("onWifiOn", core.wifiInterface.enableWifi());

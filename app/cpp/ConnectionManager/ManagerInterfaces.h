@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Core/ConnectionTypes.h"
+#include "Presets/Selection.h"
 
 #include <QByteArray>
 #include <QMetaObject>
@@ -622,7 +623,7 @@ class IPresetsManager {
 public:
     virtual void importPreset(const std::string& presetJson) = 0;
     virtual void exportPreset(vlx::PresetListType list, unsigned int presetSlot) = 0;
-    virtual void loadPreset(int list, int presetSlot, bool partially) = 0;
+    virtual void loadPreset(Selection::Choice list, int presetSlot, bool partially) = 0;
     virtual void getNextEmptyPresetSlot(unsigned int afterSlot) = 0;
     virtual void requestPresetLists() = 0;
     virtual QMetaObject::Connection subscribeImportPresetResponseReceived(
