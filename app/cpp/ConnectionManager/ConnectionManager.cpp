@@ -58,7 +58,7 @@ ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFacto
 
     // The facade calls these on its connect thread (established, failed) or on the SDK worker
     // (communication failed); each hands its step to the GUI thread.
-    vlx::ConnectionManager& facade = sdk_->manager;
+    vlx::ConnectionManager& facade = sdk_->sdkConnectionManager;
     sdk_->facadeConnections.emplace_back(facade.deviceConnectionEstablished.connect(
         [this](vlx::BrevikStomp* core) { postToGui([this, core] { onDeviceConnected(core); }); }));
     sdk_->facadeConnections.emplace_back(facade.frontPanelConnectionEstablished.connect(
@@ -203,7 +203,7 @@ void ConnectionManager::onConnectDevice(vlx::DeviceInfo device) {
                    "Trying to establish connection with the device: " + deviceInfoToString(device));
         onDisconnect();
         connectedDevice_ = device;
-        sdk_->manager.connect(device);
+        sdk_->sdkConnectionManager.connect(device);
     } catch (const std::exception& error) {
         logBackend(spdlog::level::err, std::string("Connecting failed: ") + error.what());
     }
@@ -211,7 +211,7 @@ void ConnectionManager::onConnectDevice(vlx::DeviceInfo device) {
 
 void ConnectionManager::onDeviceConnected(vlx::BrevikStomp* core) {
     // A disconnect or a later connect may have ended this core object since the SDK reported it.
-    if (core == stomp_ || !sdk_->manager.isCurrentCore(core)) {
+    if (core == stomp_ || !sdk_->sdkConnectionManager.isCurrentCore(core)) {
         return;
     }
     if (stomp_ != nullptr) {
@@ -264,7 +264,7 @@ void ConnectionManager::onFrontPanelConnected(vlx::FrontPanel* panel) {
 void ConnectionManager::connectToFrontPanel() {
     if (frontPanel_ == nullptr) {
         logBackend(spdlog::level::info, "Trying to establish connection with the front panel");
-        sdk_->manager.connectFrontPanel();
+        sdk_->sdkConnectionManager.connectFrontPanel();
     }
 }
 
@@ -282,7 +282,7 @@ void ConnectionManager::endConnection(bool releaseCore) {
         attachOperations(nullptr);
         assignmentAdapter_.setDevice(nullptr);
         if (releaseCore) {
-            sdk_->manager.disconnect();
+            sdk_->sdkConnectionManager.disconnect();
         }
         stomp_ = nullptr;
         frontPanel_ = nullptr;
@@ -309,7 +309,7 @@ void ConnectionManager::onRequestAvailableDevices() {
 }
 
 std::vector<vlx::DeviceInfo> ConnectionManager::scanDevices() {
-    std::vector<vlx::DeviceInfo> devices = sdk_->manager.scanForDevices();
+    std::vector<vlx::DeviceInfo> devices = sdk_->sdkConnectionManager.scanForDevices();
     if (offersSimulatedDevice_) {
         devices.push_back(vlx::makeDemoDeviceInfo());
     }

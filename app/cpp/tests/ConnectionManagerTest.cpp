@@ -38,7 +38,7 @@
 
 // The SDK facade of a connection manager, to raise its own notifications.
 struct ConnectionManagerTestAccess {
-    static vlx::ConnectionManager& facade(ConnectionManager& manager) { return manager.sdk_->manager; }
+    static vlx::ConnectionManager& facade(ConnectionManager& manager) { return manager.sdk_->sdkConnectionManager; }
 };
 
 namespace {
