@@ -82,7 +82,9 @@ ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFacto
     connect(&meterTimer_, &QTimer::timeout, this, &ConnectionManager::onMeterTimer, Qt::QueuedConnection);
 
     // The operations adapters emit on the GUI thread; these relays keep the connection kinds the
-    // receivers were written for.
+    // receivers were written for. They are made once, here, rather than with each device
+    // connection: an adapter emits only while it is attached to a connection, so the store of a
+    // connection holds its SDK subscriptions alone.
     using CM = ConnectionManager;
     using Nodes = NodesOperationsAdapter;
     connect(&parameterAdapter_, &ParameterOperationsAdapter::parameterUpdateReceived, this,

@@ -396,6 +396,8 @@ public:
 // virtual, inheritance), and one implementation serves both.
 class PresetAssignmentsManager : public IExpPedalAssignmentsManager, public IPresetFootswitchAssignmentsManager {};
 
+// The five sends are requests like every other of these interfaces: they return nothing, and
+// what the board shows comes back only as its own events.
 class IFrontPanelConnector {
 public:
     virtual ~IFrontPanelConnector() = default;

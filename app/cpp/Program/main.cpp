@@ -125,7 +125,8 @@ struct ExitActions {
     }
 };
 
-// The root objects; the fields are destroyed in reverse order, Backend last.
+// The root objects; the fields are destroyed in reverse order, Backend last. The two list models
+// the screens filter are the preset and song list models themselves.
 struct RootObjects {
     std::unique_ptr<Backend> backend;
     std::unique_ptr<LayoutInfo> layoutInfo;
