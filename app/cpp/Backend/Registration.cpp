@@ -132,6 +132,9 @@ template <typename T> void singleton(const char* uri, const char* name) {
 
 } // namespace
 
+// The names are registered area by area (each area's helper registers the types its signals
+// carry), not as one list: Qt numbers the types in the order they come, and nothing reads the
+// numbers.
 void registerMetaTypes() {
     registerConnectionMetaTypes();
     registerPresetMetaTypes();

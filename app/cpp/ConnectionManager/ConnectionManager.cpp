@@ -58,7 +58,7 @@ ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFacto
 
     // The facade calls these on its connect thread (established, failed) or on the SDK worker
     // (communication failed); each hands its step to the GUI thread.
-    vlx::ConnectionManager& facade = sdk_->manager;
+    vlx::ConnectionManager& facade = sdk_->sdkConnectionManager;
     sdk_->facadeConnections.emplace_back(facade.deviceConnectionEstablished.connect(
         [this](vlx::BrevikStomp* core) { postToGui([this, core] { onDeviceConnected(core); }); }));
     sdk_->facadeConnections.emplace_back(facade.frontPanelConnectionEstablished.connect(
@@ -82,7 +82,9 @@ ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFacto
     connect(&meterTimer_, &QTimer::timeout, this, &ConnectionManager::onMeterTimer, Qt::QueuedConnection);
 
     // The operations adapters emit on the GUI thread; these relays keep the connection kinds the
-    // receivers were written for.
+    // receivers were written for. They are made once, here, rather than with each device
+    // connection: an adapter emits only while it is attached to a connection, so the store of a
+    // connection holds its SDK subscriptions alone.
     using CM = ConnectionManager;
     using Nodes = NodesOperationsAdapter;
     connect(&parameterAdapter_, &ParameterOperationsAdapter::parameterUpdateReceived, this,
@@ -97,9 +99,9 @@ ConnectionManager::ConnectionManager(vlx::HidApi& hid, vlx::SimulatedDeviceFacto
         this, &CM::nodeMoved, this, [this] { signalChainAdapter_.requestCurrentSignalChain(); }, Qt::QueuedConnection);
     connect(&nodesAdapter_, &Nodes::signalChainModifiedFromAnotherDevice, this,
             &CM::signalChainModifiedFromAnotherDevice, Qt::QueuedConnection);
-    connect(&nodesAdapter_, &Nodes::fxLoop1Removed, &footswitchValidator_,
+    connect(&nodesAdapter_, &Nodes::fxLoop1Removed, &footswitchAssignmentsValidator_,
             &PresetFootswitchAssignmentsValidator::onFxLoop1Removed, Qt::QueuedConnection);
-    connect(&nodesAdapter_, &Nodes::fxLoop2Removed, &footswitchValidator_,
+    connect(&nodesAdapter_, &Nodes::fxLoop2Removed, &footswitchAssignmentsValidator_,
             &PresetFootswitchAssignmentsValidator::onFxLoop2Removed, Qt::QueuedConnection);
     connect(&signalChainAdapter_, &SignalChainOperationsAdapter::currSignalChainChanged, this,
             &CM::currSignalChainChanged, Qt::DirectConnection);
@@ -123,7 +125,7 @@ void ConnectionManager::attachOperations(vlx::BrevikStomp* core) {
     signalChainAdapter_.setStomp(core);
     presetsLoadingAdapter_.setStomp(core);
     if (core != nullptr) {
-        footswitchValidator_.setAssignmentsAdapter(&assignmentAdapter_);
+        footswitchAssignmentsValidator_.setAssignmentsAdapter(&assignmentAdapter_);
     }
 }
 
@@ -203,7 +205,7 @@ void ConnectionManager::onConnectDevice(vlx::DeviceInfo device) {
                    "Trying to establish connection with the device: " + deviceInfoToString(device));
         onDisconnect();
         connectedDevice_ = device;
-        sdk_->manager.connect(device);
+        sdk_->sdkConnectionManager.connect(device);
     } catch (const std::exception& error) {
         logBackend(spdlog::level::err, std::string("Connecting failed: ") + error.what());
     }
@@ -211,7 +213,7 @@ void ConnectionManager::onConnectDevice(vlx::DeviceInfo device) {
 
 void ConnectionManager::onDeviceConnected(vlx::BrevikStomp* core) {
     // A disconnect or a later connect may have ended this core object since the SDK reported it.
-    if (core == stomp_ || !sdk_->manager.isCurrentCore(core)) {
+    if (core == stomp_ || !sdk_->sdkConnectionManager.isCurrentCore(core)) {
         return;
     }
     if (stomp_ != nullptr) {
@@ -264,7 +266,7 @@ void ConnectionManager::onFrontPanelConnected(vlx::FrontPanel* panel) {
 void ConnectionManager::connectToFrontPanel() {
     if (frontPanel_ == nullptr) {
         logBackend(spdlog::level::info, "Trying to establish connection with the front panel");
-        sdk_->manager.connectFrontPanel();
+        sdk_->sdkConnectionManager.connectFrontPanel();
     }
 }
 
@@ -282,7 +284,7 @@ void ConnectionManager::endConnection(bool releaseCore) {
         attachOperations(nullptr);
         assignmentAdapter_.setDevice(nullptr);
         if (releaseCore) {
-            sdk_->manager.disconnect();
+            sdk_->sdkConnectionManager.disconnect();
         }
         stomp_ = nullptr;
         frontPanel_ = nullptr;
@@ -309,7 +311,7 @@ void ConnectionManager::onRequestAvailableDevices() {
 }
 
 std::vector<vlx::DeviceInfo> ConnectionManager::scanDevices() {
-    std::vector<vlx::DeviceInfo> devices = sdk_->manager.scanForDevices();
+    std::vector<vlx::DeviceInfo> devices = sdk_->sdkConnectionManager.scanForDevices();
     if (offersSimulatedDevice_) {
         devices.push_back(vlx::makeDemoDeviceInfo());
     }
@@ -456,8 +458,16 @@ void ConnectionManager::onSaveDownloadedPreset(QString presetJson) {
 void ConnectionManager::onRequestCurrentPresetDSP() {
     VARNOCK_DEVICE_REQUEST("onRequestCurrentPresetDSP", core.presetInterface.getCurrentPresetData());
 }
+// A type the template table does not know logs the mapping's own message as it stands.
 void ConnectionManager::onSwitchTemplate(SignalPathTemplate::Type type) {
-    VARNOCK_DEVICE_REQUEST("onSwitchTemplate", core.presetInterface.switchTemplate(toSdkTemplateType(type)));
+    if (!isDeviceConnected()) {
+        return;
+    }
+    try {
+        stomp_->presetInterface.switchTemplate(toSdkTemplateType(type));
+    } catch (const std::exception& error) {
+        logBackend(spdlog::level::err, error.what());
+    }
 }
 void ConnectionManager::onWifiOn() {
     VARNOCK_DEVICE_REQUEST("onWifiOn", core.wifiInterface.enableWifi());

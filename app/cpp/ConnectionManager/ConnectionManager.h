@@ -629,7 +629,7 @@ private:
     ExpFtswAssignmentOperationsAdapter assignmentAdapter_;
     // The current preset's scene names in slot order, kept by the scene notifications; like the
     // category table it survives a disconnect. Guarded by its own lock; reads take copies.
-    SceneList sceneNames_;
+    SceneList sceneList_;
     QTimer meterTimer_;
     ConnectionNotices notices_;
     std::string appDataPath_;
@@ -640,9 +640,9 @@ private:
     // hand-over for tools that cannot see Qt's own synchronisation.
     std::atomic<std::uint64_t> postedSteps_{0};
     // The operations adapters, on the GUI thread; destroyed before the SDK link.
-    ParameterOperationsAdapter parameterAdapter_;
-    NodesOperationsAdapter nodesAdapter_{&assignmentAdapter_};
     SignalChainOperationsAdapter signalChainAdapter_;
+    NodesOperationsAdapter nodesAdapter_{&assignmentAdapter_};
+    ParameterOperationsAdapter parameterAdapter_;
     PresetsLoadingAdapter presetsLoadingAdapter_;
-    PresetFootswitchAssignmentsValidator footswitchValidator_;
+    PresetFootswitchAssignmentsValidator footswitchAssignmentsValidator_;
 };

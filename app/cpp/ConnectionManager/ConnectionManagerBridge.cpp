@@ -46,31 +46,31 @@ void ConnectionManager::subscribeToDeviceNotifications() {
     store.emplace_back(preset.sceneCreated.connect([this, gen](vlx::SceneSlot slot, const std::string& name) {
         postForConnection(gen, [this, slot, name] {
             // Appended whatever the slot: the device creates scenes at the end.
-            sceneNames_.append(QString::fromStdString(name));
+            sceneList_.append(QString::fromStdString(name));
             Q_EMIT sceneCreated(slot, QString::fromStdString(name));
         });
     }));
     store.emplace_back(preset.sceneNameChanged.connect([this, gen](vlx::SceneSlot slot, const std::string& name) {
         postForConnection(gen, [this, slot, name] {
-            sceneNames_.rename(static_cast<unsigned int>(slot), QString::fromStdString(name));
+            sceneList_.rename(static_cast<unsigned int>(slot), QString::fromStdString(name));
             Q_EMIT sceneNameChanged(slot, QString::fromStdString(name));
         });
     }));
     store.emplace_back(preset.sceneDeleted.connect([this, gen](vlx::SceneSlot slot) {
         postForConnection(gen, [this, slot] {
-            sceneNames_.removeAt(static_cast<unsigned int>(slot));
+            sceneList_.removeAt(static_cast<unsigned int>(slot));
             Q_EMIT sceneDeleted(slot);
         });
     }));
     store.emplace_back(preset.sceneListResponse.connect([this, gen](const std::vector<std::string>& names) {
         postForConnection(gen, [this, names] {
-            sceneNames_.reset(names);
+            sceneList_.reset(names);
             Q_EMIT sceneListResponse(names);
         });
     }));
     store.emplace_back(preset.sceneMoved.connect([this, gen](vlx::SceneSlot from, vlx::SceneSlot to) {
         postForConnection(gen, [this, from, to] {
-            sceneNames_.move(static_cast<unsigned int>(from), static_cast<unsigned int>(to));
+            sceneList_.move(static_cast<unsigned int>(from), static_cast<unsigned int>(to));
             Q_EMIT sceneMoved(from, to);
         });
     }));

@@ -9,7 +9,7 @@
 
 // `list` is the preset browser's list choice: 1 factory, 2 user, 3 favourites, 4 cloud, 5 songs,
 // 6 setlists. A partial load sends nothing: it only reports the slot as loaded.
-void ConnectionManagerPresets::loadPreset(int list, int presetSlot, bool partially) {
+void ConnectionManagerPresets::loadPreset(Selection::Choice list, int presetSlot, bool partially) {
     manager().presetsLoadingAdapter_.loadPreset(list, presetSlot, partially);
 }
 

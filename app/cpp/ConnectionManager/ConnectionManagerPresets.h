@@ -71,7 +71,7 @@ public:
     // Written by hand: the loading adapter, two lists at once, and the block presets' node and
     // argument order.
     // IPresetsManager
-    void loadPreset(int list, int presetSlot, bool partially) override;
+    void loadPreset(Selection::Choice list, int presetSlot, bool partially) override;
     void requestPresetLists() override;
 
     // IBlockPresetManager

@@ -21,13 +21,13 @@
 
 struct ConnectionManager::SdkLink {
     SdkLink(vlx::HidApi& hid, vlx::SimulatedDeviceFactory simulatedDevice)
-        : manager(hid, vlx::HidDeviceIds{}, std::move(simulatedDevice)) {}
+        : sdkConnectionManager(hid, vlx::HidDeviceIds{}, std::move(simulatedDevice)) {}
 
     // Destroyed last: joins the SDK's threads and destroys a core object still held.
-    vlx::ConnectionManager manager;
+    vlx::ConnectionManager sdkConnectionManager;
     // Built before the owner's callbacks are connected to the facade, so its log line for an
     // event precedes the owner's handling; destroyed before the facade.
-    Whistleblower whistleblower{manager};
+    Whistleblower eventLogger{sdkConnectionManager};
     // The callbacks on the facade's own notifications, for the object's whole life. Destroyed
     // before the facade, so the facade's threads, joined in its destructor, call none of them.
     std::vector<vlx::ScopedConnection> facadeConnections;

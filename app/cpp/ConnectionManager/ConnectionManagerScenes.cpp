@@ -64,11 +64,11 @@ QString ConnectionManagerScenes::getSceneName(unsigned int index) const {
     if (manager().stomp_ == nullptr) {
         return {};
     }
-    return manager().sceneNames_.nameAt(index);
+    return manager().sceneList_.nameAt(index);
 }
 
 std::vector<QString> ConnectionManagerScenes::getSceneNames() const {
-    return manager().sceneNames_.names();
+    return manager().sceneList_.names();
 }
 
 ConnectionManager& ConnectionManagerScenes::manager() {

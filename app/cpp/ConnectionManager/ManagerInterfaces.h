@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Core/ConnectionTypes.h"
+#include "Presets/Selection.h"
 
 #include <QByteArray>
 #include <QMetaObject>
@@ -395,6 +396,8 @@ public:
 // virtual, inheritance), and one implementation serves both.
 class PresetAssignmentsManager : public IExpPedalAssignmentsManager, public IPresetFootswitchAssignmentsManager {};
 
+// The five sends are requests like every other of these interfaces: they return nothing, and
+// what the board shows comes back only as its own events.
 class IFrontPanelConnector {
 public:
     virtual ~IFrontPanelConnector() = default;
@@ -622,7 +625,7 @@ class IPresetsManager {
 public:
     virtual void importPreset(const std::string& presetJson) = 0;
     virtual void exportPreset(vlx::PresetListType list, unsigned int presetSlot) = 0;
-    virtual void loadPreset(int list, int presetSlot, bool partially) = 0;
+    virtual void loadPreset(Selection::Choice list, int presetSlot, bool partially) = 0;
     virtual void getNextEmptyPresetSlot(unsigned int afterSlot) = 0;
     virtual void requestPresetLists() = 0;
     virtual QMetaObject::Connection subscribeImportPresetResponseReceived(

@@ -10,7 +10,9 @@
 
 class SingleInstance;
 
-// The program's application object. One instance runs per user account: constructing a second
+// The program's application object, with its own single-instance guard (SingleInstance) in place
+// of the SingleApplication library, which the platform does not ship. One instance runs per user
+// account: constructing a second
 // one hands its first "brevik:" URL argument to the running instance and ends the process, before
 // anything is logged: with exit code 0 once the running instance confirmed the URL, else with 1
 // and a line on standard error that says whether the URL was lost or may still open. The running

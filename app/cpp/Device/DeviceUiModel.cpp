@@ -96,6 +96,8 @@ CloudRestoreRequest* DeviceUiModel::makeRestoreRequest(int timestamp) {
     if (restoreRequest_) {
         restoreRequest_->deleteLater();
     }
+    // Owned by this model (the previous one goes with the next request), so that an abandoned
+    // request does not outlive the program's objects.
     auto* request = new CloudRestoreRequest(timestamp, this);
     QQmlEngine::setObjectOwnership(request, QQmlEngine::CppOwnership);
     restoreRequest_ = request;

@@ -25,7 +25,8 @@ struct CrashReportOptions {
     std::function<void(const std::string&)> logger;
 };
 
-// The application's own crash-report layer. It keeps every report as a JSON file in
+// The application's own crash-report layer, in place of the sentry-native library and its
+// out-of-process handler, which the platform does not ship. It keeps every report as a JSON file in
 // "<databasePath>/reports" and uploads nothing, and it starts no helper program.
 //
 // A crash of this process cannot write anything safely, so crashes are found afterwards: a

@@ -60,7 +60,7 @@ std::size_t PresetsLoadingAdapter::subscriptionCount() const {
     return attachment_->subscriptionCount();
 }
 
-void PresetsLoadingAdapter::loadPreset(int list, int index, bool partially) {
+void PresetsLoadingAdapter::loadPreset(Selection::Choice list, int index, bool partially) {
     PresetRequests* requests = attachment_->requests();
     if (requests == nullptr || list < 1 || list > 6) {
         return;
@@ -75,19 +75,19 @@ void PresetsLoadingAdapter::loadPreset(int list, int index, bool partially) {
         return;
     }
     switch (list) {
-    case 1:
+    case Selection::Factory:
         requests->loadFactoryPreset(slot);
         break;
-    case 2:
+    case Selection::My:
         requests->loadUserPreset(slot);
         break;
-    case 3:
+    case Selection::Favorite:
         requests->loadFavoritePreset(slot);
         break;
-    case 4:
+    case Selection::Cloud:
         requests->loadCloudPreset(slot);
         break;
-    case 5:
+    case Selection::Songs:
         requests->loadSongPreset(0, 0, slot);
         break;
     default:

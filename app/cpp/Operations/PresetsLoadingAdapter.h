@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Core/ConnectionTypes.h"
+#include "Presets/Selection.h"
 
 #include <QObject>
 #include <QString>
@@ -33,9 +34,9 @@ public:
     // The same, on a preset interface and its requests directly (the tests' seam).
     void attach(vlx::PresetInterface* notifications, PresetRequests* requests);
 
-    // `list` is a Selection::Choice: 1 factory, 2 user, 3 favourites, 4 cloud, 5 songs,
-    // 6 setlists; any other list, or no device, does nothing.
-    void loadPreset(int list, int index, bool partially);
+    // `list` is one of the six lists Factory (1) to Setlists (6); any other value, or no device,
+    // does nothing.
+    void loadPreset(Selection::Choice list, int index, bool partially);
     void auditionCloudPreset(const QString& presetText);
 
     std::size_t subscriptionCount() const;

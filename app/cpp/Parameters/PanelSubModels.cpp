@@ -29,7 +29,6 @@ void CabinetParametersModel::addParameter(const std::string& id, std::unique_ptr
         return; // the first object for an id wins; the new one is destroyed here
     }
     parameters_.emplace(id, std::move(parameter));
-    onParameterAdded(id);
 }
 
 void CabinetParametersModel::updateParameter(const std::string& id, const vlx::DisplayDataVariant& displayData,
@@ -123,8 +122,11 @@ void Cabinet2ParametersModel::setEnabled(bool on) {
     }
 }
 
-void Cabinet2ParametersModel::onParameterAdded(const std::string& id) {
-    if (id != "cabsim2enabled") {
+void Cabinet2ParametersModel::addParameter(const std::string& id, std::unique_ptr<AbstractParameter> parameter) {
+    // A second switch for the id is destroyed by the base and must not be followed twice.
+    const bool stored = id == "cabsim2enabled" && parameters_.count(id) == 0;
+    CabinetParametersModel::addParameter(id, std::move(parameter));
+    if (!stored) {
         return;
     }
     SwitchParameter* onOff = find<SwitchParameter>(id);

@@ -39,7 +39,7 @@ public:
     virtual bool enabled() const { return true; }
     virtual void setEnabled(bool) {}
     // Takes ownership; a second object for an id already held is destroyed.
-    void addParameter(const std::string& id, std::unique_ptr<AbstractParameter> parameter);
+    virtual void addParameter(const std::string& id, std::unique_ptr<AbstractParameter> parameter);
 
     void updateParameter(const std::string& id, const vlx::DisplayDataVariant& displayData, bool isLocal);
     void clearParameters();
@@ -80,10 +80,6 @@ protected:
     std::string lowCutId_ = "hpf";
     std::string highCutId_ = "lpf";
     std::string panId_ = "pancab1";
-
-private:
-    // Runs after an object was stored under `id`.
-    virtual void onParameterAdded(const std::string&) {}
 };
 
 class Cabinet2ParametersModel : public CabinetParametersModel {
@@ -96,9 +92,8 @@ public:
     bool enabled() const override;
     void setEnabled(bool on) override;
     KnobParameter* blend() const { return find<KnobParameter>("dualcabblend"); }
-
-private:
-    void onParameterAdded(const std::string& id) override;
+    // Also follows the on/off switch ("cabsim2enabled") once it is stored.
+    void addParameter(const std::string& id, std::unique_ptr<AbstractParameter> parameter) override;
 };
 
 // The level and pan knobs of a splitter or mixer node, for screens that draw them apart. Nothing

@@ -76,6 +76,8 @@ void qtMessageFilter(QtMsgType type, const QMessageLogContext& context, const QS
     }
 }
 
+// The banner names the operating system the program runs on, as the platform reports it ("Windows
+// ..." on the product's own platform; this build also runs on Linux, where the word would be false).
 void logStartupBanner() {
     logGeneric(spdlog::level::info, QCoreApplication::applicationName().toStdString() +
                                         " started: " + QSysInfo::prettyProductName().toStdString() + ", version " +
@@ -123,7 +125,8 @@ struct ExitActions {
     }
 };
 
-// The root objects; the fields are destroyed in reverse order, Backend last.
+// The root objects; the fields are destroyed in reverse order, Backend last. The two list models
+// the screens filter are the preset and song list models themselves.
 struct RootObjects {
     std::unique_ptr<Backend> backend;
     std::unique_ptr<LayoutInfo> layoutInfo;
@@ -245,6 +248,15 @@ void publishRootContext(QQmlApplicationEngine& engine, RootObjects& roots, Porta
     context->setContextProperty(QStringLiteral("appUrlScheme"), QString::fromUtf8(kUrlScheme));
 }
 
+// The engine's report of a created root object: no object for the main screen ends the event loop
+// with -1. The engine reports "qrc:/..." for "qrc:///...", so scheme and path are compared.
+void onRootObjectCreated(const QObject* object, const QUrl& url, const QUrl& mainScreen) {
+    if (object == nullptr && url.scheme() == mainScreen.scheme() && url.path() == mainScreen.path()) {
+        logGeneric(spdlog::level::critical, "QQmlApplicationEngine: object was not created.");
+        QCoreApplication::exit(-1);
+    }
+}
+
 void loadMainQml(QQmlApplicationEngine& engine, Application& application, RootObjects& roots, Portal& portal) {
     publishRootContext(engine, roots, portal);
     QObject::connect(&engine, &QQmlApplicationEngine::quit, &application, &QCoreApplication::quit);
@@ -254,13 +266,7 @@ void loadMainQml(QQmlApplicationEngine& engine, Application& application, RootOb
     const QUrl mainScreen = roots.layoutInfo->mainScreenUrl();
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreated, &application,
-        [mainScreen](QObject* object, const QUrl& url) {
-            // The engine reports "qrc:/..." for "qrc:///...": compare scheme and path.
-            if (object == nullptr && url.scheme() == mainScreen.scheme() && url.path() == mainScreen.path()) {
-                logGeneric(spdlog::level::critical, "QQmlApplicationEngine: object was not created.");
-                QCoreApplication::exit(-1);
-            }
-        },
+        [mainScreen](QObject* object, const QUrl& url) { onRootObjectCreated(object, url, mainScreen); },
         Qt::QueuedConnection);
     engine.load(mainScreen);
 }
@@ -294,6 +300,8 @@ int run(int argc, char** argv) {
     Application application(argc, argv);
     // From here on a logout, a shutdown or Ctrl+C ends the event loop like a quit of the screens.
     TerminationSignals termination;
+    // Qt's style hints exist only once the application object does, so the three intervals are
+    // set right after it.
     QStyleHints* const hints = QGuiApplication::styleHints();
     hints->setMousePressAndHoldInterval(450);
     hints->setMouseDoubleClickInterval(250);
@@ -313,16 +321,9 @@ int run(int argc, char** argv) {
         extender = QFileInfo(extenderPath);
     }
     RootObjects roots;
-    try {
-        createRootObjects(roots, extender, arguments.contains("--demo"));
-    } catch (const CatalogueError& error) {
-        if (!extender) {
-            throw;
-        }
-        // A catalogue the user named and that cannot be used: refuse to start with one line that
-        // names the option (the error names the file and the reason).
-        throw std::runtime_error(std::string("--extender: ") + error.what());
-    }
+    // A catalogue that cannot be used ends the start here: the guard below logs "Error: " and the
+    // catalogue's own message, which names the file and the reason after its fixed text.
+    createRootObjects(roots, extender, arguments.contains("--demo"));
 
     if (argc > 1) {
         if (arguments.contains("--desktop")) {

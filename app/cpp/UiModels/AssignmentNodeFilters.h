@@ -37,7 +37,9 @@ public:
 // Hides the blocks without a control an assignment could drive, and always the user-IR and
 // external-cabinet blocks. A knob or slider is a continuous control; every other control kind is
 // discrete, and "bypass" does not count. Its sets follow the device model's chain signals, to which
-// the composition root connects the four update operations.
+// the composition root connects the four update operations. It reads the signal-chain model
+// through AssignableControlsSource (the composition root answers it from the chain model's node
+// models), so that this library does not depend on the chain model.
 class NodesWithoutParamsAssignmentFilter : public NodesFilter {
     Q_OBJECT
     // Set: a block whose only assignable controls are discrete also passes.

@@ -16,6 +16,9 @@ constexpr float kResponseSampleRateHz = 44100.0f;
 // stays drawable instead of turning into a NaN.
 constexpr std::complex<float> kDegenerateResponse{-12.0f, 0.0f};
 
+// Each owns a biquad; the designed section (a BiQuad that reports its gain, frequency and Q
+// back) is returned so that the equaliser and impulse-response curves can redesign a band from
+// its current values. The pointer converts to an owner of a plain BiQuad.
 std::unique_ptr<DesignedBiQuad> makeHighPassBiquad(float freqHz, float q);
 std::unique_ptr<DesignedBiQuad> makeLowPassBiquad(float freqHz, float q);
 std::unique_ptr<DesignedBiQuad> makePeakBiquad(float gainDb, float freqHz, float q);

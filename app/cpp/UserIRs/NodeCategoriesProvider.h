@@ -12,6 +12,8 @@
 // screens, so an unknown one is an error to report, never one to throw.
 //
 // Threading: GUI thread only.
+// It is a QObject through NodeCategoriesSource, the interface through which the node selection
+// rules read it.
 class NodeCategoriesProvider : public NodeCategoriesSource {
     Q_OBJECT
 

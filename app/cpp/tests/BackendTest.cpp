@@ -583,7 +583,12 @@ TEST(Registration, QueuedTypesAndAliasesAreKnown) {
                              "std::array<std::string,vlx::GlobalSettings::NUM_MIDI_CHANNELS>",
                              "ParametricEqBandModel *",
                              "ParametricEqBandModel::FilterType",
-                             "ParametricEqBandListModel::EqType"}) {
+                             "ParametricEqBandListModel::EqType",
+                             "vlx::LooperInterface::LooperData",
+                             "CloudBackupRequest *",
+                             "CloudRestoreRequest *",
+                             "AbstractRegularParameter *",
+                             "std::map<vlx::BVSGlobalEQBands,float>"}) {
         EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
     }
 }

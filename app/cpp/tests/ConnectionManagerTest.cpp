@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@
 
 // The SDK facade of a connection manager, to raise its own notifications.
 struct ConnectionManagerTestAccess {
-    static vlx::ConnectionManager& facade(ConnectionManager& manager) { return manager.sdk_->manager; }
+    static vlx::ConnectionManager& facade(ConnectionManager& manager) { return manager.sdk_->sdkConnectionManager; }
 };
 
 namespace {
@@ -117,6 +118,12 @@ TEST(ConnectionManagerSurface, MatchesThePublishedSignalsSlotsAndInterfaceIds) {
 
 // Every signal's arguments can be queued to a receiver on another thread: a queued connection to
 // each signal raises no "Cannot queue arguments" warning.
+// The preset load request names its list by the screens' list choice, down to the loading adapter.
+static_assert(std::is_same_v<decltype(&IPresetsManager::loadPreset),
+                             void (IPresetsManager::*)(Selection::Choice, int, bool)>);
+static_assert(std::is_same_v<decltype(&PresetsLoadingAdapter::loadPreset),
+                             void (PresetsLoadingAdapter::*)(Selection::Choice, int, bool)>);
+
 TEST(ConnectionManagerSurface, EverySignalCanBeQueued) {
     QueueWarningGuard guard;
     FakeHidApi hid;
@@ -543,6 +550,18 @@ TEST(ConnectionManagerSlots, WithoutADeviceOnlyBackupAndRestoreReport) {
     manager.onRequestRestore("data");
     EXPECT_EQ(backupFailed.count(), 1);
     EXPECT_EQ(restoreFailed.count(), 1);
+}
+
+// A template type missing from the template table is one error line with the table's own text,
+// and the slot returns normally.
+TEST(ConnectionManagerSlots, AnUnknownTemplateTypeLogsTheMappingsText) {
+    Fixture fixture;
+    ASSERT_TRUE(fixture.connectDemo());
+    const QString line = QStringLiteral("[Backend] [error] Cannot match signal path template to template type\r\n");
+    const int before = logFileText().count(line);
+    fixture.manager.onSwitchTemplate(static_cast<SignalPathTemplate::Type>(12));
+    EXPECT_EQ(logFileText().count(line), before + 1);
+    fixture.manager.onDisconnect();
 }
 
 // The subscription contract: the callback runs later on the receiver's thread, never inside the

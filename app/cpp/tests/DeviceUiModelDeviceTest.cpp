@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 // The preset lists of the loading request: 1 factory, 2 user.
-constexpr int kFactoryList = 1;
-constexpr int kUserList = 2;
+constexpr Selection::Choice kFactoryList = Selection::Factory;
+constexpr Selection::Choice kUserList = Selection::My;
 
 } // namespace
 

@@ -49,7 +49,7 @@ public:
             answerExport(list, presetSlot);
         }
     }
-    void loadPreset(int list, int presetSlot, bool partially) override {
+    void loadPreset(Selection::Choice list, int presetSlot, bool partially) override {
         loads.push_back({list, presetSlot, partially});
     }
     void getNextEmptyPresetSlot(unsigned int afterSlot) override { emptySlotQueries.push_back(afterSlot); }

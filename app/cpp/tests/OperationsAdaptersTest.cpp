@@ -170,7 +170,7 @@ TEST(PresetsLoading, FullLoadsSendPartialLoadsAnnounce) {
         PresetsLoadingAdapter adapter;
         adapter.attach(&preset, &requests);
         QSignalSpy loaded(&adapter, &PresetsLoadingAdapter::presetLoaded);
-        adapter.loadPreset(c.list, c.index, c.partial);
+        adapter.loadPreset(static_cast<Selection::Choice>(c.list), c.index, c.partial);
         const std::string name = "list " + std::to_string(c.list) + (c.partial ? " partial" : "");
         EXPECT_EQ(requests.calls, c.expected) << name;
         ASSERT_EQ(loaded.count(), c.announcedTab < 0 ? 0 : 1) << name;
@@ -190,7 +190,7 @@ TEST(PresetsLoading, TheDeviceLoadIsAnnouncedAndNothingHappensWhileDetached) {
     RecordingPresetRequests requests;
     PresetsLoadingAdapter adapter;
     QSignalSpy loaded(&adapter, &PresetsLoadingAdapter::presetLoaded);
-    adapter.loadPreset(3, 3, true);
+    adapter.loadPreset(Selection::Favorite, 3, true);
     adapter.auditionCloudPreset(QStringLiteral("{}"));
     EXPECT_EQ(loaded.count(), 0);
 

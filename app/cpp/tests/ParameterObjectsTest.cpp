@@ -337,11 +337,13 @@ TEST(CabinetParameter, FollowsTheDeviceAndRequestsOtherCabinetsOnly) {
     CabinetParameter cabinet(f.context("cabsimid"), description);
     QAbstractItemModelTester tester(cabinet.supportedCabinets(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(cabinet.supportedCabinets()->rowCount(), 2);
-    EXPECT_EQ(cabinet.supportedCabinets()
-                  ->data(cabinet.supportedCabinets()->index(1), SupportedCabinetsModel::ModelIdRole)
-                  .toString(),
+    // The node library's list class, so that the screens bind it like any other list of models.
+    NodeListModel* const cabinets = cabinet.supportedCabinets();
+    EXPECT_EQ(cabinets->data(cabinets->index(1), NodeListModel::VelmarIdRole).toString(),
               QStringLiteral("VelKelderanGB"));
-    EXPECT_EQ(cabinet.supportedCabinets()->entries()[1].name, QStringLiteral("?")); // no device names
+    EXPECT_EQ(cabinets->data(cabinets->index(1), NodeListModel::NodeNameRole).toString(),
+              QStringLiteral("?")); // no device names
+    EXPECT_EQ(cabinets->rows()[1].node.presetIndex, -1);
     EXPECT_EQ(cabinet.property("currentCabinetParallelImage"), cabinet.property("currentCabinetImage"));
 
     QSignalSpy requests(&cabinet, &AbstractParameter::updateRequested);

@@ -200,9 +200,9 @@ TEST(Program, WithTheFixtureScreensEveryLayoutStartsAndQuitsCleanly) {
     }
 }
 
-// A catalogue named on the command line that cannot be used refuses the start with one line
-// naming the option, the file and the reason; a missing value and unknown options are reported
-// and the program goes on.
+// A catalogue named on the command line that cannot be used refuses the start with one line: the
+// catalogue's fixed message as it stands, then the file and the reason; a missing value and
+// unknown options are reported and the program goes on.
 TEST(Program, CommandLineMistakesAreReportedInOneLineEach) {
     const ProgramHome home(true);
     const QString missing = home.binDir() + "/no-such-catalogue.json";
@@ -219,20 +219,20 @@ TEST(Program, CommandLineMistakesAreReportedInOneLineEach) {
         {{"--extender", "no-such-catalogue.json"},
          1,
          "error",
-         "Error: --extender: AssetsProvider: cannot open assets json " + missing + ": No such file or directory"},
+         "Error: AssetsProvider: cannot open assets json " + missing + ": No such file or directory"},
         {{"--extender", empty},
          1,
          "error",
-         "Error: --extender: AssetsProvider: cannot parse assets json " + empty + ": illegal value at offset 0"},
+         "Error: AssetsProvider: cannot parse assets json " + empty + ": illegal value at offset 0"},
         {{"--extender", broken},
          1,
          "error",
-         "Error: --extender: AssetsProvider: cannot parse assets json " + broken +
+         "Error: AssetsProvider: cannot parse assets json " + broken +
              ": unterminated object at offset 13"},
         {{"--extender", wrongShape},
          1,
          "error",
-         "Error: --extender: AssetsProvider: cannot parse assets json " + wrongShape +
+         "Error: AssetsProvider: cannot parse assets json " + wrongShape +
              ": \"modules\" is not an object"},
         {{"--extender"}, 0, "warning", "--extender needs a catalogue file: the built-in catalogue is used"},
         {{"--extender", ""}, 0, "warning", "--extender needs a catalogue file: the built-in catalogue is used"},

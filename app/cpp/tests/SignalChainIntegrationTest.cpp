@@ -107,7 +107,7 @@ TEST(SignalChainWithTheDemoDevice, ShowsTheDemoPresetAndRebuildsOnAnotherLoad) {
     ASSERT_TRUE(waitFor([&] { return demo.amp() != nullptr; }));
     QPointer<NodeUiModel> shown = demo.amp();
     QSignalSpy loaded(&demo.model, &SignalChainUiModel::signalChainLoaded);
-    demo.manager.loadPreset(2, 3, false);
+    demo.manager.loadPreset(Selection::My, 3, false);
     ASSERT_TRUE(waitFor([&] { return loaded.count() > 0 && demo.amp() != nullptr; }));
     EXPECT_TRUE(shown.isNull()); // the old node model went with its group
     EXPECT_TRUE(demo.model.containsNodeWithVelmarId(kDemoAmp));
