@@ -35,7 +35,7 @@ public:
     void setEnabled(bool enabled);
 
 Q_SIGNALS:
-    void enabledChanged(bool enabled);
+    void enabledChanged(bool);
 
 private:
     bool enabled_ = false;
