@@ -16,48 +16,21 @@ QString acdModelId(const QString& cabId) {
 
 } // namespace
 
-// ---- SupportedCabinetsModel
-
-SupportedCabinetsModel::SupportedCabinetsModel(std::vector<Entry> entries, QObject* parent)
-    : QAbstractListModel(parent), entries_(std::move(entries)) {}
-
-int SupportedCabinetsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
-}
-
-QVariant SupportedCabinetsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) {
-        return {};
-    }
-    const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
-    switch (role) {
-    case ModelIdRole:
-        return entry.modelId;
-    case NameRole:
-        return entry.name;
-    case ImageRole:
-        return entry.image;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> SupportedCabinetsModel::roleNames() const {
-    return {{ModelIdRole, "velmarId"}, {NameRole, "name"}, {ImageRole, "image"}};
-}
-
 // ---- CabinetParameter
 
 CabinetParameter::CabinetParameter(ParameterContext context, const vlx::CabControlData& description)
-    : AbstractParameter(std::move(context), description) {
-    std::vector<SupportedCabinetsModel::Entry> entries;
+    : AbstractParameter(std::move(context), description), supportedCabinets_(assets_, this) {
+    std::vector<CategoryNode> entries;
     for (const std::string& cab : description.cabIds) {
         const QString cabId = QString::fromStdString(cab);
-        entries.push_back({cabId, cabinetName(acdModelId(cabId)),
-                           assets_ != nullptr ? assets_->staticImage(acdModelId(cabId)) : QString()});
+        CategoryNode entry;
+        entry.velmarId = cabId;
+        entry.name = cabinetName(acdModelId(cabId));
+        entry.thumbnail = assets_ != nullptr ? assets_->staticImage(acdModelId(cabId)) : QString();
+        entries.push_back(entry);
     }
-    supportedCabinets_ = new SupportedCabinetsModel(std::move(entries), this);
-    QQmlEngine::setObjectOwnership(supportedCabinets_, QQmlEngine::CppOwnership);
+    supportedCabinets_.setNodes(entries);
+    QQmlEngine::setObjectOwnership(&supportedCabinets_, QQmlEngine::CppOwnership);
     currentCabinetId_ = QString::fromStdString(description.displayData.cabId);
     currentCabinetNameLong_ = QString::fromStdString(description.displayData.displayValue.name32);
     currentCabinetNameShort_ = QString::fromStdString(description.displayData.displayValue.name8);

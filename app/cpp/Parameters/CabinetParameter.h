@@ -6,35 +6,11 @@
 
 #include "Parameters/DiscreteParameters.h"
 
-#include <QAbstractListModel>
-
-// The cabinets a cabinet control supports, one row each: the cabinet id (its model id without
-// "ACD_"), its display name and its static image. Fixed at construction.
-class SupportedCabinetsModel : public QAbstractListModel {
-    Q_OBJECT
-
-public:
-    enum Roles { ModelIdRole = Qt::UserRole, NameRole, ImageRole };
-    struct Entry {
-        QString modelId;
-        QString name;
-        QString image;
-    };
-
-    explicit SupportedCabinetsModel(std::vector<Entry> entries, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    const std::vector<Entry>& entries() const { return entries_; }
-
-private:
-    std::vector<Entry> entries_;
-};
+#include "NodeLibrary/NodeListModel.h"
 
 class CabinetParameter : public AbstractParameter {
     Q_OBJECT
-    Q_PROPERTY(SupportedCabinetsModel* supportedCabinets READ supportedCabinets CONSTANT)
+    Q_PROPERTY(NodeListModel* supportedCabinets READ supportedCabinets CONSTANT)
     Q_PROPERTY(QString currentCabinetId READ currentCabinetId NOTIFY currentCabinetIdChanged)
     Q_PROPERTY(QString currentCabinetNameLong READ currentCabinetNameLong NOTIFY currentCabinetNameChanged)
     Q_PROPERTY(QString currentCabinetNameShort READ currentCabinetNameShort NOTIFY currentCabinetNameChanged)
@@ -44,7 +20,9 @@ class CabinetParameter : public AbstractParameter {
 public:
     CabinetParameter(ParameterContext context, const vlx::CabControlData& description);
 
-    SupportedCabinetsModel* supportedCabinets() { return supportedCabinets_; }
+    // One row per supported cabinet, in the description's order: the cabinet id (its model id
+    // without "ACD_") as the row's model id, its display name and its static image.
+    NodeListModel* supportedCabinets() { return &supportedCabinets_; }
     QString currentCabinetId() const { return currentCabinetId_; }
     QString currentCabinetNameLong() const { return currentCabinetNameLong_; }
     QString currentCabinetNameShort() const { return currentCabinetNameShort_; }
@@ -64,7 +42,7 @@ private:
     QString cabinetName(const QString& modelId) const;
     void updateImage();
 
-    SupportedCabinetsModel* supportedCabinets_; // child of this object
+    NodeListModel supportedCabinets_;
     QString currentCabinetId_;
     QString currentCabinetNameLong_;
     QString currentCabinetNameShort_;

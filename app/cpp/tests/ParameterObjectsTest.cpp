@@ -338,10 +338,12 @@ TEST(CabinetParameter, FollowsTheDeviceAndRequestsOtherCabinetsOnly) {
     QAbstractItemModelTester tester(cabinet.supportedCabinets(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(cabinet.supportedCabinets()->rowCount(), 2);
     EXPECT_EQ(cabinet.supportedCabinets()
-                  ->data(cabinet.supportedCabinets()->index(1), SupportedCabinetsModel::ModelIdRole)
+                  ->data(cabinet.supportedCabinets()->index(1), NodeListModel::VelmarIdRole)
                   .toString(),
               QStringLiteral("VelKelderanGB"));
-    EXPECT_EQ(cabinet.supportedCabinets()->entries()[1].name, QStringLiteral("?")); // no device names
+    EXPECT_EQ(cabinet.supportedCabinets()->data(cabinet.supportedCabinets()->index(1), NodeListModel::NodeNameRole),
+              QStringLiteral("?")); // no device names
+    EXPECT_EQ(cabinet.supportedCabinets()->rows()[1].node.presetIndex, -1);
     EXPECT_EQ(cabinet.property("currentCabinetParallelImage"), cabinet.property("currentCabinetImage"));
 
     QSignalSpy requests(&cabinet, &AbstractParameter::updateRequested);

@@ -83,7 +83,7 @@ TEST(ParametersSurface, MatchesTheScreensContract) {
         // The supported cabinets are a list model of this folder until the node library's list
         // model is in the program.
         {&CabinetParameter::staticMetaObject, "AbstractParameter",
-         "property SupportedCabinetsModel* supportedCabinets read constant\n"
+         "property NodeListModel* supportedCabinets read constant\n"
          "property QString currentCabinetId read notify currentCabinetIdChanged\n"
          "property QString currentCabinetNameLong read notify currentCabinetNameChanged\n"
          "property QString currentCabinetNameShort read notify currentCabinetNameChanged\n"
