@@ -152,15 +152,15 @@ void Backend::wireSignals() {
     ProcessorUtilizationProvider* const provider = &processorUtilizationProvider_;
     AbstractProcessorUtilizationProvider* const utilization = provider;
     connect(chain, &SignalChainUiModel::requestCurrentPresetDSP, device, &DeviceUiModel::requestCurrentPresetDSP);
-    connect(chain, &SignalChainContents::nodeInserted, provider,
+    connect(chain, &SignalChainUiModel::nodeInserted, provider,
             [utilization](const QString& velmarId) { utilization->addNode(velmarId); });
-    connect(chain, &SignalChainContents::nodeDeleted, provider,
+    connect(chain, &SignalChainUiModel::nodeDeleted, provider,
             [utilization](const QString& velmarId) { utilization->removeNode(velmarId); });
-    connect(chain, &SignalChainContents::nodeReplaced, provider,
+    connect(chain, &SignalChainUiModel::nodeReplaced, provider,
             [utilization](const QString& oldVelmarId, const QString& newVelmarId) {
                 utilization->replaceNode(oldVelmarId, newVelmarId);
             });
-    connect(chain, &SignalChainContents::allNodesReplaced, provider,
+    connect(chain, &SignalChainUiModel::allNodesReplaced, provider,
             [utilization](const QStringList& velmarIds) { utilization->setNodes(velmarIds); });
 
     // Group 5: cloud client and device model (5).

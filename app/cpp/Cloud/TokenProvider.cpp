@@ -191,7 +191,7 @@ void TokenProvider::onRefreshTokensResult(AwsRequestError error, AuthResult resu
     Q_EMIT accessTokenChanged(accessToken_);
     Q_EMIT allTokensReceived();
     storeSignedInState();
-    logCloud(spdlog::level::debug, "Tokens have been successfully refreshed.");
+    logCloud(spdlog::level::debug, "Tokens have been successfully refresed.");
 }
 
 QString TokenProvider::beginHostedSignIn(const QString& identityProvider) {
@@ -319,6 +319,7 @@ void TokenProvider::processTokenReply(const QByteArray& body, bool logOutOnError
     const QString rkId = claims.value(QLatin1String("rk-id")).toString();
     setUserId((rkId.isEmpty() ? claims.value(QLatin1String("sub")).toString() : rkId).toUtf8());
     logCloud(spdlog::level::debug, rkId.isEmpty() ? "Using 'sub' as a user id" : "Using 'rk-id' as a user id");
+    logCloud(spdlog::level::debug, "Acquired user id: " + userId_.toStdString());
     tokenType_ = TokenType::OAuth2;
     idToken_ = idToken;
     accessToken_ = accessToken;

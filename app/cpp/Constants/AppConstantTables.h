@@ -28,6 +28,9 @@ namespace constant_tables {
 
 [[noreturn]] void throwNoKeyForValue(const char* valueTypeName);
 
+// The refusal of a lookup by a key that no entry has, as the device's own tables word it.
+inline constexpr const char* kNoEntryForKey = "invalid unordered_map<K, T> key";
+
 // A small read-only map that keeps its entries in the order they were listed; where a key is
 // listed twice the first entry wins. Lookups scan: the tables hold a few dozen entries at most,
 // and the listing order makes a reverse lookup of a value that several keys share (Unknown)
@@ -54,7 +57,7 @@ public:
         if (fallback_) {
             return *fallback_;
         }
-        throw std::out_of_range("constant table has no entry for the key");
+        throw std::out_of_range(kNoEntryForKey);
     }
 
     // Null when `key` is not listed, whatever the fallback.

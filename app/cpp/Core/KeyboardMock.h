@@ -22,8 +22,8 @@ public:
     void setExternalLanguageSwitchEnabled(bool enabled);
 
 Q_SIGNALS:
-    void activeChanged(bool active);
-    void langSwitchEnabledChanged(bool enabled);
+    void activeChanged(bool);
+    void langSwitchEnabledChanged(bool);
     // The screens connect to it as they would to a real input panel; never emitted here.
     void externalLanguageSwitch(QVariant localeList, int currentIndex);
 

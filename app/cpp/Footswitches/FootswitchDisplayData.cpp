@@ -79,11 +79,11 @@ void FootswitchDisplayData::setSignalChain(SignalChainUiModel* signalChain) {
         return;
     }
     if (signalChain_ != nullptr) {
-        disconnect(signalChain_, &SignalChainContents::nodeReplaced, this, nullptr);
+        disconnect(signalChain_, &SignalChainUiModel::nodeReplaced, this, nullptr);
     }
     signalChain_ = signalChain;
     if (signalChain_ != nullptr) {
-        connect(signalChain_, &SignalChainContents::nodeReplaced, this, &FootswitchDisplayData::refresh);
+        connect(signalChain_, &SignalChainUiModel::nodeReplaced, this, &FootswitchDisplayData::refresh);
     }
     refresh();
     Q_EMIT signalChainChanged(signalChain_);

@@ -128,7 +128,7 @@ bool CategoryNodesLoader::loadCategory(QString categoryDisplayName, LoadOption l
     const auto category = categoryNamed(categoryDisplayName);
     if (!category) {
         logBackend(spdlog::level::warn, QStringLiteral("Failed to load category ") + categoryDisplayName +
-                                            QStringLiteral(": no such category"));
+                                            QStringLiteral(": ") + QString::fromLatin1(constant_tables::kNoEntryForKey));
         return false;
     }
     const auto range = repository_ ? repository_->nodes(*category) : std::nullopt;
@@ -199,7 +199,7 @@ NodeListModel* CategoryNodesLoader::getNodesListModelForCategory(QString categor
     const auto category = categoryNamed(categoryDisplayName);
     if (!category) {
         logBackend(spdlog::level::warn, QStringLiteral("Failed to get blocks for category ") + categoryDisplayName +
-                                            QStringLiteral(": no such category"));
+                                            QStringLiteral(": ") + QString::fromLatin1(constant_tables::kNoEntryForKey));
         return nullptr;
     }
     const auto range = repository_ ? repository_->nodes(*category) : std::nullopt;

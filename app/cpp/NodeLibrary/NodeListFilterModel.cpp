@@ -44,16 +44,16 @@ bool tagsMatchWords(const QStringList& tags, const QStringList& words) {
     return true;
 }
 
-constexpr int kIrNameRole = Qt::UserRole + 2; // "nodeName" of the user-IR list
 
 } // namespace
 
 NodeListFilterModel::NodeListFilterModel(NodeListModel* source, const AssetsProvider* assets, QObject* parent)
     : NodeListModel(assets, parent), source_(source) {
+    qRegisterMetaType<UserIRCategoryModel*>("UserIRCategoryModel*");
     connect(this, &NodeListFilterModel::irSourceChanged, this, &NodeListFilterModel::connectIrSource);
 }
 
-void NodeListFilterModel::setIrSource(QAbstractItemModel* source) {
+void NodeListFilterModel::setIrSource(UserIRCategoryModel* source) {
     if (irSource_ == source) {
         return;
     }
@@ -64,7 +64,7 @@ void NodeListFilterModel::setIrSource(QAbstractItemModel* source) {
     Q_EMIT irSourceChanged(source);
 }
 
-void NodeListFilterModel::connectIrSource(QAbstractItemModel* source) {
+void NodeListFilterModel::connectIrSource(UserIRCategoryModel* source) {
     if (source == nullptr) {
         return;
     }
@@ -134,7 +134,7 @@ void NodeListFilterModel::filterBlocks() {
     if (irSource_) {
         const bool allIrsMatch = matchesWords(QStringLiteral("IR"), words);
         for (int row = 0; row < irSource_->rowCount(); ++row) {
-            const QString name = irSource_->data(irSource_->index(row, 0), kIrNameRole).toString();
+            const QString name = irSource_->data(irSource_->index(row), UserIRCategoryModel::NodeNameRole).toString();
             if (!allIrsMatch && !matchesWords(name, words)) {
                 continue;
             }

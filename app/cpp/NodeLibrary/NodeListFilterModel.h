@@ -1,8 +1,8 @@
 #pragma once
 
 #include "NodeLibrary/NodeListModel.h"
+#include "UserIRs/UserIRCategoryModel.h"
 
-#include <QAbstractItemModel>
 #include <QPointer>
 #include <QString>
 
@@ -11,19 +11,19 @@
 // current category (or of its whole group). Its rows are rebuilt by refresh; between rebuilds
 // the inherited edits apply to them. GUI thread only.
 //
-// The user-IR list is any list model that gives the IR names in role 258 ("nodeName"); the
-// screens hand it the user-IR category model.
+// The user-IR rows come from the user-IR category model (the IR names in role 258, "nodeName"),
+// which the screens hand over as `irSource`.
 class NodeListFilterModel : public NodeListModel {
     Q_OBJECT
-    Q_PROPERTY(QAbstractItemModel* irSource READ irSource WRITE setIrSource NOTIFY irSourceChanged)
+    Q_PROPERTY(UserIRCategoryModel* irSource READ irSource WRITE setIrSource NOTIFY irSourceChanged)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterUpdated)
 
 public:
     // `source` is the category list whose opened model a search result opens too; not owned.
     NodeListFilterModel(NodeListModel* source, const AssetsProvider* assets, QObject* parent = nullptr);
 
-    QAbstractItemModel* irSource() const { return irSource_; }
-    void setIrSource(QAbstractItemModel* source);
+    UserIRCategoryModel* irSource() const { return irSource_; }
+    void setIrSource(UserIRCategoryModel* source);
     QString filter() const { return filter_; }
     // Stores the text only: the screens filter again through refresh.
     void setFilter(const QString& filter);
@@ -38,7 +38,7 @@ public:
     Q_INVOKABLE void setBlockPresetFavorite(QString velmarId, int index, bool favorite) override;
 
 Q_SIGNALS:
-    void irSourceChanged(QAbstractItemModel* source);
+    void irSourceChanged(UserIRCategoryModel* source);
     void filterUpdated(bool);
     void updated();
 
@@ -47,10 +47,10 @@ protected:
     Q_INVOKABLE void filterFavoriteBlocks();
 
 private:
-    void connectIrSource(QAbstractItemModel* source);
+    void connectIrSource(UserIRCategoryModel* source);
 
     QPointer<NodeListModel> source_;
-    QPointer<QAbstractItemModel> irSource_;
+    QPointer<UserIRCategoryModel> irSource_;
     QString filter_;
     bool showFavoritesOnly_ = false;
     CategoryId category_ = CategoryId::Unknown;

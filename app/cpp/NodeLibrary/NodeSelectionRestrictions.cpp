@@ -46,15 +46,15 @@ void NodeSelectionRestrictions::setUpRecalculation() {
         disconnect(this, nullptr, nullptr, nullptr);
         return;
     }
-    connect(this, &NodeSelectionRestrictions::signalChainChanged, this, [this](SignalChainContents* chain) {
+    connect(this, &NodeSelectionRestrictions::signalChainChanged, this, [this](SignalChainUiModel* chain) {
         recalculate();
         if (chain != nullptr) {
             // Connections to an earlier chain stay; they recalculate against the current one.
-            connect(chain, &SignalChainContents::nodeInserted, this, &NodeSelectionRestrictions::recalculate);
-            connect(chain, &SignalChainContents::nodeDeleted, this, &NodeSelectionRestrictions::recalculate);
-            connect(chain, &SignalChainContents::nodeReplaced, this, &NodeSelectionRestrictions::recalculate);
-            connect(chain, &SignalChainContents::allNodesReplaced, this, &NodeSelectionRestrictions::recalculate);
-            connect(chain, &SignalChainContents::cab2EnabledChanged, this, &NodeSelectionRestrictions::recalculate);
+            connect(chain, &SignalChainUiModel::nodeInserted, this, &NodeSelectionRestrictions::recalculate);
+            connect(chain, &SignalChainUiModel::nodeDeleted, this, &NodeSelectionRestrictions::recalculate);
+            connect(chain, &SignalChainUiModel::nodeReplaced, this, &NodeSelectionRestrictions::recalculate);
+            connect(chain, &SignalChainUiModel::allNodesReplaced, this, &NodeSelectionRestrictions::recalculate);
+            connect(chain, &SignalChainUiModel::cab2EnabledChanged, this, &NodeSelectionRestrictions::recalculate);
         }
     });
     connect(this, &NodeSelectionRestrictions::velmarIdChanged, this, &NodeSelectionRestrictions::recalculate);
@@ -83,7 +83,7 @@ void NodeSelectionRestrictions::recalculate() {
     }
 }
 
-void NodeSelectionRestrictions::setSignalChain(SignalChainContents* signalChain) {
+void NodeSelectionRestrictions::setSignalChain(SignalChainUiModel* signalChain) {
     if (signalChain != signalChain_) {
         signalChain_ = signalChain;
         Q_EMIT signalChainChanged(signalChain);
@@ -142,7 +142,7 @@ void NodeSelectionRestrictions::setEnabledRestrictions(const QList<Restriction>&
     Q_EMIT enabledRestrictionsChanged(enabledRestrictions_);
 }
 
-void NodeSelectionRestrictions::setCategoriesProvider(NodeCategoriesSource* provider) {
+void NodeSelectionRestrictions::setCategoriesProvider(NodeCategoriesProvider* provider) {
     if (provider != categoriesProvider_) {
         categoriesProvider_ = provider;
         Q_EMIT categoriesProviderChanged(provider);

@@ -10,6 +10,8 @@
 #include "Core/EnumWrappers.h"
 #include "Core/ProcessorUtilizationProvider.h"
 #include "NodeLibrary/SelectionSources.h"
+#include "SignalChain/SignalChainUiModel.h"
+#include "UserIRs/NodeCategoriesProvider.h"
 
 // Whether the model `velmarId` may be inserted into the current signal chain, or put in place of
 // the block `velmarIdToReplace`, on the line `signalChainLineType`: up to five rules (processor
@@ -18,10 +20,12 @@
 // whenever an input or the chain changes, while automatic recalculation is on.
 //
 // Created by the screens. GUI thread only. The sources are guarded and read as null once
-// destroyed; the answer is false until the model id and all three sources are set.
+// destroyed; the answer is false until the model id and all three sources are set. The screens
+// hand the signal-chain and category models themselves; the rules read them only through the
+// SignalChainContents and NodeCategoriesSource interfaces those models implement.
 class NodeSelectionRestrictions : public QObject {
     Q_OBJECT
-    Q_PROPERTY(SignalChainContents* signalChain READ signalChain WRITE setSignalChain NOTIFY signalChainChanged)
+    Q_PROPERTY(SignalChainUiModel* signalChain READ signalChain WRITE setSignalChain NOTIFY signalChainChanged)
     Q_PROPERTY(QString velmarId READ velmarId WRITE setVelmarId NOTIFY velmarIdChanged)
     Q_PROPERTY(QString velmarIdToReplace READ velmarIdToReplace WRITE setVelmarIdToReplace NOTIFY
                    velmarIdToReplaceChanged)
@@ -32,7 +36,7 @@ class NodeSelectionRestrictions : public QObject {
                    setBlockToReplaceDualCabEnabled NOTIFY blockToReplaceDualCabEnabledChanged)
     Q_PROPERTY(QList<NodeSelectionRestrictions::Restriction> enabledRestrictions READ enabledRestrictions WRITE
                    setEnabledRestrictions NOTIFY enabledRestrictionsChanged)
-    Q_PROPERTY(NodeCategoriesSource* categoriesProvider READ categoriesProvider WRITE setCategoriesProvider NOTIFY
+    Q_PROPERTY(NodeCategoriesProvider* categoriesProvider READ categoriesProvider WRITE setCategoriesProvider NOTIFY
                    categoriesProviderChanged)
     Q_PROPERTY(ProcessorUtilizationProvider* utilizationProvider READ utilizationProvider WRITE
                    setUtilizationProvider NOTIFY utilizationProviderChanged)
@@ -56,8 +60,8 @@ public:
 
     explicit NodeSelectionRestrictions(QObject* parent = nullptr);
 
-    SignalChainContents* signalChain() const { return signalChain_; }
-    void setSignalChain(SignalChainContents* signalChain);
+    SignalChainUiModel* signalChain() const { return signalChain_; }
+    void setSignalChain(SignalChainUiModel* signalChain);
     QString velmarId() const { return velmarId_; }
     void setVelmarId(const QString& velmarId);
     QString velmarIdToReplace() const { return velmarIdToReplace_; }
@@ -73,8 +77,8 @@ public:
     // Runs the listed rules, in that order (a rule listed twice runs twice). A list naming a
     // value that is no rule is refused with a warning and changes nothing.
     void setEnabledRestrictions(const QList<Restriction>& restrictions);
-    NodeCategoriesSource* categoriesProvider() const { return categoriesProvider_; }
-    void setCategoriesProvider(NodeCategoriesSource* provider);
+    NodeCategoriesProvider* categoriesProvider() const { return categoriesProvider_; }
+    void setCategoriesProvider(NodeCategoriesProvider* provider);
     ProcessorUtilizationProvider* utilizationProvider() const { return utilizationProvider_; }
     void setUtilizationProvider(ProcessorUtilizationProvider* provider);
     bool enableAutomaticRecalculations() const { return enableAutomaticRecalculations_; }
@@ -93,14 +97,14 @@ public:
     bool checkRavellEffectsLimit() const;
 
 Q_SIGNALS:
-    void signalChainChanged(SignalChainContents* signalChain);
+    void signalChainChanged(SignalChainUiModel* signalChain);
     void velmarIdChanged(QString velmarId);
     void signalChainLineTypeChanged(int signalChainLineType);
     void velmarIdToReplaceChanged(QString velmarId);
     void dualCabEnabledChanged(bool enabled);
     void blockToReplaceDualCabEnabledChanged(bool enabled);
     void enabledRestrictionsChanged(QList<Restriction> restrictions);
-    void categoriesProviderChanged(NodeCategoriesSource* categoriesProvider);
+    void categoriesProviderChanged(NodeCategoriesProvider* categoriesProvider);
     void utilizationProviderChanged(ProcessorUtilizationProvider* utilizationProvider);
     void canBeSelectedChanged(bool canBeSelected);
     void enableAutomaticRecalculationsChanged(bool);
@@ -114,9 +118,9 @@ private:
 
     std::vector<Check> activeChecks_;
     QList<Restriction> enabledRestrictions_;
-    QPointer<SignalChainContents> signalChain_;
+    QPointer<SignalChainUiModel> signalChain_;
     QPointer<ProcessorUtilizationProvider> utilizationProvider_;
-    QPointer<NodeCategoriesSource> categoriesProvider_;
+    QPointer<NodeCategoriesProvider> categoriesProvider_;
     QString velmarId_;
     QString velmarIdToReplace_;
     int signalChainLineType_ = GroupType::Guitar;

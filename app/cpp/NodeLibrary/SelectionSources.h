@@ -3,20 +3,18 @@
 #include <optional>
 #include <vector>
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include "Core/NodeId.h"
 
-// What the node selection rules read of the application's other models, as two small
-// interfaces: the current signal chain and the node-category lookup. The signal-chain and
-// device models implement them; the rules hold them through guarded pointers. GUI thread only.
+// What the node selection rules read of the application's other models, as two small plain
+// interfaces: the current signal chain and the node-category lookup. The signal-chain model and
+// the node categories provider implement them beside their QObject base, so their published
+// tables stay those of the classes themselves. GUI thread only.
 
 // The current signal chain as the selection rules see it.
-class SignalChainContents : public QObject {
-    Q_OBJECT
-
+class SignalChainContents {
 public:
     // One block of a guitar or microphone group.
     struct ChainNode {
@@ -24,28 +22,19 @@ public:
         bool cab2Enabled = false; // its second cabinet is switched on
     };
 
-    using QObject::QObject;
+    virtual ~SignalChainContents() = default;
 
     virtual bool containsNodeWithVelmarId(const QString& velmarId) const = 0;
     // The FX Loops category's model ids in the device's order; empty without that category.
     virtual QStringList fxLoopVelmarIds() const = 0;
     // The blocks of every guitar group, then of every microphone group, in chain order.
     virtual std::vector<ChainNode> guitarAndMicNodes() const = 0;
-
-Q_SIGNALS:
-    void nodeInserted(QString velmarId, QString nodeId);
-    void nodeDeleted(QString velmarId, QString nodeId);
-    void nodeReplaced(QString oldVelmarId, QString newVelmarId);
-    void allNodesReplaced(QStringList velmarIds);
-    void cab2EnabledChanged();
 };
 
 // The node-library category of a model, from the device's product profile.
-class NodeCategoriesSource : public QObject {
-    Q_OBJECT
-
+class NodeCategoriesSource {
 public:
-    using QObject::QObject;
+    virtual ~NodeCategoriesSource() = default;
 
     // Nothing for a model id of no category.
     virtual std::optional<CategoryId> findNodeCategory(const QString& velmarId) const = 0;

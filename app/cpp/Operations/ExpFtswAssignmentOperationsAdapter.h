@@ -90,13 +90,13 @@ public:
     vlx::ExpPedalAssignments expPedalAssignments() const;
 
 Q_SIGNALS:
-    void expPedalAssignmentsUpdated(vlx::ExpPedalAssignments assignments);
-    void expPedalAssignmentChanged(ExpPedalAssignmentSlot slot, vlx::ExpressionPedalFunction function);
-    void expPedalAssignmentAdded(vlx::ExpPedalType pedal, vlx::ExpressionPedalFunction function);
-    void expPedalAssignmentRemoved(ExpPedalAssignmentSlot slot);
-    void presetFootswitchAssignmentsChanged(vlx::FootswitchAssignments assignments);
-    void presetFootswitchAssignmentChanged(AssignmentSlot slot, vlx::FootswitchFunction function);
-    void presetFootswitchAssignmentCleared(AssignmentSlot slot);
+    void expPedalAssignmentsUpdated(vlx::ExpPedalAssignments);
+    void expPedalAssignmentChanged(ExpPedalAssignmentSlot, vlx::ExpressionPedalFunction);
+    void expPedalAssignmentAdded(vlx::ExpPedalType, vlx::ExpressionPedalFunction);
+    void expPedalAssignmentRemoved(ExpPedalAssignmentSlot);
+    void presetFootswitchAssignmentsChanged(vlx::FootswitchAssignments);
+    void presetFootswitchAssignmentChanged(AssignmentSlot, vlx::FootswitchFunction);
+    void presetFootswitchAssignmentCleared(AssignmentSlot);
     void assignmentsModifiedFromAnotherDevice();
 
 private:

@@ -32,8 +32,8 @@ public:
     static QColor interpolate(const QColor& begin, const QColor& end, double t);
 
 Q_SIGNALS:
-    void beginChanged(const QColor& begin);
-    void endChanged(const QColor& end);
+    void beginChanged(const QColor& color);
+    void endChanged(const QColor& color);
 
 private:
     std::vector<QColor> ladder(uint size) const;

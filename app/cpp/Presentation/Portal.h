@@ -26,6 +26,7 @@ public:
 // each object that uses the attached property `TestObject.enabled`, as a child of that object.
 class TestObjectAttached : public QObject {
     Q_OBJECT
+    Q_CLASSINFO("QML.Element", "anonymous")
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
 
 public:
@@ -35,7 +36,7 @@ public:
     void setEnabled(bool enabled);
 
 Q_SIGNALS:
-    void enabledChanged(bool enabled);
+    void enabledChanged(bool);
 
 private:
     bool enabled_ = false;
@@ -44,6 +45,8 @@ private:
 // Exists only to carry the attached property for QML.
 class TestObject : public QObject {
     Q_OBJECT
+    Q_CLASSINFO("QML.Element", "auto")
+    Q_CLASSINFO("QML.Attached", "TestObjectAttached")
 
 public:
     using QObject::QObject;

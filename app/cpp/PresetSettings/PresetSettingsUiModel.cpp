@@ -47,7 +47,7 @@ void PresetSettingsUiModel::setInputImpedance(InputImpedance::Value value) {
     if (value == inputImpedance_) {
         return;
     }
-    if (const auto mode = settings_pages::deviceValueOf(tables::inputImpedanceByName, value, "Input impedance")) {
+    if (const auto mode = settings_pages::deviceValueOf(tables::inputImpedanceByName, value)) {
         service_->setPresetImpedanceMode(*mode);
     }
 }

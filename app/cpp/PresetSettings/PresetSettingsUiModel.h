@@ -37,8 +37,8 @@ public:
     FootswitchColors::Rgb presetFootswitchInactiveColor() const { return inactiveColor_; }
 
     // The level and the impedance are sent when they differ from the stored value (a NaN level
-    // always differs), the others always. An impedance or colour without a device value is logged
-    // and not sent.
+    // always differs), the others always. An impedance without a device text (Unknown) is logged
+    // and not sent; colours pass as their numbers.
     void setPresetLevel(float level);
     void setPresetSpillover(bool value);
     void setAmpControl1(bool value);

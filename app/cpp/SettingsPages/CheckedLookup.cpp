@@ -5,7 +5,11 @@
 namespace settings_pages {
 
 void warnRefused(const std::string& what, const std::string& detail) {
-    AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn, what + ": " + detail);
+    warnRefused(what + ": " + detail);
+}
+
+void warnRefused(const std::string& message) {
+    AppLogger::instance().log(LogCategory::Backend, spdlog::level::warn, message);
 }
 
 } // namespace settings_pages

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -23,6 +24,8 @@ namespace settings_pages {
 
 // Logs "<what>: <detail>" as a warning on the Backend logger.
 void warnRefused(const std::string& what, const std::string& detail);
+// Logs `message` as it stands as a warning on the Backend logger.
+void warnRefused(const std::string& message);
 
 template <typename T> std::string describeValue(const T& value) {
     if constexpr (std::is_enum_v<T>) {
@@ -47,17 +50,17 @@ std::optional<Value> pageValueOf(const constant_tables::ConstantMap<Key, Value>&
     return std::nullopt;
 }
 
-// Page value to device value: the key of the first listed entry that carries it.
+// Page value to device value: the key of the first listed entry that carries it. A value that
+// no entry carries is logged with the table's own refusal, "Cannot retrieve map key for a given
+// value of type <T>" (<T> the value's type name), and yields nothing.
 template <typename Key, typename Value>
-std::optional<Key> deviceValueOf(const constant_tables::ConstantMap<Key, Value>& table, const Value& pageValue,
-                                 const char* what) {
-    for (const auto& entry : table) {
-        if (entry.second == pageValue) {
-            return entry.first;
-        }
+std::optional<Key> deviceValueOf(const constant_tables::ConstantMap<Key, Value>& table, const Value& pageValue) {
+    try {
+        return table.keyOf(pageValue);
+    } catch (const std::invalid_argument& error) {
+        warnRefused(error.what());
+        return std::nullopt;
     }
-    warnRefused(what, "the page value " + describeValue(pageValue) + " has no device value; nothing sent");
-    return std::nullopt;
 }
 
 // For settings whose page enumeration numbers its keys as the device does: the device number as

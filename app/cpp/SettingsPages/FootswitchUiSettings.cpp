@@ -23,11 +23,11 @@ auto follow(FootswitchUiSettings* page, Page& member, void (FootswitchUiSettings
 
 // A write: a changed page value goes to `send` as its device value.
 template <typename Device, typename Page, typename Send>
-void sendChanged(Page stored, Page value, const tables::ConstantMap<Device, Page>& table, const char* what, Send send) {
+void sendChanged(Page stored, Page value, const tables::ConstantMap<Device, Page>& table, Send send) {
     if (value == stored) {
         return;
     }
-    if (const auto deviceValue = deviceValueOf(table, value, what)) {
+    if (const auto deviceValue = deviceValueOf(table, value)) {
         send(*deviceValue);
     }
 }
@@ -77,59 +77,57 @@ FootswitchUiSettings::FootswitchUiSettings(IFootswitchSettingsManager* service) 
 }
 
 void FootswitchUiSettings::setPresetModeLayout(PresetModeLayout::Layout value) {
-    sendChanged(presetModeLayout_, value, tables::presetModeLayoutByDeviceValue, "Preset footswitch layout",
+    sendChanged(presetModeLayout_, value, tables::presetModeLayoutByDeviceValue,
                 [this](auto device) { service_->setPresetFootswitchModeLayout(device); });
 }
 
 void FootswitchUiSettings::setSongsModeLayout(SongsModeLayout::Layout value) {
-    sendChanged(songsModeLayout_, value, tables::songsModeLayoutByDeviceValue, "Songs footswitch layout",
+    sendChanged(songsModeLayout_, value, tables::songsModeLayoutByDeviceValue,
                 [this](auto device) { service_->setSongsFootswitchModeLayoutAuto(device); });
 }
 
 void FootswitchUiSettings::setSongsLabelDisplay(SongsLabelDisplay::Display value) {
-    sendChanged(songsLabelDisplay_, value, tables::songsLabelDisplayByDeviceValue, "Songs label display",
+    sendChanged(songsLabelDisplay_, value, tables::songsLabelDisplayByDeviceValue,
                 [this](auto device) { service_->setSongsLabelDisplay(device); });
 }
 
 void FootswitchUiSettings::setEffectsModeLayout(EffectsModeLayout::Layout value) {
-    sendChanged(effectsModeLayout_, value, tables::effectsModeLayoutByDeviceValue, "Effects footswitch layout",
+    sendChanged(effectsModeLayout_, value, tables::effectsModeLayoutByDeviceValue,
                 [this](auto device) { service_->setEffectsFootswitchModeLayout(device); });
 }
 
 void FootswitchUiSettings::setTapLed(TapLed::Value value) {
-    sendChanged(tapLed_, value, tables::tapLedByDeviceValue, "Tap LED",
+    sendChanged(tapLed_, value, tables::tapLedByDeviceValue,
                 [this](auto device) { service_->setTapLed(device); });
 }
 
 void FootswitchUiSettings::setTapTempoMode(TapTempoMode::Mode value) {
-    sendChanged(tapTempoMode_, value, tables::tapTempoModeByDeviceValue, "Tap tempo mode",
+    sendChanged(tapTempoMode_, value, tables::tapTempoModeByDeviceValue,
                 [this](auto device) { service_->setTapTempoMode(device); });
 }
 
 void FootswitchUiSettings::setDefaultActiveColor(FootswitchColors::Rgb value) {
-    sendChanged(defaultActiveColor_, value, tables::footswitchColorByDeviceValue, "Default active footswitch colour",
+    sendChanged(defaultActiveColor_, value, tables::footswitchColorByDeviceValue,
                 [this](auto device) { service_->setDefaultFootswitchColorActive(device); });
 }
 
 void FootswitchUiSettings::setDefaultInactiveColor(FootswitchColors::Rgb value) {
     sendChanged(defaultInactiveColor_, value, tables::footswitchColorByDeviceValue,
-                "Default inactive footswitch colour",
                 [this](auto device) { service_->setDefaultFootswitchColorInactive(device); });
 }
 
 void FootswitchUiSettings::setDefaultPresetColor(FootswitchColors::Rgb value) {
-    sendChanged(defaultPresetColor_, value, tables::footswitchColorByDeviceValue, "Default preset footswitch colour",
+    sendChanged(defaultPresetColor_, value, tables::footswitchColorByDeviceValue,
                 [this](auto device) { service_->setDefaultPresetFootswitchColor(device); });
 }
 
 void FootswitchUiSettings::setDefaultPresetColorInactive(FootswitchColors::Rgb value) {
     sendChanged(defaultPresetColorInactive_, value, tables::footswitchColorByDeviceValue,
-                "Default inactive preset footswitch colour",
                 [this](auto device) { service_->setDefaultPresetFootswitchColorInactive(device); });
 }
 
 void FootswitchUiSettings::setSceneChangeBehavior(SceneChangeBehavior::Behavior value) {
-    sendChanged(sceneChangeBehavior_, value, tables::sceneChangeBehaviorByDeviceValue, "Scene change behaviour",
+    sendChanged(sceneChangeBehavior_, value, tables::sceneChangeBehaviorByDeviceValue,
                 [this](auto device) { service_->setSceneChangeBehavior(device); });
 }
 

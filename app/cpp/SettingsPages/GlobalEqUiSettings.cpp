@@ -91,7 +91,7 @@ QVariantList GlobalEqBandsList::getSubset(uint startIndex, uint endIndex) {
     return subset;
 }
 
-int GlobalEqBandsList::getFtswForIndex(uint index) {
+AbstractFrontPanelItem::Identifier GlobalEqBandsList::getFtswForIndex(uint index) {
     return stripFootswitchIdentifier(index);
 }
 
@@ -101,7 +101,7 @@ void GlobalEqBandsList::setBandLevel(QString bandName, float level) {
         return;
     }
     const float clamped = std::clamp(level, 0.0f, 1.0f);
-    const auto band = settings_pages::deviceValueOf(tables::globalEqBandLabels, bandName, "Global EQ band");
+    const auto band = settings_pages::deviceValueOf(tables::globalEqBandLabels, bandName);
     if (!band) {
         return;
     }

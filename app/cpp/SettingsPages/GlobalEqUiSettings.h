@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "FrontPanel/FrontPanelItems.h"
 
 #include <array>
 
@@ -47,8 +48,8 @@ public:
     // [{"band": label, "level": level}] for the rows start to end inclusive; an empty list, logged,
     // when the range is not within the rows.
     Q_INVOKABLE QVariantList getSubset(uint startIndex, uint endIndex);
-    // The front-panel identifier number of the footswitch under strip `index`.
-    Q_INVOKABLE int getFtswForIndex(uint index);
+    // The front-panel footswitch under strip `index` (0 to 5); Footswitch1, logged, beyond them.
+    Q_INVOKABLE AbstractFrontPanelItem::Identifier getFtswForIndex(uint index);
     // The knob path: clamps to 0..1, stores and announces; a band label that no band has is
     // logged and changes nothing.
     Q_INVOKABLE void setBandLevel(QString bandName, float level);

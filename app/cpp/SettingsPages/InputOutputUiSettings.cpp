@@ -148,11 +148,11 @@ void sendByNumber(IOSettingsManager* service, void (IOSettingsManager::*send)(De
 
 template <typename Device, typename T>
 void sendByTable(IOSettingsManager* service, void (IOSettingsManager::*send)(Device), T stored, T value, When when,
-                 const tables::ConstantMap<Device, T>& table, const char* what) {
+                 const tables::ConstantMap<Device, T>& table) {
     if (when == When::Changed && value == stored) {
         return;
     }
-    if (const auto deviceValue = settings_pages::deviceValueOf(table, value, what)) {
+    if (const auto deviceValue = settings_pages::deviceValueOf(table, value)) {
         (service->*send)(*deviceValue);
     }
 }
@@ -277,7 +277,7 @@ void InputOutputUiSettings::setOutput2Level(IOLevel::Level value) {
 
 void InputOutputUiSettings::setExpGlobalVolume(ExpGlobalVolume::Volume value) {
     sendByTable(service_, &IOSettingsManager::setExpressionGlobalVolume, expGlobalVolume_, value, When::Changed,
-                tables::expGlobalVolumeByDeviceValue, "Expression global volume");
+                tables::expGlobalVolumeByDeviceValue);
 }
 
 void InputOutputUiSettings::setExp1Polarity(ExpPolarity::Polarity value) {
@@ -311,12 +311,12 @@ void InputOutputUiSettings::setReampMode(bool value) {
 
 void InputOutputUiSettings::setSampleRate(SampleRate::Value value) {
     sendByTable(service_, &IOSettingsManager::setSampleRate, sampleRate_, value, When::Changed,
-                tables::sampleRateByDeviceValue, "Sample rate");
+                tables::sampleRateByDeviceValue);
 }
 
 void InputOutputUiSettings::setMidiOut(MidiOut::Value value) {
     sendByTable(service_, &IOSettingsManager::setMidiOutThruMerge, midiOut_, value, When::Changed,
-                tables::midiOutByDeviceValue, "MIDI out");
+                tables::midiOutByDeviceValue);
 }
 
 void InputOutputUiSettings::setMidiReceiveChannel(uint value) {
@@ -331,25 +331,25 @@ void InputOutputUiSettings::setMidiReceiveChannel(uint value) {
 
 void InputOutputUiSettings::setSendMidiClock(MidiOptions::Value value) {
     sendByTable(service_, &IOSettingsManager::setMidiSendClock, sendMidiClock_, value, When::Always,
-                tables::midiOptionsByDeviceValue, "MIDI send clock");
+                tables::midiOptionsByDeviceValue);
 }
 
 void InputOutputUiSettings::setReceiveMidiClock(MidiReceiveClock::Value value) {
     sendByTable(service_, &IOSettingsManager::setMidiReceiveClock, receiveMidiClock_, value, When::Always,
-                tables::midiReceiveClockByDeviceValue, "MIDI receive clock");
+                tables::midiReceiveClockByDeviceValue);
 }
 
 void InputOutputUiSettings::setSendMidiPresetChange(MidiOptions::Value value) {
     sendByTable(service_, &IOSettingsManager::setMidiSendPresetControlChange, sendMidiPresetChange_, value,
-                When::Always, tables::midiOptionsByDeviceValue, "MIDI send program change");
+                When::Always, tables::midiOptionsByDeviceValue);
 }
 
 void InputOutputUiSettings::setReceiveMidiPresetChange(MidiOptions::Value value) {
     sendByTable(service_, &IOSettingsManager::setMidiReceivePresetChange, receiveMidiPresetChange_, value, When::Always,
-                tables::midiOptionsByDeviceValue, "MIDI receive program change");
+                tables::midiOptionsByDeviceValue);
 }
 
 void InputOutputUiSettings::setReceiveMidiControlChange(MidiOptions::Value value) {
     sendByTable(service_, &IOSettingsManager::setMidiReceiveControlChange, receiveMidiControlChange_, value,
-                When::Always, tables::midiOptionsByDeviceValue, "MIDI receive control change");
+                When::Always, tables::midiOptionsByDeviceValue);
 }

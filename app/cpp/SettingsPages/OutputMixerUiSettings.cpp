@@ -295,7 +295,7 @@ void OutputMixerUiSettings::setMasterVolumeLevelWithAcceleration(float angle) {
     lastAcceleratedCall_ = clock_();
 }
 
-int OutputMixerUiSettings::getFtswForIndex(uint index) {
+AbstractFrontPanelItem::Identifier OutputMixerUiSettings::getFtswForIndex(uint index) {
     return stripFootswitchIdentifier(index);
 }
 

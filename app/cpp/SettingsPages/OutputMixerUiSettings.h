@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "FrontPanel/FrontPanelItems.h"
 
 #include <array>
 #include <chrono>
@@ -149,8 +150,8 @@ public:
     // The volume knob: `angle` steps of 1/100, plus an extra step that grows while the turns come
     // within 100 ms of each other.
     Q_INVOKABLE void setMasterVolumeLevelWithAcceleration(float angle);
-    // The front-panel identifier number of the footswitch under strip `index`.
-    Q_INVOKABLE int getFtswForIndex(uint index);
+    // The front-panel footswitch under strip `index` (0 to 5); Footswitch1, logged, beyond them.
+    Q_INVOKABLE AbstractFrontPanelItem::Identifier getFtswForIndex(uint index);
 
     // Wired by the composition root, not for the screens.
     void onChannelStateChanged(vlx::MixerOutputID id, const OutputChannelState& state);

@@ -6,12 +6,15 @@
 
 namespace {
 
-// Front-panel identifiers: 0 none, 1 to 10 footswitches 0 to 9.
-constexpr std::array<int, 6> kStripFootswitches{2, 3, 4, 7, 8, 9};
+using Identifier = AbstractFrontPanelItem::Identifier;
+
+constexpr std::array<Identifier, 6> kStripFootswitches{Identifier::Footswitch1, Identifier::Footswitch2,
+                                                       Identifier::Footswitch3, Identifier::Footswitch6,
+                                                       Identifier::Footswitch7, Identifier::Footswitch8};
 
 } // namespace
 
-int stripFootswitchIdentifier(unsigned int stripIndex) {
+AbstractFrontPanelItem::Identifier stripFootswitchIdentifier(unsigned int stripIndex) {
     if (stripIndex < kStripFootswitches.size()) {
         return kStripFootswitches[stripIndex];
     }

@@ -93,7 +93,7 @@ void UserPreferencesUiModel::setLooperPosition(LooperPosition::Position value) {
         return;
     }
     if (const auto deviceValue =
-            settings_pages::deviceValueOf(tables::looperPositionByDeviceValue, value, "Looper position")) {
+            settings_pages::deviceValueOf(tables::looperPositionByDeviceValue, value)) {
         service_->setLooperPosition(*deviceValue);
     }
 }

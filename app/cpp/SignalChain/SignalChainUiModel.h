@@ -41,7 +41,7 @@ class Translator;
 // The text written for the manager's active display parameters (one log record).
 std::string describeActiveDisplayParameters(const std::vector<vlx::DisplayParameterData>& parameters);
 
-class SignalChainUiModel : public SignalChainContents {
+class SignalChainUiModel : public QObject, public SignalChainContents {
     Q_OBJECT
     Q_PROPERTY(GroupUiModel* mixerGroupModel READ mixerGroupModel NOTIFY splitMixGroupsChanged)
     Q_PROPERTY(GroupUiModel* splitterGroupModel READ splitterGroupModel NOTIFY splitMixGroupsChanged)
@@ -146,11 +146,16 @@ Q_SIGNALS:
     void splitMixGroupsChanged();
     void groupCountsChanged();
     void parameterUpdateReceived(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool);
+    void cab2EnabledChanged();
     void modifiedFromAnotherDevice();
     void requestCurrentPresetDSP();
     void updated();
+    void nodeInserted(QString velmarId, QString nodeId);
     void nodeAboutToBeDeleted(QString nodeId);
+    void nodeDeleted(QString velmarId, QString nodeId);
+    void nodeReplaced(QString oldVelmarId, QString newVelmarId);
     void nodeMoved(QString nodeId, QString inFrontOf);
+    void allNodesReplaced(QStringList velmarIds);
 
 private:
     using Groups = std::vector<std::unique_ptr<GroupUiModel>>;

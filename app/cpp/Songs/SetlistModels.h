@@ -50,7 +50,7 @@ public:
 
 Q_SIGNALS:
     // The argument stays unnamed here: the meta-object (and QML) knows it without a name.
-    void setlistsAboutToBeRemoved(std::vector<uint>);
+    void setlistsAboutToBeRemoved(std::vector<uint> slots);
     void setlistRemoved(uint slot);
     void isEmptyChanged(bool);
 

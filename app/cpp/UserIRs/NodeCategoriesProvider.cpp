@@ -5,9 +5,9 @@
 #include "Logging/AppLogger.h"
 
 NodeCategoriesProvider::NodeCategoriesProvider(INodeInfoProvider* nodeInfo, QObject* parent)
-    : NodeCategoriesSource(parent), nodeInfo_(nodeInfo) {}
+    : QObject(parent), nodeInfo_(nodeInfo) {}
 
-NodeCategoriesProvider::NodeCategoriesProvider(QObject* parent) : NodeCategoriesSource(parent) {}
+NodeCategoriesProvider::NodeCategoriesProvider(QObject* parent) : QObject(parent) {}
 
 int NodeCategoriesProvider::getNodeCategory(const QString& velmarId) const {
     return static_cast<int>(findNodeCategory(velmarId).value_or(CategoryId::Unknown));

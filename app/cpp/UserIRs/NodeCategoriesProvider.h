@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include <QObject>
+
 #include "NodeLibrary/SelectionSources.h"
 
 // The node-library category of a model id, from the device's product profile, for the node
@@ -12,9 +14,7 @@
 // screens, so an unknown one is an error to report, never one to throw.
 //
 // Threading: GUI thread only.
-// It is a QObject through NodeCategoriesSource, the interface through which the node selection
-// rules read it.
-class NodeCategoriesProvider : public NodeCategoriesSource {
+class NodeCategoriesProvider : public QObject, public NodeCategoriesSource {
     Q_OBJECT
 
 public:

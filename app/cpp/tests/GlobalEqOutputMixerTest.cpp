@@ -44,7 +44,10 @@ TEST(GlobalEqUiSettings, BandEditsBecomeBandOrGainRequests) {
 
     bands.setBandLevel(QStringLiteral("VOL"), 1.5f); // clamped
     bands.setBandLevel(QStringLiteral("1k"), 0.25f);
+    const QString refused = QStringLiteral("Cannot retrieve map key for a given value of type QString");
+    const int refusals = logFileText().count(refused);
     bands.setBandLevel(QStringLiteral("1K"), 0.25f); // no such band: refused
+    EXPECT_EQ(logFileText().count(refused), refusals + 1);
     EXPECT_EQ(fake.takeCalls(), (Calls{"setGlobalEqOverallGain 1", "setGlobalEqBandLevel 5 0.25"}));
     EXPECT_FLOAT_EQ(bands.level(GlobalEqBandsList::Volume), 1.0f);
 
@@ -163,8 +166,8 @@ TEST(GlobalEqUiSettings, OutputsSubsetsAndFootswitches) {
     EXPECT_EQ(all.back().toMap().value(QStringLiteral("band")).toString(), QStringLiteral("VOL"));
     EXPECT_TRUE(bands.getSubset(3, 2).isEmpty());
     EXPECT_TRUE(bands.getSubset(0, 11).isEmpty());
-    EXPECT_EQ(bands.getFtswForIndex(3), 7);
-    EXPECT_EQ(bands.getFtswForIndex(6), 2);
+    EXPECT_EQ(bands.getFtswForIndex(3), AbstractFrontPanelItem::Identifier::Footswitch6);
+    EXPECT_EQ(bands.getFtswForIndex(6), AbstractFrontPanelItem::Identifier::Footswitch1);
 
     EXPECT_THROW(GlobalEqUiSettings(nullptr), std::invalid_argument);
 }
@@ -304,8 +307,8 @@ TEST(OutputMixerUiSettings, MasterVolumeKnobAcceleratesWithQuickTurns) {
     page.setMasterVolumeLevelWithAcceleration(5.0f);
     page.setMasterVolumeLevel(0.99f); // the stored level: nothing
     EXPECT_EQ(fake.takeCalls(), Calls{"setMasterVolume 1"});
-    EXPECT_EQ(page.getFtswForIndex(5), 9);
-    EXPECT_EQ(page.getFtswForIndex(6), 2);
+    EXPECT_EQ(page.getFtswForIndex(5), AbstractFrontPanelItem::Identifier::Footswitch8);
+    EXPECT_EQ(page.getFtswForIndex(6), AbstractFrontPanelItem::Identifier::Footswitch1);
 }
 
 TEST(OutputMixerUiSettings, NoLevelThatIsNoNumberGoesToTheDevice) {

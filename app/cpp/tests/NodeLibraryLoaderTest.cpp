@@ -2,12 +2,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
 #include "LogTestSupport.h"
 #include "NodeLibrary/CategoryNodesLoader.h"
+#include "UserIRs/UserIRCategoryModel.h"
+#include "UserIRs/UserIRListModel.h"
 
 namespace {
 
@@ -33,11 +34,9 @@ protected:
 };
 
 // One user-IR list entry per name, under the IR list's name role.
-void fillIrs(QStandardItemModel& irs, const QStringList& names) {
+void fillIrs(UserIRListModel& irs, const QStringList& names) {
     for (const QString& name : names) {
-        auto* item = new QStandardItem;
-        item->setData(name, Qt::UserRole + 2);
-        irs.appendRow(item);
+        irs.appendName(name);
     }
 }
 
@@ -133,8 +132,8 @@ TEST_F(CategoryNodesLoaderTest, UnknownNamesAndAMissingRepositoryAnswerEmpty) {
     EXPECT_FALSE(loader_.loadCategory("No Such Category"));
     EXPECT_EQ(loader_.getNodesListModelForCategory("No Such Category"), nullptr);
     const QString log = logFileText();
-    EXPECT_TRUE(log.contains("Failed to load category No Such Category: "));
-    EXPECT_TRUE(log.contains("Failed to get blocks for category No Such Category: "));
+    EXPECT_TRUE(log.contains("Failed to load category No Such Category: invalid unordered_map<K, T> key"));
+    EXPECT_TRUE(log.contains("Failed to get blocks for category No Such Category: invalid unordered_map<K, T> key"));
 
     FakeBlockPresetManager manager;
     CategoryNodesLoader empty(&manager, &assets_.provider);
@@ -179,9 +178,11 @@ TEST_F(CategoryNodesLoaderTest, ASearchMatchesCategoryNamesModelNamesTagsAndPres
 }
 
 TEST_F(CategoryNodesLoaderTest, UserIrsAreListedByTheirNamesOrAllForIr) {
-    QStandardItemModel irs;
+    UserIRListModel irs;
+    UserIRCategoryModel irCategory;
+    irCategory.setSource(&irs);
     fillIrs(irs, {"Room Mic", "Bright Room"});
-    loader_.filterModel()->setIrSource(&irs);
+    loader_.filterModel()->setIrSource(&irCategory);
     search("ir");
     EXPECT_EQ(filterNames(), (QStringList{"Room Mic", "Bright Room"}));
     EXPECT_EQ(loader_.filterModel()->rows().back().node.irFileIndex, 1);

@@ -7,6 +7,11 @@
 #include <map>
 #include <memory>
 
+#include "source/DemoDevice/DemoDevice.h"
+
+#include "ConnectionManager/ConnectionManager.h"
+#include "FakeAssignmentServices.h"
+#include "FakeHidApi.h"
 #include "LogTestSupport.h"
 #include "Mailbox/SnackbarMessage.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
@@ -18,9 +23,21 @@ namespace {
 
 // ---- Fixtures of the selection rules ----
 
-// A chain as a list of blocks, with the device's FX-loop list.
-class FixtureChain : public SignalChainContents {
+// A chain as a list of blocks, with the device's FX-loop list: the signal-chain model with what
+// the rules read of it stood in for.
+struct ChainServices {
+    FakeScenes scenes;
+    FakeHidApi hid;
+    // Not connected: it stands in for every service of the (empty) signal chain.
+    ConnectionManager services{hid, vlx::demoDeviceFactory()};
+};
+
+class FixtureChain : private ChainServices, public SignalChainUiModel {
 public:
+    FixtureChain()
+        : SignalChainUiModel(nullptr, nullptr, &services, &services, &services, &services, &services, &services,
+                             &services, &scenes, nullptr, nullptr) {}
+
     std::vector<ChainNode> nodes;
     QStringList loops;
 
@@ -31,7 +48,7 @@ public:
     std::vector<ChainNode> guitarAndMicNodes() const override { return nodes; }
 };
 
-class FixtureCategories : public NodeCategoriesSource {
+class FixtureCategories : public NodeCategoriesProvider {
 public:
     std::optional<CategoryId> findNodeCategory(const QString& velmarId) const override {
         static const std::map<QString, CategoryId> categories{

@@ -57,3 +57,13 @@ TEST(TestObject, QmlMarksAnItemThroughTheAttachedFlag) {
     ASSERT_EQ(changes.count(), 1);
     EXPECT_FALSE(changes.at(0).at(0).toBool());
 }
+
+TEST(TestObject, TheTypesCarryTheirQmlClassInformation) {
+    const auto info = [](const QMetaObject& meta, const char* name) {
+        const int index = meta.indexOfClassInfo(name);
+        return index < 0 ? QString() : QString::fromLatin1(meta.classInfo(index).value());
+    };
+    EXPECT_EQ(info(TestObject::staticMetaObject, "QML.Element"), "auto");
+    EXPECT_EQ(info(TestObject::staticMetaObject, "QML.Attached"), "TestObjectAttached");
+    EXPECT_EQ(info(TestObjectAttached::staticMetaObject, "QML.Element"), "anonymous");
+}

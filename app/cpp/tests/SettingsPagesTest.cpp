@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "LogTestSupport.h"
+#include "PresetSettings/PresetSettingsUiModel.h"
 #include "SettingsPages/BluetoothSettingsUiModel.h"
 #include "SettingsPages/FootswitchUiSettings.h"
 #include "SettingsPages/InputOutputUiSettings.h"
@@ -115,6 +116,38 @@ TEST(FootswitchUiSettings, ADeviceValueWithoutAPageValueIsLoggedAndKeepsTheOldVa
     EXPECT_EQ(page.presetModeLayout(), PresetModeLayout::Unknown);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(logCount(QStringLiteral("Default preset footswitch colour: the device reported 10")), before + 1);
+}
+
+TEST(SettingsPages, APageValueWithoutADeviceValueIsLoggedByItsTypeAndSendsNothing) {
+    FakeSettingsServices fake;
+    FootswitchUiSettings footswitches(&fake);
+    InputOutputUiSettings io(&fake);
+    UserPreferencesUiModel preferences(&fake);
+    PresetSettingsUiModel presetSettings(&fake);
+    const struct {
+        QObject* page;
+        const char* property;
+        QVariant value;
+        const char* logged;
+    } cases[] = {
+        {&footswitches, "defaultActiveColor", QVariant::fromValue(FootswitchColors::WhiteFull),
+         "Cannot retrieve map key for a given value of type FootswitchColors::Rgb"},
+        {&footswitches, "effectsModeLayout", QVariant::fromValue(EffectsModeLayout::Unknown),
+         "Cannot retrieve map key for a given value of type EffectsModeLayout::Layout"},
+        {&io, "sampleRate", QVariant::fromValue(static_cast<SampleRate::Value>(9)),
+         "Cannot retrieve map key for a given value of type SampleRate::Value"},
+        {&preferences, "looperPosition", QVariant::fromValue(static_cast<LooperPosition::Position>(9)),
+         "Cannot retrieve map key for a given value of type LooperPosition::Position"},
+        {&presetSettings, "inputImpedance", QVariant::fromValue(InputImpedance::Unknown),
+         "Cannot retrieve map key for a given value of type InputImpedance::Value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        const int before = logCount(QString::fromLatin1(c.logged));
+        ASSERT_TRUE(c.page->setProperty(c.property, c.value));
+        EXPECT_EQ(fake.takeCalls(), Calls{});
+        EXPECT_EQ(logCount(QString::fromLatin1(c.logged)), before + 1);
+    }
 }
 
 TEST(FootswitchUiSettings, TheModeLayoutIsSetLocallyAndSendsNothing) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-// The footswitch identifiers of the front panel are handed out as their numbers ("int"): the
-// front panel's identifier enumeration is not part of this library.
 const std::vector<Surface> kSurfaces{
     {&GlobalSettingsUiModel::staticMetaObject, "QObject",
      "property BluetoothSettingsUiModel* bluetoothSettings read constant\n"
@@ -207,7 +205,7 @@ const std::vector<Surface> kSurfaces{
      "invokable void stopRequestingMixerChannelsData()\n"
      "invokable void requestMixerChannelsDataOnce()\n"
      "invokable void setMasterVolumeLevelWithAcceleration(float angle)\n"
-     "invokable int getFtswForIndex(uint index)\n"},
+     "invokable AbstractFrontPanelItem::Identifier getFtswForIndex(uint index)\n"},
     {&OutputList::staticMetaObject, "QAbstractListModel",
      "signal outputChannelChanged(vlx::MixerOutputID id, Roles role, QVariant value)\n"},
     {&OutputChannelMeter::staticMetaObject, "QObject",
@@ -234,7 +232,7 @@ const std::vector<Surface> kSurfaces{
     {&GlobalEqBandsList::staticMetaObject, "QAbstractListModel",
      "signal levelChanged(Bands band, float level)\n"
      "invokable QVariantList getSubset(uint startIndex, uint endIndex)\n"
-     "invokable int getFtswForIndex(uint index)\n"
+     "invokable AbstractFrontPanelItem::Identifier getFtswForIndex(uint index)\n"
      "invokable void setBandLevel(QString bandName, float level)\n"},
     {&GlobalEqUserSlots::staticMetaObject, "QObject",
      "property bool user1 read write notify user1StateChanged\n"

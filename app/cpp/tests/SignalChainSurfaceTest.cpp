@@ -9,8 +9,7 @@
 
 namespace {
 
-// The five node signals the node-selection rules read come from SignalChainContents. The group
-// counts notify (they change with every rebuild).
+// The group counts notify (they change with every rebuild).
 const char* const kSignalChainSurface = R"(property GroupUiModel* mixerGroupModel read notify splitMixGroupsChanged
 property GroupUiModel* splitterGroupModel read notify splitMixGroupsChanged
 property ExpPedalAssignments* expPedalAssignments read constant
@@ -40,11 +39,16 @@ signal signalChainLoaded(bool sceneLoaded)
 signal splitMixGroupsChanged()
 signal groupCountsChanged()
 signal parameterUpdateReceived(NodeId, vlx::ParameterId, vlx::DisplayDataVariant, bool)
+signal cab2EnabledChanged()
 signal modifiedFromAnotherDevice()
 signal requestCurrentPresetDSP()
 signal updated()
+signal nodeInserted(QString velmarId, QString nodeId)
 signal nodeAboutToBeDeleted(QString nodeId)
+signal nodeDeleted(QString velmarId, QString nodeId)
+signal nodeReplaced(QString oldVelmarId, QString newVelmarId)
 signal nodeMoved(QString nodeId, QString inFrontOf)
+signal allNodesReplaced(QStringList velmarIds)
 slot onPresetLoaded(LoadedPresetInfo loadedPresetInfo)
 slot onCurrentPresetInfoChanged(QString presetName, bool isFavorite, bool isDirty)
 slot onCurrentSignalChainChanged(vlx::SignalChain model, bool sceneLoaded)
@@ -175,7 +179,7 @@ TEST(SignalChainSurface, TheModelsPublishTheirTables) {
         const char* golden;
     };
     const Case cases[] = {
-        {&SignalChainUiModel::staticMetaObject, "SignalChainContents", kSignalChainSurface},
+        {&SignalChainUiModel::staticMetaObject, "QObject", kSignalChainSurface},
         {&GroupUiModel::staticMetaObject, "QAbstractListModel", kGroupSurface},
         {&NodeUiModel::staticMetaObject, "QObject", kNodeSurface},
         {&NodeElement::staticMetaObject, "QObject", kNodeElementSurface},

@@ -145,7 +145,7 @@ const std::vector<Surface> kSurfaces{
      "invokable void reloadSelectedSong()\n"},
     {&SetlistListModel::staticMetaObject, "StompListModel",
      "property bool isEmpty read notify isEmptyChanged\n"
-     "signal setlistsAboutToBeRemoved(std::vector<uint>)\n"
+     "signal setlistsAboutToBeRemoved(std::vector<uint> slots)\n"
      "signal setlistRemoved(uint slot)\n"
      "signal isEmptyChanged(bool)\n"
      "invokable void add(QString name)\n"

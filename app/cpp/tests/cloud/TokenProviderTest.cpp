@@ -3,6 +3,7 @@
 #include "Cloud/TokenProvider.h"
 #include "cloud/FakeTokenEndpoint.h"
 #include "cloud/FakeUserPoolService.h"
+#include "LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,7 @@ TEST(TokenProvider, TimedRefreshKeepsTheRefreshTokenAndAFailedFinalOneSignsOut) 
     EXPECT_EQ(f.provider->expireTime().toSecsSinceEpoch(), kNow + 150 + 3600);
     const QJsonObject body = QJsonDocument::fromJson(f.service.server().requests().at(0).body).object();
     EXPECT_EQ(body.value("AuthParameters").toObject().value("REFRESH_TOKEN").toString(), "old.refresh");
+    EXPECT_TRUE(logFileText().contains("Tokens have been successfully refresed."));
 
     f.service.server().enqueue(FakeUserPoolService::error("NotAuthorizedException", "Refresh Token has expired"));
     ASSERT_TRUE(QMetaObject::invokeMethod(f.provider.get(), "onFinalRefreshTimeout"));
@@ -225,6 +227,7 @@ TEST(TokenProvider, HostedSignInExchangesTheCodeWithPkceAndChecksTheIdToken) {
     ASSERT_TRUE(LoopbackHttpServer::runUntil([&] { return all.count() == 1; }));
     EXPECT_EQ(f.provider->tokenType(), static_cast<int>(TokenType::OAuth2));
     EXPECT_EQ(f.provider->userId(), "sub-7"); // "rk-id" empty: the subject is the user id
+    EXPECT_TRUE(logFileText().contains("Acquired user id: sub-7"));
     EXPECT_EQ(f.provider->userGivenName(), "Ada");
     EXPECT_EQ(f.provider->refreshToken(), "oauth.refresh");
     EXPECT_EQ(f.provider->expireTime().toSecsSinceEpoch(), kNow + 3600);
