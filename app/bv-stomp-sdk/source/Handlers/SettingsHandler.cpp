@@ -79,6 +79,10 @@ const FailureSignalEntry<SettingsInterface> kSettingsErrors[] = {
     {50, &SettingsInterface::setWifiEnabledFailed},
     {51, &SettingsInterface::setWrapAroundSignalChainFailed},
     {52, &SettingsInterface::setMidiChannelNameFailed},
+    // Codes 53 and 55 answer sets of swipeToLoadPresetHardware and tunerDisplay. Their failure
+    // signals are named after the codes (setting53Failed, setting55Failed), not after the
+    // settings (setSwipeToLoadPresetHardwareFailed, setTunerDisplayFailed): SettingsInterface
+    // declares them so, in those places of its order, and callers bind to those names.
     {53, &SettingsInterface::setting53Failed},
     {54, &SettingsInterface::setting54Failed},
     {55, &SettingsInterface::setting55Failed},
@@ -189,6 +193,8 @@ void SettingsHandler::handleMessage(const SettingsMessage& message) {
         handleSettingsError(message.settingserror().error());
         break;
     case SettingsMessage::kFactoryResetResponse:
+        // Raised as factoryResetReceived, the name SettingsInterface declares and callers bind
+        // to (not factoryResetResponseReceived, after the message).
         s.factoryResetReceived(message.factoryresetresponse().isrequested());
         break;
     case SettingsMessage::kCurrentBPMResponse:
