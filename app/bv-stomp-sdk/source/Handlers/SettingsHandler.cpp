@@ -93,7 +93,7 @@ const FailureSignalEntry<SettingsInterface> kSettingsErrors[] = {
 SettingsHandler::SettingsHandler(ServerComm& serverComm, SettingsInterface& settingsInterface, ModelRefs modelRefs,
                                  Clock& clock)
     : serverComm_(serverComm), settingsInterface_(settingsInterface), modelRefs_(modelRefs), clock_(clock),
-      tapClockStart_(clock.now()) {
+      tapStartTime_(clock.now()) {
     // Every tempo raised, whatever its cause, becomes the model's global tempo; a swallowed
     // echo changes nothing because its value was stored when it was set.
     tempoConnection_ = settingsInterface_.tapTempoBpmChanged.connect(
@@ -156,7 +156,7 @@ bool SettingsHandler::updateLightSensor(float value) {
 bool SettingsHandler::tempoButtonTap() {
     // Timed when the worker runs the task, on the steady clock, from the handler's start.
     const double elapsedNs = static_cast<double>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(clock_.now() - tapClockStart_).count());
+        std::chrono::duration_cast<std::chrono::nanoseconds>(clock_.now() - tapStartTime_).count());
     const float interval = tapButton_.tap(static_cast<float>(elapsedNs / 1e9));
     if (interval == kNoTapInterval) {
         return false;
