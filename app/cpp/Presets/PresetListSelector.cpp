@@ -103,7 +103,8 @@ void PresetListSelector::onCloudPresetListUpdated(std::vector<vlx::PresetDisplay
 
 void PresetListSelector::onFavoritePresetListUpdated(std::vector<uint> favoritePresets) {
     // Favourites only name user slots; without the user list they would all be placeholders, so
-    // both lists are asked for again, twice at most.
+    // both lists are asked for again, twice in a row at most. Any arrival that builds the view (the
+    // third empty one or one with the user list there) ends the run, so the next run gets both tries.
     if (my_.isEmpty()) {
         const int before = favoriteRetries_++;
         if (before < kFavoriteRetries) {
@@ -114,8 +115,8 @@ void PresetListSelector::onFavoritePresetListUpdated(std::vector<uint> favoriteP
             presetsManager_->requestPresetLists();
             return;
         }
-        favoriteRetries_ = 0;
     }
+    favoriteRetries_ = 0;
     const QList<PresetListExchangeInfo> user = my_.getPresetsWithoutScenes();
     QList<PresetListExchangeInfo> rows;
     for (std::size_t element = 1; element < favoritePresets.size(); ++element) {

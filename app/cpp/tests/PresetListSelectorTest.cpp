@@ -84,6 +84,25 @@ TEST_F(PresetListSelectorTest, FavouritesBeforeTheUserListAskAgainTwiceThenFillP
     EXPECT_EQ(rows[1].listIndex, 1);
 }
 
+TEST_F(PresetListSelectorTest, AnArrivalWithTheUserListEndsARunOfRetries) {
+    // One empty arrival, then a normal one: the next run of empty arrivals still asks twice.
+    const std::vector<uint> favourites{0, 1};
+    selector.onFavoritePresetListUpdated(favourites);
+    EXPECT_EQ(presets.presetListRequests, 1);
+    selector.onUserPresetListUpdated(deviceList({"One"}));
+    selector.onFavoritePresetListUpdated(favourites);
+    EXPECT_EQ(names(selector.getPresets(Selection::Favorite)), (QStringList{"One@1"}));
+
+    selector.onUserPresetListUpdated(deviceList({}));
+    selector.onFavoritePresetListUpdated(favourites);
+    selector.onFavoritePresetListUpdated(favourites);
+    EXPECT_EQ(presets.presetListRequests, 3);
+    EXPECT_EQ(names(selector.getPresets(Selection::Favorite)), (QStringList{"One@1"}));
+    selector.onFavoritePresetListUpdated(favourites);
+    EXPECT_EQ(presets.presetListRequests, 3);
+    EXPECT_EQ(names(selector.getPresets(Selection::Favorite)), (QStringList{"Undefined@1"}));
+}
+
 TEST_F(PresetListSelectorTest, ListEventsUpdateMoveAddAndRemoveRows) {
     QSignalSpy entries(&selector, &PresetListSelector::listEntriesChanged);
     selector.onUserPresetListUpdated(deviceList({"One", "Two", "Three"}));

@@ -59,6 +59,16 @@ def parse_table(path):
         if not stack:
             sys.exit(f"{where}: field outside a message: {text}")
         parent = stack[-1]
+        m = re.fullmatch(r"imports (.+)", text)
+        if m and parent.kind == "message" and len(stack) == 1:
+            # The file's import order, where it is not the order of first use.
+            names = m.group(1).split()
+            before = getattr(parent, "import_order", None)
+            if "sorted" in names and (names != ["sorted"] or before) or before == "sorted":
+                sys.exit(f"{where}: 'imports sorted' stands alone")
+            parent.import_order = "sorted" if names == ["sorted"] else (before or []) + names
+            parent.import_where = where
+            continue
         if parent.kind == "enum":
             m = re.fullmatch(r"(\w+) = (-?\d+)", text)
         else:
@@ -118,6 +128,19 @@ def render(top, all_tops, allow_unknown):
             continue
         if head != top.name and head not in imports:
             imports.append(head)
+    order = getattr(top, "import_order", None)
+    if order == "sorted":
+        imports.sort()
+    elif order is not None:
+        where = top.import_where
+        if len(set(order)) != len(order):
+            sys.exit(f"{where}: message {top.name}: an import is listed twice")
+        if set(order) != set(imports):
+            missing = sorted(set(imports) - set(order))
+            extra = sorted(set(order) - set(imports))
+            sys.exit(f"{where}: message {top.name}: the import list must name exactly the messages "
+                     f"the file uses; missing {missing}, not used {extra}")
+        imports = list(order)
     lines = ['syntax = "proto3";', ""]
     if imports:
         lines += [f'import "{name}.proto";' for name in imports] + [""]

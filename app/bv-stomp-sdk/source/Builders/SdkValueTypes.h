@@ -70,7 +70,7 @@ enum class BVSGlobalEQBands : uint32_t {
 };
 
 // The user EQ slots: the device names four, 0 to 3, and the SDK passes any number through.
-enum class UserEq : uint32_t {};
+enum class UserEq : uint32_t { UserEq1 = 0, UserEq2 = 1, UserEq3 = 2, UserEq4 = 3 };
 
 // 0 unsupported, 1 open, 2 WEP, 3 WPA/WPA2 personal, 4 802.1x EAP. No valid range on purpose:
 // a network of a security the SDK does not know still belongs in the lists (it needs a password).

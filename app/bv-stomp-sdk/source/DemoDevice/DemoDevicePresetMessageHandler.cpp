@@ -131,6 +131,8 @@ void DemoDevicePresetMessageHandler::currentPresetData(const PresetMessage&) {
     send(buildCurrentPresetDataChanged(document, false));
 }
 
+// Answered like the real device does: without a product profile the application's model
+// library would offer no model to insert while the simulated device is connected.
 void DemoDevicePresetMessageHandler::productProfile(const PresetMessage&) {
     send(buildProductProfileResponse(demoProductProfileJson()));
 }
@@ -329,7 +331,8 @@ void DemoDevicePresetMessageHandler::clear(const PresetMessage& message) {
         return;
     }
     // Only clearing the current preset's own slot turns the current preset into "Empty"; its
-    // unsaved changes go with it.
+    // unsaved changes go with it. Clearing another slot leaves the current preset as it is: an
+    // "Empty" info for it would show the loaded preset under a name and flags it does not have.
     const bool isCurrent = entry->id == current->preset.id;
     if (isCurrent &&
         !storage_.execute(StoreCurrentPresetRequest(current->preset.id, kEmptyName, false, current->tabType))) {
@@ -403,7 +406,8 @@ void DemoDevicePresetMessageHandler::addFavorite(const PresetMessage& message) {
     if (!favoriteSlot || *favoriteSlot < 1 || !current) {
         return;
     }
-    // Only the current preset's own favourite flag makes it worth announcing again.
+    // Only the current preset's own favourite flag makes it worth announcing again; a location
+    // naming the added slot would tell the application that preset had been loaded.
     if (commitAndAnnounce(transaction, current->preset.id == entry->id ? &*current : nullptr,
                           buildFavoriteAdded(static_cast<std::uint32_t>(*favoriteSlot), slot))) {
         sendCurrentPresetInfo(*current);
@@ -462,13 +466,15 @@ void DemoDevicePresetMessageHandler::removeFavorite(const PresetMessage& message
     if (!entry) {
         return;
     }
-    if (!entry->isFavorite) {
-        VLX_LOG_ERROR("User preset %u is no favourite.", slot);
+    // A preset that is no favourite is answered all the same, with no favourite slot (-1, all
+    // bits set on the wire): the store changes nothing, and the SDK reports the removal so the
+    // application drops any favourite it still shows for that user slot.
+    const std::optional<std::int32_t> favoriteSlot = readFavoriteSlot(entry->slot);
+    if (!favoriteSlot) {
         return;
     }
-    const std::optional<std::int32_t> favoriteSlot = readFavoriteSlot(entry->slot);
-    if (!favoriteSlot || *favoriteSlot < 1 || !storage_.execute(RemoveFavoriteRequest(entry->slot)) ||
-        !storage_.execute(ValidateFavoriteSlotsRequest())) {
+    if (entry->isFavorite && (*favoriteSlot < 1 || !storage_.execute(RemoveFavoriteRequest(entry->slot)) ||
+                              !storage_.execute(ValidateFavoriteSlotsRequest()))) {
         return;
     }
     const std::optional<DemoCurrentPreset> current = readCurrentPreset();
@@ -559,8 +565,9 @@ DemoDevicePresetMessageHandler::placeOf(const DemoCurrentPreset& current) {
 // ---- Sending ----------------------------------------------------------------------------
 
 void DemoDevicePresetMessageHandler::sendCurrentPresetInfo(const DemoCurrentPreset& current) {
-    // The current name, which differs from the stored one while a rename is not saved.
-    send(buildCurrentPresetInfoChanged(current.name, current.isDirty, current.preset.isFavorite));
+    // The name stored for the current preset's user slot: a rename that is not saved yet shows only
+    // in the dirty flag here (the rename's own answer carried the new name).
+    send(buildCurrentPresetInfoChanged(current.preset.displayName, current.isDirty, current.preset.isFavorite));
 }
 
 void DemoDevicePresetMessageHandler::sendPresetLoaded(const Place& place) {

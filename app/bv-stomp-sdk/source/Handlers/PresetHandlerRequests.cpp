@@ -168,8 +168,8 @@ void PresetHandler::setFootswitchAssignment(FootswitchAddress address, unsigned 
 }
 
 // --- Steps that carry a compressed preset text ---
-// A text that cannot be compressed ends the transfer with the failure the device would have
-// reported, so that a caller waiting for the answer is not left waiting.
+// A text that cannot be compressed ends a transfer that waits for an answer with the failure the
+// device would have reported, so that its caller is not left waiting.
 
 void PresetHandler::addCloudPreset(std::string presetJson) {
     const auto compressed = compressPresetJson(presetJson);
@@ -203,8 +203,9 @@ void PresetHandler::loadCloudPresetDetached(TabType tab, unsigned int setlistSlo
                                             unsigned int songSlot, std::string presetJson) {
     const auto compressed = compressPresetJson(presetJson);
     if (!compressed) {
+        // Unlike the transfers above, nothing waits for an answer to a detached load, so the
+        // log is the whole report: the application keeps the preset it shows.
         VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to compress detached preset json.");
-        presetInterface_.loadPresetFailed();
         return;
     }
     send(buildLoadPresetDetached(number(tab), setlistSlot, setlistSongSlot, songSlot, *compressed));

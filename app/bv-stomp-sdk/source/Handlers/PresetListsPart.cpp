@@ -60,6 +60,9 @@ struct PresetListRef {
     bool* received;
 };
 
+// The arrival flags are named after the lists as this handler keeps them (userListReceived,
+// factoryListReceived, cloudListReceived; not userPresetsReceived and the like): the handler is
+// their only writer and the data-sync check only reads them through isComplete.
 std::optional<PresetListRef> presetList(PresetLists& lists, std::uint32_t listEnum) {
     switch (static_cast<PresetListType>(listEnum)) {
     case PresetListType::UserPresets:
@@ -285,8 +288,8 @@ void PresetListsPart::handleCloudPresetRemoved(const CloudPresetRemoved& message
     if (isDeviceSlot(cloudPresets.size(), message.cloudslot())) {
         cloudPresets.erase(cloudPresets.begin() + message.cloudslot());
     } else {
-        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle CloudPresetRemoved. Cloud slot: %u",
-                         message.cloudslot());
+        VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to handle CloudPresetRemoved slot %d",
+                         static_cast<int>(message.cloudslot()));
     }
     presetInterface_.cloudPresetRemoved(message.cloudslot());
 }

@@ -79,6 +79,10 @@ const FailureSignalEntry<SettingsInterface> kSettingsErrors[] = {
     {50, &SettingsInterface::setWifiEnabledFailed},
     {51, &SettingsInterface::setWrapAroundSignalChainFailed},
     {52, &SettingsInterface::setMidiChannelNameFailed},
+    // Codes 53 and 55 answer sets of swipeToLoadPresetHardware and tunerDisplay. Their failure
+    // signals are named after the codes (setting53Failed, setting55Failed), not after the
+    // settings (setSwipeToLoadPresetHardwareFailed, setTunerDisplayFailed): SettingsInterface
+    // declares them so, in those places of its order, and callers bind to those names.
     {53, &SettingsInterface::setting53Failed},
     {54, &SettingsInterface::setting54Failed},
     {55, &SettingsInterface::setting55Failed},
@@ -89,7 +93,7 @@ const FailureSignalEntry<SettingsInterface> kSettingsErrors[] = {
 SettingsHandler::SettingsHandler(ServerComm& serverComm, SettingsInterface& settingsInterface, ModelRefs modelRefs,
                                  Clock& clock)
     : serverComm_(serverComm), settingsInterface_(settingsInterface), modelRefs_(modelRefs), clock_(clock),
-      tapClockStart_(clock.now()) {
+      tapStartTime_(clock.now()) {
     // Every tempo raised, whatever its cause, becomes the model's global tempo; a swallowed
     // echo changes nothing because its value was stored when it was set.
     tempoConnection_ = settingsInterface_.tapTempoBpmChanged.connect(
@@ -152,7 +156,7 @@ bool SettingsHandler::updateLightSensor(float value) {
 bool SettingsHandler::tempoButtonTap() {
     // Timed when the worker runs the task, on the steady clock, from the handler's start.
     const double elapsedNs = static_cast<double>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(clock_.now() - tapClockStart_).count());
+        std::chrono::duration_cast<std::chrono::nanoseconds>(clock_.now() - tapStartTime_).count());
     const float interval = tapButton_.tap(static_cast<float>(elapsedNs / 1e9));
     if (interval == kNoTapInterval) {
         return false;
@@ -189,6 +193,8 @@ void SettingsHandler::handleMessage(const SettingsMessage& message) {
         handleSettingsError(message.settingserror().error());
         break;
     case SettingsMessage::kFactoryResetResponse:
+        // Raised as factoryResetReceived, the name SettingsInterface declares and callers bind
+        // to (not factoryResetResponseReceived, after the message).
         s.factoryResetReceived(message.factoryresetresponse().isrequested());
         break;
     case SettingsMessage::kCurrentBPMResponse:

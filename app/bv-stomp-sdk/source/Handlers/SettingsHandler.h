@@ -139,7 +139,7 @@ private:
     ModelRefs modelRefs_;
     Clock& clock_;
     TapButton tapButton_;
-    Clock::TimePoint tapClockStart_;
+    Clock::TimePoint tapStartTime_;
     PendingEchoes<int> pendingLineInputGains_;
     PendingEchoes<int> pendingMicInputGains_;
     PendingEchoes<float> pendingTapTempoBpms_;

@@ -45,6 +45,7 @@ std::optional<std::string> convertUserIR(const std::string& fileBytes, const std
     }
     std::unique_ptr<UserIRScratchFiles> scratch = UserIRScratchFiles::create(parent, fileBytes);
     if (!scratch) {
+        VLX_LOG_ERROR("Failed to open user IR write stream.");
         return std::nullopt;
     }
     {
@@ -52,7 +53,12 @@ std::optional<std::string> convertUserIR(const std::string& fileBytes, const std
                                         UserIRHandler::kOutputLength, UserIRHandler::kNormalizeLevel);
         preProcessor.process();
     }
-    return scratch->readOutput();
+    // The pre-processor writes no output file when it cannot load or write the audio.
+    std::optional<std::string> output = scratch->readOutput();
+    if (!output) {
+        VLX_LOG_ERROR("Failed to open user IR read stream.");
+    }
+    return output;
 }
 
 } // namespace

@@ -371,6 +371,60 @@ TEST(SchemaConformanceAreas, ContainerMembers) {
     }
 }
 
+// The container files whose imports have an order of their own, import by import. The order of
+// a file's imports is part of its descriptor, so a file written in another order is another file.
+TEST(SchemaConformanceAreas, ContainerImportsInTheirFixedOrder) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> imports; // message names, each imported as <name>.proto
+    };
+    const std::vector<Case> cases = {
+        {"SettingsMessage.proto",
+         {"EmptyRequestMessage", "GlobalSettingsMessage", "SettingsErrorMessage", "CurrentFwRequest",
+          "CurrentFwResponse", "FactoryResetRequest", "FactoryResetResponse", "BluetoothUnpairAllRequest",
+          "BluetoothUnpairAllResponse", "CurrentBPMRequest", "CurrentBPMResponse", "BluetoothPairRequest",
+          "BluetoothPinConfirmation", "LightSensorUpdate", "IsSdCardMounted", "ModeLayoutChanged"}},
+        {"BackupMessage.proto",
+         {"EmptyRequestMessage", "BackupRequest", "BackupRestoreData", "BackupRestoreState", "SdBackupRequest",
+          "SdRestoreRequest", "SdBackupFileListResponse", "RequestFirmwareUpdate", "FirmwareUpdateRequested",
+          "FirmwareUpdateRequestedResponse"}},
+        {"WifiMessage.proto",
+         {"WifiErrorMessage", "WifiConnect", "WifiDisconnect", "WifiEnable", "WifiForgetNetwork",
+          "WifiNetworkForgotten", "WifiNetworkListRequest", "WifiNetworkListResponse", "WifiScanNetworks",
+          "WifiStatusChanged", "WifiStatusRequest"}},
+        {"UserIRMessage.proto",
+         {"UserIRErrorMessage", "AddUserIRFailed", "UserIRListRequest", "UserIRListResponse", "AddUserIR",
+          "UserIRAdded", "MoveUserIR", "RemoveUserIR"}},
+        {"LooperMessage.proto",
+         {"LooperErrorMessage", "DecrementLooperVolume", "IncrementLooperVolume", "LooperDataChanged",
+          "LooperDataRequest", "LooperFwdRwdToggle", "LooperHalfSpeedToggle", "LooperOneShot", "LooperPlayStop",
+          "LooperRecDub", "LooperUndo", "SetLooperHighPassFc", "SetLooperLowPassFc", "SetLooperPosition",
+          "SetLooperVolumedB", "LooperPositionChanged"}},
+        {"MidiMessage.proto",
+         {"MidiMessageResponse", "SendMidiCC", "SendMidiPC", "SetUnbypassMidiExp3Effects",
+          "SetUnbypassMidiExp4Effects", "SetBypassMidiExp3Effects", "SetBypassMidiExp4Effects", "SendMidiNoteOn",
+          "MidiNoteOnReceived"}},
+        {"TunerMessage.proto",
+         {"ActivateTuner", "TunerActivated", "TunerNoteStatusRequest", "TunerNoteStatus", "SetTunerIsMuted",
+          "TunerIsMutedChanged", "SetTunerLineInputEnabled", "SetTunerMicInputEnabled", "TunerInputsChanged",
+          "SetTunerReferenceFrequency", "TunerReferenceFrequencySet", "UpdateTunerDisplay"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const FileDescriptor* file = DescriptorPool::generated_pool()->FindFileByName(c.file);
+        ASSERT_NE(file, nullptr);
+        std::vector<std::string> imports;
+        for (int i = 0; i < file->dependency_count(); ++i) {
+            imports.push_back(file->dependency(i)->name());
+        }
+        std::vector<std::string> want;
+        for (const std::string& name : c.imports) {
+            want.push_back(name + ".proto");
+        }
+        EXPECT_EQ(imports, want);
+    }
+}
+
 // Member 90 stands between 80 and 81 in declaration order, which is what the descriptor's
 // field index shows; lookup by number still finds it.
 TEST(SchemaConformanceAreas, SettingsMember90IsTheEightyFirstField) {

@@ -12,6 +12,7 @@
 #include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/wire_format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <queue>
@@ -780,15 +781,18 @@ TEST(SchemaFrontPanel, ScreenLayoutTypeHasFourteenValues) {
 TEST(SchemaTestArea, ContainerHasFiftyOneMembers) {
     ASSERT_EQ(kTestMembers.size(), 51u);
     expectContainer("TestMessage", kTestMembers);
-    // The file imports one file per member type and nothing else; the schema generator
-    // writes imports in order of first use.
+    // The file imports one file per member type and nothing else, in alphabetical order of
+    // file name (not in member order).
     const FileDescriptor* file = pool()->FindFileByName("TestMessage.proto");
     ASSERT_NE(file, nullptr);
-    std::set<std::string> imports, want;
-    for (int i = 0; i < file->dependency_count(); ++i) imports.insert(file->dependency(i)->name());
-    for (const ExpectedMember& m : kTestMembers) want.insert(std::string(m.type) + ".proto");
+    std::vector<std::string> imports, want;
+    for (int i = 0; i < file->dependency_count(); ++i) imports.push_back(file->dependency(i)->name());
+    for (const ExpectedMember& m : kTestMembers) want.push_back(std::string(m.type) + ".proto");
+    std::sort(want.begin(), want.end());
     EXPECT_EQ(imports, want);
     EXPECT_EQ(file->dependency_count(), 51);
+    EXPECT_EQ(imports.front(), "BrightnessRequest.proto");
+    EXPECT_EQ(imports.back(), "TestSDCardResponse.proto");
     // LoopbackTest.proto is the front-panel link's file.
     EXPECT_EQ(pool()->FindMessageTypeByName("LoopbackTest")->file(),
               FrontPanelMessageBVS::descriptor()->FindFieldByName("loopbackTest")->message_type()->file());

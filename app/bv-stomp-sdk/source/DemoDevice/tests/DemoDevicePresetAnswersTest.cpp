@@ -146,8 +146,8 @@ const std::vector<Scenario>& scenarios() {
         {"rename",
          {{take(vlx::buildRenameCurrentPreset("Guitar Mic Parallel")), {}},
           {take(vlx::buildRenameCurrentPreset("Crunch")), {info("Crunch", true, true)}},
-          {infoRequest(), {info("Crunch", true, true), loaded(1, 1)}},
-          // The stored preset keeps its name until it is saved.
+          // The stored preset keeps its name until it is saved; the info answer names it.
+          {infoRequest(), {info("Guitar Mic Parallel", true, true), loaded(1, 1)}},
           {listRequest(1), {presetList(1, seedNames())}}}},
         {"save a renamed favourite onto its own slot",
          {{take(vlx::buildRenameCurrentPreset("Crunch")), {info("Crunch", true, true)}},
@@ -168,7 +168,7 @@ const std::vector<Scenario>& scenarios() {
         {"clearing another slot keeps the current preset's unsaved changes",
          {{take(vlx::buildRenameCurrentPreset("Crunch")), {info("Crunch", true, true)}},
           {take(vlx::buildClearUserPreset(3)), {presetChanged(3, "Empty")}},
-          {infoRequest(), {info("Crunch", true, true), loaded(1, 1)}}}},
+          {infoRequest(), {info("Guitar Mic Parallel", true, true), loaded(1, 1)}}}},
         {"clear the current preset's slot",
          {{take(vlx::buildRenameCurrentPreset("Crunch")), {info("Crunch", true, true)}},
           {take(vlx::buildClearUserPreset(1)),
@@ -220,7 +220,9 @@ const std::vector<Scenario>& scenarios() {
           {take(vlx::buildAddFavorite(11)), {}},
           {take(vlx::buildAddFavorite(1)), {}}, // already a favourite
           {take(vlx::buildRemoveFavorite(11)), {}},
-          {take(vlx::buildRemoveFavorite(3)), {}}, // no favourite
+          // No favourite: answered with no favourite slot, and nothing changes.
+          {take(vlx::buildRemoveFavorite(3)),
+           {"favoriteRemoved { favoriteSlot: 4294967295 presetSlot: 3 }", info("Guitar Mic Parallel", false, true)}},
           {take(vlx::buildMoveFavorite(1, 6)), {}},
           {take(vlx::buildMoveFavorite(0, 2)), {}},
           {listRequest(1), {presetList(1, seedNames())}},

@@ -214,14 +214,15 @@ TEST(DemoDevice, FactoryOpensTheStoragePathItWasGiven) {
             vlx::demoDeviceFactory(path)(toDevice, fromDevice, &stop);
         ASSERT_NE(device, nullptr);
         auto& demo = dynamic_cast<vlx::DemoDevice&>(*device);
-        ASSERT_TRUE(demo.storage().execute(vlx::StoreCurrentPresetRequest(3, "Kept", false, 1)));
+        ASSERT_TRUE(demo.storage().execute(vlx::StoreCurrentPresetRequest(3, "Kept", true, 1)));
     }
 
-    // The next device on that path finds the store as it was left.
+    // The next device on that path finds the store as it was left: preset 3 current, with
+    // unsaved changes (the info names the preset's stored name).
     DeviceLink link(path);
-    EXPECT_EQ(
-        link.exchange(take(vlx::buildCurrentPresetInfoRequest())),
-        (Texts{"currentPresetInfoChanged { displayName: \"Kept\" }", "presetLoaded { tabEnum: 1 presetSlot: 3 }"}));
+    EXPECT_EQ(link.exchange(take(vlx::buildCurrentPresetInfoRequest())),
+              (Texts{"currentPresetInfoChanged { displayName: \"Guitar Parallel 1\" isDirty: true }",
+                     "presetLoaded { tabEnum: 1 presetSlot: 3 }"}));
 }
 
 // A store that cannot be opened, created or seeded (not a damaged one) fails the device; the
