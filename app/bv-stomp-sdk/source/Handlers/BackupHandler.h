@@ -29,7 +29,8 @@ class UpdateInterface;
 // Threads: the worker runs the request steps and handleMessage; the backup thread steps the state
 // machine every 500 ms to detect stalls; the restore sender sends one restore's packets
 // (ServerComm::send takes a lock, so it may run beside the worker). The destructor stops and
-// joins both threads, so it must not run on either of them.
+// joins both threads, so it must not run on either of them. The restore sender is joined, not
+// detached: it uses the handler and its connection, which a detached sender could outlive.
 //
 // Locks: stateMutex_ is held exclusively for a whole state-machine step, signals included, so
 // signal receivers must not step the machine again. Lock order: stateMutex_ before dataMutex_.
