@@ -11,6 +11,10 @@
 // The segment is cut into partitions of P taps, each held as the spectrum of a 2P-point FFT;
 // the input spectra of the last partitions form a frequency-domain delay line.
 //
+// The convolution is computed here on every platform. An empty stand-in that only logged and
+// left its block to be zeroed would cut every impulse response of IRProcessor to its direct
+// head (the first H taps): a cabinet or user IR would no longer sound as the file describes.
+//
 // All buffers are sized by the constructor for the longest segment; setResponse and reset
 // reuse them (control thread, with calc not running). calc allocates nothing, locks nothing,
 // logs nothing.

@@ -53,7 +53,7 @@ BackupHandler::BackupHandler(ServerComm& serverComm, BackupInterface& backupInte
       updateInterface_(updateInterface),
       lastStateTime_(clock.now()) {
     if (timer == Timer::Thread) {
-        timerThread_ = std::thread(&BackupHandler::runTimer, this);
+        backupThread_ = std::thread(&BackupHandler::run, this);
     }
 }
 
@@ -64,8 +64,8 @@ BackupHandler::~BackupHandler() {
         stopRequested_ = true;
     }
     timerWake_.notify_all();
-    if (timerThread_.joinable()) {
-        timerThread_.join();
+    if (backupThread_.joinable()) {
+        backupThread_.join();
     }
 }
 
@@ -262,7 +262,7 @@ void BackupHandler::checkTimeouts() {
     stepLocked(lastState_, lastProgressSize_, lastProgressTicks_, true);
 }
 
-void BackupHandler::runTimer() {
+void BackupHandler::run() {
     std::unique_lock<std::mutex> lock(timerMutex_);
     while (!stopRequested_) {
         lock.unlock();

@@ -26,17 +26,18 @@ class UpdateInterface;
 // sends the chunks of a restore, and runs the backup/restore state machine that turns the
 // device's BackupRestoreState reports into signals and fails a transfer whose reports stall.
 //
-// Threads: the worker runs the request steps and handleMessage; the timer thread steps the state
+// Threads: the worker runs the request steps and handleMessage; the backup thread steps the state
 // machine every 500 ms to detect stalls; the restore sender sends one restore's packets
 // (ServerComm::send takes a lock, so it may run beside the worker). The destructor stops and
-// joins both threads, so it must not run on either of them.
+// joins both threads, so it must not run on either of them. The restore sender is joined, not
+// detached: it uses the handler and its connection, which a detached sender could outlive.
 //
 // Locks: stateMutex_ is held exclusively for a whole state-machine step, signals included, so
 // signal receivers must not step the machine again. Lock order: stateMutex_ before dataMutex_.
 class BackupHandler {
 public:
     enum class Timer {
-        Thread, // the constructor starts the timer thread
+        Thread, // the constructor starts the backup thread
         Manual, // no thread: the owner calls checkTimeouts (tests)
     };
 
@@ -74,7 +75,7 @@ public:
 
     // One step of the state machine with a device report (or a report the handler makes up).
     void backupRestoreStateMachine(std::int32_t state, std::uint32_t progressSize, std::uint32_t progressTicks);
-    // Repeats the recorded report, which only checks the stall time-out: the timer thread's step.
+    // Repeats the recorded report, which only checks the stall time-out: the backup thread's step.
     void checkTimeouts();
 
     bool isBackupActive() const;
@@ -100,7 +101,7 @@ private:
     // A backup has ended, however: forget its data and whether it was for the host.
     void endBackupLocked();
 
-    void runTimer();
+    void run();
     void sendRestoreData(const std::string& data, std::uint32_t chunkSize);
 
     ServerComm& serverComm_;
@@ -125,11 +126,11 @@ private:
     std::uint32_t expectedSize_ = 0;
     std::string backupData_;
 
-    // The timer thread sleeps on timerWake_ so the destructor can end it at once.
+    // The backup thread sleeps on timerWake_ so the destructor can end it at once.
     std::mutex timerMutex_;
     std::condition_variable timerWake_;
     bool stopRequested_ = false;
-    std::thread timerThread_;
+    std::thread backupThread_;
 
     // The restore sender: owned and joined, stopped between two packets by restoreStop_.
     std::atomic<bool> restoreStop_{false};

@@ -34,7 +34,7 @@ BlockPresetData readBlockPreset(const OrderedJson& entry) {
 } // namespace
 
 void BlockPresetsPart::handleAllBlockPresetsResponse(const AllBlockPresetsResponse& message) {
-    const std::optional<std::string> text = documents_.decompress(message.blockpresetsmap());
+    const std::optional<std::string> text = decompressionBuffer_.decompress(message.blockpresetsmap());
     if (!text) {
         VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompressed preset json.");
         return;

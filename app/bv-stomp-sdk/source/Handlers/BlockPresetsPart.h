@@ -16,8 +16,8 @@ class PresetInterface;
 // Threading: worker thread only.
 class BlockPresetsPart {
 public:
-    BlockPresetsPart(PresetInterface& presetInterface, DocumentBuffer& documents)
-        : presetInterface_(presetInterface), documents_(documents) {}
+    BlockPresetsPart(PresetInterface& presetInterface, DocumentBuffer& decompressionBuffer)
+        : presetInterface_(presetInterface), decompressionBuffer_(decompressionBuffer) {}
 
     void handleAllBlockPresetsResponse(const AllBlockPresetsResponse& message);
     void handleBlockPresetUpdated(const BlockPresetUpdated& message);
@@ -25,7 +25,7 @@ public:
 
 private:
     PresetInterface& presetInterface_;
-    DocumentBuffer& documents_;
+    DocumentBuffer& decompressionBuffer_;
 };
 
 } // namespace vlx

@@ -151,7 +151,7 @@ void applyOutputState(CurrentPresetModel& model, bool enable, std::uint32_t outp
 
 void CurrentPresetPart::handleCurrentPresetDataChanged(const CurrentPresetDataChanged& message) {
     const bool sceneLoaded = message.sceneloaded();
-    const std::optional<std::string> text = documents_.decompress(message.presetjson());
+    const std::optional<std::string> text = decompressionBuffer_.decompress(message.presetjson());
     if (!text) {
         VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompressed preset json.");
         return;
@@ -231,7 +231,7 @@ void CurrentPresetPart::handleCurrentPresetInfoChanged(const CurrentPresetInfoCh
 }
 
 void CurrentPresetPart::handleCurrentPresetDataJsonResponse(const CurrentPresetDataJsonResponse& message) {
-    const std::optional<std::string> text = documents_.decompress(message.presetjson());
+    const std::optional<std::string> text = decompressionBuffer_.decompress(message.presetjson());
     if (!text) {
         VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompressed impoted preset json.");
         return;

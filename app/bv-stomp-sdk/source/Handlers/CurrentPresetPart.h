@@ -47,9 +47,9 @@ class PresetInterface;
 class CurrentPresetPart {
 public:
     CurrentPresetPart(PresetInterface& presetInterface, ModelRefs modelRefs, CddAcdTranslator& translator,
-                      DocumentBuffer& documents, PresetEchoes& echoes)
-        : presetInterface_(presetInterface), modelRefs_(modelRefs), translator_(translator), documents_(documents),
-          echoes_(echoes) {}
+                      DocumentBuffer& decompressionBuffer, PresetEchoes& echoes)
+        : presetInterface_(presetInterface), modelRefs_(modelRefs), translator_(translator),
+          decompressionBuffer_(decompressionBuffer), echoes_(echoes) {}
 
     void handleCurrentPresetDataChanged(const CurrentPresetDataChanged& message);
     void handleCurrentPresetInfoChanged(const CurrentPresetInfoChanged& message);
@@ -85,7 +85,7 @@ private:
     PresetInterface& presetInterface_;
     ModelRefs modelRefs_;
     CddAcdTranslator& translator_;
-    DocumentBuffer& documents_;
+    DocumentBuffer& decompressionBuffer_;
     PresetEchoes& echoes_;
 };
 

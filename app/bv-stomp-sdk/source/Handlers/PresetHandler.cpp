@@ -22,12 +22,12 @@ PresetHandler::PresetHandler(ServerComm& serverComm, CddAcdTranslator& translato
       modelRefs_(modelRefs),
       sender_(serverComm),
       lists_(presetInterface, modelRefs, echoes_),
-      currentPreset_(presetInterface, modelRefs, translator, documents_, echoes_),
+      currentPreset_(presetInterface, modelRefs, translator, decompressionBuffer_, echoes_),
       parameters_(sender_, presetInterface, modelRefs, translator, echoes_),
       nodes_(presetInterface, modelRefs, translator),
-      scenes_(presetInterface, modelRefs, documents_),
-      blockPresets_(presetInterface, documents_),
-      transfers_(presetInterface, documents_) {}
+      scenes_(presetInterface, modelRefs, decompressionBuffer_),
+      blockPresets_(presetInterface, decompressionBuffer_),
+      transfers_(presetInterface, decompressionBuffer_) {}
 
 void PresetHandler::handleMessage(const PresetMessage& message) {
     logReceived(kTag, message);

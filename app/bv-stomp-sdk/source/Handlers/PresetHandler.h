@@ -195,7 +195,7 @@ private:
     ModelRefs modelRefs_;
     PresetSender sender_;
     PresetEchoes echoes_;
-    DocumentBuffer documents_;
+    DocumentBuffer decompressionBuffer_;
 
     PresetListsPart lists_;
     CurrentPresetPart currentPreset_;

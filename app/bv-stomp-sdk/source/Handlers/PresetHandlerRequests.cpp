@@ -212,7 +212,8 @@ void PresetHandler::loadCloudPresetDetached(TabType tab, unsigned int setlistSlo
 }
 
 // --- Steps that name a group ---
-// A group outside 0 to 11 is refused (wireGroupId logs it): nothing is sent or changed.
+// A group outside 0 to 11 is refused (wireGroupId logs it): nothing is sent or changed. Sent as
+// groupIdToString's fallback "G1" it would change a group the caller never named.
 
 void PresetHandler::getNodeJson(GroupId groupId, NodeId nodeId) {
     if (const auto group = wireGroupId(groupId)) {

@@ -90,7 +90,7 @@ void PresetScenesPart::handleSceneLoaded(const SceneLoaded& message) {
     VelmarLogger::log(kTag, "%s(%d)", "handleSceneLoaded", static_cast<int>(slot));
     SceneState scene;
     if (slot != kBaseScene) {
-        const std::optional<std::string> text = documents_.decompress(message.scenejson());
+        const std::optional<std::string> text = decompressionBuffer_.decompress(message.scenejson());
         if (!text) {
             VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompress scene json.");
             return;

@@ -23,8 +23,8 @@ class PresetInterface;
 // Threading: worker thread only; writes the model under its mutex and signals after releasing it.
 class PresetScenesPart {
 public:
-    PresetScenesPart(PresetInterface& presetInterface, ModelRefs modelRefs, DocumentBuffer& documents)
-        : presetInterface_(presetInterface), modelRefs_(modelRefs), documents_(documents) {}
+    PresetScenesPart(PresetInterface& presetInterface, ModelRefs modelRefs, DocumentBuffer& decompressionBuffer)
+        : presetInterface_(presetInterface), modelRefs_(modelRefs), decompressionBuffer_(decompressionBuffer) {}
 
     void handleSceneLoaded(const SceneLoaded& message);
     void handleSceneCreated(const SceneCreated& message);
@@ -39,7 +39,7 @@ public:
 private:
     PresetInterface& presetInterface_;
     ModelRefs modelRefs_;
-    DocumentBuffer& documents_;
+    DocumentBuffer& decompressionBuffer_;
 };
 
 } // namespace vlx

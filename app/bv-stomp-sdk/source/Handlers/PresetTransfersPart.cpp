@@ -14,7 +14,7 @@ namespace vlx {
 // of an answer are passed on as the device sends them.
 
 void PresetTransfersPart::handleExportPresetResponse(const ExportPresetResponse& message) {
-    const std::optional<std::string> text = documents_.decompress(message.presetjson());
+    const std::optional<std::string> text = decompressionBuffer_.decompress(message.presetjson());
     if (!text) {
         VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompress exported preset json.");
         return;
@@ -24,7 +24,7 @@ void PresetTransfersPart::handleExportPresetResponse(const ExportPresetResponse&
 }
 
 void PresetTransfersPart::handleImportPresetResponse(const ImportPresetResponse& message) {
-    const std::optional<std::string> text = documents_.decompress(message.presetjson());
+    const std::optional<std::string> text = decompressionBuffer_.decompress(message.presetjson());
     if (!text) {
         // The importing side waits for an answer: end its transfer with the import failure.
         VLX_LOG_ERROR_AT(kPresetHandlerSource, "Failed to decompress imported preset json.");

@@ -15,15 +15,15 @@ class PresetInterface;
 // Threading: worker thread only.
 class PresetTransfersPart {
 public:
-    PresetTransfersPart(PresetInterface& presetInterface, DocumentBuffer& documents)
-        : presetInterface_(presetInterface), documents_(documents) {}
+    PresetTransfersPart(PresetInterface& presetInterface, DocumentBuffer& decompressionBuffer)
+        : presetInterface_(presetInterface), decompressionBuffer_(decompressionBuffer) {}
 
     void handleExportPresetResponse(const ExportPresetResponse& message);
     void handleImportPresetResponse(const ImportPresetResponse& message);
 
 private:
     PresetInterface& presetInterface_;
-    DocumentBuffer& documents_;
+    DocumentBuffer& decompressionBuffer_;
 };
 
 } // namespace vlx

@@ -23,7 +23,7 @@ TaskQueue::TaskQueue(std::size_t initialCapacity) : queue_(std::make_unique<Queu
 
 TaskQueue::~TaskQueue() = default;
 
-bool TaskQueue::enqueue(Task task) {
+bool TaskQueue::enqueue(Task&& task) {
     std::lock_guard<std::mutex> lock(queue_->producerMutex);
     // Counted before it is visible, so the count never drops below zero when the consumer takes
     // the task at once.

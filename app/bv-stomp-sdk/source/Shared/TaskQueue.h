@@ -24,7 +24,7 @@ public:
     TaskQueue& operator=(const TaskQueue&) = delete;
 
     // False only when growing needs memory that cannot be had; the task is then dropped.
-    bool enqueue(Task task);
+    bool enqueue(Task&& task);
 
     // Consumer only. Moves the oldest task into `task`; false when the queue is empty.
     bool tryDequeue(Task& task);

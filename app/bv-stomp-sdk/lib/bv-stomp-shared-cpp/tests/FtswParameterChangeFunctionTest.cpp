@@ -149,13 +149,17 @@ TEST(FtswParameterChangeFunctionTest, MalformedObjectsAreRefused) {
         {"no valueA", withoutKey("1", "valueA"), "[json.exception.out_of_range.403] key 'valueA' not found"},
         {"valueType text", document("\"1\"", 1, 1),
          "[json.exception.type_error.302] type must be number, but is string"},
+        {"valueType a boolean", document("true", 1, 1),
+         "[json.exception.type_error.302] type must be number, but is boolean"},
         {"not an object", json::array(), "[json.exception.type_error.304] cannot use at() with array"},
         {"int beyond the range", document("1", 1e12, 1e12), ""},
         {"whole number beyond int", document("1", 4294967297LL, 4294967297LL), ""},
         {"colour beyond int32", withField("colorA", 2147483648LL), ""},
         // The colours and the switch type take numbers only, where the values take a boolean.
-        {"colour a boolean", withField("colorB", true), "Number expected: boolean"},
-        {"switch type a boolean", withField("switchType", false), "Number expected: boolean"},
+        {"colour a boolean", withField("colorB", true),
+         "[json.exception.type_error.302] type must be number, but is boolean"},
+        {"switch type a boolean", withField("switchType", false),
+         "[json.exception.type_error.302] type must be number, but is boolean"},
     };
     for (const auto& c : cases) {
         try {

@@ -10,6 +10,10 @@ class IDspUnit;
 
 // The registration record of one model: its id, its factory and preset data (null throughout).
 // Records have static storage duration; databases keep their addresses and never copy them.
+// It is the unit system's database entry itself, one record type for both databases (the
+// fallback unit's entry and the effects-loop units' entries, made in libraries that do not see
+// this one, are registered here as they are), so its fields keep the entry's names: `name` is
+// the model id, `create` the factory, `presetData` the preset data.
 using DspUnitRegistration = DspUnitDatabaseEntry;
 // Builds the unit with (name, block size, sample rate); the caller owns it. May throw.
 using DspUnitFactory = IDspUnit* (*)(std::string name, int blockSize, float sampleRate);

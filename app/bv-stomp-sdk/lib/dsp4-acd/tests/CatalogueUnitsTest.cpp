@@ -26,6 +26,7 @@
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDMonoAmp.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 
@@ -447,7 +448,9 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
     const std::string text = written.toString();
 
     // Registration order: the order of the own controls the base does not write first; a
-    // tap-tempo unit writes the tempo in place of its tap time.
+    // tap-tempo unit writes the tempo in place of its tap time. A control that shadows one of the
+    // base's (the KV "volume" knobs) keeps the base's place: the base writes the key first and
+    // the model's value replaces it there.
     std::vector<std::string> keys;
     const nlohmann::ordered_json archived = nlohmann::ordered_json::parse(text);
     for (const auto& entry : archived.items()) {
@@ -462,6 +465,9 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
     }
     if (kPresetFirstArchives.count(GetParam()) != 0) {
         std::stable_partition(expected.begin(), expected.end(), [](const std::string& key) { return key == "preset"; });
+    }
+    if (acdCategory == "DspUnitACDAmpKV" || acdCategory == "DspUnitACDAmpRW") {
+        std::stable_partition(expected.begin(), expected.end(), [](const std::string& key) { return key == "volume"; });
     }
     std::vector<std::string> ownKeys;
     for (const std::string& key : keys) {
@@ -682,7 +688,8 @@ TEST(Ac30Units, ControlDescriptionsListTheCabinetEntriesAfterCut) {
 }
 
 // In the KV variants the model's 0 to 1 "volume" is the one found by name and the one an
-// archive's "volume" sets (the AC30 and Kdz 100S channels shadow the base's decibel volume).
+// archive's "volume" sets (the AC30 and Kdz 100S channels shadow the base's decibel volume); the
+// base reads the same key into its level first, which so leaves its built-in -80 dB.
 TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
     for (const char* id :
          {"ACD_AC30BrilliantKV", "ACD_AC30NormalKV", "ACD_Kdz100SBlueKV", "ACD_Kdz100SGreenKV", "ACD_Kdz100SRedKV"}) {
@@ -694,6 +701,7 @@ TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
         unit->setArchive(archive);
         EXPECT_EQ(volume.get(), 0.3f);
         EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setVolume")->value, amp::SetterValue(0.3f));
+        EXPECT_EQ(dynamic_cast<DspUnitACDMonoAmp&>(*unit).getVolume(), 0.3f);
     }
 }
 

@@ -59,7 +59,10 @@ struct AcdMap {
     bool operator==(const AcdMap& other) const { return min == other.min && max == other.max; }
 };
 
-// One shown control.
+// One shown control: one element of a control description's "ui". The catalogue owns these
+// records, so they carry its names everywhere, the translator included: UiElement (not a separate
+// control-data type), and the two ends of "acdMap" kept together as AcdMap rather than as two
+// loose optional fields.
 struct UiElement {
     std::string controlId;
     DisplayNames displayNames;

@@ -1,6 +1,8 @@
 #include "dsp4-core/DspUnit/DspUnit.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -85,8 +87,10 @@ int DspUnit::getNumOutputs() {
 }
 
 void DspUnit::connectInput(int channel, float* buffer, int connectionId) {
-    vlx::VelmarLogger::log("connectInput", "%s, %d, 0x%p, %d", nodeId.c_str(), channel, static_cast<void*>(buffer),
-                           connectionId);
+    // The address in hexadecimal after "0x", at its full width: %x would take only an unsigned int
+    // of the pointer (undefined for a 64-bit address), and %p writes its own "0x".
+    vlx::VelmarLogger::log("connectInput", "%s, %d, 0x%" PRIxPTR ", %d", nodeId.c_str(), channel,
+                           reinterpret_cast<std::uintptr_t>(buffer), connectionId);
     if (channel < 0 || channel >= getNumInputs()) {
         VLX_LOG_ERROR("bad channelIndex");
         return;

@@ -6,8 +6,8 @@
 // the device and from files, so every value is checked against the target before it is converted.
 // A value that does not fit throws vlx::Exception ("Number out of range: ..."); a boolean where a
 // number belongs throws vlx::Exception "Number expected: boolean" (readOrBoolean takes one as 0 or
-// 1, for the fields whose documents may hold either) and any other non-number the library's type
-// error; the caller refuses the section (or the message) it was reading.
+// 1, for the fields whose documents may hold either; readEnum the library's type error) and any
+// other non-number the library's type error; the caller refuses the section (or the message) it was reading.
 // A floating value read into an integer is cut toward zero, as the library does.
 
 #include <cmath>
@@ -79,8 +79,12 @@ template <typename T, typename Json> T readOrBoolean(const Json& value) {
 
 // An enumeration's number: any number its underlying type holds becomes the enumeration value,
 // named or not (documents carry values the reader need not know). Only a number the underlying
-// type cannot hold throws, as read() does.
+// type cannot hold throws, as read() does. A boolean, which the library's own enumeration
+// conversion refuses, gets that refusal: type error 302 "type must be number, but is boolean".
 template <typename Enum, typename Json> Enum readEnum(const Json& value) {
+    if (value.is_boolean()) {
+        return value.template get<Enum>();
+    }
     return static_cast<Enum>(read<std::underlying_type_t<Enum>>(value));
 }
 

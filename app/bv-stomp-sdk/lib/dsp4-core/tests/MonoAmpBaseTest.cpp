@@ -116,12 +116,13 @@ TEST(MonoAmpBases, ArchivesVolumeGateAndCabinetButNotTheLoop) {
     EXPECT_EQ(parameter<std::string>(rw, "gatePreset").get(), "high");
 }
 
-// A model's own "volume" (0..1) replaces the base's level in dB under that name and owns the
-// archive key: the base neither reads it into its level nor writes its level there. Without such
-// a model the base's level is read and written as before.
-TEST(MonoAmpBases, AModelsOwnVolumeOwnsTheArchiveKeyAndTheBaseLevelStaysPut) {
+// A model's own "volume" (0..1) shadows the base's level in dB under that name, but the base's
+// hooks still read and write the key with the base's parameter, before the model's: the archive
+// keeps the model's value, and a load sets both the knob and the base's level (0.7 dB here, at
+// once). Skipping the key left a shadowed KV amp at its -80 dB for good.
+TEST(MonoAmpBases, AModelsOwnVolumeIsSavedLastAndALoadSetsTheBaseLevelToo) {
     KnobVolumeAmpKV source;
-    EXPECT_EQ(archiveKeys(source), (std::vector<std::string>{"gatePreset", "cabsimType", "volume", "model"}));
+    EXPECT_EQ(archiveKeys(source), (std::vector<std::string>{"volume", "gatePreset", "cabsimType", "model"}));
     parameter<float>(source, "volume").set(0.7f);
     source.initVolume(-6.0f);
     DspArchive archive;
@@ -129,15 +130,15 @@ TEST(MonoAmpBases, AModelsOwnVolumeOwnsTheArchiveKeyAndTheBaseLevelStaysPut) {
     EXPECT_FLOAT_EQ(nlohmann::json::parse(archive.toString()).at("volume").get<float>(), 0.7f);
 
     KnobVolumeAmpKV loaded;
-    loaded.initVolume(-20.0f);
+    EXPECT_EQ(loaded.getVolume(), -80.0f);
     loaded.setArchive(archive);
     withoutCabinet(loaded);
     EXPECT_EQ(loaded.knobValue, 0.7f);
     EXPECT_EQ(parameter<float>(loaded, "volume").get(), 0.7f);
-    EXPECT_EQ(loaded.getVolume(), -20.0f);
+    EXPECT_EQ(loaded.getVolume(), 0.7f);
     HookDriver driver;
     driver.run(loaded, 0.5f, 0.5f);
-    EXPECT_NEAR(driver.outL.front(), 0.5f * dspmeasure::fromDb(-20.0f), 1e-6f); // not 0.7 dB, nor a glide to it
+    EXPECT_NEAR(driver.outL.front(), 0.5f * dspmeasure::fromDb(0.7f), 1e-6f); // not -80 dB, nor a glide
 
     // The base's own key, unshadowed: round trip of the level in dB, and a read that changes it.
     CopyAmpKV plain;

@@ -65,7 +65,9 @@ void from_json(const nlohmann::json& json, FtswParameterChangeFunction& function
     function.groupId = json.at("groupId").get<std::string>();
     function.nodeId = json.at("nodeId").get<std::string>();
     function.parameterId = json.at("parameterId").get<std::string>();
-    const auto valueType = jsonnumbers::read<unsigned int>(json.at("valueType"));
+    // Read as the enumeration it names: any number, and a boolean refused with the library's
+    // type error, as for the colours and the switch type.
+    const auto valueType = static_cast<unsigned int>(jsonnumbers::readEnum<ValueType>(json.at("valueType")));
     if (valueType == Unset) {
         VLX_LOG_ERROR("Recieved uninitialized type. ");
     } else if (valueType > String) {

@@ -10,7 +10,7 @@ float taperedGain(float position) {
     return taper.calc(position);
 }
 
-const DspUnitACDMonoAmp::Form kForm{"DspUnitACDAmpRW", VLX_SOURCE_PATH, 0.0f, taperedGain, "", false};
+const DspUnitACDMonoAmp::Form kForm{"DspUnitACDAmpRW", VLX_SOURCE_PATH, 0.0f, taperedGain, ""};
 
 } // namespace
 

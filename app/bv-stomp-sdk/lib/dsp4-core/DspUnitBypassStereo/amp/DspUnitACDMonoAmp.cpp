@@ -50,28 +50,17 @@ void DspUnitACDMonoAmp::processStereo(float* inLeft, float* inRight, float* outL
 }
 
 void DspUnitACDMonoAmp::setArchiveHook(DspArchive& archive) {
-    if (!form.volumeKeyYieldsToModel || ownsVolumeKey()) {
-        readParameterFromArchive(archive, volume);
-    }
+    readParameterFromArchive(archive, volume);
     readParameterFromArchive(archive, gatePresetControl.parameter);
     readParameterFromArchive(archive, cabinetType.parameter);
     setAmpArchive(archive);
 }
 
 void DspUnitACDMonoAmp::getArchiveHook(DspArchive& archive) {
-    if (!form.volumeKeyYieldsToModel || ownsVolumeKey()) {
-        writeParameterToArchive(archive, volume);
-    }
+    writeParameterToArchive(archive, volume);
     writeParameterToArchive(archive, gatePresetControl.parameter);
     writeParameterToArchive(archive, cabinetType.parameter);
     getAmpArchive(archive);
-}
-
-// A model that registers its own "volume" (a 0..1 knob) replaces this base's entry under that
-// name (DspUnit::addParameter assigns). Asked at archive time, so no model has to say so.
-bool DspUnitACDMonoAmp::ownsVolumeKey() const {
-    const auto entry = parameters.find(volume.getName());
-    return entry != parameters.end() && entry->second == &volume;
 }
 
 float DspUnitACDMonoAmp::getVolume() {

@@ -14,8 +14,7 @@
 // bypass. After the model's amp hook the left output passes the gate (keyed by the mono sum of
 // the inputs), the volume, the cabinet list and the base's insert, and is then copied to the
 // right output; whatever the hook wrote to the right output is discarded. The bases differ in
-// their Form (the volume's law and default, and who owns the "volume" archive key) and in the
-// insert (KV's effects loop).
+// their Form (the volume's law and default) and in the insert (KV's effects loop).
 //
 //   "volume" (float): the form's law and default, unchecked but for a value whose gain is not a
 //       finite number, which is refused with a warning (the volume kept); set glides one smoothing step
@@ -37,13 +36,18 @@ public:
         float defaultVolume;               // applied with init on construction
         float (*volumeGain)(float volume); // the volume's value to the linear gain
         const char* volumeUnit;            // printed after the value in the volume's log records
-        // Whether a model's own "volume", registered over the base's, takes the archive key:
-        // the base then neither reads nor writes it, and its volume keeps its value.
-        bool volumeKeyYieldsToModel;
     };
 
     void processStereo(float* inLeft, float* inRight, float* outLeft, float* outRight) override;
+    // Reads "volume", "gatePreset" and "cabsimType" with the base's own parameters, then hands the
+    // archive to the model. A model that registers a "volume" of its own (a 0..1 knob, replacing
+    // the base's entry in the parameter map) reads the same key after the base, so on a load the
+    // base's level takes that value in its own law as well (0..1 dB on KV, about unity gain). Once
+    // shadowed, the base's level has no other way in: skipping the key would keep a KV amp at its
+    // built-in -80 dB, all but silent, after every preset load.
     void setArchiveHook(DspArchive& archive) override;
+    // Writes the same three, then the model's keys: a model's own "volume" is written last and is
+    // the value the archive keeps.
     void getArchiveHook(DspArchive& archive) override;
 
     // The amp: fills the left output from the inputs.
@@ -68,8 +72,6 @@ protected:
     virtual void processInsert(float* /*left*/) {}
 
     bool acceptVolume(float value);
-    // Whether "volume" still names this base's parameter rather than a model's own.
-    bool ownsVolumeKey() const;
 
     const Form& form;
     int blockSize;
@@ -77,6 +79,8 @@ protected:
     float volumeValue;
     SmoothedValue volumeGain; // linear, stepped once per block
     Parameter<float> volume;
+    // The cabinet library's gate of the amp bases, under the name that library gives it (a mono
+    // gate keyed by the inputs' sum; its own preset table, not the amp gate of DspUnitACDAmp).
     AmpNoiseGate gate;
     GatePresetControl gatePresetControl;
     CabinetTypeControl cabinetType;
