@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 #include "common/ControlValues.h"
@@ -105,12 +106,17 @@ void LoFi::setWobbleRate(float x) {
     wobbleIncrement = wobbleRateHz / sampleRate;
 }
 
-// An infinite depth is refused and the floor kept: its taper would give no number.
+// An infinite depth is refused and the floor kept: its taper would give no number; so is a depth
+// whose floor is no finite number.
 void LoFi::setDropoutDepth(float x, bool immediate) {
     if (std::isinf(x)) {
         return;
     }
-    dropoutFloor.setTarget(1.0f - dropoutDepthTaper.calc(finiteOrZero(x)), immediate);
+    const float floor = 1.0f - dropoutDepthTaper.calc(finiteOrZero(x));
+    if (!std::isfinite(floor)) {
+        return;
+    }
+    dropoutFloor.setTarget(floor, immediate);
 }
 
 void LoFi::setDropoutRate(float x) {
@@ -258,11 +264,21 @@ void LoFi::tapeBlock() {
     const int count = static_cast<int>(n);
     linear_tap_run::processEach(leftDelay, driveLeft.data(), delaysLeft.data(), tapeLeft.data(), count);
     linear_tap_run::processEach(rightDelay, driveRight.data(), delaysRight.data(), tapeRight.data(), count);
+    int overflowed = 0;
     for (std::size_t i = 0; i < n; ++i) {
         tapeLeft[i] = dropoutGains[i] * (tapeLeft[i] + hissLeft[i]);
+        overflowed |= static_cast<int>(!(std::fabs(tapeLeft[i]) <= std::numeric_limits<float>::max()));
     }
     for (std::size_t i = 0; i < n; ++i) {
         tapeRight[i] = dropoutGains[i] * (tapeRight[i] + hissRight[i]);
+        overflowed |= static_cast<int>(!(std::fabs(tapeRight[i]) <= std::numeric_limits<float>::max()));
+    }
+    // A dropout depth far out of range gives gains whose product with the tape passes the largest
+    // float; the profile EQ would take the infinities into its states for good. Such a block is
+    // silence from here on; a finite block is left as it is.
+    if (overflowed != 0) {
+        std::fill(tapeLeft.begin(), tapeLeft.end(), 0.0f);
+        std::fill(tapeRight.begin(), tapeRight.end(), 0.0f);
     }
 }
 
