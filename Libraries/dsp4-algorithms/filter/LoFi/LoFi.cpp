@@ -134,9 +134,16 @@ void LoFi::setNoiseLevel(float x, bool immediate) {
     noiseGain.setTarget(std::pow(10.0f, db / 20.0f), immediate);
 }
 
+// A drive whose gain or output level is no finite number would leave its glide infinite for good:
+// it is refused and the drive kept.
 void LoFi::setDrive(float x, bool immediate) {
-    driveGain.setTarget(driveGainTaper.calc(finiteOrZero(x)), immediate);
-    driveOutput.setTarget(std::pow(10.0f, driveOutputTaper.calc(finiteOrZero(x)) / 20.0f), immediate);
+    const float gain = driveGainTaper.calc(finiteOrZero(x));
+    const float output = std::pow(10.0f, driveOutputTaper.calc(finiteOrZero(x)) / 20.0f);
+    if (!std::isfinite(gain) || !std::isfinite(output)) {
+        return;
+    }
+    driveGain.setTarget(gain, immediate);
+    driveOutput.setTarget(output, immediate);
 }
 
 void LoFi::setProfile(float x, bool immediate) {
@@ -172,8 +179,12 @@ void LoFi::driveBlock() {
     const float gain = driveGain.process();
     const float output = driveOutput.process();
     const bool sine = sineDrive;
+    // A drive far out of range takes the shaper's argument past the largest float, where the sine
+    // (or the gain 0 times an infinity) gives no number; the de-emphasis would keep it for good.
+    // Such a sample is 0; every other one is as the shape gives it.
     const auto shape = [gain, output, sine](float x) {
-        return (sine ? std::sin(gain * x) : std::tanh(gain * x)) * output;
+        const float y = (sine ? std::sin(gain * x) : std::tanh(gain * x)) * output;
+        return y == y ? y : 0.0f;
     };
     svfour::Steps pre({&leftPreEmphasis, &rightPreEmphasis});
     svfour::Steps de({&leftDeEmphasis, &rightDeEmphasis});
