@@ -21,7 +21,13 @@ inline float wrapPi(float radians) {
     if (radians >= -kPi && radians <= kPi) {
         return radians;
     }
-    return radians - kTwoPi * std::floor((radians + kPi) / kTwoPi);
+    const float wrapped = radians - kTwoPi * std::floor((radians + kPi) / kTwoPi);
+    if (wrapped >= -kPi && wrapped <= kPi) {
+        return wrapped;
+    }
+    // Far out (beyond about 1e7) the multiple of 2π taken off is rounded by more than π itself;
+    // the exact remainder is in range.
+    return std::remainder(radians, kTwoPi);
 }
 
 // Into [0, period); values already there are returned unchanged.

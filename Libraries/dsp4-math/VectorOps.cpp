@@ -25,6 +25,12 @@ inline Float4 splat4(float x) {
     return Float4{x, x, x, x};
 }
 
+inline Mask4 bits4(const float* p) {
+    Mask4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 bool disjoint(const float* in, const float* out, int count) {
     const auto a = reinterpret_cast<std::uintptr_t>(in);
     const auto b = reinterpret_cast<std::uintptr_t>(out);
@@ -109,6 +115,26 @@ bool vectorExceedsUnity(const float* in, int count) {
     }
     for (; i < count; ++i) {
         any = any || in[i] > 1.0f || in[i] < -1.0f;
+    }
+    return any;
+}
+
+bool vectorOutsideUnity(const float* in, int count) {
+    // The bits of |x| as a signed integer lie above those of 1 exactly when |x| > 1, x is infinite
+    // or x is a NaN: one mask, one integer comparison.
+    const Mask4 magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    const Mask4 one = {0x3f800000, 0x3f800000, 0x3f800000, 0x3f800000};
+    int i = 0;
+    Mask4 outside = {};
+    for (; i + 8 <= count; i += 8) {
+        outside |= ((bits4(in + i) & magnitude) > one) | ((bits4(in + i + 4) & magnitude) > one);
+    }
+    bool any = false;
+    for (int k = 0; k < 4; ++k) {
+        any = any || outside[k] != 0;
+    }
+    for (; i < count; ++i) {
+        any = any || !(in[i] <= 1.0f && in[i] >= -1.0f);
     }
     return any;
 }

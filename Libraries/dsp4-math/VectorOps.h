@@ -29,3 +29,6 @@ void vectorMix(const float* a, float ga, const float* b, float gb, float* out, i
 
 // True when a sample lies beyond ±1 (|x| > 1; exactly 1 and NaN are not).
 bool vectorExceedsUnity(const float* in, int count);
+// True when a sample lies beyond ±1 or is no number (not |x| <= 1): in one pass, whether a block
+// needs a closer look for clipped or non-finite samples.
+bool vectorOutsideUnity(const float* in, int count);

@@ -940,6 +940,24 @@ TEST(VectorOps, ExceedsUnityBeyondOneOnlyAndNotForNaN) {
     }
 }
 
+TEST(VectorOps, OutsideUnityBeyondOneAndForEveryNonFiniteValue) {
+    struct Case {
+        float value;
+        bool outside;
+    };
+    const Case cases[] = {{1.0f, false},   {-1.0f, false}, {-0.0f, false},   {std::nextafter(1.0f, 2.0f), true},
+                          {-1.0001f, true}, {NAN, true},   {-NAN, true},     {INFINITY, true},
+                          {-INFINITY, true}, {3.4e38f, true}, {1e-40f, false}};
+    for (const Case& c : cases) {
+        for (int position : {0, 5, 9, 16, 18}) { // in the vector turns and in the tail
+            std::vector<float> x(19, -0.5f);
+            x[static_cast<std::size_t>(position)] = c.value;
+            EXPECT_EQ(vectorOutsideUnity(x.data(), 19), c.outside) << c.value << " at " << position;
+            EXPECT_FALSE(vectorOutsideUnity(x.data(), position)) << c.value << " before " << position;
+        }
+    }
+}
+
 TEST(FirstOrderAllpass, QuarterSampleRateIsAOneSampleDelay) {
     FirstOrderAllpass stage(48000.0f, 12000.0f);
     EXPECT_NEAR(stage.getCoefficient(), 0.0f, 0.005f);

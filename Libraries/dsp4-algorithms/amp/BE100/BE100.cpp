@@ -131,6 +131,14 @@ void BE100Preamp::process(float* block) {
             }
         }
         lowShelf_.processInPlace(c, m);
+        // A gain far out of range (beyond about 1e37) carries the signal past the largest float
+        // here, and the shelf then holds an infinity or a NaN, which every later sample shows. It
+        // starts again from rest and the chunk is silence, so that no later stage takes a NaN
+        // and the preamp plays once the gain is back; a finite chunk is left as it is.
+        if (m > 0 && !std::isfinite(c[m - 1])) {
+            lowShelf_.reset();
+            std::fill(c, c + m, 0.0f);
+        }
         stages_[4].processLanes(c, c + m, d);
         stages_[3].processLanes(c, c + m, c);
         if (sat_.isSettled()) {

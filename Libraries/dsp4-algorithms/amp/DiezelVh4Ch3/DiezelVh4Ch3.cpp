@@ -212,6 +212,15 @@ void DiezelVh4Ch3Tonestack::process(const float* input, float* output) {
     }
     network_.processTransposedDividing(output, blockSize_);
     highPass_.processBlock(output, output);
+    // A bass or middle far outside 0..1 can make the network unstable, and its state then grows
+    // past the largest float; an infinity or a NaN in it shows on every later sample. The network
+    // and the coupling start again from rest and the block is silence, so that the stack plays once
+    // the knob is back; a finite block is left as it is.
+    if (blockSize_ > 0 && !std::isfinite(output[blockSize_ - 1])) {
+        network_.clear();
+        highPass_.reset();
+        std::fill_n(output, blockSize_, 0.0f);
+    }
 }
 
 void DiezelVh4Ch3Tonestack::reset() {

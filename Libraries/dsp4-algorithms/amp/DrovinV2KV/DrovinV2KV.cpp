@@ -112,6 +112,14 @@ void DrovinV2KVPreamp::process(float* x) {
         x[j] = delayed * (1.0f - b) + b * x[j];
     }
     voicing_.processBlock(x, n);
+    // A blend far outside 0..1 (beyond about 1e37) can carry the cross-fade past the largest float,
+    // and the voicing then holds an infinity or a NaN, which every later sample shows. It starts
+    // again from rest and the block is silence, so that no later stage takes a NaN and the preamp
+    // plays once the blend is back; a finite block is left as it is.
+    if (n > 0 && !std::isfinite(x[n - 1])) {
+        voicing_.reset();
+        std::fill(x, x + n, 0.0f);
+    }
     punch_.process(x);
     scoop_.process(x);
     outputHighPass_.processHighPass(x, x + n, x);

@@ -1,5 +1,6 @@
 #include "amp/LinearGain/LinearGain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -50,6 +51,15 @@ void LinearGain::process(const float* inL, const float* inR, float* outL, float*
     dcBlocker_.processHighPass(work_.data(), work_.data() + n, work_.data());
     for (int i = 0; i < n; ++i) {
         work_[i] = toneStack_.processSmoothed(work_[i]);
+    }
+    // A gain far below 0 (beyond about -1e37) can carry the boosted input past the largest float;
+    // the DC blocker and the tone stack then hold an infinity or a NaN, which every later sample
+    // shows. They start again from rest and the block is silence, so that the preamp plays once
+    // the gain is back; a finite block is left as it is.
+    if (n > 0 && !std::isfinite(work_[static_cast<std::size_t>(n - 1)])) {
+        dcBlocker_.reset();
+        toneStack_.reset();
+        std::fill(work_.begin(), work_.begin() + n, 0.0f);
     }
     vectorScale(work_.data(), input_.data(), kOutputGain, n);
     for (int i = 0; i < n; ++i) {

@@ -1,7 +1,9 @@
 #include "amp/Plexi87/Plexi87.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
@@ -92,8 +94,16 @@ void Plexi87Preamp::process(const float* first, const float* /*last*/, float* ou
     darkCoupling_.processHighPass(bright, bright + n, dark);
     brightCoupling_.processHighPass(bright, bright + n, bright);
     const float g = blend_.process();
+    int overflowed = 0;
     for (int i = 0; i < n; ++i) {
         bright[i] = brightVoicing_.process(bright[i]) * g + darkVoicing_.process(dark[i]) * (1.0f - g);
+        overflowed |= static_cast<int>(!(std::fabs(bright[i]) <= std::numeric_limits<float>::max()));
+    }
+    // A blend far outside 0..1 (beyond about 1e37) can carry the cross-fade past the largest float;
+    // the stages after it would take the infinities into their states. Such a block is silence
+    // from here on, so that the preamp plays once the blend is back; a finite block is left as it is.
+    if (overflowed != 0) {
+        std::fill(bright, bright + n, 0.0f);
     }
 
     Upsampler().upsample(bright, o5, n, kSecondFactor);

@@ -23,6 +23,13 @@ float amplitudeFor(float dB) {
     return std::pow(10.0f, dB / 40.0f);
 }
 
+// A knob whose band amplitude 10^(dB/40) is no finite number (a knob beyond about 50, where the
+// band's dB pass 1540) would leave the amplitude's glide infinite for good, and the band redesigned
+// on every sample: such a knob is ignored, as a non-finite one is.
+bool finiteAmplitude(float dB) {
+    return std::isfinite(amplitudeFor(dB));
+}
+
 const char* textOf(bool on) {
     return on ? "true" : "false";
 }
@@ -123,13 +130,13 @@ SuperDorrickTonestack::SuperDorrickTonestack(int blockSize, float sampleRate)
 }
 
 void SuperDorrickTonestack::setBass(float knob) {
-    if (std::isfinite(knob)) {
+    if (std::isfinite(knob) && finiteAmplitude(-14.1f + 28.2f * knob)) {
         bassAmplitude_.setTarget(amplitudeFor(-14.1f + 28.2f * knob));
     }
 }
 
 void SuperDorrickTonestack::setMid(float knob) {
-    if (std::isfinite(knob)) {
+    if (std::isfinite(knob) && finiteAmplitude(-15.0f + 30.0f * knob)) {
         midAmplitude_.setTarget(amplitudeFor(-15.0f + 30.0f * knob));
     }
 }
@@ -143,7 +150,7 @@ void SuperDorrickTonestack::setMidFreq(float hz) {
 }
 
 void SuperDorrickTonestack::setTreb(float knob) {
-    if (std::isfinite(knob)) {
+    if (std::isfinite(knob) && finiteAmplitude(-15.0f + 30.0f * knob)) {
         const float dB = -15.0f + 30.0f * knob;
         vlx::VelmarLogger::log(kTag, "Treb(pps) set gain(dB)=, %f", static_cast<double>(dB));
         trebleAmplitude_.setTarget(amplitudeFor(dB));

@@ -16,6 +16,12 @@ constexpr float kVolumeTimeSec = 0.0032f;
 constexpr float kToneTimeSec = 0.05f;
 constexpr double kPotEnd = 1e-4;
 
+// A pot at either end of its travel would short a branch the network's polynomials divide by: a
+// position is held within kPotEnd of its ends.
+double inTravel(double p) {
+    return p > kPotEnd ? (p < 1.0 - kPotEnd ? p : 1.0 - kPotEnd) : kPotEnd;
+}
+
 constexpr std::array<float, 5> kBrightPositionTaper{0.0f, 0.25f, 0.6f, 0.85f, 1.0f};
 constexpr std::array<float, 5> kBrightGainTaper{0.881f, 0.881f, 2.03f, 2.65f, 2.5f};
 constexpr std::array<float, 5> kNormalGainTaper{0.901f, 0.901f, 2.22f, 3.26f, 2.43f};
@@ -150,8 +156,6 @@ float BV59DorrickTonestack::setBass(float knob, bool immediate) {
 }
 
 CircuitSection<4>::Analog BV59DorrickTonestack::analogue(double treble, double middle, double bass) {
-    // A pot at either end of its travel would short a branch the network's polynomials divide by.
-    const auto inTravel = [](double p) { return p > kPotEnd ? (p < 1.0 - kPotEnd ? p : 1.0 - kPotEnd) : kPotEnd; };
     treble = inTravel(treble);
     middle = inTravel(middle);
     bass = inTravel(bass);
@@ -166,7 +170,11 @@ CircuitSection<4>::Analog BV59DorrickTonestack::analogue(double treble, double m
 
 void BV59DorrickTonestack::process(const float* in, float* out) {
     for (int i = 0; i < blockSize_; ++i) {
-        const float p[3] = {treble_.process(), middle_.process(), bass_.process()};
+        const float knobs[3] = {treble_.process(), middle_.process(), bass_.process()};
+        // The network is designed at the positions held within the travel, as analogue() holds
+        // them: a knob gliding beyond an end (far beyond, from a value out of range, for seconds)
+        // leaves the design as it is rather than redoing it on every sample.
+        const double p[3] = {inTravel(knobs[0]), inTravel(knobs[1]), inTravel(knobs[2])};
         if (p[0] != last_[0] || p[1] != last_[1] || p[2] != last_[2]) {
             const CircuitSection<4>::Analog h = analogue(p[0], p[1], p[2]);
             section_.setAnalogIntegerFirst(h.n, h.d);

@@ -65,8 +65,9 @@ private:
 // The treble, middle and bass network after the driver, loaded through a coupling cap by the next
 // grid: a fourth-order filter with two zeros at DC whose coefficients (polynomials in the three pot
 // positions from the nodal analysis of the circuit, amp/common/tools/bv59dorricktonestack.py) are
-// recomputed every sample from the smoothed positions (0.05 s), bilinear transform at K = 2 fs,
-// direct form I in double. Each knob passes its pot's working travel and then its taper.
+// recomputed on every sample a smoothed position (0.05 s) moves within its travel, bilinear
+// transform at K = 2 fs, direct form I in double. Each knob passes its pot's working travel and
+// then its taper.
 //
 // Audio thread of the owning amp; process() allocates nothing and takes exactly blockSize samples.
 class BV59DorrickTonestack {
@@ -106,5 +107,5 @@ private:
     TaperPiecewiseLinear middleTaper_;
     TaperPiecewiseLinear bassTaper_;
     CircuitSection<4> section_;
-    float last_[3] = {-1.0f, -1.0f, -1.0f};
+    double last_[3] = {-1.0, -1.0, -1.0}; // the positions held within the travel, as last designed
 };

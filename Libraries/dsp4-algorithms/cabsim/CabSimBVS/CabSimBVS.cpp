@@ -47,6 +47,15 @@ void CabSimBVS::SlotFilters::run(float* buffer, int count) {
     // Two linear stages in cascade: the low-pass, then the high-pass, in skewed vector lanes (their
     // block passes in turn, bit for bit).
     processSVChain<2>({&lpf, &hpf}, buffer, count);
+    // An amp driven far out of range can hand a block beyond the largest float's reach of these
+    // stages, which then hold an infinity or a NaN that every later sample shows. They start again
+    // from rest and the block is silence, so that the cabinet plays once the amp is back; a finite
+    // block is left as it is.
+    if (count > 0 && !std::isfinite(buffer[count - 1])) {
+        lpf.reset();
+        hpf.reset();
+        std::fill(buffer, buffer + count, 0.0f);
+    }
 }
 
 CabSimBVS::CabSimBVS(int blockSize, float sampleRate)

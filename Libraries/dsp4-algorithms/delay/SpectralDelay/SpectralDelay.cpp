@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "dsp4-math/PitchRatio.h"
 #include "tables/SpectralDelayTables.h"
@@ -81,7 +82,13 @@ void SpectralDelay::setAttack(float seconds) {
         return;
     }
     const float attack = seconds > 0.001f ? seconds : 0.001f;
-    makeUp.setTarget(1.0f + 2.7f * attack);
+    // An attack whose make-up gain is no finite number (above about 1.3e38 s) would leave the gain's
+    // glide infinite for good: it is ignored as a non-finite one is.
+    const float makeUpGain = 1.0f + 2.7f * attack;
+    if (!std::isfinite(makeUpGain)) {
+        return;
+    }
+    makeUp.setTarget(makeUpGain);
     for (SimpleDelayLine& band : bands) {
         band.setAttack(attack);
     }
@@ -147,10 +154,17 @@ void SpectralDelay::setSpread(float spread, bool immediate) {
     if (!std::isfinite(spread)) {
         return;
     }
-    doubler.setSpread(spread, immediate);
+    // A spread so far below 0 that the make-up gain 1.41 - 0.41 x spread / 0.15 is no finite number
+    // (below about -5e37) would leave the gain's glide infinite for good: it is ignored as a
+    // non-finite one is.
     const bool narrow = spread <= 0.15f;
+    const float makeUpGain = narrow ? 1.41f - 0.41f * spread / 0.15f : 1.0f;
+    if (!std::isfinite(makeUpGain)) {
+        return;
+    }
+    doubler.setSpread(spread, immediate);
     doubler.setWet(narrow ? spread / 0.15f : 1.0f, immediate);
-    compensation.setTarget(narrow ? 1.41f - 0.41f * spread / 0.15f : 1.0f, immediate);
+    compensation.setTarget(makeUpGain, immediate);
 }
 
 void SpectralDelay::process(const float* inL, const float* inR, float* outL, float* outR) {
@@ -179,7 +193,12 @@ void SpectralDelay::process(const float* inL, const float* inR, float* outL, flo
         const float sum = bandSum[static_cast<std::size_t>(i)];
         float wideL = 0.0f;
         float wideR = 0.0f;
-        doubler.processSample(gain * w * sum, gain * w * sum, wideL, wideR);
+        // A make-up gain near the largest float (an attack of 1e38 s) can carry the sum past it:
+        // the doubler's lines and onset detector take the nearest finite value instead, so that
+        // no infinity stays in them once the attack is back.
+        const float wet = std::clamp(gain * w * sum, -std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::max());
+        doubler.processSample(wet, wet, wideL, wideR);
         outL[i] = d * l + c * wideL;
         outR[i] = d * r + c * wideR;
     }

@@ -16,7 +16,8 @@
 // 1.41) and is mixed with the dry input by a law that keeps both at 1 at mid-travel.
 //
 // Feedback is limited to 0..1 (past it a band's loop grows until the line holds no number) and
-// non-finite values are ignored. The bands' lines (1.5 s each) and the doubler are allocated by
+// non-finite values are ignored, as are an attack or a spread whose make-up gain is no finite
+// number. The bands' lines (1.5 s each) and the doubler are allocated by
 // the constructor (a control thread); one owner thread afterwards, and process allocates, locks
 // and logs nothing.
 class SpectralDelay {

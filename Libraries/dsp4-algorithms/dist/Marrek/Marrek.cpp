@@ -1,6 +1,7 @@
 #include "dist/Marrek/Marrek.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dist/common/DriveControls.h"
 #include "tables/EndpointList.h"
@@ -86,5 +87,14 @@ void Marrek::processBlock(const float* in, float* out, int count) {
         d = lowMid.processSample(bassBoost.process(d));
         const float state = dcBlocker.process(d);
         out[i] = -(d - state) * g;
+    }
+    // A blend amount far outside 0..1 (beyond about 1e37) can carry the cross-fade past the
+    // largest float, and the stages after it then hold an infinity or a NaN, which every later
+    // output sample shows. They start again from rest, so that the pedal plays once the blend is
+    // back; a finite block leaves them as they are.
+    if (count > 0 && !std::isfinite(out[count - 1])) {
+        lowMid.reset();
+        bassBoost.reset();
+        dcBlocker.reset();
     }
 }

@@ -17,7 +17,8 @@
 // Silent until the level is first set (its smoother starts at 0); side by side until the blend mode
 // is first set. Knobs are held to 0..1 (a NaN as 0), the channel gains further to their minimum and
 // 0.9999; the blend amount is applied as it comes, outside 0..1 too (a NaN or infinity as the nearer
-// end of 0..1). Blend and level glide in block steps.
+// end of 0..1). Blend and level glide in block steps. A block whose cross-fade overflowed clears the
+// stages after it.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing. A call longer than the construction block size runs in

@@ -64,9 +64,10 @@ void Octavia::setLevel(float knob, bool immediate) {
 
 void Octavia::setMidEqGaindB(float db, bool immediate) {
     const float clean = db == db ? db : 0.0f;
-    // A gain whose peak or compensation factor 10^(+-dB/40) is not finite would leave the
-    // smoothers not a number for good; it is ignored.
-    if (!std::isfinite(std::pow(10.0f, std::fabs(clean) / 40.0f))) {
+    // A gain whose bell factor 10^(dB/20) (above about 770 dB) or compensation factor 10^(-dB/40)
+    // (below about -1540 dB) is not finite would leave the bell or the smoothers not a number for
+    // good; it is ignored.
+    if (!std::isfinite(std::pow(10.0f, clean / 20.0f)) || !std::isfinite(std::pow(10.0f, -clean / 40.0f))) {
         return;
     }
     vlx::VelmarLogger::log(kTag, "mid gain is = %f dB", static_cast<double>(clean));

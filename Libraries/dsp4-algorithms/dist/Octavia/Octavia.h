@@ -23,7 +23,8 @@
 //
 // Built at fuzz 1.0 and level 0.5 with the octave on, and silent until the mid gain is first set
 // (its compensation starts at 0). Fuzz and level are held to 0..1 (a NaN as 0); the mid gain is
-// taken as it comes (a NaN as 0 dB; one whose factor 10^(+-dB/40) is not finite is ignored).
+// taken as it comes (a NaN as 0 dB; one whose bell factor 10^(dB/20) or compensation 10^(-dB/40) is
+// not finite, above about 770 dB or below about -1540 dB, is ignored).
 // Fuzz, level and mid glide in block steps; the cross-fade's 1 ms smoothers are stepped once per
 // block, so a switch takes about 44 blocks at 44.1 kHz to reach 63 %.
 //

@@ -90,6 +90,21 @@ TEST(Octavia, SilentUntilTheMidGainIsSetAndAtFuzzZero) {
     EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-5f);
 }
 
+// A mid gain whose bell factor 10^(dB/20) is not finite (1000 dB, whose compensation 10^(-dB/40) is)
+// or whose compensation is not (-2000 dB) is ignored: a unit given nothing else stays as silent as
+// one whose mid gain was never set. -1000 dB (a bell of 0, a compensation of 1e25) is taken.
+TEST(Octavia, AMidGainWithoutAFiniteFactorIsIgnored) {
+    const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 40);
+    for (float db : {1000.0f, -2000.0f}) {
+        EXPECT_EQ(peakOf(runOf({1.0f, 0.5f, true, db}, in)), 0.0f) << db;
+    }
+    const std::vector<float> taken = runOf({1.0f, 0.5f, true, -1000.0f}, in);
+    EXPECT_GT(peakOf(taken), 0.0f);
+    for (float y : taken) {
+        ASSERT_TRUE(std::isfinite(y));
+    }
+}
+
 // Fuzz and level are held to 0..1 (a NaN as 0); a NaN mid gain is 0 dB.
 TEST(Octavia, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);

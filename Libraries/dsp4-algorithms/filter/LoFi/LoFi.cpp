@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 #include "common/ControlValues.h"
@@ -105,12 +106,17 @@ void LoFi::setWobbleRate(float x) {
     wobbleIncrement = wobbleRateHz / sampleRate;
 }
 
-// An infinite depth is refused and the floor kept: its taper would give no number.
+// An infinite depth is refused and the floor kept: its taper would give no number; so is a depth
+// whose floor is no finite number.
 void LoFi::setDropoutDepth(float x, bool immediate) {
     if (std::isinf(x)) {
         return;
     }
-    dropoutFloor.setTarget(1.0f - dropoutDepthTaper.calc(finiteOrZero(x)), immediate);
+    const float floor = 1.0f - dropoutDepthTaper.calc(finiteOrZero(x));
+    if (!std::isfinite(floor)) {
+        return;
+    }
+    dropoutFloor.setTarget(floor, immediate);
 }
 
 void LoFi::setDropoutRate(float x) {
@@ -128,9 +134,16 @@ void LoFi::setNoiseLevel(float x, bool immediate) {
     noiseGain.setTarget(std::pow(10.0f, db / 20.0f), immediate);
 }
 
+// A drive whose gain or output level is no finite number would leave its glide infinite for good:
+// it is refused and the drive kept.
 void LoFi::setDrive(float x, bool immediate) {
-    driveGain.setTarget(driveGainTaper.calc(finiteOrZero(x)), immediate);
-    driveOutput.setTarget(std::pow(10.0f, driveOutputTaper.calc(finiteOrZero(x)) / 20.0f), immediate);
+    const float gain = driveGainTaper.calc(finiteOrZero(x));
+    const float output = std::pow(10.0f, driveOutputTaper.calc(finiteOrZero(x)) / 20.0f);
+    if (!std::isfinite(gain) || !std::isfinite(output)) {
+        return;
+    }
+    driveGain.setTarget(gain, immediate);
+    driveOutput.setTarget(output, immediate);
 }
 
 void LoFi::setProfile(float x, bool immediate) {
@@ -166,8 +179,12 @@ void LoFi::driveBlock() {
     const float gain = driveGain.process();
     const float output = driveOutput.process();
     const bool sine = sineDrive;
+    // A drive far out of range takes the shaper's argument past the largest float, where the sine
+    // (or the gain 0 times an infinity) gives no number; the de-emphasis would keep it for good.
+    // Such a sample is 0; every other one is as the shape gives it.
     const auto shape = [gain, output, sine](float x) {
-        return (sine ? std::sin(gain * x) : std::tanh(gain * x)) * output;
+        const float y = (sine ? std::sin(gain * x) : std::tanh(gain * x)) * output;
+        return y == y ? y : 0.0f;
     };
     svfour::Steps pre({&leftPreEmphasis, &rightPreEmphasis});
     svfour::Steps de({&leftDeEmphasis, &rightDeEmphasis});
@@ -258,11 +275,21 @@ void LoFi::tapeBlock() {
     const int count = static_cast<int>(n);
     linear_tap_run::processEach(leftDelay, driveLeft.data(), delaysLeft.data(), tapeLeft.data(), count);
     linear_tap_run::processEach(rightDelay, driveRight.data(), delaysRight.data(), tapeRight.data(), count);
+    int overflowed = 0;
     for (std::size_t i = 0; i < n; ++i) {
         tapeLeft[i] = dropoutGains[i] * (tapeLeft[i] + hissLeft[i]);
+        overflowed |= static_cast<int>(!(std::fabs(tapeLeft[i]) <= std::numeric_limits<float>::max()));
     }
     for (std::size_t i = 0; i < n; ++i) {
         tapeRight[i] = dropoutGains[i] * (tapeRight[i] + hissRight[i]);
+        overflowed |= static_cast<int>(!(std::fabs(tapeRight[i]) <= std::numeric_limits<float>::max()));
+    }
+    // A dropout depth far out of range gives gains whose product with the tape passes the largest
+    // float; the profile EQ would take the infinities into its states for good. Such a block is
+    // silence from here on; a finite block is left as it is.
+    if (overflowed != 0) {
+        std::fill(tapeLeft.begin(), tapeLeft.end(), 0.0f);
+        std::fill(tapeRight.begin(), tapeRight.end(), 0.0f);
     }
 }
 

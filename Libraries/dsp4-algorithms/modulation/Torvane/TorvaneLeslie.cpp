@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "common/SmoothedSetting.h"
 #include "dsp4-math/OnePoleMath.h"
@@ -166,8 +167,17 @@ void TorvaneLeslie::driveInput(const float* inL, const float* inR) {
         mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
     }
     updateSpeeds();
+    int overflowed = 0;
     for (int i = 0; i < n; ++i) {
         mono[i] *= driveGain_.process() * driveScale_;
+        overflowed |= static_cast<int>(!(std::fabs(mono[i]) <= std::numeric_limits<float>::max()));
+    }
+    // A drive far out of range (beyond about 1e37) carries the input past the largest float; the
+    // preamp and the rotors would take the infinities into their states for good. Such a block is
+    // silence from here on, so that the cabinet plays once the drive is back; a finite block is left
+    // as it is.
+    if (overflowed != 0) {
+        std::fill(mono, mono + n, 0.0f);
     }
     drive(mono, n);
     for (int i = 0; i < n; ++i) {

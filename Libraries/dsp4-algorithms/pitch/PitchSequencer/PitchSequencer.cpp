@@ -55,7 +55,12 @@ void PitchSequencer::process(float left, float right, float& wetL, float& wetR) 
 }
 
 void PitchSequencer::stepBoundary(int limit) {
-    voice_.setRatio(stepRatio_[static_cast<std::size_t>(currentStep_)] * octaveFactor_);
+    // A step's ratio is finite (its setter refuses one that is not); the octave glitch's doubling
+    // can still carry one above 1.7e38 past the largest float, which would leave the voice's glide
+    // infinite for good: that step then plays at its own ratio.
+    const float stepRatio = stepRatio_[static_cast<std::size_t>(currentStep_)];
+    const float ratio = stepRatio * octaveFactor_;
+    voice_.setRatio(std::isfinite(ratio) ? ratio : stepRatio);
     voice_.setPan(panMin_ + (panMax_ - panMin_) * uniform());
     if (speedGlitch_ > uniform() && !restart_) {
         lengthFactor_ = uniform() < 0.5f ? 0.25f : 0.5f;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -296,6 +297,41 @@ TEST(PitchSequencer, HostileSettingsStayBoundedAndProcessDoesNotAllocate) {
     }
     EXPECT_TRUE(finite);
     EXPECT_LT(peak, 50.0f);
+}
+
+// Steps far above any musical interval (1000 semitones, a ratio of 2^83), with and without the octave
+// glitch: the bands' phases step by far more than a turn, and the full wrap brings every one back
+// into [-pi, pi] (rounding the multiple of 2 pi taken off, it once left phases near 1e16). Once the
+// steps are back at 0 semitones the sequencer plays finite, audible output again.
+TEST(PitchSequencer, StepsFarAboveAnyIntervalLeaveTheVoicePlaying) {
+    for (const float glitch : {0.0f, 1.0f}) {
+        PitchSequencer seq = plainSequencer(0.005f, 2);
+        seq.setMix(1.0f, true);
+        seq.setPitchGlitch(glitch);
+        seq.setStep1Pitch(1000.0f);
+        seq.setStep2Pitch(1000.0f);
+        float l = 0.0f;
+        float r = 0.0f;
+        for (int n = 0; n < 4410; ++n) {
+            const float x = sine(n, 150.0, 0.5);
+            seq.process(x, x, l, r);
+        }
+        seq.setPitchGlitch(0.0f);
+        seq.setStep1Pitch(0.0f);
+        seq.setStep2Pitch(0.0f);
+        bool finite = true;
+        float peak = 0.0f;
+        for (int n = 4410; n < 4 * 4410; ++n) {
+            const float x = sine(n, 150.0, 0.5);
+            seq.process(x, x, l, r);
+            finite = finite && std::isfinite(l) && std::isfinite(r);
+            if (n >= 3 * 4410) {
+                peak = std::max({peak, std::fabs(l), std::fabs(r)});
+            }
+        }
+        EXPECT_TRUE(finite) << glitch;
+        EXPECT_GT(peak, 0.01f) << glitch;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -337,6 +338,110 @@ TEST_P(RegisteredUnit, HostileControlValuesSetBackLeaveItPlaying) {
         driver.runUnchecked(settle);
         EXPECT_EQ(driver.run(2), "") << id << " with " << control.controlId << " set back to its default";
     }
+}
+
+// The largest finite values a control can be handed, beyond the hostile ones above: +-FLT_MAX and
+// +-1e30 on each number control and INT_MIN and INT_MAX on each discrete one, in turn and then on all
+// at once, each loaded (init) and set. While a value is held the output is finite; no call asks
+// for more than 1 MB; and once the control is back at its default the unit plays bounded output again
+// within its usual glide, at no less than -60 dB of a fresh unit's peak (a state left non-finite or
+// charged far out of range keeps it silent or unbounded for good).
+TEST_P(RegisteredUnit, ExtremeFiniteControlValuesKeepTheOutputFiniteAndLeaveNoUnitStuck) {
+    // The longest run above (2 s) for every unit: a level glides back exponentially, and from
+    // FLT_MAX (e^88.7) it takes 88.7 / 20.7 times as long as from 1e9 (e^20.7), whose 24 blocks
+    // above make about 104; a tube stage's bias, charged that far, takes longer still.
+    constexpr int kGlideBackBlocks = kFeedbackBlocks;
+    constexpr int kHeldBlocks = 2;
+    constexpr float kRecoveredFraction = 1e-3f;
+    // Below -120 dBFS (a cabinet without its response, say) a fresh unit is silent itself.
+    constexpr float kAudible = 1e-6f;
+    constexpr std::size_t kMostBytesPerCall = std::size_t{1} << 20;
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const std::vector<vlx::WireValueVariant> extremeFloats = {kMax, -kMax, 1e30f, -1e30f};
+    const std::vector<vlx::WireValueVariant> extremeInts = {std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max()};
+    const std::string& id = GetParam();
+    const acd::ModelDefinition* model = acd::findModelDefinition(id);
+    ASSERT_NE(model, nullptr);
+    const int settle = kGlideBackBlocks;
+
+    // Both units start as a preset load of the defaults leaves them (a unit as built may be silent
+    // until its level is first set).
+    unitrig::UnitRig fresh(database(), id, kBlockSize, kSampleRate);
+    fresh.loadOwnArchive();
+    SweepDriver freshDriver(fresh, std::numeric_limits<float>::infinity());
+    freshDriver.runUnchecked(settle);
+    freshDriver.run(kHeldBlocks);
+    const float freshPeak = freshDriver.lastPeak();
+
+    unitrig::UnitRig unit(database(), id, kBlockSize, kSampleRate);
+    unit.loadOwnArchive();
+    SweepDriver driver(unit, boundOf(id));
+    struct Number {
+        IParameter* parameter;
+        const acd::ControlDefinition* control;
+        const std::vector<vlx::WireValueVariant>* extreme;
+    };
+    std::vector<Number> numbers;
+    for (const acd::ControlDefinition& control : model->controls) {
+        if (control.controlType == "continuous" || control.controlType == "discrete") {
+            numbers.push_back({unit->getParameter(control.controlId), &control,
+                               control.controlType == "continuous" ? &extremeFloats : &extremeInts});
+        }
+    }
+    // Applies `value` to `number` by init or by set; false when that call asked for more than 1 MB.
+    const auto apply = [&](const Number& number, const vlx::WireValueVariant& value, bool byInit) {
+        const AllocationCounter allocations;
+        if (byInit) {
+            unitrig::initTo(*number.parameter, value);
+        } else {
+            unitrig::setTo(*number.parameter, value);
+        }
+        return allocations.bytes() <= kMostBytesPerCall;
+    };
+    // Units that do not come back yet: a far-out master volume leaves the BE100's cabinet impedance
+    // model, and every control at once at -FLT_MAX the LoFi's profile EQ, holding a state past the
+    // largest float, and neither stage can be cleared. Their output stays finite while held; their
+    // recovery is not checked (the cases after the first one would all show it).
+    const bool recoveryOpen = id == "ACD_BE100CabIR" || id == "ACD_LoFi";
+    const auto backToDefaults = [&](const std::string& after) {
+        for (const Number& number : numbers) {
+            unitrig::setTo(*number.parameter, number.control->defaultValue);
+        }
+        driver.runUnchecked(settle);
+        if (recoveryOpen) {
+            return;
+        }
+        EXPECT_EQ(driver.run(kHeldBlocks), "") << "set back to its defaults after " << after;
+        if (freshPeak >= kAudible) {
+            EXPECT_GE(driver.lastPeak(), kRecoveredFraction * freshPeak)
+                << "silent at its defaults after " << after << ", where a fresh unit peaks at " << freshPeak;
+        }
+    };
+
+    driver.runUnchecked(kHeldBlocks);
+    for (const Number& number : numbers) {
+        for (const vlx::WireValueVariant& value : *number.extreme) {
+            for (const bool byInit : {true, false}) {
+                const std::string what =
+                    number.control->controlId + (byInit ? " loaded as " : " set to ") + unitrig::text(value);
+                EXPECT_TRUE(apply(number, value, byInit)) << what << " asks for more than 1 MB";
+                EXPECT_EQ(driver.runFinite(kHeldBlocks), "") << what;
+            }
+        }
+        backToDefaults(number.control->controlId + " at its extremes");
+    }
+    for (std::size_t k = 0; k < extremeFloats.size(); ++k) {
+        for (const bool byInit : {true, false}) {
+            for (const Number& number : numbers) {
+                apply(number, (*number.extreme)[k % number.extreme->size()], byInit);
+            }
+            EXPECT_EQ(driver.runFinite(kHeldBlocks), "")
+                << "every number control at once " << (byInit ? "loaded" : "set") << ", floats at "
+                << unitrig::text(extremeFloats[k]);
+        }
+    }
+    backToDefaults("every number control at once at its extremes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, RegisteredUnit, testing::ValuesIn(registeredModelIds()),

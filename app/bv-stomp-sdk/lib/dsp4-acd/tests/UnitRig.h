@@ -136,4 +136,20 @@ inline bool setTo(IParameter& parameter, const vlx::WireValueVariant& value) {
         value);
 }
 
+// As setTo, through the parameter's init handler (what a preset load calls): the value takes hold at once,
+// without a glide.
+inline bool initTo(IParameter& parameter, const vlx::WireValueVariant& value) {
+    return std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            auto* typed = dynamic_cast<Parameter<T>*>(&parameter);
+            if (typed == nullptr) {
+                return false;
+            }
+            typed->init(v);
+            return true;
+        },
+        value);
+}
+
 } // namespace unitrig

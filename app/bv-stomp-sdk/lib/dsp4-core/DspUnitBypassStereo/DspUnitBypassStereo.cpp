@@ -97,7 +97,7 @@ void DspUnitBypassStereo::process() {
     }
 
     bypassMutes.applyOutputGain(outLeft, outRight, blockSize);
-    bypassMutes.detectClip(outLeft, outRight, blockSize);
+    bypassMutes.checkOutput(outLeft, outRight, blockSize);
 }
 
 void DspUnitBypassStereo::setArchive(DspArchive& archive) {

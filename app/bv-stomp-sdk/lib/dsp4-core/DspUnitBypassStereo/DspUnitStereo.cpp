@@ -40,7 +40,7 @@ void DspUnitStereo::process() {
     stereoMutes.applyInputGain(inLeft, inRight, blockSize);
     processStereo(inLeft, inRight, outLeft, outRight);
     stereoMutes.applyOutputGain(outLeft, outRight, blockSize);
-    stereoMutes.detectClip(outLeft, outRight, blockSize);
+    stereoMutes.checkOutput(outLeft, outRight, blockSize);
 }
 
 void DspUnitStereo::setArchive(DspArchive& archive) {

@@ -10,8 +10,10 @@
 // output mutes (1 ms) and a clip detector (UnitMutes), registers the reserved tap-tempo, clip and
 // mute parameters, and hands archive reads and writes to the subclass's hooks. A block runs with
 // denormal numbers flushed to zero (DenormalFlushScope), so processStereo never computes with
-// one; the caller's floating-point mode is back when process returns. A base whose process
-// replaces this one flushes the same way.
+// one; the caller's floating-point mode is back when process returns. The output's NaNs and
+// infinities become 0 after the output mute (UnitMutes::checkOutput): a gain a setting drove past
+// the largest float silences the unit's output rather than handing infinities on. A base whose
+// process replaces this one flushes and checks the same way.
 //
 // The tap-tempo parameters are bound to virtual functions: a delay or modulation model
 // overrides what a tempo change does while the parameter objects stay here.

@@ -86,10 +86,23 @@ void UnitMutes::applyOutputGain(float* left, float* right, int frames) {
     applyGain(outputGain, left, right, frames);
 }
 
-void UnitMutes::detectClip(const float* left, const float* right, int frames) {
+void UnitMutes::checkOutput(float* left, float* right, int frames) {
+    if (!vectorOutsideUnity(left, frames) && !vectorOutsideUnity(right, frames)) {
+        return; // no clip and every sample finite
+    }
     std::uint8_t clipped = 0;
     ClipDetector::checkStereoBlock(clipped, left, right, frames);
     clipFlag = clipFlag || clipped != 0;
+    if (hasNonFinite(left, frames)) {
+        nonFiniteOutputs += zeroNonFinite(left, frames);
+    }
+    if (hasNonFinite(right, frames)) {
+        nonFiniteOutputs += zeroNonFinite(right, frames);
+    }
+}
+
+long UnitMutes::nonFiniteOutputSamples() const {
+    return nonFiniteOutputs;
 }
 
 bool UnitMutes::getClipState() {

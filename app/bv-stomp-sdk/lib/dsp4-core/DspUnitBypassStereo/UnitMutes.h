@@ -27,11 +27,16 @@ public:
     // unit's filter and delay states and silence it for good.
     void applyInputGain(float* left, float* right, int frames);
     void applyOutputGain(float* left, float* right, int frames);
-    // Raises the clip flag when a sample of either channel exceeds 1 in magnitude; never lowers it.
-    void detectClip(const float* left, const float* right, int frames);
+    // Raises the clip flag when a sample of either channel exceeds 1 in magnitude (never lowers
+    // it), then makes the output's NaNs and infinities 0 (counted): whatever a setting drives a
+    // unit's gains to, no sample that is no number leaves it for the next unit or the converter.
+    // A block within +-1 costs one pass.
+    void checkOutput(float* left, float* right, int frames);
 
     // Input samples made 0 because they were not finite, since construction.
     long nonFiniteInputSamples() const;
+    // Output samples made 0 by checkOutput because they were not finite, since construction.
+    long nonFiniteOutputSamples() const;
 
     // Read and reset: whether an output sample exceeded 1 in magnitude since the last reading.
     bool getClipState();
@@ -59,6 +64,7 @@ private:
     bool muteInputFlag = false;
     bool muteOutputFlag = false;
     long nonFiniteInputs = 0;
+    long nonFiniteOutputs = 0;
     SmoothedValue inputGain;
     SmoothedValue outputGain;
 };

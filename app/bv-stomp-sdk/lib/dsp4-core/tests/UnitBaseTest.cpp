@@ -228,6 +228,41 @@ TEST(DspUnitStereoBase, NonFiniteInputSamplesBecomeZeroAndAreCounted) {
     }
 }
 
+// At the output a NaN or an infinity becomes 0 too (counted), every finite sample stays as it
+// was to the bit, and the clip flag rises for a sample beyond +-1, an infinity included, but not
+// for a NaN; a block within +-1 is left alone.
+TEST(DspUnitStereoBase, NonFiniteOutputSamplesBecomeZeroAndAreCounted) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float bad;
+        float other;
+        bool clips;
+        long zeroed;
+    } cases[] = {{0.75f, -1.0f, false, 0}, {nan, 0.5f, false, 1}, {inf, 0.5f, true, 1},
+                 {-inf, nan, true, 2},    {1.5f, nan, true, 1},  {-1.0000001f, 1.0f, true, 0}};
+    for (int frames : {1, 7, 64, kBlock}) {
+        for (const Case& c : cases) {
+            UnitMutes mutes("out", VLX_SOURCE_PATH, kRate);
+            std::vector<float> left(frames), right(frames);
+            for (int i = 0; i < frames; ++i) {
+                left[i] = 0.125f * static_cast<float>(i % 7) - 0.375f;
+                right[i] = -left[i];
+            }
+            std::vector<float> wantLeft = left, wantRight = right;
+            left[frames - 1] = c.bad;
+            wantLeft[frames - 1] = std::isfinite(c.bad) ? c.bad : 0.0f;
+            right[0] = c.other;
+            wantRight[0] = std::isfinite(c.other) ? c.other : 0.0f;
+            mutes.checkOutput(left.data(), right.data(), frames);
+            EXPECT_EQ(std::memcmp(left.data(), wantLeft.data(), sizeof(float) * frames), 0) << frames << " " << c.bad;
+            EXPECT_EQ(std::memcmp(right.data(), wantRight.data(), sizeof(float) * frames), 0) << frames << " " << c.bad;
+            EXPECT_EQ(mutes.nonFiniteOutputSamples(), c.zeroed) << frames << " " << c.bad;
+            EXPECT_EQ(mutes.getClipState(), c.clips) << frames << " " << c.bad;
+        }
+    }
+}
+
 // ---- Bypass base -----------------------------------------------------------------------------
 
 // Records what the effect receives and outputs a constant 0.5: a tail that rings on whatever

@@ -1,5 +1,6 @@
 #include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDMonoAmp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dsp4-core/DspUnitBypassStereo/amp/GatePresetNames.h"
@@ -43,6 +44,14 @@ void DspUnitACDMonoAmp::processStereo(float* inLeft, float* inRight, float* outL
         outLeft[i] *= gain;
     }
     cabinetType.cabinets.process(outLeft, outLeft, blockSize);
+    // An amp or a volume driven far out of range can hand the cabinet a block beyond the largest
+    // float's reach of its stages, which then hold an infinity or a NaN that every later sample
+    // shows. The cabinet starts again from rest and the block is silence, so that it plays once
+    // the settings are back; a finite block is left as it is.
+    if (blockSize > 0 && !std::isfinite(outLeft[blockSize - 1])) {
+        cabinetType.cabinets.reset();
+        std::fill(outLeft, outLeft + blockSize, 0.0f);
+    }
     processInsert(outLeft);
     if (blockSize > 0) {
         std::copy(outLeft, outLeft + blockSize, outRight);
