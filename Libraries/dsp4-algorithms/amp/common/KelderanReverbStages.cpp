@@ -416,7 +416,8 @@ template <typename Tonestack> void KelderanReverbPreamp<Tonestack>::process(floa
     // The first two triodes and the tone stack between them take their samples one after another:
     // chunk by chunk between the resampling filters (filterAround).
     const float stage1Trim = std::pow(10.0f, -0.0125f);
-    const float stage2Drive = std::pow(10.0f, 0.49f);
+    // 10^0.49 as its nearest float (powf of the float exponent 0.49f lands one ulp above).
+    constexpr float stage2Drive = 3.0902953f;
     sampler12_.filterAround(c, up, [&](float* chunk, int samples) {
         stage1_.processLanes(chunk, chunk + samples, chunk);
         scale(chunk, samples, stage1Trim);
@@ -463,7 +464,8 @@ template <typename Tonestack> void KelderanReverbPreamp<Tonestack>::process(floa
     sampler3_.filterAround(c, up,
                            [this](float* chunk, int samples) { stage3_.processLanes(chunk, chunk + samples, chunk); });
     sampler3_.getDownsampler().downsample(c, a, n, kOversampling);
-    scale(a, n, std::pow(10.0f, k68 ? -0.52f : -0.02f));
+    // 10^-0.52 (68) as its nearest float, as powf of -0.52f lands one ulp above; 10^-0.02 (65).
+    scale(a, n, k68 ? 0.30199516f : std::pow(10.0f, -0.02f));
     outputDcBlocker_.processHighPass(a, a + n, x);
 }
 
