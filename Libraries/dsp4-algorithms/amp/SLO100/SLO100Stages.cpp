@@ -280,7 +280,7 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     shelf12k.store(shelf12k_);
     shelf9k.store(shelf9k_);
     for (int i = 0; i < n; ++i) {
-        d[i] = a[5 * i] * 1.2302688f; // +1.8 dB
+        d[i] = a[5 * i] * 1.2302687f; // 10^(1.8/20), +1.8 dB
     }
     lowPass4_.processBlock(d, d + n, d);
     Upsampler().upsample(d, b, n, 2);
