@@ -91,8 +91,7 @@ void DrovinV2PowerAmp::process(float* block) {
 }
 
 void DrovinV2PowerAmp::setMasterVolume(float knob, bool immediate) {
-    vlx::VelmarLogger::log(logTag_, "setMasterVolume(%2.2f, %d)", static_cast<double>(knob),
-                           immediate ? 1 : 0);
+    vlx::VelmarLogger::log(logTag_, "setMasterVolume(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
     // The owner passes 0..1 unclamped; a non-finite knob would make every later sample NaN.
     if (!std::isfinite(knob)) {
         return;

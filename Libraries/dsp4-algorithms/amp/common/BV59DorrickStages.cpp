@@ -140,8 +140,8 @@ void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNorma
 BV59DorrickDriverStage::BV59DorrickDriverStage(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), shelf_(2.2f, 3000.0f, 0.4f, 4.0f * sampleRate),
       curve1_(tables::kBV59DorrickDriverCurve1), curve2_(tables::kBV59DorrickDriverCurve2),
-      base_(sizeOf(blockSize_), 0.0f),
-      oversampled_(sizeOf(4 * blockSize_), 0.0f), highPass_(10.0f, sampleRate, blockSize_) {}
+      base_(sizeOf(blockSize_), 0.0f), oversampled_(sizeOf(4 * blockSize_), 0.0f),
+      highPass_(10.0f, sampleRate, blockSize_) {}
 
 void BV59DorrickDriverStage::process(const float* in, float* out) {
     const int n = blockSize_;
