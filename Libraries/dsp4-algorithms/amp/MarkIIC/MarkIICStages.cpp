@@ -160,6 +160,21 @@ void MarkIICPreamp::setVolume1(float value) {
     brightOff_.volume.setTarget(gainOf(value));
 }
 
+void MarkIICPreamp::setBass(float value, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "bass set (internal), %f", static_cast<double>(value));
+    tonestack_.setBass(value, immediate);
+}
+
+void MarkIICPreamp::setMid(float value, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "mid set (internal), %f", static_cast<double>(value));
+    tonestack_.setMid(value, immediate);
+}
+
+void MarkIICPreamp::setTreb(float value, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "treb set (internal), %f", static_cast<double>(value));
+    tonestack_.setTreb(value, immediate);
+}
+
 void MarkIICPreamp::setLeadDrive(float value, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "lead drive set (internal), %f", static_cast<double>(value));
     leadDrive_.setTarget(gainOf(value), immediate);

@@ -105,9 +105,9 @@ public:
     void setLeadMaster(float value, bool immediate);
     void setMasterVolume(float value, bool immediate);
     void setLeadEnable(bool on);
-    void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
-    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
-    void setTreb(float value, bool immediate) { tonestack_.setTreb(value, immediate); }
+    void setBass(float value, bool immediate);
+    void setMid(float value, bool immediate);
+    void setTreb(float value, bool immediate);
     void setTrebShift(bool on) { tonestack_.setTrebShift(on); }
     void setBright(bool on) { bright_.setEnabled(on); }
     void setLeadBright(bool on) { leadBright_.setEnabled(on); }
