@@ -137,7 +137,10 @@ public:
                     out);
     }
 
+    // One plain step; the float form's input is single precision already, the double form's is
+    // taken as it comes (a NaN as 0 in both).
     float processSample(float x) { return static_cast<float>(step(static_cast<double>(flushNaN(x)))); }
+    float processSample(double x) { return static_cast<float>(step(x == x ? x : 0.0)); }
     float processSampleBiased(float x) {
         return static_cast<float>(step(static_cast<double>(biasShiftStep(settings_, flushNaN(x)))));
     }

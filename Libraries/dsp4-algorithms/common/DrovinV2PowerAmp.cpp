@@ -42,8 +42,8 @@ void scale(std::vector<float>& v, float gain) {
 
 } // namespace
 
-DrovinV2PowerAmp::DrovinV2PowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
+DrovinV2PowerAmp::DrovinV2PowerAmp(int blockSize, float sampleRate, const char* logTag)
+    : logTag_(logTag), blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
       inputStageA_(inputStage(blockSize_, sampleRate)), inputStageB_(inputStage(blockSize_, sampleRate)),
       outputStageA_(outputStage(blockSize_, sampleRate)), outputStageB_(outputStage(blockSize_, sampleRate)),
       halfA_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
@@ -91,8 +91,7 @@ void DrovinV2PowerAmp::process(float* block) {
 }
 
 void DrovinV2PowerAmp::setMasterVolume(float knob, bool immediate) {
-    vlx::VelmarLogger::log("DrovinV2PowerAmp", "setMasterVolume(%2.2f, %d)", static_cast<double>(knob),
-                           immediate ? 1 : 0);
+    vlx::VelmarLogger::log(logTag_, "setMasterVolume(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
     // The owner passes 0..1 unclamped; a non-finite knob would make every later sample NaN.
     if (!std::isfinite(knob)) {
         return;

@@ -20,7 +20,9 @@
 // nothing. reset() leaves the tube stages' coupling states as they are.
 class DrovinV2PowerAmp {
 public:
-    DrovinV2PowerAmp(int blockSize, float sampleRate);
+    // logTag: the category of the master-volume records ("DrovinV2PowerAmp" unless a form of its own
+    // names itself).
+    DrovinV2PowerAmp(int blockSize, float sampleRate, const char* logTag = "DrovinV2PowerAmp");
 
     // blockSize samples, in place.
     void process(float* block);
@@ -32,6 +34,7 @@ public:
     static constexpr int kOversampling = 3;
 
 private:
+    const char* logTag_;
     int blockSize_;
     OnePoleLag dcBlocker_;
     SymmetricTubeStage inputStageA_;
@@ -43,6 +46,13 @@ private:
     std::vector<float> halfB_;
     SmoothedValue masterGain_;
     StandardTaper masterTaper_;
+};
+
+// The DrovinV2KV bass amp's power amp: the same amp, its records under "DrovinV2KVPowerAmp".
+class DrovinV2KVPowerAmp : public DrovinV2PowerAmp {
+public:
+    DrovinV2KVPowerAmp(int blockSize, float sampleRate)
+        : DrovinV2PowerAmp(blockSize, sampleRate, "DrovinV2KVPowerAmp") {}
 };
 
 // The power stages of the amps that fix the master volume at construction (set at once).

@@ -45,6 +45,12 @@ namespace {
 
 // A cabinet's model names its own header as its source, "<Stem>/<Stem>Impedance" under the cabinet
 // simulator's folder, although the shared kinds' code lives here.
+// The lines at which the coefficient-table models' records report an unsupported sample rate.
+constexpr int kUnsupportedRateLine = 21;
+constexpr int kMarG12H30BBRateLine = 32;
+constexpr const char* kMarG12H30BBSource =
+    "Libraries/dsp4-algorithms/cabsim/CabSimBVS/MarG12H30BB/MarG12H30BBImpedance";
+
 const char* modelSource(ImpedanceId id) {
     switch (id) {
 #define VLX_IMPEDANCE_SOURCE(stem, cabinet, kind)                                                                      \
@@ -71,8 +77,9 @@ CoefficientTableImpedance<T>::CoefficientTableImpedance(ImpedanceId id, int bloc
     : blockSize_(blockSize) {
     // The sets were made for 44,100 Hz only; the rate is compared exactly.
     if (!(sampleRate == 44100.0f)) {
-        VLX_THROW_AT(modelSource(id),
-                     "Unsupported sample rate, please implement BiquadSosFilterCoefs for your sample rate ");
+        // Reported from the model's own header, at the line its records carry.
+        throw vlx::Exception(modelSource(id), kUnsupportedRateLine,
+                             "Unsupported sample rate, please implement BiquadSosFilterCoefs for your sample rate ");
     }
     const impedance::SosSet<T, 3>& set = *tableSet<T>(id);
     for (std::size_t i = 0; i < sections_.size(); ++i) {
@@ -119,7 +126,10 @@ MarG12H30BBImpedance::MarG12H30BBImpedance(int blockSize, float sampleRate) : bl
         set = &impedance::marG12H30BBSet32000();
     } else {
         // Stays usable with every coefficient zero: silence rather than a failed cabinet.
-        VLX_LOG_ERROR("Sample rate %f is not supported", static_cast<double>(sampleRate));
+        // Recorded against the model's own header, like the other models' rate failures.
+        vlx::VelmarLogger::logAt("Error", kMarG12H30BBSource, kMarG12H30BBRateLine, "Sample rate %f is not supported",
+                                 static_cast<double>(sampleRate));
+        vlx::VelmarLogger::flushAfterError();
         return;
     }
     for (std::size_t i = 0; i < sections_.size(); ++i) {

@@ -48,13 +48,13 @@ constexpr std::array<float, 5> kMarshallPlexiMixAirGainDb = {6.0f, 6.0f, 5.0f, -
 constexpr std::array<float, 5> kMarshallPlexiMixAirFreq = {17800.0f, 17800.0f, 17200.0f, 16200.0f, 16200.0f};
 constexpr std::array<float, 5> kMarshallPlexiMixAirQ = {0.6f, 0.6f, 0.4f, 0.4f, 0.4f};
 // 10^-4.8, 10^-1.53, 10^-1.51, 10^-0.58, 10^-0.115
-constexpr std::array<float, 5> kMarshallPlexiMixChannel1Level = {1.5848932e-5f, 2.9512092e-2f, 3.0902954e-2f,
+constexpr std::array<float, 5> kMarshallPlexiMixChannel1Level = {1.5848931e-5f, 2.9512092e-2f, 3.0902954e-2f,
                                                                  0.26302680f, 0.76736149f};
 constexpr std::array<float, 5> kMarshallPlexiMixChannel2ShelfGainDb = {-40.0f, -62.0f, -67.0f, -62.0f, -58.0f};
 constexpr std::array<float, 5> kMarshallPlexiMixChannel2ShelfFreq = {5000.0f, 17100.0f, 15000.0f, 17100.0f, 17100.0f};
 constexpr std::array<float, 5> kMarshallPlexiMixChannel2ShelfQ = {0.35f, 1.8f, 1.8f, 1.8f, 1.8f};
 // 10^-4.8, 10^-1.535, 10^-1.125, 10^-0.8, 10^-0.3
-constexpr std::array<float, 5> kMarshallPlexiMixChannel2Level = {1.5848932e-5f, 2.9174270e-2f, 7.4989421e-2f,
+constexpr std::array<float, 5> kMarshallPlexiMixChannel2Level = {1.5848931e-5f, 2.9174270e-2f, 7.4989421e-2f,
                                                                  0.15848932f, 0.50118723f};
 
 constexpr std::array<float, 11> kMarshallPlexiTrebleTaper = {0.0f,       0.08245681f, 0.08245681f, 0.1943463f,

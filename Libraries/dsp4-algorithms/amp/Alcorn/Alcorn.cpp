@@ -159,13 +159,13 @@ void AlcornVibratoPreamp::process(float* block) {
     const int n = blockSize_;
     float* work = work_.data();
     stage1_.process(block, work);
-    scale(block, n, 0.423975f); // -7.4532 dB
+    scale(block, n, 0.42397475f); // 10^(-7.4532/20)
     tonestack_.process(block);
     stage2_.process(block, work);
-    scale(block, n, 0.0791945f); // -22.0261 dB
+    scale(block, n, 0.07919449f); // 10^(-22.0261/20)
     shelf_.processBlock(block);
     stage3_.process(block, work);
-    scale(block, n, 0.574877f); // -4.8085 dB
+    scale(block, n, 0.5748771f); // 10^(-4.8085/20)
 }
 
 void AlcornVibratoPreamp::reset() {

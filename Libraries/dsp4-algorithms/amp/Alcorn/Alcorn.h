@@ -134,7 +134,7 @@ public:
     const AlcornPowerAmp& powerAmp() const { return powerAmp_; }
     const AlcornPowerSupply& supply() const { return supply_; }
 
-    static constexpr float kOutputGain = 0.0359749f; // -28.88 dB
+    static constexpr float kOutputGain = 0.035974935f; // 10^(-28.88/20)
 
 private:
     int blockSize_;

@@ -12,6 +12,10 @@
 
 namespace {
 
+// 10^-0.096 and 10^-0.59 as their nearest floats (powf of the float -0.59f lands one ulp above).
+constexpr float kOutputEqGain = 0.80167806f;
+constexpr float kPreampTrim = 0.25703958f;
+
 using ampstage::taperOf;
 using ampstage::validBlock;
 
@@ -88,7 +92,7 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
 }
 
 BV59DorrickOutputEq::BV59DorrickOutputEq(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), gain_(std::pow(10.0f, -0.096f)), peak61_(1.6, 61.0, 2.8, sampleRate),
+    : blockSize_(validBlock(blockSize)), gain_(kOutputEqGain), peak61_(1.6, 61.0, 2.8, sampleRate),
       peak73_(1.8, 73.0, 3.0, sampleRate), peak290_(0.3, 290.0, 1.8, sampleRate),
       peak1800_(0.2, 1800.0, 3.0, sampleRate), shelf2400_(2.85f, 2400.0f, 1.0f, sampleRate),
       shelf4000_(1.45f, 4000.0f, 2.0f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
@@ -107,7 +111,7 @@ BV59Dorrick::BV59Dorrick(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
       outputEq_(blockSize_, sampleRate), powerSupply_(0.03f, 0.04f, 11.8f, 2.3f, sampleRate, 1.0f),
       work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      preampTrim_(std::pow(10.0f, -0.59f)) {}
+      preampTrim_(kPreampTrim) {}
 
 void BV59Dorrick::setPreampTrim(float dB) {
     if (std::isfinite(dB)) {

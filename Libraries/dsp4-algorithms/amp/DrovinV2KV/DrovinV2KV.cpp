@@ -12,10 +12,10 @@ namespace {
 using ampstage::validBlock;
 
 constexpr const char* kTag = "DrovinV2KVPreamp";
-constexpr float kGainFloor = 0.0316228f; // -30 dB
+constexpr float kGainFloor = 0.031622775f; // 10^-1.5, -30 dB
 constexpr float kBlendFloor = 0.001f;
 constexpr float kShaperDrive = 3.9810717f;
-constexpr float kShaperOutput = 0.0316228f;
+constexpr float kShaperOutput = 0.031622775f; // 10^-1.5
 
 // Highest power first: the numerator, then the denominator, of the shaper's rational function in |x|.
 constexpr float kShaperTable[6] = {-1.716268f, 11.407509f, 0.0f, -2.3409138f, 11.953259f, 0.0443075f};

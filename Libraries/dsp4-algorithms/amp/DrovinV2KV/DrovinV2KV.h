@@ -117,9 +117,9 @@ public:
 
     const DrovinV2KVPreamp& preamp() const { return chain_.preamp(); }
 
-    static constexpr float kLevelForUnitScale = KVBassChain<DrovinV2KVPreamp>::kLevelForUnitScale;
+    static constexpr float kLevelForUnitScale = KVBassChain<DrovinV2KVPreamp, DrovinV2KVPowerAmp>::kLevelForUnitScale;
     static constexpr float kOutputGain = 4.818182f;
 
 private:
-    KVBassChain<DrovinV2KVPreamp> chain_;
+    KVBassChain<DrovinV2KVPreamp, DrovinV2KVPowerAmp> chain_;
 };

@@ -25,7 +25,8 @@ void setSwitch(PushbuttonFilter& button, bool on, bool immediate) {
     }
 }
 
-// The knob as the band's value: 0..1, -15 to +15 dB.
+// The knob as the band's value: 0..1, -15 to +15 dB. Held within 0..1 (NaN as 0): a knob far
+// outside would overflow the band's amplitude 10^((30 x - 15) / 40) and leave the filters NaN.
 float bandValue(float knob) {
     return knob > 0.0f ? (knob < 1.0f ? knob : 1.0f) : 0.0f;
 }

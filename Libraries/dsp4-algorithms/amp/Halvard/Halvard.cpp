@@ -61,7 +61,7 @@ HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
 void HalvardPreamp::process(float* block) {
     const int n = blockSize_;
     for (int i = 0; i < n; ++i) {
-        block[i] *= 0.8458688f;
+        block[i] *= 0.84586877f; // 10^-0.072697
     }
     float* p = path1_.data();
     float* q = path2_.data();
@@ -75,7 +75,7 @@ void HalvardPreamp::process(float* block) {
         float* const dEnd = d + samples;
         highPass_.process(c, end, c);
         for (int i = 0; i < samples; ++i) {
-            d[i] = c[i] * 2.3173946f;
+            d[i] = c[i] * 2.3173947f; // 10^0.365
         }
         stage1_.processLanes(c, end, c);
         dcBlocker1_.processHighPass(c, end, c);
@@ -217,7 +217,7 @@ void Halvard::process(const float* first, const float* /*last*/, float* out) {
     preamp_.process(w);
     tonestack_.process(w);
     for (int i = 0; i < n; ++i) {
-        w[i] = w[i] * 1.4125375f;
+        w[i] = w[i] * 1.4125376f; // 10^0.15
     }
     powerAmp_.process(w, w, n);
     for (int i = 0; i < n; ++i) {

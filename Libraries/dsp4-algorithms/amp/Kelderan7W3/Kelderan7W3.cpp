@@ -158,18 +158,18 @@ Kelderan7W3::Kelderan7W3(int blockSize, float sampleRate)
       preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), bell_(kBellDb, kBellHz, kBellQ, sampleRate),
       lowShelf_(-0.75f, 90.0f, 0.707f, sampleRate) {}
 
-void Kelderan7W3::setVolume(float value, bool immediate) {
-    preamp_.setVolume(limitKnob(value), immediate);
+float Kelderan7W3::setVolume(float value, bool immediate) {
+    return preamp_.setVolume(limitKnob(value), immediate);
 }
 
-void Kelderan7W3::setTone(float value, bool immediate) {
-    preamp_.setTone(limitKnob(value), immediate);
+float Kelderan7W3::setTone(float value, bool immediate) {
+    return preamp_.setTone(limitKnob(value), immediate);
 }
 
-void Kelderan7W3::setSpeed(float value, bool immediate) {
-    powerAmp_.setSpeed(limitKnob(value), immediate);
+float Kelderan7W3::setSpeed(float value, bool immediate) {
+    return powerAmp_.setSpeed(limitKnob(value), immediate);
 }
 
-void Kelderan7W3::setIntensity(float value, bool immediate) {
-    powerAmp_.setIntensity(limitKnob(value), immediate);
+float Kelderan7W3::setIntensity(float value, bool immediate) {
+    return powerAmp_.setIntensity(limitKnob(value), immediate);
 }

@@ -85,10 +85,11 @@ class Kelderan7W3 {
 public:
     Kelderan7W3(int blockSize, float sampleRate);
 
-    void setVolume(float value, bool immediate);
-    void setTone(float value, bool immediate);
-    void setSpeed(float value, bool immediate);
-    void setIntensity(float value, bool immediate);
+    // Each returns the panel value 9 x knob + 1 of the limited knob.
+    float setVolume(float value, bool immediate);
+    float setTone(float value, bool immediate);
+    float setSpeed(float value, bool immediate);
+    float setIntensity(float value, bool immediate);
 
     int getBlockSize() const { return blockSize_; }
     float getSampleRate() const { return sampleRate_; }

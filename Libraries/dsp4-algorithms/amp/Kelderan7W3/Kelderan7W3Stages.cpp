@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/Kelderan7W3Tables.h"
 
@@ -48,13 +49,18 @@ Kelderan7W3Tonestack::Kelderan7W3Tonestack(int count, float rate)
     setTreble(0.5f, true);
 }
 
-float Kelderan7W3Tonestack::set(SmoothedValue& pot, const TaperPiecewiseLinear& taper, float knob, bool immediate) {
+float Kelderan7W3Tonestack::set(SmoothedValue& pot, const TaperPiecewiseLinear& taper, const char* label, float knob,
+                                bool immediate) {
     knob = knobOrZero(knob);
-    pot.setTarget(taper.calc(knob), immediate);
+    const float value = taper.calc(knob);
+    pot.setTarget(value, immediate);
     if (immediate) {
         reset();
     }
-    return 9.0f * knob + 1.0f;
+    const float panel = 9.0f * knob + 1.0f;
+    vlx::VelmarLogger::log("Kelderan7W3Tonestack", "%s: knob=%0.3f, value=%0.3f, panel=%0.2f", label,
+                           static_cast<double>(knob), static_cast<double>(value), static_cast<double>(panel));
+    return panel;
 }
 
 Analog5 Kelderan7W3Tonestack::analog(double v, double t) {
@@ -139,14 +145,22 @@ Kelderan7W3Tremolo::Kelderan7W3Tremolo(int count, float rate)
 
 float Kelderan7W3Tremolo::setSpeed(float knob, bool immediate) {
     knob = knobOrZero(knob);
-    speed_.setTarget(speedTaper_.calc(limitKnob(knob)), immediate);
-    return 9.0f * knob + 1.0f;
+    const float value = speedTaper_.calc(limitKnob(knob));
+    speed_.setTarget(value, immediate);
+    const float panel = 9.0f * knob + 1.0f;
+    vlx::VelmarLogger::log("Kelderan7W3Tremolo", "Speed: knob=%0.3f, value=%0.3f, panel=%0.2f",
+                           static_cast<double>(knob), static_cast<double>(value), static_cast<double>(panel));
+    return panel;
 }
 
 float Kelderan7W3Tremolo::setIntensity(float knob, bool immediate) {
     knob = knobOrZero(knob);
-    intensity_.setTarget(intensityTaper_.calc(limitKnob(knob)), immediate);
-    return 9.0f * knob + 1.0f;
+    const float value = intensityTaper_.calc(limitKnob(knob));
+    intensity_.setTarget(value, immediate);
+    const float panel = 9.0f * knob + 1.0f;
+    vlx::VelmarLogger::log("Kelderan7W3Tremolo", "Intensity: knob=%0.3f, value=%0.3f, panel=%0.2f",
+                           static_cast<double>(knob), static_cast<double>(value), static_cast<double>(panel));
+    return panel;
 }
 
 void Kelderan7W3Tremolo::setMute(bool muted, bool immediate) {

@@ -32,9 +32,10 @@ class Kelderan7W3Tonestack {
 public:
     Kelderan7W3Tonestack(int count, float rate);
 
-    // Return the panel value 9 x knob + 1.
-    float setVolume(float knob, bool immediate) { return set(volume_, volumeTaper_, knob, immediate); }
-    float setTreble(float knob, bool immediate) { return set(tone_, toneTaper_, knob, immediate); }
+    // Return the panel value 9 x knob + 1; each logs its knob, value and panel value under
+    // "Kelderan7W3Tonestack" ("Volume: ..." and "Treble: ...").
+    float setVolume(float knob, bool immediate) { return set(volume_, volumeTaper_, "Volume", knob, immediate); }
+    float setTreble(float knob, bool immediate) { return set(tone_, toneTaper_, "Treble", knob, immediate); }
 
     // The whole count in place, or its first count samples (at most the whole), so that a block
     // can run in parts one after another.
@@ -61,7 +62,7 @@ public:
     static constexpr float kOutputGain = 0.018450154f;
 
 private:
-    float set(SmoothedValue& pot, const TaperPiecewiseLinear& taper, float knob, bool immediate);
+    float set(SmoothedValue& pot, const TaperPiecewiseLinear& taper, const char* label, float knob, bool immediate);
 
     int count_;
     // NaN: the first sample computes the coefficients.
@@ -120,7 +121,9 @@ class Kelderan7W3Tremolo {
 public:
     Kelderan7W3Tremolo(int count, float rate);
 
-    // The knob is limited to 0..1 (NaN counts as 0); return 9 x knob + 1 of that knob.
+    // The knob is limited to 0..1 (NaN counts as 0) before the taper; the log under
+    // "Kelderan7W3Tremolo" ("Speed: ..." and "Intensity: ...") and the returned panel value
+    // 9 x knob + 1 take the knob as given.
     float setSpeed(float knob, bool immediate);
     float setIntensity(float knob, bool immediate);
     void setMute(bool muted, bool immediate);

@@ -3,13 +3,19 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-utility/VelmarLogger.h"
 
 template <typename PowerAmp>
-MarkIICAmp<PowerAmp>::MarkIICAmp(int blockSize, float sampleRate, float level, float outputGain)
+MarkIICAmp<PowerAmp>::MarkIICAmp(int blockSize, float sampleRate, float level, float outputGain, const char* tag)
     : preamp_(blockSize, sampleRate), powerSupply_(sampleRate), graphicEq_(blockSize, sampleRate),
       powerAmp_(blockSize, sampleRate), work_(static_cast<std::size_t>(ampstage::validBlock(blockSize)), 0.0f),
       input_(static_cast<std::size_t>(ampstage::validBlock(blockSize)), 0.0f),
-      blockSize_(ampstage::validBlock(blockSize)), inputLevel_(level), outputGain_(outputGain) {}
+      blockSize_(ampstage::validBlock(blockSize)), inputLevel_(level), outputGain_(outputGain), tag_(tag) {}
+
+template <typename PowerAmp> void MarkIICAmp<PowerAmp>::setEnableGEQ(bool on) {
+    graphicEq_.setEnabled(on);
+    vlx::VelmarLogger::log(tag_, "geq set (internal), %d", on ? 1 : 0);
+}
 
 template <typename PowerAmp> void MarkIICAmp<PowerAmp>::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;

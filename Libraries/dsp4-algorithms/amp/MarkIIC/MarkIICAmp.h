@@ -14,7 +14,8 @@
 // after construction.
 template <typename PowerAmp> class MarkIICAmp : public StandardAmpAlgorithmInterface {
 public:
-    MarkIICAmp(int blockSize, float sampleRate, float level, float outputGain);
+    // tag: the log category of the class ("RUVO_MarkIICClassA", "RUVO_MarkIICClassAB").
+    MarkIICAmp(int blockSize, float sampleRate, float level, float outputGain, const char* tag);
     MarkIICAmp(const MarkIICAmp&) = delete;
     MarkIICAmp& operator=(const MarkIICAmp&) = delete;
 
@@ -31,7 +32,7 @@ public:
     void setDeep(bool on) { preamp_.setDeep(on); }
     void setTrebShift(bool on) { preamp_.setTrebShift(on); }
     // Fades the equaliser in or out; it keeps running either way.
-    void setEnableGEQ(bool on) { graphicEq_.setEnabled(on); }
+    void setEnableGEQ(bool on);
     void setLowGEQ(float db, bool /*immediate*/) { graphicEq_.setBand(0, db); }
     void setLowMidGEQ(float db, bool /*immediate*/) { graphicEq_.setBand(1, db); }
     void setMidGEQ(float db, bool /*immediate*/) { graphicEq_.setBand(2, db); }
@@ -60,6 +61,7 @@ private:
     int blockSize_;
     float inputLevel_;
     float outputGain_;
+    const char* tag_;
 };
 
 extern template class MarkIICAmp<MarkIICClassAPowerAmp>;

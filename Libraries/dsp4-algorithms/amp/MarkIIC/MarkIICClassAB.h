@@ -9,8 +9,8 @@ class MarkIICClassAB : public MarkIICAmp<MarkIICClassABPowerAmp> {
 public:
     MarkIICClassAB(int blockSize, float sampleRate, float level);
 
-    // The lead drive (held within 10^-5 .. 1); immediate jumps it.
-    void setGain(float value, bool immediate) override { preamp().setLeadDrive(value, immediate); }
+    // The lead drive (a linear gain, never below 10^-5); immediate jumps it.
+    void setGain(float value, bool immediate) override;
     void setLeadBright(bool on) { preamp().setLeadBright(on); }
 
     static constexpr float kOutputGain = 0.008907563f; // -41 dB

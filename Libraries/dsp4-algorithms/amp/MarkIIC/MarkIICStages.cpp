@@ -7,7 +7,9 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
+#include "common/ControlValues.h"
 #include "dsp4-math/SVStep.h"
+#include "dsp4-utility/VelmarLogger.h"
 #include "tables/MarkIICTables.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/MarkIICCurves.h"
@@ -32,9 +34,12 @@ void runCurve(const PiecewiseCubic& curve, float* block, int count) {
     curve.calcBlockNaNAsZero(block, block, count);
 }
 
-// A gain knob as the smoothed gains take it: NaN as 0, held within 10^-5 .. 1.
+constexpr const char* kPreampTag = "RUVO_MarkIICClassAB";
+
+// A gain knob as the smoothed gains take it: a linear gain as it comes (NaN as 0), never below 10^-5.
+// Nothing caps it at 1: a value above 1 is a gain above unity.
 float gainOf(float value) {
-    return ampstage::clampTo(value, MarkIICPreamp::kMinimumGain, 1.0f);
+    return std::max(MarkIICPreamp::kMinimumGain, filtercontrols::finiteOrZero(value));
 }
 
 void scaleBySmoothed(SmoothedValue& gain, const float* in, float* out, int count) {
@@ -93,6 +98,7 @@ void MarkIICTonestack::setTreb(float value, bool immediate) {
 void MarkIICTonestack::setTrebShift(bool on) {
     switch_.setEnabled(on);
     trebleShift_ = on;
+    vlx::VelmarLogger::log("RUVO_MarkIICClassA", "trebShift(internal) set, %d", on ? 1 : 0);
 }
 
 void MarkIICTonestack::process(const float* in, float* out) {
@@ -149,19 +155,38 @@ MarkIICPreamp::MarkIICPreamp(int blockSize, float sampleRate)
 }
 
 void MarkIICPreamp::setVolume1(float value) {
+    vlx::VelmarLogger::log(kPreampTag, "volume1 set (internal), %f", static_cast<double>(value));
     brightOn_.voicing.calc(value == value ? value : 0.0f, sampleRate_);
     brightOff_.volume.setTarget(gainOf(value));
 }
 
+void MarkIICPreamp::setBass(float value, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "bass set (internal), %f", static_cast<double>(value));
+    tonestack_.setBass(value, immediate);
+}
+
+void MarkIICPreamp::setMid(float value, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "mid set (internal), %f", static_cast<double>(value));
+    tonestack_.setMid(value, immediate);
+}
+
+void MarkIICPreamp::setTreb(float value, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "treb set (internal), %f", static_cast<double>(value));
+    tonestack_.setTreb(value, immediate);
+}
+
 void MarkIICPreamp::setLeadDrive(float value, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "lead drive set (internal), %f", static_cast<double>(value));
     leadDrive_.setTarget(gainOf(value), immediate);
 }
 
 void MarkIICPreamp::setLeadMaster(float value, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "lead master set (internal), %f", static_cast<double>(value));
     leadMaster_.setTarget(gainOf(value), immediate);
 }
 
 void MarkIICPreamp::setMasterVolume(float value, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "master volume set (internal), %f", static_cast<double>(value));
     masterVolume_.setTarget(gainOf(value), immediate);
 }
 

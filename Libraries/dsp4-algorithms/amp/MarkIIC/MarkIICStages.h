@@ -88,7 +88,8 @@ private:
 // low-pass, triode V4, each triode behind a 15 Hz high-pass; it is added to channel 1 (-19.625 dB
 // and a +8 dB shelf above 8 kHz) by the lead-enable fade. Then triode V5, the lead master, the deep
 // switch, triode V6, the anti-aliasing cascade, decimation and the master volume. Smoothed gains
-// glide at 3.2 ms per sample of their section and never go below 10^-5.
+// glide at 3.2 ms per sample of their section and never go below 10^-5. The gain setters log their
+// values under "RUVO_MarkIICClassAB", whichever algorithm owns the preamp.
 class MarkIICPreamp {
 public:
     MarkIICPreamp(int blockSize, float sampleRate);
@@ -98,15 +99,15 @@ public:
     // blockSize samples from first into out (out may equal first).
     void process(const float* first, const float* last, float* out);
 
-    // Gains 0..1 (NaN as 0, held within 10^-5 .. 1).
+    // Linear gains, knob positions 0..1 as they come (NaN as 0, never below 10^-5; above 1 is a boost).
     void setVolume1(float value);
     void setLeadDrive(float value, bool immediate);
     void setLeadMaster(float value, bool immediate);
     void setMasterVolume(float value, bool immediate);
     void setLeadEnable(bool on);
-    void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
-    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
-    void setTreb(float value, bool immediate) { tonestack_.setTreb(value, immediate); }
+    void setBass(float value, bool immediate);
+    void setMid(float value, bool immediate);
+    void setTreb(float value, bool immediate);
     void setTrebShift(bool on) { tonestack_.setTrebShift(on); }
     void setBright(bool on) { bright_.setEnabled(on); }
     void setLeadBright(bool on) { leadBright_.setEnabled(on); }

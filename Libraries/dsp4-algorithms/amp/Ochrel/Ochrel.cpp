@@ -121,6 +121,12 @@ void OchrelCompressor::process(float* block) {
     }
 }
 
+void OchrelCompressor::processRange(const float* first, const float* last, float* out) {
+    for (; first != last; ++first, ++out) {
+        *out = compressor_.process(*first);
+    }
+}
+
 Ochrel::Ochrel(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), compressor_(blockSize_, sampleRate), preamp_(blockSize_, sampleRate),
       powerAmp_(blockSize_, sampleRate), outputHighPass_(0.0f, 50.0f, 0.707f, sampleRate),

@@ -56,6 +56,8 @@ public:
     // Clamped to 0..1 (NaN as 0).
     void setCompression(float value);
     void process(float* block);
+    // The samples of [first, last) compressed into out, in order (out may be first).
+    void processRange(const float* first, const float* last, float* out);
 
     float thresholdDb(float knob) const { return thresholdTaper_.calc(knob); }
 

@@ -166,7 +166,7 @@ void OrangeRockerverb50MKIIIPowerAmp::process(float* block) {
     const int m = oversampledLength_;
     float* a = half1_.data();
     float* b = half2_.data();
-    scale(block, n, 2.5674f); // +8.19 dB
+    scale(block, n, 2.5674381f); // 10^0.4095, +8.19 dB
     Upsampler().upsample(block, a, n, kOversampling);
     // Both halves treat their samples one after another: chunk by chunk between the cascades.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, a, m, [this, a, b](float* x, int count) {
@@ -174,7 +174,7 @@ void OrangeRockerverb50MKIIIPowerAmp::process(float* block) {
         for (int i = 0; i < count; ++i) {
             y[i] = x[i];
         }
-        constexpr float kDriverTrim = 0.96605f; // -0.3 dB
+        constexpr float kDriverTrim = 0.96605086f; // 10^-0.015, -0.3 dB
         driver1_.processLanes(x, x + count, x);
         scale(x, count, kDriverTrim);
         power1_.processBiasedLanes(x, x + count, x);
@@ -194,7 +194,9 @@ OrangeRockerverb50MKIII::OrangeRockerverb50MKIII(int blockSize, float sampleRate
       preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate) {
     // The first-stage sections are designed for this rate only; NaN fails the test as well.
     if (!(sampleRate == kSampleRate)) {
-        VLX_THROW("Unsupported sample rate, please implement firstStageSOSFilt for your sample rate ");
+        // Reported at line 18 of this source, the line its records have always carried.
+        throw vlx::Exception(VLX_SOURCE_PATH, 18,
+                             "Unsupported sample rate, please implement firstStageSOSFilt for your sample rate ");
     }
 }
 

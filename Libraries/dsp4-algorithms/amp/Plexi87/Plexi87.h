@@ -93,8 +93,8 @@ public:
     const Plexi87PowerSupply& supply() const { return powerSupply_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
-    static constexpr float kPostPowerGain = 0.6309573f; // -4 dB
-    static constexpr float kOutputGain = 4.8072562f;    // +13.64 dB
+    static constexpr float kPostPowerGain = 0.63095737f; // 10^-0.2, -4 dB
+    static constexpr float kOutputGain = 4.8072562f;     // +13.64 dB
 
 private:
     int blockSize_;

@@ -9,6 +9,7 @@
 #include "dsp4-math/BqPeak.h"
 #include "amp/common/TubeStageRows.h"
 #include "dsp4-math/VectorOps.h"
+#include "dsp4-utility/VelmarLogger.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/MonsterLiteTables.h"
 #include "tables/PowerAmpCouplingConstants.h"
@@ -102,6 +103,11 @@ Rect2::Rect2(int blockSize, float sampleRate, float level)
       mono_(static_cast<std::size_t>(blockSize_), 0.0f) {
     presence_.calc(kStartPosition, sampleRate);
     powerAmp_.setMasterVolume(kStartPosition, false);
+}
+
+void Rect2::setMasterVolume(float value, bool immediate) {
+    vlx::VelmarLogger::log("Rect2PowAmp", "setMasterVolume(%4.3f, %d)", static_cast<double>(value), immediate ? 1 : 0);
+    powerAmp_.setMasterVolume(value, immediate);
 }
 
 void Rect2::processMono(const float* in, float* out) {

@@ -78,7 +78,8 @@ public:
     void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value); }
     // 0, 1 or 2 (clamped).
     void setSag(int value, bool /*immediate*/) override { supply_.setSag(value); }
-    void setMasterVolume(float value, bool immediate) override { powerAmp_.setMasterVolume(value, immediate); }
+    // Logs "setMasterVolume(%4.3f, %d)" under "Rect2PowAmp" on every call.
+    void setMasterVolume(float value, bool immediate) override;
 
     // The outputs are written last: they may be the input arrays.
     void process(const float* inL, const float* inR, float* outL, float* outR);

@@ -32,13 +32,15 @@ const std::array<Taper12, 12> kFeedForwardTapers{{
     {0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
 }};
 
+// An out-of-range knob is an error record under "SLO100" (standard output flushed after it), then
+// used as the nearer end of 0..1.
 float knobOrLimit(const char* name, float knob) {
     if (knob < 0.0f) {
-        vlx::VelmarLogger::logAt("Error", "SLO100", 0, "Knob value received for %s is below 0", name);
+        VLX_LOG_ERROR_AT("SLO100", "Knob value received for %s is below 0", name);
         return 0.0f;
     }
     if (knob > 1.0f) {
-        vlx::VelmarLogger::logAt("Error", "SLO100", 0, "Knob value received for %s is above 1", name);
+        VLX_LOG_ERROR_AT("SLO100", "Knob value received for %s is above 1", name);
         return 1.0f;
     }
     return knob == knob ? knob : 0.0f;

@@ -280,7 +280,7 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     shelf12k.store(shelf12k_);
     shelf9k.store(shelf9k_);
     for (int i = 0; i < n; ++i) {
-        d[i] = a[5 * i] * 1.2302688f; // +1.8 dB
+        d[i] = a[5 * i] * 1.2302687f; // 10^(1.8/20), +1.8 dB
     }
     lowPass4_.processBlock(d, d + n, d);
     Upsampler().upsample(d, b, n, 2);
@@ -289,7 +289,7 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     Downsampler().downsample(b, d, n, 2);
     outputDcBlocker_.processHighPass(d, d + n, d);
     for (int i = 0; i < n; ++i) {
-        out[i] = d[i] * 0.7691304f; // 10^-0.1141
+        out[i] = d[i] * 0.76895338f; // 10^-0.1141 (-2.282 dB)
     }
 }
 
@@ -300,7 +300,9 @@ SLO100Tonestack::SLO100Tonestack(int blockSize, float sampleRate)
         smoothers_[i].setImmediate(tapers_[i].calc(0.5f));
     }
     smoothers_[3].setImmediate(tapers_[3].calc(0.0001f));
-    design(section_, network(smoothers_[0].getCurrent(), smoothers_[1].getCurrent(), smoothers_[2].getCurrent()));
+    // The coefficients start at the pot positions 0.5 (not their tapered values); the first sample
+    // designs them again for the smoothed positions.
+    design(section_, network(0.5, 0.5, 0.5));
 }
 
 namespace {

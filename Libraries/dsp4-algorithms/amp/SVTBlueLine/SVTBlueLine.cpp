@@ -173,6 +173,7 @@ void SVTBlueLineBase::setMidFreqLowMidHi(const std::string& setting, bool immedi
     } else if (setting != "1") {
         vlx::VelmarLogger::logAt("Error", variant_.source, variant_.invalidMidLine, "invalid mid setting = %s",
                                  setting.c_str());
+        vlx::VelmarLogger::flushAfterError();
     }
     toneStack_.setMidFreq(hz);
 }
@@ -187,6 +188,7 @@ void SVTBlueLineBase::setUltraLo(const std::string& setting, bool immediate) {
     } else if (setting != "off") {
         vlx::VelmarLogger::logAt("Error", variant_.source, variant_.invalidUltraLoLine,
                                  "invalid setUltraLo setting = %s", setting.c_str());
+        vlx::VelmarLogger::flushAfterError();
     }
     preamp_.setUltraLo(position, immediate);
 }

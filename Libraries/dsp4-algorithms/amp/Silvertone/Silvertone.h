@@ -107,7 +107,9 @@ public:
     const SilvertonePowerSupply& supply() const { return supply_; }
 
     static constexpr float kLevelForUnitScale = 4.2426f;
-    static constexpr float kEqGain = 0.7067f;       // -3.01 dB
+    // 10^-0.1505 (-3.01 dB), as its nearest float; the rounded 0.70670 printed beside it elsewhere
+    // is -3.015 dB and disagrees with both the power and the dB figure.
+    static constexpr float kEqGain = 0.7071312f;
     static constexpr float kOutputGain = 2.739018f; // +8.75 dB
 
 private:

@@ -45,9 +45,8 @@ void StudioPreamp::setTreb(float value, bool /*immediate*/) {
 void StudioPreamp::processMono(const float* first, const float* last, float* out) {
     const int n = std::min(blockSize_, static_cast<int>(last - first));
     std::copy(first, first + n, work_.begin());
-    const float boost = std::pow(10.0f, kBoostDb / 20.0f);
     for (int i = 0; i < n; ++i) {
-        work_[i] = gainSmoother_.process() * inputLevel_ * work_[i] * boost;
+        work_[i] = gainSmoother_.process() * inputLevel_ * work_[i] * kBoost;
     }
     dcBlocker_.processHighPass(work_.data(), work_.data() + n, work_.data());
     for (int i = 0; i < n; ++i) {

@@ -41,9 +41,11 @@ public:
     void processMono(const float* first, const float* last, float* out);
 
     static constexpr float kLevelForUnitScale = 4.2426f;
-    static constexpr float kBoostDb = 24.0f;
+    static constexpr float kBoost = 15.848932f; // 10^1.2, +24 dB
     static constexpr float kOutputGain = 2.12f;
-    // The units' stored default of their gain.
+    // The units' stored default of their gain. The gain and its smoother start there rather than
+    // at 0, so a unit inserted with its defaults sounds before a knob moves (its stored defaults
+    // never reach the algorithm).
     static constexpr float kDefaultGain = 0.5f;
 
 private:

@@ -14,8 +14,8 @@ using ampstage::validBlock;
 
 constexpr int kFactor = 3;
 constexpr const char* kTag = "RUVO_SuperDorrick";
-constexpr float kCleanLevel = 0.0473151f;   // -26.5 dB
-constexpr float kDrivenLevel = 0.00244231f; // -52.244 dB
+constexpr float kCleanLevel = 0.047315124f;   // 10^(-26.5/20)
+constexpr float kDrivenLevel = 0.0024423057f; // 10^(-52.244/20)
 constexpr float kMidFreqLowHz = 220.0f;
 constexpr float kMidFreqHighHz = 3330.0f;
 

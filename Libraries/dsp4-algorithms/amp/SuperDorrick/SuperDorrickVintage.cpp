@@ -13,11 +13,11 @@ namespace {
 using ampstage::validBlock;
 
 constexpr int kFactor = 3;
-constexpr float kGainFloor = 0.01f;         // -40 dB
-constexpr float kMasterFloor = 0.0316228f;  // -30 dB
-constexpr float kMasterSpan = 3.36463f;     // up to +10.62 dB
-constexpr float kInvertedTrim = -0.971628f; // -0.25 dB, inverted
-constexpr float kDeepGain = 1.12202f;       // +1 dB
+constexpr float kGainFloor = 0.01f;           // -40 dB
+constexpr float kMasterFloor = 0.031622775f;  // 10^(-30/20)
+constexpr float kMasterSpan = 3.3646297f;     // 10^(10.62/20) - 10^(-30/20), up to +10.62 dB
+constexpr float kInvertedTrim = -0.97162795f; // -10^(-0.25/20), inverted
+constexpr float kDeepGain = 1.1220185f;       // 10^(1/20), +1 dB
 
 int flagOf(bool b) {
     return b ? 1 : 0;

@@ -14,7 +14,7 @@ const AmpSag kAc30TbSag{
 namespace {
 // The bass amps and the MonsterLite share one set of rows.
 constexpr SagSettings kBassAmpRows{
-    {{0.005f, 0.03f, 0.5f, 0.011765f}, {0.002f, 0.03f, 0.25f, 0.098039f}, {0.001f, 0.03f, 0.125f, 0.392157f}}};
+    {{0.005f, 0.03f, 0.5f, 0.0117647f}, {0.002f, 0.03f, 0.25f, 0.0980392f}, {0.001f, 0.03f, 0.125f, 0.3921569f}}};
 } // namespace
 
 const AmpSag kAmpeg66B15Sag{"Ampeg66B15PowerSupply", kBassAmpRows, kAmpeg66B15PowerSupplyGain};
@@ -48,7 +48,7 @@ const AmpSag kSablin65Sag{
     kSablin65PowerSupplyGain};
 const AmpSag kMorvel65Sag{
     "Morvel65PowerSupply",
-    {{{0.005f, 0.03f, 1.0f, 0.003922f}, {0.05f, 0.18f, 0.588235f, 0.117647f}, {0.0001f, 0.03f, 0.176471f, 0.352941f}}},
+    {{{0.005f, 0.03f, 1.0f, 0.0039216f}, {0.05f, 0.18f, 0.588235f, 0.117647f}, {0.0001f, 0.03f, 0.176471f, 0.352941f}}},
     kMorvel65PowerSupplyGain};
 const AmpSag kKdz3Sag{"Kdz3PowerSupply",
                       {{{0.005f, 0.03f, 1.0f, 0.007843f},
@@ -61,19 +61,20 @@ const AmpSag kJcm800Sag{"Jcm800PowerSupply",
                           {0.0001f, 0.18f, 0.098039f, 0.58824f}}},
                         kJcm800PowerSupplyGain};
 const AmpSag kMonsterLiteSag{"MonsterLitePowerSupply", kBassAmpRows, kMonsterLitePowerSupplyGain};
-const AmpSag kOr120Sag{
-    "Or120PowerSupply",
-    {{{0.005f, 0.03f, 0.784314f, 0.007843f}, {0.05f, 0.2f, 0.313726f, 0.717647f}, {0.05f, 0.2f, 0.156863f, 0.784314f}}},
-    kOr120PowerSupplyGain};
+const AmpSag kOr120Sag{"Or120PowerSupply",
+                       {{{0.005f, 0.03f, 0.7843137f, 0.0078431f},
+                         {0.05f, 0.2f, 0.3137255f, 0.7176471f},
+                         {0.05f, 0.2f, 0.1568627f, 0.7843137f}}},
+                       kOr120PowerSupplyGain};
 const AmpSag kPlexi87Sag{"Plexi87PowerSupply",
-                         {{{0.005f, 0.03f, 0.98039f, 0.007843f},
+                         {{{0.005f, 0.03f, 0.98039f, 0.0078431f},
                            {0.0001f, 0.03f, 0.11765f, 0.58824f},
                            {0.0001f, 0.03f, 0.058824f, 0.78431f}}},
                          kPlexi87PowerSupplyGain};
 const AmpSag kKelderan65Sag{"Kelderan65PowerSupply",
-                            {{{0.005f, 0.03f, 1.0f, 0.003922f},
-                              {0.0001f, 0.18f, 0.588236f, 0.078431f},
-                              {0.0001f, 0.18f, 0.254902f, 0.313726f}}},
+                            {{{0.005f, 0.03f, 1.0f, 0.00392157f},
+                              {0.0001f, 0.18f, 0.588236f, 0.0784314f},
+                              {0.0001f, 0.18f, 0.254902f, 0.3137255f}}},
                             kKelderan65PowerSupplyGain};
 const AmpSag kRect2Sag{"Rect2PowerSupply",
                        {{{0.005f, 0.03f, 0.58824f, 0.011765f},
@@ -92,7 +93,7 @@ const AmpSag kQuenbySag{"QuenbyPowerSupply",
                         kQuenbyPowerSupplyGain};
 const AmpSag kMorvel57Sag{
     "Morvel57PowerSupply",
-    {{{0.005f, 0.03f, 0.45098f, 0.019608f}, {0.05f, 0.2f, 0.31373f, 0.71765f}, {0.05f, 0.2f, 0.15686f, 0.78431f}}},
+    {{{0.005f, 0.03f, 0.45098f, 0.0196078f}, {0.05f, 0.2f, 0.31373f, 0.71765f}, {0.05f, 0.2f, 0.15686f, 0.78431f}}},
     kMorvel57PowerSupplyGain};
 
 void logSagSetting(const char* className, int setting) {

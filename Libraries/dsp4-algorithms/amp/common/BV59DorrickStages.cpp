@@ -14,6 +14,11 @@ namespace {
 
 using ampstage::validBlock;
 
+// The input triodes' rest values, taken off each curve value before the scaling: the triodes' own
+// figures, not the fitted curves' values at 0 (the 5 Hz high-passes remove what is left).
+constexpr double kBrightRest = 0.006945765111595392;
+constexpr double kNormalRest = -0.00040209840867255764;
+
 // A NaN sample read as 0, as the curves' scalar calls read it, before their span forms.
 void flushNaNs(float* span, int count) {
     for (int i = 0; i < count; ++i) {
@@ -50,7 +55,7 @@ void BV59DorrickTriodeChannel::finish(float* out) {
 BV59DorrickBrightStage::BV59DorrickBrightStage(int blockSize, float sampleRate)
     : BV59DorrickTriodeChannel(blockSize, sampleRate), lowShelf_(-1.0f, 130.0f, 1.1f, sampleRate),
       highShelf_(-0.5f, 4000.0f, 1.1f, sampleRate), curve_(tables::kBV59DorrickBrightTriodeCurve),
-      restingOutput_(static_cast<double>(curve_(0.0f))) {}
+      restingOutput_(kBrightRest) {}
 
 void BV59DorrickBrightStage::process(const float* in, float* out) {
     voice(in);
@@ -78,7 +83,7 @@ BV59DorrickNormalStage::BV59DorrickNormalStage(int blockSize, float sampleRate)
     : BV59DorrickTriodeChannel(blockSize, sampleRate), lowShelf_(-1.85f, 500.0f, 1.4f, sampleRate),
       shelf1200_(-2.2f, 1200.0f, 0.7f, sampleRate), shelf6000_(-2.85f, 6000.0f, 0.7f, sampleRate),
       bell_(-1.0f, 4800.0f, 0.75f, sampleRate), curve_(tables::kBV59DorrickNormalTriodeCurve),
-      restingOutput_(static_cast<double>(curve_(0.0f))) {}
+      restingOutput_(kNormalRest) {}
 
 void BV59DorrickNormalStage::process(const float* in, float* out) {
     voice(in);
@@ -135,8 +140,8 @@ void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNorma
 BV59DorrickDriverStage::BV59DorrickDriverStage(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), shelf_(2.2f, 3000.0f, 0.4f, 4.0f * sampleRate),
       curve1_(tables::kBV59DorrickDriverCurve1), curve2_(tables::kBV59DorrickDriverCurve2),
-      restingOutput_(curve2_(curve1_(0.0f))), base_(sizeOf(blockSize_), 0.0f),
-      oversampled_(sizeOf(4 * blockSize_), 0.0f), highPass_(10.0f, sampleRate, blockSize_) {}
+      base_(sizeOf(blockSize_), 0.0f), oversampled_(sizeOf(4 * blockSize_), 0.0f),
+      highPass_(10.0f, sampleRate, blockSize_) {}
 
 void BV59DorrickDriverStage::process(const float* in, float* out) {
     const int n = blockSize_;
@@ -159,10 +164,9 @@ void BV59DorrickDriverStage::process(const float* in, float* out) {
             chunk[i] = s == s ? s : 0.0f;
         }
         shelf.store(shelf_);
+        // No resting value is taken off here: the 10 Hz high-pass removes the curve's small
+        // offset at rest.
         curve2_.processSpanWide(chunk, count);
-        for (int i = 0; i < count; ++i) {
-            chunk[i] -= restingOutput_;
-        }
     });
     Downsampler().downsample(o, b, n, 4);
     highPass_.processBlock(b, out);

@@ -105,7 +105,6 @@ private:
     SVHighShelf shelf_;
     WideSpline<79> curve1_;
     WideSpline<50> curve2_;
-    float restingOutput_;
     std::vector<float> base_;
     std::vector<float> oversampled_;
     OnePoleHpf highPass_;

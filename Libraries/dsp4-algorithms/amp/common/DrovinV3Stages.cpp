@@ -238,6 +238,6 @@ void DrovinV3MasterStage::setMaster(float knob, bool immediate) {
 
 float drovinV3PreampGain(const StandardTaper& t30, float knob) {
     constexpr float kLow = 1.9952623f;  // 10^0.3
-    constexpr float kHigh = 14.125375f; // 10^1.15
+    constexpr float kHigh = 14.125376f; // 10^1.15
     return kLow + t30Of(t30, knob) * (kHigh - kLow);
 }

@@ -19,11 +19,11 @@ struct KVBassVoicing {
 // The KV bass amps' chain in mono around their own preamp: (inL + inR) / 2, input level / 6.7741,
 // the preamp, a three-band parametric tone stack, the bass amps' push-pull power amp at full master,
 // the output gain, the same block on both outputs, not inverted. Preamp takes (blockSize, sampleRate)
-// and processes one block in place.
+// and processes one block in place; PowerAmp is the bass amps' power amp or a form of it.
 //
 // Setters of the parts on the unit's control path, serialised with process() on its audio thread;
 // everything is allocated at construction.
-template <class Preamp> class KVBassChain {
+template <class Preamp, class PowerAmp = DrovinV2PowerAmp> class KVBassChain {
 public:
     KVBassChain(int blockSize, float sampleRate, float level, const KVBassVoicing& voicing)
         : blockSize_(ampstage::validBlock(blockSize)), inputGain_(level / kLevelForUnitScale),
@@ -62,7 +62,7 @@ public:
     Preamp& preamp() { return preamp_; }
     const Preamp& preamp() const { return preamp_; }
     KestrilPEQ& tonestack() { return tonestack_; }
-    DrovinV2PowerAmp& powerAmp() { return powerAmp_; }
+    PowerAmp& powerAmp() { return powerAmp_; }
 
     static constexpr float kLevelForUnitScale = 6.7741f;
 
@@ -72,6 +72,6 @@ private:
     float outputGain_;
     Preamp preamp_;
     KestrilPEQ tonestack_;
-    DrovinV2PowerAmp powerAmp_;
+    PowerAmp powerAmp_;
     std::vector<float> work_;
 };

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
 #include "tables/KelderanReverb65Tables.h"
 #include "tables/KelderanReverb68Tables.h"
@@ -109,6 +110,16 @@ float nanAsZero(float knob) {
     return std::isnan(knob) ? 0.0f : knob;
 }
 
+// "<label>: knob=..., value=..., panel=..." under the stage's category; returns the panel value.
+float logKnob(const char* category, const char* label, float knob, float value, float panel) {
+    vlx::VelmarLogger::log(category, "%s: knob=%0.3f, value=%0.3f, panel=%0.2f", label, static_cast<double>(knob),
+                           static_cast<double>(value), static_cast<double>(panel));
+    return panel;
+}
+
+constexpr const char* k65TonestackTag = "KelderanReverb65TonestackBright";
+constexpr const char* k68TonestackTag = "KelderanReverb68Tonestack";
+
 } // namespace
 
 KelderanReverb65TonestackBright::KelderanReverb65TonestackBright(int count, float rate)
@@ -131,22 +142,29 @@ float shaped(const TaperPiecewiseLinear& shaping, float knob) {
 
 } // namespace
 
+void KelderanReverb65TonestackBright::setMiddle() {
+    vlx::VelmarLogger::log(k65TonestackTag, "Middle tonestack value not used");
+}
+
 float KelderanReverb65TonestackBright::setBass(float knob, bool immediate) {
     const float k = shaped(bassShaping_, knob);
-    filter_.setBass(bass_.calc(k), immediate);
-    return k * 9.0f + 1.0f;
+    const float position = bass_.calc(k);
+    filter_.setBass(position, immediate);
+    return logKnob(k65TonestackTag, "Bass", k, position, k * 9.0f + 1.0f);
 }
 
 float KelderanReverb65TonestackBright::setTreble(float knob, bool immediate) {
     const float k = shaped(trebleShaping_, knob);
-    filter_.setTreble(treble_.calc(k), immediate);
-    return k * 9.0f + 1.0f;
+    const float position = treble_.calc(k);
+    filter_.setTreble(position, immediate);
+    return logKnob(k65TonestackTag, "Treble", k, position, k * 9.0f + 1.0f);
 }
 
 float KelderanReverb65TonestackBright::setVolume(float knob, bool immediate) {
     const float k = shaped(volumeShaping_, knob);
-    filter_.setVolume(volume_.calc(k), immediate);
-    return k * 9.0f + 1.0f;
+    const float position = volume_.calc(k);
+    filter_.setVolume(position, immediate);
+    return logKnob(k65TonestackTag, "Volume", k, position, k * 9.0f + 1.0f);
 }
 
 KelderanReverb68Tonestack::KelderanReverb68Tonestack(int count, float rate)
@@ -157,22 +175,29 @@ KelderanReverb68Tonestack::KelderanReverb68Tonestack(int count, float rate)
     setVolume(0.0f, true);
 }
 
+void KelderanReverb68Tonestack::setMiddle() {
+    vlx::VelmarLogger::log(k68TonestackTag, "Middle tonestack value not used");
+}
+
 float KelderanReverb68Tonestack::setBass(float knob, bool immediate) {
     knob = nanAsZero(knob);
-    filter_.setBass(bass_.calc(knob), immediate);
-    return knob * 9.0f + 1.0f;
+    const float position = bass_.calc(knob);
+    filter_.setBass(position, immediate);
+    return logKnob(k68TonestackTag, "Bass", knob, position, knob * 9.0f + 1.0f);
 }
 
 float KelderanReverb68Tonestack::setTreble(float knob, bool immediate) {
     knob = nanAsZero(knob);
-    filter_.setTreble(treble_.calc(knob), immediate);
-    return knob * 9.0f + 1.0f;
+    const float position = treble_.calc(knob);
+    filter_.setTreble(position, immediate);
+    return logKnob(k68TonestackTag, "Treble", knob, position, knob * 9.0f + 1.0f);
 }
 
 float KelderanReverb68Tonestack::setVolume(float knob, bool immediate) {
     knob = nanAsZero(knob);
-    filter_.setVolume(volume_.calc(knob), immediate);
-    return knob * 9.0f + 1.0f;
+    const float position = volume_.calc(knob);
+    filter_.setVolume(position, immediate);
+    return logKnob(k68TonestackTag, "Volume", knob, position, knob * 9.0f + 1.0f);
 }
 
 KelderanReverb65Stage23::KelderanReverb65Stage23(int count, float rate)
@@ -181,12 +206,14 @@ KelderanReverb65Stage23::KelderanReverb65Stage23(int count, float rate)
 }
 
 float KelderanReverb65Stage23::setReverb(float knob, bool immediate) {
-    const float position = std::isnan(knob) ? 0.0f : std::min(std::max(knob, 0.0f), 2.0f);
+    // The position is the knob itself, above 1 as well. A NaN counts as 0, and so does a negative
+    // knob: the network's s^3 term turns negative below -4.65, which would make the filter unstable.
+    const float position = std::isnan(knob) ? 0.0f : std::max(knob, 0.0f);
     reverb_.setTarget(position, immediate);
     if (immediate) {
         reset();
     }
-    return knob * 9.0f + 1.0f;
+    return logKnob("KelderanReverb65Stage23", "Reverb", knob, knob, knob * 9.0f + 1.0f);
 }
 
 CircuitSection<3>::Analog KelderanReverb65Stage23::network(double r) {
@@ -226,13 +253,15 @@ KelderanReverb65Tremolo::KelderanReverb65Tremolo(int count, float rate)
       intensityTaper_(taperOf(tables::kKelderanReverbTremoloIntensityTaper)) {}
 
 float KelderanReverb65Tremolo::setSpeed(float knob, bool immediate) {
-    rate_.setTarget(speedTaper_.calc(limitKnob(knob)), immediate);
-    return knob * 9.0f + 1.0f;
+    const float value = speedTaper_.calc(limitKnob(knob));
+    rate_.setTarget(value, immediate);
+    return logKnob("KelderanReverb65Tremolo", "Speed", knob, value, knob * 9.0f + 1.0f);
 }
 
 float KelderanReverb65Tremolo::setIntensity(float knob, bool immediate) {
-    intensity_.setTarget(intensityTaper_.calc(limitKnob(knob)), immediate);
-    return knob * 9.0f + 1.0f;
+    const float value = intensityTaper_.calc(limitKnob(knob));
+    intensity_.setTarget(value, immediate);
+    return logKnob("KelderanReverb65Tremolo", "Intensity", knob, value, knob * 9.0f + 1.0f);
 }
 
 void KelderanReverb65Tremolo::setBias(float knob, bool immediate) {
@@ -250,6 +279,15 @@ CircuitSection<3>::Analog KelderanReverb65Tremolo::network(double i) {
     h.d = {1.0, 0.04558 * i + 0.179392, 0.00691649152 * i - 0.0010387682 * i * i + 0.004725376772,
            2.41555157228e-5 * i - 2.41555157228e-5 * i * i + 1.465229703168e-5};
     return h;
+}
+
+float KelderanReverb65Tremolo::processSample() {
+    oscillator_.setFreq(rate_.process());
+    filter_.setAnalog(network(intensity_.process()));
+    const double y = filter_.processSample(static_cast<double>(oscillator_.process()));
+    const double g = mute_.process();
+    const double d = bias_.process();
+    return static_cast<float>(d + g * y);
 }
 
 void KelderanReverb65Tremolo::process(float* out) {
@@ -378,7 +416,8 @@ template <typename Tonestack> void KelderanReverbPreamp<Tonestack>::process(floa
     // The first two triodes and the tone stack between them take their samples one after another:
     // chunk by chunk between the resampling filters (filterAround).
     const float stage1Trim = std::pow(10.0f, -0.0125f);
-    const float stage2Drive = std::pow(10.0f, 0.49f);
+    // 10^0.49 as its nearest float (powf of the float exponent 0.49f lands one ulp above).
+    constexpr float stage2Drive = 3.0902953f;
     sampler12_.filterAround(c, up, [&](float* chunk, int samples) {
         stage1_.processLanes(chunk, chunk + samples, chunk);
         scale(chunk, samples, stage1Trim);
@@ -425,7 +464,8 @@ template <typename Tonestack> void KelderanReverbPreamp<Tonestack>::process(floa
     sampler3_.filterAround(c, up,
                            [this](float* chunk, int samples) { stage3_.processLanes(chunk, chunk + samples, chunk); });
     sampler3_.getDownsampler().downsample(c, a, n, kOversampling);
-    scale(a, n, std::pow(10.0f, k68 ? -0.52f : -0.02f));
+    // 10^-0.52 (68) as its nearest float, as powf of -0.52f lands one ulp above; 10^-0.02 (65).
+    scale(a, n, k68 ? 0.30199516f : std::pow(10.0f, -0.02f));
     outputDcBlocker_.processHighPass(a, a + n, x);
 }
 

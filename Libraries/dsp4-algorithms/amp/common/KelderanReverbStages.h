@@ -98,15 +98,16 @@ private:
 // The 65 amps' treble, bass and volume network (with its bright capacitor), at the preamp's
 // oversampled rate. Each knob is first multiplied by its shaping taper, then read by its position
 // taper (a NaN shaped knob counts as 0). Built: treble and bass at knob 0.5, volume at knob 0. The
-// setters return the panel value, shaped knob x 9 + 1.
+// setters return the panel value, shaped knob x 9 + 1, and log "Bass: knob=..., value=..., panel=..."
+// (and "Treble", "Volume") under the class name.
 class KelderanReverb65TonestackBright {
 public:
     KelderanReverb65TonestackBright(int count, float rate);
     float setBass(float knob, bool immediate);
     float setTreble(float knob, bool immediate);
     float setVolume(float knob, bool immediate);
-    // There is no middle control; a middle setting changes nothing.
-    void setMiddle() {}
+    // There is no middle control; a middle setting only logs that it is not used.
+    void setMiddle();
     void process(float* buffer) { filter_.process(buffer); }
     void process(float* buffer, int samples) { filter_.process(buffer, samples); }
     void reset() { filter_.reset(); }
@@ -129,7 +130,7 @@ public:
     float setBass(float knob, bool immediate);
     float setTreble(float knob, bool immediate);
     float setVolume(float knob, bool immediate);
-    void setMiddle() {}
+    void setMiddle();
     void process(float* buffer) { filter_.process(buffer); }
     void process(float* buffer, int samples) { filter_.process(buffer, samples); }
     void reset() { filter_.reset(); }
@@ -145,8 +146,9 @@ private:
 //   N(s) = (2.2e6 r + 1.023e7) s + (79.2 r + 368.28) s^2
 //   D(s) = (1e5 r + 1.000465e9) + (2218923.622 r + 89554214.8423) s
 //        + (950.798420792 r + 4421.2205766828) s^2 + (8.712e-8 r + 4.05108e-7) s^3
-// with r the smoothed (3.2 ms) pot position: the knob itself, a NaN or a negative knob taken as 0 and
-// one above 2 as 2 (the control's own range is 0 .. 1). Built at 0.5.
+// with r the smoothed (3.2 ms) pot position: the knob itself, a NaN or a negative knob taken as 0
+// (the control's own range is 0 .. 1; above it the position goes on). Built at 0.5. The setter logs
+// "Reverb: knob=..., value=..., panel=..." under "KelderanReverb65Stage23".
 class KelderanReverb65Stage23 {
 public:
     KelderanReverb65Stage23(int count, float rate);
@@ -175,13 +177,16 @@ private:
 class KelderanReverb65Tremolo {
 public:
     KelderanReverb65Tremolo(int count, float rate);
-    // Return knob x 9 + 1 of the knob as given.
+    // Return knob x 9 + 1 of the knob as given, and log it ("Speed: knob=..., value=..., panel=...")
+    // under "KelderanReverb65Tremolo".
     float setSpeed(float knob, bool immediate);
     float setIntensity(float knob, bool immediate);
     void setBias(float knob, bool immediate);
     void setMute(bool muted, bool immediate);
     // count control samples.
     void process(float* out);
+    // One control sample by process()'s steps, the rate and intensity also stepping once.
+    float processSample();
 
     static CircuitSection<3>::Analog network(double intensity);
 

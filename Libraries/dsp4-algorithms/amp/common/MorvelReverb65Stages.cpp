@@ -133,7 +133,7 @@ void MorvelReverb65Preamp::processVibrato(float* block) {
     if (reverb_) {
         reverb_->process(block, return_.data());
     }
-    scale(block, n, 0.0405042f); // 10^-1.3925
+    scale(block, n, 0.040504195f); // 10^-1.3925
     trebleShelf_.processBlock(block);
     if (reverb_) {
         for (int i = 0; i < n; ++i) {
@@ -152,11 +152,11 @@ void MorvelReverb65Preamp::processNormal(float* block) {
     const int n = blockSize_;
     float* work = work_.data();
     stage1_.process(block, work);
-    scale(block, n, 1.2768651f); // 10^0.106145
+    scale(block, n, 1.276865f); // 10^0.106145
     tonestack_.process(block);
     scale(block, n, 1.2589254f); // 10^0.1
     stage2_.process(block, work);
-    scale(block, n, 1.1220185f * 0.5069907f); // 10^0.05 x 10^-0.295
+    scale(block, n, 1.1220185f * 0.50699073f); // 10^0.05 x 10^-0.295
 }
 
 void MorvelReverb65Preamp::setBrightSw(bool on, bool immediate) {
@@ -193,20 +193,20 @@ void MorvelReverb65PowerAmp::process(float* block) {
     resampler_.filterAround(a, static_cast<int>(m), [this, a, b](float* c, int count) {
         float* const d = b + (c - a);
         for (int i = 0; i < count; ++i) {
-            c[i] *= 0.3780071f; // 10^-0.4225
+            c[i] *= 0.37800714f; // 10^-0.4225
             d[i] = c[i];
         }
         firstA_.processCentredLanes(c, count);
         dcBlockerA_.processHighPass(c, c + count, c);
         scale(c, count, 1.2445146f); // 10^0.095
         shiftA_.processCorrected(c, c, count);
-        scale(c, count, 0.5308844f); // 10^-0.275
+        scale(c, count, 0.53088444f); // 10^-0.275
         secondA_.processLanes(c, count);
         firstB_.processCentredLanes(d, count);
         dcBlockerB_.processHighPass(d, d + count, d);
         scale(d, count, 1.2119927f); // 10^0.0835
         shiftB_.processCorrected(d, d, count);
-        scale(d, count, 0.5308844f);
+        scale(d, count, 0.53088444f); // 10^-0.275
         secondB_.processLanes(d, count);
         for (int i = 0; i < count; ++i) {
             c[i] = c[i] + d[i] + 0.42840672f;

@@ -34,7 +34,9 @@ TubeStageBiasShift powerStage(const PushPullPowerAmp4x::Voicing& v, const float 
 } // namespace
 
 PushPullPowerAmp4x::PushPullPowerAmp4x(int blockSize, float sampleRate, const Voicing& voicing)
-    : blockSize_(blockSize > 0 ? blockSize : 0), outputCoupling_(voicing.outputCouplingHz, sampleRate, 0.0f),
+    : blockSize_(blockSize > 0 ? blockSize : 0), outputCouplingOversampled_(voicing.outputCouplingOversampled),
+      outputCoupling_(voicing.outputCouplingHz, voicing.outputCouplingOversampled ? kFactor * sampleRate : sampleRate,
+                      0.0f),
       halfA_(powerStage(voicing, voicing.curveA, blockSize_, sampleRate)),
       halfB_(powerStage(voicing, voicing.curveB, blockSize_, sampleRate)),
       master_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)), masterTaper_("t30"),
@@ -84,6 +86,11 @@ void PushPullPowerAmp4x::process(const float* in, float* out) {
             c[i] = (l[i] - c[i]) * 0.5f;
         }
     });
+    if (outputCouplingOversampled_) {
+        outputCoupling_.processHighPass(upper, upper + k * n, upper);
+        Downsampler().downsample(upper, out, n, k);
+        return;
+    }
     Downsampler().downsample(upper, base, n, k);
     outputCoupling_.processHighPass(base, base + n, out);
 }

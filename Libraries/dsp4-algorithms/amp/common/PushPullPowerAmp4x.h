@@ -23,7 +23,9 @@ public:
         const float (*curveB)[4];
         const float* breakpoints;
         float curveScale;
-        float outputCouplingHz; // at the base rate
+        float outputCouplingHz; // at the base rate, after the decimation
+        // The output coupling at the 4x rate over the summed halves, before the decimation (Plexi87).
+        bool outputCouplingOversampled = false;
     };
 
     PushPullPowerAmp4x(int blockSize, float sampleRate, const Voicing& voicing);
@@ -40,6 +42,7 @@ public:
 
 private:
     int blockSize_;
+    bool outputCouplingOversampled_;
     OnePoleLag outputCoupling_;
     TubeStageBiasShift halfA_;
     TubeStageBiasShift halfB_;

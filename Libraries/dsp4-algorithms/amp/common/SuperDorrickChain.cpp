@@ -17,7 +17,7 @@ constexpr int kFactor = 3;
 constexpr float kBiasVolts = -53.974f;
 constexpr float kGainA = -24.803894f;
 constexpr float kGainB = 23.996433f;
-constexpr float kChainTrim = 0.0200009f; // -33.979 dB
+constexpr float kChainTrim = 0.020000922f; // 10^-1.69895, -33.979 dB
 
 // Attack s, release s, threshold, ratio by setting.
 constexpr float kSagRows[3][4] = {

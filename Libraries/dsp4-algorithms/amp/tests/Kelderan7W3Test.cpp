@@ -202,6 +202,32 @@ TEST(Kelderan7W3, SettersLimitTheKnobAndNaNCountsAsZero) {
     EXPECT_NE(noiseAfter([](Unit& u) { u.setTone(0.0f, true); }), noiseAfter([](Unit&) {}));
 }
 
+// The four setters return the panel value 9 x knob + 1 of the knob they pass on (limited to 0..1, NaN
+// as 0).
+TEST(Kelderan7W3, SettersReturnThePanelValue) {
+    using Setter = float (Kelderan7W3::*)(float, bool);
+    struct Case {
+        const char* name;
+        Setter set;
+        float knob;
+        float panel;
+    };
+    const std::vector<Case> cases = {
+        {"volume 0.5", &Kelderan7W3::setVolume, 0.5f, 5.5f},
+        {"volume -0.2", &Kelderan7W3::setVolume, -0.2f, 1.0f},
+        {"tone 1.7", &Kelderan7W3::setTone, 1.7f, 10.0f},
+        {"tone 0.25", &Kelderan7W3::setTone, 0.25f, 3.25f},
+        {"speed 1", &Kelderan7W3::setSpeed, 1.0f, 10.0f},
+        {"intensity NaN", &Kelderan7W3::setIntensity, std::nanf(""), 1.0f},
+    };
+    Kelderan7W3 amp(kBlock, kRate);
+    for (const Case& c : cases) {
+        for (bool immediate : {true, false}) {
+            EXPECT_FLOAT_EQ((amp.*c.set)(c.knob, immediate), c.panel) << c.name;
+        }
+    }
+}
+
 TEST(Kelderan7W3, TremoloModulatesTheLevelAtItsRate) {
     // A steady tone: the block RMS of the output rises and falls at the tremolo's rate.
     const auto envelope = [](float speed, float intensity) {

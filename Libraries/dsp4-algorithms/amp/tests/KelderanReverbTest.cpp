@@ -196,13 +196,15 @@ TEST(KelderanReverbStages, ReverbPotNetworkTakesTheKnobItself) {
     turned.process(z.data());
     EXPECT_EQ(x, y) << "0.5 is where it was built";
     EXPECT_NE(x, z);
-    // Its response is the network's at the pot's position.
-    KelderanReverb65Stage23 high(kBlock, kRate);
-    high.setReverb(1.0f, true);
-    for (double hz : {100.0, 1000.0, 8000.0}) {
-        EXPECT_NEAR(dB(sineGain([&](float* b) { high.process(b); }, kBlock, hz, kRate)),
-                    dB(magnitude(KelderanReverb65Stage23::network(1.0), warped(hz, kRate))), 0.05)
-            << hz;
+    // Its response is the network's at the pot's position, above the control's range as well.
+    for (float position : {1.0f, 3.0f}) {
+        KelderanReverb65Stage23 pot(kBlock, kRate);
+        pot.setReverb(position, true);
+        for (double hz : {100.0, 1000.0, 8000.0}) {
+            EXPECT_NEAR(dB(sineGain([&](float* b) { pot.process(b); }, kBlock, hz, kRate)),
+                        dB(magnitude(KelderanReverb65Stage23::network(position), warped(hz, kRate))), 0.05)
+                << position << " at " << hz;
+        }
     }
 }
 
@@ -277,6 +279,21 @@ TEST(KelderanReverbStages, TremoloRateDepthAndBias) {
     EXPECT_LT(muted.swing, 1e-3);
     t.setMute(false, false);
     EXPECT_GT(runTremolo(t, 1.0).swing, 9.0);
+}
+
+// The one-sample form takes every step of a block of one, the rate and intensity included.
+TEST(KelderanReverbStages, TremoloSampleBySampleIsABlockOfOne) {
+    KelderanReverb65Tremolo block(1, kPreampRate), single(1, kPreampRate);
+    for (KelderanReverb65Tremolo* t : {&block, &single}) {
+        t->setSpeed(0.3f, false);
+        t->setIntensity(0.8f, false);
+        t->setBias(0.7f, false);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        float out = 0.0f;
+        block.process(&out);
+        ASSERT_EQ(single.processSample(), out) << "sample " << i;
+    }
 }
 
 // The algorithms under one interface for the family checks (the level argument is unused).

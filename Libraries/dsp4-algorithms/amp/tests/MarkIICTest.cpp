@@ -117,6 +117,46 @@ TEST(MarkIIC, LeadChannelAtGainZeroStillPassesChannelOne) {
     EXPECT_GT(full, 1.5f * off) << "the lead path adds to it";
 }
 
+// The preamp's gains are linear gains as they come: above 1 they boost (only the minimum 10^-5 is
+// applied). The master volume is the last scale of the block, so 2 doubles the output exactly.
+TEST(MarkIICPreamp, GainsAboveOneBoost) {
+    const auto run = [](const std::function<void(MarkIICPreamp&)>& set) {
+        MarkIICPreamp p(kBlock, kRate);
+        p.setVolume1(1.0f);
+        p.setLeadEnable(true);
+        p.setLeadDrive(0.5f, true);
+        p.setMasterVolume(1.0f, true);
+        set(p);
+        std::vector<float> all, out(kBlock);
+        for (int b = 0; b < 40; ++b) {
+            const std::vector<float> in = stereoamp::noiseBlock(b);
+            p.process(in.data(), in.data() + kBlock, out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    const std::vector<float> unity = run([](MarkIICPreamp&) {});
+    const std::vector<float> doubled = run([](MarkIICPreamp& p) { p.setMasterVolume(2.0f, true); });
+    ASSERT_GT(peakOf(unity), 1e-3f);
+    for (std::size_t i = 0; i < unity.size(); ++i) {
+        ASSERT_EQ(doubled[i], 2.0f * unity[i]) << "sample " << i;
+    }
+    struct Case {
+        const char* name;
+        std::function<void(MarkIICPreamp&)> atOne, atTwo;
+    };
+    const std::vector<Case> cases = {
+        {"volume 1", [](MarkIICPreamp& p) { p.setVolume1(1.0f); }, [](MarkIICPreamp& p) { p.setVolume1(2.0f); }},
+        {"lead drive", [](MarkIICPreamp& p) { p.setLeadDrive(1.0f, true); },
+         [](MarkIICPreamp& p) { p.setLeadDrive(2.0f, true); }},
+        {"lead master", [](MarkIICPreamp& p) { p.setLeadMaster(1.0f, true); },
+         [](MarkIICPreamp& p) { p.setLeadMaster(2.0f, true); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_GT(maxDifference(run(c.atOne), run(c.atTwo)), 1e-3) << c.name;
+    }
+}
+
 // The equaliser's gain at 80 Hz right after its switch is turned on, with the low band set long
 // before while it was out.
 TEST(MarkIICGraphicEQ, BandsSetWhileOutApplyAtOnceWhenFadedIn) {

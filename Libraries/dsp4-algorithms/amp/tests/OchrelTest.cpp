@@ -120,6 +120,19 @@ TEST(OchrelNetworks, TonestackHoldsItsStatedTerms) {
     EXPECT_GT(std::fabs(mixed), 1e-9 * std::fabs(analogue(neither).second[3])) << "R C products";
 }
 
+// The compressor's range form compresses the samples it is given as its block form does.
+TEST(OchrelCompressor, RangeFormIsTheBlockForm) {
+    OchrelCompressor block(kBlock, kRate), range(kBlock, kRate);
+    block.setCompression(0.8f);
+    range.setCompression(0.8f);
+    for (int b = 0; b < 20; ++b) {
+        std::vector<float> x = stereoamp::noiseBlock(b), y(kBlock);
+        range.processRange(x.data(), x.data() + kBlock, y.data());
+        block.process(x.data());
+        ASSERT_EQ(x, y) << "block " << b;
+    }
+}
+
 TEST(Ochrel, TheControlsMoveTheSoundAndTheOutputIsInverted) {
     stereoamp::expectEachChangeMovesTheSound<OchrelAmp, Ochrel>(
         initialise,

@@ -250,7 +250,7 @@ TEST(OrangeRockerverb50MKIIIPowerAmp, IdleHalvesCancelAndTheBiasFollowsABurst) {
     auto spline = [](const tables::FittedSpline<64>& c) { return CubicSpline<64, float>(c.rows, c.scale, c.lo, c.hi); };
     auto d1 = spline(tables::kOrangeRockerverbDriverCurve1), d2 = spline(tables::kOrangeRockerverbDriverCurve2);
     auto p1 = spline(tables::kOrangeRockerverbPowerCurve1), p2 = spline(tables::kOrangeRockerverbPowerCurve2);
-    const float trim = 0.96605f;
+    const float trim = 0.96605086f; // 10^-0.015
     EXPECT_NEAR(p1.calc(d1.calc(0.0f) * trim) + p2.calc(d2.calc(0.0f) * trim) + 0.08089113f, 0.0f, 2e-6f);
 
     OrangeRockerverb50MKIIIPowerAmp amp(kBlock, kRate);
@@ -284,9 +284,9 @@ TEST(OrangeRockerverb50MKIII, BuildsOnlyAt44100) {
             OrangeRockerverb50MKIII amp(kBlock, rate);
             ADD_FAILURE() << "built at " << rate;
         } catch (const vlx::Exception& error) {
-            EXPECT_TRUE(readsAsFrom(
-                error.what(), "Libraries/dsp4-algorithms/amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII",
-                "Unsupported sample rate, please implement firstStageSOSFilt for your sample rate "))
+            EXPECT_EQ(std::string(error.what()),
+                      "Libraries/dsp4-algorithms/amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII: 18: "
+                      "Unsupported sample rate, please implement firstStageSOSFilt for your sample rate ")
                 << rate;
         }
     }

@@ -85,7 +85,7 @@ std::string CabSimBVSBase::irFileName() const {
 bool CabSimBVSBase::loadIR() {
     const std::string name = irFileName();
     if (micAxis_ == cabinet::kOffAxis && !cabinet::offAxisRecorded(mic_, micPosition_)) {
-        vlx::VelmarLogger::log(kTag, "Axis reverted to \"On\" from \"%s\"", micAxis_.c_str());
+        vlx::VelmarLogger::log(kTag, "Axis reverted to \"On\"");
     }
     if (!irProcessor_) {
         VLX_LOG_WARN("CabSimBVSBase: Null IRProcessor and attempted to load IR");

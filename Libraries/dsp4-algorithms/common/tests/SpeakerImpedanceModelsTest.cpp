@@ -190,10 +190,11 @@ TEST(SpeakerImpedanceModels, CoefficientTableModelsRefuseEveryRateButExactly4410
                 makeImpedanceModel(name, kBlock, rate);
                 ADD_FAILURE() << name << " accepted " << rate;
             } catch (const vlx::Exception& e) {
-                // Each model names its own header, in a folder named like it without "Impedance".
+                // Each model names its own header, in a folder named like it without "Impedance",
+                // and the line 21 of its records.
                 const std::string stem = std::string(name).substr(0, std::strlen(name) - std::strlen("Impedance"));
-                EXPECT_TRUE(
-                    readsAsFrom(e.what(), "Libraries/dsp4-algorithms/cabsim/CabSimBVS/" + stem + "/" + name, text));
+                EXPECT_EQ(std::string(e.what()),
+                          "Libraries/dsp4-algorithms/cabsim/CabSimBVS/" + stem + "/" + name + ": 21: " + text);
             }
         }
         EXPECT_NE(makeImpedanceModel(name, kBlock, 44100.0f), nullptr) << name;
