@@ -1,8 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The speaker-impedance curve names: the 69 cabinets whose impedance this library models, and
 // "User", the user-defined curve. Each cabinet name is also the model id of its cabinet unit less
@@ -14,14 +15,16 @@
 // "None", no speaker impedance, is not a name of the list: a table that offers it appends it.
 // Every entry is checked against the cabinet table (cabsim/CabinetTable.h), the rows' own order.
 //
-// Compiled-in constant data: no constructor runs, so the list is complete before any static
-// initialiser could read it and any thread reads it without a lock.
+// A vector of standard strings whose storage holds exactly the 70 names, with internal linkage:
+// every source file that includes this header builds an equal instance of its own during static
+// initialisation and reads that one. Never changed: its readers are set up by the model units at
+// run time, after it is complete, and any thread reads it without a lock.
 
 inline constexpr std::size_t kSicNameCount = 70;
 
 // The order is the device's own, not alphabetical ("Diezel412FV" follows the three "Kdz" names,
 // "User" stands before "TwoRock2x12Vertical"); the descriptors' "sicid" items use yet another.
-inline constexpr std::array<std::string_view, kSicNameCount> sicNames = {
+const std::vector<std::string> sicNames = {
     "Ampeg810E",
     "DorrickTV115",
     "PellumIV_CelestionTypeA",
@@ -95,13 +98,13 @@ inline constexpr std::array<std::string_view, kSicNameCount> sicNames = {
 };
 
 // Other names the same list goes by; references, not copies.
-inline constexpr const auto& sicIdList = sicNames;
-inline constexpr const auto& SICIDList = sicNames;
+[[maybe_unused]] static const auto& sicIdList = sicNames;
+[[maybe_unused]] static const auto& SICIDList = sicNames;
 
 // Whether the name is in the list: the same length and the same bytes as one entry. Case counts
 // and nothing is trimmed, so "user", "User " and "ACD_Ampeg810E" are not names; neither is "None".
-constexpr bool isSicName(std::string_view name) {
-    for (const std::string_view entry : sicNames) {
+[[maybe_unused]] static bool isSicName(std::string_view name) {
+    for (const std::string& entry : sicNames) {
         if (entry == name) {
             return true;
         }

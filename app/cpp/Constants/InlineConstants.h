@@ -28,3 +28,11 @@ inline const std::string SIC_PARAMETER_ID = "sicid";
 // item reads as memorised through every item. Only grows, is never stored, and is touched on
 // the GUI thread only (no lock).
 inline std::set<QString> MEMORIZED_KEYWORDS;
+
+// The same objects under their second names.
+inline const QString& unknownNodeName = PLACEHOLDER_NAME_TEXT;
+inline const QString& unknownParameterName = PLACEHOLDER_VALUE_TEXT;
+inline const std::string& dualCabBlendParameterId = DUAL_CAB_BLEND_ID;
+inline const std::string& cabSim2EnabledParameterId = CAB_SIM_2_ENABLED_ID;
+inline const std::string& sicParameterId = SIC_PARAMETER_ID;
+inline std::set<QString>& memorizedKeywords = MEMORIZED_KEYWORDS;

@@ -18,3 +18,8 @@ inline const std::string EXTERNAL_CAB_VELMAR_ID = "ACD_ExternalCab";
 // The fallback block that stands in for a model without a model unit. It keeps the "Unknown"
 // category and stays in a chain whatever the product profile lists.
 inline const std::string UNKNOWN_VELMAR_ID = "RUVO_Unknown";
+
+// The same three ids under their second names.
+inline const std::string& cabSimModelId = CAB_SIM_VELMAR_ID;
+inline const std::string& externalCabModelId = EXTERNAL_CAB_VELMAR_ID;
+inline const std::string& unknownModelId = UNKNOWN_VELMAR_ID;

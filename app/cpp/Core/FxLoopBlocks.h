@@ -46,3 +46,12 @@ inline const vlx::NodeData FX_LOOP_1_NODE_DATA{FX_LOOP_1_BLOCK_ID.nodeId.name, F
                                                FX_LOOP_PARAMETERS};
 inline const vlx::NodeData FX_LOOP_2_NODE_DATA{FX_LOOP_2_BLOCK_ID.nodeId.name, FX_LOOP_2_BLOCK_ID.velmarId,
                                                FX_LOOP_PARAMETERS};
+
+// The same record and constants under their second names.
+using FxLoopInfo = FxLoopBlockId;
+inline const auto& fxLoopBypassSwitch = FX_LOOP_BYPASS_CONTROL;
+inline const auto& fxLoopControls = FX_LOOP_PARAMETERS;
+inline const auto& fxLoop1 = FX_LOOP_1_BLOCK_ID;
+inline const auto& fxLoop2 = FX_LOOP_2_BLOCK_ID;
+inline const auto& fxLoop1NodeData = FX_LOOP_1_NODE_DATA;
+inline const auto& fxLoop2NodeData = FX_LOOP_2_NODE_DATA;

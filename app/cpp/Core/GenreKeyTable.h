@@ -80,3 +80,6 @@ inline const QHash<QString, int> GENRE_KEY_TABLE = [] {
     }
     return table;
 }();
+
+// The same table under its second name.
+inline const QHash<QString, int>& genreByKey = GENRE_KEY_TABLE;

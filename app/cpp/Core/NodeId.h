@@ -107,6 +107,8 @@ const QString& nodeCategoryDisplayName(CategoryId category);
 // Model id of the user impulse-response block. isUserIrNode looks for it inside a model id;
 // every other reader compares whole ids.
 inline const QString USER_IR_VELMAR_ID = QStringLiteral("ACD_UserIRBVS");
+// The same id under its second name.
+inline const QString& userIRVelmarId = USER_IR_VELMAR_ID;
 
 // Whether the node is a user impulse-response block: its name contains the user-IR model id
 // anywhere (case-sensitive).

@@ -57,6 +57,7 @@ public:
     Q_ENUM(Restriction)
 
     using Check = bool (NodeSelectionRestrictions::*)() const;
+    using RestrictionCheck = Check;
 
     explicit NodeSelectionRestrictions(QObject* parent = nullptr);
 
@@ -140,3 +141,5 @@ inline const std::unordered_map<NodeSelectionRestrictions::Restriction, NodeSele
          &NodeSelectionRestrictions::checkComboHalfStackCabinetsLimit},
         {NodeSelectionRestrictions::RavellEffectsLimit, &NodeSelectionRestrictions::checkRavellEffectsLimit},
     };
+// The same table under its second name.
+inline const auto& restrictionChecks = RESTRICTION_CHECKS;

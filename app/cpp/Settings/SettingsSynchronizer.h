@@ -29,3 +29,5 @@ Q_SIGNALS:
 // Announces every setting that an AppSettings item has stored, so that the other items of its
 // category re-read it. Has no parent and lives until the process ends, after every item.
 inline app_settings_implementation::SettingsSynchronizer SETTINGS_SYNCHRONIZER;
+// The same object under its second name.
+inline app_settings_implementation::SettingsSynchronizer& settingsSynchronizer = SETTINGS_SYNCHRONIZER;

@@ -13,6 +13,7 @@ namespace {
 
 TEST(SicNames, OrderIsTheDevicesAndNotSorted) {
     ASSERT_EQ(sicNames.size(), 70u);
+    EXPECT_EQ(sicNames.capacity(), 70u) << "storage for exactly the 70 names";
     // Positions that a re-sorted or shifted list would move.
     const struct {
         std::size_t index;
@@ -99,7 +100,6 @@ TEST(SicNames, MembershipIsExactAndCaseSensitive) {
     for (const auto& test : kCases) {
         EXPECT_EQ(isSicName(test.name), test.found) << '"' << test.name << '"';
     }
-    static_assert(isSicName("Ampeg810E") && !isSicName("None"), "the list is usable at compile time");
 }
 
 TEST(SicNames, OtherNamesAreTheSameList) {

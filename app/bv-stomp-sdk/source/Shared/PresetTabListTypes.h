@@ -34,6 +34,9 @@ inline const std::map<TabType, PresetListType> TAB_PRESET_LIST_TYPES = {
     {TabType::Setlists, PresetListType::UserPresets},
 };
 
+// The same table under its second name.
+inline const auto& presetListTypeByTab = TAB_PRESET_LIST_TYPES;
+
 // Whether presets of listType are the ones shown under tab. A tab number outside the seven
 // tabs throws std::out_of_range.
 inline bool isPresetListTypeOfTab(PresetListType listType, TabType tab) {

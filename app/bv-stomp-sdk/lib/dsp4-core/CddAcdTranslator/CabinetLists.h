@@ -10,8 +10,9 @@
 // The cabinet and microphone choices that the control descriptions leave to the reader: the
 // documents name the cabinet selectors, the speaker-impedance-curve selector "sicid" and the
 // eight microphone controls without giving their entries, and the reader of a UI element puts
-// these in. One instance of each list for the whole program (inline variables), built before
-// main from the literals below and never changed, so any thread reads them without a lock; a
+// these in. The lists have internal linkage: every source file that includes this header builds
+// an equal instance of each, before main, from the literals below (each vector's storage exactly
+// its length), and reads its own. Never changed, so any thread reads them without a lock; a
 // reader copies what it keeps. Every lookup scans from index 0; the order of a list is the order
 // of every choice built from it.
 //
@@ -27,7 +28,7 @@ struct CabinetListEntry {
 // 62 of the 69 cabinets the descriptors' cabinet lists hold, in display order. "4x10 Dorrick" is
 // the short name of two entries (30 and 55); a lookup by name finds entry 30. Checked entry by entry
 // against the cabinet table (cabsim/CabinetTable.h, its choiceIndex and the units' display names).
-inline const std::vector<CabinetListEntry> cabinetList = {
+const std::vector<CabinetListEntry> cabinetList = {
     {"Vel57Wrennet", {"1x8 '57 Wrennet", "1x8 '57 Wrennet"}},
     {"VelSeprenKelderanJenC10R", {"1x10 '62 Kelderan C10R", "1x10 62 Kelderan"}},
     {"VelKelderanRvb_jensen", {"1x10 '65 Kelderan C10R", "1x10 Kelderan"}},
@@ -102,36 +103,36 @@ std::string sicIdForDisplayName(std::string_view text);
 // The microphone models in display order (condenser, dynamic, ribbon). The descriptor's list is
 // "c414", "m23", "re20", "r121", "md421", "sm7b", "sm57"; entry p of the map is the descriptor
 // index of display position p. Every short name of the four display lists is empty.
-inline const std::vector<std::int32_t> micAcdListMap = {0, 1, 4, 2, 5, 6, 3};
-inline const std::vector<DisplayNames> micDisplayListItems = {
+const std::vector<std::int32_t> micAcdListMap = {0, 1, 4, 2, 5, 6, 3};
+const std::vector<DisplayNames> micDisplayListItems = {
     {"Cond C414", ""}, {"Cond M23", ""}, {"Dyn MD421", ""},   {"Dyn RE20", ""},
     {"Dyn SM7B", ""},  {"Dyn SM57", ""}, {"Ribbon R121", ""},
 };
 
 // Positions and distances are the descriptor's own items in its own order: no map. "05inch" is
 // half an inch.
-inline const std::vector<DisplayNames> micPositionDisplayListItems = {
+const std::vector<DisplayNames> micPositionDisplayListItems = {
     {"cap", ""}, {"capEdge", ""}, {"cone", ""}, {"coneEdge", ""}};
-inline const std::vector<DisplayNames> micDistanceDisplayListItems = {
+const std::vector<DisplayNames> micDistanceDisplayListItems = {
     {"0inch", ""}, {"05inch", ""}, {"1inch", ""}, {"2inch", ""},
     {"3inch", ""}, {"4inch", ""},  {"5inch", ""}, {"6inch", ""},
 };
 
 // The descriptor's axis list is "on_axis", "off_axis"; the display shows "off" first. Lower
 // case: the "Off" and "On" of other two-way controls come from their own descriptions.
-inline const std::vector<std::int32_t> micAxisAcdListMap = {1, 0};
-inline const std::vector<DisplayNames> micAxisDisplayListItems = {{"off", ""}, {"on", ""}};
+const std::vector<std::int32_t> micAxisAcdListMap = {1, 0};
+const std::vector<DisplayNames> micAxisDisplayListItems = {{"off", ""}, {"on", ""}};
 
 // Other names the same lists go by; references to the one instance, not copies.
-inline const std::vector<DisplayNames>& micListItems = micDisplayListItems;
-inline const std::vector<DisplayNames>& micModelList = micDisplayListItems;
-inline const std::vector<std::int32_t>& micModelAcdListMap = micAcdListMap;
-inline const std::vector<DisplayNames>& micPositionListItems = micPositionDisplayListItems;
-inline const std::vector<DisplayNames>& micPositionList = micPositionDisplayListItems;
-inline const std::vector<DisplayNames>& micDistanceListItems = micDistanceDisplayListItems;
-inline const std::vector<DisplayNames>& micDistanceList = micDistanceDisplayListItems;
-inline const std::vector<DisplayNames>& micAxisListItems = micAxisDisplayListItems;
-inline const std::vector<DisplayNames>& micAxisList = micAxisDisplayListItems;
+[[maybe_unused]] static const std::vector<DisplayNames>& micListItems = micDisplayListItems;
+[[maybe_unused]] static const std::vector<DisplayNames>& micModelList = micDisplayListItems;
+[[maybe_unused]] static const std::vector<std::int32_t>& micModelAcdListMap = micAcdListMap;
+[[maybe_unused]] static const std::vector<DisplayNames>& micPositionListItems = micPositionDisplayListItems;
+[[maybe_unused]] static const std::vector<DisplayNames>& micPositionList = micPositionDisplayListItems;
+[[maybe_unused]] static const std::vector<DisplayNames>& micDistanceListItems = micDistanceDisplayListItems;
+[[maybe_unused]] static const std::vector<DisplayNames>& micDistanceList = micDistanceDisplayListItems;
+[[maybe_unused]] static const std::vector<DisplayNames>& micAxisListItems = micAxisDisplayListItems;
+[[maybe_unused]] static const std::vector<DisplayNames>& micAxisList = micAxisDisplayListItems;
 
 // What a shown control's record takes from these lists rather than from its document. Given no
 // "cabIds" of its own, a "cab" element gets the cabinet list and the "sicid" selector the cabinet

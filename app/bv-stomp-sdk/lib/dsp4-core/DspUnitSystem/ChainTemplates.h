@@ -16,7 +16,10 @@ namespace vlx {
 // 2-3 the microphone pair; outputs 0-1 and 2-3), the guitar groups G1-G7, the microphone
 // groups M1-M4, the splits split1-split3 and the mixes mix1-mix3 through the records of
 // "audioGraph"."connections": "input" is the end the signal leaves, "output" the end it enters.
-// "numInputs" and "numOutputs" only describe the document; no reader uses them.
+// "numInputs" and "numOutputs" only describe the document; no reader uses them. They are stored as
+// the device's documents carry them: "gtrMicParallel" declares 2 and 2, not 4 and 4, although it
+// reads and writes all four host channels, like "micSeries" and "micParallel1", which declare 2
+// while they use channels 2 and 3.
 //
 // The texts live in ChainTemplates/<name>.json and are compacted into the program at build
 // time; the map only points at them. Names compare byte-wise, letter case included. The
@@ -31,6 +34,9 @@ inline const std::map<std::string, const char*> signalChainTemplates = [] {
     }
     return templates;
 }();
+
+// The same table under its second name.
+inline const auto& templateJsonByName = signalChainTemplates;
 
 // The same twelve templates as documents, parsed on the first call, once per process (the
 // initialisation of a function-local static, which C++ makes thread-safe), and shared by every
@@ -61,5 +67,8 @@ inline const std::unordered_map<std::string, std::vector<std::string>> templateR
     {"gtrSplit", {"G1", "split1", "G2", "G3", "G4", "G5", "G6", "G7"}},
     {"micSplit", {"M1", "split3", "M2", "M3", "M4"}},
 };
+
+// The same table under its second name.
+inline const auto& templateNodeOrder = templateRunlists;
 
 } // namespace vlx

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "CabinetListsOtherFile.h"
 #include "common/SicNames.h"
 #include "dsp4-core/CddAcdTranslator/CabinetLists.h"
 
@@ -227,7 +228,28 @@ TEST(MicrophoneLists, OtherNamesAreTheSameInstances) {
                                   micAxisList.size()};
     EXPECT_EQ(std::vector<std::size_t>(std::begin(counts), std::end(counts)),
               (std::vector<std::size_t>{62, 7, 7, 4, 8, 2, 2}));
+    const std::size_t capacities[] = {cabinetList.capacity(),     micModelAcdListMap.capacity(),
+                                      micModelList.capacity(),    micPositionList.capacity(),
+                                      micDistanceList.capacity(), micAxisAcdListMap.capacity(),
+                                      micAxisList.capacity()};
+    EXPECT_EQ(std::vector<std::size_t>(std::begin(capacities), std::end(capacities)),
+              std::vector<std::size_t>(std::begin(counts), std::end(counts)))
+        << "each list's storage is exactly its length";
     EXPECT_TRUE((std::is_same_v<CddDisplayNames, DisplayNames>));
 }
 
 } // namespace
+
+// Every source file that includes the headers holds instances of its own, all with the same content.
+TEST(CabinetList, EachSourceFileHoldsItsOwnEqualInstances) {
+    EXPECT_NE(&cabinetListOfOtherFile(), &cabinetList);
+    ASSERT_EQ(cabinetListOfOtherFile().size(), cabinetList.size());
+    for (std::size_t i = 0; i < cabinetList.size(); ++i) {
+        EXPECT_EQ(cabinetListOfOtherFile()[i].cabId, cabinetList[i].cabId) << i;
+        EXPECT_EQ(cabinetListOfOtherFile()[i].displayNames, cabinetList[i].displayNames) << i;
+    }
+    EXPECT_NE(&micDisplayListItemsOfOtherFile(), &micDisplayListItems);
+    EXPECT_EQ(micDisplayListItemsOfOtherFile(), micDisplayListItems);
+    EXPECT_NE(&sicNamesOfOtherFile(), &sicNames);
+    EXPECT_EQ(sicNamesOfOtherFile(), sicNames);
+}

@@ -235,7 +235,8 @@ TEST(UtilizationProfile, CostsSpreadOverTheStatedBuckets) {
 }
 
 // A model with a cabinet impulse response costs 1.2 to 4.8 (typically about 4) more than the
-// same amp alone, over 58 pairs; a KV variant 0.6 to 2.3 (typically 0.8) more, over 45 pairs.
+// same amp alone, over 58 pairs; a KV variant 0.6 to 2.3 (typically 0.8) more, over 45 pairs. Both
+// ends of each range occur.
 TEST(UtilizationProfile, VariantsCostWhatTheMeasuredPairsShow) {
     struct Variant {
         const char* suffix;
@@ -259,6 +260,10 @@ TEST(UtilizationProfile, VariantsCostWhatTheMeasuredPairsShow) {
             }
         }
         ASSERT_EQ(differences.size(), v.pairs) << v.suffix;
+        // The stated ends are reached, not only respected.
+        const auto [least, most] = std::minmax_element(differences.begin(), differences.end());
+        EXPECT_NEAR(*least, v.least, 1e-9) << v.suffix;
+        EXPECT_NEAR(*most, v.most, 1e-9) << v.suffix;
         std::nth_element(differences.begin(), differences.begin() + differences.size() / 2, differences.end());
         EXPECT_NEAR(differences[differences.size() / 2], v.typical, v.typicalTolerance) << v.suffix;
     }

@@ -15,7 +15,10 @@ for the real figures. The script refuses to write (and --check fails) when it do
   Amps. A model id is a model plus a variant suffix ("KV", "CabIR", "CabIRConvRvb"/"CabIRConRvb").
   AMP_PLAIN holds the cost of each amp model without suffix; where the model's own plain cost is
   measured, that figure is used instead. Its variants are the plain cost plus the typical
-  measured offsets: KV +0.8, CabIR +4.0. The plain costs follow, in this order of preference,
+  measured offsets: KV +0.8, CabIR +4.0, but for the few variants in VARIANT_OFFSET_OF that carry
+  the ends of the offsets the maker states over all pairs (CabIR 1.2 to 4.8 above the plain model,
+  KV 0.6 to 2.3; the measured pairs hold 0.6 but no other end). Each of those stays in the cost
+  bucket its typical offset gives it. The plain costs follow, in this order of preference,
   the measured cost of a sibling of the same family (the AC30's other channel, the PellumIV's
   ZUV voicing, the '65 reverb amps' other channels beside the measured Sablin NoFx), then the
   number of tube stages and the oversampling the amp algorithm runs: preamps and single-stage
@@ -45,6 +48,12 @@ CATEGORIES = HERE / "bvStomp.categories"
 ESTIMATED = HERE / "bvStomp.estimated"
 
 VARIANT_OFFSET = {"plain": D("0"), "KV": D("0.8"), "CabIR": D("4.0")}
+# The variants whose offset is not the typical one: those that carry the stated ends.
+VARIANT_OFFSET_OF = {
+    "ACD_MorvelReverb65NormalCabIR": D("1.2"),
+    "ACD_KelderanReverb68NoFxCabIR": D("4.8"),
+    "ACD_MorvelReverb65NoFxKV": D("2.3"),
+}
 REVERB_FORMS = ("CabIRConvRvb", "CabIRConRvb")
 # The reverb share of an amp with cabinet and convolution reverb: ACD_SablinReverb65VibratoCabIRConvRvb
 # (32) over ACD_SablinReverb65NoFxCabIR (15.6).
@@ -177,6 +186,9 @@ STATED_EXTREMES = {
 # Rows that rank above every other of their category, dearest first.
 STATED_TOP = {"pitch": ("ACD_GuitarSynth", "ACD_POG"), "amp": ("ACD_KelderanReverb65CabIRConvRvb",)}
 CONVOLUTION_REVERB_RANGE = (D("18"), D("20.8"))
+# How much more a variant costs than its plain model, over every pair the profile holds: the number
+# of pairs and the lowest and highest offset.
+STATED_PAIR_OFFSETS = {"CabIR": (58, D("1.2"), D("4.8")), "KV": (45, D("0.6"), D("2.3"))}
 
 ENTRY = re.compile(r'(\{"velmarId": "(?P<id>[A-Za-z0-9_]+)", "utilizationPercentage": )(?P<cost>[0-9.]+)(\})')
 
@@ -211,7 +223,7 @@ def estimate(model_id, category, measured):
     if variant in REVERB_FORMS:
         plain = amp_plain(no_effects_channel(model), measured)
         return min(plain + VARIANT_OFFSET["CabIR"] + CONVOLUTION_REVERB_SHARE, DEAREST_AMP_FORM - D("0.1"))
-    return amp_plain(model, measured) + VARIANT_OFFSET[variant]
+    return amp_plain(model, measured) + VARIANT_OFFSET_OF.get(model_id, VARIANT_OFFSET[variant])
 
 
 def violations(costs, categories):
@@ -231,6 +243,11 @@ def violations(costs, categories):
         ranked = [costs[i] for i in top] + [max(rest)]
         if any(a <= b for a, b in zip(ranked, ranked[1:])):
             found.append(f"{category}: {', '.join(top)} do not rank first")
+    for suffix, (pairs, lowest, highest) in STATED_PAIR_OFFSETS.items():
+        offsets = [c - costs[i[: -len(suffix)]] for i, c in costs.items() if i.endswith(suffix) and i[: -len(suffix)] in costs]
+        if (len(offsets), min(offsets), max(offsets)) != (pairs, lowest, highest):
+            found.append(f"{suffix}: {len(offsets)} pairs, {min(offsets)} to {max(offsets)} above the plain model, "
+                         f"stated {pairs} pairs, {lowest} to {highest}")
     for model_id, cost in costs.items():
         if categories[model_id] == "reverb" and model_id.endswith("Conv") and model_id != "ACD_HarwickDriveConv":
             if not CONVOLUTION_REVERB_RANGE[0] <= cost <= CONVOLUTION_REVERB_RANGE[1]:
@@ -247,7 +264,7 @@ def main():
     if set(categories) != set(costs) or not set(estimated) <= set(costs):
         sys.exit("bvStomp.categories and bvStomp.estimated must list the profile's ids")
     measured = {i: c for i, c in costs.items() if i not in set(estimated)}
-    unused = set(AMP_PLAIN) | set(EFFECT_COST)
+    unused = set(AMP_PLAIN) | set(EFFECT_COST) | set(VARIANT_OFFSET_OF)
     for model_id in estimated:
         costs[model_id] = estimate(model_id, categories[model_id], measured)
         unused.discard(model_id)
