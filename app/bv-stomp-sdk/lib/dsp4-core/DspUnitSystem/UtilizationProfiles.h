@@ -11,8 +11,7 @@ namespace vlx {
 // "modules" the cost of one instance of each listed model ("velmarId", "utilizationPercentage",
 // percent). Both budget readers take this text directly: the application's provider and the
 // SDK's current-preset model, which hands it to its unit host. Both charge 20 for a model the
-// profile does not list. The profile of the maker's other device ("kvr2") has no reader in this
-// program and is not carried.
+// profile does not list.
 //
 // The data is UtilizationProfiles/bvStomp.json. The costs of models never measured are
 // estimated (UtilizationProfiles/estimate_costs.py: the rule is in its header, the figures in its
