@@ -352,6 +352,22 @@ TEST(SmoothedPair, FollowsTargetsWithOneSharedCoefficient) {
     EXPECT_EQ(unsmoothed.getB(), 4.0f);
 }
 
+// The shared coefficient is 1 - exp(-2 pi / (timeSec * rate)) with pi as 4 * atanf(1): one step from 0
+// toward 1 lands on it.
+TEST(SmoothedPair, TheCoefficientFollowsTheTimeAndRate) {
+    struct Case {
+        float timeSec;
+        float coefficient;
+    };
+    for (const Case& c : {Case{1.0f, 0.0001424551f}, Case{0.02f, 0.007098496f}}) {
+        SmoothedPair pair(0.0f, 0.0f, c.timeSec, 44100.0f);
+        pair.setTargets(1.0f, 1.0f);
+        pair.advance();
+        EXPECT_NEAR(pair.getA(), c.coefficient, 5e-7f * c.coefficient) << c.timeSec;
+        EXPECT_EQ(pair.getB(), pair.getA()) << c.timeSec;
+    }
+}
+
 // Settled means advance() leaves both values as they are, so a block may take them once: a glide
 // gets there, and a new target for either value, or a NaN, moves it off.
 TEST(SmoothedPair, SettledAdvancesLeaveBothValuesUntilATargetMoves) {

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kOversampling = 8;
 constexpr int kChunk = UpDownSampler::kPairChunk;
-constexpr float kPreEqTrim = 1.3883536f; // 10^0.1425
+constexpr float kPreEqTrim = 1.3883533f; // 10^0.1425, the float nearest it
 
 using Cascade = UpDownSampler::SectionCascade<5>;
 

@@ -55,8 +55,11 @@ TEST(BluesDriver, GainHalfSelectsTheThirdEndpointOfTheInputShelves) {
     }
     shelf1.process(expected.data(), expected.data() + expected.size(), expected.data());
     shelf2.process(expected.data(), expected.data() + expected.size(), expected.data());
+    // The trim is 10^-1.193582 as the nearest float, 0.06403508.
+    const float trim = std::pow(10.0f, -1.193582f);
+    ASSERT_EQ(trim, 0.06403508f);
     for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(stage[i], expected[i] * 0.0640351f, 1e-5f) << i;
+        ASSERT_EQ(stage[i], expected[i] * trim) << i;
     }
 }
 
@@ -78,6 +81,34 @@ TEST(BluesDriver, TheInterStageHighPassFollowsTheLevelLists) {
         eq.process(block.data());
         EXPECT_NEAR(eq.highPass().getFreq(), c.cornerHz, 1e-3f) << c.level;
         EXPECT_NEAR(eq.highPass().getGain(), c.gainDb, 1e-4f) << c.level;
+    }
+}
+
+// The inter-stage equaliser is its five sections in turn times 10^-1.2032838 as the nearest float,
+// bit for bit.
+TEST(BluesDriver, TheInterStageEqualiserEndsInItsTrim) {
+    constexpr int kSpan = 64;
+    BluesDriverVoicingEq eq(kSpan, 8.0f * 44100.0f);
+    BluesDriverVoicingEq apart(kSpan, 8.0f * 44100.0f);
+    for (BluesDriverVoicingEq* e : {&eq, &apart}) {
+        e->setGain(0.5f, true);
+        e->setLevel(0.5f, true);
+    }
+    const float trim = std::pow(10.0f, -1.2032838f);
+    ASSERT_EQ(trim, 0.06262045f);
+    const std::vector<float> in = noise(kSpan * 4, 6, 0.2f);
+    for (std::size_t start = 0; start < in.size(); start += kSpan) {
+        std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(start),
+                                 in.begin() + static_cast<std::ptrdiff_t>(start + kSpan));
+        std::vector<float> expected = block;
+        eq.process(block.data());
+        apart.beginBlock();
+        for (BiQuadDouble* section : apart.sections().of) {
+            section->process(expected.data(), expected.data() + expected.size(), expected.data());
+        }
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            ASSERT_EQ(block[i], expected[i] * trim) << start + i;
+        }
     }
 }
 

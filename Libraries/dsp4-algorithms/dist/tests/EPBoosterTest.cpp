@@ -9,6 +9,8 @@
 #include "DriveTestKit.h"
 
 #include "dist/EPBooster/EPBooster.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
 #include "tables/fitted/EPBoosterCurves.h"
 
 namespace {
@@ -35,6 +37,31 @@ BlockRun runOf(std::shared_ptr<EPBooster> booster, int blockSize) {
 
 Factory factoryOf(const Knobs& k) {
     return knobbedFactory(k, apply, runOf);
+}
+
+// Gain 0.5 picks the third entry of each input-stage list: the stage is then the boost shelf at 14 dB,
+// 5.85 Hz (Q 2), the fixed -3 dB 4100 Hz shelf (Q 1.3) and the -0.48 dB 4800 Hz bell at Q 0.6, times
+// 10^0.1425 as the nearest float, bit for bit.
+TEST(EPBooster, GainHalfGivesTheInputStageItsThirdEntriesAndTrim) {
+    EPBoosterPreEq preEq(kBlock, kRate);
+    preEq.setGain(0.5f, true);
+    SVHighShelf shelfA(14.0f, 5.85f, 2.0f, kRate);
+    SVHighShelf shelfB(-3.0f, 4100.0f, 1.3f, kRate);
+    SVBell bell(-0.48f, 4800.0f, 0.6f, kRate);
+    const std::vector<float> in = noise(kBlock * 8, 5, 0.2f);
+    std::vector<float> stage(in);
+    std::vector<float> expected(in);
+    for (std::size_t start = 0; start < in.size(); start += kBlock) {
+        preEq.process(stage.data() + start);
+    }
+    shelfA.process(expected.data(), expected.data() + expected.size(), expected.data());
+    shelfB.process(expected.data(), expected.data() + expected.size(), expected.data());
+    bell.process(expected.data(), expected.data() + expected.size(), expected.data());
+    const float trim = std::pow(10.0f, 0.1425f);
+    ASSERT_EQ(trim, 1.3883533f);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(bitsOf(stage[i]), bitsOf(expected[i] * trim)) << i;
+    }
 }
 
 // The shapers keep their figures: A limits near -13 and +1.5, B near -7.25 with slope 0.996 above -6.

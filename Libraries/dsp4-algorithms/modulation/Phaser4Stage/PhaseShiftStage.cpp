@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "dsp4-utility/VelmarLogger.h"
+#include "tables/MathConstants.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+using tables::kPi;
 
 float timeConstant(float hz) {
     return 1.0f / (2.0f * kPi * hz);

@@ -26,6 +26,9 @@
 #include "tables/RatTables.h"
 #include "tables/SwordFuzzTables.h"
 #include "tables/TCIntegratedPreTables.h"
+#include "tables/DualRectifierTables.h"
+#include "tables/JCM800BVSTables.h"
+#include "tables/SablinReverb68CustomTables.h"
 #include "tables/tests/TaperLookup.h"
 
 namespace {
@@ -212,6 +215,57 @@ TEST(DriveTablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
     // A Marrek stage blends curve j and j + 1 of its bank; at its highest gain j + 1 still exists.
     EXPECT_LT(4.0f * lookUp(kMarrekStageACurveTaper, 0.9999f), 4.0f);
     EXPECT_LT(8.0f * lookUp(kMarrekStageBCurveTaper, 0.9999f), 8.0f);
+}
+
+// Lookups at the positions the readers reach after their own clamps, and between entries: each figure is the
+// float the reader gets, to the digits it is given.
+TEST(DriveTablesLookup, ClampedAndInBetweenPositionsGiveTheReadersFigures) {
+    struct Case {
+        const char* what;
+        float value;
+        float expected;
+    };
+    const Case cases[] = {
+        {"BluesBreaker gain at its lowest, 0.00001", lookUp(kBluesBreakerGainTaper, 0.00001f), 3.4331806e-06f},
+        {"BluesBreaker gain at 0.25", lookUp(kBluesBreakerGainTaper, 0.25f), 0.01478833f},
+        {"BluesBreaker gain at its highest, 0.9999", lookUp(kBluesBreakerGainTaper, 0.9999f), 0.9954233f},
+        {"BluesBreaker volume at 0.25", lookUp(kBluesBreakerVolumeTaper, 0.25f), 0.0073462985f},
+        {"NobelsOdr1 level at 0.05", lookUp(kNobelsOdr1LevelTaper, 0.05f), 0.0025143065f},
+        {"NobelsOdr1 level at 0.75", lookUp(kNobelsOdr1LevelTaper, 0.75f), 0.4852444f},
+        {"Greenbox10 tone at 0.35", lookUp(kGreenbox10ToneTaper, 0.35f), 0.33999997f},
+        {"Greenbox10 tone at 0.25", lookUp(kGreenbox10ToneTaper, 0.25f), 0.16999999f},
+        {"SwordFuzz low-shelf gain at Weight 0.75", lookUp(kSwordFuzzWeightShelfGainTaper, 0.75f), 1.3299999f},
+        {"TCIntegratedPre low-pass at Treble 0.85", lookUp(kTCIntegratedPreTrebleCutoffTaper, 0.85f), 18352.5f},
+        {"TCIntegratedPre low-pass at Treble 0.95", lookUp(kTCIntegratedPreTrebleCutoffTaper, 0.95f), 15058.15f},
+        {"TCIntegratedPre low-pass at the static treble, 0.81", lookUp(kTCIntegratedPreTrebleCutoffTaper, 0.81f),
+         19670.498f},
+        {"TCIntegratedPre shelf 1 gain at Bass 1", lookUp(kTCIntegratedPreShelf1GainTaper, 1.0f), -1.4500002f},
+        {"TCIntegratedPre shelf 1 corner at Bass 0.95", lookUp(kTCIntegratedPreShelf1FreqTaper, 0.95f), 661.3f},
+        {"TimmyV3 gain at its lowest, 0.00001", lookUp(kTimmyV3GainVolumeTaper, 0.00001f), 0.0020014f},
+        {"TimmyV3 gain at its highest, 0.9999", lookUp(kTimmyV3GainVolumeTaper, 0.9999f), 0.96997f},
+        {"RackPreamp pre at 0.85", lookUp(kRackPreampPreTaper, 0.85f), 0.16513f},
+        {"RackPreamp output level at post 0.25, dB", 26.5f * lookUp(kRackPreampPostTaper, 0.25f) - 26.5f, -11.2625f},
+        {"SablinReverb68Custom peak 1 Q at 0.3", lookUp(kSablin68VolPeakQ, 0.3f), 1.3800001f},
+        {"SablinReverb68Custom peak 2 gain at 0.3", lookUp(kSablin68VolPeak2GainDb, 0.3f), 0.55999994f},
+        {"DualRectifier bass pot at its lowest, 1e-10", lookUp(kDualRectBassTaper, 1e-10f), 1.0088e-10f},
+        {"DualRectifier master pot at its lowest, 1e-10", lookUp(kDualRectMasterTaper, 1e-10f), 1.130636e-10f},
+        {"DualRectifier treble pot at its lowest, 1e-10", lookUp(kDualRectTrebleTaper, 1e-10f), 1.0448e-10f},
+        {"DualRectifier bass pot at its highest, 0.9999", lookUp(kDualRectBassTaper, 0.9999f), 0.9997584f},
+        {"DualRectifier master pot at its highest, 0.9999", lookUp(kDualRectMasterTaper, 0.9999f), 0.99954486f},
+        {"DualRectifier mid pot at its highest, 0.9999", lookUp(kDualRectMidTaper, 0.9999f), 0.99988896f},
+        {"DualRectifier presence pot at its highest, 0.9999", lookUp(kDualRectPresenceTaper, 0.9999f), 0.9998801f},
+        {"DualRectifier treble pot at its highest, 0.9999", lookUp(kDualRectTrebleTaper, 0.9999f), 0.9998853f},
+        {"JCM800BVS master pot at its lowest, 0.0001", lookUp(kJCM800BVSMasterTaper, 0.0001f), 6.8949994e-05f},
+        {"JCM800BVS master shelf at its lowest, 0.0001", lookUp(kJCM800BVSMasterShelfGain, 0.0001f), 0.89122725f},
+        {"EPBooster shelf gain at Gain 0.1", lookUp(kEPBoosterShelfGainDb, 0.1f), 5.651f},
+        {"EPBooster shelf gain at Gain 0.4", lookUp(kEPBoosterShelfGainDb, 0.4f), 11.264f},
+        {"EPBooster shelf corner at Gain 0.4", lookUp(kEPBoosterShelfFreq, 0.4f), 4.79f},
+        {"EPBooster bell Q at Gain 0.4", lookUp(kEPBoosterBellQ, 0.4f), 0.572f},
+    };
+    for (const Case& c : cases) {
+        // Figures given to fewer digits than a float holds are held to those digits.
+        EXPECT_NEAR(c.value, c.expected, 2e-7 * std::fabs(c.expected) + 1e-16) << c.what;
+    }
 }
 
 // Where a list must never fall (or never rise) and the ends it must start and stop at.

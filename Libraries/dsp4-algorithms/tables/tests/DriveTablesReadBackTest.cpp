@@ -48,6 +48,8 @@ const std::vector<ListedList> kListingA = {
     LISTED(BluesDriverInterLowShelfGainDb, {0, 0, 1, 1.65, 1}),
     LISTED(BluesDriverInterLowShelfFreqHz, {150, 150, 200, 250, 500}),
     LISTED(BluesDriverInterLowShelfQ, {0.7, 0.7, 0.7, 0.7, 1.5}),
+    LISTED(BluesDriverInterHighPassGainDb, {-0.35, -0.35, -0.2, 0, 0}),
+    LISTED(BluesDriverInterHighPassFreqHz, {5, 5, 5, 5, 3}),
     LISTED(BluesDriverLevelTaper, {0.00006, 0.0443, 0.175, 0.55, 0.988}),
     LISTED(BluesBreakerGainTaper,
            {3.4324942e-06, 5.720824e-06, 2.860412e-05, 0.0010297482, 0.0017276888, 0.0026201373, 0.003478261,

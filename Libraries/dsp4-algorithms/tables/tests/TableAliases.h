@@ -208,6 +208,8 @@ inline constexpr const auto& BluesDriverInterPeak2Q = kBluesDriverStagePeak2Q;
 inline constexpr const auto& BluesDriverInterLowShelfGainDb = kBluesDriverStageLowShelfGainDb;
 inline constexpr const auto& BluesDriverInterLowShelfFreqHz = kBluesDriverStageLowShelfFreq;
 inline constexpr const auto& BluesDriverInterLowShelfQ = kBluesDriverStageLowShelfQ;
+inline constexpr const auto& BluesDriverInterHighPassGainDb = kBluesDriverStageHpfGainDb;
+inline constexpr const auto& BluesDriverInterHighPassFreqHz = kBluesDriverStageHpfFreq;
 inline constexpr const auto& BluesDriverLevelTaper = kBluesDriverLevelTaper;
 
 // BluesBreaker and KingOfTone.
