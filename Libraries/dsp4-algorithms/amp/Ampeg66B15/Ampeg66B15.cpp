@@ -14,7 +14,6 @@ namespace {
 constexpr int kOversampling = 3;
 constexpr float kPreampDrive = -26.302680f;    // -10^1.42
 constexpr float kPostPreamp = 0.72443596f;     // 10^-0.14
-constexpr float kPreToPowerAmp = 0.081470985f; // 10^-0.6 x 10^-0.4875
 constexpr float kDriveA = -12.589254f;         // -10^1.1
 constexpr float kDriveB = 12.735031f;          // 10^1.105
 
@@ -43,9 +42,9 @@ Ampeg66B15InputJackPushbuttonFilter::Ampeg66B15InputJackPushbuttonFilter(int blo
     : PushbuttonFilter(&pad_, blockSize, sampleRate), pad_(blockSize) {}
 
 Ampeg66B15Core::Ampeg66B15Core(int blockSize, float sampleRate, float sysFloatToVolts, const char* tag,
-                               const char* preampTag, float outputScale)
-    : tag_(tag), supply_(std::max(blockSize, 0), sampleRate), blockSize_(std::max(blockSize, 0)),
-      sysFloatToVolts_(sysFloatToVolts), outputScale_(outputScale), preampTag_(preampTag),
+                               const char* preampTag, float outputScale, float outputScale2)
+    : tag_(tag), blockSize_(std::max(blockSize, 0)), sysFloatToVolts_(sysFloatToVolts), outputScale_(outputScale),
+      outputScale2_(outputScale2), preampTag_(preampTag),
       inputJack_(blockSize_, sampleRate), preampSampler_(blockSize_, kOversampling, 6), gain_(sampleRate),
       gainTaper_("t10"), dcBlock_(10.0f, sampleRate, 0.0f),
       preampStage_(stage(kOversampling * blockSize_, 10.0f, -180.9794f, 189.8094f, tables::kAmpeg66B15PreampCurve)),
@@ -112,7 +111,7 @@ void Ampeg66B15Core::process(const float* inL, const float* inR, float* outL, fl
     }
     runChain();
     for (int i = 0; i < n; ++i) {
-        const float y = x[i] * outputScale_;
+        const float y = x[i] * outputScale_ * outputScale2_;
         outL[i] = y;
         outR[i] = y;
     }
@@ -156,7 +155,7 @@ void Ampeg66B15Core::runChain() {
     mid_.setGainLinear(midGain_.process());
     mid_.process(x, x + n, x);
     for (int i = 0; i < n; ++i) {
-        x[i] *= kPreToPowerAmp;
+        x[i] = x[i] * Ampeg66B15Core::kPreToPowerAmp1 * Ampeg66B15Core::kPreToPowerAmp2;
     }
     powerSampler_.getUpsampler().upsample(x, a, n, kOversampling);
     powerSampler_.getUpFilter()->process(a, a + count, a);
@@ -184,11 +183,11 @@ void Ampeg66B15Core::resetCore() {
     mid_.reset();
     powerSampler_.getUpFilter()->reset();
     powerSampler_.getDownFilter()->reset();
-    supply_.reset();
 }
 
 Ampeg66B15::Ampeg66B15(int blockSize, float sampleRate, float sysFloatToVolts)
-    : Ampeg66B15Core(blockSize, sampleRate, sysFloatToVolts, "Ampeg66B15", "Ampeg66B15Preamp", 0.0985734f) {
+    : Ampeg66B15Core(blockSize, sampleRate, sysFloatToVolts, "Ampeg66B15", "Ampeg66B15Preamp", 0.0985734f),
+      supply_(std::max(blockSize, 0), sampleRate) {
     setDevSag(1);
     setVolume(0.5f, true);
     setBass(0.5f, true);

@@ -41,7 +41,7 @@ private:
 // three times the base rate, a 10 Hz high-pass and a 7.5 kHz low-pass, the bass/treble tone table with
 // a separate middle peak (-12 .. +12 dB at 300 Hz), and a push-pull pair of curve stages at three times
 // the base rate, mirrored so that they cancel at rest. Mono on the inputs' mean; both outputs equal.
-// The power supply keeps its sag setting but its gain does not reach the signal.
+// Each model's power supply keeps its sag setting but its gain does not reach the signal.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is ignored, or taken as 0 by the tone table.
@@ -56,16 +56,20 @@ public:
     // second output: the power amp's sum as it leaves the tubes. out may be in.
     void processMono(const float* in, float* out);
 
+    // Ahead of the power amp: x 10^-0.6, then x 10^-0.4875.
+    static constexpr float kPreToPowerAmp1 = 0.25118864f; // 10^-0.6
+    static constexpr float kPreToPowerAmp2 = 0.32546178f; // 10^-0.4875
+
 protected:
+    // The output is scaled by outputScale, then by outputScale2.
     Ampeg66B15Core(int blockSize, float sampleRate, float sysFloatToVolts, const char* tag, const char* preampTag,
-                   float outputScale);
+                   float outputScale, float outputScale2 = 1.0f);
     void setPreampGain(float position, bool immediate);
     // `source` is the calling model's file, which the warning for an unknown jack names.
     void selectInputJack(const std::string& jack, const char* source);
     void resetCore();
 
     const char* tag_;
-    Ampeg66B15PowerSupply supply_;
 
 private:
     // Steps from the input jack to the power amp on work_, which holds the block in volts.
@@ -74,6 +78,7 @@ private:
     int blockSize_;
     float sysFloatToVolts_;
     float outputScale_;
+    float outputScale2_;
     const char* preampTag_;
     Ampeg66B15InputJackPushbuttonFilter inputJack_;
     UpDownSampler preampSampler_;
@@ -103,4 +108,7 @@ public:
     // "guitar" or "bass"; any other text is logged as a warning and taken as "bass".
     void setInputJack(const std::string& jack);
     void setDevSag(int setting);
+
+private:
+    Ampeg66B15PowerSupply supply_;
 };

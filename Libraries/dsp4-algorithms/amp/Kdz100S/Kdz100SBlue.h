@@ -48,6 +48,9 @@ public:
     void setGain(float value, bool immediate);
 
     static constexpr int kFactor = 3;
+    // The fixed gains after the first and second triodes.
+    static constexpr float kStage1Gain = 0.81411356f; // 10^-0.089315
+    static constexpr float kStage2Gain = 1.4876474f;  // 10^0.1725
 
 private:
     int blockSize_;
@@ -88,6 +91,9 @@ public:
     Kdz100SBlue(int blockSize, float sampleRate);
 
     void process(float* inL, float* inR, float* outL, float* outR);
+    // One mono block of blockSize samples, in to out (they may be one buffer): the whole chain,
+    // inverted. process() runs it on the averaged inputs and writes the result to both outputs.
+    void processBlock(const float* in, float* out);
 
     void setGain(float value, bool immediate) { preamp_.setGain(value, immediate); }
     void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
@@ -118,4 +124,5 @@ private:
     OnePoleLag postHighPass_;
     SVBell postBell1200_;
     std::vector<float> work_;
+    std::vector<float> mono_;
 };

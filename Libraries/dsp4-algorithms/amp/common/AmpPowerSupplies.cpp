@@ -86,9 +86,9 @@ const AmpSag kSilvertoneSag{
     {{{0.005f, 0.03f, 0.784314f, 0.019608f}, {0.05f, 0.2f, 0.31373f, 0.71765f}, {0.05f, 0.2f, 0.15686f, 0.78431f}}},
     kSilvertonePowerSupplyGain};
 const AmpSag kQuenbySag{"QuenbyPowerSupply",
-                        {{{0.005f, 0.03f, 250.0f / 255.0f, 5.0f / 255.0f},
-                          {0.0001f, 0.02f, 10.0f / 255.0f, 100.0f / 255.0f},
-                          {0.0001f, 0.03f, 7.0f / 255.0f, 120.0f / 255.0f}}},
+                        {{{0.005f, 0.03f, 0.980392f, 0.019608f},
+                          {0.0001f, 0.02f, 0.039216f, 0.392157f},
+                          {0.0001f, 0.03f, 0.027451f, 0.470588f}}},
                         kQuenbyPowerSupplyGain};
 const AmpSag kMorvel57Sag{
     "Morvel57PowerSupply",

@@ -19,7 +19,6 @@ constexpr float kSagReleaseSec = 0.088f;
 constexpr float kSagThreshold = 52.0f;
 constexpr float kSagRatio = 10.0f;
 constexpr float kGridThreshold = 48.6f;
-constexpr float kDriverInputGain = 0.25108724f; // 10^-0.6001718
 
 enum Taper {
     kPresenceGain,
@@ -55,7 +54,8 @@ Kdz100SDriverCore::Kdz100SDriverCore(int blockSize, float inputGain)
     : blockSize_(blockSize > 0 ? blockSize : 0), inputGain_(inputGain), curve_(splineOf(tables::kKdz100SDriverCurve)),
       over_(static_cast<std::size_t>(3 * blockSize_), 0.0f) {}
 
-void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass) {
+void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass,
+                            bool oversampledGains) {
     const int n = blockSize_;
     float* w = over_.data();
     float* const end = w + 3 * n;
@@ -65,6 +65,11 @@ void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePole
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, w, static_cast<int>(end - w),
                                 [&](float* chunk, int samples) {
                                     float* const last = chunk + samples;
+                                    if (oversampledGains) {
+                                        for (float* x = chunk; x != last; ++x) {
+                                            *x = *x * Kdz100SRedDriver::kGain1 * Kdz100SRedDriver::kGain2;
+                                        }
+                                    }
                                     if (oversampledShelf != nullptr) {
                                         oversampledShelf->process(chunk, last, chunk);
                                     }
@@ -81,7 +86,7 @@ void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePole
 }
 
 Kdz100SBlueDriver::Kdz100SBlueDriver(int blockSize, float sampleRate)
-    : Kdz100SDriverCore(blockSize, kDriverInputGain), highPass_(13.0f, 3.0f * sampleRate, 0.0f) {}
+    : Kdz100SDriverCore(blockSize, kInputGain), highPass_(13.0f, 3.0f * sampleRate, 0.0f) {}
 
 void Kdz100SBlueDriver::process(float* block) {
     run(block, nullptr, nullptr);
@@ -89,7 +94,7 @@ void Kdz100SBlueDriver::process(float* block) {
 }
 
 Kdz100SGreenDriver::Kdz100SGreenDriver(int blockSize, float sampleRate)
-    : Kdz100SDriverCore(blockSize, kDriverInputGain), topShelf_(-7.0f, 12000.0f, 0.4f, 3.0f * sampleRate),
+    : Kdz100SDriverCore(blockSize, Kdz100SBlueDriver::kInputGain), topShelf_(-7.0f, 12000.0f, 0.4f, 3.0f * sampleRate),
       lowShelf_(1.0f, 620.0f, 1.1f, sampleRate), highPass_(5.0f, sampleRate, 0.0f) {}
 
 void Kdz100SGreenDriver::process(float* block) {
@@ -99,7 +104,7 @@ void Kdz100SGreenDriver::process(float* block) {
 }
 
 Kdz100SRedDriver::Kdz100SRedDriver(int blockSize, float sampleRate)
-    : Kdz100SDriverCore(blockSize, kDriverInputGain), highPass_(15.0f, 3.0f * sampleRate, 0.0f) {}
+    : Kdz100SDriverCore(blockSize, 1.0f), highPass_(15.0f, 3.0f * sampleRate, 0.0f) {}
 
 Kdz100SPushPull::Kdz100SPushPull(int blockSize, float sampleRate, float dcBlockerHz)
     : blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(dcBlockerHz, sampleRate, 0.0f),
@@ -288,7 +293,7 @@ Kdz100SOutputStage::Kdz100SOutputStage(const Voicing& v, float sampleRate)
       midBell_(v.midBell.gainDb, v.midBell.hz, v.midBell.q, sampleRate),
       peak_(v.peak.gainDb, v.peak.hz, v.peak.q, sampleRate), air_(v.air.gainDb, v.air.hz, v.air.q, sampleRate) {}
 
-void Kdz100SOutputStage::process(float* w, int n, float* outL, float* outR) {
+void Kdz100SOutputStage::process(float* w, int n, float* out) {
     if (enabled_) {
         lowBell_.process(w, w + n, w);
         shelf_.process(w, w + n, w);
@@ -299,7 +304,6 @@ void Kdz100SOutputStage::process(float* w, int n, float* outL, float* outR) {
         }
     }
     for (int i = 0; i < n; ++i) {
-        outL[i] = -w[i];
+        out[i] = -w[i];
     }
-    std::copy(outL, outL + n, outR);
 }

@@ -30,9 +30,10 @@ public:
 class Kdz100SDriverCore {
 protected:
     Kdz100SDriverCore(int blockSize, float inputGain);
-    // blockSize samples in place: the input gain, the 3x core (with the optional shelf before the curve
-    // and the optional high-pass after it), decimation.
-    void run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass);
+    // blockSize samples in place: the input gain, the 3x core (with the optional oversampled gains and
+    // shelf before the curve and the optional high-pass after it), decimation.
+    void run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass,
+             bool oversampledGains = false);
 
     int blockSize_;
 
@@ -51,6 +52,9 @@ public:
     Kdz100SBlueDriver(int blockSize, float sampleRate);
     void process(float* block);
 
+    // The base-rate gain ahead of the 3x core (the Green driver's too).
+    static constexpr float kInputGain = 0.2510893f; // 10^-0.6001718
+
 private:
     OnePoleLag highPass_;
 };
@@ -68,12 +72,16 @@ private:
     OnePoleLag highPass_;
 };
 
-// The Red channel's driver: x 10^-0.6001718 at the oversampled rate, the curve, a 15 Hz high-pass at
-// the 3x rate; no base-rate filters.
+// The Red channel's driver: at the oversampled rate, after the anti-imaging filter, x 10^-0.5481718
+// then x 10^-0.051999997, the curve, a 15 Hz high-pass; no base-rate gain and no base-rate filters.
 class Kdz100SRedDriver : private Kdz100SDriverCore {
 public:
     Kdz100SRedDriver(int blockSize, float sampleRate);
-    void process(float* block) { run(block, nullptr, &highPass_); }
+    void process(float* block) { run(block, nullptr, &highPass_, true); }
+
+    // Its two gains, one after the other at the 3x rate ahead of the curve.
+    static constexpr float kGain1 = 0.2830272f; // 10^-0.5481718
+    static constexpr float kGain2 = 0.887156f;  // 10^-0.051999997
 
 private:
     OnePoleLag highPass_;
@@ -185,8 +193,8 @@ public:
     Kdz100SOutputStage(const Voicing& voicing, float sampleRate);
 
     void setSpeakerImpedanceEnable(bool on) { enabled_ = on; }
-    // count samples of block (changed in place) to outL and outR.
-    void process(float* block, int count, float* outL, float* outR);
+    // count samples of block (changed in place), inverted, to out.
+    void process(float* block, int count, float* out);
 
 private:
     bool enabled_ = false;
