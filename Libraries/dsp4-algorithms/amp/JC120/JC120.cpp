@@ -21,9 +21,6 @@ constexpr double kLoadR = 581e3;
 constexpr float kKnobLow = 0.01f;
 constexpr float kKnobHigh = 0.999f;
 
-constexpr float kPreToneGain = 6.4195f;    // 10^0.8075
-constexpr float kPostVolumeGain = 9.1096f; // 10^0.9595
-constexpr float kPreampOutGain = 3.1071f;  // 10^0.49235
 constexpr float kOutputGain = 0.42196155f;
 
 // NaN stays NaN (the callers ignore it); everything else lands in the knob range.
@@ -166,17 +163,17 @@ void JC120::process(const float* first, const float* /*last: blockSize samples*/
     highPass1_.processHighPass(w, w + n, w);
     lowPass1_.processBlock(w, w + n, w);
     for (int i = 0; i < n; ++i) {
-        w[i] = tonestack_.process(w[i] * kPreToneGain);
+        w[i] = tonestack_.process(w[i] * JC120::kPreToneGain);
     }
     highPass2_.processHighPass(w, w + n, w);
     volume_.process(w);
     highPass3_.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
-        w[i] *= kPostVolumeGain;
+        w[i] *= JC120::kPostVolumeGain;
     }
     lowPass2_.processBlock(w, w + n, w);
     for (int i = 0; i < n; ++i) {
-        w[i] *= kPreampOutGain;
+        w[i] *= JC120::kPreampOutGain;
     }
     dcBlocker_.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {

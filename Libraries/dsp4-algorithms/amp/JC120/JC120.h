@@ -85,6 +85,12 @@ private:
 // construction. A NaN knob is ignored; other knob values are held within 0.01 .. 0.999.
 class JC120 : public StandardAmpAlgorithmInterface {
 public:
+    // The preamp's fixed gains, each its power of ten as the nearest float: before the tone stack
+    // (10^0.8075), after the volume (10^0.9595) and at the preamp's output (10^0.49235).
+    static constexpr float kPreToneGain = 6.419482f;
+    static constexpr float kPostVolumeGain = 9.109614f;
+    static constexpr float kPreampOutGain = 3.1070626f;
+
     // A block size below 1 makes process a no-op.
     JC120(int blockSize, float sampleRate, float inputLevel);
 

@@ -49,7 +49,8 @@ public:
     float stageGain() const { return stageGain_; }
 
     static constexpr int kFactor = 5;
-    static constexpr float kTrim = 0.08912509f; // 10^(-21/20)
+    // 10^(-21/20) as its nearest float (0.08912509 is the same trim cut to eight decimals).
+    static constexpr float kTrim = 0.0891251f;
 
 private:
     int blockSize_;

@@ -190,6 +190,7 @@ TEST(Kdz100SFixedGains, EachIsItsPowerOfTenAsTheNearestFloat) {
         {"Red driver second", Kdz100SRedDriver::kGain2, -0.051999997},
         {"Blue preamp after stage 1", Kdz100SBluePreamp::kStage1Gain, -0.089315},
         {"Blue preamp after stage 2", Kdz100SBluePreamp::kStage2Gain, 0.1725},
+        {"Green preamp voicing trim", Kdz100SGreenPreamp::kTrim, -1.05},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.gain, static_cast<float>(std::pow(10.0, c.exponent))) << c.name;
