@@ -133,6 +133,9 @@ void HiwattDR103CanModTonestack::setBass(float knob, bool immediate) {
     bass_.setTarget(bassTaper_.calc(limitKnob(knob)), immediate);
 }
 
+// Middle, treble and master come from the units as 0..1 and are held there all the same: the network's
+// polynomials take the positions as they are, and a huge one overflows them into non-finite
+// coefficients whose filter state never recovers, so a stray value must not reach them.
 void HiwattDR103CanModTonestack::setMiddle(float knob, bool immediate) {
     middle_.setTarget(limitKnob(knobOrZero(knob)), immediate);
 }
