@@ -170,15 +170,66 @@ void Kdz100SPushPull::process(float* block) {
     dcBlocker_.processHighPass(block, block + n, block);
 }
 
+Kdz100SPresence::Kdz100SPresence(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), bell_(-2.65f, 4000.0f, 0.18f, sampleRate) {
+    gainTaper_.init(tables::endpoints(*kTapers[kPresenceGain]));
+    qTaper_.init(tables::endpoints(*kTapers[kPresenceQ]));
+}
+
+Kdz100SBand Kdz100SPresence::bell(float knob) const {
+    const float k = unitPosition(knob);
+    return {gainTaper_.calc(k), 4000.0f, qTaper_.calc(k)};
+}
+
+void Kdz100SPresence::set(float knob) {
+    const Kdz100SBand b = bell(knob);
+    bell_.setAllParameters(b.gainDb, b.freqHz, b.q);
+}
+
+void Kdz100SPresence::process(float* block) {
+    SVStep bell(bell_);
+    const float gain = gain_;
+    eachSample(block, block + blockSize_, [&](float x) { return bell(x) * gain; });
+    bell.store(bell_);
+}
+
+Kdz100SResonance::Kdz100SResonance(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), bell_(1.0f, 170.0f, 0.6f, sampleRate),
+      shelf_(0.0f, 63.0f, 0.6f, sampleRate) {
+    for (int i = 0; i < 6; ++i) {
+        tapers_[i].init(tables::endpoints(*kTapers[kShelfGain + i]));
+    }
+}
+
+Kdz100SBand Kdz100SResonance::shelf(float knob) const {
+    const float k = unitPosition(knob);
+    return {tapers_[0].calc(k), tapers_[1].calc(k), tapers_[2].calc(k)};
+}
+
+Kdz100SBand Kdz100SResonance::bell(float knob) const {
+    const float k = unitPosition(knob);
+    return {tapers_[3].calc(k), tapers_[4].calc(k), tapers_[5].calc(k)};
+}
+
+void Kdz100SResonance::set(float knob) {
+    const Kdz100SBand s = shelf(knob), b = bell(knob);
+    shelf_.setAllParameters(s.gainDb, s.freqHz, s.q);
+    bell_.setAllParameters(b.gainDb, b.freqHz, b.q);
+}
+
+void Kdz100SResonance::process(float* block) {
+    SVStep shelf(shelf_), bell(bell_);
+    const float gain = gain_;
+    eachSample(block, block + blockSize_, [&](float x) { return bell(shelf(x)) * gain; });
+    shelf.store(shelf_);
+    bell.store(bell_);
+}
+
 Kdz100SPowerAmp::Kdz100SPowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), presence_(-2.65f, 4000.0f, 0.18f, sampleRate),
-      resonanceShelf_(0.0f, 63.0f, 0.6f, sampleRate), resonanceBell_(1.0f, 170.0f, 0.6f, sampleRate),
+    : blockSize_(blockSize > 0 ? blockSize : 0), presence_(blockSize_, sampleRate), resonance_(blockSize_, sampleRate),
       presenceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       resonanceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       core_(blockSize_, sampleRate, 10.0f) {
-    for (int i = 0; i < 8; ++i) {
-        tapers_[i].init(tables::endpoints(*kTapers[i]));
-    }
     presenceSmoother_.setImmediate(0.5f);
     resonanceSmoother_.setImmediate(0.5f);
 }
@@ -191,34 +242,11 @@ void Kdz100SPowerAmp::setResonance(float value, bool immediate) {
     resonanceSmoother_.setTarget(value, immediate);
 }
 
-Kdz100SBand Kdz100SPowerAmp::presenceBell(float knob) const {
-    const float k = unitPosition(knob);
-    return {tapers_[kPresenceGain].calc(k), 4000.0f, tapers_[kPresenceQ].calc(k)};
-}
-
-Kdz100SBand Kdz100SPowerAmp::resonanceShelf(float knob) const {
-    const float k = unitPosition(knob);
-    return {tapers_[kShelfGain].calc(k), tapers_[kShelfFreq].calc(k), tapers_[kShelfQ].calc(k)};
-}
-
-Kdz100SBand Kdz100SPowerAmp::resonanceBell(float knob) const {
-    const float k = unitPosition(knob);
-    return {tapers_[kBellGain].calc(k), tapers_[kBellFreq].calc(k), tapers_[kBellQ].calc(k)};
-}
-
 void Kdz100SPowerAmp::process(float* block) {
-    const int n = blockSize_;
-    const Kdz100SBand p = presenceBell(presenceSmoother_.process());
-    presence_.setAllParameters(p.gainDb, p.freqHz, p.q);
-    const float resonance = resonanceSmoother_.process();
-    const Kdz100SBand shelf = resonanceShelf(resonance), bell = resonanceBell(resonance);
-    resonanceShelf_.setAllParameters(shelf.gainDb, shelf.freqHz, shelf.q);
-    resonanceBell_.setAllParameters(bell.gainDb, bell.freqHz, bell.q);
-    SVStep presence(presence_), shelfStep(resonanceShelf_), bellStep(resonanceBell_);
-    eachSample(block, block + n, [&](float x) { return bellStep(shelfStep(presence(x))); });
-    presence.store(presence_);
-    shelfStep.store(resonanceShelf_);
-    bellStep.store(resonanceBell_);
+    presence_.set(presenceSmoother_.process());
+    resonance_.set(resonanceSmoother_.process());
+    presence_.process(block);
+    resonance_.process(block);
     core_.process(block);
 }
 
@@ -245,16 +273,57 @@ const tables::Kdz100SSchedule* const kRedTapers[10] = {
 
 } // namespace
 
-Kdz100SRedPowerAmp::Kdz100SRedPowerAmp(int blockSize, float sampleRate)
+Kdz100SRedPresence::Kdz100SRedPresence(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), bellA_(6.3f, 3000.0f, 0.19f, sampleRate),
-      bellB_(1.5f, 18000.0f, 0.35f, sampleRate), shelf_(0.0f, 300.0f, 0.6f, sampleRate),
-      bellC_(-1.85f, 17.0f, 0.15f, sampleRate), bellD_(0.0f, 63.0f, 0.6f, sampleRate),
+      bellB_(1.5f, 18000.0f, 0.35f, sampleRate), shelf_(0.0f, 300.0f, 0.6f, sampleRate) {
+    for (int i = 0; i < 5; ++i) {
+        tapers_[i].init(tables::endpoints(*kRedTapers[kBellAGain + i]));
+    }
+}
+
+void Kdz100SRedPresence::set(float knob) {
+    const float p = unitPosition(knob);
+    bellA_.setAllParameters(tapers_[0].calc(p), 3000.0f, tapers_[1].calc(p));
+    bellB_.setGainDB(tapers_[2].calc(p));
+    shelf_.setAllParameters(tapers_[3].calc(p), 300.0f, tapers_[4].calc(p));
+}
+
+void Kdz100SRedPresence::process(float* block) {
+    SVStep bellA(bellA_), bellB(bellB_), shelf(shelf_);
+    const float gain = gain_;
+    eachSample(block, block + blockSize_, [&](float x) { return shelf(bellB(bellA(x))) * gain; });
+    bellA.store(bellA_);
+    bellB.store(bellB_);
+    shelf.store(shelf_);
+}
+
+Kdz100SRedResonance::Kdz100SRedResonance(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), bellC_(-1.85f, 17.0f, 0.15f, sampleRate),
+      bellD_(0.0f, 63.0f, 0.6f, sampleRate) {
+    for (int i = 0; i < 5; ++i) {
+        tapers_[i].init(tables::endpoints(*kRedTapers[kBellCGain + i]));
+    }
+}
+
+void Kdz100SRedResonance::set(float knob) {
+    const float r = unitPosition(knob);
+    bellC_.setAllParameters(tapers_[0].calc(r), tapers_[1].calc(r), tapers_[2].calc(r));
+    bellD_.setAllParameters(tapers_[3].calc(r), tapers_[4].calc(r), 0.6f);
+}
+
+void Kdz100SRedResonance::process(float* block) {
+    SVStep bellC(bellC_), bellD(bellD_);
+    const float gain = gain_;
+    eachSample(block, block + blockSize_, [&](float x) { return bellD(bellC(x)) * gain; });
+    bellC.store(bellC_);
+    bellD.store(bellD_);
+}
+
+Kdz100SRedPowerAmp::Kdz100SRedPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), presence_(blockSize_, sampleRate), resonance_(blockSize_, sampleRate),
       presenceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       resonanceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       core_(blockSize_, sampleRate, 3.0f) {
-    for (int i = 0; i < 10; ++i) {
-        tapers_[i].init(tables::endpoints(*kRedTapers[i]));
-    }
     presenceSmoother_.setImmediate(0.5f);
     resonanceSmoother_.setImmediate(0.5f);
 }
@@ -268,22 +337,10 @@ void Kdz100SRedPowerAmp::setResonance(float value, bool immediate) {
 }
 
 void Kdz100SRedPowerAmp::process(float* block) {
-    const int n = blockSize_;
-    const float p = unitPosition(presenceSmoother_.process());
-    bellA_.setAllParameters(tapers_[kBellAGain].calc(p), 3000.0f, tapers_[kBellAQ].calc(p));
-    bellB_.setGainDB(tapers_[kBellBGain].calc(p));
-    shelf_.setAllParameters(tapers_[kRedShelfGain].calc(p), 300.0f, tapers_[kRedShelfQ].calc(p));
-    const float r = unitPosition(resonanceSmoother_.process());
-    bellC_.setAllParameters(tapers_[kBellCGain].calc(r), tapers_[kBellCFreq].calc(r), tapers_[kBellCQ].calc(r));
-    bellD_.setAllParameters(tapers_[kBellDGain].calc(r), tapers_[kBellDFreq].calc(r), 0.6f);
-    SVStep bellA(bellA_), bellB(bellB_), shelf(shelf_), bellC(bellC_), bellD(bellD_);
-    eachSample(block, block + n, [&](float x) { return shelf(bellB(bellA(x))); });
-    eachSample(block, block + n, [&](float x) { return bellD(bellC(x)); });
-    bellA.store(bellA_);
-    bellB.store(bellB_);
-    shelf.store(shelf_);
-    bellC.store(bellC_);
-    bellD.store(bellD_);
+    presence_.set(presenceSmoother_.process());
+    resonance_.set(resonanceSmoother_.process());
+    presence_.process(block);
+    resonance_.process(block);
     core_.process(block);
 }
 
