@@ -36,6 +36,64 @@ private:
     Pad pad_;
 };
 
+// The Ampeg66B15 preamp: an inverting gain of up to 26.3 (the "t10" volume, never below 0.01, gliding at
+// the base rate) into a curve stage at three times the base rate (its rest output taken off), x 10^-0.14,
+// a 10 Hz high-pass and a 7.5 kHz low-pass. In place on blockSize samples.
+class Ampeg66B15Preamp {
+public:
+    // `tag` names the gain setter's log record (the KV form's own class name).
+    Ampeg66B15Preamp(int blockSize, float sampleRate, const char* tag);
+    void setGain(float position, bool immediate);
+    void process(float* block);
+    void reset();
+
+private:
+    int blockSize_;
+    const char* tag_;
+    UpDownSampler sampler_;
+    SmoothedValue gain_;
+    StandardTaper gainTaper_;
+    OnePoleLag dcBlock_;
+    CubicSplineDistortionMinMax stage_;
+    OnePoleLpf lowPass_;
+    std::vector<float> work_;
+};
+
+// The Ampeg66B15 tone: the bass/treble tone table (the middle control of the table left at 0.5) and a
+// separate middle peak at 300 Hz (-12 .. +12 dB, its gain stepped once per block). In place.
+class Ampeg66B15Tone {
+public:
+    Ampeg66B15Tone(int blockSize, float sampleRate);
+    void setBass(float value, bool immediate);
+    void setMid(float value, bool immediate);
+    void setTreb(float value, bool immediate);
+    void process(float* block);
+    void reset();
+
+private:
+    int blockSize_;
+    ThreeDli tone_;
+    BqPeakProportionalQ mid_;
+    SmoothedValue midGain_;
+};
+
+// The Ampeg66B15 push-pull power amp at three times the base rate: the two halves driven by -10^1.1 and
+// 10^1.105 through mirrored curve stages that cancel at rest, summed. In place.
+class Ampeg66B15PowerAmp {
+public:
+    Ampeg66B15PowerAmp(int blockSize, float sampleRate);
+    void process(float* block);
+    void reset();
+
+private:
+    int blockSize_;
+    UpDownSampler sampler_;
+    CubicSplineDistortionMinMax tubeA_;
+    CubicSplineDistortionMinMax tubeB_;
+    std::vector<float> a_;
+    std::vector<float> b_;
+};
+
 // The Ampeg66B15 amp family's signal path, shared by Ampeg66B15 and Ampeg66B15KVACD: the input jack,
 // an inverting preamp gain of up to 26.3 (the "t10" volume, never below 0.01) into a curve stage at
 // three times the base rate, a 10 Hz high-pass and a 7.5 kHz low-pass, the bass/treble tone table with
@@ -79,23 +137,11 @@ private:
     float sysFloatToVolts_;
     float outputScale_;
     float outputScale2_;
-    const char* preampTag_;
     Ampeg66B15InputJackPushbuttonFilter inputJack_;
-    UpDownSampler preampSampler_;
-    SmoothedValue gain_;
-    StandardTaper gainTaper_;
-    OnePoleLag dcBlock_;
-    CubicSplineDistortionMinMax preampStage_;
-    OnePoleLpf lowPass_;
-    ThreeDli tone_;
-    BqPeakProportionalQ mid_;
-    SmoothedValue midGain_;
-    UpDownSampler powerSampler_;
-    CubicSplineDistortionMinMax tubeA_;
-    CubicSplineDistortionMinMax tubeB_;
+    Ampeg66B15Preamp preamp_;
+    Ampeg66B15Tone tone_;
+    Ampeg66B15PowerAmp powerAmp_;
     std::vector<float> work_;
-    std::vector<float> a_;
-    std::vector<float> b_;
 };
 
 // The Ampeg66B15 (1966 B-15) of the plain and cabinet units: its volume through its own setVolume; the
