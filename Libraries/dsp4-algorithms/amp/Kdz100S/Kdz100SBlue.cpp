@@ -33,7 +33,10 @@ const Kdz100SOutputStage::Voicing kSpeakerImpedance{
 
 Kdz100SBlueTonestack::Kdz100SBlueTonestack(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0),
-      volume_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)), network_(blockSize_, sampleRate) {
+      volume_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)), network_(blockSize_, sampleRate),
+      treblePeak_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      treblePeakBell_(1.8f, 5100.0f, 0.707f, sampleRate) {
+    treblePeakTaper_.init(tables::endpoints(tables::kKdz100SBlueTreblePeakDb));
     tapers_[kBass].init(tables::endpoints(tables::kKdz100SBlueBassTaper));
     tapers_[kMid].init(tables::endpoints(tables::kKdz100SBlueMidTaper));
     tapers_[kTreble].init(tables::endpoints(tables::kKdz100SBlueTrebleTaper));
@@ -42,6 +45,11 @@ Kdz100SBlueTonestack::Kdz100SBlueTonestack(int blockSize, float sampleRate)
     setMid(0.5f, true);
     setTreb(0.5f, true);
     setVolume(0.1f, true);
+}
+
+void Kdz100SBlueTonestack::setTreb(float knob, bool immediate) {
+    network_.setTreble(tapers_[2].calc(knob), immediate);
+    treblePeak_.setTarget(treblePeakTaper_.calc(knob));
 }
 
 void Kdz100SBlueTonestack::setVolume(float knob, bool immediate) {
@@ -55,6 +63,8 @@ void Kdz100SBlueTonestack::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         block[i] = static_cast<float>(static_cast<double>(block[i]) * v * kVolumeLevel);
     }
+    treblePeakGainDb_ = treblePeak_.process();
+    treblePeakBell_.setGainDB(treblePeakGainDb_);
 }
 
 Kdz100SBluePreamp::Kdz100SBluePreamp(int blockSize, float sampleRate)

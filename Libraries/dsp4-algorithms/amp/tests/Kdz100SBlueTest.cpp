@@ -93,6 +93,27 @@ TEST(Kdz100SBlueTonestack, TapersAndHolds) {
     EXPECT_LT(peakOf(block), 1e-4f);
 }
 
+// The treble peak's gain follows the treble knob through its taper and block-rate smoother: it starts
+// at 0 towards the value for knob 0.5 (0.3 dB) and settles at the taper's value for a new knob, while
+// the signal never passes the peak (a treble change reaches the sound through the network alone).
+TEST(Kdz100SBlueTonestack, TheTreblePeakTracksTheTrebleKnob) {
+    Kdz100SBlueTonestack stack(kBlock, kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    stack.process(block.data());
+    EXPECT_GT(stack.treblePeakGainDb(), 0.0f);
+    EXPECT_LT(stack.treblePeakGainDb(), 0.3f);
+    stack.setTreb(0.0f, false);
+    for (int b = 0; b < 200; ++b) {
+        stack.process(block.data());
+    }
+    EXPECT_NEAR(stack.treblePeakGainDb(), -1.5f, 1e-4f);
+    stack.setTreb(0.8f, true);
+    for (int b = 0; b < 200; ++b) {
+        stack.process(block.data());
+    }
+    EXPECT_NEAR(stack.treblePeakGainDb(), 0.4f, 1e-4f);
+}
+
 TEST(Kdz100SBlue, SilenceSettlesToSilenceAndTheGainIsHeld) {
     Kdz100SBlue amp(kBlock, kRate);
     initialise(amp);
