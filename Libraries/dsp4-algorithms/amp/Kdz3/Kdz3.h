@@ -52,6 +52,12 @@ private:
     std::vector<float> over_;
 };
 
+// The Kdz3 power amp: the shared 4x push-pull stage with the Kdz3's tubes, couplings and presence.
+class Kdz3PowerAmp : public PushPullPowerAmp4x {
+public:
+    Kdz3PowerAmp(int blockSize, float sampleRate);
+};
+
 // A German high-gain head, in mono: input level / 4.2426, the 5x three-triode preamp, a 10 Hz DC
 // blocker, the interpolated three-knob tone stack, the presence interpolator, the 4x push-pull power
 // amp with master and bias, the power-supply sag, a fixed four-filter output equaliser and +9.27 dB,
@@ -92,7 +98,7 @@ private:
     ThreeDli tone_;
     OneDli presence_;
     Kdz3PowerSupply supply_;
-    PushPullPowerAmp4x powerAmp_;
+    Kdz3PowerAmp powerAmp_;
     BqHpf eqHighPass_;
     BqPeak eqPeakMid_;
     BqPeak eqPeakLow_;
