@@ -319,6 +319,9 @@ void JubileePowerAmp::reset() {
     presence_.snapGains();
 }
 
+JubileeTonestack::JubileeTonestack(int blockSize, float sampleRate)
+    : ThreeDliBiquad(tables::kJubileeToneStack.data(), blockSize, sampleRate) {}
+
 JubileePowerSupply::JubileePowerSupply(float sampleRate)
     : PowerSupply2(tables::kJubileeSagRows[1].attackSec, tables::kJubileeSagRows[1].releaseSec,
                    tables::kJubileeSagRows[1].threshold, tables::kJubileeSagRows[1].ratio, sampleRate,
@@ -331,7 +334,7 @@ JubileeChannel<Preamp>::JubileeChannel(int blockSize, float sampleRate, float le
       masterFloor_(masterFloor), supply_(sampleRate),
       powerAmp_(blockSize_, sampleRate), bell1_(12.44f, 9274.9f, 0.3182461f, sampleRate),
       bell2_(2.51f, 243.84f, 1.6930693f, sampleRate), bell3_(-1.19f, 80.7f, 0.19024046f, sampleRate),
-      tone_(tables::kJubileeToneStack.data(), blockSize_, sampleRate), master_(sampleRate),
+      tone_(blockSize_, sampleRate), master_(sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 template <typename Preamp> void JubileeChannel<Preamp>::setSag(int value, bool /*immediate*/) {

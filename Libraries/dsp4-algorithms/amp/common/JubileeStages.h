@@ -186,6 +186,12 @@ private:
     std::vector<float> halfB_;
 };
 
+// The Jubilee tone stack: the interpolated three-band stack over the Jubilee tone table.
+class JubileeTonestack : public ThreeDliBiquad {
+public:
+    JubileeTonestack(int blockSize, float sampleRate);
+};
+
 // The Jubilee sag: a PowerSupply2 from the middle row of the amp's sag table, input gain 1.
 class JubileePowerSupply : public PowerSupply2 {
 public:
@@ -232,7 +238,7 @@ private:
     SVBell bell1_;
     SVBell bell2_;
     SVBell bell3_;
-    ThreeDliBiquad tone_;
+    JubileeTonestack tone_;
     SmoothedValue master_;
     std::vector<float> work_;
     std::vector<float> input_;
