@@ -7,7 +7,7 @@ JTM45Amp<Tremolo>::JTM45Amp(int blockSize, float sampleRate, float outputScale)
     : blockSize_(ampstage::validBlock(blockSize)), outputScale_(outputScale), input_(blockSize_, sampleRate),
       volume_(blockSize_, sampleRate), tremolo_(blockSize_, sampleRate), driver_(blockSize_, sampleRate),
       tonestack_(blockSize_, sampleRate),
-      powerAmp_(blockSize_, sampleRate, Tremolo ? JTM45PowerAmp::Form::combo : JTM45PowerAmp::Form::head),
+      powerAmp_(blockSize_, sampleRate),
       outputShelf_(-2.0f, 9500.0f, 0.6f, sampleRate), outputHighPass_(5.0f, sampleRate, blockSize_),
       stage_(static_cast<std::size_t>(blockSize_), 0.0f), fold_(static_cast<std::size_t>(blockSize_), 0.0f),
       output_(static_cast<std::size_t>(blockSize_), 0.0f) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "amp/common/JTM45PowerAmp.h"
@@ -49,7 +50,7 @@ private:
     JTM45TremoloStage tremolo_; // runs in the combo only
     JTM45DriverStage driver_;
     JTM45Tonestack tonestack_;
-    JTM45PowerAmp powerAmp_;
+    std::conditional_t<Tremolo, JTM45TremComboPowerAmp, JTM45HeadPowerAmp> powerAmp_;
     SVHighShelf outputShelf_;
     OnePoleHpf outputHighPass_;
     std::vector<float> stage_;
