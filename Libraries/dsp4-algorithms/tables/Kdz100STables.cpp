@@ -26,6 +26,7 @@ constexpr Kdz100SSchedule kKdz100SRedBellDFreq{63.0f, 63.0f, 63.0f, 45.0f, 38.0f
 constexpr Kdz100SSchedule kKdz100SBlueBassTaper{0.02f, 0.03f, 0.05f, 0.14f, 0.185f, 0.23f, 0.28f, 0.515f, 0.9f, 0.98f, 0.9999f};
 constexpr Kdz100SSchedule kKdz100SBlueMidTaper{0.05f, 0.105f, 0.25f, 0.36f, 0.47f, 0.55f, 0.65f, 0.78f, 0.925f, 0.96f, 0.9999f};
 constexpr Kdz100SSchedule kKdz100SBlueTrebleTaper{0.00001f, 0.005f, 0.13f, 0.25f, 0.36f, 0.47f, 0.58f, 0.69f, 0.81f, 0.93f, 0.99999f};
+constexpr Kdz100SSchedule kKdz100SBlueTreblePeakDb{-1.5f, -0.94f, -0.98f, -0.72f, -0.46f, 0.3f, 0.0f, 0.2f, 0.4f, 0.6f, 0.0f};
 constexpr Kdz100SSchedule kKdz100SBlueVolumeTaper{0.0000837209f, 0.027508f, 0.047573f, 0.13139f, 0.20518f, 0.28026f,
                                                   0.35275f, 0.45955f, 0.62136f, 0.82848f, 0.97735f};
 

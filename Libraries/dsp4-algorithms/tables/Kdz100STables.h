@@ -36,6 +36,8 @@ extern const Kdz100SSchedule kKdz100SBlueBassTaper;
 extern const Kdz100SSchedule kKdz100SBlueMidTaper;
 extern const Kdz100SSchedule kKdz100SBlueTrebleTaper;
 extern const Kdz100SSchedule kKdz100SBlueVolumeTaper;
+// The Blue tone stack's treble peak, dB, for knob k/10 (the peak is tracked, not heard).
+extern const Kdz100SSchedule kKdz100SBlueTreblePeakDb;
 
 // The Blue preamp's gain voicing: stage gain, shelf (corner Hz, gain dB, Q), high-pass corner Hz, bell
 // (centre Hz, gain dB, Q).

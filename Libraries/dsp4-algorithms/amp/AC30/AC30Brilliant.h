@@ -20,6 +20,8 @@ public:
     AC30VolumeNetwork(int count, float rate, float blockRate);
     void process(float* block);
     void setControl(float c, bool immediate);
+    // Clears the filter history.
+    void reset() { network_.clear(); }
 
 private:
     int count_;
@@ -36,6 +38,8 @@ public:
     void process(float* block);
     void setTreble(float t, bool immediate);
     void setBass(float b, bool immediate);
+    // Clears the filter history.
+    void reset() { network_.clear(); }
 
 private:
     int count_;

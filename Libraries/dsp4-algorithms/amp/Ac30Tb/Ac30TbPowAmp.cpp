@@ -6,6 +6,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
+#include "dsp4-utility/VelmarLogger.h"
 #include "tables/fitted/Ac30TbStagesCurves.h"
 
 namespace {
@@ -33,6 +34,11 @@ Ac30TbPowAmp::Ac30TbPowAmp(int blockSize, float sampleRate)
       masterVolume_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       masterTaper_("t30"), u_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f),
       v_(static_cast<std::size_t>(kOversampling * blockSize), 0.0f) {}
+
+float Ac30TbPowAmp::processSample(float x) {
+    VLX_LOG_ERROR("Sample-by-sample calc not implemented currently.");
+    return x;
+}
 
 void Ac30TbPowAmp::process(const float* in, float* out) {
     const int n = blockSize_;

@@ -16,6 +16,8 @@ public:
     Ac30TbPowAmp(int blockSize, float sampleRate);
     // blockSize samples from in into out.
     void process(const float* in, float* out);
+    // The power amp is computed a block at a time only: this logs an error and returns x unchanged.
+    float processSample(float x);
     void setMasterVolume(float value, bool immediate);
     void setBias(float knob);
     float biasC() const { return c_.params().bias; }

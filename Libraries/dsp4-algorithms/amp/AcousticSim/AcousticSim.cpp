@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/SharedToneStack.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -83,9 +84,10 @@ void AcousticSimPreFilter::reset() {
 
 AcousticSim::AcousticSim(int blockSize, float sampleRate, float fullScale, float outputGain)
     : blockSize_(std::max(blockSize, 0)), inputScale_(fullScale / kLevelForUnitScale), outputGain_(outputGain),
-      preFilter_(blockSize_, sampleRate), tone_(tables::kSharedThreeBandToneTable.data(), blockSize_, sampleRate),
+      preFilter_(blockSize_, sampleRate), tone_(buildSharedToneStack(blockSize_, sampleRate)),
       gain_(30.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       fade_(1.0f, kFadeCutoffHz, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f),
       compressor_(blockSize_, sampleRate), clipper_(blockSize_, kClipLimit) {
     compressor_.setMakeupGainDb(6.0f, 0);
     compressor_.setRatio(14.0f);
@@ -129,12 +131,24 @@ void AcousticSim::process(const float* inL, const float* inR, float* outL, float
     if (n < 1) {
         return;
     }
+    float* mono = mono_.data();
+    for (int i = 0; i < n; ++i) {
+        mono[i] = 0.5f * inL[i] + 0.5f * inR[i];
+    }
+    process(mono, mono + n, outL);
+    std::copy(outL, outL + n, outR);
+}
+
+void AcousticSim::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
     float* y = work_.data();
     const float g = gain_.process();
     const float f0 = fade_.process();
     for (int i = 0; i < n; ++i) {
-        const float mono = 0.5f * inL[i] + 0.5f * inR[i];
-        y[i] = compressor_.process(inputScale_ * mono) * fade_.process() * g;
+        y[i] = compressor_.process(inputScale_ * first[i]) * fade_.process() * g;
     }
     if (switchPending_ && f0 < kFadeFloor) {
         preFilter_.select(pendingType_);
@@ -146,8 +160,7 @@ void AcousticSim::process(const float* inL, const float* inR, float* outL, float
         y[i] = tone_.processSmoothed(y[i]) * outputGain_;
     }
     clipper_.processBlock(y);
-    std::copy(y, y + n, outL);
-    std::copy(y, y + n, outR);
+    std::copy(y, y + n, out);
 }
 
 void AcousticSim::reset() {

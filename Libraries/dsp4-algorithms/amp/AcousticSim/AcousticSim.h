@@ -52,6 +52,9 @@ public:
     void setPreFiltType(int type, bool immediate);
 
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // The mono form: one block of blockSize samples from first into out (they may be one buffer),
+    // without the stereo mix and copy.
+    void process(const float* first, const float* last, float* out);
     void reset();
 
     int selectedBank() const { return preFilter_.selected(); }
@@ -70,6 +73,7 @@ private:
     int pendingType_ = 0;
     bool switchPending_ = false;
     std::vector<float> work_;
+    std::vector<float> mono_;
     Compressor compressor_;
     BlockClipper clipper_;
 };

@@ -14,7 +14,6 @@ namespace {
 constexpr int kOversampling = 3;
 constexpr float kPreampDrive = -26.302680f;    // -10^1.42
 constexpr float kPostPreamp = 0.72443596f;     // 10^-0.14
-constexpr float kPreToPowerAmp = 0.081470985f; // 10^-0.6 x 10^-0.4875
 constexpr float kDriveA = -12.589254f;         // -10^1.1
 constexpr float kDriveB = 12.735031f;          // 10^1.105
 
@@ -42,26 +41,14 @@ CubicSplineDistortionMinMax stage(int count, float inputScale, float minimum, fl
 Ampeg66B15InputJackPushbuttonFilter::Ampeg66B15InputJackPushbuttonFilter(int blockSize, float sampleRate)
     : PushbuttonFilter(&pad_, blockSize, sampleRate), pad_(blockSize) {}
 
-Ampeg66B15Core::Ampeg66B15Core(int blockSize, float sampleRate, float sysFloatToVolts, const char* tag,
-                               const char* preampTag, float outputScale)
-    : tag_(tag), supply_(std::max(blockSize, 0), sampleRate), blockSize_(std::max(blockSize, 0)),
-      sysFloatToVolts_(sysFloatToVolts), outputScale_(outputScale), preampTag_(preampTag),
-      inputJack_(blockSize_, sampleRate), preampSampler_(blockSize_, kOversampling, 6), gain_(sampleRate),
+Ampeg66B15Preamp::Ampeg66B15Preamp(int blockSize, float sampleRate, const char* tag)
+    : blockSize_(std::max(blockSize, 0)), tag_(tag), sampler_(blockSize_, kOversampling, 6), gain_(sampleRate),
       gainTaper_("t10"), dcBlock_(10.0f, sampleRate, 0.0f),
-      preampStage_(stage(kOversampling * blockSize_, 10.0f, -180.9794f, 189.8094f, tables::kAmpeg66B15PreampCurve)),
-      lowPass_(7500.0f, sampleRate), tone_(tables::kAmpeg66B15ToneTable.data(), blockSize_, sampleRate),
-      mid_(0.0f, 300.0f, 1.0f, sampleRate),
-      midGain_(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
-      powerSampler_(blockSize_, kOversampling, 6),
-      tubeA_(stage(kOversampling * blockSize_, 49.96008f, -0.02959925f, -15.075310f, tables::kAmpeg66B15TubeCurve)),
-      tubeB_(stage(kOversampling * blockSize_, 49.96008f, 0.02959925f, 15.075310f, tables::kAmpeg66B15TubeCurve)),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f), a_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
-      b_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
-    vlx::VelmarLogger::log(tag_, "sysFloatToVolts = %f", static_cast<double>(sysFloatToVolts));
-}
+      stage_(stage(kOversampling * blockSize_, 10.0f, -180.9794f, 189.8094f, tables::kAmpeg66B15PreampCurve)),
+      lowPass_(7500.0f, sampleRate), work_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {}
 
-void Ampeg66B15Core::setPreampGain(float position, bool immediate) {
-    vlx::VelmarLogger::log(preampTag_, "setGain(%2.2f, %d)", static_cast<double>(position), immediate ? 1 : 0);
+void Ampeg66B15Preamp::setGain(float position, bool immediate) {
+    vlx::VelmarLogger::log(tag_, "setGain(%2.2f, %d)", static_cast<double>(position), immediate ? 1 : 0);
     if (std::isnan(position)) {
         return;
     }
@@ -69,13 +56,41 @@ void Ampeg66B15Core::setPreampGain(float position, bool immediate) {
     gain_.setTarget(g, immediate);
 }
 
-void Ampeg66B15Core::setBass(float value, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "Bass set, %f", static_cast<double>(value));
+void Ampeg66B15Preamp::process(float* x) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* a = work_.data();
+    for (int i = 0; i < n; ++i) {
+        x[i] *= kPreampDrive * gain_.process();
+    }
+    sampler_.getUpsampler().upsample(x, a, n, kOversampling);
+    sampler_.filterAround(a, count, [this](float* chunk, int samples) { stage_.processCentred(chunk, samples); });
+    sampler_.getDownsampler().downsample(a, x, n, kOversampling);
+    for (int i = 0; i < n; ++i) {
+        x[i] *= kPostPreamp;
+    }
+    dcBlock_.processHighPass(x, x + n, x);
+    lowPass_.processBlock(x, x + n, x);
+}
+
+void Ampeg66B15Preamp::reset() {
+    sampler_.getUpFilter()->reset();
+    sampler_.getDownFilter()->reset();
+    gain_.setImmediate(gain_.getTarget());
+    dcBlock_.reset();
+    lowPass_.reset();
+}
+
+Ampeg66B15Tone::Ampeg66B15Tone(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), tone_(tables::kAmpeg66B15ToneTable.data(), blockSize_, sampleRate),
+      mid_(0.0f, 300.0f, 1.0f, sampleRate),
+      midGain_(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))) {}
+
+void Ampeg66B15Tone::setBass(float value, bool immediate) {
     ampblocks::setTone(tone_, 1, value, immediate);
 }
 
-void Ampeg66B15Core::setMid(float value, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "Mid set, %f", static_cast<double>(value));
+void Ampeg66B15Tone::setMid(float value, bool immediate) {
     if (std::isnan(value)) {
         return;
     }
@@ -84,9 +99,84 @@ void Ampeg66B15Core::setMid(float value, bool immediate) {
     midGain_.setTarget(g, immediate);
 }
 
+void Ampeg66B15Tone::setTreb(float value, bool immediate) {
+    ampblocks::setTone(tone_, 3, value, immediate);
+}
+
+void Ampeg66B15Tone::process(float* x) {
+    const int n = blockSize_;
+    for (int i = 0; i < n; ++i) {
+        x[i] = tone_.processSmoothed(x[i]);
+    }
+    mid_.setGainLinear(midGain_.process());
+    mid_.process(x, x + n, x);
+}
+
+void Ampeg66B15Tone::reset() {
+    tone_.reset();
+    mid_.reset();
+}
+
+Ampeg66B15PowerAmp::Ampeg66B15PowerAmp(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), sampler_(blockSize_, kOversampling, 6),
+      tubeA_(stage(kOversampling * blockSize_, 49.96008f, -0.02959925f, -15.075310f, tables::kAmpeg66B15TubeCurve)),
+      tubeB_(stage(kOversampling * blockSize_, 49.96008f, 0.02959925f, 15.075310f, tables::kAmpeg66B15TubeCurve)),
+      a_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
+      b_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
+    static_cast<void>(sampleRate); // the stages have no frequency of their own
+}
+
+void Ampeg66B15PowerAmp::process(float* x) {
+    const int n = blockSize_;
+    const int count = kOversampling * n;
+    float* a = a_.data();
+    float* b = b_.data();
+    sampler_.getUpsampler().upsample(x, a, n, kOversampling);
+    sampler_.getUpFilter()->process(a, a + count, a);
+    for (int i = 0; i < count; ++i) {
+        b[i] = kDriveB * a[i];
+        a[i] *= kDriveA;
+    }
+    tubeA_.process(a);
+    tubeB_.process(b);
+    for (int i = 0; i < count; ++i) {
+        a[i] += b[i];
+    }
+    sampler_.getDownFilter()->process(a, a + count, a);
+    sampler_.getDownsampler().downsample(a, x, n, kOversampling);
+}
+
+void Ampeg66B15PowerAmp::reset() {
+    sampler_.getUpFilter()->reset();
+    sampler_.getDownFilter()->reset();
+}
+
+Ampeg66B15Core::Ampeg66B15Core(int blockSize, float sampleRate, float sysFloatToVolts, const char* tag,
+                               const char* preampTag, float outputScale, float outputScale2)
+    : tag_(tag), blockSize_(std::max(blockSize, 0)), sysFloatToVolts_(sysFloatToVolts), outputScale_(outputScale),
+      outputScale2_(outputScale2), inputJack_(blockSize_, sampleRate), preamp_(blockSize_, sampleRate, preampTag),
+      tone_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    vlx::VelmarLogger::log(tag_, "sysFloatToVolts = %f", static_cast<double>(sysFloatToVolts));
+}
+
+void Ampeg66B15Core::setPreampGain(float position, bool immediate) {
+    preamp_.setGain(position, immediate);
+}
+
+void Ampeg66B15Core::setBass(float value, bool immediate) {
+    vlx::VelmarLogger::log(tag_, "Bass set, %f", static_cast<double>(value));
+    tone_.setBass(value, immediate);
+}
+
+void Ampeg66B15Core::setMid(float value, bool immediate) {
+    vlx::VelmarLogger::log(tag_, "Mid set, %f", static_cast<double>(value));
+    tone_.setMid(value, immediate);
+}
+
 void Ampeg66B15Core::setTreb(float value, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Treb set, %f", static_cast<double>(value));
-    ampblocks::setTone(tone_, 3, value, immediate);
+    tone_.setTreb(value, immediate);
 }
 
 void Ampeg66B15Core::selectInputJack(const std::string& jack, const char* source) {
@@ -112,7 +202,7 @@ void Ampeg66B15Core::process(const float* inL, const float* inR, float* outL, fl
     }
     runChain();
     for (int i = 0; i < n; ++i) {
-        const float y = x[i] * outputScale_;
+        const float y = x[i] * outputScale_ * outputScale2_;
         outL[i] = y;
         outR[i] = y;
     }
@@ -133,62 +223,26 @@ void Ampeg66B15Core::processMono(const float* in, float* out) {
 
 void Ampeg66B15Core::runChain() {
     const int n = blockSize_;
-    const int count = kOversampling * n;
     float* x = work_.data();
-    float* a = a_.data();
-    float* b = b_.data();
     inputJack_.process(x);
+    preamp_.process(x);
+    tone_.process(x);
     for (int i = 0; i < n; ++i) {
-        x[i] *= kPreampDrive * gain_.process();
+        x[i] = x[i] * Ampeg66B15Core::kPreToPowerAmp1 * Ampeg66B15Core::kPreToPowerAmp2;
     }
-    preampSampler_.getUpsampler().upsample(x, a, n, kOversampling);
-    preampSampler_.filterAround(a, count,
-                                [this](float* chunk, int samples) { preampStage_.processCentred(chunk, samples); });
-    preampSampler_.getDownsampler().downsample(a, x, n, kOversampling);
-    for (int i = 0; i < n; ++i) {
-        x[i] *= kPostPreamp;
-    }
-    dcBlock_.processHighPass(x, x + n, x);
-    lowPass_.processBlock(x, x + n, x);
-    for (int i = 0; i < n; ++i) {
-        x[i] = tone_.processSmoothed(x[i]);
-    }
-    mid_.setGainLinear(midGain_.process());
-    mid_.process(x, x + n, x);
-    for (int i = 0; i < n; ++i) {
-        x[i] *= kPreToPowerAmp;
-    }
-    powerSampler_.getUpsampler().upsample(x, a, n, kOversampling);
-    powerSampler_.getUpFilter()->process(a, a + count, a);
-    for (int i = 0; i < count; ++i) {
-        b[i] = kDriveB * a[i];
-        a[i] *= kDriveA;
-    }
-    tubeA_.process(a);
-    tubeB_.process(b);
-    for (int i = 0; i < count; ++i) {
-        a[i] += b[i];
-    }
-    powerSampler_.getDownFilter()->process(a, a + count, a);
-    powerSampler_.getDownsampler().downsample(a, x, n, kOversampling);
+    powerAmp_.process(x);
 }
 
 void Ampeg66B15Core::resetCore() {
     inputJack_.reset();
-    preampSampler_.getUpFilter()->reset();
-    preampSampler_.getDownFilter()->reset();
-    gain_.setImmediate(gain_.getTarget());
-    dcBlock_.reset();
-    lowPass_.reset();
+    preamp_.reset();
     tone_.reset();
-    mid_.reset();
-    powerSampler_.getUpFilter()->reset();
-    powerSampler_.getDownFilter()->reset();
-    supply_.reset();
+    powerAmp_.reset();
 }
 
 Ampeg66B15::Ampeg66B15(int blockSize, float sampleRate, float sysFloatToVolts)
-    : Ampeg66B15Core(blockSize, sampleRate, sysFloatToVolts, "Ampeg66B15", "Ampeg66B15Preamp", 0.0985734f) {
+    : Ampeg66B15Core(blockSize, sampleRate, sysFloatToVolts, "Ampeg66B15", "Ampeg66B15Preamp", 0.0985734f),
+      supply_(std::max(blockSize, 0), sampleRate) {
     setDevSag(1);
     setVolume(0.5f, true);
     setBass(0.5f, true);

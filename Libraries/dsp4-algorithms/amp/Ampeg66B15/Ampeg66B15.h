@@ -36,12 +36,70 @@ private:
     Pad pad_;
 };
 
+// The Ampeg66B15 preamp: an inverting gain of up to 26.3 (the "t10" volume, never below 0.01, gliding at
+// the base rate) into a curve stage at three times the base rate (its rest output taken off), x 10^-0.14,
+// a 10 Hz high-pass and a 7.5 kHz low-pass. In place on blockSize samples.
+class Ampeg66B15Preamp {
+public:
+    // `tag` names the gain setter's log record (the KV form's own class name).
+    Ampeg66B15Preamp(int blockSize, float sampleRate, const char* tag);
+    void setGain(float position, bool immediate);
+    void process(float* block);
+    void reset();
+
+private:
+    int blockSize_;
+    const char* tag_;
+    UpDownSampler sampler_;
+    SmoothedValue gain_;
+    StandardTaper gainTaper_;
+    OnePoleLag dcBlock_;
+    CubicSplineDistortionMinMax stage_;
+    OnePoleLpf lowPass_;
+    std::vector<float> work_;
+};
+
+// The Ampeg66B15 tone: the bass/treble tone table (the middle control of the table left at 0.5) and a
+// separate middle peak at 300 Hz (-12 .. +12 dB, its gain stepped once per block). In place.
+class Ampeg66B15Tone {
+public:
+    Ampeg66B15Tone(int blockSize, float sampleRate);
+    void setBass(float value, bool immediate);
+    void setMid(float value, bool immediate);
+    void setTreb(float value, bool immediate);
+    void process(float* block);
+    void reset();
+
+private:
+    int blockSize_;
+    ThreeDli tone_;
+    BqPeakProportionalQ mid_;
+    SmoothedValue midGain_;
+};
+
+// The Ampeg66B15 push-pull power amp at three times the base rate: the two halves driven by -10^1.1 and
+// 10^1.105 through mirrored curve stages that cancel at rest, summed. In place.
+class Ampeg66B15PowerAmp {
+public:
+    Ampeg66B15PowerAmp(int blockSize, float sampleRate);
+    void process(float* block);
+    void reset();
+
+private:
+    int blockSize_;
+    UpDownSampler sampler_;
+    CubicSplineDistortionMinMax tubeA_;
+    CubicSplineDistortionMinMax tubeB_;
+    std::vector<float> a_;
+    std::vector<float> b_;
+};
+
 // The Ampeg66B15 amp family's signal path, shared by Ampeg66B15 and Ampeg66B15KVACD: the input jack,
 // an inverting preamp gain of up to 26.3 (the "t10" volume, never below 0.01) into a curve stage at
 // three times the base rate, a 10 Hz high-pass and a 7.5 kHz low-pass, the bass/treble tone table with
 // a separate middle peak (-12 .. +12 dB at 300 Hz), and a push-pull pair of curve stages at three times
 // the base rate, mirrored so that they cancel at rest. Mono on the inputs' mean; both outputs equal.
-// The power supply keeps its sag setting but its gain does not reach the signal.
+// Each model's power supply keeps its sag setting but its gain does not reach the signal.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is ignored, or taken as 0 by the tone table.
@@ -56,16 +114,20 @@ public:
     // second output: the power amp's sum as it leaves the tubes. out may be in.
     void processMono(const float* in, float* out);
 
+    // Ahead of the power amp: x 10^-0.6, then x 10^-0.4875.
+    static constexpr float kPreToPowerAmp1 = 0.25118864f; // 10^-0.6
+    static constexpr float kPreToPowerAmp2 = 0.32546178f; // 10^-0.4875
+
 protected:
+    // The output is scaled by outputScale, then by outputScale2.
     Ampeg66B15Core(int blockSize, float sampleRate, float sysFloatToVolts, const char* tag, const char* preampTag,
-                   float outputScale);
+                   float outputScale, float outputScale2 = 1.0f);
     void setPreampGain(float position, bool immediate);
     // `source` is the calling model's file, which the warning for an unknown jack names.
     void selectInputJack(const std::string& jack, const char* source);
     void resetCore();
 
     const char* tag_;
-    Ampeg66B15PowerSupply supply_;
 
 private:
     // Steps from the input jack to the power amp on work_, which holds the block in volts.
@@ -74,23 +136,12 @@ private:
     int blockSize_;
     float sysFloatToVolts_;
     float outputScale_;
-    const char* preampTag_;
+    float outputScale2_;
     Ampeg66B15InputJackPushbuttonFilter inputJack_;
-    UpDownSampler preampSampler_;
-    SmoothedValue gain_;
-    StandardTaper gainTaper_;
-    OnePoleLag dcBlock_;
-    CubicSplineDistortionMinMax preampStage_;
-    OnePoleLpf lowPass_;
-    ThreeDli tone_;
-    BqPeakProportionalQ mid_;
-    SmoothedValue midGain_;
-    UpDownSampler powerSampler_;
-    CubicSplineDistortionMinMax tubeA_;
-    CubicSplineDistortionMinMax tubeB_;
+    Ampeg66B15Preamp preamp_;
+    Ampeg66B15Tone tone_;
+    Ampeg66B15PowerAmp powerAmp_;
     std::vector<float> work_;
-    std::vector<float> a_;
-    std::vector<float> b_;
 };
 
 // The Ampeg66B15 (1966 B-15) of the plain and cabinet units: its volume through its own setVolume; the
@@ -103,4 +154,7 @@ public:
     // "guitar" or "bass"; any other text is logged as a warning and taken as "bass".
     void setInputJack(const std::string& jack);
     void setDevSag(int setting);
+
+private:
+    Ampeg66B15PowerSupply supply_;
 };

@@ -3,8 +3,9 @@
 #include "dsp4-utility/VelmarLogger.h"
 
 Ampeg66B15KVACD::Ampeg66B15KVACD(int blockSize, float sampleRate, float sysFloatToVolts)
-    : Ampeg66B15Core(blockSize, sampleRate, sysFloatToVolts, "RUVO_Ampeg66B15KVACD", "Ampeg66B15KVPreamp",
-                     0.05f * 4.24f) {
+    : Ampeg66B15Core(blockSize, sampleRate, sysFloatToVolts, "RUVO_Ampeg66B15KVACD", "Ampeg66B15KVPreamp", 0.05f,
+                     4.24f),
+      supply_(blockSize > 0 ? blockSize : 0, sampleRate) {
     setBass(0.5f, true);
     setMid(0.5f, true);
     setTreb(0.5f, true);

@@ -13,5 +13,11 @@ public:
     void setGain(float value, bool immediate) override;
     // "guitar" or "bass"; any other text is logged as a warning and taken as "bass".
     void setInputJack(const std::string& jack, bool immediate);
-    void reset() { resetCore(); }
+    void reset() {
+        resetCore();
+        supply_.reset();
+    }
+
+private:
+    Ampeg66B15KVPowerSupply supply_;
 };

@@ -15,9 +15,6 @@ namespace {
 
 constexpr const char* kTag = "RUVO_BE100";
 constexpr float kBlendTimeSec = 0.02f;
-constexpr float kHbePathGain = 0.0801401f;   // 10^-1.09615
-constexpr float kPowerAmpInput = 0.0426306f; // 10^-1.370279
-constexpr float kOutputTrim = 0.0265664f;
 constexpr float kFeedback = 0.01f;
 
 PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
@@ -100,7 +97,7 @@ void BE100Preamp::process(float* block) {
     stages_[0].processLanes(a, a + count, b);
     inputHighPass_.processInPlace(b, count);
     for (int i = 0; i < count; ++i) {
-        b[i] *= kHbePathGain;
+        b[i] *= BE100::kHbePathGain;
     }
     // The anti-aliasing cascades run as two pairs, each cascade a chunk behind the one before it
     // (filterAround: one vector pass serves both); the stages between them take their samples
@@ -230,12 +227,14 @@ void BE100PowerAmp::reset() {
     feedback_ = 0.0f;
 }
 
+BE100PowerSupply::BE100PowerSupply(float sampleRate)
+    : PowerSupply2(tables::kBE100Sag[1][0], tables::kBE100Sag[1][1], tables::kBE100Sag[1][2], tables::kBE100Sag[1][3],
+                   sampleRate, tables::kBE100PowerSupplyGain) {}
+
 BE100::BE100(int blockSize, float sampleRate, float inputLevel)
     : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
       toneStack_(tables::kBE100ToneTable.data(), blockSize_, sampleRate),
-      powerSupply_(tables::kBE100Sag[1][0], tables::kBE100Sag[1][1], tables::kBE100Sag[1][2], tables::kBE100Sag[1][3],
-                   sampleRate, tables::kBE100PowerSupplyGain),
-      powerAmp_(blockSize_, sampleRate), masterGain_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+      powerSupply_(sampleRate), powerAmp_(blockSize_, sampleRate), masterGain_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void BE100::setGain(float value, bool immediate) {
@@ -292,8 +291,9 @@ void BE100::setSat(bool on) {
     preamp_.setSat(on);
 }
 
-void BE100::setVoice(bool on) {
-    preamp_.setVoice(on);
+void BE100::setVoice(int on) {
+    // The switch arrives as an int of which only the low byte carries the flag.
+    preamp_.setVoice((on & 0xff) != 0);
 }
 
 void BE100::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
@@ -309,21 +309,21 @@ void BE100::process(const float* first, const float* /*last: blockSize samples*/
     if (masterGain_.isSettled() && toneStack_.gainsSettled()) {
         const float master = masterGain_.getCurrent();
         for (int i = 0; i < n; ++i) {
-            w[i] = toneStack_.process(w[i]) * master * kPowerAmpInput;
+            w[i] = toneStack_.process(w[i]) * master * BE100::kPowerAmpInput;
         }
     } else if (masterGain_.isSettled()) {
         const float master = masterGain_.getCurrent();
         for (int i = 0; i < n; ++i) {
-            w[i] = toneStack_.processSmoothed(w[i]) * master * kPowerAmpInput;
+            w[i] = toneStack_.processSmoothed(w[i]) * master * BE100::kPowerAmpInput;
         }
     } else {
         for (int i = 0; i < n; ++i) {
-            w[i] = toneStack_.processSmoothed(w[i]) * masterGain_.process() * kPowerAmpInput;
+            w[i] = toneStack_.processSmoothed(w[i]) * masterGain_.process() * BE100::kPowerAmpInput;
         }
     }
     powerAmp_.process(w);
     for (int i = 0; i < n; ++i) {
-        out[i] = -(powerSupply_.process(w[i]) * kOutputTrim);
+        out[i] = -(powerSupply_.process(w[i]) * BE100::kOutputTrim);
     }
 }
 

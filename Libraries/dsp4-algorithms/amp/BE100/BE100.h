@@ -125,6 +125,12 @@ private:
     std::vector<float> over_;
 };
 
+// The BE100 sag: a PowerSupply2 from the middle row of the amp's sag table, input gain 1.
+class BE100PowerSupply : public PowerSupply2 {
+public:
+    explicit BE100PowerSupply(float sampleRate);
+};
+
 // The BE100 amp: the switchable preamp, the bass/treble/mid tone stack, the master volume, the power
 // amp, the power-supply sag, the output trim, negated. Its output polarity (+1, or -1 while HBE is on)
 // is for the owning unit, which multiplies the block by it. Mono.
@@ -147,7 +153,8 @@ public:
     void setFat(bool on);
     void setHBE(bool on);
     void setSat(bool on);
-    void setVoice(bool on);
+    // Only the low byte of on is read (non-zero: on).
+    void setVoice(int on);
 
     float getOutputPolarity() const { return outputPolarity_; }
     // The unit writes the mono input of one block here before process.
@@ -156,12 +163,20 @@ public:
     void process(const float* first, const float* last, float* out);
     void reset();
 
+    // The three fixed gains at full precision: the two powers of ten as their nearest floats and the output
+    // trim as 0.026566416. The figures 0.0801401, 0.0426306 and 0.0265664 also quoted for this amp are the
+    // same gains rounded to seven decimal places, so the full values agree with both descriptions, while the
+    // rounded literals would sit 3, 12 and 9 ulps away from the gains the BE100 units are voiced with.
+    static constexpr float kHbePathGain = 0.08014012f;   // 10^-1.09615
+    static constexpr float kPowerAmpInput = 0.042630557f; // 10^-1.370279
+    static constexpr float kOutputTrim = 0.026566416f;
+
 private:
     int blockSize_;
     float inputLevel_;
     BE100Preamp preamp_;
     ThreeDli toneStack_;
-    PowerSupply2 powerSupply_;
+    BE100PowerSupply powerSupply_;
     BE100PowerAmp powerAmp_;
     SmoothedValue masterGain_;
     float outputPolarity_ = 1.0f;

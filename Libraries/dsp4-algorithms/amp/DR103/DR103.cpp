@@ -157,7 +157,7 @@ void DR103::setBias(float value, bool /*immediate: the bias moves at once*/) {
 }
 
 void DR103::setSag(int index, bool /*immediate*/) {
-    supply_.setSag(index);
+    supply_.selectSettings(index);
 }
 
 void DR103::setMasterVolume(float value, bool immediate) {

@@ -51,6 +51,9 @@ private:
     float gain_ = 0.0f;
 };
 
+// The DR103's fixed output equaliser: four biquads in series over one block in place.
+using DR103OutputEq = ampblocks::FourBiquads;
+
 // The DR103 push-pull power amp at four times the base rate: the master volume ("t30", 3.2 ms at the
 // block rate) at its input, two bias-shifting output tubes in opposite phase, the output transformer
 // (B - A) / 2, decimation and a 35 Hz DC blocker. The bias knob moves both tubes from -11 V (0) through
@@ -123,7 +126,7 @@ private:
     OneDli presence_;
     DR103PowerSupply supply_;
     DR103PowerAmp powerAmp_;
-    ampblocks::FourBiquads outputEq_;
+    DR103OutputEq outputEq_;
     ThreeBandTone midContour_;
     OnePoleLag dcBlocker_;
     std::vector<float> powerOut_;

@@ -203,10 +203,14 @@ void DiezelVh4Ch3Tonestack::setVolume(float value, bool immediate) {
     volume_.setTarget(unitPosition(value), immediate);
 }
 
+void DiezelVh4Ch3Tonestack::updateCoefficients(double bass, double middle, double treble, double volume) {
+    const NetworkPolynomials p = diezelVh4Ch3TonestackPolynomials(bass, middle, treble, volume);
+    network_.setAnalog(p.n, p.d);
+}
+
 void DiezelVh4Ch3Tonestack::process(const float* input, float* output) {
     const double b = bass_.process(), m = middle_.process(), t = treble_.process(), v = volume_.process();
-    const NetworkPolynomials p = diezelVh4Ch3TonestackPolynomials(b, m, t, v);
-    network_.setAnalog(p.n, p.d);
+    updateCoefficients(b, m, t, v);
     if (output != input) {
         std::copy_n(input, blockSize_, output);
     }

@@ -117,6 +117,9 @@ public:
     void setMiddle(float value, bool immediate);
     void setTreble(float value, bool immediate);
     void setVolume(float value, bool immediate);
+    // Designs the network for the smoothed positions (bass already through its taper); process does it
+    // once per block.
+    void updateCoefficients(double bass, double middle, double treble, double volume);
 
 private:
     int blockSize_;

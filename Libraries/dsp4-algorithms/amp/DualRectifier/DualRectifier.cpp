@@ -166,17 +166,47 @@ void DualRectifierInputStage::process(float* block, float* work4x, float* work2x
     network2x_.getDownsampler().downsample(work2x, block, n, kFactor2);
 }
 
+DualRectifierStageA::DualRectifierStageA(int blockSize, float sampleRate)
+    : rate_(kFactor4 * sampleRate), length_(kFactor4 * (blockSize > 0 ? blockSize : 0)),
+      shelf_(-1.35f, 97.0f, 0.5f, rate_), curve_(splineOf(tables::kDualRectStageACurve)),
+      dcBlocker_(5.0f, rate_, 0.0f) {}
+
+void DualRectifierStageA::process(float* chunk, int count) {
+    float* const last = chunk + count;
+    shelf_.process(chunk, last, chunk);
+    shape(curve_, kStageAOffset, chunk, last);
+    dcBlocker_.processHighPass(chunk, last, chunk);
+}
+
+DualRectifierStageB::DualRectifierStageB(int blockSize, float sampleRate)
+    : rate_(kFactor4 * sampleRate), length_(kFactor4 * (blockSize > 0 ? blockSize : 0)),
+      highPass_(0.0f, 16.5f, 0.6f, rate_), topCut_(-19.0f, 20100.0f, 0.065f, rate_),
+      curve_(splineOf(tables::kDualRectStageBCurve)), dcBlocker_(5.0f, rate_, 0.0f) {}
+
+void DualRectifierStageB::process(float* chunk, int count, SVChainLanes<2>& lanes) {
+    float* const last = chunk + count;
+    lanes.process(chunk, count);
+    shape(curve_, 0.0f, chunk, last);
+    dcBlocker_.processHighPass(chunk, last, chunk);
+}
+
+DualRectifierStageC::DualRectifierStageC(int blockSize, float sampleRate)
+    : rate_(kFactor4 * sampleRate), length_(kFactor4 * (blockSize > 0 ? blockSize : 0)),
+      shelf_(-0.34f, 90.0f, 0.5f, rate_), topCut_(-0.1f, 20100.0f, 0.24f, rate_),
+      curve_(splineOf(tables::kDualRectStageCCurve)), dcBlocker_(5.0f, rate_, 0.0f) {}
+
+void DualRectifierStageC::process(float* chunk, int count, SVChainLanes<2>& lanes) {
+    float* const last = chunk + count;
+    lanes.process(chunk, count);
+    shape(curve_, kStageCOffset, chunk, last);
+    dcBlocker_.processHighPass(chunk, last, chunk);
+}
+
 DualRectifierPreamp::DualRectifierPreamp(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), inputStage_(blockSize_, sampleRate), last4x_(blockSize_, kFactor4, 10),
       work4x_(static_cast<std::size_t>(kFactor4 * blockSize_), 0.0f),
       work2x_(static_cast<std::size_t>(kFactor2 * blockSize_), 0.0f),
-      stageAShelf_(-1.35f, 97.0f, 0.5f, kFactor4 * sampleRate), stageACurve_(splineOf(tables::kDualRectStageACurve)),
-      stageADcBlocker_(5.0f, kFactor4 * sampleRate, 0.0f), stageBHighPass_(0.0f, 16.5f, 0.6f, kFactor4 * sampleRate),
-      stageBTopCut_(-19.0f, 20100.0f, 0.065f, kFactor4 * sampleRate),
-      stageBCurve_(splineOf(tables::kDualRectStageBCurve)), stageBDcBlocker_(5.0f, kFactor4 * sampleRate, 0.0f),
-      stageCShelf_(-0.34f, 90.0f, 0.5f, kFactor4 * sampleRate),
-      stageCTopCut_(-0.1f, 20100.0f, 0.24f, kFactor4 * sampleRate),
-      stageCCurve_(splineOf(tables::kDualRectStageCCurve)), stageCDcBlocker_(5.0f, kFactor4 * sampleRate, 0.0f) {}
+      stageA_(blockSize_, sampleRate), stageB_(blockSize_, sampleRate), stageC_(blockSize_, sampleRate) {}
 
 void DualRectifierPreamp::process(float* block) {
     const int n = blockSize_;
@@ -192,22 +222,15 @@ void DualRectifierPreamp::process(float* block) {
     // filters.
     // The two filters before the second and third curves run side by side in vector lanes, a sample
     // apart (SVChainLanes).
-    SVChainLanes<2> stageBFilters(stageBHighPass_, stageBTopCut_);
-    SVChainLanes<2> stageCFilters(stageCShelf_, stageCTopCut_);
+    SVChainLanes<2> stageBFilters = stageB_.lanes();
+    SVChainLanes<2> stageCFilters = stageC_.lanes();
     last4x_.filterAround(over, static_cast<int>(end - over), [&](float* chunk, int samples) {
-        float* const last = chunk + samples;
-        stageAShelf_.process(chunk, last, chunk);
-        shape(stageACurve_, kStageAOffset, chunk, last);
-        stageADcBlocker_.processHighPass(chunk, last, chunk);
-        stageBFilters.process(chunk, samples);
-        shape(stageBCurve_, 0.0f, chunk, last);
-        stageBDcBlocker_.processHighPass(chunk, last, chunk);
-        stageCFilters.process(chunk, samples);
-        shape(stageCCurve_, kStageCOffset, chunk, last);
-        stageCDcBlocker_.processHighPass(chunk, last, chunk);
+        stageA_.process(chunk, samples);
+        stageB_.process(chunk, samples, stageBFilters);
+        stageC_.process(chunk, samples, stageCFilters);
     });
-    stageBFilters.store(stageBHighPass_, stageBTopCut_);
-    stageCFilters.store(stageCShelf_, stageCTopCut_);
+    stageB_.store(stageBFilters);
+    stageC_.store(stageCFilters);
     last4x_.getDownsampler().downsample(over, block, n, kFactor4);
 }
 

@@ -7,6 +7,7 @@
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SVLowShelf.h"
@@ -77,6 +78,60 @@ private:
     OnePoleLag networkDcBlocker_;
 };
 
+// The preamp's three fixed triodes at four times the base rate, each its filters, its curve (plus its
+// offset) and a 5 Hz DC blocker; the preamp runs them chunk by chunk between its resampling filters.
+// Stage A: a -1.35 dB low shelf at 97 Hz.
+class DualRectifierStageA {
+public:
+    DualRectifierStageA(int blockSize, float sampleRate);
+    // count samples of one chunk in place.
+    void process(float* chunk, int count);
+
+private:
+    float rate_;
+    int length_;
+    SVLowShelf shelf_;
+    CubicSpline<54, float> curve_;
+    OnePoleLag dcBlocker_;
+};
+
+// Stages B and C run their two filters side by side in vector lanes a sample apart (SVChainLanes):
+// the preamp takes the lanes at the start of a block (lanes()), passes them to each chunk and stores
+// them back at its end (store()).
+// Stage B: a 16.5 Hz high-pass and a wide top cut at 20.1 kHz.
+class DualRectifierStageB {
+public:
+    DualRectifierStageB(int blockSize, float sampleRate);
+    SVChainLanes<2> lanes() const { return SVChainLanes<2>(highPass_, topCut_); }
+    void store(const SVChainLanes<2>& lanes) { lanes.store(highPass_, topCut_); }
+    void process(float* chunk, int count, SVChainLanes<2>& lanes);
+
+private:
+    float rate_;
+    int length_;
+    SVHpf highPass_;
+    SVBell topCut_;
+    CubicSpline<511, float> curve_;
+    OnePoleLag dcBlocker_;
+};
+
+// Stage C: a slight low shelf at 90 Hz and a slight top cut at 20.1 kHz.
+class DualRectifierStageC {
+public:
+    DualRectifierStageC(int blockSize, float sampleRate);
+    SVChainLanes<2> lanes() const { return SVChainLanes<2>(shelf_, topCut_); }
+    void store(const SVChainLanes<2>& lanes) { lanes.store(shelf_, topCut_); }
+    void process(float* chunk, int count, SVChainLanes<2>& lanes);
+
+private:
+    float rate_;
+    int length_;
+    SVLowShelf shelf_;
+    SVBell topCut_;
+    CubicSpline<511, float> curve_;
+    OnePoleLag dcBlocker_;
+};
+
 // The preamp: the input stage, then at four times the rate stage A (a -1.35 dB 97 Hz low shelf),
 // stage B (a 16.5 Hz high-pass and a wide top cut) and stage C (a slight low shelf and top cut).
 // In place on blockSize samples; every buffer sized at construction.
@@ -94,17 +149,9 @@ private:
     UpDownSampler last4x_;
     std::vector<float> work4x_;
     std::vector<float> work2x_;
-    SVLowShelf stageAShelf_;
-    CubicSpline<54, float> stageACurve_;
-    OnePoleLag stageADcBlocker_;
-    SVHpf stageBHighPass_;
-    SVBell stageBTopCut_;
-    CubicSpline<511, float> stageBCurve_;
-    OnePoleLag stageBDcBlocker_;
-    SVLowShelf stageCShelf_;
-    SVBell stageCTopCut_;
-    CubicSpline<511, float> stageCCurve_;
-    OnePoleLag stageCDcBlocker_;
+    DualRectifierStageA stageA_;
+    DualRectifierStageB stageB_;
+    DualRectifierStageC stageC_;
 };
 
 // An American high-gain head's modern channel, in mono: the two inputs averaged, the preamp (the

@@ -15,11 +15,21 @@ constexpr float kReverbGain = 0.50118723f; // 10^-0.3
 
 } // namespace
 
+Ga15RvtPowerSupply::Ga15RvtPowerSupply(float sampleRate)
+    : PowerSupply2(tables::kGa15RvtSag[1][0], tables::kGa15RvtSag[1][1], tables::kGa15RvtSag[1][2],
+                   tables::kGa15RvtSag[1][3], sampleRate, tables::kGa15RvtPowerSupplyGain) {}
+
+Ga15RvtTonestack::Ga15RvtTonestack(int blockSize, float sampleRate)
+    : ThreeDli(tables::kGa15RvtToneTable.data(), blockSize, sampleRate) {}
+
+Ga15RvtMidTone::Ga15RvtMidTone(int blockSize, float sampleRate)
+    : ThreeBandTone(ampblocks::toneBlock(tables::kGa15RvtMidTone), blockSize, sampleRate) {}
+
 Ga15Rvt::Ga15Rvt(int blockSize, float sampleRate, float inputLevel)
     : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel),
       triode_(tables::kGa15RvtTriodeRows, tables::kGa15RvtTriodeBreakpoints.data(), 1.0f, 5.0f),
       preampDcBlocker_(50.0f, 3.0f * sampleRate, 0.0f),
-      toneStack_(tables::kGa15RvtToneTable.data(), blockSize_, sampleRate), reverbHighPass68_(68.0f, sampleRate, 0.0f),
+      toneStack_(blockSize_, sampleRate), reverbHighPass68_(68.0f, sampleRate, 0.0f),
       reverbHighPass30_(30.0f, sampleRate, 0.0f), reverbHighPass45_(45.0f, sampleRate, 0.0f),
       reverbLevel_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       splitterA_(tables::kGa15RvtSplitterARows, tables::kGa15RvtSplitterABreakpoints.data(), 1.0f, 5.0f),
@@ -27,9 +37,7 @@ Ga15Rvt::Ga15Rvt(int blockSize, float sampleRate, float inputLevel)
       powerA_(tables::kGa15RvtPowerARows, tables::kGa15RvtPowerABreakpoints.data(), 1.0f, 80.0f),
       powerB_(tables::kGa15RvtPowerBRows, tables::kGa15RvtPowerBBreakpoints.data(), 1.0f, 80.0f),
       attack_(1.0f - std::exp(-1.0f / (0.05f * sampleRate))), release_(1.0f - std::exp(-1.0f / (0.0095f * sampleRate))),
-      powerSupply_(tables::kGa15RvtSag[1][0], tables::kGa15RvtSag[1][1], tables::kGa15RvtSag[1][2],
-                   tables::kGa15RvtSag[1][3], sampleRate, tables::kGa15RvtPowerSupplyGain),
-      midTone_(ampblocks::toneBlock(tables::kGa15RvtMidTone), blockSize_, sampleRate),
+      powerSupply_(sampleRate), midTone_(blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     reverbLevel_.setTarget(0.25f);
     restingSum_ = powerA_.calc(splitterA_.calc(0.0f)) + powerB_.calc(splitterB_.calc(0.0f));

@@ -11,6 +11,24 @@
 #include "dsp4-math/ThreeDli.h"
 #include "dsp4-math/UpDownSampler.h"
 
+// The Ga15Rvt sag: a PowerSupply2 from the middle row of the amp's sag table.
+class Ga15RvtPowerSupply : public PowerSupply2 {
+public:
+    explicit Ga15RvtPowerSupply(float sampleRate);
+};
+
+// The Ga15Rvt tone stack: the interpolated three-band stack over the amp's tone table.
+class Ga15RvtTonestack : public ThreeDli {
+public:
+    Ga15RvtTonestack(int blockSize, float sampleRate);
+};
+
+// The Ga15Rvt middle control: a three-band tone block whose middle band follows the knob.
+class Ga15RvtMidTone : public ThreeBandTone {
+public:
+    Ga15RvtMidTone(int blockSize, float sampleRate);
+};
+
 // The Ga15Rvt combo with its reverb-level control (no reverb tank of its own), sample by sample: a
 // triode at three times the base rate with a 50 Hz DC blocker; the middle-band tone and the
 // gain/bass/treble tone table; the reverb-level path (three high-passes) added back before a push-pull
@@ -55,7 +73,7 @@ private:
     UpDownSampler::UpSampleFilter36 preampUp_;
     UpDownSampler::UpSampleFilter36 preampDown_;
     OnePoleLag preampDcBlocker_;
-    ThreeDli toneStack_;
+    Ga15RvtTonestack toneStack_;
     OnePoleLag reverbHighPass68_;
     OnePoleLag reverbHighPass30_;
     OnePoleLag reverbHighPass45_;
@@ -71,7 +89,7 @@ private:
     float shiftA_ = 0.0f;
     float shiftB_ = 0.0f;
     float restingSum_;
-    PowerSupply2 powerSupply_;
-    ThreeBandTone midTone_;
+    Ga15RvtPowerSupply powerSupply_;
+    Ga15RvtMidTone midTone_;
     std::vector<float> work_;
 };

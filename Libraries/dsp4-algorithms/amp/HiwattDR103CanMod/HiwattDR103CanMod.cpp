@@ -102,3 +102,32 @@ void HiwattDR103CanMod::process(const float* inL, const float* inR, float* outL,
         outR[i] = y;
     }
 }
+
+void HiwattDR103CanMod::processMono(const float* in, float* out) {
+    float* p = block_.data();
+    preamp_.process(in, p);
+    powerAmp_.process(p);
+    for (int i = 0; i < blockSize_; ++i) {
+        out[i] = p[i] * kOutputGain;
+    }
+}
+
+void HiwattDR103CanMod::reset() {
+    preamp_.reset();
+    powerAmp_.reset();
+}
+
+void HiwattDR103CanModPreamp::reset() {
+    bright_.reset();
+    normal_.reset();
+    third_.reset();
+    tonestack_.reset();
+}
+
+void HiwattDR103CanModPowerAmp::reset() {
+    up_.reset();
+    down_.reset();
+    shelf1_.reset();
+    shelf2_.reset();
+    dcBlocker_.reset();
+}

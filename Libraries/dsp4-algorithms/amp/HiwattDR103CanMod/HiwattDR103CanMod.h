@@ -9,6 +9,8 @@
 // The preamp: the bright stage, the normal stage and the third stage in series, then the tone stack.
 class HiwattDR103CanModPreamp {
 public:
+    // Clears every stage's filter states and the tonestack's.
+    void reset();
     HiwattDR103CanModPreamp(int blockSize, float sampleRate);
     // N samples from in to out.
     void process(const float* in, float* out);
@@ -34,6 +36,8 @@ public:
     HiwattDR103CanModPowerAmp(int blockSize, float sampleRate);
     // N samples in place.
     void process(float* buffer);
+    // Clears the presence shelves, the cascades and the DC blocker.
+    void reset();
     // Limited to 0..1 (NaN gives 0), smoothed per block (3.2 ms).
     void setPresence(float value, bool immediate);
 
@@ -72,6 +76,11 @@ public:
 
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // The chain from one buffer to another (they may be one): preamp, power amp and the output gain,
+    // without the stereo mix and the inversion.
+    void processMono(const float* in, float* out);
+    // Clears the stages', the tonestack's and the power amp's filter states.
+    void reset();
 
     void setNormalVolume(float value, bool immediate) { preamp_.normal().setVolume(value, immediate); }
     void setBrightVolume(float value, bool immediate) { preamp_.bright().setVolume(value, immediate); }

@@ -133,6 +133,9 @@ void HiwattDR103CanModTonestack::setBass(float knob, bool immediate) {
     bass_.setTarget(bassTaper_.calc(limitKnob(knob)), immediate);
 }
 
+// Middle, treble and master come from the units as 0..1 and are held there all the same: the network's
+// polynomials take the positions as they are, and a huge one overflows them into non-finite
+// coefficients whose filter state never recovers, so a stray value must not reach them.
 void HiwattDR103CanModTonestack::setMiddle(float knob, bool immediate) {
     middle_.setTarget(limitKnob(knobOrZero(knob)), immediate);
 }
@@ -166,12 +169,8 @@ CircuitSection<5>::Analog HiwattDR103CanModTonestack::network(double l, double m
     return h;
 }
 
-void HiwattDR103CanModTonestack::process(const float* in, float* out) {
-    const double l = bass_.process();
-    const double m = middle_.process();
-    const double t = treble_.process();
-    const double v = master_.process();
-    const CircuitSection<5>::Analog h = network(l, m, t, v);
+void HiwattDR103CanModTonestack::updateCoefficients(double bass, double middle, double treble, double master) {
+    const CircuitSection<5>::Analog h = network(bass, middle, treble, master);
     const CircuitSection<5>::Polynomial numerator = CircuitSection<5>::bilinear(h.n, k_);
     const CircuitSection<5>::Polynomial denominator = CircuitSection<5>::bilinear(h.d, k_);
     const double a0 = denominator[0];
@@ -179,6 +178,43 @@ void HiwattDR103CanModTonestack::process(const float* in, float* out) {
         b_[i] = numerator[i] / a0;
         a_[i] = denominator[i] / a0;
     }
+}
+
+void HiwattDR103CanModTonestack::reset() {
+    s_.fill(0.0);
+    outputHighPass_.reset();
+}
+
+void HiwattDR103CanModBrightStage::reset() {
+    pass_.reset();
+    inputHighPass_.reset();
+    outputHighPass_.reset();
+    lowShelf_.reset();
+    highShelf_.reset();
+}
+
+void HiwattDR103CanModNormalStage::reset() {
+    pass_.reset();
+    outputHighPass_.reset();
+    lowShelf_.reset();
+    highShelf_.reset();
+    follower_.reset();
+    shift_ = 0.0f;
+}
+
+void HiwattDR103CanModThirdStage::reset() {
+    pass_.reset();
+    outputHighPass_.reset();
+    lowShelf_.reset();
+    highShelf_.reset();
+}
+
+void HiwattDR103CanModTonestack::process(const float* in, float* out) {
+    const double l = bass_.process();
+    const double m = middle_.process();
+    const double t = treble_.process();
+    const double v = master_.process();
+    updateCoefficients(l, m, t, v);
     for (int i = 0; i < blockSize_; ++i) {
         const double x = static_cast<double>(in[i]);
         const double y = b_[0] * x + s_[0];

@@ -26,6 +26,11 @@
 class HiwattCurvePass {
 public:
     explicit HiwattCurvePass(int blockSize);
+    // Clears the two cascades.
+    void reset() {
+        up_.reset();
+        down_.reset();
+    }
     // Curve: float(float), called once per oversampled sample in order. In place on N samples.
     template <typename Curve> void process(float* buffer, Curve curve) {
         float* w = work_.data();
@@ -71,6 +76,8 @@ class HiwattDR103CanModBrightStage {
 public:
     HiwattDR103CanModBrightStage(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // Clears the filter states (the volume keeps its position).
+    void reset();
     void setVolume(float knob, bool immediate) { volume_.setVolume(knob, immediate); }
 
 private:
@@ -91,6 +98,8 @@ class HiwattDR103CanModNormalStage {
 public:
     HiwattDR103CanModNormalStage(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // Clears the filter states and the bias shift (the volume keeps its position).
+    void reset();
     void setVolume(float knob, bool immediate) { volume_.setVolume(knob, immediate); }
     float getBiasShift() const { return shift_; }
 
@@ -112,6 +121,7 @@ class HiwattDR103CanModThirdStage {
 public:
     HiwattDR103CanModThirdStage(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    void reset();
 
 private:
     int blockSize_;
@@ -137,6 +147,11 @@ class HiwattDR103CanModTonestack {
 public:
     HiwattDR103CanModTonestack(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // Clears the network's and the high-pass's states (the knobs keep their positions).
+    void reset();
+    // Designs the network for the smoothed positions (bass already through its taper); process does it
+    // once per block.
+    void updateCoefficients(double bass, double middle, double treble, double master);
     void setBass(float knob, bool immediate);
     void setMiddle(float knob, bool immediate);
     void setTreble(float knob, bool immediate);

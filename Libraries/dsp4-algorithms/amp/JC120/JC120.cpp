@@ -21,9 +21,6 @@ constexpr double kLoadR = 581e3;
 constexpr float kKnobLow = 0.01f;
 constexpr float kKnobHigh = 0.999f;
 
-constexpr float kPreToneGain = 6.4195f;    // 10^0.8075
-constexpr float kPostVolumeGain = 9.1096f; // 10^0.9595
-constexpr float kPreampOutGain = 3.1071f;  // 10^0.49235
 constexpr float kOutputGain = 0.42196155f;
 
 // NaN stays NaN (the callers ignore it); everything else lands in the knob range.
@@ -122,36 +119,58 @@ void JC120VolumeStage::reset() {
     volume_.setImmediate(volume_.getTarget());
 }
 
+JC120Preamp::JC120Preamp(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), highPass1_(10.0f, sampleRate, 0.0f), lowPass1_(10400.0f, sampleRate),
+      tonestack_(sampleRate), highPass2_(10.0f, sampleRate, 0.0f), volume_(blockSize_, sampleRate),
+      highPass3_(10.0f, sampleRate, 0.0f), lowPass2_(11650.0f, sampleRate) {}
+
+void JC120Preamp::process(float* w) {
+    const int n = blockSize_;
+    highPass1_.processHighPass(w, w + n, w);
+    lowPass1_.processBlock(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = tonestack_.process(w[i] * JC120::kPreToneGain);
+    }
+    highPass2_.processHighPass(w, w + n, w);
+    volume_.process(w);
+    highPass3_.processHighPass(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] *= JC120::kPostVolumeGain;
+    }
+    lowPass2_.processBlock(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] *= JC120::kPreampOutGain;
+    }
+}
+
 JC120::JC120(int blockSize, float sampleRate, float inputLevel)
-    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), highPass1_(10.0f, sampleRate, 0.0f),
-      lowPass1_(10400.0f, sampleRate), tonestack_(sampleRate), highPass2_(10.0f, sampleRate, 0.0f),
-      volume_(blockSize_, sampleRate), highPass3_(10.0f, sampleRate, 0.0f), lowPass2_(11650.0f, sampleRate),
+    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
       dcBlocker_(27.4f, sampleRate, 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void JC120::setGain(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "volume = %f", static_cast<double>(value));
-    volume_.setVolume(value, immediate);
+    preamp_.volume().setVolume(value, immediate);
 }
 
 void JC120::setBass(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Bass knob = %f", static_cast<double>(value));
-    tonestack_.setBass(value, immediate);
+    preamp_.tonestack().setBass(value, immediate);
 }
 
 void JC120::setMid(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Mid knob = %f", static_cast<double>(value));
-    tonestack_.setMid(value, immediate);
+    preamp_.tonestack().setMid(value, immediate);
 }
 
 void JC120::setTreb(float value, bool immediate) {
     vlx::VelmarLogger::log(kTag, "\nTreb knob = %f", static_cast<double>(value));
-    tonestack_.setTreble(value, immediate);
+    preamp_.tonestack().setTreble(value, immediate);
 }
 
 void JC120::setBright(bool on) {
     vlx::VelmarLogger::log(kTag, "\nBright switch = %s", on ? "ON" : "OFF");
-    volume_.setBright(on);
+    preamp_.volume().setBright(on);
 }
 
 void JC120::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
@@ -163,28 +182,14 @@ void JC120::process(const float* first, const float* /*last: blockSize samples*/
     for (int i = 0; i < n; ++i) {
         w[i] = first[i] * inputLevel_;
     }
-    highPass1_.processHighPass(w, w + n, w);
-    lowPass1_.processBlock(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] = tonestack_.process(w[i] * kPreToneGain);
-    }
-    highPass2_.processHighPass(w, w + n, w);
-    volume_.process(w);
-    highPass3_.processHighPass(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] *= kPostVolumeGain;
-    }
-    lowPass2_.processBlock(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] *= kPreampOutGain;
-    }
+    preamp_.process(w);
     dcBlocker_.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[i] * kOutputGain;
     }
 }
 
-void JC120::reset() {
+void JC120Preamp::reset() {
     highPass1_.reset();
     highPass2_.reset();
     highPass3_.reset();
@@ -192,5 +197,9 @@ void JC120::reset() {
     lowPass2_.reset();
     tonestack_.reset();
     volume_.reset();
+}
+
+void JC120::reset() {
+    preamp_.reset();
     dcBlocker_.reset();
 }

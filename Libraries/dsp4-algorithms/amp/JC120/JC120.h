@@ -76,6 +76,28 @@ private:
     bool bright_ = false;
 };
 
+// The JC120 preamp: a 10 Hz high-pass, a 10.4 kHz low-pass, x 10^0.8075 into the tone stack, a 10 Hz
+// high-pass, the volume stage, a 10 Hz high-pass, x 10^0.9595, an 11.65 kHz low-pass and x 10^0.49235.
+// One block in place.
+class JC120Preamp {
+public:
+    JC120Preamp(int blockSize, float sampleRate);
+    void process(float* block);
+    void reset();
+    JC120Tonestack& tonestack() { return tonestack_; }
+    JC120VolumeStage& volume() { return volume_; }
+
+private:
+    int blockSize_;
+    OnePoleLag highPass1_;
+    OnePoleLpf lowPass1_;
+    JC120Tonestack tonestack_;
+    OnePoleLag highPass2_;
+    JC120VolumeStage volume_;
+    OnePoleLag highPass3_;
+    OnePoleLpf lowPass2_;
+};
+
 // The JC120 clean combo: a linear preamp of DC-blocking high-passes (10 Hz), two fixed low-passes
 // (10.4 kHz before, 11.65 kHz after), the passive tonestack and the volume network with its bright
 // switch, then a 27.4 Hz DC blocker and the output scale. No distortion, oversampling or power amp.
@@ -85,6 +107,12 @@ private:
 // construction. A NaN knob is ignored; other knob values are held within 0.01 .. 0.999.
 class JC120 : public StandardAmpAlgorithmInterface {
 public:
+    // The preamp's fixed gains, each its power of ten as the nearest float: before the tone stack
+    // (10^0.8075), after the volume (10^0.9595) and at the preamp's output (10^0.49235).
+    static constexpr float kPreToneGain = 6.419482f;
+    static constexpr float kPostVolumeGain = 9.109614f;
+    static constexpr float kPreampOutGain = 3.1070626f;
+
     // A block size below 1 makes process a no-op.
     JC120(int blockSize, float sampleRate, float inputLevel);
 
@@ -104,13 +132,7 @@ public:
 private:
     int blockSize_;
     float inputLevel_;
-    OnePoleLag highPass1_;
-    OnePoleLpf lowPass1_;
-    JC120Tonestack tonestack_;
-    OnePoleLag highPass2_;
-    JC120VolumeStage volume_;
-    OnePoleLag highPass3_;
-    OnePoleLpf lowPass2_;
+    JC120Preamp preamp_;
     OnePoleLag dcBlocker_;
     std::vector<float> input_;
     std::vector<float> work_;

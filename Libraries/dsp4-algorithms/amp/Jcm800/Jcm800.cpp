@@ -110,10 +110,13 @@ void Jcm800Preamp::reset() {
     shelf_.reset();
 }
 
+Jcm800PowerAmp::Jcm800PowerAmp(int blockSize, float sampleRate)
+    : PushPullPowerAmp4x(blockSize, sampleRate, kPowerVoicing) {}
+
 Jcm800::Jcm800(int blockSize, float sampleRate, float level)
     : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), inputGain_(level / kLevelForUnitScale),
       preamp_(blockSize_, sampleRate), supply_(sampleRate),
-      tone_(tables::kJcm800ToneStack.data(), blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate, kPowerVoicing),
+      tone_(tables::kJcm800ToneStack.data(), blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
       eqPeakMid_(-4.18f, 2150.0f, 0.19f, sampleRate), eqHighPass_(-0.01f, 60.0f, 0.74f, sampleRate),
       eqHighShelf_(3.2f, 2700.0f, 0.71f, sampleRate), eqPeakLow_(4.92f, 108.0f, 2.11f, sampleRate),
       dcBlocker_(10.0f, sampleRate, 0.0f), presence_(tables::kJcm800PresenceTable, blockSize_, sampleRate),

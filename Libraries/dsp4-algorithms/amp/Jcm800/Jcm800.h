@@ -56,6 +56,12 @@ private:
     std::vector<float> over_;
 };
 
+// The Jcm800 power amp: the shared 4x push-pull stage with the Jcm800's tubes, couplings and presence.
+class Jcm800PowerAmp : public PushPullPowerAmp4x {
+public:
+    Jcm800PowerAmp(int blockSize, float sampleRate);
+};
+
 // A British single-channel head, in mono: input level / 4.2426, the four-triode preamp, a 10 Hz
 // DC blocker, the interpolated three-knob tone stack, the presence interpolator, the push-pull power
 // amp with master and bias, a power-supply sag driven by the power amp's output, a fixed
@@ -95,7 +101,7 @@ private:
     Jcm800Preamp preamp_;
     Jcm800PowerSupply supply_;
     ThreeDli tone_;
-    PushPullPowerAmp4x powerAmp_;
+    Jcm800PowerAmp powerAmp_;
     BqPeak eqPeakMid_;
     BqHpf eqHighPass_;
     BqHighShelf eqHighShelf_;

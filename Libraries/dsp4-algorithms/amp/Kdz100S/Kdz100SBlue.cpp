@@ -33,7 +33,10 @@ const Kdz100SOutputStage::Voicing kSpeakerImpedance{
 
 Kdz100SBlueTonestack::Kdz100SBlueTonestack(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0),
-      volume_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)), network_(blockSize_, sampleRate) {
+      volume_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)), network_(blockSize_, sampleRate),
+      treblePeak_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
+      treblePeakBell_(1.8f, 5100.0f, 0.707f, sampleRate) {
+    treblePeakTaper_.init(tables::endpoints(tables::kKdz100SBlueTreblePeakDb));
     tapers_[kBass].init(tables::endpoints(tables::kKdz100SBlueBassTaper));
     tapers_[kMid].init(tables::endpoints(tables::kKdz100SBlueMidTaper));
     tapers_[kTreble].init(tables::endpoints(tables::kKdz100SBlueTrebleTaper));
@@ -42,6 +45,11 @@ Kdz100SBlueTonestack::Kdz100SBlueTonestack(int blockSize, float sampleRate)
     setMid(0.5f, true);
     setTreb(0.5f, true);
     setVolume(0.1f, true);
+}
+
+void Kdz100SBlueTonestack::setTreb(float knob, bool immediate) {
+    network_.setTreble(tapers_[2].calc(knob), immediate);
+    treblePeak_.setTarget(treblePeakTaper_.calc(knob));
 }
 
 void Kdz100SBlueTonestack::setVolume(float knob, bool immediate) {
@@ -55,6 +63,8 @@ void Kdz100SBlueTonestack::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         block[i] = static_cast<float>(static_cast<double>(block[i]) * v * kVolumeLevel);
     }
+    treblePeakGainDb_ = treblePeak_.process();
+    treblePeakBell_.setGainDB(treblePeakGainDb_);
 }
 
 Kdz100SBluePreamp::Kdz100SBluePreamp(int blockSize, float sampleRate)
@@ -117,12 +127,12 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
             // The curves over the chunk four values per vector, the filters between them sample by sample.
             float* const last = chunk + samples;
             curve1.calcBlock(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) { return x * 0.81428307f; }); // 10^-0.089315
+            eachSample(chunk, last, [&](float x) { return x * kStage1Gain; });
             voicing.process(chunk, samples);
             eachSample(chunk, last, [&](float x) { return stage2Shelf(highPassStep(voicingHighPass, x) * stageGain); });
             curve2.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
-                return lowPass.process(stage2TopShelf(highPassStep(coupling30, x))) * 1.4876999f; // 10^0.1725
+                return lowPass.process(stage2TopShelf(highPassStep(coupling30, x))) * kStage2Gain;
             });
             curve3.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) { return lowCut(topCut(highPassStep(coupling80, x))) * 1.2f; });
@@ -149,15 +159,23 @@ Kdz100SBlue::Kdz100SBlue(int blockSize, float sampleRate)
       output_(kSpeakerImpedance, sampleRate), postBell210_(-0.75f, 210.0f, 0.707f, sampleRate),
       postShelf1450_(-6.2f, 1450.0f, 0.62f, sampleRate), postShelf1350_(5.5f, 1350.0f, 0.707f, sampleRate),
       postLowShelf1400_(-3.5f, 1400.0f, 0.5f, sampleRate), postHighPass_(50.0f, sampleRate, 0.0f),
-      postBell1200_(1.4f, 1200.0f, 0.707f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      postBell1200_(1.4f, 1200.0f, 0.707f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Kdz100SBlue::process(float* inL, float* inR, float* outL, float* outR) {
     const int n = blockSize_;
-    float* w = work_.data();
+    float* m = mono_.data();
     for (int i = 0; i < n; ++i) {
-        w[i] = (inL[i] + inR[i]) * 0.5f;
+        m[i] = (inL[i] + inR[i]) * 0.5f;
     }
-    preamp_.process(w, w);
+    processBlock(m, outL);
+    std::copy(outL, outL + n, outR);
+}
+
+void Kdz100SBlue::processBlock(const float* in, float* out) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    preamp_.process(in, w);
     tonestack_.process(w);
     {
         SVStep shelf1450(postShelf1450_), shelf1350(postShelf1350_), lowShelf1400(postLowShelf1400_),
@@ -177,5 +195,5 @@ void Kdz100SBlue::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < n; ++i) {
         w[i] = supply_.process(w[i]) * kOutputLevel;
     }
-    output_.process(w, n, outL, outR);
+    output_.process(w, n, out);
 }

@@ -24,17 +24,27 @@ public:
     void process(float* block);
     void setBass(float knob, bool immediate) { network_.setBass(tapers_[0].calc(knob), immediate); }
     void setMid(float knob, bool immediate) { network_.setMid(tapers_[1].calc(knob), immediate); }
-    void setTreb(float knob, bool immediate) { network_.setTreble(tapers_[2].calc(knob), immediate); }
+    // The network's treble position, and the treble peak's target (its gain follows once per block).
+    void setTreb(float knob, bool immediate);
     void setVolume(float knob, bool immediate);
 
     float volumeTarget() const { return volume_.getTarget(); }
     float bassTarget() const { return network_.bassTarget(); }
+    // The treble peak's gain (dB) as the last block set it.
+    float treblePeakGainDb() const { return treblePeakGainDb_; }
 
 private:
     int blockSize_;
     TaperPiecewiseLinear tapers_[4];
     SmoothedValue volume_;
     Kdz100SBlueToneNetwork network_;
+    // A +1.8 dB peak at 5100 Hz whose gain tracks the treble knob through its own taper and block-rate
+    // smoother (starting at 0 towards the value for knob 0.5). The chain does not run it over the
+    // signal: the treble is voiced by the network alone.
+    TaperPiecewiseLinear treblePeakTaper_;
+    SmoothedValue treblePeak_;
+    SVBell treblePeakBell_;
+    float treblePeakGainDb_ = 1.8f;
 };
 
 // The Blue preamp: input voicing at the base rate, then at three times the rate four triodes with the
@@ -48,6 +58,9 @@ public:
     void setGain(float value, bool immediate);
 
     static constexpr int kFactor = 3;
+    // The fixed gains after the first and second triodes.
+    static constexpr float kStage1Gain = 0.81411356f; // 10^-0.089315
+    static constexpr float kStage2Gain = 1.4876474f;  // 10^0.1725
 
 private:
     int blockSize_;
@@ -88,6 +101,9 @@ public:
     Kdz100SBlue(int blockSize, float sampleRate);
 
     void process(float* inL, float* inR, float* outL, float* outR);
+    // One mono block of blockSize samples, in to out (they may be one buffer): the whole chain,
+    // inverted. process() runs it on the averaged inputs and writes the result to both outputs.
+    void processBlock(const float* in, float* out);
 
     void setGain(float value, bool immediate) { preamp_.setGain(value, immediate); }
     void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
@@ -118,4 +134,5 @@ private:
     OnePoleLag postHighPass_;
     SVBell postBell1200_;
     std::vector<float> work_;
+    std::vector<float> mono_;
 };

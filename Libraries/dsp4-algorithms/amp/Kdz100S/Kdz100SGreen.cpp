@@ -145,20 +145,27 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
 Kdz100SGreen::Kdz100SGreen(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
       driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
-      output_(kSpeakerImpedance, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      output_(kSpeakerImpedance, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Kdz100SGreen::process(float* inL, float* inR, float* outL, float* outR) {
     const int n = blockSize_;
-    float* w = work_.data();
+    float* m = mono_.data();
     for (int i = 0; i < n; ++i) {
-        w[i] = (inL[i] + inR[i]) * 0.5f;
+        m[i] = (inL[i] + inR[i]) * 0.5f;
     }
-    preamp_.process(w, w);
+    processBlock(m, outL);
+    std::copy(outL, outL + n, outR);
+}
+
+void Kdz100SGreen::processBlock(const float* in, float* out) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    preamp_.process(in, w);
     tonestack_.process(w);
     driver_.process(w);
     powerAmp_.process(w);
     for (int i = 0; i < n; ++i) {
         w[i] = supply_.process(w[i]) * kOutputLevel;
     }
-    output_.process(w, n, outL, outR);
+    output_.process(w, n, out);
 }

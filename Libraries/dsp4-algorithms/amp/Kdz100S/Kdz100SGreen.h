@@ -49,7 +49,8 @@ public:
     float stageGain() const { return stageGain_; }
 
     static constexpr int kFactor = 5;
-    static constexpr float kTrim = 0.08912509f; // 10^(-21/20)
+    // 10^(-21/20) as its nearest float (0.08912509 is the same trim cut to eight decimals).
+    static constexpr float kTrim = 0.0891251f;
 
 private:
     int blockSize_;
@@ -96,6 +97,9 @@ public:
     Kdz100SGreen(int blockSize, float sampleRate);
 
     void process(float* inL, float* inR, float* outL, float* outR);
+    // One mono block of blockSize samples, in to out (they may be one buffer): the whole chain,
+    // inverted. process() runs it on the averaged inputs and writes the result to both outputs.
+    void processBlock(const float* in, float* out);
 
     void setGain(float value, bool immediate) { preamp_.setGain(value, immediate); }
     void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
@@ -119,4 +123,5 @@ private:
     Kdz100SPowerSupply supply_;
     Kdz100SOutputStage output_;
     std::vector<float> work_;
+    std::vector<float> mono_;
 };

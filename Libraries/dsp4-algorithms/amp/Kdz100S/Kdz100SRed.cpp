@@ -245,7 +245,7 @@ Kdz100SRed::Kdz100SRed(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
       driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
       outputEq_(blockSize_, sampleRate), output_(kSpeakerImpedance, sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Kdz100SRed::setPresence(float value, bool immediate) {
     powerAmp_.setPresence(value, immediate);
@@ -259,11 +259,18 @@ void Kdz100SRed::setResonance(float value, bool immediate) {
 
 void Kdz100SRed::process(float* inL, float* inR, float* outL, float* outR) {
     const int n = blockSize_;
-    float* w = work_.data();
+    float* m = mono_.data();
     for (int i = 0; i < n; ++i) {
-        w[i] = (inL[i] + inR[i]) * 0.5f;
+        m[i] = (inL[i] + inR[i]) * 0.5f;
     }
-    preamp_.process(w, w);
+    processBlock(m, outL);
+    std::copy(outL, outL + n, outR);
+}
+
+void Kdz100SRed::processBlock(const float* in, float* out) {
+    const int n = blockSize_;
+    float* w = work_.data();
+    preamp_.process(in, w);
     tonestack_.process(w);
     driver_.process(w);
     powerAmp_.process(w);
@@ -274,5 +281,5 @@ void Kdz100SRed::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < n; ++i) {
         w[i] *= kOutputLevel;
     }
-    output_.process(w, n, outL, outR);
+    output_.process(w, n, out);
 }

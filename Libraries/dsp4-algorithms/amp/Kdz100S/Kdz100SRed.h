@@ -123,6 +123,9 @@ public:
     Kdz100SRed(int blockSize, float sampleRate);
 
     void process(float* inL, float* inR, float* outL, float* outR);
+    // One mono block of blockSize samples, in to out (they may be one buffer): the whole chain,
+    // inverted. process() runs it on the averaged inputs and writes the result to both outputs.
+    void processBlock(const float* in, float* out);
 
     void setGain(float value, bool immediate) { preamp_.setGain(value, immediate); }
     void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
@@ -148,4 +151,5 @@ private:
     Kdz100SRedOutputEq outputEq_;
     Kdz100SOutputStage output_;
     std::vector<float> work_;
+    std::vector<float> mono_;
 };

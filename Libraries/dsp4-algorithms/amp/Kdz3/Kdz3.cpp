@@ -100,12 +100,21 @@ void Kdz3Preamp::reset() {
     antiAliasing_.reset();
 }
 
+Kdz3Tonestack::Kdz3Tonestack(int blockSize, float sampleRate)
+    : ThreeDli(tables::kKdz3ToneStack.data(), blockSize, sampleRate) {}
+
+Kdz3Presence::Kdz3Presence(int blockSize, float sampleRate)
+    : OneDli(tables::kKdz3PresenceTable, blockSize, sampleRate) {}
+
+Kdz3PowerAmp::Kdz3PowerAmp(int blockSize, float sampleRate)
+    : PushPullPowerAmp4x(blockSize, sampleRate, kPowerVoicing) {}
+
 Kdz3::Kdz3(int blockSize, float sampleRate, float level)
     : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), inputGain_(level / kLevelForUnitScale),
       preamp_(blockSize_, sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f),
-      tone_(tables::kKdz3ToneStack.data(), blockSize_, sampleRate),
-      presence_(tables::kKdz3PresenceTable, blockSize_, sampleRate), supply_(sampleRate),
-      powerAmp_(blockSize_, sampleRate, kPowerVoicing), eqHighPass_(-4.43f, 30.0f, 0.75f, sampleRate),
+      tone_(blockSize_, sampleRate),
+      presence_(blockSize_, sampleRate), supply_(sampleRate),
+      powerAmp_(blockSize_, sampleRate), eqHighPass_(-4.43f, 30.0f, 0.75f, sampleRate),
       eqPeakMid_(-4.18f, 2150.0f, 0.19f, sampleRate), eqPeakLow_(3.46f, 128.0f, 2.11f, sampleRate),
       eqHighShelf_(3.2f, 2700.0f, 0.71f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
       powerOut_(static_cast<std::size_t>(blockSize_), 0.0f) {

@@ -52,6 +52,25 @@ private:
     std::vector<float> over_;
 };
 
+// The Kdz3 power amp: the shared 4x push-pull stage with the Kdz3's tubes, couplings and presence.
+class Kdz3PowerAmp : public PushPullPowerAmp4x {
+public:
+    Kdz3PowerAmp(int blockSize, float sampleRate);
+};
+
+// The Kdz3 tone stack: the interpolated three-band stack over the Kdz3 tone table (controls 1, 2, 3 =
+// bass, mid, treble, starting at 0.5).
+class Kdz3Tonestack : public ThreeDli {
+public:
+    Kdz3Tonestack(int blockSize, float sampleRate);
+};
+
+// The Kdz3 presence: the interpolated three-band network over the Kdz3 presence table.
+class Kdz3Presence : public OneDli {
+public:
+    Kdz3Presence(int blockSize, float sampleRate);
+};
+
 // A German high-gain head, in mono: input level / 4.2426, the 5x three-triode preamp, a 10 Hz DC
 // blocker, the interpolated three-knob tone stack, the presence interpolator, the 4x push-pull power
 // amp with master and bias, the power-supply sag, a fixed four-filter output equaliser and +9.27 dB,
@@ -89,10 +108,10 @@ private:
     float inputGain_;
     Kdz3Preamp preamp_;
     OnePoleLag dcBlocker_;
-    ThreeDli tone_;
-    OneDli presence_;
+    Kdz3Tonestack tone_;
+    Kdz3Presence presence_;
     Kdz3PowerSupply supply_;
-    PushPullPowerAmp4x powerAmp_;
+    Kdz3PowerAmp powerAmp_;
     BqHpf eqHighPass_;
     BqPeak eqPeakMid_;
     BqPeak eqPeakLow_;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/SharedToneStack.h"
 #include "tables/AcousticSimTables.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr float kSmoothingSec = 0.1f;
 } // namespace
 
 Lirrow::Lirrow(int blockSize, float sampleRate, float fullScale)
-    : blockSize_(std::max(blockSize, 0)), tone_(tables::kSharedThreeBandToneTable.data(), blockSize_, sampleRate),
+    : blockSize_(std::max(blockSize, 0)), tone_(buildSharedToneStack(blockSize_, sampleRate)),
       gain_(30.0f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       strDyn_(0.0f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       strDynFreq_(5125.0f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(std::max(blockSize, 1))),

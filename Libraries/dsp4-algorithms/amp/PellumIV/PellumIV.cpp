@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* kTag = "RUVO_PellumIV";
-constexpr float kMasterScale = 0.0162836f; // 10^-1.78825
 constexpr float kOutputScale = -0.0616639f;
 constexpr float kToneStackGain = 1.6f; // 10^0.20412
 constexpr float kFeedback = 0.038839f;
@@ -299,11 +298,13 @@ void PellumIVPowerAmp::reset() {
     outputB_.shift.bias = 0.0f;
 }
 
+PellumIVPowerSupply::PellumIVPowerSupply(float sampleRate)
+    : PowerSupply2(tables::kPellumIVSag[1][0], tables::kPellumIVSag[1][1], tables::kPellumIVSag[1][2],
+                   tables::kPellumIVSag[1][3], sampleRate, tables::kPellumIVPowerSupplyGain) {}
+
 PellumIV::PellumIV(int blockSize, float sampleRate, float inputLevel)
     : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), preamp_(blockSize_, sampleRate),
-      powerSupply_(tables::kPellumIVSag[1][0], tables::kPellumIVSag[1][1], tables::kPellumIVSag[1][2],
-                   tables::kPellumIVSag[1][3], sampleRate, tables::kPellumIVPowerSupplyGain),
-      powerAmp_(blockSize_, sampleRate), masterGain_(sampleRate), masterTaper_(taper(tables::kPellumIVMasterTaper)),
+      powerSupply_(sampleRate), powerAmp_(blockSize_, sampleRate), masterGain_(sampleRate), masterTaper_(taper(tables::kPellumIVMasterTaper)),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {
     preamp_.setGain(0.5f);
     preamp_.toneStack().setBass(0.5f, true);
@@ -358,7 +359,7 @@ void PellumIV::process(const float* inL, const float* inR, float* outL, float* o
     }
     preamp_.process(w);
     for (int i = 0; i < n; ++i) {
-        w[i] *= masterGain_.process() * kMasterScale;
+        w[i] *= masterGain_.process() * PellumIV::kMasterScale;
     }
     powerAmp_.process(w);
     for (int i = 0; i < n; ++i) {

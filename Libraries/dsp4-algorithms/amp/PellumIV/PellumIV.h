@@ -144,6 +144,12 @@ private:
     std::vector<float> over_;
 };
 
+// The PellumIV sag: a PowerSupply2 from the middle row of the amp's sag table, input gain 1.
+class PellumIVPowerSupply : public PowerSupply2 {
+public:
+    explicit PellumIVPowerSupply(float sampleRate);
+};
+
 // The PellumIV amp: the preamp, the master volume, the power amp with its feedback, the power-supply
 // sag and the output scale (inverting). Mono on the inputs' mean; both outputs equal.
 //
@@ -169,11 +175,14 @@ public:
 
     float masterTarget() const { return masterGain_.getTarget(); }
 
+    // The level after the master volume: 10^-1.78825, its nearest float.
+    static constexpr float kMasterScale = 0.016283585f;
+
 private:
     int blockSize_;
     float inputLevel_;
     PellumIVPreamp preamp_;
-    PowerSupply2 powerSupply_;
+    PellumIVPowerSupply powerSupply_;
     PellumIVPowerAmp powerAmp_;
     SmoothedValue masterGain_;
     TaperPiecewiseLinear masterTaper_;

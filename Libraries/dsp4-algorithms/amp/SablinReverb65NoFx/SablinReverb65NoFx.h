@@ -18,5 +18,5 @@ public:
     }
 
 private:
-    SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestack>> channel_;
+    SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>> channel_;
 };

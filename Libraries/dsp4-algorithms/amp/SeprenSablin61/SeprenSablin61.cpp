@@ -13,10 +13,13 @@
 namespace {
 
 constexpr const char* kTag = "RUVO_SeprenSablin61";
-constexpr float kFeedbackScale = 1.0f / 28.722813f;
+// The feedback is divided by this, then weighted per side, as the circuit's figures give it.
+constexpr float kFeedbackDivisor = 28.722813f;
 constexpr float kFeedbackA = 0.6653193f;
 constexpr float kFeedbackB = -0.6588092f;
-const float kOutputScale = 0.42316994f / std::sqrt(825.0f);
+// The output: divided by sqrt(825), then times 0.42316994.
+const float kOutputRoot = std::sqrt(825.0f);
+constexpr float kOutputScale = 0.42316994f;
 
 PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
@@ -66,9 +69,9 @@ float SeprenSablin61::powerAmp(float x) {
     for (int k = 0; k < 3; ++k) {
         const float a = inFilter_.process(x);
         const float dA =
-            ampblocks::highPassSample(couplingA_, feedback_ * kFeedbackScale * kFeedbackA + splitA_.calc(a));
+            ampblocks::highPassSample(couplingA_, feedback_ / kFeedbackDivisor * kFeedbackA + splitA_.calc(a));
         const float dB =
-            ampblocks::highPassSample(couplingB_, feedback_ * kFeedbackScale * kFeedbackB + splitB_.calc(a));
+            ampblocks::highPassSample(couplingB_, feedback_ / kFeedbackDivisor * kFeedbackB + splitB_.calc(a));
         const float t = shifted(outputB_, shiftB_, dA);
         const float s = shifted(outputA_, shiftA_, dB);
         feedback_ = s + t - restingSum_;
@@ -141,7 +144,7 @@ void SeprenSablin61::process(const float* inL, const float* inR, float* outL, fl
     for (int i = 0; i < n; ++i) {
         float y = powerAmp(preamp(w[i] * inputLevel_));
         y = powerSupply_.apply(y, powerSupply_.process(y));
-        const float out = tone_.processSmoothed(2.0f * y) * kOutputScale;
+        const float out = tone_.processSmoothed(2.0f * y) / kOutputRoot * kOutputScale;
         outL[i] = out;
         outR[i] = out;
     }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float kTrim = 0.047424841f; // 10^-1.625 x 2
-
 PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
@@ -23,6 +21,10 @@ float coefficient(float seconds, float sampleRate) {
 }
 
 } // namespace
+
+Tolliver57PowerSupply::Tolliver57PowerSupply(float sampleRate)
+    : PowerSupply2(tables::kTolliver57Sag[1][0], tables::kTolliver57Sag[1][1], tables::kTolliver57Sag[1][2],
+                   tables::kTolliver57Sag[1][3], sampleRate, tables::kTolliver57PowerSupplyGain) {}
 
 Tolliver57::Tolliver57(int blockSize, float sampleRate, float inputLevel)
     : blockSize_(std::max(blockSize, 0)), rate3_(3.0f * sampleRate), inputLevel_(inputLevel),
@@ -34,8 +36,7 @@ Tolliver57::Tolliver57(int blockSize, float sampleRate, float inputLevel)
       attackB_(coefficient(0.005898984f, sampleRate)), releaseB_(coefficient(0.02775f, sampleRate)),
       attackC_(coefficient(0.0039669843f, sampleRate)), releaseC_(coefficient(0.025818f, sampleRate)),
       presence_(tables::kTolliver57PresenceTable, blockSize_, rate3_),
-      powerSupply_(tables::kTolliver57Sag[1][0], tables::kTolliver57Sag[1][1], tables::kTolliver57Sag[1][2],
-                   tables::kTolliver57Sag[1][3], sampleRate, tables::kTolliver57PowerSupplyGain),
+      powerSupply_(sampleRate),
       toneStack_(tables::kTolliver57ToneTable.data(), blockSize_, sampleRate),
       midTone_(ampblocks::toneBlock(tables::kTolliver57MidTone), blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f), over_(static_cast<std::size_t>(3 * blockSize_), 0.0f) {
@@ -143,7 +144,7 @@ void Tolliver57::process(const float* inL, const float* inR, float* outL, float*
     powerAmp(w);
     for (int i = 0; i < n; ++i) {
         const float y = powerSupply_.process(w[i]);
-        const float out = midTone_.processSmoothed(y * kTrim);
+        const float out = midTone_.processSmoothed(y * Tolliver57::kTrim);
         outL[i] = out;
         outR[i] = out;
     }

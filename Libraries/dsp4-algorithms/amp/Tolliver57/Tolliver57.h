@@ -11,6 +11,12 @@
 #include "dsp4-math/ThreeDli.h"
 #include "dsp4-math/UpDownSampler.h"
 
+// The Tolliver57 sag: a PowerSupply2 from the middle row of the amp's sag table, input gain 1.
+class Tolliver57PowerSupply : public PowerSupply2 {
+public:
+    explicit Tolliver57PowerSupply(float sampleRate);
+};
+
 // The Tolliver57 amp, sample by sample: a two-triode preamp at three times the base rate with the gain
 // network between the stages, the bass/treble tone table, a push-pull power amp at three times the base
 // rate (presence, phase splitter, two bias-shifting output tubes, threshold 45.99977 + 4 x bias, less
@@ -37,6 +43,10 @@ public:
     void reset();
 
     float threshold() const { return threshold_; }
+
+    // The fixed trim ahead of the middle-band block: 10^-1.625 (its nearest float) times 2, with the
+    // output gain of 1 before it (both exact, so one product is the same bits as the three steps).
+    static constexpr float kTrim = 0.047427475f;
 
 private:
     // The preamp and the power amp over the block: each base sample held for three samples of
@@ -70,7 +80,7 @@ private:
     UpDownSampler::UpSampleFilter36 powerIn_;
     UpDownSampler::UpSampleFilter36 powerOut_;
     OneDli presence_;
-    PowerSupply2 powerSupply_;
+    Tolliver57PowerSupply powerSupply_;
     ThreeDli toneStack_;
     ThreeBandTone midTone_;
     std::vector<float> work_;

@@ -136,12 +136,15 @@ void UmbrinPowerAmp::reset() {
     antiAlias_.reset();
 }
 
+UmbrinPowerSupply::UmbrinPowerSupply(float sampleRate)
+    : PowerSupply2(tables::kUmbrinSagRows[1].attackSec, tables::kUmbrinSagRows[1].releaseSec,
+                   tables::kUmbrinSagRows[1].threshold, tables::kUmbrinSagRows[1].ratio, sampleRate,
+                   tables::kUmbrinPowerSupplyGain) {}
+
 Umbrin::Umbrin(int blockSize, float sampleRate, float level)
     : blockSize_(blockSize > 0 ? blockSize : 0), level_(level), preamp_(blockSize_, sampleRate),
       powerAmp_(blockSize_, sampleRate),
-      supply_(tables::kUmbrinSagRows[1].attackSec, tables::kUmbrinSagRows[1].releaseSec,
-              tables::kUmbrinSagRows[1].threshold, tables::kUmbrinSagRows[1].ratio, sampleRate,
-              tables::kUmbrinPowerSupplyGain),
+      supply_(sampleRate),
       tone_(toneParameters(), blockSize_, sampleRate), powerOut_(static_cast<std::size_t>(blockSize_), 0.0f),
       work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 

@@ -72,6 +72,13 @@ private:
     std::vector<float> upper_;
 };
 
+// The Umbrin sag: a PowerSupply2 from the middle row of the amp's sag table, its detector input at
+// 10^-0.175.
+class UmbrinPowerSupply : public PowerSupply2 {
+public:
+    explicit UmbrinPowerSupply(float sampleRate);
+};
+
 // A British-voiced boutique head without master or presence: input level, the two-triode preamp
 // with its bright switch, the push-pull power amp with its bias control, a power-supply sag, then a
 // three-band tone control after the power amp (so the tone never changes the distortion) and
@@ -102,7 +109,7 @@ private:
     float level_;
     UmbrinPreamp preamp_;
     UmbrinPowerAmp powerAmp_;
-    PowerSupply2 supply_;
+    UmbrinPowerSupply supply_;
     ThreeBandTone tone_;
     std::vector<float> powerOut_;
     std::vector<float> work_;

@@ -5,6 +5,9 @@
 
 // Each row: attack time (s), release time (s), amount, shape. Many amounts and shapes are
 // multiples of 1/255 (the device's control steps), kept as the decimals they were tuned as.
+// Setting 0 of several amps has the shape 1/255, held here as 0.003922 as every other row of this
+// table gives it; the Dorrick59 and Wrennet57 descriptions also quote it as 0.0039216, the same
+// step to one more digit, which leaves the shape's knee 0.99552 either way.
 using namespace tables;
 
 const AmpSag kAc30TbSag{
@@ -87,9 +90,9 @@ const AmpSag kSilvertoneSag{
     {{{0.005f, 0.03f, 0.784314f, 0.019608f}, {0.05f, 0.2f, 0.31373f, 0.71765f}, {0.05f, 0.2f, 0.15686f, 0.78431f}}},
     kSilvertonePowerSupplyGain};
 const AmpSag kQuenbySag{"QuenbyPowerSupply",
-                        {{{0.005f, 0.03f, 250.0f / 255.0f, 5.0f / 255.0f},
-                          {0.0001f, 0.02f, 10.0f / 255.0f, 100.0f / 255.0f},
-                          {0.0001f, 0.03f, 7.0f / 255.0f, 120.0f / 255.0f}}},
+                        {{{0.005f, 0.03f, 0.980392f, 0.019608f},
+                          {0.0001f, 0.02f, 0.039216f, 0.392157f},
+                          {0.0001f, 0.03f, 0.027451f, 0.470588f}}},
                         kQuenbyPowerSupplyGain};
 const AmpSag kMorvel57Sag{
     "Morvel57PowerSupply",

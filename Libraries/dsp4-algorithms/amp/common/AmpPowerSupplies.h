@@ -81,7 +81,12 @@ using Dorrick59PowerSupply = AmpPowerSupply<kDorrick59Sag>;
 using DorrickTVKVPowerSupply = AmpPowerSupply<kDorrickTVKVSag>;
 using SeprenSablin61PowerSupply = AmpPowerSupply<kSeprenSablin61Sag>;
 using Wrennet57PowerSupply = AmpPowerSupply<kWrennet57Sag>;
-using DR103PowerSupply = AmpPowerSupply<kDR103Sag>;
+// The DR103's amp selects its setting by this name: the same clamp into 0..2 and row as setSag.
+class DR103PowerSupply : public AmpPowerSupply<kDR103Sag> {
+public:
+    using AmpPowerSupply<kDR103Sag>::AmpPowerSupply;
+    void selectSettings(int index) { setSag(index); }
+};
 using Sablin57PowerSupply = AmpPowerSupply<kSablin57Sag>;
 using Sablin65PowerSupply = AmpPowerSupply<kSablin65Sag>;
 using Morvel65PowerSupply = AmpPowerSupply<kMorvel65Sag>;

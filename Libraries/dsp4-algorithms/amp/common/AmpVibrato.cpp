@@ -10,8 +10,6 @@ namespace {
 
 constexpr float kSlowestHz = 3.22f;
 constexpr float kFastestHz = 9.9f;
-constexpr float kReductionAtSlowest = 0.141254f; // 10^-0.85
-constexpr float kReductionAtFastest = 0.190546f; // 10^-0.72
 constexpr float kLampRiseSec = 0.0238f;
 constexpr float kLampFallSec = 0.0832f;
 constexpr float kLog2E = 1.442695f;
@@ -35,7 +33,7 @@ void AmpVibrato::setSpeed(float value, bool immediate) {
     rate_.setTarget(kSlowestHz + (kFastestHz - kSlowestHz) * x, immediate);
     threshold_.setTarget(0.86f - 0.06f * a, immediate);
     steepness_.setTarget(-5.4f * b - 12.6f, immediate);
-    reduction_.setTarget(kReductionAtSlowest + (kReductionAtFastest - kReductionAtSlowest) * x, immediate);
+    reduction_.setTarget(AmpVibrato::kReductionAtSlowest + (AmpVibrato::kReductionAtFastest - AmpVibrato::kReductionAtSlowest) * x, immediate);
     dimmingTime_.setTarget(static_cast<float>(0.0732 - 0.02 * static_cast<double>(x)), immediate);
 }
 

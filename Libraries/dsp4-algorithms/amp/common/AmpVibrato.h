@@ -16,6 +16,10 @@
 // and process() on the owning unit's thread; process() allocates nothing.
 class AmpVibrato {
 public:
+    // The fixed reduction of the amount at speed 0 and 1: 10^-0.85 and 10^-0.72 as their nearest floats.
+    static constexpr float kReductionAtSlowest = 0.14125375f;
+    static constexpr float kReductionAtFastest = 0.19054607f;
+
     AmpVibrato(int blockSize, float sampleRate);
 
     // blockSize samples, in place.

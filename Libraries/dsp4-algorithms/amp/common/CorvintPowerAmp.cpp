@@ -142,10 +142,21 @@ void CorvintPowerAmpStage::reset() {
     resonance_.reset();
 }
 
+CorvintPowerSupply::CorvintPowerSupply(float sampleRate)
+    : PowerSupply2(tables::kCorvintSag.attackSec, tables::kCorvintSag.releaseSec, tables::kCorvintSag.threshold,
+                   tables::kCorvintSag.ratio, sampleRate, tables::kCorvintPowerSupplyGain) {}
+
+void CorvintPowerSupply::loadPreset(int /*index*/) {
+    // The three presets are one row: any index, clamped into 0..2, gives the same constants.
+    setAttackTime(tables::kCorvintSag.attackSec);
+    setReleaseTime(tables::kCorvintSag.releaseSec);
+    setThreshold(tables::kCorvintSag.threshold);
+    setRatio(tables::kCorvintSag.ratio);
+}
+
 CorvintPowerAmp::CorvintPowerAmp(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), stage_(blockSize_, sampleRate), filterSet_(blockSize_, sampleRate),
-      supply_(tables::kCorvintSag.attackSec, tables::kCorvintSag.releaseSec, tables::kCorvintSag.threshold,
-              tables::kCorvintSag.ratio, sampleRate, tables::kCorvintPowerSupplyGain),
+      supply_(sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f), inputCopy_(work_.size(), 0.0f) {
     // Not a setting: the first sample designs the three filters from the smoothed values.
     applied_.fill(std::numeric_limits<float>::quiet_NaN());

@@ -96,6 +96,15 @@ private:
     CorvintKnobBand<SVBell> bell_;
 };
 
+// The Corvint sag: a PowerSupply2 (attack 33 ms, release 193 ms, threshold 38, ratio 1.4, input gain
+// 1); its three presets are equal.
+class CorvintPowerSupply : public PowerSupply2 {
+public:
+    explicit CorvintPowerSupply(float sampleRate);
+    // Clamped into 0..2; every preset is the same row (no channel calls it).
+    void loadPreset(int index);
+};
+
 // The power tubes: the presence and resonance equalisers at the host rate, then the push-pull
 // pair's transfer curve at five times the rate (each sample held five times through the
 // sample-by-sample up filter, shaped, through the down filter; the fifth result kept) times 0.8504,
@@ -164,7 +173,7 @@ private:
     CorvintPowerAmpStage stage_;
     Corvint112SpeakerModel filterSet_;
     std::array<float, Corvint112SpeakerModel::kControlCount> applied_; // the filter set's settings in use
-    PowerSupply2 supply_;
+    CorvintPowerSupply supply_;
     std::vector<float> work_;
     std::vector<float> inputCopy_; // the inputs' mean for processStereo
 };

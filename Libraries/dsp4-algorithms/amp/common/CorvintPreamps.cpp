@@ -15,9 +15,10 @@ namespace {
 
 constexpr int kFactor = CorvintOversampler::kFactor;
 
-// The factor of a stage gain of `db` decibels.
-float dbGain(float db) {
-    return std::pow(10.0f, db / 20.0f);
+// A fixed stage gain of G dB as 10^(G/20), from the constant G/20 itself (dividing the dB figure at run
+// time can land a float away from it).
+float tenTo(float exponent) {
+    return std::pow(10.0f, exponent);
 }
 
 // Oversampled samples per part of the pipelined chains: short enough that a chunk fills the pipeline
@@ -81,10 +82,10 @@ void CorvintBluePreamp::process(const float* in, float* out) {
     OnePoleLpf lp3100 = lp3100_;
     SVStep lowShelf105(lowShelf105_), highShelf3200(highShelf3200_), bell7300(bell7300_), highShelf290(highShelf290_),
         highShelf10k(highShelf10k_), highShelf5950(highShelf5950_);
-    const float gain1 = dbGain(3.75f);
-    const float gain2 = dbGain(2.55f);
-    const float gain3 = dbGain(1.5f);
-    const float gainOut = dbGain(-0.6f);
+    const float gain1 = tenTo(0.1875f); // +3.75 dB
+    const float gain2 = tenTo(0.1275f); // +2.55 dB
+    const float gain3 = tenTo(0.075f); // +1.5 dB
+    const float gainOut = tenTo(-0.03f); // -0.6 dB
     const float rest2 = stage2Rest_;
     frame_.around(in, out, [&](float* c, int samples) {
         // The filters between two curves sample by sample, each curve eight values per vector
@@ -181,9 +182,9 @@ void CorvintGreenPreamp::process(const float* in, float* out) {
     // The 144 Hz shelf, the 1100 Hz bell and the 4000 Hz shelf in series, side by side in vector
     // lanes a sample apart.
     SVChainLanes<3> input(lowShelf144_, bell1100_, highShelf4000_);
-    const float gain1 = dbGain(1.0188f);
-    const float gain2 = dbGain(0.95f);
-    const float gain3 = dbGain(1.1894f);
+    const float gain1 = tenTo(0.05094f); // +1.0188 dB
+    const float gain2 = tenTo(0.0475f); // +0.95 dB
+    const float gain3 = tenTo(0.05947f); // +1.1894 dB
     frame_.around(in, out, [&](float* c, int samples) {
         float* const end = c + samples;
         // The curves over the chunk eight values per vector (calcBlockWide), the filters between them sample
@@ -282,9 +283,9 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     // side by side in vector lanes a sample apart.
     SVChainLanes<2> input(lowShelf90_, bell458_);
     SVChainLanes<3> shelves(highShelf20k_, highShelf1500_, highShelf17k_);
-    const float gain2 = dbGain(1.37f);
-    const float gain4 = dbGain(0.4f);
-    const float gainOut = dbGain(-11.23f);
+    const float gain2 = tenTo(0.0685f); // +1.37 dB
+    const float gain4 = tenTo(0.02f); // +0.4 dB
+    const float gainOut = tenTo(-0.5615f); // -11.23 dB
     frame_.around(in, out, [&](float* c, int samples) {
         float* const end = c + samples;
         // The curves over the chunk eight values per vector (calcBlockWide), the filters between them sample

@@ -33,6 +33,10 @@ public:
     void setSecondPot(float value, bool immediate);
     // The Low, Mid, High and Volume knobs.
     CorvintTonePots& tonePots() { return tonestack_.pots(); }
+    void setLow(float value, bool immediate) { tonePots().setLow(value, immediate); }
+    void setMid(float value, bool immediate) { tonePots().setMid(value, immediate); }
+    void setHigh(float value, bool immediate) { tonePots().setHigh(value, immediate); }
+    void setVolume(float value, bool immediate) { tonePots().setVolume(value, immediate); }
     void reset();
 
     CorvintGainNetwork<4>& gainNetwork() { return gainNetwork_; }
@@ -79,6 +83,10 @@ public:
     void setGain(float value, bool immediate);
     // The Low, Mid, High and Volume knobs.
     CorvintTonePots& tonePots() { return tonestack_.pots(); }
+    void setLow(float value, bool immediate) { tonePots().setLow(value, immediate); }
+    void setMid(float value, bool immediate) { tonePots().setMid(value, immediate); }
+    void setHigh(float value, bool immediate) { tonePots().setHigh(value, immediate); }
+    void setVolume(float value, bool immediate) { tonePots().setVolume(value, immediate); }
     void reset();
 
     CorvintGainNetwork<3>& gainNetwork() { return gainNetwork_; }
@@ -122,6 +130,10 @@ public:
     void setSecondPot(float value, bool immediate);
     // The Low, Mid, High and Volume knobs.
     CorvintTonePots& tonePots() { return tonestack_.pots(); }
+    void setLow(float value, bool immediate) { tonePots().setLow(value, immediate); }
+    void setMid(float value, bool immediate) { tonePots().setMid(value, immediate); }
+    void setHigh(float value, bool immediate) { tonePots().setHigh(value, immediate); }
+    void setVolume(float value, bool immediate) { tonePots().setVolume(value, immediate); }
     // The chain and the tone stack; the two post filters keep their states.
     void reset();
 

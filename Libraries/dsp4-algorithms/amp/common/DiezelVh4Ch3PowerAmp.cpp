@@ -47,11 +47,15 @@ const tables::Vh4Ch3Schedule* const kBankSchedules[18] = {
 
 } // namespace
 
+float DiezelVh4Ch3PowerAmp::lookupSurface(const tables::DeepPresenceGrid& surface, float presence, float deep) {
+    return tables::evalBilinearGrid(kSurfaceGridPoints, surface, presence, deep);
+}
+
 Vh4Ch3SurfaceValues vh4Ch3Surfaces(float presence, float deep) {
-    return {tables::evalBilinearGrid(kSurfaceGridPoints, tables::kVh4Ch3LowBellGainDb, presence, deep),
-            tables::evalBilinearGrid(kSurfaceGridPoints, tables::kVh4Ch3MidBellGainDb, presence, deep),
-            tables::evalBilinearGrid(kSurfaceGridPoints, tables::kVh4Ch3MidBellFreq, presence, deep),
-            tables::evalBilinearGrid(kSurfaceGridPoints, tables::kVh4Ch3MidBellQ, presence, deep)};
+    return {DiezelVh4Ch3PowerAmp::lookupSurface(tables::kVh4Ch3LowBellGainDb, presence, deep),
+            DiezelVh4Ch3PowerAmp::lookupSurface(tables::kVh4Ch3MidBellGainDb, presence, deep),
+            DiezelVh4Ch3PowerAmp::lookupSurface(tables::kVh4Ch3MidBellFreq, presence, deep),
+            DiezelVh4Ch3PowerAmp::lookupSurface(tables::kVh4Ch3MidBellQ, presence, deep)};
 }
 
 Vh4Ch3BankSchedules::Vh4Ch3BankSchedules() {

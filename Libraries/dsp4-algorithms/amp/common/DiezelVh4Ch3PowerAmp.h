@@ -11,6 +11,7 @@
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVLowShelf.h"
+#include "tables/DiezelVh4Ch3Tables.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -78,6 +79,10 @@ public:
     // Clears the bank's filter states and the DC blocker; the tube bias and the resampling
     // filters keep theirs.
     void reset();
+
+    // One Deep/Presence surface at the raw positions (each held within 0 .. 0.99999, NaN as 0): the
+    // cell's r0 + r1 presence + r2 deep + r3 presence deep.
+    static float lookupSurface(const tables::DeepPresenceGrid& surface, float presence, float deep);
 
     static constexpr int kOversampling = 5;
     static constexpr float kRestLevel = 3.0347753f;

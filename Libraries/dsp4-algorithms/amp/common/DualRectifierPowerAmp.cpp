@@ -42,10 +42,10 @@ DualRectifierTonestack::DualRectifierTonestack(int blockSize, float sampleRate)
     for (int i = 0; i < kScheduleCount; ++i) {
         smoothers_.emplace_back(sampleRate);
     }
-    design(0.5, 0.5, 0.5, 0.5, 0.5);
+    updateCoefficients(0.5, 0.5, 0.5, 0.5, 0.5);
 }
 
-void DualRectifierTonestack::design(double bass, double mid, double treble, double master, double presence) {
+void DualRectifierTonestack::updateCoefficients(double bass, double mid, double treble, double master, double presence) {
     const NetworkPolynomials p = dualRectifierTonestackPolynomials(bass, mid, treble, master, presence);
     network_.setAnalog(p.n, p.d);
 }
@@ -108,7 +108,7 @@ void DualRectifierTonestack::process(float* block) {
         if (n == 0 || now[kNetworkBass] != applied_[kNetworkBass] || now[kNetworkMid] != applied_[kNetworkMid] ||
             now[kNetworkTreble] != applied_[kNetworkTreble] || now[kNetworkMaster] != applied_[kNetworkMaster] ||
             now[kNetworkPresence] != applied_[kNetworkPresence]) {
-            design(now[kNetworkBass], now[kNetworkMid], now[kNetworkTreble], now[kNetworkMaster],
+            updateCoefficients(now[kNetworkBass], now[kNetworkMid], now[kNetworkTreble], now[kNetworkMaster],
                    now[kNetworkPresence]);
         }
         float v = static_cast<float>(network_.processSampleNumeratorFirst(block[n]));
@@ -160,11 +160,8 @@ void DualRectifierPowerAmp::setVoicing(float value, bool immediate) {
     }
 }
 
-void DualRectifierPowerAmp::process(float* block) {
+void DualRectifierPowerAmp::processVoicing(float* block) {
     const int n = blockSize_;
-    if (n == 0) {
-        return;
-    }
     const float lowGainDb = voicingSmoothers_[0].process();
     const float highFreqHz = voicingSmoothers_[1].process();
     const float highGainDb = voicingSmoothers_[2].process();
@@ -175,6 +172,14 @@ void DualRectifierPowerAmp::process(float* block) {
     }
     // The three voicing filters in series in skewed vector lanes (their passes in turn, bit for bit).
     processSVChain<3>({&voicingShelfLow_, &voicingShelfHigh_, &lowCut_}, block, n);
+}
+
+void DualRectifierPowerAmp::process(float* block) {
+    const int n = blockSize_;
+    if (n == 0) {
+        return;
+    }
+    processVoicing(block);
 
     float* over = oversampled_.data();
     float* const end = over + kOversampling * n;

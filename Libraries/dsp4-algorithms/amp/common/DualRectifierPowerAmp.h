@@ -51,13 +51,14 @@ public:
     };
     // The target the last setter gave a schedule.
     float target(Schedule s) const { return smoothers_[static_cast<std::size_t>(s)].getTarget(); }
+    // Designs the network at these positions (a pure function of them: process redesigns it only when
+    // one of its smoothed positions moves).
+    void updateCoefficients(double bass, double mid, double treble, double master, double presence);
 
 private:
     void feed(std::initializer_list<Schedule> schedules, float value, bool immediate);
     // Designed, and every smoother settled at the value the filters were last set for.
     bool rests() const;
-    // The network at these positions (a pure function of them: redesigned only when one moves).
-    void design(double bass, double mid, double treble, double master, double presence);
 
     int blockSize_;
     SVHighShelf trebleShelf_;
@@ -82,6 +83,9 @@ public:
 
     void process(float* block);
     void setVoicing(float value, bool immediate);
+    // The base-rate voicing alone, in place: the three smoothers step once, then x 0.199526 and the
+    // three shelves. process runs it first.
+    void processVoicing(float* block);
 
     static constexpr int kOversampling = 4;
     static constexpr float kRestLevel = 0.00135231f;

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr const char* kTag = "RUVO_Grindel15";
-constexpr float kPreToneMaster = 0.4731513f; // 10^-0.325
-constexpr float kPostMaster = 1.9952623f;    // 10^0.3
 constexpr float kPowerAmpInput = 0.9836066f; // 10^-0.0071785846
 constexpr float kPushPullDrive = 2.5592766f;
 
@@ -234,8 +232,7 @@ void Grindel15PowerAmp::reset() {
 Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim)
     : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel), trim_(trim),
       preamp_(blockSize_, sampleRate, structure), powerAmp_(blockSize_, sampleRate),
-      powerSupply_(tables::kGrindel15Sag[1][0], tables::kGrindel15Sag[1][1], tables::kGrindel15Sag[1][2],
-                   tables::kGrindel15Sag[1][3], sampleRate, tables::kGrindel15PowerSupplyGain),
+      powerSupply_(sampleRate),
       toneStack_(tables::kGrindel15ToneTable.data(), blockSize_, sampleRate),
       lowShelf_(-6.0f, 150.0f, 0.5f, sampleRate), masterGain_(sampleRate),
       input_(static_cast<std::size_t>(blockSize_), 0.0f), work_(static_cast<std::size_t>(blockSize_), 0.0f) {
@@ -259,8 +256,16 @@ void Grindel15Core::setTreb(float value, bool immediate) {
     ampblocks::setTone(toneStack_, 3, value, immediate);
 }
 
+Grindel15PowerSupply::Grindel15PowerSupply(float sampleRate)
+    : PowerSupply2(tables::kGrindel15Sag[1][0], tables::kGrindel15Sag[1][1], tables::kGrindel15Sag[1][2],
+                   tables::kGrindel15Sag[1][3], sampleRate, tables::kGrindel15PowerSupplyGain) {}
+
+void Grindel15PowerSupply::setSag(int setting) {
+    ampblocks::setSagPreset(*this, tables::kGrindel15Sag, setting);
+}
+
 void Grindel15Core::setSag(int index, bool /*immediate*/) {
-    ampblocks::setSagPreset(powerSupply_, tables::kGrindel15Sag, index);
+    powerSupply_.setSag(index);
 }
 
 void Grindel15Core::setMasterVolume(float value, bool immediate) {
@@ -273,8 +278,8 @@ void Grindel15Core::setMasterVolume(float value, bool immediate) {
     masterGain_.setTarget(v, immediate);
 }
 
-void Grindel15Core::setBright(bool on) {
-    preamp_.setBright(on);
+void Grindel15Core::setBright(int on) {
+    preamp_.setBright((on & 0xff) != 0);
 }
 
 void Grindel15Core::setGainStructure(int index) {
@@ -297,7 +302,7 @@ void Grindel15Core::process(const float* first, const float* /*last: blockSize s
     }
     lowShelf_.processInPlace(w, n);
     for (int i = 0; i < n; ++i) {
-        w[i] = w[i] * kPreToneMaster * masterGain_.process() * kPostMaster;
+        w[i] = w[i] * Grindel15Core::kPreMaster * masterGain_.process() * Grindel15Core::kPostMaster;
     }
     powerAmp_.process(w);
     for (int i = 0; i < n; ++i) {

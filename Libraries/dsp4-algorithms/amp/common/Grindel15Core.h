@@ -36,6 +36,20 @@ private:
     OneDli network_;
 };
 
+// The gain pot with the bright capacitor: the same network on its own table (the highs kept at low gain).
+class Grindel15GainBright : public Grindel15Gain {
+public:
+    using Grindel15Gain::Grindel15Gain;
+};
+
+// The Grindel15 sag: a PowerSupply2 from the middle row of the amp's sag table, input gain 1.
+class Grindel15PowerSupply : public PowerSupply2 {
+public:
+    explicit Grindel15PowerSupply(float sampleRate);
+    // The row of the setting (held within 0 .. 2): its attack, release, threshold and ratio.
+    void setSag(int setting);
+};
+
 // The Grindel15 preamp at four times the base rate: repetition upsampling and anti-imaging, the
 // triode chain of the gain structure, anti-aliasing and decimation. Structures: 0 low (stage 1, the
 // gain pot with its bright switch, stage 4), 1 medium (adds stage 3 behind a 910 Hz -7 dB shelf), 2
@@ -78,7 +92,7 @@ private:
     UpDownSampler::UpSampleFilter46 antiAliasing_;
     std::vector<float> oversampled_;
     Grindel15Gain gainNetwork_;
-    Grindel15Gain gainNetworkBright_;
+    Grindel15GainBright gainNetworkBright_;
     PushbuttonFilters bright_;
 };
 
@@ -127,7 +141,8 @@ public:
     void setTreb(float value, bool immediate) override;
     void setSag(int index, bool immediate) override;
     void setMasterVolume(float value, bool immediate) override;
-    void setBright(bool on);
+    // Only the low byte of on is read (non-zero: on); the switch always fades.
+    void setBright(int on);
     void setGainStructure(int index);
     // The power amp's bias (no unit control reaches it); the interface's slot keeps its default body.
     using StandardAmpAlgorithmInterface::setBias;
@@ -141,6 +156,10 @@ public:
 
     const Grindel15PowerAmp& powerAmp() const { return powerAmp_; }
 
+    // Around the master volume: x 10^-0.325 before it, x 10^0.3 after it (each its nearest float).
+    static constexpr float kPreMaster = 0.47315127f;
+    static constexpr float kPostMaster = 1.9952623f;
+
 protected:
     Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim);
 
@@ -150,7 +169,7 @@ private:
     float trim_;
     Grindel15Preamp preamp_;
     Grindel15PowerAmp powerAmp_;
-    PowerSupply2 powerSupply_;
+    Grindel15PowerSupply powerSupply_;
     ThreeDli toneStack_;
     SVLowShelf lowShelf_;
     SmoothedValue masterGain_;

@@ -3,27 +3,37 @@
 #include "amp/common/StageHelpers.h"
 
 template <bool Tremolo>
+JTM45Preamp<Tremolo>::JTM45Preamp(int blockSize, float sampleRate)
+    : blockSize_(blockSize), input_(blockSize, sampleRate), volume_(blockSize, sampleRate),
+      tremolo_(blockSize, sampleRate), driver_(blockSize, sampleRate), tonestack_(blockSize, sampleRate) {}
+
+template <bool Tremolo> void JTM45Preamp<Tremolo>::process(const float* in, float* out) {
+    input_.process(in, out);
+    volume_.process(out, out);
+    if (Tremolo) {
+        tremolo_.process(out, out);
+    }
+    driver_.process(out, out);
+    tonestack_.process(out, out);
+    ampstage::scale(out, blockSize_, 1.2f);
+}
+
+template class JTM45Preamp<false>;
+template class JTM45Preamp<true>;
+
+template <bool Tremolo>
 JTM45Amp<Tremolo>::JTM45Amp(int blockSize, float sampleRate, float outputScale)
-    : blockSize_(ampstage::validBlock(blockSize)), outputScale_(outputScale), input_(blockSize_, sampleRate),
-      volume_(blockSize_, sampleRate), tremolo_(blockSize_, sampleRate), driver_(blockSize_, sampleRate),
-      tonestack_(blockSize_, sampleRate),
-      powerAmp_(blockSize_, sampleRate, Tremolo ? JTM45PowerAmp::Form::combo : JTM45PowerAmp::Form::head),
-      outputShelf_(-2.0f, 9500.0f, 0.6f, sampleRate), outputHighPass_(5.0f, sampleRate, blockSize_),
+    : blockSize_(ampstage::validBlock(blockSize)), outputScale_(outputScale), preamp_(blockSize_, sampleRate),
+      powerAmp_(blockSize_, sampleRate), outputFilter_(blockSize_, sampleRate),
+      outputHighPass_(5.0f, sampleRate, blockSize_),
       stage_(static_cast<std::size_t>(blockSize_), 0.0f), fold_(static_cast<std::size_t>(blockSize_), 0.0f),
       output_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 template <bool Tremolo> void JTM45Amp<Tremolo>::run(const float* in) {
     float* s = stage_.data();
-    input_.process(in, s);
-    volume_.process(s, s);
-    if (Tremolo) {
-        tremolo_.process(s, s);
-    }
-    driver_.process(s, s);
-    tonestack_.process(s, s);
-    ampstage::scale(s, blockSize_, 1.2f);
+    preamp_.process(in, s);
     powerAmp_.process(s, s);
-    outputShelf_.process(s, s + blockSize_, s);
+    outputFilter_.process(s);
     ampstage::scale(s, blockSize_, outputScale_);
 }
 

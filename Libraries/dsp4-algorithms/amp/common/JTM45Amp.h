@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "amp/common/JTM45PowerAmp.h"
@@ -8,6 +9,46 @@
 #include "amp/common/JTM45VolumeNetwork.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SVHighShelf.h"
+
+// The JTM45 preamp: the input triode, the two-volume network, the tremolo (the combo's only), the
+// driver and the tone stack, then x 1.2. One block from in to out (they may be one buffer).
+template <bool Tremolo> class JTM45Preamp {
+public:
+    JTM45Preamp(int blockSize, float sampleRate);
+    void process(const float* in, float* out);
+
+    void setBrightVolume(float value, bool immediate) { volume_.setBrightVolume(value, immediate); }
+    void setNormalVolume(float value, bool immediate) { volume_.setNormalVolume(value, immediate); }
+    void setTreble(float value, bool immediate) { tonestack_.setTreble(value, immediate); }
+    void setMiddle(float value, bool immediate) { tonestack_.setMiddle(value, immediate); }
+    void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
+    JTM45TremoloStage& tremolo() { return tremolo_; }
+
+private:
+    int blockSize_;
+    JTM45InputStage input_;
+    JTM45VolumeNetwork volume_;
+    JTM45TremoloStage tremolo_; // runs in the combo only
+    JTM45DriverStage driver_;
+    JTM45Tonestack tonestack_;
+};
+
+using JTM45HeadPreamp = JTM45Preamp<false>;
+using JTM45TremComboPreamp = JTM45Preamp<true>;
+
+// The JTM45 output filter: a -2 dB high shelf at 9.5 kHz (Q 0.6) over one block in place.
+class JTM45OutputFilter {
+public:
+    JTM45OutputFilter(int blockSize, float sampleRate) : blockSize_(blockSize), shelf_(-2.0f, 9500.0f, 0.6f, sampleRate) {}
+    void process(float* block) { shelf_.process(block, block + blockSize_, block); }
+
+private:
+    int blockSize_;
+    SVHighShelf shelf_;
+};
+
+using JTM45HeadOutputFilter = JTM45OutputFilter;
+using JTM45TremComboOutputFilter = JTM45OutputFilter;
 
 // The body of the two JTM45 amps, mono: the two inputs' mean through the preamp (input triode, the
 // two-volume network, the tremolo in the combo, the driver, the tone stack, x 1.2), the power amp,
@@ -24,11 +65,11 @@ public:
     // One mono block, neither folded nor inverted.
     void processMono(const float* in, float* out);
 
-    void setBrightVolume(float value, bool immediate) { volume_.setBrightVolume(value, immediate); }
-    void setNormalVolume(float value, bool immediate) { volume_.setNormalVolume(value, immediate); }
-    void setTreble(float value, bool immediate) { tonestack_.setTreble(value, immediate); }
-    void setMiddle(float value, bool immediate) { tonestack_.setMiddle(value, immediate); }
-    void setBass(float value, bool immediate) { tonestack_.setBass(value, immediate); }
+    void setBrightVolume(float value, bool immediate) { preamp_.setBrightVolume(value, immediate); }
+    void setNormalVolume(float value, bool immediate) { preamp_.setNormalVolume(value, immediate); }
+    void setTreble(float value, bool immediate) { preamp_.setTreble(value, immediate); }
+    void setMiddle(float value, bool immediate) { preamp_.setMiddle(value, immediate); }
+    void setBass(float value, bool immediate) { preamp_.setBass(value, immediate); }
     void setPresence(float value, bool immediate) { powerAmp_.setPresence(value, immediate); }
 
     const JTM45PowerAmp& powerAmp() const { return powerAmp_; }
@@ -36,7 +77,7 @@ public:
 protected:
     JTM45Amp(int blockSize, float sampleRate, float outputScale);
 
-    JTM45TremoloStage& tremolo() { return tremolo_; }
+    JTM45TremoloStage& tremolo() { return preamp_.tremolo(); }
 
 private:
     // Steps up to the output scale, from `in` into the stage buffer.
@@ -44,13 +85,9 @@ private:
 
     int blockSize_;
     float outputScale_;
-    JTM45InputStage input_;
-    JTM45VolumeNetwork volume_;
-    JTM45TremoloStage tremolo_; // runs in the combo only
-    JTM45DriverStage driver_;
-    JTM45Tonestack tonestack_;
-    JTM45PowerAmp powerAmp_;
-    SVHighShelf outputShelf_;
+    JTM45Preamp<Tremolo> preamp_;
+    std::conditional_t<Tremolo, JTM45TremComboPowerAmp, JTM45HeadPowerAmp> powerAmp_;
+    JTM45OutputFilter outputFilter_;
     OnePoleHpf outputHighPass_;
     std::vector<float> stage_;
     std::vector<float> fold_;

@@ -66,3 +66,14 @@ private:
     std::vector<float> halfA_;
     std::vector<float> halfB_;
 };
+
+// The two variants by name: the head's (with its presence gain) and the tremolo combo's.
+class JTM45HeadPowerAmp : public JTM45PowerAmp {
+public:
+    JTM45HeadPowerAmp(int blockSize, float sampleRate) : JTM45PowerAmp(blockSize, sampleRate, Form::head) {}
+};
+
+class JTM45TremComboPowerAmp : public JTM45PowerAmp {
+public:
+    JTM45TremComboPowerAmp(int blockSize, float sampleRate) : JTM45PowerAmp(blockSize, sampleRate, Form::combo) {}
+};

@@ -135,7 +135,7 @@ void JubileePreamp::process(const float* in, float* out) {
         OnePoleLag::HighPassStep coupling2(coupling2_);
         SVStep highShelf2(highShelf2_);
         for (float* x = w; x != end; ++x) {
-            *x = highShelf2(coupling2(*x) * 0.0942866f);
+            *x = highShelf2(coupling2(*x) * JubileePreamp::kAfterStage2);
         }
         coupling2.store(coupling2_);
         highShelf2.store(highShelf2_);
@@ -167,7 +167,8 @@ void JubileeClipPreamp::process(const float* in, float* out) {
     around(in, out, [this](float* w, float* end) {
         // The two shelves side by side in vector lanes a sample apart, their gain after them; the
         // filters between two curves in one pass on local copies.
-        processSVChainScaled<2>({&clipLowShelf_, &clipHighShelf_}, w, static_cast<int>(end - w), 0.1737801f);
+        processSVChainScaled<2>({&clipLowShelf_, &clipHighShelf_}, w, static_cast<int>(end - w),
+                                 JubileeClipPreamp::kAfterShelves);
         run(clipStageA_, w, end);
         run(clipCoupling_, w, end);
         run(clipStageB_, w, end);
@@ -318,16 +319,22 @@ void JubileePowerAmp::reset() {
     presence_.snapGains();
 }
 
+JubileeTonestack::JubileeTonestack(int blockSize, float sampleRate)
+    : ThreeDliBiquad(tables::kJubileeToneStack.data(), blockSize, sampleRate) {}
+
+JubileePowerSupply::JubileePowerSupply(float sampleRate)
+    : PowerSupply2(tables::kJubileeSagRows[1].attackSec, tables::kJubileeSagRows[1].releaseSec,
+                   tables::kJubileeSagRows[1].threshold, tables::kJubileeSagRows[1].ratio, sampleRate,
+                   tables::kJubileePowerSupplyGain) {}
+
 template <typename Preamp>
 JubileeChannel<Preamp>::JubileeChannel(int blockSize, float sampleRate, float level, float outputGain,
                                        float masterFloor)
     : preamp_(blockSize, sampleRate), blockSize_(blockSize > 0 ? blockSize : 0), level_(level), outputGain_(outputGain),
-      masterFloor_(masterFloor), supply_(tables::kJubileeSagRows[1].attackSec, tables::kJubileeSagRows[1].releaseSec,
-                                         tables::kJubileeSagRows[1].threshold, tables::kJubileeSagRows[1].ratio,
-                                         sampleRate, tables::kJubileePowerSupplyGain),
+      masterFloor_(masterFloor), supply_(sampleRate),
       powerAmp_(blockSize_, sampleRate), bell1_(12.44f, 9274.9f, 0.3182461f, sampleRate),
       bell2_(2.51f, 243.84f, 1.6930693f, sampleRate), bell3_(-1.19f, 80.7f, 0.19024046f, sampleRate),
-      tone_(tables::kJubileeToneStack.data(), blockSize_, sampleRate), master_(sampleRate),
+      tone_(blockSize_, sampleRate), master_(sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 template <typename Preamp> void JubileeChannel<Preamp>::setSag(int value, bool /*immediate*/) {

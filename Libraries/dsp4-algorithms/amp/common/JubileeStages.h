@@ -88,6 +88,9 @@ public:
     void process(const float* in, float* out);
     void reset();
 
+    // The gain after the second stage's coupling: 10^-1.02555 as its nearest float.
+    static constexpr float kAfterStage2 = 0.094286606f;
+
 private:
     SVLowShelf lowShelf_;
     SVHighShelf highShelf1_;
@@ -107,6 +110,8 @@ public:
     JubileeClipPreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
     void reset();
+    // The gain after the input shelves: 10^-0.76 as its nearest float.
+    static constexpr float kAfterShelves = 0.17378008f;
     void setRhythmClip(bool on) { rhythmClip_.setImmediate(on ? 0.0f : 1.0f, on ? 1.0f : 0.0f); }
 
 private:
@@ -181,6 +186,18 @@ private:
     std::vector<float> halfB_;
 };
 
+// The Jubilee tone stack: the interpolated three-band stack over the Jubilee tone table.
+class JubileeTonestack : public ThreeDliBiquad {
+public:
+    JubileeTonestack(int blockSize, float sampleRate);
+};
+
+// The Jubilee sag: a PowerSupply2 from the middle row of the amp's sag table, input gain 1.
+class JubileePowerSupply : public PowerSupply2 {
+public:
+    explicit JubileePowerSupply(float sampleRate);
+};
+
 // A Jubilee channel: input level, its preamp, the tone stack, the master volume (per sample, 3.2 ms,
 // from 0: silent until set, never below 0.001 once set), the power amp, the sag, the channel's output
 // gain and three fixed bells. The units mix their inputs into getInputBuffer() and call process.
@@ -202,7 +219,7 @@ public:
     // One block: [first, last) (at most blockSize samples) into out.
     void process(const float* first, const float* last, float* out);
 
-    const PowerSupply2& supply() const { return supply_; }
+    const JubileePowerSupply& supply() const { return supply_; }
     float masterTarget() const { return master_.getTarget(); }
 
 protected:
@@ -216,12 +233,12 @@ private:
     float level_;
     float outputGain_;
     float masterFloor_;
-    PowerSupply2 supply_;
+    JubileePowerSupply supply_;
     JubileePowerAmp powerAmp_;
     SVBell bell1_;
     SVBell bell2_;
     SVBell bell3_;
-    ThreeDliBiquad tone_;
+    JubileeTonestack tone_;
     SmoothedValue master_;
     std::vector<float> work_;
     std::vector<float> input_;

@@ -19,7 +19,6 @@ constexpr float kSagReleaseSec = 0.088f;
 constexpr float kSagThreshold = 52.0f;
 constexpr float kSagRatio = 10.0f;
 constexpr float kGridThreshold = 48.6f;
-constexpr float kDriverInputGain = 0.25108724f; // 10^-0.6001718
 
 enum Taper {
     kPresenceGain,
@@ -55,7 +54,8 @@ Kdz100SDriverCore::Kdz100SDriverCore(int blockSize, float inputGain)
     : blockSize_(blockSize > 0 ? blockSize : 0), inputGain_(inputGain), curve_(splineOf(tables::kKdz100SDriverCurve)),
       over_(static_cast<std::size_t>(3 * blockSize_), 0.0f) {}
 
-void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass) {
+void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass,
+                            bool oversampledGains) {
     const int n = blockSize_;
     float* w = over_.data();
     float* const end = w + 3 * n;
@@ -65,6 +65,11 @@ void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePole
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, w, static_cast<int>(end - w),
                                 [&](float* chunk, int samples) {
                                     float* const last = chunk + samples;
+                                    if (oversampledGains) {
+                                        for (float* x = chunk; x != last; ++x) {
+                                            *x = *x * Kdz100SRedDriver::kGain1 * Kdz100SRedDriver::kGain2;
+                                        }
+                                    }
                                     if (oversampledShelf != nullptr) {
                                         oversampledShelf->process(chunk, last, chunk);
                                     }
@@ -81,7 +86,7 @@ void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePole
 }
 
 Kdz100SBlueDriver::Kdz100SBlueDriver(int blockSize, float sampleRate)
-    : Kdz100SDriverCore(blockSize, kDriverInputGain), highPass_(13.0f, 3.0f * sampleRate, 0.0f) {}
+    : Kdz100SDriverCore(blockSize, kInputGain), highPass_(13.0f, 3.0f * sampleRate, 0.0f) {}
 
 void Kdz100SBlueDriver::process(float* block) {
     run(block, nullptr, nullptr);
@@ -89,7 +94,7 @@ void Kdz100SBlueDriver::process(float* block) {
 }
 
 Kdz100SGreenDriver::Kdz100SGreenDriver(int blockSize, float sampleRate)
-    : Kdz100SDriverCore(blockSize, kDriverInputGain), topShelf_(-7.0f, 12000.0f, 0.4f, 3.0f * sampleRate),
+    : Kdz100SDriverCore(blockSize, Kdz100SBlueDriver::kInputGain), topShelf_(-7.0f, 12000.0f, 0.4f, 3.0f * sampleRate),
       lowShelf_(1.0f, 620.0f, 1.1f, sampleRate), highPass_(5.0f, sampleRate, 0.0f) {}
 
 void Kdz100SGreenDriver::process(float* block) {
@@ -99,7 +104,7 @@ void Kdz100SGreenDriver::process(float* block) {
 }
 
 Kdz100SRedDriver::Kdz100SRedDriver(int blockSize, float sampleRate)
-    : Kdz100SDriverCore(blockSize, kDriverInputGain), highPass_(15.0f, 3.0f * sampleRate, 0.0f) {}
+    : Kdz100SDriverCore(blockSize, 1.0f), highPass_(15.0f, 3.0f * sampleRate, 0.0f) {}
 
 Kdz100SPushPull::Kdz100SPushPull(int blockSize, float sampleRate, float dcBlockerHz)
     : blockSize_(blockSize > 0 ? blockSize : 0), dcBlocker_(dcBlockerHz, sampleRate, 0.0f),
@@ -165,15 +170,66 @@ void Kdz100SPushPull::process(float* block) {
     dcBlocker_.processHighPass(block, block + n, block);
 }
 
+Kdz100SPresence::Kdz100SPresence(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), bell_(-2.65f, 4000.0f, 0.18f, sampleRate) {
+    gainTaper_.init(tables::endpoints(*kTapers[kPresenceGain]));
+    qTaper_.init(tables::endpoints(*kTapers[kPresenceQ]));
+}
+
+Kdz100SBand Kdz100SPresence::bell(float knob) const {
+    const float k = unitPosition(knob);
+    return {gainTaper_.calc(k), 4000.0f, qTaper_.calc(k)};
+}
+
+void Kdz100SPresence::set(float knob) {
+    const Kdz100SBand b = bell(knob);
+    bell_.setAllParameters(b.gainDb, b.freqHz, b.q);
+}
+
+void Kdz100SPresence::process(float* block) {
+    SVStep bell(bell_);
+    const float gain = gain_;
+    eachSample(block, block + blockSize_, [&](float x) { return bell(x) * gain; });
+    bell.store(bell_);
+}
+
+Kdz100SResonance::Kdz100SResonance(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), bell_(1.0f, 170.0f, 0.6f, sampleRate),
+      shelf_(0.0f, 63.0f, 0.6f, sampleRate) {
+    for (int i = 0; i < 6; ++i) {
+        tapers_[i].init(tables::endpoints(*kTapers[kShelfGain + i]));
+    }
+}
+
+Kdz100SBand Kdz100SResonance::shelf(float knob) const {
+    const float k = unitPosition(knob);
+    return {tapers_[0].calc(k), tapers_[1].calc(k), tapers_[2].calc(k)};
+}
+
+Kdz100SBand Kdz100SResonance::bell(float knob) const {
+    const float k = unitPosition(knob);
+    return {tapers_[3].calc(k), tapers_[4].calc(k), tapers_[5].calc(k)};
+}
+
+void Kdz100SResonance::set(float knob) {
+    const Kdz100SBand s = shelf(knob), b = bell(knob);
+    shelf_.setAllParameters(s.gainDb, s.freqHz, s.q);
+    bell_.setAllParameters(b.gainDb, b.freqHz, b.q);
+}
+
+void Kdz100SResonance::process(float* block) {
+    SVStep shelf(shelf_), bell(bell_);
+    const float gain = gain_;
+    eachSample(block, block + blockSize_, [&](float x) { return bell(shelf(x)) * gain; });
+    shelf.store(shelf_);
+    bell.store(bell_);
+}
+
 Kdz100SPowerAmp::Kdz100SPowerAmp(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), presence_(-2.65f, 4000.0f, 0.18f, sampleRate),
-      resonanceShelf_(0.0f, 63.0f, 0.6f, sampleRate), resonanceBell_(1.0f, 170.0f, 0.6f, sampleRate),
+    : blockSize_(blockSize > 0 ? blockSize : 0), presence_(blockSize_, sampleRate), resonance_(blockSize_, sampleRate),
       presenceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       resonanceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       core_(blockSize_, sampleRate, 10.0f) {
-    for (int i = 0; i < 8; ++i) {
-        tapers_[i].init(tables::endpoints(*kTapers[i]));
-    }
     presenceSmoother_.setImmediate(0.5f);
     resonanceSmoother_.setImmediate(0.5f);
 }
@@ -186,34 +242,11 @@ void Kdz100SPowerAmp::setResonance(float value, bool immediate) {
     resonanceSmoother_.setTarget(value, immediate);
 }
 
-Kdz100SBand Kdz100SPowerAmp::presenceBell(float knob) const {
-    const float k = unitPosition(knob);
-    return {tapers_[kPresenceGain].calc(k), 4000.0f, tapers_[kPresenceQ].calc(k)};
-}
-
-Kdz100SBand Kdz100SPowerAmp::resonanceShelf(float knob) const {
-    const float k = unitPosition(knob);
-    return {tapers_[kShelfGain].calc(k), tapers_[kShelfFreq].calc(k), tapers_[kShelfQ].calc(k)};
-}
-
-Kdz100SBand Kdz100SPowerAmp::resonanceBell(float knob) const {
-    const float k = unitPosition(knob);
-    return {tapers_[kBellGain].calc(k), tapers_[kBellFreq].calc(k), tapers_[kBellQ].calc(k)};
-}
-
 void Kdz100SPowerAmp::process(float* block) {
-    const int n = blockSize_;
-    const Kdz100SBand p = presenceBell(presenceSmoother_.process());
-    presence_.setAllParameters(p.gainDb, p.freqHz, p.q);
-    const float resonance = resonanceSmoother_.process();
-    const Kdz100SBand shelf = resonanceShelf(resonance), bell = resonanceBell(resonance);
-    resonanceShelf_.setAllParameters(shelf.gainDb, shelf.freqHz, shelf.q);
-    resonanceBell_.setAllParameters(bell.gainDb, bell.freqHz, bell.q);
-    SVStep presence(presence_), shelfStep(resonanceShelf_), bellStep(resonanceBell_);
-    eachSample(block, block + n, [&](float x) { return bellStep(shelfStep(presence(x))); });
-    presence.store(presence_);
-    shelfStep.store(resonanceShelf_);
-    bellStep.store(resonanceBell_);
+    presence_.set(presenceSmoother_.process());
+    resonance_.set(resonanceSmoother_.process());
+    presence_.process(block);
+    resonance_.process(block);
     core_.process(block);
 }
 
@@ -240,16 +273,57 @@ const tables::Kdz100SSchedule* const kRedTapers[10] = {
 
 } // namespace
 
-Kdz100SRedPowerAmp::Kdz100SRedPowerAmp(int blockSize, float sampleRate)
+Kdz100SRedPresence::Kdz100SRedPresence(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), bellA_(6.3f, 3000.0f, 0.19f, sampleRate),
-      bellB_(1.5f, 18000.0f, 0.35f, sampleRate), shelf_(0.0f, 300.0f, 0.6f, sampleRate),
-      bellC_(-1.85f, 17.0f, 0.15f, sampleRate), bellD_(0.0f, 63.0f, 0.6f, sampleRate),
+      bellB_(1.5f, 18000.0f, 0.35f, sampleRate), shelf_(0.0f, 300.0f, 0.6f, sampleRate) {
+    for (int i = 0; i < 5; ++i) {
+        tapers_[i].init(tables::endpoints(*kRedTapers[kBellAGain + i]));
+    }
+}
+
+void Kdz100SRedPresence::set(float knob) {
+    const float p = unitPosition(knob);
+    bellA_.setAllParameters(tapers_[0].calc(p), 3000.0f, tapers_[1].calc(p));
+    bellB_.setGainDB(tapers_[2].calc(p));
+    shelf_.setAllParameters(tapers_[3].calc(p), 300.0f, tapers_[4].calc(p));
+}
+
+void Kdz100SRedPresence::process(float* block) {
+    SVStep bellA(bellA_), bellB(bellB_), shelf(shelf_);
+    const float gain = gain_;
+    eachSample(block, block + blockSize_, [&](float x) { return shelf(bellB(bellA(x))) * gain; });
+    bellA.store(bellA_);
+    bellB.store(bellB_);
+    shelf.store(shelf_);
+}
+
+Kdz100SRedResonance::Kdz100SRedResonance(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), bellC_(-1.85f, 17.0f, 0.15f, sampleRate),
+      bellD_(0.0f, 63.0f, 0.6f, sampleRate) {
+    for (int i = 0; i < 5; ++i) {
+        tapers_[i].init(tables::endpoints(*kRedTapers[kBellCGain + i]));
+    }
+}
+
+void Kdz100SRedResonance::set(float knob) {
+    const float r = unitPosition(knob);
+    bellC_.setAllParameters(tapers_[0].calc(r), tapers_[1].calc(r), tapers_[2].calc(r));
+    bellD_.setAllParameters(tapers_[3].calc(r), tapers_[4].calc(r), 0.6f);
+}
+
+void Kdz100SRedResonance::process(float* block) {
+    SVStep bellC(bellC_), bellD(bellD_);
+    const float gain = gain_;
+    eachSample(block, block + blockSize_, [&](float x) { return bellD(bellC(x)) * gain; });
+    bellC.store(bellC_);
+    bellD.store(bellD_);
+}
+
+Kdz100SRedPowerAmp::Kdz100SRedPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), presence_(blockSize_, sampleRate), resonance_(blockSize_, sampleRate),
       presenceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       resonanceSmoother_(sampleRate / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       core_(blockSize_, sampleRate, 3.0f) {
-    for (int i = 0; i < 10; ++i) {
-        tapers_[i].init(tables::endpoints(*kRedTapers[i]));
-    }
     presenceSmoother_.setImmediate(0.5f);
     resonanceSmoother_.setImmediate(0.5f);
 }
@@ -263,22 +337,10 @@ void Kdz100SRedPowerAmp::setResonance(float value, bool immediate) {
 }
 
 void Kdz100SRedPowerAmp::process(float* block) {
-    const int n = blockSize_;
-    const float p = unitPosition(presenceSmoother_.process());
-    bellA_.setAllParameters(tapers_[kBellAGain].calc(p), 3000.0f, tapers_[kBellAQ].calc(p));
-    bellB_.setGainDB(tapers_[kBellBGain].calc(p));
-    shelf_.setAllParameters(tapers_[kRedShelfGain].calc(p), 300.0f, tapers_[kRedShelfQ].calc(p));
-    const float r = unitPosition(resonanceSmoother_.process());
-    bellC_.setAllParameters(tapers_[kBellCGain].calc(r), tapers_[kBellCFreq].calc(r), tapers_[kBellCQ].calc(r));
-    bellD_.setAllParameters(tapers_[kBellDGain].calc(r), tapers_[kBellDFreq].calc(r), 0.6f);
-    SVStep bellA(bellA_), bellB(bellB_), shelf(shelf_), bellC(bellC_), bellD(bellD_);
-    eachSample(block, block + n, [&](float x) { return shelf(bellB(bellA(x))); });
-    eachSample(block, block + n, [&](float x) { return bellD(bellC(x)); });
-    bellA.store(bellA_);
-    bellB.store(bellB_);
-    shelf.store(shelf_);
-    bellC.store(bellC_);
-    bellD.store(bellD_);
+    presence_.set(presenceSmoother_.process());
+    resonance_.set(resonanceSmoother_.process());
+    presence_.process(block);
+    resonance_.process(block);
     core_.process(block);
 }
 
@@ -288,7 +350,7 @@ Kdz100SOutputStage::Kdz100SOutputStage(const Voicing& v, float sampleRate)
       midBell_(v.midBell.gainDb, v.midBell.hz, v.midBell.q, sampleRate),
       peak_(v.peak.gainDb, v.peak.hz, v.peak.q, sampleRate), air_(v.air.gainDb, v.air.hz, v.air.q, sampleRate) {}
 
-void Kdz100SOutputStage::process(float* w, int n, float* outL, float* outR) {
+void Kdz100SOutputStage::process(float* w, int n, float* out) {
     if (enabled_) {
         lowBell_.process(w, w + n, w);
         shelf_.process(w, w + n, w);
@@ -299,7 +361,6 @@ void Kdz100SOutputStage::process(float* w, int n, float* outL, float* outR) {
         }
     }
     for (int i = 0; i < n; ++i) {
-        outL[i] = -w[i];
+        out[i] = -w[i];
     }
-    std::copy(outL, outL + n, outR);
 }

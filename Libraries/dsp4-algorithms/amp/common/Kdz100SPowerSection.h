@@ -30,9 +30,10 @@ public:
 class Kdz100SDriverCore {
 protected:
     Kdz100SDriverCore(int blockSize, float inputGain);
-    // blockSize samples in place: the input gain, the 3x core (with the optional shelf before the curve
-    // and the optional high-pass after it), decimation.
-    void run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass);
+    // blockSize samples in place: the input gain, the 3x core (with the optional oversampled gains and
+    // shelf before the curve and the optional high-pass after it), decimation.
+    void run(float* block, SVHighShelf* oversampledShelf, OnePoleLag* oversampledHighPass,
+             bool oversampledGains = false);
 
     int blockSize_;
 
@@ -51,6 +52,9 @@ public:
     Kdz100SBlueDriver(int blockSize, float sampleRate);
     void process(float* block);
 
+    // The base-rate gain ahead of the 3x core (the Green driver's too).
+    static constexpr float kInputGain = 0.2510893f; // 10^-0.6001718
+
 private:
     OnePoleLag highPass_;
 };
@@ -68,12 +72,16 @@ private:
     OnePoleLag highPass_;
 };
 
-// The Red channel's driver: x 10^-0.6001718 at the oversampled rate, the curve, a 15 Hz high-pass at
-// the 3x rate; no base-rate filters.
+// The Red channel's driver: at the oversampled rate, after the anti-imaging filter, x 10^-0.5481718
+// then x 10^-0.051999997, the curve, a 15 Hz high-pass; no base-rate gain and no base-rate filters.
 class Kdz100SRedDriver : private Kdz100SDriverCore {
 public:
     Kdz100SRedDriver(int blockSize, float sampleRate);
-    void process(float* block) { run(block, nullptr, &highPass_); }
+    void process(float* block) { run(block, nullptr, &highPass_, true); }
+
+    // Its two gains, one after the other at the 3x rate ahead of the curve.
+    static constexpr float kGain1 = 0.2830272f; // 10^-0.5481718
+    static constexpr float kGain2 = 0.887156f;  // 10^-0.051999997
 
 private:
     OnePoleLag highPass_;
@@ -113,6 +121,46 @@ struct Kdz100SBand {
     float gainDb, freqHz, q;
 };
 
+// The presence control of the Blue and Green power amps: a bell at 4000 Hz (built at -2.65 dB, Q 0.18)
+// whose gain and Q follow the smoothed knob through their tapers, then the member's gain of 1.
+class Kdz100SPresence {
+public:
+    Kdz100SPresence(int blockSize, float sampleRate);
+    // The bell at a knob (held to 0..1, NaN as 0).
+    Kdz100SBand bell(float knob) const;
+    // Sets the bell for the block's smoothed knob.
+    void set(float knob);
+    // blockSize samples in place.
+    void process(float* block);
+
+private:
+    int blockSize_;
+    TaperPiecewiseLinear gainTaper_;
+    TaperPiecewiseLinear qTaper_;
+    SVBell bell_;
+    float gain_ = 1.0f;
+};
+
+// The resonance control of the Blue and Green power amps: a low shelf (built at 0 dB, 63 Hz, Q 0.6)
+// and a bell (built at 1 dB, 170 Hz, Q 0.6), each's gain, frequency and Q following the smoothed knob
+// through their six tapers, then the member's gain of 1.
+class Kdz100SResonance {
+public:
+    Kdz100SResonance(int blockSize, float sampleRate);
+    Kdz100SBand shelf(float knob) const;
+    Kdz100SBand bell(float knob) const;
+    void set(float knob);
+    // blockSize samples in place: the shelf, then the bell.
+    void process(float* block);
+
+private:
+    int blockSize_;
+    TaperPiecewiseLinear tapers_[6]; // shelf gain, frequency, Q; bell gain, frequency, Q
+    SVBell bell_;
+    SVLowShelf shelf_;
+    float gain_ = 1.0f;
+};
+
 // The power amp of the Blue and Green channels: Presence (a 4000 Hz bell) and Resonance (a low shelf and
 // a bell) from block-rate smoothers (both start at 0.5; the smoothed knob is held to 0..1, NaN as 0) ahead
 // of the push-pull core with its 10 Hz DC blocker.
@@ -125,23 +173,55 @@ public:
     void setResonance(float value, bool immediate);
     void setOutputGainDb(float db) { core_.setOutputGainDb(db); }
 
-    Kdz100SBand presenceBell(float knob) const;
-    Kdz100SBand resonanceShelf(float knob) const;
-    Kdz100SBand resonanceBell(float knob) const;
+    Kdz100SBand presenceBell(float knob) const { return presence_.bell(knob); }
+    Kdz100SBand resonanceShelf(float knob) const { return resonance_.shelf(knob); }
+    Kdz100SBand resonanceBell(float knob) const { return resonance_.bell(knob); }
 
 private:
     int blockSize_;
-    SVBell presence_;
-    SVLowShelf resonanceShelf_;
-    SVBell resonanceBell_;
-    TaperPiecewiseLinear tapers_[8];
+    Kdz100SPresence presence_;
+    Kdz100SResonance resonance_;
     SmoothedValue presenceSmoother_;
     SmoothedValue resonanceSmoother_;
     Kdz100SPushPull core_;
 };
 
-// The Red channel's power amp: Presence (a 3000 Hz bell, an 18 kHz bell and a 300 Hz high shelf) and
-// Resonance (a subsonic-to-low bell and a 63 Hz bell) ahead of the push-pull core with a 3 Hz DC blocker.
+// The Red power amp's presence: a 3000 Hz bell (built at 6.3 dB, Q 0.19), an 18 kHz bell (1.5 dB, Q
+// 0.35) and a 300 Hz high shelf (0 dB, Q 0.6), in that order, set from the smoothed knob through five
+// tapers, then the member's gain of 1.
+class Kdz100SRedPresence {
+public:
+    Kdz100SRedPresence(int blockSize, float sampleRate);
+    void set(float knob);
+    void process(float* block);
+
+private:
+    int blockSize_;
+    TaperPiecewiseLinear tapers_[5]; // bell A gain, Q; bell B gain; shelf gain, Q
+    SVBell bellA_;
+    SVBell bellB_;
+    SVHighShelf shelf_;
+    float gain_ = 1.0f;
+};
+
+// The Red power amp's resonance: a subsonic-to-low bell C (built at -1.85 dB, 17 Hz, Q 0.15) and a
+// 63 Hz bell D (0 dB, Q 0.6), set from the smoothed knob through five tapers, then the gain of 1.
+class Kdz100SRedResonance {
+public:
+    Kdz100SRedResonance(int blockSize, float sampleRate);
+    void set(float knob);
+    void process(float* block);
+
+private:
+    int blockSize_;
+    TaperPiecewiseLinear tapers_[5]; // bell C gain, frequency, Q; bell D gain, frequency
+    SVBell bellC_;
+    SVBell bellD_;
+    float gain_ = 1.0f;
+};
+
+// The Red channel's power amp: Presence and Resonance as above ahead of the push-pull core with a 3 Hz
+// DC blocker.
 class Kdz100SRedPowerAmp {
 public:
     Kdz100SRedPowerAmp(int blockSize, float sampleRate);
@@ -151,12 +231,8 @@ public:
 
 private:
     int blockSize_;
-    SVBell bellA_;
-    SVBell bellB_;
-    SVHighShelf shelf_;
-    SVBell bellC_;
-    SVBell bellD_;
-    TaperPiecewiseLinear tapers_[10];
+    Kdz100SRedPresence presence_;
+    Kdz100SRedResonance resonance_;
     SmoothedValue presenceSmoother_;
     SmoothedValue resonanceSmoother_;
     Kdz100SPushPull core_;
@@ -185,8 +261,8 @@ public:
     Kdz100SOutputStage(const Voicing& voicing, float sampleRate);
 
     void setSpeakerImpedanceEnable(bool on) { enabled_ = on; }
-    // count samples of block (changed in place) to outL and outR.
-    void process(float* block, int count, float* outL, float* outR);
+    // count samples of block (changed in place), inverted, to out.
+    void process(float* block, int count, float* out);
 
 private:
     bool enabled_ = false;

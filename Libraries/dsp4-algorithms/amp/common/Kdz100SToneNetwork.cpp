@@ -12,12 +12,16 @@ void Kdz100SToneNetwork::setPosition(SmoothedValue& smoother, float position, bo
     smoother.setTarget(p, immediate);
 }
 
+void Kdz100SToneNetwork::updateCoefficients(double bass, double mid, double treble) {
+    const NetworkPolynomials p = network_(bass, mid, treble);
+    section_.setAnalog(p.n, p.d);
+}
+
 void Kdz100SToneNetwork::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 3> now = {bass_.process(), mid_.process(), treble_.process()};
         if (!designed_ || now != applied_) {
-            const NetworkPolynomials p = network_(now[0], now[1], now[2]);
-            section_.setAnalog(p.n, p.d);
+            updateCoefficients(now[0], now[1], now[2]);
             applied_ = now;
             designed_ = true;
         }
@@ -30,11 +34,15 @@ Kdz100SGreenToneNetwork::Kdz100SGreenToneNetwork(int blockSize, float sampleRate
       mid_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       treble_(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate), network_(sampleRate) {}
 
+void Kdz100SGreenToneNetwork::updateCoefficients(double bass, double mid, double treble) {
+    network_.setAnalog(thirdOrderNetwork(kdz100SGreenToneNetworkPolynomials(bass, mid, treble)));
+}
+
 void Kdz100SGreenToneNetwork::process(float* block) {
     for (int i = 0; i < blockSize_; ++i) {
         const std::array<float, 3> now = {bass_.process(), mid_.process(), treble_.process()};
         if (!designed_ || now != applied_) {
-            network_.setAnalog(thirdOrderNetwork(kdz100SGreenToneNetworkPolynomials(now[0], now[1], now[2])));
+            updateCoefficients(now[0], now[1], now[2]);
             applied_ = now;
             designed_ = true;
         }

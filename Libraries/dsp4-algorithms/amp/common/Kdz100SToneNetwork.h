@@ -21,6 +21,8 @@ public:
     void setTreble(float position, bool immediate) { setPosition(treble_, position, immediate); }
 
     float bassTarget() const { return bass_.getTarget(); }
+    // Designs the network for three smoothed positions (process does it whenever one has moved).
+    void updateCoefficients(double bass, double mid, double treble);
 
     // Holds a position to 0.0001..0.999 (NaN as the lower end) and jumps or glides to it.
     static void setPosition(SmoothedValue& smoother, float position, bool immediate);
@@ -61,6 +63,8 @@ public:
     void setBass(float position, bool immediate) { setPosition(bass_, position, immediate); }
     void setMid(float position, bool immediate) { setPosition(mid_, position, immediate); }
     void setTreble(float position, bool immediate) { setPosition(treble_, position, immediate); }
+    // Designs the network for three smoothed positions (process does it whenever one has moved).
+    void updateCoefficients(double bass, double mid, double treble);
 
 private:
     static void setPosition(SmoothedValue& smoother, float position, bool immediate) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kTonestackTag = "SablinReverb65VibratoTonestack";
 constexpr const char* kBrightCapTag = "SablinReverb65PreampStage3BrightCap";
 constexpr const char* kControlNames[4] = {"Bass", "Middle", "Treble", "Volume"};
 
@@ -74,14 +73,24 @@ TaperedTonestack<Core>::TaperedTonestack(const char* tag, const std::array<Taper
     core_.setMiddle(0.666f, true);
 }
 
-template <typename Core> float TaperedTonestack<Core>::tapered(int control, float knob) const {
+template <typename Core> float TaperedTonestack<Core>::taperedValue(int control, float knob) const {
     if (std::isnan(knob)) {
         return knob;
     }
+    return tapers_[static_cast<std::size_t>(control)].calc(std::min(std::max(knob, 0.0f), 1.0f));
+}
+
+template <typename Core> void TaperedTonestack<Core>::logKnob(int control, float knob, float value) const {
     const float k = std::min(std::max(knob, 0.0f), 1.0f);
-    const float value = tapers_[static_cast<std::size_t>(control)].calc(k);
     vlx::VelmarLogger::log(tag_, "%s: knob=%0.3f, value=%0.3f, panel=%0.2f", kControlNames[control],
                            static_cast<double>(k), static_cast<double>(value), 9.0 * k + 1.0);
+}
+
+template <typename Core> float TaperedTonestack<Core>::tapered(int control, float knob) const {
+    const float value = taperedValue(control, knob);
+    if (!std::isnan(value)) {
+        logKnob(control, knob, value);
+    }
     return value;
 }
 
@@ -97,18 +106,25 @@ template class TaperedTonestack<TonestackCore>;
 template class TaperedTonestack<SablinReverb68CustomTonestackCore>;
 
 SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate)
+    : SablinReverb65VibratoTonestackNoBrightCap("SablinReverb65VibratoTonestackNoBrightCap", blockSize, sampleRate) {}
+
+SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(const char* tag, int blockSize,
+                                                                                   float sampleRate)
     : SablinReverb65VibratoTonestackNoBrightCap(
-          tables::kSablinReverb65VibratoBassTaper, tables::kSablinReverb65VibratoMiddleTaper,
+          tag, tables::kSablinReverb65VibratoBassTaper, tables::kSablinReverb65VibratoMiddleTaper,
           tables::kSablinReverb65VibratoTrebleTaper, tables::kSablinReverb65VibratoVolumeTaper,
           TonestackCore(blockSize, sampleRate)) {}
 
 SablinReverb65VibratoTonestackNoBrightCap::SablinReverb65VibratoTonestackNoBrightCap(
-    const std::array<float, 10>& bass, const std::array<float, 10>& middle, const std::array<float, 10>& treble,
-    const std::array<float, 10>& volume, const TonestackCore& core)
-    : TaperedTonestack(kTonestackTag, {taper(bass), taper(middle), taper(treble), taper(volume)}, core) {}
+    const char* tag, const std::array<float, 10>& bass, const std::array<float, 10>& middle,
+    const std::array<float, 10>& treble, const std::array<float, 10>& volume, const TonestackCore& core)
+    : TaperedTonestack(tag, {taper(bass), taper(middle), taper(treble), taper(volume)}, core) {}
 
 SablinReverb65VibratoTonestack::SablinReverb65VibratoTonestack(int blockSize, float sampleRate)
-    : SablinReverb65VibratoTonestackNoBrightCap(blockSize, sampleRate), brightCap_(blockSize, sampleRate) {}
+    : SablinReverb65VibratoTonestack("SablinReverb65VibratoTonestack", blockSize, sampleRate) {}
+
+SablinReverb65VibratoTonestack::SablinReverb65VibratoTonestack(const char* tag, int blockSize, float sampleRate)
+    : SablinReverb65VibratoTonestackNoBrightCap(tag, blockSize, sampleRate), brightCap_(blockSize, sampleRate) {}
 
 void SablinReverb65VibratoTonestack::process(float* block) {
     if (brightCapEnabled_) {
@@ -118,17 +134,18 @@ void SablinReverb65VibratoTonestack::process(float* block) {
 }
 
 void SablinReverb65VibratoTonestack::setVolume(float knob, bool immediate) {
-    const float v = tapered(3, knob);
+    const float v = taperedValue(3, knob);
     if (std::isnan(v)) {
         return;
     }
     brightCap_.setKnob(v);
+    logKnob(3, knob, v);
     core().setVolume(v, immediate);
 }
 
 SablinReverb65Tonestack::SablinReverb65Tonestack(int blockSize, float sampleRate)
     : SablinReverb65VibratoTonestackNoBrightCap(
-          tables::kSablinReverb65NormalBassTaper, tables::kSablinReverb65NormalMiddleTaper,
+          "SablinReverb65Tonestack", tables::kSablinReverb65NormalBassTaper, tables::kSablinReverb65NormalMiddleTaper,
           tables::kSablinReverb65NormalTrebleTaper, tables::kSablinReverb65NormalVolumeTaper,
           SablinReverb65TonestackCore(blockSize, sampleRate)) {}
 
@@ -367,9 +384,9 @@ void SablinReverb65DryChannel<Core>::process(const float* inL, const float* inR,
 }
 
 template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>;
-template class SablinReverb65DryCore<SablinReverb65VibratoTonestack>;
+template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
 template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>;
-template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestack>>;
+template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>;
 template class SablinReverb65DryChannel<SablinReverb65NormalCore>;
 template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>;
 template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>;
@@ -379,7 +396,7 @@ template class SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65
 template SablinReverb65DryChannel<
     SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>::SablinReverb65DryChannel(int, float, float,
                                                                                                 float);
-template SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestack>>::SablinReverb65DryChannel(
+template SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>::SablinReverb65DryChannel(
     int, float, float, float);
 template SablinReverb65DryChannel<SablinReverb65NormalCore>::SablinReverb65DryChannel(int, float, float, float);
 template SablinReverb65DryChannel<SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>>::SablinReverb65DryChannel(

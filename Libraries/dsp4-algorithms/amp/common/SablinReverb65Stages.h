@@ -53,6 +53,9 @@ public:
 protected:
     // The tapered value of a knob held within 0 .. 1, logged under the stack's tag; NaN for a NaN knob.
     float tapered(int control, float knob) const;
+    // The same value without the record, and the record alone.
+    float taperedValue(int control, float knob) const;
+    void logKnob(int control, float knob, float value) const;
     Core& core() { return core_; }
 
 private:
@@ -70,25 +73,39 @@ public:
     SablinReverb65VibratoTonestackNoBrightCap(int blockSize, float sampleRate);
 
 protected:
-    // With the four tapers (bass, middle, treble, volume) and the core given.
-    SablinReverb65VibratoTonestackNoBrightCap(const std::array<float, 10>& bass, const std::array<float, 10>& middle,
-                                              const std::array<float, 10>& treble, const std::array<float, 10>& volume,
-                                              const TonestackCore& core);
+    // The vibrato family's stack logging under another class's name.
+    SablinReverb65VibratoTonestackNoBrightCap(const char* tag, int blockSize, float sampleRate);
+    // With the log tag (the stack's class name), the four tapers (bass, middle, treble, volume) and the core.
+    SablinReverb65VibratoTonestackNoBrightCap(const char* tag, const std::array<float, 10>& bass,
+                                              const std::array<float, 10>& middle, const std::array<float, 10>& treble,
+                                              const std::array<float, 10>& volume, const TonestackCore& core);
 };
 
-// The tone stack of SablinReverb65VibratoBVS and of SablinReverb65NoFx: the bright capacitor ahead of
-// the core while its switch is on (it is, and nothing in this program turns it off); a volume change
-// moves the capacitor either way.
+// The tone stack of SablinReverb65VibratoBVS: the bright capacitor ahead of the core while its switch
+// is on (it is, and nothing in this program turns it off); a volume change moves the capacitor either
+// way.
 class SablinReverb65VibratoTonestack : public SablinReverb65VibratoTonestackNoBrightCap {
 public:
     SablinReverb65VibratoTonestack(int blockSize, float sampleRate);
     void process(float* block);
+    // Moves the bright capacitor first (at once, whatever immediate says), then logs and sets the core.
     void setVolume(float knob, bool immediate);
     void setBrightCapEnabled(bool on) { brightCapEnabled_ = on; }
+
+protected:
+    SablinReverb65VibratoTonestack(const char* tag, int blockSize, float sampleRate);
 
 private:
     SablinReverb65PreampStage3BrightCap brightCap_;
     bool brightCapEnabled_ = true;
+};
+
+// The tone stack of SablinReverb65NoFx: the same stack with its bright capacitor always in (no switch).
+class SablinReverb65VibratoTonestackNoFx : public SablinReverb65VibratoTonestack {
+public:
+    SablinReverb65VibratoTonestackNoFx(int blockSize, float sampleRate)
+        : SablinReverb65VibratoTonestack("SablinReverb65VibratoTonestackNoFx", blockSize, sampleRate) {}
+    void setBrightCapEnabled(bool) = delete;
 };
 
 // The tone stack of SablinReverb65Normal: the same knob side with the normal channel's tapers, over the
@@ -301,9 +318,9 @@ private:
 };
 
 extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>;
-extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestack>;
+extern template class SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
 extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>>;
-extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestack>>;
+extern template class SablinReverb65DryChannel<SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>>;
 extern template class SablinReverb65DryChannel<SablinReverb65NormalCore>;
 extern template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestack>;
 extern template class SablinReverb65VibratoCore<SablinReverb65VibratoTonestackNoBrightCap>;

@@ -140,6 +140,36 @@ TEST(AC30ToneNetwork, TrebleAndBassShapeTheResponseAsTheNetworkDoes) {
     }
 }
 
+// Each network's reset clears its history: after a loud block, a reset network answers silence with
+// silence at once, where the untouched one still rings.
+TEST(AC30Networks, ResetClearsTheHistory) {
+    constexpr int kCount = 4 * kBlock;
+    constexpr float kNetRate = 4.0f * kRate;
+    const std::vector<float> loud = noise(kCount, 12u);
+    const auto tail = [&](auto& network, bool reset) {
+        std::vector<float> block = loud;
+        network.process(block.data());
+        if (reset) {
+            network.reset();
+        }
+        std::vector<float> quiet(kCount, 0.0f);
+        network.process(quiet.data());
+        return amptest::rms(quiet, 0, quiet.size());
+    };
+    for (const bool reset : {false, true}) {
+        AC30VolumeNetwork volume(kCount, kNetRate, kRate / kBlock);
+        volume.setControl(0.5f, true);
+        AC30ToneNetwork tone(kCount, kNetRate);
+        if (reset) {
+            EXPECT_EQ(tail(volume, true), 0.0) << "volume";
+            EXPECT_EQ(tail(tone, true), 0.0) << "tone";
+        } else {
+            EXPECT_GT(tail(volume, false), 1e-6) << "volume";
+            EXPECT_GT(tail(tone, false), 1e-6) << "tone";
+        }
+    }
+}
+
 // The brilliant channel as the table check builds it: (block size, rate, level); it takes no level.
 struct Brilliant : AC30Brilliant {
     Brilliant(int blockSize, float sampleRate, float) : AC30Brilliant(blockSize, sampleRate) {}

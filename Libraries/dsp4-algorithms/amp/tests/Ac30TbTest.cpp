@@ -9,6 +9,7 @@
 #include "TestSignals.h"
 
 #include "amp/Ac30Tb/Ac30Tb.h"
+#include "amp/Ac30Tb/Ac30TbPowAmp.h"
 
 namespace {
 
@@ -47,6 +48,23 @@ TEST(Ac30Tb, BiasMidAndMasterBehaveAsStated) {
     const std::vector<float> sound = amptest::playStereo(fresh, in, kBlock);
     EXPECT_EQ(sound, amptest::playStereo(told, in, kBlock)) << "a new Ac30Tb starts at its units' default master volume";
     EXPECT_GT(amptest::rms(sound, 0, sound.size()), 1e-3);
+}
+
+// The power amp has no per-sample form: its per-sample call hands the sample back as it came and
+// leaves the block path untouched.
+TEST(Ac30TbPowAmp, TheSampleFormReturnsItsInputAndChangesNothing) {
+    constexpr int kN = 64;
+    Ac30TbPowAmp used(kN, 44100.0f), fresh(kN, 44100.0f);
+    used.setMasterVolume(0.7f, true);
+    fresh.setMasterVolume(0.7f, true);
+    for (const float x : {0.0f, 0.25f, -3.0f, 1e6f}) {
+        EXPECT_EQ(used.processSample(x), x);
+    }
+    const std::vector<float> in = noise(kN, 21u);
+    std::vector<float> a(kN), b(kN);
+    used.process(in.data(), a.data());
+    fresh.process(in.data(), b.data());
+    EXPECT_EQ(a, b);
 }
 
 TEST(Ac30Tb, BrightOffKeepsTheLowPassedFirstStageAndOnFades) {

@@ -95,6 +95,27 @@ TEST(AcousticSim, GainZeroSilencesLoudInputStaysClippedAndKVIsLouder) {
     }
 }
 
+// The mono form runs the same steps on its one input: the stereo form's result for the mean of its two.
+TEST(AcousticSim, TheMonoFormIsTheStereoFormOfTheMean) {
+    const std::vector<float> left = noise(kBlock * 120, 8u), right = noise(kBlock * 120, 9u);
+    AcousticSim stereo(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
+    initialise(stereo);
+    initialise(mono);
+    stereo.setPreFiltType(2, false);
+    mono.setPreFiltType(2, false);
+    std::vector<float> outL(kBlock), outR(kBlock), mean(kBlock), out(kBlock);
+    for (std::size_t at = 0; at < left.size(); at += kBlock) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            mean[i] = 0.5f * left[at + i] + 0.5f * right[at + i];
+        }
+        stereo.process(left.data() + at, right.data() + at, outL.data(), outR.data());
+        mono.process(mean.data(), mean.data() + kBlock, out.data());
+        EXPECT_EQ(outL, out) << at;
+        EXPECT_EQ(outR, out) << at;
+    }
+    EXPECT_EQ(mono.selectedBank(), 2);
+}
+
 TEST(AcousticSim, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     const std::vector<float> in = noise(13 * 40, 6u);
     AcousticSim blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);

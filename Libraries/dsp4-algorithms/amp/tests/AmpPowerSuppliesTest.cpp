@@ -30,34 +30,48 @@ TEST(AmpPowerSupplies, EachAmpCarriesItsOutputGain) {
     struct Case {
         const char* name;
         float outputGain;
-        float db;
+        double db;
     };
     const Case cases[] = {
-        {"Ac30Tb", Ac30TbPowerSupply(kRate).outputGain(), -3.5f},
-        {"Ampeg66B15", Ampeg66B15PowerSupply(64, kRate).outputGain(), 0.0f},
-        {"Ampeg66B15KV", Ampeg66B15KVPowerSupply(64, kRate).outputGain(), 0.0f},
-        {"Dorrick59", Dorrick59PowerSupply(kRate).outputGain(), -7.0f},
-        {"DorrickTVKV", DorrickTVKVPowerSupply(kRate).outputGain(), 0.0f},
-        {"SeprenSablin61", SeprenSablin61PowerSupply(kRate).outputGain(), -3.5f},
-        {"Wrennet57", Wrennet57PowerSupply(kRate).outputGain(), 0.0f},
-        {"DR103", DR103PowerSupply(kRate).outputGain(), -0.61f},
-        {"Sablin57", Sablin57PowerSupply(kRate).outputGain(), -10.4f},
-        {"Sablin65", Sablin65PowerSupply(kRate).outputGain(), -7.0f},
-        {"Morvel65", Morvel65PowerSupply(kRate).outputGain(), -6.2f},
-        {"Kdz3", Kdz3PowerSupply(kRate).outputGain(), 3.0f},
-        {"Jcm800", Jcm800PowerSupply(kRate).outputGain(), -1.0f},
-        {"MonsterLite", MonsterLitePowerSupply(kRate).outputGain(), 0.0f},
-        {"Or120", Or120PowerSupply(kRate).outputGain(), -9.46f},
-        {"Plexi87", Plexi87PowerSupply(kRate).outputGain(), -12.0f},
-        {"Kelderan65", Kelderan65PowerSupply(kRate).outputGain(), -10.0f},
-        {"Rect2", Rect2PowerSupply(kRate).outputGain(), -8.0f},
-        {"SVT", SVTPowerSupply(64, kRate).outputGain(), 0.0f},
-        {"Silvertone", SilvertonePowerSupply(kRate).outputGain(), -3.0f},
-        {"Quenby", QuenbyPowerSupply(kRate).outputGain(), -7.0f},
-        {"Morvel57", Morvel57PowerSupply(kRate).outputGain(), -4.64f},
+        {"Ac30Tb", Ac30TbPowerSupply(kRate).outputGain(), -3.5},
+        {"Ampeg66B15", Ampeg66B15PowerSupply(64, kRate).outputGain(), 0.0},
+        {"Ampeg66B15KV", Ampeg66B15KVPowerSupply(64, kRate).outputGain(), 0.0},
+        {"Dorrick59", Dorrick59PowerSupply(kRate).outputGain(), -7.0},
+        {"DorrickTVKV", DorrickTVKVPowerSupply(kRate).outputGain(), 0.0},
+        {"SeprenSablin61", SeprenSablin61PowerSupply(kRate).outputGain(), -3.5},
+        {"Wrennet57", Wrennet57PowerSupply(kRate).outputGain(), 0.0},
+        {"DR103", DR103PowerSupply(kRate).outputGain(), -0.61},
+        {"Sablin57", Sablin57PowerSupply(kRate).outputGain(), -10.4},
+        {"Sablin65", Sablin65PowerSupply(kRate).outputGain(), -7.0},
+        {"Morvel65", Morvel65PowerSupply(kRate).outputGain(), -6.2},
+        {"Kdz3", Kdz3PowerSupply(kRate).outputGain(), 3.0},
+        {"Jcm800", Jcm800PowerSupply(kRate).outputGain(), -1.0},
+        {"MonsterLite", MonsterLitePowerSupply(kRate).outputGain(), 0.0},
+        {"Or120", Or120PowerSupply(kRate).outputGain(), -9.46},
+        {"Plexi87", Plexi87PowerSupply(kRate).outputGain(), -12.0},
+        {"Kelderan65", Kelderan65PowerSupply(kRate).outputGain(), -10.0},
+        {"Rect2", Rect2PowerSupply(kRate).outputGain(), -8.0},
+        {"SVT", SVTPowerSupply(64, kRate).outputGain(), 0.0},
+        {"Silvertone", SilvertonePowerSupply(kRate).outputGain(), -3.0},
+        {"Quenby", QuenbyPowerSupply(kRate).outputGain(), -7.0},
+        {"Morvel57", Morvel57PowerSupply(kRate).outputGain(), -4.64},
     };
+    // Each a power of ten of dB / 20, the nearest float to it.
     for (const Case& c : cases) {
-        EXPECT_NEAR(c.outputGain, std::pow(10.0f, c.db / 20.0f), 1e-5f) << c.name;
+        EXPECT_EQ(c.outputGain, static_cast<float>(std::pow(10.0, c.db / 20.0))) << c.name;
+    }
+}
+
+// Rows tuned in steps of 1/255 are held as the decimals they were tuned as, not as the fractions.
+TEST(AmpPowerSupplies, RowsAreTheDecimalsTheyWereTunedAs) {
+    const SagSetting quenby[3] = {
+        {0.005f, 0.03f, 0.980392f, 0.019608f}, {0.0001f, 0.02f, 0.039216f, 0.392157f}, {0.0001f, 0.03f, 0.027451f, 0.470588f}};
+    for (int i = 0; i < 3; ++i) {
+        const SagSetting& row = kQuenbySag.rows[static_cast<std::size_t>(i)];
+        EXPECT_EQ(row.attackSec, quenby[i].attackSec) << "Quenby " << i;
+        EXPECT_EQ(row.releaseSec, quenby[i].releaseSec) << "Quenby " << i;
+        EXPECT_EQ(row.amount, quenby[i].amount) << "Quenby " << i;
+        EXPECT_EQ(row.shape, quenby[i].shape) << "Quenby " << i;
     }
 }
 

@@ -20,6 +20,13 @@ constexpr int kBlock = 64;
 
 using dspmeasure::rms;
 
+// The gain ahead of the power amp is the two stated powers of ten, each its nearest float, in turn
+// (together -21.75 dB, not the -21.78 dB of a single rounded figure).
+TEST(Ampeg66B15, TheGainAheadOfThePowerAmpIsItsTwoPowersOfTen) {
+    EXPECT_EQ(Ampeg66B15Core::kPreToPowerAmp1, static_cast<float>(std::pow(10.0, -0.6)));
+    EXPECT_EQ(Ampeg66B15Core::kPreToPowerAmp2, static_cast<float>(std::pow(10.0, -0.4875)));
+}
+
 TEST(Ampeg66B15, SlotOneIsTheDefaultBodyWhileTheKVSetsItsVolume) {
     const std::vector<float> in = noise(kBlock * 40, 3u);
     Ampeg66B15 plain(kBlock, kRate, 1.0f), plainGained(kBlock, kRate, 1.0f);
@@ -115,8 +122,9 @@ TEST(Ampeg66B15, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 }
 
 // The mono process runs the stereo path on its one input without the mean, the output scaling and the
-// copy: the stereo outputs of equal inputs are its output times the amp's scale, in place or not.
-template <typename Amp> void expectMonoIsTheStereoPathUnscaled(float scale) {
+// copy: the stereo outputs of equal inputs are its output times the amp's scale (the KV's two factors
+// one after the other), in place or not.
+template <typename Amp> void expectMonoIsTheStereoPathUnscaled(float scale, float scale2 = 1.0f) {
     Amp stereo(kBlock, kRate, 2.0f), mono(kBlock, kRate, 2.0f), inPlace(kBlock, kRate, 2.0f);
     for (Ampeg66B15Core* a : {static_cast<Ampeg66B15Core*>(&stereo), static_cast<Ampeg66B15Core*>(&mono),
                               static_cast<Ampeg66B15Core*>(&inPlace)}) {
@@ -133,7 +141,7 @@ template <typename Amp> void expectMonoIsTheStereoPathUnscaled(float scale) {
         inPlace.processMono(block.data(), block.data());
         ASSERT_EQ(block, out) << "block " << b;
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(outL[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(i)] * scale)
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(i)] * scale * scale2)
                 << "block " << b << " sample " << i;
         }
         ASSERT_EQ(outL, outR);
@@ -143,7 +151,7 @@ template <typename Amp> void expectMonoIsTheStereoPathUnscaled(float scale) {
 
 TEST(Ampeg66B15, TheMonoProcessIsTheStereoPathWithoutTheMeanScaleAndCopy) {
     expectMonoIsTheStereoPathUnscaled<Ampeg66B15>(0.0985734f);
-    expectMonoIsTheStereoPathUnscaled<Ampeg66B15KVACD>(0.05f * 4.24f);
+    expectMonoIsTheStereoPathUnscaled<Ampeg66B15KVACD>(0.05f, 4.24f);
 }
 
 } // namespace

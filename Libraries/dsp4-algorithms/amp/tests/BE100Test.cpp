@@ -68,6 +68,39 @@ TEST(BE100, SwitchesAndTonesGlideAndSagHoldsItsRows) {
     }
 }
 
+// The fixed gains at full precision: the powers of ten as their nearest floats, the trim to eight digits.
+TEST(BE100, FixedGainsAreTheirFullValues) {
+    struct Case {
+        const char* name;
+        float gain;
+        float expected;
+    };
+    const Case cases[] = {
+        {"HBE path", BE100::kHbePathGain, static_cast<float>(std::pow(10.0, -1.09615))},
+        {"power-amp input", BE100::kPowerAmpInput, static_cast<float>(std::pow(10.0, -1.370279))},
+        {"output trim", BE100::kOutputTrim, 0.026566416f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.gain, c.expected) << c.name;
+    }
+}
+
+// The Voice switch reads the low byte of its int alone.
+TEST(BE100, VoiceReadsOnlyTheLowByte) {
+    const std::vector<float> in = noise(kBlock * 40, 4u);
+    const auto run = [&](int voice) {
+        BE100 amp(kBlock, kRate, 1.0f);
+        initialise(amp);
+        amp.setVoice(voice);
+        return amptest::playMono(amp, in, kBlock);
+    };
+    const std::vector<float> off = run(0), on = run(1);
+    EXPECT_NE(off, on);
+    EXPECT_EQ(run(0x100), off);
+    EXPECT_EQ(run(0x201), on);
+    EXPECT_EQ(run(0xff), on);
+}
+
 TEST(BE100, SilenceSettlesToSilence) {
     BE100 amp(kBlock, kRate, 1.0f);
     initialise(amp);

@@ -101,6 +101,25 @@ TEST(Grindel15, TheBrightSwitchKeepsTheHighsAtLowGainOnly) {
     EXPECT_NEAR(level(1.0f, true), level(1.0f, false), 1e-3 * level(1.0f, false));
 }
 
+// The Bright switch reads the low byte of its int alone; the gains around the master volume are their
+// powers of ten as the nearest floats.
+TEST(Grindel15, BrightReadsTheLowByteAndTheMasterGainsAreTheirPowersOfTen) {
+    const std::vector<float> in = noise(kBlock * 60, 14u);
+    const auto run = [&](int bright) {
+        Grindel15 amp(kBlock, kRate, 1.0f);
+        initialise(amp);
+        amp.setGain(0.1f, true);
+        amp.setBright(bright);
+        return amptest::playMono(amp, in, kBlock);
+    };
+    const std::vector<float> off = run(0), on = run(1);
+    EXPECT_NE(off, on);
+    EXPECT_EQ(run(0x100), off);
+    EXPECT_EQ(run(0x301), on);
+    EXPECT_EQ(Grindel15Core::kPreMaster, static_cast<float>(std::pow(10.0, -0.325)));
+    EXPECT_EQ(Grindel15Core::kPostMaster, static_cast<float>(std::pow(10.0, 0.3)));
+}
+
 TEST(Grindel15, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     const std::vector<float> in = noise(13 * 40, 6u);
     auto blocks = allStructures(13), samples = allStructures(1);

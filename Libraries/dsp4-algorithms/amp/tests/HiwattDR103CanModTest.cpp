@@ -181,6 +181,41 @@ TEST(HiwattDR103CanMod, FamilyProperties) {
     });
 }
 
+// The mono form is the stereo chain on the mean without the inversion; reset clears the filter
+// states, so a reset amp answers silence as one that never played (its knobs settled alike).
+TEST(HiwattDR103CanMod, TheMonoFormAndTheReset) {
+    Amp stereo(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
+    std::vector<float> left(kBlock), right(kBlock), outL(kBlock), outR(kBlock), mean(kBlock), out(kBlock);
+    unsigned seed = 3u;
+    for (int block = 0; block < 8; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            left[static_cast<std::size_t>(i)] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            right[static_cast<std::size_t>(i)] = -0.5f * left[static_cast<std::size_t>(i)];
+            mean[static_cast<std::size_t>(i)] = 0.5f * left[static_cast<std::size_t>(i)] + 0.5f * right[static_cast<std::size_t>(i)];
+        }
+        stereo.process(left.data(), right.data(), outL.data(), outR.data());
+        mono.processMono(mean.data(), out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], -out[static_cast<std::size_t>(i)]) << block << " " << i;
+        }
+    }
+    Amp fresh(kBlock, kRate, 1.0f);
+    const std::vector<float> silence(kBlock, 0.0f);
+    for (int block = 0; block < 200; ++block) { // both settle their knobs on silence
+        stereo.process(silence.data(), silence.data(), outL.data(), outR.data());
+        fresh.process(silence.data(), silence.data(), out.data(), right.data());
+    }
+    stereo.process(left.data(), left.data(), outL.data(), outR.data()); // loud again, then reset
+    stereo.reset();
+    fresh.reset();
+    stereo.process(silence.data(), silence.data(), outL.data(), outR.data());
+    fresh.process(silence.data(), silence.data(), out.data(), right.data());
+    for (int i = 0; i < kBlock; ++i) {
+        EXPECT_NEAR(outL[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(i)], 1e-7f) << i;
+    }
+}
+
 TEST(HiwattDR103CanMod, MasterZeroIsSilence) {
     Amp amp(kBlock, kRate, 1.0f);
     amp.setMasterVolume(0.0f, true);

@@ -33,6 +33,13 @@ double analogueTonestackGain(double bass, double mid, double treble, double hz) 
     return std::abs(num / den);
 }
 
+// The preamp's fixed gains are their powers of ten as the nearest floats.
+TEST(JC120, ThePreampGainsAreTheirPowersOfTen) {
+    EXPECT_EQ(JC120::kPreToneGain, static_cast<float>(std::pow(10.0, 0.8075)));
+    EXPECT_EQ(JC120::kPostVolumeGain, static_cast<float>(std::pow(10.0, 0.9595)));
+    EXPECT_EQ(JC120::kPreampOutGain, static_cast<float>(std::pow(10.0, 0.49235)));
+}
+
 TEST(JC120Tonestack, FollowsThePassiveNetworkAndItsKnobs) {
     struct Case {
         float bass, mid, treble;

@@ -120,6 +120,12 @@ TYPED_TEST(JubileeChannels, HostileSettersGiveBoundedFiniteOutputWithoutAllocati
         [&](float* l, float*, float* out) { amp.process(l, l + kBlock, out); });
 }
 
+// The preamps' fixed gains are their powers of ten as the nearest floats.
+TEST(Jubilee, ThePreampGainsAreTheirPowersOfTen) {
+    EXPECT_EQ(JubileePreamp::kAfterStage2, static_cast<float>(std::pow(10.0, -1.02555)));
+    EXPECT_EQ(JubileeClipPreamp::kAfterShelves, static_cast<float>(std::pow(10.0, -0.76)));
+}
+
 TEST(JubileeLead, TheLeadMasterMapsOntoItsRange) {
     // b + (c - b) x c and b + (c - b) x b, with b = 10^-3.1 and c = 10^-0.085; measured through the gain it
     // gives a quiet signal relative to an unclamped position.

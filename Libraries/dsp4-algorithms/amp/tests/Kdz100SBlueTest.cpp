@@ -11,6 +11,9 @@
 #include "TestSignals.h"
 
 #include "amp/Kdz100S/Kdz100SBlue.h"
+#include "amp/Kdz100S/Kdz100SGreen.h"
+#include "amp/Kdz100S/Kdz100SRed.h"
+#include "amp/common/Kdz100SPowerSection.h"
 
 namespace {
 
@@ -88,6 +91,27 @@ TEST(Kdz100SBlueTonestack, TapersAndHolds) {
         stack.process(block.data());
     }
     EXPECT_LT(peakOf(block), 1e-4f);
+}
+
+// The treble peak's gain follows the treble knob through its taper and block-rate smoother: it starts
+// at 0 towards the value for knob 0.5 (0.3 dB) and settles at the taper's value for a new knob, while
+// the signal never passes the peak (a treble change reaches the sound through the network alone).
+TEST(Kdz100SBlueTonestack, TheTreblePeakTracksTheTrebleKnob) {
+    Kdz100SBlueTonestack stack(kBlock, kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    stack.process(block.data());
+    EXPECT_GT(stack.treblePeakGainDb(), 0.0f);
+    EXPECT_LT(stack.treblePeakGainDb(), 0.3f);
+    stack.setTreb(0.0f, false);
+    for (int b = 0; b < 200; ++b) {
+        stack.process(block.data());
+    }
+    EXPECT_NEAR(stack.treblePeakGainDb(), -1.5f, 1e-4f);
+    stack.setTreb(0.8f, true);
+    for (int b = 0; b < 200; ++b) {
+        stack.process(block.data());
+    }
+    EXPECT_NEAR(stack.treblePeakGainDb(), 0.4f, 1e-4f);
 }
 
 TEST(Kdz100SBlue, SilenceSettlesToSilenceAndTheGainIsHeld) {
@@ -171,6 +195,52 @@ TEST(Kdz100SBlue, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
             return amptest::stereoGainDb(amp, kBlock, kRate, hz, 1e-4);
         });
     }
+}
+
+// The channels' fixed gains are powers of ten of dB / 20: each is that power as the nearest float
+// (a literal a few hundred ulps off moves the sound and the fingerprints with it).
+TEST(Kdz100SFixedGains, EachIsItsPowerOfTenAsTheNearestFloat) {
+    struct Case {
+        const char* name;
+        float gain;
+        double exponent;
+    };
+    const Case cases[] = {
+        {"Blue and Green driver input", Kdz100SBlueDriver::kInputGain, -0.6001718},
+        {"Red driver first", Kdz100SRedDriver::kGain1, -0.5481718},
+        {"Red driver second", Kdz100SRedDriver::kGain2, -0.051999997},
+        {"Blue preamp after stage 1", Kdz100SBluePreamp::kStage1Gain, -0.089315},
+        {"Blue preamp after stage 2", Kdz100SBluePreamp::kStage2Gain, 0.1725},
+        {"Green preamp voicing trim", Kdz100SGreenPreamp::kTrim, -1.05},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.gain, static_cast<float>(std::pow(10.0, c.exponent))) << c.name;
+    }
+}
+
+// process() is processBlock() of the averaged inputs, the one result on both outputs.
+template <typename Amp> void expectProcessIsProcessBlockOfTheAverage(const char* name) {
+    Amp stereo(kBlock, kRate), mono(kBlock, kRate);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), m(kBlock), out(kBlock);
+    unsigned seed = 7u;
+    for (int block = 0; block < 6; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            inL[static_cast<std::size_t>(i)] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            inR[static_cast<std::size_t>(i)] = 0.25f * inL[static_cast<std::size_t>(i)];
+            m[static_cast<std::size_t>(i)] = (inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * 0.5f;
+        }
+        stereo.process(inL.data(), inR.data(), outL.data(), outR.data());
+        mono.processBlock(m.data(), out.data());
+        EXPECT_EQ(outL, out) << name << " block " << block;
+        EXPECT_EQ(outR, out) << name << " block " << block;
+    }
+}
+
+TEST(Kdz100SChannels, ProcessRunsProcessBlockOnTheAveragedInputs) {
+    expectProcessIsProcessBlockOfTheAverage<Kdz100SBlue>("Blue");
+    expectProcessIsProcessBlockOfTheAverage<Kdz100SGreen>("Green");
+    expectProcessIsProcessBlockOfTheAverage<Kdz100SRed>("Red");
 }
 
 } // namespace

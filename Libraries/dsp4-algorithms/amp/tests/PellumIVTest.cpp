@@ -24,6 +24,11 @@ template <typename Amp> void initialise(Amp& amp) {
     amp.setMasterVolume(0.7f, true);
 }
 
+// The level after the master volume is 10^-1.78825 as its nearest float.
+TEST(PellumIV, TheLevelAfterTheMasterIsItsPowerOfTen) {
+    EXPECT_EQ(PellumIV::kMasterScale, static_cast<float>(std::pow(10.0, -1.78825)));
+}
+
 TEST(PellumIV, TheMasterTaperPassesItsPoints) {
     const float points[] = {0.0f, 0.05f, 0.15f, 0.265f, 0.39f, 0.515f, 0.625f, 0.725f, 0.8f, 0.9f, 0.985f, 1.0f};
     PellumIV amp(kBlock, kRate);

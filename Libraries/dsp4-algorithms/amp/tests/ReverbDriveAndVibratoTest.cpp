@@ -102,6 +102,12 @@ std::pair<float, float> gainRange(AmpVibrato& vibrato, int blockSize) {
     return {lowest, highest};
 }
 
+// The reduction at the two ends of the speed knob is 10^-0.85 and 10^-0.72 as their nearest floats.
+TEST(AmpVibrato, TheReductionsAreTheirPowersOfTen) {
+    EXPECT_EQ(AmpVibrato::kReductionAtSlowest, static_cast<float>(std::pow(10.0, -0.85)));
+    EXPECT_EQ(AmpVibrato::kReductionAtFastest, static_cast<float>(std::pow(10.0, -0.72)));
+}
+
 TEST(AmpVibrato, ModulatesWithinZeroAndOneAndPassesWhenOffOrMuted) {
     constexpr int kN = 128;
     AmpVibrato fresh(kN, kRate);

@@ -25,6 +25,11 @@ void initialise(Tolliver57& amp) {
     amp.setPresence(0.2f, true);
 }
 
+// The output trim is 10^-1.625 as its nearest float, times 2.
+TEST(Tolliver57, TheTrimIsItsPowerOfTenTimesTwo) {
+    EXPECT_EQ(Tolliver57::kTrim, static_cast<float>(std::pow(10.0, -1.625)) * 2.0f);
+}
+
 TEST(Tolliver57, BiasSagAndTheMiddleToneBehaveAsStated) {
     Tolliver57 amp(kBlock, kRate, 1.0f);
     EXPECT_FLOAT_EQ(amp.threshold(), 47.99977f) << "as constructed";
