@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "Core/ConnectionTypes.h"
-#include "Presets/Selection.h"
+#include "Core/Selection.h"
 
 #include <QByteArray>
 #include <QMetaObject>

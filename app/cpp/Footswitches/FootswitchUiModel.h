@@ -21,7 +21,7 @@
 
 #include "Core/ConnectionTypes.h"
 #include "Core/EnumWrappers.h"
-#include "Presets/Selection.h"
+#include "Core/Selection.h"
 
 class FootswitchUiSettings;
 class PresetFootswitchAssignments;

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "Core/ConnectionTypes.h"
-#include "Presets/Selection.h"
+#include "Core/Selection.h"
 
 #include <QObject>
 #include <QString>

@@ -9,7 +9,7 @@
 
 #include "Core/DisplayIndexSelection.h"
 #include "Presets/PresetListExchangeInfo.h"
-#include "Presets/Selection.h"
+#include "Core/Selection.h"
 
 class IPresetsManager;
 

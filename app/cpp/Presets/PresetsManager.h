@@ -18,7 +18,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "Presets/Selection.h"
+#include "Core/Selection.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 
 class IPresetsManager;

@@ -4,7 +4,7 @@
 #include <QObject>
 
 #include "Presets/PresetListExchangeInfo.h"
-#include "Presets/Selection.h"
+#include "Core/Selection.h"
 
 class PresetsModel;
 

@@ -1,4 +1,4 @@
-#include "Presets/Selection.h"
+#include "Core/Selection.h"
 
 #include "Logging/AppLogger.h"
 #include "Presets/PresetListExchangeInfo.h"

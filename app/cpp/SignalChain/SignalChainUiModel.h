@@ -22,7 +22,7 @@
 #include "Core/EnumWrappers.h"
 #include "Core/SignalPathTemplate.h"
 #include "ExpressionPedals/ExpPedalAssignments.h"
-#include "NodeLibrary/SelectionSources.h"
+#include "Core/SelectionSources.h"
 #include "PresetSettings/PresetMidiSettingsUiModel.h"
 #include "PresetSettings/PresetSettingsUiModel.h"
 #include "PresetSettings/TapTempoUiModel.h"

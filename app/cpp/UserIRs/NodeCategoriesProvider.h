@@ -6,7 +6,7 @@
 
 #include <QObject>
 
-#include "NodeLibrary/SelectionSources.h"
+#include "Core/SelectionSources.h"
 
 // The node-library category of a model id, from the device's product profile, for the node
 // selection rules. A model id in no category, or a lookup without a product profile provider,

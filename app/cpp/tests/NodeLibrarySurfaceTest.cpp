@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MetaObjectSurface.h"
-#include "NodeLibrary/NodeSelectionRestrictions.h"
+#include "SignalChain/NodeSelectionRestrictions.h"
 #include "NodeLibrary/NodesContainer.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "LogTestSupport.h"
 #include "Mailbox/SnackbarMessage.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
-#include "NodeLibrary/NodeSelectionRestrictions.h"
+#include "SignalChain/NodeSelectionRestrictions.h"
 #include "NodeLibrary/NodesContainer.h"
 #include "UiModels/AssignmentNodeFilters.h"
 

@@ -1,4 +1,4 @@
-#include "NodeLibrary/NodeSelectionRestrictions.h"
+#include "SignalChain/NodeSelectionRestrictions.h"
 
 #include <set>
 #include <string>

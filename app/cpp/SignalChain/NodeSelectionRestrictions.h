@@ -9,7 +9,7 @@
 
 #include "Core/EnumWrappers.h"
 #include "Core/ProcessorUtilizationProvider.h"
-#include "NodeLibrary/SelectionSources.h"
+#include "Core/SelectionSources.h"
 #include "SignalChain/SignalChainUiModel.h"
 #include "UserIRs/NodeCategoriesProvider.h"
 
