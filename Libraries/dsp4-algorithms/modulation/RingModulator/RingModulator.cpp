@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "common/ControlSmoothing.h"
+#include "common/ControlValues.h"
 
-using modulation::guardedControl;
+using filtercontrols::finiteOrZero;
+using modulation::setFiniteTarget;
 
-RingModulator::RingModulator(int blockSize, float sampleRate)
+RingModulator::RingModulator(int blockSize, float sampleRate, float /*unused*/)
     : blockSize(blockSize), carrier(sampleRate), rateSmoother(500.0f, 5.0f, sampleRate),
       depthSmoother(0.5f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       balanceSmoother(0.0f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       dutySmoother(0.5f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       shapeSmoother(0.0f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       wetSmoother(1.0f, 5.0f, sampleRate / static_cast<float>(blockSize)),
-      buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
+      buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), sampleRate(sampleRate) {
     carrier.setFreq(500.0f);
     carrier.setAmplitude(0.5f);
     carrier.setMode(1); // the triangle is the shape's partner
@@ -56,26 +60,50 @@ void RingModulator::reset() {
 }
 
 void RingModulator::setRate(float hz, bool immediate) {
-    rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    rateSmoother.setTarget(rate, immediate);
+    rate = finiteOrZero(hz);
+    rateSmoother.setTarget(carrierRate(rate), immediate);
 }
 
+void RingModulator::setPeriodMs(float ms) {
+    rate = 1000.0f / finiteOrZero(ms);
+    rateSmoother.setTarget(carrierRate(rate), false);
+}
+
+float RingModulator::carrierRate(float hz) const {
+    // The oscillators hold a rate above half the sample rate at it; one below minus half the
+    // sample rate (they then run backwards) would overflow their phase step and leave their phase
+    // not a number for good, so it runs at minus half the sample rate. An infinity (a period of 0)
+    // keeps the last rate, as it would stay in the smoother.
+    if (!std::isfinite(hz)) {
+        return rateSmoother.getTarget();
+    }
+    return std::max(hz, -0.5f * sampleRate);
+}
+
+// The knobs are taken as they come (a NaN as 0): past 0..1 they go on along the same lines. A
+// mapped value that is not a finite number keeps the last target.
 void RingModulator::setDepth(float knob, bool immediate) {
-    depthSmoother.setTarget(0.5f + 1.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    setFiniteTarget(depthSmoother, 0.5f + 1.5f * finiteOrZero(knob), immediate);
 }
 
 void RingModulator::setBalance(float knob, bool immediate) {
-    balanceSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f) * balanceScale, immediate);
+    setFiniteTarget(balanceSmoother, finiteOrZero(knob) * balanceScale, immediate);
 }
 
 void RingModulator::setDutyCycle(float knob, bool immediate) {
-    dutySmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
+    // The bend moves the main sine's phase by up to (2 duty - 1) x 60 degrees a sample: a duty
+    // whose bend is not a finite number of degrees would leave that phase not a number for good,
+    // so it keeps the last target.
+    const float duty = finiteOrZero(knob);
+    if (std::isfinite(120.0f * duty)) {
+        dutySmoother.setTarget(duty, immediate);
+    }
 }
 
 void RingModulator::setModShape(float knob, bool immediate) {
-    shapeSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
+    setFiniteTarget(shapeSmoother, finiteOrZero(knob), immediate);
 }
 
 void RingModulator::setWetLvl(float knob, bool immediate) {
-    wetSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
+    setFiniteTarget(wetSmoother, finiteOrZero(knob), immediate);
 }
