@@ -17,7 +17,7 @@ RingModulator::RingModulator(int blockSize, float sampleRate, float /*unused*/)
       dutySmoother(0.5f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       shapeSmoother(0.0f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       wetSmoother(1.0f, 5.0f, sampleRate / static_cast<float>(blockSize)),
-      buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), sampleRate(sampleRate) {
+      buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     carrier.setFreq(500.0f);
     carrier.setAmplitude(0.5f);
     carrier.setMode(1); // the triangle is the shape's partner
@@ -70,14 +70,14 @@ void RingModulator::setPeriodMs(float ms) {
 }
 
 float RingModulator::carrierRate(float hz) const {
-    // The oscillators hold a rate above half the sample rate at it; one below minus half the
-    // sample rate (they then run backwards) would overflow their phase step and leave their phase
-    // not a number for good, so it runs at minus half the sample rate. An infinity (a period of 0)
-    // keeps the last rate, as it would stay in the smoother.
+    // The oscillators hold a rate above half the sample rate at it. The triangle counts a period of
+    // fs / rate samples: at 0 Hz or below it has no length and the counter becomes no number for
+    // good, so a rate there runs at the slowest rate, whose period of half a day holds the carrier
+    // still. An infinity (a period of 0) keeps the last rate, as it would stay in the smoother.
     if (!std::isfinite(hz)) {
         return rateSmoother.getTarget();
     }
-    return std::max(hz, -0.5f * sampleRate);
+    return std::max(hz, kSlowestRateHz);
 }
 
 // The knobs are taken as they come (a NaN as 0): past 0..1 they go on along the same lines. A

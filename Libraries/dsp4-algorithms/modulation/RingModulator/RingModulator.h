@@ -16,12 +16,15 @@
 // amplitude 0.5..2), balance, duty cycle, shape and wet 0..1, gliding once per block with 5 Hz.
 // Each is taken as it comes (a NaN as 0; see the setters for the two guards that keep the state
 // finite). The rate is stored as given; the oscillators hold a rate above half the sample rate
-// at it.
+// at it and one at or below 0 Hz at the slowest rate.
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.
 class RingModulator {
 public:
+    // What a rate at or below 0 Hz runs at (see setRate).
+    static constexpr float kSlowestRateHz = 1e-6f;
+
     // The third argument is not used (the owner passes 1).
     RingModulator(int blockSize, float sampleRate, float unused);
 
@@ -62,5 +65,4 @@ private:
     float balanceValue = 0.0f;
     float balanceScale = 2.0f;
     std::vector<float> buffer;
-    float sampleRate; // for the guard on the rate
 };
