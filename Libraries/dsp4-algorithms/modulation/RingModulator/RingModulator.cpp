@@ -4,11 +4,9 @@
 
 #include <cmath>
 
-#include "common/ControlSmoothing.h"
 #include "common/ControlValues.h"
 
 using filtercontrols::finiteOrZero;
-using modulation::setFiniteTarget;
 
 RingModulator::RingModulator(int blockSize, float sampleRate, float /*unused*/)
     : blockSize(blockSize), carrier(sampleRate), rateSmoother(500.0f, 5.0f, sampleRate),
@@ -81,29 +79,34 @@ float RingModulator::carrierRate(float hz) const {
 }
 
 // The knobs are taken as they come (a NaN as 0): past 0..1 they go on along the same lines. A
-// mapped value that is not a finite number keeps the last target.
+// value beyond +-1000, far past anything the controls send (a document or a device can send any
+// float), is held there: the carrier's level follows these knobs and glides back at 5 Hz, so from
+// there a knob set back is heard at its setting again within a few tenths of a second, and the
+// duty's phase bend stays a finite number of degrees.
+namespace {
+constexpr float kKnobHold = 1000.0f;
+
+float heldKnob(float knob) {
+    return std::clamp(finiteOrZero(knob), -kKnobHold, kKnobHold);
+}
+} // namespace
+
 void RingModulator::setDepth(float knob, bool immediate) {
-    setFiniteTarget(depthSmoother, 0.5f + 1.5f * finiteOrZero(knob), immediate);
+    depthSmoother.setTarget(0.5f + 1.5f * heldKnob(knob), immediate);
 }
 
 void RingModulator::setBalance(float knob, bool immediate) {
-    setFiniteTarget(balanceSmoother, finiteOrZero(knob) * balanceScale, immediate);
+    balanceSmoother.setTarget(heldKnob(knob) * balanceScale, immediate);
 }
 
 void RingModulator::setDutyCycle(float knob, bool immediate) {
-    // The bend moves the main sine's phase by up to (2 duty - 1) x 60 degrees a sample: a duty
-    // whose bend is not a finite number of degrees would leave that phase not a number for good,
-    // so it keeps the last target.
-    const float duty = finiteOrZero(knob);
-    if (std::isfinite(120.0f * duty)) {
-        dutySmoother.setTarget(duty, immediate);
-    }
+    dutySmoother.setTarget(heldKnob(knob), immediate);
 }
 
 void RingModulator::setModShape(float knob, bool immediate) {
-    setFiniteTarget(shapeSmoother, finiteOrZero(knob), immediate);
+    shapeSmoother.setTarget(heldKnob(knob), immediate);
 }
 
 void RingModulator::setWetLvl(float knob, bool immediate) {
-    setFiniteTarget(wetSmoother, finiteOrZero(knob), immediate);
+    wetSmoother.setTarget(heldKnob(knob), immediate);
 }
