@@ -55,8 +55,7 @@ void BVReverse::setFeedback(float value, bool immediate) {
     // Taken as it comes within -1..1 (a NaN is 0). Held there: the forward tap goes back into the
     // line times the feedback through two cuts that pass their band at unit gain, so past 1 either
     // way its echoes would grow without bound.
-    const float fb = std::isnan(value) ? 0.0f : value;
-    feedback.setTarget(std::clamp(fb, -1.0f, 1.0f), immediate);
+    feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 
 void BVReverse::setWetDryMix(float value, bool immediate) {

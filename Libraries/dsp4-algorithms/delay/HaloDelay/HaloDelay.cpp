@@ -95,8 +95,7 @@ void HaloDelay::setFeedback(float value, bool immediate) {
     // Taken as it comes within -1..1 (a NaN is 0). Held there: every mode feeds a line back
     // into itself by the feedback (or its square), and the loop's filters pass DC at unit gain, so
     // past 1 either way the echoes would grow without bound.
-    const float fb = std::isnan(value) ? 0.0f : value;
-    feedback.setTarget(std::clamp(fb, -1.0f, 1.0f), immediate);
+    feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 
 void HaloDelay::setDepth(float value, bool immediate) {
