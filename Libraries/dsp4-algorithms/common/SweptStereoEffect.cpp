@@ -1,5 +1,8 @@
 #include "common/SweptStereoEffect.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/ControlSmoothing.h"
 
 using modulation::guardedControl;
@@ -31,13 +34,20 @@ void SweptStereoEffect::snapControls() {
     taps.snapDelays();
 }
 
-// The rate, phase and wet level stay limited to their ranges: a far out-of-range rate or phase
-// leaves the oscillators' delay not a number, and the chorus family takes a knob below its range
-// as its lowest end.
+// The rate is stored as given (a NaN as 0) and used unchanged; the oscillators hold a rate above
+// half the sample rate at it. A counting oscillator's period is fs / rate samples: at 0 Hz or
+// below it has no length and the counter becomes no number for good, so a rate there runs at the
+// slowest rate, whose period of half a day holds the sweep still. An infinity keeps the last
+// target, as it would stay in the smoother.
 void SweptStereoEffect::setRate(float hz, bool immediate) {
-    rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    rateSmoother.setTarget(rate, immediate);
+    rate = std::isnan(hz) ? 0.0f : hz;
+    if (std::isfinite(rate)) {
+        rateSmoother.setTarget(std::max(rate, kSlowestRateHz), immediate);
+    }
 }
+
+// The phase and wet level stay limited to 0..1: a far out-of-range phase leaves the oscillators'
+// delay not a number.
 
 void SweptStereoEffect::setDepthMs(float ms, bool immediate) {
     depthSmoother.setTarget(ms, immediate);

@@ -6,16 +6,17 @@
 #include "dsp4-math/StandardTaper.h"
 
 // What the stereo chorus and flanger share around their swept two-tap line: the two oscillators
-// the derived class owns, the rate (0.05..10 Hz, gliding with a 20 Hz cutoff at the block rate),
-// the sweep depth, the right oscillator's phase (knob x 360 degrees) and the wet level (through
-// the named taper), each gliding with 5 Hz unless set immediately. A NaN control is taken as 0,
-// then limited to its range.
+// the derived class owns, the rate (Hz, gliding with a 20 Hz cutoff at the block rate), the sweep
+// depth, the right oscillator's phase (knob x 360 degrees) and the wet level (through the named
+// taper), each gliding with 5 Hz unless set immediately. A NaN control is taken as 0. The rate is
+// used as given (the oscillators hold it at half the sample rate; see setRate for the guard at 0);
+// the phase and wet knobs are limited to 0..1.
 //
 // One owner thread; nothing per block allocates, locks or logs.
 class SweptStereoEffect {
 public:
-    static constexpr float kMinRateHz = 0.05f;
-    static constexpr float kMaxRateHz = 10.0f;
+    // What a rate at or below 0 Hz runs at (see setRate).
+    static constexpr float kSlowestRateHz = 1e-6f;
 
     virtual ~SweptStereoEffect() = default;
     SweptStereoEffect(const SweptStereoEffect&) = delete;

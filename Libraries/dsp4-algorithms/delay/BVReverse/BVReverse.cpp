@@ -52,7 +52,10 @@ void BVReverse::setDelayTimeSeamless(float seconds) {
 }
 
 void BVReverse::setFeedback(float value, bool immediate) {
-    feedback.setTarget(value > 0.0f ? std::min(value, 1.0f) : 0.0f, immediate);
+    // Taken as it comes within -1..1 (a NaN is 0). Held there: the forward tap goes back into the
+    // line times the feedback through two cuts that pass their band at unit gain, so past 1 either
+    // way its echoes would grow without bound.
+    feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 
 void BVReverse::setWetDryMix(float value, bool immediate) {

@@ -17,8 +17,8 @@
 // through a high cut (1800 Hz..20 kHz) and a low cut (520 Hz..10 Hz). The inputs are summed to
 // mono; the wet signal goes to both outputs.
 //
-// The delay time is held to 30 ms..1.5 s (a NaN is the shortest), the feedback to 0..1 and the cut
-// gains to -40..0 dB. The controls glide once per block, the line length per sample over 80 ms. A
+// The delay time is held to 30 ms..1.5 s (a NaN is the shortest), the feedback to -1..1 (past it
+// the echoes grow without bound) and the cut gains to -40..0 dB. The controls glide once per block, the line length per sample over 80 ms. A
 // seamless time change fades the wet path out over 10 ms, empties the line 1024 cells a sample
 // while only the dry signal passes, and fades it in at the new time.
 //

@@ -26,8 +26,10 @@ void BoilerPlateDelayFilter::setDelayTime(float seconds, bool immediate) {
     core.setDelayTimeRight(seconds, immediate);
 }
 
+// Taken as it comes within -1..1, held past it (delaylevel::loopFeedback: the filtered repeats
+// would grow without bound).
 void BoilerPlateDelayFilter::setFeedback(float feedback, bool immediate) {
-    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+    core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }
 
 void BoilerPlateDelayFilter::setFrequency(float x, bool) {

@@ -10,7 +10,8 @@
 // Dynamic delay: the echoes of a fully wet, centred modulated delay are pulled down by up to the
 // attenuation while the player plays (each side keyed by its own dry input) and swell back when
 // the playing stops; then its own "t35" dry/wet mix with a flat middle. The keys are read from
-// copies of the inputs, so processing in place is allowed. Mix is held to [0, 1] (NaN gives 0).
+// copies of the inputs, so processing in place is allowed. The mix is taken as it comes (past 0..1
+// the cross-fade extrapolates; a NaN or an infinity is the nearer end of 0..1).
 // One owner thread; process allocates, locks and logs nothing.
 class DynamicDelay {
 public:

@@ -19,6 +19,9 @@ public:
 
     // blockSize samples; out may be signal.
     void processBlock(const float* signal, const float* sidechain, float* out);
+    // One sample by the same rules: the signal sample times the gain, or the linear gain alone.
+    float process(float signal, float sidechain) { return processGain(sidechain) * signal; }
+    float processGain(float sidechain);
 
     float getGainDb() const { return gainDb; }
 
@@ -32,4 +35,7 @@ private:
     float attenuationDb = 0.001f;
     bool duckingMode = false;
     AttackReleaseGain follower;
+    // A slower follower (3 ms attack, 150 ms release) kept beside the first; the gain does not
+    // read it.
+    AttackReleaseGain slowFollower;
 };

@@ -92,7 +92,10 @@ void HaloDelay::setDelayTimeSeamless(float seconds) {
 }
 
 void HaloDelay::setFeedback(float value, bool immediate) {
-    feedback.setTarget(delaylevel::knob(value), immediate);
+    // Taken as it comes within -1..1 (a NaN is 0). Held there: every mode feeds a line back
+    // into itself by the feedback (or its square), and the loop's filters pass DC at unit gain, so
+    // past 1 either way the echoes would grow without bound.
+    feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 
 void HaloDelay::setDepth(float value, bool immediate) {

@@ -61,8 +61,11 @@ void HoldDelay::setDelayTime(float seconds, bool immediate) {
     channel.setDelay(samplesOf(seconds, sampleRate), immediate);
 }
 
+// Taken as it comes within -1..1 (a NaN is 0): the line's output goes back into it times the
+// feedback through a low-pass that passes DC whole, so past 1 either way the echoes would grow
+// without bound.
 void HoldDelay::setFeedback(float value, bool immediate) {
-    feedback.setTarget(delaytime::clampUnit(value), immediate);
+    feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 
 void HoldDelay::setMix(float mix, bool immediate) {
@@ -107,8 +110,9 @@ void HoldDelayStereo::setDelayTimeRight(float seconds, bool immediate) {
     right.setDelay(delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate, immediate);
 }
 
+// As the mono form's.
 void HoldDelayStereo::setFeedback(float value, bool immediate) {
-    feedback.setTarget(delaytime::clampUnit(value), immediate);
+    feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 
 void HoldDelayStereo::setMix(float mix, bool immediate) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -26,8 +27,10 @@ void BoilerPlateMonoBase::setDelayTime(float seconds, bool immediate) {
     core.setDelayTime(delaytime::clampTo(seconds, minDelaySec, maxDelaySec), immediate);
 }
 
+// Taken as it comes within -1..1, held past it (delaylevel::loopFeedback: the line fed back whole
+// would grow without bound).
 void BoilerPlateMonoBase::setFeedback(float feedback, bool immediate) {
-    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+    core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }
 
 void BoilerPlateMonoBase::setBright(float hz, bool) {

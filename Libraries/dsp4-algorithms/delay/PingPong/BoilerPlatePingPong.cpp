@@ -21,8 +21,10 @@ void BoilerPlatePingPong::setWetLvl(float dB, bool immediate) {
     }
 }
 
+// Taken as it comes within -1..1, held past it (delaylevel::loopFeedback: the tap fed back through
+// a low-pass that passes DC whole would grow without bound).
 void BoilerPlatePingPong::setFeedback(float feedback, bool immediate) {
-    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+    core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }
 
 void BoilerPlatePingPong::setFdbkFc(float hz) {

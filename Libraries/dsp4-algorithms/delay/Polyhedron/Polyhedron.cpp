@@ -1,6 +1,7 @@
 #include "delay/Polyhedron/Polyhedron.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "delay/common/Levels.h"
 #include "dsp4-math/PitchRatio.h"
@@ -62,8 +63,10 @@ void Polyhedron::updateFeedbackTarget() {
     feedback.setTarget(target);
 }
 
+// At most 0.99 (a NaN is 0). A negative feedback is taken down to -0.99: the shifted repeats go
+// back into the line times the feedback, so below that they would grow without bound.
 void Polyhedron::setFeedback(float value, bool immediate) {
-    storedFeedback = value > 0.0f ? std::min(value, kMaxFeedback) : 0.0f;
+    storedFeedback = std::isnan(value) ? 0.0f : std::clamp(value, -kMaxFeedback, kMaxFeedback);
     updateFeedbackTarget();
     if (immediate) {
         feedback.setImmediate(feedback.getTarget());

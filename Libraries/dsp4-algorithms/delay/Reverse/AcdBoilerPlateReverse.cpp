@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
 
 namespace {
 constexpr float kLeast = 0.001f;
@@ -24,8 +25,10 @@ void AcdBoilerPlateReverse::setLevel(float x, bool immediate) {
     core.setDryLevel(20.0f * std::log10(std::fmax(kLeast, 1.0f - wet)), immediate);
 }
 
+// Taken as it comes within -1..1, held past it (delaylevel::loopFeedback: the forward tap fed back
+// whole would grow without bound).
 void AcdBoilerPlateReverse::setFeedback(float feedback, bool) {
-    core.setFeedback(delaytime::clampUnit(feedback));
+    core.setFeedback(delaylevel::loopFeedback(feedback));
 }
 
 void AcdBoilerPlateReverse::setAttenuate(float inputGain, bool immediate) {

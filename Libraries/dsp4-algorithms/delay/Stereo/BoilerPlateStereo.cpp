@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "delay/common/DelayTime.h"
+#include "delay/common/Levels.h"
 
 BoilerPlateStereo::BoilerPlateStereo(int blockSize, float sampleRate)
     : BoilerPlateStereo(blockSize, sampleRate, kMaxDelaySec) {}
@@ -29,8 +30,10 @@ void BoilerPlateStereo::setDelayTimeRight(float seconds, bool immediate) {
     core.setDelayTimeRight(delaytime::clampTo(seconds, kMinDelaySec, maxDelaySec), immediate);
 }
 
+// Taken as it comes within -1..1, held past it (delaylevel::loopFeedback: each line fed back
+// through a low-pass that passes DC whole would grow without bound).
 void BoilerPlateStereo::setFeedback(float feedback, bool immediate) {
-    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+    core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }
 
 void BoilerPlateStereo::setBright(float hz, bool) {

@@ -18,8 +18,11 @@ void BoilerPlateTapeLite::setWetLvl(float dB, bool immediate) {
     }
 }
 
+// Taken as it comes: the saturator before the line keeps what it holds within +-0.3536 whatever
+// the feedback, so no feedback runs away. A value that is not a finite number, which would stay in
+// the smoother for good, is 0.
 void BoilerPlateTapeLite::setFeedback(float feedback, bool immediate) {
-    core.setFeedback(delaytime::clampUnit(feedback), immediate);
+    core.setFeedback(std::isfinite(feedback) ? feedback : 0.0f, immediate);
 }
 
 void BoilerPlateTapeLite::setHeadCutoff(float hz) {

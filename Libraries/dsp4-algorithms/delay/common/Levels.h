@@ -15,6 +15,13 @@ inline float knob(float x) {
     return x > 0.0f ? std::min(x, 1.0f) : 0.0f;
 }
 
+// A loop's feedback, taken as it comes within -1..1 (a NaN is 0). Held there: a line fed back
+// into itself through filters that pass their band at unit gain would grow without bound past 1
+// either way.
+inline float loopFeedback(float x) {
+    return std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
+}
+
 // A smoother stepped once per block (at sampleRate/blockSize), with a time constant or the default
 // 3.2 ms.
 inline SmoothedValue blockSmoother(float initial, float timeSec, int blockSize, float sampleRate) {

@@ -36,6 +36,29 @@ std::vector<float> run(BVReverse& delay, const std::vector<float>& in) {
     return outL;
 }
 
+// Within two delay times of an impulse the line holds it once plus the feedback times its first
+// return, so what the feedback adds there is linear in it: a negative feedback adds the mirror of
+// what the positive one adds.
+TEST(BVReverse, ANegativeFeedbackReturnsTheEchoesInverted) {
+    const float seconds = 0.1f;
+    const std::size_t twoTimes = static_cast<std::size_t>(2.0f * seconds * kRate) / kBlock * kBlock;
+    const auto response = [&](float feedback) {
+        BVReverse delay(kBlock, kRate);
+        wetOnly(delay, seconds, 1.0f);
+        delay.setFeedback(feedback, true);
+        std::vector<float> in(twoTimes, 0.0f);
+        in[0] = 1.0f;
+        return run(delay, in);
+    };
+    const std::vector<float> none = response(0.0f), up = response(0.5f), down = response(-0.5f);
+    float added = 0.0f;
+    for (std::size_t i = 0; i < twoTimes; ++i) {
+        ASSERT_NEAR(down[i] - none[i], -(up[i] - none[i]), 1e-6f) << i;
+        added = std::fmax(added, std::fabs(up[i] - none[i]));
+    }
+    EXPECT_GT(added, 0.01f);
+}
+
 TEST(BVReverse, SettingsMapOntoLengthsLevelsAndCuts) {
     struct Case {
         const char* what;

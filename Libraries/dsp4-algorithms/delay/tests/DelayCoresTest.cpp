@@ -10,11 +10,15 @@
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
 
+#include "delay/DelayFilter/BoilerPlateDelayFilter.h"
 #include "delay/Mono/BoilerPlateMono.h"
 #include "delay/Mono/BoilerPlateMonoJUX.h"
 #include "delay/Mono/Mono.h"
 #include "delay/Stereo/BoilerPlateStereo.h"
+#include "delay/PingPong/BoilerPlatePingPong.h"
+#include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/Stereo/Stereo.h"
+#include "delay/TapeLite/BoilerPlateTapeLite.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -337,6 +341,42 @@ TEST(BoilerPlateDelays, ProcessAndTheSeamlessPathAllocateNothing) {
     }
     EXPECT_EQ(allocations.count(), 0u);
     EXPECT_EQ(mono.getCore().getTransitionPhase(), Phase::running);
+}
+
+// The family's feedback reaches its core as it comes: a negative one turns the repeats over. Past
+// 1 either way a line fed back whole would grow without bound, so the feedback is held at +-1;
+// the tape-lite line, whose saturator bounds what it holds, takes any finite feedback.
+TEST(BoilerPlateFamily, TheFeedbackReachesTheCoreAsItComesWithinItsLoopsBound) {
+    struct Case {
+        float feedback;
+        float heldLoop;  // what a core whose loop would run away gets
+        float tapeLite;  // what the tape-lite core gets
+    };
+    const Case cases[] = {{-0.5f, -0.5f, -0.5f}, {0.7f, 0.7f, 0.7f}, {1.5f, 1.0f, 1.5f}, {-3.0f, -1.0f, -3.0f}};
+    for (const Case& c : cases) {
+        BoilerPlateMono mono(kBlock, kRate);
+        BoilerPlateStereo stereo(kBlock, kRate);
+        BoilerPlateDelayFilter filter(kBlock, kRate, 1.11f);
+        BoilerPlatePingPong pingPong(kBlock, kRate, 1.5f);
+        BoilerPlateTapeLite tape(kBlock, kRate, 1.5f);
+        AcdBoilerPlateReverse reverse(kBlock, kRate);
+        mono.setFeedback(c.feedback, true);
+        stereo.setFeedback(c.feedback, true);
+        filter.setFeedback(c.feedback, true);
+        pingPong.setFeedback(c.feedback, true);
+        tape.setFeedback(c.feedback, true);
+        reverse.setFeedback(c.feedback, true); // always glides
+        std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 400; ++b) {
+            reverse.process(silence.data(), silence.data(), outL.data(), outR.data());
+        }
+        EXPECT_FLOAT_EQ(mono.getCore().getFeedback(), c.heldLoop) << c.feedback;
+        EXPECT_FLOAT_EQ(stereo.getCore().getFeedback(), c.heldLoop) << c.feedback;
+        EXPECT_FLOAT_EQ(filter.getCore().getFeedback(), c.heldLoop) << c.feedback;
+        EXPECT_FLOAT_EQ(pingPong.getCore().getFeedback(), c.heldLoop) << c.feedback;
+        EXPECT_NEAR(reverse.getCore().getFeedback(), c.heldLoop, 1e-4f) << c.feedback;
+        EXPECT_FLOAT_EQ(tape.getCore().getFeedback(), c.tapeLite) << c.feedback;
+    }
 }
 
 } // namespace

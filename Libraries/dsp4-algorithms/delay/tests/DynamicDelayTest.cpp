@@ -56,6 +56,34 @@ TEST(DynamicDelay, PlayingDucksTheEchoesAndOnlyAReleaseTimeLetsThemBack) {
     }
 }
 
+// The ducker's per-sample forms follow the block form's rules sample for sample: the gained
+// sample and the linear gain alone.
+TEST(DynamicDelay, TheDuckersPerSampleFormsMatchItsBlockForm) {
+    EnvelopeDucker block(kBlock, kRate), gained(kBlock, kRate), gainOnly(kBlock, kRate);
+    for (EnvelopeDucker* d : {&block, &gained, &gainOnly}) {
+        d->setMode(true);
+        d->setAttackTime(0.005f);
+        d->setReleaseTime(0.05f);
+        d->setThreshold(-30.0f);
+        d->setAttenuation(-40.0f);
+    }
+    std::vector<float> signal(kBlock), key(kBlock), out(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            signal[static_cast<std::size_t>(i)] = std::sin(0.01f * t);
+            key[static_cast<std::size_t>(i)] = (b / 50) % 2 == 0 ? 0.5f * std::sin(0.07f * t) : 0.0f;
+        }
+        block.processBlock(signal.data(), key.data(), out.data());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_EQ(gained.process(signal[i], key[i]), out[i]) << b;
+            ASSERT_EQ(gainOnly.processGain(key[i]) * signal[i], out[i]) << b;
+        }
+    }
+    EXPECT_EQ(gained.getGainDb(), block.getGainDb());
+    EXPECT_LT(block.getGainDb(), -1.0f);
+}
+
 // Mix 0.5 keeps dry and wet at unity, mix 1 the wet alone (dry at "t35"(0)), mix 0 the dry alone.
 TEST(DynamicDelay, TheMixFollowsTheFlatMiddleTaper) {
     StandardTaper t35("t35");

@@ -157,7 +157,8 @@ TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
 }
 
 TEST(HaloDelay, EchoesDecayByTheFeedback) {
-    for (float feedback : {0.25f, 0.5f, 0.9f}) {
+    // A negative feedback turns every other echo over.
+    for (float feedback : {0.25f, 0.5f, 0.9f, -0.5f}) {
         HaloDelay halo = makeCore();
         cleanVoice(halo, 0, 0.05f, feedback);
         const std::vector<float> out = impulseResponse(halo, 12800);

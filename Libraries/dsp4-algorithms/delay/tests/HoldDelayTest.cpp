@@ -24,7 +24,8 @@ const float kNan = std::numeric_limits<float>::quiet_NaN();
 // g times the one before (the 20 kHz low-pass passes DC whole).
 TEST(HoldDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedbackInBothForms) {
     for (const float ms : {10.0f, 100.0f, 500.0f}) {
-        for (const float g : {0.0f, 0.5f, 1.0f}) {
+        // A negative feedback turns every other echo over.
+        for (const float g : {0.0f, 0.5f, 1.0f, -0.5f}) {
             HoldDelay mono(kBlock, kRate);
             HoldDelayStereo stereo(kBlock, kRate);
             mono.setMix(1.0f, true);

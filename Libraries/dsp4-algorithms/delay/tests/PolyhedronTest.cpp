@@ -33,8 +33,11 @@ TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.9f) << "crystallize off restores the stored value";
     poly.setFeedback(std::numeric_limits<float>::quiet_NaN(), true);
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.0f);
+    // A negative feedback is taken, down to -0.99, past which the repeats would grow without bound.
+    poly.setFeedback(-0.5f, true);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), -0.5f);
     poly.setFeedback(-3.0f, true);
-    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.0f);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), -0.99f);
 }
 
 TEST(Polyhedron, StereoSpreadsTheVoicesAndMakeupsRaiseTheWet) {

@@ -79,8 +79,8 @@ TEST(TapeLite, TheSaturatorBoundsTheLoopEvenAtFullFeedback) {
     EXPECT_LE(peak, 2.0f * 0.35356f * 1.1885f);
 }
 
-// The spread and wow settings are held to [0, 1] (NaN gives 0); feedback reads back as set
-// although the core halves it.
+// The spread and wow settings are held to [0, 1] (NaN gives 0); feedback reads back as set, any
+// finite value (the saturator bounds the line), although the core halves it.
 TEST(TapeLite, SettingsAreHeldToTheirRanges) {
     struct Case {
         float x, spread, wow;
@@ -95,7 +95,7 @@ TEST(TapeLite, SettingsAreHeldToTheirRanges) {
         delay.process(l.data(), r.data(), l.data(), r.data());
         EXPECT_FLOAT_EQ(delay.getCore().getStereoSpread(), c.spread) << c.x;
         EXPECT_FLOAT_EQ(delay.getCore().getWowLevel(), c.wow) << c.x;
-        EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), std::isnan(c.x) ? 0.0f : std::clamp(c.x, 0.0f, 1.0f)) << c.x;
+        EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), std::isnan(c.x) ? 0.0f : c.x) << c.x;
     }
 }
 

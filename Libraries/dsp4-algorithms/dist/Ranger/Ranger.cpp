@@ -56,7 +56,12 @@ void Ranger::setLowTrim(float knob) {
 }
 
 void Ranger::setOutputLevel(float db, bool immediate) {
-    level.setTarget(drive_controls::levelDbToGain(db), immediate);
+    // Taken as it comes, unless its gain is not a finite number: that level is refused and the
+    // last kept, as it would stay in the level's smoother for good.
+    if (!drive_controls::isFiniteLevelDb(db)) {
+        return;
+    }
+    level.setTarget(std::pow(10.0f, db / 20.0f), immediate);
 }
 
 void Ranger::reset() {

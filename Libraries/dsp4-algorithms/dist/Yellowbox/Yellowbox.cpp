@@ -43,7 +43,12 @@ void Yellowbox::setGain(float knob, bool init) {
 }
 
 void Yellowbox::setOutputLevel(float db, bool init) {
-    outputLevel = drive_controls::levelDbToGain(db);
+    // Taken as it comes, unless its gain is not a finite number: that level is refused and the
+    // last kept, as it would stay in the level's smoother for good.
+    if (!drive_controls::isFiniteLevelDb(db)) {
+        return;
+    }
+    outputLevel = std::pow(10.0f, db / 20.0f);
     levelSmoother.setTarget(outputLevel, init);
 }
 

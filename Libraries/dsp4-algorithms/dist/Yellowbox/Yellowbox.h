@@ -15,9 +15,9 @@
 // averaged and both outputs get the result.
 //
 // Gain and level are smoothed once per block from 0, so the pedal is silent until they are set. A
-// gain knob above 1 or below 0 is logged and replaced by the nearest end; a NaN knob acts as 0, a
-// NaN level as 0 dB, and the level is held to [-120, 24] dB. One owner thread; process allocates
-// nothing.
+// gain knob above 1 or below 0 is logged and replaced by the nearest end; a NaN knob acts as 0. The
+// level is taken as it comes; one whose gain is not a finite number (a NaN, an infinity, above
+// about 770 dB) is refused. One owner thread; process allocates nothing.
 class Yellowbox {
 public:
     Yellowbox(int blockSize, float sampleRate, float drive);

@@ -43,8 +43,6 @@ inline void scaleBlock(float* buffer, int count, float gain) {
     }
 }
 
-constexpr float kMinLevelDb = -120.0f;
-constexpr float kMaxLevelDb = 24.0f;
 
 inline float cleanKnob(float knob) {
     return knob == knob ? std::clamp(knob, 0.0f, 1.0f) : 0.0f;
@@ -82,11 +80,6 @@ inline float heldBlend(float value) {
 // leave the level's smoother not a number for good.
 inline bool isFiniteLevelDb(float db) {
     return std::isfinite(db) && std::isfinite(std::pow(10.0f, db / 20.0f));
-}
-
-inline float levelDbToGain(float db) {
-    const float clean = db == db ? std::clamp(db, kMinLevelDb, kMaxLevelDb) : 0.0f;
-    return std::pow(10.0f, clean / 20.0f);
 }
 
 // Runs [first, last) through block(in, out, count) in pieces of at most blockSize samples.

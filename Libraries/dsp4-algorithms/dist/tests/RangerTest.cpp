@@ -72,6 +72,9 @@ TEST(Ranger, ControlsMoveTheirStagesByTheirStatedAmounts) {
     high0.highTrim = 0.0f;
     high1.highTrim = 1.0f;
     quiet.levelDb = -12.0f;
+    Settings loud = base, faint = base;
+    loud.levelDb = 40.0f;
+    faint.levelDb = -150.0f;
     const auto twoPoleHighPass = [](double fc, double f) { return (f * f) / (f * f + fc * fc); };
     const auto twoPoleLowPass = [](double fc, double f) { return (fc * fc) / (f * f + fc * fc); };
     const Case cases[] = {
@@ -82,6 +85,9 @@ TEST(Ranger, ControlsMoveTheirStagesByTheirStatedAmounts) {
         // high trim 500 Hz against fs / 2.1 = 21000 Hz, heard at 2000 Hz through both low-passes
         {"high trim", high1, high0, 2000.0f, twoPoleLowPass(500.0, 2000.0) / twoPoleLowPass(21000.0, 2000.0), 0.1},
         {"level", base, quiet, 4000.0f, 0.2512, 0.005},
+        // The level in dB has no limit: 40 dB and -150 dB scale by 100 and 10^-7.5.
+        {"level above 24 dB", base, loud, 4000.0f, 100.0, 0.005},
+        {"level below -120 dB", base, faint, 4000.0f, std::pow(10.0, -7.5), 0.005},
     };
     for (const Case& c : cases) {
         const double measured = smallSignalGain(c.b, c.freqHz) / smallSignalGain(c.a, c.freqHz);
@@ -173,7 +179,8 @@ TEST(Ranger, SettersHoldTheirRangesAndTakeNaNAsZero) {
     };
     EXPECT_EQ(output(1.5f, 1.5f, 1.5f, 0.0f), output(1.0f, 1.0f, 1.0f, 0.0f));
     EXPECT_EQ(output(-0.2f, -0.2f, -0.2f, 0.0f), output(0.0f, 0.0f, 0.0f, 0.0f));
-    EXPECT_EQ(output(nan, nan, nan, nan), output(0.0f, 0.0f, 0.0f, 0.0f));
+    // A NaN level is refused (the refused-levels test holds it).
+    EXPECT_EQ(output(nan, nan, nan, 0.0f), output(0.0f, 0.0f, 0.0f, 0.0f));
     for (bool onNoise : {true, false}) {
         const std::vector<float> signal = onNoise ? drivetest::noise(4096, 13u) : std::vector<float>(4096, 0.0f);
         for (float v : {nan, inf, -inf, -1.0f, 2.0f, 1e30f}) {

@@ -17,6 +17,8 @@
 #include "dist/Blackbox/Blackbox.h"
 #include "dist/Greenbox/Greenbox.h"
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
+#include "dist/Ranger/Ranger.h"
+#include "dist/Yellowbox/Yellowbox.h"
 
 namespace {
 
@@ -100,6 +102,24 @@ TEST(RefusedLevels, APedalKeepsItsLevelAndPlaysAsItsTwinThatNeverSawTheValue) {
                                         std::vector<float> right(in, in + kBlock), outRight(kBlock);
                                         p.process(in, right.data(), out, outRight.data());
                                     })},
+        {"Ranger", player<Ranger>(
+                       [] {
+                           auto p = std::make_unique<Ranger>(kBlock, kRate);
+                           p->setGain(0.5f, true);
+                           p->setOutputLevel(-12.0f, true);
+                           return p;
+                       },
+                       [](Ranger& p, float v, bool immediate) { p.setOutputLevel(v, immediate); },
+                       [](Ranger& p, float* in, float* out) { p.process(in, out); })},
+        {"Yellowbox", player<Yellowbox>(
+                          [] {
+                              auto p = std::make_unique<Yellowbox>(kBlock, kRate, 1.0f);
+                              p->setGain(0.5f, true);
+                              p->setOutputLevel(-24.25f, true);
+                              return p;
+                          },
+                          [](Yellowbox& p, float v, bool init) { p.setOutputLevel(v, init); },
+                          [](Yellowbox& p, float* in, float* out) { p.processBlock(in, out); })},
     };
     for (const Case& c : cases) {
         const std::vector<float> twin = c.play(false);

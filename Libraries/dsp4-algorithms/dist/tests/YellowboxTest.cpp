@@ -50,6 +50,9 @@ TEST(Yellowbox, GainAndLevelScaleTheSmallSignalPath) {
     const double high = smallSignalGain(1.0f, 0.0f, 8000.0f, 4e-7f);
     EXPECT_NEAR(high / low / (hpHigh / hpLow / g0), 1.0, 0.01);
     EXPECT_NEAR(smallSignalGain(0.0f, -40.0f, 8000.0f, 1e-5f) / low, 0.01, 1e-4);
+    // The level in dB has no limit.
+    EXPECT_NEAR(smallSignalGain(0.0f, 40.0f, 8000.0f, 1e-5f) / low, 100.0, 0.01);
+    EXPECT_NEAR(smallSignalGain(0.0f, -150.0f, 8000.0f, 1e-5f) / low / std::pow(10.0, -7.5), 1.0, 1e-3);
     // A live -8.5 dB glides to 0.3758 of 0 dB within a few blocks.
     Yellowbox glide(kBlock, kRate, 1.0f);
     apply(glide, 0.0f, -40.0f);
@@ -128,7 +131,8 @@ TEST(Yellowbox, SettersHoldTheirRangesAndTakeNaNAsZero) {
     };
     EXPECT_EQ(output(1.2f, 0.0f), output(1.0f, 0.0f));
     EXPECT_EQ(output(-0.1f, 0.0f), output(0.0f, 0.0f));
-    EXPECT_EQ(output(nan, nan), output(0.0f, 0.0f));
+    // A NaN level is refused (the refused-levels test holds it).
+    EXPECT_EQ(output(nan, 0.0f), output(0.0f, 0.0f));
     for (bool onNoise : {true, false}) {
         const std::vector<float> signal = onNoise ? drivetest::noise(4096, 13u) : std::vector<float>(4096, 0.0f);
         for (float v : {nan, inf, -inf, -1.0f, 2.0f, 1e30f}) {

@@ -88,6 +88,9 @@ float EcFilter::processSample(float x) {
     const float level = levelSmoother.process();
     const float threshold = thresholdSmoother.process();
     const float damping = dampingSmoother.process();
+    // The peak section is the library's biquad, whose output sums its taps oldest first
+    // (b2·w2 + b1·w1 + b0·w) for every filter it serves: the emphasis keeps that order, so that
+    // this filter's peak rounds as the same section does everywhere else.
     const float emphasised = emphasis.processSample(x) / kEmphasisCompensation;
     const float detected = kRectifierGain * rectifierLowPass.process(std::fabs(emphasised));
     if (detected > envelope) {

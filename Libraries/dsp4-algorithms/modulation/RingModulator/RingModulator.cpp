@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "common/ControlSmoothing.h"
+#include <cmath>
 
-using modulation::guardedControl;
+#include "common/ControlValues.h"
 
-RingModulator::RingModulator(int blockSize, float sampleRate)
+using filtercontrols::finiteOrZero;
+
+RingModulator::RingModulator(int blockSize, float sampleRate, float /*unused*/)
     : blockSize(blockSize), carrier(sampleRate), rateSmoother(500.0f, 5.0f, sampleRate),
       depthSmoother(0.5f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       balanceSmoother(0.0f, 5.0f, sampleRate / static_cast<float>(blockSize)),
@@ -56,26 +58,55 @@ void RingModulator::reset() {
 }
 
 void RingModulator::setRate(float hz, bool immediate) {
-    rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
-    rateSmoother.setTarget(rate, immediate);
+    rate = finiteOrZero(hz);
+    rateSmoother.setTarget(carrierRate(rate), immediate);
 }
 
+void RingModulator::setPeriodMs(float ms) {
+    rate = 1000.0f / finiteOrZero(ms);
+    rateSmoother.setTarget(carrierRate(rate), false);
+}
+
+float RingModulator::carrierRate(float hz) const {
+    // The oscillators hold a rate above half the sample rate at it. The triangle counts a period of
+    // fs / rate samples: at 0 Hz or below it has no length and the counter becomes no number for
+    // good, so a rate there runs at the slowest rate, whose period of half a day holds the carrier
+    // still. An infinity (a period of 0) keeps the last rate, as it would stay in the smoother.
+    if (!std::isfinite(hz)) {
+        return rateSmoother.getTarget();
+    }
+    return std::max(hz, kSlowestRateHz);
+}
+
+// The knobs are taken as they come (a NaN as 0): past 0..1 they go on along the same lines. A
+// value beyond +-1000, far past anything the controls send (a document or a device can send any
+// float), is held there: the carrier's level follows these knobs and glides back at 5 Hz, so from
+// there a knob set back is heard at its setting again within a few tenths of a second, and the
+// duty's phase bend stays a finite number of degrees.
+namespace {
+constexpr float kKnobHold = 1000.0f;
+
+float heldKnob(float knob) {
+    return std::clamp(finiteOrZero(knob), -kKnobHold, kKnobHold);
+}
+} // namespace
+
 void RingModulator::setDepth(float knob, bool immediate) {
-    depthSmoother.setTarget(0.5f + 1.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    depthSmoother.setTarget(0.5f + 1.5f * heldKnob(knob), immediate);
 }
 
 void RingModulator::setBalance(float knob, bool immediate) {
-    balanceSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f) * balanceScale, immediate);
+    balanceSmoother.setTarget(heldKnob(knob) * balanceScale, immediate);
 }
 
 void RingModulator::setDutyCycle(float knob, bool immediate) {
-    dutySmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
+    dutySmoother.setTarget(heldKnob(knob), immediate);
 }
 
 void RingModulator::setModShape(float knob, bool immediate) {
-    shapeSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
+    shapeSmoother.setTarget(heldKnob(knob), immediate);
 }
 
 void RingModulator::setWetLvl(float knob, bool immediate) {
-    wetSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
+    wetSmoother.setTarget(heldKnob(knob), immediate);
 }

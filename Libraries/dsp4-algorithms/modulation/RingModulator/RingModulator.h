@@ -14,16 +14,20 @@
 //
 // Controls: rate 0.1..1000 Hz, gliding per sample through a 5 Hz smoother; depth 0..1 (carrier
 // amplitude 0.5..2), balance, duty cycle, shape and wet 0..1, gliding once per block with 5 Hz.
-// A NaN control is taken as 0, then each is limited to its range.
+// Each is taken as it comes (a NaN as 0), the knobs up to +-1000 (see the setters: from there a
+// knob set back glides home within a few tenths of a second). The rate is stored as given; the
+// oscillators hold a rate above half the sample rate at it and one at or below 0 Hz at the
+// slowest rate.
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.
 class RingModulator {
 public:
-    static constexpr float kMinRateHz = 0.1f;
-    static constexpr float kMaxRateHz = 1000.0f;
+    // What a rate at or below 0 Hz runs at (see setRate).
+    static constexpr float kSlowestRateHz = 1e-6f;
 
-    RingModulator(int blockSize, float sampleRate);
+    // The third argument is not used (the owner passes 1).
+    RingModulator(int blockSize, float sampleRate, float unused);
 
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
@@ -38,6 +42,8 @@ public:
     void setDutyCycle(float knob, bool immediate);
     void setModShape(float knob, bool immediate);
     void setWetLvl(float knob, bool immediate);
+    // Rate = 1000 / ms, stored and made the rate's target (gliding).
+    void setPeriodMs(float ms);
 
     float getRate() const { return rate; }
     // The last carrier sample.
@@ -45,6 +51,8 @@ public:
     int getBlockSize() const { return blockSize; }
 
 private:
+    float carrierRate(float hz) const;
+
     int blockSize;
     LfoQuad carrier;
     float rate = 500.0f;

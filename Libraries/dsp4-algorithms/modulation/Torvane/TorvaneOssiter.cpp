@@ -183,7 +183,11 @@ BVTorvaneOssiter::BVTorvaneOssiter(int blockSize, float sampleRate)
     : TorvaneBaffle({"RUVO_BVTorvaneOssiter", 1.34f, 5.67f, 0.5f, 4.0f, 4.5704226f}, blockSize, sampleRate),
       highCutHz_(1000.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       highCut_{SVLpf(0.0f, 3000.0f, 0.707f, sampleRate), SVLpf(0.0f, 3000.0f, 0.707f, sampleRate)},
-      highCutTaper_("t30") {}
+      highCutTaper_("t30") {
+    // The drum rotor turns at whatever speed the ramps give it, down to a standstill under the
+    // brake; only the output rotation keeps its last speed once the speed is not above 0.0001 Hz.
+    rotor_.setFollowsEverySpeed(true);
+}
 
 void BVTorvaneOssiter::setDrive(float x, bool /*immediate*/) {
     setDriveGain(x, false);

@@ -17,7 +17,8 @@
 // Two ways to drive it. process turns the rotor at its own rate (setRate, setPeriodMs), glided
 // per sample with a 0.5 Hz smoother, and leaves the level modulators out. processRotary takes the
 // rotation speed per sample from the owner (the rotary cabinets, which ramp it themselves); a
-// speed not above 0.0001 Hz leaves the oscillators and the taps where they were. Depth, feedback,
+// speed not above 0.0001 Hz leaves the oscillators and the taps where they were, unless the owner
+// has the rotor follow every speed (setFollowsEverySpeed), down to 0 Hz. Depth, feedback,
 // phase and mix are smoothed once per block in both. One owner thread; neither process allocates,
 // locks, logs or throws.
 class TorvaneRotor {
@@ -40,6 +41,9 @@ public:
     // is ignored.
     void setPeriodMs(float periodMs);
     float getRate() const { return rateHz_; }
+    // Whether processRotary gives the oscillators every speed, 0 Hz included (true), or leaves
+    // them and the taps as they are while the speed is not above 0.0001 Hz (false, as built).
+    void setFollowsEverySpeed(bool follows) { followsEverySpeed_ = follows; }
 
     float getTapDelayA() const { return delay0Ms_; }
     float getTapDelayB() const { return delay1Ms_; }
@@ -73,6 +77,7 @@ private:
     // The speed processRotary last gave all six oscillators (NaN when another path retuned them
     // since): a speed that repeats it leaves their tuning as it is.
     float rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
+    bool followsEverySpeed_ = false;
     OnePoleLpf tapFilter0_;
     OnePoleLpf tapFilter1_;
     SmoothedValue rate_;

@@ -120,7 +120,12 @@ TEST(Chorus, WetZeroPassesTheInputsAndNaNOrNegativeKnobsAreTakenAsZero) {
     setAll(*chorus, nan, nan, 0.5f, nan, 1.0f);
     run(*chorus, inL, inR, 64);
     EXPECT_NEAR(chorus->getDelayL(), 29.25f, 1e-3f);
-    EXPECT_EQ(chorus->getRate(), ChorusBase::kMinRateHz);
+    EXPECT_EQ(chorus->getRate(), 0.0f);
+    // Any other rate is stored as given.
+    for (float hz : {0.02f, 30.0f, -2.0f}) {
+        chorus->setRate(hz, false);
+        EXPECT_EQ(chorus->getRate(), hz);
+    }
 }
 
 // The tap delay swings around the centre at the rate: its period, measured between rising
@@ -135,7 +140,9 @@ TEST(Chorus, TheDelaySweepsAtTheRateAroundTheCentreWithTheRightTapLeadingByThePh
     const Case cases[] = {{Wave::sine, 0.5f, 0.25f},
                           {Wave::sine, 4.0f, 0.5f},
                           {Wave::triangle, 2.0f, 0.25f},
-                          {Wave::triangle, 10.0f, 0.0f}};
+                          {Wave::triangle, 10.0f, 0.0f},
+                          // A rate past the control's 10 Hz is used as given.
+                          {Wave::sine, 15.0f, 0.0f}};
     for (const Case& c : cases) {
         auto chorus = makeChorus(c.wave, kSmallBlock);
         setAll(*chorus, c.rateHz, 1.0f, 0.5f, c.phaseKnob, 1.0f);

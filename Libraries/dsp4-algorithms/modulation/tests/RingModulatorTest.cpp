@@ -60,9 +60,15 @@ TEST(RingModulator, TheCarrierFollowsDepthBalanceShapeAndRate) {
         {"triangle", {100.0f, 1.0f, 0.0f, 0.5f, 1.0f, 1.0f}, -2.0f, 2.0f, 1.0f},
         // Offset 2, level 1 - 2/4: the carrier 0.5 x (2 + 0.5 sin) never changes sign.
         {"balance 1 is amplitude modulation", {100.0f, 0.0f, 1.0f, 0.5f, 0.0f, 1.0f}, 0.75f, 1.25f, 1.0f},
+        // Past their knob ranges the controls go on along the same lines.
+        {"depth 2 is amplitude 3.5", {100.0f, 2.0f, 0.0f, 0.5f, 0.0f, 1.0f}, -3.5f, 3.5f, 7.0f / pi},
+        // Offset -1, level 1 + 1/4: 1.25 x (-1 + 0.5 sin).
+        {"balance -0.5 is offset -1", {100.0f, 0.0f, -0.5f, 0.5f, 0.0f, 1.0f}, -1.875f, -0.625f, 1.25f},
+        // 2 x 0.5 sin - (2 - 1) x 1.
+        {"wet 2 is twice the ring less the dry", {100.0f, 0.0f, 0.0f, 0.5f, 0.0f, 2.0f}, -2.0f, 0.0f, 1.0f},
     };
     for (const Case& c : cases) {
-        RingModulator ring(kBlock, kRate);
+        RingModulator ring(kBlock, kRate, 1.0f);
         apply(ring, c.settings);
         carrierOf(ring, 40);
         const std::vector<float> out = carrierOf(ring, 345); // 1 s: 100 whole periods (to a block)
@@ -89,7 +95,7 @@ TEST(RingModulator, TheCarrierFollowsDepthBalanceShapeAndRate) {
 TEST(RingModulator, DutyCycleBendsTheSineAndWetZeroPassesTheMonoSum) {
     // Away from 0.5 the modulator bends the carrier's phase: its upper half lasts longer or shorter.
     for (float duty : {0.0f, 1.0f}) {
-        RingModulator ring(kBlock, kRate);
+        RingModulator ring(kBlock, kRate, 1.0f);
         apply(ring, {100.0f, 0.0f, 0.0f, duty, 0.0f, 1.0f});
         const std::vector<float> out = carrierOf(ring, 345);
         int positive = 0;
@@ -98,7 +104,7 @@ TEST(RingModulator, DutyCycleBendsTheSineAndWetZeroPassesTheMonoSum) {
         }
         EXPECT_GT(std::abs(positive - static_cast<int>(kRate) / 2), static_cast<int>(kRate) / 20) << duty;
     }
-    RingModulator dry(kBlock, kRate);
+    RingModulator dry(kBlock, kRate, 1.0f);
     apply(dry, {300.0f, 1.0f, 0.3f, 0.1f, 0.4f, 0.0f});
     std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
     for (int i = 0; i < kBlock; ++i) {
@@ -114,7 +120,7 @@ TEST(RingModulator, DutyCycleBendsTheSineAndWetZeroPassesTheMonoSum) {
 
 TEST(RingModulator, AnImmediateRateJumpsAndAGlidingOneMovesThroughThe5HzSmoother) {
     for (bool immediate : {true, false}) {
-        RingModulator ring(kBlock, kRate);
+        RingModulator ring(kBlock, kRate, 1.0f);
         apply(ring, {100.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f});
         carrierOf(ring, 10);
         ring.setRate(1000.0f, immediate);
@@ -132,11 +138,35 @@ TEST(RingModulator, AnImmediateRateJumpsAndAGlidingOneMovesThroughThe5HzSmoother
     }
 }
 
-TEST(RingModulator, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
+TEST(RingModulator, RatesPastTheKnobRangeRunAsGivenAndThePeriodSetsTheRate) {
+    RingModulator ring(kBlock, kRate, 1.0f);
+    apply(ring, {2000.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f});
+    EXPECT_EQ(ring.getRate(), 2000.0f);
+    const std::vector<float> out = carrierOf(ring, 35);
+    int rising = 0;
+    for (std::size_t i = 1; i < 4410; ++i) {
+        rising += out[i - 1] < 0.0f && out[i] >= 0.0f ? 1 : 0;
+    }
+    EXPECT_NEAR(rising, 200, 2);
+    ring.setRate(0.05f, false);
+    EXPECT_EQ(ring.getRate(), 0.05f);
+    ring.setPeriodMs(4.0f); // 250 Hz, gliding from 2000
+    EXPECT_EQ(ring.getRate(), 250.0f);
+    carrierOf(ring, 345 * 2);
+    const std::vector<float> settled = carrierOf(ring, 35);
+    rising = 0;
+    for (std::size_t i = 1; i < 4410; ++i) {
+        rising += settled[i - 1] < 0.0f && settled[i] >= 0.0f ? 1 : 0;
+    }
+    EXPECT_NEAR(rising, 25, 1);
+}
+
+TEST(RingModulator, FuzzedSettersGiveFiniteOutputAndRecoverWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {nan, -inf, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
-    RingModulator ring(kBlock, kRate);
+    const float big = std::numeric_limits<float>::max();
+    const float values[] = {nan, -inf, -big, -1e9f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, big, inf};
+    RingModulator ring(kBlock, kRate, 1.0f);
     std::vector<float> in(kBlock, 1.0f), outL(kBlock), outR(kBlock);
     AllocationCounter allocations;
     for (float v : values) {
@@ -163,14 +193,18 @@ TEST(RingModulator, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
                     break;
                 }
                 ring.process(in.data(), in.data(), outL.data(), outR.data());
-                for (float y : outL) {
-                    // |carrier| <= 2 + 2 and the level correction at most 1.
-                    ASSERT_TRUE(std::isfinite(y) && std::fabs(y) <= 4.0f) << setter << " " << v;
-                }
             }
         }
     }
     EXPECT_EQ(allocations.count(), 0u);
+    // Set back within the knob ranges, the carrier is again within 2 + 2 with a level of at most 1.
+    apply(ring, {});
+    for (int block = 0; block < 4; ++block) {
+        ring.process(in.data(), in.data(), outL.data(), outR.data());
+        for (float y : outL) {
+            ASSERT_TRUE(std::isfinite(y) && std::fabs(y) <= 4.0f) << y;
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "modulation/BVTorvane/BVTorvaneOssiter.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
+#include "modulation/Torvane/TorvaneRotor.h"
 
 namespace {
 
@@ -151,6 +152,29 @@ TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
     EXPECT_EQ(rotary.getSpeed(), 0.0f);
     for (int i = 0; i < kBlock; ++i) {
         ASSERT_TRUE(std::isfinite(outL[i]) && std::fabs(outL[i]) < 20.0f) << i;
+    }
+}
+
+// The drum rotor of the BV cabinet turns at every speed it is given, however slow; the rotor as
+// built (the other cabinets) holds its oscillators and taps while the speed is not above
+// 0.0001 Hz.
+TEST(BVTorvaneOssiter, ItsRotorFollowsEverySpeedWhereTheOthersHoldBelowAStop) {
+    for (bool follows : {true, false}) {
+        TorvaneRotor rotor(kRate, kBlock);
+        rotor.setFollowsEverySpeed(follows);
+        rotor.setDepth(1.0f, true);
+        const std::vector<float> in(kBlock, 0.0f), speeds(kBlock, 0.00005f);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), std::vector<float>(kBlock, 1.0f).data());
+        const float before = rotor.getTapDelayA();
+        for (int b = 0; b < 50; ++b) {
+            rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), speeds.data());
+        }
+        if (follows) {
+            EXPECT_NE(rotor.getTapDelayA(), before);
+        } else {
+            EXPECT_EQ(rotor.getTapDelayA(), before);
+        }
     }
 }
 

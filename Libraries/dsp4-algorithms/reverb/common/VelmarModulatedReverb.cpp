@@ -18,7 +18,9 @@ constexpr float kMutedWetDb = -60.0f;
 // The share of the depth the chorus gets at a rate: 1.019614 e^(-0.7018473 r) + 0.04949338, the
 // exponential taken from the bits of a float (a fast 2^x), as the rate compensation was tuned.
 float depthScale(float rateHz) {
-    const float p = std::max(rateHz * -0.7018473f * 1.442695f, -126.0f);
+    // Held to the exponents a float has: the chorus takes any rate, and a rate below about -125 Hz
+    // would make the bits no int.
+    const float p = std::clamp(rateHz * -0.7018473f * 1.442695f, -126.0f, 127.0f);
     const auto bits = static_cast<std::int32_t>((p + 126.942696f) * 8388608.0f);
     float e = 0.0f;
     std::memcpy(&e, &bits, sizeof e);

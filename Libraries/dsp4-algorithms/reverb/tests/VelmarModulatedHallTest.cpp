@@ -63,6 +63,11 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
     const float at08 = small.getChorusDepth();
     small.setRateHz(8.0f);
     EXPECT_LT(small.getChorusDepth(), 0.1f * at08);
+    // The chorus takes any rate; one far below 0 Hz keeps the compensation a number (its
+    // exponent held to a float's).
+    small.setRateHz(-1e9f);
+    EXPECT_EQ(small.getRateHz(), -1e9f);
+    EXPECT_TRUE(std::isfinite(small.getChorusDepth()));
 
     struct LowCut {
         float knob;
