@@ -8,8 +8,9 @@
 // What the stereo chorus and flanger share around their swept two-tap line: the two oscillators
 // the derived class owns, the rate (0.05..10 Hz, gliding with a 20 Hz cutoff at the block rate),
 // the sweep depth, the right oscillator's phase (knob x 360 degrees) and the wet level (through
-// the named taper), each gliding with 5 Hz unless set immediately. A NaN control is taken as 0,
-// then limited to its range.
+// the named taper), each gliding with 5 Hz unless set immediately. A NaN control is taken as 0;
+// the rate is then limited to its range, the phase and wet knobs are taken as given (see their
+// setters for the values that would leave no finite number).
 //
 // One owner thread; nothing per block allocates, locks or logs.
 class SweptStereoEffect {
