@@ -8,15 +8,16 @@
 // dry signal stays at unity). The derived classes own the two oscillators and choose their
 // waveform.
 //
-// Controls (knobs 0..1): depth x 10 ms of sweep, centre delay 8.5 + 41.5 x knob ms, right
-// oscillator phase x 360 degrees, wet level through the "t30" taper; the rate is in Hz (0.05..10,
-// the range of the chorus units and of the reverbs that embed one). A NaN control is taken as 0,
-// then each is limited to its range. The controls glide once per block (the rate with a 20 Hz
-// cutoff, the others 5 Hz) unless set immediately; the two tap delays follow their oscillators
-// through 100 Hz smoothers once per sample. The sweep amplitude is the depth, but never more
-// than the centre delay less three blocks, so the shortest delay keeps that margin (a centre
-// below the margin turns the sweep round with the width of the shortfall; a tap that would go
-// below 0 ms reads the input).
+// Controls (knobs 0..1 on the units): depth x 10 ms of sweep, centre delay 8.5 + 41.5 x knob ms,
+// right oscillator phase x 360 degrees, wet level through the "t30" taper; the rate is in Hz. A
+// NaN control is taken as 0; the knobs are scaled as given beyond 0..1 (a depth or centre past a
+// quarter of the largest float, in ms, keeps the last target), the rate as SweptStereoEffect
+// takes it. The controls glide once per block (the rate with a 20 Hz cutoff, the others 5 Hz)
+// unless set immediately; the two tap delays follow their oscillators through 100 Hz smoothers
+// once per sample. The sweep amplitude is the depth, but never more than the centre delay less
+// three blocks, so the shortest delay keeps that margin (a centre below the margin turns the
+// sweep round with the width of the shortfall; a tap that would go below 0 ms reads the input,
+// one beyond the line reads its end).
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.

@@ -4,8 +4,18 @@
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
+#include "common/ControlValues.h"
 
-using modulation::guardedControl;
+using filtercontrols::finiteOrZero;
+using modulation::setFiniteTarget;
+
+namespace {
+
+// From 2^23 up every float is a whole number, so a phase knob that large is a whole number of
+// turns.
+constexpr float kWholeTurns = 8388608.0f;
+
+} // namespace
 
 SweptStereoEffect::SweptStereoEffect(int blockSize, float sampleRate, float maxDelayMs, float initialDelayMs,
                                      float feedback, float initialDepthMs, const char* wetTaperName)
@@ -46,17 +56,23 @@ void SweptStereoEffect::setRate(float hz, bool immediate) {
     }
 }
 
-// The phase and wet level stay limited to 0..1: a far out-of-range phase leaves the oscillators'
-// delay not a number.
-
 void SweptStereoEffect::setDepthMs(float ms, bool immediate) {
     depthSmoother.setTarget(ms, immediate);
 }
 
+// The phase knob is taken in turns as given (a NaN as 0; an infinity keeps the last target). A knob
+// of a whole number of turns from 2^23 up is the phase 0 and is set as 0: times 360 its degrees,
+// their glide and the oscillators' phase steps (degrees / 360 of a period that can be half a day
+// long) would go past the largest float and leave the oscillators no number for good.
 void SweptStereoEffect::setLRPhase(float knob, bool immediate) {
-    phaseSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f) * 360.0f, immediate);
+    const float turns = finiteOrZero(knob);
+    if (std::isfinite(turns)) {
+        phaseSmoother.setTarget(std::fabs(turns) >= kWholeTurns ? 0.0f : turns * 360.0f, immediate);
+    }
 }
 
+// The wet knob goes into its taper as it comes (a NaN as 0); a gain the taper gives as no finite
+// number (a knob far above 1 on an exponential taper, or below the foot of a logarithmic one) keeps the last target.
 void SweptStereoEffect::setWetLvl(float knob, bool immediate) {
-    wetSmoother.setTarget(wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    setFiniteTarget(wetSmoother, wetTaper.calc(finiteOrZero(knob)), immediate);
 }

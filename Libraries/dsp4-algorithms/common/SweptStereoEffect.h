@@ -10,7 +10,8 @@
 // depth, the right oscillator's phase (knob x 360 degrees) and the wet level (through the named
 // taper), each gliding with 5 Hz unless set immediately. A NaN control is taken as 0. The rate is
 // used as given (the oscillators hold it at half the sample rate; see setRate for the guard at 0);
-// the phase and wet knobs are limited to 0..1.
+// the phase and wet knobs are taken as given (see their setters for the values that would leave
+// no finite number).
 //
 // One owner thread; nothing per block allocates, locks or logs.
 class SweptStereoEffect {

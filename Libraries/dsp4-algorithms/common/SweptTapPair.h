@@ -34,6 +34,7 @@ private:
     SmoothedValue leftDelaySmoother;
     SmoothedValue rightDelaySmoother;
     float maxDelayMs;
+    float longestTapMs; // maxDelayMs, or the float below it that the line still takes
     float sampleRate;
     float currentDelayL = 0.0f;
     float currentDelayR = 0.0f;

@@ -1,6 +1,7 @@
 #include "delay/MultiplyDelay/MultiplyChannel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "delay/common/DelayTime.h"
@@ -240,8 +241,11 @@ Controls::Controls(int blockSize, float sampleRate)
     cutoff.setTarget(kOpenCutoff);
 }
 
+// The amount is taken as given, a negative one too (each repeat then inverts the last; a NaN acts as
+// 0), but past 1 either way it is held at +-1: a line fed by itself with more than unity repeats
+// each echo louder than the last, and the output would grow without bound.
 void Controls::setFeedback(float value, bool immediate) {
-    feedback.setTarget(delaytime::clampUnit(value), immediate);
+    feedback.setTarget(std::clamp(std::isnan(value) ? 0.0f : value, -1.0f, 1.0f), immediate);
 }
 
 void Controls::setMix(float mix, bool immediate) {

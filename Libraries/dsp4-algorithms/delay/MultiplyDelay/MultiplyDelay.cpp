@@ -9,7 +9,9 @@
 
 namespace {
 
-// Seconds to samples of the 8·fs line.
+// Seconds to samples of the 8·fs line. The line is built for 2 s at 8·fs (and the modulation's
+// excursion): a time is held to 0.005..2 s, the times the units' tempo objects pass on, so that no
+// caller reads past the line's buffer nor makes a sample count of an infinity (a NaN gives 0.005 s).
 float lineSamples(float seconds, float sampleRate) {
     return delaytime::clampTo(seconds, 0.005f, 2.0f) * sampleRate * static_cast<float>(multiply::kMaxFactor);
 }
@@ -40,9 +42,9 @@ void MultiplyDelay::process(float* inL, float* inR, float* outL, float* outR) {
     const int path = controls.getPath();
     multiply::Channel::begin(a, inL, &b, inR, path);
     const float g = controls.feedbackGain;
-    // "Prime" feeds both lines the sum of both: above 0.5 the loop gain would pass 1 and the
-    // echoes grow without end, so the shared feedback stops there.
-    const float shared = std::min(g, 0.5f);
+    // "Prime" feeds both lines the sum of both: past 0.5 either way the loop gain would pass 1 and
+    // the echoes grow without end, so the shared feedback is held at +-0.5.
+    const float shared = std::clamp(g, -0.5f, 0.5f);
     const int steps = blockSize * multiply::factorOf(path);
     for (int i = 0; i < steps; ++i) {
         const float xL = a.inputAt(i);

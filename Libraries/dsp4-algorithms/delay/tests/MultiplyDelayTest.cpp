@@ -95,6 +95,37 @@ TEST(MultiplyDelay, AnImpulseRepeatsAtTheMultipliedTimeAndEachRepeatComesOneBloc
     }
 }
 
+// The feedback is taken as given below 0 (each repeat inverts the last) and held at +-1 past it, where
+// a line fed by itself would grow without end. "X8": the repeats at 8T and 16T + N, exact.
+TEST(MultiplyDelay, ANegativeFeedbackInvertsTheRepeatsAndPastUnityItIsHeldThere) {
+    struct Case {
+        float feedback;
+        float second; // the second repeat's sum
+        float third;
+    };
+    const std::size_t first = 3528; // 8 x 441
+    for (const Case c : {Case{-0.5f, -0.5f, 0.25f}, Case{-1.5f, -1.0f, 1.0f}, Case{1.5f, 1.0f, 1.0f},
+                         Case{0.5f, 0.5f, 0.25f}}) {
+        MultiplyDelayMono mono(kBlock, kRate);
+        MultiplyDelay stereo(kBlock, kRate);
+        wetOnly(mono, 0, c.feedback);
+        wetOnly(stereo, 0, c.feedback);
+        mono.setDelayTime(0.01f, true);
+        stereo.setDelayTimeLeft(0.01f, true);
+        stereo.setPanA(0.0f, true);
+        const std::vector<float> in = impulse(4 * first + 8 * kBlock);
+        const std::vector<float> silent(in.size(), 0.0f);
+        for (const std::vector<float>& out : {run(mono, in), run(stereo, in, silent).left}) {
+            const std::size_t w = first / 2;
+            const std::size_t second = 2 * first + kBlock;
+            const std::size_t third = 3 * first + 2 * kBlock;
+            EXPECT_NEAR(sum(out, first - w, first + w), 1.0f, 0.03f) << c.feedback;
+            EXPECT_NEAR(sum(out, second - w, second + w), c.second, 0.03f) << c.feedback;
+            EXPECT_NEAR(sum(out, third - w, third + w), c.third, 0.03f) << c.feedback;
+        }
+    }
+}
+
 // The routings with an impulse on the left input only, line A fully left and line B fully right,
 // at "X8" (no converters: exact sample positions), with TA = 2400 and TB = 4800 samples.
 TEST(MultiplyDelay, TheStereoModesRouteInputsAndFeedbackBetweenTheLines) {

@@ -21,6 +21,9 @@ constexpr float kToneFloor = 0.031622777f;  // -30 dB
 constexpr float kToneCeiling = 0.99999988f; // -0.000001 dB
 constexpr float kToneStart = 1e-6f;         // -120 dB
 constexpr float kTwoPi = 6.2831853f;
+// The waveshaper's records name the shaper's own source and line, not this file's.
+constexpr const char* kShaperSource = "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended";
+constexpr int kBeyondOrderLine = 88;
 
 float knobOf(float knob) {
     return std::isnan(knob) ? 1.0f : std::clamp(knob, 0.0f, 1.0f);
@@ -32,7 +35,9 @@ RationalExtended::RationalExtended() : numerator(kBaseNumerator), denominator(kB
 
 void RationalExtended::setDenominatorCoefficient(int index, float control) {
     if (index < 0 || index > 2) {
-        VLX_LOG_ERROR("Attempted to modify denominator coefficient beyond order of polynomial.");
+        vlx::VelmarLogger::logAt("Error", kShaperSource, kBeyondOrderLine,
+                                 "Attempted to modify denominator coefficient beyond order of polynomial.");
+        vlx::VelmarLogger::flushAfterError();
         return;
     }
     const auto i = static_cast<std::size_t>(index);

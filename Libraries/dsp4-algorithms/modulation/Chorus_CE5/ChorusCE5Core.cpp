@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
+#include "common/ControlValues.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 
+using filtercontrols::finiteOrZero;
 using modulation::guardedControl;
+using modulation::setFiniteTarget;
 
 namespace {
 
@@ -69,18 +72,21 @@ void ChorusCE5Core::setMix(float knob, bool immediate) {
     mix.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
 }
 
+// The rate always glides. Its position is taken as given above the floor (a NaN rate as 0); the
+// rate taper reads a position past 1 as 1. An infinite rate keeps the last target.
 void ChorusCE5Core::setRate(float hz, bool) {
-    // The rate always glides.
-    const float position = (guardedControl(hz, 0.0f, kLowestRateHz + kRateSpanHz) - kLowestRateHz) / kRateSpanHz;
-    rate.setTarget(position > kLowestRatePosition ? position : kLowestRatePosition);
+    const float position = (finiteOrZero(hz) - kLowestRateHz) / kRateSpanHz;
+    setFiniteTarget(rate, position > kLowestRatePosition ? position : kLowestRatePosition, false);
 }
 
 void ChorusCE5Core::setRateNormalized(float position, bool immediate) {
     rate.setTarget(guardedControl(position, kLowestRatePosition, 1.0f), immediate);
 }
 
+// Depth and width go into their smoothers as given (a NaN as 0; an infinity keeps the last target):
+// the line holds a delay beyond its length at its end and one below 0 at 0.
 void ChorusCE5Core::setDepth(float knob, bool immediate) {
-    depth.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
+    setFiniteTarget(depth, finiteOrZero(knob), immediate);
 }
 
 void ChorusCE5Core::setHighpassFilter(float knob, bool immediate) {
@@ -92,5 +98,5 @@ void ChorusCE5Core::setLowpassFilter(float knob, bool immediate) {
 }
 
 void ChorusCE5Core::setWidth(float knob, bool immediate) {
-    width.setTarget(guardedControl(knob, 0.0f, 1.0f) * 180.0f, immediate);
+    setFiniteTarget(width, finiteOrZero(knob) * 180.0f, immediate);
 }

@@ -1,10 +1,13 @@
 #include "modulation/Ossiter/Ossiter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
+#include "common/ControlValues.h"
 
-using modulation::guardedControl;
+using filtercontrols::finiteOrZero;
+using modulation::setFiniteTarget;
 
 namespace {
 
@@ -30,7 +33,10 @@ Ossiter::Ossiter(int blockSize, float sampleRate)
 }
 
 void Ossiter::process(const float* inL, const float* inR, float* outL, float* outR) {
-    const float amplitude = depth.process();
+    // A sweep that would reach past the line is held just short of the line's end: the taps read
+    // only the line's own buffer.
+    const float reach = 0.99f * (kMaxDelayMs - lfoOffsetMs);
+    const float amplitude = std::clamp(depth.process(), -reach, reach);
     const float fb = feedback.process();
     const float phase = lrPhase.process();
     const float w = wet.process();
@@ -84,17 +90,21 @@ void Ossiter::setRate(float hz, bool immediate) {
 }
 
 void Ossiter::setDepth(float knob, bool immediate) {
-    depth.setTarget(1.5f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    setFiniteTarget(depth, 1.5f * finiteOrZero(knob), immediate);
 }
 
+// The amount is taken as given (a negative knob feeds back in phase), but held where the loop
+// reaches unity either way: the filtered taps return to the line at the feedback times their sum
+// over two, and past a feedback of 1 the output would grow without bound.
 void Ossiter::setFdbkLvl(float knob, bool immediate) {
-    feedback.setTarget(-0.7f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    feedback.setTarget(std::clamp(-0.7f * finiteOrZero(knob), -1.0f, 1.0f), immediate);
 }
 
 void Ossiter::setLRPhase(float knob, bool immediate) {
-    lrPhase.setTarget(90.0f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    setFiniteTarget(lrPhase, 90.0f * finiteOrZero(knob), immediate);
 }
 
+// The wet knob goes into its taper as it comes; a gain no float holds keeps the last target.
 void Ossiter::setWetLvl(float knob, bool immediate) {
-    wet.setTarget(wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
+    setFiniteTarget(wet, wetTaper.calc(finiteOrZero(knob)), immediate);
 }

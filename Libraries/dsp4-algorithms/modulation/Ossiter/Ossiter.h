@@ -13,11 +13,10 @@
 //
 // Controls: rate 0.67..5.67 Hz on the unit, gliding per sample with a 0.32 s time constant unless
 // set immediately; depth (sweep 0..1.5 ms), feedback (0..-0.7), left/right phase (0..90 degrees)
-// and wet ("t30") 0..1, gliding once per block. A NaN control is taken as 0; depth, feedback, phase
-// and wet are then limited to their ranges, so no tap reaches below 1.7 ms, the loop stays below
-// unity and a phase far out does not lose the sines' precision, while the rate goes on as it comes
-// (an infinite one is ignored). Built for one block size and sample rate; one
-// owner thread; process allocates, locks and logs nothing.
+// and wet ("t30") 0..1 on the unit, gliding once per block. A NaN control is taken as 0; the
+// controls are scaled as given past those ranges (an infinity is ignored), except that the
+// feedback is held at +-1, where the loop would reach unity, and a sweep at the line's end. Built
+// for one block size and sample rate; one owner thread; process allocates, locks and logs nothing.
 class Ossiter {
 public:
     static constexpr float kMinRateHz = 0.67f;

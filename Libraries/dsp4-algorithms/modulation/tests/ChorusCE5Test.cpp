@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -135,6 +136,37 @@ TEST(ChorusCE5, MixZeroIsDryAndMixOneIsTheFilteredLiftedWetPath) {
         } else {
             EXPECT_GT(peak, c.lowest);
             EXPECT_LT(peak, c.highest);
+        }
+    }
+}
+
+// Depth and width go into their smoothers as given past 0..1: depth 2 sweeps twice the delay of
+// depth 1 (the line holds what lies past its end), width 2 (360 degrees) runs both channels in step.
+TEST(ChorusCE5, DepthAndWidthBeyondOneAreTakenAsGiven) {
+    struct Case {
+        float depth;
+        float width;
+        float delayRatio; // left delay against the same chorus at depth 1
+        bool inStep;      // the two channels' delays equal
+    };
+    for (const Case c : {Case{2.0f, 2.0f, 2.0f, true}, Case{-0.5f, 0.0f, -0.5f, true}, Case{1.0f, 1.0f, 1.0f, false}}) {
+        Chorus_CE5Stereo chorus(kBlock, kRate);
+        Chorus_CE5Stereo unit(kBlock, kRate);
+        setAll(chorus, 2.0f, c.depth, 0.5f, c.width);
+        setAll(unit, 2.0f, 1.0f, 0.5f, c.width);
+        std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+        float apart = 0.0f;
+        for (int b = 0; b < static_cast<int>(2.0f * kRate / kBlock); ++b) {
+            chorus.process(zero.data(), zero.data(), l.data(), r.data());
+            unit.process(zero.data(), zero.data(), l.data(), r.data());
+            const float d = chorus.getCore().getDelaySamples(0);
+            ASSERT_NEAR(d, c.delayRatio * unit.getCore().getDelaySamples(0), 1e-3f * std::fabs(d) + 1e-3f) << b;
+            apart = std::max(apart, std::fabs(d - chorus.getCore().getDelaySamples(1)));
+        }
+        if (c.inStep) {
+            EXPECT_LT(apart, 2.0f) << c.width; // of some 300 samples apart at width 1
+        } else {
+            EXPECT_GT(apart, 50.0f) << c.width;
         }
     }
 }

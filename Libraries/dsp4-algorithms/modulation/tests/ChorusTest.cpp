@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -101,14 +102,14 @@ TEST(Chorus, DepthZeroDelaysTheMonoSumByTheCentreOnBothSides) {
     }
 }
 
-TEST(Chorus, WetZeroPassesTheInputsAndNaNOrNegativeKnobsAreTakenAsZero) {
+TEST(Chorus, WetZeroPassesTheInputsAndNaNKnobsAreTakenAsZero) {
     std::vector<float> inL(4096), inR(4096);
     for (std::size_t i = 0; i < inL.size(); ++i) {
         inL[i] = std::sin(0.01f * static_cast<float>(i));
         inR[i] = std::cos(0.017f * static_cast<float>(i));
     }
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (float wet : {0.0f, -0.5f, nan}) {
+    for (float wet : {0.0f, nan}) {
         auto chorus = makeChorus(Wave::sine, kSmallBlock);
         setAll(*chorus, 1.0f, 0.5f, 0.5f, 0.5f, wet);
         const Stereo out = run(*chorus, inL, inR, 64);
@@ -294,12 +295,116 @@ TEST(Chorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
         const auto run = [&] {
             chorus->process(in.data(), in.data(), out.data(), out.data() + 512);
             EXPECT_GE(chorus->getDelayL(), 0.0f);
-            EXPECT_LT(chorus->getDelayL(), ChorusBase::kMaxDelayMs);
+            EXPECT_LE(chorus->getDelayL(), ChorusBase::kMaxDelayMs);
             return std::pair<const float*, int>(out.data(), 1024);
         };
         // A delay jump glides through the tap smoothers at several samples per sample, which the
-        // taps' all-pass interpolation follows with a short overshoot; it stays bounded.
-        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 16.0f, 1);
+        // taps' all-pass interpolation follows with a short overshoot; it stays bounded. The wet
+        // knob is taken as given: at 2 the "t30" taper gives a wet gain of 6.4 on those taps.
+        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 64.0f, 1);
+    }
+}
+
+// The knobs are scaled as given past 0..1: the centre, the sweep depth, the right oscillator's
+// phase (in turns) and the wet gain through its taper.
+TEST(Chorus, KnobsBeyondTheirRangeAreScaledAsGiven) {
+    struct Case {
+        const char* what;
+        float depth;
+        float delay;
+        float phase;
+        float wet;
+        float lowestMs;  // the left tap's delay over a second
+        float highestMs;
+        float wetGain;   // the delayed impulse's amplitude, from its energy
+    };
+    const float t30 = (std::pow(5.44445f, 2.0f) - 1.0f) / 4.44445f; // the taper at 2
+    const float t30Low = (std::pow(5.44445f, -0.5f) - 1.0f) / 4.44445f;
+    const Case cases[] = {
+        {"centre 1.5", 0.0f, 1.5f, 0.25f, 1.0f, 70.75f, 70.75f, 1.0f},
+        {"centre -0.1", 0.0f, -0.1f, 0.25f, 1.0f, 4.35f, 4.35f, 1.0f},
+        {"depth 2", 2.0f, 1.0f, 0.25f, 1.0f, 30.0f, 70.0f, 1.0f},
+        {"depth -1", -1.0f, 1.0f, 0.25f, 1.0f, 40.0f, 60.0f, 1.0f},
+        {"wet 2", 0.0f, 0.5f, 0.25f, 2.0f, 29.25f, 29.25f, t30},
+        {"wet -0.5", 0.0f, 0.5f, 0.25f, -0.5f, 29.25f, 29.25f, t30Low},
+    };
+    for (const Case& c : cases) {
+        auto chorus = makeChorus(Wave::sine, kSmallBlock);
+        setAll(*chorus, 3.0f, c.depth, c.delay, c.phase, c.wet);
+        std::vector<float> zero(static_cast<std::size_t>(kSmallBlock), 0.0f), out(zero);
+        float lowest = 1e9f, highest = -1e9f;
+        for (int b = 0; b < static_cast<int>(kRate / kSmallBlock); ++b) {
+            chorus->process(zero.data(), zero.data(), out.data(), out.data());
+            if (b > 40) {
+                lowest = std::min(lowest, chorus->getDelayL());
+                highest = std::max(highest, chorus->getDelayL());
+            }
+        }
+        EXPECT_NEAR(lowest, c.lowestMs, 0.5f) << c.what;
+        EXPECT_NEAR(highest, c.highestMs, 0.5f) << c.what;
+        if (c.depth == 0.0f) {
+            const Stereo response = run(*chorus, impulse(), impulse(), 60);
+            double energy = 0.0;
+            for (std::size_t i = 1; i < response.left.size(); ++i) {
+                energy += static_cast<double>(response.left[i]) * response.left[i];
+            }
+            EXPECT_NEAR(std::sqrt(energy), std::fabs(c.wetGain), 1e-3 * std::fabs(c.wetGain) + 1e-4) << c.what;
+        }
+    }
+
+    // A phase of 1.25 turns leads by a quarter turn, as 0.25 does (not as 1, in phase).
+    auto quarter = makeChorus(Wave::sine, kSmallBlock);
+    auto fiveQuarters = makeChorus(Wave::sine, kSmallBlock);
+    setAll(*quarter, 3.0f, 1.0f, 0.5f, 0.25f, 1.0f);
+    setAll(*fiveQuarters, 3.0f, 1.0f, 0.5f, 1.25f, 1.0f);
+    std::vector<float> zero(static_cast<std::size_t>(kSmallBlock), 0.0f), out(zero);
+    for (int b = 0; b < 100; ++b) {
+        quarter->process(zero.data(), zero.data(), out.data(), out.data());
+        fiveQuarters->process(zero.data(), zero.data(), out.data(), out.data());
+        ASSERT_NEAR(fiveQuarters->getDelayR(), quarter->getDelayR(), 1e-2f) << b;
+    }
+}
+
+// Knobs whose scaled values no float holds, or far beyond the line, leave the chorus finite; set
+// back, it sweeps around its centre again.
+TEST(Chorus, FarKnobsLeaveTheChorusFiniteAndItComesBack) {
+    struct Knobs {
+        float depth;
+        float delay;
+        float phase;
+        float wet;
+    };
+    const float big = std::numeric_limits<float>::max();
+    const Knobs cases[] = {
+        {big, big, big, big},         {-big, -big, -big, -big}, {1e30f, 1e30f, 1e30f, 1e30f},
+        {-1e30f, -1e30f, -1e30f, -1e30f},
+        {2e37f, 5e36f, 1e8f, 60.0f},  // a sweep of centre + depth past the largest float
+        {8e36f, 2e36f, 1e7f, 1.0f},   // the largest taken, and 10^7 turns
+        {-8e36f, -2e36f, -1e7f, 1.0f},
+    };
+    std::vector<float> in(static_cast<std::size_t>(kSmallBlock), 0.25f), out(2 * in.size());
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        auto chorus = makeChorus(wave, kSmallBlock);
+        for (const Knobs& k : cases) {
+            for (bool immediate : {true, false}) {
+                chorus->setDepth(k.depth, immediate);
+                chorus->setDelay(k.delay, immediate);
+                chorus->setLRPhase(k.phase, immediate);
+                chorus->setWetLvl(k.wet, immediate);
+                for (int b = 0; b < 4; ++b) {
+                    chorus->process(in.data(), in.data(), out.data(), out.data() + kSmallBlock);
+                    for (float y : out) {
+                        ASSERT_TRUE(std::isfinite(y)) << k.depth << " " << k.delay;
+                    }
+                    ASSERT_TRUE(std::isfinite(chorus->getDelayL()) && std::isfinite(chorus->getDelayR()));
+                }
+            }
+        }
+        // The tap smoothers glide back from the far end of the last sweep.
+        setAll(*chorus, 3.0f, 1.0f, 0.5f, 0.5f, 0.5f);
+        run(*chorus, {}, {}, 200);
+        EXPECT_NEAR(chorus->getDelayL(), 29.25f, 10.5f);
+        EXPECT_NEAR(chorus->getDelayR(), 29.25f, 10.5f);
     }
 }
 

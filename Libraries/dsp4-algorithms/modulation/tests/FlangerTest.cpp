@@ -125,7 +125,7 @@ TEST(Flanger, WetZeroPassesTheInputsAndResetSilencesTheLine) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         in[i] = std::sin(0.02f * static_cast<float>(i));
     }
-    for (float wet : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    for (float wet : {0.0f, std::numeric_limits<float>::quiet_NaN()}) {
         auto flanger = makeFlanger(Wave::triangle);
         setAll(*flanger, 2.0f, 1.0f, 1.0f, 0.5f, wet);
         EXPECT_EQ(runLeft(*flanger, in, 32), in) << wet;
@@ -155,6 +155,41 @@ TEST(Flanger, ImmediateSettingsJumpAndOthersGlide) {
             EXPECT_GT(swing, 3.5f);
         } else {
             EXPECT_LT(swing, 2.5f);
+        }
+    }
+}
+
+// The wet knob goes into its taper as it comes: past 1 the wet gain grows on, and below the foot of
+// the "t30r" taper (-0.198), where it gives no number, the wet gain stays as it was.
+TEST(Flanger, AWetKnobBeyondItsRangeGoesThroughItsTaperAsItComes) {
+    struct Case {
+        float wet;
+        float gain; // of the delayed signal, against wet 1
+    };
+    const float b = 6.05615f; // the base of "t30r"
+    const Case cases[] = {{2.0f, std::log((b - 1.0f) * 2.0f + 1.0f) / std::log(b)},
+                          {-0.1f, std::log((b - 1.0f) * -0.1f + 1.0f) / std::log(b)},
+                          {-2.0f, 1.0f}};
+    std::vector<float> in(2048);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.02f * static_cast<float>(i));
+    }
+    const auto wetPart = [&](float wet) {
+        auto flanger = makeFlanger(Wave::sine);
+        setAll(*flanger, 2.0f, 0.5f, 0.0f, 0.5f, 1.0f);
+        flanger->setWetLvl(wet, true);
+        const std::vector<float> out = runLeft(*flanger, in, 32);
+        std::vector<float> delayed(out.size());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            delayed[i] = out[i] - in[i];
+        }
+        return delayed;
+    };
+    const std::vector<float> unity = wetPart(1.0f);
+    for (const Case& c : cases) {
+        const std::vector<float> delayed = wetPart(c.wet);
+        for (std::size_t i = 0; i < delayed.size(); i += 97) {
+            ASSERT_NEAR(delayed[i], c.gain * unity[i], 1e-4f + 1e-4f * std::fabs(unity[i])) << c.wet << " " << i;
         }
     }
 }
@@ -192,7 +227,9 @@ TEST(Flanger, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
             EXPECT_LE(flanger->getDelayL(), FlangerBase::kMaxDelayMs);
             return std::pair<const float*, int>(out.data(), 2 * kBlock);
         };
-        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 16.0f, 8);
+        // The wet knob is taken as given: at 1e9 the "t30r" taper gives a wet gain of about 12, on
+        // taps that the line's feedback of 0.85 lifts up to 1 / (1 - 0.85) times.
+        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 128.0f, 8);
     }
 }
 

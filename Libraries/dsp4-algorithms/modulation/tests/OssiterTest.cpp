@@ -30,7 +30,9 @@ TEST(Ossiter, TheTapsSweepAroundThreePointTwoMsAtTheRate) {
         float depth;
         float phase;
     };
-    const Case cases[] = {{1.0f, 1.0f, 0.0f}, {5.67f, 0.5f, 1.0f}, {0.67f, 0.0f, 1.0f}, {9.0f, 1.0f, 1.0f}};
+    const Case cases[] = {{1.0f, 1.0f, 0.0f}, {5.67f, 0.5f, 1.0f}, {0.67f, 0.0f, 1.0f}, {9.0f, 1.0f, 1.0f},
+                          // a depth past 1 as given, the taps then reading the input below 0 ms
+                          {1.0f, 2.0f, 0.0f}, {1.0f, 20.0f, 0.0f}};
     for (const Case& c : cases) {
         Ossiter o(kBlock, kRate);
         setAll(o, c.rateHz, c.depth, 0.5f, c.phase, 1.0f);
@@ -104,6 +106,38 @@ TEST(Ossiter, WetZeroIsDryAndAGlidingRateTakesAboutAThirdOfASecond) {
     }
 }
 
+// Feedback, phase and wet past their knob ranges, as given: with a constant input and no sweep the
+// filtered tap settles at 1.2 / (1 - fb) with fb = -0.7 x knob (held at -1 and 1), each output at
+// (1 - W) + W x tap with W the "t30" taper of the wet knob; LRPhase 2 sets the taps half a cycle apart.
+TEST(Ossiter, FeedbackPhaseAndWetBeyondTheirRangeAreTakenAsGiven) {
+    struct Case {
+        float feedback;
+        float wet;
+        float out;
+    };
+    const float t30At2 = (std::pow(5.44445f, 2.0f) - 1.0f) / 4.44445f;
+    const Case cases[] = {{1.2f, 1.0f, 1.2f / (1.0f + 0.84f)},
+                          {-0.5f, 1.0f, 1.2f / (1.0f - 0.35f)},
+                          {0.0f, 2.0f, 1.0f - t30At2 + t30At2 * 1.2f}};
+    for (const Case& c : cases) {
+        Ossiter o(kBlock, kRate);
+        setAll(o, 1.0f, 0.0f, c.feedback, 0.0f, c.wet);
+        std::vector<float> in(kBlock, 1.0f), l(kBlock), r(kBlock);
+        for (int b = 0; b < 400; ++b) {
+            o.process(in.data(), in.data(), l.data(), r.data());
+        }
+        EXPECT_NEAR(l.back(), c.out, 1e-3f * std::fabs(c.out)) << c.feedback << " " << c.wet;
+    }
+
+    Ossiter o(kBlock, kRate);
+    setAll(o, 1.0f, 1.0f, 0.0f, 2.0f, 1.0f);
+    std::vector<float> in(kBlock, 0.0f), l(kBlock), r(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        o.process(in.data(), in.data(), l.data(), r.data());
+        ASSERT_NEAR(o.getLfoOutL() + o.getLfoOutR(), 6.4f, 0.02f) << b;
+    }
+}
+
 TEST(Ossiter, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     Ossiter o(kBlock, kRate);
     std::vector<float> in(kBlock), out(2 * kBlock);
@@ -133,7 +167,9 @@ TEST(Ossiter, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
         o.process(in.data(), in.data(), out.data(), out.data() + kBlock);
         return std::pair<const float*, int>(out.data(), 2 * kBlock);
     };
-    modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 4.0f, 8);
+    // The wet knob is taken as given: at 2 the "t30" taper gives 6.4, on a tap that a feedback held
+    // at -1 leaves ringing.
+    modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 64.0f, 8);
 }
 
 } // namespace
