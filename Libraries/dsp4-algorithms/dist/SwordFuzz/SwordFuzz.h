@@ -22,8 +22,10 @@
 // Both outputs carry the result of the mono sum of the inputs.
 //
 // Silent until the level is first set (every control starts at 0 and glides in block steps). A setter
-// takes a NaN as 0 and holds the knob to 0..1. The clipper's input is held to the curve's domain,
-// [-4.5, 4.5], so that however hard it is driven the output stays on the rails.
+// takes a knob as it comes, outside 0..1 too (the weight and sharpness tapers read theirs within 0..1),
+// a NaN or infinity as the nearer end of 0..1; a fuzz whose drive is not a finite number is ignored.
+// The clipper's input is held to the curve's domain, [-4.5, 4.5], so that however hard it is driven
+// the output stays on the rails.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.
 class SwordFuzz {
