@@ -39,6 +39,19 @@ public:
     void setTexture(float knob, bool immediate);
     void setWeight(float knob, bool immediate);
 
+    // The filters set directly, each value handed to its filter as it comes (the unit uses none of
+    // them). The next block sets the weight high-pass's frequency and Q, the weight shelf's and the
+    // sharpness shelf's gains and the sharpness low-pass's frequency from their controls again.
+    void setRectifierHighPassFreq(float hz) { rectifierHighPass.setFreq(hz); }
+    void setSharpnessShelfFreq(float hz) { sharpnessShelf.setFreq(hz); }
+    void setSharpnessShelfGain(float db) { sharpnessShelf.setGainDB(db); }
+    void setWeightHighPassFreq(float hz) { weightHighPass.setFreq(hz); }
+    void setWeightHighPassQ(float q) { weightHighPass.setQ(q); }
+    void setWeightShelfFreq(float hz) { weightShelf.setFreq(hz); }
+    void setWeightShelfGain(float db) { weightShelf.setGainDB(db); }
+    void setSharpnessLowPassFreq(float hz) { sharpnessLowPass.setFreq(hz); }
+    void setSharpnessLowPassQ(float q) { sharpnessLowPass.setQ(q); }
+
     // One block; both outputs receive the same signal. An output may be its own input.
     void process(float* inL, float* inR, float* outL, float* outR);
     // The same chain on one channel.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -127,6 +128,23 @@ TEST(SwordFuzz, KnobsGoOnOutsideZeroToOne) {
             ASSERT_TRUE(std::isfinite(y)) << past.fuzz << " " << past.texture << " " << past.squelch;
         }
     }
+}
+
+// The direct filter setters reach their filters: the rectifier's high-pass and the sharpness shelf's
+// frequency stay as set, while the weight high-pass takes its control's frequency again each block.
+TEST(SwordFuzz, DirectFilterSettersReachTheirFilters) {
+    const std::vector<float> in = sine(200.0f, 0.01f, kBlock * 100);
+    const Knobs k{1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 1.0f};
+    const std::vector<float> plain = runOf(k, in);
+    const auto runWith = [&](const std::function<void(SwordFuzz&)>& set) {
+        auto drive = std::make_shared<SwordFuzz>(kBlock, kRate);
+        apply(*drive, k, true);
+        set(*drive);
+        return runBlocks(stereoRun(drive, kBlock), in, kBlock);
+    };
+    EXPECT_NE(runWith([](SwordFuzz& d) { d.setRectifierHighPassFreq(3000.0f); }), plain);
+    EXPECT_NE(runWith([](SwordFuzz& d) { d.setSharpnessShelfFreq(500.0f); }), plain);
+    EXPECT_EQ(runWith([](SwordFuzz& d) { d.setWeightHighPassFreq(3000.0f); }), plain);
 }
 
 TEST(SwordFuzz, GlidingSettingsSettleWhereImmediateOnesStart) {
