@@ -206,7 +206,7 @@ public:
 
     // Shaper B's float trims before and after its curve.
     static constexpr float kShaperBInputTrim = 1.0964782f;  // 10^0.04
-    static constexpr float kShaperBOutputTrim = 1.2089296f; // 10^0.0825
+    static constexpr float kShaperBOutputTrim = 1.20920515f; // 10^0.0825
 
 private:
     // The 8x stages between the up and down filters over the oversampled block in place.

@@ -33,10 +33,10 @@ public:
     void setBoost(bool on);
     float process(float x);
     void reset();
-
-private:
+    // Works the coefficients out again from the components (setBoost does it itself).
     void updateCoefficients();
 
+private:
     double variableResistor;
     CircuitSection<1> section;
 };
@@ -67,6 +67,7 @@ public:
                           std::vector<std::unique_ptr<ICubicSpline<float>>> curves);
     MarrekDistortionStage(const MarrekDistortionStage&) = delete;
     MarrekDistortionStage& operator=(const MarrekDistortionStage&) = delete;
+    virtual ~MarrekDistortionStage() = default;
 
     // Held to [minimum gain, 0.9999] (a NaN as the minimum).
     void setGain(float value, bool immediate);
@@ -74,10 +75,11 @@ public:
     void setTone(float value, bool immediate);
     void setStageGain(float gain) { stageGain = gain; }
     // count samples (at most one block) in place.
-    void process(float* block, int count);
+    virtual void process(float* block, int count);
+    // The gain stage's coefficients for the drive pot at position (process does it once a block).
+    void updateFilter(double position);
 
 private:
-    void updateFilter(double position);
 
     int factor;
     UpDownSampler shapingOversampler;

@@ -60,7 +60,7 @@ void ObsessiveDrive::setFilter(int flag) {
 }
 
 void ObsessiveDrive::setBlend(float value, bool immediate) {
-    blendSmoother.setTarget(drive_controls::heldBlend(value), immediate);
+    blendSmoother.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {

@@ -19,8 +19,8 @@
 //
 // Silent until the filter switch and the knobs are first set (every component value starts at 0 and
 // glides in from there). Drive, tone and volume are held to 0..1 (a NaN as 0); the blend is applied
-// as it comes between -1 and 2 (a NaN as 0) and held there, so that no value makes the output
-// infinite. A setting applied at once clears the history of the network it reaches.
+// as it comes, outside 0..1 too (a NaN or infinity, which would stay in its smoother for good, as
+// the nearer end of 0..1). A setting applied at once clears the history of the network it reaches.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.
 class ObsessiveDrive {

@@ -14,7 +14,7 @@ constexpr int kFactor = 3;
 constexpr int kFilterChoice = 6;
 constexpr float kInputScaleDivisor = 4.2426f;
 constexpr float kSmoothingHz = 49.73592f;
-constexpr float kClipPreGain = 3.1623f;
+constexpr float kClipPreGain = 3.1622777f; // 10^0.5
 
 } // namespace
 

@@ -77,7 +77,7 @@ private:
     SmoothedValue blendSmoother;
     OnePoleHpf dcBlocker;
     GainFilter gainFilter;
-    ModeCurveClipper clipper;
+    PlumesClipper clipper;
     ToneFilter toneFilter;
     PlumesLevel level;
 };

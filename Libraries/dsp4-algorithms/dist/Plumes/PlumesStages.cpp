@@ -92,18 +92,18 @@ BlumesToneFilter::BlumesToneFilter(int length, float rate)
 PlumesToneFilter::PlumesToneFilter(int length, float rate)
     : ThirdOrderNetworkFilter(kPlumesToneNetwork, length, rate) {}
 
-ModeCurveClipper::ModeCurveClipper()
+PlumesClipper::PlumesClipper()
     : curves{WideSpline<128>(tables::kPlumesLedLowerCurve),     WideSpline<128>(tables::kPlumesLedMiddleCurve),
              WideSpline<128>(tables::kPlumesLedUpperCurve),     WideSpline<128>(tables::kPlumesOpAmpLowerCurve),
              WideSpline<128>(tables::kPlumesOpAmpMiddleCurve),  WideSpline<128>(tables::kPlumesOpAmpUpperCurve),
              WideSpline<128>(tables::kPlumesSiliconLowerCurve), WideSpline<128>(tables::kPlumesSiliconMiddleCurve),
              WideSpline<128>(tables::kPlumesSiliconUpperCurve)} {}
 
-void ModeCurveClipper::setMode(unsigned m) {
+void PlumesClipper::setMode(unsigned m) {
     mode = std::min(m, 2u);
 }
 
-void ModeCurveClipper::process(float* buffer, const float* dry, float blend, int count) {
+void PlumesClipper::process(float* buffer, const float* dry, float blend, int count) {
     const unsigned m = mode;
     const Voicing& v = kVoicings[m];
     WideSpline<128>* pieces = &curves[3 * m];

@@ -66,14 +66,14 @@ public:
 // x, plus blend times the dry (pre-network) sample, times the post-gain, limited to [-8.06, 8.37]. The
 // curves and the sum run in double: the op-amp pieces' rows hold large terms that cancel near the
 // identity, and in float they left steps of about 0.004 in its output.
-class ModeCurveClipper {
+class PlumesClipper {
 public:
     static constexpr float kUpperLimit = 8.37f;
     static constexpr float kLowerLimit = -8.06f;
 
-    ModeCurveClipper();
-    ModeCurveClipper(const ModeCurveClipper&) = delete;
-    ModeCurveClipper& operator=(const ModeCurveClipper&) = delete;
+    PlumesClipper();
+    PlumesClipper(const PlumesClipper&) = delete;
+    PlumesClipper& operator=(const PlumesClipper&) = delete;
 
     // Modes above 2 (a negative int taken as unsigned among them) select 2.
     void setMode(unsigned mode);

@@ -12,9 +12,11 @@ constexpr const char* kTag = "RamsHeadBmp";
 constexpr int kFactor = 3;
 constexpr int kFilterChoice = 6;
 constexpr float kDryGain = 1.414f;
-const float kMaxGain = std::pow(10.0f, 0.865f);
-const float kMinGain = std::pow(10.0f, -1.05f);
-const float kLevelRange = std::pow(10.0f, 0.55f);
+// The nearest floats to 10^0.865, 10^-1.05 and 10^0.55 (powf of the rounded exponents lands an ulp
+// or two away from each).
+constexpr float kMaxGain = 7.32824516f;
+constexpr float kMinGain = 0.0891250968f;
+constexpr float kLevelRange = 3.54813385f;
 constexpr TwoCornerTone::Gains kToneGains{0.794f, 0.197f, 0.0158f, 0.944f};
 
 } // namespace

@@ -16,7 +16,12 @@ constexpr int kFactor = 8;
 constexpr int kFilterChoice = 10;
 constexpr float kMinDrive = 100.0f;
 constexpr float kDriveRange = 1975.0f;
-constexpr float kMaxSquelch = 0.06f;
+constexpr float kSquelchPerKnob = 0.06f;
+// The clipper's input before the drive, held far beyond the rails (a drive of 100 reaches them from
+// 0.045): a texture or squelch far outside 0..1 would otherwise carry the oversampling filters past
+// the largest float, whose states would then hold an infinity for good. inf - inf, a NaN, is taken
+// as 0.
+constexpr float kClipperInputLimit = 1e7f;
 // The curve's input is held to its domain: its lower end row keeps a slight slope that an extreme drive
 // would otherwise follow far beyond the rail.
 constexpr float kCurveLimit = 4.5f;
@@ -55,12 +60,18 @@ SwordFuzz::SwordFuzz(int blockSize, float sampleRate)
     sharpnessShelfTaper.init(tables::endpoints(tables::kSwordFuzzSharpnessShelfGainTaper));
 }
 
+// Fuzz, level, squelch and texture go on as they come, outside 0..1 too (a NaN or an infinity, which
+// would stay in a smoother for good, as the nearer end of 0..1). A fuzz whose drive 20^v overflows
+// (v above about 29.6) is ignored: an infinite drive times a silent sample is not a number.
 void SwordFuzz::setFuzz(float knob, bool immediate) {
-    fuzz.setTarget(kMinDrive + kDriveRange * fuzzTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    const float drive = kMinDrive + kDriveRange * fuzzTaper.calc(drive_controls::finiteKnob(knob));
+    if (std::isfinite(drive)) {
+        fuzz.setTarget(drive, immediate);
+    }
 }
 
 void SwordFuzz::setLevel(float knob, bool immediate) {
-    level.setTarget(0.5f * drive_controls::cleanKnob(knob), immediate);
+    level.setTarget(0.5f * drive_controls::finiteKnob(knob), immediate);
 }
 
 // Weight and Sharpness go to their tapers as they come (a taper takes the knob within 0..1).
@@ -71,11 +82,11 @@ void SwordFuzz::setSharpness(float knob, bool immediate) {
 }
 
 void SwordFuzz::setSquelch(float knob, bool immediate) {
-    squelch.setTarget(kMaxSquelch * drive_controls::cleanKnob(knob), immediate);
+    squelch.setTarget(kSquelchPerKnob * drive_controls::finiteKnob(knob), immediate);
 }
 
 void SwordFuzz::setTexture(float knob, bool immediate) {
-    texture.setTarget(drive_controls::cleanKnob(knob), immediate);
+    texture.setTarget(drive_controls::finiteKnob(knob), immediate);
 }
 
 void SwordFuzz::setWeight(float knob, bool immediate) {
@@ -116,8 +127,9 @@ void SwordFuzz::process(const float* in, float* out) {
     }
     rectifierHighPass.processInPlace(rectified, n);
     for (int i = 0; i < n; ++i) {
-        main[i] = t * rectified[i] + (1.0f - t) * main[i] - u;
-        reference[i] = -u;
+        const float blended = t * rectified[i] + (1.0f - t) * main[i] - u;
+        main[i] = blended == blended ? std::clamp(blended, -kClipperInputLimit, kClipperInputLimit) : 0.0f;
+        reference[i] = std::clamp(-u, -kClipperInputLimit, kClipperInputLimit);
     }
 
     // The main and reference paths through their oversamplers side by side: four cascades a pass.

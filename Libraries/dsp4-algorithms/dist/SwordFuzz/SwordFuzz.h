@@ -22,8 +22,10 @@
 // Both outputs carry the result of the mono sum of the inputs.
 //
 // Silent until the level is first set (every control starts at 0 and glides in block steps). A setter
-// takes a NaN as 0 and holds the knob to 0..1. The clipper's input is held to the curve's domain,
-// [-4.5, 4.5], so that however hard it is driven the output stays on the rails.
+// takes a knob as it comes, outside 0..1 too (the weight and sharpness tapers read theirs within 0..1),
+// a NaN or infinity as the nearer end of 0..1; a fuzz whose drive is not a finite number is ignored.
+// The clipper's input is held to the curve's domain, [-4.5, 4.5], so that however hard it is driven
+// the output stays on the rails.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.
 class SwordFuzz {
@@ -36,6 +38,19 @@ public:
     void setSquelch(float knob, bool immediate);
     void setTexture(float knob, bool immediate);
     void setWeight(float knob, bool immediate);
+
+    // The filters set directly, each value handed to its filter as it comes (the unit uses none of
+    // them). The next block sets the weight high-pass's frequency and Q, the weight shelf's and the
+    // sharpness shelf's gains and the sharpness low-pass's frequency from their controls again.
+    void setRectifierHighPassFreq(float hz) { rectifierHighPass.setFreq(hz); }
+    void setSharpnessShelfFreq(float hz) { sharpnessShelf.setFreq(hz); }
+    void setSharpnessShelfGain(float db) { sharpnessShelf.setGainDB(db); }
+    void setWeightHighPassFreq(float hz) { weightHighPass.setFreq(hz); }
+    void setWeightHighPassQ(float q) { weightHighPass.setQ(q); }
+    void setWeightShelfFreq(float hz) { weightShelf.setFreq(hz); }
+    void setWeightShelfGain(float db) { weightShelf.setGainDB(db); }
+    void setSharpnessLowPassFreq(float hz) { sharpnessLowPass.setFreq(hz); }
+    void setSharpnessLowPassQ(float q) { sharpnessLowPass.setQ(q); }
 
     // One block; both outputs receive the same signal. An output may be its own input.
     void process(float* inL, float* inR, float* outL, float* outR);

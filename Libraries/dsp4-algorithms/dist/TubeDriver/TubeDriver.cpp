@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kFactor = 3;
 constexpr float kPreDriveGain = 0.494310687f;  // 10^-0.306
-constexpr float kPostDriveGain = 0.489087391f; // 10^-0.3105
+constexpr float kPostDriveGain = 0.489215255f; // 10^-0.3105
 constexpr TimeConstantSec kLevelGlide{0.1f};
 
 PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& curve) {

@@ -47,7 +47,7 @@ void TubeScreamer::setLevel(float knob, bool immediate) {
 }
 
 void TubeScreamer::setBlend(float value, bool immediate) {
-    blend.setTarget(drive_controls::heldBlend(value), immediate);
+    blend.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
 void TubeScreamer::process(float* inL, float* inR, float* outL, float* outR) {
@@ -75,5 +75,11 @@ void TubeScreamer::processBlock(float* out) {
     for (int i = 0; i < blockSize; ++i) {
         const float b = blend.process();
         out[i] = outputHighPass.process(b * dry[static_cast<std::size_t>(i)] + (1.0f - b) * w[i]);
+    }
+    // A blend far outside 0..1 (beyond about 1e37) can carry the mix past the largest float, and the
+    // output high-pass then holds an infinity or a NaN, which every later sample shows. It starts
+    // again from rest, so that the pedal plays once the blend is back; a finite block leaves it be.
+    if (blockSize > 0 && !std::isfinite(out[blockSize - 1])) {
+        outputHighPass.reset();
     }
 }

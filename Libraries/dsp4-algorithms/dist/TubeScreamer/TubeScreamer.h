@@ -17,10 +17,10 @@
 // of the mono sum of the inputs.
 //
 // Built at overdrive, tone and level 0.5 and blend 0. A setter takes a NaN as 0 and holds a knob to
-// 0..1; the blend is applied as it comes between -1 and 2 (outside 0..1 it over- or under-mixes)
-// and held there, so that no value makes the output infinite. Drive, tone and volume move once per
-// block, the dry level and the blend every sample (3.2 ms). The processed path's filters keep their
-// history through every setter.
+// 0..1; the blend is applied as it comes, outside 0..1 too (it then over- or under-mixes), a NaN or
+// infinity, which would stay in its smoother for good, as the nearer end of 0..1. Drive, tone and
+// volume move once per block, the dry level and the blend every sample (3.2 ms). The processed
+// path's filters keep their history through every setter.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.
 class TubeScreamer {

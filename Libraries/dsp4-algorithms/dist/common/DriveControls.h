@@ -69,12 +69,6 @@ inline float checkedKnob(float knob, const char* source) {
     return knob;
 }
 
-// A dry/wet blend applied as it comes between -1 and 2 (over- or under-mixing outside 0..1), a NaN
-// as 0, so that no value makes the mix infinite.
-inline float heldBlend(float value) {
-    return value == value ? std::clamp(value, -1.0f, 2.0f) : 0.0f;
-}
-
 // Whether an output level in dB that a pedal takes as it comes can be taken: a NaN, an infinity or
 // a level whose gain 10^(dB/20) is not a finite number (above about 770 dB) is refused, as it would
 // leave the level's smoother not a number for good.

@@ -76,6 +76,12 @@ TEST(EPBooster, ShapersLimitAsymmetrically) {
     EXPECT_NEAR(booster.shaperB(2.0), 0.996154783 * 2.0, 1e-5);
 }
 
+// Shaper B's trims are the nearest floats to +0.8 dB and +1.65 dB, 10^0.04 and 10^0.0825.
+TEST(EPBooster, ShaperBTrimsAreTheirPowersOfTen) {
+    EXPECT_EQ(EPBooster::kShaperBInputTrim, static_cast<float>(std::pow(10.0, 0.04)));
+    EXPECT_EQ(EPBooster::kShaperBOutputTrim, static_cast<float>(std::pow(10.0, 0.0825)));
+}
+
 // The stages one after another over each whole block, each in its plain form: the input equaliser,
 // the up filter, shaper A, the bright stage, shaper B, the down filter, the output equaliser and the
 // boost stage.

@@ -237,12 +237,27 @@ TEST(ObsessiveDrive, SilentBeforeTheComponentsAreSet) {
     EXPECT_EQ(peakOf(runBlocks(stereoRun(drive, kBlock), sine(440.0f, 0.5f, kBlock * 20), kBlock)), 0.0f);
 }
 
-// Knobs above 1 act as 1, below 0 and NaN as 0; a NaN blend as 0 and a blend beyond 2 as 2.
+// Knobs above 1 act as 1, below 0 and NaN as 0; a NaN blend as 0 and an infinite one as 1.
 TEST(ObsessiveDrive, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(runOf({3.0f, 2.0f, 1e30f, 1, 9.0f}, in), runOf({1.0f, 1.0f, 1.0f, 1, 2.0f}, in));
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(runOf({3.0f, 2.0f, 1e30f, 1, inf}, in), runOf({1.0f, 1.0f, 1.0f, 1, 1.0f}, in));
     EXPECT_EQ(runOf({nan, -1.0f, nan, 0, nan}, in), runOf({0.0f, 0.0f, 0.0f, 0, 0.0f}, in));
+}
+
+// The blend is not held to 0..1: outside it the same line goes on, 3 taking 3 of the processed
+// signal and -2 of the dry one, -1 twice the dry one less the processed.
+TEST(ObsessiveDrive, BlendGoesOnAlongItsLineOutsideZeroToOne) {
+    const std::vector<float> in = noise(kBlock * 40, 7, 0.3f);
+    const std::vector<float> dry = runOf({0.6f, 0.5f, 0.8f, 1, 0.0f}, in);
+    const std::vector<float> wet = runOf({0.6f, 0.5f, 0.8f, 1, 1.0f}, in);
+    for (const float blend : {3.0f, -1.0f}) {
+        const std::vector<float> out = runOf({0.6f, 0.5f, 0.8f, 1, blend}, in);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(out[i], (1.0f - blend) * dry[i] + blend * wet[i], 1e-4f) << blend << " " << i;
+        }
+    }
 }
 
 TEST(ObsessiveDrive, GlidingSettingsSettleWhereImmediateOnesStart) {

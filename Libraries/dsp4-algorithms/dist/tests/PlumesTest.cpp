@@ -28,13 +28,13 @@ constexpr int kBlock = 64;
 // and the anti-aliasing filter's overshoot.
 constexpr float kBound = 8.37f * 3.4f * 1.5f;
 
-float clip(ModeCurveClipper& clipper, float x, float dry, float blend) {
+float clip(PlumesClipper& clipper, float x, float dry, float blend) {
     clipper.process(&x, &dry, blend, 1);
     return x;
 }
 
 // Per voicing: where the curve meets its breaks and how far it swings, after the pre- and post-gains.
-TEST(ModeCurveClipper, VoicingsShapeAndLimitTheirInput) {
+TEST(PlumesClipper, VoicingsShapeAndLimitTheirInput) {
     struct Case {
         unsigned mode;
         float x;
@@ -52,7 +52,7 @@ TEST(ModeCurveClipper, VoicingsShapeAndLimitTheirInput) {
         {2, -3.4410908f, -0.845f * 0.9f, 0.01f},
         {2, -2499.0f, -1.50f * 0.9f, 0.02f},
     };
-    ModeCurveClipper clipper;
+    PlumesClipper clipper;
     for (const Case& c : cases) {
         clipper.setMode(c.mode);
         EXPECT_NEAR(clip(clipper, c.x, 0.0f, 0.0f), c.expected, c.tolerance) << c.mode << " " << c.x;
@@ -87,7 +87,7 @@ TEST(ModeCurveClipper, VoicingsShapeAndLimitTheirInput) {
 // cancel to a few volts: evaluated in double, a step of 1e-5 at the curve's input moves the output by
 // the slope times the step, where in float the rounding of those terms alone moved it by up to 1e-3.
 // Each probe sits inside one of the 127 segments of its piece, away from the joins.
-TEST(ModeCurveClipper, OpAmpVoicingIsTheIdentityInsideAndFreeOfRoundingNoise) {
+TEST(PlumesClipper, OpAmpVoicingIsTheIdentityInsideAndFreeOfRoundingNoise) {
     struct Piece {
         double lo;
         double hi;
@@ -99,7 +99,7 @@ TEST(ModeCurveClipper, OpAmpVoicingIsTheIdentityInsideAndFreeOfRoundingNoise) {
     // The steepest a piece rises within a segment (the last segments, where the pieces bend onto their
     // limits, reach about 2).
     constexpr double kSteepest = 2.5;
-    ModeCurveClipper clipper;
+    PlumesClipper clipper;
     clipper.setMode(1);
     for (const Piece& p : pieces) {
         const double h = (p.hi - p.lo) / 127.0;

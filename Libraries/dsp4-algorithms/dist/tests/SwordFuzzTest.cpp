@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -97,12 +98,53 @@ TEST(SwordFuzz, LevelScalesTheOutputAndStartsSilent) {
     EXPECT_EQ(peakOf(runBlocks(stereoRun(unset, kBlock), in, kBlock)), 0.0f);
 }
 
-// Knobs outside 0..1 act as their ends, a NaN as 0.
+// An infinite knob acts as 1 and a NaN as 0; the weight and sharpness tapers read theirs within 0..1.
 TEST(SwordFuzz, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(runOf({2.0f, 5.0f, 1e30f, 3.0f, 9.0f, 2.0f}, in), runOf({1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, in));
-    EXPECT_EQ(runOf({0.5f, nan, -1.0f, nan, -2.0f, nan}, in), runOf({0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, in));
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(runOf({inf, inf, 1e30f, inf, inf, 2.0f}, in), runOf({1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, in));
+    EXPECT_EQ(runOf({0.5f, nan, -1.0f, nan, nan, nan}, in), runOf({0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, in));
+}
+
+// Level, fuzz, texture and squelch are not held to 0..1: level 2 doubles level 1's output, and a
+// fuzz, texture or squelch past 1 sounds otherwise than 1, the output staying finite.
+TEST(SwordFuzz, KnobsGoOnOutsideZeroToOne) {
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 50);
+    Knobs k;
+    const std::vector<float> one = runOf(k, in);
+    k.level = 2.0f;
+    const std::vector<float> two = runOf(k, in);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(two[i], 2.0f * one[i], 1e-5f) << i;
+    }
+    const Knobs ends{1.0f, 1.0f, 0.5f, 1.0f, 1.0f, 0.5f};
+    const std::vector<float> atEnds = runOf(ends, in);
+    for (const Knobs& past : {Knobs{1.0f, 1.2f, 0.5f, 1.0f, 1.0f, 0.5f}, Knobs{1.0f, 1.0f, 0.5f, 3.0f, 1.0f, 0.5f},
+                              Knobs{1.0f, 1.0f, 0.5f, 1.0f, 9.0f, 0.5f}, Knobs{1.0f, 1.0f, 0.5f, 1e30f, -1e30f, 0.5f}}) {
+        const std::vector<float> out = runOf(past, in);
+        EXPECT_NE(out, atEnds) << past.fuzz << " " << past.texture << " " << past.squelch;
+        for (const float y : out) {
+            ASSERT_TRUE(std::isfinite(y)) << past.fuzz << " " << past.texture << " " << past.squelch;
+        }
+    }
+}
+
+// The direct filter setters reach their filters: the rectifier's high-pass and the sharpness shelf's
+// frequency stay as set, while the weight high-pass takes its control's frequency again each block.
+TEST(SwordFuzz, DirectFilterSettersReachTheirFilters) {
+    const std::vector<float> in = sine(200.0f, 0.01f, kBlock * 100);
+    const Knobs k{1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 1.0f};
+    const std::vector<float> plain = runOf(k, in);
+    const auto runWith = [&](const std::function<void(SwordFuzz&)>& set) {
+        auto drive = std::make_shared<SwordFuzz>(kBlock, kRate);
+        apply(*drive, k, true);
+        set(*drive);
+        return runBlocks(stereoRun(drive, kBlock), in, kBlock);
+    };
+    EXPECT_NE(runWith([](SwordFuzz& d) { d.setRectifierHighPassFreq(3000.0f); }), plain);
+    EXPECT_NE(runWith([](SwordFuzz& d) { d.setSharpnessShelfFreq(500.0f); }), plain);
+    EXPECT_EQ(runWith([](SwordFuzz& d) { d.setWeightHighPassFreq(3000.0f); }), plain);
 }
 
 TEST(SwordFuzz, GlidingSettingsSettleWhereImmediateOnesStart) {
@@ -118,7 +160,8 @@ TEST(SwordFuzz, SetterFuzzStaysFinite) {
             [&](float a, float b, int step) {
                 apply(*drive, {a, b, a, b, a, b}, step % 2 == 0);
             },
-            amplitude, 5.0f);
+            // The table's level of 3 gives three times level 1's bound.
+            amplitude, 15.0f);
     }
 }
 

@@ -100,7 +100,7 @@ TEST(TubeScreamer, BlendMixesTheLevelledDryPath) {
     const std::vector<float> in = noise(kBlock * 100, 4, 0.3f);
     const std::vector<float> dryOut = runOf({0.6f, 0.8f, 0.3f, 1.0f}, in);
     const std::vector<float> wetOut = runOf({0.6f, 0.8f, 0.3f, 0.0f}, in);
-    for (float blend : {0.25f, 2.0f, -0.5f}) {
+    for (float blend : {0.25f, 2.0f, -0.5f, 3.0f, -2.0f}) {
         const std::vector<float> mixed = runOf({0.6f, 0.8f, 0.3f, blend}, in);
         for (std::size_t i = in.size() / 2; i < in.size(); ++i) {
             ASSERT_NEAR(mixed[i], blend * dryOut[i] + (1.0f - blend) * wetOut[i], 1e-3f) << blend << " " << i;

@@ -25,7 +25,9 @@ PhaseShiftStage::PhaseShiftStage(float sampleRate, const float* modulation, floa
       feedbackAmount(feedbackAmount), feedbackInput(feedbackInput), feedbackOutput(feedbackOutput),
       depthTimeConstant(halfSpan * depth), allpass(sampleRate, 4000.0f) {
     if (modulation == nullptr) {
-        VLX_LOG_ERROR("doh");
+        // The record names the line the stage's check has always been reported at.
+        vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, 43, "doh");
+        vlx::VelmarLogger::flushAfterError();
     }
     feedbackEnabled = feedbackInput != nullptr && feedbackAmount != nullptr;
     writesFeedback = feedbackOutput != nullptr;
