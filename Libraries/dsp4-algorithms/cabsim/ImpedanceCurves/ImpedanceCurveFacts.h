@@ -102,6 +102,9 @@ struct CurveRoundedResponse {
     // Exactly this many elements lie two hundredths off it, all inside twoOffRange, and none further.
     std::optional<std::size_t> twoOff;
     ElementRange twoOffRange{0, 19979};
+    // Every element off it lies exactly one hundredth off, where the unrounded response lies within
+    // this many dB of a rounding boundary (a half hundredth).
+    std::optional<double> othersNearHalfDb;
 };
 
 // No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength;

@@ -43,7 +43,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelDorrick410Neo", 0x060af2dca85243dfull},
     {"VelDorrick610Neo", 0x00ea658dbc8d4426ull},
     {"VelDorrick810Neo", 0x6662a312b0a1a65eull},
-    {"VelDorrickGB", 0xa7ea090438e06d2eull},
+    {"VelDorrickGB", 0x7ec65b91cd9c2fdfull},
     {"VelDorrick_Jensen_Special", 0x4ff6b68fb6defa32ull},
     {"VelPellumZUV_JensenSpecial", 0x6ff462b2f0a28a06ull},
     {"VelSeprenKelderanCS12", 0x16632cebd5901101ull},

@@ -994,8 +994,18 @@ private:
             std::size_t twoOff = 0;
             std::size_t twoOffOutside = 0;
             std::size_t further = 0;
+            std::size_t farFromHalf = 0;
+            std::size_t firstFarFromHalf = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
                 const long rounded = std::lround(db[i] * 100.0);
+                if (r.othersNearHalfDb && rounded != at(i)) {
+                    const double scaled = db[i] * 100.0;
+                    const double fromHalf = std::fabs(scaled - std::floor(scaled) - 0.5) / 100.0;
+                    if (std::labs(at(i) - rounded) != 1 || fromHalf > *r.othersNearHalfDb + 1e-12) {
+                        firstFarFromHalf = farFromHalf == 0 ? i : firstFarFromHalf;
+                        ++farFromHalf;
+                    }
+                }
                 equal += rounded == at(i) ? 1 : 0;
                 below += at(i) < rounded ? 1 : 0;
                 above += at(i) > rounded ? 1 : 0;
@@ -1008,6 +1018,11 @@ private:
                 fail() << twoOff << " elements lie two hundredths off the rounded response of " << r.modelName << " ("
                        << twoOffOutside << " outside " << r.twoOffRange.from << ".." << r.twoOffRange.to << ", "
                        << further << " further off), stated " << *r.twoOff << " inside";
+            }
+            if (farFromHalf > 0) {
+                fail() << farFromHalf << " elements off the rounded response of " << r.modelName
+                       << " lie more than one hundredth off or more than " << *r.othersNearHalfDb
+                       << " dB from a rounding boundary, the first at element " << firstFarFromHalf;
             }
             if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the rounded response of " << r.modelName << " at " << r.frequencyScale << " × f equals "

@@ -224,11 +224,11 @@ class Checker:
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
                 if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
-                        ({"below", "above", "twoOff"} if key == "roundedResponse" else set()) or \
+                        ({"below", "above", "twoOff", "othersNearHalfDb"} if key == "roundedResponse" else set()) or \
                         not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
                         r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
-                              f"wholeHertz: true" + (", below, above, twoOff" if key == "roundedResponse" else "") + "]}")
+                              f"wholeHertz: true" + (", below, above, twoOff, othersNearHalfDb" if key == "roundedResponse" else "") + "]}")
                 elif not has_model and "model" not in r:
                     self.fail(f"{key}[{i}]: the source is not a model, so the entry must name one")
                 elif key == "roundedResponse" and "twoOff" in r and (
@@ -236,6 +236,10 @@ class Checker:
                         not isinstance(r["twoOff"].get("count"), int) or isinstance(r["twoOff"]["count"], bool) or
                         r["twoOff"]["count"] < 0):
                     self.fail(f"{key}[{i}]: twoOff is a range with a whole count")
+                elif key == "roundedResponse" and "othersNearHalfDb" in r and (
+                        not isinstance(r["othersNearHalfDb"], (int, float)) or isinstance(r["othersNearHalfDb"], bool) or
+                        not 0 <= r["othersNearHalfDb"] <= 0.005):
+                    self.fail(f"{key}[{i}]: othersNearHalfDb is a distance in dB from 0 to 0.005")
                 elif key == "roundedResponse" and ("below" in r or "above" in r):
                     sides = [r.get(k, 0) for k in ("below", "above")]
                     if not all(isinstance(c, int) and c >= 0 for c in sides) or \
