@@ -308,6 +308,8 @@ struct CurveTolerance {
     // The mean over the range of value − response, and of its magnitude, lies within [first, second].
     std::optional<std::pair<double, double>> mean;
     std::optional<std::pair<double, double>> meanAbs;
+    // When stated, value − response lies at most this far above the response (and maxDb below it).
+    std::optional<double> maxAboveDb;
 };
 
 // A read through frequencyToCurveIndex: the element (when stated) and the value.

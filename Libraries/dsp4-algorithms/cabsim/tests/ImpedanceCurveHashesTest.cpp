@@ -56,7 +56,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelQuenby100_412SLST_v30", 0x9c602feadc75975full},
     {"VelMorvelEmi15", 0x0447e5ead33a7a92ull},
     {"VelMorvelRvbBVCream_g12neo", 0x94b33317a7d756bdull},
-    {"VelMorvelRvb_Jensen_C12K", 0x999bf11ae737caefull},
+    {"VelMorvelRvb_Jensen_C12K", 0xa67afb68baa28ad1ull},
     {"VelHalvard_p10rf", 0xaf0add526a3fc4fbull},
     {"VelHalvard_2x12_v30", 0xdbb31edc9aa023b4ull},
     {"Vel_Grindel_Celestion_G12V_70", 0x5448f648f08c29b4ull},

@@ -963,8 +963,9 @@ private:
                     largest = off;
                     largestAt = i;
                 }
-                if (std::fabs(static_cast<double>(curve_[i]) - it->second[i]) > t.maxDb + 1e-6) {
-                    fail() << "tolerance " << t.maxDb << " dB over " << t.range.from << ".." << t.range.to
+                const double signedOff = static_cast<double>(curve_[i]) - it->second[i];
+                if (std::fabs(signedOff) > t.maxDb + 1e-6 || (t.maxAboveDb && signedOff > *t.maxAboveDb + 1e-6)) {
+                    fail() << "tolerance " << t.maxDb << " dB (" << t.maxAboveDb.value_or(t.maxDb) << " above) over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
                     break;
                 }

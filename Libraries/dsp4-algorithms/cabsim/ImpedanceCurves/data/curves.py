@@ -123,7 +123,11 @@ class Checker:
                     fixed[e] = h
         for i, t in enumerate(doc.get("tolerance", [])):
             self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt", "mean", "meanAbs",
-                                                   "wholeHertz"})
+                                                   "wholeHertz", "maxAboveDb"})
+            if isinstance(t, dict) and "maxAboveDb" in t and (
+                    not isinstance(t["maxAboveDb"], (int, float)) or isinstance(t["maxAboveDb"], bool) or
+                    not -t.get("maxDb", 0) <= t["maxAboveDb"] <= t.get("maxDb", 0)):
+                self.fail(f"tolerance[{i}]: maxAboveDb must be a number from -maxDb to maxDb")
             if isinstance(t, dict) and t.get("wholeHertz", True) is not True:
                 self.fail(f"tolerance[{i}]: wholeHertz is true or left out")
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
