@@ -160,6 +160,7 @@ struct CurveFallBacks {
     std::optional<std::size_t> longest;
     bool falling = false;
     bool most = false;
+    bool once = false; // each step that falls back does so once, then keeps its value until the next step
 };
 
 // Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength

@@ -808,6 +808,15 @@ private:
                        << " value over " << b.range.from << ".." << b.range.to << " fall back, stated "
                        << (b.most ? std::string("more than half") : std::to_string(b.count));
             }
+            if (b.once) {
+                const auto again = std::find_if(levels.begin(), levels.end(),
+                                                [](const CurveRiseLevel& l) { return l.fallBacks > 1; });
+                if (again != levels.end()) {
+                    fail() << "the step to " << again->hundredths << " at element " << again->first << " falls back "
+                           << again->fallBacks << " times over " << b.range.from << ".." << b.range.to
+                           << ", stated once before it keeps the new value";
+                }
+            }
             if (b.shortest) {
                 std::set<std::size_t> lengths; // of the stretches from each such step to its last fall below
                 for (const CurveRiseLevel& l : levels) {

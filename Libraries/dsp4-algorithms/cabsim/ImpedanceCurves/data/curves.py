@@ -372,8 +372,10 @@ class Checker:
                     1 <= g["min"] <= g["max"]):
                 self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
         for i, b in enumerate(doc.get("fallBacks", [])):
-            if not self.range(b, f"fallBacks[{i}]", {"count", "most", "shortest", "longest", "direction"}):
+            if not self.range(b, f"fallBacks[{i}]", {"count", "most", "shortest", "longest", "direction", "once"}):
                 continue
+            if b.get("once", True) is not True:
+                self.fail(f"fallBacks[{i}]: once is true or left out")
             if b.get("direction", "rise") not in ("rise", "fall"):
                 self.fail(f"fallBacks[{i}]: direction must be rise or fall")
             if "most" in b:
