@@ -411,6 +411,9 @@ public:
                     into->back().twoOff = r.at("twoOff").at("count").get<std::size_t>();
                     into->back().twoOffRange = range(r.at("twoOff"));
                 }
+                if (r.contains("maxOff")) {
+                    into->back().maxOffHundredths = hundredths(r.at("maxOff"));
+                }
                 if (r.contains("othersNearHalfDb")) {
                     into->back().othersNearHalfDb = r.at("othersNearHalfDb").get<double>();
                 }

@@ -105,6 +105,8 @@ struct CurveRoundedResponse {
     // Every element off it lies exactly one hundredth off, where the unrounded response lies within
     // this many dB of a rounding boundary (a half hundredth).
     std::optional<double> othersNearHalfDb;
+    // No element lies more than this many hundredths off it.
+    std::optional<int> maxOffHundredths;
 };
 
 // No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength;

@@ -1029,6 +1029,16 @@ private:
                        << twoOffOutside << " outside " << r.twoOffRange.from << ".." << r.twoOffRange.to << ", "
                        << further << " further off), stated " << *r.twoOff << " inside";
             }
+            if (r.maxOffHundredths) {
+                long largestOff = 0;
+                for (std::size_t i = 0; i < db.size(); ++i) {
+                    largestOff = std::max(largestOff, std::labs(at(i) - std::lround(db[i] * 100.0)));
+                }
+                if (largestOff > *r.maxOffHundredths) {
+                    fail() << "an element lies " << largestOff << " hundredths off the rounded response of "
+                           << r.modelName << ", stated at most " << *r.maxOffHundredths;
+                }
+            }
             if (farFromHalf > 0) {
                 fail() << farFromHalf << " elements off the rounded response of " << r.modelName
                        << " lie more than one hundredth off or more than " << *r.othersNearHalfDb

@@ -228,7 +228,7 @@ class Checker:
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
                 if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
-                        ({"below", "above", "twoOff", "othersNearHalfDb"} if key == "roundedResponse" else set()) or \
+                        ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff"} if key == "roundedResponse" else set()) or \
                         not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
                         r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
@@ -240,6 +240,8 @@ class Checker:
                         not isinstance(r["twoOff"].get("count"), int) or isinstance(r["twoOff"]["count"], bool) or
                         r["twoOff"]["count"] < 0):
                     self.fail(f"{key}[{i}]: twoOff is a range with a whole count")
+                elif key == "roundedResponse" and "maxOff" in r and not self.level(r["maxOff"], f"{key}[{i}].maxOff"):
+                    pass
                 elif key == "roundedResponse" and "othersNearHalfDb" in r and (
                         not isinstance(r["othersNearHalfDb"], (int, float)) or isinstance(r["othersNearHalfDb"], bool) or
                         not 0 <= r["othersNearHalfDb"] <= 0.005):
