@@ -411,6 +411,11 @@ public:
                     into->back().twoOff = r.at("twoOff").at("count").get<std::size_t>();
                     into->back().twoOffRange = range(r.at("twoOff"));
                 }
+                if (r.contains("stageFrequencyScale")) {
+                    const Json& moved = r.at("stageFrequencyScale");
+                    into->back().stageScale =
+                        StageFrequencyScale{moved.at("scale").get<double>(), moved.at("stages").get<std::vector<std::size_t>>()};
+                }
                 if (r.contains("maxOff")) {
                     into->back().maxOffHundredths = hundredths(r.at("maxOff"));
                 }

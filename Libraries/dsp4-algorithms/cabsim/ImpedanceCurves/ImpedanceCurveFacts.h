@@ -91,6 +91,13 @@ struct CurveStepCounts {
 // The model's response rounded to hundredths (halves away from zero), taken at frequencyScale × f_i,
 // equals the stored value at exactly `equal` elements; of the others, `below` lie below it and
 // `above` above it, each when stated.
+// Stages of a parametric model designed at `scale` times their frequency, by their index in the
+// model's processing order.
+struct StageFrequencyScale {
+    double scale = 1.0;
+    std::vector<std::size_t> stages;
+};
+
 struct CurveRoundedResponse {
     std::string modelName;
     double frequencyScale = 1.0;
@@ -107,6 +114,8 @@ struct CurveRoundedResponse {
     std::optional<double> othersNearHalfDb;
     // No element lies more than this many hundredths off it.
     std::optional<int> maxOffHundredths;
+    // When stated, the response is that of the model with these stages moved in frequency.
+    std::optional<StageFrequencyScale> stageScale;
 };
 
 // No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength;
@@ -409,5 +418,10 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
 // With wholeHertz, element i is taken at frequencyScale × (20 + i) Hz instead.
 std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
                                                   bool wholeHertz = false);
+
+// The same for a parametric model whose listed stages (in processing order) are designed at
+// `scale` times their frequency; empty for a model without stages or a stage it does not have.
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale,
+                                                  bool wholeHertz, const StageFrequencyScale& stageScale);
 
 } // namespace impedance

@@ -174,6 +174,26 @@ TEST(ImpedanceCurveGeneration, ModelResponseAgreesWithTheAnalyticResponse) {
     EXPECT_TRUE(impedanceModelCurveResponseDb("NoSuchCabinet").empty());
 }
 
+// A parametric model with some stages moved in frequency: moved by a factor of one it is the model's
+// own response; moved, only the moved stages' band changes; a model without stages or a stage it
+// lacks gives nothing.
+TEST(ImpedanceCurveGeneration, StagesMovedInFrequencyChangeOnlyTheirBand) {
+    const std::vector<double> own = impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K");
+    const std::vector<double> same =
+        impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K", 1.0, false, StageFrequencyScale{1.0, {2, 3, 4, 5}});
+    ASSERT_EQ(same.size(), kImpedanceCurveLength);
+    for (std::size_t i = 0; i < kImpedanceCurveLength; i += 97) {
+        ASSERT_NEAR(same[i], own[i], 1e-9) << "element " << i;
+    }
+    const std::vector<double> moved =
+        impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K", 1.0, false, StageFrequencyScale{1.0035, {2, 3, 4, 5}});
+    ASSERT_EQ(moved.size(), kImpedanceCurveLength);
+    EXPECT_GT(std::fabs(moved[50] - own[50]), 0.005); // the flank of the 76 Hz bell
+    EXPECT_NEAR(moved[15000], own[15000], 1e-4);      // the shelves alone up there
+    EXPECT_TRUE(impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K", 1.0, false, StageFrequencyScale{1.0, {6}}).empty());
+    EXPECT_TRUE(impedanceModelCurveResponseDb("NoSuchCabinet", 1.0, false, StageFrequencyScale{1.0, {}}).empty());
+}
+
 // The flicker counts a file may state (steps back, reversals, off-level runs by length and side,
 // fall-back lengths), each stated alone over a plain rising ramp that has none of them: the
 // generator meets each exactly and the ramp keeps its course and its steps of a hundredth.
@@ -1055,10 +1075,23 @@ private:
             }
         }
         for (const CurveRoundedResponse& r : f_.cutDownResponse) {
-            const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
+            const std::vector<double> db =
+                r.stageScale ? impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz, *r.stageScale)
+                             : impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
+            if (db.empty()) {
+                fail() << "a cut-down response names the model " << r.modelName << ", which it cannot build";
+                continue;
+            }
             std::size_t equal = 0;
+            int largestOff = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
-                equal += static_cast<int>(std::floor(db[i] * 100.0 + 1e-9)) == at(i) ? 1 : 0;
+                const int cut = static_cast<int>(std::floor(db[i] * 100.0 + 1e-9));
+                equal += cut == at(i) ? 1 : 0;
+                largestOff = std::max(largestOff, std::abs(at(i) - cut));
+            }
+            if (r.maxOffHundredths && largestOff > *r.maxOffHundredths) {
+                fail() << "an element lies " << largestOff << " hundredths off the cut-down response of " << r.modelName
+                       << ", stated at most " << *r.maxOffHundredths;
             }
             if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the cut-down response of " << r.modelName << " at " << r.frequencyScale << " × f equals "

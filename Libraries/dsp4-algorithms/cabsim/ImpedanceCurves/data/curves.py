@@ -228,7 +228,8 @@ class Checker:
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
                 if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
-                        ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff"} if key == "roundedResponse" else set()) or \
+                        ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff"} if key == "roundedResponse" else
+                         {"maxOff", "stageFrequencyScale"}) or \
                         not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
                         r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
@@ -240,8 +241,15 @@ class Checker:
                         not isinstance(r["twoOff"].get("count"), int) or isinstance(r["twoOff"]["count"], bool) or
                         r["twoOff"]["count"] < 0):
                     self.fail(f"{key}[{i}]: twoOff is a range with a whole count")
-                elif key == "roundedResponse" and "maxOff" in r and not self.level(r["maxOff"], f"{key}[{i}].maxOff"):
+                elif "maxOff" in r and not self.level(r["maxOff"], f"{key}[{i}].maxOff"):
                     pass
+                elif "stageFrequencyScale" in r and not (
+                        isinstance(r["stageFrequencyScale"], dict) and set(r["stageFrequencyScale"]) == {"scale", "stages"} and
+                        isinstance(r["stageFrequencyScale"]["scale"], (int, float)) and
+                        r["stageFrequencyScale"]["scale"] > 0 and isinstance(r["stageFrequencyScale"]["stages"], list) and
+                        all(isinstance(k, int) and not isinstance(k, bool) and k >= 0
+                            for k in r["stageFrequencyScale"]["stages"])):
+                    self.fail(f"{key}[{i}]: stageFrequencyScale is {{scale > 0, stages: [indices]}}")
                 elif key == "roundedResponse" and "othersNearHalfDb" in r and (
                         not isinstance(r["othersNearHalfDb"], (int, float)) or isinstance(r["othersNearHalfDb"], bool) or
                         not 0 <= r["othersNearHalfDb"] <= 0.005):
