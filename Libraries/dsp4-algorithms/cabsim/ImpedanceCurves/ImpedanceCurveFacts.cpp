@@ -120,11 +120,14 @@ public:
             }
             const double scale = t.value("frequencyScale", t.contains("model") ? 1.0 : f.sourceFrequencyScale);
             CurveTolerance tolerance{range(t), t.at("maxDb").get<double>(), model, scale, false, std::nullopt,
-                                     std::nullopt, std::nullopt};
+                                     std::nullopt, std::nullopt, std::nullopt};
             if (t.contains("largestAt")) {
                 tolerance.largestAt = element(t.at("largestAt"));
             }
             tolerance.wholeHertz = t.value("wholeHertz", false);
+            if (t.contains("maxAboveDb")) {
+                tolerance.maxAboveDb = t.at("maxAboveDb").get<double>();
+            }
             if (t.contains("mean")) {
                 tolerance.mean = std::make_pair(t.at("mean").at("min").get<double>(), t.at("mean").at("max").get<double>());
             }
@@ -299,7 +302,7 @@ public:
         for (const Json& r : doc.value("fallBacks", Json::array())) {
             const bool most = r.value("most", false);
             CurveFallBacks fallBacks{range(r), most ? 0 : r.at("count").get<std::size_t>(), std::nullopt, std::nullopt,
-                                     r.value("direction", std::string("rise")) == "fall", most};
+                                     r.value("direction", std::string("rise")) == "fall", most, r.value("once", false)};
             if (r.contains("shortest")) {
                 fallBacks.shortest = r.at("shortest").get<std::size_t>();
                 fallBacks.longest = r.at("longest").get<std::size_t>();
@@ -407,6 +410,17 @@ public:
                 if (r.contains("twoOff")) {
                     into->back().twoOff = r.at("twoOff").at("count").get<std::size_t>();
                     into->back().twoOffRange = range(r.at("twoOff"));
+                }
+                if (r.contains("stageFrequencyScale")) {
+                    const Json& moved = r.at("stageFrequencyScale");
+                    into->back().stageScale =
+                        StageFrequencyScale{moved.at("scale").get<double>(), moved.at("stages").get<std::vector<std::size_t>>()};
+                }
+                if (r.contains("maxOff")) {
+                    into->back().maxOffHundredths = hundredths(r.at("maxOff"));
+                }
+                if (r.contains("othersNearHalfDb")) {
+                    into->back().othersNearHalfDb = r.at("othersNearHalfDb").get<double>();
                 }
             }
         }

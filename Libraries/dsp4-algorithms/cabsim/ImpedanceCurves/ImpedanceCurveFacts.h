@@ -91,6 +91,13 @@ struct CurveStepCounts {
 // The model's response rounded to hundredths (halves away from zero), taken at frequencyScale × f_i,
 // equals the stored value at exactly `equal` elements; of the others, `below` lie below it and
 // `above` above it, each when stated.
+// Stages of a parametric model designed at `scale` times their frequency, by their index in the
+// model's processing order.
+struct StageFrequencyScale {
+    double scale = 1.0;
+    std::vector<std::size_t> stages;
+};
+
 struct CurveRoundedResponse {
     std::string modelName;
     double frequencyScale = 1.0;
@@ -102,6 +109,13 @@ struct CurveRoundedResponse {
     // Exactly this many elements lie two hundredths off it, all inside twoOffRange, and none further.
     std::optional<std::size_t> twoOff;
     ElementRange twoOffRange{0, 19979};
+    // Every element off it lies exactly one hundredth off, where the unrounded response lies within
+    // this many dB of a rounding boundary (a half hundredth).
+    std::optional<double> othersNearHalfDb;
+    // No element lies more than this many hundredths off it.
+    std::optional<int> maxOffHundredths;
+    // When stated, the response is that of the model with these stages moved in frequency.
+    std::optional<StageFrequencyScale> stageScale;
 };
 
 // No run of equal neighbouring values inside the range (clipped to it) is longer than maxLength;
@@ -157,6 +171,7 @@ struct CurveFallBacks {
     std::optional<std::size_t> longest;
     bool falling = false;
     bool most = false;
+    bool once = false; // each step that falls back does so once, then keeps its value until the next step
 };
 
 // Inside the range (runs cut at its ends), the longest run of the level is minLength to maxLength
@@ -305,6 +320,8 @@ struct CurveTolerance {
     // The mean over the range of value − response, and of its magnitude, lies within [first, second].
     std::optional<std::pair<double, double>> mean;
     std::optional<std::pair<double, double>> meanAbs;
+    // When stated, value − response lies at most this far above the response (and maxDb below it).
+    std::optional<double> maxAboveDb;
 };
 
 // A read through frequencyToCurveIndex: the element (when stated) and the value.
@@ -401,5 +418,10 @@ std::vector<int> generateImpedanceCurveHundredths(const CurveFacts& facts, const
 // With wholeHertz, element i is taken at frequencyScale × (20 + i) Hz instead.
 std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale = 1.0,
                                                   bool wholeHertz = false);
+
+// The same for a parametric model whose listed stages (in processing order) are designed at
+// `scale` times their frequency; empty for a model without stages or a stage it does not have.
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale,
+                                                  bool wholeHertz, const StageFrequencyScale& stageScale);
 
 } // namespace impedance

@@ -173,17 +173,13 @@ std::vector<CurveStepLimit> stepLimitsOf(const CurveFacts& facts) {
 
 } // namespace
 
+namespace {
+
 // ImpedanceResponse::magnitudeDb's value, computed as a sum of squared magnitudes: one sine and
 // cosine per element instead of a complex exponential and a complex division per section, which
 // makes the registry's one-time build several times faster. The two agree to about 1e-13 dB.
-std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale,
-                                                  bool wholeHertz) {
-    const std::optional<ImpedanceResponse> response = impedanceResponse(modelName, kCurveSampleRate);
-    if (!response) {
-        return {};
-    }
+std::vector<double> chainCurveResponseDb(const TransferChain& chain, double frequencyScale, bool wholeHertz) {
     constexpr double kTwoPi = 6.283185307179586;
-    const TransferChain& chain = response->chain();
     const double gainDb = 20.0 * std::log10(std::fabs(chain.gain));
     std::vector<double> db(kImpedanceCurveLength);
     for (std::size_t i = 0; i < kImpedanceCurveLength; ++i) {
@@ -204,6 +200,42 @@ std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, 
         db[i] = gainDb + 10.0 * std::log10(power);
     }
     return db;
+}
+
+} // namespace
+
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale,
+                                                  bool wholeHertz) {
+    const std::optional<ImpedanceResponse> response = impedanceResponse(modelName, kCurveSampleRate);
+    if (!response) {
+        return {};
+    }
+    return chainCurveResponseDb(response->chain(), frequencyScale, wholeHertz);
+}
+
+std::vector<double> impedanceModelCurveResponseDb(const std::string& modelName, double frequencyScale,
+                                                  bool wholeHertz, const StageFrequencyScale& stageScale) {
+    const ImpedanceModelInfo* model = findImpedanceModel(modelName);
+    const StageList voicing = model ? parametricVoicing(model->id) : StageList{};
+    if (voicing.count == 0) {
+        return {};
+    }
+    std::vector<StageVoicing> stages(voicing.stages, voicing.stages + voicing.count);
+    for (const std::size_t k : stageScale.stages) {
+        if (k >= stages.size()) {
+            return {};
+        }
+        stages[k].freqHz = static_cast<float>(static_cast<double>(stages[k].freqHz) * stageScale.scale);
+    }
+    constexpr int kDesignBlockSize = 64; // the designs do not depend on it
+    const ImpedanceStageChain designed(stages.data(), stages.size(), kDesignBlockSize,
+                                       static_cast<float>(kCurveSampleRate));
+    TransferChain chain;
+    designed.appendTransfer(chain);
+    if (voicing.outputGainDb != 0.0f) {
+        chain.gain = std::pow(10.0, static_cast<double>(voicing.outputGainDb) / 20.0);
+    }
+    return chainCurveResponseDb(chain, frequencyScale, wholeHertz);
 }
 
 std::vector<CurveRiseLevel> curveRiseLevels(const std::vector<int>& v, const ElementRange& range) {

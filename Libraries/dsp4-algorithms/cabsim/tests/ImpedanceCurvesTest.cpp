@@ -174,6 +174,26 @@ TEST(ImpedanceCurveGeneration, ModelResponseAgreesWithTheAnalyticResponse) {
     EXPECT_TRUE(impedanceModelCurveResponseDb("NoSuchCabinet").empty());
 }
 
+// A parametric model with some stages moved in frequency: moved by a factor of one it is the model's
+// own response; moved, only the moved stages' band changes; a model without stages or a stage it
+// lacks gives nothing.
+TEST(ImpedanceCurveGeneration, StagesMovedInFrequencyChangeOnlyTheirBand) {
+    const std::vector<double> own = impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K");
+    const std::vector<double> same =
+        impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K", 1.0, false, StageFrequencyScale{1.0, {2, 3, 4, 5}});
+    ASSERT_EQ(same.size(), kImpedanceCurveLength);
+    for (std::size_t i = 0; i < kImpedanceCurveLength; i += 97) {
+        ASSERT_NEAR(same[i], own[i], 1e-9) << "element " << i;
+    }
+    const std::vector<double> moved =
+        impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K", 1.0, false, StageFrequencyScale{1.0035, {2, 3, 4, 5}});
+    ASSERT_EQ(moved.size(), kImpedanceCurveLength);
+    EXPECT_GT(std::fabs(moved[50] - own[50]), 0.005); // the flank of the 76 Hz bell
+    EXPECT_NEAR(moved[15000], own[15000], 1e-4);      // the shelves alone up there
+    EXPECT_TRUE(impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K", 1.0, false, StageFrequencyScale{1.0, {6}}).empty());
+    EXPECT_TRUE(impedanceModelCurveResponseDb("NoSuchCabinet", 1.0, false, StageFrequencyScale{1.0, {}}).empty());
+}
+
 // The flicker counts a file may state (steps back, reversals, off-level runs by length and side,
 // fall-back lengths), each stated alone over a plain rising ramp that has none of them: the
 // generator meets each exactly and the ramp keeps its course and its steps of a hundredth.
@@ -808,6 +828,15 @@ private:
                        << " value over " << b.range.from << ".." << b.range.to << " fall back, stated "
                        << (b.most ? std::string("more than half") : std::to_string(b.count));
             }
+            if (b.once) {
+                const auto again = std::find_if(levels.begin(), levels.end(),
+                                                [](const CurveRiseLevel& l) { return l.fallBacks > 1; });
+                if (again != levels.end()) {
+                    fail() << "the step to " << again->hundredths << " at element " << again->first << " falls back "
+                           << again->fallBacks << " times over " << b.range.from << ".." << b.range.to
+                           << ", stated once before it keeps the new value";
+                }
+            }
             if (b.shortest) {
                 std::set<std::size_t> lengths; // of the stretches from each such step to its last fall below
                 for (const CurveRiseLevel& l : levels) {
@@ -963,8 +992,9 @@ private:
                     largest = off;
                     largestAt = i;
                 }
-                if (std::fabs(static_cast<double>(curve_[i]) - it->second[i]) > t.maxDb + 1e-6) {
-                    fail() << "tolerance " << t.maxDb << " dB over " << t.range.from << ".." << t.range.to
+                const double signedOff = static_cast<double>(curve_[i]) - it->second[i];
+                if (std::fabs(signedOff) > t.maxDb + 1e-6 || (t.maxAboveDb && signedOff > *t.maxAboveDb + 1e-6)) {
+                    fail() << "tolerance " << t.maxDb << " dB (" << t.maxAboveDb.value_or(t.maxDb) << " above) over " << t.range.from << ".." << t.range.to
                            << " broken at element " << i << ": " << curve_[i] << " against " << it->second[i];
                     break;
                 }
@@ -994,8 +1024,18 @@ private:
             std::size_t twoOff = 0;
             std::size_t twoOffOutside = 0;
             std::size_t further = 0;
+            std::size_t farFromHalf = 0;
+            std::size_t firstFarFromHalf = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
                 const long rounded = std::lround(db[i] * 100.0);
+                if (r.othersNearHalfDb && rounded != at(i)) {
+                    const double scaled = db[i] * 100.0;
+                    const double fromHalf = std::fabs(scaled - std::floor(scaled) - 0.5) / 100.0;
+                    if (std::labs(at(i) - rounded) != 1 || fromHalf > *r.othersNearHalfDb + 1e-12) {
+                        firstFarFromHalf = farFromHalf == 0 ? i : firstFarFromHalf;
+                        ++farFromHalf;
+                    }
+                }
                 equal += rounded == at(i) ? 1 : 0;
                 below += at(i) < rounded ? 1 : 0;
                 above += at(i) > rounded ? 1 : 0;
@@ -1009,6 +1049,21 @@ private:
                        << twoOffOutside << " outside " << r.twoOffRange.from << ".." << r.twoOffRange.to << ", "
                        << further << " further off), stated " << *r.twoOff << " inside";
             }
+            if (r.maxOffHundredths) {
+                long largestOff = 0;
+                for (std::size_t i = 0; i < db.size(); ++i) {
+                    largestOff = std::max(largestOff, std::labs(at(i) - std::lround(db[i] * 100.0)));
+                }
+                if (largestOff > *r.maxOffHundredths) {
+                    fail() << "an element lies " << largestOff << " hundredths off the rounded response of "
+                           << r.modelName << ", stated at most " << *r.maxOffHundredths;
+                }
+            }
+            if (farFromHalf > 0) {
+                fail() << farFromHalf << " elements off the rounded response of " << r.modelName
+                       << " lie more than one hundredth off or more than " << *r.othersNearHalfDb
+                       << " dB from a rounding boundary, the first at element " << firstFarFromHalf;
+            }
             if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the rounded response of " << r.modelName << " at " << r.frequencyScale << " × f equals "
                        << equal << " elements, stated " << r.equal << ".." << r.equalUpTo;
@@ -1020,10 +1075,23 @@ private:
             }
         }
         for (const CurveRoundedResponse& r : f_.cutDownResponse) {
-            const std::vector<double> db = impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
+            const std::vector<double> db =
+                r.stageScale ? impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz, *r.stageScale)
+                             : impedanceModelCurveResponseDb(r.modelName, r.frequencyScale, r.wholeHertz);
+            if (db.empty()) {
+                fail() << "a cut-down response names the model " << r.modelName << ", which it cannot build";
+                continue;
+            }
             std::size_t equal = 0;
+            int largestOff = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
-                equal += static_cast<int>(std::floor(db[i] * 100.0 + 1e-9)) == at(i) ? 1 : 0;
+                const int cut = static_cast<int>(std::floor(db[i] * 100.0 + 1e-9));
+                equal += cut == at(i) ? 1 : 0;
+                largestOff = std::max(largestOff, std::abs(at(i) - cut));
+            }
+            if (r.maxOffHundredths && largestOff > *r.maxOffHundredths) {
+                fail() << "an element lies " << largestOff << " hundredths off the cut-down response of " << r.modelName
+                       << ", stated at most " << *r.maxOffHundredths;
             }
             if (equal < r.equal || equal > r.equalUpTo) {
                 fail() << "the cut-down response of " << r.modelName << " at " << r.frequencyScale << " × f equals "

@@ -123,7 +123,11 @@ class Checker:
                     fixed[e] = h
         for i, t in enumerate(doc.get("tolerance", [])):
             self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt", "mean", "meanAbs",
-                                                   "wholeHertz"})
+                                                   "wholeHertz", "maxAboveDb"})
+            if isinstance(t, dict) and "maxAboveDb" in t and (
+                    not isinstance(t["maxAboveDb"], (int, float)) or isinstance(t["maxAboveDb"], bool) or
+                    not -t.get("maxDb", 0) <= t["maxAboveDb"] <= t.get("maxDb", 0)):
+                self.fail(f"tolerance[{i}]: maxAboveDb must be a number from -maxDb to maxDb")
             if isinstance(t, dict) and t.get("wholeHertz", True) is not True:
                 self.fail(f"tolerance[{i}]: wholeHertz is true or left out")
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
@@ -224,11 +228,12 @@ class Checker:
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
                 if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
-                        ({"below", "above", "twoOff"} if key == "roundedResponse" else set()) or \
+                        ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff"} if key == "roundedResponse" else
+                         {"maxOff", "stageFrequencyScale"}) or \
                         not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
                         r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
-                              f"wholeHertz: true" + (", below, above, twoOff" if key == "roundedResponse" else "") + "]}")
+                              f"wholeHertz: true" + (", below, above, twoOff, othersNearHalfDb" if key == "roundedResponse" else "") + "]}")
                 elif not has_model and "model" not in r:
                     self.fail(f"{key}[{i}]: the source is not a model, so the entry must name one")
                 elif key == "roundedResponse" and "twoOff" in r and (
@@ -236,6 +241,19 @@ class Checker:
                         not isinstance(r["twoOff"].get("count"), int) or isinstance(r["twoOff"]["count"], bool) or
                         r["twoOff"]["count"] < 0):
                     self.fail(f"{key}[{i}]: twoOff is a range with a whole count")
+                elif "maxOff" in r and not self.level(r["maxOff"], f"{key}[{i}].maxOff"):
+                    pass
+                elif "stageFrequencyScale" in r and not (
+                        isinstance(r["stageFrequencyScale"], dict) and set(r["stageFrequencyScale"]) == {"scale", "stages"} and
+                        isinstance(r["stageFrequencyScale"]["scale"], (int, float)) and
+                        r["stageFrequencyScale"]["scale"] > 0 and isinstance(r["stageFrequencyScale"]["stages"], list) and
+                        all(isinstance(k, int) and not isinstance(k, bool) and k >= 0
+                            for k in r["stageFrequencyScale"]["stages"])):
+                    self.fail(f"{key}[{i}]: stageFrequencyScale is {{scale > 0, stages: [indices]}}")
+                elif key == "roundedResponse" and "othersNearHalfDb" in r and (
+                        not isinstance(r["othersNearHalfDb"], (int, float)) or isinstance(r["othersNearHalfDb"], bool) or
+                        not 0 <= r["othersNearHalfDb"] <= 0.005):
+                    self.fail(f"{key}[{i}]: othersNearHalfDb is a distance in dB from 0 to 0.005")
                 elif key == "roundedResponse" and ("below" in r or "above" in r):
                     sides = [r.get(k, 0) for k in ("below", "above")]
                     if not all(isinstance(c, int) and c >= 0 for c in sides) or \
@@ -364,8 +382,10 @@ class Checker:
                     1 <= g["min"] <= g["max"]):
                 self.fail(f"reachGaps[{i}]: min and max must be whole numbers, 1 <= min <= max")
         for i, b in enumerate(doc.get("fallBacks", [])):
-            if not self.range(b, f"fallBacks[{i}]", {"count", "most", "shortest", "longest", "direction"}):
+            if not self.range(b, f"fallBacks[{i}]", {"count", "most", "shortest", "longest", "direction", "once"}):
                 continue
+            if b.get("once", True) is not True:
+                self.fail(f"fallBacks[{i}]: once is true or left out")
             if b.get("direction", "rise") not in ("rise", "fall"):
                 self.fail(f"fallBacks[{i}]: direction must be rise or fall")
             if "most" in b:

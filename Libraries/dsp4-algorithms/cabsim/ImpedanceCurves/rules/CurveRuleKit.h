@@ -38,7 +38,9 @@ struct ElementLimits {
     std::vector<int> hi = std::vector<int>(kImpedanceCurveLength, INT_MAX);
 
     // Keeps every element i of [from, to] within maxDb of centreDb(i).
-    template <typename Centre> void within(std::size_t from, std::size_t to, double maxDb, Centre centreDb) {
+    // Every element of from..to within maxDb below and maxAboveDb above the centre.
+    template <typename Centre>
+    void within(std::size_t from, std::size_t to, double maxDb, Centre centreDb, std::optional<double> maxAboveDb = {}) {
         constexpr double kEdge = 1e-7; // a level exactly maxDb away still holds
         for (std::size_t i = from; i <= to; ++i) {
             const double c = centreDb(i);
@@ -46,7 +48,7 @@ struct ElementLimits {
                 continue;
             }
             int l = static_cast<int>(std::ceil((c - maxDb) * 100.0 - kEdge));
-            int h = static_cast<int>(std::floor((c + maxDb) * 100.0 + kEdge));
+            int h = static_cast<int>(std::floor((c + maxAboveDb.value_or(maxDb)) * 100.0 + kEdge));
             if (l > h) { // narrower than a hundredth: the nearest one
                 l = h = static_cast<int>(std::lround(c * 100.0));
             }

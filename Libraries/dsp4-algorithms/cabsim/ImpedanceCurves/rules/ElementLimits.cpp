@@ -19,7 +19,7 @@ ElementLimits elementLimits(const CurveFacts& facts) {
     for (const CurveTolerance& t : facts.tolerance) {
         const std::vector<double> db = impedanceModelCurveResponseDb(t.modelName, t.frequencyScale, t.wholeHertz);
         if (!db.empty()) {
-            limits.within(t.range.from, t.range.to, t.maxDb, [&db](std::size_t i) { return db[i]; });
+            limits.within(t.range.from, t.range.to, t.maxDb, [&db](std::size_t i) { return db[i]; }, t.maxAboveDb);
         }
     }
     std::vector<std::optional<int>> pinned(kImpedanceCurveLength);

@@ -122,6 +122,9 @@ void steerCutDownCounts(Work& w, const CurveFacts& facts, const ElementLimits& l
     const std::vector<int> rounded = statedRoundedResponse(facts);
     ReachGapGuard gaps(w, facts);
     for (const CurveRoundedResponse& cut : facts.cutDownResponse) {
+        if (cut.stageScale) {
+            continue; // a response with moved stages is checked, not steered
+        }
         const std::vector<double> db = impedanceModelCurveResponseDb(cut.modelName, cut.frequencyScale, cut.wholeHertz);
         if (!db.empty()) {
             CutDownSteer(w, facts, limits, rounded, gaps, cut, db).steer();
