@@ -300,8 +300,10 @@ TEST(Chorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
         };
         // A delay jump glides through the tap smoothers at several samples per sample, which the
         // taps' all-pass interpolation follows with a short overshoot; it stays bounded. The wet
-        // knob is taken as given: at 2 the "t30" taper gives a wet gain of 6.4 on those taps.
-        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 64.0f, 1);
+        // knob is taken as given: at 2 the "t30" taper gives a wet gain of 6.4 on those taps; the
+        // rate too, so the taps can sweep at half the sample rate, where the overshoot is largest
+        // (as the flanger's bound allows).
+        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 128.0f, 1);
     }
 }
 
