@@ -166,8 +166,8 @@ void DualRectifierInputStage::process(float* block, float* work4x, float* work2x
     network2x_.getDownsampler().downsample(work2x, block, n, kFactor2);
 }
 
-DualRectifierStageA::DualRectifierStageA(int blockSize, float sampleRate)
-    : rate_(kFactor4 * sampleRate), length_(kFactor4 * (blockSize > 0 ? blockSize : 0)),
+DualRectifierStageA::DualRectifierStageA(int /*blockSize*/, float sampleRate)
+    : rate_(kFactor4 * sampleRate),
       shelf_(-1.35f, 97.0f, 0.5f, rate_), curve_(splineOf(tables::kDualRectStageACurve)),
       dcBlocker_(5.0f, rate_, 0.0f) {}
 
@@ -178,8 +178,8 @@ void DualRectifierStageA::process(float* chunk, int count) {
     dcBlocker_.processHighPass(chunk, last, chunk);
 }
 
-DualRectifierStageB::DualRectifierStageB(int blockSize, float sampleRate)
-    : rate_(kFactor4 * sampleRate), length_(kFactor4 * (blockSize > 0 ? blockSize : 0)),
+DualRectifierStageB::DualRectifierStageB(int /*blockSize*/, float sampleRate)
+    : rate_(kFactor4 * sampleRate),
       highPass_(0.0f, 16.5f, 0.6f, rate_), topCut_(-19.0f, 20100.0f, 0.065f, rate_),
       curve_(splineOf(tables::kDualRectStageBCurve)), dcBlocker_(5.0f, rate_, 0.0f) {}
 
@@ -190,8 +190,8 @@ void DualRectifierStageB::process(float* chunk, int count, SVChainLanes<2>& lane
     dcBlocker_.processHighPass(chunk, last, chunk);
 }
 
-DualRectifierStageC::DualRectifierStageC(int blockSize, float sampleRate)
-    : rate_(kFactor4 * sampleRate), length_(kFactor4 * (blockSize > 0 ? blockSize : 0)),
+DualRectifierStageC::DualRectifierStageC(int /*blockSize*/, float sampleRate)
+    : rate_(kFactor4 * sampleRate),
       shelf_(-0.34f, 90.0f, 0.5f, rate_), topCut_(-0.1f, 20100.0f, 0.24f, rate_),
       curve_(splineOf(tables::kDualRectStageCCurve)), dcBlocker_(5.0f, rate_, 0.0f) {}
 

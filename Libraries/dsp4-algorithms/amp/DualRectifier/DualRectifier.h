@@ -89,7 +89,6 @@ public:
 
 private:
     float rate_;
-    int length_;
     SVLowShelf shelf_;
     CubicSpline<54, float> curve_;
     OnePoleLag dcBlocker_;
@@ -108,7 +107,6 @@ public:
 
 private:
     float rate_;
-    int length_;
     SVHpf highPass_;
     SVBell topCut_;
     CubicSpline<511, float> curve_;
@@ -125,7 +123,6 @@ public:
 
 private:
     float rate_;
-    int length_;
     SVLowShelf shelf_;
     SVBell topCut_;
     CubicSpline<511, float> curve_;
