@@ -121,8 +121,9 @@ inline std::vector<vlx::WireValueVariant> valueAt(const acd::ControlDefinition& 
     return {};
 }
 
-// Sets the parameter through its set handler. False when the parameter does not hold the value's type.
-inline bool setTo(IParameter& parameter, const vlx::WireValueVariant& value) {
+// Hands the value to the parameter's set handler (byInit false) or its init handler (byInit true).
+// False when the parameter does not hold the value's type.
+inline bool applyTo(IParameter& parameter, const vlx::WireValueVariant& value, bool byInit) {
     return std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
@@ -130,26 +131,25 @@ inline bool setTo(IParameter& parameter, const vlx::WireValueVariant& value) {
             if (typed == nullptr) {
                 return false;
             }
-            typed->set(v);
+            if (byInit) {
+                typed->init(v);
+            } else {
+                typed->set(v);
+            }
             return true;
         },
         value);
 }
 
+// Sets the parameter through its set handler. False when the parameter does not hold the value's type.
+inline bool setTo(IParameter& parameter, const vlx::WireValueVariant& value) {
+    return applyTo(parameter, value, false);
+}
+
 // As setTo, through the parameter's init handler (what a preset load calls): the value takes hold at once,
 // without a glide.
 inline bool initTo(IParameter& parameter, const vlx::WireValueVariant& value) {
-    return std::visit(
-        [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            auto* typed = dynamic_cast<Parameter<T>*>(&parameter);
-            if (typed == nullptr) {
-                return false;
-            }
-            typed->init(v);
-            return true;
-        },
-        value);
+    return applyTo(parameter, value, true);
 }
 
 } // namespace unitrig
