@@ -1,5 +1,7 @@
 #include "amp/MarkIIC/MarkIICAmp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "amp/common/StageHelpers.h"
@@ -25,6 +27,15 @@ template <typename PowerAmp> void MarkIICAmp<PowerAmp>::process(const float* fir
     }
     preamp_.process(w, w + n, w);
     graphicEq_.process(w);
+    // A master volume far above 1 (beyond about 1e37) carries the preamp's output past the largest
+    // float, and the equaliser, which runs whether or not it is heard, then holds an infinity or a
+    // NaN that every later sample shows (the power amp's curves turn it into a constant, so the amp
+    // fell silent for good). It starts again from rest and the block is silence, so that the power
+    // amp takes no NaN and the amp plays once the volume is back; a finite block is left as it is.
+    if (n > 0 && !std::isfinite(w[n - 1])) {
+        graphicEq_.clearEqualiser();
+        std::fill(w, w + n, 0.0f);
+    }
     ampstage::scale(w, n, 0.15848932f); // -16 dB
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);

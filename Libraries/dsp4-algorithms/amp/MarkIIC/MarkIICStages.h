@@ -189,6 +189,9 @@ public:
 
     // Band 0..4 in dB.
     void setBand(int band, float gainDb);
+    // Clears the equaliser's band states (its gains jump to their targets); the switch's fade is
+    // left as it is.
+    void clearEqualiser() { filter_.eq.reset(); }
 
 private:
     struct Filter : IFilter {

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,33 @@ TEST(MarkIICPreamp, GainsAboveOneBoost) {
     for (const Case& c : cases) {
         EXPECT_GT(maxDifference(run(c.atOne), run(c.atTwo)), 1e-3) << c.name;
     }
+}
+
+// A master volume at the largest float carries the preamp's output past it; the amp's output stays
+// finite meanwhile, and once the volume is back the amp plays as a fresh one does (the equaliser,
+// heard or not, holds no infinity or NaN).
+template <typename Unit> void expectBackAfterTheLargestMasterVolume(const char* name) {
+    constexpr int kSettle = 1400; // about 2 s
+    Unit fresh(kBlock, kRate, 1.0f), driven(kBlock, kRate, 1.0f);
+    preset(fresh);
+    preset(driven);
+    stereoamp::runNoise(fresh, kSettle);
+    for (const bool immediate : {true, false}) {
+        driven.amp.setMasterVolume(std::numeric_limits<float>::max(), immediate);
+        const std::vector<float> out = stereoamp::runNoise(driven, 4);
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return std::isfinite(x); })) << name;
+    }
+    driven.amp.setMasterVolume(0.7f, false);
+    stereoamp::runNoise(driven, kSettle);
+    const float expected = peakOf(stereoamp::runNoise(fresh, 20));
+    const float after = peakOf(stereoamp::runNoise(driven, 20));
+    ASSERT_GT(expected, 1e-3f) << name;
+    EXPECT_NEAR(after, expected, 0.01f * expected) << name;
+}
+
+TEST(MarkIIC, PlaysAgainAfterTheLargestMasterVolume) {
+    expectBackAfterTheLargestMasterVolume<ClassA>("class A");
+    expectBackAfterTheLargestMasterVolume<ClassAB>("class AB");
 }
 
 // The equaliser's gain at 80 Hz right after its switch is turned on, with the low band set long
