@@ -47,6 +47,13 @@ CutFilter<Kind>::CutFilter(int blockSize, float sampleRate)
     qTaper.init(tables::endpoints(tables::kCutFilterQTaper));
 }
 
+template <typename Kind> void CutFilter<Kind>::reset() {
+    firstOrder.reset();
+    for (auto& section : sections) {
+        section.reset();
+    }
+}
+
 template <typename Kind> float CutFilter<Kind>::resonanceFor(int forOrder) const {
     return forOrder == 1 ? qTaper.calc((q - 0.1f) / 9.9f) : q;
 }

@@ -67,6 +67,8 @@ public:
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
         processStereo(inLeft, inRight, outLeft, outRight);
     }
+    // Clears the filter states of both paths; the controls and their smoothers stay.
+    void reset();
 
     float getCutoff() const { return cutoff; }
     float getQ() const { return q; }

@@ -199,6 +199,15 @@ void BE100PowerAmp::process(float* block) {
     for (int i = 0; i < n; ++i) {
         block[i] = presence_.process(block[i]);
     }
+    // A master volume far out of range (beyond about 1e37) carries the signal past the largest
+    // float on its way in; the presence splitters then hold an infinity or a NaN, which the last
+    // sample of the block shows, and the cascades and tubes behind them would turn it into a
+    // constant for good. The stage starts again from rest and the block is silence, so that it plays
+    // once the master is back; a finite block is left as it is.
+    if (n > 0 && !std::isfinite(block[n - 1])) {
+        reset();
+        std::fill(block, block + n, 0.0f);
+    }
     // Neither cascade is inside the feedback loop: the held samples run through them chunk by
     // chunk around it, the last of every three kept.
     Upsampler().upsample(block, w, n, kOversampling);

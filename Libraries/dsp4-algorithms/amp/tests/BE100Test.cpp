@@ -150,6 +150,30 @@ TEST(BE100, HostileSettersGiveBoundedOutputWithoutAllocation) {
     }
 }
 
+// A master volume at the largest floats carries the signal past them on its way into the power amp:
+// the output stays finite while held, and once the master is back the amp plays as a fresh one does
+// (its power stage does not stay stuck on a constant).
+TEST(BE100, AMasterAtTheLargestFloatsLeavesThePowerAmpPlayingAfter) {
+    const std::vector<float> in = noise(kBlock * 400, 7u);
+    BE100 fresh(kBlock, kRate, 1.0f);
+    initialise(fresh);
+    const std::vector<float> reference = amptest::playMono(fresh, in, kBlock);
+    for (const float master : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}) {
+        BE100 amp(kBlock, kRate, 1.0f);
+        initialise(amp);
+        amp.setMasterVolume(master, true);
+        const std::vector<float> held =
+            amptest::playMono(amp, std::vector<float>(in.begin(), in.begin() + 8 * kBlock), kBlock);
+        for (const float y : held) {
+            ASSERT_TRUE(std::isfinite(y)) << master;
+        }
+        amp.setMasterVolume(0.7f, true);
+        const std::vector<float> after = amptest::playMono(amp, in, kBlock);
+        const std::size_t tail = in.size() - 100 * kBlock;
+        EXPECT_GT(amptest::rms(after, tail, in.size()), 0.5 * amptest::rms(reference, tail, in.size())) << master;
+    }
+}
+
 // Bass, treble and middle are the first, second and third controls of the tone table (a splitter's
 // band gains and crossovers on a 5 x 5 x 5 grid; the gains glide whatever the flag): the table is that
 // network's response at the grid's own points, met at a level where the amp is linear enough.

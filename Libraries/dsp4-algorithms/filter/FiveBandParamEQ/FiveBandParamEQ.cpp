@@ -103,6 +103,12 @@ float FiveBandParamEQ::getLevelDB() const {
     return static_cast<float>(20.0 * std::log10(levelGain));
 }
 
+void FiveBandParamEQ::reset() {
+    for (FiveBandParamEQBand& slot : slots) {
+        slot.reset();
+    }
+}
+
 void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
     float gainDb[kBands];
     float frequency[kBands];

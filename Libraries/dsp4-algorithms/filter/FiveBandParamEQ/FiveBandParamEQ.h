@@ -105,6 +105,9 @@ public:
 
     // One block of blockSize samples a channel; an output may be its input.
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    // Clears every band's filter states (both channels); the controls, their glides and the
+    // bypass fades stay.
+    void reset();
 
     static constexpr int kBands = 5;
 

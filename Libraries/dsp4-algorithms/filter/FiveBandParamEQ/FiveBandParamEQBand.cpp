@@ -42,6 +42,14 @@ void FiveBandParamEQBand::setOrder(int newOrder) {
     highCut.setOrder(order, false);
 }
 
+void FiveBandParamEQBand::reset() {
+    lowCut.reset();
+    lowShelf.reset();
+    bell.reset();
+    highShelf.reset();
+    highCut.reset();
+}
+
 void FiveBandParamEQBand::setBypass(bool isBypassed, bool immediate) {
     bypassed = isBypassed;
     const float mix = bypassed ? 0.0f : 1.0f;

@@ -26,6 +26,8 @@ public:
     void setOrder(int order);
     void setType(int type) { this->type = type; }
     void setBypass(bool bypassed, bool immediate);
+    // Clears the states of all five filters; the tuning, the type and the bypass fade stay.
+    void reset();
 
     float processSample(float x);
     // processSample over [first, last) into out; out may equal first.

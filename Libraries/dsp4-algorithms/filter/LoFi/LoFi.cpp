@@ -302,6 +302,15 @@ void LoFi::process(const float* inLeft, const float* inRight, float* outLeft, fl
     driveBlock();
     tapeBlock();
     profileEq.process(tapeLeft.data(), tapeRight.data(), eqLeft.data(), eqRight.data());
+    // Every control far out of range at once can leave a finite tape block near the largest float
+    // that the profile's bands carry past it; their states would then hold an infinity or a NaN for
+    // good, which the last sample of the block shows. The bands start again from rest and the wet
+    // block is silence; a finite block is left as it is.
+    if (n > 0 && !(std::isfinite(eqLeft[n - 1]) && std::isfinite(eqRight[n - 1]))) {
+        profileEq.reset();
+        std::fill(eqLeft.begin(), eqLeft.end(), 0.0f);
+        std::fill(eqRight.begin(), eqRight.end(), 0.0f);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         outLeft[i] = wet * eqLeft[i] + dry * inLeft[i];
         outRight[i] = dry * inRight[i] + wet * eqRight[i];

@@ -204,6 +204,46 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
     }
 }
 
+// A block holding an infinity and a NaN leaves every band's states non-finite; reset clears them on
+// both channels and keeps the tuning and the fades, so the equaliser then plays bit for bit as a twin
+// that was reset after a finite block.
+TEST(FiveBandParamEQ, ResetClearsStatesANonFiniteBlockLeftAndKeepsTheSettings) {
+    const BandSetting settings[5] = {{0, 80.0f, 0.7f, 0.0f, 2},
+                                     {1, 200.0f, 0.8f, 4.0f, 1},
+                                     {2, 900.0f, 2.0f, -6.0f, 1},
+                                     {3, 4000.0f, 0.7f, 3.0f, 1},
+                                     {4, 9000.0f, 0.7f, 0.0f, 3}};
+    FiveBandParamEQ poisoned(kBlock, kRate);
+    FiveBandParamEQ twin(kBlock, kRate);
+    configureAll(poisoned, settings, false);
+    configureAll(twin, settings, false);
+    std::vector<float> left = noise(kBlock, 3u);
+    std::vector<float> right = noise(kBlock, 4u);
+    std::vector<float> badLeft = left;
+    std::vector<float> badRight = right;
+    badLeft[10] = std::numeric_limits<float>::infinity();
+    badRight[20] = kNaN;
+    poisoned.process(badLeft.data(), badRight.data(), badLeft.data(), badRight.data());
+    twin.process(left.data(), right.data(), left.data(), right.data());
+    ASSERT_FALSE(std::isfinite(badLeft.back()));
+    ASSERT_FALSE(std::isfinite(badRight.back()));
+    poisoned.reset();
+    twin.reset();
+    const std::vector<float> in = noise(kBlock * 8, 5u);
+    for (int block = 0; block < 8; ++block) {
+        const float* first = in.data() + block * kBlock;
+        std::vector<float> a(first, first + kBlock), b(a), c(a), d(a);
+        poisoned.process(a.data(), b.data(), a.data(), b.data());
+        twin.process(c.data(), d.data(), c.data(), d.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_TRUE(std::isfinite(a[k]) && std::isfinite(b[k])) << block << " " << i;
+            ASSERT_EQ(a[k], c[k]) << block << " " << i;
+            ASSERT_EQ(b[k], d[k]) << block << " " << i;
+        }
+    }
+}
+
 // Neighbouring shelves and bells with resting fades run as one series pass: each channel still equals
 // its bands run one sample at a time, in runs of three and two pairs, between cut bands, and across a
 // fade that starts mid-way (the run splits and the states carry over), and after a band's values

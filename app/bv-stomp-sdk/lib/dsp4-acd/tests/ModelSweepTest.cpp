@@ -399,19 +399,11 @@ TEST_P(RegisteredUnit, ExtremeFiniteControlValuesKeepTheOutputFiniteAndLeaveNoUn
         }
         return allocations.bytes() <= kMostBytesPerCall;
     };
-    // Units that do not come back yet: a far-out master volume leaves the BE100's cabinet impedance
-    // model, and every control at once at -FLT_MAX the LoFi's profile EQ, holding a state past the
-    // largest float, and neither stage can be cleared. Their output stays finite while held; their
-    // recovery is not checked (the cases after the first one would all show it).
-    const bool recoveryOpen = id == "ACD_BE100CabIR" || id == "ACD_LoFi";
     const auto backToDefaults = [&](const std::string& after) {
         for (const Number& number : numbers) {
             unitrig::setTo(*number.parameter, number.control->defaultValue);
         }
         driver.runUnchecked(settle);
-        if (recoveryOpen) {
-            return;
-        }
         EXPECT_EQ(driver.run(kHeldBlocks), "") << "set back to its defaults after " << after;
         if (freshPeak >= kAudible) {
             EXPECT_GE(driver.lastPeak(), kRecoveredFraction * freshPeak)
