@@ -5,9 +5,10 @@
 DiodeClipper::DiodeClipper(float resistanceOhm, float capacitanceF, float saturationCurrentA, float ideality,
                            float sampleRate, float thermalVoltage)
     : sampleRate_(sampleRate), r_(resistanceOhm), c_(capacitanceF), is_(saturationCurrentA), n_(ideality),
-      vt_(thermalVoltage), nVt_(ideality * thermalVoltage), minusFourFs_(-4.0f * sampleRate) {
+      vt_(thermalVoltage), nVt_(ideality * thermalVoltage), twoFs_(2.0f * sampleRate),
+      minusTwoFs_(-2.0f * sampleRate), oldStateWeight_(1.0f), minusFourFs_(-4.0f * sampleRate) {
     const double rc = static_cast<double>(r_) * c_;
-    const double denominator = 2.0 * sampleRate_ * rc + 1.0;
+    const double denominator = static_cast<double>(twoFs_) * rc + 1.0;
     const double nVt = static_cast<double>(n_) * vt_;
     k1_ = static_cast<float>(1.0 / rc);
     k2_ = static_cast<float>(rc / denominator);

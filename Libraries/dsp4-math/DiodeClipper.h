@@ -51,6 +51,11 @@ private:
     float n_;
     float vt_;
     float nVt_;
+    float twoFs_;          // 2fs, the trapezoidal rule's integrator gain
+    // Kept with the design values; the state update below reads -4fs and subtracts the old state
+    // itself (its weight of 1 changes nothing).
+    [[maybe_unused]] float minusTwoFs_;     // -2fs
+    [[maybe_unused]] float oldStateWeight_; // 1.0: the weight of the old state
     float k1_; // 1/(R·C)
     float k2_; // R·C/(2fs·R·C + 1)
     float k3_; // R·Is/(2fs·R·C + 1)

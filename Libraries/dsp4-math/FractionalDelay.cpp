@@ -146,7 +146,9 @@ DSP4_TARGET_CLONES float FractionalDelay::processAllpassRun(float* x, const floa
         }
         return previous;
     }
-    // write(), positionFor() and readLinearAt() on local copies of the ring's fields.
+    // write(), positionFor() and readLinearAt() on local copies of the ring's fields; the clamp's
+    // records first, as the single reads would give them.
+    reportDelayRange(delays, count);
     float* ring = buffer_->data();
     const std::int64_t size = size_;
     const float limit = static_cast<float>(maxDelay_);
@@ -169,6 +171,25 @@ DSP4_TARGET_CLONES float FractionalDelay::processAllpassRun(float* x, const floa
     }
     writeIndex_ = writeIndex;
     return previous;
+}
+
+[[gnu::cold]] [[gnu::noinline]] void FractionalDelay::reportDelayAboveLine() {
+    VLX_LOG_ERROR("Delay out of bounds, increase the size of the delay buffer");
+}
+
+[[gnu::cold]] [[gnu::noinline]] void FractionalDelay::reportNegativeDelay() {
+    VLX_LOG_ERROR("Attempted to use a delay less than 0 samples");
+}
+
+void FractionalDelay::reportDelayRange(const float* delays, int count) const {
+    const float limit = static_cast<float>(maxDelay_);
+    for (int j = 0; j < count; ++j) {
+        if (delays[j] > limit) {
+            reportDelayAboveLine();
+        } else if (!(delays[j] >= 0.0f)) {
+            reportNegativeDelay();
+        }
+    }
 }
 
 float FractionalDelay::readAllpassStateful(FractionalDelay& self, float position) {

@@ -15,9 +15,10 @@
 // read(d) is the same read without a write, for extra taps after a process() or write() of the
 // same sample.
 //
-// Delays outside [0, maxDelay] (and NaN) are clamped inside the per-sample calls without a log
-// record: they run on the audio thread. Construction (which allocates) and setInterpolation
-// happen at control rate.
+// Delays outside [0, maxDelay] are clamped inside the per-sample calls and logged as errors (a
+// NaN delay is taken as a negative one and read at 0). The records go out through out-of-line
+// calls, so a read in range costs nothing more. Construction (which allocates) and
+// setInterpolation happen at control rate.
 class FractionalDelay {
 public:
     enum Interpolation { kLinear = 0, kAllpass = 1 };
@@ -80,12 +81,20 @@ private:
     float positionFor(float delay) const {
         const float limit = static_cast<float>(maxDelay_);
         if (delay > limit) {
+            reportDelayAboveLine();
             delay = limit;
         } else if (!(delay >= 0.0f)) {
+            reportNegativeDelay();
             delay = 0.0f;
         }
         return static_cast<float>(writeIndex_) - delay - 1.0f;
     }
+
+    // The error records of the delay clamp (each followed by a flush of standard output).
+    static void reportDelayAboveLine();
+    static void reportNegativeDelay();
+    // The clamp's records for a run of delays, as positionFor() would give them one by one.
+    void reportDelayRange(const float* delays, int count) const;
 
     // The linear read stays inline: it is the per-sample read of every bank and diffuser voice.
     float readAt(float position) {

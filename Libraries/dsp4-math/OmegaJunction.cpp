@@ -46,8 +46,8 @@ float fastLnJunction(float u) {
 }
 
 OmegaJunction::OmegaJunction(float r, float rb, float is, float inputCeiling, float sampleRate, float n, float vt)
-    : sampleRate_(sampleRate), inputCeiling_(inputCeiling), nVt_(n * vt), invNVt_(1.0f / nVt_), rIs_(r * is),
-      invRb_(1.0f / rb), offset_(static_cast<float>(std::log(static_cast<double>(invNVt_) * static_cast<double>(rIs_) *
+    : sampleRate_(sampleRate), r_(r), rb_(rb), is_(is), inputCeiling_(inputCeiling), n_(n), vt_(vt), nVt_(n_ * vt_),
+      invNVt_(1.0f / nVt_), rIs_(r_ * is_), invRb_(1.0f / rb_), offset_(static_cast<float>(std::log(static_cast<double>(invNVt_) * static_cast<double>(rIs_) *
                                                              (static_cast<double>(invRb_) + 1.0)))) {}
 
 namespace {

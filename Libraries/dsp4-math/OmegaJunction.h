@@ -17,7 +17,12 @@ public:
 
 private:
     float sampleRate_;
+    float r_;  // series resistance (ohms)
+    float rb_; // load resistance (ohms)
+    float is_; // junction saturation current (amperes)
     float inputCeiling_;
+    float n_;  // ideality factor
+    float vt_; // thermal voltage (volts)
     float nVt_;
     float invNVt_;
     float rIs_;

@@ -18,6 +18,9 @@ public:
 
     // The initial delay is also the shortest delay; head positions are fractions of the loop.
     TapeDelay(float maxDelaySec, float initialDelaySec, const std::vector<float>& headPositions, float sampleRate);
+    // Virtual, ahead of the hooks: the tape models derive from this class, and one destroyed
+    // through a TapeDelay pointer must still run its own destructor (without it that delete
+    // would be undefined).
     virtual ~TapeDelay() = default;
     TapeDelay(const TapeDelay&) = default;
     TapeDelay& operator=(const TapeDelay&) = default;
