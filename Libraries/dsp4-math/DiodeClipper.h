@@ -44,7 +44,7 @@ public:
     static float fastExp(float x);
 
 private:
-    float sampleRate_;
+    [[maybe_unused]] float sampleRate_; // kept with the design values; the coefficients read 2fs
     float r_;
     float c_;
     float is_;
