@@ -96,6 +96,10 @@ void MonsterLitePreamp::setGain(float value, bool immediate) {
     }
 }
 
+// Held to 0..1 for now rather than taken as given: a blend far past 1 (1e9, say) weighs the
+// driven path so far past its share that the tone stack, the sag and the 10 Hz high-pass behind
+// the preamp charge beyond what the amp's usual glide brings back at its defaults. Taking it as
+// given needs a guard on those stages first.
 void MonsterLitePreamp::setBlend(float value, bool immediate) {
     blend_.setTarget(0.01f + 0.99f * ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
