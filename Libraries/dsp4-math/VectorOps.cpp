@@ -1,5 +1,6 @@
 #include "dsp4-math/VectorOps.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -31,7 +32,7 @@ inline Mask4 bits4(const float* p) {
     return v;
 }
 
-bool disjoint(const float* in, const float* out, int count) {
+bool disjoint(const float* in, const float* out, std::size_t count) {
     const auto a = reinterpret_cast<std::uintptr_t>(in);
     const auto b = reinterpret_cast<std::uintptr_t>(out);
     const auto bytes = static_cast<std::uintptr_t>(count) * sizeof(float);
@@ -40,39 +41,42 @@ bool disjoint(const float* in, const float* out, int count) {
 
 } // namespace
 
-void vectorScale(const float* in, float* out, float g, int count) {
-    int i = 0;
-    if (in == out || disjoint(in, out, count)) {
-        const Float4 g4 = splat4(g);
-        for (; i + 8 <= count; i += 8) {
-            const Float4 y0 = g4 * load4(in + i);
-            const Float4 y1 = g4 * load4(in + i + 4);
-            store4(out + i, y0);
-            store4(out + i + 4, y1);
+void vectorScale(float* dst, const float* src, float gain, unsigned count) {
+    std::size_t i = 0;
+    const std::size_t n = count;
+    if (src == dst || disjoint(src, dst, n)) {
+        const Float4 g4 = splat4(gain);
+        for (; i + 8 <= n; i += 8) {
+            const Float4 y0 = g4 * load4(src + i);
+            const Float4 y1 = g4 * load4(src + i + 4);
+            store4(dst + i, y0);
+            store4(dst + i + 4, y1);
         }
     }
-    for (; i < count; ++i) {
-        out[i] = g * in[i];
+    for (; i < n; ++i) {
+        dst[i] = gain * src[i];
     }
 }
 
-void vectorScaleAdd(const float* in, float* out, float g, int count) {
-    int i = 0;
-    if (disjoint(in, out, count)) {
-        for (; i + 16 <= count; i += 16) {
-            for (int k = 0; k < 16; ++k) {
-                out[i + k] += g * in[i + k];
+void vectorScaleAdd(float* dst, const float* src, float gain, unsigned count) {
+    std::size_t i = 0;
+    const std::size_t n = count;
+    if (disjoint(src, dst, n)) {
+        for (; i + 16 <= n; i += 16) {
+            for (std::size_t k = 0; k < 16; ++k) {
+                dst[i + k] += gain * src[i + k];
             }
         }
     }
-    for (; i < count; ++i) {
-        out[i] += g * in[i];
+    for (; i < n; ++i) {
+        dst[i] += gain * src[i];
     }
 }
 
 void monoSumBlock(float* out, const float* a, const float* b, int count) {
     int i = 0;
-    if (count > 0 && disjoint(a, out, count) && disjoint(b, out, count)) {
+    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+    if (n > 0 && disjoint(a, out, n) && disjoint(b, out, n)) {
         for (; i + 16 <= count; i += 16) {
             for (int k = 0; k < 16; ++k) {
                 out[i + k] = (a[i + k] + b[i + k]) * 0.5f;

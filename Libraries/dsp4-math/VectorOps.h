@@ -1,21 +1,22 @@
 #pragma once
 
-// Gain helpers over sample buffers: out[i] = g·in[i] and out[i] += g·in[i]. Several samples per
-// loop turn when the buffers do not overlap (vectorScale also in place, in == out); otherwise
-// sample by sample in forward order.
-void vectorScale(const float* in, float* out, float g, int count);
-void vectorScaleAdd(const float* in, float* out, float g, int count);
-// out[i] = gain·in[i], the argument order of the amp stages; a count of 0 or below does nothing.
+// Gain helpers over sample buffers, destination first: dst[i] = gain·src[i] and
+// dst[i] += gain·src[i] for i < count (a count of 0 does nothing). Several samples per loop turn
+// when the buffers do not overlap (vectorScale also in place, dst == src); otherwise sample by
+// sample in forward order. The result equals the plain loop's.
+void vectorScale(float* dst, const float* src, float gain, unsigned count);
+void vectorScaleAdd(float* dst, const float* src, float gain, unsigned count);
+// dst[i] = gain·src[i] for a signed count; a count of 0 or below does nothing.
 inline void scaleBlock(float* out, const float* in, float gain, int count) {
     if (count > 0) {
-        vectorScale(in, out, gain, count);
+        vectorScale(out, in, gain, static_cast<unsigned>(count));
     }
 }
 
 // out[i] += gain·in[i].
 inline void scaleAddBlock(float* out, const float* in, float gain, int count) {
     if (count > 0) {
-        vectorScaleAdd(in, out, gain, count);
+        vectorScaleAdd(out, in, gain, static_cast<unsigned>(count));
     }
 }
 // out[i] = (a[i] + b[i])·0.5, the mono sum of two channels. Groups of 16 samples when out overlaps

@@ -887,11 +887,11 @@ TEST(AllpassChain, BlocksMatchSamplesAndSettersReachEveryStage) {
 TEST(VectorOps, ScaleAndScaleAdd) {
     const std::vector<float> input = noise(37);
     std::vector<float> out(input.size(), 1.0f);
-    vectorScaleAdd(input.data(), out.data(), 0.5f, static_cast<int>(input.size()));
+    vectorScaleAdd(out.data(), input.data(), 0.5f, static_cast<int>(input.size()));
     for (std::size_t i = 0; i < input.size(); ++i) {
         EXPECT_EQ(out[i], 1.0f + 0.5f * input[i]);
     }
-    vectorScale(input.data(), out.data(), -2.0f, static_cast<int>(input.size()));
+    vectorScale(out.data(), input.data(), -2.0f, static_cast<int>(input.size()));
     for (std::size_t i = 0; i < input.size(); ++i) {
         EXPECT_EQ(out[i], -2.0f * input[i]);
     }

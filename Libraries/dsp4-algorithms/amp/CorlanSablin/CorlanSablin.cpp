@@ -276,7 +276,7 @@ void CorlanSablin::process(const float* first, const float* /*last*/, float* out
     preamp_.process(instrument_.data(), mic_.data(), o);
     powerAmp_.process(o);
     for (int i = 0; i < n; ++i) {
-        o[i] *= 0.02444335f;
+        o[i] *= 0.024443347f; // -32.24 dB
     }
     outputShelf_.process(o, o + n, out);
 }

@@ -111,7 +111,7 @@ CorlanSablinInputWeights corlanSablinInputWeights(bool routingFlag, int routingT
 
 // The CorlanSablin two-input amp: the mono input weighted into an instrument and a mic path (by
 // the input routing: flag set, type 2, which gives 0.883 and 0.803), the preamp, the power amp,
-// x 0.02444335 and a -5.5 dB low shelf at 60 Hz. Its three controls (instrument volume, mic
+// x 0.024443347 and a -5.5 dB low shelf at 60 Hz. Its three controls (instrument volume, mic
 // volume, shared tone) have no place in the amp interface: they have setters of their own, and
 // every interface setter keeps its "not implemented" warning. The unit fills getInputBuffer()
 // with (L + R) / 2 and copies the output to both sides.

@@ -123,7 +123,7 @@ void DiezelVh4Ch3Stage2::process(const float* input, float* output) {
     gainHighShelf_.setGain(at(kHighShelfGain));
     gainHighShelf_.setFreq(at(kHighShelfFreq));
     gainHighShelf_.setQ(at(kHighShelfQ));
-    vectorScale(input, output, at(kInputLevel), n);
+    scaleBlock(output, input, at(kInputLevel), n);
     processDoubleChain<2>({&gainLowShelf_, &gainHighShelf_}, output, n);
     core_.process(output);
     processDoubleChain<3>({&subShelf_, &midShelf_, &topShelf_}, output, n);
@@ -150,7 +150,7 @@ void DiezelVh4Ch3Stage3::process(const float* input, float* output) {
     std::copy(input, input + n, output);
     processDoubleChain<2>({&lowCut_, &highCut_}, output, n);
     core_.process(output);
-    vectorScale(output, output, kStage3OutputLevel, n);
+    scaleBlock(output, output, kStage3OutputLevel, n);
     lowRestore_.process(output, output + n, output);
     outputHighPass_.processBlock(output, output);
 }
@@ -169,9 +169,9 @@ DiezelVh4Ch3Driver::DiezelVh4Ch3Driver(int blockSize, float sampleRate)
 
 void DiezelVh4Ch3Driver::process(const float* input, float* output) {
     const int n = blockSize_;
-    vectorScale(input, output, kDriverInputLevel, n);
+    scaleBlock(output, input, kDriverInputLevel, n);
     core_.process(output);
-    vectorScale(output, output, kDriverOutputLevel, n);
+    scaleBlock(output, output, kDriverOutputLevel, n);
     outputHighPass_.processBlock(output, output);
 }
 
@@ -266,7 +266,7 @@ void DiezelVh4Ch3::processMono(const float* input, float* output) {
     preamp_.process(input, work);
     powerAmp_.process(work, work);
     outputEq_.process(work, work);
-    vectorScale(work, output, kOutputLevel, blockSize_);
+    scaleBlock(output, work, kOutputLevel, blockSize_);
 }
 
 void DiezelVh4Ch3::process(float* inL, float* inR, float* outL, float* outR) {

@@ -142,7 +142,7 @@ void Jcm800::processMono(const float* in, float* out) {
     const int n = blockSize_;
     float* s = work_.data();
     float* p = powerOut_.data();
-    vectorScale(in, s, inputGain_, n);
+    vectorScale(s, in, inputGain_, n);
     preamp_.process(s, s);
     dcBlocker_.processHighPass(s, s + n, s);
     for (int i = 0; i < n; ++i) {
@@ -156,7 +156,7 @@ void Jcm800::processMono(const float* in, float* out) {
                             static_cast<BiQuad*>(&eqHighShelf_), static_cast<BiQuad*>(&eqPeakLow_)}) {
         section->process(s, s + n, s);
     }
-    vectorScale(s, out, kOutputLevel, n);
+    vectorScale(out, s, kOutputLevel, n);
 }
 
 void Jcm800::process(float* inL, float* inR, float* outL, float* outR) {

@@ -144,7 +144,7 @@ void Kdz3::process(float* inL, float* inR, float* outL, float* outR) {
                             static_cast<BiQuad*>(&eqPeakLow_), static_cast<BiQuad*>(&eqHighShelf_)}) {
         section->process(x, x + n, x);
     }
-    vectorScale(x, outL, kOutputLevel, n);
+    vectorScale(outL, x, kOutputLevel, n);
     std::copy(outL, outL + n, outR);
 }
 

@@ -61,7 +61,7 @@ void LinearGain::process(const float* inL, const float* inR, float* outL, float*
         toneStack_.reset();
         std::fill(work_.begin(), work_.begin() + n, 0.0f);
     }
-    vectorScale(work_.data(), input_.data(), kOutputGain, n);
+    vectorScale(input_.data(), work_.data(), kOutputGain, n);
     for (int i = 0; i < n; ++i) {
         outL[i] = input_[i];
         outR[i] = input_[i];

@@ -96,6 +96,10 @@ void MonsterLitePreamp::setGain(float value, bool immediate) {
     }
 }
 
+// Held to 0..1 for now rather than taken as given: a blend far past 1 (1e9, say) weighs the
+// driven path so far past its share that the tone stack, the sag and the 10 Hz high-pass behind
+// the preamp charge beyond what the amp's usual glide brings back at its defaults. Taking it as
+// given needs a guard on those stages first.
 void MonsterLitePreamp::setBlend(float value, bool immediate) {
     blend_.setTarget(0.01f + 0.99f * ampstage::clampTo(value, 0.0f, 1.0f), immediate);
 }
@@ -119,6 +123,10 @@ void MonsterLite::setTreb(float value, bool /*immediate*/) {
     toneStack_.setTreble(ampstage::clampTo(value, 0.0f, 1.0f));
 }
 
+// Held to the knob's range rather than passed on as given: the tone control glides its peak's
+// centre block by block, and a glide from far below that range rings the filter up by 50 dB and
+// more (10 Hz to 3 kHz with the band at +15 dB peaks near 1800 on noise of peak 1, against 10 from
+// 150 Hz). Within the knob's range the glide stays clean.
 void MonsterLite::setMidfreq(float hz, bool /*immediate*/) {
     if (std::isfinite(hz)) {
         toneStack_.setMidFreq(ampstage::clampTo(hz, kMidFreqLowHz, kMidFreqHighHz));

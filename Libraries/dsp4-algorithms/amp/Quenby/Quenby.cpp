@@ -180,7 +180,7 @@ void Quenby::processMono(const float* in, float* out) {
         w[i] = supply_.apply(p[i], supply_.process(p[i]));
     }
     voicing_.process(w, w + n, w);
-    vectorScale(w, out, kOutputGain, n);
+    vectorScale(out, w, kOutputGain, n);
 }
 
 void Quenby::process(const float* inL, const float* inR, float* outL, float* outR) {

@@ -127,7 +127,7 @@ void Rect2::processMono(const float* in, float* out) {
         x[i] = supply_.apply(p[i], supply_.process(p[i]));
     }
     voicing_.process(x);
-    vectorScale(x, out, kOutputLevel, n);
+    vectorScale(out, x, kOutputLevel, n);
 }
 
 void Rect2::process(const float* inL, const float* inR, float* outL, float* outR) {

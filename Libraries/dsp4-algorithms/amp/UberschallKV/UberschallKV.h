@@ -2,10 +2,10 @@
 
 #include "amp/Ubershall/Uberschall.h"
 
-// The Uberschall without its output EQ, scaled by 0.12121212 instead of 0.08446215.
+// The Uberschall without its output EQ, scaled by 4/33 (0.121212125, its nearest float) instead of 0.08446215.
 class UberschallKV : public UberschallAmp {
 public:
     UberschallKV(int blockSize, float sampleRate, float fullScale)
         : UberschallAmp(blockSize, sampleRate, fullScale,
-                        {"RUVO_UberschallKV", false, 0.12121212f, tables::kUberschallKVPowerSupplyGain}) {}
+                        {"RUVO_UberschallKV", false, 0.121212125f, tables::kUberschallKVPowerSupplyGain}) {}
 };

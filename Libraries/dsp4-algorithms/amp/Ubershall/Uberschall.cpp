@@ -102,6 +102,8 @@ void UberschallPreamp::process(float* block) {
     processSVChain<2>({&outputBell_, &outputShelf_}, block, n);
 }
 
+// The gain tone's band-split corners are designed for the rate the tone runs at, three times the
+// base rate (a design for the base rate would put them three times higher than their table says).
 void UberschallPreamp::setGain(float position, bool immediate) {
     // A non-finite position would reach the EQ's table lookup; the last finite one stays.
     if (!std::isfinite(position)) {

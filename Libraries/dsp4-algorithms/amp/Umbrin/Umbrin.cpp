@@ -193,7 +193,7 @@ void Umbrin::process(float* inL, float* inR, float* outL, float* outR) {
     for (int i = 0; i < n; ++i) {
         s[i] = tone_.processSmoothed(2.0f * supply_.process(p[i]));
     }
-    vectorScale(s, outL, kOutputLevel, n);
+    vectorScale(outL, s, kOutputLevel, n);
     std::copy(outL, outL + n, outR);
 }
 

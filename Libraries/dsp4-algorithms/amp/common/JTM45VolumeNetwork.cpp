@@ -84,6 +84,6 @@ void JTM45VolumeNetwork::process(const float* in, float* out) {
     highShelf1_.process(work, end, work);
     highShelf2_.process(work, end, work);
     peak_.process(work, end, work);
-    vectorScale(work, work, currentGain_, blockSize_);
+    scaleBlock(work, work, currentGain_, blockSize_);
     highPass_.processBlock(work, out);
 }

@@ -67,7 +67,7 @@ void PushPullPowerAmp4x::process(const float* in, float* out) {
     float* base = base_.data();
     float* upper = upper_.data();
     float* lower = lower_.data();
-    vectorScale(in, base, master_.process(), n);
+    vectorScale(base, in, master_.process(), n);
     holdEach<k>(upper, n, [base](int i) { return flushNaN(base[i]); });
     // The halves' grid shifts step once a block from its first filtered sample; then both halves
     // treat their samples one after another, chunk by chunk between the cascades.

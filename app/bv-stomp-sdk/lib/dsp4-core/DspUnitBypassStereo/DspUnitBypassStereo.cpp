@@ -65,8 +65,8 @@ void DspUnitBypassStereo::process() {
             std::fill(dryGain.begin(), dryGain.end(), dry);
             gainsLevel = level;
         }
-        vectorScale(inLeft, wetLeft.data(), preKill ? wet : 1.0f, blockSize);
-        vectorScale(inRight, wetRight.data(), preKill ? wet : 1.0f, blockSize);
+        scaleBlock(wetLeft.data(), inLeft, preKill ? wet : 1.0f, blockSize);
+        scaleBlock(wetRight.data(), inRight, preKill ? wet : 1.0f, blockSize);
 
         processStereo(wetLeft.data(), wetRight.data(), wetLeft.data(), wetRight.data());
 
