@@ -33,7 +33,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Vel57Wrennet", 0x71a0bb2334a2c3a3ull},
     {"Vel57CustomSablin_eminence", 0x28da238c54ab2f59ull},
     {"Vel57SablinBlue", 0x2adaa3a47f07266bull},
-    {"Vel65SablinGB", 0xb0cf43f9f878f573ull},
+    {"Vel65SablinGB", 0x7925696a8e30c4a8ull},
     {"Vel65SablinJBLD120f", 0x77d060d1643f0e86ull},
     {"Vel65MorvelJBLD120f", 0x77d060d1643f0e86ull},
     {"Vel68SablinG12V70", 0x9ec64f62954eafc9ull},
