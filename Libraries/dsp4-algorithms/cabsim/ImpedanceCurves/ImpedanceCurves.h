@@ -7,15 +7,14 @@
 // the nearest float), element i at 20 + i × 19980 / 19979 Hz. A curve is generated from the facts
 // in data/<name>.json (see data/README.md) when the library is built: its speaker-impedance model's
 // response, the values the data pins, and the shape rules the data states. The build runs the
-// generator (ImpedanceCurveBuild.h) and compiles its output in as constant data.
+// generator (ImpedanceCurveBuild.h) and compiles its output in: each curve a namespace-scope
+// constant built from a brace list of its literals, the registry after them in the same source.
 //
-// Life and threads: the curves are constant-initialised, so they exist, complete, before any code
-// of the program runs, whatever the static initialisation order; a lookup never builds one and a
-// read is one registry lookup and one indexed load. The registry (the hash map from name to curve)
-// is built during static initialisation, and by a lookup made from another file's static
-// initialiser should that run first. Nothing changes either afterwards: any thread may read them
-// without a lock. The curves are never released; the registry is destroyed at exit after every
-// user of it has gone (the user interface is torn down before main returns).
+// Life and threads: the curves and then the registry are built during static initialisation, on one
+// thread, before the program's entry runs; nothing writes them afterwards, so any thread may read
+// them without a lock. Nothing may read them from another file's static initialiser, which can run
+// before they are built. At exit the registry is destroyed first, the curves after it; their only
+// reader is reached from the user interface, which is torn down before the program's entry returns.
 
 #include <cstddef>
 #include <string>
@@ -26,30 +25,16 @@ namespace impedance {
 
 constexpr std::size_t kImpedanceCurveLength = 19980;
 
-// One curve: a read-only view of its kImpedanceCurveLength levels, compiled into the program.
-class ImpedanceCurve {
-public:
-    using value_type = float;
-    using const_iterator = const float*;
-
-    constexpr explicit ImpedanceCurve(const float (&levels)[kImpedanceCurveLength]) : levels_(levels) {}
-
-    constexpr std::size_t size() const { return kImpedanceCurveLength; }
-    constexpr const float& operator[](std::size_t element) const { return levels_[element]; }
-    constexpr const float* data() const { return levels_; }
-    constexpr const float* begin() const { return levels_; }
-    constexpr const float* end() const { return levels_ + kImpedanceCurveLength; }
-
-private:
-    const float* levels_;
-};
+// One curve: a constant vector of exactly kImpedanceCurveLength levels (size and capacity), so a
+// reader may read any element from 0 to kImpedanceCurveLength - 1 of any curve unchecked.
+using ImpedanceCurve = std::vector<float>;
 
 // The 68 registered curve names in insertion order ("None" and "User" among them).
 const std::vector<std::string>& impedanceCurveNames();
 
 // Curve name (byte-exact: no trimming, case-sensitive) → the address of its constant curve.
 // 68 entries; the registry never copies or owns a curve's values.
-const std::unordered_map<std::string, const ImpedanceCurve*>& impedanceCurves();
+extern const std::unordered_map<std::string, const ImpedanceCurve*> impedanceCurves;
 
 // The curve registered under `name`, else the curve registered under "None" (all zeros), the very
 // same object. Never fails, never allocates.

@@ -18,7 +18,6 @@
 #include "cabsim/ImpedanceCurves/ImpedanceCurveBuild.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurveFacts.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurveNames.h"
-#include "cabsim/ImpedanceCurves/ImpedanceCurveValues.h"
 #include "cabsim/ImpedanceCurves/ImpedanceCurves.h"
 #include "common/ImpedanceModelFactory.h"
 
@@ -82,7 +81,7 @@ TEST(ImpedanceCurveIndex, EveryWholeFrequencyReadsTheElementBelowAndEveryElement
 }
 
 TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
-    const auto& registry = impedanceCurves();
+    const auto& registry = impedanceCurves;
     ASSERT_EQ(registry.size(), 68u);
     ASSERT_EQ(impedanceCurveNames().size(), 68u);
     std::set<const ImpedanceCurve*> objects;
@@ -119,7 +118,7 @@ TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
         ASSERT_EQ(value, 0.0f);
         ASSERT_FALSE(std::signbit(value));
     }
-    EXPECT_EQ(impedanceCurves().size(), 68u);
+    EXPECT_EQ(impedanceCurves.size(), 68u);
     EXPECT_NE(&getImpedanceCurve("User"), &none);
 }
 
@@ -134,7 +133,8 @@ TEST(ImpedanceCurveRegistry, HandsOutTheCompiledCurvesWhichAreTheGeneratorsBitFo
         const AllocationCounter allocations;
         const ImpedanceCurve& curve = getImpedanceCurve(name);
         EXPECT_EQ(allocations.count(), 0u) << name;
-        EXPECT_EQ(curve.data(), generated::impedanceCurveValues[k]) << name;
+        EXPECT_EQ(curve.size(), kImpedanceCurveLength) << name;
+        EXPECT_EQ(curve.capacity(), kImpedanceCurveLength) << name;
         ASSERT_EQ(built[k].size(), curve.size()) << name;
         for (std::size_t i = 0; i < curve.size(); ++i) {
             if (std::memcmp(&built[k][i], &curve[i], sizeof(float)) != 0) {
@@ -361,7 +361,7 @@ public:
 
     // Every broken fact, each message naming the file.
     std::vector<std::string> problems() {
-        if (impedanceCurves().count(f_.name) == 0) {
+        if (impedanceCurves.count(f_.name) == 0) {
             fail() << "is not a registered curve name";
             return messages();
         }
@@ -1168,12 +1168,12 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
         const ImpedanceCurve& curve = getImpedanceCurve(facts.name);
         const std::set<std::string> equals(facts.equals.begin(), facts.equals.end());
         for (const std::string& other : facts.equals) {
-            ASSERT_EQ(impedanceCurves().count(other), 1u) << other;
+            ASSERT_EQ(impedanceCurves.count(other), 1u) << other;
             EXPECT_NE(&getImpedanceCurve(other), &curve) << other;
             EXPECT_TRUE(std::equal(curve.begin(), curve.end(), getImpedanceCurve(other).begin())) << other;
         }
         for (const CurveNearest& n : facts.nearest) {
-            ASSERT_EQ(impedanceCurves().count(n.name), 1u) << n.name;
+            ASSERT_EQ(impedanceCurves.count(n.name), 1u) << n.name;
             const ImpedanceCurve& other = getImpedanceCurve(n.name);
             std::size_t differing = 0;
             int largest = 0;
@@ -1214,7 +1214,7 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
             }
         }
         for (const CurveDifference& d : facts.differences) {
-            ASSERT_EQ(impedanceCurves().count(d.name), 1u) << d.name;
+            ASSERT_EQ(impedanceCurves.count(d.name), 1u) << d.name;
             const ImpedanceCurve& other = getImpedanceCurve(d.name);
             for (std::size_t i = d.range.from; i <= d.range.to; ++i) {
                 const long difference = std::lround(curve[i] * 100.0) - std::lround(other[i] * 100.0);
@@ -1229,7 +1229,7 @@ TEST(ImpedanceCurveData, EqualCurvesAndDistancesToTheOthersHold) {
         if (!facts.differsFromOthersAtLeast && !facts.differsFromOthersByAtLeastHundredths) {
             continue;
         }
-        for (const auto& [name, other] : impedanceCurves()) {
+        for (const auto& [name, other] : impedanceCurves) {
             if (name == facts.name || equals.count(name) != 0) {
                 continue;
             }

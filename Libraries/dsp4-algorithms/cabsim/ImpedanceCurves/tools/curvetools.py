@@ -9,7 +9,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, '..', 'data')
 REPO = os.path.abspath(os.path.join(HERE, '..', '..', '..', '..', '..'))
 BUILD = os.environ.get('VARNOCK_BUILD_DIR', os.path.join(REPO, 'build', 'default'))
-VALUES = os.path.join(BUILD, 'Libraries', 'dsp4-algorithms', 'cabsim', 'generated', 'ImpedanceCurveValues.cpp')
+VALUES = os.path.join(BUILD, 'Libraries', 'dsp4-algorithms', 'cabsim', 'generated', 'cabsim', 'ImpedanceCurves', 'generated', 'ImpedanceCurveValues.inc')
 RESPONSES = os.path.join(BUILD, 'Libraries', 'dsp4-algorithms', 'cabsim', 'impedance-curve-responses')
 LAST = 19979
 
@@ -17,7 +17,7 @@ LAST = 19979
 def load(path=VALUES):
     """Every generated curve in hundredths, by name, from the writer's output."""
     txt = open(path).read()
-    parts = re.split(r'\n    // (\S+)\n', txt)
+    parts = re.split(r'\n// (\S+)\n', txt)
     return {parts[i]: [round(float(x) * 100) for x in re.findall(r'(-?\d+\.\d+)f', parts[i + 1])]
             for i in range(1, len(parts), 2)}
 

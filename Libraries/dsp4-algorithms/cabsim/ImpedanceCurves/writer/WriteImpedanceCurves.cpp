@@ -1,7 +1,10 @@
 // The curve writer: runs the curve generator over the data files at build time and writes every
-// registered curve as the constant data the library compiles in (ImpedanceCurveValues.h).
+// registered curve, and the registry over them, as the source that ImpedanceCurves.cpp includes:
+// each curve a namespace-scope `const ImpedanceCurve` named as kImpedanceCurveConstantNames gives,
+// initialised from a brace list of its 19,980 literals, then `impedanceCurves` built from the 68
+// (name, address) pairs in registry order.
 //
-//   impedance-curve-writer <output .cpp>
+//   impedance-curve-writer <output .inc>
 //
 // Each level is written as its hundredths in decimal ("1.54f", "-0.00f" for a negative zero),
 // which the compiler reads as the float nearest to it; the writer reads every literal back and
@@ -71,7 +74,7 @@ bool writeIfChanged(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: impedance-curve-writer <output .cpp>\n";
+        std::cerr << "usage: impedance-curve-writer <output .inc>\n";
         return 2;
     }
     std::vector<std::vector<float>> curves;
@@ -82,10 +85,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string text = "// Generated at build time by impedance-curve-writer from cabsim/ImpedanceCurves/data/*.json\n"
-                       "// through the curve generator and its rules: edit those, not this file.\n\n"
-                       "#include \"cabsim/ImpedanceCurves/ImpedanceCurveValues.h\"\n\n"
-                       "namespace impedance::generated {\n\n"
-                       "const float impedanceCurveValues[kImpedanceCurveNames.size()][kImpedanceCurveLength] = {\n";
+                       "// through the curve generator and its rules: edit those, not this file. Included by\n"
+                       "// ImpedanceCurves.cpp inside namespace impedance.\n";
     text.reserve(curves.size() * kImpedanceCurveLength * 8);
     for (std::size_t k = 0; k < curves.size(); ++k) {
         const std::vector<float>& curve = curves[k];
@@ -94,9 +95,11 @@ int main(int argc, char** argv) {
                       << " levels\n";
             return 1;
         }
-        text += "    // ";
+        text += "\n// ";
         text += kImpedanceCurveNames[k];
-        text += "\n    {";
+        text += "\nconst ImpedanceCurve ";
+        text += kImpedanceCurveConstantNames[k];
+        text += " = {";
         for (std::size_t i = 0; i < curve.size(); ++i) {
             const std::string literal = literalOf(curve[i]);
             if (literal.empty()) {
@@ -104,13 +107,24 @@ int main(int argc, char** argv) {
                           << curve[i] << " is not the float of a whole number of hundredths\n";
                 return 1;
             }
-            text += i % kLevelsPerLine == 0 ? "\n        " : " ";
+            text += i % kLevelsPerLine == 0 ? "\n    " : " ";
             text += literal;
-            text += ',';
+            if (i + 1 < curve.size()) {
+                text += ',';
+            }
         }
-        text += "\n    },\n";
+        text += "\n};\n";
     }
-    text += "};\n\n} // namespace impedance::generated\n";
+    text += "\n// The registry, after every curve it points to.\n"
+            "const std::unordered_map<std::string, const ImpedanceCurve*> impedanceCurves = {\n";
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        text += "    {\"";
+        text += kImpedanceCurveNames[k];
+        text += "\", &";
+        text += kImpedanceCurveConstantNames[k];
+        text += "},\n";
+    }
+    text += "};\n";
     if (!writeIfChanged(argv[1], text)) {
         std::cerr << "impedance-curve-writer: cannot write " << argv[1] << '\n';
         return 1;
