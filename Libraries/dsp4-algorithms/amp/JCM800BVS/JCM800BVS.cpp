@@ -58,8 +58,8 @@ void JCM800BVSPreampStage1::process(float* block, int count) {
 }
 
 JCM800BVSPreampStage2::JCM800BVSPreampStage2(int length, float rate)
-    : length_(length > 0 ? length : 0), preamp_(rate / static_cast<float>(length_ > 0 ? length_ : 1)),
-      network_(rate), curve_(splineOf(tables::kJCM800BVSPreampCurve2)), dcBlocker_(5.0f, rate, 0.0f) {
+    : length_(length > 0 ? length : 0), preamp_(rate / static_cast<float>(length_ > 0 ? length_ : 1)), network_(rate),
+      curve_(splineOf(tables::kJCM800BVSPreampCurve2)), dcBlocker_(5.0f, rate, 0.0f) {
     taper_.init(tables::endpoints(tables::kJCM800BVSPreampTaper));
     updateNetwork(0.5);
 }
@@ -102,8 +102,7 @@ void JCM800BVSPreampStage2::process(float* block, int count) {
 }
 
 JCM800BVSPreampStage3::JCM800BVSPreampStage3(int length, float rate)
-    : length_(length > 0 ? length : 0), curve_(splineOf(tables::kJCM800BVSPreampCurve3)),
-      dcBlocker_(5.0f, rate, 0.0f) {
+    : length_(length > 0 ? length : 0), curve_(splineOf(tables::kJCM800BVSPreampCurve3)), dcBlocker_(5.0f, rate, 0.0f) {
     // (1.557345e8 s + 7.05e11) / (1851.85451295 s^2 + 246998499.81 s + 1.8110959e12), fixed, so it
     // runs as a float biquad: the section's transform, normalised and stored a1, a2, b2, b1, b0.
     const double k = 2.0 * static_cast<double>(rate);
@@ -313,11 +312,12 @@ void JCM800BVSOutputEq::process(float* block) {
 }
 
 JCM800BVS::JCM800BVS(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), mono_(static_cast<std::size_t>(blockSize_), 0.0f),
-      preampSampler_(blockSize_, kFactor, 10), preampBuffer_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
-      powerSampler_(blockSize_, kFactor, 10), powerBuffer_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
-      preamp_(kFactor * blockSize_, kFactor * sampleRate), tonestack_(blockSize_, sampleRate),
-      powerAmp_(kFactor * blockSize_, kFactor * sampleRate), supply_(0.068f, 0.1f, 56.0f, 2.0f, sampleRate, 1.0f),
+    : sampleRate_(sampleRate), blockSize_(blockSize > 0 ? blockSize : 0),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f), oversampledLength_(kFactor * blockSize_),
+      preampSampler_(blockSize_, kFactor, 10), preampBuffer_(static_cast<std::size_t>(oversampledLength_), 0.0f),
+      powerSampler_(blockSize_, kFactor, 10), powerBuffer_(static_cast<std::size_t>(oversampledLength_), 0.0f),
+      preamp_(oversampledLength_, kFactor * sampleRate), tonestack_(blockSize_, sampleRate),
+      powerAmp_(oversampledLength_, kFactor * sampleRate), supply_(0.068f, 0.1f, 56.0f, 2.0f, sampleRate, 1.0f),
       outputEq_(blockSize_, sampleRate) {}
 
 void JCM800BVS::process(float* buffer) {
@@ -330,7 +330,8 @@ void JCM800BVS::process(float* buffer) {
     // after another, so they run chunk by chunk between their resampling filters.
     preampSampler_.getUpsampler().upsample(buffer, over, n, kFactor);
     preamp_.stepControls();
-    preampSampler_.filterAround(over, kFactor * n, [this](float* chunk, int count) { preamp_.process(chunk, count); });
+    preampSampler_.filterAround(over, oversampledLength_,
+                                [this](float* chunk, int count) { preamp_.process(chunk, count); });
     preampSampler_.getDownsampler().downsample(over, buffer, n, kFactor);
 
     tonestack_.process(buffer);
@@ -338,7 +339,8 @@ void JCM800BVS::process(float* buffer) {
     over = powerBuffer_.data();
     powerSampler_.getUpsampler().upsample(buffer, over, n, kFactor);
     powerAmp_.stepControls();
-    powerSampler_.filterAround(over, kFactor * n, [this](float* chunk, int count) { powerAmp_.process(chunk, count); });
+    powerSampler_.filterAround(over, oversampledLength_,
+                               [this](float* chunk, int count) { powerAmp_.process(chunk, count); });
     powerSampler_.getDownsampler().downsample(over, buffer, n, kFactor);
 
     for (int i = 0; i < n; ++i) {

@@ -231,8 +231,10 @@ public:
     static constexpr float kSagLevel = 0.029444445f;
 
 private:
+    [[maybe_unused]] float sampleRate_;
     int blockSize_;
     std::vector<float> mono_;
+    int oversampledLength_;
     UpDownSampler preampSampler_;
     std::vector<float> preampBuffer_;
     UpDownSampler powerSampler_;

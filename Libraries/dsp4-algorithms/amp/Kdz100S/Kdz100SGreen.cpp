@@ -146,7 +146,8 @@ Kdz100SGreenImpedanceEq::Kdz100SGreenImpedanceEq(int blockSize, float sampleRate
 Kdz100SGreen::Kdz100SGreen(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), preamp_(blockSize_, sampleRate),
       tonestack_(blockSize_, sampleRate), driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
-      supply_(sampleRate), impedanceEq_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+      supply_(sampleRate), impedanceEq_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Kdz100SGreen::process(float* inL, float* inR, float* outL, float* outR) {
     const int n = blockSize_;

@@ -161,9 +161,9 @@ void Kdz100SRedGainVoicing::process(float* block, int count, float trim) {
 }
 
 Kdz100SRedImpedanceEq::Kdz100SRedImpedanceEq(int blockSize, float sampleRate)
-    : Kdz100SImpedanceEq(blockSize, sampleRate,
-                         {{12.05f, 118.0f, 1.35f}, {7.0f, 2000.0f, 0.3f}, {-2.75f, 400.0f, 0.5f}, {1.9f, 635.0f, 10.0f}},
-                         &kAirBand) {}
+    : Kdz100SImpedanceEq(
+          blockSize, sampleRate,
+          {{12.05f, 118.0f, 1.35f}, {7.0f, 2000.0f, 0.3f}, {-2.75f, 400.0f, 0.5f}, {1.9f, 635.0f, 10.0f}}, &kAirBand) {}
 
 Kdz100SRedPreamp::Kdz100SRedPreamp(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), oversampledRate_(kFactor * sampleRate),
@@ -203,20 +203,20 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
     CubicSpline<64, float> curve1 = curve1_, curve2 = curve2_;
     CubicSpline<12, float> curve3 = curve3_;
     CubicSpline<18, float> curve4 = curve4_, curve5 = curve5_, curve6 = curve6_;
-    OnePoleLag coupling1 = coupling1_, coupling180 = coupling180_,
-               coupling3 = coupling3_, coupling4 = coupling4_, coupling5 = coupling5_;
+    OnePoleLag coupling1 = coupling1_, coupling180 = coupling180_, coupling3 = coupling3_, coupling4 = coupling4_,
+               coupling5 = coupling5_;
     OnePoleLpf lowPass2800 = lowPass2800_, lowPass2200 = lowPass2200_, lowPass3300 = lowPass3300_;
-    SVStep inputShelf(inputShelf_), bell330(bell330_),
-        shelf8000(shelf8000_), lowShelf800(lowShelf800_), shelf17000(shelf17000_), lowShelf607(lowShelf607_),
-        lowShelf107(lowShelf107_), shelf17800(shelf17800_);
+    SVStep inputShelf(inputShelf_), bell330(bell330_), shelf8000(shelf8000_), lowShelf800(lowShelf800_),
+        shelf17000(shelf17000_), lowShelf607(lowShelf607_), lowShelf107(lowShelf107_), shelf17800(shelf17800_);
     UpDownSampler::filterAround(
         antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
             // The curves over the chunk four values per vector, the filters between them sample by sample.
             float* const last = chunk + samples;
             eachSample(chunk, last, [&](float x) { return inputShelf(x); });
             curve1.calcBlock(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) { return highPassStep(coupling1, x) * 0.86025063f; }); // 10^-0.065375
-            voicing_.process(chunk, samples, 0.74989421f); // 10^-0.125
+            // Times 10^-0.065375, the voicing, then times 10^-0.125 (with its stage gain, one product).
+            eachSample(chunk, last, [&](float x) { return highPassStep(coupling1, x) * 0.86025063f; });
+            voicing_.process(chunk, samples, 0.74989421f);
             eachSample(chunk, last, [&](float x) { return bell330(lowPass2800.process(x)); });
             curve2.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
