@@ -258,12 +258,18 @@ public:
 
     const SmoothedValue& pot(int index) const { return pots_.pot(index); }
 
+    // The inspection probe: the inspection value (always 0) for an index above 7, else 0. Nothing
+    // calls it.
+    float probe(int index) const { return index > 7 ? inspection_ : 0.0f; }
+
 private:
     int blockSize_;
     TonestackNetwork network_;
     double scale_;
     CorvintTonePots pots_;
     CircuitSection<4> section_;
+    float inspection_ = 0.0f;
+    [[maybe_unused]] std::array<float, 20> probe_{};
 };
 
 // The Blue tone stack: the Blue network and pot tapers, times 0.7922.
@@ -300,10 +306,16 @@ public:
     const SmoothedValue& pot(int index) const { return pots_.pot(index); }
     static constexpr double kOutputScale = 0.8559;
 
+    // The inspection probe: the inspection value (always 0) for an index above 7, else 0. Nothing
+    // calls it.
+    float probe(int index) const { return index > 7 ? inspection_ : 0.0f; }
+
 private:
     int blockSize_;
     SVLowShelf preShelf_;
     CorvintTonePots pots_;
     CircuitSection<1> fixed_;
     CircuitSection<3> network_;
+    float inspection_ = 0.0f;
+    [[maybe_unused]] std::array<float, 20> probe_{};
 };

@@ -48,9 +48,10 @@ CorvintBlueTubeStages::CorvintBlueTubeStages(int blockSize, float sampleRate)
       gainNetwork_(blockSize, sampleRate), frame_(blockSize) {}
 
 CorvintBluePreamp::CorvintBluePreamp(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), chain_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
-      post1_(1.7f, 2500.0f, 0.35f, sampleRate), post4_(-1.1f, 300.0f, 0.7f, sampleRate),
-      post2_(-4.05f, 16716.0f, 0.3f, sampleRate), post3_(-0.26f, 228.7f, 1.25f, sampleRate),
+    : blockSize_(ampstage::validBlock(blockSize)), sampleRate_(sampleRate), chain_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate), post1_(1.7f, 2500.0f, 0.35f, sampleRate),
+      post4_(-1.1f, 300.0f, 0.7f, sampleRate), post2_(-4.05f, 16716.0f, 0.3f, sampleRate),
+      post3_(-0.26f, 228.7f, 1.25f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
       inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
     reset();
 }
@@ -106,8 +107,8 @@ void CorvintBlueTubeStages::process(const float* in, float* out) {
 }
 
 void CorvintBluePreamp::process(const float* in, float* out) {
-    chain_.process(in, out);
-    tonestack_.process(out, out);
+    chain_.process(in, work_.data());
+    tonestack_.process(work_.data(), out);
     processSVChain<4>({&post1_, &post2_, &post3_, &post4_}, out, blockSize_);
 }
 
@@ -125,6 +126,14 @@ void CorvintBlueTubeStages::reset() {
     hp70_.reset();
 }
 
+float CorvintBluePreamp::probe(int index) {
+    const float value = tonestack_.probe(index);
+    if (index >= 0 && index < static_cast<int>(probe_.size())) {
+        probe_[static_cast<std::size_t>(index)] = value;
+    }
+    return value;
+}
+
 void CorvintBluePreamp::reset() {
     chain_.reset();
     tonestack_.reset();
@@ -132,6 +141,7 @@ void CorvintBluePreamp::reset() {
     post2_.reset();
     post3_.reset();
     post4_.reset();
+    std::fill(work_.begin(), work_.end(), 0.0f);
     std::fill(inputCopy_.begin(), inputCopy_.end(), 0.0f);
 }
 
@@ -149,7 +159,8 @@ CorvintGreenTubeStages::CorvintGreenTubeStages(int blockSize, float sampleRate)
       stage4_(splineOf(tables::kCorvintLastTriodeCurve)), gainNetwork_(blockSize, sampleRate), frame_(blockSize) {}
 
 CorvintGreenPreamp::CorvintGreenPreamp(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), chain_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
+    : blockSize_(ampstage::validBlock(blockSize)), sampleRate_(sampleRate), chain_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
       inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
     reset();
 }
@@ -202,8 +213,8 @@ void CorvintGreenTubeStages::process(const float* in, float* out) {
 }
 
 void CorvintGreenPreamp::process(const float* in, float* out) {
-    chain_.process(in, out);
-    tonestack_.process(out, out);
+    chain_.process(in, work_.data());
+    tonestack_.process(work_.data(), out);
 }
 
 void CorvintGreenTubeStages::reset() {
@@ -222,9 +233,18 @@ void CorvintGreenTubeStages::reset() {
     hp10_.reset();
 }
 
+float CorvintGreenPreamp::probe(int index) {
+    const float value = tonestack_.probe(index);
+    if (index >= 0 && index < static_cast<int>(probe_.size())) {
+        probe_[static_cast<std::size_t>(index)] = value;
+    }
+    return value;
+}
+
 void CorvintGreenPreamp::reset() {
     chain_.reset();
     tonestack_.reset();
+    std::fill(work_.begin(), work_.end(), 0.0f);
     std::fill(inputCopy_.begin(), inputCopy_.end(), 0.0f);
 }
 
@@ -245,8 +265,9 @@ CorvintRedTubeStages::CorvintRedTubeStages(int blockSize, float sampleRate)
       gainNetwork_(blockSize, sampleRate), frame_(blockSize) {}
 
 CorvintRedPreamp::CorvintRedPreamp(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), chain_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
-      post1_(-3.4f, 8000.0f, 0.6f, sampleRate), post2_(-0.31f, 8919.1f, 0.442f, sampleRate),
+    : blockSize_(ampstage::validBlock(blockSize)), sampleRate_(sampleRate), chain_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate), post1_(-3.4f, 8000.0f, 0.6f, sampleRate),
+      post2_(-0.31f, 8919.1f, 0.442f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
       inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
     reset();
 }
@@ -304,8 +325,8 @@ void CorvintRedTubeStages::process(const float* in, float* out) {
 }
 
 void CorvintRedPreamp::process(const float* in, float* out) {
-    chain_.process(in, out);
-    tonestack_.process(out, out);
+    chain_.process(in, work_.data());
+    tonestack_.process(work_.data(), out);
     processSVChain<2>({&post1_, &post2_}, out, blockSize_);
 }
 
@@ -325,8 +346,17 @@ void CorvintRedTubeStages::reset() {
     hp65_.reset();
 }
 
+float CorvintRedPreamp::probe(int index) {
+    const float value = tonestack_.probe(index);
+    if (index >= 0 && index < static_cast<int>(probe_.size())) {
+        probe_[static_cast<std::size_t>(index)] = value;
+    }
+    return value;
+}
+
 void CorvintRedPreamp::reset() {
     chain_.reset();
     tonestack_.reset();
+    std::fill(work_.begin(), work_.end(), 0.0f);
     std::fill(inputCopy_.begin(), inputCopy_.end(), 0.0f);
 }

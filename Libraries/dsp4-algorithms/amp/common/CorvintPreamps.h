@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "amp/common/CorvintPreampBlocks.h"
@@ -73,8 +74,13 @@ public:
     CorvintBlueGainNetwork& gainNetwork() { return chain_.gainNetwork(); }
     const CorvintTonestack& tonestack() const { return tonestack_; }
 
+    // The inspection probe: its tone stack's probe at index, kept at that entry when it is one of
+    // the 20. Nothing calls it.
+    float probe(int index);
+
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     CorvintBlueTubeStages chain_;
     CorvintBlueTonestack tonestack_;
     // Run post1, post2, post3, post4.
@@ -82,7 +88,11 @@ private:
     SVLowShelf post4_;
     SVHighShelf post2_;
     SVBell post3_;
+    std::vector<float> work_;      // the chain's output
     std::vector<float> inputCopy_; // the inputs' mean for processStereo
+    // Inspection: probe() writes what it returns into the array (no channel calls it).
+    [[maybe_unused]] float inspection_ = 0.0f;
+    std::array<float, 20> probe_{};
 };
 
 // Green: four triodes with the one-pot third-order gain network after the first, then the four-pot
@@ -137,11 +147,20 @@ public:
     CorvintGreenGainNetwork& gainNetwork() { return chain_.gainNetwork(); }
     const CorvintTonestack& tonestack() const { return tonestack_; }
 
+    // The inspection probe: its tone stack's probe at index, kept at that entry when it is one of
+    // the 20. Nothing calls it.
+    float probe(int index);
+
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     CorvintGreenTubeStages chain_;
     CorvintGreenTonestack tonestack_;
+    std::vector<float> work_;      // the chain's output
     std::vector<float> inputCopy_; // the inputs' mean for processStereo
+    // Inspection: probe() writes what it returns into the array (no channel calls it).
+    [[maybe_unused]] float inspection_ = 0.0f;
+    std::array<float, 20> probe_{};
 };
 
 // Red: six triodes with the two-coupling gain network (behind a fixed +3 dB shelf at 15 kHz) after
@@ -205,11 +224,20 @@ public:
     CorvintRedGainNetwork& gainNetwork() { return chain_.gainNetwork(); }
     const CorvintRedTonestack& tonestack() const { return tonestack_; }
 
+    // The inspection probe: its tone stack's probe at index, kept at that entry when it is one of
+    // the 20. Nothing calls it.
+    float probe(int index);
+
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     CorvintRedTubeStages chain_;
     CorvintRedTonestack tonestack_;
     SVHighShelf post1_;
     SVBell post2_;
+    std::vector<float> work_;      // the chain's output
     std::vector<float> inputCopy_; // the inputs' mean for processStereo
+    // Inspection: probe() writes what it returns into the array (no channel calls it).
+    [[maybe_unused]] float inspection_ = 0.0f;
+    std::array<float, 20> probe_{};
 };
