@@ -98,7 +98,9 @@ public:
 
 private:
     // One output tube: its parameters, its curve (input held to -80..80) and a work buffer of three
-    // blocks that the sample-by-sample path does not need.
+    // blocks that the sample-by-sample path does not need. A record of its own rather than the shared
+    // TubeStage: this path takes no coupling high-pass, stage gain or resting offset from a stage
+    // record, only the bias shift below and the curve.
     struct Half {
         Half(const PiecewiseCubic& tube, int blockSize, float sampleRate);
         // The bias shift for input e, then the curve.
