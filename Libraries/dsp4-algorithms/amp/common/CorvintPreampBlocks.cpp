@@ -113,8 +113,12 @@ void CorvintTonestack::process(const float* in, float* out) {
 }
 
 void CorvintTonestack::reset() {
+    clearHistory();
+    zeroVolume();
+}
+
+void CorvintTonestack::clearHistory() {
     section_.clear();
-    pots_.zeroVolume();
 }
 
 CorvintBlueTonestack::CorvintBlueTonestack(int blockSize, float sampleRate)
@@ -201,8 +205,12 @@ void CorvintRedTonestack::process(const float* in, float* out) {
 }
 
 void CorvintRedTonestack::reset() {
+    clearHistory();
+    zeroVolume();
+}
+
+void CorvintRedTonestack::clearHistory() {
     fixed_.clear();
     network_.clear();
     preShelf_.reset();
-    pots_.zeroVolume();
 }

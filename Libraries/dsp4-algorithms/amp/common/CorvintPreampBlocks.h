@@ -253,8 +253,10 @@ public:
     void setMid(float knob, bool immediate) { pots_.setMid(knob, immediate); }
     void setHigh(float knob, bool immediate) { pots_.setHigh(knob, immediate); }
     void setVolume(float knob, bool immediate) { pots_.setVolume(knob, immediate); }
-    // Clears the history and starts the Volume pot from 0 (its target stays).
+    // Clears the history and starts the Volume pot from 0 (its target stays): the two halves below.
     void reset();
+    void clearHistory();
+    void zeroVolume() { pots_.zeroVolume(); }
 
     const SmoothedValue& pot(int index) const { return pots_.pot(index); }
 
@@ -300,8 +302,11 @@ public:
     void setMid(float knob, bool immediate) { pots_.setMid(knob, immediate); }
     void setHigh(float knob, bool immediate) { pots_.setHigh(knob, immediate); }
     void setVolume(float knob, bool immediate) { pots_.setVolume(knob, immediate); }
-    // Clears both histories and the shelf, and starts the Volume pot from 0 (its target stays).
+    // Clears both histories and the shelf, and starts the Volume pot from 0 (its target stays): the two
+    // halves below.
     void reset();
+    void clearHistory();
+    void zeroVolume() { pots_.zeroVolume(); }
 
     const SmoothedValue& pot(int index) const { return pots_.pot(index); }
     static constexpr double kOutputScale = 0.8559;
