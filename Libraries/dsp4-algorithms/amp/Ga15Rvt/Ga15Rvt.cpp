@@ -19,64 +19,122 @@ Ga15RvtPowerSupply::Ga15RvtPowerSupply(float sampleRate)
     : PowerSupply2(tables::kGa15RvtSag[1][0], tables::kGa15RvtSag[1][1], tables::kGa15RvtSag[1][2],
                    tables::kGa15RvtSag[1][3], sampleRate, tables::kGa15RvtPowerSupplyGain) {}
 
+void Ga15RvtPowerSupply::setSag(int n) {
+    ampblocks::setSagPreset(*this, tables::kGa15RvtSag, n);
+}
+
 Ga15RvtTonestack::Ga15RvtTonestack(int blockSize, float sampleRate)
     : ThreeDli(tables::kGa15RvtToneTable.data(), blockSize, sampleRate) {}
 
 Ga15RvtMidTone::Ga15RvtMidTone(int blockSize, float sampleRate)
     : ThreeBandTone(ampblocks::toneBlock(tables::kGa15RvtMidTone), blockSize, sampleRate) {}
 
-Ga15Rvt::Ga15Rvt(int blockSize, float sampleRate, float inputLevel)
-    : blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel),
+Ga15RvtPreamp::Ga15RvtPreamp(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), dcBlocker_(50.0f, kFactor * sampleRate, 0.0f),
       triode_(tables::kGa15RvtTriodeRows, tables::kGa15RvtTriodeBreakpoints.data(), 1.0f, 5.0f),
-      preampDcBlocker_(50.0f, 3.0f * sampleRate, 0.0f),
-      toneStack_(blockSize_, sampleRate), reverbHighPass68_(68.0f, sampleRate, 0.0f),
-      reverbHighPass30_(30.0f, sampleRate, 0.0f), reverbHighPass45_(45.0f, sampleRate, 0.0f),
-      reverbLevel_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      splitterA_(tables::kGa15RvtSplitterARows, tables::kGa15RvtSplitterABreakpoints.data(), 1.0f, 5.0f),
-      splitterB_(tables::kGa15RvtSplitterBRows, tables::kGa15RvtSplitterBBreakpoints.data(), 1.0f, 5.0f),
-      powerA_(tables::kGa15RvtPowerARows, tables::kGa15RvtPowerABreakpoints.data(), 1.0f, 80.0f),
-      powerB_(tables::kGa15RvtPowerBRows, tables::kGa15RvtPowerBBreakpoints.data(), 1.0f, 80.0f),
-      attack_(1.0f - std::exp(-1.0f / (0.05f * sampleRate))), release_(1.0f - std::exp(-1.0f / (0.0095f * sampleRate))),
-      powerSupply_(sampleRate), midTone_(blockSize_, sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f) {
-    reverbLevel_.setTarget(0.25f);
-    restingSum_ = powerA_.calc(splitterA_.calc(0.0f)) + powerB_.calc(splitterB_.calc(0.0f));
-}
+      work_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {}
 
-float Ga15Rvt::preamp(float x) {
+float Ga15RvtPreamp::process(float x) {
     float a = 0.0f;
-    for (int k = 0; k < 3; ++k) {
-        a = preampDown_.process(triode_.calc(preampUp_.process(x)));
+    for (int k = 0; k < kFactor; ++k) {
+        a = down_.process(triode_.calc(up_.process(x)));
     }
-    return ampblocks::highPassSample(preampDcBlocker_, a);
+    return ampblocks::highPassSample(dcBlocker_, a);
 }
 
-float Ga15Rvt::reverbPath(float x) {
-    float c = reverbLevel_.process() * x * kReverbGain;
-    c = ampblocks::highPassSample(reverbHighPass68_, c);
-    c = ampblocks::highPassSample(reverbHighPass30_, c);
-    return ampblocks::highPassSample(reverbHighPass45_, c);
+void Ga15RvtPreamp::reset() {
+    dcBlocker_.reset();
+    up_.reset();
+    down_.reset();
 }
 
-float Ga15Rvt::half(const PiecewiseCubic& curve, float& shift, float e) const {
-    if (e - shift > threshold_) {
-        shift += (e - threshold_ - 2.0f * shift) * attack_;
+Ga15RvtReverbPath::Ga15RvtReverbPath(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), highPass68_(68.0f, sampleRate, 0.0f), highPass30_(30.0f, sampleRate, 0.0f),
+      highPass45_(45.0f, sampleRate, 0.0f), level_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
+    level_.setTarget(0.25f);
+}
+
+float Ga15RvtReverbPath::process(float x) {
+    float c = level_.process() * x * kReverbGain;
+    c = ampblocks::highPassSample(highPass68_, c);
+    c = ampblocks::highPassSample(highPass30_, c);
+    return ampblocks::highPassSample(highPass45_, c);
+}
+
+void Ga15RvtReverbPath::setLevel(float value, bool immediate) {
+    if (std::isnan(value)) {
+        return;
+    }
+    const float v = std::min(std::max(value, 0.0f), 1.0f);
+    level_.setTarget(v, immediate);
+}
+
+void Ga15RvtReverbPath::reset() {
+    highPass68_.reset();
+    highPass30_.reset();
+    highPass45_.reset();
+}
+
+Ga15RvtPhaseSplitter::Ga15RvtPhaseSplitter()
+    : curveA_(tables::kGa15RvtSplitterARows, tables::kGa15RvtSplitterABreakpoints.data(), 1.0f, 5.0f),
+      curveB_(tables::kGa15RvtSplitterBRows, tables::kGa15RvtSplitterBBreakpoints.data(), 1.0f, 5.0f) {}
+
+Ga15RvtPowerAmp::Half::Half(const PiecewiseCubic& tube, int blockSize, float sampleRate)
+    : attack(1.0f - std::exp(-1.0f / (0.05f * sampleRate))), release(1.0f - std::exp(-1.0f / (0.0095f * sampleRate))),
+      curve(tube), work(static_cast<std::size_t>(kFactor * blockSize), 0.0f) {}
+
+float Ga15RvtPowerAmp::Half::process(float e) {
+    if (e - shift > threshold) {
+        shift += (e - threshold - 2.0f * shift) * attack;
     } else {
-        shift += (0.0f - shift) * release_;
+        shift += (0.0f - shift) * release;
     }
     return curve.calc(e - shift);
 }
 
-float Ga15Rvt::powerAmp(float x) {
+Ga15RvtPowerAmp::Ga15RvtPowerAmp(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)),
+      halfA_(PiecewiseCubic(tables::kGa15RvtPowerARows, tables::kGa15RvtPowerABreakpoints.data(), 1.0f, 80.0f),
+             blockSize_, sampleRate),
+      halfB_(PiecewiseCubic(tables::kGa15RvtPowerBRows, tables::kGa15RvtPowerBBreakpoints.data(), 1.0f, 80.0f),
+             blockSize_, sampleRate),
+      restingSum_(halfA_.curve.calc(splitter_.restA()) + halfB_.curve.calc(splitter_.restB())) {}
+
+float Ga15RvtPowerAmp::process(float x) {
     float y = 0.0f;
-    for (int k = 0; k < 3; ++k) {
-        const float u = powerFilters_[0].process(x);
-        const float eA = powerFilters_[1].process(splitterA_.calc(u));
-        const float eB = powerFilters_[2].process(splitterB_.calc(u));
-        y = powerFilters_[3].process(half(powerA_, shiftA_, eA) + half(powerB_, shiftB_, eB) - restingSum_);
+    for (int k = 0; k < kFactor; ++k) {
+        const float u = filters_[0].process(x);
+        float eA;
+        float eB;
+        splitter_.process(u, eA, eB);
+        eA = filters_[1].process(eA);
+        eB = filters_[2].process(eB);
+        y = filters_[3].process(halfA_.process(eA) + halfB_.process(eB) - restingSum_);
     }
     return y;
 }
+
+void Ga15RvtPowerAmp::setBias(float value) {
+    if (std::isnan(value)) {
+        return;
+    }
+    const float bias = std::min(std::max(value, 0.0f), 1.0f);
+    for (Half* half : {&halfA_, &halfB_}) {
+        half->threshold = half->thresholdAtBias0 + 4.0f * bias;
+    }
+}
+
+void Ga15RvtPowerAmp::reset() {
+    for (auto& filter : filters_) {
+        filter.reset();
+    }
+}
+
+Ga15Rvt::Ga15Rvt(int blockSize, float sampleRate, float inputLevel)
+    : preamp_(blockSize, sampleRate), toneStack_(std::max(blockSize, 0), sampleRate),
+      reverbPath_(blockSize, sampleRate), powerAmp_(blockSize, sampleRate), powerSupply_(sampleRate),
+      midTone_(std::max(blockSize, 0), sampleRate), blockSize_(std::max(blockSize, 0)), inputLevel_(inputLevel),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Ga15Rvt::setGain(float value, bool immediate) {
     ampblocks::setTone(toneStack_, 2, value, immediate);
@@ -102,21 +160,11 @@ void Ga15Rvt::setMid(float value, bool immediate) {
 }
 
 void Ga15Rvt::setBias(float value, bool /*immediate*/) {
-    if (!std::isnan(value)) {
-        threshold_ = 9.4984436f + 4.0f * std::min(std::max(value, 0.0f), 1.0f);
-    }
+    powerAmp_.setBias(value);
 }
 
 void Ga15Rvt::setSag(int index, bool /*immediate*/) {
-    ampblocks::setSagPreset(powerSupply_, tables::kGa15RvtSag, index);
-}
-
-void Ga15Rvt::setReverbLevel(float value, bool immediate) {
-    if (std::isnan(value)) {
-        return;
-    }
-    const float v = std::min(std::max(value, 0.0f), 1.0f);
-    reverbLevel_.setTarget(v, immediate);
+    powerSupply_.setSag(index);
 }
 
 void Ga15Rvt::process(const float* inL, const float* inR, float* outL, float* outR) {
@@ -129,27 +177,21 @@ void Ga15Rvt::process(const float* inL, const float* inR, float* outL, float* ou
         w[i] = inL[i] * 0.5f + inR[i] * 0.5f;
     }
     for (int i = 0; i < n; ++i) {
-        const float a = preamp(w[i] * inputLevel_);
-        const float b = reverbPath(a);
+        const float a = preamp_.process(w[i] * inputLevel_);
+        const float b = reverbPath_.process(a);
         const float t = toneStack_.processSmoothed(midTone_.processSmoothed(2.0f * a));
-        const float y = powerSupply_.process(powerAmp(t + b)) * kOutputScale;
+        const float y = powerSupply_.process(powerAmp_.process(t + b)) * outputGain_ * kOutputScale;
         outL[i] = y;
         outR[i] = y;
     }
 }
 
 void Ga15Rvt::reset() {
-    preampDcBlocker_.reset();
-    preampUp_.reset();
-    preampDown_.reset();
+    preamp_.reset();
     toneStack_.reset();
     toneStack_.snapGains();
-    reverbHighPass68_.reset();
-    reverbHighPass30_.reset();
-    reverbHighPass45_.reset();
-    for (auto& filter : powerFilters_) {
-        filter.reset();
-    }
+    reverbPath_.reset();
+    powerAmp_.reset();
     powerSupply_.reset();
     midTone_.reset();
     midTone_.snapGains();

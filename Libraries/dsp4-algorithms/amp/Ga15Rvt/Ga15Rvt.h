@@ -15,6 +15,117 @@
 class Ga15RvtPowerSupply : public PowerSupply2 {
 public:
     explicit Ga15RvtPowerSupply(float sampleRate);
+    // Row n of the sag table (n held to 0..2): attack, release, threshold and ratio, in that order.
+    void setSag(int n);
+};
+
+// The Ga15Rvt triode, one base-rate sample at a time: three passes of the repeated sample through the
+// anti-imaging filter, the triode curve (its input held to -5..5) and the anti-aliasing filter, the
+// third result through a 50 Hz DC blocker (its coefficient for three times the rate).
+class Ga15RvtPreamp {
+public:
+    Ga15RvtPreamp(int blockSize, float sampleRate);
+    float process(float x);
+    // Clears the DC blocker and both filters.
+    void reset();
+
+    static constexpr int kFactor = 3;
+
+private:
+    [[maybe_unused]] int blockSize_;
+    OnePoleLag dcBlocker_;
+    PiecewiseCubic triode_;
+    UpDownSampler::UpSampleFilter36 up_;
+    UpDownSampler::UpSampleFilter36 down_;
+    // Three blocks long; the sample-by-sample path does not need it.
+    std::vector<float> work_;
+};
+
+// The reverb-level path: the preamp's output times the smoothed level (a 3.2 ms per-sample smoother
+// gliding from 0 towards 0.25 until the unit sets it) and 10^-0.3, through three first-order
+// high-passes at 68, 30 and 45 Hz. Positions held to 0..1; a NaN level is ignored.
+class Ga15RvtReverbPath {
+public:
+    Ga15RvtReverbPath(int blockSize, float sampleRate);
+    float process(float x);
+    void setLevel(float value, bool immediate);
+    // Clears the three high-passes (the level smoother keeps its value).
+    void reset();
+
+    static constexpr int kFactor = 3;
+
+private:
+    [[maybe_unused]] int blockSize_;
+    OnePoleLag highPass68_;
+    OnePoleLag highPass30_;
+    OnePoleLag highPass45_;
+    SmoothedValue level_;
+};
+
+// The power amp's phase splitter: the two curves of its halves (inputs held to -5..5) for one input.
+class Ga15RvtPhaseSplitter {
+public:
+    Ga15RvtPhaseSplitter();
+    void process(float u, float& a, float& b) const {
+        a = curveA_.calc(u);
+        b = curveB_.calc(u);
+    }
+    float restA() const { return curveA_.calc(0.0f); }
+    float restB() const { return curveB_.calc(0.0f); }
+
+private:
+    PiecewiseCubic curveA_;
+    PiecewiseCubic curveB_;
+};
+
+// The push-pull power amp, one base-rate sample at a time, three passes of the repeated sample: the
+// first filter, the phase splitter, a filter on each of its outputs, the two output tubes with their
+// grid-bias shift (threshold 9.4984436 + 4 x bias) and a filter on their sum. The pair's resting sum is
+// taken off that sum: their curves rest 0.012 apart, which would otherwise leave a DC offset at the
+// output. The attack and release coefficients are for the base rate, applied at every pass.
+class Ga15RvtPowerAmp {
+public:
+    Ga15RvtPowerAmp(int blockSize, float sampleRate);
+    float process(float x);
+    // Both halves' threshold; a NaN bias is ignored, others held to 0..1.
+    void setBias(float value);
+    // Clears the four filters (the bias shifts keep their values).
+    void reset();
+
+    float threshold() const { return halfA_.threshold; }
+
+    static constexpr int kFactor = 3;
+
+private:
+    // One output tube: its parameters, its curve (input held to -80..80) and a work buffer of three
+    // blocks that the sample-by-sample path does not need. A record of its own rather than the shared
+    // TubeStage: this path takes no coupling high-pass, stage gain or resting offset from a stage
+    // record, only the bias shift below and the curve.
+    struct Half {
+        Half(const PiecewiseCubic& tube, int blockSize, float sampleRate);
+        // The bias shift for input e, then the curve.
+        float process(float e);
+
+        float gain = 1.0f;
+        float attack;
+        float release;
+        float shift = 0.0f;
+        float shiftCopy = 0.0f;
+        float thresholdAtBias0 = 9.4984436f;
+        float thresholdAtBias1 = 13.4984436f;
+        float defaultThreshold = 11.4984436f;
+        float threshold = 11.4984436f;
+        PiecewiseCubic curve;
+        std::vector<float> work;
+    };
+
+    [[maybe_unused]] int blockSize_;
+    Half halfA_;
+    Half halfB_;
+    Ga15RvtPhaseSplitter splitter_;
+    // Before the splitter, on its two outputs, and on the summed output.
+    UpDownSampler::UpSampleFilter36 filters_[4];
+    float restingSum_;
 };
 
 // The Ga15Rvt tone stack: the interpolated three-band stack over the amp's tone table.
@@ -29,13 +140,11 @@ public:
     Ga15RvtMidTone(int blockSize, float sampleRate);
 };
 
-// The Ga15Rvt combo with its reverb-level control (no reverb tank of its own), sample by sample: a
-// triode at three times the base rate with a 50 Hz DC blocker; the middle-band tone and the
-// gain/bass/treble tone table; the reverb-level path (three high-passes) added back before a push-pull
-// power amp at three times the base rate (phase splitter, two bias-shifting output tubes, threshold
-// 9.4984436 + 4 x bias), less the pair's resting sum (their curves rest 0.012 apart, which would
-// otherwise leave a DC offset at the output); the power-supply sag and the output scale. Mono on the inputs' mean; both
-// outputs equal. The reverb-channel-only switch is stored; nothing in the signal path reads it.
+// The Ga15Rvt combo with its reverb-level control (no reverb tank of its own), sample by sample: the
+// triode at three times the base rate; the middle-band tone and the gain/bass/treble tone table; the
+// reverb-level path added back before the push-pull power amp at three times the base rate; the
+// power-supply sag and the output scale. Mono on the inputs' mean; both outputs equal. The
+// reverb-channel-only switch is stored; nothing in the signal path reads it.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN level or bias is ignored; the tone controls take NaN as 0.
@@ -50,46 +159,25 @@ public:
     void setTreb(float value, bool immediate) override;
     void setBias(float value, bool immediate) override;
     void setSag(int index, bool immediate) override;
-    void setReverbLevel(float value, bool immediate);
+    void setReverbLevel(float value, bool immediate) { reverbPath_.setLevel(value, immediate); }
     void setReverbChannelOnly(bool on) { reverbChannelOnly_ = on; }
 
     void process(const float* inL, const float* inR, float* outL, float* outR);
     void reset();
 
-    float threshold() const { return threshold_; }
+    float threshold() const { return powerAmp_.threshold(); }
     bool reverbChannelOnly() const { return reverbChannelOnly_; }
 
 private:
-    float preamp(float x);
-    float reverbPath(float x);
-    float powerAmp(float x);
-    // One push-pull half: the bias shift, then its curve.
-    float half(const PiecewiseCubic& curve, float& shift, float e) const;
-
+    Ga15RvtPreamp preamp_;
+    Ga15RvtTonestack toneStack_;
+    Ga15RvtReverbPath reverbPath_;
+    Ga15RvtPowerAmp powerAmp_;
+    Ga15RvtPowerSupply powerSupply_;
+    float outputGain_ = 1.0f;
+    Ga15RvtMidTone midTone_;
     int blockSize_;
     float inputLevel_;
     bool reverbChannelOnly_ = false;
-    PiecewiseCubic triode_;
-    UpDownSampler::UpSampleFilter36 preampUp_;
-    UpDownSampler::UpSampleFilter36 preampDown_;
-    OnePoleLag preampDcBlocker_;
-    Ga15RvtTonestack toneStack_;
-    OnePoleLag reverbHighPass68_;
-    OnePoleLag reverbHighPass30_;
-    OnePoleLag reverbHighPass45_;
-    SmoothedValue reverbLevel_;
-    PiecewiseCubic splitterA_;
-    PiecewiseCubic splitterB_;
-    PiecewiseCubic powerA_;
-    PiecewiseCubic powerB_;
-    UpDownSampler::UpSampleFilter36 powerFilters_[4];
-    float attack_;
-    float release_;
-    float threshold_ = 11.4984436f;
-    float shiftA_ = 0.0f;
-    float shiftB_ = 0.0f;
-    float restingSum_;
-    Ga15RvtPowerSupply powerSupply_;
-    Ga15RvtMidTone midTone_;
     std::vector<float> work_;
 };

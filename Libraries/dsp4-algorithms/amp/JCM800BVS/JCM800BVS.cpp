@@ -34,14 +34,75 @@ float held(float value, float lowest, float highest) {
 
 } // namespace
 
-JCM800BVSPreamp::JCM800BVSPreamp(int length, float rate)
-    : length_(length > 0 ? length : 0), stage1TopCut_(-3.75f, 20000.0f, 0.13f, rate),
-      stage1Shelf_(-7.0f, 170.0f, 0.48f, rate), curve1_(splineOf(tables::kJCM800BVSPreampCurve1)),
-      dcBlocker1_(5.0f, rate, 0.0f), preamp_(rate / static_cast<float>(length_ > 0 ? length_ : 1)), network_(rate),
-      curve2_(splineOf(tables::kJCM800BVSPreampCurve2)), dcBlocker2_(5.0f, rate, 0.0f),
-      curve3_(splineOf(tables::kJCM800BVSPreampCurve3)), dcBlocker3_(5.0f, rate, 0.0f) {
-    preampTaper_.init(tables::endpoints(tables::kJCM800BVSPreampTaper));
+JCM800BVSPreampStage1::JCM800BVSPreampStage1(int length, float rate)
+    : length_(length > 0 ? length : 0), topCut_(-3.75f, 20000.0f, 0.13f, rate), shelf_(-7.0f, 170.0f, 0.48f, rate),
+      curve_(splineOf(tables::kJCM800BVSPreampCurve1)), dcBlocker_(5.0f, rate, 0.0f) {}
+
+void JCM800BVSPreampStage1::process(float* block, int count) {
+    const int total = count < length_ ? count : length_;
+    if (total <= 0) {
+        return;
+    }
+    // The input level and the two filters in series in skewed vector lanes, the curve four samples a
+    // vector (a NaN read as 0), the DC blocker on a local copy of its state.
+    for (int i = 0; i < total; ++i) {
+        block[i] *= kStage1InputLevel;
+    }
+    processSVChain<2>({&topCut_, &shelf_}, block, total);
+    curve_.calcBlock(block, block, total, true);
+    OnePoleLag::HighPassStep dc(dcBlocker_);
+    for (int i = 0; i < total; ++i) {
+        block[i] = dc(block[i]);
+    }
+    dc.store(dcBlocker_);
+}
+
+JCM800BVSPreampStage2::JCM800BVSPreampStage2(int length, float rate)
+    : length_(length > 0 ? length : 0), preamp_(rate / static_cast<float>(length_ > 0 ? length_ : 1)), network_(rate),
+      curve_(splineOf(tables::kJCM800BVSPreampCurve2)), dcBlocker_(5.0f, rate, 0.0f) {
+    taper_.init(tables::endpoints(tables::kJCM800BVSPreampTaper));
     updateNetwork(0.5);
+}
+
+void JCM800BVSPreampStage2::setPreamp(float value, bool immediate) {
+    // As it comes: the preamp taper takes it within 0..1 once a block.
+    preamp_.setTarget(ampstage::finiteControl(value), immediate);
+}
+
+void JCM800BVSPreampStage2::updateNetwork(double p) {
+    const double n2 = 331350.0 * (p - p * p), n1 = 1.83135e9 * p - 1.5e9 * p * p, n0 = 1.5e12 * p;
+    const double d2 = 12743.721 + 327102.093 * p - 339845.814 * p * p;
+    const double d1 = 1106783721.0 + 1475165814.0 * p - 2.22936e9 * p * p;
+    const double d0 = 2.26269e12 + 1.50846e12 * p - 1e12 * p * p;
+    network_.setAnalog({n0, n1, n2}, {d0, d1, d2});
+}
+
+void JCM800BVSPreampStage2::stepControls() {
+    updateNetwork(taper_.calc(preamp_.process()));
+}
+
+void JCM800BVSPreampStage2::process(float* block, int count) {
+    const int total = count < length_ ? count : length_;
+    if (total <= 0) {
+        return;
+    }
+    // The network in double, sample by sample on a local copy of its states, then the curve and the
+    // DC blocker.
+    CircuitSection<2>::DividingSteps network(network_);
+    for (int i = 0; i < total; ++i) {
+        block[i] = static_cast<float>(network(block[i]));
+    }
+    network.store(network_);
+    curve_.calcBlock(block, block, total, true);
+    OnePoleLag::HighPassStep dc(dcBlocker_);
+    for (int i = 0; i < total; ++i) {
+        block[i] = dc(block[i]);
+    }
+    dc.store(dcBlocker_);
+}
+
+JCM800BVSPreampStage3::JCM800BVSPreampStage3(int length, float rate)
+    : length_(length > 0 ? length : 0), curve_(splineOf(tables::kJCM800BVSPreampCurve3)), dcBlocker_(5.0f, rate, 0.0f) {
     // (1.557345e8 s + 7.05e11) / (1851.85451295 s^2 + 246998499.81 s + 1.8110959e12), fixed, so it
     // runs as a float biquad: the section's transform, normalised and stored a1, a2, b2, b1, b0.
     const double k = 2.0 * static_cast<double>(rate);
@@ -52,66 +113,40 @@ JCM800BVSPreamp::JCM800BVSPreamp(int length, float rate)
     for (int i = 0; i < 5; ++i) {
         stored[i] = static_cast<float>(coefficients[i]);
     }
-    stage3Network_.setCoefficients(stored);
+    network_.setCoefficients(stored);
 }
 
-void JCM800BVSPreamp::setPreamp(float value, bool immediate) {
-    // As it comes: the preamp taper takes it within 0..1 once a block.
-    preamp_.setTarget(ampstage::finiteControl(value), immediate);
+void JCM800BVSPreampStage3::process(float* block, int count) {
+    const int total = count < length_ ? count : length_;
+    if (total <= 0) {
+        return;
+    }
+    BiQuad::Step network(network_);
+    for (int i = 0; i < total; ++i) {
+        block[i] = network(block[i]);
+    }
+    network.store(network_);
+    curve_.calcBlock(block, block, total, true);
+    OnePoleLag::HighPassStep dc(dcBlocker_);
+    for (int i = 0; i < total; ++i) {
+        block[i] = dc(block[i]);
+    }
+    dc.store(dcBlocker_);
 }
 
-void JCM800BVSPreamp::updateNetwork(double p) {
-    const double n2 = 331350.0 * (p - p * p), n1 = 1.83135e9 * p - 1.5e9 * p * p, n0 = 1.5e12 * p;
-    const double d2 = 12743.721 + 327102.093 * p - 339845.814 * p * p;
-    const double d1 = 1106783721.0 + 1475165814.0 * p - 2.22936e9 * p * p;
-    const double d0 = 2.26269e12 + 1.50846e12 * p - 1e12 * p * p;
-    network_.setAnalog({n0, n1, n2}, {d0, d1, d2});
-}
+JCM800BVSPreamp::JCM800BVSPreamp(int length, float rate)
+    : length_(length > 0 ? length : 0), stage1_(length_, rate), stage2_(length_, rate), stage3_(length_, rate) {}
 
 void JCM800BVSPreamp::process(float* block) {
     stepControls();
     process(block, length_);
 }
 
-void JCM800BVSPreamp::stepControls() {
-    updateNetwork(preampTaper_.calc(preamp_.process()));
-}
-
 void JCM800BVSPreamp::process(float* block, int count) {
-    const int total = count < length_ ? count : length_;
-    if (total <= 0) {
-        return;
-    }
-    // The input level and the first triode's two filters in series in skewed vector lanes, each
-    // triode's curve four samples a vector (a NaN read as 0), and between them the DC blockers and
-    // networks one sample at a time on local copies of their states; each stage's arithmetic in
-    // its order, every stage seeing its samples in turn.
-    for (int i = 0; i < total; ++i) {
-        block[i] *= kStage1InputLevel;
-    }
-    processSVChain<2>({&stage1TopCut_, &stage1Shelf_}, block, total);
-    curve1_.calcBlock(block, block, total, true);
-    OnePoleLag::HighPassStep dc1(dcBlocker1_);
-    CircuitSection<2>::DividingSteps network(network_);
-    for (int i = 0; i < total; ++i) {
-        block[i] = static_cast<float>(network(dc1(block[i])));
-    }
-    dc1.store(dcBlocker1_);
-    network.store(network_);
-    curve2_.calcBlock(block, block, total, true);
-    OnePoleLag::HighPassStep dc2(dcBlocker2_);
-    BiQuad::Step network3(stage3Network_);
-    for (int i = 0; i < total; ++i) {
-        block[i] = network3(dc2(block[i]));
-    }
-    dc2.store(dcBlocker2_);
-    network3.store(stage3Network_);
-    curve3_.calcBlock(block, block, total, true);
-    OnePoleLag::HighPassStep dc3(dcBlocker3_);
-    for (int i = 0; i < total; ++i) {
-        block[i] = dc3(block[i]);
-    }
-    dc3.store(dcBlocker3_);
+    // Each stage over the part in turn; every stage sees its samples one after another.
+    stage1_.process(block, count);
+    stage2_.process(block, count);
+    stage3_.process(block, count);
 }
 
 JCM800BVSTonestack::JCM800BVSTonestack(int blockSize, float sampleRate)
@@ -264,15 +299,26 @@ void JCM800BVSPowerAmp::process(float* block, int count) {
     dcBlocker.store(dcBlocker_);
 }
 
+JCM800BVSOutputEq::JCM800BVSOutputEq(int blockSize, float sampleRate)
+    : blockSize_(blockSize > 0 ? blockSize : 0), lowShelf_(-2.8f, 294.0f, 1.305829f, sampleRate),
+      highLowShelf_(2.89f, 3517.0f, 0.899304f, sampleRate), notch_(-6.54f, 5107.0f, 12.70479f, sampleRate),
+      peak_(2.62f, 7403.0f, 1.393497f, sampleRate), topCut_(-9.08f, 10204.0f, 0.795375f, sampleRate) {}
+
+void JCM800BVSOutputEq::process(float* block) {
+    processBiQuadSeries<5>({&lowShelf_, &highLowShelf_, &notch_, &peak_, &topCut_}, block, blockSize_);
+    for (int i = 0; i < blockSize_; ++i) {
+        block[i] *= outputGain_;
+    }
+}
+
 JCM800BVS::JCM800BVS(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), mono_(static_cast<std::size_t>(blockSize_), 0.0f),
-      preampSampler_(blockSize_, kFactor, 10), preampBuffer_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
-      powerSampler_(blockSize_, kFactor, 10), powerBuffer_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
-      preamp_(kFactor * blockSize_, kFactor * sampleRate), tonestack_(blockSize_, sampleRate),
-      powerAmp_(kFactor * blockSize_, kFactor * sampleRate), supply_(0.068f, 0.1f, 56.0f, 2.0f, sampleRate, 1.0f),
-      eqLowShelf_(-2.8f, 294.0f, 1.305829f, sampleRate), eqHighLowShelf_(2.89f, 3517.0f, 0.899304f, sampleRate),
-      eqNotch_(-6.54f, 5107.0f, 12.70479f, sampleRate), eqPeak_(2.62f, 7403.0f, 1.393497f, sampleRate),
-      eqTopCut_(-9.08f, 10204.0f, 0.795375f, sampleRate) {}
+    : sampleRate_(sampleRate), blockSize_(blockSize > 0 ? blockSize : 0),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f), oversampledLength_(kFactor * blockSize_),
+      preampSampler_(blockSize_, kFactor, 10), preampBuffer_(static_cast<std::size_t>(oversampledLength_), 0.0f),
+      powerSampler_(blockSize_, kFactor, 10), powerBuffer_(static_cast<std::size_t>(oversampledLength_), 0.0f),
+      preamp_(oversampledLength_, kFactor * sampleRate), tonestack_(blockSize_, sampleRate),
+      powerAmp_(oversampledLength_, kFactor * sampleRate), supply_(0.068f, 0.1f, 56.0f, 2.0f, sampleRate, 1.0f),
+      outputEq_(blockSize_, sampleRate) {}
 
 void JCM800BVS::process(float* buffer) {
     const int n = blockSize_;
@@ -284,7 +330,8 @@ void JCM800BVS::process(float* buffer) {
     // after another, so they run chunk by chunk between their resampling filters.
     preampSampler_.getUpsampler().upsample(buffer, over, n, kFactor);
     preamp_.stepControls();
-    preampSampler_.filterAround(over, kFactor * n, [this](float* chunk, int count) { preamp_.process(chunk, count); });
+    preampSampler_.filterAround(over, oversampledLength_,
+                                [this](float* chunk, int count) { preamp_.process(chunk, count); });
     preampSampler_.getDownsampler().downsample(over, buffer, n, kFactor);
 
     tonestack_.process(buffer);
@@ -292,13 +339,14 @@ void JCM800BVS::process(float* buffer) {
     over = powerBuffer_.data();
     powerSampler_.getUpsampler().upsample(buffer, over, n, kFactor);
     powerAmp_.stepControls();
-    powerSampler_.filterAround(over, kFactor * n, [this](float* chunk, int count) { powerAmp_.process(chunk, count); });
+    powerSampler_.filterAround(over, oversampledLength_,
+                               [this](float* chunk, int count) { powerAmp_.process(chunk, count); });
     powerSampler_.getDownsampler().downsample(over, buffer, n, kFactor);
 
     for (int i = 0; i < n; ++i) {
         buffer[i] = supply_.process(buffer[i]) * kSagLevel;
     }
-    processBiQuadSeries<5>({&eqLowShelf_, &eqHighLowShelf_, &eqNotch_, &eqPeak_, &eqTopCut_}, buffer, n);
+    outputEq_.process(buffer);
     for (int i = 0; i < n; ++i) {
         buffer[i] = -buffer[i];
     }

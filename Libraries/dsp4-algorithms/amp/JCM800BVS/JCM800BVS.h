@@ -20,20 +20,30 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The preamp at four times the rate: a first triode behind a top cut and a cathode shelf, the
-// Preamp control's gain network (second order, its position a block-rate smoothed taper) into the
-// second triode, and a fixed coupling network into the third; each triode followed by a 5 Hz DC
-// blocker. In place on the oversampled block.
-class JCM800BVSPreamp {
+// The preamp's first triode at four times the rate: the input level 7.4989, a 20 kHz top cut and a
+// 170 Hz cathode shelf, the triode's curve and a 5 Hz DC blocker. In place.
+class JCM800BVSPreampStage1 {
 public:
-    JCM800BVSPreamp(int length, float rate);
+    JCM800BVSPreampStage1(int length, float rate);
+    // The first count samples (at most length) of block.
+    void process(float* block, int count);
 
-    // One block: stepControls(), then the first length samples.
-    void process(float* block);
+private:
+    int length_;
+    SVBell topCut_;
+    SVLowShelf shelf_;
+    CubicSpline<255, float> curve_;
+    OnePoleLag dcBlocker_;
+};
+
+// The second triode behind the Preamp control's gain network (second order, its position a
+// block-rate smoothed taper, designed for position 0.5 until the first block), with a 5 Hz DC blocker.
+class JCM800BVSPreampStage2 {
+public:
+    JCM800BVSPreampStage2(int length, float rate);
     // The block-rate step: the smoothed Preamp position sets the gain network.
     void stepControls();
-    // The stages over the first count samples (at most length), with the controls as they stand; a
-    // block may run in parts one after another.
+    // The first count samples (at most length) of block, with the network as it stands.
     void process(float* block, int count);
     // Held to 0..1 (NaN as 0); the taper applies when the next block starts.
     void setPreamp(float value, bool immediate);
@@ -42,18 +52,48 @@ private:
     void updateNetwork(double position);
 
     int length_;
-    SVBell stage1TopCut_;
-    SVLowShelf stage1Shelf_;
-    CubicSpline<255, float> curve1_;
-    OnePoleLag dcBlocker1_;
     SmoothedValue preamp_;
-    TaperPiecewiseLinear preampTaper_;
+    TaperPiecewiseLinear taper_;
     CircuitSection<2> network_;
-    CubicSpline<255, float> curve2_;
-    OnePoleLag dcBlocker2_;
-    BiQuad stage3Network_;
-    CubicSpline<255, float> curve3_;
-    OnePoleLag dcBlocker3_;
+    CubicSpline<255, float> curve_;
+    OnePoleLag dcBlocker_;
+};
+
+// The third triode behind the fixed coupling network, with a 5 Hz DC blocker.
+class JCM800BVSPreampStage3 {
+public:
+    JCM800BVSPreampStage3(int length, float rate);
+    // The first count samples (at most length) of block.
+    void process(float* block, int count);
+
+private:
+    int length_;
+    BiQuad network_;
+    CubicSpline<255, float> curve_;
+    OnePoleLag dcBlocker_;
+};
+
+// The preamp at four times the rate: the three triode stages in series, in place on the oversampled
+// block.
+class JCM800BVSPreamp {
+public:
+    JCM800BVSPreamp(int length, float rate);
+
+    // One block: stepControls(), then the first length samples.
+    void process(float* block);
+    // The block-rate step: the smoothed Preamp position sets the gain network.
+    void stepControls() { stage2_.stepControls(); }
+    // The stages over the first count samples (at most length), with the controls as they stand; a
+    // block may run in parts one after another.
+    void process(float* block, int count);
+    // Held to 0..1 (NaN as 0); the taper applies when the next block starts.
+    void setPreamp(float value, bool immediate) { stage2_.setPreamp(value, immediate); }
+
+private:
+    int length_;
+    JCM800BVSPreampStage1 stage1_;
+    JCM800BVSPreampStage2 stage2_;
+    JCM800BVSPreampStage3 stage3_;
 };
 
 // The three-knob passive tone stack loaded by the master potentiometer, third order, its
@@ -142,6 +182,23 @@ private:
     std::vector<SmoothedValue> presenceSmoothers_;
 };
 
+// The fixed output equaliser: two low shelves (294 Hz and 3517 Hz) and three peaks (5107 Hz, 7403 Hz
+// and 10204 Hz) in series, then the output gain 10^0. In place on blockSize samples.
+class JCM800BVSOutputEq {
+public:
+    JCM800BVSOutputEq(int blockSize, float sampleRate);
+    void process(float* block);
+
+private:
+    int blockSize_;
+    BqLowShelf lowShelf_;
+    BqLowShelf highLowShelf_;
+    BqPeak notch_;
+    BqPeak peak_;
+    BqPeak topCut_;
+    float outputGain_ = 1.0f;
+};
+
 // A British single-channel head derived from its circuit, in mono and in place on its own block
 // buffer (the units write the inputs' mix into getBlockBuffer(), call process on it and copy it
 // to both outputs): the preamp at four times the rate, the tone stack with the master inside it,
@@ -174,8 +231,10 @@ public:
     static constexpr float kSagLevel = 0.029444445f;
 
 private:
+    [[maybe_unused]] float sampleRate_;
     int blockSize_;
     std::vector<float> mono_;
+    int oversampledLength_;
     UpDownSampler preampSampler_;
     std::vector<float> preampBuffer_;
     UpDownSampler powerSampler_;
@@ -184,9 +243,5 @@ private:
     JCM800BVSTonestack tonestack_;
     JCM800BVSPowerAmp powerAmp_;
     PowerSupply2 supply_;
-    BqLowShelf eqLowShelf_;
-    BqLowShelf eqHighLowShelf_;
-    BqPeak eqNotch_;
-    BqPeak eqPeak_;
-    BqPeak eqTopCut_;
+    JCM800BVSOutputEq outputEq_;
 };

@@ -25,10 +25,6 @@ const tables::Kdz100SSchedule* const kVoicing[8] = {
 
 enum Tone { kBass, kMid, kTreble, kVolume };
 
-const Kdz100SOutputStage::Voicing kSpeakerImpedance{
-    {9.8f, 124.0f, 1.5f},  {3.5f, 2000.0f, 0.3f}, {0.45f, 400.0f, 1.0f}, {1.9f, 635.0f, 10.0f}, false,
-    {0.0f, 14000.0f, 0.7f}};
-
 } // namespace
 
 Kdz100SBlueTonestack::Kdz100SBlueTonestack(int blockSize, float sampleRate)
@@ -67,10 +63,41 @@ void Kdz100SBlueTonestack::process(float* block) {
     treblePeakBell_.setGainDB(treblePeakGainDb_);
 }
 
+Kdz100SBlueGainVoicing::Kdz100SBlueGainVoicing(int samples, float rate)
+    : shelf_(5.2f, 600.0f, 0.4f, rate), highPass_(540.0f, rate, 0.0f), bell_(2.2f, 675.0f, 0.5f, rate),
+      buffer_(static_cast<std::size_t>(samples > 0 ? samples : 0), 0.0f) {
+    for (int i = 0; i < 8; ++i) {
+        tapers_[i].init(tables::endpoints(*kVoicing[i]));
+    }
+}
+
+void Kdz100SBlueGainVoicing::setGain(float g) {
+    shelf_.setAllParameters(tapers_[kShelfGain].calc(g), tapers_[kShelfFreq].calc(g), tapers_[kShelfQ].calc(g));
+    highPass_.setFreq(tapers_[kHighPassFreq].calc(g));
+    bell_.setAllParameters(tapers_[kBellGain].calc(g), tapers_[kBellFreq].calc(g), tapers_[kBellQ].calc(g));
+    stageGain_ = tapers_[kStageGain].calc(g);
+}
+
+void Kdz100SBlueGainVoicing::process(float* block, int count) {
+    // The shelf and bell in series, side by side in vector lanes a sample apart (SVChainLanes.h), then
+    // the high-pass on a local copy.
+    SVChainLanes<2> lanes(shelf_, bell_);
+    lanes.process(block, count);
+    lanes.store(shelf_, bell_);
+    OnePoleLag highPass = highPass_;
+    const float gain = stageGain_;
+    eachSample(block, block + count, [&](float x) { return highPassStep(highPass, x) * gain; });
+    highPass_ = highPass;
+}
+
+Kdz100SBlueImpedanceEq::Kdz100SBlueImpedanceEq(int blockSize, float sampleRate)
+    : Kdz100SImpedanceEq(blockSize, sampleRate,
+                         {{9.8f, 124.0f, 1.5f}, {3.5f, 2000.0f, 0.3f}, {0.45f, 400.0f, 1.0f}, {1.9f, 635.0f, 10.0f}},
+                         nullptr) {}
+
 Kdz100SBluePreamp::Kdz100SBluePreamp(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), oversampledRate_(kFactor * sampleRate),
-      voicingShelf_(5.2f, 600.0f, 0.4f, oversampledRate_), voicingHighPass_(540.0f, oversampledRate_, 0.0f),
-      voicingBell_(2.2f, 675.0f, 0.5f, oversampledRate_),
+      voicing_(kFactor * blockSize_, oversampledRate_),
       gain_(oversampledRate_ / static_cast<float>(blockSize_ > 0 ? blockSize_ : 1)),
       topCut_(-3.0f, 4500.0f, 0.707f, oversampledRate_), lowCut_(-2.5f, 700.0f, 0.707f, oversampledRate_),
       inputLowShelf_(-3.0f, 90.0f, 0.38f, sampleRate), inputHighShelf_(2.0f, 4100.0f, 0.47f, sampleRate),
@@ -80,9 +107,6 @@ Kdz100SBluePreamp::Kdz100SBluePreamp(int blockSize, float sampleRate)
       curve1_(splineOf(tables::kKdz100SBlueCurveP1)), curve2_(splineOf(tables::kKdz100SBlueCurveP2)),
       curve3_(splineOf(tables::kKdz100SBlueCurveP3)), curve4_(splineOf(tables::kKdz100SBlueCurveP4)),
       over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
-    for (int i = 0; i < 8; ++i) {
-        voicing_[i].init(tables::endpoints(*kVoicing[i]));
-    }
     gain_.setImmediate(0.2f);
 }
 
@@ -108,28 +132,22 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
     }
     const float raw = gain_.process();
     const float g = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
-    voicingShelf_.setAllParameters(voicing_[kShelfGain].calc(g), voicing_[kShelfFreq].calc(g),
-                                   voicing_[kShelfQ].calc(g));
-    voicingHighPass_.setFreq(voicing_[kHighPassFreq].calc(g));
-    voicingBell_.setAllParameters(voicing_[kBellGain].calc(g), voicing_[kBellFreq].calc(g), voicing_[kBellQ].calc(g));
-    const float stageGain = voicing_[kStageGain].calc(g);
+    voicing_.setGain(g);
 
     // The stages between the cascades, a few per pass on local copies (SampleSteps.h).
     CubicSpline<64, float> curve1 = curve1_, curve2 = curve2_, curve3 = curve3_;
     CubicSpline<72, float> curve4 = curve4_;
-    OnePoleLag voicingHighPass = voicingHighPass_, coupling30 = coupling30_, coupling80 = coupling80_;
+    OnePoleLag coupling30 = coupling30_, coupling80 = coupling80_;
     OnePoleLpf lowPass = lowPass_;
     SVStep stage2Shelf(stage2Shelf_), stage2TopShelf(stage2TopShelf_), topCut(topCut_), lowCut(lowCut_);
-    // The voicing shelf and bell in series, side by side in vector lanes a sample apart.
-    SVChainLanes<2> voicing(voicingShelf_, voicingBell_);
     UpDownSampler::filterAround(
         antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
             // The curves over the chunk four values per vector, the filters between them sample by sample.
             float* const last = chunk + samples;
             curve1.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) { return x * kStage1Gain; });
-            voicing.process(chunk, samples);
-            eachSample(chunk, last, [&](float x) { return stage2Shelf(highPassStep(voicingHighPass, x) * stageGain); });
+            voicing_.process(chunk, samples);
+            eachSample(chunk, last, [&](float x) { return stage2Shelf(x); });
             curve2.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
                 return lowPass.process(stage2TopShelf(highPassStep(coupling30, x))) * kStage2Gain;
@@ -138,11 +156,9 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
             eachSample(chunk, last, [&](float x) { return lowCut(topCut(highPassStep(coupling80, x))) * 1.2f; });
             curve4.calcBlock(chunk, chunk, samples, true);
         });
-    voicingHighPass_ = voicingHighPass;
     coupling30_ = coupling30;
     coupling80_ = coupling80;
     lowPass_ = lowPass;
-    voicing.store(voicingShelf_, voicingBell_);
     stage2Shelf.store(stage2Shelf_);
     stage2TopShelf.store(stage2TopShelf_);
     topCut.store(topCut_);
@@ -154,9 +170,9 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
 }
 
 Kdz100SBlue::Kdz100SBlue(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
-      driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
-      output_(kSpeakerImpedance, sampleRate), postBell210_(-0.75f, 210.0f, 0.707f, sampleRate),
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), preamp_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate), driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      supply_(sampleRate), impedanceEq_(blockSize_, sampleRate), postBell210_(-0.75f, 210.0f, 0.707f, sampleRate),
       postShelf1450_(-6.2f, 1450.0f, 0.62f, sampleRate), postShelf1350_(5.5f, 1350.0f, 0.707f, sampleRate),
       postLowShelf1400_(-3.5f, 1400.0f, 0.5f, sampleRate), postHighPass_(50.0f, sampleRate, 0.0f),
       postBell1200_(1.4f, 1200.0f, 0.707f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
@@ -195,5 +211,5 @@ void Kdz100SBlue::processBlock(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         w[i] = supply_.process(w[i]) * kOutputLevel;
     }
-    output_.process(w, n, out);
+    speakerImpedanceAndPolarity(impedanceEq_, speakerImpedanceEnable_, w, out, n);
 }

@@ -47,6 +47,38 @@ private:
     float treblePeakGainDb_ = 1.8f;
 };
 
+// The gain control's voicing after the Blue preamp's first triode, at three times the rate: a high
+// shelf, a bell and a one-pole high-pass (as a coupling) whose settings, with a stage gain, follow the
+// gain position through eight schedules. Designed once per block, then run over the block's chunks.
+class Kdz100SBlueGainVoicing {
+public:
+    // samples: the oversampled block length; rate: the oversampled rate.
+    Kdz100SBlueGainVoicing(int samples, float rate);
+    // Designs the shelf, the bell, the high-pass corner and the stage gain for position g (0..1).
+    void setGain(float g);
+    // The shelf, then the bell, then the high-pass over block[0, count), in place, each result times
+    // the stage gain.
+    void process(float* block, int count);
+
+    float stageGain() const { return stageGain_; }
+
+private:
+    TaperPiecewiseLinear tapers_[8];
+    SVHighShelf shelf_;
+    OnePoleLag highPass_;
+    SVBell bell_;
+    float stageGain_ = 0.0008f;
+    // Block-sized scratch; the in-place pass over the preamp's own block does not need it.
+    std::vector<float> buffer_;
+};
+
+// The Blue channel's speaker-impedance equaliser: +9.8 dB at 124 Hz (Q 1.5), +3.5 dB above 2 kHz,
+// +0.45 dB at 400 Hz and +1.9 dB at 635 Hz (Q 10).
+class Kdz100SBlueImpedanceEq : public Kdz100SImpedanceEq {
+public:
+    Kdz100SBlueImpedanceEq(int blockSize, float sampleRate);
+};
+
 // The Blue preamp: input voicing at the base rate, then at three times the rate four triodes with the
 // gain control's voicing (a shelf, a bell, a high-pass and a stage gain from its schedules, stepped
 // once per block) after the first, fixed shelves, couplings and a low-pass between the others.
@@ -65,10 +97,7 @@ public:
 private:
     int blockSize_;
     float oversampledRate_;
-    TaperPiecewiseLinear voicing_[8];
-    SVHighShelf voicingShelf_;
-    OnePoleLag voicingHighPass_;
-    SVBell voicingBell_;
+    Kdz100SBlueGainVoicing voicing_;
     SmoothedValue gain_;
     SVHighShelf topCut_;
     SVLowShelf lowCut_;
@@ -112,7 +141,7 @@ public:
     void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
     void setPresence(float value, bool immediate) { powerAmp_.setPresence(value, immediate); }
     void setResonance(float value, bool immediate) { powerAmp_.setResonance(value, immediate); }
-    void setSpeakerImpedanceEnable(bool on) { output_.setSpeakerImpedanceEnable(on); }
+    void setSpeakerImpedanceEnable(bool on) { speakerImpedanceEnable_ = on; }
 
     const Kdz100SBlueTonestack& tonestack() const { return tonestack_; }
     const Kdz100SPowerAmp& powerAmp() const { return powerAmp_; }
@@ -121,12 +150,14 @@ public:
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    bool speakerImpedanceEnable_ = false;
     Kdz100SBluePreamp preamp_;
     Kdz100SBlueTonestack tonestack_;
     Kdz100SBlueDriver driver_;
     Kdz100SPowerAmp powerAmp_;
     Kdz100SPowerSupply supply_;
-    Kdz100SOutputStage output_;
+    Kdz100SBlueImpedanceEq impedanceEq_;
     SVBell postBell210_;
     SVHighShelf postShelf1450_;
     SVHighShelf postShelf1350_;

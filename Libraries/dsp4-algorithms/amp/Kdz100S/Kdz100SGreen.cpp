@@ -16,10 +16,6 @@ namespace {
 
 enum Tone { kBass, kMid, kTreble, kVolume };
 
-const Kdz100SOutputStage::Voicing kSpeakerImpedance{
-    {9.7f, 119.0f, 1.2f},  {5.0f, 2000.0f, 0.3f}, {-1.0f, 400.0f, 1.0f}, {3.9f, 635.0f, 4.0f}, false,
-    {0.0f, 14000.0f, 0.7f}};
-
 } // namespace
 
 Kdz100SGreenTonestack::Kdz100SGreenTonestack(int blockSize, float sampleRate)
@@ -142,10 +138,16 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     outputCoupling_.processHighPass(out, out + n, out);
 }
 
+Kdz100SGreenImpedanceEq::Kdz100SGreenImpedanceEq(int blockSize, float sampleRate)
+    : Kdz100SImpedanceEq(blockSize, sampleRate,
+                         {{9.7f, 119.0f, 1.2f}, {5.0f, 2000.0f, 0.3f}, {-1.0f, 400.0f, 1.0f}, {3.9f, 635.0f, 4.0f}},
+                         nullptr) {}
+
 Kdz100SGreen::Kdz100SGreen(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
-      driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
-      output_(kSpeakerImpedance, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), preamp_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate), driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      supply_(sampleRate), impedanceEq_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Kdz100SGreen::process(float* inL, float* inR, float* outL, float* outR) {
     const int n = blockSize_;
@@ -167,5 +169,5 @@ void Kdz100SGreen::processBlock(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         w[i] = supply_.process(w[i]) * kOutputLevel;
     }
-    output_.process(w, n, out);
+    speakerImpedanceAndPolarity(impedanceEq_, speakerImpedanceEnable_, w, out, n);
 }

@@ -86,6 +86,13 @@ private:
     std::vector<float> over_;
 };
 
+// The Green channel's speaker-impedance equaliser: +9.7 dB at 119 Hz (Q 1.2), +5 dB above 2 kHz,
+// -1 dB at 400 Hz and +3.9 dB at 635 Hz (Q 4).
+class Kdz100SGreenImpedanceEq : public Kdz100SImpedanceEq {
+public:
+    Kdz100SGreenImpedanceEq(int blockSize, float sampleRate);
+};
+
 // The Green channel of the German three-channel head, in mono: the 5x four-triode preamp, the Green tone
 // stack, the Green driver, the shared 5x power amp with Presence and Resonance, the sag, -44.8 dB, an
 // optional speaker-impedance equaliser and an inverted polarity, written to both outputs.
@@ -108,7 +115,7 @@ public:
     void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
     void setPresence(float value, bool immediate) { powerAmp_.setPresence(value, immediate); }
     void setResonance(float value, bool immediate) { powerAmp_.setResonance(value, immediate); }
-    void setSpeakerImpedanceEnable(bool on) { output_.setSpeakerImpedanceEnable(on); }
+    void setSpeakerImpedanceEnable(bool on) { speakerImpedanceEnable_ = on; }
 
     const Kdz100SGreenPreamp& preamp() const { return preamp_; }
 
@@ -116,12 +123,14 @@ public:
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    bool speakerImpedanceEnable_ = false;
     Kdz100SGreenPreamp preamp_;
     Kdz100SGreenTonestack tonestack_;
     Kdz100SGreenDriver driver_;
     Kdz100SPowerAmp powerAmp_;
     Kdz100SPowerSupply supply_;
-    Kdz100SOutputStage output_;
+    Kdz100SGreenImpedanceEq impedanceEq_;
     std::vector<float> work_;
     std::vector<float> mono_;
 };

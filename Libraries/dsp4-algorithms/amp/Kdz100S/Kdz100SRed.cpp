@@ -19,9 +19,8 @@ enum Tone { kBass, kMid, kTreble, kVolume };
 enum Voicing { kStageGain, kShelfFreq, kShelfGain, kShelfQ, kHighPassFreq };
 enum OutputSmoother { kResonanceGain, kShelfGainDb, kShelfFreqHz, kShelfQValue, kTopBellGain };
 
-const Kdz100SOutputStage::Voicing kSpeakerImpedance{
-    {12.05f, 118.0f, 1.35f}, {7.0f, 2000.0f, 0.3f}, {-2.75f, 400.0f, 0.5f}, {1.9f, 635.0f, 10.0f}, true,
-    {1.5f, 14000.0f, 0.7f}};
+// The impedance equaliser's fifth band.
+constexpr Kdz100SImpedanceEq::Band kAirBand{1.5f, 14000.0f, 0.7f};
 
 } // namespace
 
@@ -134,10 +133,41 @@ void Kdz100SRedOutputEq::process(float* block) {
     resonanceBell.store(resonanceBell_);
 }
 
+Kdz100SRedGainVoicing::Kdz100SRedGainVoicing(int samples, float rate)
+    : shelf_(23.6f, 1810.0f, 0.5f, rate), highPass_(540.0f, rate, 0.0f), lowShelf_(0.0f, 900.0f, 0.35f, rate),
+      buffer_(static_cast<std::size_t>(samples > 0 ? samples : 0), 0.0f) {
+    const tables::Kdz100SSchedule* const lists[5] = {
+        &tables::kKdz100SRedStageGain, &tables::kKdz100SRedShelfFreq, &tables::kKdz100SRedVoicingShelfGainDb,
+        &tables::kKdz100SRedVoicingShelfQ, &tables::kKdz100SRedHighPassFreq};
+    for (int i = 0; i < 5; ++i) {
+        tapers_[i].init(tables::endpoints(*lists[i]));
+    }
+}
+
+void Kdz100SRedGainVoicing::setGain(float g) {
+    shelf_.setAllParameters(tapers_[kShelfGain].calc(g), tapers_[kShelfFreq].calc(g), tapers_[kShelfQ].calc(g));
+    highPass_.setFreq(tapers_[kHighPassFreq].calc(g));
+    stageGain_ = tapers_[kStageGain].calc(g);
+}
+
+void Kdz100SRedGainVoicing::process(float* block, int count, float trim) {
+    const float gain = stageGain_ * trim;
+    SVStep shelf(shelf_), lowShelf(lowShelf_);
+    OnePoleLag highPass = highPass_;
+    eachSample(block, block + count, [&](float x) { return highPassStep(highPass, lowShelf(shelf(x))) * gain; });
+    shelf.store(shelf_);
+    lowShelf.store(lowShelf_);
+    highPass_ = highPass;
+}
+
+Kdz100SRedImpedanceEq::Kdz100SRedImpedanceEq(int blockSize, float sampleRate)
+    : Kdz100SImpedanceEq(
+          blockSize, sampleRate,
+          {{12.05f, 118.0f, 1.35f}, {7.0f, 2000.0f, 0.3f}, {-2.75f, 400.0f, 0.5f}, {1.9f, 635.0f, 10.0f}}, &kAirBand) {}
+
 Kdz100SRedPreamp::Kdz100SRedPreamp(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), oversampledRate_(kFactor * sampleRate),
-      voicingShelf_(23.6f, 1810.0f, 0.5f, oversampledRate_), voicingHighPass_(540.0f, oversampledRate_, 0.0f),
-      voicingLowShelf_(0.0f, 900.0f, 0.35f, oversampledRate_),
+      voicing_(kFactor * blockSize_, oversampledRate_),
       // Stepped once per block at a coefficient for the 3x rate: a glide takes seconds.
       gain_(oversampledRate_), coupling1_(5.0f, oversampledRate_, 0.0f),
       inputShelf_(8.0f, 5900.0f, 0.4f, oversampledRate_), coupling180_(180.0f, oversampledRate_, 0.0f),
@@ -151,12 +181,6 @@ Kdz100SRedPreamp::Kdz100SRedPreamp(int blockSize, float sampleRate)
       curve2_(splineOf(tables::kKdz100SRedCurveR2)), curve3_(splineOf(tables::kKdz100SRedCurveR3)),
       curve4_(splineOf(tables::kKdz100SRedCurveR4)), curve5_(splineOf(tables::kKdz100SRedCurveR5)),
       curve6_(splineOf(tables::kKdz100SRedCurveR6)), over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f) {
-    const tables::Kdz100SSchedule* const lists[5] = {
-        &tables::kKdz100SRedStageGain, &tables::kKdz100SRedShelfFreq, &tables::kKdz100SRedVoicingShelfGainDb,
-        &tables::kKdz100SRedVoicingShelfQ, &tables::kKdz100SRedHighPassFreq};
-    for (int i = 0; i < 5; ++i) {
-        voicing_[i].init(tables::endpoints(*lists[i]));
-    }
     gain_.setImmediate(0.2f);
 }
 
@@ -173,31 +197,26 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
     }
     const float raw = gain_.process();
     const float g = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
-    voicingShelf_.setAllParameters(voicing_[kShelfGain].calc(g), voicing_[kShelfFreq].calc(g),
-                                   voicing_[kShelfQ].calc(g));
-    voicingHighPass_.setFreq(voicing_[kHighPassFreq].calc(g));
-    const float stageGain = voicing_[kStageGain].calc(g) * 0.74989421f; // 10^-0.125
+    voicing_.setGain(g);
 
     // The stages between the cascades, a few per pass on local copies (SampleSteps.h).
     CubicSpline<64, float> curve1 = curve1_, curve2 = curve2_;
     CubicSpline<12, float> curve3 = curve3_;
     CubicSpline<18, float> curve4 = curve4_, curve5 = curve5_, curve6 = curve6_;
-    OnePoleLag coupling1 = coupling1_, voicingHighPass = voicingHighPass_, coupling180 = coupling180_,
-               coupling3 = coupling3_, coupling4 = coupling4_, coupling5 = coupling5_;
+    OnePoleLag coupling1 = coupling1_, coupling180 = coupling180_, coupling3 = coupling3_, coupling4 = coupling4_,
+               coupling5 = coupling5_;
     OnePoleLpf lowPass2800 = lowPass2800_, lowPass2200 = lowPass2200_, lowPass3300 = lowPass3300_;
-    SVStep inputShelf(inputShelf_), voicingShelf(voicingShelf_), voicingLowShelf(voicingLowShelf_), bell330(bell330_),
-        shelf8000(shelf8000_), lowShelf800(lowShelf800_), shelf17000(shelf17000_), lowShelf607(lowShelf607_),
-        lowShelf107(lowShelf107_), shelf17800(shelf17800_);
+    SVStep inputShelf(inputShelf_), bell330(bell330_), shelf8000(shelf8000_), lowShelf800(lowShelf800_),
+        shelf17000(shelf17000_), lowShelf607(lowShelf607_), lowShelf107(lowShelf107_), shelf17800(shelf17800_);
     UpDownSampler::filterAround(
         antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
             // The curves over the chunk four values per vector, the filters between them sample by sample.
             float* const last = chunk + samples;
             eachSample(chunk, last, [&](float x) { return inputShelf(x); });
             curve1.calcBlock(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) {
-                const float v = highPassStep(coupling1, x) * 0.86025063f; // 10^-0.065375
-                return highPassStep(voicingHighPass, voicingLowShelf(voicingShelf(v))) * stageGain;
-            });
+            // Times 10^-0.065375, the voicing, then times 10^-0.125 (with its stage gain, one product).
+            eachSample(chunk, last, [&](float x) { return highPassStep(coupling1, x) * 0.86025063f; });
+            voicing_.process(chunk, samples, 0.74989421f);
             eachSample(chunk, last, [&](float x) { return bell330(lowPass2800.process(x)); });
             curve2.calcBlock(chunk, chunk, samples, true);
             eachSample(chunk, last, [&](float x) {
@@ -217,7 +236,6 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
             curve6.calcBlock(chunk, chunk, samples, true);
         });
     coupling1_ = coupling1;
-    voicingHighPass_ = voicingHighPass;
     coupling180_ = coupling180;
     coupling3_ = coupling3;
     coupling4_ = coupling4;
@@ -226,8 +244,6 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
     lowPass2200_ = lowPass2200;
     lowPass3300_ = lowPass3300;
     inputShelf.store(inputShelf_);
-    voicingShelf.store(voicingShelf_);
-    voicingLowShelf.store(voicingLowShelf_);
     bell330.store(bell330_);
     shelf8000.store(shelf8000_);
     lowShelf800.store(lowShelf800_);
@@ -242,9 +258,9 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
 }
 
 Kdz100SRed::Kdz100SRed(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), preamp_(blockSize_, sampleRate), tonestack_(blockSize_, sampleRate),
-      driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate), supply_(sampleRate),
-      outputEq_(blockSize_, sampleRate), output_(kSpeakerImpedance, sampleRate),
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), preamp_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate), driver_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
+      supply_(sampleRate), outputEq_(blockSize_, sampleRate), impedanceEq_(blockSize_, sampleRate),
       work_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
 void Kdz100SRed::setPresence(float value, bool immediate) {
@@ -281,5 +297,5 @@ void Kdz100SRed::processBlock(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         w[i] *= kOutputLevel;
     }
-    output_.process(w, n, out);
+    speakerImpedanceAndPolarity(impedanceEq_, speakerImpedanceEnable_, w, out, n);
 }

@@ -63,6 +63,38 @@ private:
     bool designed_ = false;
 };
 
+// The gain control's voicing after the Red preamp's first triode, at three times the rate: a high shelf,
+// a 0 dB low shelf and a one-pole high-pass (as a coupling) whose settings, with a stage gain, follow
+// the gain position through five schedules. Designed once per block, then run over the block's chunks.
+class Kdz100SRedGainVoicing {
+public:
+    // samples: the oversampled block length; rate: the oversampled rate.
+    Kdz100SRedGainVoicing(int samples, float rate);
+    // Designs the shelf, the high-pass corner and the stage gain for position g (0..1).
+    void setGain(float g);
+    // The shelf, the low shelf and the high-pass over block[0, count), in place, each result times the
+    // stage gain and trim (taken as one product, once per block).
+    void process(float* block, int count, float trim);
+
+    float stageGain() const { return stageGain_; }
+
+private:
+    TaperPiecewiseLinear tapers_[5];
+    SVHighShelf shelf_;
+    OnePoleLag highPass_;
+    SVLowShelf lowShelf_;
+    float stageGain_ = 0.0008f;
+    // Block-sized scratch; the in-place pass over the preamp's own block does not need it.
+    std::vector<float> buffer_;
+};
+
+// The Red channel's speaker-impedance equaliser: +12.05 dB at 118 Hz (Q 1.35), +7 dB above 2 kHz,
+// -2.75 dB at 400 Hz, +1.9 dB at 635 Hz (Q 10) and +1.5 dB above 14 kHz.
+class Kdz100SRedImpedanceEq : public Kdz100SImpedanceEq {
+public:
+    Kdz100SRedImpedanceEq(int blockSize, float sampleRate);
+};
+
 // The Red preamp at three times the rate: six stages (curve P1 of the Blue preamp, then R2 to R6) with
 // the gain control's voicing (a shelf, a 0 dB low shelf, a high-pass and a stage gain; its smoother runs
 // at the 3x rate though it is stepped once per block, so a glide takes seconds) after the first, and
@@ -79,10 +111,7 @@ public:
 private:
     int blockSize_;
     float oversampledRate_;
-    TaperPiecewiseLinear voicing_[5];
-    SVHighShelf voicingShelf_;
-    OnePoleLag voicingHighPass_;
-    SVLowShelf voicingLowShelf_;
+    Kdz100SRedGainVoicing voicing_;
     SmoothedValue gain_;
     OnePoleLag coupling1_;
     SVHighShelf inputShelf_;
@@ -134,7 +163,7 @@ public:
     void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
     void setPresence(float value, bool immediate);
     void setResonance(float value, bool immediate);
-    void setSpeakerImpedanceEnable(bool on) { output_.setSpeakerImpedanceEnable(on); }
+    void setSpeakerImpedanceEnable(bool on) { speakerImpedanceEnable_ = on; }
 
     const Kdz100SRedOutputEq& outputEq() const { return outputEq_; }
     const Kdz100SRedTonestack& tonestack() const { return tonestack_; }
@@ -143,13 +172,15 @@ public:
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    bool speakerImpedanceEnable_ = false;
     Kdz100SRedPreamp preamp_;
     Kdz100SRedTonestack tonestack_;
     Kdz100SRedDriver driver_;
     Kdz100SRedPowerAmp powerAmp_;
     Kdz100SPowerSupply supply_;
     Kdz100SRedOutputEq outputEq_;
-    Kdz100SOutputStage output_;
+    Kdz100SRedImpedanceEq impedanceEq_;
     std::vector<float> work_;
     std::vector<float> mono_;
 };

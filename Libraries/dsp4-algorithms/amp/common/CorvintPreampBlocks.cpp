@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "amp/common/StageHelpers.h"
+#include "amp/common/PassiveNetworkPolynomials.h"
 #include "amp/common/TonestackCore.h"
 
 void setCorvintPot(SmoothedValue& pot, const TaperPiecewiseLinear& taper, float knob, bool immediate) {
@@ -112,8 +113,70 @@ void CorvintTonestack::process(const float* in, float* out) {
 }
 
 void CorvintTonestack::reset() {
+    clearHistory();
+    zeroVolume();
+}
+
+void CorvintTonestack::clearHistory() {
     section_.clear();
-    pots_.zeroVolume();
+}
+
+CorvintBlueTonestack::CorvintBlueTonestack(int blockSize, float sampleRate)
+    : CorvintTonestack(blockSize, sampleRate, tables::kCorvintBlueTonestackTapers, corvintBlueTonestackPolynomials,
+                       0.7922) {}
+
+CorvintGreenTonestack::CorvintGreenTonestack(int blockSize, float sampleRate)
+    : CorvintTonestack(blockSize, sampleRate, tables::kCorvintGreenTonestackTapers, corvintGreenTonestackPolynomials,
+                       0.9505) {}
+
+CorvintBlueGainNetwork::CorvintBlueGainNetwork(int blockSize, float sampleRate)
+    : CorvintGainNetwork<4>(kCorvintBlueGainTerms, kCorvintBlueGainTermsCount, CorvintOversampler::kFactor * sampleRate,
+                            0.9546),
+      length_(CorvintOversampler::kFactor * std::max(blockSize, 0)),
+      gainTaper_(ampstage::taperOf(tables::kCorvintBlueGainPotTaper)),
+      secondPotTaper_(ampstage::taperOf(tables::kCorvintBlueSecondPotTaper)),
+      shelfTaper_(ampstage::taperOf(tables::kCorvintBlueGainShelfTaper)) {
+    useShelf(0.0f, 5000.0f, 0.37f, true);
+    setGain(0.0f, true);
+}
+
+void CorvintBlueGainNetwork::setGain(float knob, bool immediate) {
+    setCorvintPot(gainPot(), gainTaper_, knob, immediate);
+    setCorvintPot(shelfGain(), shelfTaper_, knob, immediate);
+}
+
+void CorvintBlueGainNetwork::setSecondPot(float knob, bool immediate) {
+    setCorvintPot(secondPot(), secondPotTaper_, knob, immediate);
+}
+
+CorvintGreenGainNetwork::CorvintGreenGainNetwork(int blockSize, float sampleRate)
+    : CorvintGainNetwork<3>(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount,
+                            CorvintOversampler::kFactor * sampleRate, 1.0),
+      length_(CorvintOversampler::kFactor * std::max(blockSize, 0)),
+      gainTaper_(ampstage::taperOf(tables::kCorvintGreenGainPotTaper)) {
+    setGain(0.0f, true);
+}
+
+void CorvintGreenGainNetwork::setGain(float knob, bool immediate) {
+    setCorvintPot(gainPot(), gainTaper_, knob, immediate);
+}
+
+CorvintRedGainNetwork::CorvintRedGainNetwork(int blockSize, float sampleRate)
+    : CorvintGainNetwork<4>(kCorvintRedGainTerms, kCorvintRedGainTermsCount, CorvintOversampler::kFactor * sampleRate,
+                            1.0),
+      length_(CorvintOversampler::kFactor * std::max(blockSize, 0)),
+      gainTaper_(ampstage::taperOf(tables::kCorvintRedGainPotTaper)),
+      secondPotTaper_(ampstage::taperOf(tables::kCorvintRedSecondPotTaper)) {
+    useShelf(3.0f, 15000.0f, 0.5f, false);
+    setGain(0.0f, true);
+}
+
+void CorvintRedGainNetwork::setGain(float knob, bool immediate) {
+    setCorvintPot(gainPot(), gainTaper_, knob, immediate);
+}
+
+void CorvintRedGainNetwork::setSecondPot(float knob, bool immediate) {
+    setCorvintPot(secondPot(), secondPotTaper_, knob, immediate);
 }
 
 CorvintRedTonestack::CorvintRedTonestack(int blockSize, float sampleRate)
@@ -142,8 +205,12 @@ void CorvintRedTonestack::process(const float* in, float* out) {
 }
 
 void CorvintRedTonestack::reset() {
+    clearHistory();
+    zeroVolume();
+}
+
+void CorvintRedTonestack::clearHistory() {
     fixed_.clear();
     network_.clear();
     preShelf_.reset();
-    pots_.zeroVolume();
 }

@@ -127,6 +127,51 @@ void CorvintGainNetwork<Order>::process(float* block, int count, Then then) {
     shelf.store(shelf_);
 }
 
+// The channels' gain networks, each at the chain's five-times rate over its work buffer (blockSize and
+// sampleRate are the host's; the network is built for five times each), with its pots' tapers and
+// setters (the pot-setter rule: held to 0..1, NaN as 0, through the taper, at once or as target).
+
+// Blue: fourth order, times 0.9546, behind a 5 kHz shelf (Q 0.37) whose gain follows the Gain knob
+// (+6 dB at knob 0 to 0.1, 0 dB from 0.9). The second pot is turned by no channel. Starts at knob 0.
+class CorvintBlueGainNetwork : public CorvintGainNetwork<4> {
+public:
+    CorvintBlueGainNetwork(int blockSize, float sampleRate);
+    // The gain pot and the shelf's gain.
+    void setGain(float knob, bool immediate);
+    void setSecondPot(float knob, bool immediate);
+
+private:
+    [[maybe_unused]] int length_;
+    TaperPiecewiseLinear gainTaper_;
+    TaperPiecewiseLinear secondPotTaper_;
+    TaperPiecewiseLinear shelfTaper_;
+};
+
+// Green: third order, one pot, no shelf, not scaled. Starts at knob 0.
+class CorvintGreenGainNetwork : public CorvintGainNetwork<3> {
+public:
+    CorvintGreenGainNetwork(int blockSize, float sampleRate);
+    void setGain(float knob, bool immediate);
+
+private:
+    [[maybe_unused]] int length_;
+    TaperPiecewiseLinear gainTaper_;
+};
+
+// Red: fourth order over two couplings, behind a fixed +3 dB shelf at 15 kHz (Q 0.5), not scaled. The
+// second pot is turned by no channel. Starts at knob 0.
+class CorvintRedGainNetwork : public CorvintGainNetwork<4> {
+public:
+    CorvintRedGainNetwork(int blockSize, float sampleRate);
+    void setGain(float knob, bool immediate);
+    void setSecondPot(float knob, bool immediate);
+
+private:
+    [[maybe_unused]] int length_;
+    TaperPiecewiseLinear gainTaper_;
+    TaperPiecewiseLinear secondPotTaper_;
+};
+
 // The five-times frame around a tube chain: each input sample held five times into the work buffer and
 // through the up filter; after the chain, the down filter, keeping the first of every five.
 class CorvintOversampler {
@@ -204,10 +249,20 @@ public:
     // blockSize samples; out may be in.
     void process(const float* in, float* out);
     CorvintTonePots& pots() { return pots_; }
-    // Clears the history and starts the Volume pot from 0 (its target stays).
+    void setLow(float knob, bool immediate) { pots_.setLow(knob, immediate); }
+    void setMid(float knob, bool immediate) { pots_.setMid(knob, immediate); }
+    void setHigh(float knob, bool immediate) { pots_.setHigh(knob, immediate); }
+    void setVolume(float knob, bool immediate) { pots_.setVolume(knob, immediate); }
+    // Clears the history and starts the Volume pot from 0 (its target stays): the two halves below.
     void reset();
+    void clearHistory();
+    void zeroVolume() { pots_.zeroVolume(); }
 
     const SmoothedValue& pot(int index) const { return pots_.pot(index); }
+
+    // The inspection probe: the inspection value (always 0) for an index above 7, else 0. Nothing
+    // calls it.
+    float probe(int index) const { return index > 7 ? inspection_ : 0.0f; }
 
 private:
     int blockSize_;
@@ -215,6 +270,21 @@ private:
     double scale_;
     CorvintTonePots pots_;
     CircuitSection<4> section_;
+    float inspection_ = 0.0f;
+    [[maybe_unused]] std::array<float, 20> probe_{};
+};
+
+// The Blue tone stack: the Blue network and pot tapers, times 0.7922.
+class CorvintBlueTonestack : public CorvintTonestack {
+public:
+    CorvintBlueTonestack(int blockSize, float sampleRate);
+};
+
+// The Green tone stack: the Green network, the Blue Low, Mid and High tapers and its own Volume taper,
+// times 0.9505.
+class CorvintGreenTonestack : public CorvintTonestack {
+public:
+    CorvintGreenTonestack(int blockSize, float sampleRate);
 };
 
 // The Red tone stack: a +5.5 dB low shelf at 50 Hz, the fixed network (18.15 s + 55000) /
@@ -228,11 +298,22 @@ public:
 
     void process(const float* in, float* out);
     CorvintTonePots& pots() { return pots_; }
-    // Clears both histories and the shelf, and starts the Volume pot from 0 (its target stays).
+    void setLow(float knob, bool immediate) { pots_.setLow(knob, immediate); }
+    void setMid(float knob, bool immediate) { pots_.setMid(knob, immediate); }
+    void setHigh(float knob, bool immediate) { pots_.setHigh(knob, immediate); }
+    void setVolume(float knob, bool immediate) { pots_.setVolume(knob, immediate); }
+    // Clears both histories and the shelf, and starts the Volume pot from 0 (its target stays): the two
+    // halves below.
     void reset();
+    void clearHistory();
+    void zeroVolume() { pots_.zeroVolume(); }
 
     const SmoothedValue& pot(int index) const { return pots_.pot(index); }
     static constexpr double kOutputScale = 0.8559;
+
+    // The inspection probe: the inspection value (always 0) for an index above 7, else 0. Nothing
+    // calls it.
+    float probe(int index) const { return index > 7 ? inspection_ : 0.0f; }
 
 private:
     int blockSize_;
@@ -240,4 +321,6 @@ private:
     CorvintTonePots pots_;
     CircuitSection<1> fixed_;
     CircuitSection<3> network_;
+    float inspection_ = 0.0f;
+    [[maybe_unused]] std::array<float, 20> probe_{};
 };

@@ -35,9 +35,8 @@ template <int N> auto curvePass(const CubicSpline<N, float>& curve) {
 
 // ---- Blue ----
 
-CorvintBluePreamp::CorvintBluePreamp(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), frame_(blockSize_),
-      lowShelf105_(-2.7f, 105.0f, 0.56f, kFactor * sampleRate),
+CorvintBlueTubeStages::CorvintBlueTubeStages(int blockSize, float sampleRate)
+    : lowShelf105_(-2.7f, 105.0f, 0.56f, kFactor * sampleRate),
       highShelf3200_(-16.0f, 3200.0f, 0.35f, kFactor * sampleRate),
       bell7300_(0.65f, 7300.0f, 0.5f, kFactor * sampleRate), hp7_(7.0f, kFactor * sampleRate, 0.0f),
       highShelf290_(-2.24f, 290.0f, 0.55f, kFactor * sampleRate),
@@ -46,33 +45,22 @@ CorvintBluePreamp::CorvintBluePreamp(int blockSize, float sampleRate)
       hp70_(70.0f, kFactor * sampleRate, 0.0f), stage1_(splineOf(tables::kCorvintInputTriodeCurve)),
       stage2_(splineOf(tables::kCorvintBlueStage2Curve)), stage2Rest_(stage2_.calc(0.0f)),
       stage3_(splineOf(tables::kCorvintBlueStage3Curve)), stage4_(splineOf(tables::kCorvintLastTriodeCurve)),
-      gainTaper_(ampstage::taperOf(tables::kCorvintBlueGainPotTaper)),
-      shelfTaper_(ampstage::taperOf(tables::kCorvintBlueGainShelfTaper)),
-      secondPotTaper_(ampstage::taperOf(tables::kCorvintBlueSecondPotTaper)),
-      gainNetwork_(kCorvintBlueGainTerms, kCorvintBlueGainTermsCount, kFactor * sampleRate, 0.9546),
-      tonestack_(blockSize_, sampleRate, tables::kCorvintBlueTonestackTapers, corvintBlueTonestackPolynomials, 0.7922),
-      post1_(1.7f, 2500.0f, 0.35f, sampleRate), post2_(-4.05f, 16716.0f, 0.3f, sampleRate),
-      post3_(-0.26f, 228.7f, 1.25f, sampleRate), post4_(-1.1f, 300.0f, 0.7f, sampleRate),
+      gainNetwork_(blockSize, sampleRate), frame_(blockSize) {}
+
+CorvintBluePreamp::CorvintBluePreamp(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), sampleRate_(sampleRate), chain_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate), post1_(1.7f, 2500.0f, 0.35f, sampleRate),
+      post4_(-1.1f, 300.0f, 0.7f, sampleRate), post2_(-4.05f, 16716.0f, 0.3f, sampleRate),
+      post3_(-0.26f, 228.7f, 1.25f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
       inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
-    gainNetwork_.useShelf(0.0f, 5000.0f, 0.37f, true);
-    setGain(0.0f, true);
     reset();
-}
-
-void CorvintBluePreamp::setGain(float value, bool immediate) {
-    setCorvintPot(gainNetwork_.gainPot(), gainTaper_, value, immediate);
-    setCorvintPot(gainNetwork_.shelfGain(), shelfTaper_, value, immediate);
-}
-
-void CorvintBluePreamp::setSecondPot(float value, bool immediate) {
-    setCorvintPot(gainNetwork_.secondPot(), secondPotTaper_, value, immediate);
 }
 
 void CorvintBluePreamp::processStereo(const float* inL, const float* inR, float* scratch, float* out) {
     ampblocks::processMean(inL, inR, inputCopy_, scratch, out, [this](const float* in, float* o) { process(in, o); });
 }
 
-void CorvintBluePreamp::process(const float* in, float* out) {
+void CorvintBlueTubeStages::process(const float* in, float* out) {
     // The chain a few stages per pass on local copies (SampleSteps.h).
     CubicSpline<35, float> curve1 = stage1_;
     CubicSpline<21, float> curve2 = stage2_;
@@ -116,11 +104,15 @@ void CorvintBluePreamp::process(const float* in, float* out) {
     highShelf290.store(highShelf290_);
     highShelf10k.store(highShelf10k_);
     highShelf5950.store(highShelf5950_);
-    tonestack_.process(out, out);
+}
+
+void CorvintBluePreamp::process(const float* in, float* out) {
+    chain_.process(in, work_.data());
+    tonestack_.process(work_.data(), out);
     processSVChain<4>({&post1_, &post2_, &post3_, &post4_}, out, blockSize_);
 }
 
-void CorvintBluePreamp::reset() {
+void CorvintBlueTubeStages::reset() {
     frame_.reset();
     gainNetwork_.reset();
     for (SVCore* f : {static_cast<SVCore*>(&lowShelf105_), static_cast<SVCore*>(&highShelf3200_),
@@ -132,19 +124,31 @@ void CorvintBluePreamp::reset() {
     hp275_.reset();
     lp3100_.reset();
     hp70_.reset();
+}
+
+float CorvintBluePreamp::probe(int index) {
+    const float value = tonestack_.probe(index);
+    if (index >= 0 && index < static_cast<int>(probe_.size())) {
+        probe_[static_cast<std::size_t>(index)] = value;
+    }
+    return value;
+}
+
+void CorvintBluePreamp::reset() {
+    chain_.reset();
     tonestack_.reset();
     post1_.reset();
     post2_.reset();
     post3_.reset();
     post4_.reset();
+    std::fill(work_.begin(), work_.end(), 0.0f);
     std::fill(inputCopy_.begin(), inputCopy_.end(), 0.0f);
 }
 
 // ---- Green ----
 
-CorvintGreenPreamp::CorvintGreenPreamp(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), frame_(blockSize_),
-      lowShelf144_(-4.0f, 144.0f, 0.52f, kFactor * sampleRate), bell1100_(0.3f, 1100.0f, 0.707f, kFactor * sampleRate),
+CorvintGreenTubeStages::CorvintGreenTubeStages(int blockSize, float sampleRate)
+    : lowShelf144_(-4.0f, 144.0f, 0.52f, kFactor * sampleRate), bell1100_(0.3f, 1100.0f, 0.707f, kFactor * sampleRate),
       highShelf4000_(-1.33f, 4000.0f, 0.3f, kFactor * sampleRate), bell41_(0.42f, 41.0f, 0.5f, kFactor * sampleRate),
       lp15000_(15000.0f, kFactor * sampleRate), highShelf20kA_(-3.0f, 20000.0f, 0.5f, kFactor * sampleRate),
       hp100_(100.0f, kFactor * sampleRate, 0.0f), lp10000_(10000.0f, kFactor * sampleRate),
@@ -152,25 +156,20 @@ CorvintGreenPreamp::CorvintGreenPreamp(int blockSize, float sampleRate)
       highShelf20kB_(-3.0f, 20000.0f, 0.5f, kFactor * sampleRate), hp70_(70.0f, kFactor * sampleRate, 0.0f),
       hp10_(10.0f, kFactor * sampleRate, 0.0f), stage1_(splineOf(tables::kCorvintGreenStage1Curve)),
       stage2_(splineOf(tables::kCorvintGreenStage2Curve)), stage3_(splineOf(tables::kCorvintGreenStage3Curve)),
-      stage4_(splineOf(tables::kCorvintLastTriodeCurve)),
-      gainTaper_(ampstage::taperOf(tables::kCorvintGreenGainPotTaper)),
-      gainNetwork_(kCorvintGreenGainTerms, kCorvintGreenGainTermsCount, kFactor * sampleRate, 1.0),
-      tonestack_(blockSize_, sampleRate, tables::kCorvintGreenTonestackTapers, corvintGreenTonestackPolynomials,
-                 0.9505),
-      inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
-    setGain(0.0f, true);
-    reset();
-}
+      stage4_(splineOf(tables::kCorvintLastTriodeCurve)), gainNetwork_(blockSize, sampleRate), frame_(blockSize) {}
 
-void CorvintGreenPreamp::setGain(float value, bool immediate) {
-    setCorvintPot(gainNetwork_.gainPot(), gainTaper_, value, immediate);
+CorvintGreenPreamp::CorvintGreenPreamp(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), sampleRate_(sampleRate), chain_(blockSize_, sampleRate),
+      tonestack_(blockSize_, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    reset();
 }
 
 void CorvintGreenPreamp::processStereo(const float* inL, const float* inR, float* scratch, float* out) {
     ampblocks::processMean(inL, inR, inputCopy_, scratch, out, [this](const float* in, float* o) { process(in, o); });
 }
 
-void CorvintGreenPreamp::process(const float* in, float* out) {
+void CorvintGreenTubeStages::process(const float* in, float* out) {
     // The chain a few stages per pass on local copies (SampleSteps.h).
     CubicSpline<37, float> curve1 = stage1_;
     CubicSpline<33, float> curve2 = stage2_;
@@ -211,10 +210,14 @@ void CorvintGreenPreamp::process(const float* in, float* out) {
     highShelf20kA.store(highShelf20kA_);
     lowShelf30.store(lowShelf30_);
     highShelf20kB.store(highShelf20kB_);
-    tonestack_.process(out, out);
 }
 
-void CorvintGreenPreamp::reset() {
+void CorvintGreenPreamp::process(const float* in, float* out) {
+    chain_.process(in, work_.data());
+    tonestack_.process(work_.data(), out);
+}
+
+void CorvintGreenTubeStages::reset() {
     frame_.reset();
     gainNetwork_.reset();
     for (SVCore* f :
@@ -228,15 +231,27 @@ void CorvintGreenPreamp::reset() {
     lp10000_.reset();
     hp70_.reset();
     hp10_.reset();
+}
+
+float CorvintGreenPreamp::probe(int index) {
+    const float value = tonestack_.probe(index);
+    if (index >= 0 && index < static_cast<int>(probe_.size())) {
+        probe_[static_cast<std::size_t>(index)] = value;
+    }
+    return value;
+}
+
+void CorvintGreenPreamp::reset() {
+    chain_.reset();
     tonestack_.reset();
+    std::fill(work_.begin(), work_.end(), 0.0f);
     std::fill(inputCopy_.begin(), inputCopy_.end(), 0.0f);
 }
 
 // ---- Red ----
 
-CorvintRedPreamp::CorvintRedPreamp(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), frame_(blockSize_),
-      lowShelf90_(-2.8f, 90.0f, 0.55f, kFactor * sampleRate), bell458_(0.3f, 458.0f, 0.707f, kFactor * sampleRate),
+CorvintRedTubeStages::CorvintRedTubeStages(int blockSize, float sampleRate)
+    : lowShelf90_(-2.8f, 90.0f, 0.55f, kFactor * sampleRate), bell458_(0.3f, 458.0f, 0.707f, kFactor * sampleRate),
       highShelf20k_(-4.3f, 20000.0f, 0.2f, kFactor * sampleRate),
       highShelf1500_(-6.0f, 1500.0f, 0.5f, kFactor * sampleRate),
       highShelf17k_(-6.3f, 17000.0f, 0.62f, kFactor * sampleRate), lp2600_(2600.0f, kFactor * sampleRate),
@@ -247,29 +262,21 @@ CorvintRedPreamp::CorvintRedPreamp(int blockSize, float sampleRate)
       stage1_(splineOf(tables::kCorvintInputTriodeCurve)), stage2_(splineOf(tables::kCorvintRedStage2Curve)),
       stage3_(splineOf(tables::kCorvintRedStage3Curve)), stage4_(splineOf(tables::kCorvintRedStage4Curve)),
       stage5_(splineOf(tables::kCorvintRedStage5Curve)), stage6_(splineOf(tables::kCorvintRedStage6Curve)),
-      gainTaper_(ampstage::taperOf(tables::kCorvintRedGainPotTaper)),
-      secondPotTaper_(ampstage::taperOf(tables::kCorvintRedSecondPotTaper)),
-      gainNetwork_(kCorvintRedGainTerms, kCorvintRedGainTermsCount, kFactor * sampleRate, 1.0),
+      gainNetwork_(blockSize, sampleRate), frame_(blockSize) {}
+
+CorvintRedPreamp::CorvintRedPreamp(int blockSize, float sampleRate)
+    : blockSize_(ampstage::validBlock(blockSize)), sampleRate_(sampleRate), chain_(blockSize_, sampleRate),
       tonestack_(blockSize_, sampleRate), post1_(-3.4f, 8000.0f, 0.6f, sampleRate),
-      post2_(-0.31f, 8919.1f, 0.442f, sampleRate), inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
-    gainNetwork_.useShelf(3.0f, 15000.0f, 0.5f, false);
-    setGain(0.0f, true);
+      post2_(-0.31f, 8919.1f, 0.442f, sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      inputCopy_(static_cast<std::size_t>(blockSize_), 0.0f) {
     reset();
-}
-
-void CorvintRedPreamp::setGain(float value, bool immediate) {
-    setCorvintPot(gainNetwork_.gainPot(), gainTaper_, value, immediate);
-}
-
-void CorvintRedPreamp::setSecondPot(float value, bool immediate) {
-    setCorvintPot(gainNetwork_.secondPot(), secondPotTaper_, value, immediate);
 }
 
 void CorvintRedPreamp::processStereo(const float* inL, const float* inR, float* scratch, float* out) {
     ampblocks::processMean(inL, inR, inputCopy_, scratch, out, [this](const float* in, float* o) { process(in, o); });
 }
 
-void CorvintRedPreamp::process(const float* in, float* out) {
+void CorvintRedTubeStages::process(const float* in, float* out) {
     // The chain a few stages per pass on local copies (SampleSteps.h).
     CubicSpline<35, float> curve1 = stage1_;
     CubicSpline<23, float> curve2 = stage2_, curve5 = stage5_;
@@ -315,11 +322,15 @@ void CorvintRedPreamp::process(const float* in, float* out) {
     lowShelf140.store(lowShelf140_);
     bell3169.store(bell3169_);
     lowShelf50.store(lowShelf50_);
-    tonestack_.process(out, out);
+}
+
+void CorvintRedPreamp::process(const float* in, float* out) {
+    chain_.process(in, work_.data());
+    tonestack_.process(work_.data(), out);
     processSVChain<2>({&post1_, &post2_}, out, blockSize_);
 }
 
-void CorvintRedPreamp::reset() {
+void CorvintRedTubeStages::reset() {
     frame_.reset();
     gainNetwork_.reset();
     for (SVCore* f :
@@ -333,6 +344,19 @@ void CorvintRedPreamp::reset() {
     }
     hp85_.reset();
     hp65_.reset();
+}
+
+float CorvintRedPreamp::probe(int index) {
+    const float value = tonestack_.probe(index);
+    if (index >= 0 && index < static_cast<int>(probe_.size())) {
+        probe_[static_cast<std::size_t>(index)] = value;
+    }
+    return value;
+}
+
+void CorvintRedPreamp::reset() {
+    chain_.reset();
     tonestack_.reset();
+    std::fill(work_.begin(), work_.end(), 0.0f);
     std::fill(inputCopy_.begin(), inputCopy_.end(), 0.0f);
 }

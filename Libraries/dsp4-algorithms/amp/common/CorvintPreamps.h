@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "amp/common/CorvintPreampBlocks.h"
@@ -21,30 +22,18 @@
 // Blue: four triodes with the gain pot between the first two (its +6 dB treble shelf fading as the
 // Gain knob rises), the four-pot tone stack times 0.7922 and four fixed post filters. The second
 // triode's range is not centred on 0, so its curve's value at rest is taken off after it: silence
-// stays silence.
-class CorvintBluePreamp {
+// stays silence. CorvintBlueTubeStages is the oversampled chain.
+class CorvintBlueTubeStages {
 public:
-    CorvintBluePreamp(int blockSize, float sampleRate);
+    CorvintBlueTubeStages(int blockSize, float sampleRate);
+    // blockSize samples at the host rate, through the chain at five times the rate; out may be in.
     void process(const float* in, float* out);
-    // process() on the inputs' mean into scratch, then copied into out (no channel plays it).
-    void processStereo(const float* inL, const float* inR, float* scratch, float* out);
-    void setGain(float value, bool immediate);
-    // The gain network's second pot (no channel turns it; it rests at 0).
-    void setSecondPot(float value, bool immediate);
-    // The Low, Mid, High and Volume knobs.
-    CorvintTonePots& tonePots() { return tonestack_.pots(); }
-    void setLow(float value, bool immediate) { tonePots().setLow(value, immediate); }
-    void setMid(float value, bool immediate) { tonePots().setMid(value, immediate); }
-    void setHigh(float value, bool immediate) { tonePots().setHigh(value, immediate); }
-    void setVolume(float value, bool immediate) { tonePots().setVolume(value, immediate); }
+    // The gain network's history, every filter of the chain, the frame's filters and work buffer.
     void reset();
 
-    CorvintGainNetwork<4>& gainNetwork() { return gainNetwork_; }
-    const CorvintTonestack& tonestack() const { return tonestack_; }
+    CorvintBlueGainNetwork& gainNetwork() { return gainNetwork_; }
 
 private:
-    int blockSize_;
-    CorvintOversampler frame_;
     SVLowShelf lowShelf105_;
     SVHighShelf highShelf3200_;
     SVBell bell7300_;
@@ -60,41 +49,65 @@ private:
     float stage2Rest_;
     CubicSpline<37, float> stage3_;
     CubicSpline<27, float> stage4_;
-    TaperPiecewiseLinear gainTaper_;
-    TaperPiecewiseLinear shelfTaper_;
-    TaperPiecewiseLinear secondPotTaper_;
-    CorvintGainNetwork<4> gainNetwork_;
-    CorvintTonestack tonestack_;
-    SVBell post1_;
-    SVHighShelf post2_;
-    SVBell post3_;
-    SVLowShelf post4_;
-    std::vector<float> inputCopy_; // the inputs' mean for processStereo
+    CorvintBlueGainNetwork gainNetwork_;
+    // The work buffer and the up and down filters.
+    CorvintOversampler frame_;
 };
 
-// Green: four triodes with the one-pot third-order gain network after the first, then the four-pot
-// tone stack times 0.9505; no post filters.
-class CorvintGreenPreamp {
+class CorvintBluePreamp {
 public:
-    CorvintGreenPreamp(int blockSize, float sampleRate);
+    CorvintBluePreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
     // process() on the inputs' mean into scratch, then copied into out (no channel plays it).
     void processStereo(const float* inL, const float* inR, float* scratch, float* out);
-    void setGain(float value, bool immediate);
+    void setGain(float value, bool immediate) { chain_.gainNetwork().setGain(value, immediate); }
+    // The gain network's second pot (no channel turns it; it rests at 0).
+    void setSecondPot(float value, bool immediate) { chain_.gainNetwork().setSecondPot(value, immediate); }
     // The Low, Mid, High and Volume knobs.
     CorvintTonePots& tonePots() { return tonestack_.pots(); }
-    void setLow(float value, bool immediate) { tonePots().setLow(value, immediate); }
-    void setMid(float value, bool immediate) { tonePots().setMid(value, immediate); }
-    void setHigh(float value, bool immediate) { tonePots().setHigh(value, immediate); }
-    void setVolume(float value, bool immediate) { tonePots().setVolume(value, immediate); }
+    void setLow(float value, bool immediate) { tonestack_.setLow(value, immediate); }
+    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
+    void setHigh(float value, bool immediate) { tonestack_.setHigh(value, immediate); }
+    void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
     void reset();
 
-    CorvintGainNetwork<3>& gainNetwork() { return gainNetwork_; }
+    CorvintBlueGainNetwork& gainNetwork() { return chain_.gainNetwork(); }
     const CorvintTonestack& tonestack() const { return tonestack_; }
+
+    // The inspection probe: its tone stack's probe at index, kept at that entry when it is one of
+    // the 20. Nothing calls it.
+    float probe(int index);
 
 private:
     int blockSize_;
-    CorvintOversampler frame_;
+    [[maybe_unused]] float sampleRate_;
+    CorvintBlueTubeStages chain_;
+    CorvintBlueTonestack tonestack_;
+    // Run post1, post2, post3, post4.
+    SVBell post1_;
+    SVLowShelf post4_;
+    SVHighShelf post2_;
+    SVBell post3_;
+    std::vector<float> work_;      // the chain's output
+    std::vector<float> inputCopy_; // the inputs' mean for processStereo
+    // Inspection: probe() writes what it returns into the array (no channel calls it).
+    [[maybe_unused]] float inspection_ = 0.0f;
+    std::array<float, 20> probe_{};
+};
+
+// Green: four triodes with the one-pot third-order gain network after the first, then the four-pot
+// tone stack times 0.9505; no post filters. CorvintGreenTubeStages is the oversampled chain.
+class CorvintGreenTubeStages {
+public:
+    CorvintGreenTubeStages(int blockSize, float sampleRate);
+    // blockSize samples at the host rate, through the chain at five times the rate; out may be in.
+    void process(const float* in, float* out);
+    // The gain network's history, every filter of the chain, the frame's filters and work buffer.
+    void reset();
+
+    CorvintGreenGainNetwork& gainNetwork() { return gainNetwork_; }
+
+private:
     SVLowShelf lowShelf144_;
     SVBell bell1100_;
     SVHighShelf highShelf4000_;
@@ -111,38 +124,60 @@ private:
     CubicSpline<33, float> stage2_;
     CubicSpline<41, float> stage3_;
     CubicSpline<27, float> stage4_;
-    TaperPiecewiseLinear gainTaper_;
-    CorvintGainNetwork<3> gainNetwork_;
-    CorvintTonestack tonestack_;
-    std::vector<float> inputCopy_; // the inputs' mean for processStereo
+    CorvintGreenGainNetwork gainNetwork_;
+    // The work buffer and the up and down filters.
+    CorvintOversampler frame_;
 };
 
-// Red: six triodes with the two-coupling gain network (behind a fixed +3 dB shelf at 15 kHz) after
-// the first, the Red tone stack and two fixed post filters.
-class CorvintRedPreamp {
+class CorvintGreenPreamp {
 public:
-    CorvintRedPreamp(int blockSize, float sampleRate);
+    CorvintGreenPreamp(int blockSize, float sampleRate);
     void process(const float* in, float* out);
     // process() on the inputs' mean into scratch, then copied into out (no channel plays it).
     void processStereo(const float* inL, const float* inR, float* scratch, float* out);
-    void setGain(float value, bool immediate);
-    // The gain network's second pot (no channel turns it; it rests at 0).
-    void setSecondPot(float value, bool immediate);
+    void setGain(float value, bool immediate) { chain_.gainNetwork().setGain(value, immediate); }
     // The Low, Mid, High and Volume knobs.
     CorvintTonePots& tonePots() { return tonestack_.pots(); }
-    void setLow(float value, bool immediate) { tonePots().setLow(value, immediate); }
-    void setMid(float value, bool immediate) { tonePots().setMid(value, immediate); }
-    void setHigh(float value, bool immediate) { tonePots().setHigh(value, immediate); }
-    void setVolume(float value, bool immediate) { tonePots().setVolume(value, immediate); }
-    // The chain and the tone stack; the two post filters keep their states.
+    void setLow(float value, bool immediate) { tonestack_.setLow(value, immediate); }
+    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
+    void setHigh(float value, bool immediate) { tonestack_.setHigh(value, immediate); }
+    void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
     void reset();
 
-    CorvintGainNetwork<4>& gainNetwork() { return gainNetwork_; }
-    const CorvintRedTonestack& tonestack() const { return tonestack_; }
+    CorvintGreenGainNetwork& gainNetwork() { return chain_.gainNetwork(); }
+    const CorvintTonestack& tonestack() const { return tonestack_; }
+
+    // The inspection probe: its tone stack's probe at index, kept at that entry when it is one of
+    // the 20. Nothing calls it.
+    float probe(int index);
 
 private:
     int blockSize_;
-    CorvintOversampler frame_;
+    [[maybe_unused]] float sampleRate_;
+    CorvintGreenTubeStages chain_;
+    CorvintGreenTonestack tonestack_;
+    std::vector<float> work_;      // the chain's output
+    std::vector<float> inputCopy_; // the inputs' mean for processStereo
+    // Inspection: probe() writes what it returns into the array (no channel calls it).
+    [[maybe_unused]] float inspection_ = 0.0f;
+    std::array<float, 20> probe_{};
+};
+
+// Red: six triodes with the two-coupling gain network (behind a fixed +3 dB shelf at 15 kHz) after
+// the first, the Red tone stack and two fixed post filters. CorvintRedTubeStages is the oversampled
+// chain.
+class CorvintRedTubeStages {
+public:
+    CorvintRedTubeStages(int blockSize, float sampleRate);
+    // blockSize samples at the host rate, through the chain at five times the rate; out may be in.
+    void process(const float* in, float* out);
+    // The gain network's history and shelf, every filter of the chain, the frame's filters and work
+    // buffer.
+    void reset();
+
+    CorvintRedGainNetwork& gainNetwork() { return gainNetwork_; }
+
+private:
     SVLowShelf lowShelf90_;
     SVBell bell458_;
     SVHighShelf highShelf20k_;
@@ -163,11 +198,46 @@ private:
     CubicSpline<77, float> stage4_;
     CubicSpline<23, float> stage5_;
     CubicSpline<33, float> stage6_;
-    TaperPiecewiseLinear gainTaper_;
-    TaperPiecewiseLinear secondPotTaper_;
-    CorvintGainNetwork<4> gainNetwork_;
+    CorvintRedGainNetwork gainNetwork_;
+    // The work buffer and the up and down filters.
+    CorvintOversampler frame_;
+};
+
+class CorvintRedPreamp {
+public:
+    CorvintRedPreamp(int blockSize, float sampleRate);
+    void process(const float* in, float* out);
+    // process() on the inputs' mean into scratch, then copied into out (no channel plays it).
+    void processStereo(const float* inL, const float* inR, float* scratch, float* out);
+    void setGain(float value, bool immediate) { chain_.gainNetwork().setGain(value, immediate); }
+    // The gain network's second pot (no channel turns it; it rests at 0).
+    void setSecondPot(float value, bool immediate) { chain_.gainNetwork().setSecondPot(value, immediate); }
+    // The Low, Mid, High and Volume knobs.
+    CorvintTonePots& tonePots() { return tonestack_.pots(); }
+    void setLow(float value, bool immediate) { tonestack_.setLow(value, immediate); }
+    void setMid(float value, bool immediate) { tonestack_.setMid(value, immediate); }
+    void setHigh(float value, bool immediate) { tonestack_.setHigh(value, immediate); }
+    void setVolume(float value, bool immediate) { tonestack_.setVolume(value, immediate); }
+    // The chain and the tone stack; the two post filters keep their states.
+    void reset();
+
+    CorvintRedGainNetwork& gainNetwork() { return chain_.gainNetwork(); }
+    const CorvintRedTonestack& tonestack() const { return tonestack_; }
+
+    // The inspection probe: its tone stack's probe at index, kept at that entry when it is one of
+    // the 20. Nothing calls it.
+    float probe(int index);
+
+private:
+    int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    CorvintRedTubeStages chain_;
     CorvintRedTonestack tonestack_;
     SVHighShelf post1_;
     SVBell post2_;
+    std::vector<float> work_;      // the chain's output
     std::vector<float> inputCopy_; // the inputs' mean for processStereo
+    // Inspection: probe() writes what it returns into the array (no channel calls it).
+    [[maybe_unused]] float inspection_ = 0.0f;
+    std::array<float, 20> probe_{};
 };

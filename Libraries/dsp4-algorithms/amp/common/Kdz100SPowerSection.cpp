@@ -344,23 +344,27 @@ void Kdz100SRedPowerAmp::process(float* block) {
     core_.process(block);
 }
 
-Kdz100SOutputStage::Kdz100SOutputStage(const Voicing& v, float sampleRate)
-    : withAir_(v.withAir), lowBell_(v.lowBell.gainDb, v.lowBell.hz, v.lowBell.q, sampleRate),
-      shelf_(v.shelf.gainDb, v.shelf.hz, v.shelf.q, sampleRate),
-      midBell_(v.midBell.gainDb, v.midBell.hz, v.midBell.q, sampleRate),
-      peak_(v.peak.gainDb, v.peak.hz, v.peak.q, sampleRate), air_(v.air.gainDb, v.air.hz, v.air.q, sampleRate) {}
+Kdz100SImpedanceEq::Kdz100SImpedanceEq(int blockSize, float sampleRate, const Band (&b)[4], const Band* air)
+    : lowBell_(b[0].gainDb, b[0].hz, b[0].q, sampleRate), shelf_(b[1].gainDb, b[1].hz, b[1].q, sampleRate),
+      midBell_(b[2].gainDb, b[2].hz, b[2].q, sampleRate), peak_(b[3].gainDb, b[3].hz, b[3].q, sampleRate),
+      withAir_(air != nullptr), air_(air != nullptr ? air->gainDb : 0.0f, air != nullptr ? air->hz : 14000.0f,
+                                     air != nullptr ? air->q : 0.7f, sampleRate),
+      buffer_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f) {}
 
-void Kdz100SOutputStage::process(float* w, int n, float* out) {
-    if (enabled_) {
-        lowBell_.process(w, w + n, w);
-        shelf_.process(w, w + n, w);
-        midBell_.process(w, w + n, w);
-        peak_.process(w, w + n, w);
-        if (withAir_) {
-            air_.process(w, w + n, w);
-        }
+void Kdz100SImpedanceEq::process(const float* in, float* out, int count) {
+    const int n = std::min(count, static_cast<int>(buffer_.size()));
+    float* w = buffer_.data();
+    for (int i = 0; i < n; ++i) {
+        w[i] = in[i] * inputGain_;
+    }
+    lowBell_.process(w, w + n, w);
+    shelf_.process(w, w + n, w);
+    midBell_.process(w, w + n, w);
+    peak_.process(w, w + n, w);
+    if (withAir_) {
+        air_.process(w, w + n, w);
     }
     for (int i = 0; i < n; ++i) {
-        out[i] = -w[i];
+        out[i] = w[i];
     }
 }

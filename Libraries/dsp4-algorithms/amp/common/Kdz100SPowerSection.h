@@ -238,38 +238,46 @@ private:
     Kdz100SPushPull core_;
 };
 
-// The channels' output stage: the optional speaker-impedance equaliser (a low bell, a 2 kHz high
-// shelf, a 400 Hz bell, a 635 Hz peak and, on the Red channel, a 14 kHz air shelf, each at the
-// channel's gain, frequency and Q) and the inverted result written to both outputs. While the
-// equaliser is disabled its filters are not run and keep their old state.
-class Kdz100SOutputStage {
+// The channels' speaker-impedance equaliser: an input gain of 1, then a low bell, a 2 kHz high shelf,
+// a 400 Hz bell, a 635 Hz peak and, on the Red channel, a 14 kHz air shelf, each at the channel's gain,
+// frequency and Q (Kdz100SBlueImpedanceEq and its siblings name them). The channel runs it only while
+// its speakerimpedanceenable control is on; while off its filters keep their old state.
+class Kdz100SImpedanceEq {
 public:
     struct Band {
         float gainDb;
         float hz;
         float q;
     };
-    struct Voicing {
-        Band lowBell;
-        Band shelf;
-        Band midBell;
-        Band peak;
-        bool withAir; // false: the air band is not run (0 dB)
-        Band air;
-    };
 
-    Kdz100SOutputStage(const Voicing& voicing, float sampleRate);
+    // count samples (at most the block size) of in, times the input gain and through the bands in
+    // turn, by way of the equaliser's own block, to out (they may be one buffer).
+    void process(const float* in, float* out, int count);
 
-    void setSpeakerImpedanceEnable(bool on) { enabled_ = on; }
-    // count samples of block (changed in place), inverted, to out.
-    void process(float* block, int count, float* out);
+protected:
+    // The first four bands, then the fifth (a high shelf) where a channel has one.
+    Kdz100SImpedanceEq(int blockSize, float sampleRate, const Band (&bands)[4], const Band* air);
 
 private:
-    bool enabled_ = false;
-    bool withAir_;
+    float inputGain_ = 1.0f;
     SVBell lowBell_;
     SVHighShelf shelf_;
     SVBell midBell_;
     SVBell peak_;
+    bool withAir_;
     SVHighShelf air_;
+    std::vector<float> buffer_;
 };
+
+// The end of every channel: block[0, count) through the equaliser into out while on, copied while off,
+// then every output sample negated.
+inline void speakerImpedanceAndPolarity(Kdz100SImpedanceEq& eq, bool on, const float* block, float* out, int count) {
+    const float* result = block;
+    if (on) {
+        eq.process(block, out, count);
+        result = out;
+    }
+    for (int i = 0; i < count; ++i) {
+        out[i] = -result[i];
+    }
+}

@@ -244,3 +244,43 @@ TEST(Kdz100SChannels, ProcessRunsProcessBlockOnTheAveragedInputs) {
 }
 
 } // namespace
+
+TEST(Kdz100SGainVoicing, TheStageGainFollowsItsScheduleFromTheRestValue) {
+    struct Row {
+        float g;
+        float blue;
+        float red;
+    };
+    const Row rows[] = {{0.0f, 0.0001f, 0.00005618f}, {0.5f, 0.05166f, 0.0165f}, {1.0f, 0.145f, 0.1137f}};
+    Kdz100SBlueGainVoicing blue(3 * kBlock, 3.0f * kRate);
+    Kdz100SRedGainVoicing red(3 * kBlock, 3.0f * kRate);
+    EXPECT_FLOAT_EQ(blue.stageGain(), 0.0008f);
+    EXPECT_FLOAT_EQ(red.stageGain(), 0.0008f);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.g);
+        blue.setGain(row.g);
+        red.setGain(row.g);
+        EXPECT_FLOAT_EQ(blue.stageGain(), row.blue);
+        EXPECT_FLOAT_EQ(red.stageGain(), row.red);
+    }
+}
+
+// Each channel's equaliser at its low bell, where the other bands add under a dB (the Red 400 Hz cut
+// takes 0.7 dB off).
+TEST(Kdz100SImpedanceEq, EachChannelLiftsItsLowBell) {
+    Kdz100SBlueImpedanceEq blue(kBlock, kRate);
+    Kdz100SGreenImpedanceEq green(kBlock, kRate);
+    Kdz100SRedImpedanceEq red(kBlock, kRate);
+    struct Row {
+        Kdz100SImpedanceEq* eq;
+        double hz;
+        double db;
+    };
+    const Row rows[] = {{&blue, 124.0, 9.8}, {&green, 119.0, 9.7}, {&red, 118.0, 12.05}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hz);
+        const double db =
+            amptest::stageGainDb([&](float* block) { row.eq->process(block, block, kBlock); }, kBlock, kRate, row.hz);
+        EXPECT_NEAR(db, row.db, 1.0);
+    }
+}

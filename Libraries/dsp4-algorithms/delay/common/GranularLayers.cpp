@@ -14,6 +14,12 @@ std::uint32_t nextSeed(std::uint32_t& chain) {
 
 } // namespace
 
+// In order: every voice at blend 1 (wet only); the loop time and the layers spread over it; every
+// voice at 4 repeats (unless frozen), the engine's repeat count; each active layer's speed lock
+// released with speed code 1 as the speed it takes up; pitch shift 0 and arpeggio scale 0 (none) on
+// every voice. Each voice draws from a generator of its own, seeded from the engine's fixed chain (the
+// reference generator's sequence from seed 1), rather than from the C library's generator, which is
+// shared by every unit and thread of the process and would make one voice's draws depend on theirs.
 GranularLayers::GranularLayers(int blockSize, float sampleRate, float bufferSeconds, int maxLayers)
     : sampleRate_(sampleRate), width_(sampleRate), bufferSeconds_(bufferSeconds), maxLayers_(std::max(0, maxLayers)),
       activeLayers_(maxLayers_), loopTime_(static_cast<int>(bufferSeconds * sampleRate)) {
