@@ -20,7 +20,6 @@
 #include <QString>
 
 #include "Assets/AssetsProvider.h"
-#include "Backend/AssignableChainControls.h"
 #include "Backups/LocalBackupsModel.h"
 #include "Cloud/CloudClient.h"
 #include "Cloud/CloudSettings.h"
@@ -42,10 +41,11 @@
 #include "Presets/PresetListSelector.h"
 #include "Presets/PresetsManager.h"
 #include "SettingsPages/GlobalSettingsUiModel.h"
+#include "SignalChain/AssignableChainControls.h"
+#include "SignalChain/AssignmentNodeFilters.h"
 #include "SignalChain/SignalChainUiModel.h"
 #include "Songs/SetlistsUiManager.h"
 #include "Songs/SongsManager.h"
-#include "UiModels/AssignmentNodeFilters.h"
 #include "UserIRs/NodeCategoriesProvider.h"
 #include "UserIRs/UserIRs.h"
 #include "connectivity/UsbObserver.h"

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Backend/AssignableChainControls.h"
 #include "ConnectionManager/ConnectionManager.h"
 #include "FakeHidApi.h"
 #include "Presets/PresetsProvider.h"
+#include "SignalChain/AssignableChainControls.h"
+#include "SignalChain/AssignmentNodeFilters.h"
 #include "SignalChain/SignalChainUiModel.h"
-#include "UiModels/AssignmentNodeFilters.h"
 
 namespace {
 

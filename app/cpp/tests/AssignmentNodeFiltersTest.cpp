@@ -9,7 +9,7 @@
 
 #include "LogTestSupport.h"
 #include "MetaObjectSurface.h"
-#include "UiModels/AssignmentNodeFilters.h"
+#include "SignalChain/AssignmentNodeFilters.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "UiModels/AssignmentNodeFilters.h"
+#include "SignalChain/AssignmentNodeFilters.h"
 
 #include <array>
 #include <variant>
