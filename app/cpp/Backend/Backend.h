@@ -41,7 +41,6 @@
 #include "Presets/PresetListSelector.h"
 #include "Presets/PresetsManager.h"
 #include "SettingsPages/GlobalSettingsUiModel.h"
-#include "SignalChain/AssignableChainControls.h"
 #include "SignalChain/AssignmentNodeFilters.h"
 #include "SignalChain/SignalChainUiModel.h"
 #include "Songs/SetlistsUiManager.h"
@@ -183,8 +182,6 @@ private:
     ScenesManager scenesManager_;                           // (19)
     FootswitchFunctionExecutor footswitchFunctionExecutor_; // (20)
     FootswitchDisplayUpdater footswitchDisplayUpdater_;     // (21)
-    // What the assignment filter asks of the chain's node models.
-    AssignableChainControls assignableControls_;
     NodesWithoutParamsAssignmentFilter nodesWithoutParamsAssignmentFilter_; // (22)
     SplitMixAssignmentFilter splitMixAssignmentFilter_;                     // (23)
     NodeCategoriesProvider nodeCategoriesProvider_;                         // (24)
