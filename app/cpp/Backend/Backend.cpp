@@ -117,7 +117,7 @@ Backend::Backend(BackendOptions options, QObject* parent, SnackbarMessageMailbox
       footswitchDisplayUpdater_(&footswitchUiModel_, &presetListSelector_, signalChain_.assignments(),
                                 songsManager_.activeSongModel(), &signalChain_,
                                 static_cast<IScenesManager*>(&connectionManager_), &dawModeManager_),
-      assignableControls_(&signalChain_), nodesWithoutParamsAssignmentFilter_(&assignableControls_),
+      nodesWithoutParamsAssignmentFilter_(&signalChain_),
       nodeCategoriesProvider_(static_cast<INodeInfoProvider*>(&connectionManager_)), userIRs_(&connectionManager_),
       blockPresetCreator_(&connectionManager_), localBackupsModel_(&connectionManager_) {
     if (options.watchUsb) {

@@ -20,7 +20,6 @@
 #include <QString>
 
 #include "Assets/AssetsProvider.h"
-#include "Backend/AssignableChainControls.h"
 #include "Backups/LocalBackupsModel.h"
 #include "Cloud/CloudClient.h"
 #include "Cloud/CloudSettings.h"
@@ -42,10 +41,10 @@
 #include "Presets/PresetListSelector.h"
 #include "Presets/PresetsManager.h"
 #include "SettingsPages/GlobalSettingsUiModel.h"
+#include "SignalChain/AssignmentNodeFilters.h"
 #include "SignalChain/SignalChainUiModel.h"
 #include "Songs/SetlistsUiManager.h"
 #include "Songs/SongsManager.h"
-#include "UiModels/AssignmentNodeFilters.h"
 #include "UserIRs/NodeCategoriesProvider.h"
 #include "UserIRs/UserIRs.h"
 #include "connectivity/UsbObserver.h"
@@ -183,8 +182,6 @@ private:
     ScenesManager scenesManager_;                           // (19)
     FootswitchFunctionExecutor footswitchFunctionExecutor_; // (20)
     FootswitchDisplayUpdater footswitchDisplayUpdater_;     // (21)
-    // What the assignment filter asks of the chain's node models.
-    AssignableChainControls assignableControls_;
     NodesWithoutParamsAssignmentFilter nodesWithoutParamsAssignmentFilter_; // (22)
     SplitMixAssignmentFilter splitMixAssignmentFilter_;                     // (23)
     NodeCategoriesProvider nodeCategoriesProvider_;                         // (24)

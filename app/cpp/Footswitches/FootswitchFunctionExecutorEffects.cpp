@@ -171,8 +171,12 @@ void FootswitchFunctionExecutor::executeFunction(const vlx::FootswitchFunction& 
             } else if constexpr (std::is_same_v<R, vlx::FtswMidiFunction>) {
                 services_.assignments->sendMidiCCMessage(r.channel, r.cc, r.isActive ? r.valueA : r.valueB);
             } else if constexpr (std::is_same_v<R, vlx::FtswMidiPCFunction>) {
-                // Switched off, the program one above the highest (128) is sent.
-                services_.assignments->sendMidiPCMessage(r.channel, r.isActive ? r.pc - 1 : 128u);
+                // The record numbers programs from 1, the wire from 0. Switched off, the program one
+                // above the highest (128) is sent. A stored number 0 has no program below it: it
+                // selects the lowest program (0) rather than wrapping to 4294967295, which no device
+                // could take as a program.
+                const std::uint32_t program = r.pc > 0 ? r.pc - 1 : 0u;
+                services_.assignments->sendMidiPCMessage(r.channel, r.isActive ? program : 128u);
             } else if constexpr (std::is_same_v<R, vlx::FtswOnOffFunction>) {
                 for (const vlx::FtswOnOffNode& node : r.nodes) {
                     switchNode(node.groupId, node.nodeId);

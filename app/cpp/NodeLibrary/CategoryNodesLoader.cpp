@@ -13,16 +13,17 @@ void logBackend(spdlog::level::level_enum level, const QString& text) {
     AppLogger::instance().log(LogCategory::Backend, level, text.toStdString());
 }
 
-std::optional<CategoryId> categoryNamed(const QString& displayName) {
-    if (const auto* entry = constant_tables::categoriesByName.find(displayName)) {
-        return entry->id;
+std::optional<node_library::CategoryId> categoryNamed(const QString& displayName) {
+    const auto found = node_library::CategoryIdByName.constFind(displayName);
+    if (found != node_library::CategoryIdByName.constEnd()) {
+        return found.value();
     }
     return std::nullopt;
 }
 
 // The cabinets list hides its dual-cab entry until the user has saved a block preset of it.
-bool hidesDualCab(CategoryId category, const NodeRange& range) {
-    if (category != CategoryId::Cabinets || range.first >= range.last) {
+bool hidesDualCab(const node_library::CategoryId& category, const NodeRange& range) {
+    if (category != node_library::Cabinets || range.first >= range.last) {
         return false;
     }
     const CategoryNode& first = range.nodes[static_cast<size_t>(range.first)];
@@ -99,16 +100,16 @@ bool CategoryNodesLoader::rebuildRepository(const INodeInfoProvider* nodeInfo) {
     return true;
 }
 
-void CategoryNodesLoader::onCategoryContentChanged(CategoryId id) {
-    if (current_ && repository_ && (*current_ == id || repository_->inSameGroup(*current_, id))) {
-        loadCategory(nodeCategoryDisplayName(*current_), Reload);
+void CategoryNodesLoader::onCategoryContentChanged(const node_library::CategoryId& id) {
+    if (!current_.name.isEmpty() && repository_ && (current_ == id || repository_->inSameGroup(current_, id))) {
+        loadCategory(current_.name, Reload);
     }
     filterModel_.refresh();
 }
 
 bool CategoryNodesLoader::isCategoryLoaded(QString categoryDisplayName) const {
     const auto category = categoryNamed(categoryDisplayName);
-    return category && current_ == category;
+    return category && current_ == *category;
 }
 
 bool CategoryNodesLoader::isLastCategoryInGroup(QString categoryDisplayName) const {
@@ -136,8 +137,8 @@ bool CategoryNodesLoader::loadCategory(QString categoryDisplayName, LoadOption l
         return false;
     }
     const bool dualCabHidden = hidesDualCab(*category, *range);
-    if (current_ != category || loadOption == Reload) {
-        current_ = category;
+    if (current_ != *category || loadOption == Reload) {
+        current_ = *category;
         filterModel_.setCategory(*category);
         std::vector<CategoryNode> nodes(range->nodes.begin() + range->first + (dualCabHidden ? 1 : 0),
                                         range->nodes.begin() + range->last);
@@ -175,7 +176,7 @@ bool CategoryNodesLoader::loadCategory(QString categoryDisplayName, LoadOption l
 }
 
 QString CategoryNodesLoader::getNodeCategoryName(QString velmarId) const {
-    return nodeCategoryDisplayName(repository_ ? repository_->categoryOf(velmarId) : CategoryId::Unknown);
+    return repository_ ? repository_->categoryOf(velmarId).name : node_library::Unknown.name;
 }
 
 uint CategoryNodesLoader::getPresetsCount(QString velmarId) const {

@@ -62,7 +62,7 @@ Q_SIGNALS:
     void showFavoritesOnlyChanged(bool);
 
 private:
-    void onCategoryContentChanged(CategoryId id);
+    void onCategoryContentChanged(const node_library::CategoryId& id);
     void onBlockPresetsUpdated(const QString& velmarId, const std::vector<vlx::BlockPresetData>& list);
     void onAllBlockPresetsReceived(const BlockPresetsByModel& presets);
     void onShowOnlyFavoriteBlocksChanged(bool value);
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<CategoryRepository> repository_;
     NodeListModel model_;
     NodeListFilterModel filterModel_;
-    std::optional<CategoryId> current_;
+    node_library::CategoryId current_; // empty name: no category loaded yet
     int offset_ = 0;
     uint length_ = 0;
     bool showFavoritesOnly_ = false;

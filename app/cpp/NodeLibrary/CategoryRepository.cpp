@@ -5,20 +5,13 @@
 
 #include "Assets/AssetsProvider.h"
 #include "Constants/AppConstantTables.h"
+#include "Core/NodeId.h"
 
 namespace {
 
 bool samePreset(const vlx::BlockPresetData& a, const vlx::BlockPresetData& b) {
     return a.name == b.name && a.dualCabEnabled == b.dualCabEnabled && a.cab1Id == b.cab1Id && a.cab2Id == b.cab2Id &&
            a.favorite == b.favorite;
-}
-
-std::vector<CategoryId> idsOf(const std::vector<constant_tables::CategoryEntry>& entries) {
-    std::vector<CategoryId> ids;
-    for (const auto& entry : entries) {
-        ids.push_back(entry.id);
-    }
-    return ids;
 }
 
 int favoritesIn(const std::vector<CategoryNode>& nodes, int first, int last) {
@@ -39,17 +32,21 @@ bool CategoryNode::operator==(const CategoryNode& other) const {
            irFileIndex == other.irFileIndex;
 }
 
+node_library::CategoryId node_library::categoryIdOf(::CategoryId number) {
+    return {nodeCategoryDisplayName(number), static_cast<int>(number)};
+}
+
 // ---- CategoryGroup ----
 
-CategoryGroup::CategoryGroup(const std::vector<CategoryId>& categories) {
-    for (CategoryId id : categories) {
+CategoryGroup::CategoryGroup(const std::vector<node_library::CategoryId>& categories) {
+    for (const node_library::CategoryId& id : categories) {
         categories_.emplace_back(id, 0);
     }
 }
 
-bool CategoryGroup::contains(CategoryId id) const { return offset(id).has_value(); }
+bool CategoryGroup::contains(const node_library::CategoryId& id) const { return offset(id).has_value(); }
 
-std::optional<int> CategoryGroup::offset(CategoryId id) const {
+std::optional<int> CategoryGroup::offset(const node_library::CategoryId& id) const {
     int start = 0;
     for (const auto& [category, count] : categories_) {
         if (category == id) {
@@ -60,7 +57,7 @@ std::optional<int> CategoryGroup::offset(CategoryId id) const {
     return std::nullopt;
 }
 
-std::optional<int> CategoryGroup::count(CategoryId id) const {
+std::optional<int> CategoryGroup::count(const node_library::CategoryId& id) const {
     for (const auto& [category, count] : categories_) {
         if (category == id) {
             return count;
@@ -69,7 +66,7 @@ std::optional<int> CategoryGroup::count(CategoryId id) const {
     return std::nullopt;
 }
 
-std::optional<std::pair<int, int>> CategoryGroup::range(CategoryId id) const {
+std::optional<std::pair<int, int>> CategoryGroup::range(const node_library::CategoryId& id) const {
     const auto start = offset(id);
     const auto size = count(id);
     if (!start || !size || *size == 0) {
@@ -78,7 +75,7 @@ std::optional<std::pair<int, int>> CategoryGroup::range(CategoryId id) const {
     return std::make_pair(*start, *start + *size);
 }
 
-bool CategoryGroup::insert(CategoryId id, const std::vector<CategoryNode>& entries) {
+bool CategoryGroup::insert(const node_library::CategoryId& id, const std::vector<CategoryNode>& entries) {
     const auto start = offset(id);
     if (!start) {
         return false;
@@ -93,7 +90,7 @@ bool CategoryGroup::insert(CategoryId id, const std::vector<CategoryNode>& entri
     return true;
 }
 
-std::optional<CategoryId> CategoryGroup::categoryOf(const QString& velmarId) const {
+std::optional<node_library::CategoryId> CategoryGroup::categoryOf(const QString& velmarId) const {
     const auto found = std::find_if(nodes_.begin(), nodes_.end(),
                                     [&](const CategoryNode& node) { return node.velmarId == velmarId; });
     if (found == nodes_.end()) {
@@ -110,11 +107,11 @@ std::optional<CategoryId> CategoryGroup::categoryOf(const QString& velmarId) con
     return std::nullopt;
 }
 
-bool CategoryGroup::isLast(CategoryId id) const { return !categories_.empty() && categories_.back().first == id; }
+bool CategoryGroup::isLast(const node_library::CategoryId& id) const { return !categories_.empty() && categories_.back().first == id; }
 
 int CategoryGroup::favoriteCountIn(int first, int last) const { return favoritesIn(nodes_, first, last); }
 
-bool CategoryGroup::isLastFavoriteCategory(CategoryId id) const {
+bool CategoryGroup::isLastFavoriteCategory(const node_library::CategoryId& id) const {
     int start = 0;
     bool seen = false;
     for (const auto& [category, count] : categories_) {
@@ -139,7 +136,7 @@ void CategoryRepository::setGroups(std::vector<CategoryGroup> groups) {
     standalone_.clear();
 }
 
-const CategoryGroup* CategoryRepository::groupOf(CategoryId id) const {
+const CategoryGroup* CategoryRepository::groupOf(const node_library::CategoryId& id) const {
     for (const auto& group : groups_) {
         if (group.contains(id)) {
             return &group;
@@ -148,7 +145,7 @@ const CategoryGroup* CategoryRepository::groupOf(CategoryId id) const {
     return nullptr;
 }
 
-bool CategoryRepository::insertNodes(CategoryId id, const std::vector<CategoryNode>& entries) {
+bool CategoryRepository::insertNodes(const node_library::CategoryId& id, const std::vector<CategoryNode>& entries) {
     for (auto& group : groups_) {
         if (group.contains(id)) {
             return group.insert(id, entries);
@@ -157,7 +154,7 @@ bool CategoryRepository::insertNodes(CategoryId id, const std::vector<CategoryNo
     return standalone_.emplace(id, entries).second;
 }
 
-std::optional<NodeRange> CategoryRepository::nodes(CategoryId id) const {
+std::optional<NodeRange> CategoryRepository::nodes(const node_library::CategoryId& id) const {
     if (const auto found = standalone_.find(id); found != standalone_.end()) {
         return NodeRange{found->second, 0, static_cast<int>(found->second.size())};
     }
@@ -169,14 +166,14 @@ std::optional<NodeRange> CategoryRepository::nodes(CategoryId id) const {
     return std::nullopt;
 }
 
-std::optional<NodeRange> CategoryRepository::groupNodes(CategoryId id) const {
+std::optional<NodeRange> CategoryRepository::groupNodes(const node_library::CategoryId& id) const {
     if (const CategoryGroup* group = groupOf(id)) {
         return NodeRange{group->nodes(), 0, static_cast<int>(group->nodes().size())};
     }
     return std::nullopt;
 }
 
-std::optional<int> CategoryRepository::nodeCount(CategoryId id) const {
+std::optional<int> CategoryRepository::nodeCount(const node_library::CategoryId& id) const {
     if (const CategoryGroup* group = groupOf(id)) {
         return group->count(id);
     }
@@ -186,7 +183,7 @@ std::optional<int> CategoryRepository::nodeCount(CategoryId id) const {
     return std::nullopt;
 }
 
-std::optional<int> CategoryRepository::favoriteCount(CategoryId id) const {
+std::optional<int> CategoryRepository::favoriteCount(const node_library::CategoryId& id) const {
     if (const CategoryGroup* group = groupOf(id)) {
         const int start = *group->offset(id);
         return group->favoriteCountIn(start, start + *group->count(id));
@@ -197,14 +194,14 @@ std::optional<int> CategoryRepository::favoriteCount(CategoryId id) const {
     return std::nullopt;
 }
 
-std::optional<int> CategoryRepository::categoryOffset(CategoryId id) const {
+std::optional<int> CategoryRepository::categoryOffset(const node_library::CategoryId& id) const {
     if (const CategoryGroup* group = groupOf(id)) {
         return group->offset(id);
     }
     return 0;
 }
 
-CategoryId CategoryRepository::categoryOf(const QString& velmarId) const {
+node_library::CategoryId CategoryRepository::categoryOf(const QString& velmarId) const {
     for (const auto& [category, entries] : standalone_) {
         if (std::any_of(entries.begin(), entries.end(),
                         [&](const CategoryNode& node) { return node.velmarId == velmarId; })) {
@@ -216,21 +213,21 @@ CategoryId CategoryRepository::categoryOf(const QString& velmarId) const {
             return *category;
         }
     }
-    return CategoryId::Unknown;
+    return node_library::Unknown;
 }
 
-bool CategoryRepository::isLastInGroup(CategoryId id) const {
-    return std::any_of(groups_.begin(), groups_.end(), [id](const CategoryGroup& group) { return group.isLast(id); });
+bool CategoryRepository::isLastInGroup(const node_library::CategoryId& id) const {
+    return std::any_of(groups_.begin(), groups_.end(), [&id](const CategoryGroup& group) { return group.isLast(id); });
 }
 
-bool CategoryRepository::inSameGroup(CategoryId a, CategoryId b) const {
+bool CategoryRepository::inSameGroup(const node_library::CategoryId& a, const node_library::CategoryId& b) const {
     return std::any_of(groups_.begin(), groups_.end(),
-                       [a, b](const CategoryGroup& group) { return group.contains(a) && group.contains(b); });
+                       [&a, &b](const CategoryGroup& group) { return group.contains(a) && group.contains(b); });
 }
 
 bool CategoryRepository::updateBlockPresets(const QString& velmarId, const std::vector<vlx::BlockPresetData>& list) {
     CategoryNode* entry = nullptr;
-    std::optional<CategoryId> category;
+    std::optional<node_library::CategoryId> category;
     const auto hasId = [&](const CategoryNode& node) { return node.velmarId == velmarId; };
     for (auto& group : groups_) {
         auto& nodes = group.nodes();
@@ -271,8 +268,7 @@ CategoryRepositoryBuilder::CategoryRepositoryBuilder(const INodeInfoProvider& no
     : nodeInfo_(nodeInfo), assets_(assets), groups_(std::move(groups)) {}
 
 std::vector<CategoryGroup> CategoryRepositoryBuilder::defaultGroups() {
-    return {CategoryGroup(idsOf(constant_tables::ampCategories)),
-            CategoryGroup(idsOf(constant_tables::effectCategories))};
+    return {CategoryGroup(node_library::AmpCategories), CategoryGroup(node_library::EffectCategories)};
 }
 
 CategoryNode CategoryRepositoryBuilder::makeDualCabNode() {
@@ -289,7 +285,7 @@ CategoryNode CategoryRepositoryBuilder::makeNode(const std::string& velmarId) co
     node.velmarId = QString::fromStdString(velmarId);
     const std::string displayName = nodeInfo_.getNodeInfo(velmarId).first;
     node.name = displayName.empty() ? QStringLiteral("?") : QString::fromStdString(displayName);
-    node.tags = assets_.tags(node.velmarId);
+    node.tags = assets_.tags(node.velmarId).toVector();
     node.thumbnail = isExternalCabId(node.velmarId) ? AssetsConstants::kSpeakerCabinetSettingsImage
                                                     : assets_.staticImageOrPlaceholder(node.velmarId);
     node.cabinet = assets_.staticImageOrPlaceholder(assets_.defaultCabinet(node.velmarId));
@@ -299,16 +295,18 @@ CategoryNode CategoryRepositoryBuilder::makeNode(const std::string& velmarId) co
 CategoryRepositoryBuilder::Result CategoryRepositoryBuilder::build() const {
     auto repository = std::make_unique<CategoryRepository>();
     repository->setGroups(groups_);
-    for (const auto& [category, modelIds] : nodeInfo_.getNodeCategories()) {
-        if (category == CategoryId::ImpulseResponse || category == CategoryId::Unknown) {
+    for (const auto& [number, modelIds] : nodeInfo_.getNodeCategories()) {
+        if (number == CategoryId::ImpulseResponse || number == CategoryId::Unknown) {
             continue;
         }
-        if (!constant_tables::categoriesById.contains(category)) {
+        const auto found = node_library::CategoryIdByNumber.constFind(static_cast<int>(number));
+        if (found == node_library::CategoryIdByNumber.constEnd()) {
             return {nullptr, QStringLiteral("product profile category %1 is no node-library category")
-                                 .arg(static_cast<int>(category))};
+                                 .arg(static_cast<int>(number))};
         }
+        const node_library::CategoryId& category = found.value();
         std::vector<CategoryNode> entries;
-        if (category == CategoryId::Cabinets) {
+        if (number == CategoryId::Cabinets) {
             entries.push_back(makeDualCabNode());
         }
         for (const auto& modelId : modelIds) {
@@ -316,8 +314,8 @@ CategoryRepositoryBuilder::Result CategoryRepositoryBuilder::build() const {
         }
         // Only half stacks show their cabinet beside the head; a bass amp does unless it is a combo.
         for (auto& entry : entries) {
-            const bool keepCabinet = category == CategoryId::HalfStacks ||
-                                     (category == CategoryId::BassAmps && !assets_.isComboImage(entry.velmarId));
+            const bool keepCabinet = number == CategoryId::HalfStacks ||
+                                     (number == CategoryId::BassAmps && !assets_.isComboImage(entry.velmarId));
             if (!keepCabinet) {
                 entry.cabinet.clear();
             }

@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include <QHash>
 #include <QObject>
 #include <QString>
-#include <QStringList>
+#include <QVector>
 
 #include "Core/NodeId.h"
 #include "source/Shared/ChainRules.h"
@@ -28,12 +29,81 @@ inline const QString kDualCab = QString::fromLatin1(vlx::chainrules::kDualCabMod
 inline const QString kExternalCab = QString::fromLatin1(vlx::chainrules::kExternalCabId);
 } // namespace node_library_ids
 
+// The node library's own key of a category: its display name and its number, as the screens name
+// it. It lives in its own namespace because the application's category enumeration of the same
+// name (Core/NodeId.h) numbers the categories for the device's product profile, from which this
+// key is made.
+namespace node_library {
+
+struct CategoryId {
+    QString name; // the display name
+    int id = 0;   // the category number
+};
+
+// Equal when both the name and the number are.
+inline bool operator==(const CategoryId& a, const CategoryId& b) { return a.id == b.id && a.name == b.name; }
+inline bool operator!=(const CategoryId& a, const CategoryId& b) { return !(a == b); }
+// By number, then name: the standalone categories are kept in this order.
+inline bool operator<(const CategoryId& a, const CategoryId& b) {
+    return a.id != b.id ? a.id < b.id : a.name < b.name;
+}
+inline uint qHash(const CategoryId& category, uint seed = 0) {
+    return ::qHash(category.name, seed) ^ uint(2 * category.id);
+}
+
+// The key of a category number, named from the category display names.
+CategoryId categoryIdOf(::CategoryId number);
+
+// One constant per library category, 0 to 15, and the answer for a model that no category holds.
+inline const CategoryId ComboAmps = categoryIdOf(::CategoryId::Combos);
+inline const CategoryId HalfStacks = categoryIdOf(::CategoryId::HalfStacks);
+inline const CategoryId BassAmps = categoryIdOf(::CategoryId::BassAmps);
+inline const CategoryId AmpHeads = categoryIdOf(::CategoryId::Heads);
+inline const CategoryId Stompbox = categoryIdOf(::CategoryId::Stompbox);
+inline const CategoryId Modulation = categoryIdOf(::CategoryId::Modulation);
+inline const CategoryId Delay = categoryIdOf(::CategoryId::Delay);
+inline const CategoryId Reverb = categoryIdOf(::CategoryId::Reverb);
+inline const CategoryId Dynamics = categoryIdOf(::CategoryId::DynamicRange);
+inline const CategoryId Eq = categoryIdOf(::CategoryId::Eq);
+inline const CategoryId Filter = categoryIdOf(::CategoryId::Filter);
+inline const CategoryId Pitch = categoryIdOf(::CategoryId::Pitch);
+inline const CategoryId Synth = categoryIdOf(::CategoryId::Synth);
+inline const CategoryId Cabinets = categoryIdOf(::CategoryId::Cabinets);
+inline const CategoryId ImpulseResponse = categoryIdOf(::CategoryId::ImpulseResponse);
+inline const CategoryId FxLoops = categoryIdOf(::CategoryId::FxLoops);
+inline const CategoryId Unknown = categoryIdOf(::CategoryId::Unknown);
+
+// The sixteen library categories by number and by display name.
+inline const QHash<int, CategoryId> CategoryIdByNumber = [] {
+    QHash<int, CategoryId> table;
+    for (const CategoryId& category :
+         {ComboAmps, HalfStacks, BassAmps, AmpHeads, Stompbox, Modulation, Delay, Reverb, Dynamics, Eq, Filter, Pitch,
+          Synth, Cabinets, ImpulseResponse, FxLoops}) {
+        table.insert(category.id, category);
+    }
+    return table;
+}();
+inline const QHash<QString, CategoryId> CategoryIdByName = [] {
+    QHash<QString, CategoryId> table;
+    for (const CategoryId& category : CategoryIdByNumber) {
+        table.insert(category.name, category);
+    }
+    return table;
+}();
+
+// The categories that share one list, in display order.
+inline const std::vector<CategoryId> AmpCategories{ComboAmps, HalfStacks, BassAmps};
+inline const std::vector<CategoryId> EffectCategories{Stompbox, Modulation, Delay,  Reverb, Dynamics,
+                                                      Eq,       Filter,     Pitch, Synth};
+
+} // namespace node_library
+
 // One node-library entry: a model, or (on rows that the list models make) one of its block
 // presets or a user impulse response.
 struct CategoryNode {
     QString velmarId;
     QString name;
-    QStringList tags; // search tags; not part of equality
+    QVector<QString> tags; // search tags; not part of equality
     QString thumbnail;
     QString cabinet; // image of the model's default cabinet, or empty
     bool dualCabEnabled = false;
@@ -64,29 +134,29 @@ struct NodeRange {
 class CategoryGroup {
 public:
     CategoryGroup() = default;
-    explicit CategoryGroup(const std::vector<CategoryId>& categories);
+    explicit CategoryGroup(const std::vector<node_library::CategoryId>& categories);
 
-    bool contains(CategoryId id) const;
+    bool contains(const node_library::CategoryId& id) const;
     // The category's slice; nothing when the group does not list it or it has no entry.
-    std::optional<std::pair<int, int>> range(CategoryId id) const;
+    std::optional<std::pair<int, int>> range(const node_library::CategoryId& id) const;
     // Where the category's slice starts; nothing when the group does not list it.
-    std::optional<int> offset(CategoryId id) const;
-    std::optional<int> count(CategoryId id) const;
+    std::optional<int> offset(const node_library::CategoryId& id) const;
+    std::optional<int> count(const node_library::CategoryId& id) const;
     // Appends the entries at the end of the category's slice; false when the group does not list it.
-    bool insert(CategoryId id, const std::vector<CategoryNode>& entries);
+    bool insert(const node_library::CategoryId& id, const std::vector<CategoryNode>& entries);
     // The category whose slice holds the first entry with that model id.
-    std::optional<CategoryId> categoryOf(const QString& velmarId) const;
-    bool isLast(CategoryId id) const;
+    std::optional<node_library::CategoryId> categoryOf(const QString& velmarId) const;
+    bool isLast(const node_library::CategoryId& id) const;
     // Whether the category has a favourite entry and no category after it in the group has one.
-    bool isLastFavoriteCategory(CategoryId id) const;
+    bool isLastFavoriteCategory(const node_library::CategoryId& id) const;
     int favoriteCountIn(int first, int last) const;
 
-    const std::vector<std::pair<CategoryId, int>>& categories() const { return categories_; }
+    const std::vector<std::pair<node_library::CategoryId, int>>& categories() const { return categories_; }
     const std::vector<CategoryNode>& nodes() const { return nodes_; }
     std::vector<CategoryNode>& nodes() { return nodes_; }
 
 private:
-    std::vector<std::pair<CategoryId, int>> categories_;
+    std::vector<std::pair<node_library::CategoryId, int>> categories_;
     std::vector<CategoryNode> nodes_;
 };
 
@@ -100,21 +170,21 @@ public:
     void setGroups(std::vector<CategoryGroup> groups);
     // Into the first group listing the category, else as a standalone category; false when the
     // standalone category is already there.
-    bool insertNodes(CategoryId id, const std::vector<CategoryNode>& entries);
+    bool insertNodes(const node_library::CategoryId& id, const std::vector<CategoryNode>& entries);
 
     // A standalone category's whole vector (also when empty), else a group category's slice
     // (nothing when it has no entry).
-    std::optional<NodeRange> nodes(CategoryId id) const;
+    std::optional<NodeRange> nodes(const node_library::CategoryId& id) const;
     // The whole list of the group holding the category; nothing for a standalone category.
-    std::optional<NodeRange> groupNodes(CategoryId id) const;
-    std::optional<int> nodeCount(CategoryId id) const;
-    std::optional<int> favoriteCount(CategoryId id) const;
+    std::optional<NodeRange> groupNodes(const node_library::CategoryId& id) const;
+    std::optional<int> nodeCount(const node_library::CategoryId& id) const;
+    std::optional<int> favoriteCount(const node_library::CategoryId& id) const;
     // 0 for a category that no group holds.
-    std::optional<int> categoryOffset(CategoryId id) const;
+    std::optional<int> categoryOffset(const node_library::CategoryId& id) const;
     // Unknown when no category holds the model.
-    CategoryId categoryOf(const QString& velmarId) const;
-    bool isLastInGroup(CategoryId id) const;
-    bool inSameGroup(CategoryId a, CategoryId b) const;
+    node_library::CategoryId categoryOf(const QString& velmarId) const;
+    bool isLastInGroup(const node_library::CategoryId& id) const;
+    bool inSameGroup(const node_library::CategoryId& a, const node_library::CategoryId& b) const;
     // The device's list for one model: its entry 0 is the model itself (its favourite flag), the
     // rest the user's block presets. Updates the first entry with that model id; false when no
     // entry has it.
@@ -124,14 +194,14 @@ public:
 
 Q_SIGNALS:
     // A node of the category changed its favourite flag or its block presets.
-    void categoryContentChanged(CategoryId id);
+    void categoryContentChanged(const node_library::CategoryId& id);
 
 private:
-    const CategoryGroup* groupOf(CategoryId id) const;
+    const CategoryGroup* groupOf(const node_library::CategoryId& id) const;
 
     std::vector<CategoryGroup> groups_;
     // Ordered by category number, so that lookups across the standalone categories are repeatable.
-    std::map<CategoryId, std::vector<CategoryNode>> standalone_;
+    std::map<node_library::CategoryId, std::vector<CategoryNode>> standalone_;
 };
 
 // Builds a repository from the device's product profile and the assets catalogue. Neither

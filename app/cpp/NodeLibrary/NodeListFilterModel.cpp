@@ -12,12 +12,11 @@
 namespace {
 
 // The categories in the order a search walks them; user IRs are listed apart, after them.
-const std::vector<CategoryId>& searchCategoryOrder() {
-    static const std::vector<CategoryId> order{
-        CategoryId::Combos,   CategoryId::HalfStacks, CategoryId::BassAmps,     CategoryId::Heads,
-        CategoryId::Cabinets, CategoryId::Stompbox,   CategoryId::Modulation,   CategoryId::Delay,
-        CategoryId::Reverb,   CategoryId::DynamicRange, CategoryId::Eq,         CategoryId::Filter,
-        CategoryId::Pitch,    CategoryId::Synth,      CategoryId::FxLoops,
+const std::vector<node_library::CategoryId>& searchCategoryOrder() {
+    using namespace node_library;
+    static const std::vector<node_library::CategoryId> order{
+        ComboAmps, HalfStacks, BassAmps, AmpHeads, Cabinets, Stompbox, Modulation, Delay,
+        Reverb,    Dynamics,   Eq,       Filter,   Pitch,    Synth,    FxLoops,
     };
     return order;
 }
@@ -33,7 +32,7 @@ bool matchesWords(const QString& text, const QStringList& words) {
 }
 
 // Every word occurs in some tag; each word may match a different tag.
-bool tagsMatchWords(const QStringList& tags, const QStringList& words) {
+bool tagsMatchWords(const QVector<QString>& tags, const QStringList& words) {
     for (const QString& word : words) {
         const bool found = std::any_of(tags.begin(), tags.end(),
                                        [&](const QString& tag) { return tag.contains(word, Qt::CaseInsensitive); });
@@ -102,18 +101,18 @@ void NodeListFilterModel::filterBlocks() {
         return;
     }
     std::vector<CategoryNode> result;
-    for (CategoryId category : searchCategoryOrder()) {
+    for (const node_library::CategoryId& category : searchCategoryOrder()) {
         const auto range = repository_->nodes(category);
         if (!range) {
             continue;
         }
-        const bool categoryMatches = matchesWords(nodeCategoryDisplayName(category), words);
+        const bool categoryMatches = matchesWords(category.name, words);
         for (int i = range->first; i < range->last; ++i) {
             const CategoryNode& node = range->nodes[static_cast<size_t>(i)];
             const bool textMatches =
                 categoryMatches || matchesWords(node.name, words) || tagsMatchWords(node.tags, words);
             // FX loops carry no favourite flag of their own: a search lists them in any view.
-            if (textMatches && (!showFavoritesOnly_ || category == CategoryId::FxLoops || node.favorite)) {
+            if (textMatches && (!showFavoritesOnly_ || category == node_library::FxLoops || node.favorite)) {
                 result.push_back(node);
             }
             for (size_t p = 0; p < node.blockPresets.size(); ++p) {

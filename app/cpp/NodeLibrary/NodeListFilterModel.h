@@ -29,7 +29,7 @@ public:
     void setFilter(const QString& filter);
 
     // Stores the category whose favourites the favourites view shows; does not refresh.
-    void setCategory(CategoryId category) { category_ = category; }
+    void setCategory(const node_library::CategoryId& category) { category_ = category; }
     void setShowFavoritesOnly(bool value);
 
     Q_INVOKABLE void refresh();
@@ -53,5 +53,5 @@ private:
     QPointer<UserIRCategoryModel> irSource_;
     QString filter_;
     bool showFavoritesOnly_ = false;
-    CategoryId category_ = CategoryId::Unknown;
+    node_library::CategoryId category_; // empty name until the loader sets one
 };

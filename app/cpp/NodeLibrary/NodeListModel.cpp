@@ -61,7 +61,7 @@ QVariant NodeListModel::data(const QModelIndex& index, int role) const {
     case IsFavoriteRole:
         return node.favorite;
     case IsFxLoopsRole:
-        return !repository_.isNull() && repository_->categoryOf(node.velmarId) == CategoryId::FxLoops;
+        return !repository_.isNull() && repository_->categoryOf(node.velmarId) == node_library::FxLoops;
     default:
         return {};
     }

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Backend/AssignableChainControls.h"
 #include "ConnectionManager/ConnectionManager.h"
 #include "FakeHidApi.h"
 #include "Presets/PresetsProvider.h"
+#include "SignalChain/AssignableChainControls.h"
+#include "SignalChain/AssignmentNodeFilters.h"
 #include "SignalChain/SignalChainUiModel.h"
-#include "UiModels/AssignmentNodeFilters.h"
 
 namespace {
 
@@ -71,12 +71,12 @@ TEST(AssignableChainControls, SkipsCabinetAndIrResponseControlsByTheBlocksKind) 
     }
 }
 
-// The filter on the real chain: a combo whose only continuous-looking control is its cabinet
-// selection has nothing to assign.
+// The filter built on the chain model, as the back end builds it: a combo whose only
+// continuous-looking control is its cabinet selection has nothing to assign.
 TEST(AssignableChainControls, TheFilterOffersOnlyBlocksWithAssignableControls) {
     AssignableChain f;
     f.model.onCurrentSignalChainChanged(f.signalChain(), false);
-    NodesWithoutParamsAssignmentFilter filter(&f.controls);
+    NodesWithoutParamsAssignmentFilter filter(&f.model);
     filter.setCheckForDiscreteParams(true);
     filter.rebuildFromSignalChain(f.signalChain());
     EXPECT_FALSE(filter.acceptsNode(NodeId("ACD_ComboA", "G1")));

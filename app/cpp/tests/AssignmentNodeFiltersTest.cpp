@@ -9,7 +9,7 @@
 
 #include "LogTestSupport.h"
 #include "MetaObjectSurface.h"
-#include "UiModels/AssignmentNodeFilters.h"
+#include "SignalChain/AssignmentNodeFilters.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(NodesWithoutParamsAssignmentFilter, OffersBlocksByTheKindsOfTheirControls) 
         {"external cabinet", node("ACD_ExternalCab", {knob("gain")}), false, false},
     };
     for (const Case& c : cases) {
-        NodesWithoutParamsAssignmentFilter filter(nullptr);
+        NodesWithoutParamsAssignmentFilter filter(static_cast<const SignalChainUiModel*>(nullptr));
         filter.onNodeInserted(c.node, NodeId("anything", kG2));
         const NodeId id(c.node.nodeId, kG2);
         EXPECT_EQ(filter.acceptsNode(id), c.withoutDiscrete) << c.name;
@@ -140,7 +140,7 @@ TEST(NodesWithoutParamsAssignmentFilter, SkipsCabinetControlsOnlyOfNodesWithAPar
 }
 
 TEST(NodesWithoutParamsAssignmentFilter, IgnoresGroupsTheDeviceCannotHaveWithAWarning) {
-    NodesWithoutParamsAssignmentFilter filter(nullptr);
+    NodesWithoutParamsAssignmentFilter filter(static_cast<const SignalChainUiModel*>(nullptr));
     vlx::SignalChain signalChain;
     signalChain.micGroups.assign(5, {node("ACD_Bypass", {toggle("bypass")})});
     filter.rebuildFromSignalChain(signalChain);

@@ -345,6 +345,8 @@ TEST_F(ExecutorTest, FunctionsOfEachKind) {
     vlx::FtswMidiPCFunction pc;
     pc.channel = 2;
     pc.pc = 1;
+    vlx::FtswMidiPCFunction pcZero = pc;
+    pcZero.pc = 0;
     vlx::FtswParameterChangeFunction param;
     param.groupId = "G1";
     param.nodeId = "ACD_Delay";
@@ -362,6 +364,7 @@ TEST_F(ExecutorTest, FunctionsOfEachKind) {
     };
     const std::vector<Case> cases{
         {"program change on", pc, {"pc 2 0"}, {}},
+        {"program number 0 on: the lowest program, not a wrapped number", pcZero, {"pc 2 0"}, {}},
         {"parameter change, float then unset", param, {}, {"G1 ACD_Delay time 0.25f"}},
         {"parameter change, text", text, {}, {"G1 ACD_Delay time \"fast\""}},
         {"amp control 1 on the base scene", vlx::FtswAmpControl1Function{}, {}, {"setAmpControl1 true"}},

@@ -78,7 +78,7 @@ TEST(NodeLibrarySurface, MatchesTheScreensContract) {
          "invokable uint getPresetsCount(QString velmarId)\n"
          "invokable NodeListModel* getNodesListModelForCategory(QString categoryDisplayName)\n"
          "invokable QStringList getNodesForCategory(QString categoryDisplayName)\n"},
-        {&CategoryRepository::staticMetaObject, "QObject", "signal categoryContentChanged(CategoryId id)\n"},
+        {&CategoryRepository::staticMetaObject, "QObject", "signal categoryContentChanged(node_library::CategoryId id)\n"},
         {&NodesFilterWrapper::staticMetaObject, "NodesFilter",
          "property NodesFilter* filter read write notify filterChanged\n"
          "property std::vector<NodeId> exclude read write notify excludeChanged\n"

@@ -8,6 +8,12 @@
 #include "NodeLibrary/CategoryRepository.h"
 #include "NodeLibrary/NodeListModel.h"
 
+namespace node_library {
+void PrintTo(const CategoryId& category, std::ostream* out) {
+    *out << "{\"" << category.name.toStdString() << "\", " << category.id << "}";
+}
+} // namespace node_library
+
 namespace {
 
 std::unique_ptr<CategoryRepository> buildFixtureRepository(const AssetsProvider& assets) {
@@ -34,7 +40,7 @@ protected:
 } // namespace
 
 TEST_F(CategoryRepositoryTest, BuildsEntriesWithTheirNamesTagsAndOnlyTheCabinetsThatAreShown) {
-    const auto cabinets = repository_->nodes(CategoryId::Cabinets);
+    const auto cabinets = repository_->nodes(node_library::Cabinets);
     ASSERT_TRUE(cabinets);
     EXPECT_EQ(idsOf(cabinets), (QStringList{"ACD_CabSimBVS", "ACD_Cab1", "ACD_ExternalCab"}));
     const CategoryNode& dualCab = cabinets->nodes[0];
@@ -48,14 +54,14 @@ TEST_F(CategoryRepositoryTest, BuildsEntriesWithTheirNamesTagsAndOnlyTheCabinets
 
     // Only a half stack, and a bass amp that is no combo, keep the picture of their cabinet.
     const struct {
-        CategoryId category;
+        node_library::CategoryId category;
         const char* velmarId;
         bool hasCabinet;
     } cases[] = {
-        {CategoryId::Combos, "ACD_ComboA", false},
-        {CategoryId::HalfStacks, "ACD_HalfA", true},
-        {CategoryId::BassAmps, "ACD_BassCombo", false},
-        {CategoryId::BassAmps, "ACD_BassHead", true},
+        {node_library::ComboAmps, "ACD_ComboA", false},
+        {node_library::HalfStacks, "ACD_HalfA", true},
+        {node_library::BassAmps, "ACD_BassCombo", false},
+        {node_library::BassAmps, "ACD_BassHead", true},
     };
     for (const auto& c : cases) {
         const auto range = repository_->nodes(c.category);
@@ -66,44 +72,44 @@ TEST_F(CategoryRepositoryTest, BuildsEntriesWithTheirNamesTagsAndOnlyTheCabinets
         EXPECT_EQ(!node->cabinet.isEmpty(), c.hasCabinet) << c.velmarId;
     }
 
-    const auto stompbox = repository_->nodes(CategoryId::Stompbox);
-    EXPECT_EQ(stompbox->nodes[size_t(stompbox->first)].tags, (QStringList{"Germanium", "Silicon"}));
-    EXPECT_EQ(repository_->nodes(CategoryId::Synth)->nodes.back().name, "?") << "a model without a name yet";
-    EXPECT_FALSE(repository_->nodes(CategoryId::ImpulseResponse)) << "user IRs are listed by the search";
-    EXPECT_EQ(repository_->categoryOf("RUVO_Unknown"), CategoryId::Unknown);
+    const auto stompbox = repository_->nodes(node_library::Stompbox);
+    EXPECT_EQ(stompbox->nodes[size_t(stompbox->first)].tags, (QVector<QString>{"Germanium", "Silicon"}));
+    EXPECT_EQ(repository_->nodes(node_library::Synth)->nodes.back().name, "?") << "a model without a name yet";
+    EXPECT_FALSE(repository_->nodes(node_library::ImpulseResponse)) << "user IRs are listed by the search";
+    EXPECT_EQ(repository_->categoryOf("RUVO_Unknown"), node_library::Unknown);
 }
 
 TEST_F(CategoryRepositoryTest, LooksCategoriesUpInTheirGroupOrAlone) {
-    EXPECT_FALSE(repository_->nodes(CategoryId::Modulation)) << "a group category without models";
-    EXPECT_EQ(repository_->nodeCount(CategoryId::Modulation), 0);
-    ASSERT_TRUE(repository_->nodes(CategoryId::Heads)) << "a standalone category without models";
-    EXPECT_EQ(repository_->nodes(CategoryId::Heads)->nodes.size(), 0u);
+    EXPECT_FALSE(repository_->nodes(node_library::Modulation)) << "a group category without models";
+    EXPECT_EQ(repository_->nodeCount(node_library::Modulation), 0);
+    ASSERT_TRUE(repository_->nodes(node_library::AmpHeads)) << "a standalone category without models";
+    EXPECT_EQ(repository_->nodes(node_library::AmpHeads)->nodes.size(), 0u);
 
-    EXPECT_EQ(idsOf(repository_->nodes(CategoryId::BassAmps)), (QStringList{"ACD_BassCombo", "ACD_BassHead"}));
-    EXPECT_EQ(repository_->categoryOffset(CategoryId::BassAmps), 3);
-    EXPECT_EQ(repository_->categoryOffset(CategoryId::Cabinets), 0);
-    EXPECT_EQ(repository_->groupNodes(CategoryId::HalfStacks)->nodes.size(), 5u);
-    EXPECT_FALSE(repository_->groupNodes(CategoryId::Cabinets));
+    EXPECT_EQ(idsOf(repository_->nodes(node_library::BassAmps)), (QStringList{"ACD_BassCombo", "ACD_BassHead"}));
+    EXPECT_EQ(repository_->categoryOffset(node_library::BassAmps), 3);
+    EXPECT_EQ(repository_->categoryOffset(node_library::Cabinets), 0);
+    EXPECT_EQ(repository_->groupNodes(node_library::HalfStacks)->nodes.size(), 5u);
+    EXPECT_FALSE(repository_->groupNodes(node_library::Cabinets));
 
-    EXPECT_EQ(repository_->categoryOf("ACD_Digital"), CategoryId::Delay);
-    EXPECT_EQ(repository_->categoryOf("ACD_FxLoop2"), CategoryId::FxLoops);
-    EXPECT_EQ(repository_->categoryOf("ACD_Nothing"), CategoryId::Unknown);
-    EXPECT_TRUE(repository_->isLastInGroup(CategoryId::BassAmps));
-    EXPECT_TRUE(repository_->isLastInGroup(CategoryId::Synth));
-    EXPECT_FALSE(repository_->isLastInGroup(CategoryId::Delay));
-    EXPECT_TRUE(repository_->inSameGroup(CategoryId::Stompbox, CategoryId::Synth));
-    EXPECT_FALSE(repository_->inSameGroup(CategoryId::Combos, CategoryId::Synth));
+    EXPECT_EQ(repository_->categoryOf("ACD_Digital"), node_library::Delay);
+    EXPECT_EQ(repository_->categoryOf("ACD_FxLoop2"), node_library::FxLoops);
+    EXPECT_EQ(repository_->categoryOf("ACD_Nothing"), (node_library::CategoryId{"Unknown", 18}));
+    EXPECT_TRUE(repository_->isLastInGroup(node_library::BassAmps));
+    EXPECT_TRUE(repository_->isLastInGroup(node_library::Synth));
+    EXPECT_FALSE(repository_->isLastInGroup(node_library::Delay));
+    EXPECT_TRUE(repository_->inSameGroup(node_library::Stompbox, node_library::Synth));
+    EXPECT_FALSE(repository_->inSameGroup(node_library::ComboAmps, node_library::Synth));
 }
 
 TEST_F(CategoryRepositoryTest, BlockPresetUpdatesSignalOnlyRealChanges) {
-    std::vector<CategoryId> changed;
+    std::vector<node_library::CategoryId> changed;
     QObject::connect(repository_.get(), &CategoryRepository::categoryContentChanged,
-                     [&changed](CategoryId id) { changed.push_back(id); });
+                     [&changed](const node_library::CategoryId& id) { changed.push_back(id); });
     EXPECT_FALSE(repository_->updateBlockPresets("ACD_Nothing", deviceList(true, {})));
 
     ASSERT_TRUE(repository_->updateBlockPresets("ACD_Tape", deviceList(true, {})));
-    EXPECT_EQ(changed, std::vector<CategoryId>{CategoryId::Delay});
-    const auto delay = repository_->nodes(CategoryId::Delay);
+    EXPECT_EQ(changed, std::vector<node_library::CategoryId>{node_library::Delay});
+    const auto delay = repository_->nodes(node_library::Delay);
     EXPECT_TRUE(delay->nodes[size_t(delay->first)].favorite);
     EXPECT_TRUE(delay->nodes[size_t(delay->first)].blockPresets.empty());
 
@@ -111,23 +117,50 @@ TEST_F(CategoryRepositoryTest, BlockPresetUpdatesSignalOnlyRealChanges) {
     EXPECT_EQ(changed.size(), 1u) << "the same state again";
 
     ASSERT_TRUE(repository_->updateBlockPresets("ACD_Cab1", deviceList(false, {{"Warm", false}, {"Dark", true}})));
-    EXPECT_EQ(changed, (std::vector<CategoryId>{CategoryId::Delay, CategoryId::Cabinets}));
-    const auto cabinets = repository_->nodes(CategoryId::Cabinets);
+    EXPECT_EQ(changed, (std::vector<node_library::CategoryId>{node_library::Delay, node_library::Cabinets}));
+    const auto cabinets = repository_->nodes(node_library::Cabinets);
     const CategoryNode& cab = cabinets->nodes[1];
     ASSERT_EQ(cab.blockPresets.size(), 2u);
     EXPECT_EQ(cab.blockPresets[1].name, "Dark");
-    EXPECT_EQ(repository_->favoriteCount(CategoryId::Cabinets), 0);
+    EXPECT_EQ(repository_->favoriteCount(node_library::Cabinets), 0);
 }
 
 TEST_F(CategoryRepositoryTest, TheLastFavouriteCategoryIsTheLastOfItsGroupWithAFavourite) {
     repository_->updateBlockPresets("ACD_Tape", deviceList(true, {}));
     repository_->updateBlockPresets("ACD_Hall", deviceList(true, {}));
     const CategoryGroup& effects = repository_->groups().at(1);
-    EXPECT_TRUE(effects.isLastFavoriteCategory(CategoryId::Reverb));
-    EXPECT_FALSE(effects.isLastFavoriteCategory(CategoryId::Delay));
-    EXPECT_FALSE(effects.isLastFavoriteCategory(CategoryId::Synth)) << "no favourite of its own";
-    EXPECT_FALSE(effects.isLastFavoriteCategory(CategoryId::Combos)) << "not in the group";
-    EXPECT_EQ(repository_->favoriteCount(CategoryId::Delay), 1);
+    EXPECT_TRUE(effects.isLastFavoriteCategory(node_library::Reverb));
+    EXPECT_FALSE(effects.isLastFavoriteCategory(node_library::Delay));
+    EXPECT_FALSE(effects.isLastFavoriteCategory(node_library::Synth)) << "no favourite of its own";
+    EXPECT_FALSE(effects.isLastFavoriteCategory(node_library::ComboAmps)) << "not in the group";
+    EXPECT_EQ(repository_->favoriteCount(node_library::Delay), 1);
+}
+
+// A category key is its display name and its number: both make it equal, both make its hash.
+TEST(CategoryId, IsTheDisplayNameAndTheNumberOfACategory) {
+    using node_library::CategoryId;
+    EXPECT_EQ(node_library::ComboAmps, (CategoryId{"Combo Amps", 0}));
+    EXPECT_EQ(node_library::FxLoops, (CategoryId{"FX Loops", 15}));
+    EXPECT_NE((CategoryId{"Delay", 6}), (CategoryId{"Delay", 7})) << "same name, other number";
+    EXPECT_NE((CategoryId{"Delay", 6}), (CategoryId{"Reverb", 6})) << "same number, other name";
+    for (const CategoryId& category : {CategoryId{"Delay", 6}, CategoryId{"", 0}, CategoryId{"Unknown", 18}}) {
+        EXPECT_EQ(qHash(category, 7u), qHash(category.name, 7u) ^ uint(2 * category.id)) << category.id;
+    }
+
+    // The tables hold the sixteen library categories 0 to 15, under their numbers and their names.
+    ASSERT_EQ(node_library::CategoryIdByNumber.size(), 16);
+    ASSERT_EQ(node_library::CategoryIdByName.size(), 16);
+    for (int number = 0; number < 16; ++number) {
+        const CategoryId category = node_library::CategoryIdByNumber.value(number);
+        EXPECT_EQ(category.id, number);
+        EXPECT_EQ(category.name, nodeCategoryDisplayName(static_cast<::CategoryId>(number)));
+        EXPECT_EQ(node_library::CategoryIdByName.value(category.name), category);
+    }
+    EXPECT_FALSE(node_library::CategoryIdByName.contains("2 IN 1 OUT"));
+    EXPECT_FALSE(node_library::CategoryIdByNumber.contains(18));
+    EXPECT_EQ(node_library::AmpCategories.back(), node_library::BassAmps);
+    EXPECT_EQ(node_library::EffectCategories.size(), 9u);
+    EXPECT_EQ(node_library::EffectCategories.back(), node_library::Synth);
 }
 
 TEST(CategoryRepositoryBuilder, RefusesAProfileCategoryThatIsNoLibraryCategory) {

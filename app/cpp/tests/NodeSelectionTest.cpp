@@ -17,7 +17,7 @@
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "SignalChain/NodeSelectionRestrictions.h"
 #include "NodeLibrary/NodesContainer.h"
-#include "UiModels/AssignmentNodeFilters.h"
+#include "SignalChain/AssignmentNodeFilters.h"
 
 namespace {
 

@@ -51,7 +51,7 @@ BackupHandler::BackupHandler(ServerComm& serverComm, BackupInterface& backupInte
       clock_(clock),
       backupInterface_(backupInterface),
       updateInterface_(updateInterface),
-      lastStateTime_(clock.now()) {
+      lastChangeTime_(clock.now()) {
     if (timer == Timer::Thread) {
         backupThread_ = std::thread(&BackupHandler::run, this);
     }
@@ -77,12 +77,12 @@ bool BackupHandler::send(std::unique_ptr<VelmarMessageBVS> envelope) {
 }
 
 bool BackupHandler::requestBackup() {
-    hostBackupRequested_.store(true);
+    appBackupRequested_.store(true);
     return send(buildBackupRequest());
 }
 
 bool BackupHandler::requestBackupToSdCard(const std::string& fileName) {
-    hostBackupRequested_.store(false);
+    appBackupRequested_.store(false);
     return send(buildSdBackupRequest(fileName));
 }
 
@@ -161,10 +161,10 @@ void BackupHandler::handleMessage(const BackupMessage& message) {
     logReceived(kTag, message);
     switch (message.type_case()) {
     case BackupMessage::kBackupRestoreData:
-        handleBackupRestoreData(message);
+        handleBackupRestoreData(message.backuprestoredata());
         break;
     case BackupMessage::kBackupRestoreState:
-        handleBackupRestoreState(message);
+        handleBackupRestoreState(message.backuprestorestate());
         break;
     case BackupMessage::kSdBackupFileListResponse:
         handleSdBackupFileListResponse(message);
@@ -178,8 +178,7 @@ void BackupHandler::handleMessage(const BackupMessage& message) {
     }
 }
 
-void BackupHandler::handleBackupRestoreState(const BackupMessage& message) {
-    const BackupRestoreState& report = message.backuprestorestate();
+void BackupHandler::handleBackupRestoreState(const BackupRestoreState& report) {
     VelmarLogger::log(kTag, "%s(%d, %d, %d)", "handleBackupRestoreState", static_cast<int>(report.state()),
                       static_cast<int>(report.progresssize()), static_cast<int>(report.progressticks()));
     backupRestoreStateMachine(report.state(), report.progresssize(), report.progressticks());
@@ -198,8 +197,7 @@ void BackupHandler::handleFirmwareUpdateRequested() {
     updateInterface_.firmwareUpdateRequested();
 }
 
-void BackupHandler::handleBackupRestoreData(const BackupMessage& message) {
-    const BackupRestoreData& chunk = message.backuprestoredata();
+void BackupHandler::handleBackupRestoreData(const BackupRestoreData& chunk) {
     VelmarLogger::log(kTag, "%s()", "handleBackupRestoreData");
     VelmarLogger::log(kTag, "Backup CRC: %d", static_cast<int>(chunk.crc()));
     VelmarLogger::log(kTag, "Backup bytes: %d", static_cast<int>(chunk.numbytes()));
@@ -210,22 +208,22 @@ void BackupHandler::handleBackupRestoreData(const BackupMessage& message) {
     }
     const char* fault = nullptr;
     {
-        std::unique_lock<std::shared_mutex> lock(dataMutex_);
+        std::unique_lock<std::shared_mutex> lock(dataLock_);
         if (chunk.chunknum() == 1) {
             expectedCrc_ = chunk.crc();
-            expectedSize_ = chunk.numbytes();
+            declaredBytes_ = chunk.numbytes();
             backupData_.clear();
         }
         if (chunk.crc() != expectedCrc_) {
             fault = "Backup CRC invalid.";
-        } else if (chunk.chunkdata().size() > expectedSize_ - backupData_.size()) {
+        } else if (chunk.chunkdata().size() > declaredBytes_ - backupData_.size()) {
             // Data beyond the size the first chunk announced cannot belong to this backup.
             fault = "Backup data exceeds its announced size.";
         } else {
             backupData_ += chunk.chunkdata();
         }
     }
-    // The data lock is released before the machine runs: the step takes it after stateMutex_.
+    // The data lock is released before the machine runs: the step takes it after stateLock_.
     if (fault) {
         VLX_LOG_WARN("%s", fault);
         backupRestoreStateMachine(kBackupFailed, 0, 0);
@@ -233,23 +231,23 @@ void BackupHandler::handleBackupRestoreData(const BackupMessage& message) {
 }
 
 bool BackupHandler::isBackupActive() const {
-    std::shared_lock<std::shared_mutex> lock(stateMutex_);
+    std::shared_lock<std::shared_mutex> lock(stateLock_);
     return backupActive_.load();
 }
 
 bool BackupHandler::isRestoreActive() const {
-    std::shared_lock<std::shared_mutex> lock(stateMutex_);
+    std::shared_lock<std::shared_mutex> lock(stateLock_);
     return restoreActive_.load();
 }
 
 bool BackupHandler::isCurrentBackupCrc(std::int32_t crc) const {
-    std::shared_lock<std::shared_mutex> lock(dataMutex_);
+    std::shared_lock<std::shared_mutex> lock(dataLock_);
     return crc == expectedCrc_;
 }
 
 void BackupHandler::backupRestoreStateMachine(std::int32_t state, std::uint32_t progressSize,
                                               std::uint32_t progressTicks) {
-    std::unique_lock<std::shared_mutex> lock(stateMutex_);
+    std::unique_lock<std::shared_mutex> lock(stateLock_);
     const bool repetition =
         state == lastState_ && progressSize == lastProgressSize_ && progressTicks == lastProgressTicks_;
     stepLocked(state, progressSize, progressTicks, repetition);
@@ -258,7 +256,7 @@ void BackupHandler::backupRestoreStateMachine(std::int32_t state, std::uint32_t 
 void BackupHandler::checkTimeouts() {
     // The recorded report is read in the same exclusive section as the repetition test, so a
     // timer step never re-processes a report the worker has just replaced.
-    std::unique_lock<std::shared_mutex> lock(stateMutex_);
+    std::unique_lock<std::shared_mutex> lock(stateLock_);
     stepLocked(lastState_, lastProgressSize_, lastProgressTicks_, true);
 }
 
@@ -276,7 +274,7 @@ void BackupHandler::stepLocked(std::int32_t state, std::uint32_t progressSize, s
                                bool repetition) {
     const Clock::TimePoint now = clock_.now();
     if (repetition) {
-        const bool stalled = now - lastStateTime_ > kStallTimeout;
+        const bool stalled = now - lastChangeTime_ > kStallTimeout;
         if (stalled && backupActive_.load()) {
             VLX_LOG_WARN("Timed out waiting for backup data.");
             VelmarLogger::log(kTag, "%s(%d, %d, %d)", "backupRestoreStateMachine", static_cast<int>(state),
@@ -337,7 +335,7 @@ void BackupHandler::stepLocked(std::int32_t state, std::uint32_t progressSize, s
 }
 
 void BackupHandler::actLocked(std::int32_t state, std::uint32_t progressSize, std::uint32_t progressTicks) {
-    const std::int32_t result = processBackupRestoreState(state, progressSize, progressTicks);
+    const std::int32_t result = applyState(state, progressSize, progressTicks);
     switch (result) {
     case kBackupStarted:
     case kBackupInProgress:
@@ -392,10 +390,10 @@ void BackupHandler::actLocked(std::int32_t state, std::uint32_t progressSize, st
         lastProgressSize_ = progressSize;
         lastProgressTicks_ = progressTicks;
     }
-    lastStateTime_ = clock_.now();
+    lastChangeTime_ = clock_.now();
 }
 
-std::int32_t BackupHandler::processBackupRestoreState(std::int32_t state, std::uint32_t progressSize,
+std::int32_t BackupHandler::applyState(std::int32_t state, std::uint32_t progressSize,
                                                       std::uint32_t progressTicks) {
     BackupInterface& backup = backupInterface_;
     switch (state) {
@@ -439,40 +437,40 @@ std::int32_t BackupHandler::processBackupRestoreState(std::int32_t state, std::u
 }
 
 std::int32_t BackupHandler::completeBackup() {
-    if (!hostBackupRequested_.load()) {
+    if (!appBackupRequested_.load()) {
         // An SD-card backup: its data stays on the device.
         backupInterface_.backupTransmitComplete();
-        return processBackupRestoreState(kBackupSuccess, 0, 0);
+        return applyState(kBackupSuccess, 0, 0);
     }
-    std::shared_lock<std::shared_mutex> lock(dataMutex_);
-    if (expectedSize_ == 0) {
-        processBackupRestoreState(kBackupFailed, 0, 0);
+    std::shared_lock<std::shared_mutex> lock(dataLock_);
+    if (declaredBytes_ == 0) {
+        applyState(kBackupFailed, 0, 0);
         VLX_LOG_WARN("Backup data is empty.");
         return kBackupFailed;
     }
     // Both the length and the CRC-32 must match what the first chunk announced: a backup with
     // chunks missing is incomplete even if its CRC happened to match.
-    if (backupData_.size() != expectedSize_) {
-        processBackupRestoreState(kBackupFailed, 0, 0);
+    if (backupData_.size() != declaredBytes_) {
+        applyState(kBackupFailed, 0, 0);
         VLX_LOG_WARN("Backup data is incomplete.");
         return kBackupFailed;
     }
     if (wireCrc(backupData_) != expectedCrc_) {
-        processBackupRestoreState(kBackupFailed, 0, 0);
+        applyState(kBackupFailed, 0, 0);
         VLX_LOG_WARN("Backup CRC invalid.");
         return kBackupFailed;
     }
     backupInterface_.backupTransmitSuccess(backupData_);
-    return processBackupRestoreState(kBackupSuccess, 0, 0);
+    return applyState(kBackupSuccess, 0, 0);
 }
 
 void BackupHandler::endBackupLocked() {
     // The next backup starts from nothing: an SD-card backup must not meet the host check of an
     // earlier host backup, nor a host backup without chunks deliver the previous one's bytes.
-    hostBackupRequested_.store(false);
-    std::unique_lock<std::shared_mutex> lock(dataMutex_);
+    appBackupRequested_.store(false);
+    std::unique_lock<std::shared_mutex> lock(dataLock_);
     expectedCrc_ = 0;
-    expectedSize_ = 0;
+    declaredBytes_ = 0;
     backupData_.clear();
     backupData_.shrink_to_fit();
 }

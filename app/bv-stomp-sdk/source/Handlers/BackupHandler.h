@@ -13,6 +13,8 @@
 #include "source/Shared/ModelRefs.h"
 
 class BackupMessage;
+class BackupRestoreData;
+class BackupRestoreState;
 class VelmarMessageBVS;
 
 namespace vlx {
@@ -32,8 +34,8 @@ class UpdateInterface;
 // joins both threads, so it must not run on either of them. The restore sender is joined, not
 // detached: it uses the handler and its connection, which a detached sender could outlive.
 //
-// Locks: stateMutex_ is held exclusively for a whole state-machine step, signals included, so
-// signal receivers must not step the machine again. Lock order: stateMutex_ before dataMutex_.
+// Locks: stateLock_ is held exclusively for a whole state-machine step, signals included, so
+// signal receivers must not step the machine again. Lock order: stateLock_ before dataLock_.
 class BackupHandler {
 public:
     enum class Timer {
@@ -88,15 +90,15 @@ public:
     void waitForRestoreSender();
 
 private:
-    void handleBackupRestoreData(const BackupMessage& message);
-    void handleBackupRestoreState(const BackupMessage& message);
+    void handleBackupRestoreData(const BackupRestoreData& chunk);
+    void handleBackupRestoreState(const BackupRestoreState& report);
     void handleSdBackupFileListResponse(const BackupMessage& message);
     void handleFirmwareUpdateRequested();
 
-    // The state machine's parts; stateMutex_ is held exclusively.
+    // The state machine's parts; stateLock_ is held exclusively.
     void stepLocked(std::int32_t state, std::uint32_t progressSize, std::uint32_t progressTicks, bool repetition);
     void actLocked(std::int32_t state, std::uint32_t progressSize, std::uint32_t progressTicks);
-    std::int32_t processBackupRestoreState(std::int32_t state, std::uint32_t progressSize, std::uint32_t progressTicks);
+    std::int32_t applyState(std::int32_t state, std::uint32_t progressSize, std::uint32_t progressTicks);
     std::int32_t completeBackup();
     // A backup has ended, however: forget its data and whether it was for the host.
     void endBackupLocked();
@@ -111,19 +113,19 @@ private:
     UpdateInterface& updateInterface_;
 
     // Written on the worker, cleared inside a step on whichever thread runs it.
-    std::atomic<bool> hostBackupRequested_{false};
+    std::atomic<bool> appBackupRequested_{false};
 
-    mutable std::shared_mutex stateMutex_;
+    mutable std::shared_mutex stateLock_;
     std::int32_t lastState_ = 0;
     std::uint32_t lastProgressSize_ = 0;
     std::uint32_t lastProgressTicks_ = 0;
-    Clock::TimePoint lastStateTime_;
+    Clock::TimePoint lastChangeTime_;
     std::atomic<bool> backupActive_{false};
     std::atomic<bool> restoreActive_{false};
 
-    mutable std::shared_mutex dataMutex_;
+    mutable std::shared_mutex dataLock_;
     std::int32_t expectedCrc_ = 0;
-    std::uint32_t expectedSize_ = 0;
+    std::uint32_t declaredBytes_ = 0;
     std::string backupData_;
 
     // The backup thread sleeps on timerWake_ so the destructor can end it at once.

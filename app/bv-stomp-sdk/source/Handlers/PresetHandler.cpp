@@ -252,6 +252,10 @@ void PresetHandler::changeParameter(GroupId groupId, NodeId nodeId, ParameterId 
                                     DisplayDataVariant displayData) {
     parameters_.changeParameter(groupId, std::move(nodeId), std::move(parameterId), std::move(displayData));
 }
+void PresetHandler::requestDisplayParameter(GroupId groupId, NodeId nodeId, ParameterId parameterId,
+                                            DisplayDataVariant displayData) {
+    parameters_.requestDisplayParameter(groupId, std::move(nodeId), std::move(parameterId), std::move(displayData));
+}
 void PresetHandler::changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId,
                                         std::string value) {
     parameters_.changeParameterWire(std::move(groupId), std::move(nodeId), std::move(parameterId), std::move(value));

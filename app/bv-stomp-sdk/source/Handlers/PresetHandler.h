@@ -145,6 +145,11 @@ public:
     void renameCurrentPreset(DisplayName name);
     void replaceNode(GroupId groupId, NodeId nodeId, VelmarId velmarId);
     void replaceNodeWithBlock(GroupId groupId, NodeId nodeId, VelmarId velmarId, unsigned int index);
+    // Asks the device to show a value: filled as changeParameter fills its request, but nothing
+    // is applied, recorded or signalled, and no answer is read. No interface operation leads
+    // here.
+    void requestDisplayParameter(GroupId groupId, NodeId nodeId, ParameterId parameterId,
+                                 DisplayDataVariant displayData);
     void requestAllBlockPresets();
     void requestCurrentSceneData();
     void requestPresetList(PresetListType listType);

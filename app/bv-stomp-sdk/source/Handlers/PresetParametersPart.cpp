@@ -127,6 +127,43 @@ void PresetParametersPart::changeParameter(GroupId groupId, NodeId nodeId, Param
     echoes_.addParameterChange({*group, nodeId, parameterId});
 }
 
+void PresetParametersPart::requestDisplayParameter(GroupId groupId, NodeId nodeId, ParameterId parameterId,
+                                                   DisplayDataVariant displayData) {
+    const std::optional<std::string> group = wireGroupId(groupId);
+    if (!group) {
+        return;
+    }
+    CurrentPresetModel& model = *modelRefs_.currentPresetModel;
+    WireValueVariant wireValue;
+    {
+        std::lock_guard lock(model.mutex);
+        IDspUnit* unit = model.findUnit(*group, nodeId);
+        if (unit == nullptr) {
+            VLX_LOG_ERROR_AT(kPresetHandlerSource,
+                             "Failed to get node. groupId: %s, nodeId: %s, velmarId: %s, parameterId: %s",
+                             group->c_str(), nodeId.c_str(), "", parameterId.c_str());
+            return;
+        }
+        const std::string velmarId = unit->getName();
+        try {
+            wireValue = translator_.getParameterWireValue(velmarId, parameterId, std::move(displayData));
+        } catch (const std::exception& error) {
+            VLX_LOG_ERROR_AT(kPresetHandlerSource,
+                             "Failed to translate display value to wire value. groupId: %s, nodeId: %s, velmarId: %s, "
+                             "parameterId: %s. %s",
+                             group->c_str(), nodeId.c_str(), velmarId.c_str(), parameterId.c_str(), error.what());
+            return;
+        }
+    }
+    static constexpr std::array<const char*, std::variant_size_v<WireValueVariant>> kRequestingRecords{
+        "Requesting parameter with int value", "Requesting parameter with float value",
+        "Requesting parameter with string value", "Requesting parameter with bool value"};
+    VelmarLogger::log(kParametersTag, "%s", kRequestingRecords[wireValue.index()]);
+    sender_.send(std::visit(
+        [&](const auto& value) { return buildRequestDisplayParameter(*group, nodeId, parameterId, value); },
+        wireValue));
+}
+
 namespace {
 
 template <typename Value>

@@ -31,6 +31,10 @@ public:
     static std::vector<std::string> removeIgnoredParameters(const std::vector<std::string>& parameterIds);
 
     void changeParameter(GroupId groupId, NodeId nodeId, ParameterId parameterId, DisplayDataVariant displayData);
+    // The display-parameter request: changeParameter's lookup and translation with their
+    // records, then the send; the model, the pending list and the signal are left alone.
+    void requestDisplayParameter(GroupId groupId, NodeId nodeId, ParameterId parameterId,
+                                 DisplayDataVariant displayData);
     void changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, std::string value);
     void changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, int value);
     void changeParameterWire(std::string groupId, NodeId nodeId, ParameterId parameterId, float value);

@@ -17,6 +17,7 @@
 #include "AreaTestSupport.h"
 #include "ParameterChanged.pb.h"
 #include "PresetMessage.pb.h"
+#include "RequestDisplayParameter.pb.h"
 #include "PresetTestSupport.h"
 #include "VelmarMessageBVS.pb.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
@@ -179,6 +180,39 @@ TEST_F(PresetParameters, RefusedChangesSendEmitApplyAndRecordNothing) {
     handler.changeParameter(GroupId::G1, "amp", "gatePreset", vlx::MultiDisplayData{{"", ""}, 9});
     EXPECT_TRUE(sentChanges().empty());
     EXPECT_TRUE(pending().empty());
+}
+
+// The display-parameter request is addressed and translated as a change, but it applies,
+// records and signals nothing.
+TEST_F(PresetParameters, DisplayParameterRequestIsFilledLikeAChangeAndChangesNothing) {
+    const struct {
+        const char* parameterId;
+        vlx::DisplayDataVariant display;
+        RequestDisplayParameter::ValueCase sentCase;
+    } cases[] = {
+        {"volume", knobAt(0.25f), RequestDisplayParameter::kFloatVal},
+        {"bypass", vlx::TwoPositionSwitchDisplayData{{"", ""}, true}, RequestDisplayParameter::kBoolVal},
+        {"gatePreset", vlx::MultiDisplayData{{"", ""}, 2}, RequestDisplayParameter::kStringVal},
+    };
+    for (const auto& c : cases) {
+        handler.requestDisplayParameter(GroupId::G1, "amp", c.parameterId, c.display);
+        const auto sent = link.takeSent();
+        ASSERT_EQ(sent.size(), 1u) << c.parameterId;
+        ASSERT_TRUE(sent[0].presetmessage().has_requestdisplayparameter()) << sent[0].ShortDebugString();
+        const RequestDisplayParameter& request = sent[0].presetmessage().requestdisplayparameter();
+        EXPECT_EQ(request.groupid(), "G1");
+        EXPECT_EQ(request.nodeid(), "amp");
+        EXPECT_EQ(request.parameterid(), c.parameterId);
+        EXPECT_EQ(request.value_case(), c.sentCase) << c.parameterId;
+    }
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(pending().empty());
+    EXPECT_EQ(volume(), 0.75f);
+
+    // A block the model does not hold, or a value the translator refuses: nothing is sent.
+    handler.requestDisplayParameter(GroupId::G2, "amp", "volume", knobAt(0.1f));
+    handler.requestDisplayParameter(GroupId::G1, "amp", "gatePreset", vlx::MultiDisplayData{{"", ""}, 9});
+    EXPECT_TRUE(link.takeSent().empty());
 }
 
 TEST_F(PresetParameters, SplitMixNodeIsLookedUpInTheHostItself) {

@@ -1,9 +1,10 @@
-#include "UiModels/AssignmentNodeFilters.h"
+#include "SignalChain/AssignmentNodeFilters.h"
 
 #include <array>
 #include <variant>
 
 #include "Logging/AppLogger.h"
+#include "SignalChain/AssignableChainControls.h"
 
 namespace {
 
@@ -32,9 +33,17 @@ bool SplitMixAssignmentFilter::acceptsNode(const NodeId& node) const {
     return true;
 }
 
-NodesWithoutParamsAssignmentFilter::NodesWithoutParamsAssignmentFilter(const AssignableControlsSource* signalChain,
+NodesWithoutParamsAssignmentFilter::NodesWithoutParamsAssignmentFilter(const SignalChainUiModel* signalChain,
                                                                        QObject* parent)
-    : NodesFilter(parent), signalChain_(signalChain) {}
+    : NodesFilter(parent), signalChain_(signalChain),
+      chainControls_(signalChain_ != nullptr ? std::make_unique<AssignableChainControls>(signalChain_) : nullptr),
+      controls_(chainControls_.get()) {}
+
+NodesWithoutParamsAssignmentFilter::NodesWithoutParamsAssignmentFilter(const AssignableControlsSource* controls,
+                                                                       QObject* parent)
+    : NodesFilter(parent), controls_(controls) {}
+
+NodesWithoutParamsAssignmentFilter::~NodesWithoutParamsAssignmentFilter() = default;
 
 bool NodesWithoutParamsAssignmentFilter::acceptsNode(const NodeId& node) const {
     if (isUserIrNode(node.name) || node.name == kExternalCabinet) {
@@ -83,11 +92,11 @@ void NodesWithoutParamsAssignmentFilter::onNodeReplaced(const vlx::NodeData& nod
 }
 
 void NodesWithoutParamsAssignmentFilter::classifyNode(const NodeId& id, const vlx::NodeData& node) {
-    const bool canSkip = signalChain_ != nullptr && signalChain_->hasParametersModel(id);
+    const bool canSkip = controls_ != nullptr && controls_->hasParametersModel(id);
     bool hasContinuous = false;
     bool hasDiscrete = false;
     for (const vlx::ParameterControlData& control : node.parameters) {
-        if (canSkip && signalChain_->isCabinetOrIrResponseControl(id, control.first)) {
+        if (canSkip && controls_->isCabinetOrIrResponseControl(id, control.first)) {
             continue;
         }
         if (isContinuous(control.second)) {

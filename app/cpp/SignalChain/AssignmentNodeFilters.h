@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -22,9 +23,12 @@ public:
     bool acceptsNode(const NodeId& node) const override;
 };
 
+class SignalChainUiModel;
+
 // What the assignment filter asks of the current chain's node models: which controls of a node an
 // assignment never drives (cabinet selection of either cabinet, the response controls of IR and
-// external-cabinet blocks). The signal-chain model answers it.
+// external-cabinet blocks). The signal-chain model answers it through AssignableChainControls;
+// tests can answer it themselves.
 class AssignableControlsSource {
 public:
     virtual ~AssignableControlsSource() = default;
@@ -37,17 +41,20 @@ public:
 // Hides the blocks without a control an assignment could drive, and always the user-IR and
 // external-cabinet blocks. A knob or slider is a continuous control; every other control kind is
 // discrete, and "bypass" does not count. Its sets follow the device model's chain signals, to which
-// the composition root connects the four update operations. It reads the signal-chain model
-// through AssignableControlsSource (the composition root answers it from the chain model's node
-// models), so that this library does not depend on the chain model.
+// the composition root connects the four update operations. It reads the signal-chain model's
+// node models through AssignableControlsSource.
 class NodesWithoutParamsAssignmentFilter : public NodesFilter {
     Q_OBJECT
     // Set: a block whose only assignable controls are discrete also passes.
     Q_PROPERTY(bool checkForDiscreteParams READ checkForDiscreteParams WRITE setCheckForDiscreteParams)
 
 public:
-    // The source is not owned and must outlive the filter (both live as long as the back end).
-    explicit NodesWithoutParamsAssignmentFilter(const AssignableControlsSource* signalChain, QObject* parent = nullptr);
+    // The chain model is not owned and must outlive the filter (both live as long as the back end).
+    // Without a chain model no control is skipped.
+    explicit NodesWithoutParamsAssignmentFilter(const SignalChainUiModel* signalChain, QObject* parent = nullptr);
+    // Reads the node models through the given source instead (not owned, must outlive the filter).
+    explicit NodesWithoutParamsAssignmentFilter(const AssignableControlsSource* controls, QObject* parent = nullptr);
+    ~NodesWithoutParamsAssignmentFilter() override;
 
     bool acceptsNode(const NodeId& node) const override;
 
@@ -64,7 +71,10 @@ public:
 private:
     void classifyNode(const NodeId& id, const vlx::NodeData& node);
 
-    const AssignableControlsSource* signalChain_;
+    const SignalChainUiModel* signalChain_ = nullptr;
+    // The chain model's answers, made from signalChain_; empty when a source was given.
+    std::unique_ptr<AssignableControlsSource> chainControls_;
+    const AssignableControlsSource* controls_ = nullptr;
     bool checkForDiscreteParams_ = false;
     // Blocks of the current chain without a continuous control.
     std::unordered_set<NodeId> noContinuous_;

@@ -1,4 +1,4 @@
-#include "Backend/AssignableChainControls.h"
+#include "SignalChain/AssignableChainControls.h"
 
 #include <string>
 #include <unordered_set>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UiModels/AssignmentNodeFilters.h"
+#include "SignalChain/AssignmentNodeFilters.h"
 
 class SignalChainUiModel;
 
