@@ -275,6 +275,19 @@ public:
 
     double processSampleNumeratorFirst(double x) { return processSample<SumOrder::NumeratorFirst>(x); }
 
+    // processSample with the sum scaled by the stored inverse of a0 instead of divided by a0.
+    template <SumOrder order> double processSampleTimesInverse(double x) {
+        const double y = stepSum<order>(x) * form.inverse;
+#pragma GCC unroll 8
+        for (int j = Order - 1; j > 0; --j) {
+            form.xh[j] = form.xh[j - 1];
+            form.yh[j] = form.yh[j - 1];
+        }
+        form.xh[0] = x;
+        form.yh[0] = y;
+        return y;
+    }
+
     // The same filter in transposed direct form II: y = b0 x + s1, s_i = b_i x - a_i y + s_(i+1).
     void processTransposed(float* block, int count) {
         const double inverse = form.inverse;

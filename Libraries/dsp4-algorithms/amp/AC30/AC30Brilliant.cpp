@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr float kInputPad = 0.7943282f;    // -2 dB
-constexpr float kAfterStage1 = 1.5848932f; // +4 dB
-constexpr float kAfterStage2 = 0.7852356f;
-constexpr float kPreampOut = 0.46773615f;
 constexpr float kOutputScale = 0.009814815f;
 
 template <int N> CubicSpline<N, float> spline(const tables::FittedSpline<N>& c) {

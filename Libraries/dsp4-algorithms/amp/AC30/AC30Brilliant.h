@@ -73,6 +73,15 @@ public:
 
     static constexpr int kOversampling = 4;
 
+    // The preamp's fixed gains, each its decibel figure as the nearest float but the output pad,
+    // which is voiced as 0.46773615 (-6.6 dB to six digits). The -2.1 dB after the second curve
+    // stage is 0.78523564; the 0.7852356 also quoted for it is the same gain rounded to seven
+    // digits, one float step below it.
+    static constexpr float kInputPad = 0.7943282f;     // -2 dB
+    static constexpr float kAfterStage1 = 1.5848932f;  // +4 dB
+    static constexpr float kAfterStage2 = 0.78523564f; // -2.1 dB
+    static constexpr float kPreampOut = 0.46773615f;   // -6.6 dB
+
 private:
     int blockSize_;
     SmoothedValue shelfFreq_;

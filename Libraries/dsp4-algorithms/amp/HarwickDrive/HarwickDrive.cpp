@@ -12,7 +12,7 @@ void HarwickDrive::process(const float* inL, const float* inR, float* outL, floa
         return;
     }
     for (int i = 0; i < blockSize; ++i) {
-        mix[i] = (inL[i] + inR[i]) * 0.5f;
+        mix[i] = inL[i] * 0.5f + inR[i] * 0.5f; // halved before the sum: full-scale inputs cannot overflow
     }
     std::copy(mix.begin(), mix.end(), output.begin());
     std::copy(output.begin(), output.end(), outL);

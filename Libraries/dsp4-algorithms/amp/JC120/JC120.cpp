@@ -57,7 +57,8 @@ float JC120Tonestack::process(float input) {
         knobs_ = knobs;
         designed_ = true;
     }
-    return static_cast<float>(network_.processSample(input));
+    // The numerator's sum less the feedback's, scaled by 1 / a0.
+    return static_cast<float>(network_.processSampleTimesInverse<SumOrder::FeedbackGrouped>(input));
 }
 
 void JC120Tonestack::reset() {
@@ -101,10 +102,11 @@ void JC120VolumeStage::process(float* block) {
     const double b1 = divider ? 0.0 : n[0] - n[1] * c_;
     const double a0 = d[0] + d[1] * c_;
     const double a1 = divider ? 0.0 : d[0] - d[1] * c_;
+    const double inverse = 1.0 / a0;
     double x1 = x1_, y1 = y1_;
     for (int i = 0; i < blockSize_; ++i) {
         const double x = block[i];
-        const double y = (b0 * x + b1 * x1 - a1 * y1) / a0;
+        const double y = (b0 * x + b1 * x1 - a1 * y1) * inverse;
         x1 = x;
         y1 = y;
         block[i] = static_cast<float>(y);

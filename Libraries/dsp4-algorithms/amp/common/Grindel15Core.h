@@ -161,6 +161,10 @@ public:
     static constexpr float kPostMaster = 1.9952623f;
 
 protected:
+    // The three trims are given at full precision (0.31940707, 0.070794575 = 10^(-23/20) and
+    // 0.048735633); the figures 0.319407, 0.0707946 and 0.0487356 also quoted for these structures
+    // are the same gains rounded to six digits, so the full values agree with both, while the
+    // rounded literals would sit 3, 3 and 9 float steps away from them.
     Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim);
 
 private:

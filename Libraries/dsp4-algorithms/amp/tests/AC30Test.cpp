@@ -54,6 +54,25 @@ TYPED_TEST(AC30Channels, KnobsBeyondTheirRangesBehaveAsTheirLimits) {
     EXPECT_NE(run([](TypeParam& a) { a.setCut(0.0f, true); }), run([](TypeParam& a) { a.setCut(1.0f, true); }));
 }
 
+// The Brilliant preamp's fixed gains are their decibel figures as the nearest floats (-2.1 dB is
+// 0.78523564, not the 0.7852356 one float step below it), and the output pad is voiced as 0.46773615.
+TEST(AC30Brilliant, FixedPreampGainsAreTheirFullValues) {
+    struct Case {
+        const char* name;
+        float gain;
+        float expected;
+    };
+    const Case cases[] = {
+        {"input pad, -2 dB", AC30Brilliant::kInputPad, static_cast<float>(std::pow(10.0, -2.0 / 20.0))},
+        {"after stage 1, +4 dB", AC30Brilliant::kAfterStage1, static_cast<float>(std::pow(10.0, 4.0 / 20.0))},
+        {"after stage 2, -2.1 dB", AC30Brilliant::kAfterStage2, static_cast<float>(std::pow(10.0, -2.1 / 20.0))},
+        {"preamp out", AC30Brilliant::kPreampOut, 0.46773615f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.gain, c.expected) << c.name;
+    }
+}
+
 TEST(AC30Normal, VolumeIsHeldAboveItsFloor) {
     const std::vector<float> in = noise(kBlock * 40, 4u);
     const auto run = [&](float volume) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -299,6 +300,17 @@ TEST(AmpBlockHooks, HarwickDriveControlsLeaveTheSoundUnchanged) {
     unit.block(b.inL, b.inR, b.inL, b.inR);
     EXPECT_EQ(b.inL, kAverage);
     EXPECT_EQ(b.inR, kAverage);
+}
+
+// Harwick Drive halves each input before the sum, so the largest inputs a float holds mix to
+// themselves rather than to infinity.
+TEST(AmpBlockHooks, HarwickDriveMixesTheLargestInputsWithoutOverflow) {
+    Probe<ACD_HarwickDrive> unit;
+    const float big = std::numeric_limits<float>::max();
+    std::vector<float> inL(kFrames, big), inR(kFrames, big), outL(kFrames), outR(kFrames);
+    unit.block(inL, inR, outL, outR);
+    EXPECT_EQ(outL, std::vector<float>(kFrames, big));
+    EXPECT_EQ(outR, outL);
 }
 
 // The setters the units call on the algorithm class itself, with the flag their models give:

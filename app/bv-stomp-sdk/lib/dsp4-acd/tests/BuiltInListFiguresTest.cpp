@@ -164,9 +164,11 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
     // knobs, and a synth reverb's attack and filter cutoff are sliders, as on the device's own
     // synths. What a unit's documentation gives stays shown: every derived layout shows the
     // controls its unit's documentation lists (the table further down holds them), and seven
-    // of their knobs are more than the device's lists show (knob 2209 against 2202: the bias
-    // trims of the tape echoes and of two Kelderan amps may be four of them; the rotary
-    // speakers' ramp is in the device's descriptions too), the volume pedal's taper is a list,
+    // of their knobs are more than the device's lists show (the bias trims of the tape echoes
+    // and of two Kelderan amps may be four of them; the rotary speakers' ramp is in the device's
+    // descriptions too); three more are the B-15 cabinet unit's pan and blend knobs, which its
+    // model's own panel list shows after the second-mic switch as every other cabinet amp does
+    // (knob 2212 against 2202), the volume pedal's taper is a list,
     // and the mod delay's pan source is a list of its five
     // values 0 to 4, so that a preset shows the value it holds (multi 1090 against 1088,
     // two-position 701 against 702). Tapers are left out: no stated fact tells which derived
@@ -211,7 +213,7 @@ TEST(BuiltInListFigures, TheListsHaveTheDevicesFigures) {
         {"controlType=list", 1843},
         {"controlType=discrete", 254},
         {"controlType=string", 1},
-        {"displayType=knob", 2209},
+        {"displayType=knob", 2212},
         {"displayType=multi", 1090},
         {"displayType=cab", 134},
         {"displayType=slider", 121},
@@ -237,14 +239,14 @@ TEST(BuiltInListFigures, TheDisplayTypesHaveTheFormatsFigures) {
     const BuiltInTexts texts = builtInTexts();
     const std::map<std::string, std::size_t> count = tally(texts);
     const Figure figures[] = {
-        // Knobs: 2202 in 360 documents (2238 and 366 less the nodes'), seven knobs more as
+        // Knobs: 2202 in 360 documents (2238 and 366 less the nodes'), ten knobs more as
         // above. Three documents show a knob where the device's show none; the ramp and bias
         // knobs are not what makes them, as each of those seven documents shows other knobs.
         // Each document that shows a knob is a unit whose documentation lists a continuous
         // control, and no documentation tells which three the device shows without one.
-        {"displayType=knob", 2209},
+        {"displayType=knob", 2212},
         {"documents with displayType=knob", 363},
-        {"knob over continuous", 2209},
+        {"knob over continuous", 2212},
         // 622 maps (637 less the nodes' 15), as the device's, and 14 reversed or rescaled ranges,
         // 5 of them with a map: the layouts give 10 such ranges (3 with a map), each one a unit's
         // documentation gives; no documentation tells which other knobs the device rescales. A

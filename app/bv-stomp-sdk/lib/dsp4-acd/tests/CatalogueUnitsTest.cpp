@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <memory>
@@ -848,6 +849,31 @@ TEST(CompleteAmpCatalogue, Has244AmpUnitsOnTheirBases) {
     EXPECT_EQ(byBase["DspUnitACDAmpKV"], 55);
     EXPECT_EQ(byBase["DspUnitACDAmpRW"], 39);
     EXPECT_EQ(byBase["DspUnitACDAmpCabsimReverb"], 9);
+}
+
+// Every amp whose panel shows a second cabinet shows the whole second-cabinet group, from the
+// cabinet to its pans and the blend, in the base's order (the B-15's cabinet unit once stopped at
+// "cabsim2enabled").
+TEST(CompleteAmpCatalogue, EverySecondCabinetShowsItsPansAndBlend) {
+    const std::vector<std::string> group{"cab2simid",   "miccab2", "micpositioncab2", "micdistancecab2",
+                                         "micaxiscab2", "lpfcab2", "hpfcab2",         "cabsim2enabled",
+                                         "pancab1",     "pancab2", "dualcabblend"};
+    int shown = 0;
+    for (const auto& [id, docs] : documents()) {
+        if (docs.descriptorInfo.at("algoCategory") != "amp" || !docs.description) {
+            continue;
+        }
+        const std::vector<std::string> ids = idsOf(docs.description->ui);
+        const auto first = std::find(ids.begin(), ids.end(), "cab2simid");
+        if (first == ids.end()) {
+            continue;
+        }
+        ++shown;
+        SCOPED_TRACE(id);
+        ASSERT_GE(ids.end() - first, static_cast<std::ptrdiff_t>(group.size()));
+        EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(group.size())), group);
+    }
+    EXPECT_GT(shown, 0);
 }
 
 } // namespace

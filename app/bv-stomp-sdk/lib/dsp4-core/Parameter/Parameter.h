@@ -123,7 +123,7 @@ public:
     void removeObserver(IObserver* observer) override {
         auto* typed = dynamic_cast<Observer<T>*>(observer);
         if (typed == nullptr) {
-            VLX_LOG_ERROR("Bad observer type");
+            logError(kBadObserverLine, "Bad observer type");
             return;
         }
         observers.remove(typed); // an owned observer stays owned
@@ -141,13 +141,23 @@ public:
 
     void unlinkParameter(IParameter* parameter) override {
         if (dynamic_cast<Parameter<T>*>(parameter) == nullptr) {
-            VLX_LOG_ERROR("type mismatch");
+            logError(kTypeMismatchLine, "type mismatch");
             return;
         }
         linkedParameters.remove(parameter);
     }
 
 private:
+    // The two refusal records name fixed lines, the ones these records have always carried, so
+    // that they stay the same whatever is edited above them in this file.
+    static constexpr int kBadObserverLine = 225;
+    static constexpr int kTypeMismatchLine = 248;
+
+    static void logError(int line, const char* text) {
+        vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, line, "%s", text);
+        vlx::VelmarLogger::flushAfterError();
+    }
+
     static Observer<T>* checkedObserver(IObserver* observer) {
         auto* typed = dynamic_cast<Observer<T>*>(observer);
         if (typed == nullptr) {

@@ -65,6 +65,15 @@ const std::pair<const char*, double> kMeasuredFigures[] = {
     {"ACD_PellumIVKV", 10.2},
     {"ACD_PellumIVCabIR", 13.6},
     {"ACD_AcousticSim", 4.9},
+    {"ACD_Grindel15", 4.8},
+    {"ACD_Grindel15CabIR", 8.9},
+    {"ACD_Grindel15KV", 5.5},
+    {"ACD_Grindel15Med", 5.8},
+    {"ACD_Grindel15MedCabIR", 9.9},
+    {"ACD_Grindel15MedKV", 6.5},
+    {"ACD_Grindel15High", 6.4},
+    {"ACD_Grindel15HighCabIR", 10.6},
+    {"ACD_Grindel15HighKV", 7.2},
     {"ACD_BVRichPlateConv", 18},
     {"ACD_BVSpring63Conv", 20.8},
     {"ACD_HarwickDriveConv", 18.6},
@@ -163,8 +172,9 @@ TEST(UtilizationProfile, EstimatedCostsAreListedApartFromTheMeasuredOnes) {
     for (const auto& [id, cost] : kMeasuredFigures) {
         EXPECT_EQ(estimated.count(id), 0u) << "measured, yet listed as estimated: " << id;
     }
-    // Every cost but these was the flat guess of 20 before the estimates.
-    EXPECT_EQ(estimated.size(), 364u);
+    // 364 costs were the flat guess of 20 before the estimates; nine of them, the Grindel15
+    // family's, are the maker's own figures since.
+    EXPECT_EQ(estimated.size(), 355u);
 }
 
 TEST(UtilizationProfile, EachCategoryKeepsItsCountAndItsMeasuredBounds) {

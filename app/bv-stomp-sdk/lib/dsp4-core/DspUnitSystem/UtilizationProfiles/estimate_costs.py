@@ -33,8 +33,12 @@ for the real figures. The script refuses to write (and --check fails) when it do
   Spread. The figures were then set so that the whole profile has the stated number of entries
   in each cost bucket. Where a rank left a bucket short, the models at a tier's edge moved:
   downwards wherever the buckets allowed (a lower estimate refuses fewer chains), upwards only
-  where the dearer buckets would otherwise stay short (the full-power 6L6 heads, the Rect2, the
-  high-gain amps' cabinet forms, the shimmer, the pitch sequencer, the light cloud reverb).
+  where the dearer buckets would otherwise stay short (the full-power 6L6 heads, the
+  high-gain amps' cabinet forms, the shimmer, the pitch sequencer, the light cloud reverb). The
+  maker's own Grindel15 figures (its medium and high channels above 5, the high channel's cabinet
+  form above 10) took two entries out of the cheapest buckets and put one into the "above 10"
+  one: the Wrennet57 and Sablin57 plain costs came down to 4.2, so that their KV forms cost 5,
+  and the Rect2 to 10.
 """
 
 import re
@@ -65,11 +69,10 @@ AMP_PLAIN = {
     # Preamp only, no power stage: beside the measured preamps (1.1) and the acoustic simulator (4.9).
     "ACD_StudioTubePreamp": "3.2",
     # Two tube stages, small vintage combos and bass heads.
-    "ACD_Silvertone": "4.2", "ACD_Wrennet57": "4.3", "ACD_Kelderan7W3": "4.3", "ACD_BVWrennet57": "4.4",
-    "ACD_Sablin57": "4.4", "ACD_Morvel57": "4.4", "ACD_Ampeg66B15": "4.5", "ACD_BVDorrickTV": "4.6",
+    "ACD_Silvertone": "4.2", "ACD_Wrennet57": "4.2", "ACD_Kelderan7W3": "4.3", "ACD_BVWrennet57": "4.4",
+    "ACD_Sablin57": "4.2", "ACD_Morvel57": "4.4", "ACD_Ampeg66B15": "4.5", "ACD_BVDorrickTV": "4.6",
     "ACD_Lirrow": "4.6", "ACD_Ochrel": "4.6", "ACD_Dorrick59": "4.7", "ACD_BV59Dorrick": "4.7",
     "ACD_Quenby": "4.8", "ACD_BVCust59Dorrick": "4.8", "ACD_SVTBlueLine": "4.9", "ACD_GK800RB": "4.9",
-    "ACD_Grindel15": "4.6", "ACD_Grindel15Med": "4.8", "ACD_Grindel15High": "5",
     # Three tube stages, the tone stack between them: the classic and '65 combos and heads.
     "ACD_JC120": "6", "ACD_Sablin65": "6.2", "ACD_Morvel65": "6.2", "ACD_Kelderan65": "6.4",
     "ACD_CorlanSablin": "6.5", "ACD_JTM45Head": "6.6", "ACD_Umbrin": "6.7", "ACD_DR103": "6.8",
@@ -87,7 +90,7 @@ AMP_PLAIN = {
     "ACD_Jcm800": "7.8", "ACD_JCM800BVS": "8", "ACD_Jubilee": "8", "ACD_Kdz3": "8.2", "ACD_JubileeClip": "8.3",
     "ACD_MarkIICClassA": "8.4", "ACD_JubileeLead": "8.6", "ACD_BVDrovinV3": "8.6", "ACD_MarkIICClassAB": "8.8",
     "ACD_CorvintAmp6L6GreenHalf": "8.7", "ACD_CorvintAmp6L6BlueHalf": "8.9", "ACD_CorvintAmp6L6RedHalf": "9.1",
-    "ACD_OrangeRockerverb50MKIII": "9.2", "ACD_Rect2": "10.2", "ACD_CorvintAmp6L6Green": "10.2",
+    "ACD_OrangeRockerverb50MKIII": "9.2", "ACD_Rect2": "10", "ACD_CorvintAmp6L6Green": "10.2",
     "ACD_CorvintAmp6L6Blue": "10.4", "ACD_CorvintAmp6L6Red": "10.6",
     # Four or more stages oversampled with an oversampled power amp and feedback network: high gain.
     "ACD_Halvard": "16.1", "ACD_DualRectifier": "16.2", "ACD_DiezelVh4Ch3": "16.4", "ACD_SLO100": "16.5",
