@@ -11,8 +11,6 @@ constexpr float kDepthFadeSec = 0.1f;
 constexpr float kInitialStepSec = 0.25f;
 constexpr float kInitialSmoothness = 0.1f;
 constexpr float kInitialQ = 0.7f;
-constexpr float kLeastQ = 0.1f;
-constexpr float kMostQ = 20.0f;
 constexpr float kLongestStepSec = 100.0f; // keeps a step's sample count (and twice it) inside an int
 constexpr std::array<float, StepFilter::kMaxSteps> kInitialStepHz{1000.0f, 500.0f,  4000.0f, 1530.0f,
                                                                   300.0f,  5000.0f, 2000.0f, 200.0f};
@@ -123,10 +121,14 @@ void StepFilter::setRandomizeOrder(float knob) {
     randomizeOrder_ = x * x;
 }
 
+// The Q is taken as it comes; one at or below 0, or one that is no finite number, has no filter
+// and is refused (the steps keep theirs).
 void StepFilter::setResonance(float q) {
-    const float held = std::clamp(orZero(q), kLeastQ, kMostQ);
+    if (!(q > 0.0f) || !std::isfinite(q)) {
+        return;
+    }
     for (int i = 0; i < activeSteps_; ++i) {
-        steps_[static_cast<std::size_t>(i)].q = held;
+        steps_[static_cast<std::size_t>(i)].q = q;
     }
 }
 

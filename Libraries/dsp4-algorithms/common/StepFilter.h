@@ -27,8 +27,8 @@
 // step count starts at 0 and a step starts when it reaches the (rounded) length, so the first step
 // starts once a whole length has run, not at the first sample: the length smoother starts at 0, but
 // its first glided value is already over half a sample for any step longer than 5 ms. A step
-// cutoff is held in 10 Hz .. fs/2.2, the resonance in 0.1 .. 20 and the knobs in 0..1 before they
-// are used; a NaN control counts as 0. Built for one block size and sample rate; one owner thread;
+// cutoff is held in 10 Hz .. fs/2.2, the knobs in 0..1 before they are used; a resonance is
+// taken as it comes above 0 (another is refused); a NaN control counts as 0. Built for one block size and sample rate; one owner thread;
 // processSample allocates, locks and logs nothing.
 class StepFilter {
 public:

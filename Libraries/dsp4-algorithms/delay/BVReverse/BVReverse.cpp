@@ -9,10 +9,21 @@ namespace {
 constexpr float kSmoothingSec = 0.02f;
 constexpr float kLengthSmoothingSec = 0.08f;
 
-// A cut gain held to -40..0 dB (a NaN is -40) as a 0..1 taper position.
+// A cut gain as its taper position, -40..0 dB onto 0..1 and on along the same line past it.
 float cutPosition(float dB) {
-    const float held = dB > -40.0f ? std::min(dB, 0.0f) : -40.0f;
-    return (held + 40.0f) * 0.025f;
+    return (dB + 40.0f) * 0.025f;
+}
+
+// Whether a cut corner from its law can be taken: a value that is no finite number (where the
+// law has none, or a gain that is not one) is refused.
+bool isCorner(float hz) {
+    return std::isfinite(hz);
+}
+
+// Below 0 Hz a one-pole cut has its pole past 1 and the feedback loop would grow without bound:
+// a law that falls there gives 0 Hz.
+float atLeastZeroHz(float hz) {
+    return hz > 0.0f ? hz : 0.0f;
 }
 
 } // namespace
@@ -58,22 +69,42 @@ void BVReverse::setFeedback(float value, bool immediate) {
     feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 
+// The mix, the forward level and the two cuts are taken as they come: only the delay time is
+// limited. Past 0..1 the mix taper goes on below 0 on the far side (a finite gain); a value that
+// is no finite number, or a level whose tapers have no finite value there ("t20" overflows past
+// about 32, "t10r" has none a little past 1), is refused and the last targets kept, since it would
+// stay in the smoothers for good.
 void BVReverse::setWetDryMix(float value, bool immediate) {
-    mix.setTarget(value > 0.0f ? std::min(value, 1.0f) : 0.0f, immediate);
+    if (std::isfinite(value)) {
+        mix.setTarget(value, immediate);
+    }
 }
 
 void BVReverse::setFwdLevel(float value, bool immediate) {
-    const float x = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
-    forwardLevel.setTarget(forwardTaper.calc(x), immediate);
-    reverseLevel.setTarget(reverseTaper.calc(1.0f - x) * 0.169f + 0.831f);
+    const float forward = forwardTaper.calc(value);
+    const float reverse = reverseTaper.calc(1.0f - value) * 0.169f + 0.831f;
+    if (!std::isfinite(forward) || !std::isfinite(reverse)) {
+        return;
+    }
+    forwardLevel.setTarget(forward, immediate);
+    reverseLevel.setTarget(reverse);
 }
 
+// The low cut goes on along its law past 0 dB down to 0 Hz, and rises past 520 Hz below -40 dB.
 void BVReverse::setLowShelfGain(float dB) {
-    lowCutHz.setTarget(520.0f - lowCutTaper.calc(cutPosition(dB)) * 510.0f);
+    const float hz = 520.0f - lowCutTaper.calc(cutPosition(dB)) * 510.0f;
+    if (isCorner(hz)) {
+        lowCutHz.setTarget(atLeastZeroHz(hz));
+    }
 }
 
+// The high cut goes on along its law past 0 dB, and below -40 dB falls to 0 Hz (about -40.6 dB)
+// and then has no value (the "t20r" logarithm of a negative number).
 void BVReverse::setHighShelfGain(float dB) {
-    highCutHz.setTarget(1800.0f + highCutTaper.calc(cutPosition(dB)) * 18200.0f);
+    const float hz = 1800.0f + highCutTaper.calc(cutPosition(dB)) * 18200.0f;
+    if (isCorner(hz)) {
+        highCutHz.setTarget(atLeastZeroHz(hz));
+    }
 }
 
 void BVReverse::process(const float* inL, const float* inR, float* outL, float* outR) {

@@ -32,6 +32,9 @@ void BoilerPlateDelayFilter::setFeedback(float feedback, bool immediate) {
     core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }
 
+// Frequency and resonance are knobs held to 0..1 before they are mapped. Well past 1 the swept
+// band-pass (a Chamberlin filter, outside the loop) would be tuned beyond where its integrators
+// settle, and a resonance past 8/7 gives it a negative damping: its output would grow without bound.
 void BoilerPlateDelayFilter::setFrequency(float x, bool) {
     const float v = delaytime::clampUnit(x);
     core.setSweepMin(400.0f * v + 100.0f);

@@ -5,8 +5,8 @@
 // The filtered digital delay: a StereoFilter core on a line of the given maximum, both echoes at
 // 0.575 s to start with and the two sweep LFOs in phase; dry signal and input at full level from
 // the start. "Frequency" moves the sweep from 100..500 Hz (0) to 500..5000 Hz (1), "Resonance"
-// the band-pass damping from 1 down to 0.125 (used above 0.333 s). Feedback, frequency and
-// resonance are held to [0, 1] (NaN gives 0) and a NaN level is ignored. The seamless tempo hook
+// the band-pass damping from 1 down to 0.125 (used above 0.333 s). Feedback is held to
+// -1..1; frequency and resonance are knobs held to [0, 1] (NaN gives 0) and a NaN level is ignored. The seamless tempo hook
 // makes both delays jump. One owner thread; process allocates, locks and logs nothing.
 class BoilerPlateDelayFilter {
 public:

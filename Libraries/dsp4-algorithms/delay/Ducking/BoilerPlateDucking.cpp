@@ -24,10 +24,14 @@ void BoilerPlateDucking::setLevel(float dB, bool immediate) {
     }
 }
 
+// A knob, held to 0..1 (a NaN is 0) before the core halves it, as every knob setter of the delays
+// is unless its own law says otherwise.
 void BoilerPlateDucking::setFeedback(float feedback, bool immediate) {
     core.setFeedback(delaytime::clampUnit(feedback), immediate);
 }
 
+// A negative release time is taken as 0: its coefficient would be below 0 and the envelope would
+// grow without bound instead of decaying.
 void BoilerPlateDucking::setRelease(float seconds) {
     if (!std::isnan(seconds)) {
         core.setRelease(std::fmax(seconds, 0.0f));

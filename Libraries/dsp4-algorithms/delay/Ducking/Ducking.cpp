@@ -48,6 +48,7 @@ void Ducking::process(const float* inLeft, const float* inLeftEnd, const float* 
         const float m = (left + right) * 0.5f;
         float sumL = 0.0f;
         float sumR = 0.0f;
+        updateTaps();
         taps.readTaps(sumL, sumR);
         const float x = std::fabs(detectorLpf.process(sideChain[i] * sensitivity) * detectorGain * detectorScale);
         envelope -= envelope * releaseCoef;

@@ -48,6 +48,9 @@ public:
     float getEnvelope() const { return envelope; }
 
 private:
+    // The per-sample glide of every tap's delay and its read position.
+    void updateTaps() { taps.updateTaps(); }
+
     OnePoleLpf feedbackLpf;
     OnePoleLpf detectorLpf;
     SmoothedValue wetGain;

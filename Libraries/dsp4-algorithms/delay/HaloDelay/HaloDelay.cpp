@@ -25,6 +25,11 @@ constexpr HaloDelay::Mode kModeTable[HaloDelay::kModes] = {
     {0.2f, 0.5f, 0.3f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f},
 };
 
+// A one-pole corner from a law that can fall below 0 Hz: there (and for a NaN) it is 0 Hz.
+float atLeastZeroHz(float hz) {
+    return hz > 0.0f ? hz : 0.0f;
+}
+
 float readDelay(float samples) {
     return samples > 0.0f ? samples : 1.0f;
 }
@@ -98,32 +103,40 @@ void HaloDelay::setFeedback(float value, bool immediate) {
     feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 
+// Depth, rate and tone hand the knob to their breakpoint tapers as it comes; a taper reads its
+// table within the knob's travel, so a value past either end reads the end's point (a NaN the
+// first).
 void HaloDelay::setDepth(float value, bool immediate) {
-    const float c = shaper.calc(depthTaper.calc(delaylevel::knob(value)));
+    const float c = shaper.calc(depthTaper.calc(value));
     depth1.setTarget(depthRange1 * c, immediate);
     depth2.setTarget(depthRange2 * c, immediate);
 }
 
 void HaloDelay::setRate(float value, bool immediate) {
-    const float c = shaper.calc(rateTaper.calc(delaylevel::knob(value)));
+    const float c = shaper.calc(rateTaper.calc(value));
     rate.setTarget(kLowestRateHz + 9.9f * c, immediate);
     phaseOffset.setTarget(phaseRangeStart + (phaseRangeEnd - phaseRangeStart) * c, immediate);
 }
 
+// The knob reaches its tapers and the damping law as it comes (a NaN acts as 0). Past about 1.45
+// the law's cutoff falls below 0 Hz, where the damping low-pass's pole would pass 1 and the input
+// would grow without bound: it stays at 0 Hz there.
 void HaloDelay::setSaturation(float value, bool immediate) {
-    const float x = delaylevel::knob(value);
+    const float x = std::isnan(value) ? 0.0f : value;
     drive.setTarget(driveTaper.calc(x), immediate);
     blend.setTarget(blendTaper.calc(x), immediate);
     makeup.setTarget(makeupTaper.calc(x), immediate);
-    dampingCutoff.setTarget(kRestingCutoffHz - 6025.0f * x, immediate);
+    dampingCutoff.setTarget(atLeastZeroHz(kRestingCutoffHz - 6025.0f * x), immediate);
 }
 
 void HaloDelay::setTone(float value, bool immediate) {
-    toneCutoff.setTarget(1000.0f + 7750.0f * toneTaper.calc(delaylevel::knob(value)), immediate);
+    toneCutoff.setTarget(1000.0f + 7750.0f * toneTaper.calc(value), immediate);
 }
 
+// 300 x Hz as it comes; a negative knob (or a NaN) gives 0 Hz, since a high-pass below 0 Hz has
+// its pole past 1 and the loop would grow without bound.
 void HaloDelay::setHighpass(float value, bool immediate) {
-    highpassCutoff.setTarget(300.0f * delaylevel::knob(value), immediate);
+    highpassCutoff.setTarget(atLeastZeroHz(300.0f * value), immediate);
 }
 
 void HaloDelay::setMix(float mix, bool immediate) {

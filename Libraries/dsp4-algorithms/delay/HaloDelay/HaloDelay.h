@@ -33,8 +33,9 @@
 // 0.5 s. A seamless time change fades the echoes out over 10 ms, clears the lines a fixed chunk per
 // sample while only the dry signal passes, and fades them in at the new time.
 //
-// The knob setters hold their value to 0..1 (a NaN is 0), the feedback to -1..1 (past it the
-// echoes grow without bound), and the delay time to one sample..2 s, what the lines hold (a NaN is
+// The knob setters pass their value on: the breakpoint tapers read their tables within 0..1, and
+// the high-pass and damping corners go on along their laws down to 0 Hz, not below (a NaN is 0).
+// The mix is held to 0..1, the feedback to -1..1 (past it the echoes grow without bound), and the delay time to one sample..2 s, what the lines hold (a NaN is
 // the shortest time).
 //
 // process sums both inputs and gives the same signal to both outputs; processMono runs one

@@ -4,23 +4,28 @@
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
+#include "dsp4-math/OnePoleMath.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
 }
 
 BoilerPlateMonoBase::BoilerPlateMonoBase(int blockSize, float sampleRate, float maxDelaySec, float minDelaySec)
-    : maxDelaySec(maxDelaySec), blockSize(blockSize), sampleRate(sampleRate), minDelaySec(minDelaySec),
+    : maxDelaySec(maxDelaySec), blockSize(blockSize), minDelaySec(minDelaySec),
       core(1.0f, 1.0f, maxDelaySec, 3000.0f, 1.0f / (20.0f * kPi), blockSize, sampleRate), mixTaper("t35", 0.5f) {
     core.setDryLevel(0.0f, true);
 }
 
+// The mix reaches the taper as it comes; past the knob's ends the far gain is silence.
 void BoilerPlateMonoBase::setMix(float mix, bool) {
     float dry = 0.0f;
     float wet = 0.0f;
-    mixTaper.calc(delaytime::clampUnit(mix), dry, wet);
-    core.setWetLevel(20.0f * std::log10(wet), false);
-    core.setDryLevel(20.0f * std::log10(dry), false);
+    if (std::isnan(mix)) {
+        return; // the taper would make both levels not a number for good
+    }
+    mixTaper.calc(mix, dry, wet);
+    core.setWetLevel(delaytime::gainToDb(wet), false);
+    core.setDryLevel(delaytime::gainToDb(dry), false);
 }
 
 void BoilerPlateMonoBase::setDelayTime(float seconds, bool immediate) {
@@ -33,10 +38,14 @@ void BoilerPlateMonoBase::setFeedback(float feedback, bool immediate) {
     core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }
 
+// Taken as it comes; a negative cutoff (or a NaN) is refused: the low-pass's pole would be above 1.
 void BoilerPlateMonoBase::setBright(float hz, bool) {
-    core.setCutoff(delaytime::clampCutoff(hz, sampleRate));
+    if (onepole::isStableCutoff(hz)) {
+        core.setCutoff(hz);
+    }
 }
 
+// Held to -1..1 (delaylevel::lineInputGain: a line charged far past unity would go on sounding).
 void BoilerPlateMonoBase::setAttenuate(float inputGain, bool immediate) {
-    core.setInputGain(delaytime::clampUnit(inputGain), immediate);
+    core.setInputGain(delaylevel::lineInputGain(inputGain), immediate);
 }

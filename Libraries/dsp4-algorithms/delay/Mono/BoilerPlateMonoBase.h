@@ -6,8 +6,11 @@
 // What the two mono digital delays share: a Mono core with its echo at 1 s to start with, read
 // gain 1, 3000 Hz wet low-passes and 1/(20π) s smoothing, the dry signal at full level from the
 // start. Mix follows the "t35" taper with a flat middle (dry and wet both full at 0.5) and
-// always glides. Delay times are held to [minimum, maximum] (NaN gives the minimum); mix,
-// feedback and attenuation to [0, 1]. One owner thread; process allocates, locks and logs nothing.
+// always glides. Delay times are held to [minimum, maximum] (NaN gives the minimum) and feedback to
+// -1..1; attenuation to -1..1;
+// mix and the low-pass corner are taken as they come (a NaN mix and a negative corner are
+// ignored). One owner thread; process allocates, locks and
+// logs nothing.
 class BoilerPlateMonoBase {
 public:
     void process(float* inL, float* inR, float* outL, float* outR) { core.process(inL, inR, outL, outR); }
@@ -31,7 +34,6 @@ protected:
 
     float maxDelaySec;
     int blockSize;
-    float sampleRate;
     float minDelaySec;
     Mono core;
     MNTaper mixTaper;

@@ -4,14 +4,15 @@
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 constexpr float g = BoilerPlateMultiTap::kTapGain;
 } // namespace
 
-BoilerPlateMultiTap::BoilerPlateMultiTap(int blockSize, float sampleRate, int)
-    : sampleRate(sampleRate), core({0.2f, 0.4f, 0.6f}, {g, g, g, g, g, g}, 2.0f, blockSize, 0.02f, sampleRate),
+BoilerPlateMultiTap::BoilerPlateMultiTap(int blockSize, float sampleRate, float)
+    : core({0.2f, 0.4f, 0.6f}, {g, g, g, g, g, g}, 2.0f, blockSize, 0.02f, sampleRate),
       blockSize(blockSize) {
     core.setDryLevel(0.0f, true);
 }
@@ -33,12 +34,18 @@ void BoilerPlateMultiTap::setDelayTime(float seconds, bool immediate) {
     }
 }
 
+// A knob, held to 0..1 (a NaN is 0) before the core takes a sixth of it, as every knob setter of
+// the delays is unless its own law says otherwise.
 void BoilerPlateMultiTap::setFeedback(float feedback, bool immediate) {
     core.setFeedback(delaytime::clampUnit(feedback), immediate);
 }
 
+// Taken as it comes; a negative cutoff (or a NaN) is refused: it would put the feedback
+// low-pass's pole above 1, and the loop would grow without bound.
 void BoilerPlateMultiTap::setBrite(float hz, bool) {
-    core.setFeedbackCutoff(delaytime::clampCutoff(hz, sampleRate));
+    if (onepole::isStableCutoff(hz)) {
+        core.setFeedbackCutoff(hz);
+    }
 }
 
 void BoilerPlateMultiTap::setMode(int mode, bool) {

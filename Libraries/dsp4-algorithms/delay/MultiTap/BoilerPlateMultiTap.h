@@ -5,16 +5,16 @@
 // The multi-tap digital delay: a MultiTap core with three taps at t, 2t and 3t (0.2, 0.4 and 0.6 s
 // to start with), all at gain 0.99 on both sides, on a 2 s line with 0.02 s smoothing; the dry
 // signal at full level from the start. The mode picks which taps sound; t is at most 0.5 s.
-// Feedback is held to [0, 1] (NaN gives 0), a NaN level is ignored and the feedback corner is
-// kept between 20 Hz and 0.45 of the sample rate. One owner thread; process allocates, locks
-// and logs nothing.
+// Feedback is a knob held to [0, 1] (NaN gives 0); the feedback corner is taken as it comes (a
+// negative or NaN one is ignored), and so is a NaN level. One owner thread; process
+// allocates, locks and logs nothing.
 class BoilerPlateMultiTap {
 public:
     static constexpr float kMaxTimeSec = 0.5f;
     static constexpr float kTapGain = 0.99f;
 
     // The unit's further argument is not used.
-    BoilerPlateMultiTap(int blockSize, float sampleRate, int unused = 0);
+    BoilerPlateMultiTap(int blockSize, float sampleRate, float unused = 0.0f);
 
     void process(float* inL, float* inR, float* outL, float* outR) {
         core.process(inL, inL + blockSize, inR, outL, outR);
@@ -34,7 +34,6 @@ public:
     const MultiTap& getCore() const { return core; }
 
 private:
-    float sampleRate;
     MultiTap core;
     int blockSize;
 };

@@ -37,6 +37,7 @@ void MultiTap::process(const float* inLeft, const float* inLeftEnd, const float*
         const float right = inRight[i];
         float sumL = 0.0f;
         float sumR = 0.0f;
+        updateTaps();
         taps.readTaps(sumL, sumR);
         outLeft[i] = dry * left + wet * sumL;
         outRight[i] = dry * right + wet * sumR;

@@ -38,6 +38,9 @@ public:
     float getInputGain() const { return inputGain.getCurrent(); }
 
 private:
+    // The per-sample glide of every tap's delay and its read position.
+    void updateTaps() { taps.updateTaps(); }
+
     OnePoleLpf feedbackLpf;
     SmoothedValue wetGain;
     SmoothedValue dryGain;

@@ -256,13 +256,23 @@ void Controls::setMix(float mix, bool immediate) {
     wetGain.setTarget(w, immediate);
 }
 
+// The knob is taken as it comes along its law, 0.1 + 9.9 x Hz; the lines hold what they run to
+// their 0.1..80 Hz. A knob whose rate is no finite number is refused: it would stay in the rate
+// smoother for good.
 void Controls::setRate(float knob, bool immediate) {
-    rateHz = 0.1f + 9.9f * delaytime::clampUnit(knob);
+    const float hz = 0.1f + 9.9f * knob;
+    if (!std::isfinite(hz)) {
+        return;
+    }
+    rateHz = hz;
     modRate.setTarget(rateHz / static_cast<float>(factorOf(path)), immediate);
 }
 
+// Taken as it comes within -1..1 (a negative depth turns the sweep over; a NaN is 0), held past
+// it: each line's headroom beyond its longest delay is the full depth's excursion, and a deeper
+// sweep would read past the line's end.
 void Controls::setDepth(float knob, bool immediate) {
-    depth = delaytime::clampUnit(knob);
+    depth = std::isnan(knob) ? 0.0f : std::clamp(knob, -1.0f, 1.0f);
     modDepth.setTarget(depth * static_cast<float>(factorOf(path)) / kMaxFactor, immediate);
 }
 

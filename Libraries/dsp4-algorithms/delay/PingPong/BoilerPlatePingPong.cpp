@@ -4,9 +4,10 @@
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
+#include "dsp4-math/OnePoleMath.h"
 
 BoilerPlatePingPong::BoilerPlatePingPong(int blockSize, float sampleRate, float maxDelaySec)
-    : blockSize(blockSize), sampleRate(sampleRate), core({0.5f}, {0.5f, 0.5f}, maxDelaySec, blockSize, sampleRate) {
+    : blockSize(blockSize), core({0.5f}, {0.5f, 0.5f}, maxDelaySec, blockSize, sampleRate) {
     core.setDryLevel(0.0f, true);
     core.setInputGain(1.0f, true);
 }
@@ -28,11 +29,13 @@ void BoilerPlatePingPong::setFeedback(float feedback, bool immediate) {
 }
 
 void BoilerPlatePingPong::setFdbkFc(float hz) {
-    if (hz > 0.0f) {
-        core.setFeedbackCutoff(std::fmin(hz, 0.45f * sampleRate));
+    if (onepole::isStableCutoff(hz)) {
+        core.setFeedbackCutoff(hz);
     }
 }
 
 void BoilerPlatePingPong::setStereoDepth(float depth) {
-    core.setStereoDepth(delaytime::clampUnit(depth));
+    if (std::isfinite(depth)) {
+        core.setStereoDepth(depth);
+    }
 }

@@ -4,9 +4,9 @@
 
 // The ping-pong digital delay: a PingPong core with one tap at 0.5 s to start with, panned
 // evenly (left and right gain 0.5), on a line of the given maximum; dry signal and input at full
-// level from the start. The unit hands "WetLvl" over as dB and "FdbkFc" as Hz. Feedback and
-// stereo depth are held to [0, 1] (NaN gives 0), a NaN wet level is ignored, and the feedback
-// corner is kept at or below 0.45 of the sample rate (a NaN or non-positive one is ignored).
+// level from the start. The unit hands "WetLvl" over as dB and "FdbkFc" as Hz. Feedback is
+// held to -1..1 (NaN gives 0); stereo depth and the feedback corner are taken as they come (a
+// non-finite depth, a negative or NaN corner and a NaN wet level are ignored).
 // One owner thread; process allocates, locks and logs nothing.
 class BoilerPlatePingPong {
 public:
@@ -31,6 +31,5 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     PingPong core;
 };

@@ -41,6 +41,7 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
         const float m = (left + right) * 0.5f;
         float sumL = 0.0f;
         float sumR = 0.0f;
+        updateTaps();
         taps.readTaps(sumL, sumR);
         const float h = panLfo.process();
         outLeft[i] = dry * left + h * wet * sumL;

@@ -44,6 +44,9 @@ public:
     float getPanFrequency() const { return panLfo.getFreq(); }
 
 private:
+    // The per-sample glide of every tap's delay and its read position.
+    void updateTaps() { taps.updateTaps(); }
+
     OnePoleLpf feedbackLpf;
     SmoothedValue wetGain;
     SmoothedValue dryGain;

@@ -50,8 +50,10 @@ void Polyhedron::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
     seamless.start();
 }
 
+// The blend reaches its taper as it comes: past either end the far gain goes on along "t35" below
+// 0 (at most 0.408 inverted), a finite gain either way. A NaN is refused.
 void Polyhedron::setBlend(float value, bool immediate) {
-    delaylevel::setMix(blendTaper, dry, wet, delaylevel::knob(value), immediate);
+    delaylevel::setMix(blendTaper, dry, wet, value, immediate);
 }
 
 void Polyhedron::updateFeedbackTarget() {
@@ -103,14 +105,23 @@ void Polyhedron::setAttack(float value, bool immediate) {
     attackMakeup.setTarget(1.2f * x + 1.0f, immediate);
 }
 
+// Lo-fi and stereo go on along their laws past 0..1 (the bank leaves out at most its bands, and
+// the makeup and spread gains act on the output only). A value that is no finite number is
+// refused: it would stay in the gain smoothers for good.
 void Polyhedron::setLoFi(float value) {
-    const float x = delaylevel::knob(value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    const float x = value;
     shifter.setDualReduction(x);
     loFiMakeup.setTarget(0.67f * x + 1.0f);
 }
 
 void Polyhedron::setStereo(float value, bool immediate) {
-    const float x = delaylevel::knob(value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    const float x = value;
     const float a = 0.5f - 0.5f * x;
     const float b = 0.5f + 0.5f * x;
     leftToLeft.setTarget(1.0f - a, immediate);

@@ -132,13 +132,22 @@ void RackDelay::setMix(float x, bool immediate) {
     delaylevel::setMix(mixTaper_, dry_, wet_, delaytime::clampUnit(x), immediate);
 }
 
+// The knob goes on along 0.1 + 9.9 x Hz past 0..1; the delays hold what they run to their own
+// rate range. A knob whose rate is no finite number is refused: it would stay in the smoother.
 void RackDelay::setRate(float x, bool immediate) {
-    rateHz_ = kMinRateHz + (kMaxRateHz - kMinRateHz) * delaytime::clampUnit(x);
+    const float hz = kMinRateHz + (kMaxRateHz - kMinRateHz) * x;
+    if (!std::isfinite(hz)) {
+        return;
+    }
+    rateHz_ = hz;
     rate_.setTarget(rateHz_ * rateMultiplier_, immediate);
 }
 
+// Taken as it comes within -1..1 (a negative depth turns the sweep over; a NaN is 0), held past
+// it: the full depth is the excursion the lines' headroom beyond the longest delay is sized for,
+// and a deeper sweep would read past the lines' ends.
 void RackDelay::setDepth(float x, bool immediate) {
-    depthKnob_ = delaytime::clampUnit(x);
+    depthKnob_ = std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
     depth_.setTarget(depthKnob_ * depthMultiplier_, immediate);
 }
 

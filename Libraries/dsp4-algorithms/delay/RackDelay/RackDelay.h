@@ -70,6 +70,7 @@ public:
     int getHoldState() const { return holdState_; }
     int getLinePath() const { return linePath_; }
     float getRateTarget() const { return rate_.getTarget(); }
+    float getDepthTarget() const { return depth_.getTarget(); }
     float getDryTarget() const { return dry_.getTarget(); }
     float getWetTarget() const { return wet_.getTarget(); }
     const RackDelayColour& getColour() const { return colour_; }

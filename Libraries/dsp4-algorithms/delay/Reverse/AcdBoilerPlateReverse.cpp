@@ -31,10 +31,13 @@ void AcdBoilerPlateReverse::setFeedback(float feedback, bool) {
     core.setFeedback(delaylevel::loopFeedback(feedback));
 }
 
+// Held to -1..1 (delaylevel::lineInputGain: a line charged far past unity would go on sounding).
 void AcdBoilerPlateReverse::setAttenuate(float inputGain, bool immediate) {
-    core.setInputGain(delaytime::clampUnit(inputGain), immediate);
+    core.setInputGain(delaylevel::lineInputGain(inputGain), immediate);
 }
 
 void AcdBoilerPlateReverse::setChase(float chase) {
-    core.setChase(delaytime::clampUnit(chase));
+    if (std::isfinite(chase)) {
+        core.setChase(chase);
+    }
 }

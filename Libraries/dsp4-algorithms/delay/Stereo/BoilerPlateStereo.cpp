@@ -4,22 +4,27 @@
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
+#include "dsp4-math/OnePoleMath.h"
 
 BoilerPlateStereo::BoilerPlateStereo(int blockSize, float sampleRate)
     : BoilerPlateStereo(blockSize, sampleRate, kMaxDelaySec) {}
 
 BoilerPlateStereo::BoilerPlateStereo(int blockSize, float sampleRate, float maxDelaySec)
-    : maxDelaySec(maxDelaySec), sampleRate(sampleRate), core(1.0f, 1.0f, maxDelaySec, 3000.0f, blockSize, sampleRate),
+    : maxDelaySec(maxDelaySec), core(1.0f, 1.0f, maxDelaySec, 3000.0f, blockSize, sampleRate),
       mixTaper("t35", 0.5f) {
     core.setDryLevel(0.0f, true);
 }
 
+// The mix reaches the taper as it comes; past the knob's ends the far gain is silence.
 void BoilerPlateStereo::setMix(float mix, bool) {
     float dry = 0.0f;
     float wet = 0.0f;
-    mixTaper.calc(delaytime::clampUnit(mix), dry, wet);
-    core.setWetLevel(20.0f * std::log10(wet), false);
-    core.setDryLevel(20.0f * std::log10(dry), false);
+    if (std::isnan(mix)) {
+        return; // the taper would make both levels not a number for good
+    }
+    mixTaper.calc(mix, dry, wet);
+    core.setWetLevel(delaytime::gainToDb(wet), false);
+    core.setDryLevel(delaytime::gainToDb(dry), false);
 }
 
 void BoilerPlateStereo::setDelayTimeLeft(float seconds, bool immediate) {
@@ -36,12 +41,15 @@ void BoilerPlateStereo::setFeedback(float feedback, bool immediate) {
     core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }
 
+// Taken as it comes; a negative cutoff (or a NaN) is refused: the low-pass's pole would be above 1.
 void BoilerPlateStereo::setBright(float hz, bool) {
-    const float cutoff = delaytime::clampCutoff(hz, sampleRate);
-    core.setCutoffLeft(cutoff);
-    core.setCutoffRight(cutoff);
+    if (onepole::isStableCutoff(hz)) {
+        core.setCutoffLeft(hz);
+        core.setCutoffRight(hz);
+    }
 }
 
+// Held to -1..1 (delaylevel::lineInputGain: a line charged far past unity would go on sounding).
 void BoilerPlateStereo::setAttenuate(float inputGain, bool immediate) {
-    core.setInputGain(delaytime::clampUnit(inputGain), immediate);
+    core.setInputGain(delaylevel::lineInputGain(inputGain), immediate);
 }

@@ -6,7 +6,7 @@
 #include "delay/common/Levels.h"
 
 BoilerPlateTapeLite::BoilerPlateTapeLite(int blockSize, float sampleRate, float maxDelaySec)
-    : blockSize(blockSize), sampleRate(sampleRate), core(blockSize, sampleRate, maxDelaySec) {
+    : blockSize(blockSize), core(blockSize, sampleRate, maxDelaySec) {
     core.setDryLevel(0.0f, true);
     core.setHeadCutoff(4600.0f);
     core.setInputGain(1.0f, true);
@@ -26,5 +26,7 @@ void BoilerPlateTapeLite::setFeedback(float feedback, bool immediate) {
 }
 
 void BoilerPlateTapeLite::setHeadCutoff(float hz) {
-    core.setHeadCutoff(delaytime::clampCutoff(hz, sampleRate));
+    if (!std::isnan(hz)) {
+        core.setHeadCutoff(hz);
+    }
 }

@@ -3,9 +3,9 @@
 #include "delay/TapeLite/TapeLite.h"
 
 // The light tape-echo delay: a TapeLite core on a line of the given maximum, the head low-pass
-// at 4600 Hz, dry signal and input at full level from the start. Feedback is held to [0, 1]
-// (NaN gives 0), a NaN wet level is ignored, and the head corner is kept between 20 Hz and 0.45
-// of the sample rate. One owner thread; process allocates, locks and logs nothing.
+// at 4600 Hz, dry signal and input at full level from the start. Feedback and the head corner
+// are taken as they come (the saturator bounds the loop; the core keeps the head at 10 Hz or more);
+// a non-finite feedback, a NaN corner and a NaN wet level are ignored. One owner thread; process allocates, locks and logs nothing.
 class BoilerPlateTapeLite {
 public:
     BoilerPlateTapeLite(int blockSize, float sampleRate, float maxDelaySec);
@@ -31,6 +31,5 @@ public:
 
 private:
     int blockSize;
-    float sampleRate;
     TapeLite core;
 };

@@ -36,6 +36,12 @@ inline float clampUnit(float x) {
     return x > 1.0f ? 1.0f : x;
 }
 
+// A linear gain in dB for a core's level setter. Past the ends of the mix knob the taper takes its
+// far gain below 0, which dB cannot carry: that gain is silence (-infinity dB, a gain of 0).
+inline float gainToDb(float gain) {
+    return gain > 0.0f ? 20.0f * std::log10(gain) : -INFINITY;
+}
+
 // A tone-filter corner kept between 20 Hz and 0.45 of the sample rate; NaN gives 20 Hz.
 inline float clampCutoff(float hz, float sampleRate) {
     const float high = 0.45f * sampleRate;

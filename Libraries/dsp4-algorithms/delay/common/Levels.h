@@ -22,6 +22,13 @@ inline float loopFeedback(float x) {
     return std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
 }
 
+// A delay line's input gain, taken as it comes within -1..1 (a NaN is 0). Held there: the line
+// recirculates at up to unity loop gain, and an input gain far past 1 charges it to levels that go
+// on sounding long after the control is set back (at a feedback of 1, for good).
+inline float lineInputGain(float x) {
+    return std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
+}
+
 // A smoother stepped once per block (at sampleRate/blockSize), with a time constant or the default
 // 3.2 ms.
 inline SmoothedValue blockSmoother(float initial, float timeSec, int blockSize, float sampleRate) {

@@ -18,9 +18,11 @@ public:
 
     int size() const { return static_cast<int>(taps.size()); }
 
-    // One glide step of every tap, then the sums of the taps' reads weighted by their gains.
+    // One glide step of every tap toward its target, and its read position and fraction for it.
+    void updateTaps() { taps.update(writePosition, length); }
+
+    // The sums of the taps' reads weighted by their gains (after updateTaps).
     void readTaps(float& sumL, float& sumR) {
-        taps.update(writePosition, length);
         sumL = 0.0f;
         sumR = 0.0f;
         for (std::size_t k = 0; k < taps.size(); ++k) {

@@ -380,3 +380,61 @@ TEST(BoilerPlateFamily, TheFeedbackReachesTheCoreAsItComesWithinItsLoopsBound) {
 }
 
 } // namespace
+
+namespace {
+
+// The family's other settings reach their cores as they come; only an input gain is held at +-1
+// (a line charged past unity would go on sounding), and a value that is no number is ignored.
+TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) {
+    struct Case {
+        float x;
+        float inputGain;  // what the mono, stereo and reverse cores get from "Attenuate"
+        float passed;     // what chase, stereo depth and the head corner get
+    };
+    const Case cases[] = {{-0.5f, -0.5f, -0.5f}, {0.4f, 0.4f, 0.4f}, {3.0f, 1.0f, 3.0f}, {30000.0f, 1.0f, 30000.0f}};
+    for (const Case& c : cases) {
+        BoilerPlateMono mono(kBlock, kRate);
+        BoilerPlateStereo stereo(kBlock, kRate);
+        AcdBoilerPlateReverse reverse(kBlock, kRate);
+        BoilerPlatePingPong pingPong(kBlock, kRate, 1.5f);
+        BoilerPlateTapeLite tape(kBlock, kRate, 1.5f);
+        mono.setAttenuate(c.x, true);
+        stereo.setAttenuate(c.x, true);
+        reverse.setAttenuate(c.x, true);
+        reverse.setChase(c.x);
+        pingPong.setStereoDepth(c.x);
+        tape.setHeadCutoff(c.x);
+        std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 400; ++b) {
+            pingPong.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+        }
+        EXPECT_FLOAT_EQ(mono.getCore().getInputGain(), c.inputGain) << c.x;
+        EXPECT_FLOAT_EQ(stereo.getCore().getInputGain(), c.inputGain) << c.x;
+        EXPECT_FLOAT_EQ(reverse.getCore().getInputGain(), c.inputGain) << c.x;
+        EXPECT_FLOAT_EQ(reverse.getCore().getChase(), c.passed) << c.x;
+        EXPECT_NEAR(pingPong.getCore().getStereoDepth(), c.passed, 1e-4f * std::fabs(c.passed)) << c.x;
+        EXPECT_FLOAT_EQ(tape.getCore().getHeadCutoff(), c.passed) << c.x;
+    }
+    AcdBoilerPlateReverse reverse(kBlock, kRate);
+    reverse.setChase(0.25f);
+    reverse.setChase(kNan);
+    EXPECT_FLOAT_EQ(reverse.getCore().getChase(), 0.25f);
+}
+
+// Past the ends of the mix knob the taper's far gain is silence, not a level that is no number.
+TEST(BoilerPlateFamily, AMixPastTheKnobsEndsSilencesTheFarSide) {
+    for (const float mix : {-2.0f, 3.0f}) {
+        BoilerPlateMono mono(kBlock, kRate);
+        mono.setMix(mix, true);
+        std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 400; ++b) {
+            mono.process(silence.data(), silence.data(), outL.data(), outR.data());
+        }
+        const float wet = std::pow(10.0f, mono.getCore().getWetLevel() / 20.0f);
+        const float dry = std::pow(10.0f, mono.getCore().getDryLevel() / 20.0f);
+        EXPECT_FLOAT_EQ(mix > 1.0f ? wet : dry, 1.0f) << mix;
+        EXPECT_LT(mix > 1.0f ? dry : wet, 1e-6f) << mix;
+    }
+}
+
+} // namespace

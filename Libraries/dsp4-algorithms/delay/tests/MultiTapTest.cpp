@@ -96,7 +96,9 @@ TEST(BoilerPlateMultiTap, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndPro
         delay.setBrite(s.brite, true);
         delay.setMode(s.mode, true);
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
-        EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
+        // Three taps at 0.99 of a line held to +-10, and the interpolators' overshoot: a corner of
+        // 1e9 Hz leaves the full feedback's loop open at every frequency.
+        EXPECT_LT(loudest, 32.0f) << s.time << " " << s.feedback;
     }
 }
 

@@ -179,6 +179,25 @@ TEST(MultiplyDelay, HalfPanSplitsALineAndHalfMixKeepsDryAndWetWhole) {
     EXPECT_NEAR(sum(out.right, 1700, 1850), 0.5f, 0.02f);
 }
 
+// The rate knob goes on along 0.1 + 9.9 x Hz past its ends (a rate that is no number is refused);
+// the depth is taken within -1..1, the lines' headroom, and held past it.
+TEST(MultiplyDelay, RateAndDepthGoOnPastTheKnobsEnds) {
+    struct Case {
+        float knob, rateHz, depth;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case c : {Case{2.0f, 19.9f, 1.0f}, Case{-0.5f, -4.85f, -0.5f}, Case{0.5f, 5.05f, 0.5f},
+                         Case{nan, 5.05f, 0.0f}}) {
+        MultiplyDelay delay(kBlock, kRate);
+        delay.setMultiply(3); // the line at 8 fs: rate scale 1/8, depth scale 1
+        delay.setRate(0.5f, true);
+        delay.setRate(c.knob, true);
+        delay.setDepth(c.knob, true);
+        EXPECT_FLOAT_EQ(delay.getControls().getRateTarget(), c.rateHz / 8.0f) << c.knob;
+        EXPECT_FLOAT_EQ(delay.getControls().getDepthTarget(), c.depth) << c.knob;
+    }
+}
+
 // The output cutoff falls with the working rate when lo-fi is on and stays at 16 kHz when off;
 // the modulation targets keep the heard rate and the real depth whatever the factor.
 TEST(MultiplyDelay, MultiplySetsTheCutoffAndScalesTheModulation) {

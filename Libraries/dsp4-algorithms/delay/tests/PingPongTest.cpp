@@ -108,7 +108,10 @@ TEST(PingPong, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocat
         delay.setFdbkFc(s.cutoff);
         delay.setStereoDepth(s.depth);
         const float peak = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, l + kBlock, r, l, r); });
-        EXPECT_LT(peak, 50.0f) << s.time << " " << s.feedback;
+        // A feedback held at 1 with the low-pass open (1e9 Hz) keeps every pass whole, so the line
+        // sums the noise as a random walk (a few hundred after 2 s); a stereo depth of 3 swings the
+        // pan's gains to 2.5 and -1.5.
+        EXPECT_LT(peak, 1000.0f) << s.time << " " << s.feedback;
     }
 }
 

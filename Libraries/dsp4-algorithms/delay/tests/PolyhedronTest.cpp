@@ -114,6 +114,37 @@ TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
                                     poly.getLineBufferSize(), 512);
 }
 
+// Lo-fi and stereo go on along their laws past 0..1: a lo-fi of 2 raises the wet by 2.34 and a
+// stereo of 2 sends 1.5 of each voice to its side and -0.5 to the other.
+TEST(Polyhedron, LoFiAndStereoGoOnAlongTheirLaws) {
+    Polyhedron poly(kBlock, kRate);
+    poly.setAttack(0.0f, true);
+    poly.setLoFi(2.0f);
+    poly.setStereo(2.0f, true);
+    EXPECT_NEAR(poly.getWetMakeupTarget(), 2.34f, 1e-5f);
+    EXPECT_FLOAT_EQ(poly.getLeftVoiceToLeftTarget(), 1.5f);
+    EXPECT_FLOAT_EQ(poly.getLeftVoiceToRightTarget(), -0.5f);
+    EXPECT_FLOAT_EQ(poly.getRightVoiceToLeftTarget(), -0.5f);
+    EXPECT_FLOAT_EQ(poly.getRightVoiceToRightTarget(), 1.5f);
+    poly.setStereo(std::numeric_limits<float>::infinity(), true);
+    EXPECT_FLOAT_EQ(poly.getLeftVoiceToLeftTarget(), 1.5f);
+}
+
+// The blend goes through its "t35" taper as it comes: past an end the far gain goes on below 0.
+TEST(Polyhedron, TheBlendGoesOnAlongItsTaperPastTheKnobsEnds) {
+    struct Case {
+        float blend, dry, wet;
+    };
+    const float beyond = (std::pow(3.44899f, -2.0f) - 1.0f) / (3.44899f - 1.0f); // "t35" at -2: -0.374
+    for (const Case c : {Case{0.5f, 1.0f, 1.0f}, Case{1.0f, 0.0f, 1.0f}, Case{2.0f, beyond, 1.0f},
+                         Case{-1.0f, 1.0f, beyond}}) {
+        Polyhedron poly(kBlock, kRate);
+        poly.setBlend(c.blend, true);
+        EXPECT_NEAR(poly.getDryTarget(), c.dry, 1e-5f) << c.blend;
+        EXPECT_NEAR(poly.getWetTarget(), c.wet, 1e-5f) << c.blend;
+    }
+}
+
 TEST(Polyhedron, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
     struct Case {
         float left, right, blend, feedback;

@@ -219,6 +219,20 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_EQ(modes.getDelayLength(), length);
     EXPECT_EQ(modes.getLinePath(), 1);
 
+    // The rate knob goes on along its law past 1 and below 0; the depth is taken within -1..1.
+    struct Knob {
+        float x, rateHz, depth;
+    };
+    for (const Knob k : {Knob{2.0f, 19.9f, 1.0f}, Knob{-0.5f, -4.85f, -0.5f}, Knob{kNan, 0.1f, 0.0f}}) {
+        RackDelay knobs(kBlock, kRate);
+        knobs.setMultiply(0);
+        knobs.setRate(0.0f, true);
+        knobs.setRate(k.x, true);
+        knobs.setDepth(k.x, true);
+        EXPECT_NEAR(knobs.getRateTarget(), k.rateHz, 1e-5f) << k.x;
+        EXPECT_FLOAT_EQ(knobs.getDepthTarget(), 0.5f * k.depth) << k.x; // half the knob outside X1
+    }
+
     // A NaN or infinite time is no sample count: NaN is the shortest time, infinity the longest.
     modes.setDelayTime(kNan, true);
     EXPECT_FLOAT_EQ(modes.getDelayLength(), 2.0f * 0.005f * kRate);

@@ -184,8 +184,13 @@ TEST(StepFilter, ResonanceSetsTheActiveStepsOnly) {
     for (int s = 0; s < 8; ++s) {
         EXPECT_EQ(filter.getStepQ(s), s < 4 ? 5.0f : 0.7f) << s;
     }
-    filter.setResonance(-3.0f); // held at 0.1
-    EXPECT_EQ(filter.getStepQ(7), 0.1f);
+    // A Q past the control's 20 is taken; one at or below 0 has no filter and is refused.
+    filter.setResonance(50.0f);
+    EXPECT_EQ(filter.getStepQ(7), 50.0f);
+    filter.setResonance(-3.0f);
+    EXPECT_EQ(filter.getStepQ(7), 50.0f);
+    filter.setResonance(0.0f);
+    EXPECT_EQ(filter.getStepQ(7), 50.0f);
 }
 
 // A low-pass step at 200 Hz removes a 5 kHz tone that depth 0 (fully open) passes at the centre

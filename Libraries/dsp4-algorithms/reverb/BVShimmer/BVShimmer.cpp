@@ -8,7 +8,6 @@
 using reverb_parts::finiteOrZero;
 // Mix, blend and feedback controls are held in 0..1: a voice gain or a feedback gain beyond its
 // law's end would let the pitch loop grow.
-using reverb_parts::unitOrZero;
 
 namespace {
 
@@ -75,10 +74,12 @@ void BVShimmer::setHighCut(float value, bool /*immediate*/) {
     hall.setDamping(0.5f * finiteOrZero(value));
 }
 
+// Mix and pitch blend reach their "t35" laws as they come (past 0..1 the far side's gain goes on
+// below 0, a finite gain on the output); a NaN or an infinity acts as 0.
 void BVShimmer::setMix(float value, bool immediate) {
     float dry = 0.0f;
     float wet = 0.0f;
-    mixTaper.calc(unitOrZero(value), dry, wet);
+    mixTaper.calc(finiteOrZero(value), dry, wet);
     dryGain.setTarget(dry, immediate);
     wetGain.setTarget(wet, immediate);
 }
@@ -94,11 +95,14 @@ void BVShimmer::setPitch2(float semitones, bool /*immediate*/) {
 void BVShimmer::setPitchBlend(float value, bool immediate) {
     float left = 0.0f;
     float right = 0.0f;
-    blendTaper.calc(unitOrZero(value), left, right);
+    blendTaper.calc(finiteOrZero(value), left, right);
     voiceGainL.setTarget(left, immediate);
     voiceGainR.setTarget(right, immediate);
 }
 
+// Taken within -1..1 (a negative knob turns the shifted repeats over; a NaN or an infinity is 0),
+// held past it: the shifted repeats go back into the hall, and at full decay that loop rings up
+// without bound from a knob between 1.5 and 2 either way.
 void BVShimmer::setPitchFbk(float value, bool /*immediate*/) {
-    pitchFeedback = kMaxFeedback * unitOrZero(value);
+    pitchFeedback = kMaxFeedback * std::clamp(finiteOrZero(value), -1.0f, 1.0f);
 }

@@ -11,8 +11,9 @@
 // signal is heard only through the hall; the output mixes the input with the hall. The voices
 // start an octave up, 12.04 and 11.96 semitones, until the unit sets them.
 //
-// Mix, PitchBlend and PitchFbk are held in 0..1, so the feedback gain is at most 0.64 and the
-// hall's loop gain at most 0.95: the ring stays bounded. A NaN control is taken as 0. Mix and PitchBlend glide per
+// PitchFbk is held in -1..1, so the feedback gain is at most 0.64 either way and the hall's loop
+// gain at most 0.95: the ring stays bounded. Mix and PitchBlend go on along their laws past 0..1.
+// A NaN control is taken as 0. Mix and PitchBlend glide per
 // block (or jump when immediate); pitch and feedback changes take effect at the next sample. Built on a control thread;
 // one owner thread afterwards; process allocates, locks and logs nothing.
 class BVShimmer {

@@ -58,10 +58,14 @@ void Cirrostratus::process(float* inLeft, float* inRight, float* outLeft, float*
     runReverb(coreLeft.data(), coreRight.data(), inLeft, inRight, outLeft, outRight);
 }
 
+// The Mix law as it comes, as in CirrostratusCore::setMix (a non-finite value is refused).
 void Cirrostratus::setSynthesis(float value, bool immediate) {
+    if (!std::isfinite(value)) {
+        return;
+    }
     float input = 0.0f;
     float synth = 0.0f;
-    mixTaper.calc(reverb_parts::unitKnob(value), input, synth);
+    mixTaper.calc(value, input, synth);
     reverbInputGain.setTarget(input, immediate);
     synthLevel.setTarget(synth, immediate);
 }

@@ -15,8 +15,9 @@
 // low-cut filtered, and mixed with the dry signal by the "t35" law with knee 0.5 (the wet side
 // times 1.2).
 //
-// Controls 0..1 are clamped to that range (a NaN as 0), so the network's feedback stays at most
-// 0.997. Built on a control thread; one owner thread afterwards; process allocates, locks and
+// Decay is clamped to 0..1 (a NaN as 0), so the network's feedback stays at most 0.997; the other
+// controls go on along their laws (the curves read their tables within 0..1, the cut corners stop
+// at 0 Hz, a value whose law is no finite number is refused). Built on a control thread; one owner thread afterwards; process allocates, locks and
 // logs nothing.
 class CirrostratusCore {
 public:

@@ -102,10 +102,21 @@ void CloudReverb::process(const float* inL, const float* inR, float* outL, float
     mixRight.process(dryRight.data(), dryRight.data() + n, wetRight.data(), outR);
 }
 
-void CloudReverb::setMix(const float& value, bool immediate) {
-    const float v = modulation::guardedControl(value, 0.0f, 1.0f);
+void CloudReverb::computeMixGains(const float& value) {
+    const float v = value;
     wetGain = v >= kMixKnee ? 1.0f : mixTaper.calc(v * kMixScale);
     dryGain = 1.0f - v >= kMixKnee ? 1.0f : mixTaper.calc((1.0f - v) * kMixScale);
+}
+
+void CloudReverb::resetSmoothing(float timeSec, float rate) {
+    for (SmoothedGainPair* pair : {&earlyToLeft, &earlyToRight, &mixLeft, &mixRight}) {
+        pair->setImmediate(kStartGain, kStartGain);
+        pair->setTime(timeSec, rate);
+    }
+}
+
+void CloudReverb::setMix(const float& value, bool immediate) {
+    computeMixGains(modulation::guardedControl(value, 0.0f, 1.0f));
     for (SmoothedGainPair* pair : {&mixLeft, &mixRight}) {
         if (immediate) {
             pair->setImmediate(dryGain, wetGain);

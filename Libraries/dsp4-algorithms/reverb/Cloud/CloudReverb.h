@@ -41,6 +41,12 @@ public:
     void setRateHz(const float& value, bool immediate);
     void setDepth(const float& value, bool immediate);
 
+    // Nothing in the program calls these two. computeMixGains writes the wet and dry gains by the
+    // mix law without holding the value to 0..1 (the pairs are not touched); resetSmoothing sets
+    // all four pairs to 0.9999 at once and gives them the glide time.
+    void computeMixGains(const float& value);
+    void resetSmoothing(float timeSec, float sampleRate);
+
     float getDryGain() const { return dryGain; }
     float getWetGain() const { return wetGain; }
     float getToneHz() const { return toneHz; }

@@ -122,17 +122,22 @@ void NebulaReverb::setDiffusion(float value) {
     }
 }
 
+// Taken as it comes within -0.99..0.99, a negative gain too (each pass turned over); a NaN or an
+// infinity is 0. Held there: the chain and its filters pass their band at unit gain, so from 1
+// either way the loop would no longer die away.
 void NebulaReverb::setFeedback(float gain, bool immediate) {
-    feedbackGain.setTarget(std::clamp(finiteOrZero(gain), 0.0f, kMaxFeedback), immediate);
+    feedbackGain.setTarget(std::clamp(finiteOrZero(gain), -kMaxFeedback, kMaxFeedback), immediate);
 }
 
+// The cuts go on along their laws past 0..1 (a NaN or an infinity acts as 0); where a law falls
+// below 0 Hz the corner stays at 0 Hz, since a one-pole there has its pole past 1 in the loop.
 void NebulaReverb::setFeedbackLowCut(float value) {
-    lowCutHz = 20.0f + 1980.0f * unitOrZero(value);
+    lowCutHz = std::max(20.0f + 1980.0f * finiteOrZero(value), 0.0f);
     feedbackLowCut.setFreq(lowCutHz);
 }
 
 void NebulaReverb::setFeedbackHighCut(float value) {
-    highCutHz = 20000.0f - 18000.0f * unitOrZero(value);
+    highCutHz = std::max(20000.0f - 18000.0f * finiteOrZero(value), 0.0f);
     feedbackHighCut.setFreq(highCutHz);
 }
 
@@ -151,6 +156,8 @@ void NebulaReverb::setPitchShift(float semitones) {
     shifter.setPitch(finiteOrZero(semitones));
 }
 
+// The size factor is held to 0..1: every voice's line is built for baseDelay samples, so a
+// longer delay would read past its end.
 void NebulaReverb::setSize(float factor, bool immediate) {
     delaySize = static_cast<int>(static_cast<float>(baseDelay) * unitOrZero(factor));
     updateDelays();

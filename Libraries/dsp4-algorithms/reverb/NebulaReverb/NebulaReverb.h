@@ -17,8 +17,8 @@
 // chain output is high-passed at 217 Hz, sent back through a low cut, a high cut and a two-tap
 // pitch shifter, and mixed with the dry signal, the left wet channel 27 ms after the right.
 //
-// The voices are all-passes with gains inside ±0.99 and the feedback gain is held at 0.99 at
-// most, so the loop dies away. A NaN control is taken as 0; the chain length stays within the
+// The voices are all-passes with gains inside ±0.99 and the feedback gain is held within
+// -0.99..0.99, so the loop dies away; the cut corners go on along their laws down to 0 Hz. A NaN control is taken as 0; the chain length stays within the
 // voices built. Built on a control thread; one owner thread afterwards; process allocates,
 // locks and logs nothing.
 class NebulaReverb {

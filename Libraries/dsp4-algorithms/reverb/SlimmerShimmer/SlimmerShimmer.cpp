@@ -129,8 +129,14 @@ void SlimmerShimmer::updateShimmerFeedback() {
     shimmerFeedback = (0.62f - 0.12f * decayCoef) * (feedbackKnob * 0.195f + 0.01f) * 0.707f;
 }
 
+// The mix reaches its smoother as it comes; past 0..1 the "t30" law goes on below 0 on the far
+// side, a finite gain, and the tank is not touched. A value that is no finite number is refused:
+// it would stay in the smoother for good.
 void SlimmerShimmer::setMix(float value, bool immediate) {
-    mix.setTarget(unitKnob(value), immediate);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    mix.setTarget(value, immediate);
 }
 
 void SlimmerShimmer::setDecay(float value) {

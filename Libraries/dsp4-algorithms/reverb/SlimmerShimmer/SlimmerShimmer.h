@@ -19,8 +19,9 @@
 // up an octave, shelved and fed into the next block's input, so the shimmer lags one block.
 //
 // The tank's loop gain is the decay coefficient (0.34..0.62) per branch and the shimmer feedback
-// at most 0.09; Decay, Feedback, Mix and Diffusion are clamped to 0..1 (a NaN as 0), so the tank
-// always dies away. Built on a control thread; one owner thread afterwards; process allocates,
+// at most 0.09; Decay, Feedback and Diffusion are clamped to 0..1 (a NaN as 0), so the tank
+// always dies away. The mix acts on the outputs only and is taken as it comes (a non-finite one
+// is refused). Built on a control thread; one owner thread afterwards; process allocates,
 // locks and logs nothing.
 class SlimmerShimmer {
 public:
@@ -46,6 +47,7 @@ public:
 
     float getDecayCoef() const { return decayCoef; }
     float getShimmerFeedback() const { return shimmerFeedback; }
+    float getMixTarget() const { return mix.getTarget(); }
     float getDiffusionTarget() const { return tankDiffusion.getTarget(); }
     float getDampingHz() const { return dampingHz; }
     float getHpfHz() const { return hpfHz; }

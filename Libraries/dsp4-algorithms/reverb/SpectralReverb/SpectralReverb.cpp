@@ -6,6 +6,7 @@
 
 #include "common/ControlSmoothing.h"
 #include "dsp4-math/PitchRatio.h"
+#include "reverb/common/ReverbParts.h"
 #include "tables/EndpointList.h"
 
 namespace {
@@ -211,18 +212,33 @@ void SpectralReverb::setPitch(int semitones) {
     }
 }
 
+// Tone goes on along its laws past 0..1 (a NaN acts as 0, an infinity is refused). Below 0 more
+// bands are left out, at most every band that runs; the shelf takes any gain its design has a
+// value for, and keeps its last one otherwise.
 void SpectralReverb::setTone(float value) {
-    const float x = knob(value);
-    bandsCut = x < 0.5f ? static_cast<int>(16.0f - 32.0f * x) : 0;
-    shelfGainDb = x < 0.5f ? 38.0f * x - 9.0f : 28.0f * (x - 0.5f) + 10.0f;
-    shelfL.setGainDB(shelfGainDb);
-    shelfR.setGainDB(shelfGainDb);
+    if (std::isinf(value)) {
+        return;
+    }
+    const float x = std::isnan(value) ? 0.0f : value;
+    const float cut = x < 0.5f ? 16.0f - 32.0f * x : 0.0f;
+    bandsCut = static_cast<int>(std::min(cut, static_cast<float>(std::max(bandCount - kFirstRunBand, 0))));
+    const float gainDb = x < 0.5f ? 38.0f * x - 9.0f : 28.0f * (x - 0.5f) + 10.0f;
+    if (reverb_parts::isFiniteGainDb(gainDb)) {
+        shelfGainDb = gainDb;
+        shelfL.setGainDB(shelfGainDb);
+        shelfR.setGainDB(shelfGainDb);
+    }
 }
 
+// The mix reaches its "t35" law as it comes (past 0..1 the far side's gain goes on below 0, a
+// finite gain); a value that is no finite number is refused.
 void SpectralReverb::setMix(float value, bool immediate) {
+    if (!std::isfinite(value)) {
+        return;
+    }
     float dry = 1.0f;
     float wet = 1.0f;
-    mixTaper.calc(knob(value), dry, wet);
+    mixTaper.calc(value, dry, wet);
     dryGain.setTarget(dry, immediate);
     wetGain.setTarget(wet, immediate);
 }

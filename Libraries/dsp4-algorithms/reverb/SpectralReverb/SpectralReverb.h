@@ -25,7 +25,9 @@
 // lengths and the cloud's decay), SpectralBlend 0..1 (how the resynthesis, the chain and the dry
 // signal share the cloud's input and the output), Pitch in semitones (ratio 2^((p + 0.01)/12)),
 // Tone 0..1 (below 0.5 leaves out up to 16 top bands; shelf -9..24 dB) and Mix 0..1 (both gains 1
-// at 0.5). Knobs are held to 0..1 and a NaN counts as 0. The seven gains glide once a block.
+// at 0.5). Decay and SpectralBlend read
+// their breakpoint tapers within 0..1; Tone and Mix go on along their laws (see the setters), and a
+// NaN counts as 0. The seven gains glide once a block.
 //
 // Built for one block size and sample rate; everything is allocated in the constructor. process
 // allocates, locks and logs nothing; one owner thread.

@@ -225,6 +225,12 @@ void BVReverbEngine::processMono(float in, float out[2]) {
     out[1] = yR * wet + in * dry;
 }
 
+float BVReverbEngine::processMonoToMono(float in) {
+    float out[2];
+    processMono(in, out);
+    return 0.5f * out[0] + 0.5f * out[1];
+}
+
 namespace {
 
 // The delay a linear read takes: FractionalDelay's clamp into [0, maxDelay], a NaN read as 0.
@@ -439,6 +445,57 @@ void BVReverbEngine::setMix(float mix) {
     const float m = unitOrZero(mix);
     dryGain.setTarget(mixGain(1.0f - m));
     wetGain.setTarget(mixGain(m) * wetLevel);
+}
+
+void BVReverbEngine::setDampingFreq(float hz) {
+    // A negative corner (or a NaN) would put the low-passes' pole above 1: it is refused.
+    if (onepole::isStableCutoff(hz)) {
+        for (auto& lowpass : dampLowpass) {
+            lowpass.setFreqFast(hz);
+        }
+    }
+}
+
+void BVReverbEngine::setTankRatios(const std::array<float, 8>& ratios) {
+    tankRatios = ratios;
+    if (tankSizeMs > 0.0f && tankSizeMs <= maxDelayMs) {
+        applyStageDelays();
+    }
+}
+
+void BVReverbEngine::setLineRatios(const std::array<float, 4>& ratios) {
+    lineRatios = ratios;
+    if (lineSizeMs > 0.0f && lineSizeMs <= maxDelayMs) {
+        applyLineLengths();
+    }
+}
+
+void BVReverbEngine::setOuterRates(const std::array<float, 4>& ratesHz) {
+    outerRates = ratesHz;
+    // The stage's rate setter moves both oscillators: the inner one is set again after it.
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        stages[i].setRate(outerRates[i] * outerRateScale);
+        stages[i].setInnerRate(innerRates[i] * innerRateScale);
+    }
+}
+
+void BVReverbEngine::setInnerRates(const std::array<float, 4>& ratesHz) {
+    innerRates = ratesHz;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        stages[i].setInnerRate(innerRates[i] * innerRateScale);
+    }
+}
+
+void BVReverbEngine::setLfoAmplitude(float amplitude) {
+    for (auto& stage : stages) {
+        stage.setLfoAmplitude(amplitude);
+    }
+}
+
+void BVReverbEngine::setLfoOffset(float offset) {
+    for (auto& stage : stages) {
+        stage.setLfoOffset(offset);
+    }
 }
 
 void BVReverbEngine::setTankSizeMs(float ms) {

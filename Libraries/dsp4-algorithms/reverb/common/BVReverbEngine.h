@@ -78,6 +78,8 @@ public:
     void processStereo(float inL, float inR, float out[2]);
     // The tank is fed the input; it is the dry signal of both sides.
     void processMono(float in, float out[2]);
+    // processMono, then the mean of its two outputs. Nothing in the program calls it.
+    float processMonoToMono(float in);
     // count samples of processStereo, and of processMono: bit for bit the per-sample calls in turn.
     // An output may be the same buffer as an input.
     void processStereoBlock(const float* inL, const float* inR, float* outL, float* outR, int count);
@@ -87,6 +89,10 @@ public:
     void setDecay(float gain);
     // Accepted in 0..1: the pole of the four stage low-passes (1 is held at 0.999).
     void setDamping(float pole);
+    // The four damping low-passes by frequency (the fast coefficient form); nothing calls it.
+    void setDampingFreq(float hz);
+    // 1 selects the shelf pair per stage, any other value the one-pole; nothing calls it.
+    void setDampingMode(int mode) { dampingMode = mode; }
     void setTapMode(int mode) { tapMode = mode; }
     // The outer all-pass coefficient of every stage; the inner one is its negative.
     void setDiffusion(float g);
@@ -99,10 +105,16 @@ public:
     void setTankSizeMs(float ms);
     // Accepted in (0, 100].
     void setTankSizePercent(float percent);
+    // Per stage the outer and then the inner delay ratio; the stage delays follow while the tank
+    // size is a legal one. Nothing calls it.
+    void setTankRatios(const std::array<float, 8>& ratios);
     // Accepted in (0, maxDelayMs]: moves the line lengths and the output taps.
     void setLineSizeMs(float ms);
     // Accepted in (0, 100].
     void setLineSizePercent(float percent);
+    // The four line ratios; lines and taps follow while the line size is a legal one. Nothing
+    // calls it.
+    void setLineRatios(const std::array<float, 4>& ratios);
     void setOuterModDepth(float depth);
     void setInnerModDepth(float depth);
     void setOuterModRangeMs(float ms);
@@ -110,6 +122,12 @@ public:
     // Accepted in 0..200 %: stage i sweeps at its rate times percent / 100.
     void setOuterRateScale(float percent);
     void setInnerRateScale(float percent);
+    // Each stage's outer (inner) rate in Hz, times the scale; nothing calls them.
+    void setOuterRates(const std::array<float, 4>& ratesHz);
+    void setInnerRates(const std::array<float, 4>& ratesHz);
+    // Every stage's outer and inner oscillator; nothing calls them.
+    void setLfoAmplitude(float amplitude);
+    void setLfoOffset(float offset);
     void setOuterDamping(float pole);
     void setInnerDamping(float pole);
     void setOuterModEnabled(bool enabled);

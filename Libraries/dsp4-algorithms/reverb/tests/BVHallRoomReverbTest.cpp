@@ -111,6 +111,37 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     EXPECT_FLOAT_EQ(engine.getLowCutGainDb(), -0.05f);
 }
 
+// The operations nothing in the program calls: new tank or line ratios move the stage delays and
+// the line lengths at the sizes set, and the mono-to-mono step is the mean of the mono step's sides.
+TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
+    BVReverbEngine engine(kRate, kBlock, plainVoicing());
+    const float stage0 = engine.getOuterDelay(0);
+    const float line0 = engine.getLineLength(0);
+    std::array<float, 8> tank{};
+    tank.fill(0.5f);
+    engine.setTankRatios(tank);
+    EXPECT_NEAR(engine.getOuterDelay(0), engine.getTankSizeMs() * 0.001f * kRate * 0.5f, 1.0f);
+    EXPECT_NE(engine.getOuterDelay(0), stage0);
+    std::array<float, 4> lines{};
+    lines.fill(0.25f);
+    engine.setLineRatios(lines);
+    EXPECT_NE(engine.getLineLength(0), line0);
+    EXPECT_FLOAT_EQ(engine.getLineLength(0), engine.getLineLength(3));
+
+    BVReverbEngine stereo(kRate, kBlock, plainVoicing());
+    BVReverbEngine mono(kRate, kBlock, plainVoicing());
+    for (BVReverbEngine* e : {&stereo, &mono}) {
+        e->setMix(0.5f);
+        e->setDecay(0.8f);
+    }
+    for (int i = 0; i < 4000; ++i) {
+        const float x = i == 0 ? 1.0f : 0.0f;
+        float out[2];
+        stereo.processMono(x, out);
+        ASSERT_FLOAT_EQ(mono.processMonoToMono(x), 0.5f * out[0] + 0.5f * out[1]) << i;
+    }
+}
+
 TEST(BVReverbEngine, TheMixLawIsFlatFromTheKneeAndFollowsT20Below) {
     BVReverbVoicing voicing = plainVoicing();
     voicing.wetLevelDb = -10.0f;

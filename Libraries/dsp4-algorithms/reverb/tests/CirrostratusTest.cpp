@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -125,6 +127,18 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
              t35at0},
             {"Synthesis 1, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
             {"SynthPitch -12", [&] { c.setSynthPitch(-12.0f); }, [&] { return c.getPitchRatio(); }, 0.5f},
+            // Past the knob's travel the laws go on; the cut corners stop at 0 Hz.
+            {"Mix 2, dry below 0", [&] { c.setMix(2.0f, true); }, [&] { return c.getDryTarget(); },
+             StandardTaper("t35").calc(-2.0f)},
+            {"a NaN mix is refused", [&] { c.setMix(std::numeric_limits<float>::quiet_NaN(), true); },
+             [&] { return c.getDryTarget(); }, StandardTaper("t35").calc(-2.0f)},
+            {"Gate 1.5, open", [&] { c.setGate(1.5f); }, [&] { return c.getGate().getOpenLevel(); },
+             std::pow(10.0f, 3.5f)},
+            {"LowCut 1.1", [&] { c.setLowCut(1.1f); }, [&] { return c.getLowCutHz(); },
+             10.0f + 9990.0f * StandardTaper("t20").calc(1.1f)},
+            {"LowCut -1 stops at 0 Hz", [&] { c.setLowCut(-1.0f); }, [&] { return c.getLowCutHz(); }, 0.0f},
+            {"Damping 3 reads the curve's end", [&] { c.setDamping(3.0f); }, [&] { return c.getDampingHz(); },
+             3000.0f},
         },
         1e-3f, 1e-3f);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "ReverbChecks.h"
@@ -44,6 +45,9 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
             {"HpfFc 5000", [&] { s.setHpfFc(5000.0f); }, [&] { return s.getHpfHz(); }, 1200.0f},
             {"Diffusion 1", [&] { s.setDiffusion(1.0f); }, [&] { return s.getDiffusionTarget(); }, 0.5f},
             {"Diffusion 0", [&] { s.setDiffusion(0.0f); }, [&] { return s.getDiffusionTarget(); }, 0.45f},
+            {"Mix 1.5 reaches the smoother", [&] { s.setMix(1.5f, true); }, [&] { return s.getMixTarget(); }, 1.5f},
+            {"a NaN mix is refused", [&] { s.setMix(std::numeric_limits<float>::quiet_NaN(), true); },
+             [&] { return s.getMixTarget(); }, 1.5f},
         },
         1e-5f);
 }

@@ -82,6 +82,10 @@ void AcdSpringBaseNew::setDiffuse(float knob) {
     reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
 }
 
+// The dwell is held to 0..1 (a NaN is 0). Its law raises the combs' feedback by 0.05 and the
+// cross-feed of tank 2 into tank 1 by 0.04 a unit of the knob: far past 1 the combs reach unity
+// feedback and the two tanks, each fed by the other, ring up without bound. The hold is the knob's
+// travel, within which both stay bounded; the exact bound of the coupled tanks is not derived here.
 void AcdSpringBaseNew::setDwell(float knob) {
     dwellKnob_ = reverb_parts::unitKnob(knob);
     applyDwell(knob);
