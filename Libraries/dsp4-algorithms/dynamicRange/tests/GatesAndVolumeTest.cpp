@@ -83,6 +83,24 @@ TEST(VolumePedal, ThePositionGoesThroughTheChosenTaper) {
     }
 }
 
+// Positions beyond the travel pass on unchanged (the taper's gain at 1.5, at -0.5); one whose gain
+// would not be finite under some taper is refused and the last position stays.
+TEST(VolumePedal, PositionsPassOnUnchangedUnlessTheirGainOverflows) {
+    struct Case {
+        float position;
+        float heldPosition; // what the pedal then plays
+    };
+    for (const Case& c : {Case{1.5f, 1.5f}, Case{-0.5f, -0.5f}, Case{3.0f, 3.0f}, Case{1e9f, 0.25f},
+                          Case{INFINITY, 0.25f}, Case{NAN, 0.25f}}) {
+        VolumePedal pedal(kBlock, kRate);
+        pedal.setPedal(0.25f, true);
+        pedal.setPedal(c.position, true);
+        std::vector<float> left(kBlock, 1.0f), right(kBlock, 1.0f);
+        pedal.process(left.data(), right.data(), left.data(), right.data());
+        EXPECT_FLOAT_EQ(left.back(), StandardTaper("t30").calc(c.heldPosition)) << c.position;
+    }
+}
+
 TEST(VolumePedal, StartsAtFullVolumeAndGlidesToANewPosition) {
     VolumePedal pedal(kBlock, kRate);
     std::vector<float> left(kBlock, 1.0f), right(kBlock, 1.0f);
