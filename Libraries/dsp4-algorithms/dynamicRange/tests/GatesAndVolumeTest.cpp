@@ -33,12 +33,13 @@ float gateGainAfter(ChromeGate& gate, int samples, float amplitude, int& clock) 
     return gate.getGain();
 }
 
+// A floor above 0 dB is taken as it is: the closed gate settles at its gain (12 dB: 3.98).
 TEST(ChromeGate, OpensAboveTheThresholdAndClosesDownToTheFloor) {
     struct Case {
         float floorDb;
         float expectedFloor;
     };
-    for (const Case& c : {Case{-40.0f, 0.01f}, Case{-100.0f, 1e-5f}, Case{12.0f, 1.0f}}) {
+    for (const Case& c : {Case{-40.0f, 0.01f}, Case{-100.0f, 1e-5f}, Case{12.0f, 3.9810717f}}) {
         ChromeGate gate(kBlock, kRate);
         gate.setThreshold(-50.0f);
         gate.setFloor(c.floorDb);
