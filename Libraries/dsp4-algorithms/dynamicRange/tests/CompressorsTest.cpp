@@ -152,7 +152,7 @@ TEST(UA1176, PassesTheAudioAndItsMeterReadsZero) {
     limiter.process(left.data(), right.data(), outL.data(), outR.data());
     EXPECT_EQ(outL, left);
     EXPECT_EQ(outR, right);
-    EXPECT_EQ(limiter.getMeterValue(), 0.0f);
+    EXPECT_EQ(limiter.getDisplayMeterValue(), 0.0f);
     EXPECT_EQ(limiter.getRatioModes().size(), 11u);
 }
 
