@@ -28,6 +28,9 @@ template <typename T> void BiQuadSection<T>::process(const float* begin, const f
     T w1 = w1_;
     T w2 = w2_;
     const T a1 = a1_, a2 = a2_, b2 = b2_, b1 = b1_, b0 = b0_;
+    // The output sums its taps oldest first, as the section family itself is described; the
+    // equalisers' description of this kernel lists them newest first (b0 w + b1 w1 + b2 w2), which
+    // rounds differently, and the section family's order holds for every filter it serves.
     auto step = [&](float x) {
         const T w = static_cast<T>(x) - a1 * w1 - a2 * w2;
         const T y = b2 * w2 + b1 * w1 + b0 * w;

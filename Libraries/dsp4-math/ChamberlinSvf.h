@@ -29,13 +29,9 @@ public:
         lp_ = lp_ + f_ * bp_;
     }
 
-    // process() over [first, last), the high-pass output written to out (out may be first).
-    void processHighPass(const float* first, const float* last, float* out) {
-        for (; first != last; ++first, ++out) {
-            process(*first);
-            *out = hp_;
-        }
-    }
+    // process() over [first, last), the high-pass output written to out (out may be first); the
+    // block step SvfHighPass::process below.
+    inline void processHighPass(const float* first, const float* last, float* out);
 
     float getLowPass() const { return lp_; }
     float getBandPass() const { return bp_; }
@@ -43,9 +39,44 @@ public:
     float getNotch() const { return lp_ + hp_; }
 
 private:
+    friend void svfHighPassStep(ChamberlinSvf& section, const float* first, const float* last, float* out);
+
     float q_; // damping, 1/Q
     float f_; // frequency coefficient
     float hp_ = 0.0f;
     float lp_ = 0.0f;
     float bp_ = 0.0f;
 };
+
+// One block of the section as a second-order high-pass: k and f taken once, low and band held in
+// locals and stored with the last high at the end, band updated before low. An empty block writes
+// nothing and leaves the states as they were. out may be first.
+inline void svfHighPassStep(ChamberlinSvf& section, const float* first, const float* last, float* out) {
+    if (!(first < last)) {
+        return;
+    }
+    const float k = section.q_;
+    const float f = section.f_;
+    float low = section.lp_;
+    float band = section.bp_;
+    float high = section.hp_;
+    for (; first != last; ++first, ++out) {
+        high = *first - low - k * band;
+        *out = high;
+        band = band + f * high;
+        low = low + f * band;
+    }
+    section.hp_ = high;
+    section.lp_ = low;
+    section.bp_ = band;
+}
+
+namespace SvfHighPass {
+inline void process(ChamberlinSvf& section, const float* first, const float* last, float* out) {
+    svfHighPassStep(section, first, last, out);
+}
+} // namespace SvfHighPass
+
+inline void ChamberlinSvf::processHighPass(const float* first, const float* last, float* out) {
+    SvfHighPass::process(*this, first, last, out);
+}

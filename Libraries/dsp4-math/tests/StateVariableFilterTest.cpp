@@ -348,6 +348,31 @@ TEST(ChamberlinSvf, OutputsBehaveAsTheirNamesSay) {
     EXPECT_LT(lowPassGain(10000.0), -35.0);
 }
 
+// The high-pass block step: the high-pass output of the per-sample step, bit for bit, with the
+// states carried across calls (a block in two calls equals one call) and an empty block leaving
+// them as they were.
+TEST(SvfHighPass, BlockStepIsThePerSampleHighPassAcrossCalls) {
+    const std::vector<float> x = filtertest::testSignal(300);
+    ChamberlinSvf stepped(120.0f, 1.3f, kFs);
+    std::vector<float> expected;
+    for (float v : x) {
+        stepped.process(v);
+        expected.push_back(stepped.getHighPass());
+    }
+    ChamberlinSvf block(120.0f, 1.3f, kFs);
+    std::vector<float> out(x.size(), -1.0f);
+    SvfHighPass::process(block, x.data(), x.data() + 77, out.data());
+    SvfHighPass::process(block, x.data() + 77, x.data() + 77, out.data() + 77); // empty: writes nothing
+    EXPECT_EQ(out[77], -1.0f);
+    std::vector<float> rest(x.begin() + 77, x.end());
+    SvfHighPass::process(block, rest.data(), rest.data() + rest.size(), rest.data()); // in place
+    std::copy(rest.begin(), rest.end(), out.begin() + 77);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(block.getLowPass(), stepped.getLowPass());
+    EXPECT_EQ(block.getBandPass(), stepped.getBandPass());
+    EXPECT_EQ(block.getHighPass(), stepped.getHighPass());
+}
+
 // The skewed-lane series against the filters run one after another, bit for bit: two, three and four
 // filters of different responses from states already under way, over block lengths from empty to
 // shorter than the series, a vector's worth and odd ones, block after block.

@@ -45,7 +45,7 @@ SVTUltraLoPlusPushbuttonFilter::Filter::Filter(int blockSize, float sampleRate)
     : blockSize_(blockSize), highPass_(23.0f, 0.707f, sampleRate), cut_(-18.7f, 544.0f, 0.99f, sampleRate) {}
 
 void SVTUltraLoPlusPushbuttonFilter::Filter::process(float* block) {
-    highPass_.processHighPass(block, block + blockSize_, block);
+    SvfHighPass::process(highPass_, block, block + blockSize_, block);
     cut_.process(block, block + blockSize_, block);
 }
 

@@ -35,7 +35,7 @@ private:
     public:
         Filter(int blockSize, float cornerHz, float q, float sampleRate)
             : blockSize_(blockSize), highPass_(cornerHz, q, sampleRate) {}
-        void process(float* block) override { highPass_.processHighPass(block, block + blockSize_, block); }
+        void process(float* block) override { SvfHighPass::process(highPass_, block, block + blockSize_, block); }
 
     private:
         int blockSize_;

@@ -17,8 +17,9 @@
 // left and right, 0 mixes them equally into both outputs; spread is not limited, so values
 // outside 0..1 give weights beyond 1 and below 0.
 //
-// Until the first onset both crossfades are at 0 and only the dry part is heard. Construction
-// sets the levels without glide (one layer, dry, wet and spread 1, base delays 10 ms). process (one block, its dry, wet and spread smoothers stepped once a
+// Until the first onset both crossfades are at 0 and only the dry part is heard. The levels
+// rise from 0 to their construction targets (one layer, dry, wet and spread 1, base delays 10 ms)
+// over the first few milliseconds. process (one block, its dry, wet and spread smoothers stepped once a
 // block) and processSample (one sample, those three smoothers stepped every sample) share the
 // taps, crossfades and layouts. Non-finite setter values are ignored.
 //

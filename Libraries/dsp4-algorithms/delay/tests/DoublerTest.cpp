@@ -65,25 +65,33 @@ TEST(Doubler, BeforeAnyOnsetTheOutputsFollowTheDryMixLaw) {
     }
 }
 
-// Construction sets one layer, dry, wet and spread 1 without glide: the very first sample, in
-// either form, already follows the one-layer dry law (outL = 1.0199·L, outR = the silent wet voice).
-TEST(Doubler, ConstructionSetsTheLevelsWithoutGlide) {
+// Construction sets one layer, dry, wet and spread 1 as targets: the levels start from 0, so the
+// first sample of either form is nearly silent, and both forms then settle on the one-layer dry
+// law (outL = 1.0199·L, outR = the silent wet voice) within 8000 samples.
+TEST(Doubler, ConstructionLevelsRiseFromZero) {
     const float inL = 3e-4f;
     const float inR = -1e-4f;
     Doubler sample(kBlock, kRate, 0.01f);
     float outL = 1.0f;
     float outR = 1.0f;
     sample.processSample(inL, inR, outL, outR);
+    EXPECT_LT(std::fabs(outL), 0.1f * inL);
+    for (int i = 1; i < 8000; ++i) {
+        sample.processSample(inL, inR, outL, outR);
+    }
     EXPECT_NEAR(outL, 1.0199f * inL, 1e-4f * inL);
-    EXPECT_EQ(outR, 0.0f);
+    EXPECT_NEAR(outR, 0.0f, 1e-4f * inL);
 
     Doubler block(kBlock, kRate, 0.01f);
     std::vector<float> l(kBlock, inL), r(kBlock, inR), blockL(kBlock), blockR(kBlock);
     block.process(l.data(), r.data(), blockL.data(), blockR.data());
-    for (int i = 0; i < kBlock; ++i) {
-        ASSERT_NEAR(blockL[i], 1.0199f * inL, 1e-4f * inL) << "sample " << i;
-        ASSERT_EQ(blockR[i], 0.0f) << "sample " << i;
+    EXPECT_LT(std::fabs(blockL[0]), 0.1f * inL);
+    EXPECT_LT(std::fabs(blockL[kBlock - 1]), 0.9f * 1.0199f * inL) << "the block-rate dry level is still rising";
+    for (int b = 1; b < 8000 / kBlock; ++b) {
+        block.process(l.data(), r.data(), blockL.data(), blockR.data());
     }
+    EXPECT_NEAR(blockL[kBlock - 1], 1.0199f * inL, 1e-4f * inL);
+    EXPECT_NEAR(blockR[kBlock - 1], 0.0f, 1e-4f * inL);
 }
 
 // A picked note on the left input loads tap pair 1 at the attack; an impulse on the right input

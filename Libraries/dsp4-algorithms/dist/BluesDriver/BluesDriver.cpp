@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kOversampling = 8;
 constexpr int kFilterOrder = 10;
-constexpr float kPreEqTrim = 0.06403508f;   // 10^-1.193582, the float nearest it
+constexpr float kPreEqTrim = 0.0640350878f; // 10^-1.193582, the float nearest it
 constexpr float kVoicingTrim = 0.06262045f; // 10^-1.2032838, the float nearest it
 constexpr float kInputTrim = 0.911f;
 constexpr float kOutputTrim = 0.9808f;

@@ -29,6 +29,8 @@ struct KnobFilters {
     float shelf2DcDb;
 };
 
+// The settings read the knob within its travel 0..1: past it the fourth and twelfth powers run away
+// (at 2 the shelves would gain 150 and 361 dB and the input Q pass 6000), and the fuzz only overflows.
 KnobFilters knobFilters(float knob) {
     const float k = std::clamp(knob, 0.0f, 1.0f);
     const float k4 = k * k * k * k;

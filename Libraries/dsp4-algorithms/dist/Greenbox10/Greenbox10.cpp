@@ -11,6 +11,10 @@ using drive_controls::blockRate;
 using drive_controls::lengthOf;
 using drive_controls::unitKnob;
 
+namespace {
+constexpr float kLargestBlend = 1000.0f;
+} // namespace
+
 Greenbox10::Greenbox10(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), input(lengthOf(blockSize)), inputHpf(18.0f, sampleRate, blockSize),
       clipStage(blockSize, sampleRate), toneStage(blockSize, sampleRate), outputHpf(4.0f, sampleRate, blockSize),
@@ -54,9 +58,10 @@ void Greenbox10::setBlend(float value, bool immediate) {
     if (!std::isfinite(value)) {
         return;
     }
-    // Held to 0..1: a share far beyond it fills the output high-pass with a charge that takes
-    // seconds to drain once the blend is back.
-    blend.setTarget(unitKnob(value), immediate);
+    // Taken as it comes (2 doubles the driven path, -1 subtracts it) up to +-1000, far beyond what
+    // a knob gives, and held there: a share of 1e9 fills the 4 Hz output high-pass with a charge
+    // that keeps the output unbounded for seconds after the blend is set back.
+    blend.setTarget(std::clamp(value, -kLargestBlend, kLargestBlend), immediate);
 }
 
 void Greenbox10::setBassMode(int mode) {

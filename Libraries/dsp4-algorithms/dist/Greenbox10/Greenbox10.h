@@ -23,7 +23,8 @@ public:
     void setDrive(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
-    // The driven path's share, held to 0..1; a value that is not finite is ignored.
+    // The driven path's share, as it comes within +-1000 (held there); a value that is not finite is
+    // ignored.
     void setBlend(float value, bool immediate);
     // 0 "Stock", 1 "Bass+", 2 "Bass++"; always glides.
     void setBassMode(int mode);

@@ -65,7 +65,8 @@ JRockettDudeVoicingEq::JRockettDudeVoicingEq(float sampleRate)
 void JRockettDudeVoicingEq::process(float* buffer, int count) {
     // The four sections in series, side by side in skewed lanes (the same as in turn).
     processBiQuadSeries<4>({&lowShelf, &peak, &highShelf, &topShelf}, buffer, count);
-    scaleBlock(buffer, count, 0.40738025f); // 10^-0.39
+    // 10^-0.39 as the float nearest it (0.40738025 would land one float below).
+    scaleBlock(buffer, count, 0.407380283f);
 }
 
 JRockettDudeLevelStage::JRockettDudeLevelStage(int blockSize, float sampleRate)

@@ -40,7 +40,7 @@ private:
     OnePoleHpf highPass;
 };
 
-// The fixed voicing: four biquads, then x 0.40738025.
+// The fixed voicing: four biquads, then x 10^-0.39 (0.407380283).
 class JRockettDudeVoicingEq {
 public:
     explicit JRockettDudeVoicingEq(float sampleRate);

@@ -47,14 +47,14 @@ void RationalExtended::setDenominatorCoefficient(int index, float control) {
 
 float RationalExtended::process(float x) const {
     const float b = std::min(std::fabs(x), kLargestInput);
-    const float r = (numerator[0] * b * b + numerator[1] * b + numerator[2]) /
-                    (denominator[0] * b * b + denominator[1] * b + denominator[2]);
+    const float r = ((numerator[0] * b + numerator[1]) * b + numerator[2]) /
+                    ((denominator[0] * b + denominator[1]) * b + denominator[2]);
     return x < 0.0f ? -r : r;
 }
 
-void RationalExtended::processBlock(float* block, int count) const {
-    for (int i = 0; i < count; ++i) {
-        block[i] = process(block[i]);
+void RationalExtended::process(const float* first, const float* last, float* out) const {
+    for (; first != last; ++first, ++out) {
+        *out = process(*first);
     }
 }
 
@@ -118,7 +118,7 @@ void LargeOverdrive::process(const float* first, const float* last, float* out) 
     float* os = oversampled.data();
     Upsampler().upsample(x, os, n, kOversampling);
     UpDownSampler::filterAround(upFilter, downFilter, os, size,
-                                [this](float* chunk, int count) { shaper.processBlock(chunk, count); });
+                                [this](float* chunk, int count) { shaper.process(chunk, chunk + count, chunk); });
     Downsampler().downsample(os, x, n, kOversampling);
     outputLowPass.process(x, n);
 

@@ -37,6 +37,11 @@ private:
 
 // Odd second-order rational curve y = sign(x) (p0 b^2 + p1 b + p2) / (q0 b^2 + q1 b + q2), b = |x|,
 // whose denominator coefficients can be moved between a low and a high multiple of their base values.
+// Coefficients are indexed from the b^2 term down, so index 2 is the constant term: the drive's gain
+// moves q2 and with it the small-signal slope p1 / |q2| (about 10.9 at gain 0, 875 at gain 1). Indexed
+// from the constant term up, the gain would move the b^2 term instead, which leaves that slope where it
+// is and takes the gain control's drive away. Each polynomial is evaluated in Horner form,
+// (k0 b + k1) b + k2.
 // With the large overdrive's table the denominator has a zero near b = 16 (15.92 at the top of the gain
 // range): the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8.
 class RationalExtended {
@@ -48,7 +53,8 @@ public:
     // Coefficient 0..2 from a control 0..1 (clamped); a higher index is logged and ignored.
     void setDenominatorCoefficient(int index, float control);
     float process(float x) const;
-    void processBlock(float* block, int count) const;
+    // [first, last) into out; out may be first.
+    void process(const float* first, const float* last, float* out) const;
 
 private:
     std::array<float, 3> numerator;

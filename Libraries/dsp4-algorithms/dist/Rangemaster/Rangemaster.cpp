@@ -13,7 +13,7 @@ constexpr int kFactor = 5;
 constexpr int kFilterOrder = 10;
 constexpr float kBiasSlope = 0.7847033f;
 constexpr float kBiasOffset = 0.04591033f;
-constexpr float kBiasLimit = 0.0717952f;
+constexpr float kBiasLimit = 0.071795166f;
 
 } // namespace
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kDriveOutputScale = 4.5336163e-3;
+constexpr double kDriveOutputScale = 0.00453361628243487;
 constexpr double kLevelOutputScale = 0.925;
 
 // One step of a control's glide; settled tells whether it left the glide where it was, bit for bit
@@ -38,8 +38,8 @@ void SD1DriveStage::process(float* buffer, int count) {
         const float u = stepOf(drive, settled);
         if (u != designedFor) {
             const double p = potTaper.calc(u);
-            section.setAnalog({0.0, 3618.0, 7.44337825 + 180.24876 * p, 1.2170827e-3 + 0.03228336 * p},
-                              {2010000.0, 4448.64954, 1.57946461, 1.5173179e-4});
+            section.setAnalog({0.0, 3618.0, 7.443378252 + 180.24876 * p, 0.001217082672 + 0.03228336 * p},
+                              {2010000.0, 4448.64954, 1.579464612, 0.000151731792});
             outputGain = gainTaper.calc(u) * kDriveOutputScale;
             designedFor = u;
         }

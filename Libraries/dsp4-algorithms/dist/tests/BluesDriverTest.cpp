@@ -55,9 +55,10 @@ TEST(BluesDriver, GainHalfSelectsTheThirdEndpointOfTheInputShelves) {
     }
     shelf1.process(expected.data(), expected.data() + expected.size(), expected.data());
     shelf2.process(expected.data(), expected.data() + expected.size(), expected.data());
-    // The trim is 10^-1.193582 as the nearest float, 0.06403508.
-    const float trim = std::pow(10.0f, -1.193582f);
-    ASSERT_EQ(trim, 0.06403508f);
+    // The trim is 10^-1.193582 as the nearest float, 0.0640350878 (a float exponent would land a
+    // float lower).
+    const auto trim = static_cast<float>(std::pow(10.0, -1.193582));
+    ASSERT_EQ(trim, 0.0640350878f);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_EQ(stage[i], expected[i] * trim) << i;
     }

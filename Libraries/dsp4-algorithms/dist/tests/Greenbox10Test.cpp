@@ -110,6 +110,24 @@ TEST(Greenbox10, BlendZeroIsTheCleanPathAtTheTaperedLevel) {
     }
 }
 
+// The blend is not limited to 0..1: the output is (1 - B) clean + B driven, so blend 2 and -1 give
+// 2 driven - clean and 2 clean - driven, measured against the two paths alone.
+TEST(Greenbox10, BlendBeyondZeroAndOneMixesThePathsLinearly) {
+    const std::vector<float> in = sine(1000.0f, 0.01f, kBlock * 80);
+    const auto run = [&](float blend) { return runBlocks(factoryOf({0.2f, 0.6f, 0.5f, blend, 0})(kBlock), in, kBlock); };
+    const std::vector<float> clean = run(0.0f);
+    const std::vector<float> driven = run(1.0f);
+    for (float blend : {2.0f, -1.0f}) {
+        const std::vector<float> out = run(blend);
+        float worst = 0.0f;
+        for (std::size_t i = out.size() / 2; i < out.size(); ++i) {
+            worst = std::max(worst, std::fabs(out[i] - ((1.0f - blend) * clean[i] + blend * driven[i])));
+        }
+        EXPECT_LT(worst, 1e-5f) << blend;
+        EXPECT_GT(peakOf(out), 0.0f) << blend;
+    }
+}
+
 // The output high shelf over the tone knob, on the clean path at full level: tone 0 lifts the band
 // above 250 Hz by 1.2 dB, tone 1 the band above 6 kHz by 1.5 dB, tone 0.6 is flat.
 TEST(Greenbox10, ToneMovesTheOutputShelf) {

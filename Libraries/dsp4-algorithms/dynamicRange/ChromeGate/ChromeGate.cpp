@@ -53,10 +53,13 @@ void ChromeGate::setHysteresisDB(float hysteresisDb) {
 }
 
 void ChromeGate::setFloor(float floorDb) {
-    if (std::isnan(floorDb)) {
+    // Any floor is taken, one above 0 dB too (a closed gate then lifts the signal to it); only a
+    // floor whose linear gain is not a finite number (NaN, or above about 770 dB) is refused.
+    const float linear = dbToLinear(floorDb);
+    if (!std::isfinite(linear)) {
         return;
     }
-    floor = dbToLinear(std::min(floorDb, 0.0f));
+    floor = linear;
 }
 
 float ChromeGate::processSample(float key, float x) {

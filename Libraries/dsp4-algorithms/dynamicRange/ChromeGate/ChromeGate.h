@@ -13,7 +13,8 @@
 // the envelope lies from the close level, down to the floor (-40 dB until set); a fast rise out of
 // a quiet slow envelope re-opens it at once. The gain is smoothed by a 1 ms one-pole.
 //
-// The gain never exceeds 1: a floor above 0 dB is taken as 0 dB. NaN settings are ignored. Owns
+// A floor above 0 dB is taken as it comes, so a closed gate then lifts the signal to it; NaN
+// settings and a floor whose gain would not be finite are ignored. Owns
 // one block buffer, which serves as both key and input of the unit's mono mix. One owner
 // thread; process and reset allocate, lock and log nothing.
 class ChromeGate {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* kTag = "CompressorSoftKnee";
 constexpr float kSmootherTimeSec = 1.0f;
-constexpr float kMostMakeupDb = 30.0f;
 
 // 1 - exp(-1 / ((t / 2.2) fs)): t is the 10-90 % rise time of the one-pole.
 float riseCoefficient(float seconds, float sampleRate) {
@@ -100,11 +99,12 @@ void CompressorSoftKnee::setKneeWidthDB(float kneeWidthDb) {
 }
 
 void CompressorSoftKnee::setMakeupGainDB(float gainDb, bool immediate) {
-    // Beyond +30 dB (the top of the make-up control) the gain only drives the output out of range.
-    if (std::isnan(gainDb)) {
+    // Any make-up is taken, past the +30 dB top of the make-up control too; only one whose linear
+    // gain is not a finite number (NaN, or above about 770 dB) is refused and the last one kept.
+    const float linear = std::pow(10.0f, gainDb / 20.0f);
+    if (!std::isfinite(linear)) {
         return;
     }
-    const float linear = std::pow(10.0f, std::min(gainDb, kMostMakeupDb) / 20.0f);
     makeupSmoother.setTarget(linear, immediate);
 }
 

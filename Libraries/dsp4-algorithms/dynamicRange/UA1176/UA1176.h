@@ -25,7 +25,7 @@ public:
     // true: output-level meter; false: gain-reduction meter.
     void setMeterMode(bool outputLevel, bool immediate);
 
-    float getMeterValue() const { return 0.0f; }
+    float getDisplayMeterValue() const { return 0.0f; }
     const std::vector<std::string>& getRatioModes() const { return ratioModes; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }

@@ -20,12 +20,16 @@ VolumePedal::VolumePedal(int blockSize, float sampleRate)
       selected(&tapers[kDefaultTaper]), pedal(1.0f, kSmootherCutoffHz, sampleRate) {}
 
 void VolumePedal::setPedal(float position, bool immediate) {
-    // The pedal travels 0..1; a position outside it (or not a number) would drive the gain
-    // past full volume or into NaN, so it is held to the travel and NaN is ignored.
-    if (std::isnan(position)) {
-        return;
+    // A position beyond the travel passes on as it is (above 1 it boosts, below 0 it inverts
+    // quietly). One that some taper turns into an infinite or NaN gain (NaN itself, infinities,
+    // or above about 20 under "t10") is refused and the last position kept: the smoother glides
+    // between finite positions, so no gain it passes through can overflow, whichever taper is
+    // selected later.
+    for (const StandardTaper& taper : tapers) {
+        if (!std::isfinite(taper.calc(position))) {
+            return;
+        }
     }
-    position = std::clamp(position, 0.0f, 1.0f);
     pedal.setTarget(position, immediate);
 }
 

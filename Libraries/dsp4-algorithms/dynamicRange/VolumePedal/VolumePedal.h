@@ -10,13 +10,14 @@
 // one-poles at 31.83 Hz (a 5 ms time constant each, so a step starts with zero slope) and then
 // drawn through one of the eight tapers "t10" to "t45". Starts at full volume with "t30".
 //
-// Positions are held to the pedal's travel 0..1; NaN is ignored. One owner thread; process
+// Any position is taken as it comes, past the pedal's travel 0..1 too; only one that some taper
+// would turn into a gain that is not a finite number is refused. One owner thread; process
 // allocates, locks and logs nothing.
 class VolumePedal {
 public:
     VolumePedal(int blockSize, float sampleRate);
 
-    // With immediate every smoother stage jumps to the position (limited to 0..1).
+    // With immediate every smoother stage jumps to the position.
     void setPedal(float position, bool immediate);
     // The taper of that exact name; any other name selects "t10".
     void setTaperType(const std::string& name);

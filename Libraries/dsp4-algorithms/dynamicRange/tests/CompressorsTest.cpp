@@ -69,7 +69,8 @@ TEST(CompressorSoftKnee, AttackFallsFastAndReleaseRecoversSlowlyAfterALoudBurst)
     EXPECT_GT(compressor.getGainMeterDB(), -18.0f);
 }
 
-// Dry/wet 0 passes the input; make-up scales it; a wet above 1 is taken as 1.
+// Dry/wet 0 passes the input; make-up scales it, past the control's +30 dB too; a wet above 1 is
+// taken as 1.
 TEST(CompressorSoftKnee, DryWetAndMakeupMixTheCompressedSignal) {
     struct Case {
         float wet;
@@ -77,14 +78,14 @@ TEST(CompressorSoftKnee, DryWetAndMakeupMixTheCompressedSignal) {
         float expectedGain;
     };
     for (const Case& c :
-         {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 6.0f, dspmeasure::fromDb(6.0f)},
+         {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 6.0f, dspmeasure::fromDb(6.0f)}, Case{0.0f, 40.0f, 100.0f},
           Case{1.5f, 0.0f, dspmeasure::fromDb(-7.5f)}, Case{0.5f, 0.0f, 0.5f + 0.5f * dspmeasure::fromDb(-7.5f)}}) {
         CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 0.0f);
         compressor.setDryWet(c.wet, true);
         compressor.setMakeupGainDB(c.makeupDb, true);
         std::vector<float> in(kBlock, dspmeasure::fromDb(-10.0f)), out(kBlock);
         compressor.process(in.data(), out.data());
-        EXPECT_NEAR(out.back() / in.back(), c.expectedGain, 1e-4f) << c.wet << " " << c.makeupDb;
+        EXPECT_NEAR(out.back() / in.back(), c.expectedGain, 1e-4f * std::max(1.0f, c.expectedGain)) << c.wet << " " << c.makeupDb;
     }
 }
 
@@ -151,7 +152,7 @@ TEST(UA1176, PassesTheAudioAndItsMeterReadsZero) {
     limiter.process(left.data(), right.data(), outL.data(), outR.data());
     EXPECT_EQ(outL, left);
     EXPECT_EQ(outR, right);
-    EXPECT_EQ(limiter.getMeterValue(), 0.0f);
+    EXPECT_EQ(limiter.getDisplayMeterValue(), 0.0f);
     EXPECT_EQ(limiter.getRatioModes().size(), 11u);
 }
 

@@ -33,12 +33,13 @@ float gateGainAfter(ChromeGate& gate, int samples, float amplitude, int& clock) 
     return gate.getGain();
 }
 
+// A floor above 0 dB is taken as it is: the closed gate settles at its gain (12 dB: 3.98).
 TEST(ChromeGate, OpensAboveTheThresholdAndClosesDownToTheFloor) {
     struct Case {
         float floorDb;
         float expectedFloor;
     };
-    for (const Case& c : {Case{-40.0f, 0.01f}, Case{-100.0f, 1e-5f}, Case{12.0f, 1.0f}}) {
+    for (const Case& c : {Case{-40.0f, 0.01f}, Case{-100.0f, 1e-5f}, Case{12.0f, 3.9810717f}}) {
         ChromeGate gate(kBlock, kRate);
         gate.setThreshold(-50.0f);
         gate.setFloor(c.floorDb);
@@ -80,6 +81,24 @@ TEST(VolumePedal, ThePositionGoesThroughTheChosenTaper) {
         const float expected = StandardTaper(c.expectedTaper).calc(0.5f);
         EXPECT_NEAR(left.back(), expected, 1e-6f) << c.name;
         EXPECT_NEAR(right.back(), -0.5f * expected, 1e-6f) << c.name;
+    }
+}
+
+// Positions beyond the travel pass on unchanged (the taper's gain at 1.5, at -0.5); one whose gain
+// would not be finite under some taper is refused and the last position stays.
+TEST(VolumePedal, PositionsPassOnUnchangedUnlessTheirGainOverflows) {
+    struct Case {
+        float position;
+        float heldPosition; // what the pedal then plays
+    };
+    for (const Case& c : {Case{1.5f, 1.5f}, Case{-0.5f, -0.5f}, Case{3.0f, 3.0f}, Case{1e9f, 0.25f},
+                          Case{INFINITY, 0.25f}, Case{NAN, 0.25f}}) {
+        VolumePedal pedal(kBlock, kRate);
+        pedal.setPedal(0.25f, true);
+        pedal.setPedal(c.position, true);
+        std::vector<float> left(kBlock, 1.0f), right(kBlock, 1.0f);
+        pedal.process(left.data(), right.data(), left.data(), right.data());
+        EXPECT_FLOAT_EQ(left.back(), StandardTaper("t30").calc(c.heldPosition)) << c.position;
     }
 }
 

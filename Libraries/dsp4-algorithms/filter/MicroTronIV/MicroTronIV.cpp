@@ -62,11 +62,13 @@ void MicroTronIV::setLevel(float x, bool immediate) {
     levelSmoother.setTarget(std::pow(10.0f, db / 20.0f), immediate);
 }
 
-// The make-up is no taper's: the knob is held to 0..1 here, or an infinite peak would make it infinite.
+// The make-up is no taper's: it takes the peak as it comes (1.68 at 2, 0.66 at -1) up to +-1000
+// and holds it there, where a make-up of 1 + 0.34 x times a loud filter output would overflow; the
+// Q's taper reads the knob within 0..1.
 void MicroTronIV::setPeak(float x, bool /*immediate*/) {
-    const float peak = knob(x);
-    peakMakeup = 1.0f + 0.34f * peak;
-    q = peakTaper.calc(peak) * 19.1f + 1.9f;
+    constexpr float kLargestPeak = 1000.0f;
+    peakMakeup = 1.0f + 0.34f * std::clamp(finiteOrZero(x), -kLargestPeak, kLargestPeak);
+    q = peakTaper.calc(knob(x)) * 19.1f + 1.9f;
     lowPass.setQ(q);
     highPass.setQ(q);
     bandPass.setQ(q);

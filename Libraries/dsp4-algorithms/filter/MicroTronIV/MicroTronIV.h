@@ -25,7 +25,8 @@ public:
     void setGain(float x, bool immediate);
     // Output level 10^((60·x - 60)/20).
     void setLevel(float x, bool immediate);
-    // Q = peak taper(x)·19.1 + 1.9 on all three filters, at once; the flag is not used.
+    // Q = peak taper(x)·19.1 + 1.9 on all three filters and make-up 1 + 0.34·x (x held to +-1000),
+    // at once; the flag is not used.
     void setPeak(float x, bool immediate);
     // 0 low-pass, 1 high-pass, 2 band-pass; other values change nothing.
     void setLpHpBp(int mode);

@@ -13,10 +13,8 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kMaxCentreFraction = 0.49f;
-// The ranges of the cut and centre controls.
-constexpr float kDeepestCutDb = -24.0f;
-constexpr float kLowestCentreHz = 20.0f;
-constexpr float kHighestCentreHz = 20000.0f;
+// Beyond this the bell's amplitude is below 1e-6 or above 1e6.
+constexpr float kLargestCutDb = 240.0f;
 
 } // namespace
 
@@ -28,20 +26,22 @@ NotchFilter::NotchFilter(int blockSize, float sampleRate)
       leftBell(0.0f, 1000.0f, 0.707f, sampleRate), rightBell(0.0f, 1000.0f, 0.707f, sampleRate) {}
 
 // An infinite cut or centre is refused and the setting kept: its smoother would not come back
-// from it (its next step is inf - inf). Other values are held to the controls' ranges: a cut far
-// below them takes the bell's gain to 0, whose design is not a number, and the states stay NaN.
+// from it (its next step is inf - inf). A cut, boost included, and a centre are otherwise taken as
+// they come; only a cut beyond +-240 dB is held there, because the bell's amplitude 10^(dB/40)
+// then leaves the range its design stays a number in (at -1e9 dB it is 0 and the states turn NaN
+// for good). The centre is kept inside 0..0.49 of the rate when the block is designed.
 void NotchFilter::setCutDB(float db, bool immediate) {
     if (std::isinf(db)) {
         return;
     }
-    cutSmoother.setTarget(std::clamp(finiteOrZero(db), kDeepestCutDb, 0.0f), immediate);
+    cutSmoother.setTarget(std::clamp(finiteOrZero(db), -kLargestCutDb, kLargestCutDb), immediate);
 }
 
 void NotchFilter::setFc(float hz, bool immediate) {
     if (std::isinf(hz)) {
         return;
     }
-    fcSmoother.setTarget(std::clamp(finiteOrZero(hz), kLowestCentreHz, kHighestCentreHz), immediate);
+    fcSmoother.setTarget(finiteOrZero(hz), immediate);
 }
 
 void NotchFilter::setQ(float q, bool immediate) {

@@ -13,8 +13,8 @@ public:
     NotchFilter(int blockSize, float sampleRate);
 
     // The smoother's new target; immediate jumps to it. A NaN counts as 0, an infinite cut or centre
-    // is refused, and the cut is held to -24..0 dB and the centre to 20..20000 Hz; the Q is taken
-    // as it comes.
+    // is refused, and a cut beyond +-240 dB is held there; otherwise cut, centre and Q are taken as
+    // they come.
     void setCutDB(float db, bool immediate);
     void setFc(float hz, bool immediate);
     void setQ(float q, bool immediate);

@@ -85,6 +85,13 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.34f);
     filter.setPeak(0.0f, false);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
+    // Past the knob's travel the make-up follows 1 + 0.34 x; the Q's taper holds its ends.
+    filter.setPeak(2.0f, false);
+    EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.68f);
+    filter.setPeak(-1.0f, false);
+    EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 0.66f);
     const auto coefficient = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
     EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
     EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));

@@ -346,6 +346,8 @@ TEST(NotchFilter, CutsItsCentreByTheCutAndPassesAtZeroDecibels) {
     const Case cases[] = {
         {-12.0f, 1000.0f, -12.0f, 0.1f}, {-24.0f, 1000.0f, -24.0f, 0.2f}, {-24.0f, 100.0f, 0.0f, 0.3f},
         {-24.0f, 10000.0f, 0.0f, 0.3f},  {0.0f, 1000.0f, 0.0f, 1e-4f},
+        // Beyond the control's -24..0 dB the value passes on: a deeper cut and a boost.
+        {-36.0f, 1000.0f, -36.0f, 0.5f}, {6.0f, 1000.0f, 6.0f, 0.1f},
     };
     for (const Case& c : cases) {
         NotchFilter notch(kBlock, kRate);
@@ -378,6 +380,11 @@ TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
     notch.process(left.data(), right.data(), left.data(), right.data());
     EXPECT_EQ(notch.getCurrentFc(), 300.0f);
     EXPECT_EQ(notch.getCurrentQ(), 1.0f); // a Q of 0 runs as 1
+    notch.setFc(10.0f, true); // below the control's 20 Hz, taken as it comes
+    notch.setCutDB(-1e9f, true);
+    notch.process(left.data(), right.data(), left.data(), right.data());
+    EXPECT_EQ(notch.getCurrentFc(), 10.0f);
+    EXPECT_EQ(notch.getCurrentCutDb(), -240.0f); // held where the bell's design stays a number
 }
 
 // Every setter with NaN, the ends of its control and beyond: the output stays finite and bounded.

@@ -20,9 +20,17 @@ void PitchSequencerVoice::setGlide(float seconds) {
     bank_.setOutputBank(std::max(seconds, 0.01f));
 }
 
+// The equal-power pair from polynomial approximations of cos and sin of c = p·π/2. Cosine:
+// d = 1 - |c|·2/π, d + 0.54641336·d·(1 - d²). Sine: s = 4c/π - 4c|c|/π², s·(0.77633023 +
+// 0.2230851·|s|). |c|·2/π is taken as |c| / (π/2), the same value, so that pan 1 lands exactly on
+// d = 0 (out A silent) and s = 1 (out B at 0.99941533).
 std::pair<float, float> PitchSequencerVoice::panGains(float p) {
-    const float angle = p * kHalfPi;
-    return {std::cos(angle), std::sin(angle)};
+    const float c = p * kHalfPi;
+    const float d = 1.0f - std::fabs(c) / kHalfPi;
+    const float cosine = d + 0.54641336f * d * (1.0f - d * d);
+    const float s = 1.2732395f * c - 0.40528473f * c * std::fabs(c);
+    const float sine = s * (0.77633023f + 0.2230851f * std::fabs(s));
+    return {cosine, sine};
 }
 
 void PitchSequencerVoice::process(float x, float& outA, float& outB) {

@@ -34,8 +34,9 @@ public:
     // int(15·x) bands removed from the top of the sum.
     void setBankLevel(float x) { bank_.setGatedReduction(x); }
 
-    // The equal-power pan law at position p: the gains of outputs A and B, cos and sin of p·π/2
-    // (0.707 each at the centre, A 1 and B 0 at p = 0).
+    // The equal-power pan law at position p: the gains of outputs A and B, polynomial forms of cos
+    // and sin of p·π/2 (0.705 and 0.708 at the centre, A 1 and B 0 at p = 0, A 0 and B 0.99941533
+    // at p = 1).
     static std::pair<float, float> panGains(float p);
 
 private:
