@@ -138,6 +138,11 @@ class BqDesignedSection
 
     struct Parameterless {};
 
+    static constexpr bool kSinglePrecision = std::is_same_v<Value, float>;
+    struct NoSetAllParameters {};
+    using SetAllArg =
+        std::conditional_t<kSinglePrecision || (kOffers & bqdesign::kOffersSetAll) != 0, Param, NoSetAllParameters>;
+
 public:
     // Stores the sample rate only; outputs silence until a setter designs.
     explicit BqDesignedSection(Param sampleRate);
@@ -161,10 +166,10 @@ public:
     void setQ(Param q);
 
     // The gain is the stored factor or dB, as the shape says; the frequency is used as given.
-    template <unsigned O = kOffers, If<O, bqdesign::kOffersSetAll> = 0>
-    void setAllParameters(Param gain, Param freqHz, Param q) {
-        setAll(gain, freqHz, q);
-    }
+    // On a single-precision member this is BiQuad's slot: a shape that does not offer it (the
+    // band-pass) answers with the base's warning and changes nothing. A double member that does
+    // not offer it has none: its argument type is one no caller can name.
+    void setAllParameters(SetAllArg gain, SetAllArg freqHz, SetAllArg q);
 
     template <unsigned O = kOffers, If<O, bqdesign::kOffersGainLinear> = 0> void setGainLinear(Param gainFactor) {
         setGainFactor(gainFactor);
