@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kOversampling = 4;
 constexpr int kFilterOrder = 6;
-constexpr float kOutputScale = 2.8510184f; // 10^0.455
-constexpr float kGainMax = 1.9952624f;     // 10^0.3
-constexpr float kGainMin = 0.0398107f;     // 10^-1.4
 constexpr float kPreCurveTrim = 0.29853827f;
 constexpr float kInterStageTrim = 0.29557317f;
 constexpr float kDryGain = 1.414f;

@@ -15,7 +15,6 @@ namespace {
 constexpr int kOversampling = 3;
 constexpr int kFilterOrder = 6;
 constexpr float kFullScaleDivisor = 4.2426f;
-constexpr float kLeastDrive = 0.0316228f; // 10^-1.5
 constexpr double kTwoPi = 6.283185307179586;
 
 bool clampKnob(float& knob) {
