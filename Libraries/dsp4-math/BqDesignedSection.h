@@ -125,8 +125,10 @@ template <typename Section> const char* memberSource();
 
 } // namespace bqdesign
 
+// Final, so that a call of setAllParameters on a named section, through a reference too, is a
+// direct call: owners redesign some sections every sample.
 template <typename Shape, typename Numerics, unsigned kOffers = Shape::kOffers>
-class BqDesignedSection
+class BqDesignedSection final
     : public std::conditional_t<std::is_same_v<typename Numerics::Value, float>, DesignedBiQuad, BiQuadDouble> {
     using Value = typename Numerics::Value;
     using Param = typename Numerics::Param;
