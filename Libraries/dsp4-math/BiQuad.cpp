@@ -1,5 +1,7 @@
 #include "dsp4-math/BiQuad.h"
 
+#include "dsp4-utility/VelmarLogger.h"
+
 template <typename T> void BiQuadSection<T>::setCoefficients(const T in[kNumCoefficients]) {
     a1_ = in[0];
     a2_ = in[1];
@@ -54,3 +56,26 @@ template <typename T> void BiQuadSection<T>::process(const float* begin, const f
 
 template class BiQuadSection<float>;
 template class BiQuadSection<double>;
+
+void BiQuad::setAllParameters(float, float, float) {
+    VLX_LOG_WARN("setAllParameters : No implementation for BiQuad base class.");
+}
+
+void BiQuad::getCoefficients(float out[kNumCoefficients]) const {
+    BiQuadSection<float>::getCoefficients(out);
+}
+
+float BiQuad::getGain() const {
+    VLX_LOG_WARN("getGain : No implementation for BiQuad base class.");
+    return 0.0f;
+}
+
+float BiQuad::getFreq() const {
+    VLX_LOG_WARN("getFreq : No implementation for BiQuad base class.");
+    return 0.0f;
+}
+
+float BiQuad::getQ() const {
+    VLX_LOG_WARN("getQ : No implementation for BiQuad base class.");
+    return 0.0f;
+}

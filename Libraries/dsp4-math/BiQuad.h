@@ -86,29 +86,39 @@ extern template class BiQuadSection<float>;
 extern template class BiQuadSection<double>;
 
 // The single-precision section. Owners hold the members of the family through this base
-// (the equaliser display, chains of all-passes), hence the virtual destructor; it is also
-// used by value for fixed cascades whose coefficients are set directly.
+// (the equaliser display, chains of all-passes), hence the virtual interface; it is also used by
+// value for fixed cascades whose coefficients are set directly. A member overrides the slots it
+// implements; on any other the base logs a warning and changes nothing (the getters answer 0).
+// No slot is called on the audio path: process() is not virtual.
 class BiQuad : public BiQuadSection<float> {
 public:
     BiQuad() = default;
     BiQuad(const BiQuad&) = default;
     BiQuad& operator=(const BiQuad&) = default;
+
+    // Sets the three design parameters and redesigns; what `gain` means is the member's.
+    virtual void setAllParameters(float gain, float freqHz, float q);
+    // Copies a1, a2, b2, b1, b0 to out; the base copies the active set.
+    virtual void getCoefficients(float out[kNumCoefficients]) const;
+    // The gain in dB.
+    virtual float getGain() const;
+    // The frequency in Hz, computed back from the stored w0.
+    virtual float getFreq() const;
+    // Q in the form the member's constructor takes it.
+    virtual float getQ() const;
     virtual ~BiQuad() = default;
 };
 
 // The double-precision section: no virtual functions, its members are used by value.
 using BiQuadDouble = BiQuadSection<double>;
 
-// A single-precision section designed from (gain, frequency, Q) that reports them back: what
-// the equaliser display and other owners of a mixed set of designed sections read. Sections
-// with other parameters (all-pass, tone stack, amp shelf) are plain BiQuads and offer none
-// of this.
+// A single-precision section designed from (gain, frequency, Q): every member of this kind
+// reports the three back, which is what the equaliser display and other owners of a mixed set of
+// designed sections read. Sections with other parameters (all-pass, tone stack, amp shelf) are
+// plain BiQuads and answer those slots with the base's warning.
 class DesignedBiQuad : public BiQuad {
 public:
-    // The gain in dB.
-    virtual float getGain() const = 0;
-    // The frequency in Hz, computed back from the stored w0.
-    virtual float getFreq() const = 0;
-    // Q in the form the member's constructor takes it.
-    virtual float getQ() const = 0;
+    float getGain() const override = 0;
+    float getFreq() const override = 0;
+    float getQ() const override = 0;
 };

@@ -113,6 +113,15 @@ void BqDesignedSection<Shape, Numerics, kOffers>::setQ(Param q) {
 }
 
 template <typename Shape, typename Numerics, unsigned kOffers>
+void BqDesignedSection<Shape, Numerics, kOffers>::setAllParameters(SetAllArg gain, SetAllArg freqHz, SetAllArg q) {
+    if constexpr ((kOffers & bqdesign::kOffersSetAll) != 0) {
+        setAll(gain, freqHz, q);
+    } else if constexpr (kSinglePrecision) {
+        BiQuad::setAllParameters(gain, freqHz, q);
+    }
+}
+
+template <typename Shape, typename Numerics, unsigned kOffers>
 void BqDesignedSection<Shape, Numerics, kOffers>::setAll(Param gain, Param freqHz, Param q) {
     if constexpr (Shape::kSetAllGain == bqdesign::SetAllGain::Decibels) {
         gain_ = gainFromDb<Shape, Value>(gain);

@@ -125,8 +125,10 @@ template <typename Section> const char* memberSource();
 
 } // namespace bqdesign
 
+// Final, so that a call of setAllParameters on a named section, through a reference too, is a
+// direct call: owners redesign some sections every sample.
 template <typename Shape, typename Numerics, unsigned kOffers = Shape::kOffers>
-class BqDesignedSection
+class BqDesignedSection final
     : public std::conditional_t<std::is_same_v<typename Numerics::Value, float>, DesignedBiQuad, BiQuadDouble> {
     using Value = typename Numerics::Value;
     using Param = typename Numerics::Param;
@@ -137,6 +139,11 @@ class BqDesignedSection
     template <unsigned kHave, unsigned kOffer> using If = std::enable_if_t<(kHave & kOffer) != 0, int>;
 
     struct Parameterless {};
+
+    static constexpr bool kSinglePrecision = std::is_same_v<Value, float>;
+    struct NoSetAllParameters {};
+    using SetAllArg =
+        std::conditional_t<kSinglePrecision || (kOffers & bqdesign::kOffersSetAll) != 0, Param, NoSetAllParameters>;
 
 public:
     // Stores the sample rate only; outputs silence until a setter designs.
@@ -161,10 +168,10 @@ public:
     void setQ(Param q);
 
     // The gain is the stored factor or dB, as the shape says; the frequency is used as given.
-    template <unsigned O = kOffers, If<O, bqdesign::kOffersSetAll> = 0>
-    void setAllParameters(Param gain, Param freqHz, Param q) {
-        setAll(gain, freqHz, q);
-    }
+    // On a single-precision member this is BiQuad's slot: a shape that does not offer it (the
+    // band-pass) answers with the base's warning and changes nothing. A double member that does
+    // not offer it has none: its argument type is one no caller can name.
+    void setAllParameters(SetAllArg gain, SetAllArg freqHz, SetAllArg q);
 
     template <unsigned O = kOffers, If<O, bqdesign::kOffersGainLinear> = 0> void setGainLinear(Param gainFactor) {
         setGainFactor(gainFactor);

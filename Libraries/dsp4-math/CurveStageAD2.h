@@ -86,6 +86,10 @@ template <int N> class CurveStageAD2 {
 public:
     using Row = typename CubicSpline<N, double>::Row;
 
+    // Every stage is built from its settings and curve rows, the amp's built-in curves too: a
+    // constructor taking only (block size, rate, factor) could not tell its curve, since two of
+    // them (the first triode and the first power tube) have the same point count, and the curve
+    // tables belong to the amp that owns them.
     CurveStageAD2(const CurveStageSettings& settings, const Row* rows, double xmin, double xmax, int oversampling,
                   int blockSize)
         : settings_(settings), f_(rows, 1.0, xmin, xmax), F1_(rows, xmin, xmax), F2_(rows, xmin, xmax),

@@ -6,11 +6,12 @@
 LfoTransform::LfoTransform(float freqHz, float phaseDeg, float sampleRate, float shape, float amplitude, float offset)
     : Lfo(freqHz, phaseDeg, sampleRate, amplitude, offset), triangle_(freqHz, phaseDeg, sampleRate, 1.0f, 0.0f),
       freqSmoother_(sampleRate), shapeSmoother_(sampleRate), driveTaper_("t10"), shape_(validShape(shape)) {
-    // Both smoothers start at their values: gliding up from 0 Hz would first stretch the
-    // triangle's period and start the oscillator away from its phase.
+    // The frequency smoother starts at the frequency: gliding up from 0 Hz would first stretch
+    // the triangle's period and start the oscillator away from its phase. The shape glides from
+    // 0 (the triangle) to its value, as every later shape change does.
     frequency_ = limitFreq(freqHz);
     freqSmoother_.setImmediate(frequency_);
-    shapeSmoother_.setImmediate(shape_);
+    shapeSmoother_.setTarget(shape_);
 }
 
 void LfoTransform::processBlock(float* out, int count) {

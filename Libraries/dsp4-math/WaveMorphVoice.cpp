@@ -72,6 +72,8 @@ float WaveMorphVoice::processAnalysed(float re, float im, float e1, float e2, fl
     if (controlTick_) {
         position_ = base_;
         if (envDestination_ == 0 || envDestination_ == 2) {
+            // The envelope is divided by the threshold before the range is applied, so that an
+            // envelope at or above the threshold gives the factor 1 exactly and the top position.
             const float env = env2Snapshot_ < envThreshold_ ? env2Snapshot_ : envThreshold_;
             position_ = envBase_ + (env - envLow_) / (envThreshold_ - envLow_) * (top_ - envBase_);
         }

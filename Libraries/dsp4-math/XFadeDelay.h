@@ -83,7 +83,9 @@ private:
     ZeroedArray<float> ring_;
     int ringIndex_ = 0;
 
-    SmoothedValue delaySmoother_; // carries the delay in glide mode
+    // Carries the delay in glide mode. It is the delay's only smoother: no step reads a second,
+    // 10 ms one, so none is kept.
+    SmoothedValue delaySmoother_;
 
     LfoSine sine_;
     LfoTriangleContinuous triangle_;

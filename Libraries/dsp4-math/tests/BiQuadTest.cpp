@@ -362,13 +362,41 @@ TEST(BiQuadDesign, AllpassShapeAndPhase) {
     EXPECT_NEAR(std::abs(std::arg(filtertest::response(c, 500.0))), filtertest::kPi, 1e-4);
     EXPECT_NEAR(magnitudeDb(c, 3000.0), 0.0, 1e-4);
 
-    // BqAllpass offers none of the (gain, frequency, Q) operations of the designed sections:
-    // asking it for them does not compile, rather than answering 0 at run time.
     static_assert(!std::is_base_of_v<DesignedBiQuad, BqAllpass>);
-    static_assert(!hasSetAllParameters<BqAllpass>::value);
     static_assert(hasSetAllParameters<BqPeak>::value);
-    static_assert(!hasSetAllParameters<BqBandPass>::value);
     static_assert(!hasSetAllParameters<BqLowShelfDouble>::value);
+}
+
+// Through the base, a section that does not implement a slot answers 0 and keeps its design,
+// while a designed section answers with its own.
+TEST(BiQuadDesign, BaseSlotsAnswerZeroAndChangeNothing) {
+    std::vector<std::unique_ptr<BiQuad>> plain;
+    plain.push_back(std::make_unique<BqAllpass>(2000.0f, 0.8f, kFs));
+    plain.push_back(std::make_unique<AmpShelf>(-6.0f, 3.0f, 1000.0f, kFs));
+    plain.push_back(std::make_unique<BqBandPass>(-6.0f, 3000.0f, 1.0f, kFs));
+    for (size_t i = 0; i < plain.size(); ++i) {
+        BiQuad& section = *plain[i];
+        const Coeffs before = coefficientsOf(section);
+        section.setAllParameters(2.0f, 500.0f, 3.0f);
+        EXPECT_EQ(coefficientsOf(section), before) << i;
+        if (i < 2) {
+            EXPECT_EQ(section.getGain(), 0.0f) << i;
+            EXPECT_EQ(section.getFreq(), 0.0f) << i;
+            EXPECT_EQ(section.getQ(), 0.0f) << i;
+        }
+    }
+    // The band-pass implements the getters only.
+    const BiQuad& bandPass = *plain[2];
+    EXPECT_NEAR(bandPass.getGain(), -6.0f, 1e-5f);
+    EXPECT_NEAR(bandPass.getFreq(), 3000.0f, 0.01f);
+    EXPECT_EQ(bandPass.getQ(), 1.0f);
+
+    std::unique_ptr<BiQuad> peak = std::make_unique<BqPeak>(0.0f, 1000.0f, 1.0f, kFs);
+    peak->setAllParameters(std::pow(10.0f, 6.0f / 40.0f), 1500.0f, 2.0f);
+    EXPECT_NEAR(peak->getGain(), 6.0f, 1e-5f);
+    EXPECT_NEAR(peak->getFreq(), 1500.0f, 0.01f);
+    EXPECT_EQ(peak->getQ(), 2.0f);
+    EXPECT_EQ(coefficientsOf(*peak), coefficientsOf(BqPeak(6.0f, 1500.0f, 2.0f, kFs)));
 }
 
 // Equal gains at DC and Nyquist make a flat shelf for every gain. Gains a few ulps apart

@@ -141,8 +141,11 @@ TEST(Lfo, FrequenciesAboveHalfTheSampleRateAreLimitedToIt) {
 
 TEST(Lfo, ResetRestartsAtThePhaseOffset) {
     for (const auto& osc : oscillators()) {
-        if (std::string(osc.name) == "SteppedLFO") {
-            continue; // its smoother keeps its state across a reset
+        const std::string name = osc.name;
+        // Their smoothers keep their state across a reset (a new LfoTransform's shape glides in
+        // from the triangle; at shape 0 there is no glide).
+        if (name == "SteppedLFO" || name == "LfoTransform sine" || name == "LfoTransform square") {
+            continue;
         }
         auto used = osc.make(7.0f, 60.0f, kFs);
         auto fresh = osc.make(7.0f, 60.0f, kFs);
@@ -422,14 +425,23 @@ TEST(LfoTransform, MorphsFromTriangleThroughSineToSquare) {
     LfoTriangle triangle(5.0f, 0.0f, kFs, 1.0f, 0.0f);
     int nearlyFull = 0;
     const int count = 48000;
+    // A new oscillator's shape glides in from the triangle (shape 0) over a few milliseconds.
+    const int glide = static_cast<int>(0.03f * kFs);
     for (int n = 0; n < count; ++n) {
         const float t = triangle.process();
         ASSERT_NEAR(triangleShape.process(), t, 1e-4f) << "sample " << n;
         ASSERT_NEAR(invalidShape.process(), t, 1e-4f) << "sample " << n;
-        ASSERT_NEAR(sineShape.process(), std::sin(t * kPi / 2.0), 1.2e-3) << "sample " << n;
+        const float sine = sineShape.process();
+        if (n >= glide) {
+            ASSERT_NEAR(sine, std::sin(t * kPi / 2.0), 1.2e-3) << "sample " << n;
+        }
         nearlyFull += std::fabs(squareShape.process()) > 0.99f ? 1 : 0;
     }
     EXPECT_GT(nearlyFull, count * 8 / 10);
+    // At 45° the triangle starts at 0.5 and the sine shape at sin(π/4): a new oscillator starts
+    // on the triangle.
+    LfoTransform fresh(5.0f, 45.0f, kFs, 0.5f, 1.0f, 0.0f);
+    EXPECT_NEAR(fresh.process(), 0.5f, 0.01f);
 
     // Shape and rate changes glide in over a few milliseconds.
     sineShape.setShape(-2.0f); // invalid: the triangle

@@ -167,7 +167,7 @@ void Ac30Tb::process(const float* inL, const float* inR, float* outL, float* out
     for (int i = 0; i < n; ++i) {
         x[i] *= kVoicingGain;
     }
-    voicing_.process(x);
+    voicing_.process(x, x + n, x);
     mid_.processBlock(x, x + n, x); // its gains step once per block
     for (int i = 0; i < n; ++i) {
         const float y = x[i] * kOutputGain;

@@ -91,7 +91,7 @@ private:
     Ac30TbPowerSupply supply_;
     ThreeDli tone_;
     Ac30TbPowAmp powerAmp_;
-    ampblocks::FourBiquads voicing_;
+    FourBiquadCascade voicing_;
     OnePoleLag dcBlock_;
     OneDli cut_;
     ThreeBandTone mid_;

@@ -189,7 +189,7 @@ void DR103::process(const float* inL, const float* inR, float* outL, float* outR
     powerAmp_.process(w, powerOut_.data());
     supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
     supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
-    outputEq_.process(w);
+    outputEq_.process(w, w + n, w);
     midContour_.processBlock(w, w + n, w); // its gains step once per block
     for (int i = 0; i < n; ++i) {
         const float y = w[i] * kOutputGain;

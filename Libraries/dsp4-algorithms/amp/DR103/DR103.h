@@ -52,7 +52,7 @@ private:
 };
 
 // The DR103's fixed output equaliser: four biquads in series over one block in place.
-using DR103OutputEq = ampblocks::FourBiquads;
+using DR103OutputEq = FourBiquadCascade;
 
 // The DR103 push-pull power amp at four times the base rate: the master volume ("t30", 3.2 ms at the
 // block rate) at its input, two bias-shifting output tubes in opposite phase, the output transformer

@@ -173,7 +173,7 @@ void Dorrick59::process(const float* inL, const float* inR, float* outL, float* 
     powerAmp_.process(w);
     powerSupply_.processBlock(w, w + n, gains_.data());
     powerSupply_.applyBlock(gains_.data(), w, w + n, w);
-    outputEq_.process(w);
+    outputEq_.process(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         const float y = w[i] * kOutputGain;
         outL[i] = y;

@@ -98,7 +98,7 @@ private:
     Dorrick59PowerSupply powerSupply_;
     ThreeDli toneStack_;
     Dorrick59PowerAmp powerAmp_;
-    ampblocks::FourBiquads outputEq_;
+    FourBiquadCascade outputEq_;
     OnePoleLag postHighPass_;
     OneDli presence_;
     std::vector<float> work_;

@@ -158,7 +158,7 @@ void Kelderan65::processMono(const float* in, float* out) {
     powerAmp_.process(w, w + n, p);
     powerSupply_.processBlock(p, p + n, sagGains_.data());
     powerSupply_.applyBlock(sagGains_.data(), p, p + n, w);
-    outputEq_.process(w);
+    outputEq_.process(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         out[i] = w[i] * kOutputGain;
     }

@@ -109,7 +109,7 @@ private:
     Morvel65Tonestack toneStack_;
     Kelderan65PowerSupply powerSupply_;
     Kelderan65PowerAmp powerAmp_;
-    ampblocks::FourBiquads outputEq_;
+    FourBiquadCascade outputEq_;
     std::vector<float> powerOut_;
     std::vector<float> sagGains_;
     std::vector<float> main_;

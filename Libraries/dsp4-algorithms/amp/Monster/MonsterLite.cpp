@@ -20,8 +20,6 @@ constexpr float kStageGain = 0.96605086f; // 10^-0.015, -0.3 dB, ahead of the pr
 constexpr float kWetTrim = 0.31622776f;   // 10^-0.5, -10 dB
 constexpr float kWetLevel = 0.063095734f; // 10^-1.2, -24 dB, the wet path's share before the blend
 constexpr float kInitialGain = 0.1f;
-constexpr float kMidFreqLowHz = 150.0f; // the knob's range
-constexpr float kMidFreqHighHz = 3000.0f;
 
 TubeStage triode(int index, float sampleRate, int blockSize) {
     const tables::MonsterLiteTriode& t = tables::kMonsterLiteTriodes[index];
@@ -123,14 +121,10 @@ void MonsterLite::setTreb(float value, bool /*immediate*/) {
     toneStack_.setTreble(ampstage::clampTo(value, 0.0f, 1.0f));
 }
 
-// Held to the knob's range rather than passed on as given: the tone control glides its peak's
-// centre block by block, and a glide from far below that range rings the filter up by 50 dB and
-// more (10 Hz to 3 kHz with the band at +15 dB peaks near 1800 on noise of peak 1, against 10 from
-// 150 Hz). Within the knob's range the glide stays clean.
+// Passed on as given, outside the knob's 150 .. 3000 Hz as well: the tone stack logs a value
+// outside 20 .. 20000 Hz, ignores a NaN and keeps its design within what the sample rate allows.
 void MonsterLite::setMidfreq(float hz, bool /*immediate*/) {
-    if (std::isfinite(hz)) {
-        toneStack_.setMidFreq(ampstage::clampTo(hz, kMidFreqLowHz, kMidFreqHighHz));
-    }
+    toneStack_.setMidFreq(hz);
 }
 
 void MonsterLite::process(const float* inL, const float* inR, float* outL, float* outR) {

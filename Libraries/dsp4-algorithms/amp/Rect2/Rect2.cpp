@@ -126,7 +126,7 @@ void Rect2::processMono(const float* in, float* out) {
     for (int i = 0; i < n; ++i) {
         x[i] = supply_.apply(p[i], supply_.process(p[i]));
     }
-    voicing_.process(x);
+    voicing_.process(x, x + n, x);
     vectorScale(out, x, kOutputLevel, n);
 }
 

@@ -102,7 +102,7 @@ private:
     Rect2PowerSupply supply_;
     ThreeDli tone_;
     PushPullPowerAmp4x powerAmp_;
-    ampblocks::FourBiquads voicing_;
+    FourBiquadCascade voicing_;
     OnePoleLag dcBlocker_;
     OneDli presence_;
     std::vector<float> work_;

@@ -72,7 +72,7 @@ void Sablin57PowerAmp::setBias(float knob) {
 
 Sablin57::Sablin57(int blockSize, float sampleRate, float level)
     : head_(blockSize, sampleRate, level / kLevelForUnitGain, tables::kSablin57ToneTable.data(),
-            ampblocks::FourBiquads(BqHpf(-0.01f, 10.0f, 0.85f, sampleRate), BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate),
+            FourBiquadCascade(BqHpf(-0.01f, 10.0f, 0.85f, sampleRate), BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate),
                                    BqPeak(1.41f, 82.5f, 1.24f, sampleRate),
                                    BqHighShelf(4.44f, 1650.0f, 2.03f, sampleRate), std::max(blockSize, 0))),
       postTone_(ampblocks::toneBlock(tables::kSablin57PostTone), std::max(blockSize, 0), sampleRate) {}

@@ -95,7 +95,7 @@ void Sablin65PowerAmp::setBias(float knob) {
 
 Sablin65::Sablin65(int blockSize, float sampleRate, float level)
     : head_(blockSize, sampleRate, level / kLevelForUnitGain, tables::kSablin65ToneTable.data(),
-            ampblocks::FourBiquads(BqPeak(-4.18f, 2150.0f, 0.19f, sampleRate), BqHpf(-0.01f, 60.0f, 0.74f, sampleRate),
+            FourBiquadCascade(BqPeak(-4.18f, 2150.0f, 0.19f, sampleRate), BqHpf(-0.01f, 60.0f, 0.74f, sampleRate),
                                    BqHighShelf(3.2f, 2700.0f, 0.71f, sampleRate),
                                    BqPeak(2.92f, 128.0f, 2.11f, sampleRate), std::max(blockSize, 0))) {}
 

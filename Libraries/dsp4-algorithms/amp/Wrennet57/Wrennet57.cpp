@@ -163,7 +163,7 @@ void Wrennet57::process(const float* inL, const float* inR, float* outL, float* 
     for (int i = 0; i < n; ++i) {
         w[i] *= kPreEqTrim;
     }
-    outputEq_.process(w);
+    outputEq_.process(w, w + n, w);
     tone_.processBlock(w, w + n, w); // its gains step once per block
     for (int i = 0; i < n; ++i) {
         const float y = w[i] * kOutputGain;

@@ -89,7 +89,7 @@ private:
     Wrennet57Preamp preamp_;
     Wrennet57PowerSupply powerSupply_;
     Wrennet57PowerAmp powerAmp_;
-    ampblocks::FourBiquads outputEq_;
+    FourBiquadCascade outputEq_;
     ThreeBandTone tone_;
     std::vector<float> work_;
     std::vector<float> gains_;

@@ -57,19 +57,32 @@ void processMean(const float* inL, const float* inR, std::vector<float>& mean, f
     std::copy(result, result + mean.size(), copy);
 }
 
-// Four fixed biquads in series over a block in place (through a work buffer of the block's size).
-class FourBiquads {
+} // namespace ampblocks
+
+// The output equaliser of several amps: four fixed biquads in series over one block, through a
+// work buffer of the block's size: the first runs from the input into the buffer, the second from
+// the buffer back into the input range (which is overwritten), the third from there into the
+// buffer and the fourth from the buffer into out. out may be begin; each section keeps its state
+// across blocks.
+class FourBiquadCascade {
 public:
-    FourBiquads(const BiQuad& first, const BiQuad& second, const BiQuad& third, const BiQuad& fourth, int blockSize)
+    FourBiquadCascade(const BiQuad& first, const BiQuad& second, const BiQuad& third, const BiQuad& fourth,
+                      int blockSize)
         : sections_{first, second, third, fourth}, work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {}
 
-    void process(float* block) {
-        float* end = block + work_.size();
+    // [begin, end) holds at most one block (the block size given at construction); a longer range
+    // is cut to it, so that nothing is written past the work buffer or out.
+    void process(float* begin, float* end, float* out) {
+        const std::ptrdiff_t n = std::min<std::ptrdiff_t>(end - begin, static_cast<std::ptrdiff_t>(work_.size()));
+        if (n <= 0) {
+            return;
+        }
+        end = begin + n;
         float* w = work_.data();
-        sections_[0].process(block, end, w);
-        sections_[1].process(w, w + work_.size(), block);
-        sections_[2].process(block, end, w);
-        sections_[3].process(w, w + work_.size(), block);
+        sections_[0].process(begin, end, w);
+        sections_[1].process(w, w + n, begin);
+        sections_[2].process(begin, end, w);
+        sections_[3].process(w, w + n, out);
     }
 
     void reset() {
@@ -82,5 +95,3 @@ private:
     std::array<BiQuad, 4> sections_;
     std::vector<float> work_;
 };
-
-} // namespace ampblocks

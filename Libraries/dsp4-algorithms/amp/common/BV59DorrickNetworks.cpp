@@ -124,7 +124,7 @@ void BV59DorrickVolumeNetwork::process(const float* bright, const float* normal,
 BV59DorrickTonestack::BV59DorrickTonestack(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), treble_(0.5f, TimeConstantSec{kToneTimeSec}, sampleRate),
       middle_(0.5f, TimeConstantSec{kToneTimeSec}, sampleRate), bass_(0.5f, TimeConstantSec{kToneTimeSec}, sampleRate),
-      range_(kKnobLow, kKnobHigh), trebleTaper_(taperOf(kTrebleTaper)), middleTaper_(taperOf(kMiddleTaper)),
+      trebleTaper_(taperOf(kTrebleTaper)), middleTaper_(taperOf(kMiddleTaper)),
       bassTaper_(taperOf(kBassTaper)), section_(sampleRate) {
     treble_.setImmediate(trebleTaper_.calc(0.5f));
     middle_.setImmediate(middleTaper_.calc(0.5f));
@@ -133,7 +133,10 @@ BV59DorrickTonestack::BV59DorrickTonestack(int blockSize, float sampleRate)
 
 float BV59DorrickTonestack::set(SmoothedValue& position, const TaperPiecewiseLinear& taper, float knob,
                                 bool immediate) {
-    const float value = taper.calc(range_.map(knob));
+    // The knob goes to the taper as it is: only the volume network's two controls pass a
+    // KnobRange first (the tone stack's members hold none, and each of its setters is "the
+    // control's taper at the knob"). The taper holds the knob within 0..1, a NaN at 0.
+    const float value = taper.calc(knob);
     if (immediate) {
         position.setImmediate(value);
         reset();

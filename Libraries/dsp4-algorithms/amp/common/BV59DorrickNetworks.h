@@ -66,8 +66,8 @@ private:
 // grid: a fourth-order filter with two zeros at DC whose coefficients (polynomials in the three pot
 // positions from the nodal analysis of the circuit, amp/common/tools/bv59dorricktonestack.py) are
 // recomputed on every sample a smoothed position (0.05 s) moves within its travel, bilinear
-// transform at K = 2 fs, direct form I in double. Each knob passes its pot's working travel and
-// then its taper.
+// transform at K = 2 fs, direct form I in double. Each knob passes its taper (held within 0..1);
+// the positions are held within 1e-4 of their ends when the network is designed.
 //
 // Audio thread of the owning amp; process() allocates nothing and takes exactly blockSize samples.
 class BV59DorrickTonestack {
@@ -102,7 +102,6 @@ private:
     SmoothedValue treble_;
     SmoothedValue middle_;
     SmoothedValue bass_;
-    KnobRange range_;
     TaperPiecewiseLinear trebleTaper_;
     TaperPiecewiseLinear middleTaper_;
     TaperPiecewiseLinear bassTaper_;

@@ -20,7 +20,7 @@
 template <class Preamp, class Supply, class PowerAmp> class SablinHead {
 public:
     SablinHead(int blockSize, float sampleRate, float inputGain, const float* toneTable,
-               ampblocks::FourBiquads outputEq)
+               FourBiquadCascade outputEq)
         : blockSize_(std::max(blockSize, 0)), inputGain_(inputGain), preamp_(blockSize_, sampleRate),
           dcBlocker_(10.0f, sampleRate, 0.0f), tone_(toneTable, blockSize_, sampleRate), supply_(sampleRate),
           powerAmp_(blockSize_, sampleRate), outputEq_(std::move(outputEq)),
@@ -43,7 +43,7 @@ public:
         powerAmp_.process(w, powerOut_.data());
         supply_.processBlock(powerOut_.data(), powerOut_.data() + n, sagGains_.data());
         supply_.applyBlock(sagGains_.data(), powerOut_.data(), powerOut_.data() + n, w);
-        outputEq_.process(w);
+        outputEq_.process(w, w + n, w);
         return w;
     }
 
@@ -73,7 +73,7 @@ private:
     ThreeDli tone_;
     Supply supply_;
     PowerAmp powerAmp_;
-    ampblocks::FourBiquads outputEq_;
+    FourBiquadCascade outputEq_;
     std::vector<float> powerOut_;
     std::vector<float> sagGains_;
     std::vector<float> work_;

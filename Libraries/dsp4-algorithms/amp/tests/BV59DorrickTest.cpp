@@ -39,9 +39,20 @@ TEST(BV59DorrickNetworks, KnobRangeAndTapers) {
         EXPECT_NEAR(range.map(c.knob), c.mapped, 1e-5f) << c.knob;
     }
     EXPECT_NEAR(range.scale, 1.375f, 1e-5f);
+    // The tone stack's knobs reach their tapers without a range: within the range's dead ends
+    // they still move.
     BV59DorrickTonestack tone(kBlock, kRate);
-    EXPECT_FLOAT_EQ(tone.setBass(1.0f, false), 1.0f);
-    EXPECT_FLOAT_EQ(tone.setTreble(0.5f, false), 0.313042f);
+    struct ToneCase {
+        float (BV59DorrickTonestack::*setter)(float, bool);
+        float knob, value;
+    };
+    for (const ToneCase c : {ToneCase{&BV59DorrickTonestack::setBass, 1.0f, 1.0f},
+                             ToneCase{&BV59DorrickTonestack::setTreble, 0.5f, 0.313042f},
+                             ToneCase{&BV59DorrickTonestack::setTreble, 0.1f, 0.067819f},
+                             ToneCase{&BV59DorrickTonestack::setBass, 0.9f, 0.9819277f},
+                             ToneCase{&BV59DorrickTonestack::setMiddle, 0.95f, 0.81618f}}) {
+        EXPECT_NEAR((tone.*c.setter)(c.knob, false), c.value, 2e-6f) << c.knob;
+    }
 }
 
 TEST(BV59DorrickNetworks, NeitherNetworkPassesDc) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,46 @@ TEST(MonsterLite, SagRowsClampAndBiasChangesNothing) {
     EXPECT_EQ(noiseAfter([](MonsterLite& a) { a.setBias(0.9f, true); }), noiseAfter([](MonsterLite&) {}));
 }
 
+// The middle frequency reaches the tone stack as given, beyond the knob's 150 .. 3000 Hz too.
+TEST(MonsterLite, MidFrequencyOutsideTheKnobRangeIsUsed) {
+    const auto boostedAt = [](float hz) {
+        return noiseAfter([hz](MonsterLite& a) {
+            a.setMid(1.0f, true);
+            a.setMidfreq(hz, true);
+        });
+    };
+    EXPECT_NE(boostedAt(100.0f), boostedAt(150.0f));
+    EXPECT_NE(boostedAt(6000.0f), boostedAt(3000.0f));
+}
+
+// Any middle frequency reaches the tone stack, which designs within 1 Hz .. 0.49 fs (NaN ignored):
+// the output stays finite, though a glide from the lowest design frequency rings loudly, and a
+// frequency within the knob's range brings the amp's level back.
+TEST(MonsterLite, AnyMidFrequencyKeepsTheOutputFiniteAndTheKnobRangeBringsTheLevelBack) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    MonsterLite amp(kBlock, kRate, 1.0f);
+    amp.setMid(1.0f, true);
+    amp.setGain(1.0f, true);
+    const std::vector<float> loud = stereoamp::noiseBlock(1);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (float hz : {nan, inf, -inf, -3e12f, 3e12f, 0.0f, -3000.0f, 6000.0f, 20000.0f}) {
+        amp.setMidfreq(hz, true);
+        for (int b = 0; b < 30; ++b) {
+            amp.process(loud.data(), loud.data(), outL.data(), outR.data());
+            for (float y : outL) {
+                ASSERT_TRUE(std::isfinite(y)) << hz;
+            }
+        }
+        amp.setMidfreq(700.0f, true);
+        for (int b = 0; b < 200; ++b) {
+            amp.process(loud.data(), loud.data(), outL.data(), outR.data());
+        }
+        for (float y : outL) {
+            ASSERT_LT(std::fabs(y), 40.0f) << "after " << hz;
+        }
+    }
+}
+
 TEST(MonsterLite, ToneKnobsMoveTheirBands) {
     // The parametric stack at -15 .. +15 dB: with bass up the low band carries more, with treble
     // up less of the output is low.
@@ -88,7 +129,8 @@ TEST(MonsterLite, FamilyProperties) {
             a.setGain(v, true);
             a.setBass(v, true);
             a.setMid(v, false);
-            a.setMidfreq(v * 3000.0f, true);
+            // The middle frequency has its own sweep below (it is passed on unbounded).
+            a.setMidfreq(std::isnan(v) ? v : 700.0f, true);
             a.setTreb(v, true);
             a.setBias(v, true);
             a.setSag(static_cast<int>(std::isfinite(v) ? std::fmax(-5.0f, std::fmin(v, 5.0f)) : 1.0f), true);

@@ -11,6 +11,9 @@
 #include "amp/Kelderan65/Kelderan65.h"
 #include "amp/Rect2/Rect2.h"
 #include "amp/common/AmpBlockHelpers.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqHpf.h"
+#include "dsp4-math/BqPeak.h"
 #include "tables/Rect2Tables.h"
 
 namespace {
@@ -46,6 +49,40 @@ TEST(Rect2ToneStack, TheGridMeetsTheAmpsNodes) {
                 << n.bass << n.mid << n.treble << " column " << c;
         }
     }
+}
+
+// The output equaliser runs its sections in turn through its work buffer: the second writes back
+// into the input range, the fourth into out; in place gives the same result.
+TEST(FourBiquadCascade, TheInputRangeHoldsTheSecondSectionAndOutTheFourth) {
+    constexpr int n = 64;
+    const auto make = [] {
+        return FourBiquadCascade(BqPeak(-2.93f, 2150.0f, 0.21f, kRate), BqHpf(-0.01f, 10.0f, 1.4f, kRate),
+                                 BqHighShelf(2.46f, 2700.0f, 0.74f, kRate), BqPeak(3.22f, 105.0f, 1.2f, kRate), n);
+    };
+    std::vector<float> in(n);
+    for (int i = 0; i < n; ++i) {
+        in[i] = std::sin(0.37f * static_cast<float>(i)) + (i == 3 ? 1.0f : 0.0f);
+    }
+    BiQuad sections[4] = {BqPeak(-2.93f, 2150.0f, 0.21f, kRate), BqHpf(-0.01f, 10.0f, 1.4f, kRate),
+                          BqHighShelf(2.46f, 2700.0f, 0.74f, kRate), BqPeak(3.22f, 105.0f, 1.2f, kRate)};
+    std::vector<float> afterTwo = in;
+    std::vector<float> afterFour(n);
+    sections[0].process(afterTwo.data(), afterTwo.data() + n, afterFour.data());
+    sections[1].process(afterFour.data(), afterFour.data() + n, afterTwo.data());
+    sections[2].process(afterTwo.data(), afterTwo.data() + n, afterFour.data());
+    sections[3].process(afterFour.data(), afterFour.data() + n, afterFour.data());
+
+    FourBiquadCascade apart = make();
+    std::vector<float> block = in;
+    std::vector<float> out(n);
+    apart.process(block.data(), block.data() + n, out.data());
+    EXPECT_EQ(block, afterTwo);
+    EXPECT_EQ(out, afterFour);
+
+    FourBiquadCascade inPlace = make();
+    std::vector<float> same = in;
+    inPlace.process(same.data(), same.data() + n, same.data());
+    EXPECT_EQ(same, afterFour);
 }
 
 TEST(Rect2, WorkedValuesOfItsControls) {

@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kOversampling = 4;
 constexpr int kFilterOrder = 6;
-constexpr float kOutputScale = 2.85101819f; // 10^0.455, the float nearest it
-constexpr float kGainMax = 1.99526227f;    // 10^0.3, the float nearest it
-constexpr float kGainMin = 0.0398107171f;  // 10^-1.4, the float nearest it
 constexpr float kPreCurveTrim = 0.29853827f;
 constexpr float kInterStageTrim = 0.29557317f;
 constexpr float kDryGain = 1.414f;

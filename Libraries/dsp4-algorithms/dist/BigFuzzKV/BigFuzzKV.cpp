@@ -17,7 +17,6 @@ namespace {
 constexpr int kOversampling = 3;
 constexpr int kFilterOrder = 6;
 constexpr float kFullScaleDivisor = 4.2426f;
-constexpr float kLeastDrive = 0.0158489328f; // 10^-1.8, the float nearest it
 
 // Clamps a knob to [0, 1] with the fuzz's error record; false for a NaN.
 bool clampKnob(float& knob) {

@@ -47,6 +47,9 @@ public:
     // One mono block; out may be in.
     void processBlock(const float* in, float* out);
 
+    // The drive added to the gain taper: 10^-1.8 as its nearest float.
+    static constexpr float kLeastDrive = 0.015848932f;
+
 private:
     int blockSize;
     int oversampledSize;

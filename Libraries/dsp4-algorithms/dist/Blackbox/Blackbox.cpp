@@ -15,7 +15,6 @@ namespace {
 constexpr int kOversampling = 3;
 constexpr int kFilterOrder = 6;
 constexpr float kFullScaleDivisor = 4.2426f;
-constexpr float kLeastDrive = 0.0316227749f; // 10^-1.5, the float nearest it
 constexpr double kTwoPi = 6.283185307179586;
 
 bool clampKnob(float& knob) {

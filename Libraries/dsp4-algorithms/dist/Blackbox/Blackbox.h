@@ -36,6 +36,9 @@ public:
     // Smoothers at their targets, every filter cleared.
     void reset();
 
+    // The drive added to the gain taper: 10^-1.5 as its nearest float.
+    static constexpr float kLeastDrive = 0.031622775f;
+
 private:
     int blockSize;
     int oversampledSize;

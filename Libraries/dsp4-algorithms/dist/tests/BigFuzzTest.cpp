@@ -41,6 +41,13 @@ Factory factoryOf(const Knobs& k) {
 
 // The curve: inverting, odd, slope -48.5 at 0, -0.1427 at 0.01, -0.2468 at the edges and straight
 // lines of slope -0.0841 beyond, continuous at the edges.
+// The output level and the gain's ends are their powers of ten as the nearest floats.
+TEST(BigFuzz, TheFixedLevelsAreTheirPowersOfTen) {
+    EXPECT_EQ(BigFuzz::kOutputScale, static_cast<float>(std::pow(10.0, 0.455)));
+    EXPECT_EQ(BigFuzz::kGainMax, static_cast<float>(std::pow(10.0, 0.3)));
+    EXPECT_EQ(BigFuzz::kGainMin, static_cast<float>(std::pow(10.0, -1.4)));
+}
+
 TEST(BigFuzz, TransferCurveIsAnInvertingOddSoftClipper) {
     BigFuzz fuzz(kBlock, kRate);
     EXPECT_NEAR(fuzz.curve(1e-5) / 1e-5, -48.515, 0.01);
@@ -58,7 +65,7 @@ TEST(BigFuzz, BlendZeroIsTheScaledDryInputAndOutputZeroMutes) {
     const std::vector<float> in = noise(kBlock * 10, 4, 0.3f);
     const std::vector<float> dry = runBlocks(factoryOf({1.0f, 0.5f, 0.5f, 0.0f, 1})(kBlock), in, kBlock);
     for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(dry[i], in[i] * 1.414f * 2.8510184f, 1e-5f) << i;
+        ASSERT_NEAR(dry[i], in[i] * 1.414f * BigFuzz::kOutputScale, 1e-5f) << i;
     }
     const std::vector<float> muted = runBlocks(factoryOf({0.0f, 0.5f, 0.5f, 1.0f, 1})(kBlock), in, kBlock);
     EXPECT_EQ(peakOf(muted), 0.0f);

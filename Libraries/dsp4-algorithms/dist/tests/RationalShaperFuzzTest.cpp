@@ -122,6 +122,12 @@ TEST(PolyShaperStage, BlockEqualsOneSampleAtATimeBitForBit) {
     }
 }
 
+// The least drive of each fuzz is its power of ten as the nearest float.
+TEST(RationalShaperFuzzes, TheLeastDrivesAreTheirPowersOfTen) {
+    EXPECT_EQ(BigFuzzKV::kLeastDrive, static_cast<float>(std::pow(10.0, -1.8)));
+    EXPECT_EQ(Blackbox::kLeastDrive, static_cast<float>(std::pow(10.0, -1.5)));
+}
+
 TEST(BigFuzzKV, BuildsAt44100And32000OnlyAndThrowsTheRateMessageElsewhere) {
     for (float rate : {44100.0f, 32000.0f}) {
         EXPECT_NO_THROW(BigFuzzKV(kBlock, rate)) << rate;

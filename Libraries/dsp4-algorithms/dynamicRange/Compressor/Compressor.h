@@ -84,6 +84,9 @@ private:
     OnePoleLpf attackFilter_;
     OnePoleLpf releaseFilter_;
     std::map<std::string, Settings> presets_;
+    // The row every operation reads and writes. It is held by value rather than as a pointer to
+    // one of two rows: no operation ever selects a second row, and a pointer into the object
+    // would leave a copied compressor reading the original's row.
     Settings active_;
     SmoothedValue makeup_;
     SmoothedValue threshold_;
