@@ -29,29 +29,25 @@ void ParametersLayout::setFromCatalogue(const AssetsProvider& assets, const QStr
     setValues(position.x(), position.y(), horizontal, vertical);
 }
 
-void ParameterLabel::setStyle(const Style& style) {
-    assign(style_.position, style.position, this, &ParameterLabel::positionChanged);
-    assign(style_.inset, style.inset, this, &ParameterLabel::insetChanged);
-    assign(style_.shadowSamples, style.shadowSamples, this, &ParameterLabel::shadowSamplesChanged);
-    assign(style_.font, style.font, this, &ParameterLabel::fontChanged);
-    assign(style_.color, style.color, this, &ParameterLabel::colorChanged);
-    assign(style_.shadowColor, style.shadowColor, this, &ParameterLabel::shadowColorChanged);
-    assign(style_.shadowEnabled, style.shadowEnabled, this, &ParameterLabel::shadowEnabledChanged);
-    assign(style_.uppercase, style.uppercase, this, &ParameterLabel::uppercaseChanged);
+void ParameterLabel::setValues(Positions position, int inset, int shadowSamples, const QFont& font,
+                               const QColor& color, const QColor& shadowColor, bool shadowEnabled, bool uppercase) {
+    assign(style_.position, position, this, &ParameterLabel::positionChanged);
+    assign(style_.inset, inset, this, &ParameterLabel::insetChanged);
+    assign(style_.shadowSamples, shadowSamples, this, &ParameterLabel::shadowSamplesChanged);
+    assign(style_.font, font, this, &ParameterLabel::fontChanged);
+    assign(style_.color, color, this, &ParameterLabel::colorChanged);
+    assign(style_.shadowColor, shadowColor, this, &ParameterLabel::shadowColorChanged);
+    assign(style_.shadowEnabled, shadowEnabled, this, &ParameterLabel::shadowEnabledChanged);
+    assign(style_.uppercase, uppercase, this, &ParameterLabel::uppercaseChanged);
 }
 
 void ParameterLabel::setFromCatalogue(const AssetsProvider& assets, const QString& key) {
-    Style style;
-    style.position = assets.labelPosition(key) == QLatin1String("above") ? TopPosition : BottomPosition;
-    style.inset = assets.labelInset(key);
-    style.shadowSamples = 25;
-    style.font = QFont(assets.labelFont(key));
-    style.font.setItalic(false);
-    style.font.setPixelSize(assets.labelSize(key));
-    style.font.setStyleName(assets.labelStyle(key));
-    style.color = QColor(assets.labelColor(key));
-    style.shadowColor = AssetsProvider::labelShadowColor(key);
-    style.shadowEnabled = AssetsProvider::labelShadowEnabled(key);
-    style.uppercase = AssetsProvider::labelUppercase(key);
-    setStyle(style);
+    QFont font(assets.labelFont(key));
+    font.setItalic(false);
+    font.setPixelSize(assets.labelSize(key));
+    font.setStyleName(assets.labelStyle(key));
+    setValues(assets.labelPosition(key) == QLatin1String("above") ? TopPosition : BottomPosition,
+              assets.labelInset(key), 25, font, QColor(assets.labelColor(key)),
+              AssetsProvider::labelShadowColor(key), AssetsProvider::labelShadowEnabled(key),
+              AssetsProvider::labelUppercase(key));
 }

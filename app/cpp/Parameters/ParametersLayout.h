@@ -55,6 +55,7 @@ public:
     enum Positions { TopPosition = 0, BottomPosition = 1 };
     Q_ENUM(Positions)
 
+private:
     struct Style {
         Positions position = TopPosition;
         int inset = 0;
@@ -66,6 +67,8 @@ public:
         bool uppercase = false;
     };
 
+public:
+
     Positions position() const { return style_.position; }
     int inset() const { return style_.inset; }
     int shadowSamples() const { return style_.shadowSamples; }
@@ -75,8 +78,9 @@ public:
     bool shadowEnabled() const { return style_.shadowEnabled; }
     bool uppercase() const { return style_.uppercase; }
 
-    // Stores each field in declaration order, signalling only those that changed.
-    void setStyle(const Style& style);
+    // Stores each value in turn, in declaration order, signalling only those that changed.
+    void setValues(Positions position, int inset, int shadowSamples, const QFont& font, const QColor& color,
+                   const QColor& shadowColor, bool shadowEnabled, bool uppercase);
     void setFromCatalogue(const AssetsProvider& assets, const QString& key);
 
 Q_SIGNALS:

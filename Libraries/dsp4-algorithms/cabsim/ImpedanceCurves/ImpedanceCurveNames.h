@@ -108,7 +108,7 @@ inline constexpr std::array<const char*, 68> kImpedanceCurveConstantNames = {
     "VelDorrick810NeoImpedanceCurve",
     "VelDorrickGBCurve",
     "VelDorrick_Jensen_SpecialCurve",
-    "VelPellumZUV_JensenSpecialCurve",
+    "VelPellumZUV_JensenSpecial",
     "VelSeprenKelderanCS12Curve",
     "VelSeprenKelderanJenC10RImpedanceCurve",
     "VelSablinRvbBVCream_g12neoCurve",
