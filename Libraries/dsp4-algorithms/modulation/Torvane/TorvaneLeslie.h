@@ -21,7 +21,7 @@
 
 // The two-rotor rotary cabinets (TorvaneLeslie122, TorvaneLeslie147): an overdrive, a 1050 Hz
 // low-pass / 600 Hz high-pass crossover, a treble horn rotor and a bass drum rotor
-// (TorvaneRotor), the horn and drum cabinets, a tone low-pass on each side's sum and a drum-rate
+// (RotorModel), the horn and drum cabinets, a tone low-pass on each side's sum and a drum-rate
 // amplitude modulation of the two sides (opposite directions) times the output level. The two
 // types differ in their overdrive and their drum cabinet, which the derived classes hold.
 //
@@ -97,8 +97,8 @@ private:
     bool dynamics_ = false;
     bool pedal_ = false;
     bool fastIndicator_ = false;
-    TorvaneRotor hornRotor_;
-    TorvaneRotor drumRotor_;
+    RotorModel hornRotor_;
+    RotorModel drumRotor_;
     std::array<CabSimLeslieHorn, 2> hornCabinets_;
     RotorSpeed horn_;
     RotorSpeed drum_;
@@ -119,6 +119,9 @@ private:
 
 class TorvaneLeslie122 final : public TorvaneLeslie {
 public:
+    // 10^3.05 as the nearest float: the gain in front of the overdrive at full drive.
+    static constexpr float kDriveScale = 1122.0184f;
+
     TorvaneLeslie122(int blockSize, float sampleRate, float inputGain);
 
 private:
@@ -136,6 +139,9 @@ private:
 // tone jumps with it; the pedal has nothing to smooth).
 class TorvaneLeslie147 final : public TorvaneLeslie {
 public:
+    // 10^3.15 as the nearest float.
+    static constexpr float kDriveScale = 1412.5376f;
+
     TorvaneLeslie147(int blockSize, float sampleRate, float inputGain);
 
     void setTone(float x, bool immediate);

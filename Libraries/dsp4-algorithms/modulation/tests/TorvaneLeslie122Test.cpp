@@ -131,8 +131,8 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
 }
 
-TEST(TorvaneRotor, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
-    TorvaneRotor rotor(kRate, kBlock);
+TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
+    RotorModel rotor(kRate, kBlock);
     rotor.setDepth(0.25f, true); // 0.375 ms
     rotor.setFeedback(0.0f, true);
     rotor.setPhase(1.0f, true);
@@ -312,6 +312,16 @@ TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
     AllocationCounter allocations;
     b.process(in.data(), in.data(), bL.data(), bR.data());
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The gains in front of the two overdrives are 10^3.05 and 10^3.15 as their nearest floats.
+TEST(TorvaneLeslie147, TheDriveScalesAreThePowersOfTenAsTheNearestFloats) {
+    EXPECT_EQ(TorvaneLeslie122::kDriveScale, static_cast<float>(std::pow(10.0, 3.05)));
+    EXPECT_EQ(TorvaneLeslie147::kDriveScale, static_cast<float>(std::pow(10.0, 3.15)));
 }
 
 } // namespace

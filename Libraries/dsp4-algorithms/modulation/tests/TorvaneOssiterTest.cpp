@@ -160,7 +160,7 @@ TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
 // 0.0001 Hz.
 TEST(BVTorvaneOssiter, ItsRotorFollowsEverySpeedWhereTheOthersHoldBelowAStop) {
     for (bool follows : {true, false}) {
-        TorvaneRotor rotor(kRate, kBlock);
+        RotorModel rotor(kRate, kBlock);
         rotor.setFollowsEverySpeed(follows);
         rotor.setDepth(1.0f, true);
         const std::vector<float> in(kBlock, 0.0f), speeds(kBlock, 0.00005f);
