@@ -308,14 +308,14 @@ TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {
     const auto unit = create<ACD_ChorusCE3>("ACD_ChorusCE3");
     ASSERT_NE(unit, nullptr);
     Parameter<bool>& stereoMode = parameter<bool>(*unit, "stereomode");
-    EXPECT_FALSE(unit->getAlgorithm().stereo);
+    EXPECT_FALSE(unit->getAlgorithm().stereoMode);
     stereoMode.set(true);
-    EXPECT_TRUE(unit->getAlgorithm().stereo);
+    EXPECT_TRUE(unit->getAlgorithm().stereoMode);
     EXPECT_TRUE(stereoMode.get());
     stereoMode.init(false);
-    EXPECT_FALSE(unit->getAlgorithm().stereo);
+    EXPECT_FALSE(unit->getAlgorithm().stereoMode);
     stereoMode.init(true);
-    EXPECT_TRUE(unit->getAlgorithm().stereo);
+    EXPECT_TRUE(unit->getAlgorithm().stereoMode);
     // The other controls still reach their setters: depth 0 holds the bucket clock at 512 / 3.9 ms,
     // depth 1 sweeps it.
     ChorusCE3& algorithm = unit->getAlgorithm();
