@@ -316,10 +316,8 @@ void GuitarSynthEngine::applyLiteLfo() {
     }
 }
 
+// Stored as it comes: 1 is the pitch, 2 the volume, and 0 or any other value the filter.
 void GuitarSynthEngine::setLfoDestination(int value) {
-    if (value < 0 || value > 2) {
-        return;
-    }
     lfoDestination_ = value;
     applyLiteLfo();
 }

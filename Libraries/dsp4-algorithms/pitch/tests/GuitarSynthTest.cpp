@@ -96,6 +96,21 @@ TEST(GuitarSynth, TheLiteCutoffFollowsTheEnvelopeOnlyWithAnAmount) {
     }
 }
 
+// The Lite's LFO destination is stored as it comes: 0 and any value but 1 and 2 sweep the
+// filter, so destination 7 sounds as destination 0 does.
+TEST(GuitarSynth, AnyLiteLfoDestinationButPitchAndVolumeSweepsTheFilter) {
+    std::vector<float> outputs[2];
+    for (int k = 0; k < 2; ++k) {
+        GuitarSynthLite lite(kBlock, kRate);
+        lite.setLfoDestination(2);
+        lite.setLfoDestination(k == 0 ? 0 : 7);
+        lite.setLfoDepth(1.0f);
+        lite.setRateHz(3.0f, false);
+        outputs[k] = runSine(lite, 220.0, 60);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+}
+
 // Auto freeze: Trigger A arms the onset release, Trigger B clears it, Off leaves it; a frozen
 // Standard-mode synth keeps sounding after its input stops, an unfrozen one falls silent.
 TEST(GuitarSynth, FreezeHoldsTheVoices) {
