@@ -137,14 +137,20 @@ void PitchSequencer::setStepPitch(int step, float semitones) {
     stepRatio_[static_cast<std::size_t>(step)] = ratio;
 }
 
+// The glitch knobs are taken as they come along their taper (a probability past 1 glitches every
+// step); one the taper has no finite value for is refused.
 void PitchSequencer::setSpeedGlitch(float value) {
-    const float p = glitchTaper_.calc(unitKnob(value));
-    speedGlitch_ = p * p;
+    const float p = glitchTaper_.calc(value);
+    if (std::isfinite(p * p)) {
+        speedGlitch_ = p * p;
+    }
 }
 
 void PitchSequencer::setPitchGlitch(float value) {
-    const float p = glitchTaper_.calc(unitKnob(value));
-    pitchGlitch_ = p * p;
+    const float p = glitchTaper_.calc(value);
+    if (std::isfinite(p * p)) {
+        pitchGlitch_ = p * p;
+    }
 }
 
 // The value as it comes, a NaN as 0.
