@@ -21,7 +21,7 @@
 
 // The two-rotor rotary cabinets (TorvaneLeslie122, TorvaneLeslie147): an overdrive, a 1050 Hz
 // low-pass / 600 Hz high-pass crossover, a treble horn rotor and a bass drum rotor
-// (RotorModel), the horn and drum cabinets, a tone low-pass on each side's sum and a drum-rate
+// (TorvaneRotor), the horn and drum cabinets, a tone low-pass on each side's sum and a drum-rate
 // amplitude modulation of the two sides (opposite directions) times the output level. The two
 // types differ in their overdrive and their drum cabinet, which the derived classes hold.
 //
@@ -97,8 +97,8 @@ private:
     bool dynamics_ = false;
     bool pedal_ = false;
     bool fastIndicator_ = false;
-    RotorModel hornRotor_;
-    RotorModel drumRotor_;
+    TorvaneRotor hornRotor_;
+    TorvaneRotor drumRotor_;
     std::array<CabSimLeslieHorn, 2> hornCabinets_;
     RotorSpeed horn_;
     RotorSpeed drum_;

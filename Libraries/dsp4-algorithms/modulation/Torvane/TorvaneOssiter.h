@@ -77,7 +77,7 @@ protected:
     bool dynamics_ = false;
     bool pedal_ = false;
     bool fastIndicator_ = false;
-    RotorModel rotor_;
+    TorvaneRotor rotor_;
     StudioTubePreampChain preamp_;
     std::array<CabSimDrovin1x10, 2> cabinets_;
     AttackReleaseGain envelopeFollower_;

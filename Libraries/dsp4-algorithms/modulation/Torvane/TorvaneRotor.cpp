@@ -11,7 +11,7 @@ constexpr float kLfoOffsetMs = 3.2f;
 
 } // namespace
 
-RotorModel::RotorModel(float sampleRate, int blockSize)
+TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
     : delayMod0_(0.25f, 0.0f, sampleRate, 2.5f, kLfoOffsetMs), delayMod1_(0.25f, 90.0f, sampleRate, 2.5f, kLfoOffsetMs),
       filterMod0_(0.25f, 0.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),
       filterMod1_(0.25f, 90.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),
@@ -26,24 +26,24 @@ RotorModel::RotorModel(float sampleRate, int blockSize)
     mix_.setImmediate(mixTaper_.calc(1.0f));
 }
 
-void RotorModel::setDepth(float depth, bool immediate) {
+void TorvaneRotor::setDepth(float depth, bool immediate) {
     depth_.setTarget(1.5f * depth, immediate);
 }
-void RotorModel::setFeedback(float feedback, bool immediate) {
+void TorvaneRotor::setFeedback(float feedback, bool immediate) {
     feedback_.setTarget(-0.7f * feedback, immediate);
 }
-void RotorModel::setPhase(float phase, bool immediate) {
+void TorvaneRotor::setPhase(float phase, bool immediate) {
     phase_.setTarget(90.0f * phase, immediate);
 }
-void RotorModel::setMix(float mix, bool immediate) {
+void TorvaneRotor::setMix(float mix, bool immediate) {
     mix_.setTarget(mixTaper_.calc(mix), immediate);
 }
-void RotorModel::setRate(float hz, bool immediate) {
+void TorvaneRotor::setRate(float hz, bool immediate) {
     rateHz_ = hz;
     rate_.setTarget(hz, immediate);
 }
 
-void RotorModel::setPeriodMs(float periodMs) {
+void TorvaneRotor::setPeriodMs(float periodMs) {
     if (!(periodMs > 0.0f)) {
         return;
     }
@@ -51,7 +51,7 @@ void RotorModel::setPeriodMs(float periodMs) {
     rate_.setTarget(rateHz_);
 }
 
-RotorModel::BlockControls RotorModel::beginBlock() {
+TorvaneRotor::BlockControls TorvaneRotor::beginBlock() {
     const float depth = depth_.process();
     const float fb = feedback_.process();
     const float phase = phase_.process();
@@ -65,21 +65,21 @@ RotorModel::BlockControls RotorModel::beginBlock() {
     return {fb, mix};
 }
 
-void RotorModel::moveTaps() {
+void TorvaneRotor::moveTaps() {
     delay0Ms_ = delayMod0_.process();
     delay1Ms_ = delayMod1_.process();
     line_.setTapDelay(delay0Ms_, 0, sampleRate_);
     line_.setTapDelay(delay1Ms_, 1, sampleRate_);
 }
 
-void RotorModel::stepLine(float left, float right, float feedback, float& tapA, float& tapB) {
+void TorvaneRotor::stepLine(float left, float right, float feedback, float& tapA, float& tapB) {
     const float x = (previous0_ + previous1_) * 0.5f * feedback + (left + right) * 0.5f * inputGain_;
     line_.processSample(x);
     tapA = tapFilter0_.process(line_.getTapOutput(0));
     tapB = tapFilter1_.process(line_.getTapOutput(1));
 }
 
-void RotorModel::process(const float* inL, const float* inR, float* outL, float* outR) {
+void TorvaneRotor::process(const float* inL, const float* inR, float* outL, float* outR) {
     const BlockControls controls = beginBlock();
     for (int i = 0; i < blockSize_; ++i) {
         const float r = rate_.process();
@@ -96,7 +96,7 @@ void RotorModel::process(const float* inL, const float* inR, float* outL, float*
     }
 }
 
-void RotorModel::processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz) {
+void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz) {
     const BlockControls controls = beginBlock();
     for (int i = 0; i < blockSize_; ++i) {
         const float s = speedHz[i];

@@ -21,9 +21,9 @@
 // has the rotor follow every speed (setFollowsEverySpeed), down to 0 Hz. Depth, feedback,
 // phase and mix are smoothed once per block in both. One owner thread; neither process allocates,
 // locks, logs or throws.
-class RotorModel {
+class TorvaneRotor {
 public:
-    RotorModel(float sampleRate, int blockSize);
+    TorvaneRotor(float sampleRate, int blockSize);
 
     // One block at the rotor's own rate, without the level modulators. Outputs may alias the
     // inputs.

@@ -131,8 +131,8 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
 }
 
-TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
-    RotorModel rotor(kRate, kBlock);
+TEST(TorvaneRotor, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
+    TorvaneRotor rotor(kRate, kBlock);
     rotor.setDepth(0.25f, true); // 0.375 ms
     rotor.setFeedback(0.0f, true);
     rotor.setPhase(1.0f, true);

@@ -160,7 +160,7 @@ TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
 // 0.0001 Hz.
 TEST(BVTorvaneOssiter, ItsRotorFollowsEverySpeedWhereTheOthersHoldBelowAStop) {
     for (bool follows : {true, false}) {
-        RotorModel rotor(kRate, kBlock);
+        TorvaneRotor rotor(kRate, kBlock);
         rotor.setFollowsEverySpeed(follows);
         rotor.setDepth(1.0f, true);
         const std::vector<float> in(kBlock, 0.0f), speeds(kBlock, 0.00005f);
