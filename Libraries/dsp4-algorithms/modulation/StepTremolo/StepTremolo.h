@@ -5,7 +5,7 @@
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
-#include "modulation/StepTremolo/StepPanGain.h"
+#include "modulation/StepTremolo/StepTremoloVoice.h"
 
 // Step sequencer of gains: up to eight steps, each with its level in dB (scaled by the depth),
 // play in turn for the synced step time, each at a random stereo position within the stereo

@@ -1,4 +1,4 @@
-#include "modulation/StepTremolo/StepPanGain.h"
+#include "modulation/StepTremolo/StepTremoloVoice.h"
 
 #include <cmath>
 
