@@ -22,7 +22,7 @@ StepTremolo::StepTremolo(int blockSize, float sampleRate)
       wet(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
     stepLength.setTarget(static_cast<float>(static_cast<int>(sampleRate * 0.25f)));
     stereo = 0.5f;
-    panGain.setGlideTime(glideTimeSec(smoothTaper, 0.1f));
+    panGain.setSmoothing(glideTimeSec(smoothTaper, 0.1f));
     numSteps = std::max(std::min(kMaxSteps, 4), 1);
     setDepth(1.0f);
     randomizeChance = 0.0f;
@@ -44,8 +44,8 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
     const int played = sampleCounter++;
     if (played >= stepEnd || restartFlag) {
         const float pan = panMin + (panMax - panMin) * nextUniform();
-        panGain.setGainTarget(stepGains[currentStep]);
-        panGain.setPanTarget(pan);
+        panGain.setLevel(stepGains[currentStep]);
+        panGain.setPan(pan);
         speedFactor = 1.0f;
         if (glitchChance > nextUniform() && !restartFlag) {
             const float u = nextUniform();
@@ -66,7 +66,7 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
         }
         restartFlag = false;
     }
-    panGain.process(outL, outR);
+    panGain.processSample(inL, inR, outL, outR);
     const float d = dry.process();
     const float w = wet.process();
     *outL = w * *outL + d * inL;
@@ -128,7 +128,7 @@ void StepTremolo::setStepGainDB(int step, float db) {
 }
 
 void StepTremolo::setStepSmoothness(float knob) {
-    panGain.setGlideTime(glideTimeSec(smoothTaper, guardedControl(knob, 0.0f, 1.0f)));
+    panGain.setSmoothing(glideTimeSec(smoothTaper, guardedControl(knob, 0.0f, 1.0f)));
 }
 
 void StepTremolo::setStereo(float knob) {

@@ -62,7 +62,7 @@ private:
     int currentStep = 0;
     int previousStep = 0;
     SmoothedValue stepLength;
-    StepPanGain panGain;
+    StepTremoloVoice panGain;
     float panMin = 0.25f;
     float panMax = 0.75f;
     float stereo = 0.5f;

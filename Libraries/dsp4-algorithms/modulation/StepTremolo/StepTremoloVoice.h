@@ -6,18 +6,20 @@
 // in place: the left slot by the cosine, the right by the sine of pan x pi/2 (rational
 // approximations), both times the gain. Pan 0.5 is the equal-power centre. Pan and gain glide
 // over one shared time constant (10 ms at construction).
-class StepPanGain {
+class StepTremoloVoice {
 public:
-    explicit StepPanGain(float sampleRate);
+    explicit StepTremoloVoice(float sampleRate);
 
-    // Scales *outL and *outR, which hold the frame to be panned.
-    void process(float* outL, float* outR);
-    void setGainTarget(float target) { gain.setTarget(target); }
-    void setPanTarget(float target) { pan.setTarget(target); }
-    void setGlideTime(float seconds);
+    // Scales *outL and *outR, which hold the frame to be panned, and returns the right one; the
+    // inputs are not read (the frame arrives in the output slots).
+    float processSample(float inL, float inR, float* outL, float* outR);
+    void setLevel(float target) { level.setTarget(target); }
+    void setPan(float target) { pan.setTarget(target); }
+    // The pan and level smoothers' time constant, in seconds.
+    void setSmoothing(float seconds);
 
 private:
-    SmoothedValue inputGain; // kept at 1: the frame arrives at its level
+    [[maybe_unused]] float sampleRate;
     SmoothedValue pan;
-    SmoothedValue gain;
+    SmoothedValue level;
 };
