@@ -115,8 +115,13 @@ void PitchSequencer::setSyncTime(float seconds, bool immediate) {
     applyGlide();
 }
 
+// The glide is taken as it comes: the ratio's time is held at 0.001 s at least and the pan's stays
+// above 0.0099 s whatever the taper gives below 0. One whose taper has no finite value is refused.
 void PitchSequencer::setGlide(float value) {
-    glide_ = unitKnob(value);
+    if (!std::isfinite(glideTaper_.calc(value))) {
+        return;
+    }
+    glide_ = value;
     applyGlide();
 }
 
