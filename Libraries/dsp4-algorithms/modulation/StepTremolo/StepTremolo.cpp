@@ -73,6 +73,8 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
     *outR = w * *outR + d * inR;
 }
 
+// Held to 0..10 s: the length is converted to a whole number of samples, which a value far out of
+// range (or a NaN) would not survive.
 void StepTremolo::setSyncTime(float seconds, bool immediate) {
     const float samples = static_cast<float>(static_cast<int>(guardedControl(seconds, 0.0f, 10.0f) * sampleRate));
     stepLength.setTarget(samples, immediate);

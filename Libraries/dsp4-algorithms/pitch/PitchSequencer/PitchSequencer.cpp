@@ -106,6 +106,8 @@ void PitchSequencer::applyGlide() {
     voice_.setPanTime(0.01f + 0.005f * a);
 }
 
+// Held to the control's 0.001..3 s: the step length in samples becomes a whole number of samples
+// each sample (its truncation), and far out of range that conversion would have no value.
 void PitchSequencer::setSyncTime(float seconds, bool immediate) {
     if (std::isnan(seconds)) {
         return;
