@@ -9,8 +9,19 @@ using modulation::guardedControl;
 
 namespace {
 
+// The step's glide time: 1 ms at the knob's bottom up to 150 ms at its top. Below the knob's range
+// the taper dips under 0, and so would the time (the smoothers would then run away): it is held at
+// the bottom's 1 ms.
 float glideTimeSec(const StandardTaper& taper, float knob) {
-    return taper.calc(knob) * 0.149f + 0.001f;
+    return std::max(taper.calc(knob) * 0.149f + 0.001f, 0.001f);
+}
+
+// A step's gain, 10^(depth x dB / 20). Far beyond the controls (a level of hundreds of dB) it would
+// overflow, and the level smoother would keep the infinity: it is held at 10^6 (+120 dB).
+float stepGainOf(float taperedDepth, float db) {
+    constexpr float kMostDb = 120.0f;
+    const float gainDb = taperedDepth * db;
+    return std::pow(10.0f, (gainDb < kMostDb ? gainDb : kMostDb) / 20.0f);
 }
 
 } // namespace
@@ -80,27 +91,42 @@ void StepTremolo::setSyncTime(float seconds, bool immediate) {
     stepLength.setTarget(samples, immediate);
 }
 
+// Past 0..1 the range reaches beyond both sides. Its half width is held at 1000 (far past any
+// side): beyond it the random position, drawn across the range, would overflow.
 void StepTremolo::updatePanRange() {
-    panMax = 0.5f + 0.5f * stereo * depthShaped;
-    panMin = 0.5f - 0.5f * stereo * depthShaped;
+    constexpr float kWidestHalf = 1000.0f;
+    const float half = std::clamp(0.5f * stereo * depthShaped, -kWidestHalf, kWidestHalf);
+    panMax = 0.5f + half;
+    panMin = 0.5f - half;
 }
 
+// The knobs are taken as they come; one whose mapping has no finite value (a NaN, an infinity,
+// a depth below the logarithmic taper's reach) is refused and the last setting kept.
 void StepTremolo::setDepth(float knob) {
-    const float x = guardedControl(knob, 0.0f, 1.0f);
-    depthShaped = depthTaperOuter.calc(x);
-    depthTapered = depthTaperInner.calc(depthShaped * x);
+    const float shaped = depthTaperOuter.calc(knob);
+    const float tapered = depthTaperInner.calc(shaped * knob);
+    if (!std::isfinite(shaped) || !std::isfinite(tapered)) {
+        return;
+    }
+    depthShaped = shaped;
+    depthTapered = tapered;
     updatePanRange();
     for (int i = 0; i < kMaxSteps; ++i) {
-        stepGains[i] = std::pow(10.0f, depthTapered * stepDb[i] / 20.0f);
+        stepGains[i] = stepGainOf(depthTapered, stepDb[i]);
     }
 }
 
 void StepTremolo::setMix(float knob) {
+    if (!std::isfinite(knob)) {
+        return;
+    }
     float dryGain = 0.0f;
     float wetGain = 0.0f;
-    mixTaper.calc(guardedControl(knob, 0.0f, 1.0f), dryGain, wetGain);
-    dry.setTarget(dryGain);
-    wet.setTarget(wetGain);
+    mixTaper.calc(knob, dryGain, wetGain);
+    if (std::isfinite(dryGain) && std::isfinite(wetGain)) {
+        dry.setTarget(dryGain);
+        wet.setTarget(wetGain);
+    }
 }
 
 void StepTremolo::setNumSteps(int count) {
@@ -108,8 +134,9 @@ void StepTremolo::setNumSteps(int count) {
 }
 
 void StepTremolo::setRandomizeOrder(float knob) {
-    const float x = guardedControl(knob, 0.0f, 1.0f);
-    randomizeChance = x * x;
+    if (std::isfinite(knob * knob)) {
+        randomizeChance = knob * knob;
+    }
 }
 
 void StepTremolo::setRestartSequence(bool restart) {
@@ -120,20 +147,31 @@ void StepTremolo::setRestartSequence(bool restart) {
 }
 
 void StepTremolo::setSpeedGlitch(float knob) {
-    const float t = glitchTaper.calc(guardedControl(knob, 0.0f, 1.0f));
-    glitchChance = t * t;
+    const float t = glitchTaper.calc(knob);
+    if (std::isfinite(t * t)) {
+        glitchChance = t * t;
+    }
 }
 
 void StepTremolo::setStepGainDB(int step, float db) {
-    stepDb[step] = guardedControl(db, -100.0f, 0.0f);
-    stepGains[step] = std::pow(10.0f, depthTapered * stepDb[step] / 20.0f);
+    if (!std::isfinite(db)) {
+        return;
+    }
+    stepDb[step] = db;
+    stepGains[step] = stepGainOf(depthTapered, stepDb[step]);
 }
 
 void StepTremolo::setStepSmoothness(float knob) {
-    panGain.setSmoothing(glideTimeSec(smoothTaper, guardedControl(knob, 0.0f, 1.0f)));
+    const float seconds = glideTimeSec(smoothTaper, knob);
+    if (std::isfinite(seconds)) {
+        panGain.setSmoothing(seconds);
+    }
 }
 
 void StepTremolo::setStereo(float knob) {
-    stereo = guardedControl(knob, 0.0f, 1.0f);
+    if (!std::isfinite(knob)) {
+        return;
+    }
+    stereo = knob;
     updatePanRange();
 }
