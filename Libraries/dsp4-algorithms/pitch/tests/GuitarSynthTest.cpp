@@ -41,6 +41,9 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
     }
     synth.setAttack(0.0f, false);
     EXPECT_EQ(out.getAttackTarget(), 1.0f);
+    // No upper limit: an attack of 10 s goes on along the law.
+    synth.setAttack(10.0f, false);
+    EXPECT_FLOAT_EQ(out.getAttackTarget(), 1.0f + (10.0f - 0.001f) * 0.66999996f / 4.999f);
     for (const auto& [wheel, ratio] : {std::pair{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 2.0f}, {0.75f, 1.5f}}) {
         synth.setPitchWheel(wheel, true);
         EXPECT_FLOAT_EQ(out.getPitchWheelTarget(), ratio) << wheel;
