@@ -16,6 +16,13 @@ inline float guardedControl(float value, float low, float high) {
     return std::min(std::max(value, low), high);
 }
 
+// A rate as an oscillator can run it: the oscillators limit a rate above half the sample rate
+// themselves, and one below minus half the sample rate would step their phase by more than a turn
+// a sample, which they cannot wrap. For the setters that take a rate unlimited.
+inline float oscillatorRateHz(float hz, float sampleRate) {
+    return std::max(hz, -0.5f * sampleRate);
+}
+
 // Sets a smoother's target unless it is not finite (it would stay in the smoother for good).
 inline void setFiniteTarget(SmoothedValue& smoother, float target, bool immediate) {
     if (std::isfinite(target)) {

@@ -116,34 +116,42 @@ template class PalladiumPotPair<2>;
 template class PalladiumPotPair<3>;
 template class PalladiumPotPair<4>;
 
+PalladiumBassTreble::PalladiumBassTreble(int /*blockSize*/, float sampleRate)
+    : PalladiumPotPair<4>(sampleRate, tables::kPalladiumBassLaw, tables::kPalladiumTrebleLaw, bassTrebleDesign) {}
+
+PalladiumMid::PalladiumMid(int /*blockSize*/, float sampleRate)
+    : PalladiumPotPair<2>(sampleRate, tables::kPalladiumMidGainLaw, tables::kPalladiumMidFreqLaw, midDesign) {}
+
+PalladiumPresenceLevel::PalladiumPresenceLevel(int /*blockSize*/, float sampleRate)
+    : PalladiumPotPair<3>(sampleRate, tables::kPalladiumPresenceLaw, tables::kPalladiumLevelLaw,
+                          presenceLevelDesign) {}
+
 PalladiumToneStack::PalladiumToneStack(int blockSize, float sampleRate)
-    : bassTreble(sampleRate, tables::kPalladiumBassLaw, tables::kPalladiumTrebleLaw, bassTrebleDesign),
-      mid(sampleRate, tables::kPalladiumMidGainLaw, tables::kPalladiumMidFreqLaw, midDesign),
-      presenceLevel(sampleRate, tables::kPalladiumPresenceLaw, tables::kPalladiumLevelLaw, presenceLevelDesign),
-      workBuffer(drive_controls::lengthOf(blockSize), 0.0f) {}
+    : blockSize(blockSize), sampleRate(sampleRate), bassTreble(blockSize, sampleRate), mid(blockSize, sampleRate),
+      presenceLevel(blockSize, sampleRate), workBuffer(drive_controls::lengthOf(blockSize), 0.0f) {}
 
 void PalladiumToneStack::setBass(float knob, bool immediate) {
-    bassTreble.setFirst(knob, immediate, false);
+    bassTreble.setBass(knob, immediate);
 }
 
 void PalladiumToneStack::setTreble(float knob, bool immediate) {
-    bassTreble.setSecond(knob, immediate, true);
+    bassTreble.setTreble(knob, immediate);
 }
 
 void PalladiumToneStack::setMidGain(float knob, bool immediate) {
-    mid.setFirst(knob, immediate, false);
+    mid.setMidGain(knob, immediate);
 }
 
 void PalladiumToneStack::setMidFreq(float knob, bool immediate) {
-    mid.setSecond(knob, immediate, true);
+    mid.setMidFreq(knob, immediate);
 }
 
 void PalladiumToneStack::setPresence(float knob, bool immediate) {
-    presenceLevel.setFirst(knob, immediate, true);
+    presenceLevel.setPresence(knob, immediate);
 }
 
 void PalladiumToneStack::setLevel(float knob, bool immediate) {
-    presenceLevel.setSecond(knob, immediate, true);
+    presenceLevel.setLevel(knob, immediate);
 }
 
 void PalladiumToneStack::process(const float* in, float* out, int count) {

@@ -15,18 +15,21 @@
 // level settings also clear their network's history. One owner thread; nothing allocates after
 // construction.
 
-// A network of two pots: order 2, 3 or 4.
+// The shared form of the three networks, each of two pots: order 2, 3 or 4.
 template <int Order> class PalladiumPotPair {
 public:
     using Design = void (*)(double first, double second, typename CircuitSection<Order>::Polynomial& numerator,
                             typename CircuitSection<Order>::Polynomial& denominator);
 
+    void process(float* buffer, int count);
+
+protected:
     PalladiumPotPair(float rate, const std::array<float, 9>& firstLaw, const std::array<float, 9>& secondLaw,
                      Design design);
 
+    // The knob through the pot's law; clearOnJump: a setting applied at once also clears the history.
     void setFirst(float knob, bool immediate, bool clearOnJump);
     void setSecond(float knob, bool immediate, bool clearOnJump);
-    void process(float* buffer, int count);
 
 private:
     Design design;
@@ -39,6 +42,34 @@ private:
     std::array<float, 2> designedFor{-1.0f, -1.0f};
     typename CircuitSection<Order>::Polynomial numerator{};
     typename CircuitSection<Order>::Polynomial denominator{};
+};
+
+// The bass and treble network (order 4): the bass pot first, the treble pot second.
+class PalladiumBassTreble : public PalladiumPotPair<4> {
+public:
+    PalladiumBassTreble(int blockSize, float sampleRate);
+
+    void setBass(float knob, bool immediate) { setFirst(knob, immediate, false); }
+    void setTreble(float knob, bool immediate) { setSecond(knob, immediate, true); }
+};
+
+// The mid bell (order 2): the mid-gain pot first, the mid-frequency pot second.
+class PalladiumMid : public PalladiumPotPair<2> {
+public:
+    PalladiumMid(int blockSize, float sampleRate);
+
+    void setMidGain(float knob, bool immediate) { setFirst(knob, immediate, false); }
+    void setMidFreq(float knob, bool immediate) { setSecond(knob, immediate, true); }
+};
+
+// The presence network carrying the output level (order 3): the presence pot first, the level pot
+// second.
+class PalladiumPresenceLevel : public PalladiumPotPair<3> {
+public:
+    PalladiumPresenceLevel(int blockSize, float sampleRate);
+
+    void setPresence(float knob, bool immediate) { setFirst(knob, immediate, true); }
+    void setLevel(float knob, bool immediate) { setSecond(knob, immediate, true); }
 };
 
 class PalladiumToneStack {
@@ -55,8 +86,10 @@ public:
     void process(const float* in, float* out, int count);
 
 private:
-    PalladiumPotPair<4> bassTreble;
-    PalladiumPotPair<2> mid;
-    PalladiumPotPair<3> presenceLevel;
+    [[maybe_unused]] int blockSize;     // the work buffer's length
+    [[maybe_unused]] float sampleRate; // the networks run at it
+    PalladiumBassTreble bassTreble;
+    PalladiumMid mid;
+    PalladiumPresenceLevel presenceLevel;
     std::vector<float> workBuffer;
 };

@@ -70,8 +70,8 @@ void ChorusCE3::process(const float* inL, const float* inR, float* outL, float* 
         monoBuffer[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
     }
     runLine(monoBuffer.data());
-    float* second = stereo ? dry.data() : auxiliary.data();
-    if (stereo) {
+    float* second = stereoMode ? dry.data() : auxiliary.data();
+    if (stereoMode) {
         outputs<true>(second);
     } else {
         outputs<false>(second);

@@ -17,7 +17,7 @@ public:
 
     // The routing, written by the unit (the pedal has no setter for it) on the thread that owns
     // it; read at the start of every block, with no smoothing.
-    bool stereo = false;
+    bool stereoMode = false;
 
 private:
     // After the line: the shelf, the post-delay band limit, the routing's mix and both

@@ -79,8 +79,9 @@ void ChorusCE5Core::setRate(float hz, bool) {
     setFiniteTarget(rate, position > kLowestRatePosition ? position : kLowestRatePosition, false);
 }
 
+// The position is taken above the floor as given, as setRate takes it (a NaN as the floor).
 void ChorusCE5Core::setRateNormalized(float position, bool immediate) {
-    rate.setTarget(guardedControl(position, kLowestRatePosition, 1.0f), immediate);
+    setFiniteTarget(rate, position > kLowestRatePosition ? position : kLowestRatePosition, immediate);
 }
 
 // Depth and width go into their smoothers as given (a NaN as 0; an infinity keeps the last target):

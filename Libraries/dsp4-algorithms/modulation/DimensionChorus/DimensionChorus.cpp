@@ -72,9 +72,17 @@ void DimensionChorus::process(float inL, float inR, float* out) {
     out[1] = outR;
 }
 
+// The mix is taken as it comes, past 0..1 too (the curves read their ends there). It also scales
+// the cross-feed: each output's high-passed last sample goes into the other side times the mix,
+// through the de-emphasis (-14.8 dB at the top), so past about +-5.5 the loop between the two
+// sides grows without bound; a mix beyond +-4 is held there, a mend of that runaway. A NaN or
+// an infinity leaves the mix and both gains as they were (it would stay in the smoother).
 void DimensionChorus::setMix(float value, bool immediate) {
-    // A NaN mix would reach the output: it is taken as 0, and the mix limited to 0..1.
-    value = modulation::guardedControl(value, 0.0f, 1.0f);
+    constexpr float kMixHold = 4.0f;
+    if (!std::isfinite(value)) {
+        return;
+    }
+    value = std::clamp(value, -kMixHold, kMixHold);
     mix.setTarget(value, immediate);
     if (value > 0.5f) {
         wetGain.setTarget(dbToGain(wetCurve.calc(2.0f * (value - 0.5f))));

@@ -14,8 +14,9 @@
 // previous output through a 13,450 Hz high-pass, and both are de-emphasised. Ten modes (each
 // button and each pair) set the range and the rate.
 //
-// Controls: mix 0..1 (limited, NaN taken as 0; the mix, wet and dry gains glide per sample with
-// 3.2 ms), mode 0..9 (any other value is mode 0). After construction the mix and the
+// Controls: mix 0..1 (taken past it up to +-4, short of where the cross-feed runs away; a NaN
+// is ignored; the mix, wet and dry gains glide per sample with 3.2 ms), mode 0..9 (any other
+// value is mode 0). After construction the mix and the
 // gains are 0: silence until the mix is set. One stereo sample per process call; built for one
 // sample rate; one owner thread; process allocates, locks and logs nothing.
 class DimensionChorus {

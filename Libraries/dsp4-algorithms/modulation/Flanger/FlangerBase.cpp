@@ -1,5 +1,8 @@
 #include "modulation/Flanger/FlangerBase.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/ControlSmoothing.h"
 #include "common/ControlValues.h"
 
@@ -35,8 +38,11 @@ void FlangerBase::setDepth(float knob, bool immediate) {
     }
 }
 
+// The knob is taken as it comes (a NaN as 0). The line feeds back half the gain times the sum of
+// its two taps, so past a gain of +-1 (a knob beyond about -1.23 or 1.18) each pass through the
+// line comes back louder and the output grows without bound: the gain is held at +-1 there, a
+// mend of that runaway.
 void FlangerBase::setFdbkLvl(float knob, bool immediate) {
-    // Held to 0..1: further out the loop through the line rings up to unity and past the output's
-    // bounds before the line refuses it.
-    feedbackSmoother.setTarget(0.02f + 0.83f * modulation::guardedControl(knob, 0.0f, 1.0f), immediate);
+    const float gain = 0.02f + 0.83f * finiteOrZero(knob);
+    feedbackSmoother.setTarget(std::clamp(gain, -1.0f, 1.0f), immediate);
 }

@@ -89,9 +89,11 @@ void Flanger2p0Core::setDepth(float knob, bool immediate) {
     setFiniteTarget(depth, depthTaper.calc(finiteOrZero(knob)), immediate);
 }
 
+// The knob is taken as it comes (a NaN as 0). The shelf in the loop passes the top at unity, so
+// past a gain of +-1 (a knob beyond about +-1.43) the loop through the line grows without bound:
+// the gain 0.7 x knob is held at +-1 there, a mend of that runaway.
 void Flanger2p0Core::setFeedback(float knob, bool immediate) {
-    // Held to 0..1: past it the loop through the line grows without bound.
-    feedback.setTarget(0.7f * modulation::guardedControl(knob, 0.0f, 1.0f), immediate);
+    feedback.setTarget(std::clamp(0.7f * finiteOrZero(knob), -1.0f, 1.0f), immediate);
 }
 
 void Flanger2p0Core::setManual(float knob, bool) {

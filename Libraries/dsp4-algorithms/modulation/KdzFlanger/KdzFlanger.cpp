@@ -20,7 +20,7 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& c) {
 // rounded to single precision.
 float clockFor(float k) {
     const double kd = static_cast<double>(k);
-    float sum = static_cast<float>(0.36728823 + 0.04339809 * kd);
+    float sum = static_cast<float>(0.3672882318496704 + 0.04339809 * kd);
     sum = static_cast<float>(static_cast<double>(sum) + 0.25647203 * kd * kd);
     sum = static_cast<float>(static_cast<double>(sum) - 0.01710378 * kd * kd * kd);
     return static_cast<float>(static_cast<double>(sum) * 39500.0 + 5000.0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -77,7 +78,7 @@ void Phaser4StageCore::setDepth(float value) {
 }
 
 void Phaser4StageCore::setRate(float hz) {
-    lfo.setFreq(hz);
+    lfo.setFreq(modulation::oscillatorRateHz(hz, sampleRate));
     rate = hz;
 }
 

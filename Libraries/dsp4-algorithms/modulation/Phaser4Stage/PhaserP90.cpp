@@ -1,8 +1,9 @@
 #include "modulation/Phaser4Stage/PhaserP90.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "common/ControlSmoothing.h"
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -16,10 +17,14 @@ constexpr PhaseShiftStageSettings kStage3{1.0f, 1, 1, 0, 0, 342.0f, 0.89f};
 constexpr PhaseShiftStageSettings kStage4{1.0f, 1, 1, 0, 1, 335.0f, 0.99f};
 constexpr Phaser4StageConfig kConfig{&kSettings, {&kStage1, &kStage2, &kStage3, &kStage4}};
 
+// The line the records of a knob outside 0..1 name: the device's own source reports them there.
+constexpr int kInvalidKnobLine = 190;
+
 // A value outside 0..1 (or NaN) is logged and taken as 0.
 float checkedKnob(float value) {
     if (!(value >= 0.0f && value <= 1.0f)) {
-        VLX_LOG_WARN("invalid knob value, %f", static_cast<double>(value));
+        vlx::VelmarLogger::logAt("Warn", VLX_SOURCE_PATH, kInvalidKnobLine, "invalid knob value, %f",
+                                 static_cast<double>(value));
         return 0.0f;
     }
     return value;
@@ -43,8 +48,13 @@ void PhaserP90::process(const float* first, const float* last, float* out) {
     Phaser4StageCore::process(first, out, static_cast<int>(last - first));
 }
 
+// Stored and smoothed as it comes (a non-finite rate keeps the last): a rate outside the range
+// gives a depth position outside 0..1, which the block logs and takes as 0 (the fastest depth).
 void PhaserP90::setRate(float hz, bool immediate) {
-    rate = modulation::guardedControl(hz, minRate, minRate + rateRange);
+    if (!std::isfinite(hz)) {
+        return;
+    }
+    rate = hz;
     rateSmoother.setTarget(rate, immediate);
 }
 

@@ -11,8 +11,9 @@
 // position. Four modelled phase-shift stages resting at 375, 350, 342 and 335 Hz, the fourth
 // stage's output fed back into the second with 0.35, the chain added to the dry input.
 //
-// The rate glides once per block (5 Hz) unless set immediately; a NaN rate is taken as 0, then
-// limited to its range. Mono; built for one block size and sample rate; one owner thread;
+// The rate glides once per block (5 Hz) unless set immediately; it is taken as it comes (a
+// non-finite rate keeps the last), and one outside the range logs "invalid knob value" each block
+// and sweeps at the fastest rate's depth. Mono; built for one block size and sample rate; one owner thread;
 // process allocates, locks and logs nothing.
 class PhaserP90 : public Phaser4StageCore {
 public:

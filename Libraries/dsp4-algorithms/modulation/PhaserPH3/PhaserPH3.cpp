@@ -153,8 +153,13 @@ void PhaserPH3::refreshFeedback(bool immediate) {
     }
 }
 
+// The rate position is taken as it comes (the maps read a position past 0..1 at their ends); a
+// rate that is not finite keeps the last one, since it would stay in the smoother.
 void PhaserPH3::setRate(float hz, bool immediate) {
-    const float r = (modulation::guardedControl(hz, kMinRateHz, kMaxRateHz) - kMinRateHz) / (kMaxRateHz - kMinRateHz);
+    if (!std::isfinite(hz)) {
+        return;
+    }
+    const float r = (hz - kMinRateHz) / (kMaxRateHz - kMinRateHz);
     stepCount = static_cast<int>(stepCountMap.calc(r));
     if (stepCount % 2 == 0) {
         ++stepCount;
@@ -166,6 +171,9 @@ void PhaserPH3::setRate(float hz, bool immediate) {
     }
 }
 
+// Depth and resonance stay held to 0..1 (a NaN as 0): past 1 the depth carries the stages' sweep
+// ends below 0 Hz and their Q below 0, and the resonance the feedback of the swept chains past
+// what keeps them bounded.
 void PhaserPH3::setDepth(float knob, bool immediate) {
     depthKnob = modulation::guardedControl(knob, 0.0f, 1.0f);
     const float value = sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob;

@@ -1,14 +1,23 @@
 #include "modulation/PhaserVelmar/PhaserVelmar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/ControlSmoothing.h"
-
-using modulation::guardedControl;
 
 namespace {
 
 constexpr float kCentreCoefficient = -0.6f;
+// The sweep's widest swing about the centre, that of the depth knob at 1 (see the setters).
+constexpr float kWidestSwing = 0.35f;
+// A knob beyond +-1000, far past anything the controls send, is held there: from there a knob set
+// back glides to its setting within a second (5 Hz a block).
+constexpr float kKnobHold = 1000.0f;
+constexpr float kLargestFeedback = 0.85f;
+
+float finiteOr(float value, float otherwise) {
+    return std::isfinite(value) ? value : otherwise;
+}
 
 } // namespace
 
@@ -33,7 +42,9 @@ PhaserVelmar::PhaserVelmar(int blockSize, float sampleRate)
 }
 
 void PhaserVelmar::process(const float* first, const float* last, float* out) {
-    lfo.setFreq(rateSmoother.process());
+    // The rate is stored and smoothed as it comes; the oscillators run it within 1e-6..10 Hz (a
+    // counting triangle has no period at 0 Hz or below, and see the setters for the top).
+    lfo.setFreq(std::clamp(rateSmoother.process(), kSlowestRateHz, kMaxRateHz));
     lfo.setAmplitude(amplitudeSmoother.process());
     lfo.setBalance(dutySmoother.process());
     lfo.setShape(shapeSmoother.process());
@@ -64,21 +75,33 @@ void PhaserVelmar::reset() {
     }
 }
 
+// The setters take their values as they come (a non-finite one keeps the last), with holds where
+// the chain itself would run away, mends of that. The chain is an all-pass only while its
+// coefficient stands still: swept, it lifts some passes above unity, the more so the faster and
+// the wider the sweep and the nearer the coefficient comes to -1, and with the feedback the loop
+// then grows without bound (a sweep at the sample rate's half with the swing at 0.4 does within
+// a block). So the sweep runs at no more than the control's 10 Hz, its swing is held at 0.35 and
+// the feedback gain at +-0.85, the most the knobs' ranges give (a depth knob beyond about -1.8 or
+// 1, a feedback knob beyond about -1.83 or 1).
 void PhaserVelmar::setRate(float hz, bool immediate) {
-    rate = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    rate = finiteOr(hz, rate);
     rateSmoother.setTarget(rate, immediate);
 }
 
 void PhaserVelmar::setDepth(float knob, bool immediate) {
-    amplitudeSmoother.setTarget(-0.1f - 0.25f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    if (std::isfinite(knob)) {
+        amplitudeSmoother.setTarget(std::clamp(-0.1f - 0.25f * knob, -kWidestSwing, kWidestSwing), immediate);
+    }
 }
 
 void PhaserVelmar::setFeedbackLvl(float knob, bool immediate) {
-    feedbackSmoother.setTarget(0.25f + 0.6f * guardedControl(knob, 0.0f, 1.0f), immediate);
+    if (std::isfinite(knob)) {
+        feedbackSmoother.setTarget(std::clamp(0.25f + 0.6f * knob, -kLargestFeedback, kLargestFeedback), immediate);
+    }
 }
 
 void PhaserVelmar::setDutyCycle(float knob, bool immediate) {
-    dutySmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
+    dutySmoother.setTarget(std::clamp(finiteOr(knob, dutySmoother.getTarget()), -kKnobHold, kKnobHold), immediate);
 }
 
 void PhaserVelmar::setModShape(int shape, bool immediate) {
@@ -86,5 +109,5 @@ void PhaserVelmar::setModShape(int shape, bool immediate) {
 }
 
 void PhaserVelmar::setWetLvl(float knob, bool immediate) {
-    wetSmoother.setTarget(guardedControl(knob, 0.0f, 1.0f), immediate);
+    wetSmoother.setTarget(std::clamp(finiteOr(knob, wetSmoother.getTarget()), -kKnobHold, kKnobHold), immediate);
 }

@@ -12,14 +12,18 @@
 // chain alone; the notches appear below it). The duty cycle skews the sine, the shape (0 or 1)
 // selects the triangle.
 //
-// Controls: rate 0.08..10 Hz, depth, feedback (0.25 + 0.6 x knob), duty cycle and wet 0..1, each
-// limited to its range (NaN taken as 0) and gliding once per block (5 Hz) unless set immediately.
+// Controls: rate (the control's range is 0.08..10 Hz), depth, feedback (0.25 + 0.6 x knob), duty
+// cycle and wet (0..1), taken as they come (a non-finite value keeps the last; the sweep's rate,
+// swing and feedback gain held at the most their controls give, short of where the swept chain
+// runs away; the knobs at +-1000) and gliding once per block (5 Hz) unless set immediately.
 // Mono; built for one block size and sample rate; one owner thread; process allocates, locks
 // and logs nothing.
 class PhaserVelmar {
 public:
     static constexpr float kMinRateHz = 0.08f;
     static constexpr float kMaxRateHz = 10.0f;
+    // What a rate at or below 0 Hz runs the oscillators at.
+    static constexpr float kSlowestRateHz = 1e-6f;
 
     PhaserVelmar(int blockSize, float sampleRate);
 

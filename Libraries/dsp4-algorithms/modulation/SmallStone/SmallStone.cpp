@@ -128,12 +128,27 @@ void SmallStone::runPlain(float* work, float* output) {
     }
 }
 
+namespace {
+
+// The lines the rate records name: the device's own source reports them there.
+constexpr int kBelowZeroLine = 121;
+constexpr int kAboveOneLine = 126;
+constexpr int kBelowMinHzLine = 141;
+constexpr int kAboveMaxHzLine = 146;
+
+void logRateRecord(int line, const char* message) {
+    vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, line, "%s", message);
+    vlx::VelmarLogger::flushAfterError();
+}
+
+} // namespace
+
 void SmallStone::setRate(float hz, bool immediate) {
     if (std::isnan(hz) || hz < kMinRateHz) {
-        VLX_LOG_ERROR("Knob value received for rate is below MIN_HZ");
+        logRateRecord(kBelowMinHzLine, "Knob value received for rate is below MIN_HZ");
         hz = kMinRateHz;
     } else if (hz > kMaxRateHz) {
-        VLX_LOG_ERROR("Knob value received for rate is above MAX_HZ");
+        logRateRecord(kAboveMaxHzLine, "Knob value received for rate is above MAX_HZ");
         hz = kMaxRateHz;
     }
     rate.setTarget(hz, immediate);
@@ -141,10 +156,10 @@ void SmallStone::setRate(float hz, bool immediate) {
 
 void SmallStone::setRateKnob(float position, bool immediate) {
     if (std::isnan(position) || position < 0.0f) {
-        VLX_LOG_ERROR("Knob value received for rate is below 0.0");
+        logRateRecord(kBelowZeroLine, "Knob value received for rate is below 0.0");
         position = 0.0f;
     } else if (position > 1.0f) {
-        VLX_LOG_ERROR("Knob value received for rate is above 1.0");
+        logRateRecord(kAboveOneLine, "Knob value received for rate is above 1.0");
         position = 1.0f;
     }
     rate.setTarget(rateKnobMap.calc(position), immediate);

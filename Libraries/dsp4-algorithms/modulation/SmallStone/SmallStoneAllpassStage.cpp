@@ -10,8 +10,8 @@ float coefficientFor(float hz, float sampleRate) {
 
 } // namespace
 
-SmallStoneAllpassStage::SmallStoneAllpassStage(int /*blockSize*/, float sampleRate)
-    : sampleRate(sampleRate), g(coefficientFor(1000.0f, sampleRate)) {}
+SmallStoneAllpassStage::SmallStoneAllpassStage(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), g(coefficientFor(1000.0f, sampleRate)) {}
 
 float SmallStoneAllpassStage::process(float x) {
     return processAt(x, g);

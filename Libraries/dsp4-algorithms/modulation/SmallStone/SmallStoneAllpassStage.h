@@ -30,6 +30,7 @@ public:
     void setFrequencyAs(const SmallStoneAllpassStage& other) { g = other.g; }
 
 private:
+    [[maybe_unused]] int blockSize; // kept with the design values; the stage runs sample by sample
     float sampleRate;
     float resistance = 27000.0f;
     float current = 1800.0f;

@@ -9,8 +9,19 @@ using modulation::guardedControl;
 
 namespace {
 
+// The step's glide time: 1 ms at the knob's bottom up to 150 ms at its top. Below the knob's range
+// the taper dips under 0, and so would the time (the smoothers would then run away): it is held at
+// the bottom's 1 ms.
 float glideTimeSec(const StandardTaper& taper, float knob) {
-    return taper.calc(knob) * 0.149f + 0.001f;
+    return std::max(taper.calc(knob) * 0.149f + 0.001f, 0.001f);
+}
+
+// A step's gain, 10^(depth x dB / 20). Far beyond the controls (a level of hundreds of dB) it would
+// overflow, and the level smoother would keep the infinity: it is held at 10^6 (+120 dB).
+float stepGainOf(float taperedDepth, float db) {
+    constexpr float kMostDb = 120.0f;
+    const float gainDb = taperedDepth * db;
+    return std::pow(10.0f, (gainDb < kMostDb ? gainDb : kMostDb) / 20.0f);
 }
 
 } // namespace
@@ -22,7 +33,7 @@ StepTremolo::StepTremolo(int blockSize, float sampleRate)
       wet(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
     stepLength.setTarget(static_cast<float>(static_cast<int>(sampleRate * 0.25f)));
     stereo = 0.5f;
-    panGain.setGlideTime(glideTimeSec(smoothTaper, 0.1f));
+    panGain.setSmoothing(glideTimeSec(smoothTaper, 0.1f));
     numSteps = std::max(std::min(kMaxSteps, 4), 1);
     setDepth(1.0f);
     randomizeChance = 0.0f;
@@ -44,8 +55,8 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
     const int played = sampleCounter++;
     if (played >= stepEnd || restartFlag) {
         const float pan = panMin + (panMax - panMin) * nextUniform();
-        panGain.setGainTarget(stepGains[currentStep]);
-        panGain.setPanTarget(pan);
+        panGain.setLevel(stepGains[currentStep]);
+        panGain.setPan(pan);
         speedFactor = 1.0f;
         if (glitchChance > nextUniform() && !restartFlag) {
             const float u = nextUniform();
@@ -66,39 +77,56 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
         }
         restartFlag = false;
     }
-    panGain.process(outL, outR);
+    panGain.processSample(inL, inR, outL, outR);
     const float d = dry.process();
     const float w = wet.process();
     *outL = w * *outL + d * inL;
     *outR = w * *outR + d * inR;
 }
 
+// Held to 0..10 s: the length is converted to a whole number of samples, which a value far out of
+// range (or a NaN) would not survive.
 void StepTremolo::setSyncTime(float seconds, bool immediate) {
     const float samples = static_cast<float>(static_cast<int>(guardedControl(seconds, 0.0f, 10.0f) * sampleRate));
     stepLength.setTarget(samples, immediate);
 }
 
+// Past 0..1 the range reaches beyond both sides. Its half width is held at 1000 (far past any
+// side): beyond it the random position, drawn across the range, would overflow.
 void StepTremolo::updatePanRange() {
-    panMax = 0.5f + 0.5f * stereo * depthShaped;
-    panMin = 0.5f - 0.5f * stereo * depthShaped;
+    constexpr float kWidestHalf = 1000.0f;
+    const float half = std::clamp(0.5f * stereo * depthShaped, -kWidestHalf, kWidestHalf);
+    panMax = 0.5f + half;
+    panMin = 0.5f - half;
 }
 
+// The knobs are taken as they come; one whose mapping has no finite value (a NaN, an infinity,
+// a depth below the logarithmic taper's reach) is refused and the last setting kept.
 void StepTremolo::setDepth(float knob) {
-    const float x = guardedControl(knob, 0.0f, 1.0f);
-    depthShaped = depthTaperOuter.calc(x);
-    depthTapered = depthTaperInner.calc(depthShaped * x);
+    const float shaped = depthTaperOuter.calc(knob);
+    const float tapered = depthTaperInner.calc(shaped * knob);
+    if (!std::isfinite(shaped) || !std::isfinite(tapered)) {
+        return;
+    }
+    depthShaped = shaped;
+    depthTapered = tapered;
     updatePanRange();
     for (int i = 0; i < kMaxSteps; ++i) {
-        stepGains[i] = std::pow(10.0f, depthTapered * stepDb[i] / 20.0f);
+        stepGains[i] = stepGainOf(depthTapered, stepDb[i]);
     }
 }
 
 void StepTremolo::setMix(float knob) {
+    if (!std::isfinite(knob)) {
+        return;
+    }
     float dryGain = 0.0f;
     float wetGain = 0.0f;
-    mixTaper.calc(guardedControl(knob, 0.0f, 1.0f), dryGain, wetGain);
-    dry.setTarget(dryGain);
-    wet.setTarget(wetGain);
+    mixTaper.calc(knob, dryGain, wetGain);
+    if (std::isfinite(dryGain) && std::isfinite(wetGain)) {
+        dry.setTarget(dryGain);
+        wet.setTarget(wetGain);
+    }
 }
 
 void StepTremolo::setNumSteps(int count) {
@@ -106,8 +134,9 @@ void StepTremolo::setNumSteps(int count) {
 }
 
 void StepTremolo::setRandomizeOrder(float knob) {
-    const float x = guardedControl(knob, 0.0f, 1.0f);
-    randomizeChance = x * x;
+    if (std::isfinite(knob * knob)) {
+        randomizeChance = knob * knob;
+    }
 }
 
 void StepTremolo::setRestartSequence(bool restart) {
@@ -118,20 +147,31 @@ void StepTremolo::setRestartSequence(bool restart) {
 }
 
 void StepTremolo::setSpeedGlitch(float knob) {
-    const float t = glitchTaper.calc(guardedControl(knob, 0.0f, 1.0f));
-    glitchChance = t * t;
+    const float t = glitchTaper.calc(knob);
+    if (std::isfinite(t * t)) {
+        glitchChance = t * t;
+    }
 }
 
 void StepTremolo::setStepGainDB(int step, float db) {
-    stepDb[step] = guardedControl(db, -100.0f, 0.0f);
-    stepGains[step] = std::pow(10.0f, depthTapered * stepDb[step] / 20.0f);
+    if (!std::isfinite(db)) {
+        return;
+    }
+    stepDb[step] = db;
+    stepGains[step] = stepGainOf(depthTapered, stepDb[step]);
 }
 
 void StepTremolo::setStepSmoothness(float knob) {
-    panGain.setGlideTime(glideTimeSec(smoothTaper, guardedControl(knob, 0.0f, 1.0f)));
+    const float seconds = glideTimeSec(smoothTaper, knob);
+    if (std::isfinite(seconds)) {
+        panGain.setSmoothing(seconds);
+    }
 }
 
 void StepTremolo::setStereo(float knob) {
-    stereo = guardedControl(knob, 0.0f, 1.0f);
+    if (!std::isfinite(knob)) {
+        return;
+    }
+    stereo = knob;
     updatePanRange();
 }

@@ -5,7 +5,7 @@
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
-#include "modulation/StepTremolo/StepPanGain.h"
+#include "modulation/StepTremolo/StepTremoloVoice.h"
 
 // Step sequencer of gains: up to eight steps, each with its level in dB (scaled by the depth),
 // play in turn for the synced step time, each at a random stereo position within the stereo
@@ -15,8 +15,9 @@
 //
 // One stereo frame per process call: the output slots hold the input frame on entry and are
 // scaled in place, then mixed with the input. The random draws come from a fixed-seed xorshift,
-// so a run is reproducible. Controls are limited to their ranges (NaN taken as 0). Built for one
-// sample rate; one owner thread; process allocates, locks and logs nothing.
+// so a run is reproducible. Controls are taken as they come (one without a finite mapping is
+// refused), with the glide time held at 1 ms at least, a step gain at +120 dB at most, the step
+// count to 1..8 and the step time to 0..10 s. Built for one sample rate; one owner thread; process allocates, locks and logs nothing.
 class StepTremolo {
 public:
     static constexpr int kMaxSteps = 8;
@@ -62,7 +63,7 @@ private:
     int currentStep = 0;
     int previousStep = 0;
     SmoothedValue stepLength;
-    StepPanGain panGain;
+    StepTremoloVoice panGain;
     float panMin = 0.25f;
     float panMax = 0.75f;
     float stereo = 0.5f;

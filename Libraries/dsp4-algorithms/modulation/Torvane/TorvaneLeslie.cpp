@@ -233,8 +233,9 @@ void TorvaneLeslie::cabinets() {
 void TorvaneLeslie::toneSides() {
     const int n = blockSize_;
     const float toneHz = toneHz_.process();
-    tone_[0].setFreq(toneHz);
-    tone_[1].setFreq(toneHz);
+    // Retuned every block, so with the fast coefficient form.
+    tone_[0].setFreqFast(toneHz);
+    tone_[1].setFreqFast(toneHz);
     for (int i = 0; i < n; ++i) {
         drumA_[static_cast<std::size_t>(i)] =
             tone_[0].process(drumA_[static_cast<std::size_t>(i)] + hornA_[static_cast<std::size_t>(i)]);
@@ -257,13 +258,13 @@ void TorvaneLeslie::process(const float* inL, const float* inR, float* outL, flo
 }
 
 TorvaneLeslie122::TorvaneLeslie122(int blockSize, float sampleRate, float inputGain)
-    : TorvaneLeslie(blockSize, sampleRate, inputGain, 1122.0185f, "RUVO_TorvaneLeslie122"),
+    : TorvaneLeslie(blockSize, sampleRate, inputGain, kDriveScale, "RUVO_TorvaneLeslie122"),
       drive_(std::max(blockSize, 0), sampleRate), drumCabinets_{LeslieDrumCabinet(std::max(blockSize, 0), sampleRate),
                                                                 LeslieDrumCabinet(std::max(blockSize, 0), sampleRate)} {
 }
 
 TorvaneLeslie147::TorvaneLeslie147(int blockSize, float sampleRate, float inputGain)
-    : TorvaneLeslie(blockSize, sampleRate, inputGain, 1412.538f, "RUVO_TorvaneLeslie147"),
+    : TorvaneLeslie(blockSize, sampleRate, inputGain, kDriveScale, "RUVO_TorvaneLeslie147"),
       drive_(std::max(blockSize, 0), sampleRate), drumCabinets_{CabSimDrovin1x15(0.0f, sampleRate),
                                                                 CabSimDrovin1x15(0.0f, sampleRate)} {
     vlx::VelmarLogger::log("RUVO_TorvaneLeslie147", "Constructor completed.");

@@ -119,6 +119,9 @@ private:
 
 class TorvaneLeslie122 final : public TorvaneLeslie {
 public:
+    // 10^3.05 as the nearest float: the gain in front of the overdrive at full drive.
+    static constexpr float kDriveScale = 1122.0184f;
+
     TorvaneLeslie122(int blockSize, float sampleRate, float inputGain);
 
 private:
@@ -136,6 +139,9 @@ private:
 // tone jumps with it; the pedal has nothing to smooth).
 class TorvaneLeslie147 final : public TorvaneLeslie {
 public:
+    // 10^3.15 as the nearest float.
+    static constexpr float kDriveScale = 1412.5376f;
+
     TorvaneLeslie147(int blockSize, float sampleRate, float inputGain);
 
     void setTone(float x, bool immediate);

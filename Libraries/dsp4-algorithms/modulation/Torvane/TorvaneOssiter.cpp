@@ -171,8 +171,9 @@ void TorvaneOssiter::setExpressionPedal(float x, bool /*immediate*/) {
 
 void TorvaneOssiter::filterSides(float* left, float* right, int count) {
     const float toneHz = toneHz_.process();
-    tone_[0].setFreq(toneHz);
-    tone_[1].setFreq(toneHz);
+    // Retuned every block, so with the fast coefficient form.
+    tone_[0].setFreqFast(toneHz);
+    tone_[1].setFreqFast(toneHz);
     for (int i = 0; i < count; ++i) {
         left[i] = tone_[0].process(left[i]);
         right[i] = tone_[1].process(right[i]);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/ICabSim.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/ChamberlinSvf.h"
@@ -91,12 +92,12 @@ private:
 
 // The treble horn's cabinet: a 3 kHz low-pass, then a 1.5 kHz high-pass (state-variable, Q
 // 0.707), times 10^((offset + 3.5)/20). src may be dst.
-class CabSimLeslieHorn {
+class CabSimLeslieHorn final : public ICabSim {
 public:
     CabSimLeslieHorn(float gainOffsetDb, float sampleRate);
 
-    void process(const float* src, float* dst, int count);
-    void reset();
+    void process(const float* src, float* dst, int count) override;
+    void reset() override;
 
 private:
     float gainOffsetDb_;

@@ -13,6 +13,10 @@ constexpr float kLfoDelayMs = 5.0f;
 constexpr float kLfoDelayMaxMs = 50.0f;
 constexpr float kMakeUp0 = 2.018f;
 constexpr float kMakeUp1 = 2.7662f;
+// A knob beyond +-1000, far past anything the controls send (a document or a device can send any
+// float), is held there: the depth glides back at 2 Hz a block, so from there a knob set back is
+// heard at its setting again within about a second.
+constexpr float kKnobHold = 1000.0f;
 
 } // namespace
 
@@ -40,7 +44,7 @@ void TremoloHarmonic::process(const float* inL, const float* inR, float* outL, f
 
 void TremoloHarmonic::processMono(float* x) {
     currentRate = rate.process();
-    lfo.setFreq(currentRate);
+    lfo.setFreq(modulation::oscillatorRateHz(currentRate, sampleRate));
     const float r = ratePosition.process();
     const float b = shape.process();
     lfo.setBalance(b);
@@ -49,7 +53,9 @@ void TremoloHarmonic::processMono(float* x) {
     if (mode == 0) {
         lowGain = 1.0f - 0.511f * r;
         highGain = 0.55f - 0.11f * r;
-        lfoDelay.setTapDelay(kLfoDelayMs + kLfoDelayMs * r, 0, sampleRate);
+        // The rate is taken as it comes, so its position can lie past 0..1: the tap stays within
+        // the LFO's line (0..50 ms, reached at 62.5 Hz).
+        lfoDelay.setTapDelay(std::clamp(kLfoDelayMs + kLfoDelayMs * r, 0.0f, kLfoDelayMaxMs), 0, sampleRate);
     } else {
         lowGain = 1.0f - 0.6f * r;
         highGain = 0.99f - 0.59f * r;
@@ -84,21 +90,32 @@ void TremoloHarmonic::reset() {
     }
 }
 
+// The rate and its position are taken as they come; only a rate that is not finite (or whose
+// position overflows) is refused and the last one kept, since it would stay in the smoothers for
+// good. The oscillators limit a rate past half the sample rate, and run at 0 Hz or backwards
+// below it.
 void TremoloHarmonic::setRate(float hz, bool immediate) {
-    rateHz = guardedControl(hz, kMinRateHz, kMaxRateHz);
+    const float position = (hz - kMinRateHz) / (kMaxRateHz - kMinRateHz);
+    if (!std::isfinite(hz) || !std::isfinite(position)) {
+        return;
+    }
+    rateHz = hz;
     rate.setTarget(rateHz, immediate);
-    ratePosition.setTarget((rateHz - kMinRateHz) / (kMaxRateHz - kMinRateHz));
+    ratePosition.setTarget(position);
 }
 
 void TremoloHarmonic::setRateNormalized(float position, bool immediate) {
-    const float x = guardedControl(position, 0.0f, 1.0f);
-    rateHz = kMinRateHz + (kMaxRateHz - kMinRateHz) * x;
+    const float hz = kMinRateHz + (kMaxRateHz - kMinRateHz) * position;
+    if (!std::isfinite(hz) || !std::isfinite(position)) {
+        return;
+    }
+    rateHz = hz;
     rate.setTarget(rateHz, immediate);
-    ratePosition.setTarget(x);
+    ratePosition.setTarget(position);
 }
 
 void TremoloHarmonic::setIntensity(float knob, bool immediate) {
-    intensity.setTarget(guardedControl(knob, 0.0f, 1.0f) * 0.5f, immediate);
+    intensity.setTarget(guardedControl(knob, -kKnobHold, kKnobHold) * 0.5f, immediate);
 }
 
 void TremoloHarmonic::setLfoShape(float knob, bool immediate) {

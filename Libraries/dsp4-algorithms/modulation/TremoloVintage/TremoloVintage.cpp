@@ -1,13 +1,14 @@
 #include "modulation/TremoloVintage/TremoloVintage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/ControlSmoothing.h"
 #include "dsp4-utility/SourcePath.h"
 
 TremoloVintage::TremoloVintage(int blockSize, float sampleRate)
     : lfo(sampleRate), controls(blockSize, sampleRate, 5.0f * static_cast<float>(blockSize), VLX_SOURCE_PATH),
-      fallFilter(60.0f, sampleRate), riseFilter(60.0f, sampleRate), blockSize(blockSize),
+      fallFilter(60.0f, sampleRate), riseFilter(60.0f, sampleRate), sampleRate(sampleRate), blockSize(blockSize),
       buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     lfo.setAmplitude(1.0f);
     lfo.setOffset(0.0f);
@@ -21,8 +22,10 @@ void TremoloVintage::updateCutoffs() {
     const float p = 0.5f * controls.dutyCycle + 0.25f;
     fallCutoff = controls.rateHz / ((1.0f - p) * (0.9f * attackRatio + 0.1f) * 1.414f);
     riseCutoff = controls.rateHz / (p * (0.9f * releaseRatio + 0.1f) * 1.414f);
-    fallFilter.setFreqFast(fallCutoff);
-    riseFilter.setFreqFast(riseCutoff);
+    // A rate below 0 gives cutoffs below 0, whose poles lie beyond 1: the gain would grow without
+    // bound. Such a glide is applied as 0 Hz (the gain holds where it is).
+    fallFilter.setFreqFast(std::max(fallCutoff, 0.0f));
+    riseFilter.setFreqFast(std::max(riseCutoff, 0.0f));
 }
 
 void TremoloVintage::process(const float* inL, const float* inR, float* outL, float* outR) {
@@ -35,7 +38,7 @@ void TremoloVintage::process(const float* inL, const float* inR, float* outL, fl
 }
 
 void TremoloVintage::processMono(const float* in, float* out) {
-    lfo.setFreq(controls.rate.process());
+    lfo.setFreq(modulation::oscillatorRateHz(controls.rate.process(), sampleRate));
     lfo.setBalance(controls.duty.process());
     for (int i = 0; i < blockSize; ++i) {
         const float x = in[i];
@@ -60,8 +63,13 @@ void TremoloVintage::reset() {
     riseFilter.reset();
 }
 
+// Taken as it comes: only a rate that is not finite is refused and the last one kept (it would
+// stay in the smoother for good).
 void TremoloVintage::setRate(float hz, bool immediate) {
-    controls.setRate(hz, immediate);
+    if (std::isfinite(hz)) {
+        controls.rateHz = hz;
+        controls.rate.setTarget(hz, immediate);
+    }
     updateCutoffs();
 }
 

@@ -13,9 +13,9 @@
 // positive LFO: fall = rate / ((1 - p)(0.9 attack + 0.1) 1.414), rise = rate / (p (0.9 release
 // + 0.1) 1.414). The mono sum is processed and copied to both outputs.
 //
-// Controls: rate 1.3..10 Hz (NaN taken as 0, then limited) and duty cycle glide once per block;
-// wet ("t30") per sample with 5 Hz; duty, attack and release ratios outside 0..1 are logged and
-// taken as 0.
+// Controls: rate in Hz (the control's range is 1.3..10; any finite rate is taken, a glide cutoff
+// below 0 applied as 0) and duty cycle glide once per block; wet ("t30") per sample with 5 Hz;
+// duty, attack and release ratios outside 0..1 are logged and taken as 0.
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.
@@ -49,6 +49,7 @@ private:
     modulation::TremoloControls controls; // the rate glides once per block
     OnePoleLpf fallFilter;
     OnePoleLpf riseFilter;
+    float sampleRate;
     int blockSize;
     float fallCutoff = 60.0f;
     float riseCutoff = 60.0f;

@@ -3,7 +3,8 @@
 #include <cmath>
 
 UniVibePhaseStage::UniVibePhaseStage(int blockSize, float sampleRate, float stageWeight, float lowGain, float highGain)
-    : blockSize(blockSize), halfPeriod(1.0f / (2.0f * sampleRate)), alpha(fixedWeight / (stageWeight + fixedWeight)),
+    : blockSize(blockSize), sampleRate(sampleRate), halfPeriod(1.0f / (2.0f * sampleRate)), stageWeight(stageWeight),
+      alpha(fixedWeight / (stageWeight + fixedWeight)),
       beta(stageWeight / (stageWeight + fixedWeight)), lowGain(lowGain), highGain(highGain) {
     setFrequency(1000.0f);
 }

@@ -21,8 +21,10 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] float sampleRate; // kept with the design values; halfPeriod is what runs
     float halfPeriod;
     float fixedWeight = 1e-7f;
+    [[maybe_unused]] float stageWeight;
     float alpha;
     float beta;
     float lowGain;

@@ -12,7 +12,8 @@ class JC120ModulationEffect {
 public:
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    void setOutputMode(bool split) { outputMode = split ? 1 : 0; }
+    // Non-zero selects the split output (the units pass their switch).
+    void setOutputMode(int mode) { outputMode = mode; }
     void reset() { core.reset(); }
 
     const JC120ChorusVibrato& getCore() const { return core; }

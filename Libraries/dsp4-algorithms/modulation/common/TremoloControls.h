@@ -6,12 +6,12 @@
 
 namespace modulation {
 
-// The controls the shaped-sine and the on/off tremolo share: the rate, 1.3..10 Hz from 5.4 Hz (a
-// NaN as 0, then limited; a period in ms is taken as its rate), the duty cycle, a 0..1 knob from
-// 0.5 (outside it logged "doh" under the owner's source and taken as 0) gliding once per block,
-// and the wet level through the "t30" taper from full wet (a NaN as 0, then limited to 0..1)
-// gliding per sample. Each smoother glides with 5 Hz at the rate it is stepped: the rate's
-// stepping is the owner's (rateGlideHz is 5 per sample, or 5 x the block size per block).
+// The controls the shaped-sine and the on/off tremolo share: the rate from 5.4 Hz (setRate holds
+// it to 1.3..10 Hz, a NaN as 0, for the shaped sine; the on/off tremolo sets it unlimited), the
+// duty cycle, a 0..1 knob from 0.5 (outside it logged "doh" under the owner's source and taken as
+// 0) gliding once per block, and the wet level through the "t30" taper from full wet gliding per
+// sample. Each smoother glides with 5 Hz at the rate it is stepped: the rate's stepping is the
+// owner's (rateGlideHz is 5 per sample, or 5 x the block size per block).
 // Control rate for the setters; the owner steps the smoothers in its process.
 class TremoloControls {
 public:
@@ -33,9 +33,9 @@ public:
         dutyCycle = checkedKnob(knob);
         duty.setTarget(dutyCycle, immediate);
     }
-    void setWetLvl(float knob, bool immediate) {
-        wet.setTarget(wetTaper.calc(guardedControl(knob, 0.0f, 1.0f)), immediate);
-    }
+    // Only tapered: a knob past 0..1 goes on along the taper; a NaN, or a knob whose taper
+    // overflows, keeps the last level (it would stay in the smoother for good).
+    void setWetLvl(float knob, bool immediate) { setFiniteTarget(wet, wetTaper.calc(knob), immediate); }
     // Logged "doh" under the owner's source and taken as 0 outside 0..1.
     float checkedKnob(float knob) const { return modulation::checkedKnob(knob, logSource, "doh"); }
 

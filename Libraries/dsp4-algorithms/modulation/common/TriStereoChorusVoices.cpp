@@ -39,8 +39,15 @@ void TriStereoChorusVoices::setRate(float knob) {
     }
 }
 
+// The knob is taken as it comes. Below about -0.034 the taper's logarithm has no value, and far
+// out (beyond about 1e16) the shelves' plateau gain 10^(dB/20) or its inverse is no finite
+// number: such a sparkle is refused and the shelves keep their gain.
 void TriStereoChorusVoices::setSparkle(float knob) {
-    const float db = 37.6f * sparkleTaper.calc(modulation::guardedControl(knob, 0.0f, 1.0f)) - 9.6f;
+    const float db = 37.6f * sparkleTaper.calc(knob) - 9.6f;
+    const float plateau = std::pow(10.0f, db / 20.0f);
+    if (!std::isfinite(plateau) || !std::isfinite(1.0f / plateau)) {
+        return;
+    }
     sparkleLeft.setGainDB(db);
     sparkleRight.setGainDB(db);
 }

@@ -21,8 +21,9 @@ struct StereoFrame {
 // delay.
 //
 // Controls: feedback 0..1 (gliding per sample unless set immediately), the three voice depths
-// 0.001..1, the manual rate knob 0..1 (0.01..6.66 Hz), sparkle 0..1 (-9.6..+28 dB), the preset
-// and manual switches and stereo; limited to their ranges, NaN taken as the lowest. One owner
+// 0.001..1, the manual rate knob 0..1 (0.01..6.66 Hz), sparkle 0..1 (-9.6..+28 dB; taken past
+// it as it comes, a value with no finite shelf gain refused), the preset and manual switches and
+// stereo; the others limited to their ranges, NaN taken as the lowest. One owner
 // thread; nothing per sample allocates, locks or logs.
 class TriStereoChorusVoices {
 public:

@@ -102,7 +102,7 @@ TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
 // outputs are 1.9952 x (L - R) / 2 and (L + R) / 2 of the mono ones.
 TEST(ChorusCE3, TheStereoRoutingSplitsTheEffectFromTheDryPath) {
     ChorusCE3 mono(kBlock, kRate), stereo(kBlock, kRate);
-    stereo.stereo = true;
+    stereo.stereoMode = true;
     for (ChorusCE3* c : {&mono, &stereo}) {
         c->setRate(1.0f, true);
         c->setDepth(0.7f, true);
@@ -160,7 +160,7 @@ TEST(ChorusCE2, TheEffectLevelChangesTheWetPathAndEverythingStaysBoundedWithoutA
         ce2b.setEffectLevel(v, false);
         ce3.setRate(v, true);
         ce3.setDepth(v, true);
-        ce3.stereo = !ce3.stereo;
+        ce3.stereoMode = !ce3.stereoMode;
         for (int b = 0; b < 20; ++b) {
             for (int i = 0; i < kBlock; ++i) {
                 l[static_cast<std::size_t>(i)] = tone(b * kBlock + i);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -65,6 +67,37 @@ TEST(DimensionChorus, SilenceAndTheDryOnlyMix) {
     for (int n = 0; n < 20000; ++n) {
         dry.process(std::sin(0.05f * static_cast<float>(n)), 0.0f, out);
         ASSERT_EQ(out[1], 0.0f);
+    }
+}
+
+// The mix is taken past 0..1 (a dry share below 0 and a wet one above 1), held at +-4 short of
+// the cross-feed's runaway; a NaN leaves the mix and the gains as they were.
+TEST(DimensionChorus, TheMixPassesItsRangeAndANaNKeepsTheLastMix) {
+    const auto run = [](float first, float second, int samples, float& peak) {
+        DimensionChorus chorus(64, kRate);
+        chorus.setMix(first, true);
+        chorus.setMix(second, true);
+        std::uint32_t seed = 12345u;
+        float out[2];
+        float last = 0.0f;
+        peak = 0.0f;
+        for (int n = 0; n < samples; ++n) {
+            seed = seed * 1664525u + 1013904223u;
+            const float x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+            chorus.process(x, -x, out);
+            peak = std::max(peak, std::max(std::fabs(out[0]), std::fabs(out[1])));
+            last = out[0];
+        }
+        return last;
+    };
+    float peak = 0.0f;
+    const float atOne = run(1.0f, 1.0f, 4000, peak);
+    EXPECT_NE(run(1.5f, 1.5f, 4000, peak), atOne);
+    EXPECT_EQ(run(1.0f, std::numeric_limits<float>::quiet_NaN(), 4000, peak), atOne);
+    EXPECT_EQ(run(4.0f, 4.0f, 4000, peak), run(4.0f, 1e9f, 4000, peak));
+    for (const float mix : {4.0f, -4.0f, 1e30f}) {
+        run(mix, mix, static_cast<int>(2.0f * kRate), peak);
+        EXPECT_LT(peak, 100.0f) << mix;
     }
 }
 

@@ -112,15 +112,17 @@ TEST(Flanger2p0, ThePhaseSetsTheRightSweepApart) {
 }
 
 // Feedback knob 1 recirculates the shelved echo at 0.7: against knob 0 nothing changes before
-// the second pass through the 23-sample line, and the second echo appears there.
+// the second pass through the 23-sample line, and the second echo appears there. The knob is
+// taken past 0..1: over the second echo alone (before the third pass) the change scales with the
+// knob, -1 turning it over and 1.2 lifting it by 1.2.
 TEST(Flanger2p0, FeedbackRecirculatesTheShelvedEcho) {
-    std::vector<float> responses[2];
-    for (int k = 0; k < 2; ++k) {
+    const auto response = [](float knob) {
+        std::vector<float> result;
         Flanger2p0Mono flanger(kBlock, kRate);
         flanger.setRate(1.0f, true);
         flanger.setDepth(0.0f, true);
         flanger.setManual(1.0f, true); // a fixed 23-sample delay
-        flanger.setFeedback(static_cast<float>(k), true);
+        flanger.setFeedback(knob, true);
         std::vector<float> in(kBlock, 0.0f), out(kBlock);
         for (int b = 0; b < static_cast<int>(2.0f * kRate / kBlock); ++b) { // the manual always glides
             flanger.process(in.data(), in.data() + kBlock, out.data());
@@ -129,17 +131,26 @@ TEST(Flanger2p0, FeedbackRecirculatesTheShelvedEcho) {
             std::fill(in.begin(), in.end(), 0.0f);
             in[0] = b == 0 ? 1.0f : 0.0f;
             flanger.process(in.data(), in.data() + kBlock, out.data());
-            responses[k].insert(responses[k].end(), out.begin(), out.end());
+            result.insert(result.end(), out.begin(), out.end());
         }
-        EXPECT_EQ(responses[k][0], 1.0f); // the dry path at 1
-    }
+        EXPECT_EQ(result[0], 1.0f) << knob; // the dry path at 1
+        return result;
+    };
+    const std::vector<float> none = response(0.0f);
+    const std::vector<float> full = response(1.0f);
     float before = 0.0f, second = 0.0f;
     for (std::size_t i = 0; i < 100; ++i) {
-        const float difference = std::fabs(responses[1][i] - responses[0][i]);
+        const float difference = std::fabs(full[i] - none[i]);
         (i < 46 ? before : second) = std::max(i < 46 ? before : second, difference);
     }
     EXPECT_LT(before, 1e-6f);
     EXPECT_GT(second, 0.3f);
+    for (const float knob : {-1.0f, 1.2f}) {
+        const std::vector<float> other = response(knob);
+        for (std::size_t i = 46; i < 69; ++i) {
+            EXPECT_NEAR(other[i] - none[i], knob * (full[i] - none[i]), 1e-5f) << knob << " sample " << i;
+        }
+    }
 }
 
 TEST(Flanger2p0, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {

@@ -55,7 +55,8 @@ TEST(Flanger, DepthZeroEchoesTheImpulseEvery4Point4MsDecayingByTheFeedback) {
         float knob;
         float feedback;
     };
-    const Case cases[] = {{0.0f, 0.02f}, {0.5f, 0.435f}, {1.0f, 0.85f}};
+    // The knob is taken past 0..1; the gain is held at +-1, where the echoes would grow.
+    const Case cases[] = {{0.0f, 0.02f}, {0.5f, 0.435f}, {1.0f, 0.85f}, {-0.5f, -0.395f}, {1.1f, 0.933f}, {3.0f, 1.0f}};
     for (Wave wave : {Wave::sine, Wave::triangle}) {
         for (const Case& c : cases) {
             auto flanger = makeFlanger(wave);
@@ -227,9 +228,10 @@ TEST(Flanger, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
             EXPECT_LE(flanger->getDelayL(), FlangerBase::kMaxDelayMs);
             return std::pair<const float*, int>(out.data(), 2 * kBlock);
         };
-        // The wet knob is taken as given: at 1e9 the "t30r" taper gives a wet gain of about 12, on
-        // taps that the line's feedback of 0.85 lifts up to 1 / (1 - 0.85) times.
-        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 128.0f, 8);
+        // The wet and feedback knobs are taken as given: at 1e9 the "t30r" taper gives a wet gain
+        // of about 12, on taps that the line's feedback, held at a gain of 1 there, lifts at the
+        // fuzz's tone (off the comb's peaks) about 13 times.
+        modulationtest::expectBoundedUnderSetterFuzz(5, set, run, 512.0f, 8);
     }
 }
 

@@ -147,7 +147,7 @@ TEST(JC120Effects, TheSplitOutputPassesTheLeftInputAndTheMixedOneHalvesEachSide)
         vibrato.setRate(3.0f, true);
         vibrato.setDepth(0.5f, true);
         JC120ModulationEffect& effect = vibratoForm ? static_cast<JC120ModulationEffect&>(vibrato) : chorus;
-        effect.setOutputMode(true);
+        effect.setOutputMode(2); // any non-zero mode splits
         settle(effect, inL, inR, l, r, 200);
         EXPECT_EQ(l, inL);
         float wetPeak = 0.0f;
@@ -156,7 +156,7 @@ TEST(JC120Effects, TheSplitOutputPassesTheLeftInputAndTheMixedOneHalvesEachSide)
         }
         EXPECT_GT(wetPeak, 0.01f); // the modulated mono sum
         // Mixed: (own input + wet) / 2 on each side, so equal inputs give equal outputs.
-        effect.setOutputMode(false);
+        effect.setOutputMode(0);
         settle(effect, inL, inL, l2, r2, 2);
         EXPECT_EQ(l2, r2);
     }

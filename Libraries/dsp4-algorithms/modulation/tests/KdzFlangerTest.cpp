@@ -14,7 +14,7 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
 double clockLaw(double k) {
-    return (0.36728823 + 0.04339809 * k + 0.25647203 * k * k - 0.01710378 * k * k * k) * 39500.0 + 5000.0;
+    return (0.3672882318496704 + 0.04339809 * k + 0.25647203 * k * k - 0.01710378 * k * k * k) * 39500.0 + 5000.0;
 }
 
 // Width 0 holds the clock at the manual position: 19.5 kHz at 0, about 374 kHz at full; width 1

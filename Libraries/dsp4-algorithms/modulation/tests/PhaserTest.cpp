@@ -128,8 +128,9 @@ TEST(PhaserP90, AtDepthZeroTheNotchLiesWhereTheStagesAtRestPutIt) {
     EXPECT_LT(measured(notchHz), 0.5 * measured(notchHz / 3.0));
 }
 
-// The depth follows the rate: 0.2 (0.28 clamped) at the slow end, 0.1 at 10 Hz; the rate is
-// limited to 0.1..10 Hz; the modulation value stays within the depth.
+// The depth follows the rate: 0.2 (0.28 clamped) at the slow end, 0.1 at 10 Hz; a rate outside
+// 0.1..10 Hz is taken, its depth position logged and taken as 0 (depth 0.1); a NaN rate keeps
+// the last one; the modulation value stays within the depth.
 TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     struct Case {
         float rateHz;
@@ -138,9 +139,9 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     };
     const Case cases[] = {{0.1f, 0.1f, 0.2f},
                           {10.0f, 10.0f, 0.1f},
-                          {0.01f, 0.1f, 0.2f},
-                          {50.0f, 10.0f, 0.1f},
-                          {std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.2f}};
+                          {0.01f, 0.01f, 0.1f},
+                          {50.0f, 50.0f, 0.1f},
+                          {std::numeric_limits<float>::quiet_NaN(), 0.33f, 0.2f}};
     for (const Case& c : cases) {
         PhaserP90 phaser(64, kRate);
         phaser.setRate(c.rateHz, true);
@@ -163,8 +164,8 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     EXPECT_FLOAT_EQ(phaser.getDepth(), 0.1f);
 }
 
-// The shared coefficient swings about -0.6 by 0.1 + 0.25 x depth at the rate; wet 0 is the dry
-// input.
+// The shared coefficient swings about -0.6 by 0.1 + 0.25 x depth at the rate (a depth below 0
+// too; the swing is held at 0.35); wet 0 is the dry input.
 TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
     struct Case {
         float depth;
@@ -176,7 +177,10 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
     const Case cases[] = {{1.0f, 0, 2.0f, -0.95f, -0.25f},
                           {0.0f, 0, 1.0f, -0.7f, -0.5f},
                           {1.0f, 1, 5.0f, -0.95f, -0.25f},
-                          {0.5f, 1, 0.5f, -0.825f, -0.375f}};
+                          {0.5f, 1, 0.5f, -0.825f, -0.375f},
+                          // Past the controls' ranges: taken as they come, the swing held at 0.35.
+                          {-1.0f, 0, 2.0f, -0.75f, -0.45f},
+                          {3.0f, 0, 2.0f, -0.95f, -0.25f}};
     for (const Case& c : cases) {
         PhaserVelmar phaser(64, kRate);
         phaser.setRate(c.rateHz, true);
@@ -284,8 +288,9 @@ TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBou
                 }
                 velmar.process(in.data(), in.data() + 256, out.data());
                 for (float y : out) {
-                    // 0.8 / (1 - 0.85) is the loop's largest gain.
-                    ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 6.0f) << setter << " " << v;
+                    // Its knobs are taken as they come (the wet level up to +-1000, the feedback
+                    // gain up to +-1), so only finiteness bounds it here.
+                    ASSERT_TRUE(std::isfinite(y)) << setter << " " << v;
                 }
                 p90.process(in.data(), in.data() + 256, out.data());
                 for (float y : out) {

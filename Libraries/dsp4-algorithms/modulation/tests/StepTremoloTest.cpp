@@ -120,6 +120,24 @@ TEST(StepTremolo, AnImmediateSyncTimeMovesTheNextBoundaryAndTheGlitchCutsSingleS
     EXPECT_NE(std::count(lengths.begin(), lengths.end(), 177), static_cast<long>(lengths.size()));
 }
 
+// Step levels and the depth are taken past their ranges: a step at +6 dB at full depth doubles,
+// a depth of 1.5 deepens a -6 dB step further, a NaN leaves the last setting.
+TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
+    StepTremolo tremolo(64, kRate);
+    tremolo.setStep1GainDB(6.0f);
+    EXPECT_NEAR(tremolo.getStepGain(0), std::pow(10.0f, 6.0f / 20.0f), 1e-5f);
+    tremolo.setStep2GainDB(-6.0f);
+    const float atOne = tremolo.getStepGain(1);
+    tremolo.setDepth(1.5f);
+    EXPECT_LT(tremolo.getStepGain(1), atOne);
+    const float deeper = tremolo.getStepGain(1);
+    tremolo.setDepth(std::numeric_limits<float>::quiet_NaN());
+    tremolo.setStep2GainDB(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(tremolo.getStepGain(1), deeper);
+    tremolo.setStep1GainDB(1e9f); // held at +120 dB
+    EXPECT_NEAR(tremolo.getStepGain(0), 1e6f, 1.0f);
+}
+
 TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
     StepTremolo tremolo(64, kRate);
     tremolo.setDepth(0.0f);
@@ -163,8 +181,9 @@ TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
             for (int n = 0; n < 256; ++n) {
                 float l = 0.5f, r = 0.5f;
                 tremolo.process(0.5f, 0.5f, &l, &r);
-                ASSERT_TRUE(std::isfinite(l) && std::isfinite(r) && std::fabs(l) <= 1.0f && std::fabs(r) <= 1.0f)
-                    << setter << " " << v;
+                // The knobs are taken as they come (a step up to +120 dB, the pan past both sides),
+                // so only finiteness bounds the output here.
+                ASSERT_TRUE(std::isfinite(l) && std::isfinite(r)) << setter << " " << v;
             }
         }
     }

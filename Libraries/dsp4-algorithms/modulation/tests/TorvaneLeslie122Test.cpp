@@ -315,3 +315,13 @@ TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
 }
 
 } // namespace
+
+namespace {
+
+// The gains in front of the two overdrives are 10^3.05 and 10^3.15 as their nearest floats.
+TEST(TorvaneLeslie147, TheDriveScalesAreThePowersOfTenAsTheNearestFloats) {
+    EXPECT_EQ(TorvaneLeslie122::kDriveScale, static_cast<float>(std::pow(10.0, 3.05)));
+    EXPECT_EQ(TorvaneLeslie147::kDriveScale, static_cast<float>(std::pow(10.0, 3.15)));
+}
+
+} // namespace

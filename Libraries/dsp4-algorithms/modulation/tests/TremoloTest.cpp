@@ -12,6 +12,7 @@
 #include "modulation/TremoloHarmonic/TremoloHarmonic.h"
 #include "modulation/TremoloSine/TremoloSine.h"
 #include "modulation/TremoloVintage/TremoloVintage.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST(Tremolo, TheSineTremolosGainIsARaisedCosineAndClipFlattensItsTop) {
 
 // The gain's period, measured between rising crossings of its mid level on a DC input, is the
 // rate's; rates outside each control's range run at its end. (The harmonic tremolo passes no DC:
-// its rate is seen on its bands below.)
+// its rate is seen on its bands below.) The on/off tremolo takes any rate.
 TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
     struct Case {
         const char* name;
@@ -170,7 +171,7 @@ TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
     };
     const Case cases[] = {
         {"sine", makeSine, 4.0f, 4.0f},        {"sine above", makeSine, 30.0f, 10.0f},
-        {"vintage", makeVintage, 6.0f, 6.0f},  {"vintage below", makeVintage, 0.2f, 1.3f},
+        {"vintage", makeVintage, 6.0f, 6.0f},  {"vintage below", makeVintage, 0.8f, 0.8f},
         {"bias", makeBias, 3.0f, 3.0f},        {"bias above", makeBias, 20.0f, 12.0f},
         {"bias below", makeBias, 0.1f, 0.75f},
     };
@@ -305,6 +306,62 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
     EXPECT_FLOAT_EQ(vintage.getRiseCutoff(), 5.0f / (0.25f * (0.9f * 0.3f + 0.1f) * 1.414f));
 }
 
+// The harmonic and the on/off tremolos take a rate as it comes (a non-finite one keeps the last);
+// past 8.5 Hz the harmonic one's LFO delay stays within its line, and below 0 Hz the on/off one's
+// gain holds within 0..1 rather than growing.
+TEST(Tremolo, TheHarmonicAndOnOffTremolosTakeTheirRatesUnlimited) {
+    struct Case {
+        bool harmonic;
+        float rateHz;
+        float expectedHz;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {{true, 20.0f, 20.0f},   {true, 0.5f, 0.5f},   {true, 300.0f, 300.0f},
+                          {true, nan, 4.0f},      {false, 0.5f, 0.5f},  {false, 40.0f, 40.0f},
+                          {false, -2.0f, -2.0f},  {false, nan, 4.0f}};
+    std::vector<float> in(64), l(64), r(64);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.3f * static_cast<float>(i));
+    }
+    for (const Case& c : cases) {
+        TremoloHarmonic harmonic(64, kRate);
+        TremoloVintage vintage(64, kRate);
+        harmonic.setIntensity(1.0f, true);
+        harmonic.setRate(4.0f, true);
+        vintage.setRate(4.0f, true);
+        harmonic.setRate(c.rateHz, true);
+        vintage.setRate(c.rateHz, true);
+        for (int block = 0; block < 200; ++block) {
+            if (c.harmonic) {
+                harmonic.process(in.data(), in.data(), l.data(), r.data());
+            } else {
+                vintage.process(in.data(), in.data(), l.data(), r.data());
+            }
+            for (std::size_t i = 0; i < l.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(l[i])) << c.rateHz;
+                if (!c.harmonic) {
+                    ASSERT_LE(std::fabs(l[i]), std::fabs(in[i]) + 1e-6f) << c.rateHz;
+                }
+            }
+        }
+        EXPECT_FLOAT_EQ(c.harmonic ? harmonic.getRate() : vintage.getRate(), c.expectedHz) << c.rateHz;
+    }
+    TremoloVintage vintage(64, kRate);
+    vintage.setDutyCycle(0.5f, true);
+    vintage.setRate(20.0f, true);
+    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 20.0f / (0.5f * 0.55f * 1.414f));
+
+    // The wet level is only tapered: at 2 the dry share is negative. The sine tremolo's gain
+    // starts at 0, so its first sample is the dry share alone.
+    TremoloSine sine(64, kRate);
+    sine.setDutyCycle(0.5f, true);
+    sine.setLfoClip(0.0f, true);
+    sine.setWetLvl(2.0f, true);
+    const std::vector<float> dcIn(64, 0.5f);
+    sine.process(dcIn.data(), dcIn.data(), l.data(), r.data());
+    EXPECT_NEAR(l[0], 0.5f * (1.0f - StandardTaper("t30").calc(2.0f)), 1e-3f);
+}
+
 // With every control settled, a block of 13 samples gives what blocks of one sample give (to
 // the rounding of the block-rate smoothers, which step 13 times less often).
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
@@ -337,6 +394,10 @@ TEST(Tremolo, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     }
     for (Factory make : factories) {
         Tremolo t = make(256);
+        // The harmonic and the on/off tremolo take their rates, the harmonic one its depth and the
+        // other two their wet levels past the controls' ranges, so only the bias tremolo's output
+        // is bounded here; the others' must stay finite.
+        const bool limited = make == makeBias;
         AllocationCounter allocations;
         for (float v : values) {
             for (int s = 0; s < t.setterCount; ++s) {
@@ -345,7 +406,7 @@ TEST(Tremolo, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
                     t.process(in.data(), in.data(), l.data(), r.data());
                     for (float y : l) {
                         // At most +6 dB of gain, or the harmonic tremolo's make-up of the two bands.
-                        ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 4.0f) << s << " " << v;
+                        ASSERT_TRUE(std::isfinite(y) && (!limited || std::fabs(y) < 4.0f)) << s << " " << v;
                     }
                 }
             }

@@ -93,6 +93,27 @@ TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
     }
 }
 
+// The sparkle is taken past 0..1 along its taper (2 lifts the top more than 1 does); one whose
+// shelf gain has no finite value (below about -0.034, or a NaN) leaves the shelves as they were.
+TEST(TriStereoChorus, TheSparklePassesItsRangeAlongItsTaper) {
+    const auto level = [](float first, float second) {
+        TriStereoChorusLite lite(64, kRate);
+        lite.setSparkle(first);
+        lite.setSparkle(second);
+        double sum = 0.0;
+        for (int n = 0; n < 8000; ++n) {
+            const StereoFrame out = lite.process(0.1f * std::sin(2.2f * static_cast<float>(n)));
+            if (n >= 4000) {
+                sum += static_cast<double>(out.left) * out.left;
+            }
+        }
+        return sum;
+    };
+    EXPECT_GT(level(2.0f, 2.0f), 1.5 * level(1.0f, 1.0f));
+    EXPECT_EQ(level(1.0f, -0.5f), level(1.0f, 1.0f));
+    EXPECT_EQ(level(1.0f, std::numeric_limits<float>::quiet_NaN()), level(1.0f, 1.0f));
+}
+
 TEST(TriStereoChorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     const float values[] = {
         std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), -1.0f, 0.0f, 0.5f, 1.0f, 2.0f,

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr float kShortestGlideSec = 0.01f;
+
 constexpr float kStep = 4.0f;
 constexpr float kTopHz = 5000.0f;
 constexpr float kSilent = 0.001f;
@@ -40,40 +42,46 @@ void DeepFreeze::setWet(float level, bool immediate) {
     }
 }
 
+// The glide time, held at the floor's 0.01 s at least: below the knobs' ranges the taper and the
+// floor dip under it, and a time at or below 0 would leave the held sections' glide unstable.
 void DeepFreeze::applyGlide() {
-    bank.setOutputBank(glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide));
+    bank.setOutputBank(std::max(glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide), kShortestGlideSec));
 }
 
-// The controls are positions 0..1; they are limited to that range and non-finite values are
-// ignored.
+// The controls are positions 0..1, taken as they come; a value whose times have no finite value is
+// refused. Guards where the laws leave their ground: every envelope time keeps the value its law
+// gives at the knob's bottom (below it a time would fall under 0), and the held sections' decay
+// factor is held at +-1, a mend: past it each capture step would lift the held sound without bound.
 void DeepFreeze::setAttackTime(float value, bool /*immediate*/) {
-    if (!std::isfinite(value)) {
+    const float t = std::max(0.005f + 4.995f * attackTaper.calc(value), 0.005f);
+    if (!std::isfinite(t)) {
         return;
     }
-    attack = std::clamp(value, 0.0f, 1.0f);
-    const float t = 0.005f + 4.995f * attackTaper.calc(attack);
+    attack = value;
     envelopeA.setRiseTime(t);
     envelopeC.setRiseTime(t);
     envelopeC.setFallTime(std::min(t, 0.015f));
-    glideFloor = 0.01f + 0.4f * std::min(attack, 0.1f);
+    glideFloor = std::max(0.01f + 0.4f * std::min(attack, 0.1f), kShortestGlideSec);
     applyGlide();
 }
 
 void DeepFreeze::setDecayTime(float value, bool /*immediate*/) {
-    if (!std::isfinite(value)) {
+    const float fall = std::max(0.005f + 4.995f * value, 0.005f);
+    const float fade = std::max(0.1f + 9.9f * value, 0.1f);
+    if (!std::isfinite(fall) || !std::isfinite(fade)) {
         return;
     }
-    decay = std::clamp(value, 0.0f, 1.0f);
-    envelopeA.setFallTime(0.005f + 4.995f * decay);
-    fadeD.setFallTime(0.1f + 9.9f * decay);
-    bank.setDecayFactor(decay);
+    decay = value;
+    envelopeA.setFallTime(fall);
+    fadeD.setFallTime(fade);
+    bank.setDecayFactor(std::clamp(decay, -1.0f, 1.0f));
 }
 
 void DeepFreeze::setGlissTime(float value, bool /*immediate*/) {
-    if (!std::isfinite(value)) {
+    if (!std::isfinite(glideTaper.calc(value))) {
         return;
     }
-    glide = std::clamp(value, 0.0f, 1.0f);
+    glide = value;
     applyGlide();
 }
 

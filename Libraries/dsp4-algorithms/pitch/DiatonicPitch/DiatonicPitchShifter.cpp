@@ -1,5 +1,6 @@
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dsp4-utility/VelmarLogger.h"
@@ -137,10 +138,12 @@ void DiatonicPitchShifter::setWetDry(float mix, bool immediate) {
     wetDry.setTarget(mix, immediate);
 }
 
+// Taken as it comes (a non-finite amount keeps the last). The shifted signal goes back into the
+// delay at 0.5 x amount, so past a gain of +-1 (an amount beyond +-2) each pass comes back louder
+// and the output grows without bound: the gain is held at +-1 there, a mend of that runaway.
 void DiatonicPitchShifter::setFeedback(float amount) {
-    // Limited to the control's 0..1: beyond it the loop through the delay would grow.
     if (std::isfinite(amount)) {
-        feedbackGain = 0.5f * (amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount));
+        feedbackGain = std::clamp(0.5f * amount, -1.0f, 1.0f);
     }
 }
 
@@ -148,8 +151,9 @@ void DiatonicPitchShifter::setHighTrim(float position) {
     if (!std::isfinite(position)) {
         return;
     }
-    const float limited = position < 0.0f ? 0.0f : (position > 1.0f ? 1.0f : position);
-    const float cutoff = 500.0f + (highTrimCeiling - 500.0f) * highTrimTaper.calc(limited);
+    // Taken as it comes: past 1 the corner rises beyond the ceiling (the trims then pass all),
+    // below 0 the taper keeps it above about 240 Hz.
+    const float cutoff = 500.0f + (highTrimCeiling - 500.0f) * highTrimTaper.calc(position);
     trim1.setFreqFast(cutoff);
     trim2.setFreqFast(cutoff);
 }

@@ -2,7 +2,7 @@
 
 #include "tables/PitchTables.h"
 
-FreqoutHarmonicSelector::FreqoutHarmonicSelector(float /*sampleRate*/) {}
+FreqoutHarmonicSelector::FreqoutHarmonicSelector(float sampleRate) : sampleRate(sampleRate) {}
 
 float FreqoutHarmonicSelector::select(int type, float frequency, float magnitude, bool active, float& direction) {
     feedbackType = type >= 0 && type <= 6 ? type : 1;

@@ -16,6 +16,7 @@ public:
     float getMultiplier() const { return multiplier; }
 
 private:
+    [[maybe_unused]] float sampleRate; // kept with the construction values; the choice needs no rate
     std::int32_t step = 0;
     bool lastActive = false;
     float strongIndex = 1.0f;

@@ -11,9 +11,9 @@ FreqoutNoteDetector::FreqoutNoteDetector(float toleranceSemitones, float sampleR
 }
 
 void FreqoutNoteDetector::centreWindow() {
-    const double ratio = std::exp2(static_cast<double>(toleranceSemitones) / 12.0);
-    lowBound = static_cast<float>(static_cast<double>(lastFrequency) / ratio);
-    highBound = static_cast<float>(static_cast<double>(lastFrequency) * ratio);
+    const double halfWidth = static_cast<double>(toleranceSemitones) / 12.0;
+    lowBound = static_cast<float>(static_cast<double>(lastFrequency) * std::exp2(-halfWidth));
+    highBound = static_cast<float>(static_cast<double>(lastFrequency) * std::exp2(halfWidth));
 }
 
 void FreqoutNoteDetector::setOnset(float onset) {

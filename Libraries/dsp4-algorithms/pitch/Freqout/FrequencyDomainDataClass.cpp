@@ -57,11 +57,18 @@ FrequencyDomainDataClass::FrequencyDomainDataClass(int fftSize, float sampleRate
     timeFrame = alignedZeros(preparedLength);
     spectrum = alignedZeros(preparedLength);
     previousSpectrum = alignedZeros(preparedLength);
+    // The two records name the lines the device's own source reports them at.
+    constexpr int kShortLengthLine = 65;
+    constexpr int kNoSetUpLine = 70;
     if (fftSize < kMinimumLength) {
-        VLX_LOG_ERROR("Error: minimum FFT transformation length is %f", static_cast<double>(kMinimumLength));
+        vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, kShortLengthLine,
+                                 "Error: minimum FFT transformation length is %f", static_cast<double>(kMinimumLength));
+        vlx::VelmarLogger::flushAfterError();
     }
     if (preparedLength == 0) {
-        VLX_LOG_ERROR("Error: fft length is not decomposable into small prime factors.");
+        vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, kNoSetUpLine,
+                                 "Error: fft length is not decomposable into small prime factors.");
+        vlx::VelmarLogger::flushAfterError();
     }
     std::copy(window.getCoefficients().begin(), window.getCoefficients().end(), windowCoefficients.begin());
 }

@@ -160,12 +160,20 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
     output_.mixBlock(g, sum, inL, inR, outL, outR, n);
 }
 
+// At least 1 ms (a NaN as 1 ms); no upper limit. An infinite attack, whose make-up gain would stay
+// in its smoother, is refused.
 void GuitarSynthEngine::setAttack(float value) {
-    const float a = std::isnan(value) ? 0.001f : std::clamp(value, 0.001f, 5.0f);
+    if (std::isinf(value)) {
+        return;
+    }
+    const float a = std::isnan(value) ? 0.001f : std::max(value, 0.001f);
     output_.setAttackMakeUp(a);
     forActive([a](SynthVoice& voice) { voice.setAttack(a); });
 }
 
+// Held to 100..20000 Hz, and the envelope amount and the LFO-swept cutoff with it: the voices'
+// and the lite form's state-variable low-passes are designed below half the sample rate, and a
+// corner past it (or at or below 0 Hz) has no stable design.
 void GuitarSynthEngine::setLpfFc(float hz) {
     if (std::isnan(hz)) {
         return;
@@ -196,12 +204,18 @@ void GuitarSynthEngine::setLpfEnvAmount(float value) {
     envTop_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
+// Taken as it comes (a NaN as 0): the threshold law holds its own top at 0.999.
 void GuitarSynthEngine::setLpfEnvSensitivity(float value) {
-    const float s = unitKnob(value);
+    if (std::isinf(value)) {
+        return;
+    }
+    const float s = std::isnan(value) ? 0.0f : value;
     forActive([s](SynthVoice& voice) { voice.setEnvSensitivity(s); });
     envThreshold_ = 0.5f - std::min(s, 0.999f) * 0.4999999f;
 }
 
+// Held to 0..1 (a NaN as 0): far past it the oscillators' sum overflows the voices' filter states,
+// which then stay silent for good.
 void GuitarSynthEngine::setOscLevel(int k, float value) {
     const float a = unitKnob(value);
     forActive([k, a](SynthVoice& voice) {
@@ -316,10 +330,8 @@ void GuitarSynthEngine::applyLiteLfo() {
     }
 }
 
+// Stored as it comes: 1 is the pitch, 2 the volume, and 0 or any other value the filter.
 void GuitarSynthEngine::setLfoDestination(int value) {
-    if (value < 0 || value > 2) {
-        return;
-    }
     lfoDestination_ = value;
     applyLiteLfo();
 }

@@ -63,9 +63,11 @@ void MicroPitch::setDlyRight(float seconds, bool immediate) {
 }
 
 void MicroPitch::setFeedback(float amount, bool immediate) {
-    // Limited below as well: a negative loop gain beyond -1 would grow without bound.
+    // At most 0.95; a negative amount is taken too, held at -0.95 as well, a mend: a negative
+    // loop gain beyond -1 would grow without bound.
     if (std::isfinite(amount)) {
-        feedback.setTarget(amount < 0.0f ? 0.0f : (amount > kMaxFeedback ? kMaxFeedback : amount), immediate);
+        feedback.setTarget(amount < -kMaxFeedback ? -kMaxFeedback : (amount > kMaxFeedback ? kMaxFeedback : amount),
+                           immediate);
     }
 }
 

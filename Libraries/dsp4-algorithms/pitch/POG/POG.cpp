@@ -33,9 +33,12 @@ float POG::process(float x) {
 
 // Levels and the cutoff take their 0..1 controls limited to that range; non-finite values are
 // ignored.
+// A level is taken as it comes along its taper; one the taper has no finite value for (a knob
+// below about -0.5 on this logarithmic taper, a NaN, an infinity) is refused.
 void POG::setLevel(int voice, float value, bool immediate) {
-    if (std::isfinite(value)) {
-        levels[static_cast<std::size_t>(voice)].setTarget(levelTaper.calc(std::clamp(value, 0.0f, 1.0f)), immediate);
+    const float level = levelTaper.calc(value);
+    if (std::isfinite(level)) {
+        levels[static_cast<std::size_t>(voice)].setTarget(level, immediate);
     }
 }
 
@@ -63,6 +66,8 @@ void POG::setUp2Level(float value, bool immediate) {
     setLevel(5, value, immediate);
 }
 
+// Held to 0..1: past it the corner would leave the 1..20 kHz span towards 0 Hz or past half the
+// sample rate, where the state-variable low-pass has no stable design.
 void POG::setHiCut(float value, bool immediate) {
     if (std::isfinite(value)) {
         cutoff.setTarget(1000.0f + 19000.0f * (1.0f - hiCutTaper.calc(std::clamp(value, 0.0f, 1.0f))), immediate);

@@ -106,6 +106,8 @@ void PitchSequencer::applyGlide() {
     voice_.setPanTime(0.01f + 0.005f * a);
 }
 
+// Held to the control's 0.001..3 s: the step length in samples becomes a whole number of samples
+// each sample (its truncation), and far out of range that conversion would have no value.
 void PitchSequencer::setSyncTime(float seconds, bool immediate) {
     if (std::isnan(seconds)) {
         return;
@@ -115,8 +117,13 @@ void PitchSequencer::setSyncTime(float seconds, bool immediate) {
     applyGlide();
 }
 
+// The glide is taken as it comes: the ratio's time is held at 0.001 s at least and the pan's stays
+// above 0.0099 s whatever the taper gives below 0. One whose taper has no finite value is refused.
 void PitchSequencer::setGlide(float value) {
-    glide_ = unitKnob(value);
+    if (!std::isfinite(glideTaper_.calc(value))) {
+        return;
+    }
+    glide_ = value;
     applyGlide();
 }
 
@@ -137,14 +144,20 @@ void PitchSequencer::setStepPitch(int step, float semitones) {
     stepRatio_[static_cast<std::size_t>(step)] = ratio;
 }
 
+// The glitch knobs are taken as they come along their taper (a probability past 1 glitches every
+// step); one the taper has no finite value for is refused.
 void PitchSequencer::setSpeedGlitch(float value) {
-    const float p = glitchTaper_.calc(unitKnob(value));
-    speedGlitch_ = p * p;
+    const float p = glitchTaper_.calc(value);
+    if (std::isfinite(p * p)) {
+        speedGlitch_ = p * p;
+    }
 }
 
 void PitchSequencer::setPitchGlitch(float value) {
-    const float p = glitchTaper_.calc(unitKnob(value));
-    pitchGlitch_ = p * p;
+    const float p = glitchTaper_.calc(value);
+    if (std::isfinite(p * p)) {
+        pitchGlitch_ = p * p;
+    }
 }
 
 // The value as it comes, a NaN as 0.

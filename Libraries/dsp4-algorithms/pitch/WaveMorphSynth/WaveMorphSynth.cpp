@@ -181,12 +181,20 @@ void WaveMorphSynthEngine::setWaveMorph(float value, bool immediate) {
     morph_.setTarget(m, immediate);
 }
 
+// At least 1 ms (a NaN as 1 ms); no upper limit. An infinite attack, whose make-up gain would stay
+// in its smoother, is refused.
 void WaveMorphSynthEngine::setAttack(float value) {
-    const float attack = std::isnan(value) ? 0.001f : std::clamp(value, 0.001f, 5.0f);
+    if (std::isinf(value)) {
+        return;
+    }
+    const float attack = std::isnan(value) ? 0.001f : std::max(value, 0.001f);
     output_.setAttackMakeUp(attack);
     forBands([attack](WaveMorphVoice& band) { band.setAttack(attack); });
 }
 
+// Held to 100..20000 Hz, and the envelope amount with it: the shared state-variable low-passes are
+// designed below half the sample rate, and a corner past it (or at or below 0 Hz) has no stable
+// design.
 void WaveMorphSynthEngine::setLpfFc(float hz) {
     if (std::isnan(hz)) {
         return;
@@ -213,8 +221,12 @@ void WaveMorphSynthEngine::setEnvAmount(float value) {
     envCutoffMax_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
+// Taken as it comes (a NaN as 0): the threshold law holds its own top at 0.999.
 void WaveMorphSynthEngine::setEnvSensitivity(float value) {
-    const float s = unitKnob(value);
+    if (std::isinf(value)) {
+        return;
+    }
+    const float s = std::isnan(value) ? 0.0f : value;
     forBands([s](WaveMorphVoice& band) { band.setEnvSensitivity(s); });
     envThreshold_ = 0.5f - 0.4999999f * std::min(s, 0.999f);
 }

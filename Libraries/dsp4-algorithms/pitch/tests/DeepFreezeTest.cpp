@@ -65,6 +65,23 @@ TEST(DeepFreeze, ModeZeroCapturesFadesOutAndFadesBackIn) {
     EXPECT_GT(powerAt(end, 330.0), 20.0 * powerAt(start, 330.0)) << "fades in over the attack time";
 }
 
+// The attack is taken past 1: a swell at attack 1.2 (past the 5 s of the knob's top) is still
+// quieter after 2 s than one at attack 1.
+TEST(DeepFreeze, AnAttackPastItsRangeSwellsMoreSlowly) {
+    const auto swellAfter = [](float attack) {
+        DeepFreeze freeze = makeFreeze(0);
+        freeze.setFreeze(1);
+        freeze.setFreeze(2);
+        run(freeze, 4410, 0.0);
+        freeze.setAttackTime(attack, true);
+        run(freeze, 22050, 330.0);
+        freeze.setFreeze(0);
+        const std::vector<float> swell = run(freeze, 2 * 44100, 0.0);
+        return powerAt(std::vector<float>(swell.end() - 4410, swell.end()), 330.0);
+    };
+    EXPECT_LT(swellAfter(1.2f), 0.9 * swellAfter(1.0f));
+}
+
 // Mode 2, armed, with an endless decay: each new note is captured a quarter second after its
 // attack and held over the silence that follows.
 TEST(DeepFreeze, TheAutomaticModeRecapturesEveryNewNote) {

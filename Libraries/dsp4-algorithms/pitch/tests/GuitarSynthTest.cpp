@@ -41,6 +41,9 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
     }
     synth.setAttack(0.0f, false);
     EXPECT_EQ(out.getAttackTarget(), 1.0f);
+    // No upper limit: an attack of 10 s goes on along the law.
+    synth.setAttack(10.0f, false);
+    EXPECT_FLOAT_EQ(out.getAttackTarget(), 1.0f + (10.0f - 0.001f) * 0.66999996f / 4.999f);
     for (const auto& [wheel, ratio] : {std::pair{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 2.0f}, {0.75f, 1.5f}}) {
         synth.setPitchWheel(wheel, true);
         EXPECT_FLOAT_EQ(out.getPitchWheelTarget(), ratio) << wheel;
@@ -94,6 +97,21 @@ TEST(GuitarSynth, TheLiteCutoffFollowsTheEnvelopeOnlyWithAnAmount) {
             EXPECT_GT(loud, 1600.0f);
         }
     }
+}
+
+// The Lite's LFO destination is stored as it comes: 0 and any value but 1 and 2 sweep the
+// filter, so destination 7 sounds as destination 0 does.
+TEST(GuitarSynth, AnyLiteLfoDestinationButPitchAndVolumeSweepsTheFilter) {
+    std::vector<float> outputs[2];
+    for (int k = 0; k < 2; ++k) {
+        GuitarSynthLite lite(kBlock, kRate);
+        lite.setLfoDestination(2);
+        lite.setLfoDestination(k == 0 ? 0 : 7);
+        lite.setLfoDepth(1.0f);
+        lite.setRateHz(3.0f, false);
+        outputs[k] = runSine(lite, 220.0, 60);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
 }
 
 // Auto freeze: Trigger A arms the onset release, Trigger B clears it, Off leaves it; a frozen

@@ -75,6 +75,28 @@ TEST(MicroPitch, MixZeroPassesTheInputsAndMixOneTheDetunedPaths) {
     EXPECT_NEAR(tone_analysis::strongestCentsFrom(keptR, 220.0), -50.0f, 10.0f);
 }
 
+// A negative feedback is taken (held at -0.95 as the positive one is at 0.95): -0.5 sounds
+// otherwise than 0.
+TEST(MicroPitch, ANegativeFeedbackIsTaken) {
+    std::vector<float> outputs[2];
+    for (int k = 0; k < 2; ++k) {
+        MicroPitch micro(kBlock, kRate);
+        micro.setMix(1.0f, true);
+        micro.setDlyLeft(0.01f, true);
+        micro.setDlyRight(0.01f, true);
+        micro.setFeedback(k == 0 ? 0.0f : -0.5f, true);
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 100; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[i] = inR[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * (b * kBlock + i) / kRate));
+            }
+            micro.process(inL.data(), inR.data(), outL.data(), outR.data());
+        }
+        outputs[k] = outL;
+    }
+    EXPECT_NE(outputs[0], outputs[1]);
+}
+
 TEST(MicroPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float values[] = {0.0f, 1.0f, 0.5f, -3.0f, 4.0f, nan, std::numeric_limits<float>::infinity(), 1e30f};

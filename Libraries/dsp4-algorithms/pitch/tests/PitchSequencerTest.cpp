@@ -262,6 +262,30 @@ TEST(PitchSequencer, TheSameSettingsGiveTheSameSequence) {
     }
 }
 
+// The glide is taken past 0..1: a glide of 3 bends the steps more slowly than a glide of 1, so
+// the two sound apart; -1 is taken too (the times stay positive).
+TEST(PitchSequencer, AGlidePastItsRangeIsTaken) {
+    const auto run = [](float glide) {
+        PitchSequencer seq = plainSequencer(0.05f, 4);
+        seq.setGlide(glide);
+        std::vector<float> out;
+        float l = 0.0f;
+        float r = 0.0f;
+        for (int n = 0; n < 22050; ++n) {
+            const float x = sine(n, 220.0);
+            seq.process(x, x, l, r);
+            out.push_back(l);
+        }
+        return out;
+    };
+    EXPECT_NE(run(3.0f), run(1.0f));
+    const std::vector<float> below = run(-1.0f);
+    for (float y : below) {
+        ASSERT_TRUE(std::isfinite(y));
+    }
+    EXPECT_NE(below, run(0.0f));
+}
+
 // Hostile settings on a loud input: the output stays finite and bounded, and process allocates
 // nothing.
 TEST(PitchSequencer, HostileSettingsStayBoundedAndProcessDoesNotAllocate) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -343,6 +344,22 @@ TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {
         difference += std::fabs(delayed.process(x) - delayedWith.process(x));
     }
     EXPECT_GT(difference, 1.0f);
+    // The amount is taken past 0..1 (its gain 0.5 x amount held at +-1): 1.5 and -1 feed back
+    // otherwise than 1 and 0 do.
+    for (const auto& [amount, other] : {std::pair{1.5f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
+        DiatonicPitchShifter a(kBlock, kRate, 0.5f);
+        DiatonicPitchShifter b(kBlock, kRate, 0.5f);
+        a.setSyncTime(0.05f, true);
+        b.setSyncTime(0.05f, true);
+        a.setFeedback(amount);
+        b.setFeedback(other);
+        float apart = 0.0f;
+        for (int i = 0; i < 20000; ++i) {
+            const float x = sine(i, 196.0f);
+            apart += std::fabs(a.process(x) - b.process(x));
+        }
+        EXPECT_GT(apart, 1.0f) << amount;
+    }
 }
 
 TEST(PitchShifters, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {

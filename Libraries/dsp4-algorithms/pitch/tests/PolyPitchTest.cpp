@@ -83,6 +83,29 @@ TEST(POG, AllLevelsAtZeroAreSilenceAndTheHighCutSpansOneTo20Khz) {
     EXPECT_FLOAT_EQ(pog.getCutoffTargetHz(), 1000.0f);
 }
 
+// A level past 1 is taken along its taper: the unshifted voice alone at 2 peaks higher than at 1;
+// a level the taper has no value for (-1) leaves the last one.
+TEST(POG, ALevelPastOneGoesOnAlongItsTaper) {
+    const auto peakAt = [](float first, float second) {
+        POG pog(kBlock, kRate);
+        pog.setHiCut(0.0f, true);
+        pog.setAttack(0.0f, true);
+        for (auto set : {&POG::setDown2Level, &POG::setDown1Level, &POG::setFifthLevel, &POG::setUp1Level,
+                         &POG::setUp2Level}) {
+            (pog.*set)(0.0f, true);
+        }
+        pog.setOriginalLevel(first, true);
+        pog.setOriginalLevel(second, true);
+        float peak = 0.0f;
+        for (int n = 0; n < 22050; ++n) {
+            peak = std::max(peak, std::fabs(pog.process(sine(n, 330.0))));
+        }
+        return peak;
+    };
+    EXPECT_GT(peakAt(2.0f, 2.0f), 1.1f * peakAt(1.0f, 1.0f));
+    EXPECT_EQ(peakAt(1.0f, -1.0f), peakAt(1.0f, 1.0f));
+}
+
 // At HiCut 0 the six voices' sum passes the low-pass at the full 20 kHz: the output is that of
 // the same engine, levels and a 20 kHz state-variable low-pass built beside it.
 TEST(POG, HiCutZeroLowPassesTheVoicesAtTwentyKilohertz) {

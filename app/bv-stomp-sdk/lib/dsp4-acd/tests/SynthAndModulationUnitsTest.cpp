@@ -149,6 +149,23 @@ TEST_P(SynthPreset, TheDatabasesUnitAppliesItsSounds) {
     }
 }
 
+// A few built-in sounds by value: the lite synth's Soaring Lead (15) spreads fully, its Wub (5)
+// keeps the usual 0.7; the full synth's Massive Bass (2) spreads at 0.25.
+TEST(SynthPresetValues, BuiltInSoundsSetTheirSpread) {
+    static AcdDspUnitDatabase database;
+    struct Case {
+        const char* id;
+        int preset;
+        float spread;
+    };
+    const Case cases[] = {{"ACD_GuitarSynthLite", 15, 1.0f}, {"ACD_GuitarSynthLite", 5, 0.7f}, {"ACD_GuitarSynth", 2, 0.25f}};
+    for (const Case& c : cases) {
+        const std::unique_ptr<IDspUnit> unit(database.create(c.id, kBlockSize, kSampleRate));
+        parameter<int>(*unit, "preset").set(c.preset);
+        EXPECT_FLOAT_EQ(numberOf(*unit, "spread"), c.spread) << c.id << " sound " << c.preset;
+    }
+}
+
 // Each built-in sound, set or loaded, rewrites every sound control and the LFO rate: a free
 // rate as given, a division at the current tempo.
 TEST_P(SynthPreset, BuiltInSoundsSetEverySoundControlAndTheRate) {
@@ -308,14 +325,14 @@ TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {
     const auto unit = create<ACD_ChorusCE3>("ACD_ChorusCE3");
     ASSERT_NE(unit, nullptr);
     Parameter<bool>& stereoMode = parameter<bool>(*unit, "stereomode");
-    EXPECT_FALSE(unit->getAlgorithm().stereo);
+    EXPECT_FALSE(unit->getAlgorithm().stereoMode);
     stereoMode.set(true);
-    EXPECT_TRUE(unit->getAlgorithm().stereo);
+    EXPECT_TRUE(unit->getAlgorithm().stereoMode);
     EXPECT_TRUE(stereoMode.get());
     stereoMode.init(false);
-    EXPECT_FALSE(unit->getAlgorithm().stereo);
+    EXPECT_FALSE(unit->getAlgorithm().stereoMode);
     stereoMode.init(true);
-    EXPECT_TRUE(unit->getAlgorithm().stereo);
+    EXPECT_TRUE(unit->getAlgorithm().stereoMode);
     // The other controls still reach their setters: depth 0 holds the bucket clock at 512 / 3.9 ms,
     // depth 1 sweeps it.
     ChorusCE3& algorithm = unit->getAlgorithm();

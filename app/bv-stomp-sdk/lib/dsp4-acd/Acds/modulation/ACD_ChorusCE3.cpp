@@ -8,7 +8,7 @@ ACD_ChorusCE3::ACD_ChorusCE3(std::string name, int blockSize, float sampleRate)
 
 void ACD_ChorusCE3::forward(std::size_t control, const vlx::WireValueVariant& value, bool init) {
     if (control == stereoModeControl) {
-        getAlgorithm().stereo = std::get<bool>(value);
+        getAlgorithm().stereoMode = std::get<bool>(value);
         return;
     }
     ACD_ChorusCE3Model::forward(control, value, init);
