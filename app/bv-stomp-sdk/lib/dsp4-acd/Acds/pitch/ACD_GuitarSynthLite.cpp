@@ -26,7 +26,7 @@ const acd::SynthPresetTable& ACD_GuitarSynthLite::presetTable() {
             {{0.2f, 20000, 2.4f, 0.85f, 0.92f, 9, -12, 1, 0, 0.5f, 0.7f, 1, 1, 1, 0.07f, 0.5f, 1}, {{8, "off"}}},      // Organ
             {{0.07f, 8200, 0.1f, 0.4f, 0.9f, 10, -24, 0, 0, 0.25f, 0.25f, 1, 1, 1, 0.05f, 0.5f, 1}, {{4, "off"}}},     // Synth Bass
             {{0.25f, 100, 1.8f, 1, 0.9f, 4, 0, 1, 0, 0.5f, 0.7f, 1, 0, 3, 0.69f, 0.5f, 1}, {{0, "eighthNoteTriplet"}}}, // Marble Spill
-            {{0.25f, 4440, 1.5f, 1, 0.94f, 3, 0, 1, 0, 0.5f, 0.7f, 1, 0, 1, 0.25f, 0.5f, 1}, {{4, "off"}}},            // Soaring Lead
+            {{0.25f, 4440, 1.5f, 1, 0.94f, 3, 0, 1, 0, 0.5f, 1, 1, 0, 1, 0.25f, 0.5f, 1}, {{4, "off"}}},              // Soaring Lead
         },
         {{0.34f, 447, 2.9f, 0.2f, 0.8f, 6, -12, 0, 0, 0.5f, 0.7f, 1, 0, 3, 0.69f, 0.5f, 1}, {{6, "eighthNoteTriplet"}}},
         false,
