@@ -8,7 +8,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kReferenceDrive = 6.7741f;
 constexpr float kButterworthQ = 0.707f;
-const float kOutputGain = std::pow(10.0f, 0.3f);
+// 10^0.3 (about +6 dB) as the nearest float; powf lands one ulp above it.
+constexpr float kOutputGain = 1.99526227f;
 
 float timeForCutoff(float hz) {
     return 1.0f / (2.0f * kPi * hz);
@@ -41,11 +42,14 @@ Bramlet::Bramlet(int blockSize, float sampleRate, float drive)
       level(buffer(blockSize)), dryLow(buffer(blockSize)), oversampled(buffer(3 * blockSize)),
       upper(buffer(blockSize)) {}
 
+// The value is taken as it comes along the taper: past 1 the level goes on rising, below 0 it
+// tends to a small negative gain. A value the taper has no finite level for (a NaN, an infinity,
+// a knob so far out that the level overflows) is refused and the last target returned.
 float Bramlet::setTapered(SmoothedValue& smoother, float value, bool immediate) {
-    if (!std::isfinite(value)) {
+    const float tapered = levelTaper.calc(value);
+    if (!std::isfinite(tapered)) {
         return smoother.getTarget();
     }
-    const float tapered = levelTaper.calc(value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value));
     smoother.setTarget(tapered, immediate);
     return tapered;
 }

@@ -25,7 +25,8 @@ public:
     Bramlet(int blockSize, float sampleRate);
     Bramlet(int blockSize, float sampleRate, float drive);
 
-    // 0..1 (limited; non-finite values are ignored); each returns the tapered level.
+    // 0..1 from the knobs, taken as they come; a value without a finite tapered level is
+    // ignored. Each returns the tapered level.
     float setLevel(float value, bool immediate);
     float setOctdown(float value, bool immediate);
     float setOctup(float value, bool immediate);

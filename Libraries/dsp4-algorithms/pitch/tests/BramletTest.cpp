@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -54,6 +55,30 @@ TEST(Bramlet, TheDryLevelAloneGivesTheInputAtPlus6Db) {
     }
 }
 
+// The sum leaves at 10^0.3 as the nearest float (1.99526227), and a level past 0..1 goes on along
+// its taper: the direct path alone at Level 2 is t30(2) x input x 10^0.3; a NaN keeps the last.
+TEST(Bramlet, TheOutputGainIsTenToThePointThreeAndLevelsPassTheirRange) {
+    for (float position : {1.0f, 2.0f, -0.5f}) {
+        Bramlet octaver(kBlock, kRate);
+        const float level = octaver.setLevel(position, true);
+        EXPECT_EQ(octaver.setLevel(std::numeric_limits<float>::quiet_NaN(), true), level) << position;
+        octaver.setOctdown(0.0f, true);
+        octaver.setOctup(0.0f, true);
+        float* block = octaver.getMonoBuffer();
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] = 0.25f;
+        }
+        octaver.process(block);
+        if (position == 1.0f) {
+            EXPECT_EQ(block[0], 0.25f * 1.99526227f); // exact: powf's value lies one ulp above
+        }
+        EXPECT_NEAR(block[0], level * 0.25f * 1.99526227f, 1e-6f * std::fabs(level)) << position;
+    }
+    Bramlet octaver(kBlock, kRate);
+    EXPECT_GT(octaver.setLevel(2.0f, true), 5.0f);
+    EXPECT_LT(octaver.setLevel(-0.5f, true), 0.0f);
+}
+
 // A sine of f: the flip-flop's octave down lies at f/2 and the rectifier's octave up at 2f,
 // each well above the input frequency in its own path. (The octave-down path also carries the
 // dry signal's band under 110 Hz, so the notes here sit well above it.)
@@ -82,9 +107,10 @@ TEST(Bramlet, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     Bramlet octaver(kBlock, kRate);
     int n = 0;
     for (float v : values) {
-        octaver.setLevel(v, false);
-        octaver.setOctdown(v, true);
-        octaver.setOctup(1.0f - v, false);
+        // Levels past 0..1 pass on along the taper, so the bound scales with the largest one.
+        const float largest = std::max({1.0f, std::fabs(octaver.setLevel(v, false)),
+                                        std::fabs(octaver.setOctdown(v, true)),
+                                        std::fabs(octaver.setOctup(1.0f - v, false))});
         AllocationCounter allocations;
         for (int b = 0; b < 100; ++b) {
             float* block = octaver.getMonoBuffer();
@@ -94,7 +120,7 @@ TEST(Bramlet, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
             octaver.process(block);
             for (int i = 0; i < kBlock; ++i) {
                 ASSERT_TRUE(std::isfinite(block[i])) << v;
-                ASSERT_LT(std::fabs(block[i]), 20.0f) << v;
+                ASSERT_LT(std::fabs(block[i]), 20.0f * largest) << v;
             }
         }
         EXPECT_EQ(allocations.count(), 0u) << v;
