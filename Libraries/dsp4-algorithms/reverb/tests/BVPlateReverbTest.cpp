@@ -16,7 +16,7 @@
 #include "dsp4-math/BiQuad.h"
 #include "reverb/common/SpringTank.h"
 #include "tables/BVPlateTables.h"
-#include "tables/SpringTankTables.h"
+#include "tables/TwoTankSpringConfigs.h"
 
 namespace {
 
@@ -62,7 +62,11 @@ TEST(AllpassSectionCascade, TheBlockRunIsTheChainOfBiQuadStepsBitForBit) {
         }
     };
     check(tables::kBVLargePlateAllpassLeft);
-    check(tables::kSpringTank1Allpasses);
+    std::array<std::array<float, 2>, 90> springTank{};
+    for (std::size_t s = 0; s < springTank.size(); ++s) {
+        springTank[s] = {tables::kTwoTankSpringTank1Sections[s].a1, tables::kTwoTankSpringTank1Sections[s].a2};
+    }
+    check(springTank);
 }
 
 TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
