@@ -19,6 +19,17 @@ public:
     void setDamping(float hz);
     // Every comb's feedback 0.89 + 0.03 x value (0..1). Nothing calls it.
     void setDiffuse(float value);
+    // Dwell's comb feedback and cross-feed without storing the knob or changing the drive; the
+    // cross-feed follows the value unclamped, held at +-0.9. Nothing calls it.
+    void applyDwell(float value);
+    // Drive 1.2 + 10.8 x value with make-up 1.35 / drive, unclamped. Nothing calls it.
+    void setDrive(float value);
+    // The saturator (driveCurve at the drive, times the make-up) over count samples, in place.
+    void applyDrive(float* buffer, int count) const;
+
+    float getDwell() const { return dwellKnob; }
+    float getDwellApplied() const { return dwellApplied; }
+    float getTone() const { return toneKnob; }
 
     float getDriveGain() const { return driveGain; }
     float getDriveMakeup() const { return driveMakeup; }
@@ -30,6 +41,9 @@ private:
     void shapeInput(float* buffer, int count) override;
     void shapeOutput(float* buffer, int count) override;
 
+    float dwellKnob = 0.5f;
+    float toneKnob = 0.0f;
+    float dwellApplied = 0.0f;
     float driveGain = 1.2f;
     float driveMakeup = 1.35f / 1.2f;
     float toneHz = 500.0f;

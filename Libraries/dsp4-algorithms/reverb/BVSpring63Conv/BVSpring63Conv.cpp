@@ -31,85 +31,74 @@ template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& c
     return CubicSpline<N, float>(curve.rows, curve.scale, curve.lo, curve.hi);
 }
 
-} // namespace
-
-BVSpring63Conv::BVSpring63Conv(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver)
-    : blockSize_(blockSize), oversampledSize_(kOversampling * std::max(blockSize, 0)),
-      driverSampler_(blockSize, kOversampling, kFilterChoice),
-      recoverySampler_(blockSize, kOversampling, kFilterChoice), dry_(length(blockSize)), wet_(length(blockSize)),
-      oversampled_(length(oversampledSize_)), tank_(length(blockSize)),
-      driverCurve1_({}, splineOf(tables::kBVSpring63ConvDriverCurve1), kOversampling, blockSize),
-      dwell_(kOversampling * static_cast<double>(sampleRate)),
-      dwellValue_(sampleRate / static_cast<float>(std::max(blockSize, 1))),
-      driverCurve2_({}, splineOf(tables::kBVSpring63ConvDriverCurve2), kOversampling, blockSize),
-      driverHighPass_(271.0f, kOversampling * sampleRate, kOversampling * blockSize),
-      driverCurve3_({}, splineOf(tables::kBVSpring63ConvDriverCurve3), kOversampling, blockSize),
-      tankLowCut_(250.0f, sampleRate, blockSize), tankBell1_(-6.0f, 500.0f, 0.5f, sampleRate),
-      tankBell2_(12.0f, 7800.0f, 2.0f, sampleRate),
-      recoveryCurve_({}, splineOf(tables::kBVSpring63ConvRecoveryCurve), kOversampling, blockSize),
-      returnFilter_(sampleRate), toneMixer_(sampleRate), volumeValue_(TimeConstantSec{kToneGlideSec}, sampleRate),
-      wetTrebleValue_(TimeConstantSec{kToneGlideSec}, sampleRate), dryToneMixer_(sampleRate),
-      dryTrebleValue_(TimeConstantSec{kDryToneGlideSec}, sampleRate), outputShelf_(15.0f, 18000.0f, 0.4f, sampleRate),
-      convolver_(std::move(convolver)) {
-    dwellTaper_.init(tables::endpoints(tables::kBVSpring63ConvDwellTaper));
-    volumeTaper_.init(tables::endpoints(tables::kBVSpring63ConvVolumeTaper));
-    trebleTaper_.init(tables::endpoints(tables::kBVSpring63ConvTrebleTaper));
-    // The return network N(s)/D(s) = s(-8.24448e-11 s - 1.88936e-7) / s(8.6e-11 s + 1.1e-7), with
-    // the common s cancelled: kept, it would put a pole on z = 1 that rounding walks away from.
-    returnFilter_.setAnalogNormalised({-1.88936e-7, -8.24448e-11}, {1.1e-7, 8.6e-11});
-    setDwell(0.5f, true);
-    setMixer(0.5f, true);
-    setTone(0.5f, true);
-    if (convolver_) {
-        convolver_->setImpulseResponse(impulseResponseName());
-    }
-}
-
-void BVSpring63Conv::setKnob(SmoothedValue& value, const TaperPiecewiseLinear& taper, float knob, bool immediate,
-                             const char* tag, const char* label) {
+// Maps a knob (a NaN counts as 0) through the taper into the smoother, jumping with the flag, and
+// logs it under the network's tag; the panel figure knob x 9 + 1 is returned.
+float setKnob(SmoothedValue& value, const TaperPiecewiseLinear& taper, float knob, bool immediate, const char* tag,
+              const char* label) {
     const float k = std::isnan(knob) ? 0.0f : knob;
     const float v = taper.calc(k);
+    const float panel = k * 9.0f + 1.0f;
     value.setTarget(v, immediate);
     vlx::VelmarLogger::log(tag, "%s: knob=%0.3f, value=%0.3f, panel=%0.2f", label, static_cast<double>(k),
-                           static_cast<double>(v), static_cast<double>(k * 9.0f + 1.0f));
+                           static_cast<double>(v), static_cast<double>(panel));
+    return panel;
 }
 
-void BVSpring63Conv::setDwell(float knob, bool immediate) {
-    setKnob(dwellValue_, dwellTaper_, knob, immediate, kDwellTag, "Volume");
+} // namespace
+
+BVSpring63ConvStage1Dwell::BVSpring63ConvStage1Dwell(int blockSize, float rate)
+    : blockSize(blockSize), rate(rate), section(static_cast<double>(rate)),
+      value(rate / static_cast<float>(std::max(blockSize, 1))) {
+    taper.init(tables::endpoints(tables::kBVSpring63ConvDwellTaper));
+}
+
+float BVSpring63ConvStage1Dwell::setVolume(float knob, bool immediate) {
+    const float panel = setKnob(value, taper, knob, immediate, kDwellTag, "Volume");
     if (immediate) {
-        dwell_.clear();
+        section.clear();
     }
+    return panel;
 }
 
-void BVSpring63Conv::setMixer(float knob, bool immediate) {
-    setKnob(wetTrebleValue_, trebleTaper_, knob, immediate, kToneTag, "Treble");
-    setKnob(dryTrebleValue_, trebleTaper_, knob, immediate, kDryToneTag, "Treble");
-    if (immediate) {
-        toneMixer_.clear();
-        dryToneMixer_.clear();
-    }
-}
-
-void BVSpring63Conv::setTone(float knob, bool immediate) {
-    setKnob(volumeValue_, volumeTaper_, knob, immediate, kToneTag, "Volume");
-    if (immediate) {
-        toneMixer_.clear();
-    }
-}
-
-void BVSpring63Conv::setDwellCoefficients(float x) {
+void BVSpring63ConvStage1Dwell::updateCoefficients() {
+    const float x = value.process();
     const double d = x;
     const double x2 = static_cast<double>(x * x); // knob squares in single precision
-    dwell_.setAnalogNormalised({0.0, 417203.058076 * d, 0.79211823485984 * d},
-                               {200001466.0 + 208600.0 * d, 417582.78877344 + 2104.32342400001 * d - 435.1396 * x2,
-                                0.79211823485984 + 3.481917456864 * d - 3.481917456864 * x2});
+    section.setAnalogNormalised({0.0, 417203.058076 * d, 0.79211823485984 * d},
+                                {200001466.0 + 208600.0 * d, 417582.78877344 + 2104.32342400001 * d - 435.1396 * x2,
+                                 0.79211823485984 + 3.481917456864 * d - 3.481917456864 * x2});
 }
 
-void BVSpring63Conv::setToneCoefficients(float volume, float treble) {
-    const double v = volume;
-    const double t = treble;
-    const double v2 = static_cast<double>(volume * volume);
-    const double t2 = static_cast<double>(treble * treble);
+BVSpring63ConvToneMixer::BVSpring63ConvToneMixer(int blockSize, float rate)
+    : blockSize(blockSize), rate(rate), section(static_cast<double>(rate)),
+      volume(TimeConstantSec{kToneGlideSec}, rate), treble(TimeConstantSec{kToneGlideSec}, rate) {
+    volumeTaper.init(tables::endpoints(tables::kBVSpring63ConvVolumeTaper));
+    trebleTaper.init(tables::endpoints(tables::kBVSpring63ConvTrebleTaper));
+}
+
+float BVSpring63ConvToneMixer::setVolume(float knob, bool immediate) {
+    const float panel = setKnob(volume, volumeTaper, knob, immediate, kToneTag, "Volume");
+    if (immediate) {
+        section.clear();
+    }
+    return panel;
+}
+
+float BVSpring63ConvToneMixer::setTreble(float knob, bool immediate) {
+    const float panel = setKnob(treble, trebleTaper, knob, immediate, kToneTag, "Treble");
+    if (immediate) {
+        section.clear();
+    }
+    return panel;
+}
+
+float BVSpring63ConvToneMixer::process(float x) {
+    const float vol = volume.process();
+    const float tre = treble.process();
+    const double v = vol;
+    const double t = tre;
+    const double v2 = static_cast<double>(vol * vol);
+    const double t2 = static_cast<double>(tre * tre);
     const double b1 = 2.5e-4;
     const double b2 = 1.66177e-8 + 1.235e-7 * v + 6.53125e-6 * t;
     const double b3 = 8.2091438e-12 * v + 3.2264375e-9 * t * v;
@@ -120,16 +109,74 @@ void BVSpring63Conv::setToneCoefficients(float volume, float treble) {
                       3.42002374999995e-11 * t * v - 1.593860125e-10 * t * v2 - 1.69698203125e-9 * t2;
     const double a4 = 1.1698029915e-15 + 2.43319022232e-16 * v - 2.43319022232e-16 * v2 + 4.585975407585e-13 * t +
                       9.56316075e-14 * t * v - 9.56316075e-14 * t * v2 - 4.5976734375e-13 * t2;
-    toneMixer_.setAnalogNormalised({0.0, b1, b2, b3, 0.0}, {1.0, a1, a2, a3, a4});
+    section.setAnalogNormalised({0.0, b1, b2, b3, 0.0}, {1.0, a1, a2, a3, a4});
+    return section.processNormalised(x);
 }
 
-void BVSpring63Conv::setDryToneCoefficients(float treble) {
-    const double x = treble;
-    const double x2 = static_cast<double>(treble * treble);
-    dryToneMixer_.setAnalogNormalised({0.0, 10879.0, 0.63017967375 * (1.0 - x), 0.0},
-                                      {99515.0, 11043.0858242688 + 2594.06484423125 * x,
-                                       0.643590848204606 + 1.70664971237299 * x - 0.150598366333594 * x2,
-                                       2.3253629961375e-7 + 9.01264835005425e-5 * x - 9.03590198001563e-5 * x2});
+BVSpring63ConvDryToneMixer::BVSpring63ConvDryToneMixer(int blockSize, float rate)
+    : blockSize(blockSize), rate(rate), section(static_cast<double>(rate)),
+      treble(TimeConstantSec{kDryToneGlideSec}, rate) {
+    trebleTaper.init(tables::endpoints(tables::kBVSpring63ConvTrebleTaper));
+}
+
+float BVSpring63ConvDryToneMixer::setTreble(float knob, bool immediate) {
+    const float panel = setKnob(treble, trebleTaper, knob, immediate, kDryToneTag, "Treble");
+    if (immediate) {
+        section.clear();
+    }
+    return panel;
+}
+
+float BVSpring63ConvDryToneMixer::process(float x) {
+    const float tre = treble.process();
+    const double t = tre;
+    const double t2 = static_cast<double>(tre * tre);
+    section.setAnalogNormalised({0.0, 10879.0, 0.63017967375 * (1.0 - t), 0.0},
+                                {99515.0, 11043.0858242688 + 2594.06484423125 * t,
+                                 0.643590848204606 + 1.70664971237299 * t - 0.150598366333594 * t2,
+                                 2.3253629961375e-7 + 9.01264835005425e-5 * t - 9.03590198001563e-5 * t2});
+    return section.processNormalised(x);
+}
+
+BVSpring63ConvReturnFilter::BVSpring63ConvReturnFilter(int blockSize, float rate)
+    : blockSize(blockSize), rate(rate), section(static_cast<double>(rate)) {
+    section.setAnalogNormalised({-1.88936e-7, -8.24448e-11}, {1.1e-7, 8.6e-11});
+}
+
+BVSpring63Conv::BVSpring63Conv(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver)
+    : blockSize_(blockSize), oversampledSize_(kOversampling * std::max(blockSize, 0)),
+      driverSampler_(blockSize, kOversampling, kFilterChoice),
+      recoverySampler_(blockSize, kOversampling, kFilterChoice), dry_(length(blockSize)), wet_(length(blockSize)),
+      oversampled_(length(oversampledSize_)), tank_(length(blockSize)),
+      driverCurve1_({}, splineOf(tables::kBVSpring63ConvDriverCurve1), kOversampling, blockSize),
+      dwell_(kOversampling * blockSize, kOversampling * sampleRate),
+      driverCurve2_({}, splineOf(tables::kBVSpring63ConvDriverCurve2), kOversampling, blockSize),
+      driverHighPass_(271.0f, kOversampling * sampleRate, kOversampling * blockSize),
+      driverCurve3_({}, splineOf(tables::kBVSpring63ConvDriverCurve3), kOversampling, blockSize),
+      tankLowCut_(250.0f, sampleRate, blockSize), tankBell1_(-6.0f, 500.0f, 0.5f, sampleRate),
+      tankBell2_(12.0f, 7800.0f, 2.0f, sampleRate),
+      recoveryCurve_({}, splineOf(tables::kBVSpring63ConvRecoveryCurve), kOversampling, blockSize),
+      returnFilter_(blockSize, sampleRate), toneMixer_(blockSize, sampleRate), dryToneMixer_(blockSize, sampleRate),
+      outputShelf_(15.0f, 18000.0f, 0.4f, sampleRate), convolver_(std::move(convolver)) {
+    setDwell(0.5f, true);
+    setMixer(0.5f, true);
+    setTone(0.5f, true);
+    if (convolver_) {
+        convolver_->setImpulseResponse(impulseResponseName());
+    }
+}
+
+void BVSpring63Conv::setDwell(float knob, bool immediate) {
+    dwell_.setVolume(knob, immediate);
+}
+
+void BVSpring63Conv::setMixer(float knob, bool immediate) {
+    toneMixer_.setTreble(knob, immediate);
+    dryToneMixer_.setTreble(knob, immediate);
+}
+
+void BVSpring63Conv::setTone(float knob, bool immediate) {
+    toneMixer_.setVolume(knob, immediate);
 }
 
 void BVSpring63Conv::oversampled(UpDownSampler& sampler, const float* in, float* out) {
@@ -138,9 +185,9 @@ void BVSpring63Conv::oversampled(UpDownSampler& sampler, const float* in, float*
     sampler.getUpFilter()->process(work, work + oversampledSize_, work);
     if (&sampler == &driverSampler_) {
         driverCurve1_.process(work, work + oversampledSize_, work);
-        setDwellCoefficients(dwellValue_.process());
+        dwell_.updateCoefficients();
         for (int i = 0; i < oversampledSize_; ++i) {
-            work[i] = dwell_.processNormalised(work[i]);
+            work[i] = dwell_.process(work[i]);
         }
         driverCurve2_.process(work, work + oversampledSize_, work);
         driverHighPass_.processBlock(work, work);
@@ -169,14 +216,12 @@ void BVSpring63Conv::process(const float* inL, const float* inR, float* outL, fl
     tankBell1_.processInPlace(tank, n);
     tankBell2_.processInPlace(tank, n);
     for (int i = 0; i < n; ++i) {
-        wet_[i] = returnFilter_.processNormalised(tank[i] * kTankReturn);
+        wet_[i] = returnFilter_.process(tank[i] * kTankReturn);
     }
     oversampled(recoverySampler_, wet_.data(), wet_.data());
     for (int i = 0; i < n; ++i) {
-        setToneCoefficients(volumeValue_.process(), wetTrebleValue_.process());
-        const float wet = toneMixer_.processNormalised(wet_[i]);
-        setDryToneCoefficients(dryTrebleValue_.process());
-        dry_[i] = wet + dryToneMixer_.processNormalised(dry_[i]);
+        const float wet = toneMixer_.process(wet_[i]);
+        dry_[i] = wet + dryToneMixer_.process(dry_[i]);
     }
     outputShelf_.processInPlace(dry_.data(), n);
     std::copy(dry_.begin(), dry_.begin() + n, outL);

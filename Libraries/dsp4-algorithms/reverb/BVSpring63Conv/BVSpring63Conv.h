@@ -14,6 +14,88 @@
 
 class BVReverbConvolver;
 
+// The knob networks of BVSpring63Conv. Each is a circuit section in s whose coefficients are
+// polynomials in its tapered, smoothed knob values (CircuitSection, its normalised design), run in
+// direct form I in double. A knob setter takes the knob (a NaN counts as 0), maps it through the
+// network's taper, jumps there and clears the history with the flag or glides without it, logs
+// "Volume: ..." or "Treble: knob=%0.3f, value=%0.3f, panel=%0.2f" under the network's name and
+// returns the panel figure knob x 9 + 1. reset clears the history; nothing calls it.
+
+// The send's Dwell network, at 4 fs: the Dwell value glides once a block (3.2 ms).
+class BVSpring63ConvStage1Dwell {
+public:
+    BVSpring63ConvStage1Dwell(int blockSize, float rate);
+    float setVolume(float knob, bool immediate);
+    // Steps the Dwell smoother and designs the block's coefficients: once a block, before process.
+    void updateCoefficients();
+    float process(float x) { return section.processNormalised(x); }
+    void reset() { section.clear(); }
+    float getValue() const { return value.getTarget(); }
+
+private:
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float rate;
+    CircuitSection<2> section;
+    SmoothedValue value;
+    TaperPiecewiseLinear taper;
+};
+
+// The wet path's tone and mixer network (Tone: volume, Mixer: treble), designed again every sample
+// from both values, which glide with 30 ms.
+class BVSpring63ConvToneMixer {
+public:
+    BVSpring63ConvToneMixer(int blockSize, float rate);
+    float setVolume(float knob, bool immediate);
+    float setTreble(float knob, bool immediate);
+    // Steps both smoothers, designs the coefficients and filters one sample.
+    float process(float x);
+    void reset() { section.clear(); }
+    float getVolume() const { return volume.getTarget(); }
+    float getTreble() const { return treble.getTarget(); }
+
+private:
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float rate;
+    CircuitSection<4> section;
+    SmoothedValue volume;
+    SmoothedValue treble;
+    TaperPiecewiseLinear volumeTaper;
+    TaperPiecewiseLinear trebleTaper;
+};
+
+// The dry path's matching network (Mixer: treble), designed again every sample; the treble glides
+// with 20 ms.
+class BVSpring63ConvDryToneMixer {
+public:
+    BVSpring63ConvDryToneMixer(int blockSize, float rate);
+    float setTreble(float knob, bool immediate);
+    float process(float x);
+    void reset() { section.clear(); }
+    float getTreble() const { return treble.getTarget(); }
+
+private:
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float rate;
+    CircuitSection<3> section;
+    SmoothedValue treble;
+    TaperPiecewiseLinear trebleTaper;
+};
+
+// The tank's fixed return network. Its N(s)/D(s) = s(-8.24448e-11 s - 1.88936e-7) / s(8.6e-11 s +
+// 1.1e-7) runs with the common s cancelled: kept, it would put a pole on z = 1 that rounding walks
+// away from.
+class BVSpring63ConvReturnFilter {
+public:
+    BVSpring63ConvReturnFilter(int blockSize, float rate);
+    float process(float x) { return section.processNormalised(x); }
+    void reset() { section.clear(); }
+
+private:
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float rate;
+    CircuitSection<1> section;
+};
+
 // A standalone tube spring reverb with three knobs (Dwell, Mixer, Tone):
 //
 //   dry   (left + right) / 2
@@ -25,11 +107,8 @@ class BVReverbConvolver;
 //   out   (wet + dry through the dry tone network (Mixer: treble)) -> +15 dB shelf at 18 kHz,
 //         the same signal on both outputs
 //
-// The networks are circuit sections in s whose coefficients are polynomials in the tapered knob
-// values (CircuitSection, its normalised design). Dwell glides once a block (3.2 ms), the tone
-// networks every sample (30 and 20 ms); a knob set with the flag jumps and clears its network's
-// history. A NaN knob counts as 0. The return network's common factor s is cancelled, so it runs
-// as the first-order shelf it is. Without an engine the tank is skipped and the wet path carries
+// Dwell glides once a block (3.2 ms), the tone networks every sample (30 and 20 ms); a knob set
+// with the flag jumps and clears its network's history. A NaN knob counts as 0. Without an engine the tank is skipped and the wet path carries
 // (up to the curves' small offsets) nothing. Built with every knob at 0.5. One owner thread; the
 // constructor allocates, process allocates, locks and logs nothing (the setters log).
 class BVSpring63Conv {
@@ -43,21 +122,14 @@ public:
     void setMixer(float knob, bool immediate); // both networks' treble
     void setTone(float knob, bool immediate);  // the wet network's volume
 
-    float getDwellValue() const { return dwellValue_.getTarget(); }
-    float getVolumeValue() const { return volumeValue_.getTarget(); }
-    float getWetTrebleValue() const { return wetTrebleValue_.getTarget(); }
-    float getDryTrebleValue() const { return dryTrebleValue_.getTarget(); }
+    float getDwellValue() const { return dwell_.getValue(); }
+    float getVolumeValue() const { return toneMixer_.getVolume(); }
+    float getWetTrebleValue() const { return toneMixer_.getTreble(); }
+    float getDryTrebleValue() const { return dryToneMixer_.getTreble(); }
 
     static const char* impulseResponseName() { return "Standalone63TubeReverb"; }
 
 private:
-    // Sets one network's knob: the taper's value jumps (clearing the history) or glides; logs the
-    // knob, the value and the panel figure knob x 9 + 1 under the network's tag.
-    void setKnob(SmoothedValue& value, const TaperPiecewiseLinear& taper, float knob, bool immediate, const char* tag,
-                 const char* label);
-    void setDwellCoefficients(float x);
-    void setToneCoefficients(float v, float t);
-    void setDryToneCoefficients(float x);
     void oversampled(UpDownSampler& sampler, const float* in, float* out);
 
     int blockSize_;
@@ -69,8 +141,7 @@ private:
     std::vector<float> oversampled_;
     std::vector<float> tank_;
     CurveStage<CubicSpline<128, float>> driverCurve1_;
-    CircuitSection<2> dwell_;
-    SmoothedValue dwellValue_;
+    BVSpring63ConvStage1Dwell dwell_;
     CurveStage<CubicSpline<128, float>> driverCurve2_;
     OnePoleHpf driverHighPass_;
     CurveStage<CubicSpline<128, float>> driverCurve3_;
@@ -78,15 +149,9 @@ private:
     SVBell tankBell1_;
     SVBell tankBell2_;
     CurveStage<CubicSpline<256, float>> recoveryCurve_;
-    CircuitSection<1> returnFilter_;
-    CircuitSection<4> toneMixer_;
-    SmoothedValue volumeValue_;
-    SmoothedValue wetTrebleValue_;
-    CircuitSection<3> dryToneMixer_;
-    SmoothedValue dryTrebleValue_;
+    BVSpring63ConvReturnFilter returnFilter_;
+    BVSpring63ConvToneMixer toneMixer_;
+    BVSpring63ConvDryToneMixer dryToneMixer_;
     SVHighShelf outputShelf_;
-    TaperPiecewiseLinear dwellTaper_;
-    TaperPiecewiseLinear volumeTaper_;
-    TaperPiecewiseLinear trebleTaper_;
     std::shared_ptr<BVReverbConvolver> convolver_;
 };

@@ -60,3 +60,9 @@ void BVSpring65::setTone(float value) {
     const float t = reverb_parts::unitKnob(value);
     toneGain.setTarget(30.0f * t - 12.0f);
 }
+
+void BVSpring65::setMixerTime(float seconds, float rate) {
+    BVSpringReverb::setMixerTime(seconds, rate);
+    outMixL.setImmediate(1.0f, 0.707f);
+    outMixR.setImmediate(1.0f, 0.707f);
+}

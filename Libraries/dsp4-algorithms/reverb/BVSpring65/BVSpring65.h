@@ -13,6 +13,8 @@ public:
     BVSpring65(int blockSize, float sampleRate);
 
     void setTone(float value);
+    // As the network's form; the dry and wet mixers then stand at once at (1, 0.707). Nothing calls it.
+    void setMixerTime(float seconds, float rate);
 
     float getToneTargetDb() const { return toneGain.getTarget(); }
     float getToneShelfGainDb() const { return toneShelf.getGain(); }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "tables/ReverbRecords.h"
+
 // N true second-order all-passes (a2 + a1 z^-1 + z^-2) / (1 + a1 z^-1 + a2 z^-2) in series, each
 // given as {a1, a2}, section 1 first: the phase dispersion of the BV plates' early branch (thirty
 // sections) and of each BV spring tank (ninety). Only the phase changes; each section is a biquad
@@ -26,6 +28,14 @@ public:
         for (std::size_t s = 0; s < N; ++s) {
             a1_[s] = table[s][0];
             a2_[s] = table[s][1];
+        }
+    }
+    // From second-order section records that are true all-passes (b0 = a2, b1 = a1, b2 = 1), so
+    // their a1 and a2 say all.
+    explicit AllpassSectionCascade(const std::array<tables::ReverbSection, N>& sections) {
+        for (std::size_t s = 0; s < N; ++s) {
+            a1_[s] = sections[s].a1;
+            a2_[s] = sections[s].a2;
         }
     }
 

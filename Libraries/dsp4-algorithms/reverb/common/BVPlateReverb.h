@@ -71,6 +71,37 @@ public:
     // Early predelay (ms), capped; the left side takes the shorter delay. Nothing calls it.
     void setEarlyDelay(float ms);
 
+    // The engine's own setters, the value passed on unchanged. Nothing calls them. A direct low
+    // shelf gain holds until the next block, which sets LowEq's gliding gain again.
+    void setTankSizePercent(float percent) { engine.setTankSizePercent(percent); }
+    void setDamping(float pole) { engine.setDamping(pole); }
+    void setTapMode(int mode) { engine.setTapMode(mode); }
+    void setInputDiffusion(bool enabled) { engine.setInputDiffusion(enabled); }
+    void setLineSizePercent(float percent) { engine.setLineSizePercent(percent); }
+    void setHighCutFreq(float hz) { engine.setHighCutFreq(hz); }
+    void setHighShelfFreq(float hz) { engine.setHighShelfFreq(hz); }
+    void setHighShelfGaindB(float db) { engine.setHighShelfGaindB(db); }
+    void setInnerModDepth(float depth) { engine.setInnerModDepth(depth); }
+    void setInnerModRangeMs(float ms) { engine.setInnerModRangeMs(ms); }
+    void setInnerRateScale(float percent) { engine.setInnerRateScale(percent); }
+    void setInnerDamping(float pole) { engine.setInnerDamping(pole); }
+    void setLowCutFreq(float hz) { engine.setLowCutFreq(hz); }
+    void setLowShelfFreq(float hz) { engine.setLowShelfFreq(hz); }
+    void setLowShelfGaindB(float db) { engine.setLowShelfGaindB(db); }
+    void setTankSizeMs(float ms) { engine.setTankSizeMs(ms); }
+    void setLineSizeMs(float ms) { engine.setLineSizeMs(ms); }
+    void setOuterModDepth(float depth) { engine.setOuterModDepth(depth); }
+    void setOuterModRangeMs(float ms) { engine.setOuterModRangeMs(ms); }
+    void setOuterRateScale(float percent) { engine.setOuterRateScale(percent); }
+    void setOuterDamping(float pole) { engine.setOuterDamping(pole); }
+    void setOuterModEnabled(bool enabled) { engine.setOuterModEnabled(enabled); }
+    void setInnerModEnabled(bool enabled) { engine.setInnerModEnabled(enabled); }
+    void setOuterDampingEnabled(bool enabled) { engine.setOuterDampingEnabled(enabled); }
+    void setInnerDampingEnabled(bool enabled) { engine.setInnerDampingEnabled(enabled); }
+
+    // The engine's mix law of one side. Nothing calls it.
+    float mixGain(float v) const { return engine.mixGain(v); }
+
     const BVReverbEngine& getEngine() const { return engine; }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
@@ -83,8 +114,6 @@ public:
 
 protected:
     BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoicing& voicing);
-
-    float mixGain(float v) const { return engine.mixGain(v); }
 
     int blockSize;
     float sampleRate;

@@ -116,7 +116,7 @@ BVPlateVoicing largePlate() {
                           &tables::kBVLargePlateAllpassLeft,
                           &tables::kBVLargePlateAllpassRight,
                           0.1f,        // wetLevel
-                          0.891251f,   // earlyLevel
+                          0.891250908f, // earlyLevel, 10^-0.05
                           0.48f,       // decay law: offset, scale
                           0.32000002f, //
                           0.5f,        // diffusion law: offset, scale
@@ -136,7 +136,7 @@ BVPlateVoicing smallPlate() {
     v.earlyLeftFactor = 0.96f;
     v.allpassLeft = &tables::kBVSmallPlateAllpassLeft;
     v.allpassRight = &tables::kBVSmallPlateAllpassRight;
-    v.wetLevel = 0.125893f;
+    v.wetLevel = 0.125892535f; // 10^-0.9
     v.earlyLevel = 1.0f;
     v.decayOffset = 0.28f;
     v.decayScale = 0.42999998f;

@@ -36,7 +36,7 @@ BVSpringReverb::BVSpringReverb(int blockSize, float sampleRate, const BVSpringVo
       voicing(voicing), tankDelay1(voicing.tank1DelaySamples),
       tankDelay2(voicing.tank2DelaySamples), eq{peak(voicing.eq[0], sampleRate), peak(voicing.eq[1], sampleRate),
                                                 peak(voicing.eq[2], sampleRate), peak(voicing.eq[3], sampleRate)},
-      cascade1(tables::kSpringTank1Allpasses), cascade2(tables::kSpringTank2Allpasses),
+      cascade1(tables::kTwoTankSpringTank1Sections), cascade2(tables::kTwoTankSpringTank2Sections),
       tankLowpass1(voicing.tank1LowpassHz, sampleRate), tankLowpass2(voicing.tank2LowpassHz, sampleRate),
       tankAllpass1(tankDiffusers(voicing.tank1AllpassMs, sampleRate)),
       tankAllpass2(tankDiffusers(voicing.tank2AllpassMs, sampleRate)),
@@ -50,11 +50,7 @@ BVSpringReverb::BVSpringReverb(int blockSize, float sampleRate, const BVSpringVo
         combs.delays().setDamping(c, comb.first);
         combs.delays().setGain(c, comb.second);
     }
-    pairA.setImmediate(kPairTankGain, kPairTankGain);
-    pairB.setImmediate(kPairTanksGain, voicing.lateCombGain);
-    for (SmoothedPair* pair : {&pairA, &pairB, &outMixL, &outMixR}) {
-        pair->setTime(kMixerTimeSec, sampleRate);
-    }
+    setMixerTime(kMixerTimeSec, sampleRate);
     dryGain = mixGain(0.5f);
     wetGain = dryGain;
     tankDelay1.clear();
@@ -67,10 +63,23 @@ void BVSpringReverb::setCombFeedback(float gain) {
     }
 }
 
-void BVSpringReverb::setMix(float value, bool immediate) {
+BVSpringReverb::MixGains BVSpringReverb::mixGains(float value) const {
     const float m = reverb_parts::unitKnob(value);
-    wetGain = mixGain(m);
-    dryGain = mixGain(1.0f - m);
+    return {mixGain(1.0f - m), mixGain(m)};
+}
+
+void BVSpringReverb::setMixerTime(float seconds, float rate) {
+    pairA.setImmediate(kPairTankGain, kPairTankGain);
+    pairB.setImmediate(kPairTanksGain, voicing.lateCombGain);
+    for (SmoothedPair* pair : {&pairA, &pairB, &outMixL, &outMixR}) {
+        pair->setTime(seconds, rate);
+    }
+}
+
+void BVSpringReverb::setMix(float value, bool immediate) {
+    const MixGains gains = mixGains(value);
+    wetGain = gains.wet;
+    dryGain = gains.dry;
     for (SmoothedPair* pair : {&outMixL, &outMixR}) {
         if (immediate) {
             pair->setImmediate(dryGain, wetGain);

@@ -44,6 +44,16 @@ public:
     // Mix 0..1 (clamped, a NaN as 0): dry law(1 - m), wet law(m); at once when immediate.
     void setMix(float value, bool immediate);
 
+    struct MixGains {
+        float dry;
+        float wet;
+    };
+    // The two law values of a mix value (clamped as setMix does).
+    MixGains mixGains(float value) const;
+    // pairA and pairB take their built gains at once; all four mixers glide over seconds at rate.
+    // Nothing calls it.
+    void setMixerTime(float seconds, float rate);
+
     float getDryGain() const { return dryGain; }
     float getWetGain() const { return wetGain; }
     float getCrossFeed() const { return crossFeed; }

@@ -6,10 +6,11 @@
 #include "dsp4-math/DampedDelay.h"
 #include "reverb/common/AllpassSectionCascade.h"
 #include "reverb/common/FixedSampleDelay.h"
-#include "tables/SpringTankTables.h"
+#include "tables/TwoTankSpringConfigs.h"
 
-// Ninety second-order all-passes in cascade: the dispersion of one spring tank.
-using SpringAllpassCascade = AllpassSectionCascade<tables::kSpringTankSections>;
+// Ninety second-order all-passes in cascade: the dispersion of one spring tank, built from one of
+// the two-tank spring's tank tables.
+using SpringAllpassCascade = AllpassSectionCascade<90>;
 
 // A bank of damped feedback combs over DampedDelay storage: per input x and comb, d = line[pos],
 // state = b·state + a·d, line[pos] = x + gain·state; the output is the plain sum of the d. With

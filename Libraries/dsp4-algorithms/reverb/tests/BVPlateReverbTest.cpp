@@ -16,7 +16,7 @@
 #include "dsp4-math/BiQuad.h"
 #include "reverb/common/SpringTank.h"
 #include "tables/BVPlateTables.h"
-#include "tables/SpringTankTables.h"
+#include "tables/TwoTankSpringConfigs.h"
 
 namespace {
 
@@ -62,7 +62,11 @@ TEST(AllpassSectionCascade, TheBlockRunIsTheChainOfBiQuadStepsBitForBit) {
         }
     };
     check(tables::kBVLargePlateAllpassLeft);
-    check(tables::kSpringTank1Allpasses);
+    std::array<std::array<float, 2>, 90> springTank{};
+    for (std::size_t s = 0; s < springTank.size(); ++s) {
+        springTank[s] = {tables::kTwoTankSpringTank1Sections[s].a1, tables::kTwoTankSpringTank1Sections[s].a2};
+    }
+    check(springTank);
 }
 
 TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
@@ -138,12 +142,14 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
             {"HighEq 0.5", [&] { large.setHighEq(0.5f); }, [&] { return large.getEngine().getHighShelfGainDb(); },
              0.0f},
             {"HighEq 1", [&] { small.setHighEq(1.0f); }, [&] { return small.getEngine().getHighShelfGainDb(); }, 9.0f},
+            {"high shelf 14 dB passed on directly", [&] { small.setHighShelfGaindB(14.0f); },
+             [&] { return small.getEngine().getHighShelfGainDb(); }, 14.0f},
             {"WetDryMix 1, dry", [&] { large.setWetDryMix(1.0f); }, [&] { return large.getDryTarget(); }, 0.0f},
             {"WetDryMix 1, wet", [] {}, [&] { return large.getWetTarget(); }, 0.1f},
             {"small WetDryMix 1, wet", [&] { small.setWetDryMix(1.0f); }, [&] { return small.getWetTarget(); },
-             0.125893f},
+             0.125892535f},
             {"balance 0, early", [&] { large.setEarlyLateBalance(0.0f); }, [&] { return large.getEarlyTarget(); },
-             0.891251f},
+             0.891250908f},
             {"balance 0, late", [] {}, [&] { return large.getLateTarget(); }, law02},
             {"large early delay at its cap, right", [&] { large.setEarlyDelay(400.0f); },
              [&] { return large.getEarlyDelayTargetRight(); }, std::floor(0.25f * kRate)},
@@ -153,6 +159,20 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
              [&] { return small.getEarlyDelayTargetLeft(); }, std::floor(0.1f * 0.96f * kRate)},
         },
         2e-4f);
+}
+
+// The wet and early levels are their powers of ten as the nearest floats (law(1) = 1 on both).
+TEST(BVPlateReverbs, TheLevelsAreTheNearestFloatsToTheirPowersOfTen) {
+    BVLargePlate large(kBlock, kRate);
+    BVSmallPlate small(kBlock, kRate);
+    large.setWetDryMix(1.0f);
+    small.setWetDryMix(1.0f);
+    large.setEarlyLateBalance(0.0f);
+    small.setEarlyLateBalance(0.0f);
+    EXPECT_EQ(large.getWetTarget(), static_cast<float>(std::pow(10.0, -1.0)));
+    EXPECT_EQ(small.getWetTarget(), static_cast<float>(std::pow(10.0, -0.9)));
+    EXPECT_EQ(large.getEarlyTarget(), static_cast<float>(std::pow(10.0, -0.05)));
+    EXPECT_EQ(small.getEarlyTarget(), 1.0f);
 }
 
 // With the balance at 0 and the mix at 1, an impulse on the left comes back after 1,081 samples
@@ -179,7 +199,7 @@ TEST(BVPlateReverbs, TheEarlySoundIsTheFirThroughTheAllpassesAfterThePredelay) {
     for (int i = 0; i < 1081; ++i) {
         ASSERT_NEAR(left[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
     }
-    const float scale = 0.1f * 0.891251f;
+    const float scale = 0.1f * 0.891250908f;
     for (int k = 0; k < 1400; ++k) {
         ASSERT_NEAR(left[static_cast<std::size_t>(1081 + k)], scale * expected[static_cast<std::size_t>(k)], 1e-4f)
             << k;

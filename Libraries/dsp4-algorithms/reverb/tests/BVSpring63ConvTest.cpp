@@ -56,6 +56,35 @@ TEST(BVSpring63Conv, TheKnobTapersGiveTheirWorkedValues) {
     EXPECT_FLOAT_EQ(reverb.getVolumeValue(), 1.0f);
 }
 
+// Each knob network's setter hands back the panel figure knob x 9 + 1, and reset leaves nothing of
+// what the network has heard.
+TEST(BVSpring63Conv, TheKnobNetworksReturnThePanelFigureAndResetClearsTheirHistory) {
+    BVSpring63ConvStage1Dwell dwell(4 * kBlock, 4.0f * kRate);
+    BVSpring63ConvToneMixer tone(kBlock, kRate);
+    BVSpring63ConvDryToneMixer dryTone(kBlock, kRate);
+    EXPECT_FLOAT_EQ(dwell.setVolume(0.5f, true), 5.5f);
+    EXPECT_FLOAT_EQ(dwell.getValue(), 0.512943447f);
+    EXPECT_FLOAT_EQ(tone.setVolume(1.0f, true), 10.0f);
+    EXPECT_FLOAT_EQ(tone.setTreble(0.0f, true), 1.0f);
+    EXPECT_FLOAT_EQ(dryTone.setTreble(std::numeric_limits<float>::quiet_NaN(), true), 1.0f); // NaN as 0
+
+    dwell.updateCoefficients();
+    BVSpring63ConvReturnFilter ret(kBlock, kRate);
+    const float heard[4] = {dwell.process(1.0f), tone.process(1.0f), dryTone.process(1.0f), ret.process(1.0f)};
+    EXPECT_NE(heard[0], 0.0f);
+    EXPECT_NE(heard[1], 0.0f);
+    EXPECT_NE(heard[2], 0.0f);
+    EXPECT_NE(heard[3], 0.0f);
+    dwell.reset();
+    tone.reset();
+    dryTone.reset();
+    ret.reset();
+    EXPECT_EQ(dwell.process(0.0f), 0.0f);
+    EXPECT_EQ(tone.process(0.0f), 0.0f);
+    EXPECT_EQ(dryTone.process(0.0f), 0.0f);
+    EXPECT_EQ(ret.process(0.0f), 0.0f);
+}
+
 // The tube curves keep their stated end rows and outputs at 0.
 TEST(BVSpring63Conv, TheTubeCurvesMeetTheirEndRowsAndTheirValuesAtZero) {
     const auto& c1 = tables::kBVSpring63ConvDriverCurve1;

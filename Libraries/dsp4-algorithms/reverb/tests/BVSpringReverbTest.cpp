@@ -8,7 +8,8 @@
 #include "reverb/BVSpring63/BVSpring63.h"
 #include "reverb/BVSpring65/BVSpring65.h"
 #include "reverb/common/SpringTank.h"
-#include "tables/SpringTankTables.h"
+#include "reverb/common/SectionCascade.h"
+#include "tables/TwoTankSpringConfigs.h"
 
 namespace {
 
@@ -20,27 +21,23 @@ TEST(SpringTank, TheFixedDelayAndTheDispersionCascadesKeepTheirShape) {
     delay.process(x.data(), 5);
     EXPECT_EQ(x, (std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f, 0.0f}));
 
-    struct Tank {
-        const tables::SpringTankAllpasses* table;
-        float firstHz;
-        float lastHz;
-    };
-    for (const Tank& tank : {Tank{&tables::kSpringTank1Allpasses, 689.0f, 7580.0f},
-                             Tank{&tables::kSpringTank2Allpasses, 551.0f, 7855.0f}}) {
-        const auto poleHz = [&](int k) {
-            const auto& s = (*tank.table)[static_cast<std::size_t>(k)];
-            const float r = std::sqrt(s[1]);
-            return std::acos(-s[0] / (2.0f * r)) * kRate / 6.2831853f;
-        };
-        EXPECT_NEAR(poleHz(0), tank.firstHz, 3.0f);
-        EXPECT_NEAR(poleHz(89), tank.lastHz, 3.0f);
-        const float step = (tank.lastHz - tank.firstHz) / 89.0f;
-        for (int k = 1; k < 90; ++k) {
-            EXPECT_NEAR(poleHz(k) - poleHz(k - 1), step, 1.0f) << k;
+    // The BV tanks disperse with the two-tank spring's own tables: the cascade built from a tank's
+    // section records runs as that spring's section cascade, and passes a settled sine unchanged.
+    for (const auto* sections : {&tables::kTwoTankSpringTank1Sections, &tables::kTwoTankSpringTank2Sections}) {
+        SpringAllpassCascade cascade(*sections);
+        SectionCascade reference(*sections);
+        std::vector<float> x(3000);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            x[i] = noiseAt(static_cast<int>(i));
+        }
+        std::vector<float> y(x.size());
+        cascade.process(x.data(), y.data(), static_cast<int>(x.size()));
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            ASSERT_NEAR(y[i], reference.process(x[i]), 1e-5f) << i;
         }
         for (float hz : {200.0f, 2000.0f, 7000.0f}) {
-            SpringAllpassCascade cascade(*tank.table);
-            EXPECT_NEAR(steadySinePeak(cascade, hz), 1.0f, 5e-3f) << hz << " Hz";
+            SpringAllpassCascade settled(*sections);
+            EXPECT_NEAR(steadySinePeak(settled, hz), 1.0f, 5e-3f) << hz << " Hz";
         }
     }
 }
@@ -60,9 +57,28 @@ TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
             {"Dwell 1, cross-feed", [] {}, [&] { return spring63.getCrossFeed(); }, 0.71f},
             {"Dwell 3 (clamped), comb feedback", [&] { spring63.setDwell(3.0f); },
              [&] { return spring63.getCombFeedback(3); }, 0.94f},
+            {"Dwell 3, the knob kept", [] {}, [&] { return spring63.getDwell(); }, 1.0f},
+            {"Dwell 3, the knob applied", [] {}, [&] { return spring63.getDwellApplied(); }, 1.0f},
+            {"applyDwell 1.5, cross-feed unclamped", [&] { spring63.applyDwell(1.5f); },
+             [&] { return spring63.getCrossFeed(); }, 0.825f},
+            {"applyDwell 1.5, comb feedback as Dwell 1", [] {}, [&] { return spring63.getCombFeedback(2); }, 0.94f},
+            {"applyDwell 1.5, applied", [] {}, [&] { return spring63.getDwellApplied(); }, 1.5f},
+            {"applyDwell 1.5, the knob unchanged", [] {}, [&] { return spring63.getDwell(); }, 1.0f},
+            {"applyDwell 1.5, the drive unchanged", [] {}, [&] { return spring63.getDriveGain(); }, 12.0f},
+            {"applyDwell 40, cross-feed held", [&] { spring63.applyDwell(40.0f); },
+             [&] { return spring63.getCrossFeed(); }, 0.9f},
+            {"setDrive 2, drive unclamped", [&] { spring63.setDrive(2.0f); }, [&] { return spring63.getDriveGain(); },
+             22.8f},
+            {"setDrive 2, make-up", [] {}, [&] { return spring63.getDriveMakeup(); }, 1.35f / 22.8f},
+            {"setDrive NaN, ignored", [&] { spring63.setDrive(std::nanf("")); },
+             [&] { return spring63.getDriveGain(); }, 22.8f},
+            {"mixGains 0.26, dry", [] {}, [&] { return spring63.mixGains(0.26f).dry; }, 1.0f},
+            {"mixGains 0.26, wet as law(0.26)", [] {}, [&] { return spring63.mixGains(0.26f).wet; },
+             StandardTaper("t20").calc(0.5f)},
             {"Diffuse 1", [&] { spring63.setDiffuse(1.0f); }, [&] { return spring63.getCombFeedback(3); }, 0.92f},
             {"Tone 0", [&] { spring63.setTone(0.0f); }, [&] { return spring63.getToneHz(); }, 500.0f},
             {"Tone 1", [&] { spring63.setTone(1.0f); }, [&] { return spring63.getToneHz(); }, 6000.0f},
+            {"Tone 1, the knob kept", [] {}, [&] { return spring63.getTone(); }, 1.0f},
             {"Mix 0, dry", [&] { spring63.setMix(0.0f, true); }, [&] { return spring63.getDryGain(); }, 1.0f},
             {"Mix 0, wet", [] {}, [&] { return spring63.getWetGain(); }, 0.0f},
             {"Mix 1, dry", [&] { spring65.setMix(1.0f, false); }, [&] { return spring65.getDryGain(); }, 0.0f},
@@ -114,6 +130,8 @@ TEST(BVSpringReverbs, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating
     fuzzControls<BVSpring63>("BVSpring63", {[](BVSpring63& s, float v) { s.setMix(v, false); },
                                             [](BVSpring63& s, float v) { s.setDwell(v); },
                                             [](BVSpring63& s, float v) { s.setTone(v); },
+                                            [](BVSpring63& s, float v) { s.applyDwell(v); },
+                                            [](BVSpring63& s, float v) { s.setDrive(v); },
                                             [](BVSpring63& s, float v) { s.setMix(v, true); }});
     fuzzControls<BVSpring65>("BVSpring65", {[](BVSpring65& s, float v) { s.setMix(v, false); },
                                             [](BVSpring65& s, float v) { s.setTone(v); }});
