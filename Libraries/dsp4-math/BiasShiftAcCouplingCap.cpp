@@ -19,11 +19,11 @@ float poleForTimeConstant(float tauSec, float sampleRate) {
 BiasShiftAcCouplingCap::BiasShiftAcCouplingCap(float inputGain, float excursionScale, float recoveryScale,
                                                float capacitance, float r1, float r2, float r3, float threshold,
                                                int blockSize, float sampleRate)
-    : inputGain_(inputGain), blockSize_(blockSize), threshold_(threshold) {
+    : inputGain_(inputGain), blockSize_(blockSize), sampleRate_(sampleRate), threshold_(threshold) {
     const float excursionTau = excursionScale * capacitance * (r1 + r2 * r3 / (r2 + r3));
     const float recoveryTau = recoveryScale * capacitance * (r1 + r3);
-    excursion_ = poleForTimeConstant(excursionTau, sampleRate);
-    recovery_ = poleForTimeConstant(recoveryTau, sampleRate);
+    excursion_ = poleForTimeConstant(excursionTau, sampleRate_);
+    recovery_ = poleForTimeConstant(recoveryTau, sampleRate_);
     vlx::VelmarLogger::log("BiasShiftAcCouplingCap", "excursionTau=%f, recoveryTau=%f", excursionTau, recoveryTau);
 }
 

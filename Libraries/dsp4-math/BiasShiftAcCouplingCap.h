@@ -42,6 +42,7 @@ private:
 
     float inputGain_;
     int blockSize_;
+    float sampleRate_;
     float threshold_;
     float excursion_; // exp(-1/(τexc·fs))
     float recovery_;  // exp(-1/(τrec·fs))

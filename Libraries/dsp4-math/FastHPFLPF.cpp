@@ -88,7 +88,10 @@ DSP4_ALWAYS_INLINE inline void addShares(const StretchLanes& shares, int count, 
 FastHPFLPF::FastHPFLPF(const Tap* taps, int numTaps, float sampleRate)
     : numTaps_(numTaps > 0 ? numTaps : 0), sampleRate_(sampleRate) {
     vlx::VelmarLogger::log(kTag, "FastHPFLPF Constructor begin");
-    const size_t count = static_cast<size_t>(numTaps_);
+    // Every per-tap list holds the tap count rounded up to a multiple of 4, zeroed, so that taps
+    // can be taken four at a time. The padding entries stay zero (no line, output gain 0); the
+    // process forms run over the real taps only and never read them.
+    const size_t count = (static_cast<size_t>(numTaps_) + 3u) & ~static_cast<size_t>(3u);
     buffers_.resize(count);
     delaySamples_.assign(count, 0);
     positions_.assign(count, 0);
@@ -97,9 +100,10 @@ FastHPFLPF::FastHPFLPF(const Tap* taps, int numTaps, float sampleRate)
     lowPassCoefs_.assign(count, 0.0f);
     highPassCoefs_.assign(count, 0.0f);
     feedbacks_.assign(count, 0.0f);
-    outputGains_.assign(count, 1.0f);
+    outputGains_.assign(count, 0.0f);
     for (int j = 0; j < numTaps_; ++j) {
         const Tap& tap = taps[j];
+        outputGains_[static_cast<size_t>(j)] = 1.0f;
         int delay = static_cast<int>(tap.delayMs * 0.001f * sampleRate);
         if (delay < 1) {
             // A delay line needs at least one sample to read before it writes.

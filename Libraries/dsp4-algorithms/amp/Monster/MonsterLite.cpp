@@ -109,16 +109,18 @@ MonsterLite::MonsterLite(int blockSize, float sampleRate, float level)
       lowPeak_(3.22f, 105.0f, 1.2f, sampleRate), sagGains_(static_cast<std::size_t>(blockSize_), 0.0f),
       sagged_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
+// Bass, middle and treble pass on as given: the tone stack maps 0..1 to -15 .. +15 dB and beyond,
+// and ignores a knob whose amplitude it cannot design with.
 void MonsterLite::setBass(float value, bool /*immediate*/) {
-    toneStack_.setBass(ampstage::clampTo(value, 0.0f, 1.0f));
+    toneStack_.setBass(value);
 }
 
 void MonsterLite::setMid(float value, bool /*immediate*/) {
-    toneStack_.setMid(ampstage::clampTo(value, 0.0f, 1.0f));
+    toneStack_.setMid(value);
 }
 
 void MonsterLite::setTreb(float value, bool /*immediate*/) {
-    toneStack_.setTreble(ampstage::clampTo(value, 0.0f, 1.0f));
+    toneStack_.setTreble(value);
 }
 
 // Passed on as given, outside the knob's 150 .. 3000 Hz as well: the tone stack logs a value

@@ -73,11 +73,13 @@ public:
     MonsterLite(int blockSize, float sampleRate, float level);
 
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
-    // Knobs 0..1 (clamped; NaN counts as 0); immediate is ignored.
+    // Knobs 0..1 for -15 .. +15 dB, unclamped (NaN and amplitudes out of float ignored); immediate
+    // is ignored.
     void setBass(float value, bool immediate) override;
     void setMid(float value, bool immediate) override;
     void setTreb(float value, bool immediate) override;
-    // Hz, clamped to the knob's 150 .. 3000 Hz; NaN and infinities are ignored.
+    // Hz, as given beyond the knob's 150 .. 3000 Hz too (the tone stack keeps its design within
+    // 10 Hz .. 0.49 fs; NaN ignored).
     void setMidfreq(float hz, bool immediate) override;
     // Accepted and without effect: the power-amp pair the bias would move is not simulated here
     // (the fixed output voicing stands in for it).

@@ -64,9 +64,8 @@ TEST(MonsterLite, MidFrequencyOutsideTheKnobRangeIsUsed) {
     EXPECT_NE(boostedAt(6000.0f), boostedAt(3000.0f));
 }
 
-// Any middle frequency reaches the tone stack, which designs within 1 Hz .. 0.49 fs (NaN ignored):
-// the output stays finite, though a glide from the lowest design frequency rings loudly, and a
-// frequency within the knob's range brings the amp's level back.
+// Any middle frequency reaches the tone stack, which designs within 10 Hz .. 0.49 fs (NaN ignored):
+// the output stays finite, and a frequency within the knob's range brings the amp's level back.
 TEST(MonsterLite, AnyMidFrequencyKeepsTheOutputFiniteAndTheKnobRangeBringsTheLevelBack) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     MonsterLite amp(kBlock, kRate, 1.0f);
@@ -89,6 +88,48 @@ TEST(MonsterLite, AnyMidFrequencyKeepsTheOutputFiniteAndTheKnobRangeBringsTheLev
         for (float y : outL) {
             ASSERT_LT(std::fabs(y), 40.0f) << "after " << hz;
         }
+    }
+}
+
+// A middle band held at the lowest frequencies and then moved to the top of the range glides
+// there without ringing out what it took in (a band designed at 1 Hz peaked near 1e5 here).
+TEST(MonsterLite, AMiddleFrequencyMovedUpFromTheBottomDoesNotRing) {
+    for (float low : {0.0f, 1.0f, 5.0f, 10.0f}) {
+        MonsterLite amp(kBlock, kRate, 1.0f);
+        amp.setMid(1.0f, true);
+        amp.setGain(1.0f, true);
+        amp.setBlend(1.0f, true);
+        amp.setMidfreq(low, true);
+        const std::vector<float> loud = stereoamp::noiseBlock(1);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 200; ++b) {
+            amp.process(loud.data(), loud.data(), outL.data(), outR.data());
+        }
+        for (float high : {3000.0f, 20000.0f}) {
+            amp.setMidfreq(high, true);
+            float peak = 0.0f;
+            for (int b = 0; b < 30; ++b) {
+                amp.process(loud.data(), loud.data(), outL.data(), outR.data());
+                for (float y : outL) {
+                    peak = std::fmax(peak, std::fabs(y));
+                }
+            }
+            EXPECT_LT(peak, 10.0f) << low << " Hz to " << high << " Hz";
+            amp.setMidfreq(low, true);
+            for (int b = 0; b < 200; ++b) {
+                amp.process(loud.data(), loud.data(), outL.data(), outR.data());
+            }
+        }
+    }
+}
+
+// Bass, middle and treble pass on beyond 0..1: 2 is a boost past 1's +15 dB, -1 a cut past 0's.
+TEST(MonsterLite, ToneKnobsBeyondTheirRangeAreUsed) {
+    using Setter = void (MonsterLite::*)(float, bool);
+    for (Setter set : {&MonsterLite::setBass, &MonsterLite::setMid, &MonsterLite::setTreb}) {
+        const auto at = [set](float v) { return noiseAfter([set, v](MonsterLite& a) { (a.*set)(v, true); }); };
+        EXPECT_NE(at(2.0f), at(1.0f));
+        EXPECT_NE(at(-1.0f), at(0.0f));
     }
 }
 
@@ -129,14 +170,16 @@ TEST(MonsterLite, FamilyProperties) {
             a.setGain(v, true);
             a.setBass(v, true);
             a.setMid(v, false);
-            // The middle frequency has its own sweep below (it is passed on unbounded).
-            a.setMidfreq(std::isnan(v) ? v : 700.0f, true);
+            a.setMidfreq(v, true);
             a.setTreb(v, true);
             a.setBias(v, true);
             a.setSag(static_cast<int>(std::isfinite(v) ? std::fmax(-5.0f, std::fmin(v, 5.0f)) : 1.0f), true);
             a.setBlend(v, true);
         },
-        40.0f); // the amp's own level reaches about 20 on loud noise
+        // The amp's own level reaches about 20 on loud noise; with bass, middle and treble at 2
+        // (+45 dB each, passed on as given) and the middle band at its lowest, about 105 as the
+        // knobs glide back.
+        160.0f);
 }
 
 // Bass, middle and treble are the three bands of the parametric stack (50 Hz Q 0.6, the middle at

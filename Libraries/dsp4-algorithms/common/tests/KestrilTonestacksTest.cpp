@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,55 @@ TEST(KestrilTonestacks, VoicingsDifferWhereTheirBandsDiffer) {
     const double gk = gainDb<GK800RBKVTonestack>(50.0, bassCut, 700.0);
     EXPECT_NEAR(monster, -30.0, 0.3);
     EXPECT_GT(gk, monster + 1.0);
+}
+
+// Peak output of a tone stack fed a 100 Hz sine (full scale): its middle at +15 dB held at lowHz
+// for a second, then moved to 20 kHz; then every knob at -1e9, whose amplitude rounds to 0, for
+// long enough that a band gliding there would reach it. Infinite once an output is not finite.
+template <typename Tonestack> std::pair<float, float> peaksAfterAMoveFromTheBottom(float lowHz) {
+    Tonestack tonestack(kN, kRate);
+    tonestack.setMid(1.0f);
+    tonestack.setMidFreq(lowHz);
+    tonestack.reset();
+    std::vector<float> block(kN);
+    long n = 0;
+    const auto run = [&](int blocks) {
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b) {
+            for (float& x : block) {
+                x = static_cast<float>(std::sin(2.0 * 3.141592653589793 * 100.0 * static_cast<double>(n++) / kRate));
+            }
+            tonestack.process(block.data());
+            for (float y : block) {
+                peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+            }
+        }
+        return peak;
+    };
+    run(static_cast<int>(kRate) / kN);
+    tonestack.setMidFreq(20000.0f);
+    const float moved = run(50);
+    tonestack.setBass(-1e9f);
+    tonestack.setMid(-1e9f);
+    tonestack.setTreble(-1e9f);
+    return {moved, run(1000)};
+}
+
+// Down to 10 Hz the middle band's float design keeps its poles off z = 1; a lower frequency is
+// designed at 10 Hz. So a band held at 1 Hz or below rings out no louder, when it moves, than one
+// held at 20 Hz (it peaked past 1e4), and a knob far below 0 leaves the output finite.
+template <typename Tonestack> void expectBoundedFromTheBottom(const char* name) {
+    const float reference = peaksAfterAMoveFromTheBottom<Tonestack>(20.0f).first;
+    for (float lowHz : {0.0f, 1.0f, 10.0f}) {
+        const auto [moved, cut] = peaksAfterAMoveFromTheBottom<Tonestack>(lowHz);
+        EXPECT_LE(moved, reference) << name << " from " << lowHz << " Hz";
+        EXPECT_TRUE(std::isfinite(cut)) << name;
+    }
+}
+
+TEST(KestrilTonestacks, AMiddleBandMovedUpFromTheBottomStaysBounded) {
+    expectBoundedFromTheBottom<MonsterLiteTonestack>("MonsterLite");
+    expectBoundedFromTheBottom<StudioTubePreampTonestack>("StudioTubePreamp");
 }
 
 TEST(FixedMasterPowerAmps, SetTheirMasterVolumeAtOnce) {

@@ -1,6 +1,7 @@
 #include "filter/KestrilPEQ/KestrilPEQ.h"
 
 #include <cmath>
+#include <limits>
 
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -9,7 +10,7 @@ namespace {
 
 constexpr float kLowestMidFreqHz = 20.0f;
 constexpr float kHighestMidFreqHz = 20000.0f;
-constexpr float kLowestDesignHz = 1.0f;
+constexpr float kLowestDesignHz = 10.0f;
 constexpr float kHighestDesignFraction = 0.49f;
 
 } // namespace
@@ -28,7 +29,7 @@ float KestrilControls::amplitudeForKnob(float knob) {
 
 void KestrilControls::setAmplitude(SmoothedValue& amplitude, float knob) {
     const float target = amplitudeForKnob(knob);
-    if (std::isfinite(target)) {
+    if (std::isfinite(target) && target >= std::numeric_limits<float>::min()) {
         amplitude.setTarget(target);
     }
 }

@@ -6,7 +6,9 @@
 // The four glided controls of the parametric tone stacks: the three band amplitudes (targets 1)
 // and the middle frequency (target 500 Hz), every smoother starting at 0 and stepped at the
 // owner's update rate. A knob k sets the amplitude 10^((30 k - 15) / 40), unclamped; a knob
-// whose amplitude is not finite is ignored, as it would leave every later block NaN.
+// whose amplitude is not finite, or so small that it is no longer a normal float (k below about
+// -50), is ignored: the peak's design divides by the amplitude, so either would leave every later
+// block NaN.
 class KestrilControls {
 public:
     KestrilControls(float updateRate, float sampleRate);
@@ -15,7 +17,9 @@ public:
     void setMid(float knob) { setAmplitude(mid, knob); }
     void setTreble(float knob) { setAmplitude(high, knob); }
     // Outside 20 .. 20000 Hz logs "unexpected valueHz == <Hz>" and is applied all the same, kept
-    // within 1 Hz .. 0.49 of the sample rate, where the peak's design stays stable.
+    // within 10 Hz .. 0.49 of the sample rate, where the peak's float design stays stable. Below
+    // about 10 Hz the design's cosine rounds to 1 and its poles sit on z = 1: the band integrates
+    // what reaches it, and a later move of the frequency rings out at up to 1e5. A NaN is ignored.
     void setMidFreq(float hz);
     // Every smoother to its target.
     void snap();
