@@ -40,7 +40,9 @@ void DM2::setDelayTime(float seconds, bool immediate) {
 
 void DM2::applyDelayTime(float seconds, bool immediate) {
     // NaN and non-positive times ask for the fastest clock; the clock request never exceeds what
-    // the line accepts, and the extra delay never exceeds the fractional line.
+    // the line accepts, and the extra delay never exceeds the fractional line: held here, once,
+    // rather than clamped and logged by the fractional line on every sample (the unit's 1.5 s limit
+    // never reaches it).
     const float t = seconds > 0.0f ? seconds : 0.0f;
     const float ms = 1000.0f * t;
     float position = 1.0f;
