@@ -24,8 +24,8 @@
 //
 // A seamless time change fades the wet path out over 10 ms, clears the fractional delay 1024
 // samples per processed sample while only the dry signal passes, then fades back in at the new
-// time. A NaN or non-positive time is the shortest delay (clock 475 kHz), an infinite one the
-// longest.
+// time. A NaN or zero time is the shortest delay (clock 475 kHz), a negative one the line's longest
+// (its 5000 Hz floor), an infinite one the longest in all.
 //
 // Built by the owning unit on its worker thread (the lines are allocated there); setters and
 // process run on the audio thread and allocate, lock and log nothing.

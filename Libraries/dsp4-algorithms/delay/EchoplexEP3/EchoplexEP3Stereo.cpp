@@ -97,16 +97,16 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
         const float xR = inR[i];
         if (seamless.getPhase() == SeamlessTimeChange::Phase::clearing) {
             clearTapes();
-            outL[i] = EchoplexTapeDelay::kTapeGain * block.dry * xL;
-            outR[i] = EchoplexTapeDelay::kTapeGain * block.dry * xR;
+            outL[i] = block.dry * xL;
+            outR[i] = block.dry * xR;
             continue;
         }
         const float g = seamless.stepEchoGain();
         const std::array<float, 2> played = runTapes(block.recordLevel * xL * g, block.recordLevel * xR * g, records);
         const float wetL = EchoplexTapeDelay::kTapeGain * g * played[0];
         const float wetR = EchoplexTapeDelay::kTapeGain * g * played[1];
-        outL[i] = EchoplexTapeDelay::kTapeGain * (block.wet * wetL + block.dry * xL);
-        outR[i] = EchoplexTapeDelay::kTapeGain * (block.wet * wetR + block.dry * xR);
+        outL[i] = block.wet * wetL + block.dry * xL;
+        outR[i] = block.wet * wetR + block.dry * xR;
         finishFadeOut(records);
     }
     records.store(leftTape, rightTape);

@@ -11,7 +11,8 @@
 
 // The Echoplex in stereo: a preamp and a tape a side, left input to left output and right to
 // right, with one set of controls, one wow-and-flutter set moving both tapes, and a delay time a
-// side. The output carries +3 dB over the mono form's. A seamless time change empties both tapes
+// side. Each side mixes its echo and its preamp output as the mono form does, so identical inputs
+// and times give the mono form's output on both sides. A seamless time change empties both tapes
 // 512 samples a sample between its fades and moves both times.
 //
 // The tapes (1.5 s each) are allocated by the constructor, on the owning unit's worker thread;

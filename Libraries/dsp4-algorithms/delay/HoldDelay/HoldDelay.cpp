@@ -92,8 +92,10 @@ void HoldDelayStereo::process(float* inL, float* inR, float* outL, float* outR) 
     const float fb = feedback.process();
     const float dry = dryGain.process();
     const float wet = wetGain.process();
-    left.setCutoff(cutoff.process());
-    right.setCutoff(cutoff.process());
+    // One glide step a block, shared by both sides.
+    const float hz = cutoff.process();
+    left.setCutoff(hz);
+    right.setCutoff(hz);
     for (int i = 0; i < blockSize; ++i) {
         const float xL = inL[i];
         const float xR = inR[i];

@@ -121,6 +121,8 @@ void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const fl
 
         const float t = delaySmoother.process();
         currentDelay = t;
+        // The read stays inside the line: with the times and depths the setters allow it never
+        // reaches either end, so this only guards the buffer.
         const float d = std::clamp((t + modFilter.process(nextModulation(t) * modDepth)) * sampleRate, 1.0f, maxRead);
         const float p = panFilter.process(nextPan() * panDepth) + 0.5f;
 

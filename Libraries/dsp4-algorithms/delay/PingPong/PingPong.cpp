@@ -51,6 +51,8 @@ void PingPong::process(const float* inLeft, const float* inLeftEnd, const float*
     }
 }
 
+// A time beyond the line is clamped to it without a record: this core's rule for its setter (its
+// wrapper's tempo object keeps the time within 0.03..1.5 s anyway).
 void PingPong::setDelayTime(int tap, float seconds) {
     taps.setDelay(tap, seconds, false, "k<numTaps");
     panLfo.setFreq(seconds > 0.0f ? 0.5f / seconds : 1e-6f);

@@ -8,6 +8,7 @@
 
 namespace {
 const float kRecordGain = std::pow(10.0f, 0.2425f);
+const float kRecordOutputGain = std::pow(10.0f, -0.2425f);
 const float kPlaybackGain = std::pow(10.0f, 0.15f);
 const float kHissLevel = std::pow(10.0f, -70.0f / 20.0f);
 constexpr float kLog2E = 1.442695f;
@@ -99,6 +100,6 @@ float SpaceEchoTapeDelay::shapeRecord(float x) {
         v = afterCurve.process(y);
     }
     const float s = hissLowPass.process(hiss.next());
-    return (v - recordHighPass.process(v) + kHissLevel * hissGain * hissGate * (s - hissHighPass.process(s))) /
-           kRecordGain;
+    return (v - recordHighPass.process(v) + kHissLevel * hissGain * hissGate * (s - hissHighPass.process(s))) *
+           kRecordOutputGain;
 }

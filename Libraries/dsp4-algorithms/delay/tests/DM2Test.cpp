@@ -45,7 +45,8 @@ TEST(DM2, DelayTimeMapsOntoClockExtraDelayShelfAndCutoff) {
         {1.0f, 6606.4517f, 0.69f * kRate, -15.0f, 20000.0f},
         {0.002f, 475000.0f, 0.0f, -2.0f, 4000.0f}, // the request 1024000 Hz is held at the line's limit
         {kNaN, 475000.0f, 0.0f, -2.0f, 4000.0f},   // no time is the shortest delay
-        {-0.5f, 475000.0f, 0.0f, -2.0f, 4000.0f},
+        {-0.5f, 5000.0f, 0.0f, -2.0f, 4000.0f},    // the law's -4096 Hz is held at the line's floor
+        {0.0f, 475000.0f, 0.0f, -2.0f, 4000.0f},   // the law's unbounded clock at the line's limit
         {kInf, 6606.4517f, 2.0f * kRate, -15.0f, 20000.0f}, // the fractional line's longest delay
     };
     for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -186,6 +187,42 @@ TEST(EchoplexEP3, BiasSetsTheFeedbackLimit) {
         EXPECT_FLOAT_EQ(echo.getControls().getFeedbackLimit(), c.limit) << c.bias;
         EXPECT_NEAR(echo.getHeadFeedback(), c.headFeedback, 1e-5f) << c.bias;
     }
+}
+
+// Identical inputs and times: both sides of the stereo form give what the mono form gives, at the
+// same level (echo and dry alike), with hiss, wow and flutter running.
+TEST(EchoplexEP3, StereoSidesMatchTheMonoFormForIdenticalInputs) {
+    EchoplexEP3 mono(kBlock, kRate);
+    EchoplexEP3Stereo stereo(kBlock, kRate);
+    auto apply = [](auto& e) {
+        e.setSustain(0.6f, true);
+        e.setBias(0.3f, true);
+        e.setRecordLevel(0.8f, true);
+        e.setMix(0.4f, true);
+        e.setNoiseLevel(0.5f, true);
+        e.setWowFlutter(0.7f, true);
+    };
+    apply(mono);
+    apply(stereo);
+    mono.setDelayTime(0.05f, true);
+    stereo.setDelayTimeLeft(0.05f, true);
+    stereo.setDelayTimeRight(0.05f, true);
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(kBlock) * 200, 7u);
+    std::vector<float> out(kBlock), l(kBlock), r(kBlock);
+    float loudest = 0.0f;
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        mono.process(&in[i], &in[i] + kBlock, out.data());
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
+        stereo.process(l.data(), r.data(), l.data(), r.data());
+        for (int k = 0; k < kBlock; ++k) {
+            const float tolerance = 1e-5f * std::max(1.0f, std::fabs(out[k]));
+            ASSERT_NEAR(l[k], out[k], tolerance) << i + static_cast<std::size_t>(k);
+            ASSERT_NEAR(r[k], out[k], tolerance) << i + static_cast<std::size_t>(k);
+            loudest = std::max(loudest, std::fabs(out[k]));
+        }
+    }
+    EXPECT_GT(loudest, 0.05f);
 }
 
 TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {

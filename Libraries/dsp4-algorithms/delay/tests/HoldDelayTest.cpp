@@ -70,6 +70,34 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
     EXPECT_NEAR(both.back(), 2.0f * 0.3001f, 1e-3f);
 }
 
+// Identical inputs and times: both sides of the stereo form follow the mono form, also while the
+// pre-delay low-pass glides to its lo-fi cutoff.
+TEST(HoldDelay, StereoSidesMatchTheMonoFormWhileTheLowPassGlides) {
+    HoldDelay mono(kBlock, kRate);
+    HoldDelayStereo stereo(kBlock, kRate);
+    mono.setMix(1.0f, true);
+    stereo.setMix(1.0f, true);
+    mono.setFeedback(0.5f, true);
+    stereo.setFeedback(0.5f, true);
+    mono.setDelayTime(0.01f, true);
+    stereo.setDelayTimeLeft(0.01f, true);
+    stereo.setDelayTimeRight(0.01f, true);
+    mono.setQuality(1);
+    stereo.setQuality(1);
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(kBlock) * 100, 5u);
+    std::vector<float> l(kBlock), r(kBlock), ml(kBlock), mr(kBlock);
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
+        std::copy(l.begin(), l.end(), ml.begin());
+        std::copy(r.begin(), r.end(), mr.begin());
+        mono.process(ml.data(), mr.data(), ml.data(), mr.data());
+        stereo.process(l.data(), r.data(), l.data(), r.data());
+        ASSERT_EQ(l, ml) << i;
+        ASSERT_EQ(r, ml) << i;
+    }
+}
+
 // Held, the line keeps looping what it had after the input falls silent.
 TEST(HoldDelay, AHeldLineKeepsPlayingAfterTheInputStops) {
     HoldDelay delay(kBlock, kRate);
