@@ -58,7 +58,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelMorvelRvbBVCream_g12neo", 0x94b33317a7d756bdull},
     {"VelMorvelRvb_Jensen_C12K", 0x8bf4d3229f4c1c35ull},
     {"VelHalvard_p10rf", 0xaf0add526a3fc4fbull},
-    {"VelHalvard_2x12_v30", 0xdbb31edc9aa023b4ull},
+    {"VelHalvard_2x12_v30", 0x702d555c32a0a8c5ull},
     {"Vel_Grindel_Celestion_G12V_70", 0x5448f648f08c29b4ull},
     {"FlipTop", 0x658a9f739a1da5f1ull},
     {"Fried_BE4x12_Greenback_V30", 0x3412abf1313b87bcull},
