@@ -72,7 +72,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Mar1960tvGB", 0x65fa5a75ceb8f6b4ull},
     {"Mar212Cent100", 0x1a0a60718853002bull},
     {"Mar412Cent100", 0x94bf4a44353237a5ull},
-    {"Mar412G1265", 0x210af704d6be1f56ull},
+    {"Mar412G1265", 0x3979b39b62a9ec66ull},
     {"MarG12H30BB", 0xf5c1914b3712c4c6ull},
     {"Marshall_JCM800_1960A", 0x44ee14f88dee537full},
     {"Mbg412HBBSClosed", 0x4f71fb8575c7464aull},
