@@ -77,7 +77,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Marshall_JCM800_1960A", 0x44ee14f88dee537full},
     {"Mbg412HBBSClosed", 0x4f71fb8575c7464aull},
     {"Mbg_MkIICPlus_EVM12L", 0xd23bc93a850ace29ull},
-    {"Mbg_RectifierTrad_CelestionV30", 0x5c60db64d1f5b17dull},
+    {"Mbg_RectifierTrad_CelestionV30", 0x7d6c51ab012918abull},
     {"Msh_Jubilee_Slant_Celestion_G12Vintage", 0x9169d09a3f1f340cull},
     {"None", 0x19794941fe0d36e5ull},
     {"OrangePPC412", 0xd726953e0e0d8fe9ull},
