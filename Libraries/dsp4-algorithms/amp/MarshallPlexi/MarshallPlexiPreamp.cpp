@@ -22,13 +22,10 @@ float knob(float value) {
 }
 
 // The volume smoothers take a position as it comes, past 0..1 too: every reader of a smoothed
-// volume is a taper, which holds it to 0..1 there, so a volume set past 1 glides to the taper's end
-// at its own pace. Only what no taper could read is held: a NaN or infinite value as the nearer end
-// of 0..1 (NaN 0), and a magnitude past 1e9 as 1e9, so that the squared volume of the bass shelf
-// stays finite.
+// volume is a taper, so a volume set past 1 glides to the taper's end at its own pace. The bound of
+// smoothedPosition keeps the squared volume of the bass shelf finite as well.
 float volumePosition(float value) {
-    constexpr float kLargest = 1e9f;
-    return ampstage::clampTo(ampstage::finiteControl(value), -kLargest, kLargest);
+    return ampstage::smoothedPosition(value);
 }
 
 std::vector<float> blockBuffer(int blockSize) {
