@@ -49,7 +49,8 @@ BV59DorrickPowerAmp::BV59DorrickPowerAmp(int blockSize, float sampleRate)
 }
 
 void BV59DorrickPowerAmp::setPresence(float knob, bool immediate) {
-    presence_.setTarget(unitPosition(knob), immediate);
+    // The smoother takes the position as it comes; it is read through the tapers' 0..1.
+    presence_.setTarget(ampstage::smoothedPosition(knob), immediate);
 }
 
 void BV59DorrickPowerAmp::process(const float* source, float* destination) {
@@ -65,7 +66,8 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
     // kept for the last pass.
     int stretch = 0;
     for (int i = 0; i < n; ++i) {
-        const float p = presence_.process();
+        // Held to 0..1 here as every taper holds it, so that a glide past an end redesigns nothing.
+        const float p = unitPosition(presence_.process());
         if (p != lastPresence_) {
             presenceShelf_.process(g + stretch, g + i, g + stretch);
             stretch = i;

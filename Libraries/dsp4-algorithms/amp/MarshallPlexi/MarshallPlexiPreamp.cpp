@@ -16,9 +16,16 @@ constexpr float kDcBlockerHz = 10.0f;
 constexpr int kChannelFactor = 3;
 constexpr int kGainFactor = 4;
 
-// Knob positions reach the smoothers inside 0..1 (NaN as 0), so no infinity can enter their state.
+// Tone knob positions, read by their tapers at once (which hold them to 0..1): NaN as 0.
 float knob(float value) {
     return ampstage::clampTo(value, 0.0f, 1.0f);
+}
+
+// The volume smoothers take a position as it comes, past 0..1 too: every reader of a smoothed
+// volume is a taper, so a volume set past 1 glides to the taper's end at its own pace. The bound of
+// smoothedPosition keeps the squared volume of the bass shelf finite as well.
+float volumePosition(float value) {
+    return ampstage::smoothedPosition(value);
 }
 
 std::vector<float> blockBuffer(int blockSize) {
@@ -59,11 +66,11 @@ MarshallPlexiChannel1Stage::MarshallPlexiChannel1Stage(int blockSize, float samp
       work_(blockBuffer(blockSize)), over_(blockBuffer(kChannelFactor * ampstage::validBlock(blockSize))) {}
 
 void MarshallPlexiChannel1Stage::setVolume1(float value, bool jump) {
-    volume1_.setTarget(knob(value), jump);
+    volume1_.setTarget(volumePosition(value), jump);
 }
 
 void MarshallPlexiChannel1Stage::setVolume2(float value, bool jump) {
-    volume2_.setTarget(knob(value), jump);
+    volume2_.setTarget(volumePosition(value), jump);
 }
 
 void MarshallPlexiChannel1Stage::process(const float* input, float* output, int count) {
@@ -176,11 +183,11 @@ MarshallPlexiVolumeMixer::MarshallPlexiVolumeMixer(int blockSize, float sampleRa
 }
 
 void MarshallPlexiVolumeMixer::setVolume1(float value, bool jump) {
-    volume1_.setTarget(knob(value), jump);
+    volume1_.setTarget(volumePosition(value), jump);
 }
 
 void MarshallPlexiVolumeMixer::setVolume2(float value, bool jump) {
-    volume2_.setTarget(knob(value), jump);
+    volume2_.setTarget(volumePosition(value), jump);
 }
 
 void MarshallPlexiVolumeMixer::process(const float* channel1, const float* channel2, float* output, int count) {

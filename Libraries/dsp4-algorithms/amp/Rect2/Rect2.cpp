@@ -56,8 +56,9 @@ Rect2Preamp::Rect2Preamp(int blockSize, float sampleRate)
 }
 
 void Rect2Preamp::setGain(float value, bool immediate) {
-    gain_ = unitPosition(value);
-    setOneDliControl(gainControl_, gain_, sampleRate_, immediate);
+    // Kept as it comes; the gain table's interpolator holds the position to 0..1 (NaN as 0).
+    gain_ = value;
+    setOneDliControl(gainControl_, value, sampleRate_, immediate);
 }
 
 void Rect2Preamp::process(float* block) {

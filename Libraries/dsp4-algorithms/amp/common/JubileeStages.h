@@ -89,7 +89,7 @@ public:
     void reset();
 
     // The gain after the second stage's coupling: 10^-1.02555 as its nearest float.
-    static constexpr float kAfterStage2 = 0.094286606f;
+    static constexpr float kAfterStage2 = 0.094286605f;
 
 private:
     SVLowShelf lowShelf_;

@@ -38,6 +38,14 @@ inline float clampTo(float v, float lo, float hi) {
     return v > lo ? (v < hi ? v : hi) : lo;
 }
 
+// A knob position for a smoother whose readers are tapers, which hold it to 0..1 there: a finite
+// value as it comes, so that a glide toward a value past an end reaches that end at its own pace; a
+// NaN or infinite one as finiteControl gives it; a magnitude past 1e9 as 1e9, far past every end,
+// so that no step of the smoother and nothing its readers compute from it overflows.
+inline float smoothedPosition(float v) {
+    return clampTo(finiteControl(v), -1e9f, 1e9f);
+}
+
 template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>& list) {
     TaperPiecewiseLinear taper;
     taper.init(tables::endpoints(list));

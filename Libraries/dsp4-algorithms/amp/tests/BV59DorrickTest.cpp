@@ -129,6 +129,21 @@ TEST(BV59Dorrick, SilentUntilTheVolumesRiseAndPresenceTapers) {
     }
 }
 
+// The presence smoother takes a position past 0..1 as it comes: set at once, 3 plays as 1; gliding
+// from 0, it passes the tapers' end sooner than a glide toward 1.
+TEST(BV59Dorrick, PresencePastOneGlidesAsItComes) {
+    const auto makeupAfterOneBlock = [](float presence, bool immediate) {
+        BV59DorrickPowerAmp power(kBlock, kRate);
+        power.setPresence(presence, immediate);
+        std::vector<float> x(kBlock, 0.0f);
+        power.process(x.data(), x.data());
+        return power.makeup();
+    };
+    EXPECT_EQ(makeupAfterOneBlock(3.0f, true), makeupAfterOneBlock(1.0f, true));
+    EXPECT_NEAR(makeupAfterOneBlock(3.0f, false), 1.01f, 1e-6f) << "past the end within the block";
+    EXPECT_NE(makeupAfterOneBlock(1.0f, false), 1.01f) << "still on the way to the end";
+}
+
 TEST(BV59Dorrick, TheControlsMoveTheSound) {
     stereoamp::expectEachSetterMovesTheSound<BV59DorrickAmp, BV59Dorrick>(
         initialise,

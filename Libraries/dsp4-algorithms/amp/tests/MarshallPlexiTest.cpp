@@ -164,6 +164,22 @@ TEST(MarshallPlexi, VolumesMuteTheirChannelsAndShapeTheTone) {
     EXPECT_GT(rms(0.0f, 1.0f), both * 0.1f) << "channel 2 alone";
 }
 
+// A volume past 1 reaches its smoothers as it comes: set at once it plays as 1 (the tapers hold the
+// position), while a glide toward it passes the taper's end sooner than a glide toward 1.
+TEST(MarshallPlexi, VolumesPastOneGlideAsTheyCome) {
+    struct Case {
+        const char* name;
+        void (MarshallPlexi::*set)(float, bool);
+    };
+    for (const Case c : {Case{"volume1", &MarshallPlexi::setVolume1}, Case{"volume2", &MarshallPlexi::setVolume2}}) {
+        const auto run = [&](float value, bool jump) {
+            return stereoamp::afterSettings<PlexiAmp>([&](PlexiAmp& a) { (a.*c.set)(value, jump); });
+        };
+        EXPECT_EQ(run(3.0f, true), run(1.0f, true)) << c.name;
+        EXPECT_GT(maxDifference(run(3.0f, false), run(1.0f, false)), 1e-3) << c.name;
+    }
+}
+
 TEST(MarshallPlexi, FamilyProperties) {
     const auto settings = [](PlexiAmp& a) {
         a.setVolume1(0.9f, true);

@@ -89,6 +89,16 @@ TEST(Rect2, WorkedValuesOfItsControls) {
     Rect2 amp(kBlock, kRate, 1.0f);
     EXPECT_NEAR(amp.powerAmp().masterTarget(), 0.3f, 1e-6f) << "the master starts at t30 of 0.5";
     EXPECT_EQ(amp.preamp().getGain(), 0.5f);
+    {
+        // A gain past 1 is kept as it comes and plays as 1.
+        const auto gain = [](float g) {
+            return stereoamp::afterSettings<Rect2>([g](Rect2& a) { a.setGain(g, true); });
+        };
+        EXPECT_EQ(gain(1.5f), gain(1.0f));
+        Rect2 high(kBlock, kRate, 1.0f);
+        high.setGain(1.5f, false);
+        EXPECT_EQ(high.preamp().getGain(), 1.5f);
+    }
     amp.setBias(0.5f, true);
     EXPECT_EQ(amp.powerAmp().biasOffset(), 0.0f) << "bias 0.5 rests both halves at offset 0";
     struct BiasCase {
