@@ -42,8 +42,9 @@ void KestrilControls::setMidFreq(float hz) {
         return;
     }
     // Applied as it comes, reported or not, within the band the peak can be designed in: at or
-    // below 0 Hz its bandwidth term turns negative and the section grows without bound, and past
-    // half the rate its centre folds back, so it is held to 1 Hz .. 0.49 of the rate.
+    // below 0 Hz its bandwidth term turns negative and the section grows without bound, near 1 Hz
+    // its single-precision poles sit on z = 1 (a move up from there rings the band up by 80 dB and
+    // more), and past half the rate its centre folds back, so it is held to 10 Hz .. 0.49 of the rate.
     const float highest = kHighestDesignFraction * sampleRate_;
     midFreq.setTarget(hz < kLowestDesignHz ? kLowestDesignHz : (hz > highest ? highest : hz));
 }
