@@ -47,8 +47,8 @@ void SpringChirpLoop::reset() {
 }
 
 SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int blockSize, float sampleRate,
-                             float initialDryDb, float initialWetGain, const char* logSource)
-    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource),
+                             float initialDryDb, float initialWetGain, const char* logSource, ReportLines lines)
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource), lines_(lines),
       erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
               config.erMaxMs, config.erFeedback, sampleRate),
       inputEq_(config.inputEq.gainDb, config.inputEq.freqHz, config.inputEq.q, sampleRate),
@@ -69,9 +69,10 @@ SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int block
     erLine_.clear();
 }
 
-float SpringNetwork::checkedKnob(float knob, float fallback) const {
+float SpringNetwork::checkedKnob(float knob, float fallback, int line) const {
     if (!(knob >= 0.0f && knob <= 1.0f)) {
-        VLX_LOG_ERROR_AT(logSource_, "doh");
+        vlx::VelmarLogger::logAt("Error", logSource_, line, "doh");
+        vlx::VelmarLogger::flushAfterError();
         return fallback;
     }
     return knob;
@@ -111,12 +112,12 @@ void SpringNetwork::setToneKnob(float knob) {
 }
 
 void SpringNetwork::setDiffuse(float knob) {
-    const float x = checkedKnob(knob, config_.diffuseMin);
+    const float x = checkedKnob(knob, config_.diffuseMin, lines_.diffuse);
     reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
 }
 
 void SpringNetwork::setDwell(float knob) {
-    const float x = checkedKnob(knob, config_.dwellMin);
+    const float x = checkedKnob(knob, config_.dwellMin, lines_.dwell);
     dwellScale_ = (config_.dwellMin + (config_.dwellMax - config_.dwellMin) * x) * kDwellScale;
 }
 

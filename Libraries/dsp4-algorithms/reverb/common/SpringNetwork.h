@@ -63,9 +63,16 @@ private:
 // allocates, locks and logs nothing.
 class SpringNetwork {
 public:
+    // The lines the reports give, those of the file they are reported for: an invalid Dwell and
+    // an invalid Diffuse.
+    struct ReportLines {
+        int dwell;
+        int diffuse;
+    };
+
     // initialDryDb and initialWetGain are the stored levels the first level setter pairs with.
     SpringNetwork(const tables::SpringReverbConfig& config, int blockSize, float sampleRate, float initialDryDb,
-                  float initialWetGain, const char* logSource);
+                  float initialWetGain, const char* logSource, ReportLines lines);
 
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
@@ -96,13 +103,14 @@ public:
     float getWetLevelDb() const;
 
 private:
-    // A knob outside 0..1 is reported and becomes the record value given.
-    float checkedKnob(float knob, float fallback) const;
+    // A knob outside 0..1 is reported at the line given and becomes the record value given.
+    float checkedKnob(float knob, float fallback, int line) const;
 
     int blockSize_;
     float sampleRate_;
     const tables::SpringReverbConfig& config_;
     const char* logSource_;
+    ReportLines lines_;
     ConstFractDelay erLine_;
     BqPeak2 inputEq_;
     SpringChirpLoop chirp_;

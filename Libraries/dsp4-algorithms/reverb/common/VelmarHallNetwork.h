@@ -39,10 +39,18 @@ public:
     // How the output mixers start: at dry 1 and wet 0 (a 0 dB dry level set at once, as the last
     // step of construction), or at the record's initial gains.
     enum class StartLevels { unityDry, recordGains };
+    // The lines the reports give, those of the file they are reported for: an invalid Dwell, an
+    // invalid Diffuse, a dry level below and above the level range.
+    struct ReportLines {
+        int dwell;
+        int diffuse;
+        int levelBelow;
+        int levelAbove;
+    };
 
     // logSource names the file the reports give.
     VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate, const char* logSource,
-                      StartLevels start);
+                      ReportLines lines, StartLevels start);
 
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
@@ -101,6 +109,7 @@ private:
     float sampleRate_;
     const tables::VelmarReverbConfig& config_;
     const char* logSource_;
+    ReportLines lines_;
     ConstFractDelay erLine_;
     CombFilterBank combsL_;
     CombFilterBank combsR_;
