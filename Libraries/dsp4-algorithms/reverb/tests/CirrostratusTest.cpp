@@ -127,6 +127,17 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
              t35at0},
             {"Synthesis 1, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
             {"SynthPitch -12", [&] { c.setSynthPitch(-12.0f); }, [&] { return c.getPitchRatio(); }, 0.5f},
+            // The synth pitch and low-pass take their values as sent; a low-pass at or above half
+            // the sample rate would be unstable and is refused.
+            {"SynthPitch 24", [&] { c.setSynthPitch(24.0f); }, [&] { return c.getPitchRatio(); }, 4.0f},
+            {"SynthPitch -36", [&] { c.setSynthPitch(-36.0f); }, [&] { return c.getPitchRatio(); }, 0.125f},
+            {"SynthFiltFc 22000", [&] { c.setSynthFiltFc(22000.0f); }, [&] { return c.getSynthFilterHz(); },
+             22000.0f},
+            {"SynthFiltFc 10", [&] { c.setSynthFiltFc(10.0f); }, [&] { return c.getSynthFilterHz(); }, 10.0f},
+            {"SynthFiltFc -5 stops at 0 Hz", [&] { c.setSynthFiltFc(-5.0f); }, [&] { return c.getSynthFilterHz(); },
+             0.0f},
+            {"SynthFiltFc fs/2 refused", [&] { c.setSynthFiltFc(9000.0f); c.setSynthFiltFc(0.5f * kRate); },
+             [&] { return c.getSynthFilterHz(); }, 9000.0f},
             // Past the knob's travel the laws go on; the cut corners stop at 0 Hz.
             {"Mix 2, dry below 0", [&] { c.setMix(2.0f, true); }, [&] { return c.getDryTarget(); },
              StandardTaper("t35").calc(-2.0f)},
