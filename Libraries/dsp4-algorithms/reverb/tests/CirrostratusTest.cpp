@@ -39,6 +39,17 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
         EXPECT_NEAR(core.getLineBaseDelay(i), lines[i], 0.1f) << i;
         EXPECT_EQ(core.getLineSize(i), 16384u) << i;
     }
+    // prepare builds the lines again for another rate: at 96 kHz line 7 sits at 2^(7/8) x 9600.
+    core.prepare(96000.0f);
+    EXPECT_NEAR(core.getLineBaseDelay(0), 9600.0f, 0.01f);
+    EXPECT_NEAR(core.getLineBaseDelay(7), std::pow(2.0f, 7.0f / 8.0f) * 9600.0f, 0.01f);
+    EXPECT_EQ(core.getLineSize(7), 65536u); // at least 2 x 16,898 + 4
+    float four[] = {1.0f, 2.0f, 3.0f, 4.0f};
+    diffusefdn::hadamard4(four);
+    EXPECT_EQ(four[0], 10.0f);
+    EXPECT_EQ(four[1], -2.0f);
+    EXPECT_EQ(four[2], -4.0f);
+    EXPECT_EQ(four[3], 0.0f);
     // A stage with integer delays passes an impulse on channel 0 to every channel after the
     // channel's own delay; row 0's channel 0 has no delay.
     diffusefdn::DiffusionStage stage(0);
