@@ -108,15 +108,19 @@ void VelmarHallNetwork::resetMixers(float timeSec, float sampleRate) {
         ReverbOutputMix(config_.dryInitL, config_.wetInitL, config_.dryInitR, config_.wetInitR, timeSec, sampleRate);
 }
 
-void VelmarHallNetwork::setWetLevelLinear(float gain, bool immediate) {
+void VelmarHallNetwork::setWetLevelLinear(float gain, int flag) {
     const float db = 20.0f * std::log10(std::max(orZero(gain), kLeastLinearWet));
     wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+    if (flag == 0 || flag == 1) {
+        outMix_.set(dryGain_, wetGain_, flag == 1);
+    }
 }
 
-void VelmarHallNetwork::setWetLevelDb(float db, bool immediate) {
+void VelmarHallNetwork::setWetLevelDb(float db, int flag) {
     wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+    if (flag == 0 || flag == 1) {
+        outMix_.set(dryGain_, wetGain_, flag == 1);
+    }
 }
 
 void VelmarHallNetwork::setLevelDb(float db, bool immediate) {

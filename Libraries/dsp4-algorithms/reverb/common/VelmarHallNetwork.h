@@ -59,9 +59,11 @@ public:
     void setDiffuse(float knob);
     void setDwell(float knob);
     void setTone(float knob);
-    // A linear wet gain, held in the level range (a knob of 0 gives -60 dB, not silence).
-    void setWetLevelLinear(float gain, bool immediate);
-    void setWetLevelDb(float db, bool immediate);
+    // The wet level, a linear gain or dB, held in the level range (a linear 0 gives -60 dB, not
+    // silence). flag 0 gives the mixers the levels as targets, 1 at once; any other flag only
+    // stores the wet gain, which the next level call that passes the gains on brings in.
+    void setWetLevelLinear(float gain, int flag);
+    void setWetLevelDb(float db, int flag);
     void setLevelDb(float db, bool immediate);
     // Clears every line and filter state; gains and settings stay.
     void reset();

@@ -10,4 +10,5 @@ constexpr SpringNetwork::ReportLines kReportLines{193, 210};
 } // namespace
 
 AcdSpringBase::AcdSpringBase(const tables::SpringReverbConfig& config, int blockSize, float sampleRate)
-    : SpringNetwork(config, blockSize, sampleRate, kInitialDryDb, kInitialWetGain, VLX_SOURCE_PATH, kReportLines) {}
+    : SpringNetwork(config, blockSize, sampleRate, kInitialDryDb, kInitialWetGain, VLX_SOURCE_PATH, kReportLines,
+                    LevelFlags::storeUnlessZeroOrOne) {}

@@ -10,4 +10,5 @@ constexpr SpringNetwork::ReportLines kReportLines{192, 209};
 } // namespace
 
 SpringBase::SpringBase(const tables::SpringReverbConfig& config, int blockSize, float sampleRate)
-    : SpringNetwork(config, blockSize, sampleRate, kInitialDryDb, kInitialWetGain, VLX_SOURCE_PATH, kReportLines) {}
+    : SpringNetwork(config, blockSize, sampleRate, kInitialDryDb, kInitialWetGain, VLX_SOURCE_PATH, kReportLines,
+                    LevelFlags::glideUnlessOne) {}

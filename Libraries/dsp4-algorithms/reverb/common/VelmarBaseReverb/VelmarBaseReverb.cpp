@@ -12,8 +12,8 @@ namespace rvb {
 VelmarBaseReverb::VelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate)
     : VelmarHallNetwork(config, blockSize, sampleRate, VLX_SOURCE_PATH, kReportLines, StartLevels::recordGains) {}
 
-void VelmarBaseReverb::setWetLevelDb(float db, bool immediate) {
-    VelmarHallNetwork::setWetLevelDb(db, immediate);
+void VelmarBaseReverb::setWetLevelDb(float db, int flag) {
+    VelmarHallNetwork::setWetLevelDb(db, flag);
 }
 
 void VelmarBaseReverb::reset() {
