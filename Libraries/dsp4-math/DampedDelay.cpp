@@ -26,7 +26,47 @@ float DampedDelay::getDampingHz(float sampleRate) const {
 }
 
 DampedDelayArray::DampedDelayArray(int count, float sampleRate)
-    : delays_(static_cast<std::size_t>(std::max(count, 0))), sampleRate_(sampleRate) {}
+    : delays_(static_cast<std::size_t>(std::max(count, 0))), states_(delays_.size(), 0.0f), sampleRate_(sampleRate) {}
+
+void DampedDelayArray::process(const float* begin, const float* end, float* out) {
+    // Element by element over pieces of the block: each element takes its reads and writes in the
+    // per-sample order, and each output sums the elements' reads in element order, as a
+    // sample-by-sample pass would. The input piece is copied first, so out may be begin.
+    constexpr int kPiece = 256;
+    const int count = static_cast<int>(end - begin);
+    float x[kPiece];
+    for (int first = 0; first < count; first += kPiece) {
+        const int n = count - first < kPiece ? count - first : kPiece;
+        std::copy(begin + first, begin + first + n, x);
+        float* sum = out + first;
+        std::fill(sum, sum + n, 0.0f);
+        for (std::size_t c = 0; c < delays_.size(); ++c) {
+            DampedDelay& comb = delays_[c];
+            std::vector<float>& storage = comb.getBuffer();
+            if (storage.empty()) {
+                continue;
+            }
+            float* line = storage.data();
+            const int size = static_cast<int>(storage.size());
+            const float b = comb.getDampingB();
+            const float a = comb.getDampingA();
+            const float gain = comb.getGain();
+            float state = states_[c];
+            int pos = comb.getWriteIndex();
+            for (int k = 0; k < n; ++k) {
+                const float d = line[pos];
+                state = b * state + a * d;
+                line[pos] = x[k] + gain * state;
+                if (++pos == size) {
+                    pos = 0;
+                }
+                sum[k] += d;
+            }
+            states_[c] = state;
+            comb.setWriteIndex(pos);
+        }
+    }
+}
 
 void DampedDelayArray::resize(int i, int length) {
     if (valid(i)) {
@@ -64,4 +104,5 @@ void DampedDelayArray::clear() {
     for (DampedDelay& delay : delays_) {
         delay.clear();
     }
+    std::fill(states_.begin(), states_.end(), 0.0f);
 }

@@ -42,11 +42,16 @@ private:
     float b_ = 0.5f;
 };
 
-// A set of damped delays at one sample rate. Per-element operations with an index outside the
-// set do nothing (getters return 0).
+// A set of damped delays at one sample rate, run as a bank of damped feedback combs: per input x
+// and element, d = line[pos], state = b·state + a·d, line[pos] = x + gain·state; the output is the
+// plain sum of the d. The one-pole states are the array's, one per element. Per-element
+// operations with an index outside the set do nothing (getters return 0).
 class DampedDelayArray {
 public:
     DampedDelayArray(int count, float sampleRate);
+
+    // The bank over [begin, end) into out, which may be begin. Allocates nothing.
+    void process(const float* begin, const float* end, float* out);
 
     int size() const { return static_cast<int>(delays_.size()); }
     DampedDelay& operator[](int i) { return delays_[static_cast<std::size_t>(i)]; }
@@ -57,12 +62,13 @@ public:
     float getDampingHz(int i) const;
     void setGain(int i, float gain);
     float getGain(int i) const;
-    // Clears every element.
+    // Clears every element and its one-pole state.
     void clear();
 
 private:
     bool valid(int i) const { return i >= 0 && i < size(); }
 
     std::vector<DampedDelay> delays_;
+    std::vector<float> states_;
     float sampleRate_;
 };

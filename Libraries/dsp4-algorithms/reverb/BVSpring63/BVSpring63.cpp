@@ -101,8 +101,8 @@ void BVSpring63::setTone(float value) {
 
 void BVSpring63::setDamping(float hz) {
     const float limited = std::isnan(hz) ? 3585.0f : std::clamp(hz, 3585.0f, 8450.0f);
-    for (int c = 0; c < combs.delays().size(); ++c) {
-        combs.delays().setDamping(c, limited);
+    for (int c = 0; c < combs.size(); ++c) {
+        combs.setDamping(c, limited);
     }
 }
 

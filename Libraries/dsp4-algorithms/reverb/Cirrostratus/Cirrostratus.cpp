@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/SVCore.h"
 #include "reverb/common/ReverbParts.h"
 #include "tables/CirrostratusTables.h"
 
@@ -77,9 +78,14 @@ void Cirrostratus::setSynthWave(int waveform) {
 }
 
 void Cirrostratus::setSynthFiltFc(float hz) {
-    const float limited = std::isnan(hz) ? 20.0f : std::clamp(hz, 20.0f, 0.45f * sampleRate);
-    synthFilter1.setFreq(limited);
-    synthFilter2.setFreq(limited);
+    const float corner = std::max(hz, 0.0f); // a NaN stays NaN
+    const float g = svdesign::integratorGain(corner, sampleRate);
+    if (!(g >= 0.0f && std::isfinite(g))) {
+        return;
+    }
+    synthFilterHz = corner;
+    synthFilter1.setFreq(corner);
+    synthFilter2.setFreq(corner);
 }
 
 void Cirrostratus::setSynthAttack(float seconds) {
@@ -90,8 +96,7 @@ void Cirrostratus::setSynthAttack(float seconds) {
 }
 
 void Cirrostratus::setSynthPitch(float semitones) {
-    const float limited = std::isnan(semitones) ? 0.0f : std::clamp(semitones, -24.0f, 12.0f);
-    pitchRatio = std::pow(2.0f, limited / 12.0f);
+    pitchRatio = std::pow(2.0f, semitones / 12.0f);
     for (int v = 0; v < kVoiceEnd; ++v) {
         voices[static_cast<std::size_t>(v)].setPitchRatio1(pitchRatio);
     }

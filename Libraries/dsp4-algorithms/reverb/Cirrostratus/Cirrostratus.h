@@ -22,11 +22,14 @@ public:
     void setSynthesis(float value, bool immediate);
     // The oscillators' waveform.
     void setSynthWave(int waveform);
-    // The synth layer's low-pass, held within 20 Hz..0.45 fs.
+    // The synth layer's two low-passes, at the frequency as sent. Below 0 Hz they stop at 0 Hz;
+    // from half the sample rate up (or a NaN) the filters' integrator gain would be negative and
+    // the filters unstable, so such a value is refused and the last one kept.
     void setSynthFiltFc(float hz);
     // Seconds, at least 0.001.
     void setSynthAttack(float seconds);
-    // Semitones (-24..12, clamped): the oscillators play at the tracked frequency x 2^(v/12).
+    // Semitones as sent: the oscillators play at the tracked frequency x 2^(v/12) (an oscillator
+    // keeps its own rate within 0..fs/2, so any ratio is safe).
     void setSynthPitch(float semitones);
 
     // The sum of the running voices for one input sample.
@@ -35,6 +38,7 @@ public:
     float getReverbInputTarget() const { return reverbInputGain.getTarget(); }
     float getSynthLevelTarget() const { return synthLevel.getTarget(); }
     float getPitchRatio() const { return pitchRatio; }
+    float getSynthFilterHz() const { return synthFilterHz; }
 
 private:
     static constexpr int kFirstVoice = 3;
@@ -48,4 +52,5 @@ private:
     std::vector<float> coreLeft;
     std::vector<float> coreRight;
     float pitchRatio = 1.0f;
+    float synthFilterHz = 13000.0f;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "reverb/common/ReverbParts.h"
 
@@ -32,6 +33,26 @@ float NebulaReverb::primeShare(int i, int voices) {
     const int a = static_cast<int>(kPrimes.size()) / std::max(voices, 1);
     const int index = static_cast<int>(kPrimes.size()) - a - 1 - i;
     return index < 0 ? 1000.0f : static_cast<float>(kPrimes[static_cast<std::size_t>(index)]) / 1000.0f;
+}
+
+int NebulaReverb::findPrimes(int low, int high, std::vector<int>& out) {
+    out.clear();
+    for (int n = std::max(low, 2); n <= high; ++n) {
+        bool prime = true;
+        for (int d = 2; d <= n / d; ++d) {
+            if (n % d == 0) {
+                prime = false;
+                break;
+            }
+        }
+        if (prime) {
+            out.push_back(n);
+        }
+        if (n == std::numeric_limits<int>::max()) {
+            break;
+        }
+    }
+    return static_cast<int>(out.size());
 }
 
 NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices,

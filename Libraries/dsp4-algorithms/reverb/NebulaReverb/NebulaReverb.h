@@ -68,6 +68,9 @@ public:
     float getWetTarget() const { return wetGain.getTarget(); }
     // The delay share of the i-th of n voices (from the longest).
     static float primeShare(int i, int voices);
+    // The primes from low to high, both included, into out (cleared first) in ascending order;
+    // returns their count. The voices' table is the one for 2..1000: 168 primes, 997 the largest.
+    static int findPrimes(int low, int high, std::vector<int>& out);
 
 private:
     float step(float x, float dryLeft, float dryRight, float out[2]) { return run<false>(x, dryLeft, dryRight, out); }

@@ -28,11 +28,33 @@ constexpr float kCutSections = 4.0f;
 
 // The loop gain stays below 1 so the tank always dies away, whatever a setter is sent.
 constexpr float kMaxDecay = 0.999f;
-// No unit asks for more than ±12 dB from an output shelf; beyond ±24 dB a shelf is no voicing.
-constexpr float kMaxShelfGainDb = 24.0f;
+// An output shelf takes its gain as sent (a NaN counts as 0). A gain so far out that its section
+// would have no finite coefficients (some hundreds of dB) is refused and the shelves keep theirs.
+template <typename Shelf> void setShelfGains(std::array<Shelf, 2>& shelves, float db) {
+    Shelf trial = shelves[0];
+    trial.setGain(finiteOrZero(db));
+    float c[BiQuad::kNumCoefficients];
+    trial.getCoefficients(c);
+    if (!std::all_of(std::begin(c), std::end(c), [](float v) { return std::isfinite(v); })) {
+        return;
+    }
+    for (auto& shelf : shelves) {
+        shelf.setGain(finiteOrZero(db));
+    }
+}
 
-float shelfGainDb(float db) {
-    return std::clamp(finiteOrZero(db), -kMaxShelfGainDb, kMaxShelfGainDb);
+// At an extreme gain a shelf's poles sit on the unit circle once rounded, and its state can grow
+// past the float range; such a shelf starts again from rest, so the output recovers when the gain
+// is set back.
+template <typename Shelf> void recoverShelves(std::array<Shelf, 2>& shelves) {
+    for (auto& shelf : shelves) {
+        float w1 = 0.0f;
+        float w2 = 0.0f;
+        shelf.getState(w1, w2);
+        if (!std::isfinite(w1) || !std::isfinite(w2)) {
+            shelf.reset();
+        }
+    }
 }
 
 float msToSamples(float ms, float sampleRate) {
@@ -406,6 +428,9 @@ void BVReverbEngine::runBlock(const float* inL, const float* inR, float* outL, f
         }
         done += length;
     }
+    // Once per block: a shelf state that left the float range is cleared.
+    recoverShelves(outLowShelf);
+    recoverShelves(outHighShelf);
 }
 
 void BVReverbEngine::setDecay(float gain) {
@@ -631,9 +656,7 @@ void BVReverbEngine::setHighShelfFreq(float hz) {
 }
 
 void BVReverbEngine::setHighShelfGaindB(float db) {
-    for (auto& shelf : outHighShelf) {
-        shelf.setGain(shelfGainDb(db));
-    }
+    setShelfGains(outHighShelf, db);
 }
 
 void BVReverbEngine::setLowShelfFreq(float hz) {
@@ -643,9 +666,7 @@ void BVReverbEngine::setLowShelfFreq(float hz) {
 }
 
 void BVReverbEngine::setLowShelfGaindB(float db) {
-    for (auto& shelf : outLowShelf) {
-        shelf.setGain(shelfGainDb(db));
-    }
+    setShelfGains(outLowShelf, db);
 }
 
 void BVReverbEngine::updateCutSections() {

@@ -67,7 +67,7 @@ struct BVReverbVoicing {
 // moves read positions. Setters that accept a range ignore other values silently; a NaN or an
 // infinity is taken as 0 before that test, so it never reaches a delay, a loop gain or a
 // coefficient. The loop gain is held at 0.999 at most and the all-pass coefficients inside
-// ±0.999, so the loop always dies away. Built on a
+// ±0.999, so the loop always dies away; the output shelves sit outside the loop. Built on a
 // control thread (it allocates); one owner thread afterwards; the sample steps allocate, lock
 // and log nothing.
 class BVReverbEngine {
@@ -134,7 +134,9 @@ public:
     void setInnerModEnabled(bool enabled);
     void setOuterDampingEnabled(bool enabled);
     void setInnerDampingEnabled(bool enabled);
-    // Output shelf gains are held within ±24 dB.
+    // The output shelves take frequency and gain as sent (a NaN counts as 0); a gain so far out
+    // that a shelf would have no finite coefficients is refused, and a shelf whose state leaves
+    // the float range starts again from rest at the end of the block.
     void setHighShelfFreq(float hz);
     void setHighShelfGaindB(float db);
     void setLowShelfFreq(float hz);

@@ -44,11 +44,11 @@ BVSpringReverb::BVSpringReverb(int blockSize, float sampleRate, const BVSpringVo
       combShelf(voicing.combShelf[0], voicing.combShelf[1], voicing.combShelf[2], sampleRate), mixTaper("t20"),
       eqBuf(static_cast<std::size_t>(blockSize), 0.0f), inBuf(eqBuf), tank1Out(eqBuf), tank2Out(eqBuf), tankBuf(eqBuf),
       lateBuf(eqBuf), combIn(eqBuf), dryL(eqBuf), dryR(eqBuf) {
-    for (int c = 0; c < combs.delays().size(); ++c) {
+    for (int c = 0; c < combs.size(); ++c) {
         const tables::ReverbDelayTriple& comb = tables::kSpringCombs[static_cast<std::size_t>(c)];
-        combs.delays().resize(c, static_cast<int>(comb.delayMs * 0.001f * sampleRate));
-        combs.delays().setDamping(c, comb.first);
-        combs.delays().setGain(c, comb.second);
+        combs.resize(c, static_cast<int>(comb.delayMs * 0.001f * sampleRate));
+        combs.setDamping(c, comb.first);
+        combs.setGain(c, comb.second);
     }
     setMixerTime(kMixerTimeSec, sampleRate);
     dryGain = mixGain(0.5f);
@@ -58,8 +58,8 @@ BVSpringReverb::BVSpringReverb(int blockSize, float sampleRate, const BVSpringVo
 }
 
 void BVSpringReverb::setCombFeedback(float gain) {
-    for (int c = 0; c < combs.delays().size(); ++c) {
-        combs.delays().setGain(c, gain);
+    for (int c = 0; c < combs.size(); ++c) {
+        combs.setGain(c, gain);
     }
 }
 
@@ -117,7 +117,7 @@ void BVSpringReverb::process(float* inL, float* inR, float* outL, float* outR) {
     reverb_parts::runChainRuns(tankAllpass2, tankBuf.data(), n);
     tankDelay2.process(tankBuf.data(), n);
     tankLowpass2.processBlock(tankBuf.data(), tankBuf.data() + n, tank2Out.data());
-    combs.process(combIn.data(), lateBuf.data(), n);
+    combs.process(combIn.data(), combIn.data() + n, lateBuf.data());
     reverb_parts::runChainRuns(combAllpass, lateBuf.data(), n);
     combShelf.process(lateBuf.data(), lateBuf.data(), 1.0f, n);
     pairA.process(tank1Out.data(), tank1Out.data() + n, tank2Out.data(), tankBuf.data());

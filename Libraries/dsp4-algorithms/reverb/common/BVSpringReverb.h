@@ -5,6 +5,7 @@
 
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
@@ -57,7 +58,7 @@ public:
     float getDryGain() const { return dryGain; }
     float getWetGain() const { return wetGain; }
     float getCrossFeed() const { return crossFeed; }
-    float getCombFeedback(int comb) const { return combs.delays().getGain(comb); }
+    float getCombFeedback(int comb) const { return combs.getGain(comb); }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
@@ -76,7 +77,7 @@ protected:
     int blockSize;
     float sampleRate;
     float crossFeed = 0.54f;
-    DampedCombBank combs;
+    DampedDelayArray combs;
 
 private:
     BVSpringVoicing voicing;

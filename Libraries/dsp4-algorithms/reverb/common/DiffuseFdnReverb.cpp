@@ -90,10 +90,19 @@ void DiffusionStage::setSizeFactor(float factor) {
 }
 
 DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback)
-    : feedback(feedback), stages{DiffusionStage(0), DiffusionStage(1), DiffusionStage(2), DiffusionStage(3)} {
+    : baseDelayMs(baseDelayMs), feedback(feedback),
+      stages{DiffusionStage(0), DiffusionStage(1), DiffusionStage(2), DiffusionStage(3)} {
+    prepare(sampleRate);
+}
+
+void DiffuseFdnReverb::prepare(float rate) {
+    sampleRate = rate;
     const float baseSamples = baseDelayMs * 0.001f * sampleRate;
     const auto length =
         static_cast<std::uint32_t>(static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * baseSamples * 2.0f) + 4);
+    shelves.clear();
+    lfos.clear();
+    lines.clear();
     shelves.reserve(kChannels);
     lfos.reserve(kChannels);
     lines.reserve(kChannels);

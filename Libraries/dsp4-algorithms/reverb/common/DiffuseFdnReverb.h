@@ -71,22 +71,27 @@ private:
     bool settled = false;
 };
 
+// The four-point Hadamard butterfly of x[0..3], in place (unscaled).
+inline void hadamard4(float* x) {
+    const float s01 = x[0] + x[1];
+    const float d01 = x[0] - x[1];
+    const float s23 = x[2] + x[3];
+    const float d23 = x[2] - x[3];
+    x[0] = s01 + s23;
+    x[1] = d01 + d23;
+    x[2] = s01 - s23;
+    x[3] = d01 - d23;
+}
+
 // Orthonormal Hadamard transform of eight values (two four-point transforms and a butterfly,
 // times 1/sqrt(8)).
 inline Frame hadamard8(const Frame& in) {
-    const auto four = [](float x0, float x1, float x2, float x3, float* out) {
-        const float s01 = x0 + x1;
-        const float d01 = x0 - x1;
-        const float s23 = x2 + x3;
-        const float d23 = x2 - x3;
-        out[0] = s01 + s23;
-        out[1] = d01 + d23;
-        out[2] = s01 - s23;
-        out[3] = d01 - d23;
-    };
     float y[kChannels];
-    four(in[0], in[1], in[2], in[3], y);
-    four(in[4], in[5], in[6], in[7], y + 4);
+    for (int i = 0; i < kChannels; ++i) {
+        y[i] = in[static_cast<std::size_t>(i)];
+    }
+    hadamard4(y);
+    hadamard4(y + 4);
     constexpr float kInvSqrt8 = 0.35355338f;
     Frame out{};
     for (int i = 0; i < 4; ++i) {
@@ -105,6 +110,9 @@ inline Frame hadamard8(const Frame& in) {
 class DiffuseFdnReverb {
 public:
     DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback);
+    // Builds the shelves, the LFOs and the network lines for a sample rate: every line at its
+    // base delay (2^(i/8) x the base delay), all of one power-of-two length, zeroed. Allocates.
+    void prepare(float sampleRate);
 
     // One input frame through the stages and the network: the sum of every stage's output and
     // the network's.
@@ -127,8 +135,10 @@ public:
     const DiffusionStage& getStage(int stage) const { return stages[static_cast<std::size_t>(stage)]; }
 
 private:
+    float baseDelayMs;
     float feedback;
     float sizeFactor = 1.0f;
+    float sampleRate = 0.0f;
     Frame baseDelay{};
     Frame currentDelay{};
     Frame targetDelay{};

@@ -47,8 +47,9 @@ void SpringChirpLoop::reset() {
 }
 
 SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int blockSize, float sampleRate,
-                             float initialDryDb, float initialWetGain, const char* logSource)
-    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource),
+                             float initialDryDb, float initialWetGain, const char* logSource, ReportLines lines, LevelFlags levelFlags)
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource), lines_(lines),
+      levelFlags_(levelFlags),
       erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
               config.erMaxMs, config.erFeedback, sampleRate),
       inputEq_(config.inputEq.gainDb, config.inputEq.freqHz, config.inputEq.q, sampleRate),
@@ -69,28 +70,36 @@ SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int block
     erLine_.clear();
 }
 
-float SpringNetwork::checkedKnob(float knob, float fallback) const {
+float SpringNetwork::checkedKnob(float knob, float fallback, int line) const {
     if (!(knob >= 0.0f && knob <= 1.0f)) {
-        VLX_LOG_ERROR_AT(logSource_, "doh");
+        vlx::VelmarLogger::logAt("Error", logSource_, line, "doh");
+        vlx::VelmarLogger::flushAfterError();
         return fallback;
     }
     return knob;
 }
 
-void SpringNetwork::setDryLevelDb(float db, bool immediate) {
+void SpringNetwork::passLevels(int flag) {
+    if (levelFlags_ == LevelFlags::storeUnlessZeroOrOne && flag != 0 && flag != 1) {
+        return;
+    }
+    outMix_.set(dryGain_, wetGain_, flag == 1);
+}
+
+void SpringNetwork::setDryLevelDb(float db, int flag) {
     dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+    passLevels(flag);
 }
 
-void SpringNetwork::setWetLevelDb(float db, bool immediate) {
+void SpringNetwork::setWetLevelDb(float db, int flag) {
     wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+    passLevels(flag);
 }
 
-void SpringNetwork::setWetLevelLinear(float gain, bool immediate) {
+void SpringNetwork::setWetLevelLinear(float gain, int flag) {
     const float g = orZero(gain);
     const float db = 20.0f * std::log10(g > 0.0f ? g : kLeastLinearWet);
-    setWetLevelDb(db, immediate);
+    setWetLevelDb(db, flag);
 }
 
 void SpringNetwork::setDecayHz(float hz) {
@@ -111,12 +120,12 @@ void SpringNetwork::setToneKnob(float knob) {
 }
 
 void SpringNetwork::setDiffuse(float knob) {
-    const float x = checkedKnob(knob, config_.diffuseMin);
+    const float x = checkedKnob(knob, config_.diffuseMin, lines_.diffuse);
     reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
 }
 
 void SpringNetwork::setDwell(float knob) {
-    const float x = checkedKnob(knob, config_.dwellMin);
+    const float x = checkedKnob(knob, config_.dwellMin, lines_.dwell);
     dwellScale_ = (config_.dwellMin + (config_.dwellMax - config_.dwellMin) * x) * kDwellScale;
 }
 

@@ -63,17 +63,30 @@ private:
 // allocates, locks and logs nothing.
 class SpringNetwork {
 public:
+    // The lines the reports give, those of the file they are reported for: an invalid Dwell and
+    // an invalid Diffuse.
+    struct ReportLines {
+        int dwell;
+        int diffuse;
+    };
+
+    // What a level setter's flag does: with glideUnlessOne, 1 gives the mixers the levels at once
+    // and any other value as targets; with storeUnlessZeroOrOne, 0 gives them as targets, 1 at
+    // once, and any other value only stores the level.
+    enum class LevelFlags { glideUnlessOne, storeUnlessZeroOrOne };
+
     // initialDryDb and initialWetGain are the stored levels the first level setter pairs with.
     SpringNetwork(const tables::SpringReverbConfig& config, int blockSize, float sampleRate, float initialDryDb,
-                  float initialWetGain, const char* logSource);
+                  float initialWetGain, const char* logSource, ReportLines lines, LevelFlags levelFlags);
 
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
 
-    void setDryLevelDb(float db, bool immediate);
-    void setWetLevelDb(float db, bool immediate);
+    // The levels, held in the level range; flag as LevelFlags says.
+    void setDryLevelDb(float db, int flag);
+    void setWetLevelDb(float db, int flag);
     // A linear wet gain (0 or below counts as 0.00001), held in the level range.
-    void setWetLevelLinear(float gain, bool immediate);
+    void setWetLevelLinear(float gain, int flag);
     void setDecayHz(float hz);
     void setDecayKnob(float knob);
     void setToneHz(float hz);
@@ -96,13 +109,17 @@ public:
     float getWetLevelDb() const;
 
 private:
-    // A knob outside 0..1 is reported and becomes the record value given.
-    float checkedKnob(float knob, float fallback) const;
+    // A knob outside 0..1 is reported at the line given and becomes the record value given.
+    float checkedKnob(float knob, float fallback, int line) const;
+    // Gives the output mixers the stored levels as the flag says.
+    void passLevels(int flag);
 
     int blockSize_;
     float sampleRate_;
     const tables::SpringReverbConfig& config_;
     const char* logSource_;
+    ReportLines lines_;
+    LevelFlags levelFlags_;
     ConstFractDelay erLine_;
     BqPeak2 inputEq_;
     SpringChirpLoop chirp_;

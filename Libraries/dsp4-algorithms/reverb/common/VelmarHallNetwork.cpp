@@ -17,6 +17,11 @@ namespace {
 
 constexpr float kLeastLinearWet = 0.00001f;
 
+void report(const char* source, int line, const char* message) {
+    vlx::VelmarLogger::logAt("Error", source, line, "%s", message);
+    vlx::VelmarLogger::flushAfterError();
+}
+
 std::size_t length(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
 }
@@ -24,8 +29,8 @@ std::size_t length(int blockSize) {
 } // namespace
 
 VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate,
-                                     const char* logSource, StartLevels start)
-    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource),
+                                     const char* logSource, ReportLines lines, StartLevels start)
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource), lines_(lines),
       erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
               config.erMaxMs, config.erFeedback, sampleRate),
       combsL_(makeCombs(config.combsL, sampleRate)), combsR_(makeCombs(config.combsR, sampleRate)),
@@ -62,7 +67,7 @@ void VelmarHallNetwork::setDecayHz(float hz) {
 
 void VelmarHallNetwork::setDiffuse(float knob) {
     if (!(knob >= 0.0f && knob <= 1.0f)) {
-        VLX_LOG_ERROR_AT(logSource_, "Invalid knob value for Diffuse");
+        report(logSource_, lines_.diffuse, "Invalid knob value for Diffuse");
         knob = 0.0f;
     }
     const float feedback = config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * knob;
@@ -72,7 +77,7 @@ void VelmarHallNetwork::setDiffuse(float knob) {
 
 void VelmarHallNetwork::setDwell(float knob) {
     if (!(knob >= 0.0f && knob <= 1.0f)) {
-        VLX_LOG_ERROR_AT(logSource_, "Invalid knob value for Dwell");
+        report(logSource_, lines_.dwell, "Invalid knob value for Dwell");
         knob = 0.0f;
     }
     dwell_ = config_.dwellMin + (config_.dwellMax - config_.dwellMin) * knob;
@@ -103,24 +108,28 @@ void VelmarHallNetwork::resetMixers(float timeSec, float sampleRate) {
         ReverbOutputMix(config_.dryInitL, config_.wetInitL, config_.dryInitR, config_.wetInitR, timeSec, sampleRate);
 }
 
-void VelmarHallNetwork::setWetLevelLinear(float gain, bool immediate) {
+void VelmarHallNetwork::setWetLevelLinear(float gain, int flag) {
     const float db = 20.0f * std::log10(std::max(orZero(gain), kLeastLinearWet));
     wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+    if (flag == 0 || flag == 1) {
+        outMix_.set(dryGain_, wetGain_, flag == 1);
+    }
 }
 
-void VelmarHallNetwork::setWetLevelDb(float db, bool immediate) {
+void VelmarHallNetwork::setWetLevelDb(float db, int flag) {
     wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+    if (flag == 0 || flag == 1) {
+        outMix_.set(dryGain_, wetGain_, flag == 1);
+    }
 }
 
 void VelmarHallNetwork::setLevelDb(float db, bool immediate) {
     db = orZero(db);
     if (db < config_.levelMinDb) {
-        VLX_LOG_ERROR_AT(logSource_, "doh");
+        report(logSource_, lines_.levelBelow, "doh");
         db = config_.levelMinDb;
     } else if (db > config_.levelMaxDb) {
-        VLX_LOG_ERROR_AT(logSource_, "doh");
+        report(logSource_, lines_.levelAbove, "doh");
         db = config_.levelMaxDb;
     }
     dryGain_ = std::pow(10.0f, db / 20.0f);

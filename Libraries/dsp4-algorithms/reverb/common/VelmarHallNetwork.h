@@ -39,10 +39,18 @@ public:
     // How the output mixers start: at dry 1 and wet 0 (a 0 dB dry level set at once, as the last
     // step of construction), or at the record's initial gains.
     enum class StartLevels { unityDry, recordGains };
+    // The lines the reports give, those of the file they are reported for: an invalid Dwell, an
+    // invalid Diffuse, a dry level below and above the level range.
+    struct ReportLines {
+        int dwell;
+        int diffuse;
+        int levelBelow;
+        int levelAbove;
+    };
 
     // logSource names the file the reports give.
     VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate, const char* logSource,
-                      StartLevels start);
+                      ReportLines lines, StartLevels start);
 
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
@@ -51,9 +59,11 @@ public:
     void setDiffuse(float knob);
     void setDwell(float knob);
     void setTone(float knob);
-    // A linear wet gain, held in the level range (a knob of 0 gives -60 dB, not silence).
-    void setWetLevelLinear(float gain, bool immediate);
-    void setWetLevelDb(float db, bool immediate);
+    // The wet level, a linear gain or dB, held in the level range (a linear 0 gives -60 dB, not
+    // silence). flag 0 gives the mixers the levels as targets, 1 at once; any other flag only
+    // stores the wet gain, which the next level call that passes the gains on brings in.
+    void setWetLevelLinear(float gain, int flag);
+    void setWetLevelDb(float db, int flag);
     void setLevelDb(float db, bool immediate);
     // Clears every line and filter state; gains and settings stay.
     void reset();
@@ -101,6 +111,7 @@ private:
     float sampleRate_;
     const tables::VelmarReverbConfig& config_;
     const char* logSource_;
+    ReportLines lines_;
     ConstFractDelay erLine_;
     CombFilterBank combsL_;
     CombFilterBank combsR_;

@@ -57,13 +57,15 @@ void VelmarModulatedReverb::process(const float* inL, const float* inR, float* o
     finishBlock(outL, outR, count);
 }
 
-void VelmarModulatedReverb::setWetLevelDb(float db, bool immediate) {
+void VelmarModulatedReverb::setWetLevelDb(float db, int flag) {
     db = orZero(db);
     if (db <= kMutedWetDb) {
-        setOutputGains(dryGain(), 0.0f, immediate);
+        if (flag == 0 || flag == 1) {
+            setOutputGains(dryGain(), 0.0f, flag == 1);
+        }
         return;
     }
-    VelmarBaseReverb::setWetLevelDb(db, immediate);
+    VelmarBaseReverb::setWetLevelDb(db, flag);
 }
 
 void VelmarModulatedReverb::setDepth(float knob) {

@@ -30,9 +30,9 @@ public:
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
 
-    // The wet level in dB; at -60 dB or below the mixers get a wet gain of 0 and the stored wet
-    // gain stays as it was.
-    void setWetLevelDb(float db, bool immediate) override;
+    // The wet level in dB; at -60 dB or below the mixers get a wet gain of 0 (flag 0 as
+    // targets, 1 at once, any other flag nothing) and the stored wet gain stays as it was.
+    void setWetLevelDb(float db, int flag) override;
     void setDepth(float knob);
     void setRateHz(float hz);
     void setLowCut(float knob);

@@ -111,6 +111,53 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     EXPECT_FLOAT_EQ(engine.getLowCutGainDb(), -0.05f);
 }
 
+// The output shelves take their gains as sent; a gain with no finite section keeps the last one,
+// and after an extreme gain the output is finite again once the gain is set back.
+TEST(BVReverbEngine, TheOutputShelfGainsPassOnAndTheOutputRecoversFromAnExtremeOne) {
+    BVReverbEngine engine(kRate, kBlock, plainVoicing());
+    const struct {
+        float sent;
+        float high;
+        float low;
+    } rows[] = {{30.0f, 30.0f, 30.0f}, {-40.0f, -40.0f, -40.0f}, {1.0e6f, -40.0f, -40.0f},
+                {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f}};
+    for (const auto& row : rows) {
+        engine.setHighShelfGaindB(row.sent);
+        engine.setLowShelfGaindB(row.sent);
+        EXPECT_NEAR(engine.getHighShelfGainDb(), row.high, 1e-3f) << row.sent;
+        EXPECT_NEAR(engine.getLowShelfGainDb(), row.low, 1e-3f) << row.sent;
+    }
+    engine.setDecay(0.9f);
+    engine.setMix(1.0f);
+    std::vector<float> in(static_cast<std::size_t>(kBlock));
+    std::vector<float> outL(in.size());
+    std::vector<float> outR(in.size());
+    unsigned seed = 7u;
+    auto run = [&](int blocks) {
+        bool finite = true;
+        for (int b = 0; b < blocks; ++b) {
+            for (float& x : in) {
+                seed = seed * 1664525u + 1013904223u;
+                x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            }
+            engine.processStereoBlock(in.data(), in.data(), outL.data(), outR.data(), kBlock);
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
+            }
+        }
+        return finite;
+    };
+    for (float extreme : {700.0f, -700.0f, 380.0f}) {
+        engine.setHighShelfGaindB(extreme);
+        engine.setLowShelfGaindB(extreme);
+        run(40);
+        engine.setHighShelfGaindB(0.0f);
+        engine.setLowShelfGaindB(0.0f);
+        run(2);
+        EXPECT_TRUE(run(4)) << extreme;
+    }
+}
+
 // The operations nothing in the program calls: new tank or line ratios move the stage delays and
 // the line lengths at the sizes set, and the mono-to-mono step is the mean of the mono step's sides.
 TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
@@ -384,8 +431,9 @@ template <typename Room> std::vector<std::function<void(Room&, float)>> roomSett
 }
 
 TEST(BVHallRoomReverbs, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
-    fuzzControls<BVLargeHall>("BVLargeHall", hallSetters<BVLargeHall>());
-    fuzzControls<BVSmallHall>("BVSmallHall", hallSetters<BVSmallHall>());
+    // The halls' output shelves take +100 dB as sent, a wet gain of 10^5.
+    fuzzControls<BVLargeHall>("BVLargeHall", hallSetters<BVLargeHall>(), 1.0e6f);
+    fuzzControls<BVSmallHall>("BVSmallHall", hallSetters<BVSmallHall>(), 1.0e6f);
     fuzzControls<BVLargeRoom>("BVLargeRoom", roomSetters<BVLargeRoom>());
     fuzzControls<BVSmallRoom>("BVSmallRoom", roomSetters<BVSmallRoom>());
 }

@@ -39,6 +39,17 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
         EXPECT_NEAR(core.getLineBaseDelay(i), lines[i], 0.1f) << i;
         EXPECT_EQ(core.getLineSize(i), 16384u) << i;
     }
+    // prepare builds the lines again for another rate: at 96 kHz line 7 sits at 2^(7/8) x 9600.
+    core.prepare(96000.0f);
+    EXPECT_NEAR(core.getLineBaseDelay(0), 9600.0f, 0.01f);
+    EXPECT_NEAR(core.getLineBaseDelay(7), std::pow(2.0f, 7.0f / 8.0f) * 9600.0f, 0.01f);
+    EXPECT_EQ(core.getLineSize(7), 65536u); // at least 2 x 16,898 + 4
+    float four[] = {1.0f, 2.0f, 3.0f, 4.0f};
+    diffusefdn::hadamard4(four);
+    EXPECT_EQ(four[0], 10.0f);
+    EXPECT_EQ(four[1], -2.0f);
+    EXPECT_EQ(four[2], -4.0f);
+    EXPECT_EQ(four[3], 0.0f);
     // A stage with integer delays passes an impulse on channel 0 to every channel after the
     // channel's own delay; row 0's channel 0 has no delay.
     diffusefdn::DiffusionStage stage(0);
@@ -127,6 +138,17 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
              t35at0},
             {"Synthesis 1, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
             {"SynthPitch -12", [&] { c.setSynthPitch(-12.0f); }, [&] { return c.getPitchRatio(); }, 0.5f},
+            // The synth pitch and low-pass take their values as sent; a low-pass at or above half
+            // the sample rate would be unstable and is refused.
+            {"SynthPitch 24", [&] { c.setSynthPitch(24.0f); }, [&] { return c.getPitchRatio(); }, 4.0f},
+            {"SynthPitch -36", [&] { c.setSynthPitch(-36.0f); }, [&] { return c.getPitchRatio(); }, 0.125f},
+            {"SynthFiltFc 22000", [&] { c.setSynthFiltFc(22000.0f); }, [&] { return c.getSynthFilterHz(); },
+             22000.0f},
+            {"SynthFiltFc 10", [&] { c.setSynthFiltFc(10.0f); }, [&] { return c.getSynthFilterHz(); }, 10.0f},
+            {"SynthFiltFc -5 stops at 0 Hz", [&] { c.setSynthFiltFc(-5.0f); }, [&] { return c.getSynthFilterHz(); },
+             0.0f},
+            {"SynthFiltFc fs/2 refused", [&] { c.setSynthFiltFc(9000.0f); c.setSynthFiltFc(0.5f * kRate); },
+             [&] { return c.getSynthFilterHz(); }, 9000.0f},
             // Past the knob's travel the laws go on; the cut corners stop at 0 Hz.
             {"Mix 2, dry below 0", [&] { c.setMix(2.0f, true); }, [&] { return c.getDryTarget(); },
              StandardTaper("t35").calc(-2.0f)},

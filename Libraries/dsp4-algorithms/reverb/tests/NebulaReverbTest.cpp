@@ -85,6 +85,30 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
 // Without feedback the wet signal is the all-pass chain of the input, high-passed: the chain
 // keeps the impulse's energy (a 35-voice all-pass chain has a long, slowly built tail), the
 // high-pass only takes energy away, and the left channel is the right one 27 ms later.
+// findPrimes over 2..1000 gives the voices' table: with 168 voices (a = 1) the i-th share is the
+// (166 - i)-th prime over 1000. A range without primes, or reversed, gives none.
+TEST(NebulaReverb, FindPrimesGivesTheVoicesTable) {
+    std::vector<int> primes{42};
+    ASSERT_EQ(NebulaReverb::findPrimes(2, 1000, primes), 168);
+    ASSERT_EQ(primes.size(), 168u);
+    EXPECT_EQ(primes.front(), 2);
+    EXPECT_EQ(primes.back(), 997);
+    for (int i = 0; i < 167; ++i) {
+        EXPECT_FLOAT_EQ(NebulaReverb::primeShare(i, 168),
+                        static_cast<float>(primes[static_cast<std::size_t>(166 - i)]) / 1000.0f)
+            << i;
+    }
+    const struct {
+        int low;
+        int high;
+        std::vector<int> expected;
+    } rows[] = {{-5, 10, {2, 3, 5, 7}}, {24, 28, {}}, {13, 13, {13}}, {50, 10, {}}, {0, 1, {}}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(NebulaReverb::findPrimes(row.low, row.high, primes), static_cast<int>(row.expected.size()));
+        EXPECT_EQ(primes, row.expected) << row.low << ".." << row.high;
+    }
+}
+
 TEST(NebulaReverb, WithoutFeedbackTheChainKeepsAtMostTheInputsEnergyAndTheLeftSideLags) {
     NebulaUnit<NebulaReverse> unit;
     NebulaReverb& core = unit.wrapper.getCore();

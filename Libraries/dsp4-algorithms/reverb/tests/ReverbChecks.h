@@ -168,9 +168,10 @@ inline float noiseAt(int n) {
 }
 
 // Every unit control is sent every fuzz value in turn over 2 s of noise; the output stays finite
-// and bounded, and process allocates nothing.
+// and below peakBound, and process allocates nothing.
 template <typename Reverb>
-void fuzzControls(const char* name, std::vector<std::function<void(Reverb&, float)>> setters) {
+void fuzzControls(const char* name, std::vector<std::function<void(Reverb&, float)>> setters,
+                  float peakBound = 16.0f) {
     Reverb reverb(kBlock, kRate);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     int n = 0;
@@ -191,7 +192,7 @@ void fuzzControls(const char* name, std::vector<std::function<void(Reverb&, floa
         }
     }
     EXPECT_TRUE(run.finite) << name;
-    EXPECT_LT(run.peak, 16.0f) << name;
+    EXPECT_LT(run.peak, peakBound) << name;
     EXPECT_EQ(run.allocations, 0u) << name;
 }
 

@@ -164,6 +164,40 @@ TEST(SpringReverb, EachBaseStoresItsOwnLevelsAndResetMixersReturnsToTheRecordsGa
     EXPECT_NEAR(spring.getWetLevelDb(), 0.0f, 1e-4f);
 }
 
+// The level flags: on the legacy spring any flag but 0 and 1 only stores the level, so the output
+// is that of a spring never given it; on SpringBase any flag but 1 glides as 0 does.
+TEST(SpringReverb, TheLevelFlagsOfEachBase) {
+    const std::size_t length = 8 * kBlock;
+    std::vector<float> in(length), outL(length), outR(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        in[i] = i % 301 == 0 ? 1.0f : 0.1f * std::sin(0.05f * static_cast<float>(i));
+    }
+    auto legacy = [&](int flag, bool call) {
+        AcdSpring65 spring(kBlock, kRate);
+        if (call) {
+            spring.setWetLvl(0.5f, flag);
+            spring.setLevelDb(-20.0f, flag);
+        }
+        for (std::size_t at = 0; at < length; at += kBlock) {
+            spring.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at, kBlock);
+        }
+        return outL;
+    };
+    const std::vector<float> untouched = legacy(0, false);
+    EXPECT_EQ(legacy(2, true), untouched);
+    EXPECT_NE(legacy(0, true), untouched);
+    auto base = [&](int flag) {
+        Ga15Reverb ga15(kBlock, kRate);
+        ga15.setLevelDb(-6.0f, flag);
+        for (std::size_t at = 0; at < length; at += kBlock) {
+            ga15.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at);
+        }
+        return outL;
+    };
+    EXPECT_EQ(base(2), base(0));
+    EXPECT_NE(base(2), base(1));
+}
+
 // An impulse rings out and the tail's energy decays (legacy and newer line); the wet path starts
 // from the record's mixer gains before any level is set.
 TEST(SpringReverb, AnImpulseGivesATailWhoseEnergyDecays) {

@@ -44,8 +44,21 @@ TEST(TwoTankSpring, TheControlsMapAsTheRecordSays) {
     EXPECT_NEAR(spring.getDiffuse(), 0.88f, 1e-6f);
     spring.setDiffuse(-1.0f); // reported "doh", taken as 0.88 on the knob scale
     EXPECT_NEAR(spring.getDiffuse(), 0.88f + 0.07f * 0.88f, 1e-6f);
-    spring.setDwell(5.0f); // held at 1: the tank loop stays below unity
-    EXPECT_NEAR(spring.getCrossFeed(), 0.59f, 1e-6f);
+    // Dwell past its travel follows its law; only the cross-feed stops, where the coupled tanks'
+    // loop gain is 0.999: each tank passes at most G = (1/0.85 - 0.15)^3 (its three short
+    // all-passes at DC), and (0.999 - 0.02 G)(0.999 - 0.04 G) = 0.99 G^2 c there.
+    const float tankGain = std::pow(1.0f / 0.85f - 0.15f, 3.0f);
+    const float heldCrossFeed =
+        (0.999f - 0.02f * tankGain) * (0.999f - 0.04f * tankGain) / (0.99f * tankGain * tankGain);
+    const struct {
+        float dwell;
+        float crossFeed;
+    } dwellRows[] = {{5.0f, 0.75f}, {-2.0f, 0.47f}, {6.4f, 0.806f}, {50.0f, heldCrossFeed}, {-100.0f, -heldCrossFeed}};
+    for (const auto& row : dwellRows) {
+        spring.setDwell(row.dwell);
+        EXPECT_EQ(spring.getDwell(), row.dwell);
+        EXPECT_NEAR(spring.getCrossFeed(), row.crossFeed, 1e-5f) << row.dwell;
+    }
 
     spring.setDecay(0.0f);
     EXPECT_NEAR(spring.getDecayHz(), 3585.0f, 0.5f);
@@ -217,6 +230,21 @@ TEST(TwoTankSpring, TheFirstWetSoundIsTankOneAfter932SamplesAndTheTailDecays) {
         EXPECT_LT(e2, e1) << rate;
         EXPECT_LT(e3, e2) << rate;
     }
+}
+
+// At the cross-feed's hold the coupled tanks still die away.
+TEST(TwoTankSpring, AtTheHeldCrossFeedTheTailStillDecays) {
+    AcdSpring65New spring(kBlock, kRate);
+    spring.setLevelDb(-75.0f, true);
+    spring.setWetLvl(1.0f, true);
+    spring.setDecay(1.0f);
+    spring.setDwell(1e6f);
+    const std::size_t second = 44160;
+    const std::vector<float> out = runImpulse(spring, 8 * second);
+    const double early = reverbtest::energy(out, second, 2 * second);
+    const double late = reverbtest::energy(out, 7 * second, 8 * second);
+    EXPECT_GT(early, 0.0);
+    EXPECT_LT(late, early);
 }
 
 TEST(TwoTankSpring, EverySettingKeepsTheTanksStableAndProcessAllocatesNothing) {

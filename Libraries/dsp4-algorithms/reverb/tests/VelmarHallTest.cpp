@@ -98,6 +98,23 @@ TEST(VelmarHall, BeforeAWetLevelIsSetEachOutputIsItsInput) {
     EXPECT_EQ(outR, inR);
 }
 
+// A wet level set with a flag other than 0 or 1 is stored but not heard: the mixers keep dry 1 and
+// wet 0 until a level call passes the gains on.
+TEST(VelmarHall, AWetLevelWithAnotherFlagIsStoredButNotHeard) {
+    AcdVelmarLargeHall hall(kBlock, kRate);
+    hall.setWetLvl(1.0f, 2);
+    EXPECT_NEAR(hall.getWetLevelDb(), 0.0f, 1e-4f);
+    std::vector<float> in(4 * kBlock), outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.02f * static_cast<float>(i));
+    }
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        hall.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at, kBlock);
+    }
+    EXPECT_EQ(outL, in);
+    EXPECT_EQ(outR, in);
+}
+
 // The early reflections take 85 samples and the combs more than a thousand, so the first block's
 // output is the dry input times the mixers' dry gain alone.
 std::vector<float> firstBlockTimesDry(float dryGain, const std::vector<float>& in) {

@@ -12,10 +12,10 @@ class AcdSpringBase : public SpringNetwork {
 public:
     AcdSpringBase(const tables::SpringReverbConfig& config, int blockSize, float sampleRate);
 
-    // The wet level as a linear knob (0 or below counts as 0.00001, held at -60 dB).
-    void setWetLvl(float gain, bool immediate) { setWetLevelLinear(gain, immediate); }
-    // The dry level in dB.
-    void setLevelDb(float db, bool immediate) { setDryLevelDb(db, immediate); }
+    // The wet level as a linear knob (0 or below counts as 0.00001, held at -60 dB), and the dry
+    // level in dB: flag 0 glides, 1 jumps, any other value only stores the level.
+    void setWetLvl(float gain, int flag) { setWetLevelLinear(gain, flag); }
+    void setLevelDb(float db, int flag) { setDryLevelDb(db, flag); }
     void setDecay(float knob) { setDecayKnob(knob); }
     void setTone(float knob) { setToneKnob(knob); }
 

@@ -82,21 +82,51 @@ void AcdSpringBaseNew::setDiffuse(float knob) {
     reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
 }
 
-// The dwell is held to 0..1 (a NaN is 0). Its law raises the combs' feedback by 0.05 and the
-// cross-feed of tank 2 into tank 1 by 0.04 a unit of the knob: far past 1 the combs reach unity
-// feedback and the two tanks, each fed by the other, ring up without bound. The hold is the knob's
-// travel, within which both stay bounded; the exact bound of the coupled tanks is not derived here.
+// The largest gain of a tank at any frequency: its ninety sections are true all-passes, its delay
+// and its low-pass (unit DC gain) pass at most unity, and each short all-pass
+// H = (g1 + (1 - g1 g2) w) / (1 - g2 w), w = z^-N, has its extremes at w = 1 or w = -1. With the
+// record's gains (-0.15, 0.15) each short all-pass gives 1.0265 at DC, so a tank 1.0815 there.
+namespace {
+float largestTankGain(const tables::SpringTankLayout& tank) {
+    float gain = 1.0f;
+    for (const auto& stage : tank.allpasses) {
+        const float g1 = stage.first;
+        const float g2 = stage.second;
+        const float atOne = std::fabs((g1 + 1.0f - g1 * g2) / (1.0f - g2));
+        const float atMinusOne = std::fabs((g1 - 1.0f + g1 * g2) / (1.0f + g2));
+        gain *= std::max(atOne, atMinusOne);
+    }
+    return gain;
+}
+} // namespace
+
+// Dwell is taken as it comes (a NaN counts as 0). Its law moves the combs' feedback, which the
+// comb bank keeps below unity, and the cross-feed c of tank 2 into tank 1, 0.04 a unit of the knob.
+// The two tanks close one loop: tank 1 (largest gain G1) feeds itself through s1 and tank 2
+// through g, tank 2 (G2) feeds itself through s2 and tank 1 through c. The loop stays bounded as
+// long as the largest root l of (l - G1 s1)(l - G2 s2) = G1 G2 g c stays below 1, with the record
+// c below 0.8083 (a knob of about 6.5); past it the tanks ring up without bound. So the
+// cross-feed alone is held where that root is 0.999 (and, since the tanks' phase can turn the
+// loop's sign, at minus that for a negative knob); the combs and the stored knob take the value
+// as sent.
 void AcdSpringBaseNew::setDwell(float knob) {
-    dwellKnob_ = reverb_parts::unitKnob(knob);
+    dwellKnob_ = orZero(knob);
     applyDwell(knob);
 }
 
 void AcdSpringBaseNew::applyDwell(float knob) {
-    const float x = reverb_parts::unitKnob(knob);
+    const float x = orZero(knob);
     dwellApplied_ = x;
     reverb_parts::setAllFeedback(combs_,
                                  config_.dwellFeedbackMin + (config_.dwellFeedbackMax - config_.dwellFeedbackMin) * x);
-    crossFeed_ = config_.crossFeedMin + (config_.crossFeedMax - config_.crossFeedMin) * x;
+    constexpr float kLoopGainCeiling = 0.999f;
+    const float g1 = largestTankGain(config_.tank1);
+    const float g2 = largestTankGain(config_.tank2);
+    const float largestCrossFeed = (kLoopGainCeiling - g1 * config_.tank1.selfGain) *
+                                   (kLoopGainCeiling - g2 * config_.tank2.selfGain) /
+                                   (g1 * g2 * config_.tank1.crossGain);
+    crossFeed_ = std::clamp(config_.crossFeedMin + (config_.crossFeedMax - config_.crossFeedMin) * x,
+                            -largestCrossFeed, largestCrossFeed);
 }
 
 void AcdSpringBaseNew::setTone(float knob) {

@@ -30,8 +30,9 @@
 // damping (3585..8450 Hz) and the tone cutoff (500..7000 Hz) with the one-pole coefficient linear
 // in the knob; Diffuse sets the comb feedback 0.88..0.95 (outside 0..1 or NaN: reported "doh"
 // and taken as 0.88 itself); Dwell sets the comb feedback 0.89..0.94 and tank 2's feed into tank 1
-// 0.55..0.59 (whichever of Diffuse and Dwell ran last decides the comb feedback). Dwell is held in
-// 0..1 (a NaN counts as 0) so the tank loop and the combs stay below unity gain for every value.
+// 0.55..0.59 (whichever of Diffuse and Dwell ran last decides the comb feedback). Dwell is taken
+// as sent (a NaN counts as 0); the combs stay below unity feedback, and the cross-feed alone is
+// held where the coupled tanks' loop gain would reach 1 (about a knob of 6.5; see setDwell).
 // The tank delays are whole samples whatever the sample rate; the tank loops close over one block
 // besides them. Until a level setter runs the mixers use the record's 0.9999 and 0.99.
 //

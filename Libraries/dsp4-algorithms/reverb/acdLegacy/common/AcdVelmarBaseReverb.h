@@ -11,8 +11,9 @@ class AcdVelmarBaseReverb : public VelmarHallNetwork {
 public:
     AcdVelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate);
 
-    // The wet level as a linear knob; a knob below 0.001 gives 0.001 (-60 dB).
-    void setWetLvl(float gain, bool immediate) { setWetLevelLinear(gain, immediate); }
+    // The wet level as a linear knob; a knob below 0.001 gives 0.001 (-60 dB). flag as
+    // setWetLevelLinear: 0 glides, 1 jumps, any other value only stores the level.
+    void setWetLvl(float gain, int flag) { setWetLevelLinear(gain, flag); }
 
 private:
     // The legacy line keeps its states for its whole life.

@@ -11,7 +11,7 @@ class SpringBase : public SpringNetwork {
 public:
     SpringBase(const tables::SpringReverbConfig& config, int blockSize, float sampleRate);
 
-    // The wet level in dB.
-    void setLevelDb(float db, bool immediate) { setWetLevelDb(db, immediate); }
+    // The wet level in dB. Both levels take flag 1 at once and any other value as targets.
+    void setLevelDb(float db, int flag) { setWetLevelDb(db, flag); }
     float getLevelDb() const { return getWetLevelDb(); }
 };

@@ -15,12 +15,13 @@ class VelmarBaseReverb : public VelmarHallNetwork {
 public:
     VelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate);
 
-    virtual void setWetLevelDb(float db, bool immediate);
+    // flag 0 glides, 1 jumps, any other value only stores the level.
+    virtual void setWetLevelDb(float db, int flag);
     // Clears every line and filter state; gains and settings stay.
     virtual void reset();
 
     // The units' name for the wet level in dB, through the virtual setter.
-    void setWetLvl(float db, bool immediate) { setWetLevelDb(db, immediate); }
+    void setWetLvl(float db, int flag) { setWetLevelDb(db, flag); }
 
     using VelmarHallNetwork::setDecayHz;
     using VelmarHallNetwork::setToneHz;
