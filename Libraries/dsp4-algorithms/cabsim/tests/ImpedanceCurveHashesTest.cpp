@@ -29,7 +29,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"British212Greenback", 0x60a70b00f3f74382ull},
     {"Diezel412FV", 0x7ff4753a5ae428b7ull},
     {"Kdz6240iii_412st", 0xcf1f86068fd5048dull},
-    {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0xa55972b34a3f1a7dull},
+    {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0x88b90efda902aeacull},
     {"Vel57Wrennet", 0x71a0bb2334a2c3a3ull},
     {"Vel57CustomSablin_eminence", 0x28da238c54ab2f59ull},
     {"Vel57SablinBlue", 0x2adaa3a47f07266bull},
