@@ -46,7 +46,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelDorrickGB", 0x7ec65b91cd9c2fdfull},
     {"VelDorrick_Jensen_Special", 0x0437ddec89bed9fbull},
     {"VelPellumZUV_JensenSpecial", 0x93ca04a3df9d9402ull},
-    {"VelSeprenKelderanCS12", 0x16632cebd5901101ull},
+    {"VelSeprenKelderanCS12", 0x7ad7651b004bb32dull},
     {"VelSeprenKelderanJenC10R", 0xbdd03875409652d0ull},
     {"VelSablinRvbBVCream_g12neo", 0x038b6331efcc7223ull},
     {"VelSablinRvb_c12k", 0x31fc429a3433706eull},
