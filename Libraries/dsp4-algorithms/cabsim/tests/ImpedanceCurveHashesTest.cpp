@@ -30,7 +30,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Diezel412FV", 0x7ff4753a5ae428b7ull},
     {"Kdz6240iii_412st", 0xcf1f86068fd5048dull},
     {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0x88b90efda902aeacull},
-    {"Vel57Wrennet", 0x71a0bb2334a2c3a3ull},
+    {"Vel57Wrennet", 0x2a93fa0981fcfc4bull},
     {"Vel57CustomSablin_eminence", 0x28da238c54ab2f59ull},
     {"Vel57SablinBlue", 0x2adaa3a47f07266bull},
     {"Vel65SablinGB", 0x7925696a8e30c4a8ull},
