@@ -12,6 +12,5 @@ new = list(v)
 for i in range(19800, 19976):
     cap = 821 - (19975 - i) // 34
     new[i] = min(max(v[i], new[i - 1]), cap)
-# The file's chosen values from 19840 up are replaced by these (the stair replaces the two single
-# dips to 8.20 that broke the run of 8.21); those below stay.
-print(', '.join(f'[{i}, {new[i] / 100:.2f}]' for i in range(19840, 19976) if new[i] != SOURCE[i]))
+# the stair replaces the two single dips to 8.20 that broke the run of 8.21
+print(write_chosen(name, new, SOURCE, within=[(19840, 19975)]))

@@ -26,5 +26,4 @@ for h in range(681, 701):
 new = list(v)
 for i in range(old[681], 19967):
     new[i] = max(h for h in start if start[h] <= i)
-# The file's chosen values from 16980 up are replaced by these; those below stay.
-print(', '.join(f'[{i}, {new[i] / 100:.2f}]' for i in range(16980, 19967) if new[i] != SOURCE[i]))
+print(write_chosen(name, new, SOURCE, within=[(16980, 19966)]))
