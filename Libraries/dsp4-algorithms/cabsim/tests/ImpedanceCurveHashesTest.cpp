@@ -42,7 +42,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelDorrick115Neo", 0xb40d5dcf59247a88ull},
     {"VelDorrick410Neo", 0x060af2dca85243dfull},
     {"VelDorrick610Neo", 0x00ea658dbc8d4426ull},
-    {"VelDorrick810Neo", 0x6662a312b0a1a65eull},
+    {"VelDorrick810Neo", 0xdef22ecb57817df1ull},
     {"VelDorrickGB", 0x7ec65b91cd9c2fdfull},
     {"VelDorrick_Jensen_Special", 0x0437ddec89bed9fbull},
     {"VelPellumZUV_JensenSpecial", 0x93ca04a3df9d9402ull},
