@@ -44,7 +44,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelDorrick610Neo", 0xf653da9b6d072764ull},
     {"VelDorrick810Neo", 0xdef22ecb57817df1ull},
     {"VelDorrickGB", 0x7ec65b91cd9c2fdfull},
-    {"VelDorrick_Jensen_Special", 0x0437ddec89bed9fbull},
+    {"VelDorrick_Jensen_Special", 0x5658d6732d224f8eull},
     {"VelPellumZUV_JensenSpecial", 0x93ca04a3df9d9402ull},
     {"VelSeprenKelderanCS12", 0x7ad7651b004bb32dull},
     {"VelSeprenKelderanJenC10R", 0xbdd03875409652d0ull},
