@@ -187,6 +187,10 @@ public:
             if (l.contains("largestIn")) {
                 lines.largestIn = range(l.at("largestIn"));
             }
+            if (l.contains("meanAbs")) {
+                lines.meanAbs =
+                    std::make_pair(l.at("meanAbs").at("min").get<double>(), l.at("meanAbs").at("max").get<double>());
+            }
             if (l.contains("from") || l.contains("to")) {
                 lines.over = range(l);
             }

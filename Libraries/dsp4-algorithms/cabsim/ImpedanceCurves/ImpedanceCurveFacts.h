@@ -276,13 +276,16 @@ enum class LineAxis { Element, LogFrequency };
 
 // Straight lines between neighbouring elements of `through` (at their stored values), drawn in element
 // number or in the logarithm of the element's frequency, come within maxDb of every element between
-// them. When stated, the largest difference is at least largestAtLeastDb and lies in `largestIn`.
+// them. When stated, the largest difference is at least largestAtLeastDb and lies in `largestIn`, and
+// the mean distance over the elements from the first point to the last (the points counting as 0)
+// lies within meanAbs.
 struct CurveLines {
     std::vector<std::size_t> through;
     double maxDb = 0.0;
     LineAxis axis = LineAxis::Element;
     std::optional<double> largestAtLeastDb;
     std::optional<ElementRange> largestIn;
+    std::optional<std::pair<double, double>> meanAbs;
     ElementRange over{0, 19979}; // the elements the distance is stated for
 };
 

@@ -471,6 +471,7 @@ private:
         };
         double largest = 0.0;
         std::size_t largestAt = 0;
+        double sumOff = 0.0;
         for (std::size_t k = 0; k + 1 < l.through.size(); ++k) {
             const std::size_t a = l.through[k];
             const std::size_t b = l.through[k + 1];
@@ -478,6 +479,7 @@ private:
                 const double line =
                     (at(a) + (at(b) - at(a)) * (axis(i) - axis(a)) / (axis(b) - axis(a))) / 100.0;
                 const double off = std::fabs(at(i) / 100.0 - line);
+                sumOff += off;
                 if (off > largest) {
                     largest = off;
                     largestAt = i;
@@ -494,6 +496,15 @@ private:
         if (l.largestIn && (largestAt < l.largestIn->from || largestAt > l.largestIn->to)) {
             fail() << "the largest distance to the lines lies at element " << largestAt << ", stated in "
                    << l.largestIn->from << ".." << l.largestIn->to;
+        }
+        if (l.meanAbs) {
+            const std::size_t first = std::max(l.through.front(), l.over.from);
+            const std::size_t last = std::min(l.through.back(), l.over.to);
+            const double mean = last >= first ? sumOff / double(last - first + 1) : 0.0;
+            if (mean < l.meanAbs->first - 1e-12 || mean > l.meanAbs->second + 1e-12) {
+                fail() << "the mean distance to the lines is " << mean << " dB, stated " << l.meanAbs->first
+                       << " to " << l.meanAbs->second;
+            }
         }
     }
 

@@ -183,8 +183,8 @@ class Checker:
                 prev = (e, h)
         for i, l in enumerate(doc.get("lines", [])):
             where = f"lines[{i}]"
-            if not isinstance(l, dict) or set(l) - {"through", "maxDb", "axis", "largestAtLeastDb", "largestIn", "from", "to"}:
-                self.fail(f"{where}: must be {{through, maxDb[, axis, largestAtLeastDb, largestIn, from, to]}}")
+            if not isinstance(l, dict) or set(l) - {"through", "maxDb", "axis", "largestAtLeastDb", "largestIn", "meanAbs", "from", "to"}:
+                self.fail(f"{where}: must be {{through, maxDb[, axis, largestAtLeastDb, largestIn, meanAbs, from, to]}}")
                 continue
             if "from" in l or "to" in l:
                 self.range({"from": l.get("from"), "to": l.get("to")}, where, set())
@@ -200,6 +200,10 @@ class Checker:
                 self.fail(f"{where}: axis {l.get('axis')!r} is not element or logFrequency")
             if "largestIn" in l:
                 self.range(l["largestIn"], f"{where}.largestIn", set())
+            m = l.get("meanAbs")
+            if m is not None and (not isinstance(m, dict) or set(m) != {"min", "max"} or not all(
+                    isinstance(m[k], (int, float)) for k in m) or m["min"] > m["max"]):
+                self.fail(f"{where}: meanAbs must be {{min, max}} numbers, min <= max")
         for i, s in enumerate(doc.get("largestStep", [])):
             where = f"largestStep[{i}]"
             r = self.range(s, where, {"value", "direction", "at", "count"})

@@ -277,17 +277,20 @@ class Placer:
                     self.hi[i] = min(self.hi[i], math.floor((line + m) * 100 + 1e-7))
 
 
-def write_chosen(name, placed, source):
+def write_chosen(name, placed, source, within=None):
     """Writes as the file's "chosen" values every element, not pinned, a run or a negative zero,
     where `placed` differs from the generator's source (its rounded or cut-down response), so that
-    the generator starts from the placed curve."""
+    the generator starts from the placed curve. With `within` (a list of (from, to) element ranges)
+    only the elements of those ranges are written, and the file's chosen values outside them stay."""
     path = os.path.join(DATA, name + '.json')
     d = json.load(open(path))
     fixed = set()
     for run in d.get('runs', []) + d.get('negativeZeros', []):
         fixed.update(range(run['from'], run['to'] + 1))
     fixed.update(e for e, v in d.get('pins', []))
-    ch = {i: placed[i] for i in range(LAST + 1) if placed[i] != source[i] and i not in fixed}
+    inside = (lambda i: True) if within is None else (lambda i: any(a <= i <= b for a, b in within))
+    ch = {e: round(v * 100) for e, v in d.get('chosen', []) if not inside(e)}
+    ch.update((i, placed[i]) for i in range(LAST + 1) if placed[i] != source[i] and i not in fixed and inside(i))
     txt = open(path).read()
     items = sorted(ch.items())
     lv = lambda h: ('-' if h < 0 else '') + f'{abs(h) // 100}.{abs(h) % 100:02d}' if h != 0 else '0'
