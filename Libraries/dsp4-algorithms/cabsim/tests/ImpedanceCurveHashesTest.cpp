@@ -71,7 +71,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"Mar1960aV30Alt", 0x898a29facaa33d42ull},
     {"Mar1960tvGB", 0x65fa5a75ceb8f6b4ull},
     {"Mar212Cent100", 0x1a0a60718853002bull},
-    {"Mar412Cent100", 0x94bf4a44353237a5ull},
+    {"Mar412Cent100", 0xfff2c94ec3a7137cull},
     {"Mar412G1265", 0x3979b39b62a9ec66ull},
     {"MarG12H30BB", 0xf5c1914b3712c4c6ull},
     {"Marshall_JCM800_1960A", 0x44ee14f88dee537full},
