@@ -73,8 +73,8 @@ WaveMorphSynthEngine::WaveMorphSynthEngine(int blockSize, float sampleRate)
 void WaveMorphSynthEngine::tuneBands() {
     for (int i = 0; i < kBands; ++i) {
         WaveMorphVoice& band = bands_[static_cast<std::size_t>(i)];
-        band.setCentre(kBandTable[i].centreHz);
-        band.setQ(kBandTable[i].q);
+        band.setBandFreq(kBandTable[i].centreHz);
+        band.setBandQ(kBandTable[i].q);
     }
 }
 
@@ -112,7 +112,7 @@ float WaveMorphSynthEngine::runBands(int start, int length, int clearCount, bool
         for (int c = 0; c < clearCount; ++c) {
             const int at = clearAt_[static_cast<std::size_t>(c)];
             bands_[b].addAnalysed(group, lane, from, at, bases, pitchMultiplier_, synth, bandEnv);
-            bands_[b].clearFrozen();
+            bands_[b].unfreeze();
             from = at;
         }
         bands_[b].addAnalysed(group, lane, from, length, bases, pitchMultiplier_, synth, bandEnv);
@@ -243,7 +243,7 @@ void WaveMorphSynthEngine::setOsc1Waveform(int value) {
     if (value < 0 || value > 6) {
         return;
     }
-    forBands([value](WaveMorphVoice& band) { band.setWaveSet(value); });
+    forBands([value](WaveMorphVoice& band) { band.setWaveform(value); });
 }
 
 void WaveMorphSynthEngine::setOsc1Pitch(float semitones) {
@@ -295,7 +295,7 @@ void WaveMorphSynthEngine::setLfoDestination(int value) {
 void WaveMorphSynthEngine::setSynthFreeze(int value) {
     if (freezeMode_ == 1) {
         if (value == 1 || value == 2 || value == 0) {
-            forBands([value](WaveMorphVoice& band) { band.setFreezeSwitch(value); });
+            forBands([value](WaveMorphVoice& band) { band.setFreeze(value); });
             if (value == 1) {
                 retrigger_ = true;
             } else if (value == 2) {
@@ -303,14 +303,14 @@ void WaveMorphSynthEngine::setSynthFreeze(int value) {
             }
         }
     } else {
-        forBands([value](WaveMorphVoice& band) { band.setFreezeSwitch(value); });
+        forBands([value](WaveMorphVoice& band) { band.setFreeze(value); });
     }
     freeze_ = value;
 }
 
 void WaveMorphSynthEngine::setSynthFreezeGlissando(float value) {
     const float t = 0.015f + 0.985f * glissTaper_.calc(unitKnob(value));
-    forBands([t](WaveMorphVoice& band) { band.setGlideTime(t); });
+    forBands([t](WaveMorphVoice& band) { band.setGlissando(t); });
 }
 
 void WaveMorphSynthEngine::setSynthFreezeMode(int value) {
