@@ -98,7 +98,8 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
         int envDestination;
         float expectedHz;
     };
-    for (const Case& c : {Case{50.0f, 0.5f, 1, 10025.0f}, Case{50.0f, 0.5f, 0, 100.0f}, Case{1000.0f, -0.1f, 1, 100.0f}}) {
+    for (const Case& c :
+         {Case{50.0f, 0.5f, 1, 10025.0f}, Case{50.0f, 0.5f, 0, 100.0f}, Case{1000.0f, -0.1f, 1, 100.0f}}) {
         WaveMorphSynth synth(kBlock, kRate);
         synth.setLpfFc(c.cutoffHz);
         synth.setEnvDestination(c.envDestination);
@@ -155,9 +156,9 @@ TEST(WaveMorphSynth, AnyFiniteLfoRateAndDepthKeepTheSoundFinite) {
         int shape;
         float envAmount;
     };
-    for (const Case& c : {Case{-5.0f, 1.0f, 0, 0, 0.0f}, Case{0.0f, 1.0f, 0, 1, 0.0f}, Case{-1e30f, 1.0f, 4, 0, 0.0f},
-                          Case{5.0f, 3e38f, 4, 1, 3e38f}, Case{5.0f, -3e38f, 4, 1, 0.0f},
-                          Case{1e30f, 1e6f, 2, 3, 0.0f}}) {
+    for (const Case& c :
+         {Case{-5.0f, 1.0f, 0, 0, 0.0f}, Case{0.0f, 1.0f, 0, 1, 0.0f}, Case{-1e30f, 1.0f, 4, 0, 0.0f},
+          Case{5.0f, 3e38f, 4, 1, 3e38f}, Case{5.0f, -3e38f, 4, 1, 0.0f}, Case{1e30f, 1e6f, 2, 3, 0.0f}}) {
         WaveMorphSynth synth(kBlock, kRate);
         synth.setMix(1.0f, true);
         synth.setEnvAmount(c.envAmount);
@@ -238,4 +239,3 @@ TEST(WaveMorphSynth, StartsSilentAndStaysBoundedUnderHostileSettings) {
 }
 
 } // namespace
-
