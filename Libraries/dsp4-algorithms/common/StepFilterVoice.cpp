@@ -60,6 +60,10 @@ void StepFilterVoice::setSmoothing(float seconds) {
     level_.setCutoffHz(hz);
 }
 
+void StepFilterVoice::setTypeFadeTime(float seconds) {
+    typeFade_.setCutoffHz(onepole::cutoffForTimeConstant(seconds));
+}
+
 StepFilterVoice::Pair StepFilterVoice::pairOf(int type, const Pair& low, const Pair& band, const Pair& high) const {
     return type == 1 ? band : type == 2 ? high : low;
 }

@@ -34,6 +34,8 @@ public:
     void setFilterType(int type);
     // The glide time in seconds of every target.
     void setSmoothing(float seconds);
+    // The time constant in seconds of the cross-fade a type change starts (3.2 ms as built).
+    void setTypeFadeTime(float seconds);
 
 private:
     struct Pair {
