@@ -24,9 +24,10 @@ int checkedStride(int stride) {
 // The ring is stored twice over (sample i also at i + length), so that a window read back from
 // any position runs without wrapping.
 CorrelationRing::CorrelationRing(int windowLength, int stride)
-    : windowLength(windowLength > 1 ? windowLength : 1), length(2 * this->windowLength), stride(stride),
-      products((this->windowLength + stride - 1) / stride), phaseLength((2 * length + stride - 1) / stride),
-      phases(static_cast<std::size_t>(stride) * static_cast<std::size_t>(phaseLength), 0.0f), writeLow(split(0)),
+    : windowLength(windowLength > 1 ? windowLength : 1), length(2 * this->windowLength),
+      buffer(static_cast<std::size_t>(stride) * static_cast<std::size_t>((2 * length + stride - 1) / stride), 0.0f),
+      stride(stride), products((this->windowLength + stride - 1) / stride),
+      phaseLength((2 * length + stride - 1) / stride), writeLow(split(0)),
       writeHigh(split(length)), readHigh(split(length)) {}
 
 float CorrelationRing::push(float value, int& lag) {
@@ -106,9 +107,10 @@ void PeakPicker::reset() {
 }
 
 AutoCorrelator::AutoCorrelator(float sampleRate, int windowLength, int power, int calculationStride, float thresholdDb)
-    : sampleRate(sampleRate), decimation(power > 0 ? static_cast<std::int32_t>(std::exp2(power)) : 1),
+    : sampleRate(sampleRate), windowLength(windowLength),
+      decimation(power > 0 ? static_cast<std::int32_t>(std::exp2(power)) : 1),
       maxFrequency(sampleRate / static_cast<float>(decimation) / 2.1f),
-      minFrequency(sampleRate / static_cast<float>(decimation) / static_cast<float>(windowLength)),
+      minFrequency(sampleRate / static_cast<float>(decimation) / static_cast<float>(this->windowLength)),
       antiAlias(0.0f, maxFrequency, 0.707f, sampleRate), ring(windowLength, checkedStride(calculationStride)),
       peaks(windowLength - 1, 0.9f),
       productCount(static_cast<float>(windowLength / (calculationStride < 1 ? 1 : calculationStride))),

@@ -37,7 +37,7 @@ private:
         }
     }
     float* at(const Position& position) {
-        return phases.data() + static_cast<std::size_t>(position.residue) * static_cast<std::size_t>(phaseLength) +
+        return buffer.data() + static_cast<std::size_t>(position.residue) * static_cast<std::size_t>(phaseLength) +
                position.quotient;
     }
 
@@ -45,12 +45,13 @@ private:
     std::int32_t length;
     std::int32_t readIndex = 0;
     std::int32_t writeIndex = 0;
+    // The ring's samples, laid out by stride phase: ring position t is held at
+    // buffer[(t % stride) * phaseLength + t / stride], so every stride-th sample of a window lies in
+    // contiguous memory.
+    std::vector<float> buffer;
     std::int32_t stride;
     std::int32_t products;
-    // Ring position t is held at phases[(t % stride) * phaseLength + t / stride]: every stride-th
-    // sample of a window lies in contiguous memory.
     std::int32_t phaseLength;
-    std::vector<float> phases;
     // writeIndex, writeIndex + length and readIndex + length, split.
     Position writeLow;
     Position writeHigh;
@@ -120,6 +121,7 @@ private:
     bool validFrequency(float f) const { return f >= minFrequency && f <= maxFrequency; }
 
     float sampleRate;
+    std::int32_t windowLength;
     std::int32_t decimation;
     std::int32_t decimationPhase = 0;
     float maxFrequency;

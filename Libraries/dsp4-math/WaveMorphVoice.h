@@ -44,8 +44,17 @@ public:
     void addAnalysed(const AnalysedLanes* group, int lane, int begin, int end, const float* bases, float pitchMul,
                      float* sum, float& env2Out);
 
+    // The band's own names for the front it shares with SynthVoice: the band-pass centre and Q,
+    // the freeze glides' time (c = 1 / (2 pi seconds) on both), a freeze trigger and the release
+    // the owner's onset re-trigger sends.
+    void setBandFreq(float hz) { TrackingVoiceFront::setCentre(hz); }
+    void setBandQ(float q) { TrackingVoiceFront::setQ(q); }
+    void setGlissando(float seconds) { TrackingVoiceFront::setGlideTime(seconds); }
+    void setFreeze(int type) { TrackingVoiceFront::setFreezeSwitch(type); }
+    void unfreeze() { TrackingVoiceFront::clearFrozen(); }
+
     void setPitchRatio(float ratio) { pitchRatio_ = ratio; }
-    void setWaveSet(int type) { osc_.setWaveSet(type); }
+    void setWaveform(int type) { osc_.setWaveSet(type); }
 
     void setMorphBase(float m);
     // -1..1: the envelope's share of the way from the base to the top position, and of the
@@ -68,6 +77,12 @@ public:
     const WaveMorphOsc& getOsc() const { return osc_; }
 
 private:
+    using TrackingVoiceFront::clearFrozen;
+    using TrackingVoiceFront::setCentre;
+    using TrackingVoiceFront::setFreezeSwitch;
+    using TrackingVoiceFront::setGlideTime;
+    using TrackingVoiceFront::setQ;
+
     WaveMorphOsc osc_;
     ModLfoSet mod_;
     OnePoleLpfWithZero tremoloSmoother_;

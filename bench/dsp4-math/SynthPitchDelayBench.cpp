@@ -387,11 +387,11 @@ void BM_WaveMorphVoiceBlock(benchmark::State& state) {
     prototype.setLfoShape(4);
     prototype.setLfoDepth(0.3f);
     prototype.setEnvAmount(0.8f);
-    prototype.setWaveSet(3);
+    prototype.setWaveform(3);
     std::vector<WaveMorphVoice> voices(static_cast<std::size_t>(state.range(0)), prototype);
     for (std::size_t i = 0; i < voices.size(); ++i) {
-        voices[i].setCentre(150.0f * std::pow(1.25f, static_cast<float>(i)));
-        voices[i].setQ(8.0f);
+        voices[i].setBandFreq(150.0f * std::pow(1.25f, static_cast<float>(i)));
+        voices[i].setBandQ(8.0f);
     }
     runVoices(state, voices, [](WaveMorphVoice& v, float x) {
         float env2 = 0.0f;

@@ -30,8 +30,14 @@ float panSin(float theta) {
 
 } // namespace
 
+StepPanGains stepPanGains(float position) {
+    const float theta = position * kHalfPi;
+    return {panCos(theta), panSin(theta)};
+}
+
 StepFilterVoice::StepFilterVoice(float sampleRate)
-    : lowL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), lowR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
+    : sampleRate_(sampleRate), lowL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
+      lowR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
       bandL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), bandR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
       highL_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate), highR_(0.0f, sampleRate / 2.2f, kOpenQ, sampleRate),
       typeFade_(1.0f, TimeConstantSec{kTypeFadeSec}, sampleRate),
@@ -52,6 +58,10 @@ void StepFilterVoice::setSmoothing(float seconds) {
     q_.setCutoffHz(hz);
     pan_.setCutoffHz(hz);
     level_.setCutoffHz(hz);
+}
+
+void StepFilterVoice::setTypeFadeTime(float seconds) {
+    typeFade_.setCutoffHz(onepole::cutoffForTimeConstant(seconds));
 }
 
 StepFilterVoice::Pair StepFilterVoice::pairOf(int type, const Pair& low, const Pair& band, const Pair& high) const {
@@ -91,8 +101,9 @@ float StepFilterVoice::processSample(float inL, float inR, float* outL, float* o
             previousType_ = type_;
         }
     }
-    const float theta = pan * kHalfPi;
-    *outL = out.left * panCos(theta) * level;
-    *outR = out.right * panSin(theta) * level;
+    // Each output is scaled by its pan gain times the level (the gains multiplied first).
+    const StepPanGains gains = stepPanGains(pan);
+    *outL = out.left * (gains.left * level);
+    *outR = out.right * (gains.right * level);
     return *outR;
 }

@@ -12,6 +12,14 @@
 //
 // Pan 0 is left only, 1 right only, 0.5 about -3 dB on each side. Built for one sample rate; one
 // owner thread; processSample allocates, locks and logs nothing (the owner keeps Q above 0).
+// The equal-power pan law of the step voices, by its rational approximations of cos and sin of
+// theta = position x pi/2: the left and right gains for a pan position (0.5 about 0.707 each).
+struct StepPanGains {
+    float left;
+    float right;
+};
+StepPanGains stepPanGains(float position);
+
 class StepFilterVoice {
 public:
     explicit StepFilterVoice(float sampleRate);
@@ -26,6 +34,8 @@ public:
     void setFilterType(int type);
     // The glide time in seconds of every target.
     void setSmoothing(float seconds);
+    // The time constant in seconds of the cross-fade a type change starts (3.2 ms as built).
+    void setTypeFadeTime(float seconds);
 
 private:
     struct Pair {
@@ -34,6 +44,7 @@ private:
     };
     Pair pairOf(int type, const Pair& low, const Pair& band, const Pair& high) const;
 
+    [[maybe_unused]] float sampleRate_;
     int type_ = 0;
     int previousType_ = 0;
     SVLpf lowL_;

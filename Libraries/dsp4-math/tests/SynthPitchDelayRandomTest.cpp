@@ -794,13 +794,13 @@ std::vector<Subject> subjects() {
                        return Driver{[voice, pitchMul](Random& r) {
                                          switch (r.integer(0, 19)) {
                                          case 0:
-                                             voice->setCentre(r.uniform(30.0f, 15000.0f));
+                                             voice->setBandFreq(r.uniform(30.0f, 15000.0f));
                                              break;
                                          case 1:
-                                             voice->setQ(r.uniform(0.5f, 40.0f));
+                                             voice->setBandQ(r.uniform(0.5f, 40.0f));
                                              break;
                                          case 2:
-                                             voice->setGlideTime(r.uniform(0.001f, 2.0f));
+                                             voice->setGlissando(r.uniform(0.001f, 2.0f));
                                              break;
                                          case 3:
                                              voice->setAttack(r.uniform(0.0f, 2.0f));
@@ -809,7 +809,7 @@ std::vector<Subject> subjects() {
                                              voice->setPitchRatio(r.uniform(0.0f, 4.0f));
                                              break;
                                          case 5:
-                                             voice->setWaveSet(r.integer(-1, 8));
+                                             voice->setWaveform(r.integer(-1, 8));
                                              break;
                                          case 6:
                                              voice->setMorphBase(r.uniform(-5.0f, 40.0f));
@@ -836,13 +836,13 @@ std::vector<Subject> subjects() {
                                              voice->setLfoShape(r.integer(-1, 7));
                                              break;
                                          case 14:
-                                             voice->setFreezeSwitch(r.integer(-1, 3));
+                                             voice->setFreeze(r.integer(-1, 3));
                                              break;
                                          case 15:
                                              voice->setFreezeMode(r.integer(-1, 3));
                                              break;
                                          case 16:
-                                             voice->clearFrozen();
+                                             voice->unfreeze();
                                              break;
                                          default:
                                              *pitchMul = r.uniform(0.25f, 4.0f);

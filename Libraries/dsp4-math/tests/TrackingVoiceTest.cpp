@@ -377,8 +377,8 @@ TEST(SynthVoice, SimpleAndSingleForms) {
 
 WaveMorphVoice makeMorphVoice(float centreHz) {
     WaveMorphVoice voice(kFs);
-    voice.setCentre(centreHz);
-    voice.setQ(20.0f);
+    voice.setBandFreq(centreHz);
+    voice.setBandQ(20.0f);
     voice.setAttack(0.005f);
     voice.setLfoShape(0);
     return voice;
@@ -435,7 +435,7 @@ TEST(WaveMorphVoice, SpansAddAsAnalysedSteps) {
         voice.setLfoDepth(0.3f);
         voice.setLfoRate(7.0f);
         voice.setPitchRatio(0.5f + 0.25f * static_cast<float>(v % 3));
-        voice.setWaveSet(v % 7);
+        voice.setWaveform(v % 7);
         voice.setFreezeMode(1);
         plain.push_back(voice);
     }
@@ -453,8 +453,8 @@ TEST(WaveMorphVoice, SpansAddAsAnalysedSteps) {
         const bool moving = stretch % 2 == 0;
         if (stretch == 4) {
             for (std::size_t v = 0; v < 11; ++v) {
-                plain[v].setFreezeSwitch(1);
-                spans[v].setFreezeSwitch(1);
+                plain[v].setFreeze(1);
+                spans[v].setFreeze(1);
             }
         }
         // Both sets' band-passes and followers hold the same states, so they give the same analysis.
@@ -473,7 +473,7 @@ TEST(WaveMorphVoice, SpansAddAsAnalysedSteps) {
             float plainEnv = -1.0f;
             for (int j = 0; j < length; ++j) {
                 if (j == release) {
-                    plain[v].clearFrozen();
+                    plain[v].unfreeze();
                 }
                 if (moving) {
                     plain[v].setMorphBase(bases[static_cast<std::size_t>(j)]);
@@ -488,7 +488,7 @@ TEST(WaveMorphVoice, SpansAddAsAnalysedSteps) {
             const int cut = release >= 0 ? release : (length * 2) / 3;
             voice.addAnalysed(group, static_cast<int>(lane), 0, cut, b, 1.5f, got.data(), spanEnv);
             if (release >= 0) {
-                voice.clearFrozen();
+                voice.unfreeze();
             }
             voice.addAnalysed(group, static_cast<int>(lane), cut, length, b, 1.5f, got.data(), spanEnv);
             for (int j = 0; j < length; ++j) {
@@ -569,7 +569,7 @@ TEST(WaveMorphVoice, MorphPositionFollowsEnv2AndTheLfo) {
 
 TEST(WaveMorphVoice, HoldingGlidesToTheFrozenStepAndIgnoresTheInput) {
     WaveMorphVoice voice = makeMorphVoice(440.0f);
-    voice.setGlideTime(0.01f);
+    voice.setGlissando(0.01f);
     voice.setPitchRatio(2.0f);
     float env2 = 0.0f;
     for (int n = 0; n < 22050; ++n) {
@@ -578,7 +578,7 @@ TEST(WaveMorphVoice, HoldingGlidesToTheFrozenStepAndIgnoresTheInput) {
     const float tracked = 2.0f * 2048.0f * 440.0f / kFs;
     EXPECT_NEAR(voice.getOsc().getIncrement(), tracked, 0.01f * tracked);
     voice.setFreezeMode(2);
-    voice.setFreezeSwitch(1);
+    voice.setFreeze(1);
     for (int n = 0; n < 64; ++n) {
         voice.process(sine(22050 + n, 440.0, 0.5), env2, 1.0f);
     }
@@ -593,7 +593,7 @@ TEST(WaveMorphVoice, HoldingGlidesToTheFrozenStepAndIgnoresTheInput) {
         ASSERT_NEAR(voice.getOsc().getIncrement(), expected, 1e-4f * expected) << n;
     }
     EXPECT_GT(energy / 22050.0, 1e-3);
-    voice.clearFrozen();
+    voice.unfreeze();
     EXPECT_FALSE(voice.getLatch().hold);
 }
 

@@ -52,6 +52,7 @@ TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
         {0, 250, 1000.0f, 0.5f}, {1, 250, 1000.0f, 0.34401f}, {1, 500, 1000.0f, 1.0f},     {1, 0, 1000.0f, 0.0049f},
         {0, 0, 1000.0f, 0.0f},   {2, 250, 1000.0f, 1.0f},     {1, 1500, 1000.0f, 0.0049f}, // past the length: index 0
         {1, 3, 0.0f, 0.0f},      {0, 0, 0.0f, 0.0f}, // an empty grain is silent, never a NaN
+        {2, 3, 0.0f, 1.0f},      {-1, 0, 0.0f, 1.0f}, // no window passes the sample whatever the length
     };
     for (const Case& c : cases) {
         GranularVoice v(kBlock, kRate, 0.1f);

@@ -106,6 +106,9 @@ float GranularVoice::speedFactorOf(int code) {
 }
 
 float GranularVoice::windowOfType(int type, float x, int index, float length) {
+    if (type != 0 && type != 1) {
+        return x; // no window
+    }
     if (!(length > 0.0f)) {
         return 0.0f; // an empty grain has no window (and 0/0 would be a NaN phase)
     }

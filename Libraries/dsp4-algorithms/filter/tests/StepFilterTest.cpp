@@ -223,6 +223,39 @@ TEST(StepFilter, TheFilterActsAtTheStepCutoffAndMixZeroPassesTheDrySignal) {
     }
 }
 
+// A type change cross-fades from the old pair to the new one with the type fade's time constant
+// (3.2 ms as built, or as setTypeFadeTime gives it): on a steady input that the high-pass stops
+// and the low-pass passes, the output reaches half way after about ln 2 time constants.
+TEST(StepFilterVoice, ATypeChangeFadesWithTheTypeFadeTime) {
+    for (float seconds : {0.0f, 0.05f}) {
+        StepFilterVoice voice(kRate);
+        voice.setPan(0.0f);
+        voice.setSmoothing(0.001f);
+        if (seconds > 0.0f) {
+            voice.setTypeFadeTime(seconds);
+        }
+        const float tau = seconds > 0.0f ? seconds : 0.0032f;
+        voice.setFilterType(2); // the first change completes at once
+        float l = 0.0f;
+        float r = 0.0f;
+        for (int i = 0; i < 4410; ++i) {
+            voice.processSample(1.0f, 1.0f, &l, &r);
+        }
+        EXPECT_NEAR(l, 0.0f, 1e-3f) << seconds;
+        voice.setFilterType(0);
+        int halfWay = 0;
+        while (halfWay < 10 * 4410) {
+            voice.processSample(1.0f, 1.0f, &l, &r);
+            ++halfWay;
+            if (l >= 0.5f) {
+                break;
+            }
+        }
+        const float expected = tau * std::log(2.0f) * kRate;
+        EXPECT_NEAR(static_cast<float>(halfWay), expected, 0.1f * expected + 2.0f) << seconds;
+    }
+}
+
 TEST(StepFilterVoice, PanAndLevelFollowTheEqualPowerLaw) {
     struct Case {
         float pan;

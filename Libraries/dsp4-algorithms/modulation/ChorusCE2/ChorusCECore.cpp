@@ -83,13 +83,27 @@ CircuitSection<5>::Polynomial levelDenominator(float level) {
 
 } // namespace
 
-ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(float rate)
-    : CircuitSection<5>(rate), level(0.5f, TimeConstantSec{0.01f}, rate) {
-    setAnalog(kLevelNumerator, levelDenominator(0.5f));
+ChorusCE2BLevelFilter::ChorusCE2BLevelFilter(float fo)
+    : rate(fo), k(2.0 * static_cast<double>(fo)), level(0.5f, TimeConstantSec{0.01f}, fo) {
+    updateCoefficients(0.5f);
 }
 
 void ChorusCE2BLevelFilter::updateCoefficients(float v) {
-    setAnalog(kLevelNumerator, levelDenominator(v));
+    b = CircuitSection<5>::bilinear(kLevelNumerator, k);
+    a = CircuitSection<5>::bilinear(levelDenominator(v), k);
+    const double a0 = a[0];
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        b[j] = b[j] / a0;
+        a[j] = a[j] / a0;
+    }
+}
+
+void ChorusCE2BLevelFilter::process(float* block, int count) {
+    Steps steps(*this);
+    for (int i = 0; i < count; ++i) {
+        block[i] = steps(block[i]);
+    }
+    steps.store(*this);
 }
 
 void ChorusCE2BLevelFilter::stepLevel() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "common/CircuitSection.h"
@@ -35,17 +37,58 @@ public:
 
 // The post-delay band limit whose denominator follows an effect level v (0..1): close to the
 // fixed filter at 1, about 16 dB lower in mid band at 0. The level glides towards its target
-// once per block step (a 0.01 s time constant built for the oversampled rate).
-class ChorusCE2BLevelFilter : public CircuitSection<5> {
+// once per block step (a 0.01 s time constant built for the oversampled rate). Its coefficients
+// are divided through by A0 (A0 = 1) and it runs in transposed direct form II on five double
+// states, reading float and writing float.
+class ChorusCE2BLevelFilter {
 public:
-    explicit ChorusCE2BLevelFilter(float rate);
+    using Polynomial = CircuitSection<5>::Polynomial;
+
+    explicit ChorusCE2BLevelFilter(float fo);
 
     // Steps the level and redesigns for it, once per block before the block is filtered.
     void stepLevel();
     void setLevel(float level, bool immediate);
     void updateCoefficients(float level);
 
+    // block[i] = H(block[i]) for count samples, in place.
+    void process(float* block, int count);
+
+    // The digital coefficients (z^0 first, A0 = 1), for the tests of the tuning.
+    const Polynomial& numerator() const { return b; }
+    const Polynomial& denominator() const { return a; }
+
+    // One sample a call on local copies of the coefficients and states (so they stay in registers
+    // while the owner runs other stages in the same loop); store() hands the states back:
+    // y = B0 x + s1, s_i = B_i x - A_i y + s_(i+1), s5 = B5 x - A5 y.
+    class Steps {
+    public:
+        explicit Steps(const ChorusCE2BLevelFilter& filter) : b(filter.b), a(filter.a), s(filter.states) {}
+
+        float operator()(float input) {
+            const double x = input;
+            const double y = b[0] * x + s[0];
+            for (std::size_t j = 0; j + 1 < s.size(); ++j) {
+                s[j] = b[j + 1] * x - a[j + 1] * y + s[j + 1];
+            }
+            s[s.size() - 1] = b[s.size()] * x - a[s.size()] * y;
+            return static_cast<float>(y);
+        }
+
+        void store(ChorusCE2BLevelFilter& filter) const { filter.states = s; }
+
+    private:
+        Polynomial b;
+        Polynomial a;
+        std::array<double, 5> s;
+    };
+
 private:
+    [[maybe_unused]] float rate; // fo, the oversampled rate the filter is designed for
+    double k;
+    Polynomial b{};
+    Polynomial a{};
+    std::array<double, 5> states{};
     SmoothedValue level;
 };
 
@@ -77,9 +120,9 @@ protected:
     // The shelf and then post over the wet buffer in place, sample by sample in one loop so the two
     // filters' recursions overlap (each filter still takes its samples in order: the same bits as
     // one pass each).
-    template <int Order> void shelveAndFilter(CircuitSection<Order>& post) {
+    template <typename Post> void shelveAndFilter(Post& post) {
         SVHighShelf local = shelf;
-        typename CircuitSection<Order>::Steps postSteps(post);
+        typename Post::Steps postSteps(post);
         for (float& v : wet) {
             v = postSteps(local.processSample(v));
         }
@@ -90,13 +133,13 @@ protected:
     // shelveAndFilter, then the dry buffer added and the de-emphasis over the sum, each sample
     // written just before the down filter reads it (beside the down filter's wavefront), then
     // the decimation into out: out = down(de(post(shelf(wet)) + dry)).
-    template <int Order> void mixAndDecimate(CircuitSection<Order>& post, CircuitSection<3>& deEmphasis, float* out) {
-        PostStages<Order> stages{shelf,
-                                 typename CircuitSection<Order>::Steps(post),
-                                 CircuitSection<3>::Steps(deEmphasis),
-                                 wet.data(),
-                                 dry.data(),
-                                 oversampledSize};
+    template <typename Post> void mixAndDecimate(Post& post, CircuitSection<3>& deEmphasis, float* out) {
+        PostStages<Post> stages{shelf,
+                                typename Post::Steps(post),
+                                CircuitSection<3>::Steps(deEmphasis),
+                                wet.data(),
+                                dry.data(),
+                                oversampledSize};
         resampler.downFilterProducing(wet.data(), oversampledSize, stages);
         stages.post.store(post);
         stages.deEmphasis.store(deEmphasis);
@@ -124,9 +167,9 @@ private:
     // states, the three filters a sample apart: the call that finishes sample i runs the post filter
     // over sample i + 1 and the shelf over sample i + 2, so its three steps are independent of each
     // other (each filter still takes its samples in order).
-    template <int Order> struct PostStages {
+    template <typename Post> struct PostStages {
         SVHighShelf shelf;
-        typename CircuitSection<Order>::Steps post;
+        typename Post::Steps post;
         CircuitSection<3>::Steps deEmphasis;
         float* wet;
         const float* dry;

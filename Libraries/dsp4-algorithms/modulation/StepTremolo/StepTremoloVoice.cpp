@@ -1,14 +1,7 @@
 #include "modulation/StepTremolo/StepTremoloVoice.h"
 
-#include <cmath>
-
+#include "common/StepFilterVoice.h"
 #include "dsp4-math/OnePoleMath.h"
-
-namespace {
-
-constexpr float kPi = 3.1415927f;
-
-} // namespace
 
 StepTremoloVoice::StepTremoloVoice(float sampleRate)
     : sampleRate(sampleRate), pan(0.5f, TimeConstantSec{0.01f}, sampleRate),
@@ -17,11 +10,10 @@ StepTremoloVoice::StepTremoloVoice(float sampleRate)
 float StepTremoloVoice::processSample(float /*inL*/, float /*inR*/, float* outL, float* outR) {
     const float p = pan.process();
     const float g = level.process();
-    const float theta = p * kPi * 0.5f;
-    const float d = 1.0f - std::fabs(theta) * 2.0f / kPi;
-    *outL *= (d + d * (1.0f - d * d) * 0.54641336f) * g;
-    const float s = theta * 4.0f / kPi - theta * std::fabs(theta) * 4.0f / (kPi * kPi);
-    *outR *= s * (0.77633023f + 0.2230851f * std::fabs(s)) * g;
+    // The step filter voice's pan and level stage, applied in place.
+    const StepPanGains gains = stepPanGains(p);
+    *outL *= gains.left * g;
+    *outR *= gains.right * g;
     return *outR;
 }
 

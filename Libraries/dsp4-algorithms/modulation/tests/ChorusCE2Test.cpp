@@ -16,12 +16,12 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
-template <int M> double gainDb(const CircuitSection<M>& filter, double hz) {
+template <typename Filter> double gainDb(const Filter& filter, double hz) {
     const std::complex<double> z1 = std::polar(1.0, -2.0 * 3.141592653589793 * hz / (2.0 * kRate));
     std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
-    for (int k = 0; k <= M; ++k) {
-        num += filter.numerator()[static_cast<std::size_t>(k)] * zk;
-        den += filter.denominator()[static_cast<std::size_t>(k)] * zk;
+    for (std::size_t k = 0; k < filter.numerator().size(); ++k) {
+        num += filter.numerator()[k] * zk;
+        den += filter.denominator()[k] * zk;
         zk *= z1;
     }
     return 20.0 * std::log10(std::abs(num / den));
@@ -49,6 +49,31 @@ TEST(ChorusCE2, TheCircuitFiltersHaveTheirStatedResponses) {
     const double full = gainDb(level, 1000.0);
     level.updateCoefficients(0.0f);
     EXPECT_NEAR(gainDb(level, 1000.0) - full, -16.0, 2.0);
+}
+
+// The level filter's coefficients are divided through by A0 and it runs them in transposed direct
+// form II: its impulse response is the recursion of its own transfer function (a direct form I of
+// the same coefficients, in double), and A0 is exactly 1.
+TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
+    for (float v : {0.0f, 0.3f, 1.0f}) {
+        ChorusCE2BLevelFilter level(2.0f * kRate);
+        level.updateCoefficients(v);
+        const auto& b = level.numerator();
+        const auto& a = level.denominator();
+        EXPECT_EQ(a[0], 1.0) << "level " << v;
+        std::vector<float> block(256, 0.0f);
+        block[0] = 0.5f;
+        std::vector<double> x(block.begin(), block.end()), y(block.size(), 0.0);
+        level.process(block.data(), static_cast<int>(block.size()));
+        for (std::size_t n = 0; n < y.size(); ++n) {
+            double sum = 0.0;
+            for (std::size_t k = 0; k < b.size() && k <= n; ++k) {
+                sum += b[k] * x[n - k] - (k > 0 ? a[k] * y[n - k] : 0.0);
+            }
+            y[n] = sum;
+            ASSERT_NEAR(block[n], y[n], 1e-6 + 1e-5 * std::abs(y[n])) << "level " << v << " sample " << n;
+        }
+    }
 }
 
 float tone(int n) {

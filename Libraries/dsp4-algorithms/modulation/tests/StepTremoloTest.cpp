@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "modulation/StepTremolo/StepTremolo.h"
+#include "modulation/StepTremolo/StepTremoloVoice.h"
 
 namespace {
 
@@ -44,6 +45,35 @@ std::vector<int> boundaries(const Played& r) {
 
 // Steps of 0 and -100 dB alternate every synced step time at full depth: the level in the middle
 // of each step is the centre pan gain (about 0.705) or silence.
+// The voice's pan and level stage, bit for bit: theta = position x 1.5707964, the cos part
+// c = 1 - |theta| x 0.63661975, C = c + 0.54641336 c (1 - c^2), the sin part s = theta x 1.2732395 -
+// theta |theta| x 0.40528473, S = s (0.77633023 + 0.2230851 s), each output scaled by its gain times
+// the level.
+TEST(StepTremoloVoice, PanAndLevelFollowTheStatedEqualPowerApproximations) {
+    for (float position : {0.0f, 0.13f, 0.37f, 0.5f, 0.71f, 0.9f, 1.0f}) {
+        for (float level : {1.0f, 0.3f}) {
+            StepTremoloVoice voice(kRate);
+            voice.setSmoothing(1e-9f);
+            voice.setPan(position);
+            voice.setLevel(level);
+            float l = 1.0f;
+            float r = 1.0f;
+            for (int i = 0; i < 8; ++i) {
+                l = 0.7f;
+                r = -0.4f;
+                voice.processSample(0.0f, 0.0f, &l, &r);
+            }
+            const float theta = position * 1.5707964f;
+            const float c = 1.0f - std::fabs(theta) * 0.63661975f;
+            const float cosPart = c + 0.54641336f * c * (1.0f - c * c);
+            const float sp = theta * 1.2732395f - theta * std::fabs(theta) * 0.40528473f;
+            const float sinPart = sp * (0.77633023f + 0.2230851f * sp);
+            EXPECT_EQ(l, 0.7f * (cosPart * level)) << position << " " << level;
+            EXPECT_EQ(r, -0.4f * (sinPart * level)) << position << " " << level;
+        }
+    }
+}
+
 TEST(StepTremolo, StepsPlayTheirLevelsInTurnForTheSyncedTime) {
     StepTremolo tremolo(64, kRate);
     tremolo.setStereo(0.0f);

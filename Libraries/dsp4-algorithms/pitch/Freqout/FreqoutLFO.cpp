@@ -2,17 +2,29 @@
 
 #include <cmath>
 
+#include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
 
-float checkedPosition(float value) {
+// The lines the position records name: the device's own source reports them there.
+constexpr int kOnsetBelowLine = 37;
+constexpr int kOnsetAboveLine = 40;
+constexpr int kLevelBelowLine = 64;
+constexpr int kLevelAboveLine = 67;
+
+void logPositionRecord(int line, const char* message) {
+    vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, line, "%s", message);
+    vlx::VelmarLogger::flushAfterError();
+}
+
+float checkedPosition(float value, int belowLine, int aboveLine) {
     if (value < 0.0f) {
-        VLX_LOG_ERROR("Knob value received for depth is below 0");
+        logPositionRecord(belowLine, "Knob value received for depth is below 0");
         return 0.0f;
     }
     if (value > 1.0f) {
-        VLX_LOG_ERROR("Knob value received for depth is above 1");
+        logPositionRecord(aboveLine, "Knob value received for depth is above 1");
         return 1.0f;
     }
     return value;
@@ -20,11 +32,13 @@ float checkedPosition(float value) {
 
 } // namespace
 
-FreqoutLFO::FreqoutLFO(int blockSize, int /*hopSize*/, float sampleRate)
-    : blockSize(blockSize), toneBuffer(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f),
-      riseTime(sampleRate / static_cast<float>(blockSize)), fallTime(sampleRate / static_cast<float>(blockSize)),
-      level(sampleRate / static_cast<float>(blockSize)), levelTaper("t25"), tone(100.0f, 0.0f, sampleRate, 1.0f, 0.0f),
-      envelope(1.0f, 1.0f, sampleRate, -1.0f, 1.0f, -1.0f) {
+FreqoutLFO::FreqoutLFO(int blockSize, int hopSize, float sampleRate)
+    : blockSize(blockSize), hopSize(hopSize), sampleRate(sampleRate),
+      toneBuffer(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f),
+      riseTime(this->sampleRate / static_cast<float>(blockSize)),
+      fallTime(this->sampleRate / static_cast<float>(blockSize)),
+      level(this->sampleRate / static_cast<float>(blockSize)), levelTaper("t25"),
+      tone(100.0f, 0.0f, this->sampleRate, 1.0f, 0.0f), envelope(1.0f, 1.0f, this->sampleRate, -1.0f, 1.0f, -1.0f) {
     envelope.setValue(-1.0f);
 }
 
@@ -32,7 +46,7 @@ void FreqoutLFO::setOnset(float onset, bool immediate) {
     if (std::isnan(onset)) {
         return;
     }
-    const float position = checkedPosition(onset);
+    const float position = checkedPosition(onset, kOnsetBelowLine, kOnsetAboveLine);
     riseTime.setTarget(0.09f + 4.21f * position, immediate);
     fallTime.setTarget(0.09f + 0.41f * position, immediate);
 }
@@ -41,7 +55,7 @@ void FreqoutLFO::setLevel(float value, bool immediate) {
     if (std::isnan(value)) {
         return;
     }
-    level.setTarget(levelTaper.calc(checkedPosition(value)) * 0.5f, immediate);
+    level.setTarget(levelTaper.calc(checkedPosition(value, kLevelBelowLine, kLevelAboveLine)) * 0.5f, immediate);
 }
 
 float FreqoutLFO::shape(float x) {

@@ -24,6 +24,8 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] int hopSize; // stored with the block size; the generator runs once per block
+    float sampleRate;
     std::vector<float> toneBuffer;
     SmoothedValue riseTime;
     SmoothedValue fallTime;

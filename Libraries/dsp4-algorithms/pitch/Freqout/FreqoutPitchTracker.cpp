@@ -15,11 +15,14 @@ constexpr float kSilentFrequencyHz = 82.0f;
 } // namespace
 
 FreqoutPitchTracker::FreqoutPitchTracker(int hopSize, int fftSize, float sampleRate)
-    : fftSize(fftSize), sampleRate(sampleRate), frame(fftSize, sampleRate),
-      hopPeriod(static_cast<float>(hopSize) / sampleRate),
+    : hopSize(hopSize), fftSize(fftSize), sampleRate(sampleRate), frame(fftSize, sampleRate),
+      hopPeriod(static_cast<float>(this->hopSize) / sampleRate),
       lowerBin(static_cast<int>(std::ceil(70.0f * static_cast<float>(fftSize) / sampleRate))),
       upperBin(static_cast<int>(std::floor(1500.0f * static_cast<float>(fftSize) / sampleRate))) {
-    // The bins searched index the vote arrays and the magnitudes.
+    // The bins searched index the vote arrays and the magnitudes. The peak finder would raise a
+    // lower bound below 2 (above about 72 kHz) and lower an upper one past its limit itself, with
+    // an error record on every frame; raised here once, the search is the same and the audio path
+    // logs nothing.
     upperBin = std::min({upperBin, kVoteBins - 1, fftSize / 2 - 2});
     lowerBin = std::max(lowerBin, 2);
 }
@@ -48,6 +51,14 @@ float FreqoutPitchTracker::refine(int bin) const {
     return best;
 }
 
+void FreqoutPitchTracker::endViews() {
+    peakMagnitudeView = nullptr;
+    peakBinView = nullptr;
+    magnitudeView = nullptr;
+}
+
+// The frame's own window, the Hann window it is built with, weights the samples (the frame's
+// construction fixes its window; the analysis only applies it).
 void FreqoutPitchTracker::transform(const float* samples, int n) {
     frame.computing = true;
     float* windowed = frame.timeFrame.get();
@@ -147,13 +158,16 @@ float FreqoutPitchTracker::analyze(const float* samples, float& level) {
     }
     transform(samples, n);
 
-    const int count = frame.peakFinder.findpeaks(frame.magnitudes.data(), lowerBin, upperBin, frame.peakBins.data(),
-                                                 frame.peakMagnitudes.data());
+    magnitudeView = frame.magnitudes.data();
+    peakBinView = frame.peakBins.data();
+    peakMagnitudeView = frame.peakMagnitudes.data();
+    const int count = frame.peakFinder.findpeaks(magnitudeView, lowerBin, upperBin, peakBinView, peakMagnitudeView);
     if (count == 0) {
         tracking = false;
         framesSinceReset = 0;
         clearVotes();
         level = 0.0f;
+        endViews();
         return kSilentFrequencyHz;
     }
 
@@ -170,5 +184,6 @@ float FreqoutPitchTracker::analyze(const float* samples, float& level) {
         currentBin = firstAudiblePeak(count, frame.peakBins[static_cast<std::size_t>(largest)]);
     }
     level = peakLevel;
+    endViews();
     return refine(currentBin);
 }

@@ -28,6 +28,7 @@ public:
 
 private:
     void clearVotes();
+    void endViews();
     // Windows the frame, keeps the last spectrum and computes this one's magnitudes.
     void transform(const float* samples, int n);
     int largestPeak(int count) const;
@@ -38,17 +39,23 @@ private:
     int firstAudiblePeak(int count, int fallbackBin) const;
     float refine(int bin) const;
 
+    std::int32_t hopSize;
     std::int32_t fftSize;
     float sampleRate;
     bool tracking = false;
     std::int32_t framesSinceReset = 0;
     FrequencyDomainDataClass frame;
     float hopPeriod;
-    int lowerBin;
-    int upperBin;
+    // Into the frame's peak lists and magnitudes while an analysis runs; null otherwise.
+    float* peakMagnitudeView = nullptr;
+    std::int32_t* peakBinView = nullptr;
+    float* magnitudeView = nullptr;
     alignas(32) std::array<std::int32_t, kVoteBins> binHits{};
     alignas(32) std::array<float, kVoteBins> binMagnitudeSums{};
     alignas(32) std::array<std::int32_t, kVoteBins> candidateBins{};
     std::int32_t currentBin = 0;
     std::int32_t previousBin = 0;
+    // The bins searched (70 Hz up to 1500 Hz), worked out once.
+    int lowerBin;
+    int upperBin;
 };

@@ -42,10 +42,35 @@ std::size_t frames(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
 }
 
-// An LFO rate in Hz held to 0..20; NaN as 0.
-float lfoRate(float hz) {
-    return hz >= 0.0f ? std::min(hz, 20.0f) : 0.0f;
+// An LFO rate as it comes, except that one at or below 0 Hz is held at 1e-6 Hz, which all but
+// stops the LFO: at 0 Hz the counting shapes divide by their rate (a NaN from then on) and the sine's
+// recursion grows without bound when it turns backwards. A non-finite rate is refused (false).
+bool lfoRate(float hz, float& rate) {
+    constexpr float kSlowestHz = 1e-6f;
+    if (!std::isfinite(hz)) {
+        return false;
+    }
+    rate = hz > kSlowestHz ? hz : kSlowestHz;
+    return true;
 }
+
+// An LFO depth as it comes up to +-deepest; a non-finite one is refused (false).
+bool lfoDepth(float value, float& depth, float deepest = 1e30f) {
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    depth = std::max(std::min(value, deepest), -deepest);
+    return true;
+}
+
+// The deepest volume LFO. It scales each voice by the smoothed 1 - depth x its value: a deeper one
+// leaves that smoother so far out that the sound takes seconds to come back once the depth is set
+// back (and near 1e38 the voices' sum overflows).
+constexpr float kDeepestVolumeLfo = 1000.0f;
+
+// The shortest freeze glide: the glides are one-poles whose pole passes 1 at a time constant of 0
+// or below (the held pitch and level would run away). The knob's 0..1 give 15 ms or more.
+constexpr float kShortestGlideSec = 0.015f;
 
 bool isShape(int value) {
     return value >= 0 && value <= 5;
@@ -148,6 +173,11 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
                      kMinCutoffHz);
         pitchModulation_ = 1.0f;
     }
+    // The set cutoff and the envelope's span are taken as they come; the low-passes have no stable
+    // design at or below 0 Hz or past half the sample rate, so what reaches them is held to
+    // 100..20000 Hz (a NaN as 20000), the span the LFO-swept cutoff keeps.
+    c = c < kMaxCutoffHz ? c : kMaxCutoffHz;
+    c = c > kMinCutoffHz ? c : kMinCutoffHz;
     volumeModulation_ = volume;
     liteCutoffHz_ = c;
     lowPassA_.setFreq(c);
@@ -171,14 +201,13 @@ void GuitarSynthEngine::setAttack(float value) {
     forActive([a](SynthVoice& voice) { voice.setAttack(a); });
 }
 
-// Held to 100..20000 Hz, and the envelope amount and the LFO-swept cutoff with it: the voices'
-// and the lite form's state-variable low-passes are designed below half the sample rate, and a
-// corner past it (or at or below 0 Hz) has no stable design.
+// Stored as it comes (a non-finite cutoff refused); the voices and the lite form's low-passes take
+// the cutoff they are swept to held to 100..20000 Hz.
 void GuitarSynthEngine::setLpfFc(float hz) {
-    if (std::isnan(hz)) {
+    if (!std::isfinite(hz)) {
         return;
     }
-    cutoffHz_ = std::clamp(hz, kMinCutoffHz, kMaxCutoffHz);
+    cutoffHz_ = hz;
     forActive([this](SynthVoice& voice) {
         voice.setBaseCutoff(cutoffHz_);
         voice.setEnvAmount(envAmount_);
@@ -187,18 +216,26 @@ void GuitarSynthEngine::setLpfFc(float hz) {
     envTop_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
+// Passed on below the control's range (the low-passes take a Q at or below 0 as 1); held at the
+// control's top of 10: a Q far past it leaves the voices' and the shared low-passes ringing for
+// minutes after it is set back, their gain at the corner growing with it.
 void GuitarSynthEngine::setLpfQ(float q) {
     if (std::isnan(q)) {
         return;
     }
-    const float held = std::clamp(q, 0.1f, 10.0f);
+    const float held = std::min(q, 10.0f);
     forActive([held](SynthVoice& voice) { voice.setFilterQ(held); });
     lowPassA_.setQ(held);
     lowPassB_.setQ(held);
 }
 
+// Taken as it comes (a non-finite amount refused); the swept cutoff is held where it reaches the
+// low-passes.
 void GuitarSynthEngine::setLpfEnvAmount(float value) {
-    envAmount_ = unitKnob(value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    envAmount_ = value;
     forActive([this](SynthVoice& voice) { voice.setEnvAmount(envAmount_); });
     envBottom_ = cutoffHz_;
     envTop_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
@@ -229,11 +266,12 @@ void GuitarSynthEngine::setOscLevel(int k, float value) {
     });
 }
 
+// Any interval with a finite ratio; the oscillators hold their increment at half the sample rate.
 void GuitarSynthEngine::setOscPitch(int k, float semitones) {
-    if (std::isnan(semitones)) {
+    const float r = std::exp2(semitones / 12.0f);
+    if (!std::isfinite(r)) {
         return;
     }
-    const float r = std::exp2(std::clamp(semitones, -24.0f, 12.0f) / 12.0f);
     forActive([k, r](SynthVoice& voice) {
         if (k == 0) {
             voice.setPitchRatio1(r);
@@ -260,8 +298,13 @@ void GuitarSynthEngine::setOscWaveform(int k, int value, int maxWaveform) {
     });
 }
 
+// Taken as it comes (a non-finite value refused): a factor at or below 0 stops that oscillator,
+// a large one the oscillator holds at half the sample rate.
 void GuitarSynthEngine::setDetune(float value) {
-    const float x = unitKnob(value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    const float x = value;
     const float f1 = 1.0f + (std::exp2(1.0f / 120.0f) - 1.0f) * x;
     const float f2 = 1.0f + (std::exp2(1.0f / 30.0f) - 1.0f) * x;
     const float f3 = 1.0f + (std::exp2(-1.0f / 30.0f) - 1.0f) * x;
@@ -279,12 +322,18 @@ void GuitarSynthEngine::setFilterLfoShape(int value) {
 }
 
 void GuitarSynthEngine::setFilterLfoDepth(float value) {
-    const float d = unitKnob(value);
+    float d = 0.0f;
+    if (!lfoDepth(value, d)) {
+        return;
+    }
     forActive([d](SynthVoice& voice) { voice.setLfoDepth(d); });
 }
 
 void GuitarSynthEngine::setFilterLfoRate(float hz) {
-    const float rate = lfoRate(hz);
+    float rate = 0.0f;
+    if (!lfoRate(hz, rate)) {
+        return;
+    }
     forActive([rate](SynthVoice& voice) { voice.setLfoRate(rate); });
 }
 
@@ -295,11 +344,17 @@ void GuitarSynthEngine::setPitchLfoShape(int value) {
 }
 
 void GuitarSynthEngine::setPitchLfoDepth(float value) {
-    pitchLfo_.setAmplitude(pitchLfoTaper_.calc(unitKnob(value)));
+    float d = 0.0f;
+    if (lfoDepth(value, d)) {
+        pitchLfo_.setAmplitude(pitchLfoTaper_.calc(d));
+    }
 }
 
 void GuitarSynthEngine::setPitchLfoRate(float hz) {
-    pitchLfo_.setFreq(lfoRate(hz));
+    float rate = 0.0f;
+    if (lfoRate(hz, rate)) {
+        pitchLfo_.setFreq(rate);
+    }
 }
 
 void GuitarSynthEngine::setVolumeLfoShape(int value) {
@@ -309,18 +364,24 @@ void GuitarSynthEngine::setVolumeLfoShape(int value) {
 }
 
 void GuitarSynthEngine::setVolumeLfoDepth(float value) {
-    const float d = unitKnob(value);
+    float d = 0.0f;
+    if (!lfoDepth(value, d, kDeepestVolumeLfo)) {
+        return;
+    }
     forActive([d](SynthVoice& voice) { voice.setTremoloDepth(d); });
 }
 
 void GuitarSynthEngine::setVolumeLfoRate(float hz) {
-    const float rate = lfoRate(hz);
+    float rate = 0.0f;
+    if (!lfoRate(hz, rate)) {
+        return;
+    }
     forActive([rate](SynthVoice& voice) { voice.setTremoloRate(rate); });
 }
 
 void GuitarSynthEngine::applyLiteLfo() {
     filterLfoDepth_ = storedLfoDepth_;
-    volumeLfoDepth_ = storedLfoDepth_;
+    volumeLfoDepth_ = std::max(std::min(storedLfoDepth_, kDeepestVolumeLfo), -kDeepestVolumeLfo);
     if (lfoDestination_ == 1) {
         liteLfo_.setAmplitude(pitchLfoTaper_.calc(storedLfoDepth_));
         liteLfo_.setOffset(0.0f);
@@ -337,8 +398,9 @@ void GuitarSynthEngine::setLfoDestination(int value) {
 }
 
 void GuitarSynthEngine::setLfoDepth(float value) {
-    storedLfoDepth_ = unitKnob(value);
-    applyLiteLfo();
+    if (lfoDepth(value, storedLfoDepth_)) {
+        applyLiteLfo();
+    }
 }
 
 void GuitarSynthEngine::setLfoShape(int value) {
@@ -348,7 +410,10 @@ void GuitarSynthEngine::setLfoShape(int value) {
 }
 
 void GuitarSynthEngine::setLfoRate(float hz) {
-    liteLfo_.setFreq(lfoRate(hz));
+    float rate = 0.0f;
+    if (lfoRate(hz, rate)) {
+        liteLfo_.setFreq(rate);
+    }
 }
 
 void GuitarSynthEngine::setSynthFreeze(int value) {
@@ -376,8 +441,11 @@ void GuitarSynthEngine::setSynthFreezeMode(int value) {
     setSynthFreeze(freeze_);
 }
 
+// Taken as it comes along the taper (a NaN as 0); a time below kShortestGlideSec (from a knob
+// below 0) is held there.
 void GuitarSynthEngine::setSynthFreezeGlissando(float value) {
-    const float t = 0.985f * glissTaper_.calc(unitKnob(value)) + 0.015f;
+    const float g = 0.985f * glissTaper_.calc(std::isnan(value) ? 0.0f : value) + 0.015f;
+    const float t = g > kShortestGlideSec ? g : kShortestGlideSec;
     forActive([t](SynthVoice& voice) { voice.setGlideTime(t); });
 }
 

@@ -24,10 +24,13 @@ constexpr BandTuning kBandTable[WaveMorphSynthEngine::kBands] = {
 constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
 
-// A knob in [0, 1]; NaN as 0.
-float unitKnob(float value) {
-    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
-}
+// The glide time a glissando knob may give: the glides are one-poles whose pole passes 1 at a time
+// constant of 0 or below (the held pitch and level would then run away).
+constexpr float kShortestGlissSec = 0.015f;
+// The slowest rate the LFOs are given (see setRateHz).
+constexpr float kSlowestLfoHz = 1e-6f;
+// The deepest LFO (see setLfoDepth).
+constexpr float kDeepestLfo = 1e30f;
 
 float controlRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
@@ -73,8 +76,8 @@ WaveMorphSynthEngine::WaveMorphSynthEngine(int blockSize, float sampleRate)
 void WaveMorphSynthEngine::tuneBands() {
     for (int i = 0; i < kBands; ++i) {
         WaveMorphVoice& band = bands_[static_cast<std::size_t>(i)];
-        band.setCentre(kBandTable[i].centreHz);
-        band.setQ(kBandTable[i].q);
+        band.setBandFreq(kBandTable[i].centreHz);
+        band.setBandQ(kBandTable[i].q);
     }
 }
 
@@ -112,7 +115,7 @@ float WaveMorphSynthEngine::runBands(int start, int length, int clearCount, bool
         for (int c = 0; c < clearCount; ++c) {
             const int at = clearAt_[static_cast<std::size_t>(c)];
             bands_[b].addAnalysed(group, lane, from, at, bases, pitchMultiplier_, synth, bandEnv);
-            bands_[b].clearFrozen();
+            bands_[b].unfreeze();
             from = at;
         }
         bands_[b].addAnalysed(group, lane, from, length, bases, pitchMultiplier_, synth, bandEnv);
@@ -130,9 +133,12 @@ float WaveMorphSynthEngine::cutoffFor(float envelope) {
     }
     const float v = lfoSmoother_.process(lfo_.processSelected() * lfoDepth_);
     if (lfoDestination_ == 1 || lfoDestination_ == 2) {
-        f = std::max(std::min((1.0f - v) * f, kMaxCutoffHz), kMinCutoffHz);
+        f = (1.0f - v) * f;
     }
-    return f;
+    // The set cutoff and the envelope's span are taken as they come; the low-passes have no stable
+    // design at or below 0 Hz or past half the sample rate, so what reaches them is held to
+    // 100..20000 Hz, the span the LFO-swept cutoff keeps.
+    return std::max(std::min(f, kMaxCutoffHz), kMinCutoffHz);
 }
 
 void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* outL, float* outR) {
@@ -192,30 +198,36 @@ void WaveMorphSynthEngine::setAttack(float value) {
     forBands([attack](WaveMorphVoice& band) { band.setAttack(attack); });
 }
 
-// Held to 100..20000 Hz, and the envelope amount with it: the shared state-variable low-passes are
-// designed below half the sample rate, and a corner past it (or at or below 0 Hz) has no stable
-// design.
+// Stored as it comes (a non-finite cutoff refused); the filters take it held (cutoffFor).
 void WaveMorphSynthEngine::setLpfFc(float hz) {
-    if (std::isnan(hz)) {
+    if (!std::isfinite(hz)) {
         return;
     }
-    cutoffHz_ = std::clamp(hz, kMinCutoffHz, kMaxCutoffHz);
+    cutoffHz_ = hz;
     forBands([this](WaveMorphVoice& band) { band.setEnvAmount(envAmount_); });
     envCutoffMin_ = cutoffHz_;
     envCutoffMax_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
+// Passed on below the control's range (the low-pass takes a Q at or below 0 as 1); held at the
+// control's top of 10: a Q far past it leaves the two cascaded sections ringing for minutes after
+// it is set back (about 50 minutes at Q 1e6 and 100 Hz), their gain at the corner growing with it.
 void WaveMorphSynthEngine::setLpfQ(float q) {
     if (std::isnan(q)) {
         return;
     }
-    const float held = std::clamp(q, 0.1f, 10.0f);
+    const float held = std::min(q, 10.0f);
     filterA_.setQ(held);
     filterB_.setQ(held);
 }
 
+// Taken as it comes (a non-finite amount refused): past 1 the envelope sweeps the morph beyond its
+// last frame (the oscillator wraps it) and the cutoff beyond 20 kHz (the filters are held there).
 void WaveMorphSynthEngine::setEnvAmount(float value) {
-    envAmount_ = unitKnob(value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    envAmount_ = value;
     forBands([this](WaveMorphVoice& band) { band.setEnvAmount(envAmount_); });
     envCutoffMin_ = cutoffHz_;
     envCutoffMax_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
@@ -231,26 +243,24 @@ void WaveMorphSynthEngine::setEnvSensitivity(float value) {
     envThreshold_ = 0.5f - 0.4999999f * std::min(s, 0.999f);
 }
 
+// Stored as it comes: 0 the morph, 1 the cutoff, 2 both; any other value routes the envelope
+// nowhere.
 void WaveMorphSynthEngine::setEnvDestination(int value) {
-    if (value < 0 || value > 2) {
-        return;
-    }
     forBands([value](WaveMorphVoice& band) { band.setEnvDestination(value); });
     envDestination_ = value;
 }
 
+// Passed on: the oscillator plays its first waveform for a value without a table.
 void WaveMorphSynthEngine::setOsc1Waveform(int value) {
-    if (value < 0 || value > 6) {
-        return;
-    }
-    forBands([value](WaveMorphVoice& band) { band.setWaveSet(value); });
+    forBands([value](WaveMorphVoice& band) { band.setWaveform(value); });
 }
 
+// Any interval with a finite ratio; the oscillators hold their increment at half the sample rate.
 void WaveMorphSynthEngine::setOsc1Pitch(float semitones) {
-    if (std::isnan(semitones)) {
+    const float r = std::exp2(semitones / 12.0f);
+    if (!std::isfinite(r)) {
         return;
     }
-    const float r = std::exp2(std::clamp(semitones, -24.0f, 24.0f) / 12.0f);
     forBands([r](WaveMorphVoice& band) { band.setPitchRatio(r); });
 }
 
@@ -258,35 +268,40 @@ void WaveMorphSynthEngine::setPitchWheel(float value, bool immediate) {
     output_.setPitchWheel(value, immediate);
 }
 
+// Passed on: the LFOs run their sine for a shape they do not have.
 void WaveMorphSynthEngine::setLfoShape(int value) {
-    if (value < 0 || value > 5) {
-        return;
-    }
     forBands([value](WaveMorphVoice& band) { band.setLfoShape(value); });
     lfo_.setWaveform(value);
     pitchLfo_.setWaveform(value);
 }
 
+// Taken as it comes up to +-1e30 (a non-finite depth refused): the volume LFO scales the bands by
+// 1 - depth x its value, and a deeper one overflows their sum.
 void WaveMorphSynthEngine::setLfoDepth(float value) {
-    lfoDepth_ = unitKnob(value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    lfoDepth_ = std::max(std::min(value, kDeepestLfo), -kDeepestLfo);
     forBands([this](WaveMorphVoice& band) { band.setLfoDepth(lfoDepth_); });
     pitchLfo_.setAmplitude(pitchLfoTaper_.calc(lfoDepth_));
 }
 
+// Taken as it comes above 0 (a non-finite rate refused). A rate at or below 0 is held at
+// kSlowestLfoHz, which all but stops the LFOs: the sine's recursion grows without bound when it
+// turns backwards and the triangle divides by its rate.
 void WaveMorphSynthEngine::setRateHz(float hz) {
-    if (std::isnan(hz)) {
+    if (!std::isfinite(hz)) {
         return;
     }
-    const float rate = std::clamp(hz, 0.01f, 20.0f);
+    const float rate = hz > kSlowestLfoHz ? hz : kSlowestLfoHz;
     forBands([rate](WaveMorphVoice& band) { band.setLfoRate(rate); });
     lfo_.setFreq(rate);
     pitchLfo_.setFreq(rate);
 }
 
+// Stored as it comes: 0 the morph, 1 the cutoff, 2 both, 3 the pitch, 4 the volume; any other
+// value routes the LFO nowhere.
 void WaveMorphSynthEngine::setLfoDestination(int value) {
-    if (value < 0 || value > 4) {
-        return;
-    }
     forBands([value](WaveMorphVoice& band) { band.setLfoDestination(value); });
     lfoDestination_ = value;
     setLfoDepth(lfoDepth_);
@@ -295,7 +310,7 @@ void WaveMorphSynthEngine::setLfoDestination(int value) {
 void WaveMorphSynthEngine::setSynthFreeze(int value) {
     if (freezeMode_ == 1) {
         if (value == 1 || value == 2 || value == 0) {
-            forBands([value](WaveMorphVoice& band) { band.setFreezeSwitch(value); });
+            forBands([value](WaveMorphVoice& band) { band.setFreeze(value); });
             if (value == 1) {
                 retrigger_ = true;
             } else if (value == 2) {
@@ -303,20 +318,21 @@ void WaveMorphSynthEngine::setSynthFreeze(int value) {
             }
         }
     } else {
-        forBands([value](WaveMorphVoice& band) { band.setFreezeSwitch(value); });
+        forBands([value](WaveMorphVoice& band) { band.setFreeze(value); });
     }
     freeze_ = value;
 }
 
+// Taken as it comes along the taper (a NaN as 0); the knob's 0..1 give 15 ms or more, and a time
+// below that (from a knob below 0) is held at 15 ms (kShortestGlissSec).
 void WaveMorphSynthEngine::setSynthFreezeGlissando(float value) {
-    const float t = 0.015f + 0.985f * glissTaper_.calc(unitKnob(value));
-    forBands([t](WaveMorphVoice& band) { band.setGlideTime(t); });
+    const float t = 0.015f + 0.985f * glissTaper_.calc(std::isnan(value) ? 0.0f : value);
+    const float seconds = t > kShortestGlissSec ? t : kShortestGlissSec;
+    forBands([seconds](WaveMorphVoice& band) { band.setGlissando(seconds); });
 }
 
+// Stored as it comes; a mode other than 0 to 2 freezes as none of them does.
 void WaveMorphSynthEngine::setSynthFreezeMode(int value) {
-    if (value < 0 || value > 2) {
-        return;
-    }
     freezeMode_ = value;
     forBands([value](WaveMorphVoice& band) { band.setFreezeMode(value); });
     setSynthFreeze(freeze_);

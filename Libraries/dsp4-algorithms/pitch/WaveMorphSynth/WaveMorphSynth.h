@@ -20,10 +20,12 @@
 // captures the new note at its next frequency tick.
 //
 // Gains, the pitch multiplier, the LFOs and the filter coefficients move once per block; morph
-// glides per sample (32 ms). Setters clamp to the controls' ranges (a NaN as the range's lower
-// end, or ignored where it would be a frequency or an interval); out-of-range selector values
-// are ignored. Everything is allocated by the constructor (a control thread); one owner thread
-// afterwards, and process allocates, locks and logs nothing.
+// glides per sample (32 ms). The setters take their values as they come (non-finite ones
+// refused) except: the morph frame 0..31, the attack at least 1 ms, the resonance at most 10,
+// the glissando at least 15 ms, the LFO rate above 0 and its depth within +-1e30, and the cutoff
+// the filters get, held to 100..20000 Hz.
+// Everything is allocated by the constructor (a control thread); one owner thread afterwards,
+// and process allocates, locks and logs nothing.
 class WaveMorphSynthEngine {
 public:
     static constexpr int kBands = 34;

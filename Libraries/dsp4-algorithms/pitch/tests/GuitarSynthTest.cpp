@@ -58,7 +58,9 @@ TEST(GuitarSynth, TheVoicesFollowASinesPitch) {
         float wheel;
         double ratio;
     };
-    for (const Case& c : {Case{0.0f, 0.5f, 1.0}, Case{-12.0f, 0.5f, 0.5}, Case{0.0f, 1.0f, 2.0}}) {
+    // 18 semitones: past the control's top of 12, taken as it comes.
+    for (const Case& c : {Case{0.0f, 0.5f, 1.0}, Case{-12.0f, 0.5f, 0.5}, Case{0.0f, 1.0f, 2.0},
+                          Case{18.0f, 0.5f, 2.8284271247461903}}) {
         GuitarSynth full(kBlock, kRate);
         full.setMix(1.0f, true);
         full.setDetune(0.0f);
@@ -114,6 +116,40 @@ TEST(GuitarSynth, AnyLiteLfoDestinationButPitchAndVolumeSweepsTheFilter) {
     EXPECT_EQ(outputs[0], outputs[1]);
 }
 
+// Every LFO takes any finite rate and keeps the sound finite: the control's own 0 Hz (where the
+// triangle and the other counting shapes would divide by their rate) and rates below it are held
+// at 1e-6 Hz, the LFO all but stopped; a huge rate is taken.
+TEST(GuitarSynth, AnyFiniteLfoRateKeepsTheSoundFinite) {
+    for (float hz : {0.0f, -4.0f, 1e9f}) {
+        for (int shape : {0, 1, 2, 3}) {
+            GuitarSynth full(kBlock, kRate);
+            full.setMix(1.0f, true);
+            full.setVolumeLfoShape(shape);
+            full.setVolumeLfoDepth(0.5f);
+            full.setRateHz3(hz, false);
+            full.setFilterLfoShape(shape);
+            full.setFilterLfoDepth(0.5f);
+            full.setRateHz1(hz, false);
+            full.setPitchLfoShape(shape);
+            full.setRateHz2(hz, false);
+            GuitarSynthLite lite(kBlock, kRate);
+            lite.setMix(1.0f, true);
+            lite.setLfoDestination(2);
+            lite.setLfoShape(shape);
+            lite.setLfoDepth(0.5f);
+            lite.setRateHz(hz, false);
+            for (const std::vector<float>& out : {runSine(full, 196.0, 300), runSine(lite, 196.0, 300)}) {
+                bool finite = true;
+                for (float v : out) {
+                    finite = finite && std::isfinite(v);
+                }
+                EXPECT_TRUE(finite) << hz << " Hz, shape " << shape;
+                EXPECT_GT(meanSquare(out), 1e-6) << hz << " Hz, shape " << shape;
+            }
+        }
+    }
+}
+
 // Auto freeze: Trigger A arms the onset release, Trigger B clears it, Off leaves it; a frozen
 // Standard-mode synth keeps sounding after its input stops, an unfrozen one falls silent.
 TEST(GuitarSynth, FreezeHoldsTheVoices) {
@@ -148,54 +184,62 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
     GuitarSynth fresh(kBlock, kRate);
     synth_checks::expectFadesIn(fresh);
     GuitarSynth full(kBlock, kRate);
-    synth_checks::expectBoundedUnderHostileSettings(full, [](GuitarSynth& s, float v, int k) {
-        s.setMasterVolume(v, false);
-        s.setMix(v, false);
-        s.setSpread(v, false);
-        s.setAttack(v, false);
-        s.setLpfFc(v);
-        s.setLpfQ(v);
-        s.setLpfEnvAmount(v);
-        s.setLpfEnvSensitivity(v);
-        s.setOsc1Level(v);
-        s.setOsc2Pitch(v);
-        s.setOsc3Waveform(k);
-        s.setDetune(v);
-        s.setPitchWheel(v, false);
-        s.setFilterLfoShape(k);
-        s.setFilterLfoDepth(v);
-        s.setRateHz1(v, false);
-        s.setPitchLfoShape(k);
-        s.setPitchLfoDepth(v);
-        s.setRateHz2(v, false);
-        s.setVolumeLfoShape(k);
-        s.setVolumeLfoDepth(v);
-        s.setRateHz3(v, false);
-        s.setSynthFreezeMode(k);
-        s.setSynthFreeze(k);
-        s.setSynthFreezeGlissando(v);
-    });
+    synth_checks::expectBoundedUnderHostileSettings(
+        full,
+        [](GuitarSynth& s, float v, int k) {
+            s.setMasterVolume(v, false);
+            s.setMix(v, false);
+            s.setSpread(v, false);
+            s.setAttack(v, false);
+            s.setLpfFc(v);
+            s.setLpfQ(v);
+            s.setLpfEnvAmount(v);
+            s.setLpfEnvSensitivity(v);
+            s.setOsc1Level(v);
+            s.setOsc2Pitch(v);
+            s.setOsc3Waveform(k);
+            s.setDetune(v);
+            s.setPitchWheel(v, false);
+            s.setFilterLfoShape(k);
+            s.setFilterLfoDepth(v);
+            s.setRateHz1(v, false);
+            s.setPitchLfoShape(k);
+            s.setPitchLfoDepth(v);
+            s.setRateHz2(v, false);
+            s.setVolumeLfoShape(k);
+            s.setVolumeLfoDepth(v);
+            s.setRateHz3(v, false);
+            s.setSynthFreezeMode(k);
+            s.setSynthFreeze(k);
+            s.setSynthFreezeGlissando(v);
+            // The attack's make-up (about 1.3e5 at 1e6 s) and the volume LFO's gain (up to 1 + its
+            // depth, held at 1000) multiply.
+        },
+        1.4e5f * 1000.0f * 100.0f);
     GuitarSynthLite lite(kBlock, kRate);
-    synth_checks::expectBoundedUnderHostileSettings(lite, [](GuitarSynthLite& s, float v, int k) {
-        s.setMasterVolume(v, false);
-        s.setMix(v, false);
-        s.setSpread(v, false);
-        s.setAttack(v, false);
-        s.setLpfFc(v);
-        s.setLpfQ(v);
-        s.setLpfEnvAmount(v);
-        s.setLpfEnvSensitivity(v);
-        s.setOscPitch(v);
-        s.setOscWaveform(k);
-        s.setPitchWheel(v, false);
-        s.setLfoDestination(k % 3);
-        s.setLfoDepth(v);
-        s.setLfoShape(k);
-        s.setRateHz(v, false);
-        s.setSynthFreezeMode(k);
-        s.setSynthFreeze(k);
-        s.setSynthFreezeGlissando(v);
-    });
+    synth_checks::expectBoundedUnderHostileSettings(
+        lite,
+        [](GuitarSynthLite& s, float v, int k) {
+            s.setMasterVolume(v, false);
+            s.setMix(v, false);
+            s.setSpread(v, false);
+            s.setAttack(v, false);
+            s.setLpfFc(v);
+            s.setLpfQ(v);
+            s.setLpfEnvAmount(v);
+            s.setLpfEnvSensitivity(v);
+            s.setOscPitch(v);
+            s.setOscWaveform(k);
+            s.setPitchWheel(v, false);
+            s.setLfoDestination(k % 3);
+            s.setLfoDepth(v);
+            s.setLfoShape(k);
+            s.setRateHz(v, false);
+            s.setSynthFreezeMode(k);
+            s.setSynthFreeze(k);
+            s.setSynthFreezeGlissando(v);
+        },
+        1.4e5f * 1000.0f * 100.0f);
 }
 
 } // namespace

@@ -57,7 +57,9 @@ template <typename Synth> void expectFadesIn(Synth& synth) {
 // hostile(synth, v, k) sends each hostile value v (NaN, infinities, out of range) and a selector
 // k beside it to every setter; 100 blocks of a loud sine follow each. The output stays finite and
 // under 100, and the blocks allocate nothing.
-template <typename Synth, typename Hostile> void expectBoundedUnderHostileSettings(Synth& synth, Hostile hostile) {
+// farBound: the largest output from the far value (1e6) on, for a synth whose laws lift it there.
+template <typename Synth, typename Hostile>
+void expectBoundedUnderHostileSettings(Synth& synth, Hostile hostile, float farBound = 1.4e5f * 100.0f) {
     std::vector<float> inL(kBlock);
     std::vector<float> inR(kBlock);
     std::vector<float> outL(kBlock);
@@ -91,8 +93,8 @@ template <typename Synth, typename Hostile> void expectBoundedUnderHostileSettin
     EXPECT_TRUE(finite);
     EXPECT_LT(peak, 100.0f);
     // The attack's make-up gain follows the attack unlimited (1 + 0.134 per second of attack), so
-    // an attack of 1e6 s lifts the output by about 1.3e5.
-    EXPECT_LT(farPeak, 1.4e5f * 100.0f);
+    // an attack of 1e6 s lifts the output by about 1.3e5 (farBound's default).
+    EXPECT_LT(farPeak, farBound);
 }
 
 } // namespace synth_checks

@@ -85,10 +85,56 @@ TEST(WaveMorphSynth, CutoffFollowsItsDestinations) {
     EXPECT_GT(highest, 2000.0f);
 }
 
+// The set cutoff is taken as it comes and only what reaches the filters is held: at 50 Hz with
+// half the envelope amount a loud note opens them to 50 + (20000 - 50) x 0.5 = 10025 Hz (the
+// cutoff held at 100 Hz first would give 10050); a negative amount closes them towards
+// 1000 - 19000 x 0.1 = -900 Hz, which they take as 100 Hz. An LFO depth of 2 at the cutoff,
+// (1 - 2 v) of it with v the unipolar sine, holds the filters at the floor for about half of each
+// cycle (at depth 1 only around the sine's top).
+TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
+    struct Case {
+        float cutoffHz;
+        float envAmount;
+        int envDestination;
+        float expectedHz;
+    };
+    for (const Case& c :
+         {Case{50.0f, 0.5f, 1, 10025.0f}, Case{50.0f, 0.5f, 0, 100.0f}, Case{1000.0f, -0.1f, 1, 100.0f}}) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLpfFc(c.cutoffHz);
+        synth.setEnvDestination(c.envDestination);
+        synth.setEnvAmount(c.envAmount);
+        synth.setEnvSensitivity(1.0f);
+        runSine(synth, 220.0, 200);
+        EXPECT_NEAR(synth.getEngine().getCutoffHz(), c.expectedHz, 0.01f)
+            << c.cutoffHz << " Hz, amount " << c.envAmount << ", destination " << c.envDestination;
+    }
+    WaveMorphSynth synth(kBlock, kRate);
+    synth.setLpfFc(12000.0f);
+    synth.setLfoDestination(1);
+    synth.setLfoShape(0);
+    synth.setLfoDepth(2.0f);
+    synth.setRateHz(2.0f, false);
+    int atFloor = 0;
+    float highest = 0.0f;
+    std::vector<float> in(kBlock, 0.0f);
+    std::vector<float> outL(kBlock);
+    std::vector<float> outR(kBlock);
+    const int blocks = 4 * 345; // four cycles at 2 Hz
+    for (int b = 0; b < blocks; ++b) {
+        synth.process(in.data(), in.data(), outL.data(), outR.data());
+        atFloor += synth.getEngine().getCutoffHz() == 100.0f ? 1 : 0;
+        highest = std::max(highest, synth.getEngine().getCutoffHz());
+    }
+    EXPECT_NEAR(static_cast<double>(atFloor) / blocks, 0.5, 0.1);
+    EXPECT_GT(highest, 11000.0f);
+}
+
 // The band bank follows the input's pitch: a sine at 220 Hz comes out at 220 Hz, an octave
-// down with Osc1Pitch -12; the wet signal only at mix 1.
+// down with Osc1Pitch -12, an octave and a half up with 18 and two and a half octaves down with
+// -30 (past the control's range, taken as they come); the wet signal only at mix 1.
 TEST(WaveMorphSynth, TheSynthFollowsASinesPitch) {
-    for (float semitones : {0.0f, -12.0f}) {
+    for (float semitones : {0.0f, -12.0f, 18.0f, -30.0f}) {
         WaveMorphSynth synth(kBlock, kRate);
         synth.setMix(1.0f, true);
         synth.setMasterVolume(1.0f, true);
@@ -96,6 +142,42 @@ TEST(WaveMorphSynth, TheSynthFollowsASinesPitch) {
         const std::vector<float> out = runSine(synth, 220.0, 1400);
         EXPECT_GT(meanSquare(out), 1e-6) << semitones;
         EXPECT_NEAR(strongestCentsFrom(out, 220.0 * std::exp2(semitones / 12.0)), 0.0f, 20.0f) << semitones;
+    }
+}
+
+// The LFO takes any finite rate and depth, and its sound stays finite and comes back when the
+// controls are set back: a rate at or below 0 (the sine would grow and the triangle divide by 0)
+// and a volume LFO of depth 3e38 (the bands' sum would overflow) are held.
+TEST(WaveMorphSynth, AnyFiniteLfoRateAndDepthKeepTheSoundFinite) {
+    struct Case {
+        float rateHz;
+        float depth;
+        int destination;
+        int shape;
+        float envAmount;
+    };
+    for (const Case& c :
+         {Case{-5.0f, 1.0f, 0, 0, 0.0f}, Case{0.0f, 1.0f, 0, 1, 0.0f}, Case{-1e30f, 1.0f, 4, 0, 0.0f},
+          Case{5.0f, 3e38f, 4, 1, 3e38f}, Case{5.0f, -3e38f, 4, 1, 0.0f}, Case{1e30f, 1e6f, 2, 3, 0.0f}}) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setMix(1.0f, true);
+        synth.setEnvAmount(c.envAmount);
+        synth.setLfoDestination(c.destination);
+        synth.setLfoShape(c.shape);
+        synth.setLfoDepth(c.depth);
+        synth.setRateHz(c.rateHz, false);
+        const std::vector<float> out = runSine(synth, 220.0, 300);
+        bool finite = true;
+        for (float v : out) {
+            finite = finite && std::isfinite(v);
+        }
+        synth.setLfoDepth(0.0f);
+        synth.setRateHz(1.0f, false);
+        synth.setEnvAmount(0.0f);
+        const std::vector<float> back = runSine(synth, 220.0, 600);
+        EXPECT_TRUE(finite) << c.rateHz << " Hz, depth " << c.depth << ", destination " << c.destination;
+        EXPECT_GT(meanSquare(std::vector<float>(back.end() - 2000, back.end())), 0.1)
+            << c.rateHz << " Hz, depth " << c.depth << ", destination " << c.destination;
     }
 }
 
