@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -173,8 +174,14 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             work_[i] = flushNaN(first[i]);
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = curveValue(*curve_, work_[i]);
+        if constexpr (std::is_same_v<std::remove_const_t<Curve>, PiecewiseCubic>) {
+            // The whole work buffer through the curve's end-row block form (a curve built without
+            // end rows clamps there, as calc()).
+            curve_->processBlockWithEnds(work_.data(), work_.data() + n, out);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                out[i] = curveValue(*curve_, work_[i]);
+            }
         }
     }
 

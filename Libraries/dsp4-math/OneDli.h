@@ -105,3 +105,7 @@ private:
     float smooth_;
     float blockSmooth_;
 };
+
+// The block interface the amp chains run their one-control tone networks by:
+// CurveFunction::processBlock is OneDli::processBlock.
+using CurveFunction = OneDli;

@@ -84,6 +84,11 @@ protected:
     svdesign::Coefficients designCoefficients_{};
 };
 
+// The name the amp chains run the filter by: every response (SVLowShelf, SVHighShelf, SVHpf,
+// SVBell) is this core with its own coefficients, so StateVariableFilter::process is one block
+// through any of them.
+using StateVariableFilter = SVCore;
+
 inline void SVCore::process(const float* begin, const float* end, float* out) {
     float ic1eq = ic1eq_;
     float ic2eq = ic2eq_;

@@ -108,6 +108,7 @@ public:
         void reset() override;
 
         float process(float x) { return runSections(x); }
+        float processSample(float x) { return runSections(x); }
 
         // process in place over work[0, count) with produce(i) writing work[i] just before the
         // cascade reads it, or consume(i) taking work[i] as soon as the cascade wrote it, beside
@@ -397,3 +398,34 @@ extern template class UpDownSampler::SectionCascade<3>;
 extern template class UpDownSampler::SectionCascade<4>;
 extern template class UpDownSampler::SectionCascade<5>;
 extern template class UpDownSampler::SectionCascade<6>;
+
+// One block through a five-section cascade, its states and coefficient rows (a1, a2, b2, b1, b0)
+// kept in the cascade from block to block: for every sample, section by section,
+// w = x - a1·w1 - a2·w2, y = b0·w + b1·w1 + b2·w2, then w2 = w1, w1 = w, and y feeds the next
+// section. out may equal first. The cascade's own block kernel, so any schedule gives these bits.
+inline void processSosCascade5(UpDownSampler::SectionCascade<5>& cascade, const float* first, const float* last,
+                               float* out) {
+    cascade.process(first, last, out);
+}
+
+// One block through a three-section cascade with an input gain (the sixth-order variants): the
+// gain goes over [first, last) in place (the input is changed even when out is another buffer),
+// then every sample runs the sections in order as processSosCascade5's do; the states persist in
+// the cascade. Returns the position of the last sample written, first when the range is empty.
+inline float* processSosCascade3(UpDownSampler::GainSectionCascade<3>& cascade, float* first, float* last, float* out) {
+    if (first == last) {
+        return first;
+    }
+    cascade.process(first, last, out);
+    return out + (last - first - 1);
+}
+
+// Each sample of [first, last) five times in a row into out (five times as many samples).
+inline void upsample5x(const float* first, const float* last, float* out) {
+    Upsampler().upsample(first, out, static_cast<int>(last - first), 5);
+}
+
+// out[j] = first[5j] for the (last - first) / 5 whole groups of five.
+inline void downsample5x(const float* first, const float* last, float* out) {
+    Downsampler().downsample(first, out, static_cast<int>((last - first) / 5), 5);
+}

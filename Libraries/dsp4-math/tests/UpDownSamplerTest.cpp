@@ -234,6 +234,83 @@ TEST(UpDownSampler, FilterObjectsApplyTheirTables) {
     }
 }
 
+// The five-section block kernel against the recurrence written out over the table, sample by
+// sample in float: blocks of uneven lengths (both schedules), in place and
+// into another buffer, the state carried across the blocks; processSample is the same step.
+TEST(UpDownSampler, FiveSectionCascadeKernelRunsTheWrittenRecurrence) {
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    std::vector<float> in(300);
+    for (float& x : in) {
+        x = sample(random);
+    }
+    float w1[5] = {}, w2[5] = {};
+    std::vector<float> expected(in.size());
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        float x = in[n];
+        for (int k = 0; k < 5; ++k) {
+            const upsamplefilters::Section& c = upsamplefilters::kSections310[k];
+            const float w = x - c.a1 * w1[k] - c.a2 * w2[k];
+            x = c.b0 * w + c.b1 * w1[k] + c.b2 * w2[k];
+            w2[k] = w1[k];
+            w1[k] = w;
+        }
+        expected[n] = x;
+    }
+    Sampler::UpSampleFilter310 separate, inPlace, single;
+    std::vector<float> out(in.size()), work = in;
+    std::size_t at = 0;
+    for (std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(16), std::size_t(100), std::size_t(181)}) {
+        processSosCascade5(separate, in.data() + at, in.data() + at + length, out.data() + at);
+        processSosCascade5(inPlace, work.data() + at, work.data() + at + length, work.data() + at);
+        at += length;
+    }
+    ASSERT_EQ(at, in.size());
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        EXPECT_EQ(out[n], expected[n]) << n;
+        EXPECT_EQ(work[n], expected[n]) << n;
+        EXPECT_EQ(single.processSample(in[n]), expected[n]) << n;
+    }
+}
+
+constexpr float kGainTwo = 2.0f;
+constexpr upsamplefilters::Section kPassSections[3] = {{0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}};
+
+// The gain cascade kernel scales its input in place before the sections, even into another buffer,
+// and returns the last position it wrote (the input itself for an empty range).
+TEST(UpDownSampler, ThreeSectionGainCascadeKernelScalesItsInputInPlace) {
+    UpDownSampler::GainTableCascade<kGainTwo, kPassSections> cascade;
+    float in[3] = {1.0f, -2.0f, 3.5f};
+    float out[3] = {};
+    EXPECT_EQ(processSosCascade3(cascade, in, in + 3, out), out + 2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(in[i], out[i]);
+    }
+    EXPECT_EQ(out[0], 2.0f);
+    EXPECT_EQ(out[1], -4.0f);
+    EXPECT_EQ(out[2], 7.0f);
+    EXPECT_EQ(processSosCascade3(cascade, in, in, out), in);
+    EXPECT_EQ(out[0], 2.0f);
+}
+
+TEST(UpDownSampler, FiveTimesResamplersRepeatAndKeepEveryFifthSample) {
+    const float in[3] = {1.0f, 2.0f, 3.0f};
+    float up[15] = {};
+    upsample5x(in, in + 3, up);
+    for (int j = 0; j < 15; ++j) {
+        EXPECT_EQ(up[j], in[j / 5]) << j;
+    }
+    float twelve[12];
+    for (int j = 0; j < 12; ++j) {
+        twelve[j] = static_cast<float>(j);
+    }
+    float down[3] = {-1.0f, -1.0f, -1.0f};
+    downsample5x(twelve, twelve + 12, down);
+    EXPECT_EQ(down[0], 0.0f);
+    EXPECT_EQ(down[1], 5.0f);
+    EXPECT_EQ(down[2], -1.0f); // only the two whole groups of five
+}
+
 TEST(UpDownSampler, ConstantInputSettlesToTheSquaredDcGainThroughThePair) {
     const struct {
         int factor;

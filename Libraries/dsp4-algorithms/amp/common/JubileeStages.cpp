@@ -38,6 +38,10 @@ template <typename Filter> void run(Filter& filter, float* first, float* last) {
     filter.process(first, last, first);
 }
 
+void run(UpDownSampler::UpSampleFilter310& cascade, float* first, float* last) {
+    processSosCascade5(cascade, first, last, first);
+}
+
 void run(OnePoleLag& highPass, float* first, float* last) {
     highPass.processHighPass(first, last, first);
 }

@@ -110,10 +110,12 @@ void FablorDrive::runDrivePath(const float* in, float* d, float g, float a) {
 void FablorDrive::saturate(float* d) {
     const int n = blockSize;
     float* os = oversampled.data();
-    Upsampler().upsample(d, os, n, kOversampling);
+    upsample5x(d, d + n, os);
     std::fill(signBits.begin(), signBits.end(), 0u);
-    // The saturation treats its samples one after another: chunk by chunk between the two
-    // cascades' shared pass, each sample's sign bit at its place in the block.
+    // The anti-imaging cascade, the saturation and the anti-aliasing cascade, as
+    //   processSosCascade3(upFilter, os, end, os); saturation; processSosCascade3(downFilter, os, end, os);
+    // would run them, but chunk by chunk with the two cascades in one shared pass (the same bits:
+    // the saturation treats its samples one after another, each sign bit at its place in the block).
     UpDownSampler::filterAround(upFilter, downFilter, os, n * kOversampling, [this, os](float* chunk, int count) {
         const auto first = static_cast<std::size_t>(chunk - os);
         for (int i = 0; i < count; ++i) {
@@ -127,7 +129,7 @@ void FablorDrive::saturate(float* d) {
             }
         }
     });
-    Downsampler().downsample(os, d, n, kOversampling);
+    downsample5x(os, os + n * kOversampling, d);
 }
 
 // The driven path's low-pass, the mix with the clean path, the tone and the output level.
