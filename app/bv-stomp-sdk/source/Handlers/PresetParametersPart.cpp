@@ -41,6 +41,26 @@ bool isIgnoredParameter(const std::string& parameterId) {
                        [&](const char* ignored) { return parameterId == ignored; });
 }
 
+// The node's unit, or nullptr after the "Failed to get node" record. The model's mutex is held.
+IDspUnit* findUnitOrLog(CurrentPresetModel& model, const std::string& group, const NodeId& nodeId,
+                        const ParameterId& parameterId) {
+    IDspUnit* unit = model.findUnit(group, nodeId);
+    if (unit == nullptr) {
+        VLX_LOG_ERROR_AT(kPresetHandlerSource,
+                         "Failed to get node. groupId: %s, nodeId: %s, velmarId: %s, parameterId: %s", group.c_str(),
+                         nodeId.c_str(), "", parameterId.c_str());
+    }
+    return unit;
+}
+
+void logTranslationFailure(const std::string& group, const NodeId& nodeId, const std::string& velmarId,
+                           const ParameterId& parameterId, const std::exception& error) {
+    VLX_LOG_ERROR_AT(kPresetHandlerSource,
+                     "Failed to translate display value to wire value. groupId: %s, nodeId: %s, velmarId: %s, "
+                     "parameterId: %s. %s",
+                     group.c_str(), nodeId.c_str(), velmarId.c_str(), parameterId.c_str(), error.what());
+}
+
 // The value of a device report as a wire value; nothing when the report carries none.
 std::optional<WireValueVariant> wireValueOf(const ParameterChanged& message) {
     switch (message.value_case()) {
@@ -86,11 +106,8 @@ void PresetParametersPart::changeParameter(GroupId groupId, NodeId nodeId, Param
         // Lock order: the model's mutex, then the translator's (taken inside its call).
         std::lock_guard lock(model.mutex);
         // The one lookup of the unit: its model id for the translation, the unit for the apply.
-        IDspUnit* unit = model.findUnit(*group, nodeId);
+        IDspUnit* unit = findUnitOrLog(model, *group, nodeId, parameterId);
         if (unit == nullptr) {
-            VLX_LOG_ERROR_AT(kPresetHandlerSource,
-                             "Failed to get node. groupId: %s, nodeId: %s, velmarId: %s, parameterId: %s",
-                             group->c_str(), nodeId.c_str(), "", parameterId.c_str());
             return;
         }
         const std::string velmarId = unit->getName();
@@ -98,10 +115,7 @@ void PresetParametersPart::changeParameter(GroupId groupId, NodeId nodeId, Param
         try {
             values = translator_.getParameterWireAndDisplayValue(velmarId, parameterId, std::move(displayData));
         } catch (const std::exception& error) {
-            VLX_LOG_ERROR_AT(kPresetHandlerSource,
-                             "Failed to translate display value to wire value. groupId: %s, nodeId: %s, velmarId: %s, "
-                             "parameterId: %s. %s",
-                             group->c_str(), nodeId.c_str(), velmarId.c_str(), parameterId.c_str(), error.what());
+            logTranslationFailure(*group, nodeId, velmarId, parameterId, error);
             return;
         }
         wireValue = std::move(values.wireValue);
@@ -137,21 +151,15 @@ void PresetParametersPart::requestDisplayParameter(GroupId groupId, NodeId nodeI
     WireValueVariant wireValue;
     {
         std::lock_guard lock(model.mutex);
-        IDspUnit* unit = model.findUnit(*group, nodeId);
+        IDspUnit* unit = findUnitOrLog(model, *group, nodeId, parameterId);
         if (unit == nullptr) {
-            VLX_LOG_ERROR_AT(kPresetHandlerSource,
-                             "Failed to get node. groupId: %s, nodeId: %s, velmarId: %s, parameterId: %s",
-                             group->c_str(), nodeId.c_str(), "", parameterId.c_str());
             return;
         }
         const std::string velmarId = unit->getName();
         try {
             wireValue = translator_.getParameterWireValue(velmarId, parameterId, std::move(displayData));
         } catch (const std::exception& error) {
-            VLX_LOG_ERROR_AT(kPresetHandlerSource,
-                             "Failed to translate display value to wire value. groupId: %s, nodeId: %s, velmarId: %s, "
-                             "parameterId: %s. %s",
-                             group->c_str(), nodeId.c_str(), velmarId.c_str(), parameterId.c_str(), error.what());
+            logTranslationFailure(*group, nodeId, velmarId, parameterId, error);
             return;
         }
     }
