@@ -61,12 +61,12 @@ float Ga15RvtReverbPath::process(float x) {
     return ampblocks::highPassSample(highPass45_, c);
 }
 
+// Taken as it comes; only a value that is no finite number is ignored.
 void Ga15RvtReverbPath::setLevel(float value, bool immediate) {
-    if (std::isnan(value)) {
+    if (!std::isfinite(value)) {
         return;
     }
-    const float v = std::min(std::max(value, 0.0f), 1.0f);
-    level_.setTarget(v, immediate);
+    level_.setTarget(value, immediate);
 }
 
 void Ga15RvtReverbPath::reset() {
@@ -114,13 +114,13 @@ float Ga15RvtPowerAmp::process(float x) {
     return y;
 }
 
+// Taken as it comes; a value whose threshold would be no finite number is ignored.
 void Ga15RvtPowerAmp::setBias(float value) {
-    if (std::isnan(value)) {
+    if (!std::isfinite(value) || !std::isfinite(halfA_.thresholdAtBias0 + 4.0f * value)) {
         return;
     }
-    const float bias = std::min(std::max(value, 0.0f), 1.0f);
     for (Half* half : {&halfA_, &halfB_}) {
-        half->threshold = half->thresholdAtBias0 + 4.0f * bias;
+        half->threshold = half->thresholdAtBias0 + 4.0f * value;
     }
 }
 

@@ -50,6 +50,12 @@ TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
     EXPECT_FLOAT_EQ(amp.threshold(), 9.4984436f);
     amp.setBias(1.0f, false);
     EXPECT_FLOAT_EQ(amp.threshold(), 13.4984436f);
+    amp.setBias(2.0f, false); // taken past the knob's range
+    EXPECT_FLOAT_EQ(amp.threshold(), 17.4984436f);
+    amp.setBias(-1.0f, false);
+    EXPECT_FLOAT_EQ(amp.threshold(), 5.4984436f);
+    amp.setBias(std::numeric_limits<float>::infinity(), false);
+    EXPECT_FLOAT_EQ(amp.threshold(), 5.4984436f);
     amp.setReverbChannelOnly(true);
     EXPECT_TRUE(amp.reverbChannelOnly());
 
@@ -69,6 +75,7 @@ TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
         a.setReverbLevel(1.0f, false);
     });
     EXPECT_NE(dry, wet);
+    EXPECT_NE(run([](Ga15Rvt& a) { a.setReverbLevel(2.0f, true); }), wet) << "a level past 1 is taken";
     EXPECT_NEAR(gliding[0], dry[0], 1e-6f) << "the level glides from where it was";
     EXPECT_NEAR(gliding.back(), wet.back(), 1e-3f * (1.0f + std::fabs(wet.back())));
 }
