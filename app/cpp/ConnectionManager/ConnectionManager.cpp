@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QStandardPaths>
 
+#include "Constants/SpecialBlockIds.h"
 #include "Mailbox/SnackbarMessageMailboxBackend.h"
 #include "source/Shared/ChainRules.h"
 
@@ -368,10 +369,10 @@ void ConnectionManager::setProductProfile(const vlx::ProductProfile& profile) {
 }
 
 CategoryId ConnectionManager::getNodeCategory(const std::string& modelId) const {
-    if (modelId == "RUVO_Unknown") {
+    if (modelId == UNKNOWN_VELMAR_ID) {
         return CategoryId::Unknown;
     }
-    if (modelId == vlx::chainrules::kDualCabModelId) {
+    if (modelId == CAB_SIM_VELMAR_ID) {
         return CategoryId::Cabinets;
     }
     for (const auto& [category, modelIds] : nodeCategories_) {

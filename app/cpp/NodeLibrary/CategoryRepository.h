@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+#include "Constants/SpecialBlockIds.h"
 #include "Core/NodeId.h"
 #include "source/Shared/ChainRules.h"
 #include "source/Shared/CurrentPresetStructs.h"
@@ -25,8 +26,8 @@ class INodeInfoProvider;
 
 // Model ids the node library treats apart.
 namespace node_library_ids {
-inline const QString kDualCab = QString::fromLatin1(vlx::chainrules::kDualCabModelId);
-inline const QString kExternalCab = QString::fromLatin1(vlx::chainrules::kExternalCabId);
+inline const QString kDualCab = QString::fromStdString(CAB_SIM_VELMAR_ID);
+inline const QString kExternalCab = QString::fromStdString(EXTERNAL_CAB_VELMAR_ID);
 } // namespace node_library_ids
 
 // The node library's own key of a category: its display name and its number, as the screens name

@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <variant>
 
-#include "Operations/ExpFtswAssignmentOperationsAdapter.h"
+#include "Core/NodeId.h"
 #include "Logging/AppLogger.h"
+#include "Operations/ExpFtswAssignmentOperationsAdapter.h"
 #include "Operations/LoopSwitch.h"
 
 namespace {
 
-const std::string kUserIrModelId = "ACD_UserIRBVS";
 const std::string kIrFileControl = "file";
 const NodeGroup kG1 = makeNodeGroup(false, 0);
 
@@ -270,7 +270,7 @@ void NodesOperationsAdapter::auditionNode(const NodeAuditionData& data) {
     }
     const NodeGroup group = auditionGroup(data);
     std::vector<vlx::NodeData>& list = groupList(group);
-    const bool isIr = data.velmarId == kUserIrModelId;
+    const bool isIr = QString::fromStdString(data.velmarId) == USER_IR_VELMAR_ID;
     const bool loopAudition = audition_ && isFxLoopModel(audition_->velmarId);
 
     if (!audition_ && !data.addMode && !savedNode_) {

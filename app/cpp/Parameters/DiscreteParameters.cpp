@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "Assets/AssetsProvider.h"
+#include "Constants/SpecialBlockIds.h"
+#include "Core/NodeId.h"
 #include "Parameters/Translator.h"
 
 namespace {
@@ -26,7 +28,7 @@ int clampToList(int index, std::size_t count) {
 }
 
 bool appliesLocallyFor(const std::string& modelId) {
-    return modelId != "ACD_ExternalCab" && modelId != "ACD_UserIRBVS";
+    return modelId != EXTERNAL_CAB_VELMAR_ID && QString::fromStdString(modelId) != USER_IR_VELMAR_ID;
 }
 
 } // namespace

@@ -3,12 +3,12 @@
 #include <array>
 #include <variant>
 
+#include "Constants/SpecialBlockIds.h"
 #include "Logging/AppLogger.h"
 #include "SignalChain/AssignableChainControls.h"
 
 namespace {
 
-const std::string kExternalCabinet = "ACD_ExternalCab";
 const std::string kBypass = "bypass";
 constexpr int kGuitarGroups = 7;
 constexpr int kMicGroups = 4;
@@ -46,7 +46,7 @@ NodesWithoutParamsAssignmentFilter::NodesWithoutParamsAssignmentFilter(const Ass
 NodesWithoutParamsAssignmentFilter::~NodesWithoutParamsAssignmentFilter() = default;
 
 bool NodesWithoutParamsAssignmentFilter::acceptsNode(const NodeId& node) const {
-    if (isUserIrNode(node.name) || node.name == kExternalCabinet) {
+    if (isUserIrNode(node.name) || node.name == EXTERNAL_CAB_VELMAR_ID) {
         return false;
     }
     if (noContinuous_.count(node) == 0) {

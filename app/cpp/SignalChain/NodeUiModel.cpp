@@ -6,6 +6,7 @@
 
 #include "Assets/AssetsProvider.h"
 #include "Constants/AppConstantTables.h"
+#include "Constants/SpecialBlockIds.h"
 #include "Core/EnumWrappers.h"
 #include "Logging/AppLogger.h"
 #include "Parameters/DiscreteParameters.h"
@@ -120,12 +121,12 @@ bool NodeUiModel::hasCabinet() const {
 }
 bool NodeUiModel::isAmp() const { return category() == 3 || hasCabinet(); }
 bool NodeUiModel::isStandaloneCabinet() const { return category() == 13; }
-bool NodeUiModel::isExternalCabinet() const { return category() == 13 && velmarId_ == "ACD_ExternalCab"; }
+bool NodeUiModel::isExternalCabinet() const { return category() == 13 && velmarId_ == EXTERNAL_CAB_VELMAR_ID; }
 bool NodeUiModel::isIR() const { return category() == 14; }
 bool NodeUiModel::isFXLoop() const { return category() == 15; }
 bool NodeUiModel::isSplitMix() const { return category() == 16 || category() == 17; }
 bool NodeUiModel::isEffect() const { return !isAmp() && !isStandaloneCabinet() && !isSplitMix() && !isIR(); }
-bool NodeUiModel::isDualCabinet() const { return velmarId_ == "ACD_CabSimBVS"; }
+bool NodeUiModel::isDualCabinet() const { return velmarId_ == CAB_SIM_VELMAR_ID; }
 bool NodeUiModel::isEqPedal() const {
     return panelStyle_ == PanelStyle::PedalEQ || panelStyle_ == PanelStyle::WidePedalEQ;
 }
@@ -133,7 +134,7 @@ bool NodeUiModel::isSynthPedal() const { return panelStyle_ == PanelStyle::Synth
 bool NodeUiModel::isParametricEq() const {
     return constant_tables::parametricEqKindByModel.contains(velmarId_);
 }
-bool NodeUiModel::isUnknown() const { return velmarId_ == "RUVO_Unknown"; }
+bool NodeUiModel::isUnknown() const { return velmarId_ == UNKNOWN_VELMAR_ID; }
 bool NodeUiModel::isComboLike() const {
     return category() == 0 || (category() == 2 && assets_ != nullptr && assets_->isComboImage(velmarId()));
 }
@@ -491,7 +492,7 @@ void NodeUiModel::deleteFromSignalChain() {
 void NodeUiModel::enableSecondCabinet() {
     if (isStandaloneCabinet()) {
         if (signalChain_ != nullptr) {
-            signalChain_->replaceNode(nodeId_, "ACD_CabSimBVS");
+            signalChain_->replaceNode(nodeId_, CAB_SIM_VELMAR_ID);
         }
     } else if (hasCabinet() && parametersModel_) {
         parametersModel_->cab2ParametersModel()->setEnabled(true);

@@ -1,5 +1,7 @@
 #include "UserIRs/UserIRCategoryModel.h"
 
+#include "Core/NodeId.h"
+
 UserIRCategoryModel::UserIRCategoryModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int UserIRCategoryModel::rowCount(const QModelIndex& parent) const {
@@ -12,7 +14,7 @@ QVariant UserIRCategoryModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case VelmarIdRole:
-        return QStringLiteral("ACD_UserIRBVS");
+        return USER_IR_VELMAR_ID;
     case NodeNameRole:
         return source_->data(source_->index(index.row()), static_cast<int>(UserIRListModel::Roles::Name));
     case ThumbnailRole:

@@ -5,12 +5,11 @@
 
 #include <QFileInfo>
 
+#include "Core/NodeId.h"
 #include "Logging/AppLogger.h"
 #include "Logging/FileHelpers.h"
 
 namespace {
-
-const QString kUserIRModelId = QStringLiteral("ACD_UserIRBVS");
 
 void logGeneric(spdlog::level::level_enum level, const QString& text) {
     AppLogger::instance().log(LogCategory::Generic, level, text.toStdString());
@@ -46,7 +45,7 @@ UserIRs::~UserIRs() {
 }
 
 QString UserIRs::getUserIRVelmarId() const {
-    return kUserIRModelId;
+    return USER_IR_VELMAR_ID;
 }
 
 // ---- Selection.
