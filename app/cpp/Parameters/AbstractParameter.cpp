@@ -6,6 +6,7 @@
 
 #include "Assets/AssetsProvider.h"
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "Constants/InlineConstants.h"
 #include "Logging/AppLogger.h"
 #include "Parameters/Translator.h"
 
@@ -52,7 +53,7 @@ const DisplayNames& descriptionNames(const vlx::ControlDataVariant& data) {
 }
 
 QString orQuestionMark(const std::string& text) {
-    return text.empty() ? QStringLiteral("?") : QString::fromStdString(text);
+    return text.empty() ? PLACEHOLDER_VALUE_TEXT : QString::fromStdString(text);
 }
 
 } // namespace
@@ -108,7 +109,7 @@ AbstractRegularParameter::AbstractRegularParameter(ParameterContext context, vlx
 }
 
 bool AbstractRegularParameter::isBlendOrPan() const {
-    return id_ == "dualcabblend" || id_ == "pancab1" || id_ == "pancab2";
+    return id_ == DUAL_CAB_BLEND_ID || id_ == "pancab1" || id_ == "pancab2";
 }
 
 // ---- ContinuousParameter

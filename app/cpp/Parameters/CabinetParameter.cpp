@@ -7,6 +7,7 @@
 
 #include "Assets/AssetsProvider.h"
 #include "ConnectionManager/ManagerInterfaces.h"
+#include "Constants/InlineConstants.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ CabinetParameter::CabinetParameter(ParameterContext context, const vlx::CabContr
 
 QString CabinetParameter::cabinetName(const QString& modelId) const {
     const std::string name = nodeInfo_ != nullptr ? nodeInfo_->getNodeInfo(modelId.toStdString()).first : "";
-    return name.empty() ? QStringLiteral("?") : QString::fromStdString(name);
+    return name.empty() ? PLACEHOLDER_NAME_TEXT : QString::fromStdString(name);
 }
 
 void CabinetParameter::updateImage() {

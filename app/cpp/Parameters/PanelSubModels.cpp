@@ -112,19 +112,19 @@ Cabinet2ParametersModel::Cabinet2ParametersModel() {
 }
 
 bool Cabinet2ParametersModel::enabled() const {
-    const SwitchParameter* onOff = find<SwitchParameter>("cabsim2enabled");
+    const SwitchParameter* onOff = find<SwitchParameter>(CAB_SIM_2_ENABLED_ID);
     return onOff != nullptr && onOff->position() == 1;
 }
 
 void Cabinet2ParametersModel::setEnabled(bool on) {
-    if (SwitchParameter* onOff = find<SwitchParameter>("cabsim2enabled")) {
+    if (SwitchParameter* onOff = find<SwitchParameter>(CAB_SIM_2_ENABLED_ID)) {
         onOff->setPosition(on ? 1 : 0);
     }
 }
 
 void Cabinet2ParametersModel::addParameter(const std::string& id, std::unique_ptr<AbstractParameter> parameter) {
     // A second switch for the id is destroyed by the base and must not be followed twice.
-    const bool stored = id == "cabsim2enabled" && parameters_.count(id) == 0;
+    const bool stored = id == CAB_SIM_2_ENABLED_ID && parameters_.count(id) == 0;
     CabinetParametersModel::addParameter(id, std::move(parameter));
     if (!stored) {
         return;
@@ -176,7 +176,7 @@ KnobParameter* IRParametersModel::knob(const std::string& id) const {
 }
 
 SicParameter* IRParametersModel::sicId() const {
-    const auto it = parameters_.find("sicid");
+    const auto it = parameters_.find(SIC_PARAMETER_ID);
     return it == parameters_.end() ? nullptr : qobject_cast<SicParameter*>(it->second.get());
 }
 
@@ -200,7 +200,7 @@ std::vector<QVariant> IRParametersModel::typeBoundParameters() const {
 void IRParametersModel::addParameter(const std::string& id, std::unique_ptr<AbstractParameter> parameter) {
     if (parameters_.count(id) == 0) {
         AbstractParameter* stored = parameters_.emplace(id, std::move(parameter)).first->second.get();
-        if (auto* sic = qobject_cast<SicParameter*>(stored); sic != nullptr && id == "sicid") {
+        if (auto* sic = qobject_cast<SicParameter*>(stored); sic != nullptr && id == SIC_PARAMETER_ID) {
             connect(sic, &SicParameter::isUserSicChanged, this,
                     [this](bool) { Q_EMIT typeBoundParametersChanged(typeBoundParameters()); });
         }

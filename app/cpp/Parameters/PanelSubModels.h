@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Constants/InlineConstants.h"
 #include "Parameters/CabinetParameter.h"
 #include "Parameters/ContinuousParameters.h"
 
@@ -91,7 +92,7 @@ public:
 
     bool enabled() const override;
     void setEnabled(bool on) override;
-    KnobParameter* blend() const { return find<KnobParameter>("dualcabblend"); }
+    KnobParameter* blend() const { return find<KnobParameter>(DUAL_CAB_BLEND_ID); }
     // Also follows the on/off switch ("cabsim2enabled") once it is stored.
     void addParameter(const std::string& id, std::unique_ptr<AbstractParameter> parameter) override;
 };

@@ -9,6 +9,7 @@
 #include "Assets/AssetsProvider.h"
 #include "ConnectionManager/ManagerInterfaces.h"
 #include "Constants/AppConstantTables.h"
+#include "Constants/InlineConstants.h"
 #include "Parameters/CabinetControlIds.h"
 
 namespace {
@@ -89,7 +90,7 @@ void ParametersModel::setNode(const NodeGroup& group, const std::string& nodeNam
 
 bool ParametersModel::hasImagesFor(const std::string& id) const {
     if (nodeIs(&ParametersNodeKind::isIR) || nodeIs(&ParametersNodeKind::isExternalCabinet)) {
-        return id != "sicid" && id != "outputlevel";
+        return id != SIC_PARAMETER_ID && id != "outputlevel";
     }
     if (nodeIs(&ParametersNodeKind::isParametricEq) && constant_tables::bandFilterTypeControlIds.count(id) == 0) {
         return true;
@@ -123,7 +124,7 @@ std::unique_ptr<AbstractParameter> ParametersModel::createParameter(const vlx::P
         created = std::make_unique<KnobParameter>(context, std::get<0>(description), signalChain_, translator_, images);
         break;
     case 1:
-        if (id == "sicid") {
+        if (id == SIC_PARAMETER_ID) {
             created = std::make_unique<SicParameter>(context, std::get<1>(description), translator_, images);
         } else {
             created = std::make_unique<MultiParameter>(context, std::get<1>(description), translator_, images);

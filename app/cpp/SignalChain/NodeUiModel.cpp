@@ -6,6 +6,7 @@
 
 #include "Assets/AssetsProvider.h"
 #include "Constants/AppConstantTables.h"
+#include "Constants/InlineConstants.h"
 #include "Constants/SpecialBlockIds.h"
 #include "Core/EnumWrappers.h"
 #include "Logging/AppLogger.h"
@@ -325,11 +326,11 @@ void NodeUiModel::setNodeData(const vlx::NodeData& nodeData, const NodeGroup& gr
                 logGeneric(error.what());
             }
         }
-        nodeName_ = names.first.empty() ? QStringLiteral("?") : QString::fromStdString(names.first);
+        nodeName_ = names.first.empty() ? PLACEHOLDER_NAME_TEXT : QString::fromStdString(names.first);
         if (isExternalCabinet()) {
             nodeName_ = nodeName_.toUpper();
         }
-        shortNodeName_ = names.second.empty() ? QStringLiteral("?") : QString::fromStdString(names.second);
+        shortNodeName_ = names.second.empty() ? PLACEHOLDER_NAME_TEXT : QString::fromStdString(names.second);
     }
     visualInfo_.setVelmarId(velmarId());
     if (hasCabinet() || isDualCabinet()) {
@@ -363,7 +364,7 @@ void NodeUiModel::setNodeData(const vlx::NodeData& nodeData, const NodeGroup& gr
     }
     if (isIR()) {
         const AbstractRegularParameter* file = parametersModel_->parameterById(vlx::ParameterId("file"));
-        nodeName_ = file != nullptr && !file->value().isEmpty() ? file->value() : QStringLiteral("?");
+        nodeName_ = file != nullptr && !file->value().isEmpty() ? file->value() : PLACEHOLDER_NAME_TEXT;
         shortNodeName_ = nodeName_;
     }
     placeElements(catalogueKey);

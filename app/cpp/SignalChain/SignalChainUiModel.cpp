@@ -5,6 +5,7 @@
 
 #include <QQmlEngine>
 
+#include "Constants/InlineConstants.h"
 #include "FootswitchFunctions/PresetFootswitchAssignments.h"
 #include "Logging/AppLogger.h"
 #include "Operations/NodeAuditionData.h"
@@ -576,7 +577,7 @@ void SignalChainUiModel::moveNodeTo(NodeId nodeId, GroupType::Type groupType, in
 void SignalChainUiModel::onParameterUpdateReceived(NodeId nodeId, vlx::ParameterId parameterId,
                                                    vlx::DisplayDataVariant data, bool isLocal) {
     Q_EMIT parameterUpdateReceived(nodeId, parameterId, data, isLocal);
-    if (parameterId == "cabsim2enabled") {
+    if (parameterId == CAB_SIM_2_ENABLED_ID) {
         Q_EMIT cab2EnabledChanged();
     }
 }
