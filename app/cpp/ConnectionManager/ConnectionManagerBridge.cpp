@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "ConnectionManager/ConnectionManager.h"
+#include "Core/FxLoopBlocks.h"
 
 void ConnectionManager::subscribeToDeviceNotifications() {
     const std::uint64_t gen = generation_.load();
@@ -75,10 +76,10 @@ void ConnectionManager::subscribeToDeviceNotifications() {
         });
     }));
     store.emplace_back(preset.fxLoop1SceneEditSet.connect([this, gen](bool enabled) {
-        postForConnection(gen, [this, enabled] { Q_EMIT nodeSceneEditChanged(NodeId("ACD_FxLoop1", "G1"), enabled); });
+        postForConnection(gen, [this, enabled] { Q_EMIT nodeSceneEditChanged(FX_LOOP_1_BLOCK_ID.nodeId, enabled); });
     }));
     store.emplace_back(preset.fxLoop2SceneEditSet.connect([this, gen](bool enabled) {
-        postForConnection(gen, [this, enabled] { Q_EMIT nodeSceneEditChanged(NodeId("ACD_FxLoop2", "G1"), enabled); });
+        postForConnection(gen, [this, enabled] { Q_EMIT nodeSceneEditChanged(FX_LOOP_2_BLOCK_ID.nodeId, enabled); });
     }));
     store.emplace_back(preset.nodeSceneEditSet.connect(
         [this, gen](const std::string& groupName, const std::string& nodeName, bool enabled) {

@@ -7,19 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "Core/FxLoopBlocks.h"
+
 namespace {
 
 constexpr vlx::SceneSlot kBaseScene{8};
-
-// The FX loops' fixed places in the chain.
-const NodeId& fxLoop1Place() {
-    static const NodeId place("ACD_FxLoop1", "G1");
-    return place;
-}
-const NodeId& fxLoop2Place() {
-    static const NodeId place("ACD_FxLoop2", "G1");
-    return place;
-}
 
 } // namespace
 
@@ -38,9 +30,9 @@ void ConnectionManagerScenes::setSceneEdit(const NodeId& node, bool enabled) {
     if (manager().stomp_ == nullptr) {
         return;
     }
-    if (node == fxLoop1Place()) {
+    if (node == FX_LOOP_1_BLOCK_ID.nodeId) {
         manager().stomp_->presetInterface.setFxLoop1SceneEdit(enabled);
-    } else if (node == fxLoop2Place()) {
+    } else if (node == FX_LOOP_2_BLOCK_ID.nodeId) {
         manager().stomp_->presetInterface.setFxLoop2SceneEdit(enabled);
     } else {
         manager().stomp_->presetInterface.setNodeSceneEdit(toSdkGroupId(node.group), node.name, enabled);
@@ -51,10 +43,10 @@ bool ConnectionManagerScenes::isSceneEditEnabled(const NodeId& node) const {
     if (manager().stomp_ == nullptr) {
         return false;
     }
-    if (node == fxLoop1Place()) {
+    if (node == FX_LOOP_1_BLOCK_ID.nodeId) {
         return manager().stomp_->presetInterface.getFxLoop1SceneEdit();
     }
-    if (node == fxLoop2Place()) {
+    if (node == FX_LOOP_2_BLOCK_ID.nodeId) {
         return manager().stomp_->presetInterface.getFxLoop2SceneEdit();
     }
     return manager().stomp_->presetInterface.getNodeSceneEdit(nodeGroupName(node.group), node.name);

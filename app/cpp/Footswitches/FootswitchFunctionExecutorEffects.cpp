@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "Core/FxLoopBlocks.h"
 #include "Core/NodeId.h"
 #include "Device/ScenesManager.h"
 #include "FootswitchFunctions/AbstractFootswitchFunction.h"
@@ -237,9 +238,9 @@ void FootswitchFunctionExecutor::switchNode(const std::string& groupId, const st
         return;
     }
     const bool bypassed = !node->parametersModel()->bypass()->toggled();
-    if (nodeId == "ACD_FxLoop1") {
+    if (nodeId == FX_LOOP_1_BLOCK_ID.nodeId.name) {
         services_.setFxLoop1Bypass(bypassed);
-    } else if (nodeId == "ACD_FxLoop2") {
+    } else if (nodeId == FX_LOOP_2_BLOCK_ID.nodeId.name) {
         services_.setFxLoop2Bypass(bypassed);
     } else {
         services_.signalChain->changeParameterWire(groupId, nodeId, "bypass", bypassed);

@@ -19,6 +19,7 @@
 
 #include "Constants/AppConstantTables.h"
 #include "Core/Application.h"
+#include "Core/FxLoopBlocks.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ bool isKnownPedal(vlx::ExpPedalType pedal) {
 }
 
 bool isFxLoopNodeId(const std::string& nodeId) {
-    return nodeId == "ACD_FxLoop1" || nodeId == "ACD_FxLoop2";
+    return nodeId == FX_LOOP_1_BLOCK_ID.nodeId.name || nodeId == FX_LOOP_2_BLOCK_ID.nodeId.name;
 }
 
 // Only on/off functions name the FX-loop blocks by group; parameter functions keep theirs.
