@@ -21,7 +21,9 @@ inline const QString PLACEHOLDER_VALUE_TEXT = QStringLiteral("?");
 inline const std::string DUAL_CAB_BLEND_ID = "dualcabblend";
 inline const std::string CAB_SIM_2_ENABLED_ID = "cabsim2enabled";
 
-// Control id of the speaker-impedance-curve choice of the user impulse-response block.
+// Control id of the speaker-impedance-curve choice of the user impulse-response block. The two
+// readers that build and hold that control, the parameters model and the impulse-response panel,
+// each keep their own instance of it, sicParameterId, in their source files.
 inline const std::string SIC_PARAMETER_ID = "sicid";
 
 // The keywords memorised by any KeywordMemorizer in this run: a keyword memorised through one
@@ -34,5 +36,4 @@ inline const QString& unknownNodeName = PLACEHOLDER_NAME_TEXT;
 inline const QString& unknownParameterName = PLACEHOLDER_VALUE_TEXT;
 inline const std::string& dualCabBlendParameterId = DUAL_CAB_BLEND_ID;
 inline const std::string& cabSim2EnabledParameterId = CAB_SIM_2_ENABLED_ID;
-inline const std::string& sicParameterId = SIC_PARAMETER_ID;
 inline std::set<QString>& memorizedKeywords = MEMORIZED_KEYWORDS;

@@ -5,6 +5,7 @@
 
 #include "Assets/AssetsProvider.h"
 #include "Constants/AppConstantTables.h"
+#include "Constants/InlineConstants.h"
 #include "Core/NodeId.h"
 
 namespace {
@@ -284,7 +285,7 @@ CategoryNode CategoryRepositoryBuilder::makeNode(const std::string& velmarId) co
     CategoryNode node;
     node.velmarId = QString::fromStdString(velmarId);
     const std::string displayName = nodeInfo_.getNodeInfo(velmarId).first;
-    node.name = displayName.empty() ? QStringLiteral("?") : QString::fromStdString(displayName);
+    node.name = displayName.empty() ? unknownNodeName : QString::fromStdString(displayName);
     node.tags = assets_.tags(node.velmarId).toVector();
     node.thumbnail = isExternalCabId(node.velmarId) ? AssetsConstants::kSpeakerCabinetSettingsImage
                                                     : assets_.staticImageOrPlaceholder(node.velmarId);

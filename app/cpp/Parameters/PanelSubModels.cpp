@@ -8,6 +8,9 @@
 
 namespace {
 
+// This file's own instance of the speaker-impedance-curve control id (internal linkage).
+const std::string sicParameterId = SIC_PARAMETER_ID;
+
 QString placementText(const QString& value, const std::vector<std::pair<const char*, const char*>>& table) {
     for (const auto& [key, text] : table) {
         if (value == QLatin1String(key)) {
@@ -176,7 +179,7 @@ KnobParameter* IRParametersModel::knob(const std::string& id) const {
 }
 
 SicParameter* IRParametersModel::sicId() const {
-    const auto it = parameters_.find(SIC_PARAMETER_ID);
+    const auto it = parameters_.find(sicParameterId);
     return it == parameters_.end() ? nullptr : qobject_cast<SicParameter*>(it->second.get());
 }
 
@@ -200,7 +203,7 @@ std::vector<QVariant> IRParametersModel::typeBoundParameters() const {
 void IRParametersModel::addParameter(const std::string& id, std::unique_ptr<AbstractParameter> parameter) {
     if (parameters_.count(id) == 0) {
         AbstractParameter* stored = parameters_.emplace(id, std::move(parameter)).first->second.get();
-        if (auto* sic = qobject_cast<SicParameter*>(stored); sic != nullptr && id == SIC_PARAMETER_ID) {
+        if (auto* sic = qobject_cast<SicParameter*>(stored); sic != nullptr && id == sicParameterId) {
             connect(sic, &SicParameter::isUserSicChanged, this,
                     [this](bool) { Q_EMIT typeBoundParametersChanged(typeBoundParameters()); });
         }

@@ -14,6 +14,9 @@
 
 namespace {
 
+// This file's own instance of the speaker-impedance-curve control id (internal linkage).
+const std::string sicParameterId = SIC_PARAMETER_ID;
+
 using IdSet = std::unordered_set<std::string>;
 
 const IdSet& irIds() {
@@ -90,7 +93,7 @@ void ParametersModel::setNode(const NodeGroup& group, const std::string& nodeNam
 
 bool ParametersModel::hasImagesFor(const std::string& id) const {
     if (nodeIs(&ParametersNodeKind::isIR) || nodeIs(&ParametersNodeKind::isExternalCabinet)) {
-        return id != SIC_PARAMETER_ID && id != "outputlevel";
+        return id != sicParameterId && id != "outputlevel";
     }
     if (nodeIs(&ParametersNodeKind::isParametricEq) && constant_tables::bandFilterTypeControlIds.count(id) == 0) {
         return true;
@@ -124,7 +127,7 @@ std::unique_ptr<AbstractParameter> ParametersModel::createParameter(const vlx::P
         created = std::make_unique<KnobParameter>(context, std::get<0>(description), signalChain_, translator_, images);
         break;
     case 1:
-        if (id == SIC_PARAMETER_ID) {
+        if (id == sicParameterId) {
             created = std::make_unique<SicParameter>(context, std::get<1>(description), translator_, images);
         } else {
             created = std::make_unique<MultiParameter>(context, std::get<1>(description), translator_, images);
