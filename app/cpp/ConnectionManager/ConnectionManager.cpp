@@ -361,7 +361,9 @@ void ConnectionManager::setProductProfile(const vlx::ProductProfile& profile) {
         logBackend(spdlog::level::warn, "Product profile already exists, reinitializing it.");
     }
     // The same table the SDK checks a device's preset against (the user impulse response and the
-    // amp's two effects loops added).
+    // amp's two effects loops added). The loops go to the front of the effects-loop list, loop 1
+    // first, where the chain model offers them before the unit loops, and only to a profile that
+    // has such a list: a profile without one has no effects-loop category to show them in.
     for (const auto& [name, modelIds] : vlx::chainrules::categoryTable(profile)) {
         nodeCategories_.emplace(categoryIdFromSdkName(name), modelIds);
     }
