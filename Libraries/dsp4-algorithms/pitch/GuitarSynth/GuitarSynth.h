@@ -26,9 +26,9 @@ public:
     void setOsc1Pitch(float value) { engine_.setOscPitch(0, value); }
     void setOsc2Pitch(float value) { engine_.setOscPitch(1, value); }
     void setOsc3Pitch(float value) { engine_.setOscPitch(2, value); }
-    void setOsc1Waveform(int value) { engine_.setOscWaveform(0, value, kMaxWaveform); }
-    void setOsc2Waveform(int value) { engine_.setOscWaveform(1, value, kMaxWaveform); }
-    void setOsc3Waveform(int value) { engine_.setOscWaveform(2, value, kMaxWaveform); }
+    void setOsc1Waveform(int value) { engine_.setOscWaveform(0, value); }
+    void setOsc2Waveform(int value) { engine_.setOscWaveform(1, value); }
+    void setOsc3Waveform(int value) { engine_.setOscWaveform(2, value); }
     void setDetune(float value) { engine_.setDetune(value); }
     void setPitchWheel(float value, bool immediate) { engine_.setPitchWheel(value, immediate); }
     void setFilterLfoShape(int value) { engine_.setFilterLfoShape(value); }
@@ -49,8 +49,6 @@ public:
     const GuitarSynthEngine& getEngine() const { return engine_; }
 
 private:
-    static constexpr int kMaxWaveform = 11;
-
     GuitarSynthEngine engine_;
     int preset_ = 0;
 };

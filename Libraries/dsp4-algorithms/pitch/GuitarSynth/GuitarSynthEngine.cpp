@@ -72,10 +72,6 @@ constexpr float kDeepestVolumeLfo = 1000.0f;
 // or below (the held pitch and level would run away). The knob's 0..1 give 15 ms or more.
 constexpr float kShortestGlideSec = 0.015f;
 
-bool isShape(int value) {
-    return value >= 0 && value <= 5;
-}
-
 } // namespace
 
 GuitarSynthEngine::GuitarSynthEngine(int blockSize, float sampleRate)
@@ -283,10 +279,9 @@ void GuitarSynthEngine::setOscPitch(int k, float semitones) {
     });
 }
 
-void GuitarSynthEngine::setOscWaveform(int k, int value, int maxWaveform) {
-    if (value < 0 || value > maxWaveform) {
-        return;
-    }
+// Passed on: the oscillator plays its rising sawtooth for a value without a waveform of its own
+// (0, below 0 and above 20), past the controls' 0..11 (0..10 on the lite form).
+void GuitarSynthEngine::setOscWaveform(int k, int value) {
     forActive([k, value](SynthVoice& voice) {
         if (k == 0) {
             voice.setOscWaveform1(value);
@@ -315,10 +310,10 @@ void GuitarSynthEngine::setDetune(float value) {
     });
 }
 
+// The LFO shapes are passed on: an LFO runs its sine for a shape it does not have (0, below 0 and
+// above 5).
 void GuitarSynthEngine::setFilterLfoShape(int value) {
-    if (isShape(value)) {
-        forActive([value](SynthVoice& voice) { voice.setLfoShape(value); });
-    }
+    forActive([value](SynthVoice& voice) { voice.setLfoShape(value); });
 }
 
 void GuitarSynthEngine::setFilterLfoDepth(float value) {
@@ -338,9 +333,7 @@ void GuitarSynthEngine::setFilterLfoRate(float hz) {
 }
 
 void GuitarSynthEngine::setPitchLfoShape(int value) {
-    if (isShape(value)) {
-        pitchLfo_.setWaveform(value);
-    }
+    pitchLfo_.setWaveform(value);
 }
 
 void GuitarSynthEngine::setPitchLfoDepth(float value) {
@@ -358,9 +351,7 @@ void GuitarSynthEngine::setPitchLfoRate(float hz) {
 }
 
 void GuitarSynthEngine::setVolumeLfoShape(int value) {
-    if (isShape(value)) {
-        forActive([value](SynthVoice& voice) { voice.setTremoloShape(value); });
-    }
+    forActive([value](SynthVoice& voice) { voice.setTremoloShape(value); });
 }
 
 void GuitarSynthEngine::setVolumeLfoDepth(float value) {
@@ -404,9 +395,7 @@ void GuitarSynthEngine::setLfoDepth(float value) {
 }
 
 void GuitarSynthEngine::setLfoShape(int value) {
-    if (isShape(value)) {
-        liteLfo_.setWaveform(value);
-    }
+    liteLfo_.setWaveform(value);
 }
 
 void GuitarSynthEngine::setLfoRate(float hz) {
@@ -432,10 +421,9 @@ void GuitarSynthEngine::setSynthFreeze(int value) {
     freeze_ = value;
 }
 
+// Stored and passed on as it comes; in a mode other than 0 to 2 the voices' freeze switch only
+// silences the held level at Off, and no onset restarts them.
 void GuitarSynthEngine::setSynthFreezeMode(int value) {
-    if (value < 0 || value > 2) {
-        return;
-    }
     freezeMode_ = value;
     forActive([value](SynthVoice& voice) { voice.setFreezeMode(value); });
     setSynthFreeze(freeze_);
@@ -461,7 +449,7 @@ GuitarSynth::GuitarSynth(int blockSize, float sampleRate) : engine_(blockSize, s
     const int waveforms[3] = {4, 5, 6};
     const float levels[3] = {1.0f, 0.07f, 0.0f};
     for (int k = 0; k < 3; ++k) {
-        engine_.setOscWaveform(k, waveforms[k], kMaxWaveform);
+        engine_.setOscWaveform(k, waveforms[k]);
         engine_.setOscLevel(k, levels[k]);
         engine_.setOscPitch(k, 0.0f);
     }
@@ -490,7 +478,7 @@ GuitarSynthLite::GuitarSynthLite(int blockSize, float sampleRate) : engine_(bloc
     engine_.setLpfQ(1.5f);
     engine_.setLpfEnvAmount(1.0f);
     engine_.setLpfEnvSensitivity(0.8f);
-    engine_.setOscWaveform(0, 7, kMaxWaveform);
+    engine_.setOscWaveform(0, 7);
     engine_.setOscPitch(0, 0.0f);
     engine_.setPitchWheel(0.5f, false);
     engine_.setLfoDestination(2);

@@ -22,9 +22,10 @@
 // Setters reach voices 0 to 36 and take their values as they come (non-finite ones refused),
 // except: the attack at least 1 ms, the resonance at most 10, the oscillator levels 0..1, the LFO
 // rates above 0 and depths within +-1e30 (the volume LFO's +-1000), the glissando at least
-// 15 ms, and the cutoff the low-passes get, held to 100..20000 Hz; out-of-range selector values
-// are ignored. Everything is allocated by the constructor (a control thread); one owner thread
-// afterwards, and the block forms allocate, lock and log nothing.
+// 15 ms, and the cutoff the low-passes get, held to 100..20000 Hz. The selectors (waveforms, LFO
+// shapes and destination, freeze and freeze mode) are passed on as they come. Everything is
+// allocated by the constructor (a control thread); one owner thread afterwards, and the block
+// forms allocate, lock and log nothing.
 class GuitarSynthEngine {
 public:
     static constexpr int kVoices = 38;
@@ -48,7 +49,7 @@ public:
     // Oscillator k (0 to 2) of every voice.
     void setOscLevel(int k, float value);
     void setOscPitch(int k, float semitones);
-    void setOscWaveform(int k, int value, int maxWaveform);
+    void setOscWaveform(int k, int value);
     void setDetune(float value);
     // The voices' filter and volume LFOs, and the engine's pitch LFO (full form).
     void setFilterLfoShape(int value);

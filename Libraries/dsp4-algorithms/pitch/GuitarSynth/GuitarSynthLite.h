@@ -20,7 +20,7 @@ public:
     void setLpfEnvAmount(float value) { engine_.setLpfEnvAmount(value); }
     void setLpfEnvSensitivity(float value) { engine_.setLpfEnvSensitivity(value); }
     void setOscPitch(float value) { engine_.setOscPitch(0, value); }
-    void setOscWaveform(int value) { engine_.setOscWaveform(0, value, kMaxWaveform); }
+    void setOscWaveform(int value) { engine_.setOscWaveform(0, value); }
     void setPitchWheel(float value, bool immediate) { engine_.setPitchWheel(value, immediate); }
     void setLfoDestination(int value) { engine_.setLfoDestination(value); }
     void setLfoDepth(float value) { engine_.setLfoDepth(value); }
@@ -35,8 +35,6 @@ public:
     const GuitarSynthEngine& getEngine() const { return engine_; }
 
 private:
-    static constexpr int kMaxWaveform = 10;
-
     GuitarSynthEngine engine_;
     int preset_ = 0;
 };

@@ -36,8 +36,8 @@ PitchSequencer::PitchSequencer(int blockSize, float sampleRate)
     speedGlitch_ = speed * speed;
     pitchGlitch_ = pitch * pitch;
     setMix(0.5f, false);
-    voice_.setFreezeMode(2);
-    voice_.setFreeze(0);
+    voice_.setDetectMode(2);
+    voice_.setSectionMode(0);
     const float semitones[kMaxSteps] = {5.0f, -7.0f, 4.0f, 7.0f, 5.0f, 12.0f, -5.0f, 7.0f};
     for (int i = 0; i < kMaxSteps; ++i) {
         stepRatio_[static_cast<std::size_t>(i)] = std::exp2(semitones[i] / 12.0f);
@@ -192,14 +192,11 @@ void PitchSequencer::setMix(float value, bool immediate) {
     wet_.setTarget(wet, immediate);
 }
 
+// Both go to the voice's shifter as they come; its freeze rules say what any other value does.
 void PitchSequencer::setFreeze(int value) {
-    if (value >= 0 && value <= 2) {
-        voice_.setFreeze(value);
-    }
+    voice_.setSectionMode(value);
 }
 
 void PitchSequencer::setFreezeMode(int value) {
-    if (value >= 0 && value <= 2) {
-        voice_.setFreezeMode(value);
-    }
+    voice_.setDetectMode(value);
 }

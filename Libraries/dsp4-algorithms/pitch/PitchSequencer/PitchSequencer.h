@@ -69,7 +69,8 @@ public:
     // When true the next sample starts the sequence again on its first step, unglitched.
     void setRestartSequence(bool value);
     void setMix(float value, bool immediate);
-    // 0 to 2: the voice's freeze switch and freeze mode; other values are ignored.
+    // The voice's freeze switch (0 off, 1 trigger A, 2 trigger B) and freeze mode (0 standard,
+    // 1 auto, 2 layer), passed on as they come.
     void setFreeze(int value);
     void setFreezeMode(int value);
 

@@ -10,14 +10,15 @@ constexpr float kHalfPi = 1.5707963f;
 } // namespace
 
 PitchSequencerVoice::PitchSequencerVoice(int blockSize, float sampleRate)
-    : bank_(blockSize, sampleRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD),
+    : blockSize_(blockSize), sampleRate_(sampleRate),
+      shifter_(blockSize, sampleRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD),
       ratio_(1.0f, TimeConstantSec{0.01f}, sampleRate), pan_(0.5f, TimeConstantSec{0.01f}, sampleRate) {
-    bank_.setBankParameter(4);
+    shifter_.setBankParameter(4);
 }
 
 void PitchSequencerVoice::setGlide(float seconds) {
     ratio_.setTimeConstant(seconds);
-    bank_.setOutputBank(std::max(seconds, 0.01f));
+    shifter_.setOutputBank(std::max(seconds, 0.01f));
 }
 
 // The equal-power pair from polynomial approximations of cos and sin of c = p·π/2. Cosine:
@@ -36,8 +37,11 @@ std::pair<float, float> PitchSequencerVoice::panGains(float p) {
 void PitchSequencerVoice::process(float x, float& outA, float& outB) {
     const float r = ratio_.process();
     const float p = pan_.process();
-    bank_.setRatioD(r);
-    const float y = bank_.processGatedFreeze(x);
+    // Only the tuned bands of bank D sound here (the shifter is built with bank D alone), so the
+    // ratio goes to them; writing it to every section as well would change no sample and add a
+    // hundred or so band writes to every sample of the voice.
+    shifter_.setRatioD(r);
+    const float y = shifter_.processGatedFreeze(x);
     const auto [gc, gs] = panGains(p);
     outA = y * gc;
     outB = y * gs;

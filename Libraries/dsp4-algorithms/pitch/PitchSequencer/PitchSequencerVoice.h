@@ -1,17 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 #include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/SmoothedValue.h"
 
-// The sounding voice of the pitch sequencer: the filter-bank engine (bank D, five bands per step
+// The sounding voice of the pitch sequencer: the filter-bank shifter (bank D, five bands per step
 // of 4 ERB numbers up to 8 kHz, updated every fourth sample) resynthesises a mono signal at a
-// gliding ratio through its gated-freeze sum, whose freeze switch and mode the sequencer's
-// Freeze controls set, and an equal-power pan splits the result into two outputs. Ratio and pan
-// glide through one-pole smoothers (10 ms until changed).
+// gliding ratio through its gated-freeze sum, and an equal-power pan splits the result into two
+// outputs. Ratio and pan glide through one-pole smoothers (10 ms until changed).
 //
-// The engine is allocated by the constructor (a control thread); one owner thread afterwards,
+// The shifter's section mode is its freeze switch (0 live, 1 and 2 hold) and its detect mode the
+// freeze mode (1 listens for onsets that release the held bands); the sequencer sets detect mode
+// 2 and section mode 0 when it is built and hands its Freeze and FreezeMode controls to them.
+//
+// The shifter is allocated by the constructor (a control thread); one owner thread afterwards,
 // and process allocates, locks and logs nothing.
 class PitchSequencerVoice {
 public:
@@ -27,12 +31,13 @@ public:
     void setGlide(float seconds);
     void setPanTime(float seconds) { pan_.setTimeConstant(seconds); }
     // The bands' envelope attack in seconds.
-    void setBankAll(float attackSec) { bank_.setAll(attackSec); }
-    // The gated-freeze switch (0 live, 1 and 2 as the engine takes them) and mode (0 to 2).
-    void setFreeze(int value) { bank_.setFreezeSwitch(value); }
-    void setFreezeMode(int mode) { bank_.setFreezeMode(mode); }
-    // int(15·x) bands removed from the top of the sum.
-    void setBankLevel(float x) { bank_.setGatedReduction(x); }
+    void setBankAll(float attackSec) { shifter_.setAll(attackSec); }
+    // The shifter's freeze switch and freeze mode, passed on as they come (the shifter's rules
+    // say what a value other than 0, 1 or 2 does).
+    void setSectionMode(int n) { shifter_.setFreezeSwitch(n); }
+    void setDetectMode(int n) { shifter_.setFreezeMode(n); }
+    // trunc(15·x) bands removed from the top of the sum (none for x below 1/15 or at or below 0).
+    void setBankLevel(float x) { shifter_.setGatedReduction(x); }
 
     // The equal-power pan law at position p: the gains of outputs A and B, polynomial forms of cos
     // and sin of p·π/2 (0.705 and 0.708 at the centre, A 1 and B 0 at p = 0, A 0 and B 0.99941533
@@ -40,7 +45,10 @@ public:
     static std::pair<float, float> panGains(float p);
 
 private:
-    ComplexFilterBank bank_;
+    // Kept as built; nothing after the constructor reads them.
+    [[maybe_unused]] std::int32_t blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    ComplexFilterBank shifter_;
     SmoothedValue ratio_;
     SmoothedValue pan_;
 };

@@ -162,19 +162,80 @@ TEST(GuitarSynth, FreezeHoldsTheVoices) {
     synth.setSynthFreeze(2);
     EXPECT_FALSE(synth.getEngine().getRetrigger());
 
-    for (int freeze : {0, 1}) {
+    // A mode other than 0 to 2 reaches the voices too: there Trigger A holds nothing.
+    struct Case {
+        int mode;
+        int freeze;
+        bool held;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{0, 1, true}, Case{7, 1, false}}) {
         GuitarSynth held(kBlock, kRate);
         held.setMix(1.0f, true);
-        held.setSynthFreezeMode(0);
+        held.setSynthFreezeMode(c.mode);
         runSine(held, 220.0, 300);
-        held.setSynthFreeze(freeze);
+        held.setSynthFreeze(c.freeze);
         runSine(held, 220.0, 20);
         const double after = meanSquare(runSine(held, 0.0, 800));
-        if (freeze == 1) {
-            EXPECT_GT(after, 1e-7);
+        if (c.held) {
+            EXPECT_GT(after, 1e-7) << c.mode << " " << c.freeze;
         } else {
-            EXPECT_LT(after, 1e-9);
+            EXPECT_LT(after, 1e-9) << c.mode << " " << c.freeze;
         }
+    }
+}
+
+// Waveforms and LFO shapes past the controls' lists reach the oscillators and LFOs, which play
+// their rising sawtooth and their sine for a number they have no waveform for: each row sounds
+// exactly as its reference (waveform 0, shape 0), where a held-back value would have kept the
+// sound set before it.
+TEST(GuitarSynth, SelectorsPastTheirListsReachTheOscillatorsAndLfos) {
+    struct FullCase {
+        const char* name;
+        void (*set)(GuitarSynth&, int);
+        int value;
+    };
+    const FullCase fullCases[] = {
+        {"Osc1Waveform", [](GuitarSynth& s, int v) { s.setOsc1Waveform(v); }, 25},
+        {"Osc2Waveform", [](GuitarSynth& s, int v) { s.setOsc2Waveform(v); }, -3},
+        {"FilterLfoShape", [](GuitarSynth& s, int v) { s.setFilterLfoShape(v); }, 9},
+        {"PitchLfoShape", [](GuitarSynth& s, int v) { s.setPitchLfoShape(v); }, -1},
+        {"VolumeLfoShape", [](GuitarSynth& s, int v) { s.setVolumeLfoShape(v); }, 6},
+    };
+    for (const FullCase& c : fullCases) {
+        std::vector<float> outputs[2];
+        for (int k = 0; k < 2; ++k) {
+            GuitarSynth full(kBlock, kRate);
+            full.setMix(1.0f, true);
+            full.setOsc2Level(0.5f);
+            full.setFilterLfoDepth(0.5f);
+            full.setPitchLfoDepth(0.5f);
+            full.setVolumeLfoDepth(0.5f);
+            c.set(full, 2); // a waveform and a shape both unlike the references
+            c.set(full, k == 0 ? 0 : c.value);
+            outputs[k] = runSine(full, 220.0, 60);
+        }
+        EXPECT_EQ(outputs[0], outputs[1]) << c.name << " " << c.value;
+    }
+    struct LiteCase {
+        const char* name;
+        void (*set)(GuitarSynthLite&, int);
+        int value;
+    };
+    const LiteCase liteCases[] = {
+        {"OscWaveform", [](GuitarSynthLite& s, int v) { s.setOscWaveform(v); }, 21},
+        {"LfoShape", [](GuitarSynthLite& s, int v) { s.setLfoShape(v); }, 8},
+    };
+    for (const LiteCase& c : liteCases) {
+        std::vector<float> outputs[2];
+        for (int k = 0; k < 2; ++k) {
+            GuitarSynthLite lite(kBlock, kRate);
+            lite.setMix(1.0f, true);
+            lite.setLfoDepth(0.5f);
+            c.set(lite, 2);
+            c.set(lite, k == 0 ? 0 : c.value);
+            outputs[k] = runSine(lite, 220.0, 60);
+        }
+        EXPECT_EQ(outputs[0], outputs[1]) << c.name << " " << c.value;
     }
 }
 

@@ -286,6 +286,97 @@ TEST(PitchSequencer, AGlidePastItsRangeIsTaken) {
     EXPECT_NE(below, run(0.0f));
 }
 
+// The voice's freeze and band trim: a tone played, the section mode set, the tone played on and
+// then stopped. Section mode 0 stays live (silent once the input stops); 1 and 2 hold the bands
+// in detect mode 0 and 2; detect mode 7 is none of the shifter's modes, so a section mode of 1
+// holds nothing there. A bank level of 1 takes the top 15 of the 45 bands (those above about
+// 2.1 kHz) out of the sum: a 4 kHz tone all but vanishes, a 440 Hz tone does not.
+TEST(PitchSequencer, TheVoiceFreezesAndTrimsTheTopBandsOfItsShifter) {
+    struct Case {
+        const char* name;
+        int detect;
+        int section;
+        float bankLevel;
+        double toneHz;
+        bool heldAfter;
+        bool heardDuring;
+    };
+    const Case cases[] = {
+        {"live", 2, 0, 0.0f, 440.0, false, true},
+        {"standard hold", 0, 1, 0.0f, 440.0, true, true},
+        {"layer hold", 2, 2, 0.0f, 440.0, true, true},
+        {"no such mode", 7, 1, 0.0f, 440.0, false, true},
+        {"top bands kept", 2, 0, 0.0f, 4000.0, false, true},
+        {"top bands trimmed", 2, 0, 1.0f, 4000.0, false, false},
+        {"low tone under the trim", 2, 0, 1.0f, 440.0, false, true},
+    };
+    for (const Case& c : cases) {
+        PitchSequencerVoice voice(kBlock, kRate);
+        voice.setBankAll(0.05f);
+        voice.setDetectMode(c.detect);
+        voice.setBankLevel(c.bankLevel);
+        float a = 0.0f;
+        float b = 0.0f;
+        int n = 0;
+        for (; n < 13230; ++n) {
+            voice.process(sine(n, c.toneHz, 0.5), a, b);
+        }
+        voice.setSectionMode(c.section);
+        double during = 0.0;
+        for (; n < 17640; ++n) {
+            voice.process(sine(n, c.toneHz, 0.5), a, b);
+            during += double(a) * a + double(b) * b;
+        }
+        double after = 0.0;
+        for (int k = 0; k < 13230; ++k) {
+            voice.process(0.0f, a, b);
+            if (k >= 8820) {
+                after += double(a) * a + double(b) * b;
+            }
+        }
+        EXPECT_EQ(during > 1.0, c.heardDuring) << c.name << ": " << during;
+        EXPECT_EQ(after > 1.0, c.heldAfter) << c.name << ": " << after;
+    }
+}
+
+// The sequencer's Freeze and FreezeMode reach the voice as they come: Trigger A holds the sound
+// once the input stops in the Layer mode it is built with, Off does not, and a FreezeMode of 7,
+// none of the shifter's modes, leaves Trigger A holding nothing.
+TEST(PitchSequencer, FreezeControlsReachTheVoice) {
+    struct Case {
+        int mode; // -1: left as built
+        int freeze;
+        bool held;
+    };
+    for (const Case& c : {Case{-1, 1, true}, Case{-1, 0, false}, Case{0, 2, true}, Case{7, 1, false}}) {
+        PitchSequencer seq = plainSequencer(0.5f, 1);
+        seq.setStep1Pitch(0.0f);
+        if (c.mode >= 0) {
+            seq.setFreezeMode(c.mode);
+        }
+        float l = 0.0f;
+        float r = 0.0f;
+        int n = 0;
+        for (; n < 13230; ++n) {
+            const float x = sine(n, 330.0, 0.5);
+            seq.process(x, x, l, r);
+        }
+        seq.setFreeze(c.freeze);
+        for (; n < 17640; ++n) {
+            const float x = sine(n, 330.0, 0.5);
+            seq.process(x, x, l, r);
+        }
+        double after = 0.0;
+        for (int k = 0; k < 13230; ++k) {
+            seq.process(0.0f, 0.0f, l, r);
+            if (k >= 8820) {
+                after += double(l) * l + double(r) * r;
+            }
+        }
+        EXPECT_EQ(after > 1.0, c.held) << c.mode << " " << c.freeze << ": " << after;
+    }
+}
+
 // Hostile settings on a loud input: the output stays finite and bounded, and process allocates
 // nothing.
 TEST(PitchSequencer, HostileSettingsStayBoundedAndProcessDoesNotAllocate) {
