@@ -51,3 +51,9 @@ for d1,d2,n,k,w in opts:
 print('eq1',eq1,'eq2',eq2, 'shape',F.shape_ok(v), F.counts(v))
 print('check', sum(x==y for x,y in zip(v,a1)), sum(x==y for x,y in zip(v,a2)))
 write_chosen(name, v, SOURCE)
+
+# Later, by hand: element 231 takes 0.45 (the second peak holds 0.46 over 225 to 230 only, and the
+# fall after it starts at 231), which agrees with both rounded responses; element 662 takes 0.10
+# (the level before it, one element more of the 0.10/0.11 alternation there, 0.0066 dB from the
+# 0.9969 response), which agrees with neither, so both agreement counts stay where they were and
+# no step count changes. Both are in the data file's chosen values.
