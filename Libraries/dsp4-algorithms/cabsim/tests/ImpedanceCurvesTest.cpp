@@ -96,6 +96,15 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
     EXPECT_EQ(objects.size(), 68u);
 }
 
+// Every value of every curve lies between -6.96 and 15.01 dB.
+TEST(ImpedanceCurveRegistry, EveryCurveLiesWithinTheSharedRange) {
+    for (const auto& [name, curve] : impedanceCurves) {
+        const auto [lowest, highest] = std::minmax_element(curve->begin(), curve->end());
+        EXPECT_GE(*lowest, hundredthsToFloat(-696)) << name;
+        EXPECT_LE(*highest, hundredthsToFloat(1501)) << name;
+    }
+}
+
 TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
     const ImpedanceCurve& none = getImpedanceCurve("None");
     const char* const names[] = {"",
