@@ -5,7 +5,8 @@
 
 Checks the form of every key and what can be seen without the models: elements and levels in range,
 pins and runs that agree, pins inside their bounds, pinned neighbours that keep the shape and step
-rules, and reads whose element follows the single-precision index rule. Every problem is reported
+rules, reads whose element follows the single-precision index rule, and slopes between two reads
+that fall on fixed elements. Every problem is reported
 at once, each naming its file; the exit status is 1 when there is any.
 """
 
