@@ -75,17 +75,17 @@ float DualRectifierGainNetwork::tick(float input) {
 DualRectifierInputStage::DualRectifierInputStage(int blockSize, float sampleRate)
     : blockSize_(blockSize > 0 ? blockSize : 0), gainShelf_(0.0f, 100.0f, 0.707f, sampleRate),
       lowShelf1_(tables::kDualRectGainLowShelfGainDb[0], 275.0f, 0.45f, sampleRate),
-      lowShelf2_(-17.0f, 30.0f, 0.35f, sampleRate), lowPass_(0.0f, 4150.0f, 0.8f, sampleRate),
+      lowShelf2_(tables::kDualRectGainSubShelfGainDb[0], 30.0f, 0.35f, sampleRate), lowPass_(0.0f, 4150.0f, 0.8f, sampleRate),
       first4x_(blockSize_, kFactor4, 10), network2x_(blockSize_, kFactor2, 8),
       firstCurve_(splineOf(tables::kDualRectFirstCurve)), gainNetwork_(sampleRate),
       networkDcBlocker_(5.0f, 8.0f * sampleRate, 0.0f) {
+    schedules_[kNetworkPosition].init(tables::endpoints(tables::kDualRectGainTaper));
     schedules_[kGainShelfGain].init(tables::endpoints(tables::kDualRectGainShelfGainDb));
     schedules_[kGainShelfFreq].init(tables::endpoints(tables::kDualRectGainShelfFreq));
     schedules_[kGainShelfQ].init(tables::endpoints(tables::kDualRectGainShelfQ));
     schedules_[kLowShelf1Gain].init(tables::endpoints(tables::kDualRectGainLowShelfGainDb));
     schedules_[kLowShelf2Gain].init(tables::endpoints(tables::kDualRectGainSubShelfGainDb));
     schedules_[kInputLevel].init(tables::endpoints(tables::kDualRectGainLevel));
-    schedules_[kNetworkPosition].init(tables::endpoints(tables::kDualRectGainTaper));
     smoothers_.reserve(kScheduleCount);
     for (int i = 0; i < kNetworkPosition; ++i) {
         smoothers_.emplace_back(sampleRate);

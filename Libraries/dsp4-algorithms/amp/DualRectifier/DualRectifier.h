@@ -49,13 +49,14 @@ public:
     // The schedules clamp the position to 0..1 (NaN to 0).
     void setGain(float value, bool immediate);
 
+    // The smoothed schedules, in the order the gain setter feeds them.
     enum Schedule {
+        kInputLevel,
         kGainShelfGain,
         kGainShelfFreq,
         kGainShelfQ,
         kLowShelf1Gain,
         kLowShelf2Gain,
-        kInputLevel,
         kNetworkPosition,
         kScheduleCount,
     };

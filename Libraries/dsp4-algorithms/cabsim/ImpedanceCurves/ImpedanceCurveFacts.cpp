@@ -247,7 +247,7 @@ public:
         }
     }
 
-    // Reads through the frequency lookup, and the zeros stored negative.
+    // Reads through the frequency lookup, the slopes between reads, and the zeros stored negative.
     void readReads(const Json& doc, CurveFacts& f) const {
         for (const Json& r : doc.value("reads", Json::array())) {
             CurveRead read{frequency(r.at("hz")), std::nullopt, hundredths(r.at("value"))};
@@ -255,6 +255,18 @@ public:
                 read.element = element(r.at("element"));
             }
             f.reads.push_back(read);
+        }
+        for (const Json& s : doc.value("slopes", Json::array())) {
+            const std::string per = s.at("per").get<std::string>();
+            if (per != "octave" && per != "decade") {
+                fail("slope per \"" + per + "\" is not octave or decade");
+            }
+            const CurveSlope slope{s.at("fromHz").get<float>(), s.at("toHz").get<float>(), per == "decade",
+                                   s.at("min").get<double>(), s.at("max").get<double>()};
+            if (!(slope.fromHz > 0.0f && slope.fromHz < slope.toHz) || slope.minDb > slope.maxDb) {
+                fail("slope " + s.dump() + " needs 0 < fromHz < toHz and min <= max");
+            }
+            f.slopes.push_back(slope);
         }
         for (const Json& z : doc.value("negativeZeros", Json::array())) {
             f.negativeZeros.push_back(range(z));

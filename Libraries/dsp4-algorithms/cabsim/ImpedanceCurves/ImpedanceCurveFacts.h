@@ -334,6 +334,16 @@ struct CurveRead {
     int hundredths = 0;
 };
 
+// The curve read at two frequencies through frequencyToCurveIndex: the later read less the earlier,
+// divided by the octaves (or decades) from fromHz to toHz, lies within [minDb, maxDb].
+struct CurveSlope {
+    float fromHz = 0.0f;
+    float toHz = 0.0f;
+    bool perDecade = false;
+    double minDb = 0.0;
+    double maxDb = 0.0;
+};
+
 struct CurveFacts {
     std::string name;
     std::string file; // the data file's name, for messages
@@ -356,6 +366,7 @@ struct CurveFacts {
     std::vector<CurveLongestRun> longestRuns;
     std::vector<CurveMeanRunLength> meanRunLengths;
     std::vector<CurveRead> reads;
+    std::vector<CurveSlope> slopes; // rises per octave or decade between two read frequencies
     std::vector<ElementRange> negativeZeros; // zeros stored with the sign bit set; every other zero is +0
     std::vector<std::string> equals;
     std::optional<std::size_t> differsFromOthersAtLeast;

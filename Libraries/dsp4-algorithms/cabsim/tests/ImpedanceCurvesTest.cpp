@@ -96,6 +96,15 @@ TEST(ImpedanceCurveRegistry, HoldsTheSixtyEightKeysEachWithItsOwnCurve) {
     EXPECT_EQ(objects.size(), 68u);
 }
 
+// Every value of every curve lies between -6.96 and 15.01 dB.
+TEST(ImpedanceCurveRegistry, EveryCurveLiesWithinTheSharedRange) {
+    for (const auto& [name, curve] : impedanceCurves) {
+        const auto [lowest, highest] = std::minmax_element(curve->begin(), curve->end());
+        EXPECT_GE(*lowest, hundredthsToFloat(-696)) << name;
+        EXPECT_LE(*highest, hundredthsToFloat(1501)) << name;
+    }
+}
+
 TEST(ImpedanceCurveRegistry, NamesWithoutAKeyReadTheNoneCurveItself) {
     const ImpedanceCurve& none = getImpedanceCurve("None");
     const char* const names[] = {"",
@@ -977,6 +986,15 @@ private:
                 fail() << "read at " << r.freqHz << " Hz gives " << value << ", stated " << r.hundredths / 100.0;
             }
         }
+        for (const CurveSlope& s : f_.slopes) {
+            const int rise = at(frequencyToCurveIndex(s.toHz)) - at(frequencyToCurveIndex(s.fromHz));
+            const double ratio = static_cast<double>(s.toHz) / static_cast<double>(s.fromHz);
+            const double slope = rise / 100.0 / (s.perDecade ? std::log10(ratio) : std::log2(ratio));
+            if (slope < s.minDb - 1e-9 || slope > s.maxDb + 1e-9) {
+                fail() << "from " << s.fromHz << " to " << s.toHz << " Hz the curve rises " << slope << " dB per "
+                       << (s.perDecade ? "decade" : "octave") << ", stated " << s.minDb << " to " << s.maxDb;
+            }
+        }
     }
 
     void checkTolerance() {
@@ -1135,6 +1153,34 @@ TEST(ImpedanceCurveData, EveryStatedFactHoldsThroughTheLookup) {
         for (const std::string& message : CurveChecker(facts).problems()) {
             ADD_FAILURE() << message;
         }
+    }
+}
+
+// A slope is read through the lookup at its two frequencies and divided by the octaves or decades
+// between them: the same two reads hold as 0.73 dB per octave and fail as a decade or a tighter range.
+TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveOrDecade) {
+    struct Case {
+        CurveSlope slope;
+        bool holds;
+    };
+    // VelDorrickGB reads 4.13 at 8 kHz (element 7979), 4.86 at 16 kHz and 4.95 at 20 kHz.
+    const Case cases[] = {
+        {{8000.0f, 16000.0f, false, 0.725, 0.735}, true},
+        {{8000.0f, 16000.0f, false, 0.735, 0.745}, false},
+        {{8000.0f, 16000.0f, true, 0.725, 0.735}, false},
+        {{16000.0f, 20000.0f, false, 0.25, 0.35}, true}, // 0.09 dB over 0.32 octave
+        {{16000.0f, 20000.0f, false, 0.085, 0.095}, false},
+        {{2000.0f, 20000.0f, true, 2.995, 3.005}, true},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelDorrickGB";
+        facts.file = "fixture";
+        facts.negativeZeros = {{574, 575}};
+        facts.slopes = {c.slope};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.slope.fromHz << " to " << c.slope.toHz << " Hz, " << c.slope.minDb
+                                             << " to " << c.slope.maxDb << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
 

@@ -5,7 +5,8 @@
 
 Checks the form of every key and what can be seen without the models: elements and levels in range,
 pins and runs that agree, pins inside their bounds, pinned neighbours that keep the shape and step
-rules, and reads whose element follows the single-precision index rule. Every problem is reported
+rules, reads whose element follows the single-precision index rule, and slopes between two reads
+that fall on fixed elements. Every problem is reported
 at once, each naming its file; the exit status is 1 when there is any.
 """
 
@@ -19,7 +20,7 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum", "slopes"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -335,6 +336,24 @@ class Checker:
                 self.fail(f"reads[{i}]: {read['hz']} Hz takes element {index}, not {read['element']}")
             if h is not None and fixed.get(index, h) != h:
                 self.fail(f"reads[{i}]: {read['hz']} Hz reads element {index}, stated as {fixed[index] / 100:.2f}")
+        for i, slope in enumerate(doc.get("slopes", [])):
+            where = f"slopes[{i}]"
+            number = lambda x: isinstance(x, (int, float)) and not isinstance(x, bool)
+            if not (isinstance(slope, dict) and set(slope) == {"fromHz", "toHz", "per", "min", "max"} and
+                    all(number(slope[k]) for k in ("fromHz", "toHz", "min", "max")) and
+                    slope["per"] in ("octave", "decade")):
+                self.fail(f"{where}: must be {{fromHz, toHz, per: octave or decade, min, max}}")
+                continue
+            if not 0 < slope["fromHz"] < slope["toHz"] or slope["min"] > slope["max"]:
+                self.fail(f"{where}: needs 0 < fromHz < toHz and min <= max")
+                continue
+            a, b = curve_index(slope["fromHz"]), curve_index(slope["toHz"])
+            if a in fixed and b in fixed:
+                span = (math.log10 if slope["per"] == "decade" else math.log2)(f32(slope["toHz"]) / f32(slope["fromHz"]))
+                rate = (fixed[b] - fixed[a]) / 100 / span
+                if not slope["min"] - 1e-9 <= rate <= slope["max"] + 1e-9:
+                    self.fail(f"{where}: the fixed elements {a} and {b} rise {rate:.4f} dB per {slope['per']}, "
+                              f"stated {slope['min']} to {slope['max']}")
         for i, z in enumerate(doc.get("negativeZeros", [])):
             r = self.range(z, f"negativeZeros[{i}]", set())
             if r:

@@ -1,5 +1,10 @@
 """How the chosen values of PellumIV_Jensen_C12N.json were placed (run once, against the generated curves of
-that time, from the build directory's impedance-curve-writer output; see ../README.md)."""
+that time, from the build directory's impedance-curve-writer output; see ../README.md).
+
+The rise from element 534 keeps 35 of its 259 changes of level without an alternation: the curve
+shared with VelPellumZUV_JensenSpecial alternates at 224 of them, a count that the description of
+this curve's "at each step the old and the new value alternate" does not leave room for; the
+count holds (the file's fallBacks entry)."""
 import os, sys, json, math, collections, random
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from curvetools import *
@@ -51,3 +56,9 @@ for d1,d2,n,k,w in opts:
 print('eq1',eq1,'eq2',eq2, 'shape',F.shape_ok(v), F.counts(v))
 print('check', sum(x==y for x,y in zip(v,a1)), sum(x==y for x,y in zip(v,a2)))
 write_chosen(name, v, SOURCE)
+
+# Later, by hand: element 231 takes 0.45 (the second peak holds 0.46 over 225 to 230 only, and the
+# fall after it starts at 231), which agrees with both rounded responses; element 662 takes 0.10
+# (the level before it, one element more of the 0.10/0.11 alternation there, 0.0066 dB from the
+# 0.9969 response), which agrees with neither, so both agreement counts stay where they were and
+# no step count changes. Both are in the data file's chosen values.
