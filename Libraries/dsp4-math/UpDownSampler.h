@@ -67,8 +67,11 @@ struct Downsampler {
             dst[i + 2] = src[(i + 2) * factor];
             dst[i + 3] = src[(i + 3) * factor];
         }
+        // The remainder's positions in the width of a pointer difference: with a count known where
+        // it is inlined, GCC otherwise takes i · factor for an int that may overflow (and, under
+        // -Werror, fails the build).
         for (; i < count; ++i) {
-            dst[i] = src[i * factor];
+            dst[i] = src[static_cast<std::ptrdiff_t>(i) * factor];
         }
     }
 };

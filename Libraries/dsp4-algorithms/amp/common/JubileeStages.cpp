@@ -290,25 +290,29 @@ void JubileePowerAmp::process(float* block) {
     for (int i = 0; i < n; ++i) {
         block[i] = presence_.process(flushNaN(block[i])) * 0.93123f;
     }
-    // The held samples through the cascades chunk by chunk around the tubes, the last of every
-    // three kept.
+    // The held samples through the anti-imaging cascade over the whole oversampled block, the tubes,
+    // the anti-aliasing cascade over the whole block; the last of every three kept. Each cascade
+    // sees its samples in order, so this is the cascades' one-sample step three times per input
+    // sample, as the power amp runs them, bit for bit.
     Upsampler().upsample(block, w, n, kFactor);
-    // The curves over the chunk four values a vector, the grids' bias steps between them.
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, w, kFactor * n, [this, w](float* c, int count) {
-        float* a = halfA_.data() + (c - w);
-        float* b = halfB_.data() + (c - w);
-        splitterA_.calcBlockWithEnds(c, a, count);
-        splitterB_.calcBlockWithEnds(c, b, count);
-        for (int j = 0; j < count; ++j) {
-            a[j] = biasShiftStep(gridA_, a[j]);
-            b[j] = biasShiftStep(gridB_, b[j]);
-        }
-        tubeA_.calcBlockWithEnds(a, a, count);
-        tubeB_.calcBlockWithEnds(b, b, count);
-        for (int j = 0; j < count; ++j) {
-            c[j] = a[j] + b[j] - kRestLevel;
-        }
-    });
+    const int count = kFactor * n;
+    float* last = w + count;
+    processSosCascade5(antiImaging_, w, last, w);
+    // The curves over the block four values a vector, the grids' bias steps between them.
+    float* a = halfA_.data();
+    float* b = halfB_.data();
+    splitterA_.calcBlockWithEnds(w, a, count);
+    splitterB_.calcBlockWithEnds(w, b, count);
+    for (int j = 0; j < count; ++j) {
+        a[j] = biasShiftStep(gridA_, a[j]);
+        b[j] = biasShiftStep(gridB_, b[j]);
+    }
+    tubeA_.calcBlockWithEnds(a, a, count);
+    tubeB_.calcBlockWithEnds(b, b, count);
+    for (int j = 0; j < count; ++j) {
+        w[j] = a[j] + b[j] - kRestLevel;
+    }
+    processSosCascade5(antiAliasing_, w, last, w);
     for (int i = 0; i < n; ++i) {
         block[i] = w[kFactor * i + kFactor - 1];
     }

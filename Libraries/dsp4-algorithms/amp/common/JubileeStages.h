@@ -46,18 +46,18 @@ public:
 protected:
     JubileePreampCore(int blockSize, float sampleRate, float inputShelfDb, float firstScale);
 
-    // The whole chain from in into out: each input held three times, the anti-imaging cascade, the
-    // front stages, chain(first, last) (the channel's own stages), the anti-aliasing cascade, the
-    // first of every three and the output coupling. Every stage treats its samples one after
-    // another, so the oversampled part runs chunk by chunk, the anti-imaging cascade of each chunk
-    // beside the anti-aliasing cascade of the chunk before (UpDownSampler::filterAround).
+    // The whole chain from in into out: each input held three times, the anti-imaging cascade over
+    // the whole oversampled block, the front stages, chain(first, last) (the channel's own stages),
+    // the anti-aliasing cascade over the whole block, the first of every three and the output
+    // coupling.
     template <typename Chain> void around(const float* in, float* out, Chain&& chain) {
         hold(in);
-        UpDownSampler::filterAround(antiImaging_, antiAliasing_, work_.data(), kFactor * blockSize_,
-                                    [&](float* chunk, int count) {
-                                        front(chunk, chunk + count);
-                                        chain(chunk, chunk + count);
-                                    });
+        float* first = work_.data();
+        float* last = first + kFactor * blockSize_;
+        processSosCascade5(antiImaging_, first, last, first);
+        front(first, last);
+        chain(first, last);
+        processSosCascade5(antiAliasing_, first, last, first);
         back(out);
     }
 
@@ -181,7 +181,7 @@ private:
     UpDownSampler::UpSampleFilter310SBS antiAliasing_;
     OneDli presence_;
     std::vector<float> over_;
-    // Each half's values within a chunk (its splitter, then its grid step, then its tube).
+    // Each half's values over the oversampled block (its splitter, then its grid step, then its tube).
     std::vector<float> halfA_;
     std::vector<float> halfB_;
 };

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <initializer_list>
 #include <memory>
@@ -16,12 +18,22 @@
 #include "amp/Jubilee/Jubilee.h"
 #include "amp/Jubilee/JubileeClip.h"
 #include "amp/Jubilee/JubileeLead.h"
+#include "amp/common/ToneControls.h"
+#include "dsp4-math/CurveStage.h"
 #include "tables/JubileeTables.h"
+#include "tables/fitted/DiezelVh4Ch3Curves.h"
+#include "tables/fitted/JubileeCurves.h"
 
 namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 256;
+
+std::uint32_t bitsOf(float x) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
 
 template <typename Channel> void initialise(Channel& amp) {
     for (auto setter : std::initializer_list<void (Channel::*)(float, bool)>{
@@ -194,6 +206,142 @@ TEST(JubileeToneStack, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
     expectToneTables<Jubilee>();
     expectToneTables<JubileeClip>();
     expectToneTables<JubileeLead>();
+}
+
+// The normal channel's preamp against its stages one after another, each over the whole block:
+// each sample held three times, the up cascade, the input shelf and low-pass, the clamped first
+// triode, the 10 Hz coupling, the gain network, the two shelves, the second triode, the mid
+// cascade, the coupling, 10^-1.02555, the 1400 Hz shelf, the third triode and its coupling, 1/11,
+// the last triode, the down cascade, every third sample and the output coupling. Bit for bit, at
+// levels from clean to hard clipping and at full gain.
+TEST(JubileePreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
+    constexpr float r = 3.0f * kRate;
+    const auto withEnds = [](const tables::FittedPiecewiseCubic<10>& c, float scale) {
+        return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, scale, c.lo, c.hi);
+    };
+    for (const float gain : {0.5f, 1.0f}) {
+        JubileePreamp preamp(kBlock, kRate);
+        preamp.setGain(gain, true);
+        UpDownSampler::UpSampleFilter310 up, mid, down;
+        SVLowShelf inputShelf(-6.0f, 200.0f, 0.48f, r), lowShelf(-10.0f, 60.0f, 0.48f, r);
+        SVHighShelf highShelf1(-0.8f, 420.0f, 0.5f, r), highShelf2(-1.2f, 1400.0f, 0.5f, r);
+        OnePoleLpf inputLowPass(10000.0f, r);
+        const PiecewiseCubic stage1(tables::kJubileeFirstCurve.rows, tables::kJubileeFirstCurve.breakpoints, 0.8754f,
+                                    tables::kJubileeFirstCurve.lo, tables::kJubileeFirstCurve.hi);
+        const PiecewiseCubic stage2 = withEnds(tables::kJubileeTriode40Curve, 1.4188f);
+        const PiecewiseCubic stage3 = withEnds(tables::kJubileeTriode20Curve, 1.1497f);
+        const PiecewiseCubic stage4 = withEnds(tables::kJubileeTriode10Curve, 0.72862f);
+        OnePoleLag highPass1(10.0f, r, 0.0f), highPass2(10.0f, r, 0.0f), highPass3(8.0f, r, 0.0f);
+        OnePoleLag outputHighPass(10.0f, kRate, 0.0f);
+        OneDli gainNetwork(tables::kJubileeGainTable, kBlock, r);
+        setOneDliControl(gainNetwork, gain, r, true);
+        std::vector<float> w(3 * kBlock);
+        float* const first = w.data();
+        float* const last = first + w.size();
+        const auto scale = [&](float g) {
+            for (float& x : w) {
+                x *= g;
+            }
+        };
+        const auto stated = [&](const float* in, float* out) {
+            for (int i = 0; i < 3 * kBlock; ++i) {
+                w[static_cast<std::size_t>(i)] = in[i / 3];
+            }
+            processSosCascade5(up, first, last, first);
+            inputShelf.process(first, last, first);
+            inputLowPass.processBlock(first, last, first);
+            stage1.processBlock(first, first, 3 * kBlock);
+            highPass1.processHighPass(first, last, first);
+            gainNetwork.processBlock(first, last, first);
+            lowShelf.process(first, last, first);
+            highShelf1.process(first, last, first);
+            stage2.processBlockWithEnds(first, last, first);
+            processSosCascade5(mid, first, last, first);
+            highPass2.processHighPass(first, last, first);
+            scale(0.094286605f);
+            highShelf2.process(first, last, first);
+            stage3.processBlockWithEnds(first, last, first);
+            highPass3.processHighPass(first, last, first);
+            scale(0.09090909f);
+            stage4.processBlockWithEnds(first, last, first);
+            processSosCascade5(down, first, last, first);
+            for (int i = 0; i < kBlock; ++i) {
+                out[i] = w[static_cast<std::size_t>(3 * i)];
+            }
+            outputHighPass.processHighPass(out, out + kBlock, out);
+        };
+        for (const float level : {0.01f, 1.0f, 30.0f}) {
+            const auto seed = static_cast<unsigned>(level * 100.0f);
+            const std::vector<float> built = amptest::playNoise(
+                [&](const float* in, float* out) { preamp.process(in, out); }, kBlock, 4, level, seed);
+            const std::vector<float> expected = amptest::playNoise(stated, kBlock, 4, level, seed);
+            ASSERT_EQ(built.size(), expected.size());
+            for (std::size_t i = 0; i < built.size(); ++i) {
+                ASSERT_EQ(bitsOf(built[i]), bitsOf(expected[i])) << "gain " << gain << ", level " << level << ", " << i;
+            }
+        }
+    }
+}
+
+// The power amp against its one-sample form: per input sample the presence network times 0.93123,
+// then three times with it held the up cascade's step, each half's splitter curve and its tube with
+// the grid's bias shift (charge and release 1.62 ms and 6.34 ms at three times the rate, threshold
+// and reference 43.9), their sum less 3.03525 and the down cascade's step; the third result through
+// the 10 Hz DC blocker. Bit for bit, the bias shift driven at the loudest level.
+TEST(JubileePowerAmp, IsThreeOneSamplePassesAroundTheTubesPerInputSample) {
+    constexpr float r = 3.0f * kRate;
+    const auto withEnds = [](const tables::FittedPiecewiseCubic<10>& c) {
+        return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, 1.0f, c.lo, c.hi);
+    };
+    JubileePowerAmp amp(kBlock, kRate);
+    OneDli presence(tables::kJubileePresenceTable, kBlock, kRate);
+    presence.calc(0.5f, kRate);
+    presence.snapGains();
+    presence.calc(0.6f, kRate);
+    UpDownSampler::UpSampleFilter310SBS up, down;
+    PiecewiseCubic splitterA = withEnds(tables::kJubileeSplitterCurveA);
+    PiecewiseCubic splitterB = withEnds(tables::kJubileeSplitterCurveB);
+    PiecewiseCubic tubeA = withEnds(tables::kVh4Ch3TubeCurveA);
+    PiecewiseCubic tubeB = withEnds(tables::kVh4Ch3TubeCurveB);
+    CurveStageSettings grid;
+    grid.attackCoef = 1.0f - std::exp(-1.0f / (r * 0.00162f));
+    grid.releaseCoef = 1.0f - std::exp(-1.0f / (r * 0.00634f));
+    grid.threshold = 43.9f;
+    grid.recoveryLevel = 43.9f;
+    CurveStageRef<PiecewiseCubic> curveA(splitterA, 1), curveB(splitterB, 1);
+    CurveStageRef<PiecewiseCubic> biasA(tubeA, 1, grid), biasB(tubeB, 1, grid);
+    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+    const auto stated = [&](const float* in, float* out) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float a = presence.process(in[i]) * 0.93123f;
+            float y = 0.0f;
+            for (int pass = 0; pass < 3; ++pass) {
+                const float u = up.processSample(a);
+                const float p = biasA.evaluateWithBiasShift(static_cast<float>(curveA.evaluate(u)));
+                const float q = biasB.evaluateWithBiasShift(static_cast<float>(curveB.evaluate(u)));
+                y = down.processSample(p + q - 3.03525f);
+            }
+            out[i] = y;
+        }
+        dcBlocker.processHighPass(out, out + kBlock, out);
+    };
+    bool shifted = false;
+    for (const float level : {0.1f, 10.0f, 300.0f}) {
+        const auto seed = static_cast<unsigned>(level * 10.0f);
+        const std::vector<float> built = amptest::playNoise(
+            [&](const float* in, float* out) {
+                std::copy(in, in + kBlock, out);
+                amp.process(out);
+            },
+            kBlock, 4, level, seed);
+        const std::vector<float> expected = amptest::playNoise(stated, kBlock, 4, level, seed);
+        ASSERT_EQ(built.size(), expected.size());
+        for (std::size_t i = 0; i < built.size(); ++i) {
+            ASSERT_EQ(bitsOf(built[i]), bitsOf(expected[i])) << "level " << level << ", " << i;
+        }
+        shifted = shifted || biasA.settings().bias != 0.0f;
+    }
+    EXPECT_TRUE(shifted) << "the loudest level reaches the tubes' bias shift";
 }
 
 } // namespace

@@ -112,24 +112,27 @@ void FablorDrive::saturate(float* d) {
     float* os = oversampled.data();
     upsample5x(d, d + n, os);
     std::fill(signBits.begin(), signBits.end(), 0u);
-    // The anti-imaging cascade, the saturation and the anti-aliasing cascade, as
-    //   processSosCascade3(upFilter, os, end, os); saturation; processSosCascade3(downFilter, os, end, os);
-    // would run them, but chunk by chunk with the two cascades in one shared pass (the same bits:
-    // the saturation treats its samples one after another, each sign bit at its place in the block).
-    UpDownSampler::filterAround(upFilter, downFilter, os, n * kOversampling, [this, os](float* chunk, int count) {
-        const auto first = static_cast<std::size_t>(chunk - os);
-        for (int i = 0; i < count; ++i) {
-            const std::size_t bit = first + static_cast<std::size_t>(i);
-            if (chunk[i] > 0.0f) {
-                signBits[bit / 32] |= 1u << (bit % 32);
-            }
-            chunk[i] = saturation.calc(std::fabs(chunk[i]));
-            if ((signBits[bit / 32] & (1u << (bit % 32))) == 0u) {
-                chunk[i] = -chunk[i];
-            }
+    float* end = os + n * kOversampling;
+    // The anti-imaging cascade over the whole oversampled block; the saturation: each sample's sign
+    // kept in its bit and the sample replaced by its magnitude, the curve over the block (eight
+    // values a vector, each calc's value bit for bit), the sign put back where the bit is clear;
+    // then the anti-aliasing cascade.
+    processSosCascade3(upFilter, os, end, os);
+    const auto count = static_cast<std::size_t>(end - os);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (os[i] > 0.0f) {
+            signBits[i / 32] |= 1u << (i % 32);
         }
-    });
-    downsample5x(os, os + n * kOversampling, d);
+        os[i] = std::fabs(os[i]);
+    }
+    saturation.calcBlockWide(os, os, static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((signBits[i / 32] & (1u << (i % 32))) == 0u) {
+            os[i] = -os[i];
+        }
+    }
+    processSosCascade3(downFilter, os, end, os);
+    downsample5x(os, end, d);
 }
 
 // The driven path's low-pass, the mix with the clean path, the tone and the output level.

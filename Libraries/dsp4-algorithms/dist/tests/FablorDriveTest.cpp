@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -8,6 +10,7 @@
 
 #include "dist/FablorDrive/FablorDrive.h"
 #include "dist/common/FixedDelayLine.h"
+#include "tables/FablorDriveTables.h"
 
 namespace {
 
@@ -103,6 +106,93 @@ TEST(FablorDrive, GlidesSettleAndSetterFuzzStaysFinite) {
             apply(*drive, {a, b, a}, step % 2 == 0);
         },
         1.0f, 64.0f);
+}
+
+// The block process against its steps one after another, each over the whole block: the clean path
+// scaled by 44, toned and delayed; the drive path gained (the product formed once per block), low
+// shelf, low-pass, high-pass and the split towards its part above 1 kHz; five times up, the
+// anti-imaging cascade, each sample's sign kept and its magnitude through the curve, the sign put
+// back, the anti-aliasing cascade, every fifth sample; times 6, the post low-pass, the mix, the mix
+// low-pass, the treble tone and the inverted output level. Bit for bit, below, across and at the top
+// of the split, clean and driven hard.
+TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
+    constexpr int n = kBlock;
+    for (const Knobs& k : {Knobs{0.5f, 0.7f, 0.5f}, Knobs{0.9f, 0.5f, 0.2f}, Knobs{1.0f, 1.0f, 1.0f}}) {
+        FablorDrive drive(n, kRate, 1.0f);
+        apply(drive, k, true);
+        const float blockRate = kRate / n;
+        SmoothedValue gain(TimeConstantSec{0.1f}, blockRate), output(TimeConstantSec{0.1f}, blockRate);
+        gain.setTarget(StandardTaper("t50").calc(k.gain), true);
+        output.setTarget(StandardTaper("t30").calc(k.output), true);
+        OneDli voicing(tables::kFablorDriveVoicingRows, n, kRate), treble(tables::kFablorDriveTrebleRows, n, kRate);
+        voicing.calc(StandardTaper("t30r").calc(k.gain), kRate);
+        voicing.snapGains();
+        treble.calc(k.treble, kRate);
+        treble.snapGains();
+        FixedDelayLine cleanDelay(30, 15);
+        BqLowShelf lowShelf(-42.0f, 28.0f, 0.24f, kRate);
+        OnePoleLpfWithZero driveLowPass(10200.0f, kRate, n);
+        OnePoleHpf driveHighPass(14.0f, kRate, n);
+        OnePoleLag split(1000.0f, kRate, 0.0f);
+        UpDownSampler::UpSampleFilter56 antiImaging, antiAliasing;
+        const PiecewiseCubic curve(tables::kFablorDriveCurveRows, tables::kFablorDriveCurveBreakpoints, 1.0f, 0.0f,
+                                   631.0f);
+        OnePoleLpf postLowPass(5000.0f, kRate), mixLowPass(728.0f, kRate);
+        std::vector<float> d(n), c(n), o(5 * n);
+        const auto stated = [&](const float* in, float* out) {
+            const float v = output.process();
+            const float g = gain.process();
+            const float a = (std::max(std::min(g, 1.0f), 0.75f) - 0.75f) * 4.0f;
+            const float driveGain = (126.0f + 320.0f * a) * g * 1.13f;
+            for (int i = 0; i < n; ++i) {
+                d[i] = 1.0f * in[i] * driveGain;
+                c[i] = 1.0f * in[i] * 44.0f;
+            }
+            voicing.processBlock(c.data(), c.data() + n, c.data());
+            cleanDelay.process(c.data(), c.data() + n, c.data());
+            lowShelf.process(d.data(), d.data() + n, d.data());
+            driveLowPass.processBlock(d.data(), d.data());
+            driveHighPass.processBlock(d.data(), d.data());
+            for (float& x : d) {
+                const float h = (x - split.process(x)) * 1.3f;
+                x = (1.0f - a) * x + a * h;
+            }
+            float* const first = o.data();
+            float* const last = first + 5 * static_cast<int>(d.size());
+            upsample5x(d.data(), d.data() + n, first);
+            processSosCascade3(antiImaging, first, last, first);
+            for (float& x : o) {
+                const bool positive = x > 0.0f;
+                x = curve.calc(std::fabs(x));
+                x = positive ? x : -x;
+            }
+            processSosCascade3(antiAliasing, first, last, first);
+            downsample5x(first, last, d.data());
+            for (float& x : d) {
+                x = postLowPass.process(x * 6.0f);
+            }
+            for (int i = 0; i < n; ++i) {
+                d[i] = (c[i] + d[i]) * 0.3f;
+            }
+            mixLowPass.processBlock(d.data(), d.data() + n, d.data());
+            treble.processBlock(d.data(), d.data() + n, d.data());
+            for (int i = 0; i < n; ++i) {
+                out[i] = d[i] * (1.0f / 1.0f) * -v;
+            }
+        };
+        for (const float level : {0.01f, 1.0f}) {
+            const std::vector<float> in = noise(n * 4, 5, level);
+            std::vector<float> built(in.size()), expected(in.size());
+            for (std::size_t at = 0; at < in.size(); at += n) {
+                drive.process(in.data() + at, built.data() + at);
+                stated(in.data() + at, expected.data() + at);
+            }
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                ASSERT_EQ(std::memcmp(&built[i], &expected[i], sizeof(float)), 0)
+                    << "gain " << k.gain << ", level " << level << ", " << i << ": " << built[i] << " " << expected[i];
+            }
+        }
+    }
 }
 
 } // namespace
