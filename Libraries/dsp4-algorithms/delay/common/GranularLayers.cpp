@@ -21,12 +21,13 @@ std::uint32_t nextSeed(std::uint32_t& chain) {
 // reference generator's sequence from seed 1), rather than from the C library's generator, which is
 // shared by every unit and thread of the process and would make one voice's draws depend on theirs.
 GranularLayers::GranularLayers(int blockSize, float sampleRate, float bufferSeconds, int maxLayers)
-    : sampleRate_(sampleRate), width_(sampleRate), bufferSeconds_(bufferSeconds), maxLayers_(std::max(0, maxLayers)),
-      activeLayers_(maxLayers_), loopTime_(static_cast<int>(bufferSeconds * sampleRate)) {
+    : blockSize_(blockSize), sampleRate_(sampleRate), width_(sampleRate), bufferSeconds_(bufferSeconds),
+      maxLayers_(std::max(0, maxLayers)), activeLayers_(maxLayers_),
+      loopTime_(static_cast<int>(bufferSeconds * sampleRate)) {
     voices_.reserve(static_cast<std::size_t>(maxLayers_));
     std::uint32_t seedChain = 1u;
     for (int i = 0; i < maxLayers_; ++i) {
-        voices_.emplace_back(blockSize, sampleRate, kVoiceBufferSeconds, nextSeed(seedChain));
+        voices_.emplace_back(blockSize_, sampleRate_, kVoiceBufferSeconds, nextSeed(seedChain));
         voices_.back().setBlend(1.0f, false);
     }
     setLoopTime(bufferSeconds, false);
