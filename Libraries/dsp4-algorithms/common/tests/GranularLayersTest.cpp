@@ -193,8 +193,11 @@ TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     }
     layers.setLoopTime(std::nanf(""), true); // never a length
     EXPECT_EQ(layers.getLoopTimeSamples(), 44100);
-    layers.setLoopTime(9.0f, true); // within the buffer
-    EXPECT_EQ(layers.getLoopTimeSamples(), 44100);
+    layers.setLoopTime(2.0f, true); // the voices' buffers hold 3 s, whatever the engine's seconds
+    EXPECT_EQ(layers.getLoopTimeSamples(), 88200);
+    EXPECT_EQ(layers.voice(0).getLengthTarget(), 88200.0f);
+    layers.setLoopTime(9.0f, true); // within the voices' buffers
+    EXPECT_EQ(layers.getLoopTimeSamples(), 132300);
     layers.setNumLayers(9, true);
     EXPECT_EQ(layers.getNumLayers(), 4);
 }

@@ -30,7 +30,7 @@ GranularLayers::GranularLayers(int blockSize, float sampleRate, float bufferSeco
         voices_.emplace_back(blockSize_, sampleRate_, kVoiceBufferSeconds, nextSeed(seedChain));
         voices_.back().setBlend(1.0f, false);
     }
-    setLoopTime(bufferSeconds, false);
+    setLoopTime(bufferSeconds_, false);
     setNumLayers(activeLayers_, false);
     setNumLoops(repeatCount_);
     for (int i = 0; i < activeLayers_; ++i) {
@@ -96,8 +96,9 @@ void GranularLayers::setLoopTime(float seconds, bool immediate) {
     if (std::isnan(seconds)) {
         return;
     }
-    const float limit = std::min(bufferSeconds_, kVoiceBufferSeconds);
-    loopTime_ = static_cast<int>(std::clamp(seconds, 0.0f, limit) * sampleRate_);
+    // Taken within the voices' buffers, which every length indexes (and a time past them would
+    // not be a sample count at all), whatever the buffer seconds the engine was built with.
+    loopTime_ = static_cast<int>(std::clamp(seconds, 0.0f, kVoiceBufferSeconds) * sampleRate_);
     if (activeLayers_ >= 1) {
         spreadLayers(immediate);
     }
