@@ -193,8 +193,11 @@ TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     }
     layers.setLoopTime(std::nanf(""), true); // never a length
     EXPECT_EQ(layers.getLoopTimeSamples(), 44100);
-    layers.setLoopTime(9.0f, true); // within the buffer
-    EXPECT_EQ(layers.getLoopTimeSamples(), 44100);
+    layers.setLoopTime(2.0f, true); // the voices' buffers hold 3 s, whatever the engine's seconds
+    EXPECT_EQ(layers.getLoopTimeSamples(), 88200);
+    EXPECT_EQ(layers.voice(0).getLengthTarget(), 88200.0f);
+    layers.setLoopTime(9.0f, true); // within the voices' buffers
+    EXPECT_EQ(layers.getLoopTimeSamples(), 132300);
     layers.setNumLayers(9, true);
     EXPECT_EQ(layers.getNumLayers(), 4);
 }
@@ -470,6 +473,127 @@ TEST(GranularLayers, AReversedGrainPlaysTheRecordingBackwardsFromTheNextGrainOn)
         const int k = kLength - 1 - n;
         const float expected = v.windowGain(in[static_cast<std::size_t>(k)], k, kLength);
         EXPECT_NEAR(out[static_cast<std::size_t>(2 * kLength - 1 + n)], expected, 1e-5f) << n;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Noise recorded into a 400-sample segment; the first grain plays at 1x, the speed code applies
+// from the second grain on: that grain reads the windowed recording at `factor` samples per output
+// sample for 400 / factor samples, and the next grain repeats it. The looper knows no code -2.
+TEST(GranularVoice, TheLooperSpeedCodeSetsTheGrainRateAndLength) {
+    constexpr int kLength = 400;
+    struct Case {
+        int code;
+        float factor;
+    };
+    const Case cases[] = {{-1, 0.25f}, {0, 0.5f}, {1, 1.0f}, {2, 2.0f}, {3, 4.0f}, {-2, 1.0f}, {9, 1.0f}};
+    const std::vector<float> in = noise(kLength, 17u);
+    for (const Case& c : cases) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setBlend(1.0f, true);
+        v.setLength(kLength, true);
+        v.setNumLoops(100);
+        v.setSpeedMode(c.code);
+        const int grain = static_cast<int>(kLength / c.factor);
+        const int second = 2 * kLength - 1;
+        std::vector<float> out;
+        for (int n = 0; n < second + 2 * grain; ++n) {
+            out.push_back(v.processLooper(n < kLength ? in[static_cast<std::size_t>(n)] : 0.0f));
+        }
+        auto windowed = [&](int k) { return v.windowGain(in[static_cast<std::size_t>(k)], k, kLength); };
+        for (int j = 0; j < grain; ++j) {
+            const float p = static_cast<float>(j) * c.factor;
+            const int i = static_cast<int>(p);
+            const float f = p - static_cast<float>(i);
+            const float expected = f * windowed(i + 1 < kLength ? i + 1 : i) + (1.0f - f) * windowed(i);
+            const auto at = static_cast<std::size_t>(second + j);
+            ASSERT_NEAR(out[at], expected, 1e-6f) << "code " << c.code << " sample " << j;
+            ASSERT_EQ(out[at + static_cast<std::size_t>(grain)], out[at]) << "code " << c.code << " sample " << j;
+        }
+    }
+}
+
+// No active layer: the count is stored, no length is re-spread and every voice is silent; with
+// layers again they sound.
+TEST(GranularLayers, NoActiveLayerStoresTheCountAndSilencesEveryVoice) {
+    GranularLayers layers(kBlock, kRate, 1.0f, 4);
+    layers.setLoopTime(0.05f, true);
+    layers.setNumLayers(0, true);
+    layers.setLoopTime(0.02f, true);
+    EXPECT_EQ(layers.getNumLayers(), 0);
+    EXPECT_EQ(layers.voice(0).getLengthTarget(), 2205.0f);
+    EXPECT_EQ(layers.voice(3).getInputDelayTarget(), 0.0f);
+    double silent = 0.0;
+    for (float x : noise(8000, 19u)) {
+        float l = 0.0f;
+        float r = 0.0f;
+        layers.processLooperSample(x, x, l, r);
+        silent += std::fabs(l) + std::fabs(r);
+    }
+    EXPECT_EQ(silent, 0.0);
+    layers.setNumLayers(2, true);
+    EXPECT_EQ(layers.voice(0).getLengthTarget(), 882.0f);
+    double sound = 0.0;
+    for (float x : noise(8000, 23u)) {
+        float l = 0.0f;
+        float r = 0.0f;
+        layers.processLooperSample(x, x, l, r);
+        sound += std::fabs(l) + std::fabs(r);
+    }
+    EXPECT_GT(sound, 1.0);
+}
+
+// An overdub of another length than the frozen one: a longer one is cut to the frozen length with
+// the grain window, a shorter one takes a Hann window of its own length; either is added to both
+// recordings, and undo takes it out again.
+TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
+    constexpr int kFrozen = 2000;
+    struct Case {
+        int length;
+        int windowType;
+        int windowLength;
+    };
+    for (const Case c : {Case{4000, 1, kFrozen}, Case{700, 0, 700}}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setLength(kFrozen, true);
+        for (float x : noise(kFrozen, 9u)) {
+            v.processLooper(x);
+        }
+        v.setFreeze(true);
+        v.processLooper(0.0f);
+        ASSERT_TRUE(v.isComplete());
+        const int size = v.getBufferLength();
+        const std::vector<float> raw(v.getRawBuffer(), v.getRawBuffer() + size);
+        const std::vector<float> windowed(v.getWindowedBuffer(), v.getWindowedBuffer() + size);
+        const std::vector<float> overdubRaw = noise(size, 31u);
+        const std::vector<float> overdubWindowed = noise(size, 32u);
+        GranularVoice window(kBlock, kRate, 0.1f);
+        window.setWindowType(c.windowType);
+
+        v.startOverdub(overdubWindowed.data(), overdubRaw.data(), c.length);
+        for (int n = 0; n < size; ++n) {
+            v.processLooper(0.0f);
+        }
+        for (int i = 0; i < size; i += 11) {
+            const auto k = static_cast<std::size_t>(i);
+            const float added =
+                i < c.windowLength ? window.windowGain(overdubRaw[k], i, static_cast<float>(c.windowLength)) : 0.0f;
+            ASSERT_NEAR(v.getRawBuffer()[k], raw[k] + added, 1e-6f) << "length " << c.length << " index " << i;
+            ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k] + added, 1e-6f)
+                << "length " << c.length << " index " << i;
+        }
+        v.startUndo();
+        for (int n = 0; n < size; ++n) {
+            v.processLooper(0.0f);
+        }
+        for (int i = 0; i < size; i += 11) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_NEAR(v.getRawBuffer()[k], raw[k], 1e-6f) << "length " << c.length << " index " << i;
+            ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k], 1e-6f) << "length " << c.length << " index " << i;
+        }
     }
 }
 

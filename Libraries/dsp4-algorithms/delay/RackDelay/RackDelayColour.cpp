@@ -25,12 +25,13 @@ std::size_t bufferSize(int blockSize) {
 } // namespace
 
 RackDelayColour::RackDelayColour(int blockSize, float sampleRate)
-    : blockSize_(std::max(blockSize, 0)), copy_(bufferSize(blockSize)), filtered_(bufferSize(blockSize)),
-      quantiserScale_(fastPow2(kQuantiserExponent)), inputFilter_(blockSize_, sampleRate),
-      lowPassA_(0.0f, 19500.0f, 0.2f, sampleRate), lowPassAFreq_(blockSmoother(0.0f, blockSize, sampleRate)),
-      lowPassAQ_(blockSmoother(0.1f, blockSize, sampleRate)), bell_(-0.35f, 4513.0f, 0.9637f, sampleRate),
-      bellGain_(blockSmoother(0.0f, blockSize, sampleRate)), hiCut_(0.0f, 21500.0f, 0.7f, sampleRate),
-      hiCutFreq_(blockSmoother(0.0f, blockSize, sampleRate)), hiCutQ_(blockSmoother(0.7f, blockSize, sampleRate)) {}
+    : blockSize_(static_cast<float>(std::max(blockSize, 0))), sampleRate_(sampleRate), copy_(bufferSize(blockSize)),
+      filtered_(bufferSize(blockSize)), quantiserScale_(fastPow2(kQuantiserExponent)),
+      inputFilter_(std::max(blockSize, 0), sampleRate_), lowPassA_(0.0f, 19500.0f, 0.2f, sampleRate),
+      lowPassAFreq_(blockSmoother(0.0f, blockSize, sampleRate)), lowPassAQ_(blockSmoother(0.1f, blockSize, sampleRate)),
+      bell_(-0.35f, 4513.0f, 0.9637f, sampleRate), bellGain_(blockSmoother(0.0f, blockSize, sampleRate)),
+      hiCut_(0.0f, 21500.0f, 0.7f, sampleRate), hiCutFreq_(blockSmoother(0.0f, blockSize, sampleRate)),
+      hiCutQ_(blockSmoother(0.7f, blockSize, sampleRate)) {}
 
 void RackDelayColour::setMultiplyMode(int mode) {
     inputFilter_.setMode(mode);
@@ -51,11 +52,11 @@ void RackDelayColour::setHiCut(int on) {
 }
 
 void RackDelayColour::process(const float* in, float* out) {
-    std::copy(in, in + blockSize_, copy_.begin());
+    const int n = static_cast<int>(blockSize_);
+    std::copy(in, in + n, copy_.begin());
     inputFilter_.process(copy_.data(), filtered_.data());
-    const float inverse = 1.0f / quantiserScale_;
-    for (int i = 0; i < blockSize_; ++i) {
-        out[i] = std::floor(quantiserScale_ * filtered_[i]) * inverse;
+    for (int i = 0; i < n; ++i) {
+        out[i] = std::floor(quantiserScale_ * filtered_[i]) / quantiserScale_;
     }
 }
 
@@ -68,7 +69,8 @@ void RackDelayColour::filterFeedback(float* buffer) {
     lowPassA_.setFreqAndQ(freqA, qA);
     bell_.setGainDB(gain);
     hiCut_.setFreqAndQ(freqHiCut, qHiCut);
-    lowPassA_.processInPlace(buffer, blockSize_);
-    bell_.processInPlace(buffer, blockSize_);
-    hiCut_.processInPlace(buffer, blockSize_);
+    const int n = static_cast<int>(blockSize_);
+    lowPassA_.processInPlace(buffer, n);
+    bell_.processInPlace(buffer, n);
+    hiCut_.processInPlace(buffer, n);
 }

@@ -34,7 +34,9 @@ public:
     const RackDelayInputFilter& getInputFilter() const { return inputFilter_; }
 
 private:
-    int blockSize_;
+    // Samples per block, as a float like the rate; the loops count int(blockSize_).
+    float blockSize_;
+    float sampleRate_;
     std::vector<float> copy_;
     std::vector<float> filtered_;
     float quantiserScale_;

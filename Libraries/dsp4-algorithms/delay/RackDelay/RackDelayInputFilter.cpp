@@ -57,12 +57,19 @@ RackDelayInputFilter::RackDelayInputFilter(int blockSize, float sampleRate)
                   blockSmoother(0.0f, blockSize, sampleRate), blockSmoother(0.0f, blockSize, sampleRate),
                   blockSmoother(0.0f, blockSize, sampleRate), blockSmoother(0.0f, blockSize, sampleRate),
                   blockSmoother(0.0f, blockSize, sampleRate)},
-      k_(2.0 * static_cast<double>(sampleRate)), toneLowPass_(0.0f, 20000.0f, 0.7f, sampleRate),
-      bell1_(1.85f, 3847.0f, 0.7f, sampleRate), bell2_(14.8f, 8330.0f, 2.573f, sampleRate),
-      toneQ_(blockSmoother(1.017f, blockSize, sampleRate)), toneFreq_(blockSmoother(20000.0f, blockSize, sampleRate)),
+      kPowers_{}, toneLowPass_(0.0f, 20000.0f, 0.7f, sampleRate), bell1_(1.85f, 3847.0f, 0.7f, sampleRate),
+      bell2_(14.8f, 8330.0f, 2.573f, sampleRate), toneQ_(blockSmoother(1.017f, blockSize, sampleRate)),
+      toneFreq_(blockSmoother(20000.0f, blockSize, sampleRate)),
       bell1Gain_(blockSmoother(1.85f, blockSize, sampleRate)),
       bell1Freq_(blockSmoother(3847.0f, blockSize, sampleRate)), bell1Q_(blockSmoother(0.7f, blockSize, sampleRate)),
-      bell2Gain_(blockSmoother(12.8f, blockSize, sampleRate)) {}
+      bell2Gain_(blockSmoother(12.8f, blockSize, sampleRate)) {
+    const double k = 2.0 * static_cast<double>(sampleRate);
+    double power = k;
+    for (double& p : kPowers_) {
+        p = power;
+        power *= k;
+    }
+}
 
 void RackDelayInputFilter::setMode(int mode) {
     const ModeTargets& t = kModes[mode == 1 ? 1 : 0];
@@ -78,18 +85,28 @@ void RackDelayInputFilter::setMode(int mode) {
 }
 
 void RackDelayInputFilter::digitalCoefficients(const double (&c)[9], double k, double (&b)[6], double (&a)[6]) {
+    double kPowers[5];
+    double power = k;
+    for (double& p : kPowers) {
+        p = power;
+        power *= k;
+    }
+    digitalCoefficients(c, kPowers, b, a);
+}
+
+void RackDelayInputFilter::digitalCoefficients(const double (&c)[9], const double (&kPowers)[5], double (&b)[6],
+                                               double (&a)[6]) {
     double n[6];
     double d[6];
     analogNetwork(c, n, d);
-    double power = 1.0;
     std::fill(a, a + 6, 0.0);
     std::fill(b, b + 6, 0.0);
     for (int order = 0; order < 6; ++order) {
+        const double power = order == 0 ? 1.0 : kPowers[order - 1];
         for (int j = 0; j < 6; ++j) {
             b[j] += n[order] * power * kBilinearRows[order][j];
             a[j] += d[order] * power * kBilinearRows[order][j];
         }
-        power *= k;
     }
 }
 
@@ -98,15 +115,19 @@ void RackDelayInputFilter::process(const float* in, float* out) {
     for (int i = 0; i < 9; ++i) {
         c[i] = static_cast<double>(components_[i].process());
     }
-    digitalCoefficients(c, k_, b_, a_);
-    const double inverseA0 = 1.0 / a_[0];
+    digitalCoefficients(c, kPowers_, b_, a_);
     for (int n = 0; n < blockSize_; ++n) {
         const double x = static_cast<double>(in[n]);
+        // (b0·x + b1·x[n-1] + ... + b5·x[n-5] - (a1·y[n-1] + ... + a5·y[n-5])) / a0, summed as the pairs
+        // b_j·x[n-j] - a_j·y[n-j]. Before the first mode every component is 0: the numerator then
+        // equals the denominator, all five poles sit on z = -1, and the pairs cancel exactly, so the
+        // output is the input. Two separate sums would round there, and the five poles would grow the
+        // rounding without bound.
         double acc = b_[0] * x;
         for (int j = 0; j < 5; ++j) {
             acc += b_[j + 1] * x_[j] - a_[j + 1] * y_[j];
         }
-        const double y = acc * inverseA0;
+        const double y = acc / a_[0];
         for (int j = 4; j > 0; --j) {
             x_[j] = x_[j - 1];
             y_[j] = y_[j - 1];

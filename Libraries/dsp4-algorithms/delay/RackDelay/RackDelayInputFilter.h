@@ -29,6 +29,8 @@ public:
     static void analogNetwork(const double (&c)[9], double (&n)[6], double (&d)[6]);
     // The bilinear transform of that network with constant K = 2·fs: b0..b5 and a0..a5.
     static void digitalCoefficients(const double (&c)[9], double k, double (&b)[6], double (&a)[6]);
+    // The same with the powers K, K², K³, K⁴ and K⁵ given.
+    static void digitalCoefficients(const double (&c)[9], const double (&kPowers)[5], double (&b)[6], double (&a)[6]);
 
     double getComponentValue(int i) const { return static_cast<double>(components_[i].getCurrent()); }
 
@@ -36,7 +38,8 @@ private:
     int blockSize_;
     float sampleRate_;
     SmoothedValue components_[9];
-    double k_;
+    // K = 2·fs and its powers up to K⁵, each the one before times K.
+    double kPowers_[5];
     double b_[6] = {};
     double a_[6] = {};
     double x_[5] = {};

@@ -21,15 +21,16 @@ std::uint32_t nextSeed(std::uint32_t& chain) {
 // reference generator's sequence from seed 1), rather than from the C library's generator, which is
 // shared by every unit and thread of the process and would make one voice's draws depend on theirs.
 GranularLayers::GranularLayers(int blockSize, float sampleRate, float bufferSeconds, int maxLayers)
-    : sampleRate_(sampleRate), width_(sampleRate), bufferSeconds_(bufferSeconds), maxLayers_(std::max(0, maxLayers)),
-      activeLayers_(maxLayers_), loopTime_(static_cast<int>(bufferSeconds * sampleRate)) {
+    : blockSize_(blockSize), sampleRate_(sampleRate), width_(sampleRate), bufferSeconds_(bufferSeconds),
+      maxLayers_(std::max(0, maxLayers)), activeLayers_(maxLayers_),
+      loopTime_(static_cast<int>(bufferSeconds * sampleRate)) {
     voices_.reserve(static_cast<std::size_t>(maxLayers_));
     std::uint32_t seedChain = 1u;
     for (int i = 0; i < maxLayers_; ++i) {
-        voices_.emplace_back(blockSize, sampleRate, kVoiceBufferSeconds, nextSeed(seedChain));
+        voices_.emplace_back(blockSize_, sampleRate_, kVoiceBufferSeconds, nextSeed(seedChain));
         voices_.back().setBlend(1.0f, false);
     }
-    setLoopTime(bufferSeconds, false);
+    setLoopTime(bufferSeconds_, false);
     setNumLayers(activeLayers_, false);
     setNumLoops(repeatCount_);
     for (int i = 0; i < activeLayers_; ++i) {
@@ -95,8 +96,9 @@ void GranularLayers::setLoopTime(float seconds, bool immediate) {
     if (std::isnan(seconds)) {
         return;
     }
-    const float limit = std::min(bufferSeconds_, kVoiceBufferSeconds);
-    loopTime_ = static_cast<int>(std::clamp(seconds, 0.0f, limit) * sampleRate_);
+    // Taken within the voices' buffers, which every length indexes (and a time past them would
+    // not be a sample count at all), whatever the buffer seconds the engine was built with.
+    loopTime_ = static_cast<int>(std::clamp(seconds, 0.0f, kVoiceBufferSeconds) * sampleRate_);
     if (activeLayers_ >= 1) {
         spreadLayers(immediate);
     }

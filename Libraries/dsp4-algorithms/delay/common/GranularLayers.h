@@ -82,6 +82,7 @@ private:
     template <typename Step> void mix(float inL, float inR, float& outL, float& outR, Step step);
     void spreadLayers(bool immediate);
 
+    int blockSize_;
     float sampleRate_;
     SmoothedValue width_;
     std::vector<GranularVoice> voices_;

@@ -65,19 +65,19 @@ void chromaticBounds(int range, int& lo, int& hi) {
 } // namespace
 
 GranularVoice::GranularVoice(int blockSize, float sampleRate, float bufferSeconds, std::uint32_t seed)
-    : bufferLength_(std::max(1, static_cast<int>(sampleRate * bufferSeconds))),
+    : blockSize_(blockSize), sampleRate_(sampleRate),
+      bufferLength_(std::max(1, static_cast<int>(sampleRate * bufferSeconds))),
       minLength_(static_cast<int>(sampleRate / 100000.0f)), dryGain_(sampleRate), wetGain_(sampleRate),
       grainLength_(TimeConstantSec{0.32f}, sampleRate), inputDelay_(TimeConstantSec{0.32f}, sampleRate),
-      recordBuffer_(static_cast<std::size_t>(bufferLength_)),
-      windowedBuffer_(static_cast<std::size_t>(bufferLength_)),
-      overdubRaw_(static_cast<std::size_t>(bufferLength_)),
-      overdubWindowed_(static_cast<std::size_t>(bufferLength_)),
+      recordBuffer_(static_cast<std::size_t>(bufferLength_)), windowedBuffer_(static_cast<std::size_t>(bufferLength_)),
+      overdubRaw_(static_cast<std::size_t>(bufferLength_)), overdubWindowed_(static_cast<std::size_t>(bufferLength_)),
       inputDelayLine_(static_cast<std::size_t>(bufferLength_), FractionalDelay::kLinear),
-      startDetector_(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
-      retriggerDetector_(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f), random_(seed) {
+      startDetector_(blockSize_, sampleRate_, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
+      retriggerDetector_(blockSize_, sampleRate_, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
+      random_(seed) {
     setBlend(1.0f, false);
     setNumLoops(4);
-    setLength(static_cast<int>(sampleRate), false);
+    setLength(static_cast<int>(sampleRate_), false);
     setSpeedMode(1);
     setInputDelay(0.0f, false);
     windowType_ = 1;
@@ -103,6 +103,10 @@ float GranularVoice::speedFactorOf(int code) {
     default:
         return 1.0f;
     }
+}
+
+float GranularVoice::looperSpeedFactorOf(int code) {
+    return code == -2 ? 1.0f : speedFactorOf(code);
 }
 
 float GranularVoice::windowOfType(int type, float x, int index, float length) {
@@ -422,7 +426,7 @@ void GranularVoice::endLooperGrain(float length) {
         speedModeChanged_ = true;
     }
     if (speedModeChanged_) {
-        speedFactor_ = speedFactorOf(speedMode_);
+        speedFactor_ = looperSpeedFactorOf(speedMode_);
         targetRate_ = std::pow(2.0f, static_cast<float>(step_) / 12.0f) * speedFactor_;
         speedModeChanged_ = false;
     }

@@ -40,6 +40,8 @@ public:
 
     // Speed codes -2 to 3: 0.125x, 0.25x, 0.5x, 1x, 2x, 4x; any other code 1x.
     static float speedFactorOf(int code);
+    // The looper's speed codes -1 to 3: 0.25x, 0.5x, 1x, 2x, 4x; any other code (-2 as well) 1x.
+    static float looperSpeedFactorOf(int code);
 
     GranularVoice(int blockSize, float sampleRate, float bufferSeconds, std::uint32_t seed = kDefaultSeed);
 
@@ -56,7 +58,8 @@ public:
 
     // dry 1 - x, wet x.
     void setBlend(float x, bool immediate);
-    // Grain (and recording) length in samples, taken within [0, buffer length].
+    // Grain (and recording) length in samples, taken within [0, buffer length]: the recording, the
+    // clearing of a shortened recording and the grain reads index the buffers up to the length.
     void setLength(int samples, bool immediate);
     void setInputDelay(float samples, bool immediate);
     // The base playback speed; the next step or pitch shift computes the rate from it.
@@ -152,6 +155,8 @@ private:
     void stepUndo();
     int clampIndex(int index) const;
 
+    int blockSize_;
+    float sampleRate_;
     int bufferLength_;
     int minLength_;
     SmoothedValue dryGain_;
@@ -166,6 +171,8 @@ private:
     int grainSample_ = 0;
     int writeIndex_ = 0;
     int recordedCount_ = 0;
+    // The arpeggiator form's loop sample counter, kept beside the recording counters; no form reads it.
+    [[maybe_unused]] int loopSampleCount_ = 0;
     int numLoops_ = 1;
     int savedNumLoops_ = 1;
     int loopCount_ = 0;

@@ -135,7 +135,8 @@ TEST(RackDelayColour, TheInputNetworkIsItsCircuitWithUnitGainAtDcAndX2IsDarker) 
 }
 
 // A settled constant comes out as a whole number of 1/4095.96875 steps, rounded toward minus
-// infinity; the mode's components glide over a few blocks.
+// infinity, and every output is its steps over the scale; the mode's components glide over a few
+// blocks.
 TEST(RackDelayColour, TheQuantiserFloorsToTwelveBitStepsAndTheComponentsGlide) {
     for (int mode : {0, 1}) {
         for (float level : {0.3f, -0.3f}) {
@@ -152,6 +153,24 @@ TEST(RackDelayColour, TheQuantiserFloorsToTwelveBitStepsAndTheComponentsGlide) {
             EXPECT_NEAR(out[kBlock - 1], level, 2.0f / 4095.96875f) << mode;
         }
     }
+    // A slow ramp through every step between -0.9 and 0.9: each output is its whole number of steps
+    // divided by the scale, to the last bit.
+    RackDelayColour ramp(kBlock, kRate);
+    ramp.setMultiplyMode(1);
+    constexpr int kRampBlocks = 200;
+    std::vector<float> rampIn(kBlock), rampOut(kBlock);
+    for (int block = 0; block < kRampBlocks; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            rampIn[static_cast<std::size_t>(i)] =
+                -0.9f + 1.8f * static_cast<float>(block * kBlock + i) / static_cast<float>(kRampBlocks * kBlock);
+        }
+        ramp.process(rampIn.data(), rampOut.data());
+        for (float o : rampOut) {
+            const float steps = std::round(o * 4095.96875f);
+            ASSERT_EQ(o, steps / 4095.96875f) << "block " << block;
+        }
+    }
+
     RackDelayColour colour(kBlock, kRate);
     colour.setMultiplyMode(0);
     std::vector<float> buffer(kBlock, 0.0f);
@@ -159,6 +178,28 @@ TEST(RackDelayColour, TheQuantiserFloorsToTwelveBitStepsAndTheComponentsGlide) {
     const double c2 = colour.getInputFilter().getComponentValue(1);
     EXPECT_GT(c2, 0.0);
     EXPECT_LT(c2, 3.1104e-9 * 0.9);
+}
+
+// Before the owner's first mode every component is 0 and the network's numerator equals its
+// denominator, with all five poles on z = -1: it passes its input, and a long run stays bounded
+// (rounding in the recursion would grow there without bound).
+TEST(RackDelayColour, BeforeAnyModeTheNetworkPassesItsInputAndStaysBounded) {
+    RackDelayColour colour(kBlock, kRate);
+    std::vector<float> buffer(kBlock);
+    float peak = 0.0f;
+    long n = 0;
+    for (int block = 0; block < 4000; ++block) {
+        for (float& x : buffer) {
+            x = 0.5f * std::sin(0.0627f * static_cast<float>(n++));
+        }
+        colour.process(buffer.data(), buffer.data());
+        for (float y : buffer) {
+            peak = std::max(peak, std::fabs(y));
+        }
+    }
+    EXPECT_EQ(colour.getInputFilter().getComponentValue(0), 0.0);
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LT(peak, 1.0f);
 }
 
 // The hi-cut switch sets its targets for 0 and 1 only; the feedback low-pass glides from 0 Hz to
