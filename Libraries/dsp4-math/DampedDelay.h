@@ -50,7 +50,8 @@ class DampedDelayArray {
 public:
     DampedDelayArray(int count, float sampleRate);
 
-    // The bank over [begin, end) into out, which may be begin. Allocates nothing.
+    // The bank over [begin, end) into out, which may be begin: four elements at a time while four
+    // are left, the rest one by one, with the sums of the per-sample order. Allocates nothing.
     void process(const float* begin, const float* end, float* out);
 
     int size() const { return static_cast<int>(delays_.size()); }
