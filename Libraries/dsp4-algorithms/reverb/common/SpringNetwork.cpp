@@ -53,7 +53,7 @@ SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int block
       erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
               config.erMaxMs, config.erFeedback, sampleRate),
       inputEq_(config.inputEq.gainDb, config.inputEq.freqHz, config.inputEq.q, sampleRate),
-      chirp_(config, blockSize, sampleRate), combs_(reverb_parts::makeCombs(config.combs, sampleRate)),
+      chirp_(config, blockSize, sampleRate), combs_(reverb_parts::makeDampedCombs(config.combs, sampleRate)),
       allpasses_(reverb_parts::makeAllpasses(config.allpasses, sampleRate)),
       shelf1_(reverb_parts::makeShelf(config.shelf1, sampleRate)),
       shelf2_(reverb_parts::makeShelf(config.shelf2, sampleRate)), tone_(config.toneMinHz, sampleRate),
@@ -149,7 +149,7 @@ void SpringNetwork::reset() {
     erLine_.clear();
     inputEq_.reset();
     chirp_.reset();
-    combs_.reset();
+    combs_.clear();
 }
 
 void SpringNetwork::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
@@ -166,7 +166,7 @@ void SpringNetwork::process(const float* inL, const float* inR, float* outL, flo
     const float* chirpOut = chirp_.process(eqBuf_.data(), count);
 
     float* late = late_.data();
-    combs_.process(combIn_.data(), late, count);
+    combs_.process(combIn_.data(), combIn_.data() + count, late);
     reverb_parts::runChainRuns(allpasses_, late, count);
     shelf1_.process(late, late, 1.0f, count);
     pairA_.process(erOut_.data(), erOut_.data() + count, late, late);

@@ -4,8 +4,8 @@
 
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/BqPeak2.h"
-#include "dsp4-math/CombFilterBank.h"
 #include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
@@ -102,7 +102,7 @@ public:
 
     int getBlockSize() const { return blockSize_; }
     float getDecayHz() const { return combs_.getDampingHz(0); }
-    float getDiffuse() const { return combs_.getFeedback(0); }
+    float getDiffuse() const { return combs_.getGain(0); }
     float getDwell() const { return dwellScale_; }
     float getToneHz() const { return toneHz_; }
     float getDryLevelDb() const;
@@ -123,7 +123,7 @@ private:
     ConstFractDelay erLine_;
     BqPeak2 inputEq_;
     SpringChirpLoop chirp_;
-    CombFilterBank combs_;
+    DampedDelayArray combs_;
     AllpassDiffuserChain allpasses_;
     ReverbShelf shelf1_;
     ReverbShelf shelf2_;

@@ -33,7 +33,7 @@ AcdSpringBaseNew::AcdSpringBaseNew(const tables::TwoTankSpringConfig& config, in
     : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), eq1_(makePeak(config_.inputEq[0], sampleRate)),
       eq2_(makePeak(config_.inputEq[1], sampleRate)), eq3_(makePeak(config_.inputEq[2], sampleRate)),
       eq4_(makePeak(config_.inputEq[3], sampleRate)), tank1_(config_.tank1, sampleRate),
-      tank2_(config_.tank2, sampleRate), combs_(reverb_parts::makeCombs(config_.combs, sampleRate)),
+      tank2_(config_.tank2, sampleRate), combs_(reverb_parts::makeDampedCombs(config_.combs, sampleRate)),
       allpasses_(reverb_parts::makeAllpasses(config_.allpasses, sampleRate)),
       shelf1_(reverb_parts::makeShelf(config_.shelf1, sampleRate)),
       shelf2_(reverb_parts::makeShelf(config_.shelf2, sampleRate)), tone_(config_.toneMinHz, sampleRate),
@@ -100,15 +100,17 @@ float largestTankGain(const tables::SpringTankLayout& tank) {
 }
 } // namespace
 
-// Dwell is taken as it comes (a NaN counts as 0). Its law moves the combs' feedback, which the
-// comb bank keeps below unity, and the cross-feed c of tank 2 into tank 1, 0.04 a unit of the knob.
+// Dwell is taken as it comes (a NaN counts as 0). Its law moves the combs' feedback and the
+// cross-feed c of tank 2 into tank 1, 0.04 a unit of the knob.
+// A comb's loop gain is its feedback at low frequencies (its damping passes DC whole), so a
+// feedback at or past unity (a knob of 2.2 and above, or a negative knob far enough out) rings up
+// without bound: the feedback is held inside +-0.9999, where every comb still decays.
 // The two tanks close one loop: tank 1 (largest gain G1) feeds itself through s1 and tank 2
 // through g, tank 2 (G2) feeds itself through s2 and tank 1 through c. The loop stays bounded as
 // long as the largest root l of (l - G1 s1)(l - G2 s2) = G1 G2 g c stays below 1, with the record
 // c below 0.8083 (a knob of about 6.5); past it the tanks ring up without bound. So the
-// cross-feed alone is held where that root is 0.999 (and, since the tanks' phase can turn the
-// loop's sign, at minus that for a negative knob); the combs and the stored knob take the value
-// as sent.
+// cross-feed is held where that root is 0.999 (and, since the tanks' phase can turn the loop's
+// sign, at minus that for a negative knob); the stored knob takes the value as sent.
 void AcdSpringBaseNew::setDwell(float knob) {
     dwellKnob_ = orZero(knob);
     applyDwell(knob);
@@ -117,8 +119,9 @@ void AcdSpringBaseNew::setDwell(float knob) {
 void AcdSpringBaseNew::applyDwell(float knob) {
     const float x = orZero(knob);
     dwellApplied_ = x;
-    reverb_parts::setAllFeedback(combs_,
-                                 config_.dwellFeedbackMin + (config_.dwellFeedbackMax - config_.dwellFeedbackMin) * x);
+    constexpr float kLargestCombFeedback = 0.9999f;
+    const float feedback = config_.dwellFeedbackMin + (config_.dwellFeedbackMax - config_.dwellFeedbackMin) * x;
+    reverb_parts::setAllFeedback(combs_, std::clamp(feedback, -kLargestCombFeedback, kLargestCombFeedback));
     constexpr float kLoopGainCeiling = 0.999f;
     const float g1 = largestTankGain(config_.tank1);
     const float g2 = largestTankGain(config_.tank2);
@@ -215,7 +218,7 @@ void AcdSpringBaseNew::runTanksSideBySide(float* work, int count) {
 // tank 2, the tanks with the late path) and the tone filter in one pass on local copies, so their
 // recursions overlap (each sees its samples in order, as in one pass per stage).
 void AcdSpringBaseNew::runLatePath(float* late, int count) {
-    combs_.process(combIn_.data(), late, count);
+    combs_.process(combIn_.data(), combIn_.data() + count, late);
     reverb_parts::runChainRuns(allpasses_, late, count);
     ReverbShelf shelf1 = shelf1_;
     ReverbShelf shelf2 = shelf2_;

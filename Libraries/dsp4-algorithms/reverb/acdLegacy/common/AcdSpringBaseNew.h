@@ -4,7 +4,7 @@
 
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/BqPeak2.h"
-#include "dsp4-math/CombFilterBank.h"
+#include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
@@ -31,8 +31,9 @@
 // in the knob; Diffuse sets the comb feedback 0.88..0.95 (outside 0..1 or NaN: reported "doh"
 // and taken as 0.88 itself); Dwell sets the comb feedback 0.89..0.94 and tank 2's feed into tank 1
 // 0.55..0.59 (whichever of Diffuse and Dwell ran last decides the comb feedback). Dwell is taken
-// as sent (a NaN counts as 0); the combs stay below unity feedback, and the cross-feed alone is
-// held where the coupled tanks' loop gain would reach 1 (about a knob of 6.5; see setDwell).
+// as sent (a NaN counts as 0); its comb feedback is held inside +-0.9999 (a knob of about 2.2),
+// where the combs still decay, and its cross-feed where the coupled tanks' loop gain would reach 1
+// (about a knob of 6.5; see setDwell).
 // The tank delays are whole samples whatever the sample rate; the tank loops close over one block
 // besides them. Until a level setter runs the mixers use the record's 0.9999 and 0.99.
 //
@@ -63,7 +64,7 @@ public:
     float getLevelDb() const;
     float getWetLevelDb() const;
     float getDecayHz() const { return combs_.getDampingHz(0); }
-    float getDiffuse() const { return combs_.getFeedback(0); }
+    float getDiffuse() const { return combs_.getGain(0); }
     // The Dwell knob as last set, and the value last applied (by setDwell or applyDwell).
     float getDwell() const { return dwellKnob_; }
     float getDwellApplied() const { return dwellApplied_; }
@@ -95,7 +96,7 @@ private:
     BqPeak2 eq4_;
     Tank tank1_;
     Tank tank2_;
-    CombFilterBank combs_;
+    DampedDelayArray combs_;
     AllpassDiffuserChain allpasses_;
     ReverbShelf shelf1_;
     ReverbShelf shelf2_;
