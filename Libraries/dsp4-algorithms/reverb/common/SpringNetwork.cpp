@@ -57,9 +57,9 @@ SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int block
       allpasses_(reverb_parts::makeAllpasses(config.allpasses, sampleRate)),
       shelf1_(reverb_parts::makeShelf(config.shelf1, sampleRate)),
       shelf2_(reverb_parts::makeShelf(config.shelf2, sampleRate)), tone_(config.toneMinHz, sampleRate),
+      outMix_(config.dryInit, config.wetInit, config.dryInit, config.wetInit, config.smoothingSec, sampleRate),
       eqBuf_(length(blockSize)), input_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)),
       dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)),
-      outMix_(config.dryInit, config.wetInit, config.dryInit, config.wetInit, config.smoothingSec, sampleRate),
       dwellScale_(config.dwellMin),
       dryGain_(std::pow(10.0f, std::clamp(initialDryDb, config.levelMinDb, config.levelMaxDb) / 20.0f)),
       wetGain_(initialWetGain) {

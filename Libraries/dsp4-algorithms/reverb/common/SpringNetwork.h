@@ -130,6 +130,7 @@ private:
     OnePoleLpf tone_;
     SmoothedGainPair pairA_;
     SmoothedGainPair pairB_;
+    ReverbOutputMix outMix_;
     std::vector<float> eqBuf_;
     std::vector<float> input_;
     std::vector<float> late_;
@@ -137,7 +138,6 @@ private:
     std::vector<float> dryL_;
     std::vector<float> dryR_;
     std::vector<float> erOut_;
-    ReverbOutputMix outMix_;
     float dwellScale_;
     float toneHz_ = 0.0f;
     float dryGain_;
