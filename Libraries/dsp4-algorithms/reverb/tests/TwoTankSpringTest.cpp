@@ -216,6 +216,32 @@ TEST(TwoTankSpring, AFixedSampleDelaysReadThenWriteIsItsProcess) {
     }
 }
 
+// The level flags: 0 glides to the levels, 1 jumps to them, and any other value only stores them,
+// so the output is that of a spring never given them.
+TEST(TwoTankSpring, TheLevelFlagsGlideJumpOrOnlyStore) {
+    const std::size_t length = 24 * kBlock;
+    std::vector<float> in(length), outL(length), outR(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        in[i] = i % 301 == 0 ? 1.0f : 0.1f * std::sin(0.05f * static_cast<float>(i));
+    }
+    auto run = [&](int flag, bool call) {
+        AcdSpring65New spring(kBlock, kRate);
+        if (call) {
+            spring.setWetLvl(0.5f, flag);
+            spring.setLevelDb(-20.0f, flag);
+        }
+        for (std::size_t at = 0; at < length; at += kBlock) {
+            spring.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at, kBlock);
+        }
+        return outL;
+    };
+    const std::vector<float> untouched = run(0, false);
+    EXPECT_EQ(run(2, true), untouched);
+    EXPECT_EQ(run(-1, true), untouched);
+    EXPECT_NE(run(0, true), untouched);
+    EXPECT_NE(run(1, true), run(0, true));
+}
+
 // Nothing reaches the wet side before tank 1's 932 samples (the combs start at 1115), whatever
 // the sample rate; from there the tail rings out and decays.
 TEST(TwoTankSpring, TheFirstWetSoundIsTankOneAfter932SamplesAndTheTailDecays) {

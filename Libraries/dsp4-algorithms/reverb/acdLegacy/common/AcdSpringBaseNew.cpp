@@ -14,6 +14,8 @@ using reverb_parts::orZero;
 namespace {
 
 constexpr float kInitialDryDb = -12.0f;
+// The line an invalid Diffuse is reported at, that of this file's record of it.
+constexpr int kDiffuseReportLine = 277;
 
 std::size_t length(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
@@ -49,15 +51,21 @@ AcdSpringBaseNew::AcdSpringBaseNew(const tables::TwoTankSpringConfig& config, in
     pairB_.setTime(config_.smoothingSec, sampleRate);
 }
 
-void AcdSpringBaseNew::setWetLvl(float knob, bool immediate) {
-    const float db = config_.levelMinDb + (config_.levelMaxDb - config_.levelMinDb) * orZero(knob);
-    wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+void AcdSpringBaseNew::passLevels(int flag) {
+    if (flag == 0 || flag == 1) {
+        outMix_.set(dryGain_, wetGain_, flag == 1);
+    }
 }
 
-void AcdSpringBaseNew::setLevelDb(float db, bool immediate) {
+void AcdSpringBaseNew::setWetLvl(float knob, int flag) {
+    const float db = config_.levelMinDb + (config_.levelMaxDb - config_.levelMinDb) * orZero(knob);
+    wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    passLevels(flag);
+}
+
+void AcdSpringBaseNew::setLevelDb(float db, int flag) {
     dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+    passLevels(flag);
 }
 
 float AcdSpringBaseNew::getLevelDb() const {
@@ -76,7 +84,8 @@ void AcdSpringBaseNew::setDecay(float knob) {
 void AcdSpringBaseNew::setDiffuse(float knob) {
     float x = knob;
     if (!(x >= 0.0f && x <= 1.0f)) {
-        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "doh");
+        vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, kDiffuseReportLine, "doh");
+        vlx::VelmarLogger::flushAfterError();
         x = config_.diffuseMin;
     }
     reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);

@@ -48,8 +48,10 @@ public:
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
 
-    void setWetLvl(float knob, bool immediate);
-    void setLevelDb(float db, bool immediate);
+    // The wet knob and the dry level in dB: flag 0 glides, 1 jumps, any other value only stores
+    // the level (until a later call passes it on).
+    void setWetLvl(float knob, int flag);
+    void setLevelDb(float db, int flag);
     void setDecay(float knob);
     void setDiffuse(float knob);
     void setDwell(float knob);
@@ -80,6 +82,8 @@ private:
         OnePoleLpf lowpass;
     };
 
+    // Gives the output mixers the stored levels as the flag says.
+    void passLevels(int flag);
     void runTank(Tank& tank, float* work, float* out, int count);
     // process's stages: the input into tank 1's work, the two tanks side by side (a block no longer
     // than tank 1's delay), the late path into late.
