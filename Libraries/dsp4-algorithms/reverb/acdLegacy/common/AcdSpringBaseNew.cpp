@@ -156,7 +156,7 @@ void AcdSpringBaseNew::resetMixers(float timeSec, float sampleRate) {
 }
 
 void AcdSpringBaseNew::runTank(Tank& tank, float* work, float* out, int count) {
-    tank.sections.process(work, work, count);
+    tank.sections.process(work, work + count, work);
     reverb_parts::runChainRuns(tank.allpasses, work, count);
     for (int i = 0; i < count; ++i) {
         out[i] = tank.lowpass.process(tank.delay.process(work[i]));
@@ -212,7 +212,7 @@ void AcdSpringBaseNew::runTanksSideBySide(float* work, int count) {
         work2[i] = config_.tank1.crossGain * out1[i] + config_.tank2.selfGain * tank2Out_[i];
     }
     tank1_.lowpass = lowpass1;
-    SectionCascade::processPair(tank1_.sections, work, work, tank2_.sections, work2, work2, count);
+    SpringAllpassCascade::processPair(tank1_.sections, work, work, tank2_.sections, work2, work2, count);
     reverb_parts::runChainRuns(tank1_.allpasses, work, count);
     tank1_.delay.write(work, count);
     reverb_parts::runChainRuns(tank2_.allpasses, work2, count);

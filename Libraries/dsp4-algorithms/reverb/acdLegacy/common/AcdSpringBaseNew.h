@@ -10,7 +10,7 @@
 #include "dsp4-math/SmoothedPair.h"
 #include "reverb/common/FixedSampleDelay.h"
 #include "reverb/common/ReverbOutputMix.h"
-#include "reverb/common/SectionCascade.h"
+#include "reverb/common/SpringTank.h"
 #include "tables/TwoTankSpringConfigs.h"
 
 // The two-tank spring reverb base: two cross-coupled tanks beside the damped combs, every number
@@ -76,7 +76,7 @@ public:
 private:
     struct Tank {
         Tank(const tables::SpringTankLayout& layout, float sampleRate);
-        SectionCascade sections;
+        SpringAllpassCascade sections;
         AllpassDiffuserChain allpasses;
         FixedSampleDelay delay;
         OnePoleLpf lowpass;
