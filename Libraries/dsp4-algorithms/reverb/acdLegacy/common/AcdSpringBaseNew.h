@@ -74,17 +74,12 @@ public:
     float getToneHz() const { return toneHz_; }
 
 private:
-    struct Tank {
-        Tank(const tables::SpringTankLayout& layout, float sampleRate);
-        SpringAllpassCascade sections;
-        AllpassDiffuserChain allpasses;
-        FixedSampleDelay delay;
-        OnePoleLpf lowpass;
-    };
-
     // Gives the output mixers the stored levels as the flag says.
     void passLevels(int flag);
-    void runTank(Tank& tank, float* work, float* out, int count);
+    // One tank over count samples of work (its input) into out: its cascade, its three
+    // all-passes, its delay and its low-pass.
+    static void runTank(SpringAllpassCascade& cascade, AllpassDiffuserChain& allpasses, FixedSampleDelay& delay,
+                        OnePoleLpf& lowpass, float* work, float* out, int count);
     // process's stages: the input into tank 1's work, the two tanks side by side (a block no longer
     // than tank 1's delay), the late path into late.
     void feedInput(const float* inL, const float* inR, float* work, int count);
@@ -94,12 +89,18 @@ private:
     int blockSize_;
     float sampleRate_;
     const tables::TwoTankSpringConfig& config_;
+    FixedSampleDelay tankDelay1_;
+    FixedSampleDelay tankDelay2_;
     BqPeak2 eq1_;
     BqPeak2 eq2_;
     BqPeak2 eq3_;
     BqPeak2 eq4_;
-    Tank tank1_;
-    Tank tank2_;
+    SpringAllpassCascade cascade1_;
+    SpringAllpassCascade cascade2_;
+    OnePoleLpf tankLowpass1_;
+    OnePoleLpf tankLowpass2_;
+    AllpassDiffuserChain tankAllpass1_;
+    AllpassDiffuserChain tankAllpass2_;
     DampedDelayArray combs_;
     AllpassDiffuserChain allpasses_;
     ReverbShelf shelf1_;
@@ -107,21 +108,25 @@ private:
     OnePoleLpf tone_;
     SmoothedGainPair pairA_;
     SmoothedGainPair pairB_;
+    ReverbOutputMix outMix_;
     std::vector<float> eqBuf_;
     std::vector<float> tankIn_;
     std::vector<float> tank1Out_;
     std::vector<float> tank2Out_;
     std::vector<float> tankWork_;
-    std::vector<float> tank2Work_;
+    std::vector<float> tank2Work_; // tank 2's input while both tanks run side by side
     std::vector<float> late_;
     std::vector<float> combIn_;
     std::vector<float> dryL_;
     std::vector<float> dryR_;
-    ReverbOutputMix outMix_;
     float dwellKnob_ = 0.5f;
-    float dwellApplied_ = 0.0f;
+    float inputScale_;
     float toneHz_ = 0.0f;
     float dryGain_;
     float wetGain_;
+    float tank1SelfGain_;
+    float tank1To2Gain_;
+    float tank2SelfGain_;
     float crossFeed_;
+    float dwellApplied_ = 0.0f;
 };
