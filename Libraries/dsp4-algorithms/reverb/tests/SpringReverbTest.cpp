@@ -188,16 +188,25 @@ TEST(SpringReverb, TheLevelFlagsOfEachBase) {
     const std::vector<float> untouched = legacy(0, false);
     EXPECT_EQ(legacy(2, true), untouched);
     EXPECT_NE(legacy(0, true), untouched);
-    auto base = [&](int flag) {
+    // Through SpringBase's setters and through Ga15Reverb's, which pass the flag on as it comes.
+    auto base = [&](int flag, bool throughGa15) {
         Ga15Reverb ga15(kBlock, kRate);
-        ga15.setLevelDb(-6.0f, flag);
+        if (throughGa15) {
+            ga15.setLevel(-6.0f, flag);
+            ga15.setDryLevel(-3.0f, flag);
+        } else {
+            ga15.setLevelDb(-6.0f, flag);
+            ga15.setDryLevelDb(-3.0f, flag);
+        }
         for (std::size_t at = 0; at < length; at += kBlock) {
             ga15.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at);
         }
         return outL;
     };
-    EXPECT_EQ(base(2), base(0));
-    EXPECT_NE(base(2), base(1));
+    for (const bool throughGa15 : {false, true}) {
+        EXPECT_EQ(base(2, throughGa15), base(0, throughGa15)) << throughGa15;
+        EXPECT_NE(base(2, throughGa15), base(1, throughGa15)) << throughGa15;
+    }
 }
 
 // An impulse rings out and the tail's energy decays (legacy and newer line); the wet path starts
