@@ -44,7 +44,9 @@ private:
 
 // A set of damped delays at one sample rate, run as a bank of damped feedback combs: per input x
 // and element, d = line[pos], state = b·state + a·d, line[pos] = x + gain·state; the output is the
-// plain sum of the d. The one-pole states are the array's, one per element. Per-element
+// plain sum of the d. The one-pole states are the array's, one per element: a DampedDelay is the
+// delay library's storage record (samples, position, gain, weights) and holds no state of the
+// loop that only this bank's pass steps; clear zeroes both. Per-element
 // operations with an index outside the set do nothing (getters return 0).
 class DampedDelayArray {
 public:
