@@ -44,13 +44,16 @@ private:
 
 // A set of damped delays at one sample rate, run as a bank of damped feedback combs: per input x
 // and element, d = line[pos], state = b·state + a·d, line[pos] = x + gain·state; the output is the
-// plain sum of the d. The one-pole states are the array's, one per element. Per-element
+// plain sum of the d. The one-pole states are the array's, one per element: a DampedDelay is the
+// delay library's storage record (samples, position, gain, weights) and holds no state of the
+// loop that only this bank's pass steps; clear zeroes both. Per-element
 // operations with an index outside the set do nothing (getters return 0).
 class DampedDelayArray {
 public:
     DampedDelayArray(int count, float sampleRate);
 
-    // The bank over [begin, end) into out, which may be begin. Allocates nothing.
+    // The bank over [begin, end) into out, which may be begin: four elements at a time while four
+    // are left, the rest one by one, with the sums of the per-sample order. Allocates nothing.
     void process(const float* begin, const float* end, float* out);
 
     int size() const { return static_cast<int>(delays_.size()); }

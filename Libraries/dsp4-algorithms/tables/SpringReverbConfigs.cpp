@@ -69,5 +69,6 @@ constexpr SpringReverbConfig kSpringReverbConfig{-60.0f,
                                                  {-0.5f, 1500.0f, 0.2f},
                                                  {-6.0f, 0.0f, 2500.0f},
                                                  {-0.01f, -3.0f, 2700.0f}};
+constexpr SpringReverbConfig kSpring65ReverbConfig = kSpringReverbConfig;
 
 } // namespace tables

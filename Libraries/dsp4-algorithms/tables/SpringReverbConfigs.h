@@ -4,9 +4,9 @@
 
 #include "tables/ReverbRecords.h"
 
-// The constant record of the spring reverb network (Ga15Reverb and AcdSpring65 read the same one):
-// an input peak, a chirp loop of dispersion sections around a 43.4 ms line, early reflections and
-// eight damped combs with four allpasses. Constant-initialised, never written.
+// The constant records of the spring reverb network, one for Ga15Reverb and an identical one for
+// AcdSpring65: an input peak, a chirp loop of dispersion sections around a 43.4 ms line, early
+// reflections and eight damped combs with four allpasses. Constant-initialised, never written.
 namespace tables {
 
 struct SpringReverbConfig {
@@ -47,5 +47,6 @@ struct SpringReverbConfig {
 };
 
 extern const SpringReverbConfig kSpringReverbConfig;
+extern const SpringReverbConfig kSpring65ReverbConfig;
 
 } // namespace tables

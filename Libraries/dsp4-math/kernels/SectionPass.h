@@ -6,8 +6,9 @@
 // Second-order sections in series in direct form II (w = x - a1 w1 - a2 w2, then the section's
 // output from w, w1 and w2), a pass of up to 8·kVectors of them side by side in eight-lane vectors:
 // section k of a pass one sample behind section k - 1, so each lane takes the sample its neighbour
-// has just finished. Two output forms: GeneralOutput (a numerator of its own, y = b0 w + b1 w1 +
-// b2 w2) and AllpassOutput (the true all-pass, y = w2 + a1 w1 + a2 w, as BiQuad steps it). One
+// has just finished. Three output forms: GeneralOutput (a numerator of its own, y = b0 w + b1 w1 +
+// b2 w2), AllpassOutput (the true all-pass, y = w2 + a1 w1 + a2 w, as BiQuad steps it) and
+// AllpassInSectionOrder (the true all-pass in the general form's order, y = a2 w + a1 w1 + w2). One
 // body, passesBody, runs the passes of one or two cascades in one loop (passBody one, pairPassBody
 // two); every lane does its section's arithmetic in the order of the plain forms (passPlain,
 // pairPassPlain: each section over the block in turn, the readable reference), so both give the
@@ -63,6 +64,22 @@ template <int kVectors> struct AllpassOutput {
     }
     float givePlain(int /*lane*/, float w, float s1, float s2, float c1, float c2) const {
         return 1.0f * s2 + c1 * s1 + c2 * w;
+    }
+};
+
+// The same all-pass with its output in the order of the general form, y = b0 w + b1 w1 + b2 w2
+// with b0 = a2, b1 = a1, b2 = 1, so y = a2 w + a1 w1 + w2: the bits of GeneralOutput over a true
+// all-pass's five coefficients, without loading the three it repeats.
+template <int kVectors> struct AllpassInSectionOrder {
+    Lanes one = Lanes{} + 1.0f;
+
+    __attribute__((always_inline)) void load(int /*v*/, int /*k*/, int /*lane*/) {}
+    __attribute__((always_inline)) void give(int /*v*/, const Lanes& w, const Lanes& s1, const Lanes& s2,
+                                             const Lanes& c1, const Lanes& c2, Lanes& y) const {
+        y = c2 * w + c1 * s1 + one * s2;
+    }
+    float givePlain(int /*lane*/, float w, float s1, float s2, float c1, float c2) const {
+        return c2 * w + c1 * s1 + 1.0f * s2;
     }
 };
 

@@ -809,51 +809,61 @@ TEST(DampedDelay, StorageAndDampingConversions) {
 }
 
 // The comb bank against the per-sample law written out: d = line[pos], state = b state + a d,
-// line[pos] = x + gain state, the output the plain sum of the d; in place over a block longer than
-// the bank's inner piece, and clear silences the states too.
+// line[pos] = x + gain state, the output the plain sum of the d in element order; in place over a
+// block longer than the bank's inner piece, and clear silences the states too. The banks run
+// three elements one by one, eight as two groups of four, and seven as a group of four with an
+// empty element (taken one by one) and three more: every form gives the per-sample bits.
 TEST(DampedDelayArray, ProcessIsThePerSampleCombLaw) {
-    DampedDelayArray bank(3, 48000.0f);
-    const int lengths[] = {7, 11, 300};
-    const float gains[] = {0.8f, -0.6f, 0.95f};
-    for (int c = 0; c < 3; ++c) {
-        bank.resize(c, lengths[c]);
-        bank.setDamping(c, 2000.0f + 3000.0f * static_cast<float>(c));
-        bank.setGain(c, gains[c]);
-    }
-    std::vector<std::vector<float>> lines;
-    std::vector<float> states(3, 0.0f);
-    std::vector<int> positions(3, 0);
-    for (int c = 0; c < 3; ++c) {
-        lines.emplace_back(static_cast<std::size_t>(lengths[c]), 0.0f);
-    }
-    std::vector<float> block(700);
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        block[i] = i == 0 ? 1.0f : (i % 97 == 3 ? -0.5f : 0.0f);
-    }
-    std::vector<float> expected(block.size());
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        float sum = 0.0f;
-        for (int c = 0; c < 3; ++c) {
-            auto& line = lines[static_cast<std::size_t>(c)];
-            float& state = states[static_cast<std::size_t>(c)];
-            int& pos = positions[static_cast<std::size_t>(c)];
-            const float d = line[static_cast<std::size_t>(pos)];
-            state = bank[c].getDampingB() * state + bank[c].getDampingA() * d;
-            line[static_cast<std::size_t>(pos)] = block[i] + gains[c] * state;
-            pos = (pos + 1) % lengths[c];
-            sum += d;
+    const std::vector<std::vector<int>> banks = {
+        {7, 11, 300}, {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617}, {7, 0, 11, 300, 5, 13, 2}};
+    for (const std::vector<int>& lengths : banks) {
+        const int count = static_cast<int>(lengths.size());
+        DampedDelayArray bank(count, 48000.0f);
+        std::vector<float> gains;
+        for (int c = 0; c < count; ++c) {
+            gains.push_back(c % 2 == 0 ? 0.8f + 0.02f * static_cast<float>(c) : -0.6f);
+            bank.resize(c, lengths[static_cast<std::size_t>(c)]);
+            bank.setDamping(c, 2000.0f + 3000.0f * static_cast<float>(c));
+            bank.setGain(c, gains.back());
         }
-        expected[i] = sum;
-    }
-    bank.process(block.data(), block.data() + block.size(), block.data());
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        ASSERT_EQ(block[i], expected[i]) << i;
-    }
-    bank.clear();
-    std::vector<float> silence(400, 0.0f);
-    bank.process(silence.data(), silence.data() + silence.size(), silence.data());
-    for (float y : silence) {
-        ASSERT_EQ(y, 0.0f);
+        std::vector<std::vector<float>> lines;
+        std::vector<float> states(lengths.size(), 0.0f);
+        std::vector<int> positions(lengths.size(), 0);
+        for (int length : lengths) {
+            lines.emplace_back(static_cast<std::size_t>(length), 0.0f);
+        }
+        std::vector<float> block(3000);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            block[i] = i == 0 ? 1.0f : (i % 97 == 3 ? -0.5f : 0.0f);
+        }
+        std::vector<float> expected(block.size());
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            float sum = 0.0f;
+            for (int c = 0; c < count; ++c) {
+                auto& line = lines[static_cast<std::size_t>(c)];
+                if (line.empty()) {
+                    continue;
+                }
+                float& state = states[static_cast<std::size_t>(c)];
+                int& pos = positions[static_cast<std::size_t>(c)];
+                const float d = line[static_cast<std::size_t>(pos)];
+                state = bank[c].getDampingB() * state + bank[c].getDampingA() * d;
+                line[static_cast<std::size_t>(pos)] = block[i] + gains[static_cast<std::size_t>(c)] * state;
+                pos = (pos + 1) % static_cast<int>(line.size());
+                sum += d;
+            }
+            expected[i] = sum;
+        }
+        bank.process(block.data(), block.data() + block.size(), block.data());
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            ASSERT_EQ(block[i], expected[i]) << count << " elements, sample " << i;
+        }
+        bank.clear();
+        std::vector<float> silence(400, 0.0f);
+        bank.process(silence.data(), silence.data() + silence.size(), silence.data());
+        for (float y : silence) {
+            ASSERT_EQ(y, 0.0f) << count << " elements";
+        }
     }
 }
 

@@ -48,10 +48,13 @@ std::vector<float> input(int n, float seed, float scale) {
     return x;
 }
 
+// The output forms the passes are checked in.
+enum class Form { general, allpass, allpassInSectionOrder };
+
 template <int kVectors, bool kFull>
-void expectPassMatchesPlain(int lanes, int n, bool allpass, bool inPlace, float scale) {
-    SCOPED_TRACE(testing::Message() << kVectors << " vectors, " << lanes << " lanes, " << n << " samples"
-                                    << (allpass ? ", all-pass" : "") << (inPlace ? ", in place" : "") << ", scale "
+void expectPassMatchesPlain(int lanes, int n, Form formUsed, bool inPlace, float scale) {
+    SCOPED_TRACE(testing::Message() << kVectors << " vectors, " << lanes << " lanes, " << n << " samples, form "
+                                    << static_cast<int>(formUsed) << (inPlace ? ", in place" : "") << ", scale "
                                     << scale);
     Sections fast(lanes, 0.7f, scale);
     Sections plain(lanes, 0.7f, scale);
@@ -61,11 +64,22 @@ void expectPassMatchesPlain(int lanes, int n, bool allpass, bool inPlace, float 
         std::vector<float> plainOut = fastOut;
         const float* fastIn = inPlace ? fastOut.data() : x.data();
         const float* plainIn = inPlace ? plainOut.data() : x.data();
-        if (allpass) {
+        if (formUsed == Form::allpass) {
             AllpassOutput<kVectors> form;
             passBody<kVectors, kFull>(fast.a1.data(), fast.a2.data(), form, fast.w1.data(), fast.w2.data(), lanes,
                                       fastIn, fastOut.data(), n);
             passPlain(plain.a1.data(), plain.a2.data(), form, plain.w1.data(), plain.w2.data(), lanes, plainIn,
+                      plainOut.data(), n);
+        } else if (formUsed == Form::allpassInSectionOrder) {
+            // Against the plain general form over the all-pass's own numerator (b0 = a2, b1 = a1, b2 = 1).
+            AllpassInSectionOrder<kVectors> form;
+            plain.b0 = plain.a2;
+            plain.b1 = plain.a1;
+            plain.b2.assign(plain.b2.size(), 1.0f);
+            const GeneralOutput<kVectors> plainForm(plain.b0.data(), plain.b1.data(), plain.b2.data());
+            passBody<kVectors, kFull>(fast.a1.data(), fast.a2.data(), form, fast.w1.data(), fast.w2.data(), lanes,
+                                      fastIn, fastOut.data(), n);
+            passPlain(plain.a1.data(), plain.a2.data(), plainForm, plain.w1.data(), plain.w2.data(), lanes, plainIn,
                       plainOut.data(), n);
         } else {
             GeneralOutput<kVectors> fastForm(fast.b0.data(), fast.b1.data(), fast.b2.data());
@@ -85,14 +99,14 @@ TEST(SectionPass, ThePassesGiveThePlainFormBitForBit) {
     inEachFloatMode([] {
         for (const float scale : kScales) {
             for (const int n : {0, 1, 5, 64, 200}) {
-                for (const bool allpass : {false, true}) {
+                for (const Form form : {Form::general, Form::allpass, Form::allpassInSectionOrder}) {
                     for (const bool inPlace : {false, true}) {
-                        expectPassMatchesPlain<1, true>(8, n, allpass, inPlace, scale);
-                        expectPassMatchesPlain<1, false>(3, n, allpass, inPlace, scale);
-                        expectPassMatchesPlain<2, false>(13, n, allpass, inPlace, scale);
-                        expectPassMatchesPlain<3, true>(24, n, allpass, inPlace, scale);
-                        expectPassMatchesPlain<4, true>(32, n, allpass, inPlace, scale);
-                        expectPassMatchesPlain<4, false>(27, n, allpass, inPlace, scale);
+                        expectPassMatchesPlain<1, true>(8, n, form, inPlace, scale);
+                        expectPassMatchesPlain<1, false>(3, n, form, inPlace, scale);
+                        expectPassMatchesPlain<2, false>(13, n, form, inPlace, scale);
+                        expectPassMatchesPlain<3, true>(24, n, form, inPlace, scale);
+                        expectPassMatchesPlain<4, true>(32, n, form, inPlace, scale);
+                        expectPassMatchesPlain<4, false>(27, n, form, inPlace, scale);
                     }
                 }
             }

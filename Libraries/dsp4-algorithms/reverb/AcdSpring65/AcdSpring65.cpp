@@ -3,4 +3,4 @@
 #include "tables/SpringReverbConfigs.h"
 
 AcdSpring65::AcdSpring65(int blockSize, float sampleRate)
-    : AcdSpringBase(tables::kSpringReverbConfig, blockSize, sampleRate) {}
+    : AcdSpringBase(tables::kSpring65ReverbConfig, blockSize, sampleRate) {}

@@ -4,8 +4,8 @@
 
 // The tube amp's spring reverb on the spring base (SpringBase, over the shared spring network,
 // tells the model, its limits and its threading) with the spring record: levels in dB, Decay and
-// Tone in Hz, Dwell and Diffuse as knobs. The flag matters to the two levels only (set: jump;
-// clear: glide).
+// Tone in Hz, Dwell and Diffuse as knobs. The flag matters to the two levels only, passed on as
+// it comes (1: jump; any other value: glide).
 class Ga15Reverb : public SpringBase {
 public:
     Ga15Reverb(int blockSize, float sampleRate);
@@ -15,8 +15,8 @@ public:
         SpringBase::process(inL, inR, outL, outR, getBlockSize());
     }
 
-    void setDryLevel(float db, bool immediate) { setDryLevelDb(db, immediate); }
-    void setLevel(float db, bool immediate) { setLevelDb(db, immediate); }
+    void setDryLevel(float db, int flag) { setDryLevelDb(db, flag); }
+    void setLevel(float db, int flag) { setLevelDb(db, flag); }
     void setDecay(float hz, bool /*immediate*/) { setDecayHz(hz); }
     void setDwell(float knob, bool /*immediate*/) { SpringBase::setDwell(knob); }
     void setDiffuse(float knob, bool /*immediate*/) { SpringBase::setDiffuse(knob); }

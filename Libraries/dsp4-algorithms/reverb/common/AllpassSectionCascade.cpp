@@ -9,6 +9,7 @@ namespace allpass_cascade {
 
 namespace {
 
+using sectionpass::AllpassInSectionOrder;
 using sectionpass::AllpassOutput;
 using sectionpass::kLanes;
 using sectionpass::passBody;
@@ -19,21 +20,23 @@ using sectionpass::passBody;
 constexpr int kVectors = 4;
 constexpr int kPassLanes = kLanes * kVectors;
 
+template <typename Output>
 DSP4_TARGET_CLONES void runFullPass(const float* a1, const float* a2, float* w1, float* w2, const float* in,
                                     float* out, int n) {
-    AllpassOutput<kVectors> output;
+    Output output;
     passBody<kVectors, true>(a1, a2, output, w1, w2, kPassLanes, in, out, n);
 }
 
+template <typename Output>
 DSP4_TARGET_CLONES void runGroup(const float* a1, const float* a2, float* w1, float* w2, int lanes, const float* in,
                                  float* out, int n) {
-    AllpassOutput<kVectors> output;
+    Output output;
     passBody<kVectors, false>(a1, a2, output, w1, w2, lanes, in, out, n);
 }
 
-} // namespace
-
-void process(const float* a1, const float* a2, float* w1, float* w2, int count, const float* in, float* out, int n) {
+template <typename Output>
+void processWith(const float* a1, const float* a2, float* w1, float* w2, int count, const float* in, float* out,
+                 int n) {
     if (n <= 0) {
         return;
     }
@@ -41,15 +44,26 @@ void process(const float* a1, const float* a2, float* w1, float* w2, int count, 
     for (int first = 0; first < count; first += kPassLanes) {
         const int lanes = std::min(kPassLanes, count - first);
         if (lanes == kPassLanes) {
-            runFullPass(a1 + first, a2 + first, w1 + first, w2 + first, source, out, n);
+            runFullPass<Output>(a1 + first, a2 + first, w1 + first, w2 + first, source, out, n);
         } else {
-            runGroup(a1 + first, a2 + first, w1 + first, w2 + first, lanes, source, out, n);
+            runGroup<Output>(a1 + first, a2 + first, w1 + first, w2 + first, lanes, source, out, n);
         }
         source = out;
     }
     if (count <= 0 && out != in) {
         std::copy(in, in + n, out);
     }
+}
+
+} // namespace
+
+void process(const float* a1, const float* a2, float* w1, float* w2, int count, const float* in, float* out, int n) {
+    processWith<AllpassOutput<kVectors>>(a1, a2, w1, w2, count, in, out, n);
+}
+
+void processInSectionOrder(const float* a1, const float* a2, float* w1, float* w2, int count, const float* in,
+                           float* out, int n) {
+    processWith<AllpassInSectionOrder<kVectors>>(a1, a2, w1, w2, count, in, out, n);
 }
 
 } // namespace allpass_cascade

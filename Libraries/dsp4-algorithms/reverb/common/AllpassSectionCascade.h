@@ -20,6 +20,11 @@ namespace allpass_cascade {
 // Runs sections [0, count) given by a1[], a2[] (states w1[], w2[]) over n samples of in into out;
 // out may equal in.
 void process(const float* a1, const float* a2, float* w1, float* w2, int count, const float* in, float* out, int n);
+// process with each section's output summed in the general section's order, a2·w + a1·w1 + w2
+// (b0·w + b1·w1 + b2·w2 with b0 = a2, b1 = a1, b2 = 1): the bits of section_cascade::process over
+// true all-passes.
+void processInSectionOrder(const float* a1, const float* a2, float* w1, float* w2, int count, const float* in,
+                           float* out, int n);
 } // namespace allpass_cascade
 
 template <std::size_t N> class AllpassSectionCascade {

@@ -106,14 +106,14 @@ void BVSpringReverb::process(float* inL, float* inR, float* outL, float* outR) {
         combIn[k] = kCombInputGain * eqBuf[k];
         inBuf[k] = eqBuf[k] + voicing.tank1SelfGain * tank1Out[k] + crossFeed * tank2Out[k];
     }
-    cascade1.process(inBuf.data(), tankBuf.data(), n);
+    cascade1.process(inBuf.data(), inBuf.data() + n, tankBuf.data());
     reverb_parts::runChainRuns(tankAllpass1, tankBuf.data(), n);
     tankDelay1.process(tankBuf.data(), n);
     tankLowpass1.processBlock(tankBuf.data(), tankBuf.data() + n, tank1Out.data());
     for (std::size_t k = 0; k < inBuf.size(); ++k) {
         inBuf[k] = kTank2SelfGain * tank2Out[k] + kTank1To2Gain * tank1Out[k];
     }
-    cascade2.process(inBuf.data(), tankBuf.data(), n);
+    cascade2.process(inBuf.data(), inBuf.data() + n, tankBuf.data());
     reverb_parts::runChainRuns(tankAllpass2, tankBuf.data(), n);
     tankDelay2.process(tankBuf.data(), n);
     tankLowpass2.processBlock(tankBuf.data(), tankBuf.data() + n, tank2Out.data());

@@ -36,4 +36,16 @@ void setAllFeedback(CombFilterBank& combs, float gain) {
     }
 }
 
+void setAllDamping(DampedDelayArray& combs, float hz) {
+    for (int c = 0; c < combs.size(); ++c) {
+        combs.setDamping(c, hz);
+    }
+}
+
+void setAllFeedback(DampedDelayArray& combs, float gain) {
+    for (int c = 0; c < combs.size(); ++c) {
+        combs.setGain(c, gain);
+    }
+}
+
 } // namespace reverb_parts

@@ -8,6 +8,7 @@
 
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/CombFilterBank.h"
+#include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "tables/ReverbRecords.h"
 
@@ -59,6 +60,20 @@ CombFilterBank makeCombs(const std::array<tables::ReverbDelayTriple, N>& triples
     return CombFilterBank(combs.data(), static_cast<int>(combs.size()), sampleRate);
 }
 
+// The same combs as damped delays: each element trunc(ms x 0.001 x fs) samples long, damped at
+// its cutoff and fed back by its gain.
+template <std::size_t N>
+DampedDelayArray makeDampedCombs(const std::array<tables::ReverbDelayTriple, N>& triples, float sampleRate) {
+    DampedDelayArray combs(static_cast<int>(N), sampleRate);
+    for (std::size_t c = 0; c < N; ++c) {
+        const int element = static_cast<int>(c);
+        combs.resize(element, static_cast<int>(triples[c].delayMs * 0.001f * sampleRate));
+        combs.setDamping(element, triples[c].first);
+        combs.setGain(element, triples[c].second);
+    }
+    return combs;
+}
+
 template <std::size_t N>
 AllpassDiffuserChain makeAllpasses(const std::array<tables::ReverbDelayTriple, N>& triples, float sampleRate) {
     std::vector<AllpassDiffuserChain::Element> elements;
@@ -85,5 +100,7 @@ inline void runChainRuns(AllpassDiffuserChain& chain, float* buffer, int count) 
 // Every comb of the bank gets the same damping cutoff, or the same feedback.
 void setAllDamping(CombFilterBank& combs, float hz);
 void setAllFeedback(CombFilterBank& combs, float gain);
+void setAllDamping(DampedDelayArray& combs, float hz);
+void setAllFeedback(DampedDelayArray& combs, float gain);
 
 } // namespace reverb_parts

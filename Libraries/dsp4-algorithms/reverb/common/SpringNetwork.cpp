@@ -20,46 +20,22 @@ std::size_t length(int blockSize) {
 
 } // namespace
 
-SpringChirpLoop::SpringChirpLoop(const tables::SpringReverbConfig& config, int blockSize, float sampleRate)
-    : feedback_(config.chirpFeedback), inputSections_(config.inputSections), dispersion_(config.dispersionSections),
-      line_(&config.chirpTapMs, &config.chirpTapGain, 1, config.chirpMaxMs, config.chirpLineFeedback, sampleRate),
-      in_(length(blockSize)), fed_(length(blockSize)), out_(length(blockSize)) {
-    line_.clear();
-}
-
-const float* SpringChirpLoop::process(const float* input, int count) {
-    for (int i = 0; i < count; ++i) {
-        fed_[i] = feedback_ * out_[i]; // the previous block's output
-    }
-    inputSections_.process(input, in_.data(), count);
-    dispersion_.process(fed_.data(), fed_.data(), count);
-    for (int i = 0; i < count; ++i) {
-        in_[i] += fed_[i];
-    }
-    line_.process(in_.data(), in_.data() + count, out_.data());
-    return out_.data();
-}
-
-void SpringChirpLoop::reset() {
-    line_.clear();
-    inputSections_.reset();
-    dispersion_.reset();
-}
-
 SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int blockSize, float sampleRate,
                              float initialDryDb, float initialWetGain, const char* logSource, ReportLines lines, LevelFlags levelFlags)
     : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource), lines_(lines),
       levelFlags_(levelFlags),
       erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
               config.erMaxMs, config.erFeedback, sampleRate),
+      chirpLine_(&config.chirpTapMs, &config.chirpTapGain, 1, config.chirpMaxMs, config.chirpLineFeedback, sampleRate),
       inputEq_(config.inputEq.gainDb, config.inputEq.freqHz, config.inputEq.q, sampleRate),
-      chirp_(config, blockSize, sampleRate), combs_(reverb_parts::makeCombs(config.combs, sampleRate)),
+      inputSections_(config.inputSections), dispersionSections_(config.dispersionSections), combs_(reverb_parts::makeDampedCombs(config.combs, sampleRate)),
       allpasses_(reverb_parts::makeAllpasses(config.allpasses, sampleRate)),
       shelf1_(reverb_parts::makeShelf(config.shelf1, sampleRate)),
       shelf2_(reverb_parts::makeShelf(config.shelf2, sampleRate)), tone_(config.toneMinHz, sampleRate),
-      eqBuf_(length(blockSize)), input_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)),
-      dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)),
       outMix_(config.dryInit, config.wetInit, config.dryInit, config.wetInit, config.smoothingSec, sampleRate),
+      eqBuf_(length(blockSize)), chirpIn_(length(blockSize)), chirpOut_(length(blockSize)), dispOut_(length(blockSize)),
+      late_(length(blockSize)), combIn_(length(blockSize)),
+      dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)),
       dwellScale_(config.dwellMin),
       dryGain_(std::pow(10.0f, std::clamp(initialDryDb, config.levelMinDb, config.levelMaxDb) / 20.0f)),
       wetGain_(initialWetGain) {
@@ -68,6 +44,7 @@ SpringNetwork::SpringNetwork(const tables::SpringReverbConfig& config, int block
     pairA_.setTime(config.smoothingSec, sampleRate);
     pairB_.setTime(config.smoothingSec, sampleRate);
     erLine_.clear();
+    chirpLine_.clear();
 }
 
 float SpringNetwork::checkedKnob(float knob, float fallback, int line) const {
@@ -147,26 +124,38 @@ float SpringNetwork::getWetLevelDb() const {
 
 void SpringNetwork::reset() {
     erLine_.clear();
+    chirpLine_.clear();
     inputEq_.reset();
-    chirp_.reset();
-    combs_.reset();
+    inputSections_.reset();
+    dispersionSections_.reset();
+    combs_.clear();
 }
 
 void SpringNetwork::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
     for (int i = 0; i < count; ++i) {
         dryL_[i] = inL[i];
         dryR_[i] = inR[i];
-        input_[i] = (inL[i] + inR[i]) * dwellScale_;
+        chirpIn_[i] = (inL[i] + inR[i]) * dwellScale_;
     }
-    inputEq_.process(input_.data(), input_.data() + count, eqBuf_.data());
+    inputEq_.process(chirpIn_.data(), chirpIn_.data() + count, eqBuf_.data());
     erLine_.process(eqBuf_.data(), eqBuf_.data() + count, erOut_.data());
+    // The chirp loop: the previous block's chirp line output, 0.873 times, through the dispersion
+    // sections, added to the input sections' output, into the chirp line. One pass therefore
+    // takes the line's delay plus one block.
     for (int i = 0; i < count; ++i) {
         combIn_[i] = config_.combInGain * eqBuf_[i];
+        chirpIn_[i] = config_.chirpFeedback * chirpOut_[i];
     }
-    const float* chirpOut = chirp_.process(eqBuf_.data(), count);
+    inputSections_.process(eqBuf_.data(), eqBuf_.data(), count);
+    dispersionSections_.process(chirpIn_.data(), dispOut_.data(), count);
+    for (int i = 0; i < count; ++i) {
+        chirpIn_[i] = eqBuf_[i] + dispOut_[i];
+    }
+    chirpLine_.process(chirpIn_.data(), chirpIn_.data() + count, chirpOut_.data());
+    const float* chirpOut = chirpOut_.data();
 
     float* late = late_.data();
-    combs_.process(combIn_.data(), late, count);
+    combs_.process(combIn_.data(), combIn_.data() + count, late);
     reverb_parts::runChainRuns(allpasses_, late, count);
     shelf1_.process(late, late, 1.0f, count);
     pairA_.process(erOut_.data(), erOut_.data() + count, late, late);

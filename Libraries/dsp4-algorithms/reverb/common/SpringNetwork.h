@@ -4,36 +4,14 @@
 
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/BqPeak2.h"
-#include "dsp4-math/CombFilterBank.h"
 #include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
 #include "reverb/common/ReverbOutputMix.h"
 #include "reverb/common/SectionCascade.h"
 #include "tables/SpringReverbConfigs.h"
-
-// The chirp loop of the spring network: a block of the peaked input passes four input sections
-// and is added to the feedback (0.873 x the loop's previous output block through thirty dispersion
-// sections); the sum runs through the 43.4 ms line, whose output block is the loop's output. One
-// pass therefore takes the line's delay plus one block.
-class SpringChirpLoop {
-public:
-    SpringChirpLoop(const tables::SpringReverbConfig& config, int blockSize, float sampleRate);
-    // count (the block size) samples of input; the output stays readable until the next call.
-    const float* process(const float* input, int count);
-    const float* output() const { return out_.data(); }
-    void reset();
-
-private:
-    float feedback_;
-    SectionCascade inputSections_;
-    SectionCascade dispersion_;
-    ConstFractDelay line_;
-    std::vector<float> in_;
-    std::vector<float> fed_;
-    std::vector<float> out_;
-};
 
 // The spring reverb network, every number from a constant record (tables/SpringReverbConfigs.h).
 // Mono wet from the sum of both inputs, added to each dry input:
@@ -102,9 +80,11 @@ public:
 
     int getBlockSize() const { return blockSize_; }
     float getDecayHz() const { return combs_.getDampingHz(0); }
-    float getDiffuse() const { return combs_.getFeedback(0); }
+    float getDiffuse() const { return combs_.getGain(0); }
     float getDwell() const { return dwellScale_; }
     float getToneHz() const { return toneHz_; }
+    // The chirp line's output of the last block (the chirp loop's output), blockSize samples.
+    const float* getChirpOut() const { return chirpOut_.data(); }
     float getDryLevelDb() const;
     float getWetLevelDb() const;
 
@@ -121,23 +101,27 @@ private:
     ReportLines lines_;
     LevelFlags levelFlags_;
     ConstFractDelay erLine_;
+    ConstFractDelay chirpLine_;
     BqPeak2 inputEq_;
-    SpringChirpLoop chirp_;
-    CombFilterBank combs_;
+    SectionCascade inputSections_;
+    SectionCascade dispersionSections_;
+    DampedDelayArray combs_;
     AllpassDiffuserChain allpasses_;
     ReverbShelf shelf1_;
     ReverbShelf shelf2_;
     OnePoleLpf tone_;
     SmoothedGainPair pairA_;
     SmoothedGainPair pairB_;
+    ReverbOutputMix outMix_;
     std::vector<float> eqBuf_;
-    std::vector<float> input_;
+    std::vector<float> chirpIn_; // the dwell-scaled input, then the chirp line's input
+    std::vector<float> chirpOut_; // kept from one block to the next
+    std::vector<float> dispOut_;
     std::vector<float> late_;
     std::vector<float> combIn_;
     std::vector<float> dryL_;
     std::vector<float> dryR_;
     std::vector<float> erOut_;
-    ReverbOutputMix outMix_;
     float dwellScale_;
     float toneHz_ = 0.0f;
     float dryGain_;

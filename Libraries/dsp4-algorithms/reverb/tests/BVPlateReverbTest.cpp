@@ -14,7 +14,7 @@
 #include "reverb/BVLargePlate/BVLargePlate.h"
 #include "reverb/BVSmallPlate/BVSmallPlate.h"
 #include "dsp4-math/BiQuad.h"
-#include "reverb/common/SpringTank.h"
+#include "reverb/common/AllpassSectionCascade.h"
 #include "tables/BVPlateTables.h"
 #include "tables/TwoTankSpringConfigs.h"
 

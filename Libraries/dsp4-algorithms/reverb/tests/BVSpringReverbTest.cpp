@@ -22,21 +22,33 @@ TEST(SpringTank, TheFixedDelayAndTheDispersionCascadesKeepTheirShape) {
     EXPECT_EQ(x, (std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f, 0.0f}));
 
     // The BV tanks disperse with the two-tank spring's own tables: the cascade built from a tank's
-    // section records runs as that spring's section cascade, and passes a settled sine unchanged.
+    // section records gives, bit for bit, the per-sample steps w = x - a1 w1 - a2 w2,
+    // y = b0 w + b1 w1 + b2 w2 of that spring's section cascade, in place too, and passes a settled
+    // sine unchanged.
+    struct Settled {
+        SpringAllpassCascade cascade;
+        void process(const float* in, float* out, int count) { cascade.process(in, in + count, out); }
+    };
     for (const auto* sections : {&tables::kTwoTankSpringTank1Sections, &tables::kTwoTankSpringTank2Sections}) {
         SpringAllpassCascade cascade(*sections);
+        SpringAllpassCascade inPlace(*sections);
         SectionCascade reference(*sections);
         std::vector<float> x(3000);
         for (std::size_t i = 0; i < x.size(); ++i) {
             x[i] = noiseAt(static_cast<int>(i));
         }
         std::vector<float> y(x.size());
-        cascade.process(x.data(), y.data(), static_cast<int>(x.size()));
+        std::vector<float> z = x;
+        cascade.process(x.data(), x.data() + x.size(), y.data());
+        inPlace.process(z.data(), z.data() + 1000, z.data());
+        inPlace.process(z.data() + 1000, z.data() + z.size(), z.data() + 1000);
         for (std::size_t i = 0; i < x.size(); ++i) {
-            ASSERT_NEAR(y[i], reference.process(x[i]), 1e-5f) << i;
+            const float expected = reference.process(x[i]);
+            ASSERT_EQ(y[i], expected) << i;
+            ASSERT_EQ(z[i], expected) << i;
         }
         for (float hz : {200.0f, 2000.0f, 7000.0f}) {
-            SpringAllpassCascade settled(*sections);
+            Settled settled{SpringAllpassCascade(*sections)};
             EXPECT_NEAR(steadySinePeak(settled, hz), 1.0f, 5e-3f) << hz << " Hz";
         }
     }

@@ -70,19 +70,21 @@ TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
 }
 
 // The chirp loop recirculates every 43.401 ms plus one block, each pass 0.873 times the previous
-// one through the dispersion sections: pass k + 1 is what a second, separately built dispersion
-// cascade makes of 0.873 x pass k. The line's block form reads its 1913.98-sample tap one sample
-// early, linearly between 1913 (weight 0.98) and 1914 samples back.
+// one through the dispersion sections: after an impulse (once the input sections have rung out),
+// pass k + 1 of the chirp line's output is what a second, separately built dispersion cascade
+// makes of 0.873 x pass k. The line's block form reads its 1913.98-sample tap one sample early,
+// linearly between 1913 (weight 0.98) and 1914 samples back.
 TEST(SpringReverb, TheChirpLoopRecirculatesAt0873PerPassEveryLinePlusOneBlock) {
     const tables::SpringReverbConfig& config = tables::kSpringReverbConfig;
-    SpringChirpLoop loop(config, kBlock, kRate);
+    Ga15Reverb reverb(kBlock, kRate);
     const std::size_t period = 1913 + kBlock;
     const std::size_t length = 5 * period + kBlock;
     std::vector<float> out(length / kBlock * kBlock);
-    std::vector<float> in(kBlock, 0.0f);
+    std::vector<float> in(kBlock, 0.0f), silent(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     for (std::size_t at = 0; at < out.size(); at += kBlock) {
         in[0] = at == 0 ? 1.0f : 0.0f;
-        const float* y = loop.process(in.data(), kBlock);
+        reverb.process(in.data(), silent.data(), outL.data(), outR.data());
+        const float* y = reverb.getChirpOut();
         std::copy(y, y + kBlock, out.begin() + static_cast<std::ptrdiff_t>(at));
     }
     // What the loop adds on each pass, predicted from the previous pass.
@@ -186,16 +188,25 @@ TEST(SpringReverb, TheLevelFlagsOfEachBase) {
     const std::vector<float> untouched = legacy(0, false);
     EXPECT_EQ(legacy(2, true), untouched);
     EXPECT_NE(legacy(0, true), untouched);
-    auto base = [&](int flag) {
+    // Through SpringBase's setters and through Ga15Reverb's, which pass the flag on as it comes.
+    auto base = [&](int flag, bool throughGa15) {
         Ga15Reverb ga15(kBlock, kRate);
-        ga15.setLevelDb(-6.0f, flag);
+        if (throughGa15) {
+            ga15.setLevel(-6.0f, flag);
+            ga15.setDryLevel(-3.0f, flag);
+        } else {
+            ga15.setLevelDb(-6.0f, flag);
+            ga15.setDryLevelDb(-3.0f, flag);
+        }
         for (std::size_t at = 0; at < length; at += kBlock) {
             ga15.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at);
         }
         return outL;
     };
-    EXPECT_EQ(base(2), base(0));
-    EXPECT_NE(base(2), base(1));
+    for (const bool throughGa15 : {false, true}) {
+        EXPECT_EQ(base(2, throughGa15), base(0, throughGa15)) << throughGa15;
+        EXPECT_NE(base(2, throughGa15), base(1, throughGa15)) << throughGa15;
+    }
 }
 
 // An impulse rings out and the tail's energy decays (legacy and newer line); the wet path starts

@@ -44,19 +44,27 @@ TEST(TwoTankSpring, TheControlsMapAsTheRecordSays) {
     EXPECT_NEAR(spring.getDiffuse(), 0.88f, 1e-6f);
     spring.setDiffuse(-1.0f); // reported "doh", taken as 0.88 on the knob scale
     EXPECT_NEAR(spring.getDiffuse(), 0.88f + 0.07f * 0.88f, 1e-6f);
-    // Dwell past its travel follows its law; only the cross-feed stops, where the coupled tanks'
-    // loop gain is 0.999: each tank passes at most G = (1/0.85 - 0.15)^3 (its three short
-    // all-passes at DC), and (0.999 - 0.02 G)(0.999 - 0.04 G) = 0.99 G^2 c there.
+    // Dwell past its travel follows its law; the comb feedback stops inside +-0.9999, where the
+    // combs still decay, and the cross-feed where the coupled tanks' loop gain is 0.999: each
+    // tank passes at most G = (1/0.85 - 0.15)^3 (its three short all-passes at DC), and
+    // (0.999 - 0.02 G)(0.999 - 0.04 G) = 0.99 G^2 c there.
     const float tankGain = std::pow(1.0f / 0.85f - 0.15f, 3.0f);
     const float heldCrossFeed =
         (0.999f - 0.02f * tankGain) * (0.999f - 0.04f * tankGain) / (0.99f * tankGain * tankGain);
     const struct {
         float dwell;
+        float combFeedback;
         float crossFeed;
-    } dwellRows[] = {{5.0f, 0.75f}, {-2.0f, 0.47f}, {6.4f, 0.806f}, {50.0f, heldCrossFeed}, {-100.0f, -heldCrossFeed}};
+    } dwellRows[] = {{2.0f, 0.99f, 0.63f},
+                     {5.0f, 0.9999f, 0.75f},
+                     {-2.0f, 0.79f, 0.47f},
+                     {6.4f, 0.9999f, 0.806f},
+                     {50.0f, 0.9999f, heldCrossFeed},
+                     {-100.0f, -0.9999f, -heldCrossFeed}};
     for (const auto& row : dwellRows) {
         spring.setDwell(row.dwell);
         EXPECT_EQ(spring.getDwell(), row.dwell);
+        EXPECT_NEAR(spring.getDiffuse(), row.combFeedback, 1e-6f) << row.dwell;
         EXPECT_NEAR(spring.getCrossFeed(), row.crossFeed, 1e-5f) << row.dwell;
     }
 
@@ -206,6 +214,32 @@ TEST(TwoTankSpring, AFixedSampleDelaysReadThenWriteIsItsProcess) {
         halves.write(in.data(), count);
         EXPECT_EQ(out, expected) << count;
     }
+}
+
+// The level flags: 0 glides to the levels, 1 jumps to them, and any other value only stores them,
+// so the output is that of a spring never given them.
+TEST(TwoTankSpring, TheLevelFlagsGlideJumpOrOnlyStore) {
+    const std::size_t length = 24 * kBlock;
+    std::vector<float> in(length), outL(length), outR(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        in[i] = i % 301 == 0 ? 1.0f : 0.1f * std::sin(0.05f * static_cast<float>(i));
+    }
+    auto run = [&](int flag, bool call) {
+        AcdSpring65New spring(kBlock, kRate);
+        if (call) {
+            spring.setWetLvl(0.5f, flag);
+            spring.setLevelDb(-20.0f, flag);
+        }
+        for (std::size_t at = 0; at < length; at += kBlock) {
+            spring.process(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at, kBlock);
+        }
+        return outL;
+    };
+    const std::vector<float> untouched = run(0, false);
+    EXPECT_EQ(run(2, true), untouched);
+    EXPECT_EQ(run(-1, true), untouched);
+    EXPECT_NE(run(0, true), untouched);
+    EXPECT_NE(run(1, true), run(0, true));
 }
 
 // Nothing reaches the wet side before tank 1's 932 samples (the combs start at 1115), whatever

@@ -14,6 +14,8 @@ using reverb_parts::orZero;
 namespace {
 
 constexpr float kInitialDryDb = -12.0f;
+// The line an invalid Diffuse is reported at, that of this file's record of it.
+constexpr int kDiffuseReportLine = 277;
 
 std::size_t length(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
@@ -25,39 +27,47 @@ BqPeak2 makePeak(const tables::ReverbPeakSpec& peak, float sampleRate) {
 
 } // namespace
 
-AcdSpringBaseNew::Tank::Tank(const tables::SpringTankLayout& layout, float sampleRate)
-    : sections(*layout.sections), allpasses(reverb_parts::makeAllpasses(layout.allpasses, sampleRate)),
-      delay(layout.delaySamples), lowpass(layout.lowpassHz, sampleRate) {}
-
 AcdSpringBaseNew::AcdSpringBaseNew(const tables::TwoTankSpringConfig& config, int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), eq1_(makePeak(config_.inputEq[0], sampleRate)),
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), tankDelay1_(config_.tank1.delaySamples),
+      tankDelay2_(config_.tank2.delaySamples), eq1_(makePeak(config_.inputEq[0], sampleRate)),
       eq2_(makePeak(config_.inputEq[1], sampleRate)), eq3_(makePeak(config_.inputEq[2], sampleRate)),
-      eq4_(makePeak(config_.inputEq[3], sampleRate)), tank1_(config_.tank1, sampleRate),
-      tank2_(config_.tank2, sampleRate), combs_(reverb_parts::makeCombs(config_.combs, sampleRate)),
+      eq4_(makePeak(config_.inputEq[3], sampleRate)), cascade1_(*config_.tank1.sections),
+      cascade2_(*config_.tank2.sections), tankLowpass1_(config_.tank1.lowpassHz, sampleRate),
+      tankLowpass2_(config_.tank2.lowpassHz, sampleRate),
+      tankAllpass1_(reverb_parts::makeAllpasses(config_.tank1.allpasses, sampleRate)),
+      tankAllpass2_(reverb_parts::makeAllpasses(config_.tank2.allpasses, sampleRate)),
+      combs_(reverb_parts::makeDampedCombs(config_.combs, sampleRate)),
       allpasses_(reverb_parts::makeAllpasses(config_.allpasses, sampleRate)),
       shelf1_(reverb_parts::makeShelf(config_.shelf1, sampleRate)),
       shelf2_(reverb_parts::makeShelf(config_.shelf2, sampleRate)), tone_(config_.toneMinHz, sampleRate),
+      outMix_(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
       eqBuf_(length(blockSize)), tankIn_(length(blockSize)), tank1Out_(length(blockSize)), tank2Out_(length(blockSize)),
       tankWork_(length(blockSize)), tank2Work_(length(blockSize)), late_(length(blockSize)), combIn_(length(blockSize)),
-      dryL_(length(blockSize)), dryR_(length(blockSize)),
-      outMix_(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, config_.smoothingSec, sampleRate),
+      dryL_(length(blockSize)), dryR_(length(blockSize)), inputScale_(config_.inputScale),
       dryGain_(std::pow(10.0f, kInitialDryDb / 20.0f)), wetGain_(std::pow(10.0f, config_.levelMinDb / 20.0f)),
-      crossFeed_(config_.tank2.crossGain) {
+      tank1SelfGain_(config_.tank1.selfGain), tank1To2Gain_(config_.tank1.crossGain),
+      tank2SelfGain_(config_.tank2.selfGain), crossFeed_(config_.tank2.crossGain) {
     pairA_.setImmediate(config_.tank1Gain, config_.tank2Gain);
     pairB_.setImmediate(config_.tankMixGain, config_.lateGain);
     pairA_.setTime(config_.smoothingSec, sampleRate);
     pairB_.setTime(config_.smoothingSec, sampleRate);
 }
 
-void AcdSpringBaseNew::setWetLvl(float knob, bool immediate) {
-    const float db = config_.levelMinDb + (config_.levelMaxDb - config_.levelMinDb) * orZero(knob);
-    wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+void AcdSpringBaseNew::passLevels(int flag) {
+    if (flag == 0 || flag == 1) {
+        outMix_.set(dryGain_, wetGain_, flag == 1);
+    }
 }
 
-void AcdSpringBaseNew::setLevelDb(float db, bool immediate) {
+void AcdSpringBaseNew::setWetLvl(float knob, int flag) {
+    const float db = config_.levelMinDb + (config_.levelMaxDb - config_.levelMinDb) * orZero(knob);
+    wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
+    passLevels(flag);
+}
+
+void AcdSpringBaseNew::setLevelDb(float db, int flag) {
     dryGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+    passLevels(flag);
 }
 
 float AcdSpringBaseNew::getLevelDb() const {
@@ -76,7 +86,8 @@ void AcdSpringBaseNew::setDecay(float knob) {
 void AcdSpringBaseNew::setDiffuse(float knob) {
     float x = knob;
     if (!(x >= 0.0f && x <= 1.0f)) {
-        VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "doh");
+        vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, kDiffuseReportLine, "doh");
+        vlx::VelmarLogger::flushAfterError();
         x = config_.diffuseMin;
     }
     reverb_parts::setAllFeedback(combs_, config_.diffuseMin + (config_.diffuseMax - config_.diffuseMin) * x);
@@ -100,15 +111,17 @@ float largestTankGain(const tables::SpringTankLayout& tank) {
 }
 } // namespace
 
-// Dwell is taken as it comes (a NaN counts as 0). Its law moves the combs' feedback, which the
-// comb bank keeps below unity, and the cross-feed c of tank 2 into tank 1, 0.04 a unit of the knob.
+// Dwell is taken as it comes (a NaN counts as 0). Its law moves the combs' feedback and the
+// cross-feed c of tank 2 into tank 1, 0.04 a unit of the knob.
+// A comb's loop gain is its feedback at low frequencies (its damping passes DC whole), so a
+// feedback at or past unity (a knob of 2.2 and above, or a negative knob far enough out) rings up
+// without bound: the feedback is held inside +-0.9999, where every comb still decays.
 // The two tanks close one loop: tank 1 (largest gain G1) feeds itself through s1 and tank 2
 // through g, tank 2 (G2) feeds itself through s2 and tank 1 through c. The loop stays bounded as
 // long as the largest root l of (l - G1 s1)(l - G2 s2) = G1 G2 g c stays below 1, with the record
 // c below 0.8083 (a knob of about 6.5); past it the tanks ring up without bound. So the
-// cross-feed alone is held where that root is 0.999 (and, since the tanks' phase can turn the
-// loop's sign, at minus that for a negative knob); the combs and the stored knob take the value
-// as sent.
+// cross-feed is held where that root is 0.999 (and, since the tanks' phase can turn the loop's
+// sign, at minus that for a negative knob); the stored knob takes the value as sent.
 void AcdSpringBaseNew::setDwell(float knob) {
     dwellKnob_ = orZero(knob);
     applyDwell(knob);
@@ -117,14 +130,14 @@ void AcdSpringBaseNew::setDwell(float knob) {
 void AcdSpringBaseNew::applyDwell(float knob) {
     const float x = orZero(knob);
     dwellApplied_ = x;
-    reverb_parts::setAllFeedback(combs_,
-                                 config_.dwellFeedbackMin + (config_.dwellFeedbackMax - config_.dwellFeedbackMin) * x);
+    constexpr float kLargestCombFeedback = 0.9999f;
+    const float feedback = config_.dwellFeedbackMin + (config_.dwellFeedbackMax - config_.dwellFeedbackMin) * x;
+    reverb_parts::setAllFeedback(combs_, std::clamp(feedback, -kLargestCombFeedback, kLargestCombFeedback));
     constexpr float kLoopGainCeiling = 0.999f;
     const float g1 = largestTankGain(config_.tank1);
     const float g2 = largestTankGain(config_.tank2);
-    const float largestCrossFeed = (kLoopGainCeiling - g1 * config_.tank1.selfGain) *
-                                   (kLoopGainCeiling - g2 * config_.tank2.selfGain) /
-                                   (g1 * g2 * config_.tank1.crossGain);
+    const float largestCrossFeed = (kLoopGainCeiling - g1 * tank1SelfGain_) * (kLoopGainCeiling - g2 * tank2SelfGain_) /
+                                   (g1 * g2 * tank1To2Gain_);
     crossFeed_ = std::clamp(config_.crossFeedMin + (config_.crossFeedMax - config_.crossFeedMin) * x,
                             -largestCrossFeed, largestCrossFeed);
 }
@@ -143,25 +156,26 @@ void AcdSpringBaseNew::resetMixers(float timeSec, float sampleRate) {
     outMix_ = ReverbOutputMix(config_.dryInit, config_.wetInit, config_.dryInit, config_.wetInit, timeSec, sampleRate);
 }
 
-void AcdSpringBaseNew::runTank(Tank& tank, float* work, float* out, int count) {
-    tank.sections.process(work, work, count);
-    reverb_parts::runChainRuns(tank.allpasses, work, count);
+void AcdSpringBaseNew::runTank(SpringAllpassCascade& cascade, AllpassDiffuserChain& allpasses, FixedSampleDelay& delay,
+                               OnePoleLpf& lowpass, float* work, float* out, int count) {
+    cascade.process(work, work + count, work);
+    reverb_parts::runChainRuns(allpasses, work, count);
     for (int i = 0; i < count; ++i) {
-        out[i] = tank.lowpass.process(tank.delay.process(work[i]));
+        out[i] = lowpass.process(delay.process(work[i]));
     }
 }
 
 void AcdSpringBaseNew::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
     float* work = tankWork_.data();
     feedInput(inL, inR, work, count);
-    if (count <= tank1_.delay.length()) {
+    if (count <= tankDelay1_.length()) {
         runTanksSideBySide(work, count);
     } else {
-        runTank(tank1_, work, tank1Out_.data(), count);
+        runTank(cascade1_, tankAllpass1_, tankDelay1_, tankLowpass1_, work, tank1Out_.data(), count);
         for (int i = 0; i < count; ++i) {
-            work[i] = config_.tank1.crossGain * tank1Out_[i] + config_.tank2.selfGain * tank2Out_[i];
+            work[i] = tank1To2Gain_ * tank1Out_[i] + tank2SelfGain_ * tank2Out_[i];
         }
-        runTank(tank2_, work, tank2Out_.data(), count);
+        runTank(cascade2_, tankAllpass2_, tankDelay2_, tankLowpass2_, work, tank2Out_.data(), count);
     }
     float* late = late_.data();
     runLatePath(late, count);
@@ -173,7 +187,7 @@ void AcdSpringBaseNew::feedInput(const float* inL, const float* inR, float* work
     for (int i = 0; i < count; ++i) {
         dryL_[i] = inL[i];
         dryR_[i] = inR[i];
-        tankIn_[i] = (inL[i] + inR[i]) * config_.inputScale;
+        tankIn_[i] = (inL[i] + inR[i]) * inputScale_;
     }
     float* eq = eqBuf_.data();
     // The four sections in series, side by side in skewed lanes (the same as in turn).
@@ -181,7 +195,7 @@ void AcdSpringBaseNew::feedInput(const float* inL, const float* inR, float* work
     processBiQuadSeries<4>({&eq1_, &eq2_, &eq3_, &eq4_}, eq, count);
     for (int i = 0; i < count; ++i) {
         combIn_[i] = config_.combInGain * eq[i];
-        work[i] = config_.tank1.selfGain * tank1Out_[i] + eq[i] + crossFeed_ * tank2Out_[i];
+        work[i] = tank1SelfGain_ * tank1Out_[i] + eq[i] + crossFeed_ * tank2Out_[i];
     }
 }
 
@@ -190,32 +204,32 @@ void AcdSpringBaseNew::feedInput(const float* inL, const float* inR, float* work
 // their own steps in order: the same bits as one tank after the other).
 void AcdSpringBaseNew::runTanksSideBySide(float* work, int count) {
     float* out1 = tank1Out_.data();
-    tank1_.delay.read(out1, count);
+    tankDelay1_.read(out1, count);
     float* work2 = tank2Work_.data();
     // The low-pass on a local copy: its state stays in a register rather than being read back
     // after every stored sample.
-    OnePoleLpf lowpass1 = tank1_.lowpass;
+    OnePoleLpf lowpass1 = tankLowpass1_;
     for (int i = 0; i < count; ++i) {
         out1[i] = lowpass1.process(out1[i]);
-        work2[i] = config_.tank1.crossGain * out1[i] + config_.tank2.selfGain * tank2Out_[i];
+        work2[i] = tank1To2Gain_ * out1[i] + tank2SelfGain_ * tank2Out_[i];
     }
-    tank1_.lowpass = lowpass1;
-    SectionCascade::processPair(tank1_.sections, work, work, tank2_.sections, work2, work2, count);
-    reverb_parts::runChainRuns(tank1_.allpasses, work, count);
-    tank1_.delay.write(work, count);
-    reverb_parts::runChainRuns(tank2_.allpasses, work2, count);
-    OnePoleLpf lowpass2 = tank2_.lowpass;
+    tankLowpass1_ = lowpass1;
+    SpringAllpassCascade::processPair(cascade1_, work, work, cascade2_, work2, work2, count);
+    reverb_parts::runChainRuns(tankAllpass1_, work, count);
+    tankDelay1_.write(work, count);
+    reverb_parts::runChainRuns(tankAllpass2_, work2, count);
+    OnePoleLpf lowpass2 = tankLowpass2_;
     for (int i = 0; i < count; ++i) {
-        tank2Out_[i] = lowpass2.process(tank2_.delay.process(work2[i]));
+        tank2Out_[i] = lowpass2.process(tankDelay2_.process(work2[i]));
     }
-    tank2_.lowpass = lowpass2;
+    tankLowpass2_ = lowpass2;
 }
 
 // The combs and all-passes of the late path, then its shelves, the two cross-fades (tank 1 with
 // tank 2, the tanks with the late path) and the tone filter in one pass on local copies, so their
 // recursions overlap (each sees its samples in order, as in one pass per stage).
 void AcdSpringBaseNew::runLatePath(float* late, int count) {
-    combs_.process(combIn_.data(), late, count);
+    combs_.process(combIn_.data(), combIn_.data() + count, late);
     reverb_parts::runChainRuns(allpasses_, late, count);
     ReverbShelf shelf1 = shelf1_;
     ReverbShelf shelf2 = shelf2_;

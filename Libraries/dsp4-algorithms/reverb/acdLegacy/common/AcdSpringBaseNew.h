@@ -4,13 +4,13 @@
 
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/BqPeak2.h"
-#include "dsp4-math/CombFilterBank.h"
+#include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
 #include "reverb/common/FixedSampleDelay.h"
 #include "reverb/common/ReverbOutputMix.h"
-#include "reverb/common/SectionCascade.h"
+#include "reverb/common/SpringTank.h"
 #include "tables/TwoTankSpringConfigs.h"
 
 // The two-tank spring reverb base: two cross-coupled tanks beside the damped combs, every number
@@ -31,8 +31,9 @@
 // in the knob; Diffuse sets the comb feedback 0.88..0.95 (outside 0..1 or NaN: reported "doh"
 // and taken as 0.88 itself); Dwell sets the comb feedback 0.89..0.94 and tank 2's feed into tank 1
 // 0.55..0.59 (whichever of Diffuse and Dwell ran last decides the comb feedback). Dwell is taken
-// as sent (a NaN counts as 0); the combs stay below unity feedback, and the cross-feed alone is
-// held where the coupled tanks' loop gain would reach 1 (about a knob of 6.5; see setDwell).
+// as sent (a NaN counts as 0); its comb feedback is held inside +-0.9999 (a knob of about 2.2),
+// where the combs still decay, and its cross-feed where the coupled tanks' loop gain would reach 1
+// (about a knob of 6.5; see setDwell).
 // The tank delays are whole samples whatever the sample rate; the tank loops close over one block
 // besides them. Until a level setter runs the mixers use the record's 0.9999 and 0.99.
 //
@@ -47,8 +48,10 @@ public:
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
 
-    void setWetLvl(float knob, bool immediate);
-    void setLevelDb(float db, bool immediate);
+    // The wet knob and the dry level in dB: flag 0 glides, 1 jumps, any other value only stores
+    // the level (until a later call passes it on).
+    void setWetLvl(float knob, int flag);
+    void setLevelDb(float db, int flag);
     void setDecay(float knob);
     void setDiffuse(float knob);
     void setDwell(float knob);
@@ -63,7 +66,7 @@ public:
     float getLevelDb() const;
     float getWetLevelDb() const;
     float getDecayHz() const { return combs_.getDampingHz(0); }
-    float getDiffuse() const { return combs_.getFeedback(0); }
+    float getDiffuse() const { return combs_.getGain(0); }
     // The Dwell knob as last set, and the value last applied (by setDwell or applyDwell).
     float getDwell() const { return dwellKnob_; }
     float getDwellApplied() const { return dwellApplied_; }
@@ -71,15 +74,12 @@ public:
     float getToneHz() const { return toneHz_; }
 
 private:
-    struct Tank {
-        Tank(const tables::SpringTankLayout& layout, float sampleRate);
-        SectionCascade sections;
-        AllpassDiffuserChain allpasses;
-        FixedSampleDelay delay;
-        OnePoleLpf lowpass;
-    };
-
-    void runTank(Tank& tank, float* work, float* out, int count);
+    // Gives the output mixers the stored levels as the flag says.
+    void passLevels(int flag);
+    // One tank over count samples of work (its input) into out: its cascade, its three
+    // all-passes, its delay and its low-pass.
+    static void runTank(SpringAllpassCascade& cascade, AllpassDiffuserChain& allpasses, FixedSampleDelay& delay,
+                        OnePoleLpf& lowpass, float* work, float* out, int count);
     // process's stages: the input into tank 1's work, the two tanks side by side (a block no longer
     // than tank 1's delay), the late path into late.
     void feedInput(const float* inL, const float* inR, float* work, int count);
@@ -89,34 +89,44 @@ private:
     int blockSize_;
     float sampleRate_;
     const tables::TwoTankSpringConfig& config_;
+    FixedSampleDelay tankDelay1_;
+    FixedSampleDelay tankDelay2_;
     BqPeak2 eq1_;
     BqPeak2 eq2_;
     BqPeak2 eq3_;
     BqPeak2 eq4_;
-    Tank tank1_;
-    Tank tank2_;
-    CombFilterBank combs_;
+    SpringAllpassCascade cascade1_;
+    SpringAllpassCascade cascade2_;
+    OnePoleLpf tankLowpass1_;
+    OnePoleLpf tankLowpass2_;
+    AllpassDiffuserChain tankAllpass1_;
+    AllpassDiffuserChain tankAllpass2_;
+    DampedDelayArray combs_;
     AllpassDiffuserChain allpasses_;
     ReverbShelf shelf1_;
     ReverbShelf shelf2_;
     OnePoleLpf tone_;
     SmoothedGainPair pairA_;
     SmoothedGainPair pairB_;
+    ReverbOutputMix outMix_;
     std::vector<float> eqBuf_;
     std::vector<float> tankIn_;
     std::vector<float> tank1Out_;
     std::vector<float> tank2Out_;
     std::vector<float> tankWork_;
-    std::vector<float> tank2Work_;
+    std::vector<float> tank2Work_; // tank 2's input while both tanks run side by side
     std::vector<float> late_;
     std::vector<float> combIn_;
     std::vector<float> dryL_;
     std::vector<float> dryR_;
-    ReverbOutputMix outMix_;
     float dwellKnob_ = 0.5f;
-    float dwellApplied_ = 0.0f;
+    float inputScale_;
     float toneHz_ = 0.0f;
     float dryGain_;
     float wetGain_;
+    float tank1SelfGain_;
+    float tank1To2Gain_;
+    float tank2SelfGain_;
     float crossFeed_;
+    float dwellApplied_ = 0.0f;
 };
