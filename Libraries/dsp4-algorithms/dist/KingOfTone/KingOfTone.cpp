@@ -22,7 +22,7 @@ float clamped(float knob, float low, float high) {
 
 // Curve A is the gain and presence law (the presence taper also maps the tone knob), curve B the volume law.
 KingOfTone::KingOfTone(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), work(lengthOf(blockSize)), input(lengthOf(blockSize)),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), work(lengthOf(blockSize)), input(lengthOf(blockSize)),
       dcBlocker(16.0f, sampleRate, 0.0f), gainStage(blockSize, sampleRate), clipStage(blockSize, sampleRate),
       toneStack(blockSize, sampleRate) {
     gainTaper.init(tables::endpoints(tables::kKingOfToneCurveA));
