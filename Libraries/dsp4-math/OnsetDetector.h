@@ -15,8 +15,10 @@ class OnsetDetector {
 public:
     OnsetDetector(int blockSize, float sampleRate, float fastAttackSec, float fastReleaseSec, float slowAttackSec,
                   float slowReleaseSec, float thresholdDb, float floorDb, float hysteresisDb, float inputGainDb)
-        : sampleRate_(sampleRate), blockSize_(blockSize), thresholdDb_(thresholdDb), floorDb_(floorDb),
-          hysteresisDb_(hysteresisDb), inputGain_(std::pow(10.0f, inputGainDb / 20.0f)),
+        : sampleRate_(sampleRate), blockSize_(blockSize), fastAttackSec_(fastAttackSec),
+          fastReleaseSec_(fastReleaseSec), slowAttackSec_(slowAttackSec), slowReleaseSec_(slowReleaseSec),
+          thresholdDb_(thresholdDb), floorDb_(floorDb), hysteresisDb_(hysteresisDb),
+          inputGain_(std::pow(10.0f, inputGainDb / 20.0f)),
           fast_(fastAttackSec, fastReleaseSec, inputGain_, sampleRate),
           slow_(slowAttackSec, slowReleaseSec, inputGain_, sampleRate), floorLow_(linearLine(floorDb - kLineMarginDb)),
           floorHigh_(linearLine(floorDb + kLineMarginDb)), onsetLow_(linearLine(thresholdDb - kLineMarginDb)),
@@ -66,6 +68,10 @@ public:
 
     float getSampleRate() const { return sampleRate_; }
     int getBlockSize() const { return blockSize_; }
+    float getFastAttackSec() const { return fastAttackSec_; }
+    float getFastReleaseSec() const { return fastReleaseSec_; }
+    float getSlowAttackSec() const { return slowAttackSec_; }
+    float getSlowReleaseSec() const { return slowReleaseSec_; }
     float getFastLevel() const { return fast_.getState(); }
     float getSlowLevel() const { return slow_.getState(); }
 
@@ -132,6 +138,11 @@ private:
 
     float sampleRate_;
     int blockSize_; // kept for the owners' records; the detector runs per sample
+    // The followers' times, as built (the followers hold the coefficients they give).
+    float fastAttackSec_;
+    float fastReleaseSec_;
+    float slowAttackSec_;
+    float slowReleaseSec_;
     float thresholdDb_;
     float floorDb_;
     float hysteresisDb_;

@@ -24,7 +24,7 @@ TapeDelay::TapeDelay(float maxDelaySec, float initialDelaySec, const std::vector
     : maxDelaySec_(maxDelaySec), minDelaySec_(initialDelaySec),
       tape_(static_cast<std::size_t>(nextPowerOfTwo(maxDelaySec * sampleRate))),
       mask_(static_cast<std::uint32_t>(tape_.size() - 1)), headCount_(static_cast<int>(headPositions.size())),
-      headValues_(headPositions.size(), 0.0f), headSecondValues_(headPositions.size(), 0.0f),
+      headFeedbacks_(headPositions.size(), 0.0f), headGains_(headPositions.size(), 0.0f),
       headWorkA_(headPositions.size(), 0), headWorkB_(headPositions.size(), 0),
       headWorkFloat_(headPositions.size(), 0.0f), headPositions_(headPositions.size(), 0), fixedPoint_(tape_.size()),
       speedIncrement_(speedFor(initialDelaySec, sampleRate)), sampleRate_(sampleRate),
@@ -36,15 +36,15 @@ TapeDelay::TapeDelay(float maxDelaySec, float initialDelaySec, const std::vector
     fixedPoint_[0] = -static_cast<std::int32_t>(kOneLoop);
 }
 
-void TapeDelay::setHeadValue(int head, float value) {
+void TapeDelay::setHeadFeedback(int head, float value) {
     if (validHead(head)) {
-        headValues_[static_cast<std::size_t>(head)] = value;
+        headFeedbacks_[static_cast<std::size_t>(head)] = value;
     }
 }
 
-void TapeDelay::setHeadSecondValue(int head, float value) {
+void TapeDelay::setHeadGain(int head, float value) {
     if (validHead(head)) {
-        headSecondValues_[static_cast<std::size_t>(head)] = value;
+        headGains_[static_cast<std::size_t>(head)] = value;
     }
 }
 
@@ -62,22 +62,22 @@ std::int64_t TapeDelay::getHeadPosition(int head) const {
     return validHead(head) ? headPositions_[static_cast<std::size_t>(head)] : 0;
 }
 
-float TapeDelay::getHeadValue(int head) const {
-    return validHead(head) ? headValues_[static_cast<std::size_t>(head)] : 0.0f;
+float TapeDelay::getHeadFeedback(int head) const {
+    return validHead(head) ? headFeedbacks_[static_cast<std::size_t>(head)] : 0.0f;
 }
 
-float TapeDelay::getHeadSecondValue(int head) const {
-    return validHead(head) ? headSecondValues_[static_cast<std::size_t>(head)] : 0.0f;
+float TapeDelay::getHeadGain(int head) const {
+    return validHead(head) ? headGains_[static_cast<std::size_t>(head)] : 0.0f;
 }
 
 float TapeDelay::tick(float input, float* contributions) {
     float toRecord = 0.0f;
     const float playbackSum = play(input, contributions, toRecord);
-    record(shapeRecord(toRecord));
+    writeRecord(record(toRecord));
     return playbackSum;
 }
 
-void TapeDelay::record(float shaped) {
+void TapeDelay::writeRecord(float shaped) {
     tape_[static_cast<std::uint32_t>(counter_) & mask_] = shaped;
     ++counter_;
 }
@@ -111,9 +111,9 @@ float TapeDelay::play(float input, float* contributions, float& toRecord) {
         const float f = static_cast<float>(fraction) * 0x1.0p-30f;
         const float a = tape_[i];
         const float value = a + (tape_[(i + 1u) & mask_] - a) * f;
-        const float o = shapeHeadPlayback(static_cast<int>(j), value);
-        const float heard = o * headSecondValues_[j];
-        feedbackSum += o * headValues_[j];
+        const float o = playback(static_cast<int>(j), value, r);
+        const float heard = o * headGains_[j];
+        feedbackSum += o * headFeedbacks_[j];
         playbackSum += heard;
         if (contributions != nullptr) {
             contributions[j] = heard;

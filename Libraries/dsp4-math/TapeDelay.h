@@ -26,17 +26,16 @@ public:
     TapeDelay& operator=(const TapeDelay&) = default;
 
     // A head's feedback gain; ignored for an index outside the heads.
-    virtual void setHeadValue(int head, float value);
+    virtual void setHeadFeedback(int head, float value);
     // Silences the tape.
     virtual void reset();
-    // Shaping of the signal recorded onto and played back from the tape; the base passes it on.
-    virtual float shapeRecord(float x) { return x; }
-    virtual float shapePlayback(float x) { return x; }
-    // The same for one head, for tapes whose heads differ; the base shapes every head alike.
-    virtual float shapeHeadPlayback(int, float x) { return shapePlayback(x); }
+    // Shaping of what a head plays back (the value it read at the given tape position) and of
+    // what is recorded onto the tape; the base passes both on.
+    virtual float playback(int /*head*/, float value, std::uint32_t /*position*/) { return value; }
+    virtual float record(float value) { return value; }
 
     // A head's playback gain; ignored for an index outside the heads.
-    void setHeadSecondValue(int head, float value);
+    void setHeadGain(int head, float value);
 
     // Limited to [minDelaySec, maxDelaySec]; speed = trunc(2^30/(sec·fs)) loop units per sample.
     void setDelay(float sec);
@@ -53,17 +52,17 @@ public:
     float tick(float input, float* contributions);
     // tick() in two halves, for callers that shape the records of several tapes together: play()
     // takes the transport step and the heads' reads, returns what tick() returns and leaves the
-    // sum to record in toRecord; record() then records a shaped value and ends the step (tick()
-    // records shapeRecord(toRecord)).
+    // sum to record in toRecord; writeRecord() then writes a shaped value and ends the step (tick()
+    // writes record(toRecord)).
     float play(float input, float* contributions, float& toRecord);
-    void record(float shaped);
+    void writeRecord(float shaped);
     // Sets the tape samples [from, to) (held to the tape) to value; the positions stay.
     void fillRange(std::size_t from, std::size_t to, float value);
     int getHeadCount() const { return headCount_; }
     std::int64_t getSpeedIncrement() const { return speedIncrement_; }
     std::int64_t getHeadPosition(int head) const;
-    float getHeadValue(int head) const;
-    float getHeadSecondValue(int head) const;
+    float getHeadFeedback(int head) const;
+    float getHeadGain(int head) const;
     float getMinDelay() const { return minDelaySec_; }
     float getMaxDelay() const { return maxDelaySec_; }
 
@@ -75,8 +74,8 @@ protected:
     ZeroedArray<float> tape_;
     std::uint32_t mask_;
     int headCount_;
-    std::vector<float> headValues_;
-    std::vector<float> headSecondValues_;
+    std::vector<float> headFeedbacks_;
+    std::vector<float> headGains_;
     std::vector<std::int64_t> headWorkA_;
     std::vector<std::int64_t> headWorkB_;
     std::vector<float> headWorkFloat_;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "common/ControlValues.h"
+#include "dsp4-utility/VelmarLogger.h"
 #include "dsp4-math/TargetClones.h"
 #include "dsp4-math/kernels/SVLanes.h"
 #include "tables/CutFilterTables.h"
@@ -23,7 +24,8 @@ constexpr float kMaxChainHz = 20000.0f;
 // The highest section frequency, as a fraction of the sample rate: tan(π·f/fs) turns negative at 0.5.
 constexpr float kMaxSectionFraction = 0.49f;
 
-// The sections replace a resonance at or below 0 by 1; doing it here keeps the log out of process.
+// The sections replace a resonance at or below 0 by 1; doing it here keeps the log out of process
+// (sendResonance writes the sections' record when such a resonance is handed on).
 float usableQ(float q) {
     return q > 0.0f ? q : 1.0f;
 }
@@ -71,22 +73,25 @@ template <typename Kind> void CutFilter<Kind>::setCutoff(float hz, bool immediat
     cutoffSmoother.setTarget(cutoff, immediate);
 }
 
+// A resonance at or below 0 reaches the stereo sections, which take it as 1: their record is written
+// here, once, on the control thread, rather than on every block of the process.
+template <typename Kind> void CutFilter<Kind>::sendResonance(float resonance, bool immediate) {
+    if (resonance <= 0.0f) {
+        using Shape = typename Kind::SectionShape;
+        VLX_LOG_ERROR_AT(Shape::kSource, "%s Invalid Q Argument: %f\n", Shape::kName, static_cast<double>(resonance));
+    }
+    qSmoother.setTarget(resonance, immediate);
+}
+
 template <typename Kind> void CutFilter<Kind>::setQ(float newQ, bool immediate) {
     q = finiteOrZero(newQ);
-    const float resonance = resonanceFor(order);
-    qSmoother.setTarget(resonance, immediate);
+    sendResonance(resonanceFor(order), immediate);
 }
 
 template <typename Kind> void CutFilter<Kind>::setOrder(int newOrder, bool immediate) {
     order = newOrder;
-    const float resonance = resonanceFor(order);
-    if (immediate) {
-        qSmoother.setImmediate(resonance);
-        cutoffSmoother.setImmediate(cutoff);
-    } else {
-        qSmoother.setTarget(resonance);
-        cutoffSmoother.setTarget(cutoff);
-    }
+    sendResonance(resonanceFor(order), immediate);
+    cutoffSmoother.setTarget(cutoff, immediate);
     applyCutoff(cutoff);
 }
 

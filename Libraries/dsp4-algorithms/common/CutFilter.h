@@ -21,19 +21,22 @@
 // only, at Q 0.707, its cutoff corrected for the order and held to 20..20000 Hz.
 //
 // Every frequency reaching a section stays below 0.49 of the sample rate (above half of it the
-// pre-warped gain would change sign and the section run away), a resonance at or below 0 is taken as 1,
-// and a NaN control as 0. One owner thread; the processes allocate, lock and log nothing.
+// pre-warped gain would change sign and the section run away), a resonance at or below 0 is taken as 1
+// (its section's "Invalid Q Argument" record is written when setQ or setOrder hands such a resonance
+// on), and a NaN control as 0. One owner thread; the processes allocate, lock and log nothing.
 namespace cutfilter {
 
 struct HighPassKind {
     using FirstOrder = OnePoleHpf;
     using Section = SVHpf;
+    using SectionShape = svdesign::HighPassShape;
     static float correct(float hz, float factor) { return hz / factor; }
 };
 
 struct LowPassKind {
     using FirstOrder = OnePoleLpfWithZero;
     using Section = SVLpf;
+    using SectionShape = svdesign::LowPassShape;
     static float correct(float hz, float factor) { return hz * factor; }
 };
 
@@ -87,6 +90,8 @@ private:
     static void runChains(CutFilter* const (&filters)[N], const float* const (&in)[N], float* const (&out)[N],
                           int count);
     float resonanceFor(int order) const;
+    // Hands a resonance to the Q smoother (a jump when immediate).
+    void sendResonance(float resonance, bool immediate);
     float sectionHz(float hz) const;
 
     int blockSize;

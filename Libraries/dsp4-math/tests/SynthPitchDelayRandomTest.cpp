@@ -531,17 +531,17 @@ std::vector<Subject> subjects() {
                                              tape->setDelay(r.uniform(-1.0f, 3.0f));
                                              break;
                                          case 1:
-                                             tape->setHeadValue(r.integer(-2, 5), r.uniform(-1.0f, 1.0f));
+                                             tape->setHeadFeedback(r.integer(-2, 5), r.uniform(-1.0f, 1.0f));
                                              break;
                                          case 2:
-                                             tape->setHeadSecondValue(r.integer(-2, 5), r.uniform(-1.0f, 1.0f));
+                                             tape->setHeadGain(r.integer(-2, 5), r.uniform(-1.0f, 1.0f));
                                              break;
                                          default:
                                              tape->reset();
                                              break;
                                          }
                                      },
-                                     [tape](float x) { return tape->shapePlayback(tape->shapeRecord(x)); }};
+                                     [tape](float x) { return tape->playback(0, tape->record(x), 0u); }};
                    },
                    2.0f, 50});
 

@@ -36,16 +36,16 @@ TEST(TapeDelay, TapeLengthSpeedAndHeads) {
         EXPECT_EQ(tape.getSpeedIncrement(), static_cast<std::int64_t>(1073741824.0 / (double(c.used) * kFs))) << c.sec;
     }
 
-    tape.setHeadValue(1, 0.7f);
-    tape.setHeadSecondValue(2, -0.3f);
-    tape.setHeadValue(3, 1.0f);
-    tape.setHeadValue(-1, 1.0f);
-    tape.setHeadSecondValue(7, 1.0f);
-    EXPECT_EQ(tape.getHeadValue(1), 0.7f);
-    EXPECT_EQ(tape.getHeadSecondValue(2), -0.3f);
-    EXPECT_EQ(tape.getHeadValue(3), 0.0f);
-    EXPECT_EQ(tape.shapeRecord(0.4f), 0.4f);
-    EXPECT_EQ(tape.shapePlayback(-0.4f), -0.4f);
+    tape.setHeadFeedback(1, 0.7f);
+    tape.setHeadGain(2, -0.3f);
+    tape.setHeadFeedback(3, 1.0f);
+    tape.setHeadFeedback(-1, 1.0f);
+    tape.setHeadGain(7, 1.0f);
+    EXPECT_EQ(tape.getHeadFeedback(1), 0.7f);
+    EXPECT_EQ(tape.getHeadGain(2), -0.3f);
+    EXPECT_EQ(tape.getHeadFeedback(3), 0.0f);
+    EXPECT_EQ(tape.record(0.4f), 0.4f);
+    EXPECT_EQ(tape.playback(0, -0.4f, 0u), -0.4f);
 }
 
 TEST(BbdDelay, ClockRateIsClampedAndSetsTheHiss) {

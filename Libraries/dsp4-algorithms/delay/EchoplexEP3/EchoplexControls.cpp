@@ -78,7 +78,7 @@ EchoplexControls::Block EchoplexControls::step() {
 }
 
 void EchoplexControls::apply(const Block& block, EchoplexTapeDelay& tape) const {
-    tape.setHeadValue(0, block.sustain * feedbackLimit);
+    tape.setHeadFeedback(0, block.sustain * feedbackLimit);
     tape.setBias(block.bias);
     tape.setNoiseLevel(block.noiseLevel);
     tape.setNoiseEnable(block.hissGate);

@@ -14,7 +14,7 @@ EchoplexEP3::EchoplexEP3(int blockSize, float sampleRate)
       delayTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate), controls(blockSize, sampleRate),
       preamp(blockSize, sampleRate), tape(kMaxDelaySec, kMinDelaySec, sampleRate), modulation(sampleRate),
       seamless(sampleRate, kClearChunk) {
-    tape.setHeadSecondValue(0, 1.0f);
+    tape.setHeadGain(0, 1.0f);
 }
 
 void EchoplexEP3::setDelayTime(float seconds, bool immediate) {

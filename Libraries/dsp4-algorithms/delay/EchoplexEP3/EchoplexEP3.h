@@ -46,7 +46,7 @@ public:
     void process(const float* first, const float* last, float* out);
 
     const EchoplexControls& getControls() const { return controls; }
-    float getHeadFeedback() const { return tape.getHeadValue(0); }
+    float getHeadFeedback() const { return tape.getHeadFeedback(0); }
     std::int64_t getTapeSpeedIncrement() const { return tape.getSpeedIncrement(); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
     int getTapeLength() const { return tape.getTapeLength(); }

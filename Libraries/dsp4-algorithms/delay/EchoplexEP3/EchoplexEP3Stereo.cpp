@@ -21,8 +21,8 @@ EchoplexEP3Stereo::EchoplexEP3Stereo(int blockSize, float sampleRate)
       leftPreamp(blockSize, sampleRate), rightPreamp(blockSize, sampleRate),
       leftTape(kMaxDelaySec, kMinDelaySec, sampleRate), rightTape(kMaxDelaySec, kMinDelaySec, sampleRate),
       modulation(sampleRate), seamless(sampleRate, kClearChunk) {
-    leftTape.setHeadSecondValue(0, 1.0f);
-    rightTape.setHeadSecondValue(0, 1.0f);
+    leftTape.setHeadGain(0, 1.0f);
+    rightTape.setHeadGain(0, 1.0f);
 }
 
 void EchoplexEP3Stereo::setDelayTimeLeft(float seconds, bool immediate) {
@@ -64,8 +64,8 @@ DSP4_ALWAYS_INLINE inline std::array<float, 2> EchoplexEP3Stereo::runTapes(float
     const float playedL = leftTape.play(recordL, nullptr, shapedL);
     const float playedR = rightTape.play(recordR, nullptr, shapedR);
     records.shape(leftTape, shapedL, rightTape, shapedR, shapedL, shapedR);
-    leftTape.record(shapedL);
-    rightTape.record(shapedR);
+    leftTape.writeRecord(shapedL);
+    rightTape.writeRecord(shapedR);
     return {playedL, playedR};
 }
 

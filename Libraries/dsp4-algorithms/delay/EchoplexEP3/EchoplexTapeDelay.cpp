@@ -56,7 +56,7 @@ void EchoplexTapeDelay::resetFilters() {
     hissHighPass.reset();
 }
 
-float EchoplexTapeDelay::shapeRecord(float x) {
+float EchoplexTapeDelay::record(float x) {
     // Three passes on the same sample (oversampling by repetition); the last one is kept. The
     // filter before the curve takes the sample three times in turn, the three curves run side by
     // side, and the filter after it takes their results in turn: each filter sees the values in
@@ -87,8 +87,8 @@ float EchoplexTapeDelay::finishRecord(float v) {
     return (h + kHissLevel * hissGain * hissGate * b) * kTapeGain;
 }
 
-void EchoplexTapeDelay::shapeRecordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,
-                                        float& yLeft, float& yRight) {
+void EchoplexTapeDelay::recordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,
+                                   float& yLeft, float& yRight) {
     RecordPair pair;
     pair.load(left, right);
     pair.shape(left, xLeft, right, xRight, yLeft, yRight);
@@ -122,9 +122,9 @@ void EchoplexTapeDelay::RecordPair::store(EchoplexTapeDelay& left, EchoplexTapeD
     }
 }
 
-void EchoplexTapeDelay::RecordPair::shape(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right,
-                                          float xRight, float& yLeft, float& yRight) {
-    // Both tapes' shapeRecord: their filters in the two lanes of a pair, their six curves side by
+void EchoplexTapeDelay::RecordPair::shape(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,
+                                          float& yLeft, float& yRight) {
+    // Both tapes' record: their filters in the two lanes of a pair, their six curves side by
     // side.
     alignas(32) float u[8] = {};
     alignas(32) float e[8] = {};

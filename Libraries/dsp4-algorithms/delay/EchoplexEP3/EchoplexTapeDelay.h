@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/RandomUniform.h"
@@ -16,13 +18,13 @@ class EchoplexTapeDelay : public TapeDelay {
 public:
     EchoplexTapeDelay(float maxDelaySec, float minDelaySec, float sampleRate);
 
-    float shapeRecord(float x) override;
-    // shapeRecord(xLeft) of left and shapeRecord(xRight) of right, bit for bit, side by side.
-    static void shapeRecordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,
-                                float& yLeft, float& yRight);
+    float record(float x) override;
+    // record(xLeft) of left and record(xRight) of right, bit for bit, side by side.
+    static void recordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight, float& yLeft,
+                           float& yRight);
 
     // Two tapes' record filters side by side over a run of samples: load() takes both tapes'
-    // filter states, shape() is shapeRecordPair on them, store() hands them back. In between the
+    // filter states, shape() is recordPair on them, store() hands them back. In between the
     // tapes' own filter states are neither read nor changed (a resetFilters() needs a load()).
     class RecordPair {
     public:
@@ -38,7 +40,7 @@ public:
         alignas(16) float after1[5][4] = {};
         alignas(16) float after2[5][4] = {};
     };
-    float shapePlayback(float x) override { return x * kTapeGain; }
+    float playback(int /*head*/, float value, std::uint32_t /*position*/) override { return value * kTapeGain; }
 
     // 0..1: k = 1.75 + 0.5·x.
     void setBias(float x);

@@ -28,16 +28,16 @@ SpaceEchoTapeDelay::SpaceEchoTapeDelay(float sampleRate)
                                                             OnePoleLpf(2000.0f, sampleRate)},
       hiss(-1.0f, 1.0f), hissLowPass(8000.0f, sampleRate), hissHighPass(100.0f, sampleRate, 0.0f) {}
 
-void SpaceEchoTapeDelay::setHeadValue(int head, float value) {
+void SpaceEchoTapeDelay::setHeadFeedback(int head, float value) {
     if (!validHead(head)) {
         return;
     }
     float sounding = 0.0f;
-    for (float g : headSecondValues_) {
+    for (float g : headGains_) {
         sounding += g;
     }
     const auto j = static_cast<std::size_t>(head);
-    headValues_[j] = sounding > 0.0f ? value * headSecondValues_[j] / sounding : 0.0f;
+    headFeedbacks_[j] = sounding > 0.0f ? value * headGains_[j] / sounding : 0.0f;
 }
 
 void SpaceEchoTapeDelay::setDelayTime(float seconds) {
@@ -54,7 +54,7 @@ void SpaceEchoTapeDelay::setMode(int mode) {
         return;
     }
     for (int j = 0; j < kHeads; ++j) {
-        setHeadSecondValue(j, kModeGains[mode][j]);
+        setHeadGain(j, kModeGains[mode][j]);
     }
 }
 
@@ -80,11 +80,11 @@ void SpaceEchoTapeDelay::resetFilters() {
     hissHighPass.reset();
 }
 
-float SpaceEchoTapeDelay::shapeHeadPlayback(int head, float x) {
+float SpaceEchoTapeDelay::playback(int head, float x, std::uint32_t /*position*/) {
     return headLowPass[static_cast<std::size_t>(head)].process(x * kPlaybackGain);
 }
 
-float SpaceEchoTapeDelay::shapeRecord(float x) {
+float SpaceEchoTapeDelay::record(float x) {
     const float lifted = x * kRecordGain;
     float h = lifted - dcBlocker.process(lifted);
     trebleLift.process(&h, &h + 1, &h);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -24,9 +25,13 @@ public:
     explicit SpaceEchoTapeDelay(float sampleRate);
 
     // A head's feedback: value times its share of the sounding heads (0 while none sounds).
-    void setHeadValue(int head, float value) override;
-    float shapeRecord(float x) override;
-    float shapeHeadPlayback(int head, float x) override;
+    void setHeadFeedback(int head, float value) override;
+    float record(float x) override;
+    float playback(int head, float x, std::uint32_t position) override;
+
+    // One transport step with input recorded: each head's contribution (its playback times its gain)
+    // into contributions, one per head; returns their sum.
+    float tickHeads(float input, float* contributions) { return tick(input, contributions); }
 
     // Held to 30 ms..1.5 s; also moves the heads' low-passes.
     void setDelayTime(float seconds);

@@ -62,7 +62,7 @@ void SpaceEchoTransport::setSustain(float x, bool immediate) {
         vlx::VelmarLogger::log(tag, "sustain init, %f", static_cast<double>(sustain));
     }
     for (int j = 0; j < kHeads; ++j) {
-        tape.setHeadValue(j, sustain);
+        tape.setHeadFeedback(j, sustain);
     }
 }
 
@@ -79,7 +79,7 @@ SpaceEchoTransport::Block SpaceEchoTransport::startBlock() {
     b.wowFlutter = wowFlutter.process();
     tape.setNoiseEnable(hissGate.process());
     for (int j = 0; j < kHeads; ++j) {
-        tape.setHeadValue(j, sustain);
+        tape.setHeadFeedback(j, sustain);
     }
     return b;
 }
@@ -118,7 +118,7 @@ bool SpaceEchoTransport::step(float x, const Block& block, float* heads, float& 
     if (clearing) {
         std::fill(heads, heads + kHeads, 0.0f);
     } else {
-        tape.tick(block.record * x * g, heads);
+        tape.tickHeads(block.record * x * g, heads);
         for (int j = 0; j < kHeads; ++j) {
             heads[j] *= g;
         }

@@ -43,8 +43,8 @@ public:
     // just ended: the owner clears its own tone stacks and drop-out bells then.
     bool step(float x, const Block& block, float* heads, float& dropOut);
 
-    float getHeadFeedback(int head) const { return tape.getHeadValue(head); }
-    float getHeadGain(int head) const { return tape.getHeadSecondValue(head); }
+    float getHeadFeedback(int head) const { return tape.getHeadFeedback(head); }
+    float getHeadGain(int head) const { return tape.getHeadGain(head); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamless.getPhase(); }
     int getTapeLength() const { return tape.getTapeLength(); }
 

@@ -20,8 +20,8 @@ std::size_t length(int blockSize) {
 } // namespace
 
 StepFilterDelay::StepFilterDelay(int blockSize, float sampleRate)
-    : blockSize_(blockSize), delay_(blockSize, sampleRate), filter_(blockSize, sampleRate), mixTaper_("t35", 0.5f),
-      dryGain_(sampleRate / static_cast<float>(std::max(blockSize, 1))),
+    : blockSize_(blockSize), sampleRate_(sampleRate), delay_(blockSize, sampleRate), filter_(blockSize, sampleRate),
+      mixTaper_("t35", 0.5f), dryGain_(sampleRate / static_cast<float>(std::max(blockSize, 1))),
       wetGain_(sampleRate / static_cast<float>(std::max(blockSize, 1))), inL_(length(blockSize)),
       inR_(length(blockSize)), delayedL_(length(blockSize)), delayedR_(length(blockSize)),
       filteredL_(length(blockSize)), filteredR_(length(blockSize)) {

@@ -37,9 +37,11 @@ public:
     void setPattern(int pattern);
 
     const StepFilter& stepFilter() const { return filter_; }
+    float getSampleRate() const { return sampleRate_; }
 
 private:
     int blockSize_;
+    float sampleRate_;
     BoilerPlateStereo delay_;
     StepFilter filter_;
     MNTaper mixTaper_;

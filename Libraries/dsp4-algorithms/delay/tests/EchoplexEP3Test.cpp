@@ -101,9 +101,9 @@ TEST(EchoplexTapeDelay, ThePairedRecordShapingIsEachTapesOwnBitForBit) {
         const float xR = -0.5f * level * wave[(i * 7) % wave.size()];
         float yL = 0.0f;
         float yR = 0.0f;
-        EchoplexTapeDelay::shapeRecordPair(pairedL, xL, pairedR, xR, yL, yR);
-        const float expectedL = ownL.shapeRecord(xL);
-        const float expectedR = ownR.shapeRecord(xR);
+        EchoplexTapeDelay::recordPair(pairedL, xL, pairedR, xR, yL, yR);
+        const float expectedL = ownL.record(xL);
+        const float expectedR = ownR.record(xR);
         ASSERT_EQ(std::memcmp(&yL, &expectedL, sizeof yL), 0) << "left, sample " << i;
         ASSERT_EQ(std::memcmp(&yR, &expectedR, sizeof yR), 0) << "right, sample " << i;
     }
@@ -111,7 +111,7 @@ TEST(EchoplexTapeDelay, ThePairedRecordShapingIsEachTapesOwnBitForBit) {
 
 TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
-    tape.setHeadSecondValue(0, 1.0f);
+    tape.setHeadGain(0, 1.0f);
     tape.setDelay(0.2f);
     std::vector<float> out(20000);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -129,7 +129,7 @@ TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     EXPECT_NEAR(out[at - 1] + out[at] + out[at + 1], 1.0f, 0.01f) << "shared between two slots";
 
     TapeDelay bend(1.5f, 0.03f, {1.0f}, kRate);
-    bend.setHeadSecondValue(0, 1.0f);
+    bend.setHeadGain(0, 1.0f);
     bend.setDelay(0.2f);
     const std::vector<float> tone = sine(30000, 1000.0f, 0.5f);
     std::vector<float> heard(tone.size());

@@ -36,11 +36,11 @@ Greenbox::Greenbox(int blockSize, float sampleRate, float inputScale)
       inputGain(inputScale / kFullScaleDivisor), inverseInputGain(1.0f / inputGain),
       highPass(720.484f, kOversampling * sampleRate, 0.0f), lowPass(723.431f, sampleRate),
       driveGain(6.0f, 0.2f, kOversampling * sampleRate), postGain(12.0f, 0.2f, sampleRate),
-      mix(0.3f, 0.7f, 0.02f, sampleRate), shaper(oversampledSize, 0.0f, 0.0f),
-      tone(tables::kGreenboxToneRows, blockSize, sampleRate), sampler(blockSize, kOversampling, kFilterOrder),
-      sum(0.9f, 0.9f, 0.02f, kOversampling * sampleRate), gainTaper("t10"), input(lengthOf(blockSize)),
-      scaled(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)),
-      cleanOversampled(lengthOf(oversampledSize)), levelCoefficient(1.0f - std::exp(-kTwoPi / (0.02f * sampleRate))) {
+      mix(0.3f, 0.7f, 0.02f, sampleRate), tone(tables::kGreenboxToneRows, blockSize, sampleRate),
+      sampler(blockSize, kOversampling, kFilterOrder), sum(0.9f, 0.9f, 0.02f, kOversampling * sampleRate),
+      gainTaper("t10"), input(lengthOf(blockSize)), scaled(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)),
+      output(lengthOf(blockSize)), cleanOversampled(lengthOf(oversampledSize)),
+      levelCoefficient(1.0f - std::exp(-kTwoPi / (0.02f * sampleRate))) {
     postGain.setLevel(1.0f);
     sum.setImmediate(0.9f, 0.9f);
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dist/common/PolyShaperStage.h"
+#include "dist/Greenbox/GreenboxShaper.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -48,7 +48,7 @@ private:
     SmoothedGain driveGain;
     SmoothedGain postGain;
     SmoothedPair mix; // dry, wet
-    PolyShaperStage shaper;
+    GreenboxShaper shaper;
     OneDli tone;
     UpDownSampler sampler;
     SmoothedPair sum; // clipped path, clean path

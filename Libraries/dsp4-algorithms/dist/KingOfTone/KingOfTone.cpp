@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "dist/common/DriveControls.h"
-#include "tables/BluesBreakerTables.h"
 #include "tables/EndpointList.h"
+#include "tables/KingOfToneTables.h"
 
 using drive_controls::lengthOf;
 
@@ -20,14 +20,14 @@ float clamped(float knob, float low, float high) {
 
 } // namespace
 
-// The gain and presence laws are the tone pot law of BluesBreaker, the volume law its volume pot law.
+// Curve A is the gain and presence law (the presence taper also maps the tone knob), curve B the volume law.
 KingOfTone::KingOfTone(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), work(lengthOf(blockSize)), input(lengthOf(blockSize)),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), work(lengthOf(blockSize)), input(lengthOf(blockSize)),
       dcBlocker(16.0f, sampleRate, 0.0f), gainStage(blockSize, sampleRate), clipStage(blockSize, sampleRate),
       toneStack(blockSize, sampleRate) {
-    gainTaper.init(tables::endpoints(tables::kBluesBreakerToneTaper));
-    presenceTaper.init(tables::endpoints(tables::kBluesBreakerToneTaper));
-    volumeTaper.init(tables::endpoints(tables::kBluesBreakerVolumeTaper));
+    gainTaper.init(tables::endpoints(tables::kKingOfToneCurveA));
+    presenceTaper.init(tables::endpoints(tables::kKingOfToneCurveA));
+    volumeTaper.init(tables::endpoints(tables::kKingOfToneCurveB));
 }
 
 void KingOfTone::setGain(float knob, bool immediate) {

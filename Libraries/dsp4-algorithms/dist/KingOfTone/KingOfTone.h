@@ -29,7 +29,10 @@ public:
     // [first, last) into out, at most one block; out may be first.
     void process(const float* first, const float* last, float* out);
 
+    float getSampleRate() const { return sampleRate; }
+
 private:
+    float sampleRate;
     int blockSize;
     std::vector<float> work;
     std::vector<float> input;

@@ -145,7 +145,8 @@ void KingOfToneClipStage::processClip(float* buffer, int count) {
     const int n = std::min(count, blockSize);
     runOversampled(oversampler, oversampled, buffer, n, [this](float* chunk, int samples) {
         // The curves take the magnitude; the sign comes back after them (0 and below count as
-        // negative).
+        // negative). Each sample's sign is read in the same pass that shapes it, so no block of sign
+        // bits is kept between the two steps.
         for (int j = 0; j < samples; ++j) {
             const float shaped = selected->calc(std::fabs(chunk[j]));
             chunk[j] = chunk[j] > 0.0f ? shaped : -shaped;

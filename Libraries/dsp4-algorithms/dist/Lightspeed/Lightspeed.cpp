@@ -89,7 +89,8 @@ void LightspeedToneFilter::process(const float* input, float* output) {
 }
 
 Lightspeed::Lightspeed(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), block(lengthOf(blockSize)), upA(this->blockSize, 2, kFilterOrder),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), block(lengthOf(blockSize)),
+      doubleSize(2 * this->blockSize), quadrupleSize(4 * this->blockSize), upA(this->blockSize, 2, kFilterOrder),
       upB(2 * this->blockSize, 2, kFilterOrder), upC(2 * this->blockSize, 2, kFilterOrder),
       downD(this->blockSize, 4, kFilterOrder), doubleRate(lengthOf(2 * blockSize)), driven(lengthOf(4 * blockSize)),
       clean(lengthOf(4 * blockSize)), blend(0.5f, TimeConstantSec{0.0032f}, sampleRate),
@@ -144,18 +145,18 @@ void Lightspeed::process(float* samples) {
     float* d = driven.data();
     float* c = clean.data();
     upA.getUpsampler().upsample(samples, twice, n, 2);
-    upA.getUpFilter()->process(twice, twice + 2 * n, twice);
-    upB.getUpsampler().upsample(twice, c, 2 * n, 2);
+    upA.getUpFilter()->process(twice, twice + doubleSize, twice);
+    upB.getUpsampler().upsample(twice, c, doubleSize, 2);
     gainStage.process(twice);
-    upC.getUpsampler().upsample(twice, d, 2 * n, 2);
+    upC.getUpsampler().upsample(twice, d, doubleSize, 2);
     // The clean and driven up filters are independent: they share one vector pass.
-    UpDownSampler::upFilterPair(upB, c, upC, d, 4 * n);
-    for (int i = 0; i < 4 * n; ++i) {
+    UpDownSampler::upFilterPair(upB, c, upC, d, quadrupleSize);
+    for (int i = 0; i < quadrupleSize; ++i) {
         const float a = 0.8912f * d[i];
         d[i] = static_cast<float>(static_cast<double>(m) * c[i] + curve(a)) * 1.122f; // summed in double
         d[i] = std::clamp(d[i] * 1.2589f, -2.7f, 2.7f) * 0.7079f;
     }
     tone.process(d, d);
-    downD.getDownFilter()->process(d, d + 4 * n, d);
+    downD.getDownFilter()->process(d, d + quadrupleSize, d);
     downD.getDownsampler().downsample(d, samples, n, 4);
 }

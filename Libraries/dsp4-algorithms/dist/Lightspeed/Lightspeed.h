@@ -67,10 +67,14 @@ public:
 
     // The joined transfer curve, for the tests of its segments.
     double curve(float a);
+    float getSampleRate() const { return sampleRate; }
 
 private:
+    float sampleRate;
     int blockSize;
     std::vector<float> block;
+    int doubleSize;    // 2 x blockSize
+    int quadrupleSize; // 4 x blockSize
     UpDownSampler upA;
     UpDownSampler upB;
     UpDownSampler upC;

@@ -37,8 +37,11 @@ public:
     // [first, last) into out, at most one block; out may be first.
     void process(const float* first, const float* last, float* out);
 
+    float getSampleRate() const { return sampleRate; }
+
 private:
     int blockSize;
+    float sampleRate;
     std::array<float, kBands> limitsDb;
     float overallLimitDb;
     std::array<BqPeakProportionalQDouble, kBands - 1> peaks;

@@ -14,7 +14,8 @@ constexpr float kSmoothingSec = 0.01f;
 } // namespace
 
 HighLowPass::HighLowPass(int blockSize, float sampleRate)
-    : blockSize(blockSize), hpfCutoffSmoother(blockRateSmoother(500.0f, kSmoothingSec, blockSize, sampleRate)),
+    : blockSize(blockSize), sampleRate(sampleRate),
+      hpfCutoffSmoother(blockRateSmoother(500.0f, kSmoothingSec, blockSize, sampleRate)),
       lpfCutoffSmoother(blockRateSmoother(5000.0f, kSmoothingSec, blockSize, sampleRate)),
       highPassLeft(blockSize, sampleRate), highPassRight(blockSize, sampleRate), lowPassLeft(blockSize, sampleRate),
       lowPassRight(blockSize, sampleRate) {}

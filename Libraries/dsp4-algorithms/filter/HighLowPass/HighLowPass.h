@@ -28,11 +28,13 @@ public:
     float getLpfFcTarget() const { return lpfCutoffSmoother.getTarget(); }
     bool getHpfBypass() const { return hpfBypass; }
     bool getLpfBypass() const { return lpfBypass; }
+    float getSampleRate() const { return sampleRate; }
     const HighPass& getHighPass(int channel) const { return channel == 0 ? highPassLeft : highPassRight; }
     const LowPass& getLowPass(int channel) const { return channel == 0 ? lowPassLeft : lowPassRight; }
 
 private:
     int blockSize;
+    float sampleRate;
     SmoothedValue hpfCutoffSmoother;
     SmoothedValue lpfCutoffSmoother;
     HighPass highPassLeft;

@@ -18,7 +18,7 @@ float timeConstant(float hz) {
 PhaseShiftStage::PhaseShiftStage(float sampleRate, const float* modulation, float minFreqHz, float inputGain,
                                  float centerFreqHz, float depth, const float* feedbackAmount,
                                  const float* feedbackInput, float* feedbackOutput)
-    : sampleRate(sampleRate), modulation(modulation), halfRate(sampleRate * 0.5f),
+    : sampleRate(sampleRate), modulation(modulation), minFreqHz(minFreqHz), halfRate(sampleRate * 0.5f),
       halfRateTimeConstant(timeConstant(halfRate)), minFreqTimeConstant(timeConstant(minFreqHz)),
       halfSpan((minFreqTimeConstant - halfRateTimeConstant) * 0.5f), minFreqAngle(minFreqHz * kPi / sampleRate),
       halfRateAngle(halfRate * kPi / sampleRate), inputGain(inputGain), centerTimeConstant(timeConstant(centerFreqHz)),

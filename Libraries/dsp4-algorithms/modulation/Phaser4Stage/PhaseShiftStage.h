@@ -37,6 +37,7 @@ public:
 private:
     float sampleRate;
     const float* modulation;
+    [[maybe_unused]] float minFreqHz; // kept with the design values; the sweep uses its angle and time constant
     float halfRate;
     float halfRateTimeConstant;
     float minFreqTimeConstant;

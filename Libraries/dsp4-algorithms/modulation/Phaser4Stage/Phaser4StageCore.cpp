@@ -31,9 +31,12 @@ Phaser4StageCore::Phaser4StageCore(float sampleRate, const Phaser4StageConfig& c
     lfo.setShape(s.lfoShape);
 }
 
+// A selector other than 1 is reported at the lines the core's checks have always been reported at:
+// 155 for an unconnected stage (0), 160 for any other value.
 const float* Phaser4StageCore::modulationSignal(std::int32_t selector) const {
     if (selector != 1) {
-        VLX_LOG_ERROR("doh");
+        vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, selector == 0 ? 155 : 160, "doh");
+        vlx::VelmarLogger::flushAfterError();
     }
     return &modulation; // every stage is swept, whatever its record says
 }

@@ -76,6 +76,8 @@ private:
     float sampleRate;
     LfoQuad lfo;
     const Phaser4StageConfig* config;
+    // Built before the signals they point at are set: a stage keeps only their addresses.
+    PhaseShiftStage stages[4];
     float depth = 0.0f;
     float modulation = 0.0f;
     float feedbackSample = 0.0f;
@@ -84,5 +86,4 @@ private:
     float dryGain = 0.0f;
     float amplitudeModulationDepth = 0.0f;
     float rate = 0.0f;
-    PhaseShiftStage stages[4];
 };
