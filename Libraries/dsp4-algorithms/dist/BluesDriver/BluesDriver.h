@@ -54,11 +54,13 @@ private:
     template <typename Put> void processAfterInto(SVHpf& highPass, float inputTrim, const float* in, Put&& put);
 
     int blockSize;
+    float sampleRate;
     BqHighShelfDouble shelf1;
     BqHighShelfDouble shelf2;
     BluesDriverFilterTapers shelf1Tapers;
     BluesDriverFilterTapers shelf2Tapers;
     SmoothedValue gain;
+    float trim;
     drive_controls::TunedAt tunedGain;
 };
 
@@ -126,9 +128,12 @@ public:
         BiQuadDouble* of[5];
     };
     Sections sections() { return {{&highShelf1, &peak1, &highShelf2, &peak2, &lowShelf}}; }
+    // The gain after the five sections.
+    float outputTrim() const { return trim; }
 
 private:
     int count;
+    float sampleRate;
     BqHighShelfDouble highShelf1;
     BqPeakDouble peak1;
     BqHighShelfDouble highShelf2;
@@ -144,6 +149,7 @@ private:
     BluesDriverFilterTapers lowShelfTapers;
     TaperPiecewiseLinear highPassGainDb;
     TaperPiecewiseLinear highPassFrequencyHz;
+    float trim;
     drive_controls::TunedAt tunedGain;
     drive_controls::TunedAt tunedLevel;
 };
@@ -171,6 +177,7 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
     CircuitSection<3> network_;
     SmoothedValue tone;
     SmoothedValue level;
@@ -220,12 +227,19 @@ public:
     void processBlock(const float* in, float* out);
 
 private:
+    float sampleRate;
     int blockSize;
+    int oversampling;
+    int filterOrder;
     int oversampledSize;
     UpDownSampler sampler;
+    // The stages run in place over one oversampled buffer, the input stages writing it held for the
+    // upsampler and the output stages reading it as the downsampler keeps it, so no work buffers
+    // between them are held.
     std::vector<float> mono;
     std::vector<float> oversampled;
     SVHpf inputHighPass;
+    float inputTrim;
     BluesDriverPreEq preEq;
     BluesDriverSpline256 spline256;
     BluesDriverCouplingFilter coupling;
@@ -235,5 +249,6 @@ private:
     BluesDriverToneLevel toneLevel;
     BluesDriverPostEq postEq;
     SVHpf outputHighPass;
+    float outputTrim;
     TaperPiecewiseLinear levelTaper;
 };
