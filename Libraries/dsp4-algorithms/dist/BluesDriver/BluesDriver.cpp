@@ -260,7 +260,9 @@ BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) 
 BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), network_(static_cast<double>(this->sampleRate)),
       tone(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
+      level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {
+    levelTaper.init(tables::endpoints(tables::kBluesDriverLevelTaper));
+}
 
 void BluesDriverToneLevel::setTone(float t, bool immediate) {
     tone.setTarget(t, immediate);
@@ -269,8 +271,8 @@ void BluesDriverToneLevel::setTone(float t, bool immediate) {
     }
 }
 
-void BluesDriverToneLevel::setLevel(float l, bool immediate) {
-    level.setTarget(l, immediate);
+void BluesDriverToneLevel::setLevel(float knob, bool immediate) {
+    level.setTarget(levelTaper.calc(knob), immediate);
     if (immediate) {
         network_.clear();
     }
@@ -388,9 +390,7 @@ BluesDriver::BluesDriver(int blockSize, float sampleRate)
       coupling(oversampledSize, kOversampling * sampleRate), spline50(tables::kBluesDriverSpline50, oversampledSize),
       voicing(oversampledSize, kOversampling * sampleRate), spline100(tables::kBluesDriverSpline100, oversampledSize),
       toneLevel(blockSize, sampleRate), postEq(blockSize, sampleRate), outputHighPass(0.0f, 8.0f, 0.7f, sampleRate),
-      outputTrim(kOutputTrim) {
-    levelTaper.init(tables::endpoints(tables::kBluesDriverLevelTaper));
-}
+      outputTrim(kOutputTrim) {}
 
 void BluesDriver::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
@@ -412,7 +412,7 @@ void BluesDriver::setLevel(float knob, bool immediate) {
         return;
     }
     const float k = std::clamp(knob, 0.0f, 1.0f);
-    toneLevel.setLevel(levelTaper.calc(k), immediate);
+    toneLevel.setLevel(k, immediate);
     voicing.setLevel(k, immediate);
 }
 

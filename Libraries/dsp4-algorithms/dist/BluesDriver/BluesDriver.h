@@ -166,9 +166,10 @@ BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l);
 class BluesDriverToneLevel {
 public:
     BluesDriverToneLevel(int blockSize, float sampleRate);
-    // Tone 0..1 as it comes; level already tapered. Immediate also clears the history.
+    // Tone 0..1 as it comes; the level knob 0..1 through the level taper. Immediate also clears the
+    // history.
     void setTone(float tone, bool immediate);
-    void setLevel(float level, bool immediate);
+    void setLevel(float knob, bool immediate);
     void process(float* block);
     // The controls' step and the network's design for the block; then the network's step, sample by
     // sample (CircuitSection<3>::DoubleSteps, rounded to float), is the block's process.
@@ -181,6 +182,7 @@ private:
     CircuitSection<3> network_;
     SmoothedValue tone;
     SmoothedValue level;
+    TaperPiecewiseLinear levelTaper;
     drive_controls::TunedAt tunedTone;
     drive_controls::TunedAt tunedLevel;
 };
@@ -250,5 +252,4 @@ private:
     BluesDriverPostEq postEq;
     SVHpf outputHighPass;
     float outputTrim;
-    TaperPiecewiseLinear levelTaper;
 };
