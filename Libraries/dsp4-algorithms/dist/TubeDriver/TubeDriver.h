@@ -37,12 +37,15 @@ public:
     void reset();
 
     float* getInputBuffer() { return inputBuffer.data(); }
+    // One block of the construction block size; out may be in.
+    void process(const float* in, float* out);
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
 private:
     void processBlock(const float* in, float* out, int count);
 
+    float sampleRate;
     int blockSize;
     float inputScale;
     float inverseInputScale;
@@ -65,5 +68,7 @@ private:
     PiecewiseCubic at7Second;
     OnePoleLag outputHighPass;
     TubeDriverToneStage toneStage;
+    float preDriveGain;  // 10^-0.306
+    float postDriveGain; // 10^-0.3105
     bool at7 = false;
 };
