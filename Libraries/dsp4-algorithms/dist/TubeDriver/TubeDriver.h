@@ -62,6 +62,9 @@ private:
     OnePoleLpf lowPass;
     UpDownSampler::UpSampleFilter310 antiImaging;
     UpDownSampler::UpSampleFilter310 antiAliasing;
+    // The four triode curves (with their end rows). The active pair is evaluated straight in the
+    // oversampled filter pass, one curve after the other per sample: the values curve stages would
+    // give, without a work buffer for each.
     PiecewiseCubic ax7First;
     PiecewiseCubic ax7Second;
     PiecewiseCubic at7First;
