@@ -15,6 +15,9 @@ public:
         return x >= 0.0f ? ratio : -ratio;
     }
 
+    // The caller's table this curve reads.
+    const float* table() const { return table_; }
+
     // in and out may be the same buffer.
     void processBlock(const float* in, float* out, int count) const {
         for (int i = 0; i < count; ++i) {

@@ -19,6 +19,11 @@
 // sweep round with the width of the shortfall; a tap that would go below 0 ms reads the input,
 // one beyond the line reads its end).
 //
+// What the chorus shares with the flanger (the two oscillator pointers, the line with its two
+// swept taps, the rate, depth, phase and wet controls, the block size) is held by
+// SweptStereoEffect, whose destructor is virtual so that either effect is destroyed whole through
+// the base; the chorus adds its centre delay, rate and block margin.
+//
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.
 class ChorusBase : public SweptStereoEffect {

@@ -109,6 +109,8 @@ void BVPingPong::process(const float* inL, const float* inR, float* outL, float*
 
         const float eR = right.read(d) * g;
         const float eL = left.read(dLeft) * g;
+        lastLeftEcho = eL;
+        lastRightEcho = eR;
         const float mono = ((xL + xR) * gd + (eL + eR) * gw) * 0.5f * (1.0f - s);
         outL[i] = (xL * gd + eL * gw) * s + mono;
         outR[i] = (xR * gd + eR * gw) * s + mono;

@@ -67,4 +67,7 @@ private:
     MNTaper mixTaper;
     SeamlessTimeChange seamless;
     float pendingSec = 0.0f;
+    // The echoes last read from the left and right lines (faded while a time change fades).
+    float lastLeftEcho = 0.0f;
+    float lastRightEcho = 0.0f;
 };

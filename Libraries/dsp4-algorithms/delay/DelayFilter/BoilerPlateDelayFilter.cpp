@@ -7,8 +7,8 @@
 
 BoilerPlateDelayFilter::BoilerPlateDelayFilter(int blockSize, float sampleRate, float maxDelaySec,
                                                float rightLfoPhaseDeg)
-    : blockSize(blockSize),
-      core(kInitialDelaySec, kInitialDelaySec, maxDelaySec, blockSize, sampleRate, rightLfoPhaseDeg) {
+    : maxDelaySec(maxDelaySec), blockSize(blockSize),
+      core(kInitialDelaySec, kInitialDelaySec, this->maxDelaySec, blockSize, sampleRate, rightLfoPhaseDeg) {
     core.setDryLevel(0.0f, true);
     core.setSweepMin(100.0f);
     core.setSweepMax(2000.0f);

@@ -33,6 +33,7 @@ protected:
     BoilerPlateDelayFilter(int blockSize, float sampleRate, float maxDelaySec, float rightLfoPhaseDeg);
 
 private:
+    float maxDelaySec;
     int blockSize;
     StereoFilter core;
 };

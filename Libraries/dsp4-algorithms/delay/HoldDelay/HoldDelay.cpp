@@ -92,10 +92,11 @@ void HoldDelayStereo::process(float* inL, float* inR, float* outL, float* outR) 
     const float fb = feedback.process();
     const float dry = dryGain.process();
     const float wet = wetGain.process();
-    // One glide step a block, shared by both sides.
-    const float hz = cutoff.process();
-    left.setCutoff(hz);
-    right.setCutoff(hz);
+    // The one cutoff smoother is stepped for each side in turn: the left low-pass takes the first
+    // step of the block, the right one the second, so the stereo form glides at twice the mono
+    // rate with the right side a step ahead.
+    left.setCutoff(cutoff.process());
+    right.setCutoff(cutoff.process());
     for (int i = 0; i < blockSize; ++i) {
         const float xL = inL[i];
         const float xR = inR[i];

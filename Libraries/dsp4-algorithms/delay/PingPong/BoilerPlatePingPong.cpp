@@ -7,7 +7,7 @@
 #include "dsp4-math/OnePoleMath.h"
 
 BoilerPlatePingPong::BoilerPlatePingPong(int blockSize, float sampleRate, float maxDelaySec)
-    : blockSize(blockSize), core({0.5f}, {0.5f, 0.5f}, maxDelaySec, blockSize, sampleRate) {
+    : blockSize(blockSize), maxDelaySec(maxDelaySec), core({0.5f}, {0.5f, 0.5f}, this->maxDelaySec, blockSize, sampleRate) {
     core.setDryLevel(0.0f, true);
     core.setInputGain(1.0f, true);
 }

@@ -31,5 +31,6 @@ public:
 
 private:
     int blockSize;
+    float maxDelaySec;
     PingPong core;
 };

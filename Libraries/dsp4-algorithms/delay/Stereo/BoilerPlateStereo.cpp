@@ -10,7 +10,8 @@ BoilerPlateStereo::BoilerPlateStereo(int blockSize, float sampleRate)
     : BoilerPlateStereo(blockSize, sampleRate, kMaxDelaySec) {}
 
 BoilerPlateStereo::BoilerPlateStereo(int blockSize, float sampleRate, float maxDelaySec)
-    : maxDelaySec(maxDelaySec), core(1.0f, 1.0f, maxDelaySec, 3000.0f, blockSize, sampleRate),
+    : maxDelaySec(maxDelaySec), blockSize(blockSize),
+      core(1.0f, 1.0f, maxDelaySec, 3000.0f, this->blockSize, sampleRate),
       mixTaper("t35", 0.5f) {
     core.setDryLevel(0.0f, true);
 }

@@ -37,6 +37,7 @@ public:
 
 private:
     float maxDelaySec;
+    int blockSize;
     Stereo core;
     MNTaper mixTaper;
 };

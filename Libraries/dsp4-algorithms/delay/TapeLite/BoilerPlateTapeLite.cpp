@@ -6,7 +6,7 @@
 #include "delay/common/Levels.h"
 
 BoilerPlateTapeLite::BoilerPlateTapeLite(int blockSize, float sampleRate, float maxDelaySec)
-    : blockSize(blockSize), core(blockSize, sampleRate, maxDelaySec) {
+    : maxDelaySec(maxDelaySec), blockSize(blockSize), core(blockSize, sampleRate, this->maxDelaySec) {
     core.setDryLevel(0.0f, true);
     core.setHeadCutoff(4600.0f);
     core.setInputGain(1.0f, true);

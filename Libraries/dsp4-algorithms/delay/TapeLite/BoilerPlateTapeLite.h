@@ -30,6 +30,7 @@ public:
     const TapeLite& getCore() const { return core; }
 
 private:
+    float maxDelaySec;
     int blockSize;
     TapeLite core;
 };

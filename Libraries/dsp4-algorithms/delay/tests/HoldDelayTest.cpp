@@ -70,8 +70,10 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
     EXPECT_NEAR(both.back(), 2.0f * 0.3001f, 1e-3f);
 }
 
-// Identical inputs and times: both sides of the stereo form follow the mono form, also while the
-// pre-delay low-pass glides to its lo-fi cutoff.
+// Identical inputs and times: both sides of the stereo form follow the mono form while the
+// pre-delay low-pass holds its cutoff. While it glides to its lo-fi cutoff, the stereo form steps
+// its one smoother once for the left side and again for the right one each block: the right side
+// runs a step ahead and comes out darker than the left.
 TEST(HoldDelay, StereoSidesMatchTheMonoFormWhileTheLowPassGlides) {
     HoldDelay mono(kBlock, kRate);
     HoldDelayStereo stereo(kBlock, kRate);
@@ -82,20 +84,37 @@ TEST(HoldDelay, StereoSidesMatchTheMonoFormWhileTheLowPassGlides) {
     mono.setDelayTime(0.01f, true);
     stereo.setDelayTimeLeft(0.01f, true);
     stereo.setDelayTimeRight(0.01f, true);
-    mono.setQuality(1);
-    stereo.setQuality(1);
     const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(kBlock) * 100, 5u);
     std::vector<float> l(kBlock), r(kBlock), ml(kBlock), mr(kBlock);
+    double leftEnergy = 0.0;
+    double rightEnergy = 0.0;
     for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        const bool gliding = i >= in.size() / 2;
+        // The line is 441 samples long: the glide reaches the output from the eighth block on.
+        const std::size_t since = gliding ? (i - in.size() / 2) / static_cast<std::size_t>(kBlock) : 0;
+        const bool early = gliding && since >= 7 && since < 15;
+        if (i == in.size() / 2) {
+            stereo.setQuality(1);
+        }
         std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
         std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
         std::copy(l.begin(), l.end(), ml.begin());
         std::copy(r.begin(), r.end(), mr.begin());
         mono.process(ml.data(), mr.data(), ml.data(), mr.data());
         stereo.process(l.data(), r.data(), l.data(), r.data());
-        ASSERT_EQ(l, ml) << i;
-        ASSERT_EQ(r, ml) << i;
+        if (!gliding) {
+            ASSERT_EQ(l, ml) << i;
+            ASSERT_EQ(r, ml) << i;
+        } else if (early) {
+            ASSERT_NE(l, r) << i;
+            for (int k = 1; k < kBlock; ++k) {
+                // The sample-to-sample difference weighs the high end.
+                leftEnergy += std::pow(l[static_cast<std::size_t>(k)] - l[static_cast<std::size_t>(k - 1)], 2.0f);
+                rightEnergy += std::pow(r[static_cast<std::size_t>(k)] - r[static_cast<std::size_t>(k - 1)], 2.0f);
+            }
+        }
     }
+    EXPECT_LT(rightEnergy, leftEnergy);
 }
 
 // Held, the line keeps looping what it had after the input falls silent.

@@ -33,7 +33,8 @@ bool clampKnob(float& knob) {
 } // namespace
 
 BigFuzzKVTone::BigFuzzKVTone(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), tone(tables::kBigFuzzKVToneRows, blockSize, sampleRate) {}
+    : rows(tables::kBigFuzzKVToneRows), blockSize(blockSize), sampleRate(sampleRate),
+      tone(rows, this->blockSize, sampleRate) {}
 
 void BigFuzzKVTone::setTone(float knob, bool immediate) {
     tone.calc(knob, sampleRate);

@@ -10,7 +10,7 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The big fuzz's three-band tone: a OneDli over five rows of band gains and corners.
+// The big fuzz's three-band tone: a OneDli over the five rows of band gains and corners it holds.
 class BigFuzzKVTone {
 public:
     BigFuzzKVTone(int blockSize, float sampleRate);
@@ -20,6 +20,8 @@ public:
     float process(float x) { return tone.process(x); }
 
 private:
+    const OneDli::Row* rows;
+    int blockSize;
     float sampleRate;
     OneDli tone;
 };

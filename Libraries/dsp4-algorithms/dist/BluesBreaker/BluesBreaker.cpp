@@ -43,9 +43,9 @@ const BluesBreakerGainStage::Components BluesBreakerGainStage::kStageA{1e-8, 1e-
 const BluesBreakerGainStage::Components BluesBreakerGainStage::kStageB{1e-8, 1e-8, 4.7e-11, 4700.0, 3300.0, 100000.0};
 
 BluesBreakerGainStage::BluesBreakerGainStage(int blockSize, float sampleRate, const Components& components)
-    : parts(components), section(sampleRate),
-      gain(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      sampler(blockSize, kOversampling, kFilterOrder), oversampled(oversampledLength(blockSize)),
+    : blockSize(blockSize), sampleRate(sampleRate), parts(components), section(this->sampleRate),
+      gain(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)),
+      sampler(this->blockSize, kOversampling, kFilterOrder), oversampled(oversampledLength(this->blockSize)),
       rails(tables::kBluesBreakerRailClipper.rows, tables::kBluesBreakerRailClipper.scale,
             tables::kBluesBreakerRailClipper.lo, tables::kBluesBreakerRailClipper.hi) {}
 
@@ -84,9 +84,11 @@ void BluesBreakerGainStage::clearState() {
 }
 
 BluesBreakerClipper::BluesBreakerClipper(int blockSize, float sampleRate)
-    : gain(0.0001f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      dcBlocker(kClipperDcHz, sampleRate, 0.0f), sampler(blockSize, kOversampling, kFilterOrder),
-      oversampled(oversampledLength(blockSize)) {
+    : blockSize(blockSize), sampleRate(sampleRate),
+      gain(0.0001f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)),
+      dcBlocker(kClipperDcHz, this->sampleRate, 0.0f), oversampling(kOversampling), filterOrder(kFilterOrder),
+      oversampledSize(static_cast<int>(oversampledLength(this->blockSize))),
+      sampler(this->blockSize, oversampling, filterOrder), oversampled(static_cast<std::size_t>(oversampledSize)) {
     curves.reserve(11);
     for (const auto* c :
          {&tables::kBluesBreakerClipCurve0, &tables::kBluesBreakerClipCurve1, &tables::kBluesBreakerClipCurve2,
@@ -108,7 +110,9 @@ void BluesBreakerClipper::process(float* block, int count) {
     // The owner keeps a below 1, so h + 1 is at most 10.
     const float scaled = 10.0f * a;
     const int h = std::clamp(static_cast<int>(scaled), 0, 9);
-    const double f = static_cast<double>(scaled) - h;
+    curveIndex = static_cast<float>(h);
+    curveFraction = scaled - curveIndex; // exact: the whole part of a float below 10 taken off
+    const double f = curveFraction;
     const PiecewiseCubic& lower = curves[static_cast<std::size_t>(h)];
     const PiecewiseCubic& upper = curves[static_cast<std::size_t>(h + 1)];
     runOversampled(sampler, oversampled, block, count, [&](float* chunk, int samples) {
@@ -121,9 +125,13 @@ void BluesBreakerClipper::process(float* block, int count) {
     });
 }
 
+const BluesBreakerToneVolume::Components BluesBreakerToneVolume::kComponents{1e-8,   1e-8, 1e-7,    985.0,
+                                                                            6740.0, 1e6,  25000.0, 100000.0};
+
 BluesBreakerToneVolume::BluesBreakerToneVolume(int blockSize, float sampleRate)
-    : section(sampleRate), tone(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      volume(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
+    : blockSize(blockSize), sampleRate(sampleRate), parts(kComponents), section(this->sampleRate),
+      tone(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)),
+      volume(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)) {}
 
 void BluesBreakerToneVolume::setTone(float position, bool immediate) {
     if (immediate) {
@@ -146,8 +154,8 @@ void BluesBreakerToneVolume::setVolume(float position, bool immediate) {
 void BluesBreakerToneVolume::process(float* block, int count) {
     const double t = tone.process();
     const double v = volume.process();
-    // C1 = C2 = 10 nF, C3 = 100 nF, R1 = 985, R2 = 6740, R3 = 1 M, tone pot 25 k, volume pot 100 k.
-    const double d0 = 132725.0 - 25000.0 * t;
+    // d0 = R1 + R2 + tone pot + volume pot - tone pot t = 132725 - 25000 t (sums of whole ohms, exact).
+    const double d0 = (parts.r1 + parts.r2 + parts.tonePot + parts.volumePot) - parts.tonePot * t;
     const double d1 = 13332.96139 + 1327.25 * v - 1000.0 * v * v - 2518.50375 * t - 250.0 * t * v - 6.25 * t * t;
     const double d2 = 6.04789029 + 0.60461389 * v - 0.5871 * v * v - 1.84387875 * t - 0.1850375 * t * v +
                       0.25 * t * v * v - 0.63125 * t * t - 0.0625 * t * t * v;
@@ -158,8 +166,8 @@ void BluesBreakerToneVolume::process(float* block, int count) {
 }
 
 BluesBreaker::BluesBreaker(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), input(static_cast<std::size_t>(std::max(blockSize, 1))),
-      dcBlocker(kInputDcHz, sampleRate, 0.0f), stageA(blockSize, sampleRate, BluesBreakerGainStage::kStageA),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
+      input(static_cast<std::size_t>(std::max(blockSize, 1))), dcBlocker(kInputDcHz, this->sampleRate, 0.0f), stageA(blockSize, sampleRate, BluesBreakerGainStage::kStageA),
       stageB(blockSize, sampleRate, BluesBreakerGainStage::kStageB), active(&stageA), clipper(blockSize, sampleRate),
       toneVolume(blockSize, sampleRate) {
     gainTaper.init(tables::endpoints(tables::kBluesBreakerGainTaper));

@@ -34,6 +34,8 @@ public:
     void clearState();
 
 private:
+    int blockSize;
+    float sampleRate;
     Components parts;
     CircuitSection<3> section;
     SmoothedValue gain;
@@ -53,11 +55,19 @@ public:
     void process(float* block, int count);
 
 private:
+    int blockSize;
+    float sampleRate;
     SmoothedValue gain;
     OnePoleLag dcBlocker;
+    int oversampling;
+    int filterOrder;
+    int oversampledSize;
     UpDownSampler sampler;
     std::vector<float> oversampled;
     std::vector<PiecewiseCubic> curves;
+    // The block's curve position 10 a: the lower curve's index and the share of the one above.
+    float curveIndex = 0.0f;
+    float curveFraction = 0.0f;
 };
 
 // The passive tone and volume network as one third-order section of the two pot positions. Its
@@ -71,7 +81,17 @@ public:
     void setVolume(float position, bool immediate);
     void process(float* block, int count);
 
+    // Farad and ohm; d0 is worked out from them, the other terms are the network's expanded sums.
+    struct Components {
+        double c1, c2, c3;
+        double r1, r2, r3, tonePot, volumePot;
+    };
+    static const Components kComponents;
+
 private:
+    int blockSize;
+    float sampleRate;
+    Components parts;
     CircuitSection<3> section;
     SmoothedValue tone;
     SmoothedValue volume;
@@ -99,6 +119,7 @@ public:
     void process(const float* first, const float* last, float* out);
 
 private:
+    float sampleRate;
     int blockSize;
     std::vector<float> input;
     TaperPiecewiseLinear gainTaper;

@@ -62,13 +62,13 @@ constexpr bool hasSample(int t, int k, int n) {
 } // namespace
 
 BluesDriverPreEq::BluesDriverPreEq(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), shelf1(23.9f, 190.0f, 1.95f, sampleRate),
-      shelf2(-0.13f, 14000.0f, 2.0f, sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), shelf1(23.9f, 190.0f, 1.95f, this->sampleRate),
+      shelf2(-0.13f, 14000.0f, 2.0f, this->sampleRate),
       shelf1Tapers(tapersOf(tables::kBluesDriverPreShelf1GainDb, tables::kBluesDriverPreShelf1Freq,
                             tables::kBluesDriverPreShelf1Q)),
       shelf2Tapers(tapersOf(tables::kBluesDriverPreShelf2GainDb, tables::kBluesDriverPreShelf2Freq,
                             tables::kBluesDriverPreShelf2Q)),
-      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
+      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), trim(kPreEqTrim) {}
 
 void BluesDriverPreEq::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
@@ -85,7 +85,7 @@ void BluesDriverPreEq::beginBlock() {
 void BluesDriverPreEq::process(float* block) {
     beginBlock();
     BiQuadDouble* const shelves[] = {&shelf1, &shelf2};
-    processDoubleChainScaledTwoBehind(shelves, block, blockSize, kPreEqTrim);
+    processDoubleChainScaledTwoBehind(shelves, block, blockSize, trim);
 }
 
 template <typename Put>
@@ -103,7 +103,7 @@ void BluesDriverPreEq::processAfterInto(SVHpf& highPass, float inputTrim, const 
     staggered<2>(n, [&](int t, auto guarded) {
         constexpr bool kAll = !decltype(guarded)::value;
         if (kAll || hasSample(t, 2, n)) {
-            put(t - 2, second(shelved) * kPreEqTrim);
+            put(t - 2, second(shelved) * trim);
         }
         if (kAll || hasSample(t, 1, n)) {
             shelved = first(highOut);
@@ -191,11 +191,11 @@ void BluesDriverCouplingFilter::processSpanThrough(BluesDriverSpline256& before,
     const curvenetworkchain::Curve second = after.curve();
     const curvenetworkchain::Curve third = last.curve();
     const BluesDriverVoicingEq::Sections sections = voicing.sections();
-    curvenetworkchain::run({first, network, second, sections.of, kVoicingTrim, third}, span, samples);
+    curvenetworkchain::run({first, network, second, sections.of, voicing.outputTrim(), third}, span, samples);
 }
 
 BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
-    : count(std::max(count, 0)), highShelf1(24.09f, 40.2f, 2.88f, rate), peak1(0.0, 5000.0, 0.4, rate),
+    : count(std::max(count, 0)), sampleRate(rate), highShelf1(24.09f, 40.2f, 2.88f, sampleRate), peak1(0.0, 5000.0, 0.4, rate),
       highShelf2(-1.2f, 14000.0f, 1.7f, rate), peak2(2.0, 39.0, 0.7, rate), lowShelf(0.0, 150.0, 0.7, rate),
       highPass_(-0.35f, 5.0f, 0.3f, rate), gain(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
@@ -208,7 +208,8 @@ BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
       peak2Tapers(tapersOf(tables::kBluesDriverStagePeak2GainDb, tables::kBluesDriverStagePeak2Freq,
                            tables::kBluesDriverStagePeak2Q)),
       lowShelfTapers(tapersOf(tables::kBluesDriverStageLowShelfGainDb, tables::kBluesDriverStageLowShelfFreq,
-                              tables::kBluesDriverStageLowShelfQ)) {
+                              tables::kBluesDriverStageLowShelfQ)),
+      trim(kVoicingTrim) {
     highPassGainDb.init(tables::endpoints(tables::kBluesDriverStageHpfGainDb));
     highPassFrequencyHz.init(tables::endpoints(tables::kBluesDriverStageHpfFreq));
 }
@@ -245,7 +246,7 @@ void BluesDriverVoicingEq::beginBlock() {
 void BluesDriverVoicingEq::processSpan(float* span, int samples) {
     // The five sections side by side in vector lanes, each two samples behind the one before: the
     // output bit for bit the five passes in turn.
-    processDoubleChainScaledTwoBehind(sections().of, span, samples, kVoicingTrim);
+    processDoubleChainScaledTwoBehind(sections().of, span, samples, trim);
 }
 
 BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) {
@@ -257,9 +258,11 @@ BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l) 
 }
 
 BluesDriverToneLevel::BluesDriverToneLevel(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), network_(static_cast<double>(sampleRate)),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), network_(static_cast<double>(this->sampleRate)),
       tone(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
+      level(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {
+    levelTaper.init(tables::endpoints(tables::kBluesDriverLevelTaper));
+}
 
 void BluesDriverToneLevel::setTone(float t, bool immediate) {
     tone.setTarget(t, immediate);
@@ -268,8 +271,8 @@ void BluesDriverToneLevel::setTone(float t, bool immediate) {
     }
 }
 
-void BluesDriverToneLevel::setLevel(float l, bool immediate) {
-    level.setTarget(l, immediate);
+void BluesDriverToneLevel::setLevel(float knob, bool immediate) {
+    level.setTarget(levelTaper.calc(knob), immediate);
     if (immediate) {
         network_.clear();
     }
@@ -380,15 +383,14 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
 }
 
 BluesDriver::BluesDriver(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
-      sampler(blockSize, kOversampling, kFilterOrder), mono(lengthOf(blockSize)),
-      oversampled(lengthOf(oversampledSize)), inputHighPass(0.0f, 3.8f, 0.58f, sampleRate),
-      preEq(blockSize, sampleRate), spline256(tables::kBluesDriverSpline256, oversampledSize),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampling(kOversampling),
+      filterOrder(kFilterOrder), oversampledSize(this->blockSize * oversampling),
+      sampler(blockSize, oversampling, filterOrder), mono(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)),
+      inputHighPass(0.0f, 3.8f, 0.58f, this->sampleRate), inputTrim(kInputTrim), preEq(blockSize, sampleRate), spline256(tables::kBluesDriverSpline256, oversampledSize),
       coupling(oversampledSize, kOversampling * sampleRate), spline50(tables::kBluesDriverSpline50, oversampledSize),
       voicing(oversampledSize, kOversampling * sampleRate), spline100(tables::kBluesDriverSpline100, oversampledSize),
-      toneLevel(blockSize, sampleRate), postEq(blockSize, sampleRate), outputHighPass(0.0f, 8.0f, 0.7f, sampleRate) {
-    levelTaper.init(tables::endpoints(tables::kBluesDriverLevelTaper));
-}
+      toneLevel(blockSize, sampleRate), postEq(blockSize, sampleRate), outputHighPass(0.0f, 8.0f, 0.7f, sampleRate),
+      outputTrim(kOutputTrim) {}
 
 void BluesDriver::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
@@ -410,7 +412,7 @@ void BluesDriver::setLevel(float knob, bool immediate) {
         return;
     }
     const float k = std::clamp(knob, 0.0f, 1.0f);
-    toneLevel.setLevel(levelTaper.calc(k), immediate);
+    toneLevel.setLevel(k, immediate);
     voicing.setLevel(k, immediate);
 }
 
@@ -430,10 +432,10 @@ void BluesDriver::processBlock(const float* in, float* out) {
     // The input stages write each sample held for the oversampling (the upsampler's repetition), and
     // the output stages read every kOversampling-th filtered sample (the downsampler's pick).
     float* os = oversampled.data();
-    preEq.processAfterHeld<kOversampling>(inputHighPass, kInputTrim, in, os);
+    preEq.processAfterHeld<kOversampling>(inputHighPass, inputTrim, in, os);
     voicing.beginBlock();
     sampler.filterAround(os, oversampledSize, [this](float* chunk, int samples) {
         coupling.processSpanThrough(spline256, spline50, voicing, spline100, chunk, samples);
     });
-    postEq.processAround(toneLevel, outputHighPass, kOutputTrim, os, out, kOversampling);
+    postEq.processAround(toneLevel, outputHighPass, outputTrim, os, out, oversampling);
 }

@@ -54,11 +54,13 @@ private:
     template <typename Put> void processAfterInto(SVHpf& highPass, float inputTrim, const float* in, Put&& put);
 
     int blockSize;
+    float sampleRate;
     BqHighShelfDouble shelf1;
     BqHighShelfDouble shelf2;
     BluesDriverFilterTapers shelf1Tapers;
     BluesDriverFilterTapers shelf2Tapers;
     SmoothedValue gain;
+    float trim;
     drive_controls::TunedAt tunedGain;
 };
 
@@ -126,9 +128,12 @@ public:
         BiQuadDouble* of[5];
     };
     Sections sections() { return {{&highShelf1, &peak1, &highShelf2, &peak2, &lowShelf}}; }
+    // The gain after the five sections.
+    float outputTrim() const { return trim; }
 
 private:
     int count;
+    float sampleRate;
     BqHighShelfDouble highShelf1;
     BqPeakDouble peak1;
     BqHighShelfDouble highShelf2;
@@ -144,6 +149,7 @@ private:
     BluesDriverFilterTapers lowShelfTapers;
     TaperPiecewiseLinear highPassGainDb;
     TaperPiecewiseLinear highPassFrequencyHz;
+    float trim;
     drive_controls::TunedAt tunedGain;
     drive_controls::TunedAt tunedLevel;
 };
@@ -160,9 +166,10 @@ BluesDriverToneLevelPrototype bluesDriverToneLevelPrototype(double t, double l);
 class BluesDriverToneLevel {
 public:
     BluesDriverToneLevel(int blockSize, float sampleRate);
-    // Tone 0..1 as it comes; level already tapered. Immediate also clears the history.
+    // Tone 0..1 as it comes; the level knob 0..1 through the level taper. Immediate also clears the
+    // history.
     void setTone(float tone, bool immediate);
-    void setLevel(float level, bool immediate);
+    void setLevel(float knob, bool immediate);
     void process(float* block);
     // The controls' step and the network's design for the block; then the network's step, sample by
     // sample (CircuitSection<3>::DoubleSteps, rounded to float), is the block's process.
@@ -171,9 +178,11 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
     CircuitSection<3> network_;
     SmoothedValue tone;
     SmoothedValue level;
+    TaperPiecewiseLinear levelTaper;
     drive_controls::TunedAt tunedTone;
     drive_controls::TunedAt tunedLevel;
 };
@@ -220,12 +229,19 @@ public:
     void processBlock(const float* in, float* out);
 
 private:
+    float sampleRate;
     int blockSize;
+    int oversampling;
+    int filterOrder;
     int oversampledSize;
     UpDownSampler sampler;
+    // The stages run in place over one oversampled buffer, the input stages writing it held for the
+    // upsampler and the output stages reading it as the downsampler keeps it, so no work buffers
+    // between them are held.
     std::vector<float> mono;
     std::vector<float> oversampled;
     SVHpf inputHighPass;
+    float inputTrim;
     BluesDriverPreEq preEq;
     BluesDriverSpline256 spline256;
     BluesDriverCouplingFilter coupling;
@@ -235,5 +251,5 @@ private:
     BluesDriverToneLevel toneLevel;
     BluesDriverPostEq postEq;
     SVHpf outputHighPass;
-    TaperPiecewiseLinear levelTaper;
+    float outputTrim;
 };

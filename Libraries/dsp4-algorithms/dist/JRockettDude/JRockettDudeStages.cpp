@@ -107,8 +107,8 @@ void JRockettDudeTrebleStage::process(float* buffer, int count) {
 }
 
 JRockettDudeDriveStage::JRockettDudeDriveStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), network(static_cast<double>(static_cast<int>(sampleRate))),
-      dry(lengthOf(blockSize)),
+    : blockSize(static_cast<float>(std::max(blockSize, 0))), sampleRate(static_cast<int>(sampleRate)),
+      network(static_cast<double>(this->sampleRate)), dry(lengthOf(blockSize)),
       core(blockSize, sampleRate,
            {tables::kJRockettDudeLowerPiece, tables::kJRockettDudeDriveMiddlePiece,
             tables::kJRockettDudeDriveUpperPiece, kLowerThreshold, 9.98f, tables::kJRockettDudeOutputCurve}),
@@ -125,21 +125,22 @@ void JRockettDudeDriveStage::setDrive(float value, bool immediate) {
 }
 
 void JRockettDudeDriveStage::process(float* buffer, int count) {
-    const int n = std::min(count, blockSize);
+    const int n = std::min(count, static_cast<int>(blockSize));
     const double p = pot.process();
-    const float outputGain = outputGainTaper.calc(knob.process());
+    outputGain = outputGainTaper.calc(knob.process());
     const double n0 = kN0.at(p);
     const double n4 = kN4.at(p);
     network.setAnalog({n0, kN1.at(p), kN2.at(p), kN3.at(p), n4}, {n0, kD1.at(p), kD2.at(p), kD3.at(p), n4});
     std::copy(buffer, buffer + n, dry.begin());
     network.process(buffer, n);
     core.process(dry.data(), buffer, n);
-    scaleBlock(buffer, n, 0.95f * outputGain);
+    scaleBlock(buffer, n, fixedGain * outputGain);
     runEach(outputHighPass, buffer, n);
 }
 
 JRockettDudeDeepStage::JRockettDudeDeepStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), dry(lengthOf(blockSize)), lowShelf(9.0f, 45.0f, 1.0f, sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), dry(lengthOf(blockSize)),
+      lowShelf(9.0f, 45.0f, 1.0f, this->sampleRate),
       highShelf(5.2f, 4200.0f, 0.5f, sampleRate),
       deep(0.5f, TimeConstantSec{kFastGlide}, blockRate(blockSize, sampleRate)),
       knobShelf(tables::kJRockettDudeDeepShelfGainDb[0], tables::kJRockettDudeDeepShelfFreq[0],
@@ -160,21 +161,30 @@ void JRockettDudeDeepStage::setDeep(float knob, bool immediate) {
     deep.setTarget(unitKnob(knob), immediate);
 }
 
+void JRockettDudeDeepStage::applyDeepNow(float knob) {
+    if (!std::isnan(knob)) {
+        applyDeep(unitKnob(knob));
+    }
+}
+
+void JRockettDudeDeepStage::applyDeep(float position) {
+    knobShelf.setGain(shelfGainTaper.calc(position));
+    knobShelf.setFreq(shelfFrequencyTaper.calc(position));
+    knobShelf.setQ(shelfQTaper.calc(position));
+    knobHighPass.setFreq(highPassTaper.calc(position));
+    knobGain = std::pow(10.0f, gainTaper.calc(position) / 20.0f);
+}
+
 void JRockettDudeDeepStage::process(float* buffer, int count) {
     const int n = std::min(count, blockSize);
-    const float d = deep.process();
-    knobShelf.setGain(shelfGainTaper.calc(d));
-    knobShelf.setFreq(shelfFrequencyTaper.calc(d));
-    knobShelf.setQ(shelfQTaper.calc(d));
-    knobHighPass.setFreq(highPassTaper.calc(d));
-    const float knobGain = std::pow(10.0f, gainTaper.calc(d) / 20.0f);
+    applyDeep(deep.process());
 
-    scaleBlock(buffer, n, 0.3144f);
+    scaleBlock(buffer, n, inputGain);
     std::copy(buffer, buffer + n, dry.begin());
     processBiQuadSeries<3>({&lowShelf, &highShelf, &knobShelf}, buffer, n);
     runEach(knobHighPass, buffer, n);
     scaleBlock(buffer, n, knobGain);
     core.process(dry.data(), buffer, n);
-    scaleBlock(buffer, n, 1.748f);
+    scaleBlock(buffer, n, outputGain);
     runEach(outputHighPass, buffer, n);
 }

@@ -97,14 +97,18 @@ public:
     void process(float* buffer, int count);
 
 private:
-    int blockSize;
+    float blockSize;
+    int sampleRate; // the rate truncated to whole hertz: the network's K is twice it
     CircuitSection<4> network;
+    // The block itself is the filtered copy: the network, the core and the gain run in place on it.
     std::vector<float> dry;
     FeedbackClipCore<256> core;
     SmoothedValue pot;
     SmoothedValue knob;
     TaperPiecewiseLinear driveTaper;
+    float outputGain = 1.0f; // the output gain taper of the knob, once a block
     TaperPiecewiseLinear outputGainTaper;
+    float fixedGain = 0.95f;
     OnePoleHpf outputHighPass;
 };
 
@@ -115,10 +119,17 @@ public:
     JRockettDudeDeepStage(int blockSize, float sampleRate);
     // Knob held within 0..1.
     void setDeep(float knob, bool immediate);
+    // The knob shelf, high-pass and gain set for a knob (held within 0..1) at once, past the
+    // smoother, which the next block's step sets them from again.
+    void applyDeepNow(float knob);
     void process(float* buffer, int count);
 
 private:
+    void applyDeep(float position);
+
     int blockSize;
+    float sampleRate;
+    // The block itself is the filtered copy: the filters, the core and the gains run in place on it.
     std::vector<float> dry;
     BqLowShelf lowShelf;
     BqHighShelf highShelf;
@@ -128,8 +139,11 @@ private:
     TaperPiecewiseLinear shelfQTaper;
     TaperPiecewiseLinear highPassTaper;
     TaperPiecewiseLinear gainTaper;
+    float inputGain = 0.3144f;
     BqLowShelf knobShelf;
     OnePoleHpf knobHighPass;
+    float knobGain = 1.0f; // linear, from the gain taper once a block
     FeedbackClipCore<512> core;
+    float outputGain = 1.748f;
     OnePoleHpf outputHighPass;
 };

@@ -15,12 +15,13 @@ constexpr int kFilterChoice = 6;
 } // namespace
 
 Marrek::Marrek(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), blend(drive_controls::blockRate(blockSize, sampleRate)),
-      level(drive_controls::blockRate(blockSize, sampleRate)), inputStage(sampleRate),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
+      blend(drive_controls::blockRate(blockSize, this->sampleRate)),
+      level(drive_controls::blockRate(blockSize, this->sampleRate)), inputStage(blockSize, sampleRate),
       channelA(blockSize, sampleRate, kFactor, kFilterChoice),
       channelBBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       channelB(blockSize, sampleRate, kFactor, kFilterChoice), lowMid(0.0f, 150.0f, 0.707f, sampleRate),
-      bassBoost(sampleRate), dcBlocker(15.9f, sampleRate, 0.0f),
+      bassBoost(blockSize, sampleRate), dcBlocker(15.9f, sampleRate, 0.0f),
       inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
     levelTaper.init(tables::endpoints(tables::kMarrekLevelTaper));
 }
@@ -58,6 +59,10 @@ void Marrek::setBlendMode(bool series) {
 
 void Marrek::setBassBoostMode(bool on) {
     bassBoost.setBoost(on);
+}
+
+void Marrek::process(const float* in, float* out) {
+    processBlock(in, out, blockSize);
 }
 
 void Marrek::process(const float* first, const float* last, float* out) {

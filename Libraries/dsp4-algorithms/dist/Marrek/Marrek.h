@@ -37,12 +37,15 @@ public:
     void setBassBoostMode(bool on);
 
     float* getInputBuffer() { return inputBuffer.data(); }
+    // One block of the construction block size; out may be in.
+    void process(const float* in, float* out);
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
 private:
     void processBlock(const float* in, float* out, int count);
 
+    float sampleRate;
     int blockSize;
     SmoothedValue blend;
     SmoothedValue level;

@@ -46,14 +46,13 @@ template <std::size_t N> std::vector<float> listOf(const std::array<float, N>& l
 
 } // namespace
 
-MarrekInputStage::MarrekInputStage(float sampleRate) : section(sampleRate) {
-    constexpr double c1 = 22e-9;
-    constexpr double c2 = 68e-9;
-    constexpr double r1 = 2400.0;
-    constexpr double r2 = 33000.0;
-    constexpr double r3 = 3300.0;
-    constexpr double r5 = 1e6;
-    constexpr double flat = 1.0 + r2 / r3;
+MarrekInputStage::MarrekInputStage(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), section(this->sampleRate) {
+    updateCoefficients();
+}
+
+void MarrekInputStage::updateCoefficients() {
+    const double flat = 1.0 + r2 / r3;
     // [s C2 R5 / (1 + s C2 R5)] x [((1 + R2/R3)(1 + s C1 R1) + s C1 R2) / (1 + s C1 R1)]
     section.setAnalog({0.0, c2 * r5 * flat, c2 * r5 * (c1 * r1 * flat + c1 * r2)},
                       {1.0, c2 * r5 + c1 * r1, c2 * r5 * c1 * r1});
@@ -68,7 +67,8 @@ void MarrekInputStage::reset() {
     section.clear();
 }
 
-MarrekBassBoostStage::MarrekBassBoostStage(float sampleRate) : variableResistor(109641.109375), section(sampleRate) {
+MarrekBassBoostStage::MarrekBassBoostStage(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), variableResistor(109641.109375), section(this->sampleRate) {
     updateCoefficients();
 }
 
@@ -79,9 +79,9 @@ void MarrekBassBoostStage::setBoost(bool on) {
 
 // -(100 kΩ + Rv / (1 + s C Rv)) / 220 kΩ.
 void MarrekBassBoostStage::updateCoefficients() {
-    constexpr double c = 6.8e-9;
-    constexpr double input = 220000.0;
-    constexpr double series = 100000.0;
+    const double c = capacitor;
+    const double input = inputResistor;
+    const double series = seriesResistor;
     const double rv = variableResistor;
     section.setAnalog({-(series + rv) / input, -series * c * rv / input}, {1.0, c * rv});
 }
@@ -98,14 +98,15 @@ void MarrekBassBoostStage::reset() {
 MarrekDistortionStage::MarrekDistortionStage(int blockSize, float sampleRate, int factor, int filterChoice,
                                              const Voicing& voicing,
                                              std::vector<std::unique_ptr<ICubicSpline<float>>> curveList)
-    : factor(factor), shapingOversampler(std::max(blockSize, 0), factor, filterChoice),
-      shapingBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * factor), 0.0f),
-      clipOversampler(std::max(blockSize, 0), factor, filterChoice),
-      clipBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * factor), 0.0f),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(factor), filterChoice(filterChoice),
+      oversampledLength(this->blockSize * factor), shapingOversampler(this->blockSize, factor, this->filterChoice),
+      shapingBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
+      clipOversampler(this->blockSize, factor, this->filterChoice),
+      clipBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       gain(drive_controls::blockRate(blockSize, sampleRate)), tone(drive_controls::blockRate(blockSize, sampleRate)),
-      minimumGain(voicing.minimumGain), presenceShelf(15.5f, 15500.0f, 2.707f, sampleRate),
+      minimumGain(voicing.minimumGain), presenceShelf(15.5f, 15500.0f, 2.707f, this->sampleRate),
       clipCeiling(voicing.clipCeiling), clipFloor(voicing.clipFloor), r1(voicing.r1), r2(voicing.r2), rp(voicing.rp),
-      c1(voicing.c1), c2(voicing.c2), gainFilter(static_cast<double>(sampleRate) * factor),
+      rpSquared(voicing.rp * voicing.rp), c1(voicing.c1), c2(voicing.c2), gainFilter(static_cast<double>(sampleRate) * factor),
       curves(std::move(curveList)), toneLowPass(0.0f, sampleRate) {
     driveTaper.init(listOf(voicing.driveTaper));
     preGainTaper.init(voicing.preGainTaper);

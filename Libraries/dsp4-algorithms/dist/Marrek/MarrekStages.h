@@ -17,11 +17,23 @@
 // is 11 in the low mids and 24.75 at high frequencies (33 kΩ over 3.3 kΩ, and 2.4 kΩ with 22 nF).
 class MarrekInputStage {
 public:
-    explicit MarrekInputStage(float sampleRate);
+    MarrekInputStage(int blockSize, float sampleRate);
     float process(float x);
     void reset();
+    // Works the coefficients out again from the components (the constructor does it).
+    void updateCoefficients();
 
 private:
+    [[maybe_unused]] int blockSize; // it runs one sample a call
+    float sampleRate;
+    // Farad and ohm. R4 sets the op-amp's bias and cancels out of the response.
+    double c1 = 22e-9;
+    double c2 = 68e-9;
+    double r1 = 2400.0;
+    double r2 = 33000.0;
+    double r3 = 3300.0;
+    [[maybe_unused]] double r4 = 4.7e6;
+    double r5 = 1e6;
     CircuitSection<2> section;
 };
 
@@ -29,7 +41,7 @@ private:
 // 213 Hz with the boost off, about 2.59 below it near 50 Hz with the boost on.
 class MarrekBassBoostStage {
 public:
-    explicit MarrekBassBoostStage(float sampleRate);
+    MarrekBassBoostStage(int blockSize, float sampleRate);
     void setBoost(bool on);
     float process(float x);
     void reset();
@@ -37,6 +49,12 @@ public:
     void updateCoefficients();
 
 private:
+    [[maybe_unused]] int blockSize; // it runs one sample a call
+    float sampleRate;
+    // Farad and ohm.
+    double capacitor = 6.8e-9;
+    double inputResistor = 220000.0;
+    double seriesResistor = 100000.0;
     double variableResistor;
     CircuitSection<1> section;
 };
@@ -80,8 +98,11 @@ public:
     void updateFilter(double position);
 
 private:
-
+    float sampleRate;
+    int blockSize;
     int factor;
+    int filterChoice;
+    int oversampledLength;
     UpDownSampler shapingOversampler;
     std::vector<float> shapingBuffer;
     UpDownSampler clipOversampler;
@@ -98,6 +119,7 @@ private:
     double r1;
     double r2;
     double rp;
+    [[maybe_unused]] double rpSquared; // the network takes the pot only linearly
     double c1;
     double c2;
     CircuitSection<2> gainFilter;

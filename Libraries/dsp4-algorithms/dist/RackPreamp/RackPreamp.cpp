@@ -12,11 +12,13 @@ constexpr int kFilterChoice = 12;
 } // namespace
 
 RackPreamp::RackPreamp(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
-      monoBuffer(drive_controls::lengthOf(blockSize), 0.0f), oversampler(this->blockSize, kFactor, kFilterChoice),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+      factor(kFactor), oversampledLength(this->blockSize * factor),
+      oversampledRate(this->sampleRate * static_cast<float>(factor)), oversampler(this->blockSize, factor, kFilterChoice),
       workBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       oversampledBuffer(drive_controls::lengthOf(oversampledLength), 0.0f), inputStage(blockSize, sampleRate),
-      driveStage(blockSize, sampleRate, kFactor), outputStage(blockSize, sampleRate) {}
+      driveStage(oversampledLength, oversampledRate), clipper(oversampledLength, oversampledRate),
+      outputStage(blockSize, sampleRate) {}
 
 void RackPreamp::setPre(float knob, bool immediate) {
     inputStage.setPre(knob, immediate);
@@ -45,12 +47,12 @@ void RackPreamp::process(const float* in, float* out) {
     float* work = workBuffer.data();
     float* up = oversampledBuffer.data();
     inputStage.process(in, work, n);
-    oversampler.getUpsampler().upsample(work, up, n, kFactor);
+    oversampler.getUpsampler().upsample(work, up, n, factor);
     driveStage.beginBlock();
     oversampler.filterAround(up, length, [this](float* chunk, int samples) {
         driveStage.processSpan(chunk, samples);
         clipper.process(chunk, samples);
     });
-    oversampler.getDownsampler().downsample(up, work, n, kFactor);
+    oversampler.getDownsampler().downsample(up, work, n, factor);
     outputStage.process(work, out, n);
 }

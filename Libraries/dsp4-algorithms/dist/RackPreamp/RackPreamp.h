@@ -30,8 +30,11 @@ public:
 
 private:
     int blockSize;
-    int oversampledLength;
+    float sampleRate;
     std::vector<float> monoBuffer;
+    int factor;
+    int oversampledLength;
+    float oversampledRate;
     UpDownSampler oversampler;
     std::vector<float> workBuffer;
     std::vector<float> oversampledBuffer;

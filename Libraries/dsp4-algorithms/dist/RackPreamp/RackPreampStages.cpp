@@ -19,7 +19,8 @@ CubicSpline<256, float> curveOf(const tables::FittedSpline<256>& curve) {
 } // namespace
 
 RackPreampInputStage::RackPreampInputStage(int blockSize, float sampleRate)
-    : highPass(0.0f, 20.0f, 0.45f, sampleRate), gain(drive_controls::blockRate(blockSize, sampleRate)) {
+    : blockSize(blockSize), sampleRate(sampleRate), highPass(0.0f, 20.0f, 0.45f, this->sampleRate),
+      gain(drive_controls::blockRate(this->blockSize, this->sampleRate)) {
     preTaper.init(tables::endpoints(tables::kRackPreampPreTaper));
 }
 
@@ -33,10 +34,10 @@ void RackPreampInputStage::process(const float* in, float* out, int count) {
     drive_controls::scaleBlock(out, count, g);
 }
 
-RackPreampDriveStage::RackPreampDriveStage(int blockSize, float sampleRate, int factor)
-    : pot(drive_controls::blockRate(blockSize, sampleRate)), opAmp(static_cast<double>(sampleRate) * factor),
-      curve(curveOf(tables::kRackPreampDriveCurve)),
-      lowPass(0.0f, 18000.0f, 0.7f, sampleRate * static_cast<float>(factor)) {
+RackPreampDriveStage::RackPreampDriveStage(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), opAmp(static_cast<double>(this->sampleRate)),
+      pot(drive_controls::blockRate(this->blockSize, this->sampleRate)), curve(curveOf(tables::kRackPreampDriveCurve)),
+      lowPass(0.0f, 18000.0f, 0.7f, this->sampleRate) {
     levelTaper.init(tables::endpoints(tables::kRackPreampLevelTaper));
 }
 
@@ -75,7 +76,8 @@ void RackPreampDriveStage::reset() {
     opAmp.clear();
 }
 
-RackPreampClipper::RackPreampClipper() : curve(curveOf(tables::kRackPreampClipCurve)) {}
+RackPreampClipper::RackPreampClipper(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), curve(curveOf(tables::kRackPreampClipCurve)) {}
 
 void RackPreampClipper::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
@@ -84,7 +86,8 @@ void RackPreampClipper::process(float* buffer, int count) {
 }
 
 RackPreampOutputStage::RackPreampOutputStage(int blockSize, float sampleRate)
-    : levelDb(drive_controls::blockRate(blockSize, sampleRate)) {
+    : blockSize(blockSize), sampleRate(sampleRate),
+      levelDb(drive_controls::blockRate(this->blockSize, this->sampleRate)) {
     postTaper.init(tables::endpoints(tables::kRackPreampPostTaper));
 }
 

@@ -19,6 +19,8 @@ public:
     void process(const float* in, float* out, int count);
 
 private:
+    int blockSize;
+    float sampleRate;
     SVHpf highPass;
     TaperPiecewiseLinear preTaper;
     SmoothedValue gain;
@@ -29,8 +31,9 @@ private:
 // curve.
 class RackPreampDriveStage {
 public:
-    // Built for blocks of blockSize samples at sampleRate, run at factor times that rate.
-    RackPreampDriveStage(int blockSize, float sampleRate, int factor);
+    // Built for oversampled blocks of blockSize samples at sampleRate (the base rate times the
+    // oversampling factor); the pot glides one step a block.
+    RackPreampDriveStage(int blockSize, float sampleRate);
     // The knob 0..1 through the level taper, the pot position (0.001..0.9999).
     void setLevel(float knob, bool immediate);
     // One block: beginBlock (the pot's step for the block), then processSpan over the block, in
@@ -39,13 +42,15 @@ public:
     void beginBlock();
     void processSpan(float* buffer, int count);
     void reset();
-
-private:
+    // The op-amp stage's coefficients for the pot position (beginBlock does it once a block).
     void updateCoefficients(double position);
 
+private:
+    int blockSize;
+    float sampleRate;
+    CircuitSection<2> opAmp;
     SmoothedValue pot;
     TaperPiecewiseLinear levelTaper;
-    CircuitSection<2> opAmp;
     CubicSpline<256, float> curve;
     SVLpf lowPass;
 };
@@ -53,10 +58,13 @@ private:
 // +10.1 dB into the second rail curve.
 class RackPreampClipper {
 public:
-    RackPreampClipper();
+    // Blocks of blockSize samples at sampleRate (the oversampled block and rate).
+    RackPreampClipper(int blockSize, float sampleRate);
     void process(float* buffer, int count);
 
 private:
+    [[maybe_unused]] int blockSize;   // a memoryless curve: it runs whatever count it is given
+    [[maybe_unused]] float sampleRate;
     CubicSpline<256, float> curve;
 };
 
@@ -68,6 +76,8 @@ public:
     void process(const float* in, float* out, int count);
 
 private:
+    int blockSize;
+    float sampleRate;
     TaperPiecewiseLinear postTaper;
     SmoothedValue levelDb;
 };

@@ -21,16 +21,16 @@ PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<10>& curve) {
 TubeDriver::TubeDriver(int blockSize, float sampleRate) : TubeDriver(blockSize, sampleRate, 1.0f) {}
 
 TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
-    : blockSize(std::max(blockSize, 0)), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
       oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
       inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       outLevel(kLevelGlide, drive_controls::blockRate(blockSize, sampleRate)),
       bias(kLevelGlide, drive_controls::blockRate(blockSize, sampleRate)), outLevelTaper("t35"), hiLevelTaper("t20"),
       loLevelTaper("t25"), driveTaper("t25"), biasTaper("t15"), driveStage(blockSize, sampleRate),
-      lowPass(14000.0f, sampleRate), ax7First(curveOf(tables::kTubeDriver12AX7FirstCurve)),
+      lowPass(14000.0f, this->sampleRate), ax7First(curveOf(tables::kTubeDriver12AX7FirstCurve)),
       ax7Second(curveOf(tables::kTubeDriver12AX7SecondCurve)), at7First(curveOf(tables::kTubeDriver12AT7FirstCurve)),
       at7Second(curveOf(tables::kTubeDriver12AT7SecondCurve)), outputHighPass(64.0f, sampleRate, 0.0f),
-      toneStage(blockSize, sampleRate) {}
+      toneStage(blockSize, sampleRate), preDriveGain(kPreDriveGain), postDriveGain(kPostDriveGain) {}
 
 void TubeDriver::setOutLevel(float knob, bool immediate) {
     outLevel.setTarget(outLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
@@ -67,6 +67,10 @@ void TubeDriver::reset() {
     toneStage.reset();
 }
 
+void TubeDriver::process(const float* in, float* out) {
+    processBlock(in, out, blockSize);
+}
+
 void TubeDriver::process(const float* first, const float* last, float* out) {
     drive_controls::inPieces(first, last, out, blockSize,
                              [this](const float* in, float* o, int count) { processBlock(in, o, count); });
@@ -81,11 +85,11 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
     const float e = secondCurve.calc(c);
 
     for (int i = 0; i < count; ++i) {
-        out[i] = in[i] * kPreDriveGain * inputScale;
+        out[i] = in[i] * preDriveGain * inputScale;
     }
     driveStage.process(out, count);
     for (int i = 0; i < count; ++i) {
-        out[i] = lowPass.process(out[i] * kPostDriveGain) + c;
+        out[i] = lowPass.process(out[i] * postDriveGain) + c;
     }
     const int length = count * kFactor;
     float* up = oversampled.data();

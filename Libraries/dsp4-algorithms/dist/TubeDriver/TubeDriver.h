@@ -37,12 +37,15 @@ public:
     void reset();
 
     float* getInputBuffer() { return inputBuffer.data(); }
+    // One block of the construction block size; out may be in.
+    void process(const float* in, float* out);
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
 private:
     void processBlock(const float* in, float* out, int count);
 
+    float sampleRate;
     int blockSize;
     float inputScale;
     float inverseInputScale;
@@ -59,11 +62,16 @@ private:
     OnePoleLpf lowPass;
     UpDownSampler::UpSampleFilter310 antiImaging;
     UpDownSampler::UpSampleFilter310 antiAliasing;
+    // The four triode curves (with their end rows). The active pair is evaluated straight in the
+    // oversampled filter pass, one curve after the other per sample: the values curve stages would
+    // give, without a work buffer for each.
     PiecewiseCubic ax7First;
     PiecewiseCubic ax7Second;
     PiecewiseCubic at7First;
     PiecewiseCubic at7Second;
     OnePoleLag outputHighPass;
     TubeDriverToneStage toneStage;
+    float preDriveGain;  // 10^-0.306
+    float postDriveGain; // 10^-0.3105
     bool at7 = false;
 };

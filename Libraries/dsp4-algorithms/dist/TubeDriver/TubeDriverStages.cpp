@@ -28,7 +28,8 @@ constexpr double kRollZero = 1.0 / (kTwoPi * 12000.0);
 } // namespace
 
 TubeDriverDriveStage::TubeDriverDriveStage(int blockSize, float sampleRate)
-    : drive(drive_controls::blockRate(blockSize, sampleRate)), section(sampleRate) {
+    : blockSize(blockSize), sampleRate(sampleRate), drive(drive_controls::blockRate(this->blockSize, this->sampleRate)),
+      section(this->sampleRate) {
     drive.setImmediate(0.5f);
     updateCoefficients(0.5);
 }
@@ -62,8 +63,8 @@ void TubeDriverDriveStage::process(float* buffer, int count) {
 }
 
 TubeDriverToneStage::TubeDriverToneStage(int blockSize, float sampleRate)
-    : low(drive_controls::blockRate(blockSize, sampleRate)), high(drive_controls::blockRate(blockSize, sampleRate)),
-      section(sampleRate) {
+    : blockSize(blockSize), sampleRate(sampleRate), low(drive_controls::blockRate(this->blockSize, this->sampleRate)),
+      high(drive_controls::blockRate(this->blockSize, this->sampleRate)), section(this->sampleRate) {
     low.setImmediate(0.5f);
     high.setImmediate(0.5f);
     updateCoefficients(0.5, 0.5);

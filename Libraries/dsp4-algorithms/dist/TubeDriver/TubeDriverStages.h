@@ -22,6 +22,8 @@ public:
 private:
     void updateCoefficients(double position);
 
+    int blockSize;
+    float sampleRate;
     SmoothedValue drive;
     CircuitSection<3> section;
 };
@@ -29,6 +31,9 @@ private:
 // The level network, fourth order with no response at DC: a 20 Hz coupling high-pass, a bass step at
 // 200 Hz that lowers everything above it by up to 12 dB as the low position rises, a treble step at
 // 2 kHz that runs from -12 dB (high position 0) to +12 dB (1), and a gentle roll-off above 6 kHz.
+// These corners are a voicing of their own, not yet worked out from the pedal's network parts (330 pF,
+// 100 nF, two 47 nF; 500 k, 100 k, 2179, 20 k, 220 k, 26830 and 90 k ohm): doing so moves the
+// unit's sound.
 class TubeDriverToneStage {
 public:
     TubeDriverToneStage(int blockSize, float sampleRate);
@@ -43,6 +48,8 @@ public:
 private:
     void updateCoefficients(double low, double high);
 
+    int blockSize;
+    float sampleRate;
     SmoothedValue low;
     SmoothedValue high;
     CircuitSection<4> section;

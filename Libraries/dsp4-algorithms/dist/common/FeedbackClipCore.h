@@ -39,6 +39,8 @@ private:
     UpDownSampler::UpSampleFilter510 outputExtra;
     std::vector<float> oversampledDry;
     std::vector<float> oversampledFiltered;
+    // (No envelope buffer: the envelope is followed sample by sample in the pass that shifts the
+    // block by it.)
     WideSpline<512> lowerPiece;
     WideSpline<MiddleSize> middlePiece;
     WideSpline<512> upperPiece;

@@ -16,9 +16,22 @@ float fromDb(float db) {
 } // namespace
 
 PolyShaperStage::PolyShaperStage(int count, float inputGainDb, float outputGainDb)
-    : coefficients(kCoefficients), count(std::max(count, 0)), inputGain(fromDb(inputGainDb)),
-      outputGain(fromDb(outputGainDb)) {}
+    : coefficients(kCoefficients), count(std::max(count, 0)), curve(2, coefficients.data()),
+      inputGain(fromDb(inputGainDb)), outputGain(fromDb(outputGainDb)) {}
+
+PolyShaperStage::PolyShaperStage(const PolyShaperStage& other)
+    : coefficients(other.coefficients), count(other.count), curve(2, coefficients.data()),
+      inputGain(other.inputGain), outputGain(other.outputGain) {}
+
+PolyShaperStage& PolyShaperStage::operator=(const PolyShaperStage& other) {
+    coefficients = other.coefficients;
+    count = other.count;
+    curve = PolyShaper(2, coefficients.data());
+    inputGain = other.inputGain;
+    outputGain = other.outputGain;
+    return *this;
+}
 
 void PolyShaperStage::process(const float* in, float* out, int samples) const {
-    clippedrational::run({coefficients.data(), inputGain, outputGain}, in, out, samples);
+    clippedrational::run({curve.table(), inputGain, outputGain}, in, out, samples);
 }

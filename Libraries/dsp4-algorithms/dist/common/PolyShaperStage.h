@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "dsp4-math/PolyShaper.h"
+
 // The clipping element of the rational-shaper fuzzes: an input gain, a hard clip to [-1, 1], then
 // the fixed order-2 rational curve y = sign(x) (q0 c^2 + q1 c + q2) / (q3 c^2 + q4 c + q5), c = |x|
 // (slope 210.57 at 0, 0.921 at 0.1, 1.0024 at 1), and an output gain. Its denominator has no zero
@@ -10,6 +12,9 @@
 class PolyShaperStage {
 public:
     PolyShaperStage(int count, float inputGainDb, float outputGainDb);
+    // The curve reads this stage's own coefficients, so a copy points its curve at its own.
+    PolyShaperStage(const PolyShaperStage& other);
+    PolyShaperStage& operator=(const PolyShaperStage& other);
 
     // count samples, or the given number of samples; out may be in.
     void process(const float* in, float* out) const { process(in, out, count); }
@@ -18,6 +23,9 @@ public:
 private:
     std::array<float, 6> coefficients;
     int count;
+    // Applied with the clip and both gains in one pass over the block (clippedrational, the same
+    // bits as the clip, then the curve, then the output gain).
+    PolyShaper curve;
     float inputGain;
     float outputGain;
 };

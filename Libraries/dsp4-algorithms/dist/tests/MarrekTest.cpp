@@ -71,9 +71,9 @@ TEST(Marrek, FamilyProperties) {
 // The input stage: 11 in the low mids, toward 24.75 at high frequencies; the bass boost: 0.4545 above
 // its shelf, about 0.95 below it with the boost off and 2.59 with it on.
 TEST(MarrekStages, InputAndBassBoostStagesMeetTheirFigures) {
-    MarrekInputStage input(kRate);
+    MarrekInputStage input(kBlock, kRate);
     EXPECT_NEAR(sampleStageGainDb([&](float x) { return input.process(x); }, 300.0f), toDb(11.0f), 0.2f);
-    MarrekInputStage bright(kRate);
+    MarrekInputStage bright(kBlock, kRate);
     EXPECT_NEAR(sampleStageGainDb([&](float x) { return bright.process(x); }, 15000.0f), toDb(24.75f), 0.6f);
     struct Case {
         bool boost;
@@ -83,7 +83,7 @@ TEST(MarrekStages, InputAndBassBoostStagesMeetTheirFigures) {
     const Case cases[] = {
         {false, 20.0f, 0.95f}, {false, 8000.0f, 0.4545f}, {true, 8.0f, 2.59f}, {true, 8000.0f, 0.4545f}};
     for (const Case& c : cases) {
-        MarrekBassBoostStage stage(kRate);
+        MarrekBassBoostStage stage(kBlock, kRate);
         stage.setBoost(c.boost);
         EXPECT_NEAR(sampleStageGainDb([&](float x) { return stage.process(x); }, c.hz), toDb(c.gain), 0.25f)
             << c.boost << " " << c.hz;
@@ -166,6 +166,22 @@ TEST(Marrek, SetterFuzzStaysFinite) {
             },
             amplitude, 40.0f);
     }
+}
+
+TEST(Marrek, TheBlockCallMatchesTheSpanCall) {
+    Marrek byBlock(kBlock, kRate);
+    Marrek bySpan(kBlock, kRate);
+    apply(byBlock, Knobs{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, 1.0f, false, true}, true);
+    apply(bySpan, Knobs{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, 1.0f, false, true}, true);
+    const std::vector<float> in = sine(220.0f, 0.3f, kBlock * 3);
+    std::vector<float> blockOut(in.size());
+    std::vector<float> spanOut(in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        byBlock.process(in.data() + at, blockOut.data() + at);
+        bySpan.process(in.data() + at, in.data() + at + kBlock, spanOut.data() + at);
+    }
+    EXPECT_EQ(blockOut, spanOut);
+    EXPECT_GT(toneAmplitude(blockOut, 220.0f, blockOut.size() / 2), 1e-3f);
 }
 
 } // namespace

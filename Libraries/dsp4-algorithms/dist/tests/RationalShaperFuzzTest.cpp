@@ -59,6 +59,24 @@ TEST(PolyShaperStage, ClipsThenFollowsTheOddRationalCurve) {
     EXPECT_EQ(y, 0.0f);
 }
 
+TEST(PolyShaperStage, ACopyKeepsItsCurveWhenTheOriginalIsGone) {
+    auto original = std::make_unique<PolyShaperStage>(1, 0.0f, 0.0f);
+    const PolyShaperStage copied(*original);
+    PolyShaperStage assigned(1, 12.0f, 12.0f);
+    assigned = *original;
+    original.reset();
+    for (const float x : {0.005f, 0.1f, -0.5f, 3.0f}) {
+        float fromCopy = 0.0f;
+        float fromAssigned = 0.0f;
+        copied.process(&x, &fromCopy);
+        assigned.process(&x, &fromAssigned);
+        const float u = std::min(std::fabs(x), 1.0f);
+        const float curve = u * (-0.7319134f * u + 2.5866849f) / ((-0.8542217f * u + 2.6922901f) * u + 0.01228446f);
+        EXPECT_NEAR(fromCopy, std::copysign(curve, x), 1e-6f) << x;
+        EXPECT_EQ(fromAssigned, fromCopy) << x;
+    }
+}
+
 BlockRun runOf(BigFuzzKV& fuzz) {
     // The buffers are the run's own, so that running a block allocates nothing.
     auto left = std::make_shared<std::vector<float>>(kBlock);

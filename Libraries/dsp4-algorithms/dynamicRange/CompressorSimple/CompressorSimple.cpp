@@ -34,7 +34,7 @@ void CompressorSimple::setCompPreset(int index) {
     slowFollower.setFreq(preset->slowCutoffHz);
 }
 
-float CompressorSimple::processSample(float x) {
+float CompressorSimple::process(float x) {
     const Preset& p = *preset;
     const float d = detector.process(x * inputScale);
     // max with the level first: a NaN level leaves the envelope at its floor.
@@ -50,7 +50,7 @@ float CompressorSimple::processSample(float x) {
 
 void CompressorSimple::process(const float* first, const float* last, float* out) {
     for (; first != last; ++first, ++out) {
-        *out = processSample(*first);
+        *out = process(*first);
     }
 }
 

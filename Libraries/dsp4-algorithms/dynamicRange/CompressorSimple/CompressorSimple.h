@@ -30,8 +30,9 @@ public:
 
     // 0..3; any other index is reported and selects preset 0. Follower states are kept.
     void setCompPreset(int index);
-    float processSample(float x);
-    // out[k] = processSample(first[k]) over [first, last); out may equal first.
+    // One sample.
+    float process(float x);
+    // out[k] = process(first[k]) over [first, last), the unit's block call; out may equal first.
     void process(const float* first, const float* last, float* out);
     void reset();
 

@@ -59,7 +59,8 @@ float dbToLinear(float db) {
 } // namespace
 
 DynaComp::DynaComp(int blockSize, float sampleRate)
-    : blockSize(static_cast<float>(blockSize)), inputStage(1000.0f, 100.0f, 1e-14f, 9.0f, sampleRate, 1.0f, 0.026f),
+    : blockSize(static_cast<float>(blockSize)), sampleRate(sampleRate),
+      inputStage(1000.0f, 100.0f, 1e-14f, 9.0f, this->sampleRate, 1.0f, 0.026f),
       inputCoupling(31.0f, sampleRate, 0.0f), biasFollower(0.15f, sampleRate, kInitialBiasFollower),
       lowPassA(16000.0f, sampleRate), lowPassB(9000.0f, sampleRate), lowPassC(18000.0f, sampleRate),
       feedbackAllpass(sampleRate, 18800.0f), outputLowPass(1061.0f, sampleRate, blockSize),
@@ -69,23 +70,26 @@ DynaComp::DynaComp(int blockSize, float sampleRate)
       outputShelf(1.5f, 1400.0f, 0.707f, sampleRate),
       rectifierCurve(kRectifierRows, kRectifierBreakpoints, 1.0f, kRectifierLow, kRectifierHigh),
       sensitivitySmoother(sampleRate), outputSmootherA(sampleRate), outputSmootherB(sampleRate) {
+    sensitivityTaper.init({kSensitivity.begin(), kSensitivity.end()});
+    outputTaperA.init({kOutputADb.begin(), kOutputADb.end()});
+    outputTaperB.init({kOutputBDb.begin(), kOutputBDb.end()});
     sensitivitySmoother.setImmediate(0.0f);
     outputSmootherA.setImmediate(0.0f);
-    outputSmootherA.setTarget(dbToLinear(lookup(kOutputADb, 0.5f)));
-    outputSmootherB.setTarget(dbToLinear(lookup(kOutputBDb, 0.5f)));
-    sensitivitySmoother.setTarget(lookup(kSensitivity, 0.5f));
+    outputSmootherA.setTarget(dbToLinear(outputTaperA.calc(0.5f)));
+    outputSmootherB.setTarget(dbToLinear(outputTaperB.calc(0.5f)));
+    sensitivitySmoother.setTarget(sensitivityTaper.calc(0.5f));
 }
 
 void DynaComp::setSensitivity(float knob, bool immediate) {
-    const float value = lookup(kSensitivity, knob);
+    const float value = sensitivityTaper.calc(knob);
     if (value >= 0.0f && value <= 1.0f) {
         sensitivitySmoother.setTarget(value, immediate);
     }
 }
 
 void DynaComp::setOutput(float knob, bool immediate) {
-    const float gainA = dbToLinear(lookup(kOutputADb, knob));
-    const float gainB = dbToLinear(lookup(kOutputBDb, knob));
+    const float gainA = dbToLinear(outputTaperA.calc(knob));
+    const float gainB = dbToLinear(outputTaperB.calc(knob));
     if (immediate) {
         outputSmootherA.setImmediate(gainA);
         outputSmootherB.setImmediate(gainB);

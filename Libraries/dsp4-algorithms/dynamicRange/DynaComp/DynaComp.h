@@ -9,6 +9,7 @@
 #include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 
 // Circuit model of an OTA compressor pedal, run per sample: a transistor input stage biased at
 // 1.25 V, a tanh-limited transconductance amplifier whose gain is its bias current, an output
@@ -44,6 +45,7 @@ private:
     void processInputStage(const float* inL, const float* inR, int start, int n, float* drive);
 
     float blockSize;
+    float sampleRate;
     float biasCurrent = 1.353e-05f;
     OmegaJunction inputStage;
     OnePoleLag inputCoupling;
@@ -60,8 +62,14 @@ private:
     SVHighShelf outputShelf;
     PiecewiseCubic rectifierCurve;
     SmoothedValue sensitivitySmoother;
+    // The span, bias ceiling and bias floor tapers of the smoothed sensitivity are looked up every
+    // sample, so they are constant point lists read by the same interpolation without the taper
+    // class's record of each look-up; the knob tapers below run at control rate.
+    TaperPiecewiseLinear sensitivityTaper;
     SmoothedValue outputSmootherA;
     SmoothedValue outputSmootherB;
+    TaperPiecewiseLinear outputTaperA;
+    TaperPiecewiseLinear outputTaperB;
     // The sensitivity's three tapers, looked up again only when the smoothed sensitivity moves.
     struct SensitivityTerms {
         float sensitivity;

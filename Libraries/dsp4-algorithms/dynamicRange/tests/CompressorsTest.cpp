@@ -118,13 +118,13 @@ TEST(CompressorSimple, GainRunsFromItsCeilingOnSilenceTowardItsFloorWhenLoud) {
         const CompressorSimple::Preset& p = CompressorSimple::kPresets[static_cast<std::size_t>(index)];
         CompressorSimple quiet(kBlock, kRate, 1.0f);
         quiet.setCompPreset(index);
-        EXPECT_NEAR(quiet.processSample(1e-6f) / 1e-6f, (0.25f + p.floor) * 4.0f * p.scale * p.trim, 1e-4f) << index;
+        EXPECT_NEAR(quiet.process(1e-6f) / 1e-6f, (0.25f + p.floor) * 4.0f * p.scale * p.trim, 1e-4f) << index;
 
         CompressorSimple loud(kBlock, kRate, 1.0f);
         loud.setCompPreset(index);
         float gain = 0.0f;
         for (int i = 0; i < 44100; ++i) {
-            gain = loud.processSample(1000.0f) / 1000.0f;
+            gain = loud.process(1000.0f) / 1000.0f;
         }
         const float floorGain = 4.0f * p.floor * p.scale * p.trim;
         EXPECT_GT(gain, floorGain) << index;
@@ -139,7 +139,7 @@ TEST(CompressorSimple, AnInvalidPresetActsAsPresetZero) {
     invalid.setCompPreset(7);
     for (int i = 0; i < 2000; ++i) {
         const float x = 0.5f * std::sin(0.01f * static_cast<float>(i));
-        ASSERT_EQ(invalid.processSample(x), reference.processSample(x)) << i;
+        ASSERT_EQ(invalid.process(x), reference.process(x)) << i;
     }
 }
 

@@ -51,14 +51,14 @@ private:
 // Setters on the owner's control path, process() on its audio thread; nothing allocates.
 class KestrilPEQ {
 public:
-    struct Band {
+    // Gain dB, frequency Hz, Q; a record of four floats' room.
+    struct alignas(16) Band {
         float gainDb;
         float freqHz;
         float q;
     };
 
     KestrilPEQ(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high);
-    virtual ~KestrilPEQ() = default;
 
     // blockSize samples, in place.
     void process(float* block);

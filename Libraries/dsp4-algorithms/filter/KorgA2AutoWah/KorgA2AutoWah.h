@@ -15,8 +15,9 @@
 // envelope's scale, the top of the sweep, the resonance (bell gains, Q and output level) and the
 // follower's attack and release; the attack knob lengthens the release as well.
 //
-// A NaN knob acts as 0; a bell never reaches 0.49 of the sample rate. One owner thread; process
-// allocates, locks and logs nothing.
+// A NaN knob acts as 0. A bell is never tuned past 0.49 of the sample rate: its design has no
+// stable form at or past half the rate, which the 17.8 kHz bell would reach below 36.3 kHz (at
+// 44.1 kHz the hold never acts). One owner thread; process allocates, locks and logs nothing.
 class KorgA2AutoWah {
 public:
     KorgA2AutoWah(int blockSize, float sampleRate);

@@ -11,8 +11,8 @@ float followCoefficient(float seconds, float sampleRate) {
 } // namespace
 
 KorgA2Compressor::KorgA2Compressor(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), attackCoefficient(followCoefficient(0.1f, sampleRate)),
-      releaseCoefficient(followCoefficient(0.1f, sampleRate)), targetSmoother(10.0f, sampleRate, blockSize) {}
+    : blockSize(blockSize), sampleRate(sampleRate), attackCoefficient(followCoefficient(0.1f, sampleRate)),
+      releaseCoefficient(followCoefficient(0.1f, sampleRate)), targetSmoother(10.0f, sampleRate, this->blockSize) {}
 
 void KorgA2Compressor::setAttack(float seconds) {
     attackCoefficient = followCoefficient(seconds, sampleRate);

@@ -24,6 +24,7 @@ public:
     float getReductionDb() const { return reductionDb; }
 
 private:
+    int blockSize;
     float sampleRate;
     float thresholdDb = 0.0f;
     float ratio = 1.0f;

@@ -5,25 +5,41 @@
 #include "common/ControlSmoothing.h"
 #include "dsp4-utility/VelmarLogger.h"
 
-TrisoletAllpassA::TrisoletAllpassA(float sampleRate) : CircuitSection<2>(sampleRate) {
+TrisoletAllpassA::TrisoletAllpassA(int blockSize, float sampleRate) : TrisoletNetwork<2>(blockSize, sampleRate) {
+    updateCoefficients();
+}
+
+void TrisoletAllpassA::updateCoefficients() {
     setAnalog({47000.0, -7951.36177, 0.0}, {47000.0, 7953.43823, 0.17566851602});
 }
 
-TrisoletAllpassB::TrisoletAllpassB(float sampleRate) : CircuitSection<2>(sampleRate) {
+TrisoletAllpassB::TrisoletAllpassB(int blockSize, float sampleRate) : TrisoletNetwork<2>(blockSize, sampleRate) {
+    updateCoefficients();
+}
+
+void TrisoletAllpassB::updateCoefficients() {
     setAnalog({47000.0, -484.94177, 0.0}, {47000.0, 487.01823, 0.0107352982});
 }
 
-TrisoletBandPass2::TrisoletBandPass2(float sampleRate) : CircuitSection<2>(sampleRate) {
+TrisoletBandPass2::TrisoletBandPass2(int blockSize, float sampleRate) : TrisoletNetwork<2>(blockSize, sampleRate) {
+    updateCoefficients();
+}
+
+void TrisoletBandPass2::updateCoefficients() {
     setAnalog({0.0, 0.1, 0.0}, {1.0, 0.2022, 0.00022});
 }
 
-TrisoletBandPass3::TrisoletBandPass3(float sampleRate) : CircuitSection<3>(sampleRate) {
+TrisoletBandPass3::TrisoletBandPass3(int blockSize, float sampleRate) : TrisoletNetwork<3>(blockSize, sampleRate) {
+    updateCoefficients();
+}
+
+void TrisoletBandPass3::updateCoefficients() {
     setAnalog({0.0, -4700.0, 0.0, 0.0}, {48000.0, 9697.06032, 9.81418464, 0.0002120646});
 }
 
 TrisoletIntensityFilter::TrisoletIntensityFilter(int blockSize, float sampleRate)
-    : CircuitSection<2>(sampleRate), blockSize(blockSize), taper("t30r"),
-      intensity(0.0f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)) {
+    : CircuitSection<2>(sampleRate), blockSize(blockSize), sampleRate(sampleRate), taper("t30r"),
+      intensity(0.0f, TimeConstantSec{0.0032f}, this->sampleRate / static_cast<float>(blockSize)) {
     setAnalog({0.0, 0.0, 0.0}, {127000.0, 596.9, 0.0});
 }
 

@@ -9,24 +9,52 @@
 // All-pass A: corner near 0.94 Hz; all-pass B: near 15.4 Hz (both with a real pole near 7.2 kHz);
 // band-pass 2: poles near 0.79 Hz and 145 Hz, mid-band gain about 0.5; band-pass 3: inverting,
 // poles near 0.79 Hz, 160 Hz and 7.2 kHz, mid-band gain about -0.49.
-class TrisoletAllpassA : public CircuitSection<2> {
+// One network of the tremolo's control path, built for a block size and a sample rate:
+// process runs exactly one block (source and destination may be one buffer); reset zeroes the
+// history; the fixed networks' updateCoefficients works their coefficients out again.
+template <int Order> class TrisoletNetwork : public CircuitSection<Order> {
 public:
-    explicit TrisoletAllpassA(float sampleRate);
+    using CircuitSection<Order>::process;
+
+    // blockSize samples from source to destination.
+    void process(const float* source, float* destination) {
+        CircuitSection<Order>::process(source, destination, blockSize);
+    }
+    void reset() { CircuitSection<Order>::clear(); }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+protected:
+    TrisoletNetwork(int blockSize, float sampleRate)
+        : CircuitSection<Order>(sampleRate), blockSize(blockSize), sampleRate(sampleRate) {}
+
+private:
+    int blockSize;
+    float sampleRate;
 };
 
-class TrisoletAllpassB : public CircuitSection<2> {
+class TrisoletAllpassA : public TrisoletNetwork<2> {
 public:
-    explicit TrisoletAllpassB(float sampleRate);
+    TrisoletAllpassA(int blockSize, float sampleRate);
+    void updateCoefficients();
 };
 
-class TrisoletBandPass2 : public CircuitSection<2> {
+class TrisoletAllpassB : public TrisoletNetwork<2> {
 public:
-    explicit TrisoletBandPass2(float sampleRate);
+    TrisoletAllpassB(int blockSize, float sampleRate);
+    void updateCoefficients();
 };
 
-class TrisoletBandPass3 : public CircuitSection<3> {
+class TrisoletBandPass2 : public TrisoletNetwork<2> {
 public:
-    explicit TrisoletBandPass3(float sampleRate);
+    TrisoletBandPass2(int blockSize, float sampleRate);
+    void updateCoefficients();
+};
+
+class TrisoletBandPass3 : public TrisoletNetwork<3> {
+public:
+    TrisoletBandPass3(int blockSize, float sampleRate);
+    void updateCoefficients();
 };
 
 // The intensity's gain and low-pass on the LFO: H(s) = 100000 d / (127000 + (29210 d - 23000 d^2
@@ -35,6 +63,8 @@ public:
 class TrisoletIntensityFilter : public CircuitSection<2> {
 public:
     TrisoletIntensityFilter(int blockSize, float sampleRate);
+    // Zeroes the history.
+    void reset() { clear(); }
 
     // blockSize samples in place.
     void process(float* buffer);
@@ -44,6 +74,7 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
     StandardTaper taper;
     SmoothedValue intensity;
 };

@@ -39,8 +39,8 @@ TrisoletTremolo::TrisoletTremolo(int blockSize, float sampleRate)
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f)},
       triangle(0.975f, 0.0f, sampleRate, 4.0f, 0.0f), sawtooth(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 1.0f),
       square(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 0.5f), activeLfo(&triangle), intensityFilter(blockSize, sampleRate),
-      allpassA(sampleRate), allpassB(sampleRate), bandPass3A(sampleRate), bandPass3B(sampleRate),
-      bandPass2A(sampleRate), bandPass2B(sampleRate), highBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
+      allpassA(blockSize, sampleRate), allpassB(blockSize, sampleRate), bandPass3A(blockSize, sampleRate),
+      bandPass3B(blockSize, sampleRate), bandPass2A(blockSize, sampleRate), bandPass2B(blockSize, sampleRate), highBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
       lowBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
       rate(0.975f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)) {}
 

@@ -80,9 +80,10 @@ VibratoVB2PreEmphasis::VibratoVB2PreEmphasis(float internalRate) : CircuitSectio
 }
 
 VibratoVB2::VibratoVB2(int blockSize, float sampleRate)
-    : blockSize(blockSize), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), wetBuffer(monoBuffer),
-      internalBlock(2 * std::max(blockSize, 0)), resampler(blockSize, 2, 12),
-      workBuffer(static_cast<std::size_t>(internalBlock), 0.0f), lfo(2.4f, 0.0f, 2.0f * sampleRate, 1.0f, 0.0f),
+    : blockSize(blockSize), sampleRate(sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      wetBuffer(monoBuffer), oversampling(2), resamplerFilter(12), internalBlock(oversampling * std::max(blockSize, 0)),
+      resampler(blockSize, oversampling, resamplerFilter),
+      workBuffer(static_cast<std::size_t>(internalBlock), 0.0f), lfo(2.4f, 0.0f, 2.0f * this->sampleRate, 1.0f, 0.0f),
       clockBuffer(static_cast<std::size_t>(internalBlock), kRestClockHz),
       rateHz(0.25f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),
       rateKnob(0.0f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)),

@@ -5,6 +5,7 @@
 #include "modulation/VibratoVB2/VibratoVB2OutputFilter.h"
 #include "common/CircuitSection.h"
 #include "dsp4-math/BbdLine.h"
+#include "dsp4-math/EqualPowerMixTaper.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LinearRamp.h"
 #include "dsp4-math/SVResponses.h"
@@ -60,8 +61,11 @@ private:
     void processWet();
 
     int blockSize;
+    float sampleRate;
     std::vector<float> monoBuffer;
     std::vector<float> wetBuffer;
+    int oversampling;
+    int resamplerFilter;
     int internalBlock;
     UpDownSampler resampler;
     std::vector<float> workBuffer;
@@ -75,6 +79,9 @@ private:
     StandardTaper riseTaper;
     bool bypassed = false;
     LinearRamp engage;
+    // The fade's law, sqrt(1 - e) to the dry and sqrt(e) to the wet, is worked out inline as
+    // sqrt(1 - e) and sqrt(e): the taper forms them from 2e - 1, which rounds differently.
+    [[maybe_unused]] EqualPowerMixTaper engageMix;
     BbdLine bbd;
     SVHighShelf tone;
     VibratoVB2PreEmphasis preEmphasis;

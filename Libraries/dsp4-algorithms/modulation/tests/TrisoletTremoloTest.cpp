@@ -16,10 +16,10 @@ constexpr int kBlock = 128;
 // A constant input settles to 0 through both band-passes (a zero at DC) and to itself through both
 // all-passes (gain 1 at DC); intensity 0 gives silence from a zero state.
 TEST(TrisoletNetworks, DcThroughTheAllPassesAndNotThroughTheBandPasses) {
-    TrisoletAllpassA a(kRate);
-    TrisoletAllpassB b(kRate);
-    TrisoletBandPass2 band2(kRate);
-    TrisoletBandPass3 band3(kRate);
+    TrisoletAllpassA a(kBlock, kRate);
+    TrisoletAllpassB b(kBlock, kRate);
+    TrisoletBandPass2 band2(kBlock, kRate);
+    TrisoletBandPass3 band3(kBlock, kRate);
     TrisoletIntensityFilter intensity(kBlock, kRate);
     std::vector<float> one(kBlock, 1.0f), out(kBlock);
     for (int block = 0; block < static_cast<int>(30.0f * kRate / kBlock); ++block) {
@@ -41,6 +41,30 @@ TEST(TrisoletNetworks, DcThroughTheAllPassesAndNotThroughTheBandPasses) {
     std::vector<float> buffer(kBlock, 1.0f);
     intensity.process(buffer.data());
     EXPECT_EQ(buffer, std::vector<float>(kBlock, 0.0f));
+}
+
+// Each fixed network runs one block from source to destination, updateCoefficients works out the
+// same coefficients again, and reset returns it to the state it was built in.
+TEST(TrisoletNetworks, ABlockCallRunsTheBlockAndResetStartsAfresh) {
+    std::vector<float> in(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(i));
+    }
+    const auto check = [&](auto network, auto fresh) {
+        std::vector<float> first(kBlock), again(kBlock), reference(kBlock);
+        network.process(in.data(), first.data());
+        fresh.process(in.data(), reference.data(), kBlock);
+        EXPECT_EQ(first, reference);
+        network.updateCoefficients();
+        network.reset();
+        network.process(in.data(), again.data());
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(network.getBlockSize(), kBlock);
+    };
+    check(TrisoletAllpassA(kBlock, kRate), TrisoletAllpassA(kBlock, kRate));
+    check(TrisoletAllpassB(kBlock, kRate), TrisoletAllpassB(kBlock, kRate));
+    check(TrisoletBandPass2(kBlock, kRate), TrisoletBandPass2(kBlock, kRate));
+    check(TrisoletBandPass3(kBlock, kRate), TrisoletBandPass3(kBlock, kRate));
 }
 
 // Intensity 0: every band gain is 0.5, no tremolo. Full intensity: the gains swing within 0..1 at

@@ -26,16 +26,22 @@ constexpr int kDefaultInterval = 8; // "+Oct"
 } // namespace
 
 WhammyV5Classic::WhammyV5Classic(int blockSize, float sampleRate)
-    : blockSize(blockSize), scratch(static_cast<std::size_t>(blockSize), 0.0f),
-      shifter(blockSize, sampleRate, 0.5f, scratch.data()) {
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+      shifter(blockSize, this->sampleRate, 0.5f, scratch.data()) {
     shifter.setMode(1);
+    for (const Interval& interval : kIntervals) {
+        intervalCents[interval.name] = interval.cents;
+    }
     setPedal(0.0f);
     setPitch(kDefaultInterval);
 }
 
 WhammyV5Classic::WhammyV5Classic(int blockSize, float sampleRate, float* detectionBuffer)
-    : blockSize(blockSize), shifter(blockSize, sampleRate, 0.5f, detectionBuffer) {
+    : blockSize(blockSize), sampleRate(sampleRate), shifter(blockSize, this->sampleRate, 0.5f, detectionBuffer) {
     shifter.setMode(1);
+    for (const Interval& interval : kIntervals) {
+        intervalCents[interval.name] = interval.cents;
+    }
     setPedal(0.0f);
     setPitch(kDefaultInterval);
 }
@@ -57,7 +63,7 @@ void WhammyV5Classic::setPitch(int index) {
                                               ? static_cast<std::size_t>(index)
                                               : static_cast<std::size_t>(kDefaultInterval)];
     lowCents = 0.0f;
-    highCents = interval.cents;
+    highCents = intervalCents.at(interval.name);
     pitchInterval = interval.name;
     setPedal(pedal);
     vlx::VelmarLogger::log("Whammy", "Pitch Interval = %s", pitchInterval.c_str());

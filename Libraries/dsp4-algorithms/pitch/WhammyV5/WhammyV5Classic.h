@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
 
     void setPedal(float value);
     void setPitch(int index);
+    // The unit's first settings: the same as the setters (there is no separate immediate form).
+    void initPedal(float value) { setPedal(value); }
+    void initPitch(int index) { setPitch(index); }
     // One block of blockSize samples; outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
     void reset() { shifter.reset(); }
@@ -33,6 +37,7 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
     std::vector<float> scratch;
     DiatonicPitchShifter shifter;
     TaperExponential pedalTaper{5.0f};
@@ -40,4 +45,5 @@ private:
     float pedal = 0.0f;
     float lowCents = 0.0f;
     float highCents = 0.0f;
+    std::map<std::string, float> intervalCents;
 };

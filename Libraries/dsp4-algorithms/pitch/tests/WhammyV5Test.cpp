@@ -50,6 +50,13 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
         EXPECT_EQ(whammy.getPitchInterval(), c.expectedInterval) << c.pitch;
         EXPECT_EQ(whammy.getPedal(), c.expectedPedal) << c.pitch << " " << c.pedal;
         EXPECT_NEAR(semitonesOf(whammy.getShifter()), c.expectedSemitones, 1e-3f) << c.pitch << " " << c.pedal;
+        // The unit's first settings take the same path.
+        WhammyV5Classic initialised(kBlock, kRate);
+        initialised.initPedal(c.pedal);
+        initialised.initPitch(c.pitch);
+        EXPECT_EQ(initialised.getPitchInterval(), c.expectedInterval) << c.pitch;
+        EXPECT_EQ(initialised.getPedal(), c.expectedPedal) << c.pitch << " " << c.pedal;
+        EXPECT_EQ(initialised.getShifter().getTargetRatio(), whammy.getShifter().getTargetRatio()) << c.pitch;
     }
     WhammyV5Classic fresh(kBlock, kRate);
     EXPECT_EQ(fresh.getPitchInterval(), "+Oct");

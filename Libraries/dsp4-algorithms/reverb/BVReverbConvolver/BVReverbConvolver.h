@@ -79,6 +79,8 @@ public:
     // the engine is being destroyed.
     bool processBackground();
 
+    // Wakes the tail worker, as signal does (nothing here calls it).
+    void wake() { signal(); }
     int getSetting() const { return setting; }
 
 private:

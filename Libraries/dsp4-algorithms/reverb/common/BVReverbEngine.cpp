@@ -73,10 +73,59 @@ ModulatedDelayVoice makeStage(float sampleRate, float blockSize, float g, float 
 
 } // namespace
 
+BVReverbEngine::BVReverbEngine(
+    float sampleRate, float blockSize, int tapMode, int dampingMode, float preDelayMs, float diffusion,
+    float dampingCoefficient, float decay, float highShelfFreq, float highShelfGaindB, float lowShelfFreq,
+    float lowShelfGaindB, bool inputDiffusionEnabled, bool outerDampingEnabled, float outerDampingCoefficient,
+    bool innerDampingEnabled, float innerDampingCoefficient, bool outerModEnabled, float outerModRangeMs,
+    float outerModDepth, float outerRatePercent, const std::array<float, 4>& outerRates, bool innerModEnabled,
+    float innerModRangeMs, float innerModDepth, float innerRatePercent, const std::array<float, 4>& innerRates,
+    float tankSizeMs, float tankSizePercent, float lineSizeMs, float lineSizePercent,
+    const std::array<float, 8>& tankRatios, const std::array<float, 4>& lineRatios, float maxDelayMs,
+    float wetLeveldB, float mix, float lfoAmplitude, float lfoOffset)
+    : BVReverbEngine(sampleRate, blockSize,
+                     BVReverbVoicing{tapMode,
+                                     dampingMode,
+                                     preDelayMs,
+                                     diffusion,
+                                     dampingCoefficient,
+                                     decay,
+                                     highShelfFreq,
+                                     highShelfGaindB,
+                                     lowShelfFreq,
+                                     lowShelfGaindB,
+                                     inputDiffusionEnabled,
+                                     outerDampingEnabled,
+                                     outerDampingCoefficient,
+                                     innerDampingEnabled,
+                                     innerDampingCoefficient,
+                                     outerModEnabled,
+                                     outerModRangeMs,
+                                     outerModDepth,
+                                     outerRatePercent,
+                                     outerRates,
+                                     innerModEnabled,
+                                     innerModRangeMs,
+                                     innerModDepth,
+                                     innerRatePercent,
+                                     innerRates,
+                                     tankSizeMs,
+                                     tankSizePercent,
+                                     lineSizeMs,
+                                     lineSizePercent,
+                                     tankRatios,
+                                     lineRatios,
+                                     maxDelayMs,
+                                     wetLeveldB,
+                                     mix,
+                                     lfoAmplitude,
+                                     lfoOffset}) {}
+
 BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverbVoicing& v)
-    : sampleRate(sampleRate), maxDelayMs(v.maxDelayMs), maxDelaySamples(msToSamples(v.maxDelayMs, sampleRate)),
-      tapMode(v.tapMode), dampingMode(v.dampingMode), dampingCoefficient(v.dampingCoefficient),
-      preDelaySamples(msToSamples(v.preDelayMs, sampleRate)), diffusion(v.diffusion),
+    : sampleRate(sampleRate), blockSize(blockSize), maxDelayMs(v.maxDelayMs),
+      maxDelaySamples(msToSamples(v.maxDelayMs, sampleRate)), tapMode(v.tapMode), dampingMode(v.dampingMode),
+      dampingCoefficient(v.dampingCoefficient), preDelayMs(v.preDelayMs),
+      preDelaySamples(msToSamples(preDelayMs, sampleRate)), diffusion(v.diffusion),
       outerDampingEnabled(v.outerDampingEnabled), outerDampingCoefficient(v.outerDampingCoefficient),
       innerDampingEnabled(v.innerDampingEnabled), innerDampingCoefficient(v.innerDampingCoefficient),
       outerModEnabled(v.outerModEnabled), outerModRangeMs(v.outerModRangeMs), outerModDepth(v.outerModDepth),
@@ -86,7 +135,7 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
       tankSizeMs(v.tankSizeMs), tankSizeSamples(msToSamples(v.tankSizeMs, sampleRate)),
       tankSizePercent(v.tankSizePercent), lineSizeMs(v.lineSizeMs),
       lineSizeSamples(msToSamples(v.lineSizeMs, sampleRate)), lineSizePercent(v.lineSizePercent),
-      tankRatios(v.tankRatios), lineRatios(v.lineRatios),
+      tankRatios(v.tankRatios), lineRatios(v.lineRatios), tapFactor(kTapFactors), tapInputGain(kTapInputGain),
       preDelayLine(lineSize(maxDelaySamples), FractionalDelay::kLinear),
       lines{FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
             FractionalDelay(lineSize(maxDelaySamples), FractionalDelay::kLinear),
@@ -106,11 +155,11 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
       wetLevel(std::pow(10.0f, v.wetLevelDb / 20.0f)), mixTaper("t20") {
     stages.reserve(4);
     for (int i = 0; i < 4; ++i) {
-        stages.push_back(makeStage(sampleRate, blockSize, diffusion, maxDelaySamples));
+        stages.push_back(makeStage(sampleRate, this->blockSize, diffusion, maxDelaySamples));
     }
     inputAllpass.reserve(kInputAllpassDelays.size());
     for (float d : kInputAllpassDelays) {
-        inputAllpass.emplace_back(sampleRate, static_cast<int>(blockSize), kInputAllpassGain, d, kInputAllpassMax,
+        inputAllpass.emplace_back(sampleRate, static_cast<int>(this->blockSize), kInputAllpassGain, d, kInputAllpassMax,
                                   false, false);
     }
     tapLanes = fourlinetaps::lanesExact(lines);
@@ -146,7 +195,7 @@ void BVReverbEngine::applyLineLengths() {
         lineLength[i] = lineSizePercent / 100.0f * lineSizeSamples * lineRatios[i];
     }
     for (std::size_t k = 0; k < tapPosition.size(); ++k) {
-        tapPosition[k] = lineLength[k % 4] * kTapFactors[k];
+        tapPosition[k] = lineLength[k % 4] * tapFactor[k];
     }
 }
 
@@ -221,8 +270,8 @@ void BVReverbEngine::outputTaps(float& left, float& right) {
         left += side(8);
         right += side(12);
     }
-    left = outHighShelf[0].processSample(outLowShelf[0].processSample(kTapInputGain * left));
-    right = outHighShelf[1].processSample(outLowShelf[1].processSample(kTapInputGain * right));
+    left = outHighShelf[0].processSample(outLowShelf[0].processSample(tapInputGain * left));
+    right = outHighShelf[1].processSample(outLowShelf[1].processSample(tapInputGain * right));
 }
 
 void BVReverbEngine::processStereo(float inL, float inR, float out[2]) {
@@ -374,9 +423,9 @@ void BVReverbEngine::mixTapsStretch(int count) {
             right += side(12, k);
         }
         chunkLeft[static_cast<std::size_t>(k)] =
-            outHighShelf[0].processSample(outLowShelf[0].processSample(kTapInputGain * left));
+            outHighShelf[0].processSample(outLowShelf[0].processSample(tapInputGain * left));
         chunkRight[static_cast<std::size_t>(k)] =
-            outHighShelf[1].processSample(outLowShelf[1].processSample(kTapInputGain * right));
+            outHighShelf[1].processSample(outLowShelf[1].processSample(tapInputGain * right));
     }
 }
 
@@ -462,6 +511,7 @@ void BVReverbEngine::setDiffusion(float g) {
 void BVReverbEngine::setPreDelay(float ms) {
     ms = finiteOrZero(ms);
     if (ms <= maxDelayMs) {
+        preDelayMs = ms;
         preDelaySamples = msToSamples(ms, sampleRate);
     }
 }

@@ -73,6 +73,17 @@ struct BVReverbVoicing {
 class BVReverbEngine {
 public:
     BVReverbEngine(float sampleRate, float blockSize, const BVReverbVoicing& voicing);
+    // The same voicing given value by value, in the order of BVReverbVoicing's fields.
+    BVReverbEngine(float sampleRate, float blockSize, int tapMode, int dampingMode, float preDelayMs, float diffusion,
+                   float dampingCoefficient, float decay, float highShelfFreq, float highShelfGaindB, float lowShelfFreq,
+                   float lowShelfGaindB, bool inputDiffusionEnabled, bool outerDampingEnabled,
+                   float outerDampingCoefficient, bool innerDampingEnabled, float innerDampingCoefficient,
+                   bool outerModEnabled, float outerModRangeMs, float outerModDepth, float outerRatePercent,
+                   const std::array<float, 4>& outerRates, bool innerModEnabled, float innerModRangeMs,
+                   float innerModDepth, float innerRatePercent, const std::array<float, 4>& innerRates,
+                   float tankSizeMs, float tankSizePercent, float lineSizeMs, float lineSizePercent,
+                   const std::array<float, 8>& tankRatios, const std::array<float, 4>& lineRatios, float maxDelayMs,
+                   float wetLeveldB, float mix, float lfoAmplitude, float lfoOffset);
 
     // The tank is fed (inL + inR) / 2; each input is its side's dry signal.
     void processStereo(float inL, float inR, float out[2]);
@@ -197,11 +208,13 @@ private:
     void updateCutSections();
 
     float sampleRate;
+    float blockSize; // handed to the stage and input all-passes
     float maxDelayMs;
     float maxDelaySamples;
     int tapMode;
     int dampingMode;
     float dampingCoefficient;
+    float preDelayMs;
     float preDelaySamples;
     float diffusion;
     bool outerDampingEnabled;
@@ -230,6 +243,8 @@ private:
     std::array<float, 4> lineRatios;
     std::array<float, 4> lineLength{};
     std::array<float, 16> tapPosition{};
+    std::array<float, 16> tapFactor;
+    float tapInputGain;
     std::array<float, 4> stageOuterDelay{};
     std::array<float, 4> stageInnerDelay{};
     FractionalDelay preDelayLine;

@@ -189,6 +189,30 @@ TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
     }
 }
 
+// The voicing given value by value builds the same engine as the voicing record.
+TEST(BVReverbEngine, TheValueByValueConstructorBuildsTheRecordsEngine) {
+    const BVReverbVoicing v = bvvoicing::largeHall();
+    BVReverbEngine fromRecord(kRate, kBlock, v);
+    BVReverbEngine fromValues(kRate, kBlock, v.tapMode, v.dampingMode, v.preDelayMs, v.diffusion, v.dampingCoefficient,
+                              v.decay, v.highShelfFreqHz, v.highShelfGainDb, v.lowShelfFreqHz, v.lowShelfGainDb,
+                              v.inputDiffusionEnabled, v.outerDampingEnabled, v.outerDampingCoefficient,
+                              v.innerDampingEnabled, v.innerDampingCoefficient, v.outerModEnabled, v.outerModRangeMs,
+                              v.outerModDepth, v.outerRatePercent, v.outerRatesHz, v.innerModEnabled,
+                              v.innerModRangeMs, v.innerModDepth, v.innerRatePercent, v.innerRatesHz, v.tankSizeMs,
+                              v.tankSizePercent, v.lineSizeMs, v.lineSizePercent, v.tankRatios, v.lineRatios,
+                              v.maxDelayMs, v.wetLevelDb, v.mix, v.lfoAmplitude, v.lfoOffset);
+    for (int i = 0; i < 6000; ++i) {
+        const float x = i % 997 == 0 ? 1.0f : 0.0f;
+        float a[2];
+        float b[2];
+        fromRecord.processStereo(x, -x, a);
+        fromValues.processStereo(x, -x, b);
+        ASSERT_EQ(a[0], b[0]) << i;
+        ASSERT_EQ(a[1], b[1]) << i;
+    }
+    EXPECT_EQ(fromValues.getTapPosition(15), fromRecord.getTapPosition(15));
+}
+
 TEST(BVReverbEngine, TheMixLawIsFlatFromTheKneeAndFollowsT20Below) {
     BVReverbVoicing voicing = plainVoicing();
     voicing.wetLevelDb = -10.0f;
