@@ -37,7 +37,9 @@ public:
     void reset();
 
     float* getInputBuffer() { return inputBuffer.data(); }
-    // [first, last) into out; out may equal first.
+    // One block of the construction block size from in into out; out may equal in.
+    void process(const float* in, float* out) { process(in, in + blockSize, out); }
+    // [first, last) into out; out may equal first. The unit's mono hook hands its block this way.
     void process(const float* first, const float* last, float* out);
 
 private:
