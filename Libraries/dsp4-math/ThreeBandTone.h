@@ -45,9 +45,16 @@ public:
         g1_ = g1_ + (t1_ - g1_) * blockK_;
         g2_ = g2_ + (t2_ - g2_) * blockK_;
         g3_ = g3_ + (t3_ - g3_) * blockK_;
+        // The gains and the splitter in locals: a store through out could otherwise be taken for
+        // one of them.
+        const float g1 = g1_;
+        const float g2 = g2_;
+        const float g3 = g3_;
+        ThreeBandSplitter splitter = splitter_;
         for (; first != last; ++first, ++out) {
-            *out = splitter_.process(*first, g1_, g2_, g3_);
+            *out = splitter.process(*first, g1, g2, g3);
         }
+        splitter_ = splitter;
     }
 
     void reset() { splitter_.reset(); }

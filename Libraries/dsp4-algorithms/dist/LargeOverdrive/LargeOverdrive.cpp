@@ -20,7 +20,11 @@ constexpr std::array<float, 3> kDenominatorHigh{1.0f, 1.0f, 0.2f};
 constexpr float kToneFloor = 0.031622777f;  // -30 dB
 constexpr float kToneCeiling = 0.99999988f; // -0.000001 dB
 constexpr float kToneStart = 1e-6f;         // -120 dB
-constexpr float kTwoPi = 6.2831853f;
+
+// The tone's bands split at 300 and 1080 Hz; each gain runs -30 .. -0.000001 dB with the knob and
+// starts toward -120 dB.
+const ThreeBandTone::Parameters kTone{300.0f,   1080.0f,    kToneFloor, kToneCeiling, kToneStart, kToneFloor,
+                                      kToneCeiling, kToneStart, kToneFloor, kToneCeiling, kToneStart};
 // The waveshaper's records name the shaper's own source and line, not this file's.
 constexpr const char* kShaperSource = "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended";
 constexpr int kBeyondOrderLine = 88;
@@ -63,12 +67,8 @@ LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate) : LargeOverdrive
 LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate, float inputLevel)
     : inputScale(inputLevel / kFullScaleDivisor), blockSize(std::max(blockSize, 0)), gain(sampleRate),
       level(sampleRate), inputHighPass(-0.97190326f, 0.0f, 0.0f, -0.9859516f, 0.9859516f),
-      outputLowPass(-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f),
-      toneStep(1.0f - std::exp(-kTwoPi * 10.0f * static_cast<float>(this->blockSize) / sampleRate)),
+      outputLowPass(-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f), tone(kTone, this->blockSize, sampleRate),
       block(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), input(lengthOf(blockSize)) {
-    toneSplitter.setLowerCrossover(300.0f, sampleRate);
-    toneSplitter.setUpperCrossover(1080.0f, sampleRate);
-    toneTargets.fill(kToneStart);
     gain.setImmediate(0.5f);
     level.setImmediate(0.5f);
 }
@@ -82,23 +82,15 @@ void LargeOverdrive::setLevel(float knob, bool immediate) {
 }
 
 void LargeOverdrive::setLowTone(float knob, bool immediate) {
-    setTone(0, knob, immediate);
+    tone.setControl1(knobOf(knob), immediate);
 }
 
 void LargeOverdrive::setMidTone(float knob, bool immediate) {
-    setTone(1, knob, immediate);
+    tone.setControl2(knobOf(knob), immediate);
 }
 
 void LargeOverdrive::setHighTone(float knob, bool immediate) {
-    setTone(2, knob, immediate);
-}
-
-void LargeOverdrive::setTone(int band, float knob, bool immediate) {
-    const auto i = static_cast<std::size_t>(band);
-    toneTargets[i] = kToneFloor + (kToneCeiling - kToneFloor) * knobOf(knob);
-    if (immediate) {
-        toneGains[i] = toneTargets[i];
-    }
+    tone.setControl3(knobOf(knob), immediate);
 }
 
 void LargeOverdrive::process(const float* first, const float* last, float* out) {
@@ -108,7 +100,7 @@ void LargeOverdrive::process(const float* first, const float* last, float* out) 
     for (int i = 0; i < n; ++i) {
         x[i] = first[i] * inputScale;
     }
-    inputHighPass.process(x, n);
+    inputHighPass.processRange(x, x + n, x);
     float g = gain.getCurrent();
     for (int i = 0; i < n; ++i) {
         g = gain.process();
@@ -120,13 +112,10 @@ void LargeOverdrive::process(const float* first, const float* last, float* out) 
     UpDownSampler::filterAround(upFilter, downFilter, os, size,
                                 [this](float* chunk, int count) { shaper.process(chunk, chunk + count, chunk); });
     Downsampler().downsample(os, x, n, kOversampling);
-    outputLowPass.process(x, n);
-
-    for (std::size_t b = 0; b < toneGains.size(); ++b) {
-        toneGains[b] += (toneTargets[b] - toneGains[b]) * toneStep;
-    }
+    outputLowPass.processRange(x, x + n, x);
+    tone.processBlock(x, x + n, x);
     for (int i = 0; i < n; ++i) {
-        out[i] = toneSplitter.process(x[i], toneGains[0], toneGains[1], toneGains[2]) * level.process();
+        out[i] = level.process() * x[i];
     }
 }
 
@@ -137,5 +126,5 @@ void LargeOverdrive::reset() {
     outputLowPass.reset();
     upFilter.reset();
     downFilter.reset();
-    toneSplitter.reset();
+    tone.reset();
 }

@@ -4,18 +4,21 @@
 #include <vector>
 
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/ToneStackTable.h"
+#include "dsp4-math/ThreeBandTone.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// A constant second-order section in direct form II, coefficients stored a1, a2, b2, b1, b0.
+// A constant second-order section in direct form II (a BiquadDf2), coefficients stored a1, a2, b2,
+// b1, b0. The class keeps the name and storage order the large overdrive's own design gives it; its
+// block call is the direct-form section's processRange.
 class FixedBiquad {
 public:
     FixedBiquad(float a1, float a2, float b2, float b1, float b0) : a1(a1), a2(a2), b2(b2), b1(b1), b0(b0) {}
 
-    void process(float* block, int count) {
-        for (int i = 0; i < count; ++i) {
-            const float w = block[i] - a1 * w1 - a2 * w2;
-            block[i] = b0 * w + b1 * w1 + b2 * w2;
+    // [first, last) into out; out may be first.
+    void processRange(const float* first, const float* last, float* out) {
+        for (; first != last; ++first, ++out) {
+            const float w = *first - a1 * w1 - a2 * w2;
+            *out = b0 * w + b1 * w1 + b2 * w2;
             w2 = w1;
             w1 = w;
         }
@@ -87,8 +90,6 @@ public:
     void reset();
 
 private:
-    void setTone(int band, float knob, bool immediate);
-
     float inputScale;
     int blockSize;
     SmoothedValue gain;
@@ -98,10 +99,7 @@ private:
     UpDownSampler::UpSampleFilter36 upFilter;
     UpDownSampler::UpSampleFilter36 downFilter;
     RationalExtended shaper;
-    ThreeBandSplitter toneSplitter;
-    std::array<float, 3> toneGains{};   // low, mid, high as applied
-    std::array<float, 3> toneTargets{}; // where the block steps move them
-    float toneStep;
+    ThreeBandTone tone; // LowTone, MidTone, HighTone are its first, second and third controls
     std::vector<float> block;
     std::vector<float> oversampled;
     std::vector<float> input;

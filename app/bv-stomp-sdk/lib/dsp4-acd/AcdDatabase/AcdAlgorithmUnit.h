@@ -143,19 +143,19 @@ protected:
         using acd::AlgorithmForm;
         if constexpr (Form == AlgorithmForm::mono) {
             float* input = algorithm.getInputBuffer();
-            acd::mixToMono(inLeft, inRight, input, frames);
+            acd::mixToMono(input, inLeft, inRight, frames);
             algorithm.process(input, input + frames, outLeft);
             std::copy(outLeft, outLeft + frames, outRight);
         } else if constexpr (Form == AlgorithmForm::stereo) {
             algorithm.process(inLeft, inRight, outLeft, outRight);
         } else if constexpr (Form == AlgorithmForm::inPlaceMono) {
             float* mono = algorithm.getMonoBuffer();
-            acd::mixToMono(inLeft, inRight, mono, frames);
+            acd::mixToMono(mono, inLeft, inRight, frames);
             algorithm.process(mono);
             acd::copyToBoth(mono, outLeft, outRight, frames);
         } else if constexpr (Form == AlgorithmForm::bufferedMono) {
             float* input = algorithm.getInputBuffer();
-            acd::mixToMono(inLeft, inRight, input, frames);
+            acd::mixToMono(input, inLeft, inRight, frames);
             float* output = algorithm.getOutputBuffer();
             algorithm.process(input, output);
             acd::copyToBoth(output, outLeft, outRight, frames);
@@ -167,7 +167,7 @@ protected:
             }
         } else if constexpr (Form == AlgorithmForm::bufferedPerSample) {
             float* input = algorithm.getInputBuffer();
-            acd::mixToMono(inLeft, inRight, input, frames);
+            acd::mixToMono(input, inLeft, inRight, frames);
             for (int i = 0; i < frames; ++i) {
                 const float y = algorithm.process(input[i]);
                 outLeft[i] = y;
@@ -176,7 +176,7 @@ protected:
         } else if constexpr (Form == AlgorithmForm::keyedGate) {
             float* key = algorithm.getKeyBuffer();
             float* input = algorithm.getInputBuffer();
-            acd::mixToMono(inLeft, inRight, key, frames);
+            acd::mixToMono(key, inLeft, inRight, frames);
             if (input != key) {
                 std::copy(key, key + frames, input);
             }

@@ -152,6 +152,8 @@ AcdDescriptorUnit<Base>::AcdDescriptorUnit(const acd::ModelDefinition& model, st
         tapControl = tempoControlIndex(model, own, "tapTime", "", "continuous");
         store.roles[tapControl] = acd::TempoRole::tap;
         tempoSource = "app/bv-stomp-sdk/lib/dsp4-acd/Acds/" + model.algoCategory + "/" + model.modelId;
+        tapSetLine = model.tempo->tapSetLine;
+        tapInitLine = model.tempo->tapInitLine;
         store.tempo = this;
     }
     for (const acd::ControlDefinition* control : own) {
@@ -276,7 +278,8 @@ template <typename Base> void AcdDescriptorUnit<Base>::putTap(float seconds, boo
         return;
     }
     if (!(seconds > 0.0f)) {
-        vlx::VelmarLogger::logAt("Error", tempoSource.c_str(), __LINE__, "nonsense value detected");
+        const int line = init ? tapInitLine : tapSetLine;
+        vlx::VelmarLogger::logAt("Error", tempoSource.c_str(), line > 0 ? line : __LINE__, "nonsense value detected");
         std::fflush(stdout);
         return;
     }

@@ -207,6 +207,8 @@ private:
     int frames;
     std::vector<TempoObject> tempos; // none, one, left and right, or three LFO rates
     std::string tempoSource;         // where a refused tap is reported from
+    int tapSetLine = 0;              // and at which line, from setTapTime and initTapTime (0: the check's)
+    int tapInitLine = 0;
     // Declared before the parameters: their slots point into it.
     Store store;
     std::vector<std::unique_ptr<IParameter>> ownParameters;

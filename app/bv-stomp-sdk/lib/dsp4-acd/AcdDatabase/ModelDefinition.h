@@ -64,6 +64,10 @@ struct TempoDefinition {
     float upper = 1.0f;
     // Whether the base's tapTimeBPMSeamless notifies the tempo control's observers.
     bool linkSeamless = true;
+    // The source lines a rate unit's refused tap is reported at, from setTapTime and from
+    // initTapTime, where the unit's record gives them; 0: the line of the check itself.
+    int tapSetLine = 0;
+    int tapInitLine = 0;
 };
 
 struct ModelDefinition {

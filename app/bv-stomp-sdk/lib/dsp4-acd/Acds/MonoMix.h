@@ -1,10 +1,12 @@
 #pragma once
 
-// The hand-written block hooks' shared steps: the average of the two inputs, and one mono
-// block copied to both outputs.
+// The block hooks' shared steps: the average of the two inputs, and one mono block copied to
+// both outputs. Every unit that sums to mono uses this one copy, the same arithmetic a copy in
+// each unit's file would be.
 namespace acd {
 
-inline void mixToMono(const float* inLeft, const float* inRight, float* mono, int frames) {
+// mono[i] = (inLeft[i] + inRight[i]) * 0.5 for i < frames (nothing for 0 or less).
+inline void mixToMono(float* mono, const float* inLeft, const float* inRight, int frames) {
     for (int i = 0; i < frames; ++i) {
         mono[i] = (inLeft[i] + inRight[i]) * 0.5f;
     }

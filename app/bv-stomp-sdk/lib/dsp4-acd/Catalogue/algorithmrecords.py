@@ -262,7 +262,7 @@ def model_owner(unit):
 # which a hand-written class named by the id (dsp4-acd/Acds/<algoCategory>/<id>.h) derives for
 # what the table cannot say; the registration builds the hand-written class.
 HAND_WRITTEN_PARTS = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_GuitarSynthLite", "ACD_WaveMorphSynth", "ACD_GuitarSynth",
-                      "ACD_ModDelay", "ACD_FiveBandParamEQ")
+                      "ACD_FiveBandParamEQ")
 
 
 def generated_class(unit):

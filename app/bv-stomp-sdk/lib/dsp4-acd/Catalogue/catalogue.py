@@ -233,8 +233,12 @@ class _Checker:
     def tempo(self, where, unit):
         tempo = unit["tempo"]
         if not self.keys(f"{where} tempo", tempo, ("bpm", "initial", "lower", "upper", "seamlessSetter",
-                                                   "linkSeamless")):
+                                                   "linkSeamless"), ("tapLines",)):
             return
+        lines = tempo.get("tapLines")
+        if lines is not None and not (isinstance(lines, list) and len(lines) == 2
+                                      and all(isinstance(n, int) and not isinstance(n, bool) and n > 0 for n in lines)):
+            self.fail(where, "tempo tapLines must be two whole numbers above 0 (the set and the init line)")
         if not all(_is_number(tempo[k]) for k in ("bpm", "initial", "lower", "upper")):
             self.fail(where, "tempo bpm, initial, lower and upper must be numbers")
         if tempo["seamlessSetter"] is not None and not isinstance(tempo["seamlessSetter"], str):

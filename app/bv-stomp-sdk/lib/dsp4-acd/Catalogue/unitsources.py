@@ -100,9 +100,10 @@ def definition_code(unit):
         lines.append(f"    model.tapTempoParam3 = std::string({literal(d['tapTempoParam3'])});")
     if "tempo" in unit:
         t = unit["tempo"]
+        tap_lines = t.get("tapLines", [0, 0])
         lines.append(f"    model.tempo = TempoDefinition{{{float_literal(t['bpm'])}, {float_literal(t['initial'])}, "
                      f"{float_literal(t['lower'])}, {float_literal(t['upper'])}, "
-                     f"{'true' if t['linkSeamless'] else 'false'}}};")
+                     f"{'true' if t['linkSeamless'] else 'false'}, {tap_lines[0]}, {tap_lines[1]}}};")
     lines.append(f"    model.algoRootFolder = {literal(d['algoRootFolder'])};")
     if "comments" in d:
         lines.append(f"    model.comments = {{{', '.join(literal(c) for c in d['comments'])}}};")

@@ -58,9 +58,9 @@ const std::set<std::string> kHandWrittenControls{"ACD_GuitarSynthLite.preset", "
 // Units whose archive holds preset first, so that a load applies the preset's sound before the
 // stored values.
 const std::set<std::string> kPresetFirstArchives{"ACD_GuitarSynthLite", "ACD_WaveMorphSynth", "ACD_GuitarSynth"};
-// Controls the archive leaves out: the modulated delay's time comes back from the archived tempo
-// and division.
-const std::set<std::string> kUnarchivedControls{"ACD_ModDelay.dlytime"};
+// Controls the archive leaves out, as "<model id>.<control id>": none; every own control is saved
+// (a tempo unit's time or rate with them, since a free one cannot come back from the tempo).
+const std::set<std::string> kUnarchivedControls{};
 
 std::vector<std::string> tailOf(const std::string& acdCategory) {
     if (acdCategory == "DspUnitACDAmp") {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "standins/BlockStandIns.h"
-#include "dsp4-acd/Acds/delay/ACD_ModDelay.h"
+#include "dsp4-acd/Catalogue/effects/moddelay.h"
 #include "dsp4-acd/Catalogue/fixtures/generator.h"
 #include "dsp4-acd/Catalogue/effects/bbdchoruses.h"
 #include "dsp4-acd/Catalogue/effects/boilerplatedelays.h"

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dsp4-acd/AcdDatabase/AcdAlgorithmUnit.h"
+#include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
@@ -285,6 +286,37 @@ INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds())
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Registry, RateTempoUnit, testing::ValuesIn(tempoModelIds(true)),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A time or rate set freely (division "off") is saved with the unit and a fresh unit reading the
+// archive takes it back: the tempo and the division alone could not give it. The real units, as
+// the model database builds them (hand-written classes included).
+TEST(TempoUnits, AFreeTimeOrRateComesBackFromTheArchive) {
+    AcdDspUnitDatabase database;
+    for (const std::string& id : tempoModelIds()) {
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        std::string controlId;
+        for (const acd::ControlDefinition& entry : model->controls) {
+            if (entry.name == model->tapTempoParam) {
+                controlId = entry.controlId;
+            }
+        }
+        ASSERT_FALSE(controlId.empty()) << id;
+        const std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
+        ASSERT_EQ(unit->getName(), id);
+        auto& control = dynamic_cast<Parameter<float>&>(*unit->getParameter(controlId));
+        const acd::TempoDefinition& tempo = *model->tempo;
+        const float value = tempo.lower + 0.37f * (tempo.upper - tempo.lower);
+        control.set(value);
+        ASSERT_NE(control.get(), tempo.initial) << id;
+
+        DspArchive written;
+        unit->getArchive(written);
+        const std::unique_ptr<IDspUnit> fresh(database.create(id, kBlockSize, kSampleRate));
+        DspArchive read{written.toString()};
+        fresh->setArchive(read);
+        EXPECT_FLOAT_EQ(dynamic_cast<Parameter<float>&>(*fresh->getParameter(controlId)).get(), control.get()) << id;
+    }
+}
 
 TEST(TempoUnits, EveryTapTempoUnitIsRun) {
     EXPECT_EQ(tempoModelIds().size(), 75u);

@@ -7,7 +7,7 @@ namespace {
 
 void runBE100(BE100& amp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* input = amp.getInputBuffer();
-    acd::mixToMono(inLeft, inRight, input, frames);
+    acd::mixToMono(input, inLeft, inRight, frames);
     amp.process(input, input + frames, outLeft);
     const float polarity = amp.getOutputPolarity();
     for (int i = 0; i < frames; ++i) {

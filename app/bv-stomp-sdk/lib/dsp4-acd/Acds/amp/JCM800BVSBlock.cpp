@@ -8,7 +8,7 @@ namespace {
 
 void runJCM800BVS(JCM800BVS& amp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* buffer = amp.getBlockBuffer();
-    acd::mixToMono(inLeft, inRight, buffer, frames);
+    acd::mixToMono(buffer, inLeft, inRight, frames);
     amp.process(buffer);
     acd::copyToBoth(buffer, outLeft, outRight, frames);
 }

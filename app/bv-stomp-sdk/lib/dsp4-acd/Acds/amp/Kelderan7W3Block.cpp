@@ -9,7 +9,7 @@ namespace {
 
 void runKelderan7W3(Kelderan7W3& amp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* work = amp.getWorkBuffer();
-    acd::mixToMono(inLeft, inRight, work, frames);
+    acd::mixToMono(work, inLeft, inRight, frames);
     amp.getPreamp().process(work);
     amp.getPowerAmp().process(work); // the tremolo acts inside the power amp
     // The output bell and low shelf in one skewed pass (bit for bit the two passes in turn).

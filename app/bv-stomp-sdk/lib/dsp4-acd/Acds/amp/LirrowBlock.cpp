@@ -9,7 +9,7 @@ namespace {
 
 void runLirrow(Lirrow& amp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* mono = amp.getInputBuffer();
-    acd::mixToMono(inLeft, inRight, mono, frames);
+    acd::mixToMono(mono, inLeft, inRight, frames);
     amp.process(mono, mono, outLeft);
     std::copy(outLeft, outLeft + frames, outRight);
 }

@@ -9,7 +9,7 @@ namespace {
 
 void runStudioPreamp(StudioPreamp& preamp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* mix = preamp.getMixBuffer();
-    acd::mixToMono(inLeft, inRight, mix, frames);
+    acd::mixToMono(mix, inLeft, inRight, frames);
     preamp.processMono(mix, mix + frames, outLeft);
     std::copy(outLeft, outLeft + frames, outRight);
 }

@@ -9,7 +9,7 @@ namespace {
 void runStudioTubePreamp(StudioTubePreamp& preamp, int frames, float* inLeft, float* inRight, float* outLeft,
                          float* outRight) {
     float* work = preamp.getWorkBuffer();
-    acd::mixToMono(inLeft, inRight, work, frames);
+    acd::mixToMono(work, inLeft, inRight, frames);
     preamp.process(work);
     acd::copyToBoth(work, outLeft, outRight, frames);
 }

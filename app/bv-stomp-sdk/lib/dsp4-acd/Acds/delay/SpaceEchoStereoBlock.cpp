@@ -8,6 +8,6 @@
 void ACD_SpaceEchoStereo::processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     SpaceEchoStereo& algorithm = getAlgorithm();
     float* input = algorithm.getInputBuffer();
-    acd::mixToMono(inLeft, inRight, input, blockFrames());
+    acd::mixToMono(input, inLeft, inRight, blockFrames());
     algorithm.process(input, outLeft, outRight);
 }
