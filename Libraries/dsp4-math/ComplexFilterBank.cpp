@@ -82,7 +82,9 @@ constexpr float kGlideCutoffHz = 15.915494f;
 constexpr float kDecayFloor = 0.0025f;
 constexpr float kSilentLive = 0.00005f;
 
-// Onset detector of the gated freeze.
+// Onset detector of the gated freeze. It re-arms once the fast level is 3 dB under the slow
+// one, the bank's own rule; the stand-alone OnsetDetector with the same settings re-arms sooner,
+// at (4 - 3) dB above it.
 constexpr float kOnsetRiseDb = 4.0f;
 constexpr float kOnsetFloorDb = -55.0f;
 constexpr float kOnsetRearmDb = 3.0f;
@@ -913,7 +915,9 @@ ComplexFilterBank::ComplexFilterBank(int blockSize, float sampleRate, float band
                                      Banks banks)
     : blockSize_(blockSize), sampleRate_(sampleRate), maxFreqHz_(maxFreqHz), bankD_(bandsAsBuilt(sampleRate)),
       fastFollower_(0.012f, 0.03f, 1.0f, sampleRate), slowFollower_(0.15f, 0.19f, 1.0f, sampleRate),
-      onsetRing_(static_cast<std::size_t>(sampleRate > 0.0f ? static_cast<int>(sampleRate / 4.0f) + 1 : 1)) {
+      // A quarter second (plus the one sample the ring adds); a rate that is not positive gets
+      // the one-sample ring rather than a length the ring cannot hold.
+      onsetRing_(sampleRate > 0.0f ? static_cast<int>(0.25f * sampleRate) : 0, 1) {
     if (banks == Banks::all) {
         bankA_ = bandsAsBuilt(sampleRate);
         bankB_ = bandsAsBuilt(sampleRate);
@@ -1612,10 +1616,7 @@ float ComplexFilterBank::deepFreezeAfter(LaneRange range, float* deferred) {
 }
 
 void ComplexFilterBank::detectOnset(float x) {
-    const auto n = static_cast<std::size_t>(onsetIndex_);
-    const float delayed = onsetRing_[n];
-    onsetRing_[n] = x;
-    onsetIndex_ = onsetIndex_ + 1 < static_cast<int>(onsetRing_.size()) ? onsetIndex_ + 1 : 0;
+    const float delayed = onsetRing_.step(x);
 
     const float fastDb = 20.0f * std::log10(fastFollower_.process(delayed));
     const float slowDb = 20.0f * std::log10(slowFollower_.process(delayed));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/DelayRing.h"
 #include "dsp4-math/PitchBand.h"
 #include "dsp4-math/ZeroedArray.h"
 
@@ -337,8 +338,10 @@ private:
     // and a slow follower.
     AttackReleaseGain fastFollower_;
     AttackReleaseGain slowFollower_;
-    ZeroedArray<float> onsetRing_;
-    int onsetIndex_ = 0;
+    // Declared after the peak list, which is declared after bank D, which follows banks A to C:
+    // the bank is released ring first, then the peak list, bank D and banks C, B and A. (The
+    // octave, dual and chord sums return their values, so the bank holds no output records.)
+    DelayRing onsetRing_;
     bool above_ = false;
     bool armed_ = true;
     int freezeMode_ = 0;

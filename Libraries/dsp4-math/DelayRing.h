@@ -20,12 +20,15 @@ public:
     }
 
     float step(float x) {
+        // A ring never sized (length -1) has no sample to read: it passes its input through.
         if (samples_.empty()) {
             return x;
         }
-        const float out = samples_[index_];
-        samples_[index_] = x;
-        if (++index_ == samples_.size()) {
+        const auto n = static_cast<std::size_t>(index_);
+        const float out = samples_[n];
+        samples_[n] = x;
+        index_ += 1;
+        if (index_ == static_cast<int>(samples_.size())) {
             index_ = 0;
         }
         return out;
@@ -35,5 +38,5 @@ public:
 
 private:
     std::vector<float> samples_;
-    std::size_t index_ = 0;
+    int index_ = 0;
 };

@@ -22,6 +22,9 @@ float fastTan(float x) {
     return (k * s + 0.77633023f) * s / ((1.0f - e * e) * (0.54641336f * e) + e);
 }
 
+// The angle is (π·f)/fs: π times the frequency first, then divided by the rate (f/fs·π would
+// round differently for some frequencies, and the phasers' and compressor's tunings rest on
+// this form).
 void FirstOrderAllpass::setFreq(float freqHz) {
     const float t = fastTan(kPi * freqHz / sampleRate_);
     c_ = -(1.0f - t) / (1.0f + t);

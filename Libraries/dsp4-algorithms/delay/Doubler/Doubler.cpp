@@ -140,8 +140,9 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
 
 // An onset sets the idle pair of taps a fresh jitter from the bases and fades over to it.
 DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
-    lastOffsetA = (variation + 1.0f) * jitter.next();
-    lastOffsetB = (variation + 1.0f) * 0.75f * jitter.next();
+    // The second draw is scaled by (variation + 1) first and then by 0.75, in that order.
+    lastOffsetA = jitter.next() * (variation + 1.0f);
+    lastOffsetB = jitter.next() * (variation + 1.0f) * 0.75f;
     const float right = baseA + lastOffsetA;
     const float left = baseB + lastOffsetB;
     if (nextPairIsSecond) {
@@ -183,8 +184,9 @@ DSP4_ALWAYS_INLINE inline void Doubler::sing(float inL, float inR, const std::ar
     const float g = wet * wetTrim;
     const float d = dry * dryTrim;
     if (layers == 1) {
-        pairLeft = pairOutputTrim * (pairWetTrim * g * voice[0] + pairDryTrim * d * inL);
-        pairRight = pairOutputTrim * (pairWetTrim * g * voice[1] + pairDryTrim * d * inR);
+        // The dry input is scaled by its level first and then by the pair's dry trim.
+        pairLeft = (inL * d * pairDryTrim + g * pairWetTrim * voice[0]) * pairOutputTrim;
+        pairRight = (inR * d * pairDryTrim + g * pairWetTrim * voice[1]) * pairOutputTrim;
     } else {
         singleLeft = d * inL;
         singleRight = g * voice[1];

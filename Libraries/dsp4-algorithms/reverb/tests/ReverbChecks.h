@@ -227,13 +227,20 @@ inline void expectSetterCases(const std::vector<SetterCase>& cases, float absolu
     }
 }
 
-// The energy of the impulse response falls from window to window after the first.
+// The energy of the impulse response falls from window to window after the first, until it is
+// 120 dB under the first window: below that a tail may settle on a residue of rounding (a DC
+// level near -160 dBFS) whose energy moves by a few parts in a million either way.
 inline void expectDecayingEnergy(const Stereo& response, const std::string& name) {
     const std::vector<double> energies = windowEnergies(response, static_cast<std::size_t>(0.25f * kRate));
     ASSERT_GE(energies.size(), 8u) << name;
     EXPECT_GT(energies[0] + energies[1], 1e-6) << name << ": the impulse must reach the output";
+    const double silence = energies[0] * 1e-12;
     for (std::size_t w = 2; w < energies.size(); ++w) {
-        EXPECT_LT(energies[w], energies[w - 1]) << name << " window " << w;
+        if (energies[w - 1] > silence) {
+            EXPECT_LT(energies[w], energies[w - 1]) << name << " window " << w;
+        } else {
+            EXPECT_LE(energies[w], silence) << name << " window " << w << " rose out of silence";
+        }
     }
     EXPECT_LT(energies.back(), energies[1] * 0.5) << name;
 }
