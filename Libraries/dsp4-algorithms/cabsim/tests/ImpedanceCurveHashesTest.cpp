@@ -29,7 +29,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"British212Greenback", 0x60a70b00f3f74382ull},
     {"Diezel412FV", 0x7ff4753a5ae428b7ull},
     {"Kdz6240iii_412st", 0xcf1f86068fd5048dull},
-    {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0x88b90efda902aeacull},
+    {"Kdz6240iii_4x12_Celestion_G12_KDZ", 0x39d29d1b7d61462full},
     {"Vel57Wrennet", 0x87e40751e272fa09ull},
     {"Vel57CustomSablin_eminence", 0x28da238c54ab2f59ull},
     {"Vel57SablinBlue", 0xe46fb0552ddf5194ull},
