@@ -262,7 +262,8 @@ public:
                 fail("slope per \"" + per + "\" is not octave or decade");
             }
             const CurveSlope slope{s.at("fromHz").get<float>(), s.at("toHz").get<float>(), per == "decade",
-                                   s.at("min").get<double>(), s.at("max").get<double>()};
+                                   s.at("min").get<double>(), s.at("max").get<double>(),
+                                   s.value("fit", false)};
             if (!(slope.fromHz > 0.0f && slope.fromHz < slope.toHz) || slope.minDb > slope.maxDb) {
                 fail("slope " + s.dump() + " needs 0 < fromHz < toHz and min <= max");
             }

@@ -335,13 +335,16 @@ struct CurveRead {
 };
 
 // The curve read at two frequencies through frequencyToCurveIndex: the later read less the earlier,
-// divided by the octaves (or decades) from fromHz to toHz, lies within [minDb, maxDb].
+// divided by the octaves (or decades) from fromHz to toHz, lies within [minDb, maxDb]. With fitted,
+// the slope is instead the least-squares line through every element from the one read at fromHz to
+// the one read at toHz, its value against log2 (log10) of the element's frequency.
 struct CurveSlope {
     float fromHz = 0.0f;
     float toHz = 0.0f;
     bool perDecade = false;
     double minDb = 0.0;
     double maxDb = 0.0;
+    bool fitted = false;
 };
 
 struct CurveFacts {

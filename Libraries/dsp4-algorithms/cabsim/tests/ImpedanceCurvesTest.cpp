@@ -987,14 +987,43 @@ private:
             }
         }
         for (const CurveSlope& s : f_.slopes) {
-            const int rise = at(frequencyToCurveIndex(s.toHz)) - at(frequencyToCurveIndex(s.fromHz));
-            const double ratio = static_cast<double>(s.toHz) / static_cast<double>(s.fromHz);
-            const double slope = rise / 100.0 / (s.perDecade ? std::log10(ratio) : std::log2(ratio));
+            const double slope = s.fitted ? fittedSlope(s) : readSlope(s);
             if (slope < s.minDb - 1e-9 || slope > s.maxDb + 1e-9) {
-                fail() << "from " << s.fromHz << " to " << s.toHz << " Hz the curve rises " << slope << " dB per "
-                       << (s.perDecade ? "decade" : "octave") << ", stated " << s.minDb << " to " << s.maxDb;
+                fail() << "from " << s.fromHz << " to " << s.toHz << " Hz the curve" << (s.fitted ? "'s fit" : "")
+                       << " rises " << slope << " dB per " << (s.perDecade ? "decade" : "octave") << ", stated "
+                       << s.minDb << " to " << s.maxDb;
             }
         }
+    }
+
+    // The later read less the earlier, over the octaves or decades between the two frequencies.
+    double readSlope(const CurveSlope& s) const {
+        const int rise = at(frequencyToCurveIndex(s.toHz)) - at(frequencyToCurveIndex(s.fromHz));
+        const double ratio = static_cast<double>(s.toHz) / static_cast<double>(s.fromHz);
+        return rise / 100.0 / (s.perDecade ? std::log10(ratio) : std::log2(ratio));
+    }
+
+    // The least-squares slope of the values against log2 (log10) of frequency over the elements
+    // from the one read at fromHz to the one read at toHz.
+    double fittedSlope(const CurveSlope& s) const {
+        const std::size_t a = frequencyToCurveIndex(s.fromHz);
+        const std::size_t b = frequencyToCurveIndex(s.toHz);
+        const double n = static_cast<double>(b - a + 1);
+        double meanX = 0.0;
+        double meanY = 0.0;
+        for (std::size_t i = a; i <= b; ++i) {
+            meanX += (s.perDecade ? std::log10(curveElementFrequencyHz(i)) : std::log2(curveElementFrequencyHz(i))) / n;
+            meanY += at(i) / 100.0 / n;
+        }
+        double sxy = 0.0;
+        double sxx = 0.0;
+        for (std::size_t i = a; i <= b; ++i) {
+            const double x =
+                (s.perDecade ? std::log10(curveElementFrequencyHz(i)) : std::log2(curveElementFrequencyHz(i))) - meanX;
+            sxy += x * (at(i) / 100.0 - meanY);
+            sxx += x * x;
+        }
+        return sxx > 0.0 ? sxy / sxx : 0.0;
     }
 
     void checkTolerance() {
@@ -1158,6 +1187,8 @@ TEST(ImpedanceCurveData, EveryStatedFactHoldsThroughTheLookup) {
 
 // A slope is read through the lookup at its two frequencies and divided by the octaves or decades
 // between them: the same two reads hold as 0.73 dB per octave and fail as a decade or a tighter range.
+// A fitted slope is the least-squares line over every element between the two reads, which here
+// climbs 0.72 dB per octave, not the reads' 0.73.
 TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveOrDecade) {
     struct Case {
         CurveSlope slope;
@@ -1171,6 +1202,10 @@ TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveOrDecade) {
         {{16000.0f, 20000.0f, false, 0.25, 0.35}, true}, // 0.09 dB over 0.32 octave
         {{16000.0f, 20000.0f, false, 0.085, 0.095}, false},
         {{2000.0f, 20000.0f, true, 2.995, 3.005}, true},
+        {{8000.0f, 16000.0f, false, 0.715, 0.725, true}, true}, // fitted: 0.7198
+        {{8000.0f, 16000.0f, false, 0.725, 0.735, true}, false},
+        {{2000.0f, 20000.0f, true, 3.035, 3.045, true}, true}, // fitted: 3.0431 per decade
+        {{2000.0f, 20000.0f, true, 2.995, 3.005, true}, false},
     };
     for (const Case& c : cases) {
         CurveFacts facts;
