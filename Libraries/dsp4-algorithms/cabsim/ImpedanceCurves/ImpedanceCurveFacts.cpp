@@ -258,10 +258,11 @@ public:
         }
         for (const Json& s : doc.value("slopes", Json::array())) {
             const std::string per = s.at("per").get<std::string>();
-            if (per != "octave" && per != "decade") {
-                fail("slope per \"" + per + "\" is not octave or decade");
+            if (per != "octave" && per != "decade" && per != "kHz") {
+                fail("slope per \"" + per + "\" is not octave, decade or kHz");
             }
-            const CurveSlope slope{s.at("fromHz").get<float>(), s.at("toHz").get<float>(), per == "decade",
+            const SlopePer unit = per == "decade" ? SlopePer::Decade : per == "kHz" ? SlopePer::Kilohertz : SlopePer::Octave;
+            const CurveSlope slope{s.at("fromHz").get<float>(), s.at("toHz").get<float>(), unit,
                                    s.at("min").get<double>(), s.at("max").get<double>(),
                                    s.value("fit", false)};
             if (!(slope.fromHz > 0.0f && slope.fromHz < slope.toHz) || slope.minDb > slope.maxDb) {

@@ -334,14 +334,18 @@ struct CurveRead {
     int hundredths = 0;
 };
 
+// What a slope's rise is divided by: the octaves or decades from fromHz to toHz, or the kilohertz.
+enum class SlopePer { Octave, Decade, Kilohertz };
+
 // The curve read at two frequencies through frequencyToCurveIndex: the later read less the earlier,
-// divided by the octaves (or decades) from fromHz to toHz, lies within [minDb, maxDb]. With fitted,
-// the slope is instead the least-squares line through every element from the one read at fromHz to
-// the one read at toHz, its value against log2 (log10) of the element's frequency.
+// divided by the octaves, decades or kilohertz from fromHz to toHz, lies within [minDb, maxDb]. With
+// fitted, the slope is instead that of the least-squares line through every element from the one read
+// at fromHz to the one read at toHz, its value against log2 or log10 of the element's frequency, or the
+// frequency in kilohertz.
 struct CurveSlope {
     float fromHz = 0.0f;
     float toHz = 0.0f;
-    bool perDecade = false;
+    SlopePer per = SlopePer::Octave;
     double minDb = 0.0;
     double maxDb = 0.0;
     bool fitted = false;

@@ -990,21 +990,30 @@ private:
             const double slope = s.fitted ? fittedSlope(s) : readSlope(s);
             if (slope < s.minDb - 1e-9 || slope > s.maxDb + 1e-9) {
                 fail() << "from " << s.fromHz << " to " << s.toHz << " Hz the curve" << (s.fitted ? "'s fit" : "")
-                       << " rises " << slope << " dB per " << (s.perDecade ? "decade" : "octave") << ", stated "
-                       << s.minDb << " to " << s.maxDb;
+                       << " rises " << slope << " dB per " << slopeUnitName(s.per) << ", stated " << s.minDb
+                       << " to " << s.maxDb;
             }
         }
     }
 
-    // The later read less the earlier, over the octaves or decades between the two frequencies.
-    double readSlope(const CurveSlope& s) const {
-        const int rise = at(frequencyToCurveIndex(s.toHz)) - at(frequencyToCurveIndex(s.fromHz));
-        const double ratio = static_cast<double>(s.toHz) / static_cast<double>(s.fromHz);
-        return rise / 100.0 / (s.perDecade ? std::log10(ratio) : std::log2(ratio));
+    static const char* slopeUnitName(SlopePer per) {
+        return per == SlopePer::Decade ? "decade" : per == SlopePer::Kilohertz ? "kHz" : "octave";
     }
 
-    // The least-squares slope of the values against log2 (log10) of frequency over the elements
-    // from the one read at fromHz to the one read at toHz.
+    // Where a frequency lies on a slope's axis: its octaves or decades, or its kilohertz.
+    static double slopeAxis(SlopePer per, double hz) {
+        return per == SlopePer::Decade ? std::log10(hz) : per == SlopePer::Kilohertz ? hz / 1000.0 : std::log2(hz);
+    }
+
+    // The later read less the earlier, over the octaves, decades or kilohertz between the two frequencies.
+    double readSlope(const CurveSlope& s) const {
+        const int rise = at(frequencyToCurveIndex(s.toHz)) - at(frequencyToCurveIndex(s.fromHz));
+        return rise / 100.0 /
+               (slopeAxis(s.per, static_cast<double>(s.toHz)) - slopeAxis(s.per, static_cast<double>(s.fromHz)));
+    }
+
+    // The least-squares slope of the values against the axis over the elements from the one read at
+    // fromHz to the one read at toHz.
     double fittedSlope(const CurveSlope& s) const {
         const std::size_t a = frequencyToCurveIndex(s.fromHz);
         const std::size_t b = frequencyToCurveIndex(s.toHz);
@@ -1012,14 +1021,13 @@ private:
         double meanX = 0.0;
         double meanY = 0.0;
         for (std::size_t i = a; i <= b; ++i) {
-            meanX += (s.perDecade ? std::log10(curveElementFrequencyHz(i)) : std::log2(curveElementFrequencyHz(i))) / n;
+            meanX += slopeAxis(s.per, curveElementFrequencyHz(i)) / n;
             meanY += at(i) / 100.0 / n;
         }
         double sxy = 0.0;
         double sxx = 0.0;
         for (std::size_t i = a; i <= b; ++i) {
-            const double x =
-                (s.perDecade ? std::log10(curveElementFrequencyHz(i)) : std::log2(curveElementFrequencyHz(i))) - meanX;
+            const double x = slopeAxis(s.per, curveElementFrequencyHz(i)) - meanX;
             sxy += x * (at(i) / 100.0 - meanY);
             sxx += x * x;
         }
@@ -1188,24 +1196,26 @@ TEST(ImpedanceCurveData, EveryStatedFactHoldsThroughTheLookup) {
 // A slope is read through the lookup at its two frequencies and divided by the octaves or decades
 // between them: the same two reads hold as 0.73 dB per octave and fail as a decade or a tighter range.
 // A fitted slope is the least-squares line over every element between the two reads, which here
-// climbs 0.72 dB per octave, not the reads' 0.73.
-TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveOrDecade) {
+// climbs 0.72 dB per octave, not the reads' 0.73; per kHz the same reads rise 0.09125.
+TEST(ImpedanceCurveData, SlopesAreReadAtTheirFrequenciesPerOctaveDecadeOrKilohertz) {
     struct Case {
         CurveSlope slope;
         bool holds;
     };
     // VelDorrickGB reads 4.13 at 8 kHz (element 7979), 4.86 at 16 kHz and 4.95 at 20 kHz.
     const Case cases[] = {
-        {{8000.0f, 16000.0f, false, 0.725, 0.735}, true},
-        {{8000.0f, 16000.0f, false, 0.735, 0.745}, false},
-        {{8000.0f, 16000.0f, true, 0.725, 0.735}, false},
-        {{16000.0f, 20000.0f, false, 0.25, 0.35}, true}, // 0.09 dB over 0.32 octave
-        {{16000.0f, 20000.0f, false, 0.085, 0.095}, false},
-        {{2000.0f, 20000.0f, true, 2.995, 3.005}, true},
-        {{8000.0f, 16000.0f, false, 0.715, 0.725, true}, true}, // fitted: 0.7198
-        {{8000.0f, 16000.0f, false, 0.725, 0.735, true}, false},
-        {{2000.0f, 20000.0f, true, 3.035, 3.045, true}, true}, // fitted: 3.0431 per decade
-        {{2000.0f, 20000.0f, true, 2.995, 3.005, true}, false},
+        {{8000.0f, 16000.0f, SlopePer::Octave, 0.725, 0.735}, true},
+        {{8000.0f, 16000.0f, SlopePer::Octave, 0.735, 0.745}, false},
+        {{8000.0f, 16000.0f, SlopePer::Decade, 0.725, 0.735}, false},
+        {{16000.0f, 20000.0f, SlopePer::Octave, 0.25, 0.35}, true}, // 0.09 dB over 0.32 octave
+        {{16000.0f, 20000.0f, SlopePer::Octave, 0.085, 0.095}, false},
+        {{2000.0f, 20000.0f, SlopePer::Decade, 2.995, 3.005}, true},
+        {{8000.0f, 16000.0f, SlopePer::Octave, 0.715, 0.725, true}, true}, // fitted: 0.7198
+        {{8000.0f, 16000.0f, SlopePer::Octave, 0.725, 0.735, true}, false},
+        {{2000.0f, 20000.0f, SlopePer::Decade, 3.035, 3.045, true}, true}, // fitted: 3.0431 per decade
+        {{2000.0f, 20000.0f, SlopePer::Decade, 2.995, 3.005, true}, false},
+        {{8000.0f, 16000.0f, SlopePer::Kilohertz, 0.0905, 0.0915}, true}, // 0.73 dB over 8 kHz
+        {{8000.0f, 16000.0f, SlopePer::Kilohertz, 0.725, 0.735}, false},
     };
     for (const Case& c : cases) {
         CurveFacts facts;

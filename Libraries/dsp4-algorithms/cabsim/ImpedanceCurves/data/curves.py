@@ -342,14 +342,14 @@ class Checker:
             if not (isinstance(slope, dict) and {"fromHz", "toHz", "per", "min", "max"} <= set(slope) <=
                     {"fromHz", "toHz", "per", "min", "max", "fit"} and
                     all(number(slope[k]) for k in ("fromHz", "toHz", "min", "max")) and
-                    slope["per"] in ("octave", "decade") and isinstance(slope.get("fit", False), bool)):
-                self.fail(f"{where}: must be {{fromHz, toHz, per: octave or decade, min, max [, fit: true or false]}}")
+                    slope["per"] in ("octave", "decade", "kHz") and isinstance(slope.get("fit", False), bool)):
+                self.fail(f"{where}: must be {{fromHz, toHz, per: octave, decade or kHz, min, max [, fit: true or false]}}")
                 continue
             if not 0 < slope["fromHz"] < slope["toHz"] or slope["min"] > slope["max"]:
                 self.fail(f"{where}: needs 0 < fromHz < toHz and min <= max")
                 continue
             a, b = curve_index(slope["fromHz"]), curve_index(slope["toHz"])
-            log = math.log10 if slope["per"] == "decade" else math.log2
+            log = {"decade": math.log10, "kHz": lambda hz: hz / 1000}.get(slope["per"], math.log2)
             rate = None
             if slope.get("fit") and all(i in fixed for i in range(a, b + 1)):
                 xs = [log(20 + i * 19980 / 19979) for i in range(a, b + 1)]
@@ -358,7 +358,7 @@ class Checker:
                 sxx = sum((x - mx) ** 2 for x in xs)
                 rate = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sxx if sxx > 0 else 0.0
             elif not slope.get("fit") and a in fixed and b in fixed:
-                rate = (fixed[b] - fixed[a]) / 100 / log(f32(slope["toHz"]) / f32(slope["fromHz"]))
+                rate = (fixed[b] - fixed[a]) / 100 / (log(f32(slope["toHz"])) - log(f32(slope["fromHz"])))
             if rate is not None and not slope["min"] - 1e-9 <= rate <= slope["max"] + 1e-9:
                 self.fail(f"{where}: the fixed elements {a} to {b} rise {rate:.4f} dB per {slope['per']}"
                           f"{' (fitted)' if slope.get('fit') else ''}, stated {slope['min']} to {slope['max']}")
