@@ -1049,8 +1049,10 @@ private:
             std::size_t largestAt = t.range.from;
             double sum = 0.0;
             double sumAbs = 0.0;
+            double sumSquares = 0.0;
             for (std::size_t i = t.range.from; i <= t.range.to; ++i) {
                 sum += at(i) / 100.0 - it->second[i];
+                sumSquares += (at(i) / 100.0 - it->second[i]) * (at(i) / 100.0 - it->second[i]);
                 // The stored float is off its decimal by at most 5e-8 dB at these magnitudes.
                 const double off = std::fabs(at(i) / 100.0 - it->second[i]);
                 sumAbs += off;
@@ -1067,7 +1069,8 @@ private:
             }
             const double count = static_cast<double>(t.range.to - t.range.from + 1);
             for (const auto& [stated, mean, what] :
-                 {std::make_tuple(t.mean, sum / count, "mean"), std::make_tuple(t.meanAbs, sumAbs / count, "mean absolute")}) {
+                 {std::make_tuple(t.mean, sum / count, "mean"), std::make_tuple(t.meanAbs, sumAbs / count, "mean absolute"),
+                  std::make_tuple(t.rms, std::sqrt(sumSquares / count), "root-mean-square")}) {
                 if (stated && (mean < stated->first || mean > stated->second)) {
                     fail() << "the " << what << " difference to " << t.modelName << " over " << t.range.from << ".."
                            << t.range.to << " is " << mean << " dB, stated within " << stated->first << ".."
@@ -1090,6 +1093,7 @@ private:
             std::size_t twoOff = 0;
             std::size_t twoOffOutside = 0;
             std::size_t further = 0;
+            std::size_t moreThanOff = 0;
             std::size_t farFromHalf = 0;
             std::size_t firstFarFromHalf = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
@@ -1109,6 +1113,11 @@ private:
                 twoOff += off == 2 ? 1 : 0;
                 twoOffOutside += off == 2 && (i < r.twoOffRange.from || i > r.twoOffRange.to) ? 1 : 0;
                 further += off > 2 ? 1 : 0;
+                moreThanOff += r.moreThanOffHundredths && off > *r.moreThanOffHundredths ? 1 : 0;
+            }
+            if (r.moreThanOffHundredths && moreThanOff != r.moreThanOffCount) {
+                fail() << moreThanOff << " elements lie more than " << *r.moreThanOffHundredths
+                       << " hundredths off the rounded response of " << r.modelName << ", stated " << r.moreThanOffCount;
             }
             if (r.twoOff && (twoOff != *r.twoOff || twoOffOutside > 0 || further > 0)) {
                 fail() << twoOff << " elements lie two hundredths off the rounded response of " << r.modelName << " ("
