@@ -1202,6 +1202,51 @@ TEST(ImpedanceCurveData, EveryStatedFactHoldsThroughTheLookup) {
     }
 }
 
+// A root-mean-square difference is taken over the tolerance's range against the unrounded response, and a
+// far-off count counts the elements further than its level from the rounded response, both ways.
+// Sol_4x12_Slant_G12H lies 0.00365 dB (root mean square) from its model over the whole curve and
+// 0.00764 over 4471..5919; 155 elements lie more than 0.01 off the rounded response, 2 more than 0.02.
+TEST(ImpedanceCurveData, RootMeanSquareAndFarOffCountsAreChecked) {
+    struct Case {
+        ElementRange range;
+        std::optional<std::pair<double, double>> rms;
+        int moreThanOffHundredths;
+        std::size_t moreThanOffCount;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{0, 19979}, std::make_pair(0.0035, 0.0038), 1, 155, true},
+        {{0, 19979}, std::make_pair(0.0037, 0.0040), 1, 155, false},
+        {{0, 19979}, std::make_pair(0.0030, 0.0036), 1, 155, false},
+        {{4471, 5919}, std::make_pair(0.0075, 0.0078), 2, 2, true},
+        {{0, 19979}, std::make_pair(0.0075, 0.0078), 1, 155, false}, // the range's, not the curve's
+        {{0, 19979}, std::nullopt, 1, 154, false},
+        {{0, 19979}, std::nullopt, 1, 156, false},
+        {{0, 19979}, std::nullopt, 2, 155, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "Sol_4x12_Slant_G12H";
+        facts.file = "fixture";
+        CurveTolerance tolerance;
+        tolerance.range = c.range;
+        tolerance.maxDb = 0.04;
+        tolerance.modelName = facts.name;
+        tolerance.rms = c.rms;
+        facts.tolerance = {tolerance};
+        CurveRoundedResponse rounded;
+        rounded.modelName = facts.name;
+        rounded.equalUpTo = kImpedanceCurveLength;
+        rounded.moreThanOffHundredths = c.moreThanOffHundredths;
+        rounded.moreThanOffCount = c.moreThanOffCount;
+        facts.roundedResponse = {rounded};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << ", more than "
+                                             << c.moreThanOffHundredths << " off at " << c.moreThanOffCount
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
 // A slope is read through the lookup at its two frequencies and divided by the octaves or decades
 // between them: the same two reads hold as 0.73 dB per octave and fail as a decade or a tighter range.
 // A fitted slope is the least-squares line over every element between the two reads, which here
