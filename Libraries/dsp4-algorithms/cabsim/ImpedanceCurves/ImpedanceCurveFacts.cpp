@@ -120,7 +120,7 @@ public:
             }
             const double scale = t.value("frequencyScale", t.contains("model") ? 1.0 : f.sourceFrequencyScale);
             CurveTolerance tolerance{range(t), t.at("maxDb").get<double>(), model, scale, false, std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt};
+                                     std::nullopt, std::nullopt, std::nullopt, std::nullopt};
             if (t.contains("largestAt")) {
                 tolerance.largestAt = element(t.at("largestAt"));
             }
@@ -134,6 +134,9 @@ public:
             if (t.contains("meanAbs")) {
                 tolerance.meanAbs =
                     std::make_pair(t.at("meanAbs").at("min").get<double>(), t.at("meanAbs").at("max").get<double>());
+            }
+            if (t.contains("rms")) {
+                tolerance.rms = std::make_pair(t.at("rms").at("min").get<double>(), t.at("rms").at("max").get<double>());
             }
             f.tolerance.push_back(tolerance);
         }
@@ -411,12 +414,13 @@ public:
                     fail(std::string("a ") + key + " of a curve without a source model must name its model");
                 }
                 const double scale = r.value("frequencyScale", r.contains("model") ? 1.0 : f.sourceFrequencyScale);
-                const std::size_t equal = r.at("equal").get<std::size_t>();
+                // Without a stated agreement count any count holds.
+                const std::size_t equal = r.value("equal", std::size_t{0});
                 CurveRoundedResponse response;
                 response.modelName = model;
                 response.frequencyScale = scale;
                 response.equal = equal;
-                response.equalUpTo = r.value("equalUpTo", equal);
+                response.equalUpTo = r.value("equalUpTo", r.contains("equal") ? equal : kLastElement + 1);
                 response.wholeHertz = r.value("wholeHertz", false);
                 into->push_back(response);
                 for (const auto& [side, count] : {std::make_pair("below", &into->back().below),
@@ -436,6 +440,10 @@ public:
                 }
                 if (r.contains("maxOff")) {
                     into->back().maxOffHundredths = hundredths(r.at("maxOff"));
+                }
+                if (r.contains("moreThanOff")) {
+                    into->back().moreThanOffHundredths = hundredths(r.at("moreThanOff").at("level"));
+                    into->back().moreThanOffCount = r.at("moreThanOff").at("count").get<std::size_t>();
                 }
                 if (r.contains("othersNearHalfDb")) {
                     into->back().othersNearHalfDb = r.at("othersNearHalfDb").get<double>();

@@ -114,6 +114,9 @@ struct CurveRoundedResponse {
     std::optional<double> othersNearHalfDb;
     // No element lies more than this many hundredths off it.
     std::optional<int> maxOffHundredths;
+    // Exactly moreThanOffCount elements lie more than moreThanOffHundredths off it.
+    std::optional<int> moreThanOffHundredths;
+    std::size_t moreThanOffCount = 0;
     // When stated, the response is that of the model with these stages moved in frequency.
     std::optional<StageFrequencyScale> stageScale;
 };
@@ -323,6 +326,8 @@ struct CurveTolerance {
     // The mean over the range of value − response, and of its magnitude, lies within [first, second].
     std::optional<std::pair<double, double>> mean;
     std::optional<std::pair<double, double>> meanAbs;
+    // The root-mean-square of value − response over the range lies within [first, second].
+    std::optional<std::pair<double, double>> rms;
     // When stated, value − response lies at most this far above the response (and maxDb below it).
     std::optional<double> maxAboveDb;
 };

@@ -1049,8 +1049,10 @@ private:
             std::size_t largestAt = t.range.from;
             double sum = 0.0;
             double sumAbs = 0.0;
+            double sumSquares = 0.0;
             for (std::size_t i = t.range.from; i <= t.range.to; ++i) {
                 sum += at(i) / 100.0 - it->second[i];
+                sumSquares += (at(i) / 100.0 - it->second[i]) * (at(i) / 100.0 - it->second[i]);
                 // The stored float is off its decimal by at most 5e-8 dB at these magnitudes.
                 const double off = std::fabs(at(i) / 100.0 - it->second[i]);
                 sumAbs += off;
@@ -1067,7 +1069,8 @@ private:
             }
             const double count = static_cast<double>(t.range.to - t.range.from + 1);
             for (const auto& [stated, mean, what] :
-                 {std::make_tuple(t.mean, sum / count, "mean"), std::make_tuple(t.meanAbs, sumAbs / count, "mean absolute")}) {
+                 {std::make_tuple(t.mean, sum / count, "mean"), std::make_tuple(t.meanAbs, sumAbs / count, "mean absolute"),
+                  std::make_tuple(t.rms, std::sqrt(sumSquares / count), "root-mean-square")}) {
                 if (stated && (mean < stated->first || mean > stated->second)) {
                     fail() << "the " << what << " difference to " << t.modelName << " over " << t.range.from << ".."
                            << t.range.to << " is " << mean << " dB, stated within " << stated->first << ".."
@@ -1090,6 +1093,7 @@ private:
             std::size_t twoOff = 0;
             std::size_t twoOffOutside = 0;
             std::size_t further = 0;
+            std::size_t moreThanOff = 0;
             std::size_t farFromHalf = 0;
             std::size_t firstFarFromHalf = 0;
             for (std::size_t i = 0; i < db.size(); ++i) {
@@ -1109,6 +1113,11 @@ private:
                 twoOff += off == 2 ? 1 : 0;
                 twoOffOutside += off == 2 && (i < r.twoOffRange.from || i > r.twoOffRange.to) ? 1 : 0;
                 further += off > 2 ? 1 : 0;
+                moreThanOff += r.moreThanOffHundredths && off > *r.moreThanOffHundredths ? 1 : 0;
+            }
+            if (r.moreThanOffHundredths && moreThanOff != r.moreThanOffCount) {
+                fail() << moreThanOff << " elements lie more than " << *r.moreThanOffHundredths
+                       << " hundredths off the rounded response of " << r.modelName << ", stated " << r.moreThanOffCount;
             }
             if (r.twoOff && (twoOff != *r.twoOff || twoOffOutside > 0 || further > 0)) {
                 fail() << twoOff << " elements lie two hundredths off the rounded response of " << r.modelName << " ("
@@ -1190,6 +1199,51 @@ TEST(ImpedanceCurveData, EveryStatedFactHoldsThroughTheLookup) {
         for (const std::string& message : CurveChecker(facts).problems()) {
             ADD_FAILURE() << message;
         }
+    }
+}
+
+// A root-mean-square difference is taken over the tolerance's range against the unrounded response, and a
+// far-off count counts the elements further than its level from the rounded response, both ways.
+// Sol_4x12_Slant_G12H lies 0.00365 dB (root mean square) from its model over the whole curve and
+// 0.00764 over 4471..5919; 155 elements lie more than 0.01 off the rounded response, 2 more than 0.02.
+TEST(ImpedanceCurveData, RootMeanSquareAndFarOffCountsAreChecked) {
+    struct Case {
+        ElementRange range;
+        std::optional<std::pair<double, double>> rms;
+        int moreThanOffHundredths;
+        std::size_t moreThanOffCount;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{0, 19979}, std::make_pair(0.0035, 0.0038), 1, 155, true},
+        {{0, 19979}, std::make_pair(0.0037, 0.0040), 1, 155, false},
+        {{0, 19979}, std::make_pair(0.0030, 0.0036), 1, 155, false},
+        {{4471, 5919}, std::make_pair(0.0075, 0.0078), 2, 2, true},
+        {{0, 19979}, std::make_pair(0.0075, 0.0078), 1, 155, false}, // the range's, not the curve's
+        {{0, 19979}, std::nullopt, 1, 154, false},
+        {{0, 19979}, std::nullopt, 1, 156, false},
+        {{0, 19979}, std::nullopt, 2, 155, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "Sol_4x12_Slant_G12H";
+        facts.file = "fixture";
+        CurveTolerance tolerance;
+        tolerance.range = c.range;
+        tolerance.maxDb = 0.04;
+        tolerance.modelName = facts.name;
+        tolerance.rms = c.rms;
+        facts.tolerance = {tolerance};
+        CurveRoundedResponse rounded;
+        rounded.modelName = facts.name;
+        rounded.equalUpTo = kImpedanceCurveLength;
+        rounded.moreThanOffHundredths = c.moreThanOffHundredths;
+        rounded.moreThanOffCount = c.moreThanOffCount;
+        facts.roundedResponse = {rounded};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << ", more than "
+                                             << c.moreThanOffHundredths << " off at " << c.moreThanOffCount
+                                             << (problems.empty() ? "" : ": " + problems[0]);
     }
 }
 

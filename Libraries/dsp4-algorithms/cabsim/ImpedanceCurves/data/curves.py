@@ -124,7 +124,7 @@ class Checker:
                     fixed[e] = h
         for i, t in enumerate(doc.get("tolerance", [])):
             self.range(t, f"tolerance[{i}]", {"maxDb", "model", "frequencyScale", "largestAt", "mean", "meanAbs",
-                                                   "wholeHertz", "maxAboveDb"})
+                                                   "rms", "wholeHertz", "maxAboveDb"})
             if isinstance(t, dict) and "maxAboveDb" in t and (
                     not isinstance(t["maxAboveDb"], (int, float)) or isinstance(t["maxAboveDb"], bool) or
                     not -t.get("maxDb", 0) <= t["maxAboveDb"] <= t.get("maxDb", 0)):
@@ -133,7 +133,7 @@ class Checker:
                 self.fail(f"tolerance[{i}]: wholeHertz is true or left out")
             if not isinstance(t, dict) or not isinstance(t.get("maxDb"), (int, float)) or t["maxDb"] < 0:
                 self.fail(f"tolerance[{i}]: maxDb must be a number, 0 or more")
-            for key in ("mean", "meanAbs"):
+            for key in ("mean", "meanAbs", "rms"):
                 m = t.get(key) if isinstance(t, dict) else None
                 if m is not None and (not isinstance(m, dict) or set(m) != {"min", "max"} or not all(
                         isinstance(m[k], (int, float)) for k in m) or m["min"] > m["max"]):
@@ -233,12 +233,15 @@ class Checker:
         for key in ("roundedResponse", "cutDownResponse"):
             for i, r in enumerate(doc.get(key, [])):
                 if not isinstance(r, dict) or set(r) - {"model", "frequencyScale", "equal", "equalUpTo", "wholeHertz"} - \
-                        ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff"} if key == "roundedResponse" else
+                        ({"below", "above", "twoOff", "othersNearHalfDb", "maxOff", "moreThanOff"} if key == "roundedResponse" else
                          {"maxOff", "stageFrequencyScale"}) or \
-                        not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or \
-                        r.get("equalUpTo", r.get("equal")) < r.get("equal") or r.get("wholeHertz", True) is not True:
+                        (key == "cutDownResponse" or "equal" in r or "equalUpTo" in r or "below" in r or "above" in r) and (
+                            not isinstance(r.get("equal"), int) or not isinstance(r.get("equalUpTo", r.get("equal")), int) or
+                            r.get("equalUpTo", r.get("equal")) < r.get("equal")) or r.get("wholeHertz", True) is not True:
                     self.fail(f"{key}[{i}]: must be {{equal[, equalUpTo >= equal, model, frequencyScale, "
-                              f"wholeHertz: true" + (", below, above, twoOff, othersNearHalfDb" if key == "roundedResponse" else "") + "]}")
+                              f"wholeHertz: true" + (", below, above, twoOff, othersNearHalfDb, maxOff, moreThanOff]}; "
+                                                     "equal may be left out without equalUpTo, below and above"
+                                                     if key == "roundedResponse" else ", maxOff, stageFrequencyScale]}"))
                 elif not has_model and "model" not in r:
                     self.fail(f"{key}[{i}]: the source is not a model, so the entry must name one")
                 elif key == "roundedResponse" and "twoOff" in r and (
@@ -248,6 +251,12 @@ class Checker:
                     self.fail(f"{key}[{i}]: twoOff is a range with a whole count")
                 elif "maxOff" in r and not self.level(r["maxOff"], f"{key}[{i}].maxOff"):
                     pass
+                elif key == "roundedResponse" and "moreThanOff" in r and not (
+                        isinstance(r["moreThanOff"], dict) and set(r["moreThanOff"]) == {"level", "count"} and
+                        self.level(r["moreThanOff"]["level"], f"{key}[{i}].moreThanOff.level") is not None and
+                        isinstance(r["moreThanOff"]["count"], int) and not isinstance(r["moreThanOff"]["count"], bool) and
+                        0 <= r["moreThanOff"]["count"] <= LAST + 1):
+                    self.fail(f"{key}[{i}]: moreThanOff is {{level, count}}, a level and a whole count of elements")
                 elif "stageFrequencyScale" in r and not (
                         isinstance(r["stageFrequencyScale"], dict) and set(r["stageFrequencyScale"]) == {"scale", "stages"} and
                         isinstance(r["stageFrequencyScale"]["scale"], (int, float)) and
