@@ -9,6 +9,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/TubeDriver/TubeDriver.h"
+#include "dist/TubeDriver/TubeDriverStages.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -50,6 +51,83 @@ std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
 float gainAt(const Knobs& k, float hz, float amplitude) {
     const std::vector<float> out = runOf(k, sine(hz, amplitude, kBlock * 400));
     return toneAmplitude(out, hz, out.size() / 2) / amplitude;
+}
+
+// The level network on its own, both positions applied at once, over a long tone in blocks of 64.
+float levelNetworkDb(float low, float high, float hz) {
+    TubeDriverToneStage stage(kBlock, kRate);
+    stage.setLow(low, true);
+    stage.setHigh(high, true);
+    std::vector<float> v = sine(hz, 0.5f, kBlock * 700);
+    for (std::size_t at = 0; at < v.size(); at += kBlock) {
+        stage.process(v.data() + at, kBlock);
+    }
+    return toDb(toneAmplitude(v, hz, v.size() / 2) / 0.5f);
+}
+
+// The passive bass/treble stack's gains (its analog response at the bilinear transform's warped
+// frequency): the low position moves the bass by about 20 dB and barely the mids and treble, the high
+// position the treble by about 15 dB; the stack loses about 18 dB in the mids at its centre settings.
+TEST(TubeDriverToneStage, GainsFollowTheBassAndTrebleStack) {
+    struct Row {
+        float low;
+        float high;
+        float hz;
+        float db;
+    };
+    const Row rows[] = {
+        {0.5f, 0.5f, 80.0f, -13.01f},   {0.5f, 0.5f, 1000.0f, -18.26f},   {0.5f, 0.5f, 6000.0f, -13.45f},
+        {0.01f, 0.5f, 80.0f, -27.76f},  {0.01f, 0.5f, 1000.0f, -16.83f},  {0.01f, 0.5f, 6000.0f, -13.27f},
+        {0.99f, 0.5f, 80.0f, -7.87f},   {0.99f, 0.5f, 1000.0f, -19.16f},  {0.99f, 0.5f, 6000.0f, -13.47f},
+        {0.5f, 0.01f, 80.0f, -21.22f},  {0.5f, 0.01f, 1000.0f, -25.40f},  {0.5f, 0.01f, 6000.0f, -24.06f},
+        {0.5f, 0.999f, 80.0f, -12.13f}, {0.5f, 0.999f, 1000.0f, -19.69f}, {0.5f, 0.999f, 6000.0f, -4.46f},
+    };
+    for (const Row& r : rows) {
+        EXPECT_NEAR(levelNetworkDb(r.low, r.high, r.hz), r.db, 0.05f) << r.low << " " << r.high << " " << r.hz;
+    }
+}
+
+// No response at DC and stable at every corner of the positions' ranges: a step settles back to
+// silence, without growing on the way.
+TEST(TubeDriverToneStage, StepSettlesToSilenceAtEveryCorner) {
+    for (float low : {0.0f, 0.01f, 0.99f, 1.0f}) {
+        for (float high : {0.0f, 0.01f, 0.99f, 0.999f, 1.0f}) {
+            TubeDriverToneStage stage(kBlock, kRate);
+            stage.setLow(low, true);
+            stage.setHigh(high, true);
+            std::vector<float> v(kBlock * 700, 1.0f);
+            for (std::size_t at = 0; at < v.size(); at += kBlock) {
+                stage.process(v.data() + at, kBlock);
+            }
+            EXPECT_LT(peakOf(v), 1.0f) << low << " " << high;
+            EXPECT_LT(peakOf(v, v.size() - kBlock), 1e-4f) << low << " " << high;
+        }
+    }
+}
+
+// The drive stage on its own at small levels: its coupling corner near 680 Hz (47 nF into the bias
+// node's 5 kOhm), its gain proportional to the drive position and its 120 pF feedback roll-off at
+// the top.
+TEST(TubeDriverDriveStage, GainsFollowTheCouplingCornerAndThePosition) {
+    struct Row {
+        float position;
+        float hz;
+        float db;
+    };
+    const Row rows[] = {
+        {0.01f, 100.0f, 0.53f},  {0.01f, 680.0f, 14.32f}, {0.01f, 1000.0f, 15.68f}, {0.01f, 8000.0f, 17.30f},
+        {0.5f, 100.0f, 34.51f},  {0.5f, 680.0f, 48.23f},  {0.5f, 1000.0f, 49.51f},  {0.5f, 8000.0f, 45.40f},
+        {0.99f, 100.0f, 40.44f}, {0.99f, 680.0f, 53.96f}, {0.99f, 1000.0f, 55.02f}, {0.99f, 8000.0f, 46.33f},
+    };
+    for (const Row& r : rows) {
+        TubeDriverDriveStage stage(kBlock, kRate);
+        stage.setDrive(r.position, true);
+        std::vector<float> v = sine(r.hz, 1e-4f, kBlock * 700);
+        for (std::size_t at = 0; at < v.size(); at += kBlock) {
+            stage.process(v.data() + at, kBlock);
+        }
+        EXPECT_NEAR(toDb(toneAmplitude(v, r.hz, v.size() / 2) / 1e-4f), r.db, 0.05f) << r.position << " " << r.hz;
+    }
 }
 
 TEST(TubeDriver, FamilyProperties) {
