@@ -66,8 +66,9 @@ float levelNetworkDb(float low, float high, float hz) {
 }
 
 // The passive bass/treble stack's gains (its analog response at the bilinear transform's warped
-// frequency): the low position moves the bass by about 20 dB and barely the mids and treble, the high
-// position the treble by about 15 dB; the stack loses about 18 dB in the mids at its centre settings.
+// frequency): the low position moves the bass by about 20 dB and the rest by 2.5 dB or less, the high
+// position the treble by about 15 dB and the rest by 3 dB or less; the stack loses about 18 dB in the
+// mids at its centre settings.
 TEST(TubeDriverToneStage, GainsFollowTheBassAndTrebleStack) {
     struct Row {
         float low;
@@ -76,11 +77,11 @@ TEST(TubeDriverToneStage, GainsFollowTheBassAndTrebleStack) {
         float db;
     };
     const Row rows[] = {
-        {0.5f, 0.5f, 80.0f, -13.01f},   {0.5f, 0.5f, 1000.0f, -18.26f},   {0.5f, 0.5f, 6000.0f, -13.45f},
-        {0.01f, 0.5f, 80.0f, -27.76f},  {0.01f, 0.5f, 1000.0f, -16.83f},  {0.01f, 0.5f, 6000.0f, -13.27f},
-        {0.99f, 0.5f, 80.0f, -7.87f},   {0.99f, 0.5f, 1000.0f, -19.16f},  {0.99f, 0.5f, 6000.0f, -13.47f},
-        {0.5f, 0.01f, 80.0f, -21.22f},  {0.5f, 0.01f, 1000.0f, -25.40f},  {0.5f, 0.01f, 6000.0f, -24.06f},
-        {0.5f, 0.999f, 80.0f, -12.13f}, {0.5f, 0.999f, 1000.0f, -19.69f}, {0.5f, 0.999f, 6000.0f, -4.46f},
+        {0.5f, 0.5f, 80.0f, -11.02f},   {0.5f, 0.5f, 1000.0f, -18.34f},   {0.5f, 0.5f, 6000.0f, -13.39f},
+        {0.01f, 0.5f, 80.0f, -26.42f},  {0.01f, 0.5f, 1000.0f, -16.75f},  {0.01f, 0.5f, 6000.0f, -13.20f},
+        {0.99f, 0.5f, 80.0f, -6.16f},   {0.99f, 0.5f, 1000.0f, -19.13f},  {0.99f, 0.5f, 6000.0f, -13.41f},
+        {0.5f, 0.01f, 80.0f, -9.52f},   {0.5f, 0.01f, 1000.0f, -17.70f},  {0.5f, 0.01f, 6000.0f, -19.63f},
+        {0.5f, 0.999f, 80.0f, -11.29f}, {0.5f, 0.999f, 1000.0f, -20.42f}, {0.5f, 0.999f, 6000.0f, -4.45f},
     };
     for (const Row& r : rows) {
         EXPECT_NEAR(levelNetworkDb(r.low, r.high, r.hz), r.db, 0.05f) << r.low << " " << r.high << " " << r.hz;
@@ -133,8 +134,8 @@ TEST(TubeDriverDriveStage, GainsFollowTheCouplingCornerAndThePosition) {
 TEST(TubeDriver, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true}, Knobs{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false}, Knobs{}}) {
-        // The triode curves end at about -17.5 and +4.9; the level network lifts the treble by up to
-        // 12 dB and the output level's taper reaches 1.
+        // The triode curves end at about -17.5 and +4.9; the level network gains nowhere above unity
+        // and the output level's taper reaches 1.
         expectBoundedSettlingAndAllocationFree(factoryOf(k), 40.0f, 400, "TubeDriver");
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "TubeDriver");
     }
