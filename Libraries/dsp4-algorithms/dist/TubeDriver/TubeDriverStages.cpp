@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "dist/TubeDriver/TubeDriverLevelTerms.h"
 #include "dist/common/DriveControls.h"
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 // The drive stage's parts, farads and ohms.
 constexpr double kFeedbackCap = 1.2e-10;
@@ -16,14 +15,8 @@ constexpr double kInputCap = 2.2e-5;
 constexpr double kBiasResistor = 1e6;
 constexpr double kInputResistor = 680.0;
 constexpr double kDrivePot = 5e5;
-constexpr double kCouplingResistor = 10000.0;
-
-// The level network's corners, as time constants.
-constexpr double kCoupling = 1.0 / (kTwoPi * 20.0);
-constexpr double kBass = 1.0 / (kTwoPi * 200.0);
-constexpr double kTreble = 1.0 / (kTwoPi * 2000.0);
-constexpr double kRollPole = 1.0 / (kTwoPi * 6000.0);
-constexpr double kRollZero = 1.0 / (kTwoPi * 12000.0);
+constexpr double kUpperBiasLeg = 10000.0;
+constexpr double kLowerBiasLeg = 10000.0;
 
 } // namespace
 
@@ -46,10 +39,12 @@ void TubeDriverDriveStage::reset() {
     section.clear();
 }
 
-// -s^2 Ci C2 R2 Rf / ((1 + s Ci Ri)(1 + s C2 R2)(1 + s Cf Rf)) with Rf = position x 500 kΩ.
+// -s^2 Ci C2 R2 Rf / ((1 + s Ci Ri)(1 + s C2 R2)(1 + s Cf Rf)) with Rf = position x 500 kΩ and R2
+// the bias node's resistance: the two 10 kΩ legs of the bias divider (each held at AC ground by the
+// supply) and the 1 MΩ bias resistor, in parallel.
 void TubeDriverDriveStage::updateCoefficients(double position) {
     const double rf = position * kDrivePot;
-    const double r2 = kCouplingResistor * kBiasResistor / (kCouplingResistor + kBiasResistor);
+    const double r2 = 1.0 / (1.0 / kUpperBiasLeg + 1.0 / kLowerBiasLeg + 1.0 / kBiasResistor);
     CircuitSection<3>::Polynomial denominator{1.0};
     denominator = timesLinear(denominator, 1.0, kInputCap * kInputResistor);
     denominator = timesLinear(denominator, 1.0, kCouplingCap * r2);
@@ -57,14 +52,23 @@ void TubeDriverDriveStage::updateCoefficients(double position) {
     section.setAnalog({0.0, 0.0, -kInputCap * kCouplingCap * r2 * rf, 0.0}, denominator);
 }
 
+// Each sample's feedforward sum less its feedback sum, divided by a0.
 void TubeDriverDriveStage::process(float* buffer, int count) {
     updateCoefficients(drive.process());
-    section.process(buffer, count);
+    for (int i = 0; i < count; ++i) {
+        buffer[i] = static_cast<float>(section.processSample<SumOrder::FeedbackGrouped>(buffer[i]));
+    }
 }
 
 TubeDriverToneStage::TubeDriverToneStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), low(drive_controls::blockRate(this->blockSize, this->sampleRate)),
-      high(drive_controls::blockRate(this->blockSize, this->sampleRate)), section(this->sampleRate) {
+      high(drive_controls::blockRate(this->blockSize, this->sampleRate)), twoFsPowers{}, section(0.5) {
+    const double twoFs = 2.0 * static_cast<double>(this->sampleRate);
+    double power = 1.0;
+    for (double& entry : twoFsPowers) {
+        entry = power;
+        power *= twoFs;
+    }
     low.setImmediate(0.5f);
     high.setImmediate(0.5f);
     updateCoefficients(0.5, 0.5);
@@ -92,15 +96,31 @@ void TubeDriverToneStage::reset() {
 }
 
 void TubeDriverToneStage::updateCoefficients(double l, double h) {
-    CircuitSection<4>::Polynomial numerator{0.0, kCoupling};
-    numerator = timesLinear(numerator, 1.0, kBass * (1.0 - 0.75 * l));
-    numerator = timesLinear(numerator, 1.0, kTreble * (0.25 + 3.75 * h));
-    numerator = timesLinear(numerator, 1.0, kRollZero);
-    CircuitSection<4>::Polynomial denominator{1.0};
-    for (double tau : {kCoupling, kBass, kTreble, kRollPole}) {
-        denominator = timesLinear(denominator, 1.0, tau);
+    using tube_driver::kLevelNetworkTerms;
+    const double ls[3] = {1.0, l, l * l};
+    const double hs[3] = {1.0, h, h * h};
+    std::array<double, tube_driver::kPositionTerms> positions{};
+    for (int a = 0; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            positions[static_cast<std::size_t>(3 * a + b)] = ls[a] * hs[b];
+        }
     }
-    section.setAnalog(numerator, denominator);
+    const auto row = [&positions](std::size_t index) {
+        double sum = 0.0;
+        for (std::size_t term = 0; term < positions.size(); ++term) {
+            sum += kLevelNetworkTerms[index][term] * positions[term];
+        }
+        return sum;
+    };
+    CircuitSection<4>::Polynomial numerator{};
+    CircuitSection<4>::Polynomial denominator{};
+    for (std::size_t power = 1; power <= 4; ++power) {
+        numerator[power] = row(power - 1) * twoFsPowers[power];
+    }
+    for (std::size_t power = 0; power <= 4; ++power) {
+        denominator[power] = row(tube_driver::kNumeratorRows + power) * twoFsPowers[power];
+    }
+    section.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>(numerator, denominator);
 }
 
 void TubeDriverToneStage::process(float* buffer, int count) {

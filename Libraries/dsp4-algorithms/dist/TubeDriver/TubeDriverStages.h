@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -7,9 +9,10 @@
 // coefficients follow once per block. A setting applied at once jumps the position and clears the
 // network's history. One owner thread; nothing allocates.
 
-// The op-amp drive stage, third order: an inverting stage from 2.2 µF and 680 Ω in, 47 nF into
-// 10 kΩ (with the 1 MΩ bias across it) as its coupling, and the 500 kΩ drive pot with 120 pF across
-// it as its feedback, so that its gain is proportional to the drive position (about 735 at 1).
+// The op-amp drive stage, third order: a coupling high-pass of 47 nF into the bias node (the bias
+// divider's two 10 kΩ legs and the 1 MΩ bias resistor, in parallel: about 5 kΩ, a corner near 680 Hz),
+// then an inverting stage from 2.2 µF and 680 Ω in, with the 500 kΩ drive pot and 120 pF across it as
+// its feedback, so that its gain is proportional to the drive position (about 735 at 1).
 class TubeDriverDriveStage {
 public:
     TubeDriverDriveStage(int blockSize, float sampleRate);
@@ -28,12 +31,11 @@ private:
     CircuitSection<3> section;
 };
 
-// The level network, fourth order with no response at DC: a 20 Hz coupling high-pass, a bass step at
-// 200 Hz that lowers everything above it by up to 12 dB as the low position rises, a treble step at
-// 2 kHz that runs from -12 dB (high position 0) to +12 dB (1), and a gentle roll-off above 6 kHz.
-// These corners are a voicing of their own, not yet worked out from the pedal's network parts (330 pF,
-// 100 nF, two 47 nF; 500 k, 100 k, 2179, 20 k, 220 k, 26830 and 90 k ohm): doing so moves the
-// unit's sound.
+// The level network, fourth order with no response at DC: the passive bass/treble stack of
+// TubeDriverLevelTerms.h, the low position on its 100 kOhm bass pot and the high position on its
+// 500 kOhm treble pot. The analog response, rebuilt once per block from both positions, is made
+// digital by the bilinear transform without prewarping, every coefficient divided by a0, and run in
+// transposed direct form II.
 class TubeDriverToneStage {
 public:
     TubeDriverToneStage(int blockSize, float sampleRate);
@@ -52,5 +54,6 @@ private:
     float sampleRate;
     SmoothedValue low;
     SmoothedValue high;
-    CircuitSection<4> section;
+    std::array<double, 5> twoFsPowers; // 1, 2 fs, (2 fs)^2, (2 fs)^3, (2 fs)^4
+    CircuitSection<4> section;         // fed polynomials already scaled by twoFsPowers, so run with 2 fs = 1
 };

@@ -9,6 +9,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/TubeDriver/TubeDriver.h"
+#include "dist/TubeDriver/TubeDriverStages.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -52,11 +53,89 @@ float gainAt(const Knobs& k, float hz, float amplitude) {
     return toneAmplitude(out, hz, out.size() / 2) / amplitude;
 }
 
+// The level network on its own, both positions applied at once, over a long tone in blocks of 64.
+float levelNetworkDb(float low, float high, float hz) {
+    TubeDriverToneStage stage(kBlock, kRate);
+    stage.setLow(low, true);
+    stage.setHigh(high, true);
+    std::vector<float> v = sine(hz, 0.5f, kBlock * 700);
+    for (std::size_t at = 0; at < v.size(); at += kBlock) {
+        stage.process(v.data() + at, kBlock);
+    }
+    return toDb(toneAmplitude(v, hz, v.size() / 2) / 0.5f);
+}
+
+// The passive bass/treble stack's gains (its analog response at the bilinear transform's warped
+// frequency): the low position moves the bass by about 20 dB and the rest by 2.5 dB or less, the high
+// position the treble by about 15 dB and the rest by 3 dB or less; the stack loses about 18 dB in the
+// mids at its centre settings.
+TEST(TubeDriverToneStage, GainsFollowTheBassAndTrebleStack) {
+    struct Row {
+        float low;
+        float high;
+        float hz;
+        float db;
+    };
+    const Row rows[] = {
+        {0.5f, 0.5f, 80.0f, -11.02f},   {0.5f, 0.5f, 1000.0f, -18.34f},   {0.5f, 0.5f, 6000.0f, -13.39f},
+        {0.01f, 0.5f, 80.0f, -26.42f},  {0.01f, 0.5f, 1000.0f, -16.75f},  {0.01f, 0.5f, 6000.0f, -13.20f},
+        {0.99f, 0.5f, 80.0f, -6.16f},   {0.99f, 0.5f, 1000.0f, -19.13f},  {0.99f, 0.5f, 6000.0f, -13.41f},
+        {0.5f, 0.01f, 80.0f, -9.52f},   {0.5f, 0.01f, 1000.0f, -17.70f},  {0.5f, 0.01f, 6000.0f, -19.63f},
+        {0.5f, 0.999f, 80.0f, -11.29f}, {0.5f, 0.999f, 1000.0f, -20.42f}, {0.5f, 0.999f, 6000.0f, -4.45f},
+    };
+    for (const Row& r : rows) {
+        EXPECT_NEAR(levelNetworkDb(r.low, r.high, r.hz), r.db, 0.05f) << r.low << " " << r.high << " " << r.hz;
+    }
+}
+
+// No response at DC and stable at every corner of the positions' ranges: a step settles back to
+// silence, without growing on the way.
+TEST(TubeDriverToneStage, StepSettlesToSilenceAtEveryCorner) {
+    for (float low : {0.0f, 0.01f, 0.99f, 1.0f}) {
+        for (float high : {0.0f, 0.01f, 0.99f, 0.999f, 1.0f}) {
+            TubeDriverToneStage stage(kBlock, kRate);
+            stage.setLow(low, true);
+            stage.setHigh(high, true);
+            std::vector<float> v(kBlock * 700, 1.0f);
+            for (std::size_t at = 0; at < v.size(); at += kBlock) {
+                stage.process(v.data() + at, kBlock);
+            }
+            EXPECT_LT(peakOf(v), 1.0f) << low << " " << high;
+            EXPECT_LT(peakOf(v, v.size() - kBlock), 1e-4f) << low << " " << high;
+        }
+    }
+}
+
+// The drive stage on its own at small levels: its coupling corner near 680 Hz (47 nF into the bias
+// node's 5 kOhm), its gain proportional to the drive position and its 120 pF feedback roll-off at
+// the top.
+TEST(TubeDriverDriveStage, GainsFollowTheCouplingCornerAndThePosition) {
+    struct Row {
+        float position;
+        float hz;
+        float db;
+    };
+    const Row rows[] = {
+        {0.01f, 100.0f, 0.53f},  {0.01f, 680.0f, 14.32f}, {0.01f, 1000.0f, 15.68f}, {0.01f, 8000.0f, 17.30f},
+        {0.5f, 100.0f, 34.51f},  {0.5f, 680.0f, 48.23f},  {0.5f, 1000.0f, 49.51f},  {0.5f, 8000.0f, 45.40f},
+        {0.99f, 100.0f, 40.44f}, {0.99f, 680.0f, 53.96f}, {0.99f, 1000.0f, 55.02f}, {0.99f, 8000.0f, 46.33f},
+    };
+    for (const Row& r : rows) {
+        TubeDriverDriveStage stage(kBlock, kRate);
+        stage.setDrive(r.position, true);
+        std::vector<float> v = sine(r.hz, 1e-4f, kBlock * 700);
+        for (std::size_t at = 0; at < v.size(); at += kBlock) {
+            stage.process(v.data() + at, kBlock);
+        }
+        EXPECT_NEAR(toDb(toneAmplitude(v, r.hz, v.size() / 2) / 1e-4f), r.db, 0.05f) << r.position << " " << r.hz;
+    }
+}
+
 TEST(TubeDriver, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true}, Knobs{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false}, Knobs{}}) {
-        // The triode curves end at about -17.5 and +4.9; the level network lifts the treble by up to
-        // 12 dB and the output level's taper reaches 1.
+        // The triode curves end at about -17.5 and +4.9; the level network gains nowhere above unity
+        // and the output level's taper reaches 1.
         expectBoundedSettlingAndAllocationFree(factoryOf(k), 40.0f, 400, "TubeDriver");
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "TubeDriver");
     }
