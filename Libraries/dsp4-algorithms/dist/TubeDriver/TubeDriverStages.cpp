@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "dist/TubeDriver/TubeDriverLevelTerms.h"
 #include "dist/common/DriveControls.h"
@@ -21,8 +22,14 @@ constexpr double kLowerBiasLeg = 10000.0;
 } // namespace
 
 TubeDriverDriveStage::TubeDriverDriveStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), drive(drive_controls::blockRate(this->blockSize, this->sampleRate)),
-      section(this->sampleRate) {
+    : blockSize(blockSize), sampleRate(sampleRate), twoFsPowers{},
+      drive(drive_controls::blockRate(this->blockSize, this->sampleRate)), section(0.5) {
+    const double twoFs = 2.0 * static_cast<double>(this->sampleRate);
+    double power = 1.0;
+    for (double& entry : twoFsPowers) {
+        entry = power;
+        power *= twoFs;
+    }
     drive.setImmediate(0.5f);
     updateCoefficients(0.5);
 }
@@ -49,7 +56,12 @@ void TubeDriverDriveStage::updateCoefficients(double position) {
     denominator = timesLinear(denominator, 1.0, kInputCap * kInputResistor);
     denominator = timesLinear(denominator, 1.0, kCouplingCap * r2);
     denominator = timesLinear(denominator, 1.0, kFeedbackCap * rf);
-    section.setAnalog({0.0, 0.0, -kInputCap * kCouplingCap * r2 * rf, 0.0}, denominator);
+    CircuitSection<3>::Polynomial numerator{0.0, 0.0, -kInputCap * kCouplingCap * r2 * rf, 0.0};
+    for (std::size_t power = 0; power < twoFsPowers.size(); ++power) {
+        numerator[power] *= twoFsPowers[power];
+        denominator[power] *= twoFsPowers[power];
+    }
+    section.setAnalog(numerator, denominator);
 }
 
 // Each sample's feedforward sum less its feedback sum, divided by a0.

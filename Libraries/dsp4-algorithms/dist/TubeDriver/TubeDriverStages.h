@@ -27,8 +27,9 @@ private:
 
     int blockSize;
     float sampleRate;
+    std::array<double, 4> twoFsPowers; // 1, 2 fs, (2 fs)^2, (2 fs)^3
     SmoothedValue drive;
-    CircuitSection<3> section;
+    CircuitSection<3> section; // fed polynomials already scaled by twoFsPowers, so run with 2 fs = 1
 };
 
 // The level network, fourth order with no response at DC: the passive bass/treble stack of
