@@ -173,15 +173,7 @@ TEST(Marrek, TheBlockCallMatchesTheSpanCall) {
     Marrek bySpan(kBlock, kRate);
     apply(byBlock, Knobs{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, 1.0f, false, true}, true);
     apply(bySpan, Knobs{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, 1.0f, false, true}, true);
-    const std::vector<float> in = sine(220.0f, 0.3f, kBlock * 3);
-    std::vector<float> blockOut(in.size());
-    std::vector<float> spanOut(in.size());
-    for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        byBlock.process(in.data() + at, blockOut.data() + at);
-        bySpan.process(in.data() + at, in.data() + at + kBlock, spanOut.data() + at);
-    }
-    EXPECT_EQ(blockOut, spanOut);
-    EXPECT_GT(toneAmplitude(blockOut, 220.0f, blockOut.size() / 2), 1e-3f);
+    expectBlockCallMatchesSpanCall(byBlock, bySpan, kBlock);
 }
 
 } // namespace

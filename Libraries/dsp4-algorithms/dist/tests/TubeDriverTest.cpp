@@ -223,15 +223,7 @@ TEST(TubeDriver, TheBlockCallMatchesTheSpanCall) {
     TubeDriver bySpan(kBlock, kRate, 1.0f);
     apply(byBlock, Knobs{0.8f, 0.3f, 0.6f, 0.9f, 0.2f, true}, true);
     apply(bySpan, Knobs{0.8f, 0.3f, 0.6f, 0.9f, 0.2f, true}, true);
-    const std::vector<float> in = sine(220.0f, 0.3f, kBlock * 3);
-    std::vector<float> blockOut(in.size());
-    std::vector<float> spanOut(in.size());
-    for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        byBlock.process(in.data() + at, blockOut.data() + at);
-        bySpan.process(in.data() + at, in.data() + at + kBlock, spanOut.data() + at);
-    }
-    EXPECT_EQ(blockOut, spanOut);
-    EXPECT_GT(toneAmplitude(blockOut, 220.0f, blockOut.size() / 2), 1e-3f);
+    expectBlockCallMatchesSpanCall(byBlock, bySpan, kBlock);
 }
 
 } // namespace
