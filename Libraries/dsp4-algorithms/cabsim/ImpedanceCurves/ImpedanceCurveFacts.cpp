@@ -306,6 +306,22 @@ public:
             }
             f.levelCounts.push_back(level);
         }
+        for (const Json& l : doc.value("levelCountsIncrease", Json::array())) {
+            const CurveLevelCountsIncrease increase{range(l), hundredths(l.at("lowest")), hundredths(l.at("highest"))};
+            if (increase.lowestHundredths > increase.highestHundredths) {
+                fail("levelCountsIncrease " + l.dump() + " needs lowest <= highest");
+            }
+            f.levelCountsIncrease.push_back(increase);
+        }
+        for (const Json& m : doc.value("runningMedians", Json::array())) {
+            const CurveRunningMedian median{range(m), m.at("window").get<std::size_t>(), hundredths(m.at("value")),
+                                            m.value("exact", false)};
+            const std::size_t half = median.window / 2;
+            if (median.window % 2 == 0 || median.range.from < half || median.range.to + half > kLastElement) {
+                fail("runningMedians " + m.dump() + " needs an odd window that fits in the curve around the range");
+            }
+            f.runningMedians.push_back(median);
+        }
     }
 
     // How it reaches new extremes and falls back from them, and its turning points.

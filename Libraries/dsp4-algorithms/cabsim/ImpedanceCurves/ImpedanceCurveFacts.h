@@ -161,6 +161,24 @@ struct CurveLevelCount {
     std::optional<std::size_t> runs;
 };
 
+// Inside the range, each level from `lowestHundredths` to `highestHundredths` is held by more
+// elements than the level one hundredth below it (the lowest by at least one).
+struct CurveLevelCountsIncrease {
+    ElementRange range;
+    int lowestHundredths = 0;
+    int highestHundredths = 0;
+};
+
+// The median of the `window` values centred on each element of the range (an odd count, the window
+// inside the curve) is the level. With `exact`, the windows centred on the elements just outside the
+// range, where they fit in the curve, have another median: the level starts and ends there.
+struct CurveRunningMedian {
+    ElementRange range;
+    std::size_t window = 1;
+    int hundredths = 0;
+    bool exact = false;
+};
+
 // Of the steps to a new highest value inside the range, exactly `count` are followed by a fall
 // below that value before the next such step. When stated, the stretches those steps pass through
 // (from the element the step reaches to the last element below its value) are shortest to
@@ -371,6 +389,8 @@ struct CurveFacts {
     std::optional<std::size_t> distinctValues;
     std::vector<CurveLevelElements> levelElements;
     std::vector<CurveLevelCount> levelCounts;
+    std::vector<CurveLevelCountsIncrease> levelCountsIncrease;
+    std::vector<CurveRunningMedian> runningMedians;
     std::vector<CurveLines> lines;
     std::vector<CurveSegment> shape;
     std::vector<CurveStepLimit> steps;

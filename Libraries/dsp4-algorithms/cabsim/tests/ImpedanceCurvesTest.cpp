@@ -464,10 +464,61 @@ private:
                        << (l.runs ? " in " + std::to_string(*l.runs) : std::string());
             }
         }
+        for (const CurveLevelCountsIncrease& l : f_.levelCountsIncrease) {
+            std::map<int, std::size_t> held;
+            for (std::size_t i = l.range.from; i <= l.range.to; ++i) {
+                ++held[at(i)];
+            }
+            for (int h = l.lowestHundredths; h <= l.highestHundredths; ++h) {
+                if (held[h] == 0 || (h > l.lowestHundredths && held[h] <= held[h - 1])) {
+                    fail() << "over " << l.range.from << ".." << l.range.to << " level " << h << " is held by "
+                           << held[h] << " elements, level " << h - 1 << " by " << held[h - 1]
+                           << ": the counts do not increase from " << l.lowestHundredths << " to " << l.highestHundredths;
+                    break;
+                }
+            }
+        }
+        for (const CurveRunningMedian& m : f_.runningMedians) {
+            checkRunningMedian(m);
+        }
         if (f_.distinctValues) {
             const std::set<float> distinct(curve_.begin(), curve_.end());
             if (distinct.size() != *f_.distinctValues) {
                 fail() << distinct.size() << " distinct values, stated " << *f_.distinctValues;
+            }
+        }
+    }
+
+    // The median of the window centred on each element of the range, counted over the levels so
+    // that each step of the window changes two counts; with `exact`, the elements just outside too.
+    void checkRunningMedian(const CurveRunningMedian& m) {
+        const std::size_t half = m.window / 2;
+        const std::size_t first = m.exact && m.range.from > half ? m.range.from - 1 : m.range.from;
+        const std::size_t last = m.exact && m.range.to + half < curve_.size() - 1 ? m.range.to + 1 : m.range.to;
+        std::map<int, std::size_t> window;
+        for (std::size_t i = first - half; i <= first + half; ++i) {
+            ++window[at(i)];
+        }
+        for (std::size_t c = first; c <= last; ++c) {
+            if (c > first) {
+                --window[at(c - half - 1)];
+                ++window[at(c + half)];
+            }
+            std::size_t below = 0;
+            int median = 0;
+            for (const auto& [level, count] : window) {
+                below += count;
+                if (below > half) {
+                    median = level;
+                    break;
+                }
+            }
+            const bool inside = c >= m.range.from && c <= m.range.to;
+            if ((median == m.hundredths) != inside) {
+                fail() << "the median of the " << m.window << " values around element " << c << " is " << median
+                       << (inside ? ", stated " : ", stated to differ from ") << m.hundredths << " (over "
+                       << m.range.from << ".." << m.range.to << ")";
+                return;
             }
         }
     }
@@ -1243,6 +1294,66 @@ TEST(ImpedanceCurveData, RootMeanSquareAndFarOffCountsAreChecked) {
         const std::vector<std::string> problems = CurveChecker(facts).problems();
         EXPECT_EQ(problems.empty(), c.holds) << c.range.from << ".." << c.range.to << ", more than "
                                              << c.moreThanOffHundredths << " off at " << c.moreThanOffCount
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// A running median is the middle value of the window around each element of its range; with
+// exact, the level also starts and ends there. VelDorrick610Neo's median over 101 values is 1.39
+// from element 11425 to 12724 (1.40 before, 1.38 after) and 1.41 from 8576 to 8672.
+TEST(ImpedanceCurveData, RunningMediansHoldOverTheirRangeAndEndWhereStated) {
+    struct Case {
+        CurveRunningMedian median;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{{11425, 12724}, 101, 139, true}, true},
+        {{{11425, 12725}, 101, 139, false}, false}, // 12725's window holds 51 values of 1.38 or less
+        {{{11425, 12723}, 101, 139, true}, false},  // the level goes on at 12724
+        {{{11426, 12724}, 101, 139, true}, false},  // and starts at 11425
+        {{{11500, 12700}, 101, 139, false}, true},
+        {{{8576, 8672}, 101, 141, true}, true},
+        {{{8570, 8672}, 101, 141, false}, false},
+        {{{8576, 8672}, 101, 140, false}, false},
+    };
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = "VelDorrick610Neo";
+        facts.file = "fixture";
+        facts.runningMedians = {c.median};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.median.range.from << ".." << c.median.range.to << " at "
+                                             << c.median.hundredths << (c.median.exact ? ", exact" : "")
+                                             << (problems.empty() ? "" : ": " + problems[0]);
+    }
+}
+
+// Level counts that increase: above 17.5 kHz (element 17480) VelSeprenKelderanJenC10R holds 6.58
+// at 2 elements, 6.59 at 144, then 172, 178, 188, 200, 210, 226, 280, 299 and 308 at 6.68, and its
+// top 6.69, cut off by the table's end, at 293.
+TEST(ImpedanceCurveData, LevelCountsIncreaseFailWhereTheOrderBreaks) {
+    struct Case {
+        CurveLevelCountsIncrease increase;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{{17480, 19979}, 658, 668}, true},
+        {{{17480, 19979}, 658, 669}, false}, // 293 after 308
+        {{{17480, 19979}, 657, 668}, false}, // 6.57 never occurs there
+        {{{0, 19979}, 655, 668}, true},      // over the whole curve, 141 at 6.55 up to 308
+        {{{17480, 19500}, 658, 668}, false}, // 6.68 is cut at 122 elements by the range's end
+    };
+    const CurveFacts* file = findImpedanceCurveFacts("VelSeprenKelderanJenC10R");
+    ASSERT_NE(file, nullptr);
+    for (const Case& c : cases) {
+        CurveFacts facts;
+        facts.name = file->name;
+        facts.file = "fixture";
+        facts.negativeZeros = file->negativeZeros;
+        facts.levelCountsIncrease = {c.increase};
+        const std::vector<std::string> problems = CurveChecker(facts).problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.increase.range.from << ".." << c.increase.range.to << ", "
+                                             << c.increase.lowestHundredths << " to " << c.increase.highestHundredths
                                              << (problems.empty() ? "" : ": " + problems[0]);
     }
 }

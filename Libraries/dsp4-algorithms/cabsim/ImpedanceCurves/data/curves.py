@@ -20,7 +20,8 @@ LAST = 19979
 KEYS = {"name", "source", "tolerance", "pins", "chosen", "runs", "bounds", "distinctValues", "lines", "shape", "steps",
         "largestStep", "longestRun", "meanRunLength", "reads", "negativeZeros", "equals", "differsFromOthersAtLeast",
         "differsFromOthersByAtLeast", "nearest", "differences",
-        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum", "slopes"}
+        "runCount", "singleRuns", "singleFlips", "runsOfAtLeast", "levelElements", "levelCounts", "fallBacks", "reversals", "offLevelRuns", "fallBackLengths", "returnLengths", "turningPoints", "largestRiseOver", "longestLevelRun", "reachGaps", "alternationSpans", "cutDownResponse", "stepCounts", "roundedResponse", "sum", "slopes",
+        "levelCountsIncrease", "runningMedians"}
 SOURCES = ({"model"}, {"model", "frequencyScale"}, {"model", "cutDown"}, {"model", "frequencyScale", "cutDown"},
            {"copyOf"}, {"rows"}, {"flat"})
 COURSES = {"rise", "fall", "flat"}
@@ -405,6 +406,27 @@ class Checker:
                 self.fail(f"{where}: the fixed elements of the range leave no room for {c['count']} at the level")
             if "runs" in c and (c["runs"] > c["count"] or (c["runs"] == 0) != (c["count"] == 0)):
                 self.fail(f"{where}: {c['runs']} runs cannot hold {c['count']} elements")
+        for i, c in enumerate(doc.get("levelCountsIncrease", [])):
+            where = f"levelCountsIncrease[{i}]"
+            r = self.range(c, where, {"lowest", "highest"})
+            if r is None:
+                continue
+            lo, hi = self.level(c.get("lowest"), where), self.level(c.get("highest"), where)
+            if lo is not None and hi is not None and lo > hi:
+                self.fail(f"{where}: lowest {lo / 100:.2f} lies above highest {hi / 100:.2f}")
+        for i, m in enumerate(doc.get("runningMedians", [])):
+            where = f"runningMedians[{i}]"
+            r = self.range(m, where, {"window", "value", "exact"})
+            if r is None:
+                continue
+            self.level(m.get("value"), where)
+            w = m.get("window")
+            if not (isinstance(w, int) and not isinstance(w, bool) and w > 0 and w % 2 == 1):
+                self.fail(f"{where}: window {w!r} is not an odd whole number")
+            elif r[0] < w // 2 or r[1] + w // 2 > LAST:
+                self.fail(f"{where}: the windows around {r[0]}..{r[1]} do not fit in the curve")
+            if not isinstance(m.get("exact", False), bool):
+                self.fail(f"{where}: exact must be true or false")
         for i, a in enumerate(doc.get("alternationSpans", [])):
             if self.range(a, f"alternationSpans[{i}]", {"max", "longestRun", "exact"}) and not (
                     isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 2 and
