@@ -73,7 +73,7 @@ void vectorScaleAdd(float* dst, const float* src, float gain, unsigned count) {
     }
 }
 
-void monoSumBlock(float* out, const float* a, const float* b, int count) {
+void averageToMono(float* out, const float* a, const float* b, int count) {
     int i = 0;
     const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
     if (n > 0 && disjoint(a, out, n) && disjoint(b, out, n)) {

@@ -19,9 +19,10 @@ inline void scaleAddBlock(float* out, const float* in, float gain, int count) {
         vectorScaleAdd(out, in, gain, static_cast<unsigned>(count));
     }
 }
-// out[i] = (a[i] + b[i])·0.5, the mono sum of two channels. Groups of 16 samples when out overlaps
-// neither input, else sample by sample in forward order, so out may be a or b.
-void monoSumBlock(float* out, const float* a, const float* b, int count);
+// out[i] = (a[i] + b[i])·0.5, the mono sum of two channels, with which every amp unit with a mono
+// algorithm builds its input. Groups of 16 samples when out overlaps neither input, else sample by
+// sample in forward order, so out may be a or b.
+void averageToMono(float* out, const float* a, const float* b, int count);
 
 // out[i] = a[i]·ga + b[i]·gb, each product rounded, then the sum: the same bits as that
 // expression in a per-sample loop. out may be a or b (each element is read before it is

@@ -341,14 +341,14 @@ TEST(BlockKernels, GainPairScaleAndBiasStageMatchTheirSampleFormulas) {
             EXPECT_EQ(inPlace[k], i < count ? 0.75f * in[k] : in[k]) << count << " " << i;
         }
     }
-    // scaleAddBlock adds, monoSumBlock halves the sum; both in groups of 16 and in place alike.
+    // scaleAddBlock adds, averageToMono halves the sum; both in groups of 16 and in place alike.
     for (int count : {0, 1, 15, 16, 17, 33}) {
         const std::vector<float> a = noise(33, 7u), b = noise(33, 9u);
         std::vector<float> added = b, addedInPlace = a, sum(33, -9.0f), sumInPlace = a;
         scaleAddBlock(added.data(), a.data(), 0.75f, count);
         scaleAddBlock(addedInPlace.data(), addedInPlace.data(), 0.75f, count);
-        monoSumBlock(sum.data(), a.data(), b.data(), count);
-        monoSumBlock(sumInPlace.data(), sumInPlace.data(), b.data(), count);
+        averageToMono(sum.data(), a.data(), b.data(), count);
+        averageToMono(sumInPlace.data(), sumInPlace.data(), b.data(), count);
         for (int i = 0; i < 33; ++i) {
             const auto k = static_cast<std::size_t>(i);
             const bool inside = i < count;

@@ -13,6 +13,9 @@
 #include "standins/SetterLog.h"
 #include "dsp4-acd/AcdDatabase/AcdDescriptorUnit.h"
 #include "dsp4-acd/Acds/MonoMix.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDAmp.h"
+#include "dsp4-core/DspUnitBypassStereo/amp/DspUnitACDMonoAmp.h"
+#include "dsp4-math/VectorOps.h"
 
 namespace acd {
 
@@ -137,25 +140,35 @@ protected:
     // and meter controls the algorithm's reading; called once, from the generated constructor.
     void setReaders(const acd::ValueReader<Algorithm>* table) { readers = table; }
 
+    // The mono mix of the inputs: an amp unit builds its algorithm's input with the amp kernels'
+    // averageToMono, every other unit with the block hooks' mixToMono (the same sums).
+    static void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {
+        if constexpr (std::is_base_of_v<DspUnitACDAmp, Base> || std::is_base_of_v<DspUnitACDMonoAmp, Base>) {
+            averageToMono(mono, inLeft, inRight, frames);
+        } else {
+            acd::mixToMono(mono, inLeft, inRight, frames);
+        }
+    }
+
     // The custom form's unit class overrides this with its hand-written block hook. The buffers
     // hold blockFrames() samples; an output may be its input.
     void processModel(float* inLeft, float* inRight, float* outLeft, float* outRight) override {
         using acd::AlgorithmForm;
         if constexpr (Form == AlgorithmForm::mono) {
             float* input = algorithm.getInputBuffer();
-            acd::mixToMono(input, inLeft, inRight, frames);
+            mixInputs(input, inLeft, inRight, frames);
             algorithm.process(input, input + frames, outLeft);
             std::copy(outLeft, outLeft + frames, outRight);
         } else if constexpr (Form == AlgorithmForm::stereo) {
             algorithm.process(inLeft, inRight, outLeft, outRight);
         } else if constexpr (Form == AlgorithmForm::inPlaceMono) {
             float* mono = algorithm.getMonoBuffer();
-            acd::mixToMono(mono, inLeft, inRight, frames);
+            mixInputs(mono, inLeft, inRight, frames);
             algorithm.process(mono);
             acd::copyToBoth(mono, outLeft, outRight, frames);
         } else if constexpr (Form == AlgorithmForm::bufferedMono) {
             float* input = algorithm.getInputBuffer();
-            acd::mixToMono(input, inLeft, inRight, frames);
+            mixInputs(input, inLeft, inRight, frames);
             float* output = algorithm.getOutputBuffer();
             algorithm.process(input, output);
             acd::copyToBoth(output, outLeft, outRight, frames);
@@ -167,7 +180,7 @@ protected:
             }
         } else if constexpr (Form == AlgorithmForm::bufferedPerSample) {
             float* input = algorithm.getInputBuffer();
-            acd::mixToMono(input, inLeft, inRight, frames);
+            mixInputs(input, inLeft, inRight, frames);
             for (int i = 0; i < frames; ++i) {
                 const float y = algorithm.process(input[i]);
                 outLeft[i] = y;
@@ -176,7 +189,7 @@ protected:
         } else if constexpr (Form == AlgorithmForm::keyedGate) {
             float* key = algorithm.getKeyBuffer();
             float* input = algorithm.getInputBuffer();
-            acd::mixToMono(key, inLeft, inRight, frames);
+            mixInputs(key, inLeft, inRight, frames);
             if (input != key) {
                 std::copy(key, key + frames, input);
             }

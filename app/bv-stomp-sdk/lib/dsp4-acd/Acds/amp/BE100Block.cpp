@@ -1,13 +1,13 @@
 // The block hook of the BE100 units (declared by their generated classes): the amp's output
 // carries its polarity (inverted while HBE is on), which the hook multiplies back out.
-#include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/be100.h"
+#include "dsp4-math/VectorOps.h"
 
 namespace {
 
 void runBE100(BE100& amp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* input = amp.getInputBuffer();
-    acd::mixToMono(input, inLeft, inRight, frames);
+    averageToMono(input, inLeft, inRight, frames);
     amp.process(input, input + frames, outLeft);
     const float polarity = amp.getOutputPolarity();
     for (int i = 0; i < frames; ++i) {

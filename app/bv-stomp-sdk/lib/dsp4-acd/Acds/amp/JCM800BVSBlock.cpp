@@ -3,12 +3,13 @@
 // outputs.
 #include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
+#include "dsp4-math/VectorOps.h"
 
 namespace {
 
 void runJCM800BVS(JCM800BVS& amp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* buffer = amp.getBlockBuffer();
-    acd::mixToMono(buffer, inLeft, inRight, frames);
+    averageToMono(buffer, inLeft, inRight, frames);
     amp.process(buffer);
     acd::copyToBoth(buffer, outLeft, outRight, frames);
 }

@@ -1,15 +1,15 @@
 // The block hook of the Kelderan7W3 units (declared by their generated classes): the amp has no
 // block routine of its own; the hook runs its stages over the work buffer in place, in the
 // amp's signal order, and sends the inverted result to both outputs. Allocates nothing.
-#include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
 #include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/VectorOps.h"
 
 namespace {
 
 void runKelderan7W3(Kelderan7W3& amp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* work = amp.getWorkBuffer();
-    acd::mixToMono(work, inLeft, inRight, frames);
+    averageToMono(work, inLeft, inRight, frames);
     amp.getPreamp().process(work);
     amp.getPowerAmp().process(work); // the tremolo acts inside the power amp
     // The output bell and low shelf in one skewed pass (bit for bit the two passes in turn).

@@ -2,14 +2,14 @@
 // the amp's detector input and its main input.
 #include <algorithm>
 
-#include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/acoustic.h"
+#include "dsp4-math/VectorOps.h"
 
 namespace {
 
 void runLirrow(Lirrow& amp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* mono = amp.getInputBuffer();
-    acd::mixToMono(mono, inLeft, inRight, frames);
+    averageToMono(mono, inLeft, inRight, frames);
     amp.process(mono, mono, outLeft);
     std::copy(outLeft, outLeft + frames, outRight);
 }

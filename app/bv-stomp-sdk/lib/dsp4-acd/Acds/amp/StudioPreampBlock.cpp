@@ -2,14 +2,14 @@
 // goes through the algorithm's processMono into the left output, copied right.
 #include <algorithm>
 
-#include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/studiopreamp.h"
+#include "dsp4-math/VectorOps.h"
 
 namespace {
 
 void runStudioPreamp(StudioPreamp& preamp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* mix = preamp.getMixBuffer();
-    acd::mixToMono(mix, inLeft, inRight, frames);
+    averageToMono(mix, inLeft, inRight, frames);
     preamp.processMono(mix, mix + frames, outLeft);
     std::copy(outLeft, outLeft + frames, outRight);
 }

@@ -3,13 +3,14 @@
 // and copies the result to both outputs; it adds no gain beyond the mix's 0.5.
 #include "dsp4-acd/Acds/MonoMix.h"
 #include "dsp4-acd/Catalogue/amps/studiotubepreamp.h"
+#include "dsp4-math/VectorOps.h"
 
 namespace {
 
 void runStudioTubePreamp(StudioTubePreamp& preamp, int frames, float* inLeft, float* inRight, float* outLeft,
                          float* outRight) {
     float* work = preamp.getWorkBuffer();
-    acd::mixToMono(work, inLeft, inRight, frames);
+    averageToMono(work, inLeft, inRight, frames);
     preamp.process(work);
     acd::copyToBoth(work, outLeft, outRight, frames);
 }
