@@ -423,6 +423,24 @@ inline float* processSosCascade3(UpDownSampler::GainSectionCascade<3>& cascade, 
     return out + (last - first - 1);
 }
 
+// Each sample of [first, last) three (four) times in a row into out (three or four times as many
+// samples): the sample-and-hold steps the anti-imaging cascades follow.
+inline void upsample3x(const float* first, const float* last, float* out) {
+    Upsampler().upsample(first, out, static_cast<int>(last - first), 3);
+}
+inline void upsample4x(const float* first, const float* last, float* out) {
+    Upsampler().upsample(first, out, static_cast<int>(last - first), 4);
+}
+
+// out[j] = first[3j] (first[4j]) for the whole groups of three (four) in [first, last): the count is
+// rounded down. The steps the anti-aliasing cascades precede.
+inline void downsample3x(const float* first, const float* last, float* out) {
+    Downsampler().downsample(first, out, static_cast<int>((last - first) / 3), 3);
+}
+inline void downsample4x(const float* first, const float* last, float* out) {
+    Downsampler().downsample(first, out, static_cast<int>((last - first) / 4), 4);
+}
+
 // Each sample of [first, last) five times in a row into out (five times as many samples).
 inline void upsample5x(const float* first, const float* last, float* out) {
     Upsampler().upsample(first, out, static_cast<int>(last - first), 5);

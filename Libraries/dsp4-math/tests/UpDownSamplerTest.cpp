@@ -293,22 +293,34 @@ TEST(UpDownSampler, ThreeSectionGainCascadeKernelScalesItsInputInPlace) {
     EXPECT_EQ(out[0], 2.0f);
 }
 
-TEST(UpDownSampler, FiveTimesResamplersRepeatAndKeepEveryFifthSample) {
-    const float in[3] = {1.0f, 2.0f, 3.0f};
-    float up[15] = {};
-    upsample5x(in, in + 3, up);
-    for (int j = 0; j < 15; ++j) {
-        EXPECT_EQ(up[j], in[j / 5]) << j;
+// The sample-and-hold steps repeat each sample `factor` times; the decimating steps keep every
+// factor-th sample of the whole groups only (over 3 x 512 + 1 samples the 3x step yields 512).
+TEST(UpDownSampler, ResamplingStepsRepeatAndKeepEveryFactorthSample) {
+    using Step = void (*)(const float*, const float*, float*);
+    const struct {
+        int factor;
+        Step up;
+        Step down;
+    } steps[] = {{3, upsample3x, downsample3x}, {4, upsample4x, downsample4x}, {5, upsample5x, downsample5x}};
+    for (const auto& step : steps) {
+        const float in[3] = {1.0f, 2.0f, 3.0f};
+        std::vector<float> up(static_cast<std::size_t>(3 * step.factor), -1.0f);
+        step.up(in, in + 3, up.data());
+        for (int j = 0; j < 3 * step.factor; ++j) {
+            EXPECT_EQ(up[static_cast<std::size_t>(j)], in[j / step.factor]) << step.factor << " " << j;
+        }
+        const int count = 512 * step.factor + step.factor - 1;
+        std::vector<float> ramp(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j) {
+            ramp[static_cast<std::size_t>(j)] = static_cast<float>(j);
+        }
+        std::vector<float> down(513, -1.0f);
+        step.down(ramp.data(), ramp.data() + count, down.data());
+        for (int j = 0; j < 512; ++j) {
+            EXPECT_EQ(down[static_cast<std::size_t>(j)], static_cast<float>(j * step.factor)) << step.factor << " " << j;
+        }
+        EXPECT_EQ(down[512], -1.0f) << step.factor; // the last, partial group gives nothing
     }
-    float twelve[12];
-    for (int j = 0; j < 12; ++j) {
-        twelve[j] = static_cast<float>(j);
-    }
-    float down[3] = {-1.0f, -1.0f, -1.0f};
-    downsample5x(twelve, twelve + 12, down);
-    EXPECT_EQ(down[0], 0.0f);
-    EXPECT_EQ(down[1], 5.0f);
-    EXPECT_EQ(down[2], -1.0f); // only the two whole groups of five
 }
 
 TEST(UpDownSampler, ConstantInputSettlesToTheSquaredDcGainThroughThePair) {
