@@ -13,6 +13,11 @@ inline void scaleBlock(float* out, const float* in, float gain, int count) {
     }
 }
 
+// The variable through which the amp algorithms scale their blocks by fixed gains (in place or
+// into the destination), initialised to scaleBlock.
+using ScaleBlockFunction = void (*)(float* out, const float* in, float gain, int count);
+inline constexpr ScaleBlockFunction scaleBlockFunction = scaleBlock;
+
 // out[i] += gain·in[i].
 inline void scaleAddBlock(float* out, const float* in, float gain, int count) {
     if (count > 0) {

@@ -6,6 +6,7 @@
 
 #include "amp/common/PassiveNetworkPolynomials.h"
 #include "amp/common/TonestackCore.h"
+#include "dsp4-math/VectorOps.h"
 #include "tables/AC30Tables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/AC30PreampCurves.h"
@@ -137,30 +138,20 @@ void AC30Brilliant::process(const float* first, const float* /*last: blockSize s
     inputShelf_.setFreq(shelfFreq_.process());
     interStageLpf_.setFreqFast(lpfFreq_.process());
     inputShelf_.process(first, first + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] *= kInputPad;
-    }
+    scaleBlockFunction(w, w, kInputPad, n);
     sampler_.getUpsampler().upsample(w, x, n, kOversampling);
     sampler_.getUpFilter()->process(x, x + count, x);
     stage1_.processLanes(x, x + count, x);
-    for (int i = 0; i < count; ++i) {
-        x[i] *= kAfterStage1;
-    }
+    scaleBlockFunction(x, x, kAfterStage1, count);
     volume_.process(x);
     interStageLpf_.processBlock(x, x + count, x);
     stage2_.processLanes(x, x + count, x);
-    for (int i = 0; i < count; ++i) {
-        x[i] *= kAfterStage2;
-    }
+    scaleBlockFunction(x, x, kAfterStage2, count);
     tone_.process(x);
     sampler_.getDownFilter()->process(x, x + count, x);
     sampler_.getDownsampler().downsample(x, w, n, kOversampling);
     outputShelf_.process(w, w + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] *= kPreampOut;
-    }
+    scaleBlockFunction(w, w, kPreampOut, n);
     powerAmp_.process(w);
-    for (int i = 0; i < n; ++i) {
-        out[i] = -(w[i] * kOutputScale);
-    }
+    scaleBlockFunction(out, w, -kOutputScale, n); // -(w·k), the sign exact
 }

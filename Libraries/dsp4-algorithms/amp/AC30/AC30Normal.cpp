@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-math/VectorOps.h"
 #include "tables/AC30Tables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/AC30PreampCurves.h"
@@ -49,9 +50,7 @@ void AC30Normal::process(const float* first, const float* /*last: blockSize samp
     float* w = work_.data();
     float* x = oversampled_.data();
     inputLpf_.processBlock(first, first + n, w);
-    for (int i = 0; i < n; ++i) {
-        w[i] *= kInputGain;
-    }
+    scaleBlockFunction(w, w, kInputGain, n);
     sampler_.getUpsampler().upsample(w, x, n, kOversampling);
     sampler_.filterAround(x, count,
                           [this](float* chunk, int samples) { stage_.process(chunk, chunk + samples, chunk); });
@@ -59,11 +58,7 @@ void AC30Normal::process(const float* first, const float* /*last: blockSize samp
     dcBlock_.processHighPass(w, w + n, w);
     lowShelf_.process(w, w + n, w);
     const float g = volumeGain_.process() * kVolumeScale;
-    for (int i = 0; i < n; ++i) {
-        w[i] *= g;
-    }
+    scaleBlockFunction(w, w, g, n);
     powerAmp_.process(w);
-    for (int i = 0; i < n; ++i) {
-        out[i] = w[i] * kOutputScale;
-    }
+    scaleBlockFunction(out, w, kOutputScale, n);
 }

@@ -7,6 +7,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/TubeStageRows.h"
+#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/Ac30TbTables.h"
 #include "tables/DR103Tables.h"
@@ -164,9 +165,7 @@ void Ac30Tb::process(const float* inL, const float* inR, float* outL, float* out
     powerAmp_.process(x, p);
     supply_.processBlock(p, p + n, gains_.data());
     supply_.applyBlock(gains_.data(), p, p + n, x);
-    for (int i = 0; i < n; ++i) {
-        x[i] *= kVoicingGain;
-    }
+    scaleBlockFunction(x, x, kVoicingGain, n);
     voicing_.process(x, x + n, x);
     mid_.processBlock(x, x + n, x); // its gains step once per block
     for (int i = 0; i < n; ++i) {

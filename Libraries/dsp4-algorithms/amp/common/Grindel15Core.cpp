@@ -7,6 +7,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/SampleSteps.h"
 #include "dsp4-math/SVStep.h"
+#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/Grindel15Tables.h"
 #include "tables/PowerSupplyConstants.h"
@@ -27,9 +28,7 @@ CurveStage<PiecewiseCubic> staticStage(const tables::FittedPiecewiseCubic<8>& c,
 }
 
 void scale(float* block, int count, float gain) {
-    for (int i = 0; i < count; ++i) {
-        block[i] *= gain;
-    }
+    scaleBlockFunction(block, block, gain, count);
 }
 
 } // namespace
