@@ -83,7 +83,7 @@ private:
     SmoothedValue midCompensationSmoother;
     float inputGain = 12.2f;  // the drive into the chain, 12.2 x fuzz, recomputed every block
     float stage3Gain = 5.0f;  // stage 3's drive, 4.6 x fuzz + 0.4, recomputed every block
-    unsigned char octaveEnabled = 1;
+    [[maybe_unused]] unsigned char octaveEnabled = 1;
     SmoothedValue directWeight;
     SmoothedValue octaveWeight;
 };
