@@ -20,11 +20,11 @@ constexpr int kPipelinePart = 32;
 } // namespace
 
 ObsessiveDrive::ObsessiveDrive(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * kFactor),
       oversampler(this->blockSize, kFactor, kFilterChoice), up(drive_controls::lengthOf(oversampledLength), 0.0f),
       stageOut(drive_controls::lengthOf(oversampledLength), 0.0f), input(drive_controls::lengthOf(blockSize), 0.0f),
       wet(drive_controls::lengthOf(blockSize), 0.0f), gainStage(oversampledLength, kFactor * sampleRate),
-      clipper(oversampledLength, kFactor * sampleRate), midBoost(kFactor * sampleRate),
+      clipper(oversampledLength, kFactor * sampleRate), midBoost(oversampledLength, kFactor * sampleRate),
       toneStage(oversampledLength, kFactor * sampleRate),
       blendSmoother(drive_controls::blockRate(blockSize, sampleRate)),
       dryLevelSmoother(drive_controls::blockRate(blockSize, sampleRate)),
@@ -39,18 +39,19 @@ ObsessiveDrive::ObsessiveDrive(int blockSize, float sampleRate)
 }
 
 void ObsessiveDrive::setDrive(float knob, bool immediate) {
-    const float drive = drive_controls::cleanKnob(knob);
+    drive = drive_controls::cleanKnob(knob);
     gainStage.setDrive(kDriveScale * driveTaper.calc(drive), immediate);
     driveShelf.setAllParameters(shelfGainTaper.calc(drive), shelfFreqTaper.calc(drive), 0.8f);
     bassPeak.setGain(2.0f);
 }
 
 void ObsessiveDrive::setTone(float knob, bool immediate) {
-    toneStage.setTone(drive_controls::cleanKnob(knob), immediate);
+    tone = drive_controls::cleanKnob(knob);
+    toneStage.setTone(tone, immediate);
 }
 
 void ObsessiveDrive::setVolume(float knob, bool immediate) {
-    const float volume = drive_controls::cleanKnob(knob);
+    volume = drive_controls::cleanKnob(knob);
     toneStage.setVolume(volume, immediate);
     dryLevelSmoother.setTarget(volume, immediate);
 }

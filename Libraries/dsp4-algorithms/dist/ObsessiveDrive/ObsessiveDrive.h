@@ -39,6 +39,7 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     int oversampledLength;
     UpDownSampler oversampler;
     std::vector<float> up;
@@ -49,6 +50,10 @@ private:
     ObsessiveDriveClipper clipper;
     ObsessiveDriveMidBoost midBoost;
     ObsessiveDriveToneStage toneStage;
+    // The knobs as last set (held to 0..1).
+    [[maybe_unused]] float drive = 0.5f;
+    [[maybe_unused]] float tone = 0.5f;
+    [[maybe_unused]] float volume = 0.5f;
     SmoothedValue blendSmoother;
     SmoothedValue dryLevelSmoother;
     std::vector<float> dry;

@@ -26,7 +26,7 @@ constexpr float kR3 = 1e6f;
 } // namespace
 
 ObsessiveDriveGainStage::ObsessiveDriveGainStage(int length, float rate)
-    : drive(drive_controls::blockRate(length, rate)), biasCoefficient(1.0f - std::exp(-1.0f / (0.001f * rate))),
+    : length(length), rate(rate), drive(drive_controls::blockRate(length, rate)), biasCoefficient(1.0f - std::exp(-1.0f / (0.001f * rate))),
       gainCurve(curveOf(tables::kObsessiveDriveGainCurve)), section(rate) {}
 
 void ObsessiveDriveGainStage::setDrive(float value, bool immediate) {
@@ -58,7 +58,7 @@ void ObsessiveDriveGainStage::filter(const float* in, float* out, int count) {
 }
 
 ObsessiveDriveClipper::ObsessiveDriveClipper(int length, float rate)
-    : preFilter(12361.0f, rate, std::max(length, 1)), postFilter(5.0f, rate, std::max(length, 1)),
+    : length(length), rate(rate), preFilter(12361.0f, rate, std::max(length, 1)), postFilter(5.0f, rate, std::max(length, 1)),
       lowerCurve(curveOf(tables::kObsessiveDriveClipLowerCurve)),
       middleCurve(curveOf(tables::kObsessiveDriveClipMiddleCurve)),
       upperCurve(curveOf(tables::kObsessiveDriveClipUpperCurve)) {}
@@ -69,7 +69,7 @@ void ObsessiveDriveClipper::process(float* buffer, int count) {
     }
 }
 
-ObsessiveDriveMidBoost::ObsessiveDriveMidBoost(float rate) : section(rate) {
+ObsessiveDriveMidBoost::ObsessiveDriveMidBoost(int length, float rate) : length(length), rate(rate), section(rate) {
     section.setAnalog({1.0, 0.01909203, 9.6636969e-8}, {1.0, 0.00364203, 9.6636969e-8});
 }
 
@@ -77,8 +77,8 @@ void ObsessiveDriveMidBoost::process(float* buffer, int count) {
     section.process(buffer, count);
 }
 
-ObsessiveDriveToneStage::ObsessiveDriveToneStage(int /*length*/, float rate)
-    : bassShelf(0.0f, 30.0f, 0.8f, rate), components{SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate),
+ObsessiveDriveToneStage::ObsessiveDriveToneStage(int length, float rate)
+    : length(length), rate(rate), bassShelf(0.0f, 30.0f, 0.8f, rate), components{SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate),
                                                      SmoothedValue(rate), SmoothedValue(rate), SmoothedValue(rate),
                                                      SmoothedValue(rate)},
       section(rate) {

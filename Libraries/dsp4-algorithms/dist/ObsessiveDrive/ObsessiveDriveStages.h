@@ -41,6 +41,8 @@ public:
     void saturate(float* span, int count) const { gainCurve.calcBlock(span, span, count); }
 
 private:
+    [[maybe_unused]] int length;  // samples per call
+    [[maybe_unused]] float rate;
     float biasStep(float y) {
         float h = kTwoDb * y;
         if (h - bias > kBiasThreshold) {
@@ -76,6 +78,8 @@ public:
     }
 
 private:
+    [[maybe_unused]] int length;  // samples per call
+    [[maybe_unused]] float rate;
     static constexpr float kClipInputScale = 0.831763771f; // 10^-0.08
     static constexpr float kClipJoin = 2.0310369f;
     static constexpr float kClipRest = 1.1843932e-7f;
@@ -90,7 +94,7 @@ private:
 // A fixed broad boost of about +14.4 dB centred near 512 Hz.
 class ObsessiveDriveMidBoost {
 public:
-    explicit ObsessiveDriveMidBoost(float rate);
+    ObsessiveDriveMidBoost(int length, float rate);
 
     void process(float* buffer, int count);
     // One sample of process.
@@ -100,6 +104,8 @@ public:
     }
 
 private:
+    [[maybe_unused]] int length;  // samples per call
+    [[maybe_unused]] float rate;
     CircuitSection<2> section;
 };
 
@@ -131,6 +137,8 @@ public:
     void keepShelf(const SVStep& step) { step.store(bassShelf); }
 
 private:
+    [[maybe_unused]] int length;  // samples per call
+    [[maybe_unused]] float rate;
     enum Component { tonePot, volumePot, r1, c1, c2, r2, r3, componentCount };
 
     void jump(Component which, float value);

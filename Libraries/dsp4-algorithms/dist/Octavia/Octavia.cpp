@@ -27,7 +27,7 @@ constexpr int kStagePart = 32;
 } // namespace
 
 Octavia::Octavia(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       envelope(drive_controls::lengthOf(oversampledLength), 0.0f),
       decimated(drive_controls::lengthOf(blockSize), 0.0f), work(drive_controls::lengthOf(oversampledLength), 0.0f),
       octave(drive_controls::lengthOf(oversampledLength), 0.0f), envelopeFollower(0.2f, 0.49f, kFactor * sampleRate),
@@ -76,6 +76,7 @@ void Octavia::setMidEqGaindB(float db, bool immediate) {
 }
 
 void Octavia::setOctaveEn(bool enabled) {
+    octaveEnabled = enabled ? 1 : 0;
     vlx::VelmarLogger::log(kTag, enabled ? "octave is enabled" : "octave is disabled");
     directWeight.setTarget(enabled ? 0.0f : 1.0f);
     octaveWeight.setTarget(enabled ? 1.0f : 0.0f);
@@ -161,12 +162,12 @@ DSP4_ALWAYS_INLINE inline void Octavia::mixToInput(const float* inL, const float
 // Four stages pipelined, a part apart in one loop, so their recursions overlap, each on local copies
 // of its filters; the curves after each stage run as vector passes over its part. Each stage sees its
 // samples in order (its own count indexes the envelope and the octave path), as in one pass per stage.
-DSP4_ALWAYS_INLINE inline void Octavia::runStages(float* chunk, int count, float* env, float* oc, float stage3Gain,
+DSP4_ALWAYS_INLINE inline void Octavia::runStages(float* chunk, int count, float* env, float* oc, float driveOf3,
                                                   float direct, float oct) {
     ShelvingStep shelving{envelopeFollower, BiQuadSection<float>::Step(lowShelf),
                           BiQuadSection<float>::Step(highShelf), env};
     CouplingStep coupling{OnePoleLag::HighPassStep(stage2HighPassA), OnePoleLag::HighPassStep(stage2HighPassB),
-                          env, stage3Gain};
+                          env, driveOf3};
     ToneStep tone{bassCut, trebleCut, BiQuadSection<float>::Step(midEq), OnePoleLag::HighPassStep(octaveHighPass),
                   env, oc};
     OctaveMixStep mix{OnePoleLag::HighPassStep(octaveDcBlocker), oc, oct, direct};
@@ -214,11 +215,12 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
 
     float* base = decimated.data();
     float* w = work.data();
-    mixToInput(inL, inR, base, kInputGain * fuzz);
+    inputGain = kInputGain * fuzz;
+    mixToInput(inL, inR, base, inputGain);
     oversampler.getUpsampler().upsample(base, w, blockSize, kFactor);
     // Every stage between the up and down filters treats its samples one after another, so they
     // run chunk by chunk inside the filters' shared pass.
-    const float stage3Gain = 4.6f * fuzz + 0.4f;
+    stage3Gain = 4.6f * fuzz + 0.4f;
     oversampler.filterAround(w, oversampledLength, [&](float* chunk, int count) {
         const std::ptrdiff_t at = chunk - w;
         runStages(chunk, count, envelope.data() + at, octave.data() + at, stage3Gain, direct, oct);

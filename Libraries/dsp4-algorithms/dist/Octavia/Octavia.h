@@ -45,11 +45,14 @@ public:
 private:
     // process's steps, defined beside it and inlined into it.
     inline void mixToInput(const float* inL, const float* inR, float* out, float gain);
-    inline void runStages(float* chunk, int count, float* env, float* oc, float stage3Gain, float direct, float oct);
+    inline void runStages(float* chunk, int count, float* env, float* oc, float driveOf3, float direct, float oct);
     inline void writeOutput(const float* in, float* outL, float* outR, float level);
 
+    [[maybe_unused]] float sampleRate;
     int blockSize;
     int oversampledLength;
+    // The mono input and the output run in place in `decimated` (mixed in, then brought back down),
+    // so they need no buffers of their own.
     std::vector<float> envelope;
     std::vector<float> decimated;
     std::vector<float> work;
@@ -78,6 +81,9 @@ private:
     StandardTaper volumeTaper;
     SmoothedValue midGainSmoother;
     SmoothedValue midCompensationSmoother;
+    float inputGain = 12.2f;  // the drive into the chain, 12.2 x fuzz, recomputed every block
+    float stage3Gain = 5.0f;  // stage 3's drive, 4.6 x fuzz + 0.4, recomputed every block
+    [[maybe_unused]] unsigned char octaveEnabled = 1;
     SmoothedValue directWeight;
     SmoothedValue octaveWeight;
 };

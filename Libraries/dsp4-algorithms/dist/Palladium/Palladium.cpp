@@ -55,7 +55,7 @@ float gainBiasOf(float e) {
 } // namespace
 
 Palladium::Palladium(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * kFactor),
       inputHighPass(34.0f, kFactor * sampleRate, 0.0f), boostHighPass(23.0f, kFactor * sampleRate, 0.0f),
       boostGainSmoother(kFactor * sampleRate), boostInput(drive_controls::lengthOf(oversampledLength), 0.0f),
       boost(oversampledLength, kFactor * sampleRate), inputFilter(oversampledLength, kFactor * sampleRate),
@@ -179,9 +179,12 @@ void Palladium::runBoost(float* main, bool boostOn) {
         boosted[i] = main[i] * kBoostInputGain;
     }
     boostHighPass.processHighPass(boosted, boosted + length, boostIn);
+    float gain = boostGain;
     for (int i = 0; i < length; ++i) {
-        boosted[i] = static_cast<float>(boostCurve.calc(boostGainSmoother.process() * boostIn[i]));
+        gain = boostGainSmoother.process();
+        boosted[i] = static_cast<float>(boostCurve.calc(gain * boostIn[i]));
     }
+    boostGain = gain;
     boost.process(boosted, length);
     drive_controls::scaleBlock(boosted, length, kBoostOutputGain);
     if (boostOn) {

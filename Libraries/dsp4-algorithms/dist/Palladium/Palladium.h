@@ -51,6 +51,7 @@ private:
     void runGainPath(float* gainPath, bool boostOn);
 
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     int oversampledLength;
     UpDownSampler::UpSampleFilter310 antiImagingFilter;
     UpDownSampler::UpSampleFilter310 antiAliasingFilter;
@@ -59,6 +60,7 @@ private:
     TaperPiecewiseLinear boostGainLaw;
     OnePoleLag boostHighPass;
     SmoothedValue boostGainSmoother;
+    float boostGain = 0.0f; // the last smoothed boost gain
     std::vector<float> boostInput;
     PalladiumBoost boost;
     PalladiumInputFilter inputFilter;
@@ -83,6 +85,9 @@ private:
     std::vector<float> mainBuffer;
     std::vector<float> boostBuffer;
     std::vector<float> gainPathBuffer;
+    // The resonance and gain paths' biases share one buffer (each path is done with it before the
+    // next fills it); the boost path's curve evaluates each sample in double, with no buffer of
+    // doubles.
     std::vector<float> biasBuffer;
     bool boostEnabled = true;
 };

@@ -78,9 +78,9 @@ void presenceLevelDesign(double p, double l, CircuitSection<3>::Polynomial& n, C
 } // namespace
 
 template <int Order>
-PalladiumPotPair<Order>::PalladiumPotPair(float rate, const std::array<float, 9>& firstPoints,
+PalladiumPotPair<Order>::PalladiumPotPair(int length, float rate, const std::array<float, 9>& firstPoints,
                                           const std::array<float, 9>& secondPoints, Design design)
-    : design(design), first(rate), second(rate), section(rate) {
+    : length(length), rate(rate), design(design), first(rate), second(rate), section(rate) {
     firstLaw.init(tables::endpoints(firstPoints));
     secondLaw.init(tables::endpoints(secondPoints));
 }
@@ -116,14 +116,14 @@ template class PalladiumPotPair<2>;
 template class PalladiumPotPair<3>;
 template class PalladiumPotPair<4>;
 
-PalladiumBassTreble::PalladiumBassTreble(int /*blockSize*/, float sampleRate)
-    : PalladiumPotPair<4>(sampleRate, tables::kPalladiumBassLaw, tables::kPalladiumTrebleLaw, bassTrebleDesign) {}
+PalladiumBassTreble::PalladiumBassTreble(int blockSize, float sampleRate)
+    : PalladiumPotPair<4>(blockSize, sampleRate, tables::kPalladiumBassLaw, tables::kPalladiumTrebleLaw, bassTrebleDesign) {}
 
-PalladiumMid::PalladiumMid(int /*blockSize*/, float sampleRate)
-    : PalladiumPotPair<2>(sampleRate, tables::kPalladiumMidGainLaw, tables::kPalladiumMidFreqLaw, midDesign) {}
+PalladiumMid::PalladiumMid(int blockSize, float sampleRate)
+    : PalladiumPotPair<2>(blockSize, sampleRate, tables::kPalladiumMidGainLaw, tables::kPalladiumMidFreqLaw, midDesign) {}
 
-PalladiumPresenceLevel::PalladiumPresenceLevel(int /*blockSize*/, float sampleRate)
-    : PalladiumPotPair<3>(sampleRate, tables::kPalladiumPresenceLaw, tables::kPalladiumLevelLaw,
+PalladiumPresenceLevel::PalladiumPresenceLevel(int blockSize, float sampleRate)
+    : PalladiumPotPair<3>(blockSize, sampleRate, tables::kPalladiumPresenceLaw, tables::kPalladiumLevelLaw,
                           presenceLevelDesign) {}
 
 PalladiumToneStack::PalladiumToneStack(int blockSize, float sampleRate)

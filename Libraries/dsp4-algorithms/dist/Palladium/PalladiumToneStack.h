@@ -24,7 +24,7 @@ public:
     void process(float* buffer, int count);
 
 protected:
-    PalladiumPotPair(float rate, const std::array<float, 9>& firstLaw, const std::array<float, 9>& secondLaw,
+    PalladiumPotPair(int length, float rate, const std::array<float, 9>& firstLaw, const std::array<float, 9>& secondLaw,
                      Design design);
 
     // The knob through the pot's law; clearOnJump: a setting applied at once also clears the history.
@@ -32,6 +32,8 @@ protected:
     void setSecond(float knob, bool immediate, bool clearOnJump);
 
 private:
+    [[maybe_unused]] int length; // samples per block
+    [[maybe_unused]] float rate;
     Design design;
     SmoothedValue first;
     SmoothedValue second;

@@ -28,7 +28,7 @@ public:
           dryBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
           blendSmoother(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate),
           dcBlocker(5.0f, sampleRate, this->blockSize), gainFilter(oversampledLength, sampleRate * kFactor),
-          toneFilter(oversampledLength, sampleRate * kFactor),
+          clipper(this->blockSize, sampleRate, kFactor), toneFilter(oversampledLength, sampleRate * kFactor),
           level(this->blockSize, sampleRate) {}
 
     void setGain(float value, float blend, bool immediate) {

@@ -92,8 +92,8 @@ BlumesToneFilter::BlumesToneFilter(int length, float rate)
 PlumesToneFilter::PlumesToneFilter(int length, float rate)
     : ThirdOrderNetworkFilter(kPlumesToneNetwork, length, rate) {}
 
-PlumesClipper::PlumesClipper()
-    : curves{WideSpline<128>(tables::kPlumesLedLowerCurve),     WideSpline<128>(tables::kPlumesLedMiddleCurve),
+PlumesClipper::PlumesClipper(int blockSize, float sampleRate, int factor)
+    : length(std::max(blockSize, 0) * factor), rate(sampleRate * static_cast<float>(factor)), curves{WideSpline<128>(tables::kPlumesLedLowerCurve),     WideSpline<128>(tables::kPlumesLedMiddleCurve),
              WideSpline<128>(tables::kPlumesLedUpperCurve),     WideSpline<128>(tables::kPlumesOpAmpLowerCurve),
              WideSpline<128>(tables::kPlumesOpAmpMiddleCurve),  WideSpline<128>(tables::kPlumesOpAmpUpperCurve),
              WideSpline<128>(tables::kPlumesSiliconLowerCurve), WideSpline<128>(tables::kPlumesSiliconMiddleCurve),
@@ -122,8 +122,8 @@ void PlumesClipper::process(float* buffer, const float* dry, float blend, int co
     }
 }
 
-PlumesLevel::PlumesLevel(int /*blockSize*/, float sampleRate)
-    : level(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate) {}
+PlumesLevel::PlumesLevel(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), level(0.5f, TimeConstantSec{kControlTimeConstantSec}, sampleRate) {}
 
 void PlumesLevel::setLevel(float value, bool immediate) {
     level.setTarget(value, immediate);

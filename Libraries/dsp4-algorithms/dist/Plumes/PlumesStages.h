@@ -71,7 +71,8 @@ public:
     static constexpr float kUpperLimit = 8.37f;
     static constexpr float kLowerLimit = -8.06f;
 
-    PlumesClipper();
+    // Built for blocks of blockSize samples at sampleRate, oversampled by factor.
+    PlumesClipper(int blockSize, float sampleRate, int factor);
     PlumesClipper(const PlumesClipper&) = delete;
     PlumesClipper& operator=(const PlumesClipper&) = delete;
 
@@ -82,6 +83,8 @@ public:
     void process(float* buffer, const float* dry, float blend, int count);
 
 private:
+    [[maybe_unused]] int length;  // samples per call: the oversampled block
+    [[maybe_unused]] float rate;  // the oversampled rate
     unsigned mode = 0;
     std::array<WideSpline<128>, 9> curves; // mode 0 lower, middle, upper; mode 1 ...; mode 2 ...
 };
@@ -95,5 +98,7 @@ public:
     void process(float* buffer, int count);
 
 private:
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
     SmoothedValue level;
 };

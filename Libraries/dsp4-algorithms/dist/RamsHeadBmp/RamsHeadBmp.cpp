@@ -24,32 +24,33 @@ constexpr TwoCornerTone::Gains kToneGains{0.794f, 0.197f, 0.0158f, 0.944f};
 RamsHeadBmp::RamsHeadBmp(int blockSize, float sampleRate) : RamsHeadBmp(blockSize, sampleRate, 1.0f) {}
 
 RamsHeadBmp::RamsHeadBmp(int blockSize, float sampleRate, float inputScale)
-    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor), inputScale(inputScale),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * kFactor),
+      inputScale(inputScale),
       inverseInputScale(1.0f / inputScale),
       gain(0.5f, TimeConstantSec{0.02f}, drive_controls::blockRate(blockSize, sampleRate)),
       level(0.5f, TimeConstantSec{0.02f}, sampleRate),
       blend(1.0f, TimeConstantSec{0.1f}, drive_controls::blockRate(blockSize, sampleRate)), gainTaper("t10"),
       levelTaper("t30"), inputHighPass(37.3f, sampleRate, 0.0f), inputLowPass(630.0f, sampleRate),
-      oversampler(this->blockSize, kFactor, kFilterChoice), firstBassCut(-12.0f, 80.0f, 2.8f, sampleRate),
+      maximumGain(kMaxGain), minimumGain(kMinGain), oversampler(this->blockSize, kFactor, kFilterChoice), firstBassCut(-12.0f, 80.0f, 2.8f, sampleRate),
       couplingHighPass1(140.0f, sampleRate, 0.0f), couplingHighPass2(140.0f, sampleRate, 0.0f),
       couplingLowPass1(1200.0f, sampleRate), couplingLowPass2(1200.0f, sampleRate),
       firstClipper(oversampledLength, -10.0f, -8.0f), interStageBassCut(-12.0f, 80.0f, 2.8f, kFactor * sampleRate),
       secondClipper(oversampledLength, -12.0f, -20.0f), toneStack(blockSize, sampleRate, 402.0f, 1205.7f, kToneGains),
-      outputBassCut(-12.0f, 80.0f, 2.8f, sampleRate), oversampled(drive_controls::lengthOf(oversampledLength), 0.0f),
+      outputBassCut(-12.0f, 80.0f, 2.8f, sampleRate), levelRange(kLevelRange), oversampled(drive_controls::lengthOf(oversampledLength), 0.0f),
       dry(drive_controls::lengthOf(blockSize), 0.0f), inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
     vlx::VelmarLogger::log(kTag, "inputScale: %f", static_cast<double>(inputScale));
 }
 
 void RamsHeadBmp::setGain(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setGain knob in: %f", static_cast<double>(knob));
-    const float value = kMinGain + (kMaxGain - kMinGain) * gainTaper.calc(drive_controls::cleanKnob(knob));
+    const float value = minimumGain + (maximumGain - minimumGain) * gainTaper.calc(drive_controls::cleanKnob(knob));
     vlx::VelmarLogger::log(kTag, "gain value (linear): %f", static_cast<double>(value));
     gain.setTarget(value, immediate);
 }
 
 void RamsHeadBmp::setOutputLevel(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "levelKnob in: %f", static_cast<double>(knob));
-    const float value = levelTaper.calc(drive_controls::cleanKnob(knob)) * kLevelRange;
+    const float value = levelTaper.calc(drive_controls::cleanKnob(knob)) * levelRange;
     vlx::VelmarLogger::log(kTag, "level value (linear): %f", static_cast<double>(value));
     level.setTarget(value, immediate);
 }

@@ -46,6 +46,7 @@ private:
     void processBlock(const float* in, float* out, int count);
 
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     int oversampledLength;
     float inputScale;
     float inverseInputScale;
@@ -56,6 +57,8 @@ private:
     StandardTaper levelTaper;
     OnePoleLag inputHighPass;
     OnePoleLpf inputLowPass;
+    float maximumGain; // 10^0.865
+    float minimumGain; // 10^-1.05
     UpDownSampler oversampler;
     BqLowShelf firstBassCut;
     OnePoleLag couplingHighPass1;
@@ -65,8 +68,12 @@ private:
     PolyShaperStage firstClipper;
     BqLowShelf interStageBassCut;
     PolyShaperStage secondClipper;
+    // The two-branch tone stack (a low-pass and a high-pass side by side, each weighted by the knob).
+    // TwoBandTone is the name of the crossover tone control of dsp4-math, a different design that
+    // other drives embed, so this one is named apart.
     TwoCornerTone toneStack;
     BqLowShelf outputBassCut;
+    float levelRange; // 10^0.55
     std::vector<float> oversampled;
     std::vector<float> dry;
     std::vector<float> inputBuffer;

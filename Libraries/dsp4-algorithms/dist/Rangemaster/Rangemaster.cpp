@@ -23,8 +23,9 @@ float rangemasterBiasTarget(float rms) {
 }
 
 Rangemaster::Rangemaster(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       oversampler(this->blockSize, kFactor, kFilterOrder), work(static_cast<std::size_t>(this->blockSize), 0.0f),
+      inputCopy(static_cast<std::size_t>(this->blockSize), 0.0f),
       oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
       inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
       level(drive_controls::blockRate(this->blockSize, sampleRate)), levelTaper("t10"),
@@ -46,9 +47,12 @@ void Rangemaster::process(const float* first, const float* last, float* out) {
 void Rangemaster::processBlock(const float* in, float* out, int count) {
     const float g = level.process();
     float* w = work.data();
+    // The block's own copy of its input, which the bias measures (the output may be the input).
+    float* copy = inputCopy.data();
+    std::copy(in, in + count, copy);
     double sumOfSquares = 0.0;
     for (int i = 0; i < count; ++i) {
-        sumOfSquares += static_cast<double>(in[i]) * in[i];
+        sumOfSquares += static_cast<double>(copy[i]) * copy[i];
     }
     inputCoupling.processHighPass(in, in + count, w);
 

@@ -39,10 +39,12 @@ public:
 private:
     void processBlock(const float* in, float* out, int count);
 
+    [[maybe_unused]] float sampleRate;
     int blockSize;
     int oversampledLength;
     UpDownSampler oversampler;
     std::vector<float> work;
+    std::vector<float> inputCopy;
     std::vector<float> oversampled;
     std::vector<float> inputBuffer;
     SmoothedValue level;

@@ -14,6 +14,8 @@ constexpr int kFactor = 3;
 constexpr int kFilterChoice = 6;
 constexpr float kInputScaleDivisor = 4.2426f;
 constexpr float kCurveScale = 0.9999999f;
+// The gain's floor, the nearest float to 10^-1.2 (powf of the rounded exponent lands an ulp below).
+constexpr float kGainFloor = 0.0630957335f;
 
 } // namespace
 
@@ -37,7 +39,7 @@ Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
 
 void Ranger::setGain(float knob, bool immediate) {
     gain.setTarget(
-        std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) + std::pow(10.0f, -1.2f)),
+        std::min(1.0f, gainTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) + kGainFloor),
         immediate);
 }
 

@@ -56,7 +56,7 @@ TaperPiecewiseLinear taper(const std::vector<float>& points) {
 } // namespace
 
 Rat::Rat(int blockSize, float sampleRate)
-    : halfRate(sampleRate * 0.5f), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+    : sampleRate(sampleRate), halfRate(sampleRate * 0.5f), blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
       oversampler(this->blockSize, kFactor, kFilterOrder),
       oversampled(static_cast<std::size_t>(oversampledLength), 0.0f),
       distortion(this->blockSize > 0 ? sampleRate / static_cast<float>(this->blockSize) : sampleRate),

@@ -46,6 +46,7 @@ public:
 private:
     void processBlock(const float* in, float* out, int count);
 
+    [[maybe_unused]] float sampleRate;
     float halfRate;
     int blockSize;
     int oversampledLength;

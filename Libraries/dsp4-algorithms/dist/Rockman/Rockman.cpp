@@ -50,7 +50,7 @@ void runLowPass(LowPass& filter, float* buffer, int count) {
 } // namespace
 
 Rockman::Rockman(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), attack(1.0f - std::exp(-1.0f / (sampleRate * 0.012f / 2.2f))),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), attack(1.0f - std::exp(-1.0f / (sampleRate * 0.012f / 2.2f))),
       release(1.0f - std::exp(-1.0f / (sampleRate * 0.05f / 2.2f))), taperA(taper({-9.0f, -5.0f, 0.0f, 3.0f, 6.25f})),
       taperB(taper({0.1f, 0.5f, 1.0f})), taperC(taper({10000.0f, 10000.0f, 10000.0f, 9500.0f, 9500.0f})),
       taperD(taper({14000.0f, 14000.0f, 12000.0f, 12000.0f, 10000.0f})),
@@ -120,6 +120,7 @@ void Rockman::setMode(int value, bool immediate) {
 }
 
 void Rockman::setEffects(int effects, bool /*immediate*/) {
+    effectsSelection = effects;
     dryOn = effects == 0 || effects == 2;
     chorusOn = effects != 0 && effects != 2;
     echoOn = effects != 0 && effects != 1;

@@ -51,10 +51,12 @@ private:
     void runVoicing(int mode, float* buffer, float clean, float edge, float dist, float compIn, float compOut);
 
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     float attack;
     float release;
     int mode = 3;
     int pendingMode = 3;
+    [[maybe_unused]] int effectsSelection = 3;
     bool fadeUp = true;
     bool dryOn = false;
     bool chorusOn = true;

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kFactor = 3;
 constexpr int kFilterOrder = 10;
-constexpr float kClipLimit = 0.009050966799187809f;
+// Where the diode curve's middle piece ends, compared in double: as a float it rounds up, which
+// would hand the one sample value at the float limit to the middle piece rather than the outer one.
+constexpr double kClipLimit = 0.009050966799187809;
 // 10^-0.05 and 10^0.05: -1 dB and +1 dB.
 constexpr float kMinusOneDb = 0.891250938f;
 constexpr float kPlusOneDb = 1.12201845f;
@@ -23,7 +25,7 @@ template <int N> CubicSpline<N, float> curveOf(const tables::FittedSpline<N>& cu
 } // namespace
 
 SD1::SD1(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), inputBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
       oversampler(this->blockSize, kFactor, kFilterOrder), driveStage(kFactor * sampleRate),
       clipGain(kFactor * sampleRate), clipLower(curveOf(tables::kSD1ClipLowerCurve)),
@@ -38,6 +40,8 @@ SD1::SD1(int blockSize, float sampleRate)
     clipGain.setTarget(clipGainTaper.calc(0.0f));
 }
 
+// Each knob setter takes a NaN knob as 0: handed on, it would stay in its smoother for good and
+// leave every later block not a number.
 void SD1::setDrive(float knob, bool immediate) {
     const float drive = drive_controls::cleanKnob(knob);
     driveStage.setDrive(drive, immediate);
@@ -68,7 +72,10 @@ void SD1::processBlock(const float* in, float* out, int count) {
         for (int i = 0; i < samples; ++i) {
             const float g = clipGain.process();
             const float v = chunk[i];
-            const float c = v < -kClipLimit ? clipLower.calc(v) : v > kClipLimit ? clipUpper.calc(v) : clipMiddle.calc(v);
+            const double wide = v;
+            const float c = wide < -kClipLimit ? clipLower.calc(v)
+                            : wide > kClipLimit ? clipUpper.calc(v)
+                                                : clipMiddle.calc(v);
             chunk[i] = c * g * kMinusOneDb;
         }
         toneStage.process(chunk, samples);

@@ -37,6 +37,7 @@ private:
     void processBlock(const float* in, float* out, int count);
 
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     std::vector<float> inputBuffer;
     std::vector<float> upBuffer;
     UpDownSampler oversampler;

@@ -34,7 +34,7 @@ CubicSpline<256, float> clipCurve() {
 } // namespace
 
 SwordFuzz::SwordFuzz(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kFactor),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * kFactor),
       monoBuffer(drive_controls::lengthOf(blockSize), 0.0f), mainOversampler(this->blockSize, kFactor, kFilterChoice),
       mainBlock(drive_controls::lengthOf(blockSize), 0.0f), rectifiedBlock(drive_controls::lengthOf(blockSize), 0.0f),
       mainOversampled(drive_controls::lengthOf(oversampledLength), 0.0f),
@@ -111,6 +111,7 @@ void SwordFuzz::process(const float* in, float* out) {
     const float d = fuzz.process();
     const float l = level.process();
     const float u = squelch.process();
+    squelchOffset = u;
     weightHighPass.setFreqAndQ(weightHighPassFreq.process(), weightHighPassQ.process());
     weightShelf.setGainDB(weightShelfGain.process());
     sharpnessLowPass.setFreq(sharpnessFreq.process());

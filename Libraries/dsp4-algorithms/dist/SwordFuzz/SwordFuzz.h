@@ -59,6 +59,7 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     int oversampledLength;
     std::vector<float> monoBuffer;
     UpDownSampler mainOversampler;
@@ -83,6 +84,9 @@ private:
     SVHighShelf sharpnessShelf;
     SVHpf outputHighPass;
     SVHpf rectifierHighPass;
+    // The reference path's input is the squelch offset alone: its own weight and rectifier
+    // high-passes would run on silence and give 0, so it has none, and it needs no rectified or
+    // decimated buffers of its own.
     TaperPiecewiseLinear weightHighPassFreqTaper;
     TaperPiecewiseLinear weightHighPassQTaper;
     TaperPiecewiseLinear weightShelfTaper;
@@ -91,4 +95,5 @@ private:
     TaperExponential fuzzTaper;
     CubicSpline<256, float> mainCurve;
     CubicSpline<256, float> referenceCurve;
+    [[maybe_unused]] float squelchOffset = 0.0f; // refreshed every block
 };

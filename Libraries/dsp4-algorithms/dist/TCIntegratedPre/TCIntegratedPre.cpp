@@ -34,7 +34,7 @@ void TCIntegratedPre::Shelf::step() {
 }
 
 TCIntegratedPre::TCIntegratedPre(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       level(drive_controls::blockRate(blockSize, sampleRate)), toneNetwork(blockSize, sampleRate),
       trebleLowPass(0.0f, 13411.3f, 0.66f, sampleRate),
       lowPassFreq(1000.0f, kShelfGlide, drive_controls::blockRate(blockSize, sampleRate)),

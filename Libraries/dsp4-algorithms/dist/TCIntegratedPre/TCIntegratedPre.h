@@ -54,6 +54,7 @@ private:
     };
 
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     std::vector<float> monoBuffer;
     SmoothedValue level;
     TaperPiecewiseLinear levelTaper;

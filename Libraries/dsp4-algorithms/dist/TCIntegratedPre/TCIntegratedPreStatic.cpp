@@ -5,7 +5,7 @@
 #include "dist/common/DriveControls.h"
 
 TCIntegratedPreStatic::TCIntegratedPreStatic(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       preamp(blockSize, sampleRate), lowShelf(-2.4f, 479.0f, 0.8f, sampleRate),
       highShelf(0.8f, 520.0f, 0.7f, sampleRate) {
     preamp.setBass(0.0f, true);

@@ -22,6 +22,7 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     std::vector<float> monoBuffer;
     TCIntegratedPre preamp;
     SVLowShelf lowShelf;

@@ -23,7 +23,7 @@ using Polynomial = std::array<double, 7>;
 } // namespace
 
 TCIntegratedPreToneNetwork::TCIntegratedPreToneNetwork(int blockSize, float sampleRate)
-    : treblePot(drive_controls::blockRate(blockSize, sampleRate)),
+    : blockSize(blockSize), sampleRate(sampleRate), treblePot(drive_controls::blockRate(blockSize, sampleRate)),
       bassPot(drive_controls::blockRate(blockSize, sampleRate)), section(sampleRate) {
     trebleTaper.init(tables::endpoints(tables::kTCIntegratedPreTreblePotTaper));
     bassTaper.init(tables::endpoints(tables::kTCIntegratedPreBassPotTaper));

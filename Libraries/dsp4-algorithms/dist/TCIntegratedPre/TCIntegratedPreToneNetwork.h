@@ -25,6 +25,8 @@ public:
 private:
     void updateCoefficients(double treble, double bass);
 
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
     SmoothedValue treblePot;
     SmoothedValue bassPot;
     TaperPiecewiseLinear trebleTaper;

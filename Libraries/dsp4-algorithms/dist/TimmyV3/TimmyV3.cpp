@@ -8,14 +8,12 @@
 
 namespace {
 
-constexpr TimmyV3FirstStage::MainLeg kBoostOffLeg{10000.0, 4.7e-8};
-constexpr TimmyV3FirstStage::MainLeg kBoostOnLeg{3300.0, 1e-7};
 
 } // namespace
 
 TimmyV3::TimmyV3(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), inputDcBlocker(4.0f, sampleRate, 0.0f), boostOff(sampleRate, kBoostOffLeg),
-      boostOn(sampleRate, kBoostOnLeg), firstStage(&boostOff), interStageDcBlocker(10.0f, sampleRate, 0.0f),
+    : blockSize(std::max(blockSize, 0)), inputDcBlocker(4.0f, sampleRate, 0.0f), boostOff(sampleRate),
+      boostOn(sampleRate), firstStage(&boostOff), interStageDcBlocker(10.0f, sampleRate, 0.0f),
       clipper(blockSize, sampleRate), toneStage(blockSize, sampleRate),
       inputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
     audioTaper.init(tables::endpoints(tables::kTimmyV3GainVolumeTaper));
@@ -46,7 +44,7 @@ void TimmyV3::setVolume(float knob, bool immediate) {
 }
 
 void TimmyV3::setBoost(bool on) {
-    firstStage = on ? &boostOn : &boostOff;
+    firstStage = on ? static_cast<TimmyV3FirstStage*>(&boostOn) : &boostOff;
 }
 
 void TimmyV3::selectClipperCurves(bool second) {

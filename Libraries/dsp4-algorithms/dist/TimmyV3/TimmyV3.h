@@ -44,8 +44,8 @@ private:
     TaperPiecewiseLinear audioTaper;
     TaperPiecewiseLinear reverseTaper;
     OnePoleLag inputDcBlocker;
-    TimmyV3FirstStage boostOff;
-    TimmyV3FirstStage boostOn;
+    TimmyV3FirstStageBoostOff boostOff;
+    TimmyV3FirstStageBoostOn boostOn;
     TimmyV3FirstStage* firstStage;
     OnePoleLag interStageDcBlocker;
     TimmyV3Clipper clipper;

@@ -105,7 +105,7 @@ void TimmyV3FirstStage::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
         const std::array<float, 3> positions{gain.process(), bass.process(), treble.process()};
         if (positions != designedFor) {
-            design(positions[0], positions[1], positions[2]);
+            computeCoefficients(positions[0], positions[1], positions[2]);
             designedFor = positions;
         }
         section.process(buffer + i, 1);
@@ -114,6 +114,20 @@ void TimmyV3FirstStage::process(float* buffer, int count) {
 
 void TimmyV3FirstStage::reset() {
     section.clear();
+}
+
+TimmyV3FirstStageBoostOff::TimmyV3FirstStageBoostOff(float sampleRate)
+    : TimmyV3FirstStage(sampleRate, MainLeg{10000.0, 4.7e-8}) {}
+
+void TimmyV3FirstStageBoostOff::computeCoefficients(double g, double b, double t) {
+    design(g, b, t);
+}
+
+TimmyV3FirstStageBoostOn::TimmyV3FirstStageBoostOn(float sampleRate)
+    : TimmyV3FirstStage(sampleRate, MainLeg{3300.0, 1e-7}) {}
+
+void TimmyV3FirstStageBoostOn::computeCoefficients(double g, double b, double t) {
+    design(g, b, t);
 }
 
 // H = 1 + Zf Yg for the feedback impedance Zf = Qf / Pf and the ground-leg admittance Yg = Pg / Qg:

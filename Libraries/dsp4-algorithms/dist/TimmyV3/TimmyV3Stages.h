@@ -26,8 +26,6 @@ public:
         double capacitance;
     };
 
-    TimmyV3FirstStage(float sampleRate, MainLeg mainLeg);
-
     // Positions held within 0.001..0.9999999 (gain) and 0.00001..0.99999 (bass, treble).
     void setGain(float position, bool immediate);
     void setBass(float position, bool immediate);
@@ -36,9 +34,18 @@ public:
     void process(float* buffer, int count);
     void reset();
 
-private:
+    // The coefficients for the three positions: the variant's main leg in the shared network.
+    virtual void computeCoefficients(double gain, double bass, double treble) = 0;
+
+protected:
+    TimmyV3FirstStage(float sampleRate, MainLeg mainLeg);
+    ~TimmyV3FirstStage() = default;
+    TimmyV3FirstStage(const TimmyV3FirstStage&) = default;
+    TimmyV3FirstStage& operator=(const TimmyV3FirstStage&) = default;
+
     void design(double gain, double bass, double treble);
 
+private:
     MainLeg mainLeg;
     SmoothedValue gain;
     SmoothedValue bass;
@@ -46,6 +53,20 @@ private:
     CircuitSection<5> section;
     // The positions the coefficients were last worked out for: settled pots cost no redesign.
     std::array<float, 3> designedFor{-1.0f, -1.0f, -1.0f};
+};
+
+// The boost switch off: the main leg is 10 kOhm with 47 nF.
+class TimmyV3FirstStageBoostOff final : public TimmyV3FirstStage {
+public:
+    explicit TimmyV3FirstStageBoostOff(float sampleRate);
+    void computeCoefficients(double gain, double bass, double treble) override;
+};
+
+// The boost switch on: the main leg is 3.3 kOhm with 100 nF.
+class TimmyV3FirstStageBoostOn final : public TimmyV3FirstStage {
+public:
+    explicit TimmyV3FirstStageBoostOn(float sampleRate);
+    void computeCoefficients(double gain, double bass, double treble) override;
 };
 
 // The diode pair at five times the sample rate: a three-piece curve (lower piece below the lower

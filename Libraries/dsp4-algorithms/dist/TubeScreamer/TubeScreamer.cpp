@@ -16,7 +16,7 @@ float dbToGain(float db) {
 } // namespace
 
 TubeScreamer::TubeScreamer(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), work(drive_controls::lengthOf(blockSize), 0.0f),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), work(drive_controls::lengthOf(blockSize), 0.0f),
       dry(drive_controls::lengthOf(blockSize), 0.0f), inputDcBlocker(15.6f, sampleRate, 0.0f),
       outputHighPass(20.0f, sampleRate, std::max(blockSize, 1)), clipper(blockSize, sampleRate),
       toneStage(blockSize, sampleRate), dryLevel(sampleRate), blend(sampleRate) {
@@ -32,12 +32,14 @@ TubeScreamer::TubeScreamer(int blockSize, float sampleRate)
 
 void TubeScreamer::setOverdrive(float knob, bool immediate) {
     const float overdrive = drive_controls::cleanKnob(knob);
+    lastOverdrive = overdrive;
     clipper.setDrive(overdrive, dbToGain(preCurveTaper.calc(overdrive)), dbToGain(postCurveTaper.calc(overdrive)),
                      immediate);
 }
 
 void TubeScreamer::setTone(float knob, bool immediate) {
-    toneStage.setTone(drive_controls::cleanKnob(knob), immediate);
+    lastTone = drive_controls::cleanKnob(knob);
+    toneStage.setTone(lastTone, immediate);
 }
 
 void TubeScreamer::setLevel(float knob, bool immediate) {

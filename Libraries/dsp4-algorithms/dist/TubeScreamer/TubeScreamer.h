@@ -41,6 +41,7 @@ private:
     void processBlock(float* out);
 
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     std::vector<float> work;
     std::vector<float> dry;
     OnePoleLag inputDcBlocker;
@@ -52,4 +53,7 @@ private:
     TaperPiecewiseLinear postCurveTaper;
     SmoothedValue dryLevel;
     SmoothedValue blend;
+    // The last overdrive and tone knobs received (held to 0..1).
+    [[maybe_unused]] float lastOverdrive = 0.5f;
+    [[maybe_unused]] float lastTone = 0.5f;
 };

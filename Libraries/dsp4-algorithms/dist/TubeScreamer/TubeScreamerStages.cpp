@@ -46,7 +46,7 @@ float potEnds(float position) {
 } // namespace
 
 TubeScreamerClipper::TubeScreamerClipper(int blockSize, float sampleRate)
-    : drive(drive_controls::blockRate(blockSize, sampleRate)),
+    : blockSize(blockSize), sampleRate(sampleRate), drive(drive_controls::blockRate(blockSize, sampleRate)),
       preGain(drive_controls::blockRate(blockSize, sampleRate)),
       postGain(drive_controls::blockRate(blockSize, sampleRate)),
       oversampler(std::max(blockSize, 0), kFactor, kFilterOrder),
@@ -99,7 +99,7 @@ void TubeScreamerClipper::process(float* buffer, int count) {
 }
 
 TubeScreamerToneStage::TubeScreamerToneStage(int blockSize, float sampleRate)
-    : tone(drive_controls::blockRate(blockSize, sampleRate)), volume(drive_controls::blockRate(blockSize, sampleRate)),
+    : blockSize(blockSize), sampleRate(sampleRate), tone(drive_controls::blockRate(blockSize, sampleRate)), volume(drive_controls::blockRate(blockSize, sampleRate)),
       section(sampleRate) {
     toneTaper.init(tables::endpoints(tables::kTubeScreamerToneTaper));
     tone.setImmediate(toneTaper.calc(0.5f));

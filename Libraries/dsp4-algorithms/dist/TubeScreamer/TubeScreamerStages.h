@@ -34,6 +34,8 @@ public:
 private:
     static constexpr int kCurves = 3;
 
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
     SmoothedValue drive;
     SmoothedValue preGain;
     SmoothedValue postGain;
@@ -65,6 +67,8 @@ public:
 private:
     void design(double t, double v);
 
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
     TaperPiecewiseLinear toneTaper;
     SmoothedValue tone;
     SmoothedValue volume;

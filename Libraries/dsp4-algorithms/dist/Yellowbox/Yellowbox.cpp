@@ -23,7 +23,7 @@ Yellowbox::Yellowbox(int blockSize, float sampleRate, float drive)
       levelSmoother(drive_controls::blockRate(this->blockSize, sampleRate)),
       oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(20.0f, sampleRate, 0.0f),
       dcBlocker(20.0f, sampleRate, 0.0f), inputLowPass(15990.0f, sampleRate), outputLowPass(15990.0f, sampleRate),
-      clipCurve(2, tables::kOrangeboxClipCurve), oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
+      clipper(2, tables::kOrangeboxClipCurve), oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), gainTaper("t10") {}
 
 void Yellowbox::setGain(float knob, bool init) {
@@ -87,7 +87,7 @@ void Yellowbox::processBlock(const float* in, float* out) {
     const float drive = g * preGain * driveScale;
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = clipCurve.process(std::clamp(chunk[i] * drive, -1.0f, 1.0f));
+            chunk[i] = clipper.process(std::clamp(chunk[i] * drive, -1.0f, 1.0f));
         }
     });
     oversampler.getDownsampler().downsample(up, out, n, kFactor);

@@ -21,7 +21,7 @@ constexpr float kUpperRail = 3.27f;
 } // namespace
 
 ZenDrive::ZenDrive(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       oversampledLength(this->blockSize * kFactor), oversampler(this->blockSize, kFactor, kFilterChoice),
       upBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),
       dryBuffer(drive_controls::lengthOf(oversampledLength), 0.0f),

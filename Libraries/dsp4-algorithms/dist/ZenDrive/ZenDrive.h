@@ -35,6 +35,7 @@ public:
     void process(float* buffer);
 
 private:
+    [[maybe_unused]] float sampleRate;
     int blockSize;
     std::vector<float> monoBuffer;
     int oversampledLength;

@@ -44,7 +44,7 @@ constexpr std::array<Term, 4> kNumerator{{
 } // namespace
 
 ZenDriveGainStage::ZenDriveGainStage(int length, float rate)
-    : highShelf(-3.2f, 2500.0f, 0.7f, rate), shelfGain(-3.2f, kStageGlide, drive_controls::blockRate(length, rate)),
+    : length(length), rate(rate), highShelf(-3.2f, 2500.0f, 0.7f, rate), shelfGain(-3.2f, kStageGlide, drive_controls::blockRate(length, rate)),
       gainResistance(241484.0f, kStageGlide, drive_controls::blockRate(length, rate)),
       voiceResistance(5840.0f, kStageGlide, drive_controls::blockRate(length, rate)), section(rate) {
     voiceShelfLaw.init(tables::endpoints(tables::kZenDriveVoiceShelfLaw));
@@ -89,7 +89,7 @@ void ZenDriveGainStage::filter(float* buffer, int count) {
 }
 
 ZenDriveToneStage::ZenDriveToneStage(int length, float rate)
-    : highShelf(0.0f, 3000.0f, 0.4f, rate), shelfGain(0.0f, kStageGlide, drive_controls::blockRate(length, rate)),
+    : length(length), rate(rate), highShelf(0.0f, 3000.0f, 0.4f, rate), shelfGain(0.0f, kStageGlide, drive_controls::blockRate(length, rate)),
       tone(0.5f, kStageGlide, drive_controls::blockRate(length, rate)),
       volume(0.5f, kStageGlide, drive_controls::blockRate(length, rate)), section(rate) {
     volumeShelfLaw.init(tables::endpoints(tables::kZenDriveVolumeShelfLaw));

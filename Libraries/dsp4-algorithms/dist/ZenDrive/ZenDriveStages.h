@@ -29,6 +29,8 @@ public:
     void filter(float* buffer, int count);
 
 private:
+    [[maybe_unused]] int length; // samples per call
+    [[maybe_unused]] float rate;
     TaperPiecewiseLinear voiceShelfLaw;
     SVHighShelf highShelf;
     TaperPiecewiseLinear voiceLaw;
@@ -56,6 +58,8 @@ public:
     void filter(float* buffer, int count);
 
 private:
+    [[maybe_unused]] int length; // samples per call
+    [[maybe_unused]] float rate;
     TaperPiecewiseLinear volumeShelfLaw;
     SVHighShelf highShelf;
     SmoothedValue shelfGain;

@@ -118,7 +118,7 @@ TEST(ObsessiveDriveGainStage, DriveResistanceSetsTheGain) {
 }
 
 TEST(ObsessiveDriveMidBoost, BoostsAbout14DbNear512Hz) {
-    ObsessiveDriveMidBoost boost(kUpRate);
+    ObsessiveDriveMidBoost boost(64, kUpRate);
     const auto run = [&](const float* in, float* out, int count) {
         std::copy(in, in + count, out);
         boost.process(out, count);
@@ -181,8 +181,8 @@ TEST(ObsessiveDriveStages, SampleStepsMatchTheBlockForms) {
     ObsessiveDriveGainStage gainSteps(kLength, kUpRate);
     ObsessiveDriveClipper clipBlock(kLength, kUpRate);
     ObsessiveDriveClipper clipSteps(kLength, kUpRate);
-    ObsessiveDriveMidBoost boostBlock(kUpRate);
-    ObsessiveDriveMidBoost boostSteps(kUpRate);
+    ObsessiveDriveMidBoost boostBlock(64, kUpRate);
+    ObsessiveDriveMidBoost boostSteps(64, kUpRate);
     ObsessiveDriveToneStage toneBlock(kLength, kUpRate);
     ObsessiveDriveToneStage toneSteps(kLength, kUpRate);
     for (ObsessiveDriveToneStage* tone : {&toneBlock, &toneSteps}) {

@@ -52,7 +52,7 @@ TEST(PlumesClipper, VoicingsShapeAndLimitTheirInput) {
         {2, -3.4410908f, -0.845f * 0.9f, 0.01f},
         {2, -2499.0f, -1.50f * 0.9f, 0.02f},
     };
-    PlumesClipper clipper;
+    PlumesClipper clipper(64, 48000.0f, 4);
     for (const Case& c : cases) {
         clipper.setMode(c.mode);
         EXPECT_NEAR(clip(clipper, c.x, 0.0f, 0.0f), c.expected, c.tolerance) << c.mode << " " << c.x;
@@ -99,7 +99,7 @@ TEST(PlumesClipper, OpAmpVoicingIsTheIdentityInsideAndFreeOfRoundingNoise) {
     // The steepest a piece rises within a segment (the last segments, where the pieces bend onto their
     // limits, reach about 2).
     constexpr double kSteepest = 2.5;
-    PlumesClipper clipper;
+    PlumesClipper clipper(64, 48000.0f, 4);
     clipper.setMode(1);
     for (const Piece& p : pieces) {
         const double h = (p.hi - p.lo) / 127.0;
