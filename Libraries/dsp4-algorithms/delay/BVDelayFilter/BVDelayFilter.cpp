@@ -27,7 +27,7 @@ const FilterDelayControls::Messages kMessages{
 } // namespace
 
 BVDelayFilter::BVDelayFilter(int blockSize, float sampleRate)
-    : blockSize(blockSize), controls(sampleRate, kMessages), filterLeft(90.0f, sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), controls(sampleRate, kMessages), filterLeft(90.0f, sampleRate),
       filterRight(0.0f, sampleRate),
       left(static_cast<std::size_t>(2.0f * sampleRate + 3.0f), FractionalDelay::kAllpass),
       right(static_cast<std::size_t>(2.0f * sampleRate + 3.0f), FractionalDelay::kAllpass),

@@ -42,6 +42,7 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     FilterDelayControls controls;
     SweptBandPass filterLeft;
     SweptBandPass filterRight;

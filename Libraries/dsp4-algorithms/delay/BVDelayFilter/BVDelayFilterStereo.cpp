@@ -30,7 +30,8 @@ constexpr float kSmoothingSec = 0.02f;
 } // namespace
 
 BVDelayFilterStereo::BVDelayFilterStereo(int blockSize, float sampleRate)
-    : blockSize(blockSize), controls(sampleRate, kMessages), offset(0.5f, TimeConstantSec{kSmoothingSec}, sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), controls(sampleRate, kMessages),
+      offset(0.5f, TimeConstantSec{kSmoothingSec}, sampleRate),
       spread(1.0f, TimeConstantSec{kSmoothingSec}, sampleRate), filterLeft(90.0f, sampleRate),
       filterRight(0.0f, sampleRate), left(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),
       right(static_cast<std::size_t>(2.0f * sampleRate), FractionalDelay::kAllpass),

@@ -45,6 +45,7 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     FilterDelayControls controls;
     SmoothedValue offset;
     SmoothedValue spread;

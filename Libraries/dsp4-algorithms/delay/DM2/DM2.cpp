@@ -15,7 +15,8 @@ constexpr float kVoicingLimit = 9.0f;
 } // namespace
 
 DM2::DM2(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), line(kStages, 102400.0f, blockSize, sampleRate, 0.125f, 0.0555556f, 0.125f, -60.0f),
+    : blockSize(blockSize), sampleRate(sampleRate),
+      line(kStages, 102400.0f, blockSize, sampleRate, 0.125f, 0.0555556f, 0.125f, -60.0f),
       feedbackBlocker(10.0f, sampleRate, blockSize), inputHighPass(0.0f, 15.0f, 0.707f, sampleRate),
       bell(7.0f, 1500.0f, 0.6f, sampleRate), lowPass(0.0f, 2000.0f, 0.707f, sampleRate),
       shelf(-15.0f, 1600.0f, 0.45f, sampleRate), outputLowPass(0.0f, 20000.0f, 0.707f, sampleRate),

@@ -62,6 +62,7 @@ private:
     void resetVoice();
     float runLine(float u, float g);
 
+    [[maybe_unused]] int blockSize;
     float sampleRate;
     BbdDelay line;
     OnePoleHpf feedbackBlocker;

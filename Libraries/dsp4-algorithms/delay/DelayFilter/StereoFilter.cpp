@@ -24,9 +24,9 @@ StereoFilter::StereoFilter(float initialDelayLeftSec, float initialDelayRightSec
       inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       lfoLeft(kLfoHz, 0.0f, sampleRate, 1.0f, 0.0f), lfoRight(kLfoHz, rightLfoPhaseDeg, sampleRate, 1.0f, 0.0f),
       svfLeft(0.5f, 0.5f), svfRight(0.5f, 0.5f), sampleRate(sampleRate),
-      lineLeft(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3)),
-      lineRight(lineLeft.size()), length(static_cast<int>(lineLeft.size())), writeLeft(length - 1),
-      writeRight(length - 1), maxDelaySamples(maxDelaySec * sampleRate), delaySeconds(maxDelaySec) {
+      lineLeft(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3)), lineRight(lineLeft.size()),
+      length(static_cast<int>(lineLeft.size())), writeLeft(length - 1), writeRight(length - 1),
+      maxDelaySamples(maxDelaySec * sampleRate), delaySeconds(maxDelaySec) {
     for (auto* channel : {&delayLeft, &delayRight}) {
         const float seconds = channel == &delayLeft ? initialDelayLeftSec : initialDelayRightSec;
         bool exceeded = false;
@@ -43,7 +43,7 @@ void StereoFilter::process(const float* inLeft, const float* inLeftEnd, const fl
     const float wet = wetGain.process();
     const float fb = feedback.process();
     const float in = inputGain.process();
-    const float q = kResonanceThresholdSec < delaySeconds ? resonanceDamping : kFixedDamping;
+    const float q = resonanceThreshold < delaySeconds ? resonanceDamping : fixedDamping;
     svfLeft.setDamping(q);
     svfRight.setDamping(q);
     const float span = sweepMax - sweepMin;

@@ -20,8 +20,8 @@
 // negative one gives one sample. One owner thread; process allocates, locks and logs nothing.
 class StereoFilter {
 public:
-    static constexpr float kFixedDamping = 0.5f;
-    static constexpr float kResonanceThresholdSec = 0.333f;
+    static constexpr float fixedDamping = 0.5f;
+    static constexpr float resonanceThreshold = 0.333f;
 
     StereoFilter(float initialDelayLeftSec, float initialDelayRightSec, float maxDelaySec, int blockSize,
                  float sampleRate, float rightLfoPhaseDeg);
@@ -76,6 +76,6 @@ private:
     int writeLeft;
     int writeRight;
     float maxDelaySamples;
-    float resonanceDamping = kFixedDamping;
+    float resonanceDamping = fixedDamping;
     float delaySeconds;
 };

@@ -6,8 +6,8 @@
 #include "delay/common/Levels.h"
 
 BoilerPlateDucking::BoilerPlateDucking(int blockSize, float sampleRate, float maxDelaySec)
-    : core({0.5f}, {1.0f, 1.0f}, maxDelaySec, 0.0f, sampleRate, blockSize), blockSize(blockSize),
-      sideChain(static_cast<std::size_t>(blockSize), 0.0f) {
+    : maxDelaySec(maxDelaySec), core({0.5f}, {1.0f, 1.0f}, maxDelaySec, 0.0f, sampleRate, blockSize),
+      blockSize(blockSize), sideChain(static_cast<std::size_t>(blockSize), 0.0f) {
     core.setDryLevel(0.0f, true);
 }
 

@@ -25,6 +25,7 @@ public:
     const Ducking& getCore() const { return core; }
 
 private:
+    [[maybe_unused]] float maxDelaySec;
     Ducking core;
     int blockSize;
     std::vector<float> sideChain;

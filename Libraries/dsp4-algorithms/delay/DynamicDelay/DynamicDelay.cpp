@@ -7,7 +7,7 @@
 #include "delay/common/DelayTime.h"
 
 DynamicDelay::DynamicDelay(int blockSize, float sampleRate)
-    : blockSize(blockSize), dryLeft(static_cast<std::size_t>(blockSize), 0.0f),
+    : blockSize(blockSize), sampleRate(sampleRate), dryLeft(static_cast<std::size_t>(blockSize), 0.0f),
       dryRight(static_cast<std::size_t>(blockSize), 0.0f), core(blockSize, sampleRate),
       duckerLeft(blockSize, sampleRate), duckerRight(blockSize, sampleRate), mixTaper("t35", 0.5f),
       mix(0.5f, SmoothedValue::kDefaultCutoffHz, sampleRate) {

@@ -37,6 +37,7 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     std::vector<float> dryLeft;
     std::vector<float> dryRight;
     ModDelay core;

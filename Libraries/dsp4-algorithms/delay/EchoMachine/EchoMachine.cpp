@@ -18,7 +18,7 @@ void run(SVCore& filter, float& x) {
 } // namespace
 
 EchoMachine::EchoMachine(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), delay(0.0f, TimeConstantSec{kDelayTimeConstantSec}, sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), delay(0.0f, TimeConstantSec{kDelayTimeConstantSec}, sampleRate),
       feedback(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       dry(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate), wet(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       preEmphasis(15.0f, 1300.0f, 0.44f, sampleRate), brightShelf1(20.0f, 18750.0f, 0.44f, sampleRate),

@@ -53,6 +53,7 @@ private:
     float delaySamples(float seconds) const;
     float clip(float y);
 
+    [[maybe_unused]] int blockSize;
     float sampleRate;
     SmoothedValue delay;
     SmoothedValue feedback;

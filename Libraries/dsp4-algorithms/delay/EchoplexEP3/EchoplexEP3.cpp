@@ -9,7 +9,8 @@ constexpr float kDelaySmoothingSec = 0.1f;
 } // namespace
 
 EchoplexEP3::EchoplexEP3(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 1)), work(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 1)),
+      work(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), wetBuffer(work.size(), 0.0f),
       input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
       delayTime(0.0f, TimeConstantSec{kDelaySmoothingSec}, sampleRate), controls(blockSize, sampleRate),
       preamp(blockSize, sampleRate), tape(kMaxDelaySec, kMinDelaySec, sampleRate), modulation(sampleRate),
@@ -31,7 +32,11 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
     const auto count = static_cast<int>(std::min<std::ptrdiff_t>(last - first, blockSize));
     const EchoplexControls::Block block = controls.step();
     controls.apply(block, tape);
-    preamp.process(first, first + count, work.data());
+    for (int i = 0; i < count; ++i) {
+        work[static_cast<std::size_t>(i)] = first[i] * inputGain;
+    }
+    preamp.process(work.data(), work.data() + count, work.data());
+    const float outputGain = 1.0f / inputGain;
 
     for (int i = 0; i < count; ++i) {
         const float t = delayTime.process();
@@ -63,6 +68,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             break;
         }
         }
-        out[i] = block.wet * wet + block.dry * x;
+        wetBuffer[static_cast<std::size_t>(i)] = wet;
+        out[i] = (block.wet * wetBuffer[static_cast<std::size_t>(i)] + block.dry * x) * outputGain;
     }
 }

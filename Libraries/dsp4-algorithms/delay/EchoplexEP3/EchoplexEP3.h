@@ -52,8 +52,11 @@ public:
     int getTapeLength() const { return tape.getTapeLength(); }
 
 private:
+    [[maybe_unused]] float sampleRate;
     int blockSize;
+    float inputGain = 1.0f; // the output is scaled by its inverse
     std::vector<float> work;
+    std::vector<float> wetBuffer;
     std::vector<float> input;
     SmoothedValue delayTime;
     EchoplexControls controls;

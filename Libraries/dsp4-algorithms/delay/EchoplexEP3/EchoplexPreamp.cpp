@@ -7,16 +7,15 @@
 
 namespace {
 constexpr float kCurveLimit = 3.5f;
-const float kOutputGain = -std::pow(10.0f, -0.5335f);
 constexpr int kChunk = UpDownSampler::kPairChunk;
 using Cascade = UpDownSampler::SectionCascade<5>;
 } // namespace
 
 EchoplexPreamp::EchoplexPreamp(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 1)), work(static_cast<std::size_t>(std::max(blockSize, 1))),
-      oversampled(static_cast<std::size_t>(kOversampling * std::max(blockSize, 1))),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 1)), work(static_cast<std::size_t>(std::max(blockSize, 1))),
+      downsampled(work.size()), oversampled(static_cast<std::size_t>(kOversampling * std::max(blockSize, 1))),
       curve(tables::kEchoplexPreampRows, tables::kEchoplexPreampBreakpoints.data(), 1.0f, kCurveLimit),
-      dcBlocker(9.0f, sampleRate, 0.0f), rollOff(14000.0f, sampleRate) {}
+      dcBlocker(9.0f, sampleRate, 0.0f), rollOff(14000.0f, sampleRate), outputGain(-std::pow(10.0f, -0.5335f)) {}
 
 void EchoplexPreamp::process(const float* first, const float* last, float* out) {
     const auto count = static_cast<int>(std::min<std::ptrdiff_t>(last - first, blockSize));
@@ -51,8 +50,8 @@ void EchoplexPreamp::process(const float* first, const float* last, float* out) 
     if (previousCount > 0) {
         antiAliasing.process(up + previous, up + previous + previousCount, up + previous);
     }
-    downsampler.downsample(up, work.data(), count, kOversampling);
+    downsampler.downsample(up, downsampled.data(), count, kOversampling);
     for (int i = 0; i < count; ++i) {
-        out[i] = kOutputGain * work[static_cast<std::size_t>(i)];
+        out[i] = outputGain * downsampled[static_cast<std::size_t>(i)];
     }
 }

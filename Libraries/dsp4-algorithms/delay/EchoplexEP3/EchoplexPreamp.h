@@ -22,8 +22,10 @@ public:
     void process(const float* first, const float* last, float* out);
 
 private:
+    [[maybe_unused]] float sampleRate;
     int blockSize;
-    std::vector<float> work;
+    std::vector<float> work;        // the block after the blocker and the roll-off
+    std::vector<float> downsampled; // the block back from the oversampled curve
     std::vector<float> oversampled;
     Upsampler upsampler;
     Downsampler downsampler;
@@ -32,4 +34,5 @@ private:
     PiecewiseCubic curve;
     OnePoleLag dcBlocker;
     OnePoleLpf rollOff;
+    float outputGain; // -10^-0.5335
 };

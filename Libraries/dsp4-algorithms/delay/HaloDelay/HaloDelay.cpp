@@ -39,7 +39,8 @@ float readDelay(float samples) {
 HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float phase2Deg, float phaseRangeStartDeg,
                      float phaseRangeEndDeg, int clearChunk)
     : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
-      depthRange1(kDepthRange1Sec * sampleRate), depthRange2(kDepthRange2Sec * sampleRate),
+      depthRange1Sec(kDepthRange1Sec), depthRange2Sec(kDepthRange2Sec), depthRange1(depthRange1Sec * sampleRate),
+      depthRange2(depthRange2Sec * sampleRate), phase1(phase1Deg), phase2(phase2Deg),
       phaseRangeStart(phaseRangeStartDeg), phaseRangeEnd(phaseRangeEndDeg),
       lines{FractionalDelay(static_cast<std::size_t>((kMaxDelaySec + kDepthRange2Sec) * sampleRate + 1.0f),
                             FractionalDelay::kLinear),
@@ -59,8 +60,8 @@ HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float pha
       blend(delaylevel::blockSmoother(blockSize, sampleRate)),
       oscillator1(kLowestRateHz, phase1Deg, sampleRate, 1.0f, 0.0f),
       oscillator2(kLowestRateHz, phase2Deg, sampleRate, 1.0f, 0.0f),
-      phaseOffset(delaylevel::blockSmoother(blockSize, sampleRate)),
-      shaper(10.0f), scales{1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
+      phaseOffset(delaylevel::blockSmoother(blockSize, sampleRate)), depthShaper(10.0f),
+      rateShaper(10.0f), scales{1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
       modeLevel(delaylevel::blockSmoother(blockSize, sampleRate)),
       tone{OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
            OnePoleLpfWithZero(kRestingCutoffHz, sampleRate, blockSize),
@@ -107,13 +108,13 @@ void HaloDelay::setFeedback(float value, bool immediate) {
 // table within the knob's travel, so a value past either end reads the end's point (a NaN the
 // first).
 void HaloDelay::setDepth(float value, bool immediate) {
-    const float c = shaper.calc(depthTaper.calc(value));
+    const float c = depthShaper.calc(depthTaper.calc(value));
     depth1.setTarget(depthRange1 * c, immediate);
     depth2.setTarget(depthRange2 * c, immediate);
 }
 
 void HaloDelay::setRate(float value, bool immediate) {
-    const float c = shaper.calc(rateTaper.calc(value));
+    const float c = rateShaper.calc(rateTaper.calc(value));
     rate.setTarget(kLowestRateHz + 9.9f * c, immediate);
     phaseOffset.setTarget(phaseRangeStart + (phaseRangeEnd - phaseRangeStart) * c, immediate);
 }

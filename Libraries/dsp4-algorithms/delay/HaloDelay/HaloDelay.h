@@ -35,8 +35,8 @@
 //
 // The knob setters pass their value on: the breakpoint tapers read their tables within 0..1, and
 // the high-pass and damping corners go on along their laws down to 0 Hz, not below (a NaN is 0).
-// The mix is held to 0..1, the feedback to -1..1 (past it the echoes grow without bound), and the delay time to one sample..2 s, what the lines hold (a NaN is
-// the shortest time).
+// The mix is held to 0..1, the feedback to -1..1 (past it the echoes grow without bound), and the delay time to one
+// sample..2 s, what the lines hold (a NaN is the shortest time).
 //
 // process sums both inputs and gives the same signal to both outputs; processMono runs one
 // buffer. The four lines (2.015 s each) are allocated by the constructor, on the owning unit's
@@ -104,8 +104,12 @@ private:
     int blockSize;
     float sampleRate;
     std::vector<float> scratch;
-    float depthRange1;
-    float depthRange2;
+    float depthRange1Sec;
+    float depthRange2Sec;
+    float depthRange1; // samples
+    float depthRange2; // samples
+    [[maybe_unused]] float phase1;
+    [[maybe_unused]] float phase2;
     float phaseRangeStart;
     float phaseRangeEnd;
     float currentDelay = 1.0f;
@@ -129,7 +133,8 @@ private:
     LfoSine oscillator1;
     LfoSine oscillator2;
     SmoothedValue phaseOffset;
-    TaperExponential shaper;
+    TaperExponential depthShaper;
+    TaperExponential rateShaper;
     TaperPiecewiseLinear rateTaper;
     TaperPiecewiseLinear depthTaper;
     Mode scales;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 MemoryMan::MemoryMan(int blockSize, float sampleRate)
-    : input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), controls(blockSize, sampleRate),
-      channel(blockSize, sampleRate), seamless(sampleRate, 0) {}
+    : sampleRate(sampleRate), blockSize(blockSize), input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f),
+      controls(blockSize, sampleRate), channel(blockSize, sampleRate), seamless(sampleRate, 0) {}
 
 void MemoryMan::setDelayTimeSeamless(float seconds) {
     pendingSec = seconds;

@@ -46,6 +46,8 @@ public:
     int getSeamlessState() const { return static_cast<int>(seamless.getPhase()); }
 
 private:
+    [[maybe_unused]] float sampleRate;
+    [[maybe_unused]] int blockSize;
     std::vector<float> input;
     MemoryManControls controls;
     MemoryManChannel channel;

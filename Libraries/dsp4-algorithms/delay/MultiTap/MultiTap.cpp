@@ -16,7 +16,7 @@ constexpr float kLineLimit = 10.0f;
 
 MultiTap::MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,
                    int blockSize, float smoothingTimeSec, float sampleRate)
-    : feedbackLpf(5000.0f, sampleRate),
+    : sampleRate(sampleRate), blockSize(blockSize), feedbackLpf(5000.0f, sampleRate),
       wetGain(0.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
       dryGain(1.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
       feedback(0.3f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),

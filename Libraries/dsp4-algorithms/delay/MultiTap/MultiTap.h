@@ -41,6 +41,8 @@ private:
     // The per-sample glide of every tap's delay and its read position.
     void updateTaps() { taps.updateTaps(); }
 
+    [[maybe_unused]] float sampleRate;
+    [[maybe_unused]] int blockSize;
     OnePoleLpf feedbackLpf;
     SmoothedValue wetGain;
     SmoothedValue dryGain;

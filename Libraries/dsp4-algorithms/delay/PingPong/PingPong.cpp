@@ -20,7 +20,7 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
       dryGain(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       feedback(0.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
       inputGain(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
-      stereoDepth(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)),
+      stereoDepth(1.0f, kSmoothing, sampleRate / static_cast<float>(blockSize)), sampleRate(sampleRate),
       numTaps(static_cast<int>(tapDelaysSec.size())),
       taps(tapDelaysSec, tapGains, 1, static_cast<int>(maxDelaySec * sampleRate) + 3, maxDelaySec * sampleRate,
            sampleRate, 2.0f, VLX_SOURCE_PATH),

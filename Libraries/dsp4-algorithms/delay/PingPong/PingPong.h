@@ -53,6 +53,7 @@ private:
     SmoothedValue feedback;
     SmoothedValue inputGain;
     SmoothedValue stereoDepth;
+    [[maybe_unused]] float sampleRate;
     int numTaps;
     TapLine taps;
     LfoSine panLfo;

@@ -146,9 +146,10 @@ void Polyhedron::setPanRight(float value, bool immediate) {
 // otherwise the shifted input joins the echoes on their way back.
 DSP4_ALWAYS_INLINE inline std::array<float, 2> Polyhedron::shiftInput(float mono, float fb) {
     if (crystallize) {
-        return shifter.processDual(mono + fb * (lastLeft + lastRight));
+        voices = shifter.processDual(mono + fb * (lastLeft + lastRight));
+        return voices;
     }
-    const std::array<float, 2> voices = shifter.processDual(mono);
+    voices = shifter.processDual(mono);
     return {fb * lastLeft + voices[0], fb * lastRight + voices[1]};
 }
 

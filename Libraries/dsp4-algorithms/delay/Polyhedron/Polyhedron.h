@@ -92,6 +92,7 @@ private:
     FractionalDelay right;
     float lastLeft = 0.0f;
     float lastRight = 0.0f;
+    std::array<float, 2> voices{}; // the shifter's two voices of the last sample
     bool crystallize = false;
     float storedFeedback = 0.0f;
     int voice1 = 7;

@@ -4,8 +4,9 @@
 #include <cmath>
 
 Ravell::Ravell(int blockSize, float sampleRate, float bufferSeconds)
-    : blockSize_(blockSize), main_(blockSize, sampleRate, bufferSeconds, kLayers),
-      overdub_(blockSize, sampleRate, bufferSeconds, kLayers), mix_(blockSize, sampleRate) {
+    : blockSize_(blockSize), sampleRate_(sampleRate), bufferSeconds_(bufferSeconds),
+      main_(blockSize, sampleRate, bufferSeconds, kLayers), overdub_(blockSize, sampleRate, bufferSeconds, kLayers),
+      mix_(blockSize, sampleRate) {
     for (GranularLayers* bank : {&main_, &overdub_}) {
         bank->setLoopTime(1.0f, true);
         bank->setNumLayers(kLayers, true);
@@ -48,10 +49,15 @@ void Ravell::process(float* inL, float* inR, float* outL, float* outR) {
 // Once every overdub layer has completed its slice, each main layer takes its overdub layer's
 // recordings into its add pass and the overdub bank resumes capturing.
 void Ravell::commitOverdub() {
+    allComplete_ = true;
     for (int i = 0; i < kLayers; ++i) {
         if (!overdub_.isVoiceComplete(i)) {
-            return;
+            allComplete_ = false;
+            break;
         }
+    }
+    if (!allComplete_) {
+        return;
     }
     for (int i = 0; i < kLayers; ++i) {
         main_.assignOverdub(i, overdub_.voiceWindowedBuffer(i), overdub_.voiceRawBuffer(i),
@@ -59,6 +65,7 @@ void Ravell::commitOverdub() {
     }
     overdub_.setFreeze(false);
     commitPending_ = false;
+    allComplete_ = false;
 }
 
 void Ravell::setDelayTime(float seconds, bool immediate) {
@@ -126,13 +133,15 @@ void Ravell::setOverdub(bool value) {
         return;
     }
     lastOverdub_ = value;
-    if (!value) {
+    overdubChanged_ = true;
+    if (overdubChanged_ && !value) {
         for (int i = 0; i < kLayers; ++i) {
             savedOverdubLengths_[static_cast<std::size_t>(i)] = overdub_.voiceLoopLength(i);
         }
         overdub_.setFreeze(true);
         commitPending_ = true;
     }
+    overdubChanged_ = false;
 }
 
 void Ravell::setUndoOverdub(bool value) {
@@ -140,7 +149,9 @@ void Ravell::setUndoOverdub(bool value) {
         return;
     }
     lastUndo_ = value;
-    if (value) {
+    undoChanged_ = true;
+    if (undoChanged_ && value) {
         main_.undoOverdub();
     }
+    undoChanged_ = false;
 }

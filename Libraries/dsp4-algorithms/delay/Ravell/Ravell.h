@@ -49,11 +49,17 @@ private:
     void commitOverdub();
 
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    [[maybe_unused]] int layerCount_ = kLayers;
+    [[maybe_unused]] float bufferSeconds_;
     bool freeze_ = false;
     bool overdubOn_ = false;
     bool lastOverdub_ = false;
+    bool overdubChanged_ = false;
     bool lastUndo_ = false;
+    bool undoChanged_ = false;
     bool commitPending_ = false;
+    bool allComplete_ = false;
     std::array<int, kLayers> savedOverdubLengths_{{1, 1, 1, 1}};
     GranularLayers main_;
     GranularLayers overdub_;

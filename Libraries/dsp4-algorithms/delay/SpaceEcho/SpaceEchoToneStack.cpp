@@ -13,7 +13,7 @@ float position(float x) {
 } // namespace
 
 SpaceEchoToneStack::SpaceEchoToneStack(int blockSize, float sampleRate)
-    : blockSize(blockSize), c(2.0 * static_cast<double>(sampleRate)), c2(c * c), c3(c2 * c),
+    : blockSize(blockSize), sampleRate(sampleRate), c(2.0 * static_cast<double>(sampleRate)), c2(c * c), c3(c2 * c),
       bass(0.5f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       treble(0.5f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(std::max(blockSize, 1))) {
     design(0.5, 0.5);

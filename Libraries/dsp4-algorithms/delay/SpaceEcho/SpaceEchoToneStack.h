@@ -22,6 +22,7 @@ private:
     void design(double a, double b);
 
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     double c;
     double c2;
     double c3;

@@ -11,12 +11,6 @@
 namespace {
 
 constexpr float kMaxDelaySec = 1.5f;
-constexpr float kTopCentreHz = 5000.0f;
-constexpr float kErbStep = 4.0f / 5.0f;
-
-// 1000·ln(10)/107.939: ERB numbers per decade of the ERB-rate formula.
-const float kErbScale = 1000.0f * std::log(10.0f) / 107.939f;
-const float kFrequencyDivisor = std::exp2(2.0f / 3.0f);
 
 float limit(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -25,19 +19,20 @@ float limit(float v, float lo, float hi) {
 } // namespace
 
 SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), mixTaper("t35", 0.5f),
+    : blockSize(blockSize), sampleRate(sampleRate), erbScale(1000.0f * std::log(10.0f) / 107.939f),
+      erbStart(std::log10(1.184414f) * erbScale), frequencyDivisor(std::exp2(2.0f / 3.0f)), mixTaper("t35", 0.5f),
       dry(sampleRate / static_cast<float>(blockSize)), wet(sampleRate / static_cast<float>(blockSize)),
       makeUp(sampleRate / static_cast<float>(blockSize)), compensation(sampleRate / static_cast<float>(blockSize)),
       doubler(blockSize, sampleRate, 0.1f), mono(static_cast<std::size_t>(std::max(blockSize, 0))),
       bandSum(static_cast<std::size_t>(std::max(blockSize, 0))) {
     // Bands 4/5 ERB apart from E0 up to a centre of 5 kHz; each Q is 2.5 x F over its ERB width.
-    const float e0 = std::log10(1.184414f) * kErbScale;
+    const float erbStep = erbStepNumerator / erbStepDenominator;
     bands.reserve(kBandCapacity);
     for (int i = 0; i < kBandCapacity; ++i) {
-        const float e = e0 + kErbStep * static_cast<float>(i);
+        const float e = erbStart + erbStep * static_cast<float>(i);
         const float f = (std::pow(10.0f, e / 21.3f) - 1.0f) * 228.7f;
-        const float centre = f / kFrequencyDivisor;
-        if (centre > kTopCentreHz || centre >= 0.45f * sampleRate) {
+        const float centre = f / frequencyDivisor;
+        if (centre > highestCentreHz || centre >= 0.45f * sampleRate) {
             break;
         }
         const float q = 2.5f * f / (0.108f * f + 24.7f);
@@ -196,8 +191,8 @@ void SpectralDelay::process(const float* inL, const float* inR, float* outL, flo
         // A make-up gain near the largest float (an attack of 1e38 s) can carry the sum past it:
         // the doubler's lines and onset detector take the nearest finite value instead, so that
         // no infinity stays in them once the attack is back.
-        const float wet = std::clamp(gain * w * sum, -std::numeric_limits<float>::max(),
-                                     std::numeric_limits<float>::max());
+        const float wet =
+            std::clamp(gain * w * sum, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
         doubler.processSample(wet, wet, wideL, wideR);
         outL[i] = d * l + c * wideL;
         outR[i] = d * r + c * wideR;

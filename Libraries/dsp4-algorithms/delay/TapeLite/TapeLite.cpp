@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::uint32_t kMask23 = 0x7FFFFF;
 constexpr float kHeadGain = 1.1885f;
-constexpr float kWowDelaySlow = 0.0630957f;  // -24 dB, seconds
-constexpr float kWowDelayFast = 0.0158489f;  // -36 dB
-constexpr float kWowCutoffSlow = 7.943282f;  // +18 dB, Hz
-constexpr float kWowCutoffFast = 1.9952623f; // +6 dB
 
 // A 0..1 setting, logged and clamped at either end; NaN gives 0.
 float unitSetting(float x, const char* belowMessage, const char* aboveMessage) {
@@ -33,7 +29,7 @@ float unitSetting(float x, const char* belowMessage, const char* aboveMessage) {
 
 TapeLiteNoise::TapeLiteNoise(std::uint32_t seed, std::uint32_t period, float f1, float f2, float f3, float sampleRate)
     : seed(seed & kMask23), period(period & kMask23), state(seed & kMask23), lpf1(f1, sampleRate), lpf2(f2, sampleRate),
-      lpf3(f3, sampleRate) {}
+      lpf3(f3, sampleRate), sampleRate(sampleRate) {}
 
 float TapeLiteNoise::next() {
     std::uint32_t s = (state >> 1) | ((state & 1u) << 23);
@@ -86,8 +82,8 @@ void TapeLite::process(const float* inLeft, const float* inLeftEnd, const float*
         const float m = (left + right) * 0.5f;
         const float nS = wowSlow.next();
         const float nF = wowFast.next();
-        const float wd = wow * (kWowDelaySlow * nS + kWowDelayFast * nF);
-        const float wc = wow * (kWowCutoffSlow * nS + kWowCutoffFast * nF);
+        const float wd = wow * (wowDelaySlow * nS + wowDelayFast * nF);
+        const float wc = wow * (wowCutoffSlow * nS + wowCutoffFast * nF);
         const float d = delay.process();
         currentDelay = d;
         // The wow may carry a tap past either end of the line: keep it inside.

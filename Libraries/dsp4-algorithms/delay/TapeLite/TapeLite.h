@@ -26,6 +26,7 @@ private:
     OnePoleLpf lpf1;
     OnePoleLpf lpf2;
     OnePoleLpf lpf3;
+    [[maybe_unused]] float sampleRate;
 };
 
 // Light tape echo: one line fed with the mono sum of the inputs, a left and a right tap (the
@@ -89,4 +90,9 @@ private:
     float maxTapSamples;
     float allpassLeft = 0.0f;
     float allpassRight = 0.0f;
+    // Wow mixing gains: the slow and fast noise into the delay (s) and into the head cutoff (Hz).
+    float wowDelaySlow = 0.0630957f;  // -24 dB
+    float wowDelayFast = 0.0158489f;  // -36 dB
+    float wowCutoffSlow = 7.943282f;  // +18 dB
+    float wowCutoffFast = 1.9952623f; // +6 dB
 };
