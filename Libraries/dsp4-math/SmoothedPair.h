@@ -46,6 +46,15 @@ public:
 
     void setTime(float timeSec, float sampleRate);
 
+    // out[i] = A·a[i] + B·b[i] over [aFirst, aLast), both values advancing once per sample
+    // before they weigh it; they carry over to the next block. out may be a or b.
+    void mix(const float* aFirst, const float* aLast, const float* b, float* out) {
+        for (; aFirst != aLast; ++aFirst, ++b, ++out) {
+            advance();
+            *out = currentA_ * *aFirst + currentB_ * *b;
+        }
+    }
+
 private:
     float targetA_ = 0.0f;
     float targetB_ = 0.0f;
@@ -60,10 +69,5 @@ class SmoothedGainPair : public SmoothedPair {
 public:
     using SmoothedPair::SmoothedPair;
 
-    void process(const float* aFirst, const float* aLast, const float* b, float* out) {
-        for (; aFirst != aLast; ++aFirst, ++b, ++out) {
-            advance();
-            *out = getA() * *aFirst + getB() * *b;
-        }
-    }
+    void process(const float* aFirst, const float* aLast, const float* b, float* out) { mix(aFirst, aLast, b, out); }
 };

@@ -185,7 +185,7 @@ void DiffuseFdnReverb::setShelf(float centreHz, float nyquistGainDb) {
 }
 
 ReverbGate::ReverbGate(float sampleRate, float glideSeconds)
-    : gain(0.0f, TimeConstantSec{glideSeconds}, sampleRate),
+    : sampleRate(sampleRate), gain(0.0f, TimeConstantSec{glideSeconds}, sampleRate),
       detector(OnePoleLpf::initFromTimeConstant(0.001f, sampleRate)), hysteresis(-60.0f, -40.0f),
       closeLevel(std::pow(10.0f, -60.0f / 20.0f)) {}
 
