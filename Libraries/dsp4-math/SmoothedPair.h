@@ -18,7 +18,8 @@ public:
     // True when advance() would leave both values where they are (its own arithmetic): until a
     // target changes every further advance() does the same. False for a NaN value.
     bool isSettled() const {
-        return currentA_ + (targetA_ - currentA_) * k_ == currentA_ && currentB_ + (targetB_ - currentB_) * k_ == currentB_;
+        return currentA_ + (targetA_ - currentA_) * k_ == currentA_ &&
+               currentB_ + (targetB_ - currentB_) * k_ == currentB_;
     }
 
     float getA() const { return currentA_; }

@@ -90,8 +90,8 @@ void DiffusionStage::setSizeFactor(float factor) {
 }
 
 DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback)
-    : baseDelayMs(baseDelayMs), feedback(feedback),
-      stages{DiffusionStage(0), DiffusionStage(1), DiffusionStage(2), DiffusionStage(3)} {
+    : baseDelayMs(baseDelayMs),
+      feedback(feedback), stages{DiffusionStage(0), DiffusionStage(1), DiffusionStage(2), DiffusionStage(3)} {
     prepare(sampleRate);
 }
 

@@ -33,8 +33,7 @@ namespace rvb {
 
 VelmarModulatedReverb::VelmarModulatedReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate)
     : VelmarBaseReverb(config, blockSize, sampleRate), blockSize_(blockSize), chorus_(blockSize, sampleRate),
-      chorusDepth_(0.35f),
-      lowCutHz_(kLowestLowCutHz), lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
+      chorusDepth_(0.35f), lowCutHz_(kLowestLowCutHz), lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
     chorus_.setDelay(0.25f, true);
     chorus_.setDepth(chorusDepth_, true);
     chorus_.setRate(0.8f, true);
