@@ -31,7 +31,10 @@ void ConstFractDelay::init(const float* tapDelaysMs, const float* tapGains, int 
         float b = sampleRate * tapDelaysMs[j] * 0.001f;
         float c = std::ceil(b);
         if (c > static_cast<float>(n)) {
-            VLX_LOG_ERROR("invalid tap size, greater than requested max delay.");
+            // The record keeps the line number the device's own log gives it.
+            vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, 85,
+                                     "invalid tap size, greater than requested max delay.");
+            vlx::VelmarLogger::flushAfterError();
             // Read index n - c would fall before the start of the ring: the tap is held at the
             // longest delay the line stores.
             b = static_cast<float>(n);

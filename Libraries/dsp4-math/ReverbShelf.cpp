@@ -7,6 +7,10 @@ ReverbShelf::ReverbShelf(float gainDcDb, float gainNyquistDb, float freqHz, floa
 }
 
 void ReverbShelf::setShape(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate) {
+    this->sampleRate = sampleRate;
+    this->gainDcDb = gainDcDb;
+    this->gainNyquistDb = gainNyquistDb;
+    this->freqHz = freqHz;
     const float e = std::pow(10.0f, gainDcDb * 0.05f);
     const float f = std::pow(10.0f, gainNyquistDb * 0.05f);
     const float g = std::sqrt(e * f);

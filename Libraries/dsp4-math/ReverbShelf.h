@@ -31,6 +31,11 @@ public:
     float getA1() const { return a1; }
 
 private:
+    // The shape as last asked for, kept beside the coefficients it gave.
+    [[maybe_unused]] float sampleRate = 0.0f;
+    [[maybe_unused]] float gainDcDb = 0.0f;
+    [[maybe_unused]] float gainNyquistDb = 0.0f;
+    [[maybe_unused]] float freqHz = 0.0f;
     float b0 = 1.0f;
     float b1 = 0.0f;
     float a1 = 0.0f;

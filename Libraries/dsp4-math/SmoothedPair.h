@@ -18,7 +18,8 @@ public:
     // True when advance() would leave both values where they are (its own arithmetic): until a
     // target changes every further advance() does the same. False for a NaN value.
     bool isSettled() const {
-        return currentA_ + (targetA_ - currentA_) * k_ == currentA_ && currentB_ + (targetB_ - currentB_) * k_ == currentB_;
+        return currentA_ + (targetA_ - currentA_) * k_ == currentA_ &&
+               currentB_ + (targetB_ - currentB_) * k_ == currentB_;
     }
 
     float getA() const { return currentA_; }
@@ -46,6 +47,15 @@ public:
 
     void setTime(float timeSec, float sampleRate);
 
+    // out[i] = A·a[i] + B·b[i] over [aFirst, aLast), both values advancing once per sample
+    // before they weigh it; they carry over to the next block. out may be a or b.
+    void mix(const float* aFirst, const float* aLast, const float* b, float* out) {
+        for (; aFirst != aLast; ++aFirst, ++b, ++out) {
+            advance();
+            *out = currentA_ * *aFirst + currentB_ * *b;
+        }
+    }
+
 private:
     float targetA_ = 0.0f;
     float targetB_ = 0.0f;
@@ -60,10 +70,5 @@ class SmoothedGainPair : public SmoothedPair {
 public:
     using SmoothedPair::SmoothedPair;
 
-    void process(const float* aFirst, const float* aLast, const float* b, float* out) {
-        for (; aFirst != aLast; ++aFirst, ++b, ++out) {
-            advance();
-            *out = getA() * *aFirst + getB() * *b;
-        }
-    }
+    void process(const float* aFirst, const float* aLast, const float* b, float* out) { mix(aFirst, aLast, b, out); }
 };

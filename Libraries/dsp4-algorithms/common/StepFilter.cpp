@@ -29,9 +29,9 @@ float knob01(float value) {
 StepFilter::StepFilter(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate), stepLength_(TimeConstantSec{kStepLengthGlideSec}, sampleRate),
       voice_(sampleRate), depthFade_(TimeConstantSec{kDepthFadeSec}, sampleRate), baseHz_(kInitialStepHz),
-      smoothnessTaper_("t10"), glitchTaper_("t40r"), lowPassDepthTaper_("t10r"), bandPassDepthTaper_("t10r"),
-      highPassDepthTaper_("t20"), stereoTaper_("t30r"), mixTaper_("t35", 0.5f), dryGain_(sampleRate),
-      wetGain_(sampleRate), maxCutoffHz_(sampleRate / 2.2f) {
+      stepTaper_("t20"), smoothnessTaper_("t10"), glitchTaper_("t40r"), lowPassDepthTaper_("t10r"),
+      bandPassDepthTaper_("t10r"), highPassDepthTaper_("t20"), stereoTaper_("t30r"), mixTaper_("t35", 0.5f),
+      dryGain_(sampleRate), wetGain_(sampleRate), maxCutoffHz_(sampleRate / 2.2f) {
     steps_.fill(Step{1000.0f, kInitialQ});
     stepLength_.setTarget(static_cast<float>(static_cast<int>(sampleRate * kInitialStepSec)));
     voice_.setFilterType(filterType_);

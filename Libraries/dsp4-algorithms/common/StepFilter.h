@@ -28,8 +28,8 @@
 // starts once a whole length has run, not at the first sample: the length smoother starts at 0, but
 // its first glided value is already over half a sample for any step longer than 5 ms. A step
 // cutoff is held in 10 Hz .. fs/2.2, the knobs in 0..1 before they are used; a resonance is
-// taken as it comes above 0 (another is refused); a NaN control counts as 0. Built for one block size and sample rate; one owner thread;
-// processSample allocates, locks and logs nothing.
+// taken as it comes above 0 (another is refused); a NaN control counts as 0. Built for one block size and sample rate;
+// one owner thread; processSample allocates, locks and logs nothing.
 class StepFilter {
 public:
     static constexpr int kMaxSteps = 8;
@@ -91,6 +91,9 @@ private:
     SmoothedValue stepLength_;
     StepFilterVoice voice_;
     int filterType_ = 0;
+    // Every step plays at one level: the random per-step level draws from the range 1..1.
+    [[maybe_unused]] float levelMin_ = 1.0f;
+    [[maybe_unused]] float levelMax_ = 1.0f;
     float panMin_ = 0.25f;
     float panMax_ = 0.75f;
     float stereo_ = 0.5f;
@@ -102,6 +105,8 @@ private:
     float lengthMultiplier_ = 1.0f;
     SmoothedValue depthFade_;
     std::array<float, kMaxSteps> baseHz_;
+    // Built with the other tapers; no control reads it.
+    [[maybe_unused]] StandardTaper stepTaper_;
     StandardTaper smoothnessTaper_;
     StandardTaper glitchTaper_;
     StandardTaper lowPassDepthTaper_;

@@ -352,8 +352,32 @@ TEST(SmoothedPair, FollowsTargetsWithOneSharedCoefficient) {
     EXPECT_EQ(unsmoothed.getB(), 4.0f);
 }
 
-// The shared coefficient is 1 - exp(-2 pi / (timeSec * rate)) with pi as 4 * atanf(1): one step from 0
+// mix weighs a by A and b by B, each gain stepping before the sample it weighs and carrying over
+// to the next block; it may write over its first input.
+TEST(SmoothedPair, MixWeighsTwoBlocksByGlidingGains) {
+    SmoothedPair pair(0.0f, 0.0f, 0.01f, kFs);
+    pair.setImmediate(0.5f, 0.25f);
+    std::vector<float> a = {1.0f, 2.0f, 3.0f};
+    const std::vector<float> b = {4.0f, 8.0f, -4.0f};
+    pair.mix(a.data(), a.data() + a.size(), b.data(), a.data());
+    EXPECT_EQ(a, (std::vector<float>{1.5f, 3.0f, 0.5f}));
+
+    pair.setTargets(1.0f, 0.0f);
+    SmoothedPair twin = pair;
+    const float one[2] = {1.0f, 1.0f};
+    const float zero[2] = {0.0f, 0.0f};
+    float out[2];
+    pair.mix(one, one + 1, zero, out);
+    pair.mix(one + 1, one + 2, zero + 1, out + 1);
+    twin.advance();
+    EXPECT_EQ(out[0], twin.getA());
+    twin.advance();
+    EXPECT_EQ(out[1], twin.getA());
+    EXPECT_GT(out[1], out[0]);
+}
+
 // toward 1 lands on it.
+// The shared coefficient is 1 - exp(-2 pi / (timeSec * rate)) with pi as 4 * atanf(1): one step from 0
 TEST(SmoothedPair, TheCoefficientFollowsTheTimeAndRate) {
     struct Case {
         float timeSec;

@@ -27,7 +27,8 @@ ChorusCE5Core::Channel::Channel(float sampleRate, int maxDelay)
       lowPass(tables::kChorusCE5LowpassCutoffTaper.front(), sampleRate) {}
 
 ChorusCE5Core::ChorusCE5Core(int blockSize, float sampleRate, int channelCount)
-    : blockSize(blockSize), maxDelay(static_cast<int>(std::ceil(sampleRate * 0.011f))),
+    : sampleRate(sampleRate), halfSampleRate(sampleRate * 0.5f), blockSize(blockSize),
+      maxDelay(static_cast<int>(std::ceil(sampleRate * 0.011f))),
       minDelay(static_cast<int>(std::lround(sampleRate * 0.0046f))), channelCount(channelCount == 2 ? 2 : 1),
       mix(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
       rate(0.0f, TimeConstantSec{1.0f}, sampleRate / static_cast<float>(blockSize)),

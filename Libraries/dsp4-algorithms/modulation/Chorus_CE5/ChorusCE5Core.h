@@ -51,6 +51,8 @@ private:
         float lastDelay = 0.0f;
     };
 
+    [[maybe_unused]] float sampleRate;
+    [[maybe_unused]] float halfSampleRate;
     int blockSize;
     int maxDelay;
     int minDelay;

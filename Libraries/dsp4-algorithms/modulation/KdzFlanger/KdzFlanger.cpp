@@ -29,7 +29,8 @@ float clockFor(float k) {
 } // namespace
 
 KdzFlanger::KdzFlanger(int blockSize, float sampleRate, float inputScale)
-    : inputScale(inputScale), manual(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
+    : blockSize(blockSize), sampleRate(sampleRate), inputScale(inputScale),
+      manual(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
       width(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
       speed(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
       regen(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),

@@ -41,6 +41,8 @@ public:
     float getClock() const { return bbd.getClockRate(); }
 
 private:
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
     float inputScale;
     SmoothedValue manual;
     SmoothedValue width;

@@ -33,7 +33,8 @@ float checkedKnob(float value) {
 } // namespace
 
 PhaserP90::PhaserP90(int blockSize, float sampleRate)
-    : Phaser4StageCore(sampleRate, kConfig), input(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+    : Phaser4StageCore(sampleRate, kConfig), blockSize(blockSize),
+      input(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       rateSmoother(0.1f, 5.0f, sampleRate / static_cast<float>(blockSize)), taper("t30") {}
 
 void PhaserP90::updateModulation() {

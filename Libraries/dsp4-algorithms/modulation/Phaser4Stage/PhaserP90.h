@@ -37,6 +37,7 @@ public:
     float getDepthRange() const { return depthRange; }
 
 private:
+    [[maybe_unused]] int blockSize;
     std::vector<float> input;
     float rateRange = 9.9f;
     float minRate = 0.1f;

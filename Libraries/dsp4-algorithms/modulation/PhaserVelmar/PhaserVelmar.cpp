@@ -22,10 +22,11 @@ float finiteOr(float value, float otherwise) {
 } // namespace
 
 PhaserVelmar::PhaserVelmar(int blockSize, float sampleRate)
-    : input(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), lfo(sampleRate), sections{{sampleRate, 4000.0f},
-                                                                                               {sampleRate, 4000.0f},
-                                                                                               {sampleRate, 4000.0f},
-                                                                                               {sampleRate, 4000.0f}},
+    : blockSize(blockSize), input(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      lfo(sampleRate), sections{{sampleRate, 4000.0f},
+                                {sampleRate, 4000.0f},
+                                {sampleRate, 4000.0f},
+                                {sampleRate, 4000.0f}},
       rateSmoother(0.2f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       amplitudeSmoother(-0.1f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       feedbackSmoother(0.55f, 5.0f, sampleRate / static_cast<float>(blockSize)),

@@ -43,6 +43,7 @@ public:
     float getRate() const { return rate; }
 
 private:
+    [[maybe_unused]] int blockSize;
     std::vector<float> input;
     LfoQuad lfo;
     float rate = 0.2f;

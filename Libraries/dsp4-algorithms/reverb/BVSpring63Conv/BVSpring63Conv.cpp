@@ -144,7 +144,7 @@ BVSpring63ConvReturnFilter::BVSpring63ConvReturnFilter(int blockSize, float rate
 }
 
 BVSpring63Conv::BVSpring63Conv(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver)
-    : blockSize_(blockSize), oversampledSize_(kOversampling * std::max(blockSize, 0)),
+    : blockSize_(blockSize), sampleRate_(sampleRate), oversampledSize_(kOversampling * std::max(blockSize, 0)),
       driverSampler_(blockSize, kOversampling, kFilterChoice),
       recoverySampler_(blockSize, kOversampling, kFilterChoice), dry_(length(blockSize)), wet_(length(blockSize)),
       oversampled_(length(oversampledSize_)), tank_(length(blockSize)),

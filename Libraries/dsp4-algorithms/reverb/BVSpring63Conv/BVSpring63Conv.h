@@ -133,6 +133,7 @@ private:
     void oversampled(UpDownSampler& sampler, const float* in, float* out);
 
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     int oversampledSize_;
     UpDownSampler driverSampler_;
     UpDownSampler recoverySampler_;

@@ -14,8 +14,9 @@ constexpr float kOutputCutoffHz = 5000.0f;
 } // namespace
 
 BVSpring65Conv::BVSpring65Conv(int blockSize, float sampleRate, std::shared_ptr<BVReverbConvolver> convolver)
-    : blockSize_(blockSize), dry_(static_cast<std::size_t>(std::max(blockSize, 0))), wet_(dry_.size()),
-      outputLowPass_(kOutputCutoffHz, sampleRate), tank_(blockSize, sampleRate, std::move(convolver)) {}
+    : blockSize_(blockSize), sampleRate_(sampleRate), dry_(static_cast<std::size_t>(std::max(blockSize, 0))),
+      wet_(dry_.size()), outputLowPass_(kOutputCutoffHz, sampleRate),
+      tank_(blockSize, sampleRate, std::move(convolver)) {}
 
 void BVSpring65Conv::process(const float* inL, const float* inR, float* outL, float* outR) {
     float* dry = dry_.data();

@@ -32,6 +32,7 @@ public:
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     std::vector<float> dry_;
     std::vector<float> wet_;
     OnePoleLpf outputLowPass_;

@@ -41,7 +41,7 @@ SlimmerShimmer::Line::Line(int length)
       writeIndex(std::max(length, 1) - 1) {}
 
 SlimmerShimmer::SlimmerShimmer(int blockSize, float sampleRate)
-    : blockSize(blockSize),
+    : blockSize(blockSize), sampleRate(sampleRate),
       shifter(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), 1000.0f),
       shifted(static_cast<std::size_t>(blockSize), 0.0f), delayA(static_cast<int>(sampleRate * 76.0625f / 1000.0f)),
       delayB(static_cast<int>(sampleRate * 82.65625f / 1000.0f)), tankIn(shifted), aOut(shifted), bOut(shifted),

@@ -81,6 +81,7 @@ private:
     void updateShimmerFeedback();
 
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     ShimmerPitchShifter shifter;
     std::vector<float> shifted;
     Line delayA;

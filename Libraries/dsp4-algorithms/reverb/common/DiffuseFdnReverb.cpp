@@ -90,8 +90,8 @@ void DiffusionStage::setSizeFactor(float factor) {
 }
 
 DiffuseFdnReverb::DiffuseFdnReverb(float sampleRate, float baseDelayMs, float feedback)
-    : baseDelayMs(baseDelayMs), feedback(feedback),
-      stages{DiffusionStage(0), DiffusionStage(1), DiffusionStage(2), DiffusionStage(3)} {
+    : baseDelayMs(baseDelayMs),
+      feedback(feedback), stages{DiffusionStage(0), DiffusionStage(1), DiffusionStage(2), DiffusionStage(3)} {
     prepare(sampleRate);
 }
 
@@ -185,7 +185,7 @@ void DiffuseFdnReverb::setShelf(float centreHz, float nyquistGainDb) {
 }
 
 ReverbGate::ReverbGate(float sampleRate, float glideSeconds)
-    : gain(0.0f, TimeConstantSec{glideSeconds}, sampleRate),
+    : sampleRate(sampleRate), gain(0.0f, TimeConstantSec{glideSeconds}, sampleRate),
       detector(OnePoleLpf::initFromTimeConstant(0.001f, sampleRate)), hysteresis(-60.0f, -40.0f),
       closeLevel(std::pow(10.0f, -60.0f / 20.0f)) {}
 

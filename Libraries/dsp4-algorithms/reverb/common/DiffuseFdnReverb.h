@@ -166,6 +166,7 @@ public:
 private:
     void applyLevels();
 
+    [[maybe_unused]] float sampleRate;
     SmoothedValue gain;
     OnePoleLpf detector;
     HysteresisGate hysteresis;

@@ -108,6 +108,7 @@ private:
     SmoothedValue wetGain;
     SmoothedValue inputGain;
     SmoothedValue loopGain;
+    [[maybe_unused]] float sampleRate;
     std::array<std::vector<float>, kLines> lines;
     std::array<int, kLines> lineLength{};
     std::array<int, kLines> readIndex{};
@@ -122,6 +123,8 @@ private:
     int blockSize;
     std::vector<float> monoIn;
     std::vector<float> wetOut;
+    // A third block-sized buffer, allocated with the other two and kept free for scratch use.
+    std::vector<float> spare;
 };
 
 } // namespace fdn

@@ -32,8 +32,8 @@ float depthScale(float rateHz) {
 namespace rvb {
 
 VelmarModulatedReverb::VelmarModulatedReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate)
-    : VelmarBaseReverb(config, blockSize, sampleRate), chorus_(blockSize, sampleRate), chorusDepth_(0.35f),
-      lowCutHz_(kLowestLowCutHz), lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
+    : VelmarBaseReverb(config, blockSize, sampleRate), blockSize_(blockSize), chorus_(blockSize, sampleRate),
+      chorusDepth_(0.35f), lowCutHz_(kLowestLowCutHz), lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
     chorus_.setDelay(0.25f, true);
     chorus_.setDepth(chorusDepth_, true);
     chorus_.setRate(0.8f, true);

@@ -48,7 +48,10 @@ public:
 private:
     void applyDepth();
 
+    [[maybe_unused]] int blockSize_;
     ChorusSine chorus_;
+    // The allpass stages run per side (the base network runs all four).
+    [[maybe_unused]] int allpassCount_ = 4;
     float depth_ = 0.0f;
     float chorusDepth_;
     float lowCutHz_;
