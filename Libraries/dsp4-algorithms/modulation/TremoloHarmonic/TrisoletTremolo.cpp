@@ -26,21 +26,24 @@ float bandGain(float m) {
 } // namespace
 
 TrisoletTremolo::HighBand::HighBand(int blockSize, float sampleRate)
-    : blockSize(blockSize), fs(sampleRate), highPass(950.0f, sampleRate, blockSize), shelf(-5.85f, 625.0f, 0.5f, sampleRate) {}
-
-TrisoletLowBand::TrisoletLowBand(int blockSize, float sampleRate)
-    : blockSize(blockSize), fs(sampleRate), lowPass(142.0f, sampleRate, blockSize), highPass(30.0f, sampleRate, blockSize),
+    : blockSize(blockSize), fs(sampleRate), highPass(950.0f, sampleRate, blockSize),
       shelf(-5.85f, 625.0f, 0.5f, sampleRate) {}
 
+TrisoletLowBand::TrisoletLowBand(int blockSize, float sampleRate)
+    : blockSize(blockSize), fs(sampleRate), lowPass(142.0f, sampleRate, blockSize),
+      highPass(30.0f, sampleRate, blockSize), shelf(-5.85f, 625.0f, 0.5f, sampleRate) {}
+
 TrisoletTremolo::TrisoletTremolo(int blockSize, float sampleRate)
-    : fs(sampleRate), blockSize(blockSize), gains{std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+    : fs(sampleRate),
+      blockSize(blockSize), gains{std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f)},
       triangle(0.975f, 0.0f, sampleRate, 4.0f, 0.0f), sawtooth(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 1.0f),
       square(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 0.5f), activeLfo(&triangle), intensityFilter(blockSize, sampleRate),
       allpassA(blockSize, sampleRate), allpassB(blockSize, sampleRate), bandPass3A(blockSize, sampleRate),
-      bandPass3B(blockSize, sampleRate), bandPass2A(blockSize, sampleRate), bandPass2B(blockSize, sampleRate), highBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
+      bandPass3B(blockSize, sampleRate), bandPass2A(blockSize, sampleRate),
+      bandPass2B(blockSize, sampleRate), highBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
       lowBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
       rate(0.975f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)) {}
 
