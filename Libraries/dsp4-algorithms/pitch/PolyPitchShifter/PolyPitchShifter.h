@@ -37,7 +37,12 @@ public:
     int getResolution() const { return bank.getSelectedType(); }
     float getMixTarget() const { return mix.getTarget(); }
 
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
 private:
+    int blockSize;
+    float sampleRate;
     SmoothedValue mix;
     ComplexFilterBank bank;
 };
