@@ -21,8 +21,8 @@ float responseCurve(float r, float k, bool on) {
 } // namespace
 
 BVWL65Tremolo::BVWL65Tremolo(int blockSize, float sampleRate)
-    : blockSize(blockSize), speedHz(sampleRate), intensity(sampleRate), threshold(sampleRate), curve(sampleRate),
-      depthLoss(sampleRate), fallTime(sampleRate), lfo(minSpeedHz, 0.0f, sampleRate, 1.0f, 0.0f),
+    : blockSize(blockSize), sampleRate(sampleRate), speedHz(sampleRate), intensity(sampleRate), threshold(sampleRate),
+      curve(sampleRate), depthLoss(sampleRate), fallTime(sampleRate), lfo(minSpeedHz, 0.0f, sampleRate, 1.0f, 0.0f),
       switchRamp(0.0238f, 0.0832f, sampleRate, 0.0f, 1.0f, 1.0f), intensityTaper("t50"), thresholdTaper("t10"),
       curveTaper("t10r") {
     setSpeed(kInitialKnob, true);

@@ -25,9 +25,11 @@ public:
     void setSpeed(float knob, bool immediate);
 
     float getRampValue() const { return switchRamp.getValue(); }
+    float getSampleRate() const { return sampleRate; }
 
 private:
     int blockSize;
+    float sampleRate;
     float minSpeedHz = 2.0f;
     float maxSpeedHz = 10.0f;
     SmoothedValue speedHz;

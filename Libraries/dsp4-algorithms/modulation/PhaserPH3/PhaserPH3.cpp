@@ -16,7 +16,8 @@ constexpr float kFeedbackScale = 0.85f;
 } // namespace
 
 PhaserPH3::PhaserPH3(int blockSize, float sampleRate)
-    : blockSize(blockSize), buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), nyquist(sampleRate * 0.5f),
+    : blockSize(blockSize), buffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), fs(sampleRate),
+      nyquist(sampleRate * 0.5f),
       rate(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)),
       depth(0.0f, 35.0f, sampleRate / static_cast<float>(blockSize)), activeRateMap(&sineRateMap),
       lfoTaper("t30"), voices{{12, 80.0f, 0.707f, 0.5f, 0.0f, blockSize, sampleRate},
@@ -43,8 +44,7 @@ void PhaserPH3::process(float* samples) {
         currentDepth *= rateFactorMap.calc(currentRatePosition);
     }
     for (int i = 0; i < blockSize; ++i) {
-        const float y = sweepMode(mode) ? processBarberPole(samples[i]) : processSingle(samples[i]);
-        samples[i] = y * kOutputLift;
+        samples[i] = (this->*sampleStep)(samples[i]) * kOutputLift;
     }
 }
 
@@ -75,7 +75,8 @@ float PhaserPH3::processBarberPole(float x) {
         }
         updateStages(lfoTaper.calc(d), voices[i], barberPole);
         const float window = std::sin(kPi * d);
-        y += window * window * voices[i].process(x);
+        voiceOutputs[i] = window * window * voices[i].process(x);
+        y += voiceOutputs[i];
     }
     return crossfadePosition != crossfadeTarget ? crossfade(x, y) : y;
 }
@@ -124,18 +125,22 @@ void PhaserPH3::applyConfig() {
     mode = requestedMode;
     switch (mode) {
     case 0:
+        sampleStep = &PhaserPH3::processSingle;
         singleLfo = &sine;
         activeRateMap = &sineRateMap;
         break;
     case 1:
+        sampleStep = &PhaserPH3::processBarberPole;
         sawtooth.setSkew(0.0f);
         activeRateMap = &sweepRateMap;
         break;
     case 2:
+        sampleStep = &PhaserPH3::processBarberPole;
         sawtooth.setSkew(1.0f);
         activeRateMap = &sweepRateMap;
         break;
     default:
+        sampleStep = &PhaserPH3::processSingle;
         singleLfo = &stepped;
         activeRateMap = &steppedRateMap;
         break;
@@ -185,6 +190,8 @@ void PhaserPH3::setResonance(float knob, bool immediate) {
     refreshFeedback(immediate);
 }
 
+// A stage setting or mode outside 0..3 is not stored: both index the section tables and pick the
+// per-sample step, so a stray value keeps the one in use rather than reading past the tables.
 void PhaserPH3::setNumStages(int setting) {
     if (setting == requestedConfig) {
         return;

@@ -45,6 +45,7 @@ public:
     float getFeedback() const { return feedback; }
     float getCrossfade() const { return crossfadePosition; }
     int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return fs; }
 
 private:
     enum Row { single = 0, barberPole = 1 };
@@ -59,6 +60,7 @@ private:
 
     int blockSize;
     std::vector<float> buffer;
+    float fs;
     float nyquist;
     SmoothedValue rate;
     float currentRatePosition = 0.0f;
@@ -81,6 +83,7 @@ private:
     int requestedStageCount = 2;
     int requestedMode = 0;
     AllpassChain voices[2];
+    float voiceOutputs[2] = {0.0f, 0.0f};
     Lfo* singleLfo;
     LfoSine sine;
     LfoSawtooth sawtooth;
@@ -88,6 +91,7 @@ private:
     float crossfadePosition = 1.0f;
     float crossfadeTarget = 1.0f;
     float crossfadeStep;
+    float (PhaserPH3::*sampleStep)(float) = &PhaserPH3::processSingle;
     int stepCount = 13;
     float depthKnob = 0.0f;
     float resonanceKnob = 0.0f;

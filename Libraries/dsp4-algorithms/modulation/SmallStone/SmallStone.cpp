@@ -9,7 +9,7 @@
 #include "tables/ModulationTables.h"
 
 SmallStone::SmallStone(int blockSize, float sampleRate)
-    : blockSize(blockSize), oversampledSize(2 * std::max(blockSize, 0)), resampler(blockSize, 2, 8),
+    : blockSize(blockSize), fs(sampleRate), oversampledSize(2 * std::max(blockSize, 0)), resampler(blockSize, 2, 8),
       upsampled(static_cast<std::size_t>(oversampledSize), 0.0f),
       oversampledOutput(static_cast<std::size_t>(oversampledSize), 0.0f),
       monoInput(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),

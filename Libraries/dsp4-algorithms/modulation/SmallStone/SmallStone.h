@@ -37,6 +37,7 @@ public:
 
     float getStageFrequency12() const { return frequency12; }
     float getStageFrequency34() const { return frequency34; }
+    float getSampleRate() const { return fs; }
 
 private:
     // processMono's oversampled loop with colour off (no feedback around the stages): the
@@ -46,6 +47,7 @@ private:
     void runPlain(float* work, float* output);
 
     int blockSize;
+    float fs;
     int oversampledSize;
     UpDownSampler resampler;
     std::vector<float> upsampled;

@@ -34,7 +34,7 @@ StepTremolo::StepTremolo(int blockSize, float sampleRate)
     stepLength.setTarget(static_cast<float>(static_cast<int>(sampleRate * 0.25f)));
     stereo = 0.5f;
     panGain.setSmoothing(glideTimeSec(smoothTaper, 0.1f));
-    numSteps = std::max(std::min(kMaxSteps, 4), 1);
+    numSteps = std::max(std::min(maxSteps, 4), 1);
     setDepth(1.0f);
     randomizeChance = 0.0f;
     setMix(1.0f);
@@ -130,7 +130,7 @@ void StepTremolo::setMix(float knob) {
 }
 
 void StepTremolo::setNumSteps(int count) {
-    numSteps = std::min(std::max(count, 1), kMaxSteps);
+    numSteps = std::min(std::max(count, 1), maxSteps);
 }
 
 void StepTremolo::setRandomizeOrder(float knob) {

@@ -57,6 +57,7 @@ private:
 
     int blockSize;
     float sampleRate;
+    int maxSteps = kMaxSteps;
     float stepGains[kMaxSteps] = {};
     int sampleCounter = 0;
     int numSteps = 4;

@@ -19,7 +19,7 @@ float guardedRate(float hz) {
 } // namespace
 
 StereoPanner::StereoPanner(int blockSize, float sampleRate)
-    : blockSize(blockSize), followers{{0.01f, 0.5f, sampleRate}, {0.01f, 0.5f, sampleRate}},
+    : blockSize(blockSize), sampleRate(sampleRate), followers{{0.01f, 0.5f, sampleRate}, {0.01f, 0.5f, sampleRate}},
       lfos{{0.25f, 0.0f, sampleRate, 0.0f, 1.0f, 0.5f}, {0.25f, 0.0f, sampleRate, 0.0f, 1.0f, 0.5f}},
       ramps{{0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f}, {0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f}},
       depth(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(blockSize)) {
@@ -79,5 +79,5 @@ void StereoPanner::setRamp(float knob, bool) {
 void StereoPanner::setSensitivity(float knob, bool) {
     const float s = guardedControl(knob, 0.0f, 1.0f);
     enableDynamics = s > 0.001f;
-    threshold = inputGain * 0.015f + (inputGain * 0.21f - inputGain * 0.015f) * (1.0f - s);
+    threshold = inputGain * (0.015f + (0.21f - 0.015f) * (1.0f - s));
 }

@@ -45,8 +45,11 @@ public:
     float getRateSpan() const { return rateSpan; }
     float getRampValue(int channel) const { return ramps[channel == 0 ? 0 : 1].getValue(); }
 
+    float getSampleRate() const { return sampleRate; }
+
 private:
     int blockSize;
+    float sampleRate;
     float inputGain = 1.0f;
     float rate1 = 0.5f;
     float rate2 = 10.5f;

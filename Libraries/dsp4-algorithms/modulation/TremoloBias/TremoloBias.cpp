@@ -5,7 +5,7 @@
 using modulation::guardedControl;
 
 TremoloBias::TremoloBias(int blockSize, float sampleRate)
-    : blockSize(blockSize), lfo(0.75f, 0.0f, sampleRate, 1.0f, 0.0f),
+    : sampleRate(sampleRate), blockSize(blockSize), lfo(0.75f, 0.0f, sampleRate, 1.0f, 0.0f),
       rate(0.0f, TimeConstantSec{0.005f}, sampleRate / static_cast<float>(blockSize)),
       intensity(1.0f, TimeConstantSec{0.005f}, sampleRate / static_cast<float>(blockSize)),
       level(0.0f, TimeConstantSec{0.005f}, sampleRate / static_cast<float>(blockSize)), levelTaper("t30") {}

@@ -25,7 +25,10 @@ public:
     void setIntensity(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
 
+    float getSampleRate() const { return sampleRate; }
+
 private:
+    float sampleRate;
     int blockSize;
     LfoSine lfo;
     float levelRange = 0.9952623f; // 10^0.3 - 1

@@ -26,23 +26,34 @@ float bandGain(float m) {
 } // namespace
 
 TrisoletTremolo::HighBand::HighBand(int blockSize, float sampleRate)
-    : highPass(950.0f, sampleRate, blockSize), shelf(-5.85f, 625.0f, 0.5f, sampleRate) {}
-
-TrisoletTremolo::LowBand::LowBand(int blockSize, float sampleRate)
-    : lowPass(142.0f, sampleRate, blockSize), highPass(30.0f, sampleRate, blockSize),
+    : blockSize(blockSize), fs(sampleRate), highPass(950.0f, sampleRate, blockSize),
       shelf(-5.85f, 625.0f, 0.5f, sampleRate) {}
 
+TrisoletLowBand::TrisoletLowBand(int blockSize, float sampleRate)
+    : blockSize(blockSize), fs(sampleRate), lowPass(142.0f, sampleRate, blockSize),
+      highPass(30.0f, sampleRate, blockSize), shelf(-5.85f, 625.0f, 0.5f, sampleRate) {}
+
 TrisoletTremolo::TrisoletTremolo(int blockSize, float sampleRate)
-    : blockSize(blockSize), gains{std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+    : fs(sampleRate),
+      blockSize(blockSize), gains{std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
                                   std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f)},
       triangle(0.975f, 0.0f, sampleRate, 4.0f, 0.0f), sawtooth(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 1.0f),
       square(0.975f, 0.0f, sampleRate, 4.0f, 0.0f, 0.5f), activeLfo(&triangle), intensityFilter(blockSize, sampleRate),
       allpassA(blockSize, sampleRate), allpassB(blockSize, sampleRate), bandPass3A(blockSize, sampleRate),
-      bandPass3B(blockSize, sampleRate), bandPass2A(blockSize, sampleRate), bandPass2B(blockSize, sampleRate), highBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
+      bandPass3B(blockSize, sampleRate), bandPass2A(blockSize, sampleRate),
+      bandPass2B(blockSize, sampleRate), highBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
       lowBands{{blockSize, sampleRate}, {blockSize, sampleRate}},
       rate(0.975f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(blockSize)) {}
+
+void TrisoletLowBand::process(const float* input, float* output) {
+    SVStep step(shelf);
+    for (int i = 0; i < blockSize; ++i) {
+        output[i] = highPass.process(lowPass.process(step(input[i]))) * kLowBandGain;
+    }
+    step.store(shelf);
+}
 
 // One channel's two bands on local copies of their filters.
 struct TrisoletTremolo::ChannelSteps {
@@ -52,14 +63,14 @@ struct TrisoletTremolo::ChannelSteps {
     OnePoleHpf lowHighPass;
     OnePoleHpf highPass;
 
-    ChannelSteps(const LowBand& low, const HighBand& high)
+    ChannelSteps(const TrisoletLowBand& low, const HighBand& high)
         : lowShelf(low.shelf), highShelf(high.shelf), lowPass(low.lowPass), lowHighPass(low.highPass),
           highPass(high.highPass) {}
 
     DSP4_ALWAYS_INLINE float low(float x) { return lowHighPass.process(lowPass.process(lowShelf(x))) * kLowBandGain; }
     DSP4_ALWAYS_INLINE float high(float x) { return highPass.process(highShelf(x)) * kHighBandGain; }
 
-    void store(LowBand& lowBand, HighBand& highBand) const {
+    void store(TrisoletLowBand& lowBand, HighBand& highBand) const {
         lowShelf.store(lowBand.shelf);
         highShelf.store(highBand.shelf);
         lowBand.lowPass = lowPass;

@@ -11,6 +11,22 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "modulation/TremoloHarmonic/TrisoletNetworks.h"
 
+// One channel's low band: a -5.85 dB shelf above 625 Hz, a 142 Hz low-pass with zero and a 30 Hz
+// high-pass, then -5.6 dB.
+class TrisoletLowBand {
+public:
+    TrisoletLowBand(int blockSize, float sampleRate);
+
+    // blockSize samples; the output may be the input.
+    void process(const float* input, float* output);
+
+    int blockSize;
+    float fs;
+    OnePoleLpfWithZero lowPass;
+    OnePoleHpf highPass;
+    SVHighShelf shelf;
+};
+
 // Stereo harmonic tremolo: each channel is split into a low and a high band, and the four band
 // signals are scaled by four differently filtered copies of one LFO (triangle, square or
 // sawtooth), each squashed into 0..1 by a rational tanh, so the bands pulse against each other and
@@ -37,16 +53,13 @@ public:
 
     // The four band gains of the last sample (low left, high left, low right, high right).
     float getBandGain(int k) const { return lastGains[k < 0 ? 0 : (k > 3 ? 3 : k)]; }
+    float getSampleRate() const { return fs; }
 
 private:
     struct HighBand {
         HighBand(int blockSize, float sampleRate);
-        OnePoleHpf highPass;
-        SVHighShelf shelf;
-    };
-    struct LowBand {
-        LowBand(int blockSize, float sampleRate);
-        OnePoleLpfWithZero lowPass;
+        int blockSize;
+        float fs;
         OnePoleHpf highPass;
         SVHighShelf shelf;
     };
@@ -55,6 +68,7 @@ private:
     void splitLfo();
     void mixBands(const float* inL, const float* inR, float* outL, float* outR);
 
+    float fs;
     int blockSize;
     std::vector<float> gains[4];
     LfoTriangle triangle;
@@ -69,7 +83,7 @@ private:
     TrisoletBandPass2 bandPass2A;
     TrisoletBandPass2 bandPass2B;
     HighBand highBands[2];
-    LowBand lowBands[2];
+    TrisoletLowBand lowBands[2];
     SmoothedValue rate;
     float lastGains[4] = {};
 };

@@ -36,12 +36,18 @@ UniVibe::UniVibe(int blockSize, float sampleRate)
       bell2350(1.6f, 2350.0f, 0.7f, sampleRate), bell3440(0.6f, 3440.0f, 1.4f, sampleRate),
       bell250(0.5f, 250.0f, 0.707f, sampleRate), bell860(2.0f, 860.0f, 0.89f, sampleRate),
       bell6250(1.0f, 6250.0f, 0.89f, sampleRate) {
-    voicingTaper.init(tables::endpoints(tables::kUniVibeVoicingTaper));
-    speedTaperA.init(tables::endpoints(tables::kUniVibeSpeedTaperA));
-    speedTaperB.init(tables::endpoints(tables::kUniVibeSpeedTaperB));
-    intensityTaperA.init(tables::endpoints(tables::kUniVibeIntensityTaperA));
-    intensityTaperB.init(tables::endpoints(tables::kUniVibeIntensityTaperB));
-    volumeTaper.init(tables::endpoints(tables::kUniVibeVolumeTaperDb));
+    voicingEndpoints = tables::endpoints(tables::kUniVibeVoicingTaper);
+    voicingTaper.init(voicingEndpoints);
+    speedEndpointsA = tables::endpoints(tables::kUniVibeSpeedTaperA);
+    speedTaperA.init(speedEndpointsA);
+    speedEndpointsB = tables::endpoints(tables::kUniVibeSpeedTaperB);
+    speedTaperB.init(speedEndpointsB);
+    intensityEndpointsA = tables::endpoints(tables::kUniVibeIntensityTaperA);
+    intensityTaperA.init(intensityEndpointsA);
+    intensityEndpointsB = tables::endpoints(tables::kUniVibeIntensityTaperB);
+    intensityTaperB.init(intensityEndpointsB);
+    volumeEndpoints = tables::endpoints(tables::kUniVibeVolumeTaperDb);
+    volumeTaper.init(volumeEndpoints);
     setIntensity(0.5f, true);
     setSpeed(0.5f, true);
     setVolume(0.5f, true);

@@ -70,12 +70,19 @@ private:
     SVBell bell860;
     SVBell bell6250;
     float eqGain = 1.0f;
+    // Each taper beside the endpoints it was built from.
+    std::vector<float> voicingEndpoints;
     TaperPiecewiseLinear voicingTaper;
+    std::vector<float> speedEndpointsA;
     TaperPiecewiseLinear speedTaperA;
+    std::vector<float> speedEndpointsB;
     TaperPiecewiseLinear speedTaperB;
     float speedKnob = 0.5f;
+    std::vector<float> intensityEndpointsA;
     TaperPiecewiseLinear intensityTaperA;
+    std::vector<float> intensityEndpointsB;
     TaperPiecewiseLinear intensityTaperB;
     float intensityKnob = 0.5f;
+    std::vector<float> volumeEndpoints;
     TaperPiecewiseLinear volumeTaper;
 };

@@ -7,20 +7,18 @@
 #include "tables/ModulationTables.h"
 
 TriStereoChorusVoices::TriStereoChorusVoices(int blockSize, float sampleRate)
-    : blockSize(blockSize), feedback(sampleRate), presetLfos{{0.23f, 0.0f, sampleRate, 1.0f, 0.0f},
-                                                             {5.1f, 0.0f, sampleRate, 0.18f, 0.0f},
-                                                             {0.23f, 120.0f, sampleRate, 1.0f, 0.0f},
-                                                             {5.1f, 120.0f, sampleRate, 0.18f, 0.0f},
-                                                             {0.23f, 240.0f, sampleRate, 1.0f, 0.0f},
-                                                             {5.1f, 240.0f, sampleRate, 0.18f, 0.0f}},
+    : blockSize(blockSize), sampleRate(sampleRate), feedback(sampleRate),
+      presetLfos{{0.23f, 0.0f, sampleRate, 1.0f, 0.0f},   {5.1f, 0.0f, sampleRate, 0.18f, 0.0f},
+                 {0.23f, 120.0f, sampleRate, 1.0f, 0.0f}, {5.1f, 120.0f, sampleRate, 0.18f, 0.0f},
+                 {0.23f, 240.0f, sampleRate, 1.0f, 0.0f}, {5.1f, 240.0f, sampleRate, 0.18f, 0.0f}},
       manual{{0.4f, 0.0f, sampleRate, 0.5f, 0.0f},
              {0.4f, 120.0f, sampleRate, 0.5f, 0.0f},
              {0.4f, 240.0f, sampleRate, 0.5f, 0.0f}},
       presetSmoothers{{0.5f, sampleRate, blockSize}, {0.5f, sampleRate, blockSize}, {0.5f, sampleRate, blockSize}},
       manualSmoothers{{1.0f, sampleRate, blockSize}, {1.0f, sampleRate, blockSize}, {1.0f, sampleRate, blockSize}},
       sparkleLeft(-9.6f, 7200.0f, 0.707f, sampleRate), sparkleRight(-9.6f, 7200.0f, 0.707f, sampleRate),
-      sparkleTaper(30.0f) {
-    rateTaper.init(tables::endpoints(tables::kTriStereoChorusRateHz));
+      rateEndpoints(tables::endpoints(tables::kTriStereoChorusRateHz)), sparkleTaper(30.0f) {
+    rateTaper.init(rateEndpoints);
     feedback.setImmediate(0.0f);
 }
 

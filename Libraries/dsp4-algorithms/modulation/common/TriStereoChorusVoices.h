@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
@@ -40,6 +42,8 @@ public:
     void setStereo(bool on) { stereo = on; }
 
     int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+    const std::vector<float>& getRateEndpoints() const { return rateEndpoints; }
 
 protected:
     TriStereoChorusVoices(int blockSize, float sampleRate);
@@ -54,6 +58,7 @@ private:
     static float depthOf(float knob);
 
     int blockSize;
+    float sampleRate;
     SmoothedValue feedback;
     bool presetMode = true;
     bool manualMode = true;
@@ -66,5 +71,6 @@ private:
     SVHighShelf sparkleLeft;
     SVHighShelf sparkleRight;
     TaperPiecewiseLinear rateTaper;
+    std::vector<float> rateEndpoints;
     TaperLogarithmic sparkleTaper;
 };

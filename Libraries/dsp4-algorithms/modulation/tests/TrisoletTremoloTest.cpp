@@ -138,3 +138,37 @@ TEST(TrisoletTremolo, BoundedFiniteOutputWithoutAllocatingForEveryShape) {
 }
 
 } // namespace
+
+// The low band passes the bass at about -5.6 dB and removes DC and the treble.
+TEST(TrisoletLowBand, PassesTheBassAloneInPlaceOrNot) {
+    struct Case {
+        float hz;
+        float lowest;
+        float highest;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0.01f}, {80.0f, 0.3f, 0.56f}, {5000.0f, 0.0f, 0.05f}};
+    for (const Case& c : cases) {
+        TrisoletLowBand band(kBlock, kRate);
+        TrisoletLowBand inPlace(kBlock, kRate);
+        std::vector<float> in(kBlock), out(kBlock), work(kBlock);
+        float peak = 0.0f;
+        const int blocks = static_cast<int>(2.0f * kRate / kBlock);
+        for (int b = 0; b < blocks; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float t = static_cast<float>(b * kBlock + i) / kRate;
+                in[static_cast<std::size_t>(i)] = c.hz == 0.0f ? 1.0f : std::sin(6.2831853f * c.hz * t);
+            }
+            work = in;
+            band.process(in.data(), out.data());
+            inPlace.process(work.data(), work.data());
+            ASSERT_EQ(out, work);
+            if (b >= blocks / 2) {
+                for (float v : out) {
+                    peak = std::max(peak, std::fabs(v));
+                }
+            }
+        }
+        EXPECT_GE(peak, c.lowest) << c.hz;
+        EXPECT_LE(peak, c.highest) << c.hz;
+    }
+}

@@ -17,8 +17,8 @@ constexpr float kSilent = 0.001f;
 } // namespace
 
 DeepFreeze::DeepFreeze(int blockSize, float sampleRate, float bandsPerStep)
-    : dry(sampleRate), wet(sampleRate),
-      bank(blockSize, sampleRate, bandsPerStep, kStep, kTopHz, ComplexFilterBank::Banks::onlyD),
+    : blockSize(blockSize), sampleRate(sampleRate), dry(sampleRate), wet(sampleRate), bandsPerStep(bandsPerStep),
+      bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz, ComplexFilterBank::Banks::onlyD),
       envelopeA(0.0f, 0.0f, sampleRate, 0.0f, 1.0f, 1.0f), fadeB(0.01f, 0.01f, sampleRate, 0.0f, 1.0f, 1.0f),
       delayedOnsets(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
       liveOnsets(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),

@@ -56,8 +56,11 @@ private:
     float processAutomatic(float x);
     bool settle();
 
+    int blockSize;
+    float sampleRate;
     SmoothedValue dry;
     SmoothedValue wet;
+    float bandsPerStep;
     ComplexFilterBank bank;
     LinearRamp envelopeA;
     LinearRamp fadeB;

@@ -21,9 +21,9 @@ int maxPeriodFor(float sampleRate) {
 DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds)
     : DiatonicPitchShifter(blockSize, sampleRate, maxDelaySeconds, nullptr) {}
 
-DiatonicPitchShifter::DiatonicPitchShifter(int /*blockSize*/, float sampleRate, float maxDelaySeconds,
+DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds,
                                            const float* detectionBuffer)
-    : sampleRate(sampleRate), maxPeriod(maxPeriodFor(sampleRate)), maxLag(maxPeriod - 1),
+    : sampleRate(sampleRate), blockSize(blockSize), maxPeriod(maxPeriodFor(sampleRate)), maxLag(maxPeriod - 1),
       detectedPeriod(static_cast<float>(maxPeriod - 1)), grainLength(static_cast<float>(maxPeriod - 1)),
       detectionFilter(0.0f, 5000.0f, 0.707f, sampleRate), delayLine(maxDelaySeconds, sampleRate),
       detector(sampleRate, maxPeriod, 0, 4, -66.32f), shifter(sampleRate, maxPeriod, 10000.0f),
@@ -83,10 +83,8 @@ void DiatonicPitchShifter::processBlock(const float* in, float* out, int count) 
         const float detection = detectionBuffer != nullptr ? detectionBuffer[i] : in[i];
         const float x = in[i];
         const float shifted = process(x, detection);
-        float dry = 0.0f;
-        float wet = 0.0f;
-        mixGains(stepMixSmoother(), dry, wet);
-        out[i] = wet * shifted + dry * x;
+        mixGains(stepMixSmoother(), dryGain, wetGain);
+        out[i] = wetGain * shifted + dryGain * x;
     }
 }
 
@@ -96,11 +94,9 @@ void DiatonicPitchShifter::processBlockStereo(const float* inL, const float* inR
         const float r = inR[i];
         const float a = (l + r) * 0.5f;
         const float shifted = process(a, detectionBuffer != nullptr ? detectionBuffer[i] : a);
-        float dry = 0.0f;
-        float wet = 0.0f;
-        mixGains(stepMixSmoother(), dry, wet);
-        outL[i] = wet * shifted + dry * l;
-        outR[i] = wet * shifted + dry * r;
+        mixGains(stepMixSmoother(), dryGain, wetGain);
+        outL[i] = wetGain * shifted + dryGain * l;
+        outR[i] = wetGain * shifted + dryGain * r;
     }
 }
 

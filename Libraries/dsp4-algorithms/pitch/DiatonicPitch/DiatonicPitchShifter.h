@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 #include "dsp4-math/AutoCorrelator.h"
 #include "dsp4-math/BqLpf.h"
@@ -37,7 +38,8 @@ public:
     void processBlockStereo(const float* inL, const float* inR, float* outL, float* outR, int count);
     // One step of the wet/dry smoother (for owners that mix themselves); returns the mix.
     float stepMixSmoother() { return wetDry.process(); }
-    // The equal-power law: dry sqrt(1 - m), wet sqrt(m), the mix limited to 0..1.
+    // The equal-power law: dry sqrt(1 - m), wet sqrt(m), the mix limited to 0..1. Written in that
+    // form rather than through EqualPowerMixTaper, whose (1 -+ (2m - 1)) / 2 form rounds otherwise.
     static void mixGains(float mix, float& dry, float& wet) {
         const float m = mix < 0.0f ? 0.0f : (mix > 1.0f ? 1.0f : mix);
         dry = std::sqrt(1.0f - m);
@@ -68,6 +70,7 @@ public:
     float getFrequency() const { return detector.getFrequency(); }
     float getPeriod() const { return detectedPeriod; }
     float getGrainLength() const { return grainLength; }
+    int getBlockSize() const { return blockSize; }
     // The pitch ratio the shifter glides to.
     float getTargetRatio() const { return shifter.getTargetRatio(); }
     int getGrainMultiple() const { return grainMultiple; }
@@ -80,6 +83,7 @@ private:
     void updateGrain();
 
     float sampleRate;
+    int blockSize;
     int maxPeriod;
     int maxLag;
     float detectedPeriod;
@@ -87,6 +91,7 @@ private:
     float previousPeriod = 0.0f;
     int grainMultiple = 1;
     BqLpf detectionFilter;
+    std::vector<float> detectionScratch;
     FadeDelayLine delayLine;
     AutoCorrelator detector;
     ShimmerPitchShifter shifter;
@@ -101,4 +106,7 @@ private:
     DiatonicPitchComputer computer;
     bool diatonic = true;
     const float* detectionBuffer = nullptr;
+    // The gains of the last mixed sample of the block functions.
+    float dryGain = 0.5f;
+    float wetGain = 0.5f;
 };

@@ -13,6 +13,9 @@ constexpr float kFadeSeconds = 0.01f;
 
 } // namespace
 
+// The line holds one sample more than the longest delay: a sample is written before the read, so
+// a line of exactly the longest delay would give, at that delay, the sample just written (no delay
+// at all) instead of the one that many calls ago.
 FadeDelayLine::FadeDelayLine(float maxDelaySeconds, float sampleRate)
     : sampleRate(sampleRate), samples(static_cast<std::size_t>(std::ceil(maxDelaySeconds * sampleRate)) + 1),
       length(static_cast<std::int32_t>(samples.size())), maxDelaySeconds(maxDelaySeconds),

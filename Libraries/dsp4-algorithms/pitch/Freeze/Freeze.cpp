@@ -10,7 +10,8 @@ constexpr float kTopHz = 5000.0f;
 } // namespace
 
 Freeze::Freeze(int blockSize, float sampleRate, int bandsPerStep)
-    : dry(sampleRate), wet(sampleRate), bandsPerStep(static_cast<float>(bandsPerStep)),
+    : blockSize(blockSize), sampleRate(sampleRate), dry(sampleRate), wet(sampleRate),
+      bandsPerStep(static_cast<float>(bandsPerStep)),
       bank(blockSize, sampleRate, this->bandsPerStep, kStep, kTopHz, ComplexFilterBank::Banks::onlyD) {}
 
 void Freeze::setFreeze(int value) {

@@ -26,8 +26,12 @@ public:
     float stepWetSmoother() { return wet.process(); }
 
     const ComplexFilterBank& getBank() const { return bank; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
 
 private:
+    int blockSize;
+    float sampleRate;
     SmoothedValue dry;
     SmoothedValue wet;
     float bandsPerStep;

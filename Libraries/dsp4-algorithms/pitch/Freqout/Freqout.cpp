@@ -11,7 +11,7 @@ constexpr int kRingSize = Freqout::kFftSize + Freqout::kHop;
 } // namespace
 
 Freqout::Freqout(int blockSize, float sampleRate)
-    : blockSize(blockSize), dryGain(sampleRate / static_cast<float>(blockSize)),
+    : blockSize(blockSize), sampleRate(sampleRate), dryGain(sampleRate / static_cast<float>(blockSize)),
       synth(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f), frame(kFftSize, 0.0f),
       ring(kRingSize, 0.0f), tracker(kHop, kFftSize, sampleRate), detector(0.5f, sampleRate),
       voice(blockSize, kHop, sampleRate), selector(sampleRate) {
@@ -63,8 +63,10 @@ void Freqout::process(const float* inL, const float* inR, float* outL, float* ou
         ring[static_cast<std::size_t>(writeIndex)] = (inL[i] + inR[i]) * 0.5f;
     }
     samplesSinceAnalysis += blockSize;
-    if (samplesSinceAnalysis >= kHop) {
-        samplesSinceAnalysis %= kHop;
+    analysisDue = samplesSinceAnalysis >= hop;
+    if (analysisDue) {
+        samplesSinceAnalysis %= hop;
+        analysisDue = false;
         // The latest kFftSize samples, oldest first.
         int read = writeIndex - (kFftSize - 1);
         if (read < 0) {
@@ -86,6 +88,8 @@ void Freqout::process(const float* inL, const float* inR, float* outL, float* ou
         ++analyses;
     }
     outputFrequency = selector.select(feedbackType, detectedFrequency, detectedLevel, noteOn, noteSign);
+    readout[5] = detector.getStateCode();
+    readout[9] = selector.getMultiplier();
     voice.process(outputFrequency, noteSign, synth.data());
     const float dry = dryGain.process();
     for (int i = 0; i < blockSize; ++i) {

@@ -38,9 +38,23 @@ public:
     bool isNoteOn() const { return noteOn; }
     int getAnalysisCount() const { return analyses; }
 
+    // Not used by the units: the dry signal on (gain 1) or off (gain 0), gliding.
+    void setDryOn(bool on) { dryGain.setTarget(on ? 1.0f : 0.0f); }
+    // Diagnostics: entry 5 the note tracker's state, entry 9 the harmonic ratio in use.
+    float getReadout(int index) const { return readout[index < 0 ? 0 : (index > 9 ? 9 : index)]; }
+    // Nothing to clear: every state is rebuilt by the analysis as the input comes.
+    void reset() {}
+    float getSampleRate() const { return sampleRate; }
+    int getFftSize() const { return fftSize; }
+    int getHop() const { return hop; }
+
 private:
     int blockSize;
+    float sampleRate;
+    int fftSize = kFftSize;
+    int hop = kHop;
     int samplesSinceAnalysis = 0;
+    bool analysisDue = false;
     float detectedFrequency = 100.0f;
     float outputFrequency = 100.0f;
     float detectedLevel = 0.0f;
@@ -56,5 +70,6 @@ private:
     FreqoutNoteDetector detector;
     FreqoutLFO voice;
     FreqoutHarmonicSelector selector;
+    float readout[10] = {};
     int analyses = 0;
 };

@@ -32,10 +32,10 @@ MicroPitch::MicroPitch(int blockSize, float sampleRate)
                 static_cast<std::size_t>(std::ceil(kLongestDelaySec * sampleRate)) + 1),
       rightDelay(static_cast<std::size_t>(kLineSeconds * sampleRate),
                  static_cast<std::size_t>(std::ceil(kLongestDelaySec * sampleRate)) + 1),
-      mixTaper("t35", 0.5f),
-      dry(sampleRate / static_cast<float>(blockSize)), wet(sampleRate / static_cast<float>(blockSize)),
-      delayL(TimeConstantSec{kDelayTimeSec}, sampleRate), delayR(TimeConstantSec{kDelayTimeSec}, sampleRate),
-      feedback(sampleRate / static_cast<float>(blockSize)), spread(sampleRate / static_cast<float>(blockSize)) {
+      mixTaper("t35", 0.5f), dry(sampleRate / static_cast<float>(blockSize)),
+      wet(sampleRate / static_cast<float>(blockSize)), delayL(TimeConstantSec{kDelayTimeSec}, sampleRate),
+      delayR(TimeConstantSec{kDelayTimeSec}, sampleRate), feedback(sampleRate / static_cast<float>(blockSize)),
+      spread(sampleRate / static_cast<float>(blockSize)) {
     for (DiatonicPitchShifter* core : {&leftCore, &rightCore}) {
         core->setMode(1);
         core->setWetDry(1.0f, false);
@@ -71,6 +71,8 @@ void MicroPitch::setFeedback(float amount, bool immediate) {
     }
 }
 
+// The mix is held to 0..1, the travel the dry/wet law is drawn over: past it the law's taper would
+// be read outside its curve.
 void MicroPitch::setMix(float mix, bool immediate) {
     if (!std::isfinite(mix)) {
         return;

@@ -11,7 +11,7 @@ constexpr float kOpenCutoffHz = 20000.0f;
 } // namespace
 
 POG::POG(int blockSize, float sampleRate)
-    : bank(blockSize, sampleRate, 5.0f, 4.0f, kTopHz),
+    : blockSize(blockSize), sampleRate(sampleRate), bank(blockSize, sampleRate, 5.0f, 4.0f, kTopHz),
       cutoff(sampleRate), levels{SmoothedValue(sampleRate), SmoothedValue(sampleRate), SmoothedValue(sampleRate),
                                  SmoothedValue(sampleRate), SmoothedValue(sampleRate), SmoothedValue(sampleRate)},
       outputFilter(0.0f, kOpenCutoffHz, 0.707f, sampleRate), attackTaper("t20"), hiCutTaper("t20r"),

@@ -33,9 +33,14 @@ public:
 
     float getCutoffTargetHz() const { return cutoff.getTarget(); }
 
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
 private:
     void setLevel(int voice, float value, bool immediate);
 
+    int blockSize;
+    float sampleRate;
     ComplexFilterBank bank;
     SmoothedValue cutoff;
     std::array<SmoothedValue, 6> levels; // unshifted, -2 oct, -1 oct, fifth, +1 oct, +2 oct

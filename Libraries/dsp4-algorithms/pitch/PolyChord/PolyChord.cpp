@@ -15,8 +15,8 @@ float limitUnit(float v) {
 } // namespace
 
 PolyChord::PolyChord(int blockSize, float sampleRate)
-    : bank(blockSize, sampleRate, 5.0f, 4.0f, kTopHz), blend(sampleRate), attackGain(sampleRate), loFiGain(sampleRate),
-      attackTaper("t20") {
+    : blockSize(blockSize), sampleRate(sampleRate), bank(blockSize, sampleRate, 5.0f, 4.0f, kTopHz), blend(sampleRate),
+      attackGain(sampleRate), loFiGain(sampleRate), attackTaper("t20") {
     bank.setType(2);
 }
 

@@ -29,9 +29,14 @@ public:
 
     bool isVoiceOn(int voice) const { return voiceOn[static_cast<std::size_t>(voice)]; }
 
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
 private:
     void setVoice(int voice, int semitones);
 
+    int blockSize;
+    float sampleRate;
     ComplexFilterBank bank;
     SmoothedValue blend;
     SmoothedValue attackGain;

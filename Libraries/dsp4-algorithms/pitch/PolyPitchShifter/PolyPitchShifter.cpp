@@ -10,7 +10,7 @@ constexpr float kMixTimeConstantSec = 0.1f;
 } // namespace
 
 PolyPitchShifter::PolyPitchShifter(int blockSize, float sampleRate, float upperBandHz)
-    : mix(1.0f, TimeConstantSec{kMixTimeConstantSec}, sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), mix(1.0f, TimeConstantSec{kMixTimeConstantSec}, sampleRate),
       bank(blockSize, sampleRate, 5.0f, 4.0f, upperBandHz) {
     bank.setType(2);
 }

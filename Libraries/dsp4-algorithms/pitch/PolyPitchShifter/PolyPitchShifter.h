@@ -33,11 +33,21 @@ public:
     void setTracking(int value) { bank.setNoDelay(value == 1); }
     // Not-a-number is ignored.
     void setMix(float value, bool immediate);
+    // Not used by the units: a per-section setting for every bank, a ratio for every section, and a
+    // fine tune in cents on top of the transpose.
+    void setBankParameter(int value) { bank.setBankParameter(value); }
+    void setRatio(float ratio) { bank.setRatio(ratio); }
+    void setFineTune(float cents) { bank.setFineTune(cents); }
 
     int getResolution() const { return bank.getSelectedType(); }
     float getMixTarget() const { return mix.getTarget(); }
 
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
 private:
+    int blockSize;
+    float sampleRate;
     SmoothedValue mix;
     ComplexFilterBank bank;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -221,6 +222,7 @@ TEST(Freqout, ASustainedNoteGrowsAnOctaveUpFeedbackTone) {
         EXPECT_TRUE(freqout.isNoteOn()) << block;
         EXPECT_NEAR(freqout.getDetectedFrequency(), 220.0f, 2.0f) << block;
         EXPECT_NEAR(freqout.getOutputFrequency(), 440.0f, 4.0f) << block;
+        EXPECT_EQ(freqout.getReadout(9), 2.0f) << block; // the octave-up ratio in use
         double re = 0.0;
         double im = 0.0;
         double energy = 0.0;
@@ -233,6 +235,32 @@ TEST(Freqout, ASustainedNoteGrowsAnOctaveUpFeedbackTone) {
         EXPECT_GT(amplitude, 0.4) << block; // level 1: 0.5 at full swell
         EXPECT_NEAR(energy / static_cast<double>(synth.size()), amplitude * amplitude / 2.0, 0.02) << block;
     }
+}
+
+// With the dry signal off and no note yet (the tone is silent), nothing comes out.
+TEST(Freqout, TheDryOffSwitchSilencesTheUntouchedSignal) {
+    Freqout freqout(64, kRate);
+    freqout.setDryOn(false);
+    std::vector<float> in(64), outL(64), outR(64);
+    int n = 0;
+    float loudest = 0.0f;
+    for (int b = 0; b < 50; ++b) {
+        for (float& v : in) {
+            v = static_cast<float>(0.3 * std::sin(2.0 * kPi * 220.0 * n++ / kRate));
+        }
+        freqout.process(in.data(), in.data(), outL.data(), outR.data());
+        if (b >= 40) {
+            for (float v : outL) {
+                loudest = std::max(loudest, std::fabs(v));
+            }
+        }
+    }
+    EXPECT_LT(loudest, 1e-6f);
+    freqout.setDryOn(true);
+    for (int b = 0; b < 20; ++b) {
+        freqout.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    EXPECT_NEAR(outL[63], in[63], 1e-4f);
 }
 
 TEST(Freqout, SilenceFallsBackTo82HzAndTheControlsAreLimited) {

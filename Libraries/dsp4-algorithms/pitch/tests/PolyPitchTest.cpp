@@ -90,8 +90,8 @@ TEST(POG, ALevelPastOneGoesOnAlongItsTaper) {
         POG pog(kBlock, kRate);
         pog.setHiCut(0.0f, true);
         pog.setAttack(0.0f, true);
-        for (auto set : {&POG::setDown2Level, &POG::setDown1Level, &POG::setFifthLevel, &POG::setUp1Level,
-                         &POG::setUp2Level}) {
+        for (auto set :
+             {&POG::setDown2Level, &POG::setDown1Level, &POG::setFifthLevel, &POG::setUp1Level, &POG::setUp2Level}) {
             (pog.*set)(0.0f, true);
         }
         pog.setOriginalLevel(first, true);
@@ -208,6 +208,23 @@ TEST(PolyPitchShifter, ASineShiftedByNSemitonesLandsAtTwoToTheNTwelfths) {
                 EXPECT_GT(wanted, 10.0 * powerAt(out, 330.0)) << layout << " " << semitones;
             }
         }
+    }
+}
+
+// The fine tune in cents adds to the coarse transpose.
+TEST(PolyPitchShifter, TheFineTuneAddsCentsToTheTranspose) {
+    struct Case {
+        int semitones;
+        float cents;
+        double shift;
+    };
+    const Case cases[] = {{0, 100.0f, 1.0}, {3, 200.0f, 5.0}, {5, -500.0f, 0.0}};
+    for (const Case& c : cases) {
+        PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+        shifter.setPitchShiftCoarse(c.semitones);
+        shifter.setFineTune(c.cents);
+        const std::vector<float> out = runSine(shifter, 330.0);
+        EXPECT_NEAR(strongestCentsFrom(out, 330.0 * std::exp2(c.shift / 12.0)), 0.0f, 10.0f) << c.cents;
     }
 }
 
