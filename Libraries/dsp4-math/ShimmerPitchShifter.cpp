@@ -5,7 +5,7 @@
 #include <cstddef>
 
 ShimmerPitchShifter::ShimmerPitchShifter(float sampleRate, int halfLength, float pitchCutoffHz)
-    : length(2 * (halfLength > 1 ? halfLength : 1)), buffer(static_cast<std::size_t>(length), 0.0f),
+    : sampleRate(sampleRate), length(2 * (halfLength > 1 ? halfLength : 1)), buffer(static_cast<std::size_t>(length), 0.0f),
       delayB(static_cast<float>(length / 2)), lastWindow(static_cast<float>(length / 2)), gainA(1000.0f, sampleRate),
       gainB(1000.0f, sampleRate), window(30.0f, sampleRate), rate(pitchCutoffHz, sampleRate) {}
 

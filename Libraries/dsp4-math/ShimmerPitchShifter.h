@@ -13,7 +13,8 @@
 //
 // The line holds 2·halfLength samples; the window is held within 1..halfLength samples (a
 // window of 0 would divide by zero, a longer one would leave the line). Non-finite pitches and
-// windows are ignored. Built on a control thread (it allocates); one owner thread afterwards,
+// windows are ignored: once inside a smoother they would stay there and silence the voice for
+// good. Built on a control thread (it allocates); one owner thread afterwards,
 // and process, reset and the setters allocate, lock and log nothing.
 class ShimmerPitchShifter {
 public:
@@ -40,6 +41,7 @@ public:
 private:
     float readTap(float delay) const;
 
+    [[maybe_unused]] float sampleRate;
     std::int32_t length;
     std::vector<float> buffer;
     std::int32_t writeIndex = 0;

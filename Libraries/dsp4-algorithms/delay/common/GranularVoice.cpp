@@ -74,7 +74,7 @@ GranularVoice::GranularVoice(int blockSize, float sampleRate, float bufferSecond
       inputDelayLine_(static_cast<std::size_t>(bufferLength_), FractionalDelay::kLinear),
       startDetector_(blockSize_, sampleRate_, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
       retriggerDetector_(blockSize_, sampleRate_, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
-      random_(seed) {
+      scaleTable_(tables::kArpScaleSteps), random_(seed) {
     setBlend(1.0f, false);
     setNumLoops(4);
     setLength(static_cast<int>(sampleRate_), false);
@@ -287,6 +287,7 @@ void GranularVoice::readForward() {
         return;
     }
     const float whole = std::floor(readPos_);
+    readPosWhole_ = static_cast<double>(whole);
     const float f = readPos_ - whole;
     const int i0 = clampIndex(static_cast<int>(whole));
     const int i1 = static_cast<int>(whole + 1.0f);
@@ -307,6 +308,7 @@ void GranularVoice::readBackward() {
         return;
     }
     const float whole = std::floor(readPos_);
+    readPosWhole_ = static_cast<double>(whole);
     const float f = readPos_ - whole;
     const int i0 = clampIndex(static_cast<int>(whole));
     const int i1 = static_cast<int>(whole - 1.0f);
@@ -689,7 +691,7 @@ void GranularVoice::nextArpStep() {
         step_ = s;
     } else if (isTableScale(arpScale_)) {
         const int first = tables::kArpScaleFirstIndex[static_cast<std::size_t>(arpScale_)];
-        step_ = tables::kArpScaleSteps[static_cast<std::size_t>(first + arpIndex_)];
+        step_ = scaleTable_[static_cast<std::size_t>(first + arpIndex_)];
         int lo = 0;
         int hi = 0;
         tableBounds(arpScale_, arpRange_, lo, hi);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -201,6 +202,7 @@ private:
     float rawSample_ = 0.0f;
     int readCounter_ = 0;
     float readPos_ = 0.0f;
+    [[maybe_unused]] double readPosWhole_ = 0.0; // the whole part of readPos_ at the last read
     bool overdubPending_ = false;
     bool undoPending_ = false;
     int overdubLength_ = 1;
@@ -225,5 +227,7 @@ private:
     int maxSpeedIndex_ = 2;
     float speedRandomization_ = 0.0f;
     float randomSpeedFactor_ = 1.0f;
+    // The step generator's scale slices (the arpeggiator's table, copied at construction).
+    std::array<int, 565> scaleTable_;
     std::uint32_t random_;
 };

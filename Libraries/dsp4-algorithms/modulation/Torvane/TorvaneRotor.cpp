@@ -24,18 +24,20 @@ TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
       mix_(1.0f, 5.0f * static_cast<float>(blockSize), sampleRate), mixTaper_("t30"),
       blockSize_(std::max(blockSize, 0)) {
     mix_.setImmediate(mixTaper_.calc(1.0f));
+    delayMod0_.setOffset(oscillatorOffsetMs_);
+    delayMod1_.setOffset(oscillatorOffsetMs_);
 }
 
 void TorvaneRotor::setDepth(float depth, bool immediate) {
     depth_.setTarget(1.5f * depth, immediate);
 }
-void TorvaneRotor::setFeedback(float feedback, bool immediate) {
+void TorvaneRotor::setFdbkLvl(float feedback, bool immediate) {
     feedback_.setTarget(-0.7f * feedback, immediate);
 }
-void TorvaneRotor::setPhase(float phase, bool immediate) {
+void TorvaneRotor::setLRPhase(float phase, bool immediate) {
     phase_.setTarget(90.0f * phase, immediate);
 }
-void TorvaneRotor::setMix(float mix, bool immediate) {
+void TorvaneRotor::setWetLvl(float mix, bool immediate) {
     mix_.setTarget(mixTaper_.calc(mix), immediate);
 }
 void TorvaneRotor::setRate(float hz, bool immediate) {

@@ -17,11 +17,11 @@ PiecewiseCubic curveOf(const tables::TorvaneDriveCurve& table) {
 } // namespace
 
 TorvaneDrive::TorvaneDrive(const Curves& curves, int blockSize, float sampleRate)
-    : sumBranches_(curves.sumBranches), curve1_(curveOf(*curves.stages[0])), curve2_(curveOf(*curves.stages[1])),
+    : sampleRate_(sampleRate), sumBranches_(curves.sumBranches), curve1_(curveOf(*curves.stages[0])), curve2_(curveOf(*curves.stages[1])),
       curve3_(curveOf(*curves.stages[2])), curve4_(curveOf(*curves.stages[3])),
       stage1_({}, curve1_, kOversampling, blockSize), stage2_({}, curve2_, kOversampling, blockSize),
       stage3_({}, curve3_, kOversampling, blockSize), stage4_({}, curve4_, kOversampling, blockSize),
-      lagCoefficient_(1.0f - onepole::pole(curves.lagHz, sampleRate)),
+      dcBlock_(curves.lagHz, sampleRate, 0.0f),
       work_(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0) * kOversampling, 0.0f) {}
 
 float TorvaneDrive::process(float x) {
@@ -29,8 +29,7 @@ float TorvaneDrive::process(float x) {
     for (int pass = 0; pass < kOversampling; ++pass) {
         v = decimator_.process(shape(upsampler_.process(x)));
     }
-    lag_ = lag_ + (v - lag_) * lagCoefficient_;
-    return v - lag_;
+    return v - dcBlock_.process(v);
 }
 
 float TorvaneDrive::shape(float u) {
@@ -79,8 +78,7 @@ void TorvaneDrive::process(const float* first, float* out, int count) {
     });
     for (int i = 0; i < count; ++i) {
         const float v = work[i * kOversampling + kOversampling - 1];
-        lag_ = lag_ + (v - lag_) * lagCoefficient_;
-        out[i] = v - lag_;
+        out[i] = v - dcBlock_.process(v);
     }
 }
 

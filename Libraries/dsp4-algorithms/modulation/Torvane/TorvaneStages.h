@@ -43,6 +43,7 @@ private:
     // positive and negative of one oversampled sample, summed or subtracted.
     float shape(float u);
 
+    [[maybe_unused]] float sampleRate_;
     bool sumBranches_;
     PiecewiseCubic curve1_;
     PiecewiseCubic curve2_;
@@ -54,8 +55,7 @@ private:
     CurveStage<PiecewiseCubic> stage4_;
     UpDownSampler::UpSampleFilter36 upsampler_;
     UpDownSampler::UpSampleFilter36 decimator_;
-    float lagCoefficient_;
-    float lag_ = 0.0f;
+    OnePoleLag dcBlock_;
     std::vector<float> work_; // blockSize inputs, three passes each
 };
 

@@ -88,7 +88,7 @@ JC120PostFilter::JC120PostFilter(float sampleRate) : CircuitSection<7>(sampleRat
 }
 
 JC120ChorusVibrato::JC120ChorusVibrato(int blockSize, float sampleRate)
-    : blockSize(blockSize), chorusLfo(0.62695f, 0.0f, sampleRate, 109926.6f, 170342.3f),
+    : blockSize(blockSize), sampleRate(sampleRate), chorusLfo(0.62695f, 0.0f, sampleRate, 109926.6f, 170342.3f),
       vibratoLfo(1.91557f, 0.0f, sampleRate, 64370.0f, 141100.0f), clockSmoother(10.0f, sampleRate),
       preFilter(sampleRate), inputDcBlocker(8.0f, sampleRate, 0.0f),
       highShelf(0.7f, 15000.0f, 0.5f, sampleRate), bbd(512, 200000.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -70.0f),

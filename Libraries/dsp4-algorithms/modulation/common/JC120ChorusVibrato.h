@@ -69,6 +69,7 @@ private:
     static void runStagesAvx512(JC120Stages& stages, const float* clocks, const float* first, float* out, int count);
 
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     LfoTriangle chorusLfo;
     LfoSine vibratoLfo;
     OnePoleLpf clockSmoother;

@@ -1,33 +1,55 @@
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/PitchTables.h"
 
 namespace {
 
-// The highest degree whose step lies at or below the chromatic offset (0..11) from the key.
-int degreeOf(const std::array<int, tables::kScaleDegrees>& steps, int offset) {
-    int degree = 0;
-    for (int d = 1; d < tables::kScaleDegrees; ++d) {
-        if (steps[d] <= offset) {
-            degree = d;
+constexpr int kDegreeEntries = 12;
+// Degrees -7 to 20: one octave below the key to three above.
+constexpr int kStepEntries = 28;
+constexpr int kLowestDegree = -7;
+
+struct ScaleTables {
+    // degree[c]: the highest degree whose position lies at or below the chromatic offset c
+    // from the key, so that a note outside the scale counts as the scale note below it.
+    std::array<std::array<int, kDegreeEntries>, DiatonicPitchComputer::NUM_SCALES> degree{};
+    // step[d + 7]: semitones of degree d above the key, 12·floor(d/7) + pattern[d mod 7].
+    std::array<std::array<int, kStepEntries>, DiatonicPitchComputer::NUM_SCALES> step{};
+};
+
+// Built once from the scales' patterns (constant data, so ready before this runs).
+const ScaleTables kTables = [] {
+    ScaleTables t;
+    for (int s = 0; s < DiatonicPitchComputer::NUM_SCALES; ++s) {
+        const auto& pattern = tables::kDiatonicScaleSteps[static_cast<std::size_t>(s)];
+        for (int c = 0; c < kDegreeEntries; ++c) {
+            int degree = 0;
+            for (int d = 1; d < tables::kScaleDegrees; ++d) {
+                if (pattern[static_cast<std::size_t>(d)] <= c) {
+                    degree = d;
+                }
+            }
+            t.degree[static_cast<std::size_t>(s)][static_cast<std::size_t>(c)] = degree;
+        }
+        for (int e = 0; e < kStepEntries; ++e) {
+            const int d = e + kLowestDegree;
+            int octave = d / tables::kScaleDegrees;
+            int index = d % tables::kScaleDegrees;
+            if (index < 0) {
+                index += tables::kScaleDegrees;
+                --octave;
+            }
+            t.step[static_cast<std::size_t>(s)][static_cast<std::size_t>(e)] =
+                12 * octave + pattern[static_cast<std::size_t>(index)];
         }
     }
-    return degree;
-}
-
-// Semitones of degree d (any integer) above the key: 12·floor(d/7) + steps[d mod 7].
-int stepOf(const std::array<int, tables::kScaleDegrees>& steps, int degree) {
-    int octave = degree / tables::kScaleDegrees;
-    int index = degree % tables::kScaleDegrees;
-    if (index < 0) {
-        index += tables::kScaleDegrees;
-        --octave;
-    }
-    return 12 * octave + steps[index];
-}
+    return t;
+}();
 
 } // namespace
 
@@ -65,7 +87,9 @@ float DiatonicPitchComputer::getPitchShift(float pitchClass) const {
     if (offset < 0) {
         offset += NUM_CHROMATIC_PITCHES;
     }
-    const auto& steps = tables::kDiatonicScaleSteps[static_cast<unsigned>(scale)];
-    const int degree = degreeOf(steps, offset);
-    return static_cast<float>(stepOf(steps, degree + interval) - stepOf(steps, degree));
+    const auto& degrees = kTables.degree[static_cast<std::size_t>(scale)];
+    const auto& steps = kTables.step[static_cast<std::size_t>(scale)];
+    const int degree = degrees[static_cast<std::size_t>(offset)];
+    return static_cast<float>(steps[static_cast<std::size_t>(degree + interval - kLowestDegree)] -
+                              steps[static_cast<std::size_t>(degree - kLowestDegree)]);
 }

@@ -43,6 +43,8 @@ FreqoutLFO::FreqoutLFO(int blockSize, int hopSize, float sampleRate)
 }
 
 void FreqoutLFO::setOnset(float onset, bool immediate) {
+    // A NaN is neither below 0 nor above 1; taken in, it would stay in the smoothers (and the
+    // tone) for good, so it is ignored and the last position kept.
     if (std::isnan(onset)) {
         return;
     }
@@ -52,6 +54,7 @@ void FreqoutLFO::setOnset(float onset, bool immediate) {
 }
 
 void FreqoutLFO::setLevel(float value, bool immediate) {
+    // As for the onset: a NaN is ignored.
     if (std::isnan(value)) {
         return;
     }

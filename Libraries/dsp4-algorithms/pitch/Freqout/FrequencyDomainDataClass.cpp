@@ -27,7 +27,7 @@ AlignedFloats alignedZeros(int count) {
 } // namespace
 
 FftWindow::FftWindow(const std::string& name, int length, float gain)
-    : length(length), coefficients(static_cast<std::size_t>(length > 0 ? length : 0), 0.0f) {
+    : length(length), coefficients(static_cast<std::size_t>(length > 0 ? length : 0), 0.0f), gain(gain) {
     // A window of one coefficient is that coefficient's gain (the formulas divide by N - 1).
     const double span = length > 1 ? static_cast<double>(length - 1) : 1.0;
     for (int i = 0; i < length; ++i) {

@@ -24,10 +24,12 @@ public:
 
     int getLength() const { return length; }
     const std::vector<float>& getCoefficients() const { return coefficients; }
+    float getGain() const { return gain; }
 
 private:
     int length;
     std::vector<float> coefficients;
+    float gain;
 };
 
 struct AlignedFree {

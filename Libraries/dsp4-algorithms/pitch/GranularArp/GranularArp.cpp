@@ -4,16 +4,20 @@
 #include <cmath>
 
 GranularArp::GranularArp(int blockSize, float sampleRate, float maxLoopSeconds)
-    : blockSize_(blockSize), engine_(blockSize, sampleRate, maxLoopSeconds, kLayers), mix_(blockSize, sampleRate) {
+    : blockSize_(blockSize),
+      sampleRate_(sampleRate),
+      engine_(blockSize, sampleRate, maxLoopSeconds, kLayers),
+      dry_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(1, blockSize))),
+      wet_(SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(1, blockSize))),
+      mixLaw_("t35", 0.5f) {
     engine_.setLayerMode(true);
     // The voices hold every note; only onsets release and re-freeze them.
     engine_.setFreeze(true);
 }
 
 void GranularArp::process(float* inL, float* inR, float* outL, float* outR) {
-    float dry = 0.0f;
-    float wet = 0.0f;
-    mix_.step(dry, wet);
+    const float dry = dry_.process();
+    const float wet = wet_.process();
     for (int i = 0; i < blockSize_; ++i) {
         const float l = inL[i];
         const float r = inR[i];
@@ -84,5 +88,12 @@ void GranularArp::setSyncTime(float seconds, bool immediate) {
 }
 
 void GranularArp::setMix(float value, bool immediate) {
-    mix_.setMix(value, immediate);
+    if (std::isnan(value)) {
+        return;
+    }
+    float dry = 1.0f;
+    float wet = 1.0f;
+    mixLaw_.calc(std::clamp(value, 0.0f, 1.0f), dry, wet);
+    dry_.setTarget(dry, immediate);
+    wet_.setTarget(wet, immediate);
 }

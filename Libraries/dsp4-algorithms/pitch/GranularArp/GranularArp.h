@@ -1,7 +1,8 @@
 #pragma once
 
 #include "delay/common/GranularLayers.h"
-#include "delay/common/GranularMixGains.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // Granular arpeggiator: the layered granular engine records every note (from its onset) into up
 // to four layers that replay it as grains, each grain pitched by the next step of an arpeggio
@@ -49,12 +50,15 @@ public:
 
     const GranularLayers& engine() const { return engine_; }
     bool isArmed() const { return armed_; }
-    float getDryTarget() const { return mix_.getDryTarget(); }
-    float getWetTarget() const { return mix_.getWetTarget(); }
+    float getDryTarget() const { return dry_.getTarget(); }
+    float getWetTarget() const { return wet_.getTarget(); }
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     GranularLayers engine_;
-    GranularMixGains mix_;
+    SmoothedValue dry_;
+    SmoothedValue wet_;
+    MNTaper mixLaw_;
     bool armed_ = true;
 };

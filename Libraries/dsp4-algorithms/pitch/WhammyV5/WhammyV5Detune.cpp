@@ -5,36 +5,31 @@
 namespace {
 
 constexpr float kOutputGain = 1.413f;
-constexpr float kShallowCents = -10.0f;
-constexpr float kDeepCents = -24.0f;
 
 } // namespace
 
 WhammyV5Detune::WhammyV5Detune(int blockSize, float sampleRate)
-    : blockSize(blockSize), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
       shifter(blockSize, sampleRate, 0.5f, scratch.data()), gain(1.0f, sampleRate / static_cast<float>(blockSize)),
-      mixSmoother(sampleRate / static_cast<float>(blockSize)) {
+      mixSmoother(sampleRate / static_cast<float>(blockSize)), rangeCents{{"Shallow", -10.0f}, {"Deep", -24.0f}} {
     shifter.setMode(1);
 }
 
 WhammyV5Detune::WhammyV5Detune(int blockSize, float sampleRate, float* detectionBuffer)
-    : blockSize(blockSize), shifter(blockSize, sampleRate, 0.5f, detectionBuffer),
-      gain(1.0f, sampleRate / static_cast<float>(blockSize)), mixSmoother(sampleRate / static_cast<float>(blockSize)) {
+    : blockSize(blockSize), sampleRate(sampleRate), shifter(blockSize, sampleRate, 0.5f, detectionBuffer),
+      gain(1.0f, sampleRate / static_cast<float>(blockSize)), mixSmoother(sampleRate / static_cast<float>(blockSize)),
+      rangeCents{{"Shallow", -10.0f}, {"Deep", -24.0f}} {
     shifter.setMode(1);
 }
 
 void WhammyV5Detune::setPitch(const std::string& name) {
-    float cents = 0.0f;
-    if (name == "Shallow") {
-        cents = kShallowCents;
-    } else if (name == "Deep") {
-        cents = kDeepCents;
-    } else {
+    const auto found = rangeCents.find(name);
+    if (found == rangeCents.end()) {
         VLX_LOG_WARN("Ignoring Pitch Interval = %s, out of range", name.c_str());
         setPitch("Shallow");
         return;
     }
-    shifter.setChromaticPitchInterval(cents / 100.0f);
+    shifter.setChromaticPitchInterval(found->second / 100.0f);
     pitchInterval = name;
     vlx::VelmarLogger::log("Detune", "Pitch Interval = %s", pitchInterval.c_str());
 }

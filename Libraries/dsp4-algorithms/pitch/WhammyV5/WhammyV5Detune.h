@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     void setPitch(const std::string& name);
     void setPedal(float value, bool immediate);
     void setMix(float value, bool immediate);
+    void initPitch(const std::string& name) { setPitch(name); }
+    void initPedal(float value) { setPedal(value, true); }
+    void initMix(float value) { setMix(value, true); }
     void process(const float* inL, const float* inR, float* outL, float* outR);
     void reset();
 
@@ -34,6 +38,7 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     std::vector<float> scratch;
     DiatonicPitchShifter shifter;
     float mix = 0.0f;
@@ -42,4 +47,6 @@ private:
     float gainTarget = 1.0f;
     SmoothedValue gain;
     SmoothedValue mixSmoother;
+    // Detune of each range, in cents.
+    std::map<std::string, float> rangeCents;
 };

@@ -1,27 +1,12 @@
 #include "pitch/WhammyV5/WhammyV5Harmony.h"
 
-#include <array>
-
 #include "dsp4-utility/VelmarLogger.h"
 
-namespace {
-
-// (low, high) cents of the "pitch" control's nine pairs.
-constexpr std::array<std::pair<float, float>, 9> kIntervals{{{200.0f, 400.0f},
-                                                             {300.0f, 400.0f},
-                                                             {400.0f, 500.0f},
-                                                             {500.0f, 700.0f},
-                                                             {700.0f, 900.0f},
-                                                             {700.0f, 1000.0f},
-                                                             {-500.0f, -300.0f},
-                                                             {-700.0f, -500.0f},
-                                                             {-1200.0f, 1200.0f}}};
-
-} // namespace
-
 WhammyV5Harmony::WhammyV5Harmony(int blockSize, float sampleRate)
-    : blockSize(blockSize), scratch(static_cast<std::size_t>(blockSize), 0.0f),
-      shifter(blockSize, sampleRate, 0.5f, scratch.data()), mixSmoother(sampleRate / static_cast<float>(blockSize)) {
+    : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(blockSize), 0.0f),
+      shifter(blockSize, sampleRate, 0.5f, scratch.data()), mixSmoother(sampleRate / static_cast<float>(blockSize)),
+      intervals{{200.0f, 400.0f}, {300.0f, 400.0f},  {400.0f, 500.0f},   {500.0f, 700.0f},  {700.0f, 900.0f},
+                {700.0f, 1000.0f}, {-500.0f, -300.0f}, {-700.0f, -500.0f}, {-1200.0f, 1200.0f}} {
     shifter.setMode(1);
     setMix(0.5f, true);
     setPitch(0, true);
@@ -29,7 +14,7 @@ WhammyV5Harmony::WhammyV5Harmony(int blockSize, float sampleRate)
 }
 
 std::pair<float, float> WhammyV5Harmony::getInterval(int index) const {
-    return kIntervals[index >= 0 && index < static_cast<int>(kIntervals.size()) ? static_cast<std::size_t>(index) : 0];
+    return intervals[index >= 0 && index < static_cast<int>(intervals.size()) ? static_cast<std::size_t>(index) : 0];
 }
 
 void WhammyV5Harmony::setMix(float value, bool immediate) {
@@ -48,8 +33,8 @@ void WhammyV5Harmony::setPitch(int index, bool immediate) {
         index = 0;
     }
     pitchIndex = index;
-    lowCents = kIntervals[static_cast<std::size_t>(index)].first;
-    highCents = kIntervals[static_cast<std::size_t>(index)].second;
+    lowCents = intervals[static_cast<std::size_t>(index)].first;
+    highCents = intervals[static_cast<std::size_t>(index)].second;
     setPedal(pedal, immediate);
     vlx::VelmarLogger::log("Harmony", "Pitch Index = %d", pitchIndex);
 }

@@ -34,6 +34,7 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] float sampleRate;
     // Declared ahead of the shifter, which is handed its storage.
     std::vector<float> scratch;
     DiatonicPitchShifter shifter;
@@ -44,4 +45,6 @@ private:
     float pedal = 0.0f;
     float lowCents = 0.0f;
     float highCents = 0.0f;
+    // (low, high) cents of the "pitch" control's nine pairs.
+    std::vector<std::pair<float, float>> intervals;
 };

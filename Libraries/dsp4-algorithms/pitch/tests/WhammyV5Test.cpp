@@ -125,6 +125,20 @@ TEST(WhammyV5Detune, ThePedalsFirstHalfSetsTheMixAndTheShiftersLevel) {
     WhammyV5Detune detune(kBlock, kRate);
     detune.setMix(1.2f, true);
     EXPECT_EQ(detune.getMix(), 0.0f);
+
+    // The initialisers are the setters applied at once: the first block already runs on the
+    // targets (a mix of 0.25 keeps 0.75 of the dry left impulse).
+    WhammyV5Detune init(kBlock, kRate);
+    init.initPitch("Deep");
+    init.initPedal(0.25f);
+    EXPECT_EQ(init.getPitchInterval(), "Deep");
+    EXPECT_NEAR(semitonesOf(init.getShifter()), -0.24f, 1e-4f);
+    std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    inL[0] = 1.0f;
+    init.process(inL.data(), inR.data(), outL.data(), outR.data());
+    EXPECT_NEAR(outL[0], 0.75f * 1.413f, 1e-3f);
+    init.initMix(2.0f);
+    EXPECT_EQ(init.getMix(), 0.0f);
 }
 
 TEST(WhammyV5Detune, AFreshObjectPassesItsInputAt1Point413AndAToePedalMixesTheCopy) {
