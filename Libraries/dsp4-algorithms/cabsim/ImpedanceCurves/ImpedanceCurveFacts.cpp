@@ -314,8 +314,14 @@ public:
             f.levelCountsIncrease.push_back(increase);
         }
         for (const Json& m : doc.value("runningMedians", Json::array())) {
+            // "exact": true holds both ends of the level, "exact": "end" only its end.
+            const Json exact = m.value("exact", Json(false));
+            if (!exact.is_boolean() && exact != Json("end")) {
+                fail("runningMedians " + m.dump() + " needs exact true, false or \"end\"");
+            }
+            const bool endOnly = exact.is_string();
             const CurveRunningMedian median{range(m), m.at("window").get<std::size_t>(), hundredths(m.at("value")),
-                                            m.value("exact", false)};
+                                            endOnly || exact.get<bool>(), !endOnly};
             const std::size_t half = median.window / 2;
             if (median.window % 2 == 0 || median.range.from < half || median.range.to + half > kLastElement) {
                 fail("runningMedians " + m.dump() + " needs an odd window that fits in the curve around the range");

@@ -171,12 +171,15 @@ struct CurveLevelCountsIncrease {
 
 // The median of the `window` values centred on each element of the range (an odd count, the window
 // inside the curve) is the level. With `exact`, the windows centred on the elements just outside the
-// range, where they fit in the curve, have another median: the level starts and ends there.
+// range, where they fit in the curve, have another median: the level starts and ends there. With
+// `exact` and not `exactStart`, only the end is exact (a level that ends at a stated place and
+// starts at a rough one).
 struct CurveRunningMedian {
     ElementRange range;
     std::size_t window = 1;
     int hundredths = 0;
     bool exact = false;
+    bool exactStart = true;
 };
 
 // Of the steps to a new highest value inside the range, exactly `count` are followed by a fall

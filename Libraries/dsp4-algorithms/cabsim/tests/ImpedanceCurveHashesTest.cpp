@@ -41,7 +41,7 @@ const std::map<std::string, std::uint64_t> kCurveHashes = {
     {"VelGrindel412V30", 0x8d710ab3ca9ae017ull},
     {"VelDorrick115Neo", 0xb40d5dcf59247a88ull},
     {"VelDorrick410Neo", 0x060af2dca85243dfull},
-    {"VelDorrick610Neo", 0x2a19c17f33bb8355ull},
+    {"VelDorrick610Neo", 0x93d15f636d6fa95bull},
     {"VelDorrick810Neo", 0xdef22ecb57817df1ull},
     {"VelDorrickGB", 0x7ec65b91cd9c2fdfull},
     {"VelDorrick_Jensen_Special", 0x5658d6732d224f8eull},

@@ -490,10 +490,11 @@ private:
     }
 
     // The median of the window centred on each element of the range, counted over the levels so
-    // that each step of the window changes two counts; with `exact`, the elements just outside too.
+    // that each step of the window changes two counts; with `exact`, the elements just outside too
+    // (only the one after the range when the start is not exact).
     void checkRunningMedian(const CurveRunningMedian& m) {
         const std::size_t half = m.window / 2;
-        const std::size_t first = m.exact && m.range.from > half ? m.range.from - 1 : m.range.from;
+        const std::size_t first = m.exact && m.exactStart && m.range.from > half ? m.range.from - 1 : m.range.from;
         const std::size_t last = m.exact && m.range.to + half < curve_.size() - 1 ? m.range.to + 1 : m.range.to;
         std::map<int, std::size_t> window;
         for (std::size_t i = first - half; i <= first + half; ++i) {
@@ -1299,22 +1300,26 @@ TEST(ImpedanceCurveData, RootMeanSquareAndFarOffCountsAreChecked) {
 }
 
 // A running median is the middle value of the window around each element of its range; with
-// exact, the level also starts and ends there. VelDorrick610Neo's median over 101 values is 1.39
-// from element 11425 to 12724 (1.40 before, 1.38 after) and 1.41 from 8576 to 8672.
+// exact, the level also starts and ends there (with exactStart false, only ends there).
+// VelDorrick610Neo's median over 101 values is 1.39 from element 11438 to 12724 (1.40 before, 1.38
+// after) and 1.41 from 8592 to 8607.
 TEST(ImpedanceCurveData, RunningMediansHoldOverTheirRangeAndEndWhereStated) {
     struct Case {
         CurveRunningMedian median;
         bool holds;
     };
     const Case cases[] = {
-        {{{11425, 12724}, 101, 139, true}, true},
-        {{{11425, 12725}, 101, 139, false}, false}, // 12725's window holds 51 values of 1.38 or less
-        {{{11425, 12723}, 101, 139, true}, false},  // the level goes on at 12724
-        {{{11426, 12724}, 101, 139, true}, false},  // and starts at 11425
+        {{{11438, 12724}, 101, 139, true}, true},
+        {{{11438, 12725}, 101, 139, false}, false}, // 12725's window holds 51 values of 1.38 or less
+        {{{11438, 12723}, 101, 139, true}, false},  // the level goes on at 12724
+        {{{11439, 12724}, 101, 139, true}, false},  // and starts at 11438
         {{{11500, 12700}, 101, 139, false}, true},
-        {{{8576, 8672}, 101, 141, true}, true},
-        {{{8570, 8672}, 101, 141, false}, false},
-        {{{8576, 8672}, 101, 140, false}, false},
+        {{{11450, 12724}, 101, 139, true, false}, true},  // only the end is exact
+        {{{11450, 12724}, 101, 139, true, true}, false},  // 11449's median is 1.39 too
+        {{{11450, 12723}, 101, 139, true, false}, false}, // the end still is
+        {{{8592, 8607}, 101, 141, true}, true},
+        {{{8586, 8607}, 101, 141, false}, false},
+        {{{8592, 8607}, 101, 140, false}, false},
     };
     for (const Case& c : cases) {
         CurveFacts facts;

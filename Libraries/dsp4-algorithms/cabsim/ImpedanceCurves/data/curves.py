@@ -425,8 +425,8 @@ class Checker:
                 self.fail(f"{where}: window {w!r} is not an odd whole number")
             elif r[0] < w // 2 or r[1] + w // 2 > LAST:
                 self.fail(f"{where}: the windows around {r[0]}..{r[1]} do not fit in the curve")
-            if not isinstance(m.get("exact", False), bool):
-                self.fail(f"{where}: exact must be true or false")
+            if not isinstance(m.get("exact", False), bool) and m.get("exact") != "end":
+                self.fail(f"{where}: exact must be true, false or \"end\"")
         for i, a in enumerate(doc.get("alternationSpans", [])):
             if self.range(a, f"alternationSpans[{i}]", {"max", "longestRun", "exact"}) and not (
                     isinstance(a.get("max"), int) and not isinstance(a["max"], bool) and a["max"] >= 2 and
