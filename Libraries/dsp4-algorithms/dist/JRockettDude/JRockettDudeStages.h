@@ -33,7 +33,7 @@ private:
     float gain = 0.5522f;
 };
 
-// A diode-loaded low-pass at the base rate, a 5 Hz high-pass and x 0.8054341.
+// A diode-loaded low-pass at the base rate, a 5 Hz high-pass and x 20 x 10^-1.395.
 class JRockettDudeDiodeStage {
 public:
     JRockettDudeDiodeStage(int blockSize, float sampleRate);
