@@ -77,16 +77,15 @@ void NobelsOdr1ClipStage::process(float* buffer, int count) {
     const double g = cr * c0;
     const double d2 = d * d;
     const double spread = d - d2;
-    const double first = 2.48381e8 * d - 2.49231e8 * d2 + 2718270.0;
-    const double second = 53.7503 * d - 53.9198 * d2 + 0.573545;
-    const double n1 = g + 3.19446e15 * c * spread + 2.3859e13 * c + first;
-    const double n2 = cr * first + 2.04956e11 * c * spread + 1.53079e9 * c + second;
-    const double n3 = cr * second + 40863.5 * c * spread + 305.204 * c;
-    const double lower = -63889.1 * d2 - 786552.0 * d + 857270.0;
-    const double upper = 3.91679 * d - 4.08635 * d2 + 0.201345;
-    const double m1 = g + lower;
-    const double m2 = cr * lower + upper;
-    const double m3 = cr * upper;
+    // Each sum left to right in the order its terms are written.
+    const double n1 =
+        g + 3.19446e15 * c * spread + 2.3859e13 * c - 2.49231e8 * d2 + 2.48381e8 * d + 2718270.0;
+    const double n2 = cr * (2.48381e8 * d - 2.49231e8 * d2 + 2718270.0) + 2.04956e11 * c * spread + 1.53079e9 * c -
+                      53.9198 * d2 + 53.7503 * d + 0.573545;
+    const double n3 = cr * (53.7503 * d - 53.9198 * d2 + 0.573545) + 40863.5 * c * spread + 305.204 * c;
+    const double m1 = g - 63889.1 * d2 - 786552.0 * d + 857270.0;
+    const double m2 = cr * (-63889.1 * d2 - 786552.0 * d + 857270.0) - 4.08635 * d2 + 3.91679 * d + 0.201345;
+    const double m3 = cr * (3.91679 * d - 4.08635 * d2 + 0.201345);
     gainFilter.setAnalog({c0, n1, n2, n3}, {c0, m1, m2, m3});
 
     std::copy(buffer, buffer + n, clean.begin());
