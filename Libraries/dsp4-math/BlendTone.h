@@ -43,11 +43,12 @@ private:
     OnePoleLag lag_;
     float lpfHz_;
     float hpfHz_;
+    // The low path's gain at knob 1 and 0, the high path's at knob 0 and 1, then the two spans.
     float minA_;
     float maxA_;
-    float spanA_;
     float minB_;
     float maxB_;
+    float spanA_;
     float spanB_;
     std::vector<float> low_;
     std::vector<float> high_;

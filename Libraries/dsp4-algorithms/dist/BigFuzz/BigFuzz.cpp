@@ -26,7 +26,7 @@ enum Taper { kPeakGain, kPeakFreq, kPeakQ, kShelfGain, kShelfFreq, kShelfQ, kLow
 } // namespace
 
 BigFuzzToneStack::BigFuzzToneStack(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), peak(0.0f, 4000.0f, 1.5f, sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), peak(0.0f, 4000.0f, 1.5f, this->sampleRate),
       shelf(-22.5f, 4700.0f, 1.5f, sampleRate), lowPass(0.0f, 10283.9f, 0.5f, sampleRate),
       tone(0.5f, TimeConstantSec{0.03f}, blockRate(blockSize, sampleRate)),
       shelfScale(1.0f, TimeConstantSec{0.03f}, blockRate(blockSize, sampleRate)),
@@ -90,7 +90,8 @@ void BigFuzzToneStack::process(const float* in, float* out) {
 }
 
 BigFuzz::BigFuzz(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), outputLevel(sampleRate),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
+      outputLevel(this->sampleRate),
       gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       blend(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       sampler(blockSize, kOversampling, kFilterOrder), gainTaper("t30"), highPass(7.0f, sampleRate, this->blockSize),

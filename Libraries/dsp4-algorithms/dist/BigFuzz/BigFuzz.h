@@ -34,6 +34,7 @@ private:
     void tune(float tone, float shelfScale, float peakScale);
 
     int blockSize;
+    float sampleRate;
     BqPeak peak;
     BqHighShelf shelf;
     SVLpf lowPass;
@@ -76,6 +77,7 @@ public:
     static constexpr float kGainMin = 0.039810717f;
 
 private:
+    float sampleRate;
     int blockSize;
     int oversampledSize;
     SmoothedValue outputLevel;
@@ -87,6 +89,7 @@ private:
     OnePoleLpfWithZero lowPassWithZero;
     SVLpf preFilter;
     SVLpf interStageFilter;
+    // One curve object serves both clipping passes: they share its table and it keeps no state.
     WideSpline<256> transfer;
     BigFuzzToneStack toneStack;
     std::vector<float> oversampled;

@@ -13,7 +13,7 @@ constexpr float kHighestGainDb = 10.0f;
 } // namespace
 
 Boost::Boost(int blockSize, float sampleRate)
-    : blockSize(blockSize), gain(0.0f, TimeConstantSec{kGainTimeConstantSec}, sampleRate) {
+    : blockSize(blockSize), sampleRate(sampleRate), gain(0.0f, TimeConstantSec{kGainTimeConstantSec}, this->sampleRate) {
     gain.setImmediate(1.0f);
 }
 

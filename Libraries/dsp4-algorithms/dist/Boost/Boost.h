@@ -17,5 +17,6 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
     SmoothedValue gain;
 };

@@ -68,7 +68,7 @@ DS1ToneLevelPrototype ds1ToneLevelPrototype(double t, double l) {
 }
 
 DS1ToneLevel::DS1ToneLevel(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), section(sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), section(this->sampleRate),
       tone(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       level(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {}
 
@@ -100,8 +100,8 @@ void DS1ToneLevel::process(float* block) {
 }
 
 DS1::DS1(int blockSize, float sampleRate, int oversamplingFactor, int filterOrder)
-    : blockSize(std::max(blockSize, 0)), factor(std::max(oversamplingFactor, 1)),
-      oversampledSize(this->blockSize * factor), sampler(blockSize, factor, filterOrder),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(std::max(oversamplingFactor, 1)),
+      filterOrder(filterOrder), oversampledSize(this->blockSize * factor), sampler(blockSize, factor, this->filterOrder),
       oversampled(lengthOf(oversampledSize)), mono(lengthOf(blockSize)), inputBell(1.5f, 222.0f, 1.19f, sampleRate),
       drive(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       highPassHz(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
@@ -167,7 +167,12 @@ void DS1::process(float* inL, float* inR, float* outL, float* outR) {
 
 void DS1::processBlock(const float* in, float* out) {
     const int n = blockSize;
-    processCore(in, out);
+    SVStep bell(inputBell);
+    for (int i = 0; i < n; ++i) {
+        out[i] = bell(in[i]);
+    }
+    bell.store(inputBell);
+    processCore(out);
     toneLevel.process(out);
     // The eight output filters in series and the trim: one skewed pass, four filters a vector.
     SVCore* const voicing[] = {&outHighShelf600, &outLowShelf700, &outLowPass16k,    &outLowShelf45,
@@ -175,16 +180,13 @@ void DS1::processBlock(const float* in, float* out) {
     processSVChainScaled(voicing, out, n, kOutputTrim);
 }
 
-// The input bell, the trim and the booster's high-pass in one pass on local copies of the two
-// filters' states, so they stay in registers and the two recursions overlap; each filter sees its
-// samples in order, as in one pass per stage.
-DSP4_ALWAYS_INLINE inline void DS1::runInputStage(const float* in, float* block) {
-    SVStep bell(inputBell);
+// The trim and the booster's high-pass in one pass on a local copy of the filter's state, so it
+// stays in a register.
+DSP4_ALWAYS_INLINE inline void DS1::runInputStage(float* block) {
     OnePoleHpf boosterHigh = boosterHighPass;
     for (int i = 0; i < blockSize; ++i) {
-        block[i] = boosterHigh.process(bell(in[i]) * kBoosterInputTrim);
+        block[i] = boosterHigh.process(block[i] * kBoosterInputTrim);
     }
-    bell.store(inputBell);
     boosterHighPass = boosterHigh;
 }
 
@@ -214,11 +216,11 @@ DSP4_ALWAYS_INLINE inline void DS1::runBoosterAndCore(float* chunk, int count, f
     lowShelf.store(coreLowShelf);
 }
 
-void DS1::processCore(const float* in, float* block) {
+void DS1::processCore(float* block) {
     const float driveGain = drive.process();
     trackingHighPass.setFreq(highPassHz.process());
     coreLowPass.setFreq(lowPassHz.process());
-    runInputStage(in, block);
+    runInputStage(block);
     float* os = oversampled.data();
     sampler.getUpsampler().upsample(block, os, blockSize, factor);
     // The booster and the clipping core treat their samples one after another: they run chunk by

@@ -36,6 +36,10 @@ private:
     void apply(SmoothedValue& smoother, float position, bool clear, bool jump);
 
     int blockSize;
+    float sampleRate;
+    // The network's parts: two capacitors (farad), then eight resistors (ohm). The prototype above is
+    // these values substituted and multiplied out.
+    [[maybe_unused]] double components[10] = {2.2e-8, 1e-7, 2200.0, 2200.0, 6800.0, 20000.0, 6800.0, 100000.0, 10000.0, 1e6};
     CircuitSection<2> section;
     SmoothedValue tone;
     SmoothedValue level;
@@ -60,9 +64,8 @@ public:
     void process(float* inL, float* inR, float* outL, float* outR);
     // One mono block; out may be in.
     void processBlock(const float* in, float* out);
-    // The input bell, the booster and the op-amp core over one block from in into block (block may
-    // be in).
-    void processCore(const float* in, float* block);
+    // The booster and the op-amp core over one block in place.
+    void processCore(float* block);
 
     // The three curves, for their tests.
     const PiecewiseCubic& boosterCurve() const { return curveA; }
@@ -71,11 +74,13 @@ public:
 
 private:
     // processCore's steps, defined beside it and inlined into it.
-    inline void runInputStage(const float* in, float* block);
+    inline void runInputStage(float* block);
     inline void runBoosterAndCore(float* chunk, int count, float driveGain);
 
+    float sampleRate;
     int blockSize;
     int factor;
+    int filterOrder;
     int oversampledSize;
     UpDownSampler sampler;
     std::vector<float> oversampled;

@@ -34,17 +34,18 @@ void DiodeClipCurve::process(float* buffer, int samples) const {
 }
 
 DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale, int factor, int filterOrder)
-    : blockSize(std::max(blockSize, 0)), inputScale(inputScale), factor(std::max(factor, 1)),
-      sampler(blockSize, this->factor, filterOrder), oversampled(lengthOf(this->blockSize * this->factor)),
+    : sampleRate(sampleRate), nyquist(0.5f * sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale),
+      factor(std::max(factor, 1)), filterOrder(filterOrder), oversampledLength(this->blockSize * this->factor),
+      sampler(blockSize, this->factor, this->filterOrder), oversampled(lengthOf(oversampledLength)),
       input(lengthOf(blockSize)), distortion(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       output(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), highPass(0.0f, sampleRate, 0.0f),
-      lowPass(0.5f * sampleRate, sampleRate),
+      lowPass(nyquist, this->sampleRate),
       opAmp(tables::kDistortionPlusOpAmpRows, tables::kDistortionPlusOpAmpBreakpoints, 1.0f, -3.94f, 5.06f),
       slew(kSlewVoltsPerMicrosecond, sampleRate * static_cast<float>(this->factor), 0.0f),
       dcBlocker(kDcBlockerHz, sampleRate * static_cast<float>(this->factor), 0.0f),
-      diode(this->blockSize * this->factor), outputDcBlocker(kDcBlockerHz, sampleRate, 0.0f) {
+      diode(oversampledLength), outputDcBlocker(kDcBlockerHz, sampleRate, 0.0f) {
     highPassTaper.init(tables::endpoints(tables::kDistortionPlusHighPassTaper));
-    lowPassTaper.init(lowPassEndpoints(0.5f * sampleRate));
+    lowPassTaper.init(lowPassEndpoints(nyquist));
     gainTaper.init(tables::endpoints(tables::kDistortionPlusGainTaper));
     outputTaper.init(tables::endpoints(tables::kDistortionPlusOutputTaper));
 }

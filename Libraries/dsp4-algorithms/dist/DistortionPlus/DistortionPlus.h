@@ -44,9 +44,13 @@ public:
     void process(const float* first, const float* last, float* out);
 
 private:
+    float sampleRate;
+    float nyquist;
     int blockSize;
     float inputScale;
     int factor;
+    int filterOrder;
+    int oversampledLength;
     UpDownSampler sampler;
     std::vector<float> oversampled;
     std::vector<float> input;

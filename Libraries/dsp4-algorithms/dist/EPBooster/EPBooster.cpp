@@ -18,6 +18,7 @@ using drive_controls::lengthOf;
 namespace {
 
 constexpr int kOversampling = 8;
+constexpr int kFilterOrder = 10;
 constexpr int kChunk = UpDownSampler::kPairChunk;
 constexpr float kPreEqTrim = 1.3883533f; // 10^0.1425, the float nearest it
 
@@ -185,8 +186,8 @@ DSP4_ALWAYS_INLINE inline void finishRecursions(EPBoosterBrightStage::Parts& par
 } // namespace
 
 EPBoosterPreEq::EPBoosterPreEq(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      shelfA(4.645f, 3.2f, 2.0f, sampleRate), shelfB(-3.0f, 4100.0f, 1.3f, sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)), shelfA(4.645f, 3.2f, 2.0f, sampleRate), shelfB(-3.0f, 4100.0f, 1.3f, sampleRate),
       bell(-0.48f, 4800.0f, 0.53f, sampleRate) {
     shelfGainDb.init(tables::endpoints(tables::kEPBoosterShelfGainDb));
     shelfFreq.init(tables::endpoints(tables::kEPBoosterShelfFreq));
@@ -223,7 +224,7 @@ void EPBoosterPreEq::processHeld(float* block, float* held) {
 }
 
 EPBoosterBrightStage::EPBoosterBrightStage(int count, float rate)
-    : count(std::max(count, 0)), outputGain(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
+    : count(std::max(count, 0)), rate(rate), outputGain(SmoothedValue::kDefaultCutoffHz, blockRate(count, this->rate)),
       shelfGainDb(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)), fixedShelf(-15.5f, 3070.0f, 0.45f, rate),
       brightShelf(0.0f, 3500.0f, 2.0f, rate) {}
 
@@ -274,7 +275,8 @@ void EPBoosterBrightStage::Parts::store(EPBoosterBrightStage& stage) const {
 }
 
 EPBoosterBoostStage::EPBoosterBoostStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), outputGain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      outputGain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)),
       shelfGainDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       shelf(-1.5f, 13500.0f, 0.44f, sampleRate) {}
 
@@ -300,8 +302,8 @@ void EPBoosterBoostStage::process(const float* in, float* out) {
 }
 
 EPBoosterOutputEq::EPBoosterOutputEq(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      boostBand(lengthOf(blockSize)), boostLow(lengthOf(blockSize)), lowShelf(-2.5, 10.0, 3.0, sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)), boostBand(lengthOf(blockSize)), boostLow(lengthOf(blockSize)), lowShelf(-2.5, 10.0, 3.0, sampleRate),
       highShelf1(2.5f, 1075.0f, 2.35f, sampleRate), highShelf2(-3.0f, 15000.0f, 3.0f, sampleRate),
       peak1(4.4, 5450.0, 0.9, sampleRate), peak2(-1.7, 3320.0, 1.0, sampleRate) {
     lowShelfGainDb.init(tables::endpoints(tables::kEPBoosterLowShelfGainDb));
@@ -355,9 +357,10 @@ void EPBoosterOutputEq::processThen(float* block, EPBoosterBoostStage& boost, EP
 }
 
 EPBooster::EPBooster(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), input(lengthOf(blockSize)),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(kOversampling), filterOrder(kFilterOrder),
+      oversampledSize(this->blockSize * factor), input(lengthOf(blockSize)),
       oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), fixedBand(kChunk), fixedLow(kChunk),
-      brightInput(kChunk), brightValues(kChunk + 2), preEq(blockSize, sampleRate), splineA(tables::kEPBoosterShaperA),
+      brightInput(kChunk), brightValues(kChunk + 2), preEq(blockSize, this->sampleRate), splineA(tables::kEPBoosterShaperA),
       bright(oversampledSize, kOversampling * sampleRate), splineB(tables::kEPBoosterShaperB),
       boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
 

@@ -34,6 +34,7 @@ private:
     void beginBlock();
 
     int blockSize;
+    float sampleRate;
     TaperPiecewiseLinear shelfGainDb;
     TaperPiecewiseLinear shelfFreq;
     TaperPiecewiseLinear bellQ;
@@ -100,6 +101,7 @@ public:
 
 private:
     int count;
+    float rate;
     float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
@@ -137,6 +139,7 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
     float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
@@ -161,6 +164,7 @@ private:
     float beginBlock();
 
     int blockSize;
+    float sampleRate;
     TaperPiecewiseLinear lowShelfGainDb;
     TaperPiecewiseLinear lowShelfFreq;
     TaperPiecewiseLinear outputGainDb;
@@ -216,7 +220,11 @@ private:
     void shapeB(float* span, int count);
 
     Build build = Build::best;
+    float sampleRate;
     int blockSize;
+    int factor;
+    // The order of the fixed up and down filter set.
+    [[maybe_unused]] int filterOrder;
     int oversampledSize;
     // The 8x order-10 anti-imaging and anti-aliasing filters.
     UpDownSampler::UpSampleFilter810 upFilter;

@@ -13,13 +13,7 @@ using drive_controls::lengthOf;
 namespace {
 
 constexpr int kOversampling = 5;
-constexpr float kDriveBase = 126.0f;
-constexpr float kDriveSpan = 320.0f;
 constexpr float kDriveTrim = 1.13f;
-constexpr float kCleanGain = 44.0f;
-constexpr float kBoostGain = 1.3f;
-constexpr float kDrivenGain = 6.0f;
-constexpr float kMixGain = 0.3f;
 constexpr std::size_t kDelayRing = 30;
 constexpr std::size_t kCleanDelaySamples = 15;
 
@@ -27,7 +21,8 @@ constexpr std::size_t kCleanDelaySamples = 15;
 
 FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputLevel)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputLevel(inputLevel),
-      outputNormaliser(1.0f / inputLevel), main(lengthOf(blockSize)), clean(lengthOf(blockSize)),
+      outputNormaliser(1.0f / inputLevel), main(lengthOf(blockSize)), spare(lengthOf(blockSize)),
+      boost(lengthOf(blockSize)), clean(lengthOf(blockSize)),
       oversampled(lengthOf(blockSize * kOversampling)), signBits((lengthOf(blockSize * kOversampling) + 31) / 32, 0u),
       mono(lengthOf(blockSize)), gain(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)),
       output(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)), gainTaper("t50"), voicingTaper("t30r"),
@@ -82,7 +77,7 @@ void FablorDrive::process(const float* in, float* out) {
 void FablorDrive::runCleanPath(const float* in, float* c) {
     const int n = blockSize;
     for (int i = 0; i < n; ++i) {
-        c[i] = inputLevel * in[i] * kCleanGain;
+        c[i] = in[i] * inputLevel * cleanGain;
     }
     voicing.processBlock(c, c + n, c);
     cleanDelay.process(c, c + n, c);
@@ -91,18 +86,19 @@ void FablorDrive::runCleanPath(const float* in, float* c) {
 // The driven path up to the saturation.
 void FablorDrive::runDrivePath(const float* in, float* d, float g, float a) {
     const int n = blockSize;
-    const float drive = (kDriveBase + kDriveSpan * a) * g * kDriveTrim;
+    const float drive = driveBase + driveSpan * a;
     for (int i = 0; i < n; ++i) {
-        d[i] = inputLevel * in[i] * drive;
+        d[i] = in[i] * inputLevel * drive * g * kDriveTrim;
     }
     lowCut.process(d, d + n, d);
     topCut.processBlock(d, d);
     dcBlocker.processBlock(d, d);
     // The boost path: the part above 1 kHz, raised by 1.3, takes over as a goes from 0 to 1.
-    boostHighPass.processHighPass(d, d + n, oversampled.data());
+    float* h = boost.data();
+    boostHighPass.processHighPass(d, d + n, h);
     for (int i = 0; i < n; ++i) {
-        const float h = oversampled[static_cast<std::size_t>(i)] * kBoostGain;
-        d[i] = (1.0f - a) * d[i] + a * h;
+        h[i] *= boostGain;
+        d[i] = a * h[i] + (1.0f - a) * d[i];
     }
 }
 
@@ -139,17 +135,16 @@ void FablorDrive::saturate(float* d) {
 void FablorDrive::mixToOutput(const float* c, float* d, float* out, float v) {
     const int n = blockSize;
     for (int i = 0; i < n; ++i) {
-        d[i] *= kDrivenGain;
+        d[i] *= drivenGain;
     }
     outputLowPass.processBlock(d, d + n, d);
     for (int i = 0; i < n; ++i) {
-        d[i] = (c[i] + d[i]) * kMixGain;
+        d[i] = (c[i] + d[i]) * mixGain;
     }
     toneLowPass.processBlock(d, d + n, d);
     treble.processBlock(d, d + n, d);
-    const float scale = outputNormaliser * -v;
     for (int i = 0; i < n; ++i) {
-        out[i] = d[i] * scale;
+        out[i] = d[i] * outputNormaliser * -v;
     }
 }
 

@@ -56,6 +56,9 @@ private:
     float inputLevel;
     float outputNormaliser;
     std::vector<float> main;
+    // Allocated with the others; nothing runs on it.
+    std::vector<float> spare;
+    std::vector<float> boost;
     std::vector<float> clean;
     std::vector<float> oversampled;
     std::vector<std::uint32_t> signBits;
@@ -71,10 +74,18 @@ private:
     OnePoleLpfWithZero topCut;
     OnePoleHpf dcBlocker;
     UpDownSampler::UpSampleFilter56 upFilter;
+    // The curve is read from and written to the oversampled buffer in place (the same values as from
+    // a copy), so it keeps no work buffer.
     PiecewiseCubic saturation;
     UpDownSampler::UpSampleFilter56 downFilter;
     OneDli voicing;
     FixedDelayLine cleanDelay;
     OnePoleLpf toneLowPass;
     OneDli treble;
+    float driveBase = 126.0f;
+    float driveSpan = 320.0f;
+    float cleanGain = 44.0f;
+    float boostGain = 1.3f;
+    float drivenGain = 6.0f;
+    float mixGain = 0.3f;
 };

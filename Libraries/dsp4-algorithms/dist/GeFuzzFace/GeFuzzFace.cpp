@@ -16,11 +16,7 @@ namespace {
 constexpr int kOversampling = 3;
 // Oversampled samples a part of the pipelined stages.
 constexpr int kStagePart = 32;
-constexpr float kGainScale = 0.535f;
-constexpr float kGainOffset = 0.015f;
 constexpr float kLevelScale = 0.02f;
-constexpr float kBiasDepth = 0.2f;
-constexpr float kBiasOffset = 0.0f;
 
 // The knob's filter settings: input Q, oversampled shelf's Nyquist gain, second shelf's DC gain.
 struct KnobFilters {
@@ -40,7 +36,7 @@ KnobFilters knobFilters(float knob) {
 } // namespace
 
 GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), inputHighPass(0.0f, 66.8f, 0.707f, sampleRate),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputHighPass(0.0f, 66.8f, 0.707f, this->sampleRate),
       highPassQ(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
       oversampledDcBlocker(10.0f, kOversampling * sampleRate, 0.0f),
       oversampledShelf(kOversampling * this->blockSize, sampleRate, 0.0f, -10.0f, 70.0f),
@@ -53,9 +49,9 @@ GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
       gain(0.5f, TimeConstantSec{0.003f}, blockRate(blockSize, sampleRate)),
       level(0.5f, TimeConstantSec{0.003f}, blockRate(blockSize, sampleRate)), gainTaper("t50"), levelTaper("t15"),
       work(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), input(lengthOf(blockSize)),
-      output(lengthOf(blockSize)), biasRise(std::exp(-1.0f / (kOversampling * sampleRate * 0.017f))),
-      biasFall(std::exp(-1.0f / (kOversampling * sampleRate * 0.024f))) {
-    gain.setImmediate(gainTaper.calc(0.5f) * kGainScale + kGainOffset);
+      output(lengthOf(blockSize)), biasRise(std::exp(-1.0f / (kOversampling * sampleRate * biasShift.riseTime))),
+      biasFall(std::exp(-1.0f / (kOversampling * sampleRate * biasShift.fallTime))) {
+    gain.setImmediate(gainTaper.calc(0.5f) * gainScale + gainOffset);
     level.setImmediate(levelTaper.calc(0.5f) * kLevelScale);
     const KnobFilters mid = knobFilters(0.5f);
     highPassQ.setTarget(mid.q);
@@ -67,7 +63,7 @@ void GeFuzzFace::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
     }
-    gain.setTarget(gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kGainScale + kGainOffset, immediate);
+    gain.setTarget(gainTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * gainScale + gainOffset, immediate);
     const KnobFilters filters = knobFilters(knob);
     highPassQ.setTarget(filters.q);
     oversampledShelfNyquistDb.setTarget(filters.shelfNyquistDb);
@@ -103,9 +99,11 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
     // loop on local copies (so the recursions overlap), each followed by its curve over its part.
     // Each stage sees its samples in order, as in one pass per stage.
     UpDownSampler::filterAround(antiImaging, antiAliasing, os, size, [this, g](float* chunk, int count) {
-        float bias = biasState;
+        float bias = biasShift.state;
         const float rise = biasRise;
         const float fall = biasFall;
+        const float offset = biasShift.offset;
+        const float depth = biasShift.depth;
         OnePoleLag::HighPassStep blockDc(oversampledDcBlocker);
         FirstOrderShelf shelf = oversampledShelf;
         eachSamplePipelined<kStagePart>(
@@ -116,12 +114,12 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
                     const float rising = rise * magnitude + (1.0f - rise) * bias;
                     const float falling = fall * magnitude + (1.0f - fall) * bias;
                     bias = std::max(rising, falling);
-                    return x + kBiasOffset - kBiasDepth * bias;
+                    return x + offset - depth * bias;
                 },
                 [this](float* span, int m) { stage1.calcPreciseBlockWide(span, span, m); }),
             pipelineStage([&](float x) { return shelf.process(blockDc(x)) * g; },
                           [this](float* span, int m) { stage2.calcPreciseBlockWide(span, span, m); }));
-        biasState = bias;
+        biasShift.state = bias;
         blockDc.store(oversampledDcBlocker);
         oversampledShelf = shelf;
     });

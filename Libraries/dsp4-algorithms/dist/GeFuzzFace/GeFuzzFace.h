@@ -36,6 +36,17 @@ public:
     void process(const float* first, const float* last, float* out);
 
 private:
+    // The level follower that shifts the first transistor's bias: offset, rise and fall times (s),
+    // depth and the followed level.
+    struct BiasShift {
+        float offset = 0.0f;
+        float riseTime = 0.017f;
+        float fallTime = 0.024f;
+        float depth = 0.2f;
+        float state = 0.0f;
+    };
+
+    float sampleRate;
     int blockSize;
     BqHpf inputHighPass;
     SmoothedValue highPassQ;
@@ -47,6 +58,8 @@ private:
     FirstOrderShelf shelf3;
     SmoothedValue shelf2DcDb;
     OnePoleLpf lowPass;
+    // The two transistor curves run in place on the oversampled buffer, so neither keeps a buffer of
+    // its own.
     PiecewiseCubic stage1;
     PiecewiseCubic stage2;
     UpDownSampler::UpSampleFilter36 antiImaging;
@@ -55,11 +68,14 @@ private:
     SmoothedValue level;
     StandardTaper gainTaper;
     StandardTaper levelTaper;
+    float gainScale = 0.535f;
+    float gainOffset = 0.015f;
     std::vector<float> work;
     std::vector<float> oversampled;
     std::vector<float> input;
     std::vector<float> output;
+    BiasShift biasShift;
+    // The follower's per-sample rise and fall coefficients at the oversampled rate.
     float biasRise;
     float biasFall;
-    float biasState = 0.0f;
 };

@@ -16,9 +16,6 @@ namespace {
 constexpr const char* kTag = "GreenRussianBmp";
 constexpr int kOversampling = 3;
 constexpr int kFilterOrder = 6;
-constexpr float kGainMax = 4.6238103f;   // 10^0.665
-constexpr float kGainMin = 0.089125097f; // 10^-1.05
-constexpr float kLevelMax = 3.5481339f;  // 10^0.55
 constexpr float kDryGain = 1.414f;
 
 } // namespace
@@ -26,9 +23,9 @@ constexpr float kDryGain = 1.414f;
 GreenRussianBmp::GreenRussianBmp(int blockSize, float sampleRate) : GreenRussianBmp(blockSize, sampleRate, 1.0f) {}
 
 GreenRussianBmp::GreenRussianBmp(int blockSize, float sampleRate, float inputScale)
-    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), inputScale(inputScale),
-      inverseInputScale(1.0f / inputScale), gain(0.5f, TimeConstantSec{0.02f}, blockRate(blockSize, sampleRate)),
-      level(0.5f, TimeConstantSec{0.02f}, sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledSize(this->blockSize * kOversampling), inputScale(inputScale),
+      inverseInputScale(1.0f / inputScale), gain(0.5f, TimeConstantSec{0.02f}, blockRate(blockSize, this->sampleRate)),
+      level(0.5f, TimeConstantSec{0.02f}, this->sampleRate),
       blend(1.0f, TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)), gainTaper("t25"), levelTaper("t40"),
       inputHighPass(30.0f, sampleRate, 0.0f), inputLowPass(630.0f, sampleRate),
       sampler(blockSize, kOversampling, kFilterOrder), lowShelf1(-2.0f, 50.0f, 3.2f, sampleRate),
@@ -45,7 +42,7 @@ void GreenRussianBmp::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
     }
-    const float value = kGainMin + (kGainMax - kGainMin) * gainTaper.calc(std::clamp(knob, 0.0f, 1.0f));
+    const float value = gainMin + (gainMax - gainMin) * gainTaper.calc(std::clamp(knob, 0.0f, 1.0f));
     gain.setTarget(value, immediate);
     vlx::VelmarLogger::log(kTag, "gain value (linear): %f", static_cast<double>(value));
 }
@@ -55,7 +52,7 @@ void GreenRussianBmp::setOutputLevel(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
     }
-    const float value = levelTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * kLevelMax;
+    const float value = levelTaper.calc(std::clamp(knob, 0.0f, 1.0f)) * levelMax;
     level.setTarget(value, immediate);
     vlx::VelmarLogger::log(kTag, "level value (linear): %f", static_cast<double>(value));
 }

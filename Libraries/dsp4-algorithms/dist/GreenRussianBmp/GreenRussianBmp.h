@@ -42,6 +42,7 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
     int oversampledSize;
     float inputScale;
     float inverseInputScale;
@@ -52,6 +53,9 @@ private:
     StandardTaper levelTaper;
     OnePoleLag inputHighPass;
     OnePoleLpf inputLowPass;
+    // The pre-gain's ends, 10^0.665 and 10^-1.05.
+    float gainMax = 4.6238103f;
+    float gainMin = 0.089125097f;
     UpDownSampler sampler;
     BqLowShelf lowShelf1;
     OnePoleLag highPassA;
@@ -66,6 +70,8 @@ private:
     SVBell bell;
     SVHighShelf highShelf1;
     SVHighShelf highShelf2;
+    // The level at knob 1, 10^0.55.
+    float levelMax = 3.5481339f;
     float mids = 0.5f;
     std::vector<float> input;
     std::vector<float> oversampled;

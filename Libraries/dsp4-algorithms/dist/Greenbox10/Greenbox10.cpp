@@ -16,7 +16,8 @@ constexpr float kLargestBlend = 1000.0f;
 } // namespace
 
 Greenbox10::Greenbox10(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), input(lengthOf(blockSize)), inputHpf(18.0f, sampleRate, blockSize),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), input(lengthOf(blockSize)),
+      inputHpf(18.0f, this->sampleRate, blockSize),
       clipStage(blockSize, sampleRate), toneStage(blockSize, sampleRate), outputHpf(4.0f, sampleRate, blockSize),
       blend(blockRate(blockSize, sampleRate)), level(blockRate(blockSize, sampleRate)), dry(lengthOf(blockSize)),
       outputShelf(1.2f, 250.0f, 0.5f, sampleRate), toneSmoothed(blockRate(blockSize, sampleRate)) {

@@ -38,6 +38,7 @@ private:
     void run(float* buffer);
 
     int blockSize;
+    float sampleRate;
     std::vector<float> input;
     OnePoleHpf inputHpf;
     Greenbox10ClipStage clipStage;

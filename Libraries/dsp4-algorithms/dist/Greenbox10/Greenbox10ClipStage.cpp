@@ -53,7 +53,8 @@ template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& c
 } // namespace
 
 Greenbox10DriveFilter::Greenbox10DriveFilter(int blockSize, float sampleRate)
-    : network(sampleRate), alpha(blockRate(blockSize, sampleRate)), capacitance(blockRate(blockSize, sampleRate)) {}
+    : blockSize(blockSize), sampleRate(sampleRate), network(this->sampleRate),
+      alpha(blockRate(this->blockSize, this->sampleRate)), capacitance(blockRate(this->blockSize, this->sampleRate)) {}
 
 void Greenbox10DriveFilter::setDrive(float position, bool immediate) {
     setPosition(alpha, network, position, immediate);
@@ -89,7 +90,8 @@ void Greenbox10DriveFilter::process(const float* in, float* out, int count) {
     filter(in, out, count);
 }
 
-Greenbox10Clipper::Greenbox10Clipper() : outputCurve(splineOf(tables::kGreenbox10OutputCurve)) {
+Greenbox10Clipper::Greenbox10Clipper(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), outputCurve(splineOf(tables::kGreenbox10OutputCurve)) {
     clipCurves.reserve(std::size(kClipCurves));
     for (const tables::FittedSpline<256>* curve : kClipCurves) {
         clipCurves.push_back(splineOf(*curve));
@@ -101,16 +103,18 @@ void Greenbox10Clipper::setMorph(float morph) {
     if (std::isnan(morph)) {
         return;
     }
-    const float clamped = std::min(std::max(morph, 0.0f), 1.0f);
-    const float position = 10.0f * clamped;
-    whole = std::min(static_cast<int>(position), 10);
-    fraction = position - static_cast<float>(whole);
-    nextOffset = clamped == 1.0f ? 0 : 1;
+    // Held within 0..1: the position picks a curve by index.
+    this->morph = std::min(std::max(morph, 0.0f), 1.0f);
+    const float position = 10.0f * this->morph;
+    whole = std::min(std::floor(position), 10.0f);
+    fraction = position - whole;
+    nextOffset = this->morph == 1.0f ? 0 : 1;
 }
 
 void Greenbox10Clipper::processMorph(float* buffer, int count) {
-    CubicSpline<256, float>& lower = clipCurves[static_cast<std::size_t>(whole)];
-    CubicSpline<256, float>& upper = clipCurves[static_cast<std::size_t>(whole + nextOffset)];
+    const auto index = static_cast<std::size_t>(whole);
+    CubicSpline<256, float>& lower = clipCurves[index];
+    CubicSpline<256, float>& upper = clipCurves[index + static_cast<std::size_t>(nextOffset)];
     const double f = fraction;
     // The two curves over a piece at a time, then the blend.
     constexpr int kPiece = 64;
@@ -133,9 +137,11 @@ void Greenbox10Clipper::processOutput(float* buffer, int count) {
 }
 
 Greenbox10ClipStage::Greenbox10ClipStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), upDown(this->blockSize, kOversampling, kFilterOrder),
-      filtered(lengthOf(this->blockSize * kOversampling)), upsampled(lengthOf(this->blockSize * kOversampling)),
-      driveFilter(this->blockSize * kOversampling, kOversampling * sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * kOversampling),
+      upDown(this->blockSize, kOversampling, kFilterOrder), input(lengthOf(this->blockSize)),
+      filtered(lengthOf(oversampledLength)), upsampled(lengthOf(oversampledLength)),
+      driveFilter(oversampledLength, kOversampling * this->sampleRate),
+      clipper(oversampledLength, kOversampling * this->sampleRate),
       lowShelf(-6.0f, 75.0f, 0.6f, sampleRate), drive(blockRate(blockSize, sampleRate)) {
     shelfGain.init(tables::endpoints(tables::kGreenbox10LowShelfGain));
     shelfFrequency.init(tables::endpoints(tables::kGreenbox10LowShelfFrequency));
@@ -175,7 +181,8 @@ void Greenbox10ClipStage::processOversampled(float* buffer, int count) {
     const int size = n * kOversampling;
     float* up = upsampled.data();
     float* work = filtered.data();
-    upDown.getUpsampler().upsample(buffer, up, n, kOversampling);
+    std::copy_n(buffer, n, input.data());
+    upDown.getUpsampler().upsample(input.data(), up, n, kOversampling);
     driveFilter.step();
     // Each chunk of the up-filtered input: its feedback network output limited by the morphing
     // curve, taken from the input (the curves invert: the difference is the input plus the limited
@@ -197,7 +204,8 @@ void Greenbox10ClipStage::processOversampled(float* buffer, int count) {
 }
 
 Greenbox10ToneStage::Greenbox10ToneStage(int blockSize, float sampleRate)
-    : network(sampleRate), tone(blockRate(blockSize, sampleRate)), level(blockRate(blockSize, sampleRate)) {}
+    : blockSize(blockSize), sampleRate(sampleRate), network(this->sampleRate),
+      tone(blockRate(this->blockSize, this->sampleRate)), level(blockRate(this->blockSize, this->sampleRate)) {}
 
 void Greenbox10ToneStage::setTone(float position, bool immediate) {
     setPosition(tone, network, position, immediate);

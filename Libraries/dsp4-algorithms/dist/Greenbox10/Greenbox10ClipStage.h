@@ -46,6 +46,9 @@ public:
     }
 
 private:
+    int blockSize;
+    float sampleRate;
+    // K = 2 fs and its powers, the coefficients and the history live in the section.
     CircuitSection<3> network;
     SmoothedValue alpha;
     SmoothedValue capacitance;
@@ -55,7 +58,8 @@ private:
 // morph position; then the output-swing curve.
 class Greenbox10Clipper {
 public:
-    Greenbox10Clipper();
+    // The oversampled block length and rate it runs at (kept with it; the curves need neither).
+    Greenbox10Clipper(int blockSize, float sampleRate);
 
     // The raw drive knob, held within 0..1 (a NaN is ignored).
     void setMorph(float morph);
@@ -63,11 +67,14 @@ public:
     void processOutput(float* buffer, int count);
 
 private:
+    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] float sampleRate;
+    float morph = 0.5f;
+    float fraction = 0.0f;
+    float whole = 5.0f;
+    int nextOffset = 1;
     std::vector<CubicSpline<256, float>> clipCurves;
     CubicSpline<128, float> outputCurve;
-    float fraction = 0.0f;
-    int whole = 5;
-    int nextOffset = 1;
 };
 
 // The drive section at 5x: the feedback network's output is limited by the morphing diode curve and
@@ -93,7 +100,10 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
+    int oversampledLength;
     UpDownSampler upDown;
+    std::vector<float> input;
     std::vector<float> filtered;
     std::vector<float> upsampled;
     Greenbox10DriveFilter driveFilter;
@@ -122,6 +132,9 @@ public:
     void store(const CircuitSection<3>::Steps& step) { step.store(network); }
 
 private:
+    int blockSize;
+    float sampleRate;
+    // K = 2 fs and its powers, the coefficients and the history live in the section.
     CircuitSection<3> network;
     SmoothedValue tone;
     SmoothedValue level;

@@ -22,9 +22,9 @@ bool logged(const char* format, float knob) {
 } // namespace
 
 JRockettDude::JRockettDude(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), work(lengthOf(blockSize)), inputHighPass(77.0f, sampleRate, blockSize),
-      inputStage(blockSize, sampleRate), driveStage(blockSize, sampleRate), diodeStage(blockSize, sampleRate),
-      voicingEq(sampleRate), levelStage(blockSize, sampleRate), deepStage(blockSize, sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), work(lengthOf(blockSize)),
+      inputHighPass(77.0f, this->sampleRate, blockSize), inputStage(blockSize, sampleRate),
+      driveStage(blockSize, sampleRate), diodeStage(blockSize, sampleRate), voicingEq(blockSize, sampleRate), levelStage(blockSize, sampleRate), deepStage(blockSize, sampleRate),
       trebleStage(blockSize, sampleRate), outputHighPass(5.0f, sampleRate, blockSize) {}
 
 void JRockettDude::setDrive(float knob, bool immediate) {

@@ -26,6 +26,7 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
     std::vector<float> work;
     OnePoleHpf inputHighPass;
     JRockettDudeInputStage inputStage;

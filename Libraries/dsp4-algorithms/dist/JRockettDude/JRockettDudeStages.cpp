@@ -41,39 +41,42 @@ constexpr Quadratic kD3{1.40703903764672, -1.287798444136, -0.1080015268112};
 } // namespace
 
 JRockettDudeInputStage::JRockettDudeInputStage(int blockSize, float sampleRate)
-    : lowShelf(-14.0f, 68.0f, 1.4f, sampleRate), lowPass(3875.0f, sampleRate, blockSize) {}
+    : blockSize(blockSize), sampleRate(sampleRate), lowShelf(-14.0f, 68.0f, 1.4f, this->sampleRate),
+      lowPass(3875.0f, this->sampleRate, this->blockSize) {}
 
 void JRockettDudeInputStage::process(float* buffer, int count) {
     lowShelf.process(buffer, buffer + count, buffer);
     runEach(lowPass, buffer, count);
-    scaleBlock(buffer, count, 0.5522f);
+    scaleBlock(buffer, count, gain);
 }
 
 JRockettDudeDiodeStage::JRockettDudeDiodeStage(int blockSize, float sampleRate)
-    : diode(0.8622f, 1.2e-5f, 0.012f, 5.57f, sampleRate, 0.0253f), highPass(5.0f, sampleRate, blockSize) {}
+    : blockSize(blockSize), sampleRate(sampleRate), diode(0.8622f, 1.2e-5f, 0.012f, 5.57f, this->sampleRate, 0.0253f),
+      highPass(5.0f, this->sampleRate, this->blockSize) {}
 
 void JRockettDudeDiodeStage::process(float* buffer, int count) {
     diode.processBlock(buffer, buffer, count);
     runEach(highPass, buffer, count);
-    scaleBlock(buffer, count, 0.8054341f); // 20 x 10^-1.395
+    scaleBlock(buffer, count, gain);
 }
 
-JRockettDudeVoicingEq::JRockettDudeVoicingEq(float sampleRate)
-    : lowShelf(7.1f, 220.0f, 3.0f, sampleRate), peak(1.5f, 1220.0f, 0.9f, sampleRate),
-      highShelf(-1.5f, 1980.0f, 1.8f, sampleRate), topShelf(-5.6f, 7900.0f, 2.1f, sampleRate) {}
+JRockettDudeVoicingEq::JRockettDudeVoicingEq(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), lowShelf(7.1f, 220.0f, 3.0f, this->sampleRate),
+      peak(1.5f, 1220.0f, 0.9f, this->sampleRate), highShelf(-1.5f, 1980.0f, 1.8f, this->sampleRate),
+      topShelf(-5.6f, 7900.0f, 2.1f, this->sampleRate) {}
 
 void JRockettDudeVoicingEq::process(float* buffer, int count) {
     // The four sections in series, side by side in skewed lanes (the same as in turn).
     processBiQuadSeries<4>({&lowShelf, &peak, &highShelf, &topShelf}, buffer, count);
-    // 10^-0.39 as the float nearest it (0.40738025 would land one float below).
-    scaleBlock(buffer, count, 0.407380283f);
+    scaleBlock(buffer, count, gain);
 }
 
 JRockettDudeLevelStage::JRockettDudeLevelStage(int blockSize, float sampleRate)
-    : lowShelf(-12.2f, 29.0f, 1.75f, sampleRate), lowPeak(6.0f, 68.0f, 0.29f, sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), lowShelf(-12.2f, 29.0f, 1.75f, this->sampleRate),
+      lowPeak(6.0f, 68.0f, 0.29f, sampleRate),
       midPeak(-1.4f, 520.0f, 0.38f, sampleRate), highShelf(-9.3f, 7800.0f, 1.1f, sampleRate),
       topShelf(-12.0f, 15500.0f, 3.2f, sampleRate),
-      level(1.0f, TimeConstantSec{kSlowGlide}, blockRate(blockSize, sampleRate)) {
+      level(1.0f, TimeConstantSec{kSlowGlide}, blockRate(this->blockSize, sampleRate)) {
     levelTaper.init(tables::endpoints(tables::kJRockettDudeLevelTaper));
 }
 
@@ -85,11 +88,12 @@ void JRockettDudeLevelStage::process(float* buffer, int count) {
     const float l = level.process();
     processBiQuadSeries<4>({&lowShelf, &lowPeak, &midPeak, &highShelf}, buffer, count);
     topShelf.process(buffer, buffer + count, buffer);
-    scaleBlock(buffer, count, l * 5.3088446f); // 10^0.725
+    scaleBlock(buffer, count, l * gain);
 }
 
 JRockettDudeTrebleStage::JRockettDudeTrebleStage(int blockSize, float sampleRate)
-    : treble(1.0f, TimeConstantSec{kSlowGlide}, blockRate(blockSize, sampleRate)),
+    : blockSize(blockSize), sampleRate(sampleRate),
+      treble(1.0f, TimeConstantSec{kSlowGlide}, blockRate(this->blockSize, this->sampleRate)),
       lowPass(420.0f, sampleRate, blockSize) {
     cutoffTaper.init(tables::endpoints(tables::kJRockettDudeTrebleCutoff));
     gainTaper.init(tables::endpoints(tables::kJRockettDudeTrebleGain));
@@ -99,11 +103,21 @@ void JRockettDudeTrebleStage::setTreble(float knob, bool immediate) {
     treble.setTarget(unitKnob(knob), immediate);
 }
 
+void JRockettDudeTrebleStage::applyTrebleNow(float knob) {
+    if (!std::isnan(knob)) {
+        applyTreble(unitKnob(knob));
+    }
+}
+
+void JRockettDudeTrebleStage::applyTreble(float position) {
+    lowPass.setFreq(cutoffTaper.calc(position));
+    gain = gainTaper.calc(position);
+}
+
 void JRockettDudeTrebleStage::process(float* buffer, int count) {
-    const float t = treble.process();
-    lowPass.setFreq(cutoffTaper.calc(t));
+    applyTreble(treble.process());
     runEach(lowPass, buffer, count);
-    scaleBlock(buffer, count, gainTaper.calc(t));
+    scaleBlock(buffer, count, gain);
 }
 
 JRockettDudeDriveStage::JRockettDudeDriveStage(int blockSize, float sampleRate)

@@ -25,32 +25,45 @@ public:
     void process(float* buffer, int count);
 
 private:
+    int blockSize;
+    float sampleRate;
     BqLowShelf lowShelf;
     OnePoleLpfWithZero lowPass;
+    // The shelf, the low-pass and the gain run in place on the block, so the stage keeps no buffer.
+    float gain = 0.5522f;
 };
 
-// A diode-loaded low-pass at the base rate, a 5 Hz high-pass and x 0.8054341.
+// A diode-loaded low-pass at the base rate, a 5 Hz high-pass and x 20 x 10^-1.395.
 class JRockettDudeDiodeStage {
 public:
     JRockettDudeDiodeStage(int blockSize, float sampleRate);
     void process(float* buffer, int count);
 
 private:
+    int blockSize;
+    float sampleRate;
     DiodeClipper diode;
+    // 20 x 10^-1.395 as the float nearest it (0.8054341 is one float above).
+    float gain = 0.80543405f;
+    // The clipper, the high-pass and the gain run in place on the block, so the stage keeps no buffer.
     OnePoleHpf highPass;
 };
 
 // The fixed voicing: four biquads, then x 10^-0.39 (0.407380283).
 class JRockettDudeVoicingEq {
 public:
-    explicit JRockettDudeVoicingEq(float sampleRate);
+    JRockettDudeVoicingEq(int blockSize, float sampleRate);
     void process(float* buffer, int count);
 
 private:
+    [[maybe_unused]] int blockSize;
+    float sampleRate;
     BqLowShelf lowShelf;
     BqPeak2 peak;
     BqHighShelf highShelf;
     BqHighShelf topShelf;
+    // 10^-0.39 as the float nearest it (0.40738025 would land one float below).
+    float gain = 0.407380283f;
 };
 
 // The level voicing (five biquads) and the level knob through its taper, gliding over 0.03 s.
@@ -62,11 +75,14 @@ public:
     void process(float* buffer, int count);
 
 private:
+    int blockSize;
+    float sampleRate;
     BqLowShelf lowShelf;
     BqPeak lowPeak;
     BqPeak midPeak;
     BqHighShelf highShelf;
     BqHighShelf topShelf;
+    float gain = 5.3088446f; // 10^0.725
     SmoothedValue level;
     TaperPiecewiseLinear levelTaper;
 };
@@ -77,13 +93,22 @@ class JRockettDudeTrebleStage {
 public:
     JRockettDudeTrebleStage(int blockSize, float sampleRate);
     void setTreble(float knob, bool immediate);
+    // The cutoff and gain set for a knob (held within 0..1) at once, past the smoother, which the
+    // next block's step sets them from again.
+    void applyTrebleNow(float knob);
     void process(float* buffer, int count);
 
 private:
+    void applyTreble(float position);
+
+    int blockSize;
+    float sampleRate;
+    // The low-pass and the gain run in place on the block, so the stage keeps no buffer.
     SmoothedValue treble;
     TaperPiecewiseLinear cutoffTaper;
     TaperPiecewiseLinear gainTaper;
     OnePoleLpfWithZero lowPass;
+    float gain = 0.52481f;
 };
 
 // The drive stage: a fourth-order gain network whose coefficients follow the drive pot (through the

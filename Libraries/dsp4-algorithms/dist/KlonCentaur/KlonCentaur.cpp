@@ -67,8 +67,8 @@ KlonCentaurPrototype<4> klonCentaurPrototypeC3(double p) {
 }
 
 KlonCentaurToneOutput::KlonCentaurToneOutput(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), section(sampleRate),
-      treble(0.5f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), section(this->sampleRate),
+      treble(0.5f, TimeConstantSec{0.0032f}, this->sampleRate / static_cast<float>(std::max(blockSize, 1))),
       output(0.5f, TimeConstantSec{0.0032f}, sampleRate / static_cast<float>(std::max(blockSize, 1))) {
     trebleTaper.init(tables::endpoints(tables::kKlonCentaurTrebleTaper));
     outputTaper.init(tables::endpoints(tables::kKlonCentaurOutputTaper));
@@ -113,8 +113,8 @@ void KlonCentaurToneOutput::process(const float* input, float* out) {
 }
 
 KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
-      sampler(blockSize, kOversampling, kFilterOrder), upsampled(lengthOf(oversampledSize)),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(kOversampling), filterOrder(kFilterOrder),
+      oversampledSize(this->blockSize * factor), sampler(blockSize, factor, filterOrder), upsampled(lengthOf(oversampledSize)),
       sum(lengthOf(oversampledSize)), pathA(lengthOf(oversampledSize)), pathB(lengthOf(oversampledSize)),
       pathC(lengthOf(oversampledSize)),
       transferCurve(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,

@@ -22,8 +22,8 @@ template <int Order, KlonCentaurPrototype<Order> (*Prototype)(double), bool Tran
 class KlonCentaurPathFilter {
 public:
     KlonCentaurPathFilter(int count, float rate)
-        : count(count), section(rate),
-          pot(0.5f, TimeConstantSec{0.01f}, rate / static_cast<float>(count > 0 ? count : 1)) {}
+        : count(count), rate(rate), section(this->rate),
+          pot(0.5f, TimeConstantSec{0.01f}, this->rate / static_cast<float>(count > 0 ? count : 1)) {}
 
     void setPot(float p, bool immediate) { pot.setTarget(p, immediate); }
 
@@ -58,6 +58,8 @@ public:
 
 private:
     int count;
+    float rate;
+    // K = 2 r and its powers, the coefficients and the state live in the section.
     CircuitSection<Order> section;
     SmoothedValue pot;
 };
@@ -88,6 +90,8 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
+    // K = 2 fs, K^2, the coefficients and the histories live in the section.
     CircuitSection<2> section;
     TaperPiecewiseLinear trebleTaper;
     TaperPiecewiseLinear outputTaper;
@@ -119,7 +123,10 @@ public:
     float curve(float x) { return transferCurve.calc(x); }
 
 private:
+    float sampleRate;
     int blockSize;
+    int factor;
+    int filterOrder;
     int oversampledSize;
     UpDownSampler sampler;
     std::vector<float> upsampled;
@@ -127,6 +134,7 @@ private:
     std::vector<float> pathA;
     std::vector<float> pathB;
     std::vector<float> pathC;
+    // The curve runs in place on the sum buffer, so it keeps no work buffer.
     CubicSpline<128, float> transferCurve;
     TaperPiecewiseLinear gainTaper;
     OnePoleHpf inputHighPass;

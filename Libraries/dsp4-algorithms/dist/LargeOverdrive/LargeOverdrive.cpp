@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kOversampling = 3;
 constexpr float kFullScaleDivisor = 4.2426f;
-constexpr std::array<float, 3> kBaseNumerator{0.0f, -0.8936129808f, 0.0f};
-constexpr std::array<float, 3> kBaseDenominator{0.062823f, -1.0f, -0.005107f};
-constexpr std::array<float, 3> kDenominatorLow{1.0f, 1.0f, 16.0f};
-constexpr std::array<float, 3> kDenominatorHigh{1.0f, 1.0f, 0.2f};
 constexpr float kToneFloor = 0.031622777f;  // -30 dB
 constexpr float kToneCeiling = 0.99999988f; // -0.000001 dB
 constexpr float kToneStart = 1e-6f;         // -120 dB
@@ -35,7 +31,10 @@ float knobOf(float knob) {
 
 } // namespace
 
-RationalExtended::RationalExtended() : numerator(kBaseNumerator), denominator(kBaseDenominator) {}
+RationalExtended::RationalExtended()
+    : numerator{kBase[0], kBase[1], kBase[2]}, denominator{kBase[3], kBase[4], kBase[5]},
+      low{kRows[0], kRows[1], kRows[2], kRows[3], kRows[4], kRows[5]},
+      high{kRows[6], kRows[7], kRows[8], kRows[9], kRows[10], kRows[11]} {}
 
 void RationalExtended::setDenominatorCoefficient(int index, float control) {
     if (index < 0 || index > 2) {
@@ -46,7 +45,7 @@ void RationalExtended::setDenominatorCoefficient(int index, float control) {
     }
     const auto i = static_cast<std::size_t>(index);
     const float c = std::clamp(control, 0.0f, 1.0f);
-    denominator[i] = (kDenominatorLow[i] + (kDenominatorHigh[i] - kDenominatorLow[i]) * c) * kBaseDenominator[i];
+    denominator[i] = (low[3 + i] + (high[3 + i] - low[3 + i]) * c) * kBase[3 + i];
 }
 
 float RationalExtended::process(float x) const {

@@ -44,7 +44,8 @@ private:
 // moves q2 and with it the small-signal slope p1 / |q2| (about 10.9 at gain 0, 875 at gain 1). Indexed
 // from the constant term up, the gain would move the b^2 term instead, which leaves that slope where it
 // is and takes the gain control's drive away. Each polynomial is evaluated in Horner form,
-// (k0 b + k1) b + k2.
+// (k0 b + k1) b + k2: the unit's own description of this code gives that grouping step by step,
+// where the drive's gives the curve as a formula only, so the stated grouping is the one kept.
 // With the large overdrive's table the denominator has a zero near b = 16 (15.92 at the top of the gain
 // range): the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8.
 class RationalExtended {
@@ -59,9 +60,17 @@ public:
     // [first, last) into out; out may be first.
     void process(const float* first, const float* last, float* out) const;
 
+    // The base coefficients p0, p1, p2, q0, q1, q2 and the interpolation rows (low row, then high
+    // row, each for p0..q2).
+    static constexpr std::array<float, 6> kBase{0.0f, -0.8936129808f, 0.0f, 0.062823f, -1.0f, -0.005107f};
+    static constexpr std::array<float, 12> kRows{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 16.0f,
+                                                 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.2f};
+
 private:
     std::array<float, 3> numerator;
     std::array<float, 3> denominator;
+    std::array<float, 6> low;
+    std::array<float, 6> high;
 };
 
 // Overdrive with a three-band tone: the input scaled and high-passed (200 Hz), a symmetric rational

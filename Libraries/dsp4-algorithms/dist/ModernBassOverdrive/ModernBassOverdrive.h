@@ -54,7 +54,10 @@ private:
     SmoothedValue drive;
     SmoothedValue blend;
     ThreeDli toneStack;
+    int oversampledCount;
     float oversampledRate;
+    // The presence rows (low, mid and high gain, two corners), five knob steps.
+    const OneDli::Row* presenceTable;
     OneDli presence;
     UpDownSampler sampler;
     OnePoleLag dcBlocker1;

@@ -18,9 +18,10 @@ constexpr float kGlide = 0.005f;
 } // namespace
 
 NobelsOdr1::NobelsOdr1(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), work(lengthOf(blockSize)), inputDcBlocker(5.0f, sampleRate, blockSize),
-      inputStage(blockSize, sampleRate), clipStage(blockSize, sampleRate), diodeStage(blockSize, sampleRate),
-      spectrumStage(blockSize, sampleRate, 0.5f), outputFilter(sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), work(lengthOf(blockSize)),
+      inputDcBlocker(5.0f, this->sampleRate, blockSize), inputStage(blockSize, sampleRate),
+      clipStage(blockSize, sampleRate), diodeStage(blockSize, sampleRate), spectrumStage(blockSize, sampleRate, 0.5f),
+      outputFilter(blockSize, sampleRate),
       level(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
       outputDcBlocker(5.0f, sampleRate, blockSize) {
     levelTaper.init(tables::endpoints(tables::kNobelsOdr1LevelTaper));

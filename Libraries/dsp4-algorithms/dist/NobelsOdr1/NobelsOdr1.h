@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "dist/JRockettDude/JRockettDudeStages.h"
 #include "dist/NobelsOdr1/NobelsOdr1Stages.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -32,10 +31,11 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
     std::vector<float> work;
     TaperPiecewiseLinear levelTaper;
     OnePoleHpf inputDcBlocker;
-    JRockettDudeInputStage inputStage;
+    NobelsOdr1InputStage inputStage;
     NobelsOdr1ClipStage clipStage;
     NobelsOdr1DiodeStage diodeStage;
     NobelsOdr1SpectrumStage spectrumStage;

@@ -77,16 +77,15 @@ void NobelsOdr1ClipStage::process(float* buffer, int count) {
     const double g = cr * c0;
     const double d2 = d * d;
     const double spread = d - d2;
-    const double first = 2.48381e8 * d - 2.49231e8 * d2 + 2718270.0;
-    const double second = 53.7503 * d - 53.9198 * d2 + 0.573545;
-    const double n1 = g + 3.19446e15 * c * spread + 2.3859e13 * c + first;
-    const double n2 = cr * first + 2.04956e11 * c * spread + 1.53079e9 * c + second;
-    const double n3 = cr * second + 40863.5 * c * spread + 305.204 * c;
-    const double lower = -63889.1 * d2 - 786552.0 * d + 857270.0;
-    const double upper = 3.91679 * d - 4.08635 * d2 + 0.201345;
-    const double m1 = g + lower;
-    const double m2 = cr * lower + upper;
-    const double m3 = cr * upper;
+    // Each sum left to right in the order its terms are written.
+    const double n1 =
+        g + 3.19446e15 * c * spread + 2.3859e13 * c - 2.49231e8 * d2 + 2.48381e8 * d + 2718270.0;
+    const double n2 = cr * (2.48381e8 * d - 2.49231e8 * d2 + 2718270.0) + 2.04956e11 * c * spread + 1.53079e9 * c -
+                      53.9198 * d2 + 53.7503 * d + 0.573545;
+    const double n3 = cr * (53.7503 * d - 53.9198 * d2 + 0.573545) + 40863.5 * c * spread + 305.204 * c;
+    const double m1 = g - 63889.1 * d2 - 786552.0 * d + 857270.0;
+    const double m2 = cr * (-63889.1 * d2 - 786552.0 * d + 857270.0) - 4.08635 * d2 + 3.91679 * d + 0.201345;
+    const double m3 = cr * (3.91679 * d - 4.08635 * d2 + 0.201345);
     gainFilter.setAnalog({c0, n1, n2, n3}, {c0, m1, m2, m3});
 
     std::copy(buffer, buffer + n, clean.begin());
@@ -97,8 +96,18 @@ void NobelsOdr1ClipStage::process(float* buffer, int count) {
     runEach(dcBlocker, buffer, n);
 }
 
-NobelsOdr1DiodeStage::NobelsOdr1DiodeStage(int /*blockSize*/, float sampleRate)
-    : diode(0.8622f, 2.7e-7f, 0.012f, 5.57f, sampleRate, 0.0253f), lowShelf(-0.5f, 81.0f, 0.9f, sampleRate),
+NobelsOdr1InputStage::NobelsOdr1InputStage(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), lowShelf(-14.0f, 68.0f, 1.4f, this->sampleRate),
+      lowPass(3875.0f, this->sampleRate, this->blockSize) {}
+
+void NobelsOdr1InputStage::process(float* buffer, int count) {
+    lowShelf.process(buffer, buffer + count, buffer);
+    runEach(lowPass, buffer, count);
+    scaleBlock(buffer, count, gain);
+}
+
+NobelsOdr1DiodeStage::NobelsOdr1DiodeStage(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), diode(0.8622f, 2.7e-7f, 0.012f, 5.57f, this->sampleRate, 0.0253f), lowShelf(-0.5f, 81.0f, 0.9f, sampleRate),
       highShelf(-9.6f, 8700.0f, 3.1f, sampleRate), outputGain(static_cast<float>(20.0 * std::pow(10.0, -1.395))) {}
 
 void NobelsOdr1DiodeStage::process(float* buffer, int count) {
@@ -108,7 +117,7 @@ void NobelsOdr1DiodeStage::process(float* buffer, int count) {
 }
 
 NobelsOdr1SpectrumStage::NobelsOdr1SpectrumStage(int blockSize, float sampleRate, float initial)
-    : lowShelf(tables::kNobelsOdr1SpectrumLowShelfGain[kStartPoint],
+    : blockSize(blockSize), sampleRate(sampleRate), lowShelf(tables::kNobelsOdr1SpectrumLowShelfGain[kStartPoint],
                tables::kNobelsOdr1SpectrumLowShelfFrequency[kStartPoint],
                tables::kNobelsOdr1SpectrumLowShelfQ[kStartPoint], sampleRate),
       peak1(tables::kNobelsOdr1SpectrumPeak1Gain[kStartPoint], tables::kNobelsOdr1SpectrumPeak1Frequency[kStartPoint],
@@ -121,7 +130,8 @@ NobelsOdr1SpectrumStage::NobelsOdr1SpectrumStage(int blockSize, float sampleRate
       highShelf2(tables::kNobelsOdr1SpectrumHighShelf2Gain[kStartPoint],
                  tables::kNobelsOdr1SpectrumHighShelf2Frequency[kStartPoint],
                  tables::kNobelsOdr1SpectrumHighShelf2Q[kStartPoint], sampleRate),
-      spectrum(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)) {
+      outputGain(tables::kNobelsOdr1SpectrumOutputGain[static_cast<std::size_t>(startIndex)]),
+      spectrum(0.5f, TimeConstantSec{kGlide}, blockRate(this->blockSize, this->sampleRate)) {
     const auto init = [](Tapers& t, const std::array<float, 11>& gain, const std::array<float, 11>& frequency,
                          const std::array<float, 11>& q) {
         initTaper(t.gain, gain);
@@ -162,10 +172,12 @@ void NobelsOdr1SpectrumStage::process(float* buffer, int count) {
     tune(highShelf2, highShelf2Tapers);
     // The five sections in series, side by side in skewed lanes (the same as in turn).
     processBiQuadSeries<5>({&lowShelf, &peak1, &peak2, &highShelf1, &highShelf2}, buffer, count);
-    scaleBlock(buffer, count, outputGainTaper.calc(s));
+    outputGain = outputGainTaper.calc(s);
+    scaleBlock(buffer, count, outputGain);
 }
 
-NobelsOdr1OutputFilter::NobelsOdr1OutputFilter(float sampleRate) : section(wholeRate(sampleRate)) {
+NobelsOdr1OutputFilter::NobelsOdr1OutputFilter(int blockSize, float sampleRate)
+    : blockSize(blockSize), rate(static_cast<int>(sampleRate)), section(wholeRate(sampleRate)) {
     section.setAnalog({0.0, 0.11, 0.002807816, 1.32377981e-6, 5.70792816e-12, 0.0},
                       {1.0, 0.11356414, 0.000395025239, 3.26843347e-7, 1.7724226e-11, 2.19983551e-16});
 }

@@ -9,6 +9,7 @@
 #include "dsp4-math/BqPeak2.h"
 #include "dsp4-math/DiodeClipper.h"
 #include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 
@@ -45,16 +46,34 @@ private:
     OnePoleHpf dcBlocker;
 };
 
-// A diode-loaded low-pass, two shelves and x 0.8054341.
+// The input voicing: a low shelf (-14 dB at 68 Hz), a low-pass with a zero at 3875 Hz and x 0.5522.
+class NobelsOdr1InputStage {
+public:
+    NobelsOdr1InputStage(int blockSize, float sampleRate);
+    void process(float* buffer, int count);
+
+private:
+    int blockSize;
+    float sampleRate;
+    BqLowShelf lowShelf;
+    OnePoleLpfWithZero lowPass;
+    // The shelf, the low-pass and the gain run in place on the block, so the stage keeps no buffer.
+    float gain = 0.5522f;
+};
+
+// A diode-loaded low-pass, two shelves and x 20 x 10^-1.395.
 class NobelsOdr1DiodeStage {
 public:
     NobelsOdr1DiodeStage(int blockSize, float sampleRate);
     void process(float* buffer, int count);
 
 private:
+    [[maybe_unused]] int blockSize;
+    float sampleRate;
     DiodeClipper diode;
     BqLowShelf lowShelf;
     BqHighShelf highShelf;
+    // The clipper, the shelves and the gain run in place on the block, so the stage keeps no buffer.
     float outputGain;
 };
 
@@ -73,11 +92,15 @@ private:
         TaperPiecewiseLinear q;
     };
 
+    int blockSize;
+    float sampleRate;
+    int startIndex = 5; // the taper point the filters are built from: floor(10 x 0.5 + 0.5)
     BqLowShelf lowShelf;
     BqPeak2 peak1;
     BqPeak2 peak2;
     BqHighShelf highShelf1;
     BqHighShelf highShelf2;
+    float outputGain;
     SmoothedValue spectrum;
     Tapers lowShelfTapers;
     Tapers peak1Tapers;
@@ -90,9 +113,12 @@ private:
 // The fixed fifth-order output voicing, a broad band-pass (about +17.5 dB at 100 Hz, +0.9 dB at 10 kHz).
 class NobelsOdr1OutputFilter {
 public:
-    explicit NobelsOdr1OutputFilter(float sampleRate);
+    NobelsOdr1OutputFilter(int blockSize, float sampleRate);
     void process(float* buffer, int count) { section.process(buffer, count); }
 
 private:
+    [[maybe_unused]] int blockSize;
+    int rate; // the sample rate truncated to whole hertz: K is twice it
+    // K, the coefficients and the histories live in the section.
     CircuitSection<5> section;
 };

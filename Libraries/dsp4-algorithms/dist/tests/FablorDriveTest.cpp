@@ -109,12 +109,12 @@ TEST(FablorDrive, GlidesSettleAndSetterFuzzStaysFinite) {
 }
 
 // The block process against its steps one after another, each over the whole block: the clean path
-// scaled by 44, toned and delayed; the drive path gained (the product formed once per block), low
-// shelf, low-pass, high-pass and the split towards its part above 1 kHz; five times up, the
-// anti-imaging cascade, each sample's sign kept and its magnitude through the curve, the sign put
-// back, the anti-aliasing cascade, every fifth sample; times 6, the post low-pass, the mix, the mix
-// low-pass, the treble tone and the inverted output level. Bit for bit, below, across and at the top
-// of the split, clean and driven hard.
+// scaled by 44, toned and delayed; the drive path gained (each sample times the level, the drive,
+// the gain and the trim, in that order), low shelf, low-pass, high-pass and the split towards its
+// part above 1 kHz; five times up, the anti-imaging cascade, each sample's sign kept and its
+// magnitude through the curve, the sign put back, the anti-aliasing cascade, every fifth sample;
+// times 6, the post low-pass, the mix, the mix low-pass, the treble tone and the inverted output
+// level. Bit for bit, below, across and at the top of the split, clean and driven hard.
 TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
     constexpr int n = kBlock;
     for (const Knobs& k : {Knobs{0.5f, 0.7f, 0.5f}, Knobs{0.9f, 0.5f, 0.2f}, Knobs{1.0f, 1.0f, 1.0f}}) {
@@ -143,10 +143,9 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
             const float v = output.process();
             const float g = gain.process();
             const float a = (std::max(std::min(g, 1.0f), 0.75f) - 0.75f) * 4.0f;
-            const float driveGain = (126.0f + 320.0f * a) * g * 1.13f;
             for (int i = 0; i < n; ++i) {
-                d[i] = 1.0f * in[i] * driveGain;
-                c[i] = 1.0f * in[i] * 44.0f;
+                d[i] = in[i] * 1.0f * (126.0f + 320.0f * a) * g * 1.13f;
+                c[i] = in[i] * 1.0f * 44.0f;
             }
             voicing.processBlock(c.data(), c.data() + n, c.data());
             cleanDelay.process(c.data(), c.data() + n, c.data());

@@ -74,7 +74,7 @@ TEST(Greenbox10, ClipperMorphBlendsNeighbouringCurves) {
                  {0.0f, &tables::kGreenbox10ClipCurve0, &tables::kGreenbox10ClipCurve1, 0.0f},
                  {-1.0f, &tables::kGreenbox10ClipCurve0, &tables::kGreenbox10ClipCurve1, 0.0f}};
     for (const auto& c : cases) {
-        Greenbox10Clipper clipper;
+        Greenbox10Clipper clipper(5 * kBlock, 5 * 48000.0f);
         clipper.setMorph(c.morph);
         std::vector<float> x{-200.0f, -10.0f, -1.0f, -0.1f, 0.0f, 0.1f, 1.0f, 10.0f, 200.0f};
         const std::vector<float> in = x;

@@ -20,8 +20,8 @@ const TenBandEQ::BandTable TenBandEQ::kOctaveBands{
 };
 
 TenBandEQ::TenBandEQ(int blockSize, float sampleRate, const BandTable& table)
-    : blockSize(std::max(blockSize, 0)),
-      overallGain(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)) {
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
+      overallGain(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)) {
     bands.reserve(kBands);
     bandGainsDb.reserve(kBands);
     for (std::size_t i = 0; i < kBands; ++i) {

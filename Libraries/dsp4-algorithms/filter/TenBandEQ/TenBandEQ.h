@@ -35,6 +35,7 @@ public:
 
 private:
     int blockSize;
+    float sampleRate;
     std::vector<BqPeakProportionalQDouble> bands;
     SmoothedValue overallGain;
     std::vector<SmoothedValue> bandGainsDb;

@@ -4,4 +4,5 @@
 #include <cstddef>
 
 TenBandEQMono::TenBandEQMono(int blockSize, float sampleRate)
-    : mono(static_cast<std::size_t>(std::max(blockSize, 1))), core(blockSize, sampleRate, TenBandEQ::kOctaveBands) {}
+    : blockSize(blockSize), sampleRate(sampleRate), mono(static_cast<std::size_t>(std::max(this->blockSize, 1))),
+      core(this->blockSize, this->sampleRate, TenBandEQ::kOctaveBands) {}

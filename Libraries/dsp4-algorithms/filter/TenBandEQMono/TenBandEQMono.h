@@ -16,6 +16,8 @@ public:
     template <typename Visit> void forEachCore(Visit visit) { visit(core); }
 
 private:
+    int blockSize;
+    float sampleRate;
     std::vector<float> mono;
     TenBandEQ core;
 };

@@ -1,4 +1,5 @@
 #include "filter/TenBandEQStereo/TenBandEQStereo.h"
 
 TenBandEQStereo::TenBandEQStereo(int blockSize, float sampleRate)
-    : left(blockSize, sampleRate, TenBandEQ::kOctaveBands), right(blockSize, sampleRate, TenBandEQ::kOctaveBands) {}
+    : blockSize(blockSize), sampleRate(sampleRate), left(this->blockSize, this->sampleRate, TenBandEQ::kOctaveBands),
+      right(this->blockSize, this->sampleRate, TenBandEQ::kOctaveBands) {}

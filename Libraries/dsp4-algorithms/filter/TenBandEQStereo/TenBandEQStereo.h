@@ -17,6 +17,8 @@ public:
     }
 
 private:
+    int blockSize;
+    float sampleRate;
     TenBandEQ left;
     TenBandEQ right;
 };
