@@ -45,8 +45,11 @@ CutFilter<Kind>::CutFilter(int blockSize, float sampleRate)
                                                                      {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
                                                                      {0.0f, kInitialCutoffHz, kInitialQ, sampleRate},
                                                                      {0.0f, kInitialCutoffHz, kInitialQ, sampleRate}}},
-      scratch(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
-    qTaper.init(tables::endpoints(tables::kCutFilterQTaper));
+      scratch(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      qTaperPoints(tables::endpoints(tables::kCutFilterQTaper)),
+      correctionDivisors{tables::kCutFilterOrder2Correction, tables::kCutFilterOrder3Correction,
+                         tables::kCutFilterOrder4Correction} {
+    qTaper.init(qTaperPoints);
 }
 
 template <typename Kind> void CutFilter<Kind>::reset() {
@@ -98,18 +101,8 @@ template <typename Kind> void CutFilter<Kind>::setOrder(int newOrder, bool immed
 template <typename Kind> void CutFilter<Kind>::applyCutoff(float hz, float /*unused*/) {
     cutoff = finiteOrZero(hz);
     float tuning = cutoff;
-    switch (order) {
-    case 2:
-        tuning = Kind::correct(cutoff, tables::kCutFilterOrder2Correction);
-        break;
-    case 3:
-        tuning = Kind::correct(cutoff, tables::kCutFilterOrder3Correction);
-        break;
-    case 4:
-        tuning = Kind::correct(cutoff, tables::kCutFilterOrder4Correction);
-        break;
-    default:
-        break;
+    if (order >= 2 && order <= 4) {
+        tuning = Kind::correct(cutoff, correctionDivisors[static_cast<std::size_t>(order - 2)]);
     }
     chainHz = sectionHz(std::clamp(tuning, kMinChainHz, kMaxChainHz));
     firstOrder.setFreq(chainHz);

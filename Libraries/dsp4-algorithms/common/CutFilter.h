@@ -107,6 +107,8 @@ private:
     std::array<typename Kind::Section, 8> sections;
     std::vector<float> scratch; // the unheard second sections' output at order 0
     TaperPiecewiseLinear qTaper;
+    std::vector<float> qTaperPoints;        // the taper's eleven points, 0.1 to 3.1
+    std::array<float, 3> correctionDivisors; // the mono chain's cutoff correction at orders 2, 3 and 4
 };
 
 extern template class CutFilter<cutfilter::HighPassKind>;

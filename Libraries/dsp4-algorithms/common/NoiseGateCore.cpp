@@ -24,10 +24,13 @@ std::size_t bufferLength(int blockSize) {
 
 } // namespace
 
-NoiseGateCore::NoiseGateCore(float sampleRate) : NoiseGateCore(1, sampleRate) {}
+// One-sample buffers; the block size is left unset (0): callers key from their own buffers.
+NoiseGateCore::NoiseGateCore(float sampleRate) : NoiseGateCore(1, sampleRate) {
+    blockSize = 0;
+}
 
 NoiseGateCore::NoiseGateCore(int blockSize, float sampleRate)
-    : keySplitLow(kSplitLowHz, sampleRate), keySplitHigh(kSplitHighHz, sampleRate), lowFast(20.0f, sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), keySplitLow(kSplitLowHz, sampleRate), keySplitHigh(kSplitHighHz, sampleRate), lowFast(20.0f, sampleRate),
       lowSlow(3.0f, sampleRate), midFast(50.0f, sampleRate), midSlow(10.0f, sampleRate), highFast(100.0f, sampleRate),
       highSlow(30.0f, sampleRate), signalSplitLow(kSplitLowHz, sampleRate), signalSplitHigh(kSplitHighHz, sampleRate),
       inputBuffer(bufferLength(blockSize)), keyBuffer(bufferLength(blockSize)) {}

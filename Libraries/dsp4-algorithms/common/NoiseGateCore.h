@@ -30,6 +30,9 @@ public:
 
     float* getInputBuffer() { return inputBuffer.data(); }
     float* getKeyBuffer() { return keyBuffer.data(); }
+    // 0 when built from the sample rate alone.
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
 
     // The same steps one sample at a time, each band's filters in turn; process runs them four
     // filters a vector where the machine has four-lane float vectors, bit for bit the same.
@@ -39,6 +42,8 @@ private:
     threebandgate::Filters filters();
     threebandgate::Settings settings() const;
 
+    int blockSize = 0;
+    float sampleRate;
     float threshold = 1e-10f;
     float inverseThreshold = 1e10f;
     float depthGain = 0.0f;

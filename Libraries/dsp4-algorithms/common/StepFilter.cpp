@@ -81,7 +81,9 @@ void StepFilter::setDepth(float knob) {
 
 void StepFilter::updateCutoffs() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
-        const float fc = baseHz_[i];
+        // Band-pass: the first four steps take their own frequency and the last four that of
+        // the fourth.
+        const float fc = filterType_ == 0 || filterType_ == 2 ? baseHz_[i] : baseHz_[std::min<std::size_t>(i, 3)];
         float hz = fc;
         if (filterType_ == 0) {
             hz = fc + (1.0f - depth_) * (maxCutoffHz_ - fc);

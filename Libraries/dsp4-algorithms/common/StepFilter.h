@@ -15,7 +15,8 @@
 //   step length  int(StepTime x fs) samples, gliding 10 ms; a step lasts length + 1 samples
 //                (the glided length is rounded to whole samples)
 //   depth        low-pass: cutoff fc + (1 - d)(fs/2.2 - fc); high-pass: 10 + d (fc - 10);
-//                band-pass: fc, with d blending dry and filtered (glide 0.1 s); d from the
+//                band-pass: fc for steps 1 to 4 and step 4's fc for steps 5 to 8, with d
+//                blending dry and filtered (glide 0.1 s); d from the
 //                type's taper of the Depth knob ("t10r", "t10r", "t20")
 //   order        each step start applies the current step and moves on; RandomizeOrder x² is the
 //                chance of a random next step (never the one just applied); SpeedGlitch's
@@ -27,9 +28,11 @@
 // step count starts at 0 and a step starts when it reaches the (rounded) length, so the first step
 // starts once a whole length has run, not at the first sample: the length smoother starts at 0, but
 // its first glided value is already over half a sample for any step longer than 5 ms. A step
-// cutoff is held in 10 Hz .. fs/2.2, the knobs in 0..1 before they are used; a resonance is
-// taken as it comes above 0 (another is refused); a NaN control counts as 0. Built for one block size and sample rate;
-// one owner thread; processSample allocates, locks and logs nothing.
+// cutoff is held in 10 Hz .. fs/2.2 (a step frequency is taken as it comes, and the voice's
+// filter runs away at half the rate and beyond), the knobs in 0..1 before they are used; a
+// resonance is taken as it comes above 0 (another is refused); a NaN control counts as 0. Built
+// for one block size and sample rate; one owner thread; processSample allocates, locks and logs
+// nothing.
 class StepFilter {
 public:
     static constexpr int kMaxSteps = 8;

@@ -16,12 +16,6 @@ constexpr float kLimitThresholdDb = -9.0f;
 constexpr float kKneeDb = 6.0f;
 constexpr float kMostSustainBoostDb = 38.0f;
 
-// Release times (s) at the corners of the attack/sustain square.
-constexpr float kReleaseAttack0Sustain0 = 0.1f;
-constexpr float kReleaseAttack1Sustain0 = 0.015f;
-constexpr float kReleaseAttack0Sustain1 = 1.0f;
-constexpr float kReleaseAttack1Sustain1 = 0.1f;
-
 // Taper endpoints at equally spaced knob positions.
 constexpr std::array<float, 3> kToneShelfDb{-9.25f, 0.0f, 10.0f}; // shelf gain by tone
 constexpr std::array<float, 3> kToneLevelDb{0.75f, 1.5f, 0.0f};   // level compensation by tone
@@ -47,7 +41,7 @@ template <std::size_t N> TaperPiecewiseLinear taperOf(const std::array<float, N>
 } // namespace
 
 CS3::CS3(int blockSize, float sampleRate)
-    : blockSize(blockSize), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0))),
+    : blockSize(blockSize), sampleRate(sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0))),
       inputHighPass(kInputHighPassHz, sampleRate, blockSize), outputLowPass(kOutputLowPassHz, sampleRate, blockSize),
       toneShelf(0.0f, kShelfHz, kShelfQ, sampleRate),
       compressor(blockSize, sampleRate, 0.002f, 0.1f, kLimitThresholdDb, std::numeric_limits<float>::max(), kKneeDb),
@@ -59,8 +53,8 @@ CS3::CS3(int blockSize, float sampleRate)
 float CS3::getReleaseTime() const {
     const float a = attackKnob;
     const float s = sustainKnob;
-    return (a * kReleaseAttack1Sustain0 + (1.0f - a) * kReleaseAttack0Sustain0) * (1.0f - s) +
-           (a * kReleaseAttack1Sustain1 + (1.0f - a) * kReleaseAttack0Sustain1) * s;
+    return (a * releaseCorners[1] + (1.0f - a) * releaseCorners[0]) * (1.0f - s) +
+           (a * releaseCorners[3] + (1.0f - a) * releaseCorners[2]) * s;
 }
 
 void CS3::updateAttackSustain() {

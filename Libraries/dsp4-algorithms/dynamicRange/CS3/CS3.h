@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "dsp4-math/OnePoleHpf.h"
@@ -38,14 +39,19 @@ public:
     float getReleaseTime() const;
     float getAttackTime() const { return (1.0f - attackKnob) * 0.002f + 0.002f; }
     int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
 
 private:
     void updateAttackSustain();
 
     int blockSize;
+    float sampleRate;
     std::vector<float> monoBuffer;
     float attackKnob = 0.5f;
     float sustainKnob = 0.5f;
+    // Release times (s) at the corners of the attack/sustain square, in the order (attack 0,
+    // sustain 0), (1, 0), (0, 1), (1, 1).
+    std::array<float, 4> releaseCorners{0.1f, 0.015f, 1.0f, 0.1f};
     OnePoleHpf inputHighPass;
     OnePoleLpfWithZero outputLowPass;
     SVHighShelf toneShelf;

@@ -23,7 +23,8 @@ float dbToLinear(float db) {
 } // namespace
 
 ChromeGate::ChromeGate(int blockSize, float sampleRate)
-    : blockSize(blockSize), gainSmoother(OnePoleLpf::initFromTimeConstant(kGainTimeSec, sampleRate)),
+    : sampleRate(sampleRate), blockSize(blockSize),
+      gainSmoother(OnePoleLpf::initFromTimeConstant(kGainTimeSec, sampleRate)),
       fastEnvelope(OnePoleLpf::initFromTimeConstant(kFastTimeSec, sampleRate)),
       slowEnvelope(OnePoleLpf::initFromTimeConstant(kSlowTimeSec, sampleRate)), detector(-60.0f, -40.0f),
       keyLag(kKeyHighPassHz, sampleRate, 0.0f), keyLowPass(kKeyLowPassHz, sampleRate),
@@ -36,7 +37,7 @@ void ChromeGate::applyLevels() {
     closeLevel = dbToLinear(threshold - hysteresis);
 }
 
-void ChromeGate::setThreshold(float thresholdDb) {
+void ChromeGate::setThreshold(const float& thresholdDb) {
     if (std::isnan(thresholdDb)) {
         return;
     }
@@ -44,7 +45,7 @@ void ChromeGate::setThreshold(float thresholdDb) {
     applyLevels();
 }
 
-void ChromeGate::setHysteresisDB(float hysteresisDb) {
+void ChromeGate::setHysteresisDB(const float& hysteresisDb) {
     if (std::isnan(hysteresisDb)) {
         return;
     }
@@ -52,7 +53,7 @@ void ChromeGate::setHysteresisDB(float hysteresisDb) {
     applyLevels();
 }
 
-void ChromeGate::setFloor(float floorDb) {
+void ChromeGate::setFloor(const float& floorDb) {
     // Any floor is taken, one above 0 dB too (a closed gate then lifts the signal to it); only a
     // floor whose linear gain is not a finite number (NaN, or above about 770 dB) is refused.
     const float linear = dbToLinear(floorDb);

@@ -14,16 +14,17 @@
 // a quiet slow envelope re-opens it at once. The gain is smoothed by a 1 ms one-pole.
 //
 // A floor above 0 dB is taken as it comes, so a closed gate then lifts the signal to it; NaN
-// settings and a floor whose gain would not be finite are ignored. Owns
+// settings and a floor whose gain would not be finite are ignored (either would stay in the gain
+// for good and silence the gate). Owns
 // one block buffer, which serves as both key and input of the unit's mono mix. One owner
 // thread; process and reset allocate, lock and log nothing.
 class ChromeGate {
 public:
     ChromeGate(int blockSize, float sampleRate);
 
-    void setThreshold(float thresholdDb);
-    void setFloor(float floorDb);
-    void setHysteresisDB(float hysteresisDb);
+    void setThreshold(const float& thresholdDb);
+    void setFloor(const float& floorDb);
+    void setHysteresisDB(const float& hysteresisDb);
 
     // count samples; key, input and output may be the same buffer.
     void process(const float* key, const float* input, float* output, int count);
@@ -35,10 +36,12 @@ public:
     float* getInputBuffer() { return blockBuffer.data(); }
     float getGain() const { return gain; }
     int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
 
 private:
     void applyLevels();
 
+    float sampleRate;
     int blockSize;
     OnePoleLpf gainSmoother;
     OnePoleLpf fastEnvelope;

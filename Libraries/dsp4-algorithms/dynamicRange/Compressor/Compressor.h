@@ -87,6 +87,9 @@ private:
     // The row every operation reads and writes. It is held by value rather than as a pointer to
     // one of two rows: no operation ever selects a second row, and a pointer into the object
     // would leave a copied compressor reading the original's row.
+    // The current settings, which the setters change in place. No pointer to it is kept beside
+    // it: the compressor is copied with its owners, and a copied pointer would still name the
+    // record of the original.
     Settings active_;
     SmoothedValue makeup_;
     SmoothedValue threshold_;

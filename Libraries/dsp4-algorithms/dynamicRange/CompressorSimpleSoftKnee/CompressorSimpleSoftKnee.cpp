@@ -1,5 +1,7 @@
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
 
+#include <array>
+#include <cstddef>
 #include <utility>
 
 #include "dsp4-utility/VelmarLogger.h"
@@ -9,11 +11,10 @@ constexpr const char* kTag = "CompressorSimpleSoftKnee";
 constexpr std::array<float, 6> kRatios{1.0f, 2.0f, 4.0f, 6.0f, 10.0f, 1000.0f};
 } // namespace
 
-const std::array<const char*, 6> CompressorSimpleSoftKnee::kRatioNames{"1:1", "2:1", "4:1", "6:1", "10:1", "inf"};
-
 CompressorSimpleSoftKnee::CompressorSimpleSoftKnee(int blockSize, float sampleRate, float attackSec, float releaseSec,
                                                    float thresholdDb, std::string initialRatio, float kneeWidthDb)
-    : compressor(blockSize, sampleRate, attackSec, releaseSec, thresholdDb, 1.0f, kneeWidthDb) {
+    : sampleRate(sampleRate), blockSize(blockSize),
+      compressor(blockSize, sampleRate, attackSec, releaseSec, thresholdDb, 1.0f, kneeWidthDb) {
     setAttackTime(attackSec);
     setReleaseTime(releaseSec);
     setThresholdDB(thresholdDb);
@@ -46,8 +47,8 @@ void CompressorSimpleSoftKnee::setKneeWidthDB(float kneeWidthDb) {
 void CompressorSimpleSoftKnee::setRatioDB(const std::string& name) {
     ratioValue = 1.0f;
     bool known = false;
-    for (std::size_t i = 0; i < kRatioNames.size(); ++i) {
-        if (name == kRatioNames[i]) {
+    for (std::size_t i = 0; i < ratioNames.size(); ++i) {
+        if (name == ratioNames[i]) {
             ratioValue = kRatios[i];
             known = true;
         }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 
@@ -15,6 +16,10 @@ class CompressorSimpleSoftKnee {
 public:
     CompressorSimpleSoftKnee(int blockSize, float sampleRate, float attackSec, float releaseSec, float thresholdDb,
                              std::string initialRatio, float kneeWidthDb);
+    CompressorSimpleSoftKnee(float attackSec, float releaseSec, float thresholdDb, std::string initialRatio,
+                             float kneeWidthDb, float sampleRate, int blockSize)
+        : CompressorSimpleSoftKnee(blockSize, sampleRate, attackSec, releaseSec, thresholdDb, std::move(initialRatio),
+                                   kneeWidthDb) {}
 
     void setAttackTime(float seconds);
     void setReleaseTime(float seconds);
@@ -26,18 +31,25 @@ public:
 
     // In place over blockSize samples.
     void process(float* buffer) { compressor.process(buffer); }
-    // [first, first + blockSize) into out; the range is the compressor's block.
+    // blockSize samples from input to output.
+    void process(const float* input, float* output) { compressor.process(input, output); }
+    // The unit host's mono form: [first, first + blockSize) into out; the range is the compressor's
+    // block, so last is not read.
     void process(const float* first, const float* last, float* out);
 
     // The compressor's smoothed gain in dB after the last block; 0 before the first.
     float getGainReductionDB() const { return compressor.getGainMeterDB(); }
     float* getInputBuffer() { return compressor.getBlockBuffer(); }
     const std::string& getRatioName() const { return ratioName; }
+    const std::vector<std::string>& getRatioNames() const { return ratioNames; }
+    float getSampleRate() const { return sampleRate; }
+    int getBlockSize() const { return blockSize; }
     float getRatio() const { return ratioValue; }
 
 private:
-    static const std::array<const char*, 6> kRatioNames;
-
+    std::vector<std::string> ratioNames{"1:1", "2:1", "4:1", "6:1", "10:1", "inf"};
+    float sampleRate;
+    int blockSize;
     std::string ratioName;
     float ratioValue = 1.0f;
     CompressorSoftKnee compressor;

@@ -14,8 +14,8 @@
 //
 // The ratio is a plain ratio (its setter keeps the name setRatioDB); a magnitude below 1 is taken
 // as 1, and a ratio of 1000 or the largest float limits at the threshold. Out-of-range settings
-// are reported and replaced by a safe value; a make-up gain is held at +30 dB at most, and a NaN
-// setting (or an infinite threshold or knee) is ignored.
+// are reported and replaced by a safe value; a make-up gain whose linear value is not finite, and a
+// NaN setting (or an infinite threshold or knee), is ignored.
 //
 // Owns a block buffer of blockSize samples that callers may fill and pass as the input of the
 // out-of-place form. One owner thread; process allocates, locks and logs nothing.
@@ -23,6 +23,10 @@ class CompressorSoftKnee {
 public:
     CompressorSoftKnee(int blockSize, float sampleRate, float attackSec, float releaseSec, float thresholdDb,
                        float ratio, float kneeWidthDb);
+    // The same, with the settings first and the sample rate and block size last.
+    CompressorSoftKnee(float attackSec, float releaseSec, float thresholdDb, float ratio, float kneeWidthDb,
+                       float sampleRate, int blockSize)
+        : CompressorSoftKnee(blockSize, sampleRate, attackSec, releaseSec, thresholdDb, ratio, kneeWidthDb) {}
 
     void setAttackTime(float seconds);
     void setReleaseTime(float seconds);

@@ -24,10 +24,13 @@ std::size_t bufferLength(int blockSize) {
 
 } // namespace
 
-NoiseGatePalomar::NoiseGatePalomar(float sampleRate) : NoiseGatePalomar(1, sampleRate) {}
+// One-sample buffers; the block size is left unset (0).
+NoiseGatePalomar::NoiseGatePalomar(float sampleRate) : NoiseGatePalomar(1, sampleRate) {
+    blockSize = 0;
+}
 
 NoiseGatePalomar::NoiseGatePalomar(int blockSize, float sampleRate)
-    : gate(sampleRate), inputBuffer(bufferLength(blockSize)), keyBuffer(bufferLength(blockSize)) {}
+    : blockSize(blockSize), sampleRate(sampleRate), gate(sampleRate), inputBuffer(bufferLength(blockSize)), keyBuffer(bufferLength(blockSize)) {}
 
 void NoiseGatePalomar::setPreset(int index) {
     if (index < 0 || index >= kPresetCount || index == presetIndex) {

@@ -34,8 +34,13 @@ public:
 
     float* getInputBuffer() { return inputBuffer.data(); }
     float* getKeyBuffer() { return keyBuffer.data(); }
+    // 0 when built from the sample rate alone.
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
 
 private:
+    int blockSize = 0;
+    float sampleRate;
     int presetIndex = 0;
     NoiseGateCore gate;
     std::vector<float> inputBuffer;

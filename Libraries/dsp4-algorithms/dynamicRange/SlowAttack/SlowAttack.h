@@ -11,13 +11,16 @@
 // knob (0..1, "t20" taper: 0 s to 1 s, at least 1 ms) sets the attack of every band at once, so
 // a new note swells in within its band while notes in other bands keep sounding.
 //
-// Knobs outside 0..1 are limited; NaN is ignored. The bank builds only its track bands (bank D);
-// one owner thread; process allocates, locks and logs nothing.
+// Knobs outside 0..1 are limited; NaN is ignored. The bank builds only its track bands (bank D):
+// the output is the track sum alone, which the other three banks never feed, so building them
+// would cost memory and time for the same bits. One owner thread; process allocates, locks and
+// logs nothing.
 class SlowAttack {
 public:
     SlowAttack(int blockSize, float sampleRate);
 
-    // The unit's init flag changes nothing.
+    // Takes the unit's init flag beside the knob, as the unit's control table calls it (its
+    // setters are bound by address, one signature each); the flag changes nothing.
     void setAttack(float knob, bool immediate);
     float process(float x) { return bank.processTrack(x); }
     // One block of getBlockSize() samples: the mono mix (left + right) * 0.5 through the bank's

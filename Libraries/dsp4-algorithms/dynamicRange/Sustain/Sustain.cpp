@@ -11,7 +11,6 @@ constexpr float kSlowHz = 0.45f;
 constexpr float kSilenceDb = -120.0f;
 constexpr float kLoudestDb = 20.0f;
 constexpr float kSmootherTimeSec = 0.1f;
-constexpr float kCurveStep = 1.0f / 6.0f;
 constexpr float kMostSensitivity = 0.999f; // keeps the position under 6: curve index + 1 <= 6
 constexpr float kCurveLowDb = -76.9897f;
 constexpr float kCurveHighDb = 9.0309f;
@@ -107,7 +106,7 @@ float blockRate(float sampleRate, int blockSize) {
 } // namespace
 
 Sustain::Sustain(int blockSize, float sampleRate, float inputScale)
-    : blockSize(blockSize), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
+    : sampleRate(sampleRate), blockSize(blockSize), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
       fastFollower(kFastHz, sampleRate), slowFollower(kSlowHz, sampleRate),
       sensitivitySmoother(TimeConstantSec{kSmootherTimeSec}, blockRate(sampleRate, blockSize)),
       outputSmoother(TimeConstantSec{kSmootherTimeSec}, blockRate(sampleRate, blockSize)), sensitivityTaper("t45r"),
@@ -151,11 +150,11 @@ float Sustain::processSample(float x) {
 void Sustain::process(const float* first, const float*, float* out) {
     const float sensitivity = sensitivitySmoother.process();
     const float level = outputSmoother.process();
-    position = sensitivity / kCurveStep;
+    position = sensitivity / step;
     // The knob limit keeps the position under 6; the clamp holds the index in range for any
     // smoother value.
     const float whole = std::clamp(std::floor(position), 0.0f, static_cast<float>(kCurves - 2));
-    curveIndex = static_cast<int>(whole);
+    curveIndex = whole;
     fraction = std::clamp(position - whole, 0.0f, 1.0f);
     for (int k = 0; k < blockSize; ++k) {
         out[k] = processSample(first[k]) * level;

@@ -36,8 +36,10 @@ public:
     float* getInputBuffer() { return blockBuffer.data(); }
     float getGain() const { return gain; }
     int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
 
 private:
+    float sampleRate;
     int blockSize;
     float inputScale;
     float inverseInputScale;
@@ -46,7 +48,8 @@ private:
     float gain = 1.0f;
     float position = 0.0f;
     float fraction = 0.0f;
-    int curveIndex = 0;
+    float curveIndex = 0.0f; // the integer part of the position
+    float step = 1.0f / 6.0f;  // the sensitivity between two neighbouring curves
     std::vector<PiecewiseCubic> curves;
     SmoothedValue sensitivitySmoother;
     SmoothedValue outputSmoother;

@@ -12,21 +12,21 @@ UA1176::UA1176(int blockSize, float sampleRate)
     : ratioModes{"none", "4", "8", "12", "20", "4+8", "8+12", "12+20", "4+8+12", "8+12+20", "all"},
       sampleRate(sampleRate), blockSize(blockSize) {}
 
-void UA1176::setInput(float value, bool) {
+void UA1176::setInput(const float& value, bool) {
     vlx::VelmarLogger::log(kTag, "input = %f", static_cast<double>(value));
 }
 
-void UA1176::setOutput(float value, bool) {
+void UA1176::setOutput(const float& value, bool) {
     vlx::VelmarLogger::log(kTag, "output = %f", static_cast<double>(value));
 }
 
-void UA1176::setAttack(float, bool) {}
+void UA1176::setAttack(const float&, bool) {}
 
-void UA1176::setRelease(float value, bool) {
+void UA1176::setRelease(const float& value, bool) {
     vlx::VelmarLogger::log(kTag, "release = %f", static_cast<double>(value));
 }
 
-void UA1176::setBlend(float value, bool) {
+void UA1176::setBlend(const float& value, bool) {
     vlx::VelmarLogger::log(kTag, "blend = %f", static_cast<double>(value));
 }
 

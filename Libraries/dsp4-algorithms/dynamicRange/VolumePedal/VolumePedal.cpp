@@ -8,16 +8,14 @@ constexpr float kSmootherCutoffHz = 31.83f;
 constexpr std::size_t kDefaultTaper = 4; // "t30"
 } // namespace
 
-const std::array<const char*, VolumePedal::kTapers> VolumePedal::kTaperNames{"t10", "t15", "t20", "t25",
-                                                                             "t30", "t35", "t40", "t45"};
-
 VolumePedal::VolumePedal(int blockSize, float sampleRate)
     : blockSize(blockSize),
-      sampleRate(sampleRate), tapers{StandardTaper(kTaperNames[0]), StandardTaper(kTaperNames[1]),
-                                     StandardTaper(kTaperNames[2]), StandardTaper(kTaperNames[3]),
-                                     StandardTaper(kTaperNames[4]), StandardTaper(kTaperNames[5]),
-                                     StandardTaper(kTaperNames[6]), StandardTaper(kTaperNames[7])},
-      selected(&tapers[kDefaultTaper]), pedal(1.0f, kSmootherCutoffHz, sampleRate) {}
+      sampleRate(sampleRate), tapers{StandardTaper(taperNames[0].c_str()), StandardTaper(taperNames[1].c_str()),
+                                     StandardTaper(taperNames[2].c_str()), StandardTaper(taperNames[3].c_str()),
+                                     StandardTaper(taperNames[4].c_str()), StandardTaper(taperNames[5].c_str()),
+                                     StandardTaper(taperNames[6].c_str()), StandardTaper(taperNames[7].c_str())},
+      selected(&tapers[kDefaultTaper]), pedal(1.0f, kSmootherCutoffHz, sampleRate),
+      blockBuffer(static_cast<std::size_t>(std::max(blockSize, 0))) {}
 
 void VolumePedal::setPedal(float position, bool immediate) {
     // A position beyond the travel passes on as it is (above 1 it boosts, below 0 it inverts
@@ -33,10 +31,10 @@ void VolumePedal::setPedal(float position, bool immediate) {
     pedal.setTarget(position, immediate);
 }
 
-void VolumePedal::setTaperType(const std::string& name) {
+void VolumePedal::setTaperType(std::string name) {
     selected = &tapers[0];
     for (std::size_t i = 0; i < kTapers; ++i) {
-        if (name == kTaperNames[i]) {
+        if (name == taperNames[i]) {
             selected = &tapers[i];
         }
     }

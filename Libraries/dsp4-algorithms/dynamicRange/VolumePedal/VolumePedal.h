@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -20,7 +21,7 @@ public:
     // With immediate every smoother stage jumps to the position.
     void setPedal(float position, bool immediate);
     // The taper of that exact name; any other name selects "t10".
-    void setTaperType(const std::string& name);
+    void setTaperType(std::string name);
 
     // One block of blockSize samples a side; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
@@ -30,11 +31,12 @@ public:
 
 private:
     static constexpr std::size_t kTapers = 8;
-    static const std::array<const char*, kTapers> kTaperNames;
 
+    std::vector<std::string> taperNames{"t10", "t15", "t20", "t25", "t30", "t35", "t40", "t45"};
     int blockSize;
     float sampleRate;
     std::array<StandardTaper, kTapers> tapers;
     const StandardTaper* selected;
     SmoothedValue4 pedal;
+    std::vector<float> blockBuffer; // one block, zero; the unit scales its own buffers
 };

@@ -14,6 +14,8 @@ constexpr float kStartThresholdDb = -55.0f;
 constexpr float kShortestSwellSec = 0.1f;
 constexpr float kLongestSwellSec = 4.0f;
 
+// The record names the class and then the message: a text of the class name alone would drop
+// the message it is given (and the compiler rejects a format argument nothing reads).
 void reportOutOfRange(const char* message) {
     VLX_LOG_ERROR("VolumeSwell: %s", message);
 }

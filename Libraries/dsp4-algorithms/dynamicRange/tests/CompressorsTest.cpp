@@ -111,6 +111,24 @@ TEST(CompressorSimpleSoftKnee, TheGainReductionReadingFollowsTheBlocks) {
     EXPECT_NEAR(out.back(), dspmeasure::fromDb(-20.0f * 0.999f), 1e-4f);
 }
 
+// Both constructor orders build the same compressor, and the two-buffer forms run one block.
+TEST(CompressorSimpleSoftKnee, BothArgumentOrdersAndTheTwoBufferFormAgree) {
+    CompressorSoftKnee first(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 0.0f);
+    CompressorSoftKnee second(0.0f, 0.0f, -20.0f, 4.0f, 0.0f, kRate, kBlock);
+    EXPECT_EQ(second.getBlockSize(), kBlock);
+    EXPECT_EQ(settledGainDb(first, 1.0f), settledGainDb(second, 1.0f));
+
+    CompressorSimpleSoftKnee wrapped(0.0f, 0.0f, -20.0f, "inf", 0.0f, kRate, kBlock);
+    EXPECT_EQ(wrapped.getSampleRate(), kRate);
+    EXPECT_EQ(wrapped.getBlockSize(), kBlock);
+    EXPECT_EQ(wrapped.getRatio(), 1000.0f);
+    EXPECT_EQ(wrapped.getRatioNames(), (std::vector<std::string>{"1:1", "2:1", "4:1", "6:1", "10:1", "inf"}));
+    const std::vector<float> in(kBlock, 1.0f);
+    std::vector<float> out(kBlock);
+    wrapped.process(in.data(), out.data());
+    EXPECT_NEAR(out.back(), dspmeasure::fromDb(-20.0f * 0.999f), 1e-4f);
+}
+
 // Silence keeps the envelope at the reference: the largest gain (0.25 + p1) x 4 p4 p5. A loud
 // input pulls the gain toward 4 p1 p4 p5, and after it the slow follower sets the recovery.
 TEST(CompressorSimple, GainRunsFromItsCeilingOnSilenceTowardItsFloorWhenLoud) {

@@ -232,6 +232,13 @@ TEST(NoiseGate, WorkBuffersRunInPlaceAndResetStartsAfresh) {
     expectWorkBuffersInPlaceAndReset(palomarBlock, kBlock, "NoiseGatePalomar(block)");
     NoiseGatePalomar palomarSample(kRate);
     expectWorkBuffersInPlaceAndReset(palomarSample, 1, "NoiseGatePalomar(rate)");
+    // Only the block-size constructors keep a block size; both keep the rate.
+    EXPECT_EQ(coreBlock.getBlockSize(), kBlock);
+    EXPECT_EQ(coreSample.getBlockSize(), 0);
+    EXPECT_EQ(palomarBlock.getBlockSize(), kBlock);
+    EXPECT_EQ(palomarSample.getBlockSize(), 0);
+    EXPECT_EQ(coreSample.getSampleRate(), kRate);
+    EXPECT_EQ(palomarSample.getSampleRate(), kRate);
 }
 
 TEST(NoiseGatePalomar, PresetsSetThresholdAndDepthAndCustomOrTheSameIndexChangeNothing) {

@@ -29,7 +29,8 @@ NotchFilter::NotchFilter(int blockSize, float sampleRate)
 // from it (its next step is inf - inf). A cut, boost included, and a centre are otherwise taken as
 // they come; only a cut beyond +-240 dB is held there, because the bell's amplitude 10^(dB/40)
 // then leaves the range its design stays a number in (at -1e9 dB it is 0 and the states turn NaN
-// for good). The centre is kept inside 0..0.49 of the rate when the block is designed.
+// for good). The centre is kept inside 0..0.49 of the rate when the block is designed: at half
+// the rate and past it the bell's design wraps round and its states grow without bound.
 void NotchFilter::setCutDB(float db, bool immediate) {
     if (std::isinf(db)) {
         return;
@@ -52,10 +53,13 @@ void NotchFilter::process(const float* inLeft, const float* inRight, float* outL
     currentCutDb = cutSmoother.process();
     currentFc = std::clamp(fcSmoother.process(), 0.0f, kMaxCentreFraction * sampleRate);
     const float q = qSmoother.process();
-    // The bell itself would take a Q at or below 0 as 1 too, but with a log record.
+    // The bells take a Q at or below 0 as 1, with their log record; the reading shows that 1. A
+    // Q that is no number (a smoother left at -inf by a hostile setting) reaches them as 1: they
+    // would keep it and turn their states NaN for good.
     currentQ = q > 0.0f ? q : 1.0f;
-    leftBell.setAllParameters(currentCutDb, currentFc, currentQ);
-    rightBell.setAllParameters(currentCutDb, currentFc, currentQ);
+    const float designQ = q <= 0.0f ? q : currentQ;
+    leftBell.setAllParameters(currentCutDb, currentFc, designQ);
+    rightBell.setAllParameters(currentCutDb, currentFc, designQ);
     if (blockSize <= 0) {
         return;
     }

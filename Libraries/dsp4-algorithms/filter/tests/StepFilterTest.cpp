@@ -163,8 +163,10 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
         {"low-pass depth 1 keeps the step", 0, 1.0f, 2, 4000.0f, 4000.0f},
         {"high-pass depth 0 drops to 10 Hz", 2, 0.0f, 0, 1000.0f, 10.0f},
         {"high-pass depth 0.5 halves the way", 2, highPassHalf, 3, 1010.0f, 510.0f},
-        {"band-pass keeps every step's own cutoff", 1, 0.3f, 6, 2000.0f, 2000.0f},
-        {"band-pass step 8 is its own", 1, 1.0f, 7, 200.0f, 200.0f},
+        {"band-pass keeps step 4's own cutoff", 1, 0.3f, 3, 2000.0f, 2000.0f},
+        {"band-pass step 1 is its own", 1, 1.0f, 0, 200.0f, 200.0f},
+        {"band-pass step 7 takes step 4's (1530 Hz)", 1, 0.3f, 6, 2000.0f, 1530.0f},
+        {"band-pass step 8 takes step 4's (1530 Hz)", 1, 1.0f, 7, 200.0f, 1530.0f},
         {"a cutoff is held below fs / 2.2", 0, 1.0f, 1, 1e9f, open},
     };
     for (const Case& c : cases) {
