@@ -12,12 +12,6 @@
 
 namespace {
 
-constexpr int kBufferSeconds = 20;
-constexpr float kDiffuserDepthFactor = 3.0f;
-constexpr float kMaxModDepthSec = 0.015f;
-constexpr float kMinRateHz = 0.1f;
-constexpr float kMaxRateHz = 10.0f;
-constexpr float kCrossfadeSec = 0.005f;
 constexpr float kLineCrossfadeSec = 0.5f;
 constexpr float kLineGlideSec = 0.2f;
 constexpr float kControlGlideSec = 0.1f;
@@ -43,13 +37,13 @@ std::vector<std::uint32_t> diffuserSeeds(std::size_t stages) {
     return seeds;
 }
 
-std::vector<float> diffuserTimes() {
-    return std::vector<float>(tables::kRackDelayDiffuserTimesSec.begin(), tables::kRackDelayDiffuserTimesSec.end());
+std::vector<float> diffuserTimes(const std::array<float, 14>& times) {
+    return std::vector<float>(times.begin(), times.end());
 }
 
-int maxLineSamples(float sampleRate) {
-    return static_cast<int>(static_cast<float>(kBufferSeconds) * sampleRate + 2.0f * kMaxModDepthSec * sampleRate +
-                            1.0f);
+// The longest delay plus the modulation's headroom on both sides.
+int maxLineSamples(int bufferSeconds, float maxDepthSec, float sampleRate) {
+    return static_cast<int>(static_cast<float>(bufferSeconds) * sampleRate + 2.0f * maxDepthSec * sampleRate + 1.0f);
 }
 
 // The factor-2 order-8 samplers run four-section cascades at every block size: the input and the
@@ -74,24 +68,26 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
       channelFeedback_(delaylevel::blockSmoother(blockSize, sampleRate)),
       dry_(delaylevel::blockSmoother(blockSize, sampleRate)), wet_(delaylevel::blockSmoother(blockSize, sampleRate)),
       mixTaper_("t35", 0.5f), colour_(blockSize_, sampleRate),
-      diffuser_(blockSize_, sampleRate, diffuserTimes(), kDiffuserDepthFactor,
-                diffuserSeeds(tables::kRackDelayDiffuserTimesSec.size())),
-      stageOutputs_(tables::kRackDelayDiffuserTimesSec.size(), 0.0f),
-      diffuserBlock_(samples(blockSize, kOversampling)),
-      crossfadeStep_(1.0f / std::max(1.0f, std::floor(kCrossfadeSec * sampleRate))),
+      diffuserBaseTimes_(tables::kRackDelayDiffuserTimesSec),
+      diffuserSeeds_(diffuserSeeds(diffuserBaseTimes_.size())),
+      diffuser_(blockSize_, sampleRate, diffuserTimes(diffuserBaseTimes_), static_cast<float>(diffuserMaxFactor_),
+                diffuserSeeds_),
+      stageOutputs_(diffuserBaseTimes_.size(), 0.0f), diffuserBlock_(samples(blockSize, kOversampling)),
+      crossfadeLength_(crossfadeTime_ * sampleRate),
+      crossfadeStep_(1.0f / std::max(1.0f, std::floor(crossfadeLength_))),
       rate_(delaylevel::blockSmoother(0.0f, kControlGlideSec, blockSize, sampleRate)),
       depth_(delaylevel::blockSmoother(0.0f, kControlGlideSec, blockSize, sampleRate)),
-      delayA_(blockSize_, sampleRate, maxLineSamples(sampleRate), kLineCrossfadeSec, kLineGlideSec, kMaxModDepthSec,
-              kMinRateHz, kMaxRateHz),
-      delayB_(blockSize_, sampleRate, maxLineSamples(sampleRate), kLineCrossfadeSec, kLineGlideSec, kMaxModDepthSec,
-              kMinRateHz, kMaxRateHz),
-      inputSampler_(blockSize_, kOversampling, kResamplerOrder),
-      feedbackSampler_(blockSize_, kOversampling, kResamplerOrder),
-      wetSampler_(blockSize_, kOversampling, kResamplerOrder),
-      feedbackUpSampler_(blockSize_, kOversampling, kResamplerOrder), upInput_(samples(blockSize, kOversampling)),
-      upWet_(samples(blockSize, kOversampling)), upScratch_(samples(blockSize, kOversampling)),
-      upFeedbackScratch_(samples(blockSize, kOversampling)), wetOut_(samples(blockSize, 1)),
-      feedbackBuffer_(samples(blockSize, 1)), upFeedback_(samples(blockSize, kOversampling)),
+      delayA_(blockSize_, sampleRate, maxLineSamples(bufferFactor_, maxModDepth_, sampleRate), kLineCrossfadeSec,
+              kLineGlideSec, maxModDepth_, minRate_, maxRate_),
+      delayB_(blockSize_, sampleRate, maxLineSamples(bufferFactor_, maxModDepth_, sampleRate), kLineCrossfadeSec,
+              kLineGlideSec, maxModDepth_, minRate_, maxRate_),
+      inputSampler_(blockSize_, oversampling_, kResamplerOrder),
+      feedbackSampler_(blockSize_, oversampling_, kResamplerOrder),
+      wetSampler_(blockSize_, oversampling_, kResamplerOrder),
+      feedbackUpSampler_(blockSize_, oversampling_, kResamplerOrder), upInput_(samples(blockSize, oversampling_)),
+      upWet_(samples(blockSize, oversampling_)), upScratch_(samples(blockSize, oversampling_)),
+      wetOut_(samples(blockSize, 1)), feedbackBuffer_(samples(blockSize, 1)),
+      upFeedback_(samples(blockSize, oversampling_)), upFeedbackScratch_(samples(blockSize, oversampling_)),
       feedbackSign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)),
       delaySign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)) {
     delayA_.setGlide(false);
@@ -135,7 +131,7 @@ void RackDelay::setMix(float x, bool immediate) {
 // The knob goes on along 0.1 + 9.9 x Hz past 0..1; the delays hold what they run to their own
 // rate range. A knob whose rate is no finite number is refused: it would stay in the smoother.
 void RackDelay::setRate(float x, bool immediate) {
-    const float hz = kMinRateHz + (kMaxRateHz - kMinRateHz) * x;
+    const float hz = minRate_ + (maxRate_ - minRate_) * x;
     if (!std::isfinite(hz)) {
         return;
     }
@@ -194,9 +190,8 @@ void RackDelay::setDiffusion(float x, bool immediate) {
     }
     diffusion_ = value;
     allpassGain_ = 0.9f * value;
-    allpassNorm_ = std::sqrt(1.0f - allpassGain_ * allpassGain_);
-    allpassNormInverse_ = 1.0f / allpassNorm_;
-    diffuser_.updateAll(allpassGain_, allpassNorm_, allpassNormInverse_);
+    const float k = std::sqrt(1.0f - allpassGain_ * allpassGain_);
+    diffuser_.updateAll(allpassGain_, k, 1.0f / k);
     diffusionActive_ = value > 0.0f;
     diffusionTarget_ = diffusionActive_ ? 0 : 1;
     if (diffusionState_ != diffusionTarget_) {
@@ -241,13 +236,17 @@ void RackDelay::updateLengths(bool immediate) {
     scaledTime_ = timeScale_ * doubledTime_;
     delaySamples_ = scaledTime_ * sampleRate_;
     holdFadeStep_ = 1.0f / std::max(1.0f, std::floor(delaySamples_));
-    diffuserRatio_ = std::min(scaledTime_ / kDiffuserTotalSec, 1.0f);
+    diffuserRatio_ = std::min(scaledTime_ / diffuserTotal_, 1.0f);
     diffuser_.setScaled(diffusion_ >= kScaledDiffusion ? timeScale_ * diffuserRatio_ : diffuserRatio_);
-    const float carried = diffusion_ != 0.0f ? diffuserRatio_ * kDiffuserTotalSec * sampleRate_ : 0.0f;
-    diffusionShare_ = diffusionTaper_.calc(diffusion_);
-    delayALength_ = delaySamples_ - carried - (delaySamples_ - carried) * diffusionShare_;
-    delayA_.setDelay(delayALength_, immediate);
+    diffuserLengthSec_ = diffusion_ != 0.0f ? diffuserRatio_ * diffuserTotal_ : 0.0f;
+    diffuserLengthSamples_ = diffuserLengthSec_ * sampleRate_;
+    delayA_.setDelay(getDelayALength(), immediate);
     delayB_.setDelay(delaySamples_, immediate);
+}
+
+float RackDelay::getDelayALength() const {
+    const float share = diffusionTaper_.calc(diffusion_);
+    return delaySamples_ - diffuserLengthSamples_ - (delaySamples_ - diffuserLengthSamples_) * share;
 }
 
 float RackDelay::diffuse(float x) {
@@ -414,8 +413,8 @@ void RackDelay::runLoop(const float* in, float* feedback, float* wet, int count,
 RackDelay::LoopSigns RackDelay::glideLines(float feedbackGain) {
     const float rate = rate_.process();
     const float depth = depth_.process();
-    const float feedbackSign = feedbackSign_.process();
-    const float delaySign = delaySign_.process();
+    currentFeedbackSign_ = feedbackSign_.process();
+    currentDelaySign_ = delaySign_.process();
     delayA_.setModRateHz(rate);
     delayB_.setModRateHz(rate);
     delayA_.setModDepth(depth);
@@ -425,7 +424,7 @@ RackDelay::LoopSigns RackDelay::glideLines(float feedbackGain) {
     // as once per sample.
     delayA_.setFeedback(feedbackGain);
     delayB_.setFeedback(feedbackGain);
-    return {feedbackSign, delaySign};
+    return {currentFeedbackSign_, currentDelaySign_};
 }
 
 void RackDelay::upsampleLoopInputs() {
@@ -473,7 +472,8 @@ void RackDelay::runBlock(float feedbackGain) {
 
 void RackDelay::process(const float* first, const float* last, float* out) {
     const int n = std::min(blockSize_, static_cast<int>(last - first));
-    const float fb = feedback_.process();
+    currentFeedback_ = feedback_.process();
+    const float fb = currentFeedback_;
     const float dry = dry_.process();
     const float wet = wet_.process();
     std::copy(first, first + n, conditioned_.begin());
@@ -485,7 +485,8 @@ void RackDelay::process(const float* first, const float* last, float* out) {
 }
 
 void RackDelay::processChannel(const float* in, const float* routed, float* wet) {
-    const float fb = channelFeedback_.process();
+    currentChannelFeedback_ = channelFeedback_.process();
+    const float fb = currentChannelFeedback_;
     std::copy(routed, routed + blockSize_, feedbackBuffer_.begin());
     std::copy(in, in + blockSize_, conditioned_.begin());
     runBlock(fb);

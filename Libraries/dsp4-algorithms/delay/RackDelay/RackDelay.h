@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "delay/RackDelay/RackDelayColour.h"
@@ -60,8 +62,8 @@ public:
 
     float getFeedbackTarget() const { return feedback_.getTarget(); }
     float getDelayLength() const { return delaySamples_; }
-    float getDelayALength() const { return delayALength_; }
-    float getDiffusionTaper() const { return diffusionShare_; }
+    float getDelayALength() const;
+    float getDiffusionTaper() const { return diffusionTaper_.calc(diffusion_); }
     float getDiffuserScale() const { return diffuser_.getLastScale(); }
     float getAllpassGain() const { return allpassGain_; }
     // 1 off, 0 on, 2 fading in, 3 fading out.
@@ -100,16 +102,20 @@ private:
 
     int blockSize_;
     float sampleRate_;
+    // Seconds of line at the sample rate.
+    int bufferFactor_ = 20;
     std::vector<float> input_;
     std::vector<float> conditioned_;
     float doubledTime_ = 0.001f;
     float timeScale_ = 1.0f;
     float scaledTime_ = 0.001f;
     float delaySamples_ = 1.0f;
-    float delayALength_ = 1.0f;
     int hold_ = 0;
     SmoothedValue feedback_;
     SmoothedValue channelFeedback_;
+    // The smoothers' values of the running block.
+    float currentFeedback_ = 0.0f;
+    float currentChannelFeedback_ = 0.0f;
     TaperPiecewiseLinear feedbackTaper_;
     SmoothedValue dry_;
     SmoothedValue wet_;
@@ -117,21 +123,32 @@ private:
     RackDelayColour colour_;
     float diffusion_ = 0.0f;
     float allpassGain_ = 0.0f;
-    float allpassNorm_ = 1.0f;
-    float allpassNormInverse_ = 1.0f;
     bool diffusionActive_ = false;
+    std::array<float, 14> diffuserBaseTimes_;
+    int diffuserMaxFactor_ = 3;
+    // Three fixed, distinct words per stage.
+    std::vector<std::uint32_t> diffuserSeeds_;
     DelayBank diffuser_;
+    // Per-stage outputs and the block the diffuser runs on.
     std::vector<float> stageOutputs_;
     std::vector<float> diffuserBlock_;
     float diffuserRatio_ = 1.0f;
-    float diffusionShare_ = 0.0f;
+    // The time the diffuser carries, H, in seconds and in samples.
+    float diffuserLengthSec_ = 1.0f;
+    float diffuserLengthSamples_ = 1.0f;
+    float diffuserTotal_ = kDiffuserTotalSec;
     TaperPiecewiseLinear diffusionTaper_;
+    float crossfadeTime_ = 0.005f;
+    float crossfadeLength_;
     float crossfade_ = 0.0f;
     float crossfadeStep_;
     int diffusionState_ = 1;
     int diffusionTarget_ = 1;
     SmoothedValue rate_;
     SmoothedValue depth_;
+    float maxModDepth_ = 0.015f;
+    float minRate_ = 0.1f;
+    float maxRate_ = 10.0f;
     float depthMultiplier_ = 1.0f;
     float rateMultiplier_ = 1.0f;
     float rateHz_ = 0.1f;
@@ -139,6 +156,7 @@ private:
     XFadeDelay delayA_;
     XFadeDelay delayB_;
     int linePath_ = 0;
+    int oversampling_ = 2;
     // 1: input up and wet down; 2: feedback up and down; 3 and 4: the wet and the feedback up on
     // the base-rate path, whose results are discarded.
     UpDownSampler inputSampler_;
@@ -148,12 +166,14 @@ private:
     std::vector<float> upInput_;
     std::vector<float> upWet_;
     std::vector<float> upScratch_;
-    std::vector<float> upFeedbackScratch_;
     std::vector<float> wetOut_;
     std::vector<float> feedbackBuffer_;
     std::vector<float> upFeedback_;
+    std::vector<float> upFeedbackScratch_;
     SmoothedValue feedbackSign_;
     SmoothedValue delaySign_;
+    float currentFeedbackSign_ = 1.0f;
+    float currentDelaySign_ = 1.0f;
     int holdState_ = 1;
     int holdTarget_ = 1;
     float holdFade_ = 0.0f;
