@@ -92,8 +92,9 @@ private:
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction, in process or in a setter. A NaN knob is ignored or taken as 0 (the tone interpolators);
-// the bias knob is held within 0 .. 1. The master volume starts at its units' default (0.5, at once),
-// so a new DR103 sounds before any control reaches it: the units' stored defaults are plain stores.
+// the bias knob is used as it comes (outside 0 .. 1 both halves' bias extends along its outer segments).
+// The master volume starts at its units' default (0.5, at once), so a new DR103 sounds before any
+// control reaches it: the units' stored defaults are plain stores.
 class DR103 : public StandardAmpAlgorithmInterface {
 public:
     // A block size below 1 makes process a no-op.
