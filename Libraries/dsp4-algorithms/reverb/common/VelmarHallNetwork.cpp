@@ -30,7 +30,7 @@ std::size_t length(int blockSize) {
 
 VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate,
                                      const char* logSource, ReportLines lines, StartLevels start)
-    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config), logSource_(logSource), lines_(lines),
+    : blockSize_(blockSize), sampleRate_(sampleRate), config_(config),
       erLine_(config.erTapsMs.data(), config.erTapGains.data(), static_cast<int>(config.erTapsMs.size()),
               config.erMaxMs, config.erFeedback, sampleRate),
       combsL_(makeCombs(config.combsL, sampleRate)), combsR_(makeCombs(config.combsR, sampleRate)),
@@ -38,14 +38,11 @@ VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, i
       lateShelfR_(makeShelf(config.lateShelfR, sampleRate)), allpassL_(makeAllpasses(config.allpassL, sampleRate)),
       allpassR_(makeAllpasses(config.allpassR, sampleRate)), bufMain_(length(blockSize)), bufAux_(length(blockSize)),
       dryL_(length(blockSize)), dryR_(length(blockSize)), erOut_(length(blockSize)), combInL_(length(blockSize)),
-      combInR_(length(blockSize)),
-      outMix_(config.dryInitL, config.wetInitL, config.dryInitR, config.wetInitR, config.smoothingSec, sampleRate),
-      toneHz_(config.toneMaxHz), combGainL_(0.5f * config.tank->leftFeed), combGainR_(0.5f * config.tank->rightFeed),
-      toneL_(config.toneMaxHz, sampleRate), toneR_(config.toneMaxHz, sampleRate) {
-    erMixL_.setImmediate(config.erGainL, config.lateGainL);
-    erMixR_.setImmediate(config.erGainR, config.lateGainR);
-    erMixL_.setTime(config.smoothingSec, sampleRate);
-    erMixR_.setTime(config.smoothingSec, sampleRate);
+      combInR_(length(blockSize)), sampleRate2_(sampleRate), toneHz_(config.toneMaxHz),
+      combInGainL_(config.tank->leftFeed), combInGainR_(config.tank->rightFeed), outGain_(config.tank->output),
+      combGainL_(0.5f * combInGainL_), combGainR_(0.5f * combInGainR_), toneL_(config.toneMaxHz, sampleRate),
+      toneR_(config.toneMaxHz, sampleRate), logSource_(logSource), lines_(lines) {
+    resetMixers(config.smoothingSec, sampleRate);
     toneL_.setFreqFast(toneHz_);
     toneR_.setFreqFast(toneHz_);
     erLine_.clear();
@@ -55,11 +52,11 @@ VelmarHallNetwork::VelmarHallNetwork(const tables::VelmarReverbConfig& config, i
 }
 
 void VelmarHallNetwork::setDecay(float knob) {
-    setDecayHz(cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate_));
+    setDecayHz(cutoffAlong(orZero(knob), config_.decayMinHz, config_.decayMaxHz, sampleRate2_));
 }
 
 void VelmarHallNetwork::setDecayHz(float hz) {
-    const float highest = std::min(config_.decayMaxHz, sampleRate_ / 2.001f);
+    const float highest = std::min(config_.decayMaxHz, sampleRate2_ / 2.001f);
     const float limited = std::clamp(orZero(hz), std::min(config_.decayMinHz, highest), highest);
     reverb_parts::setAllDamping(combsL_, limited);
     reverb_parts::setAllDamping(combsR_, limited);
@@ -81,12 +78,12 @@ void VelmarHallNetwork::setDwell(float knob) {
         knob = 0.0f;
     }
     dwell_ = config_.dwellMin + (config_.dwellMax - config_.dwellMin) * knob;
-    combGainL_ = dwell_ * config_.tank->leftFeed;
-    combGainR_ = dwell_ * config_.tank->rightFeed;
+    combGainL_ = dwell_ * combInGainL_;
+    combGainR_ = dwell_ * combInGainR_;
 }
 
 void VelmarHallNetwork::setTone(float knob) {
-    setToneHz(cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate_));
+    setToneHz(cutoffAlong(orZero(knob), config_.toneMinHz, config_.toneMaxHz, sampleRate2_));
 }
 
 void VelmarHallNetwork::setToneHz(float hz) {
@@ -102,24 +99,36 @@ void VelmarHallNetwork::refreshTone() {
 void VelmarHallNetwork::resetMixers(float timeSec, float sampleRate) {
     erMixL_.setImmediate(config_.erGainL, config_.lateGainL);
     erMixR_.setImmediate(config_.erGainR, config_.lateGainR);
+    outMixL_.setImmediate(config_.dryInitL, config_.wetInitL);
+    outMixR_.setImmediate(config_.dryInitR, config_.wetInitR);
     erMixL_.setTime(timeSec, sampleRate);
     erMixR_.setTime(timeSec, sampleRate);
-    outMix_ =
-        ReverbOutputMix(config_.dryInitL, config_.wetInitL, config_.dryInitR, config_.wetInitR, timeSec, sampleRate);
+    outMixL_.setTime(timeSec, sampleRate);
+    outMixR_.setTime(timeSec, sampleRate);
+}
+
+void VelmarHallNetwork::setOutputGains(float dry, float wet, bool immediate) {
+    if (immediate) {
+        outMixL_.setImmediate(dry, wet);
+        outMixR_.setImmediate(dry, wet);
+    } else {
+        outMixL_.setTargets(dry, wet);
+        outMixR_.setTargets(dry, wet);
+    }
 }
 
 void VelmarHallNetwork::setWetLevelLinear(float gain, int flag) {
     const float db = 20.0f * std::log10(std::max(orZero(gain), kLeastLinearWet));
     wetGain_ = std::pow(10.0f, std::clamp(db, config_.levelMinDb, config_.levelMaxDb) / 20.0f);
     if (flag == 0 || flag == 1) {
-        outMix_.set(dryGain_, wetGain_, flag == 1);
+        setOutputGains(dryGain_, wetGain_, flag == 1);
     }
 }
 
 void VelmarHallNetwork::setWetLevelDb(float db, int flag) {
     wetGain_ = std::pow(10.0f, std::clamp(orZero(db), config_.levelMinDb, config_.levelMaxDb) / 20.0f);
     if (flag == 0 || flag == 1) {
-        outMix_.set(dryGain_, wetGain_, flag == 1);
+        setOutputGains(dryGain_, wetGain_, flag == 1);
     }
 }
 
@@ -133,7 +142,7 @@ void VelmarHallNetwork::setLevelDb(float db, bool immediate) {
         db = config_.levelMaxDb;
     }
     dryGain_ = std::pow(10.0f, db / 20.0f);
-    outMix_.set(dryGain_, wetGain_, immediate);
+    setOutputGains(dryGain_, wetGain_, immediate);
 }
 
 float VelmarHallNetwork::getLevelDb() const {
@@ -191,10 +200,10 @@ void VelmarHallNetwork::finishBlock(float* outL, float* outR, int count) {
     lateShelfR_.process(aux, aux, 1.0f, count);
     erMixL_.process(erOut_.data(), erOut_.data() + count, main, main);
     erMixR_.process(erOut_.data(), erOut_.data() + count, aux, aux);
-    const float outGain = config_.tank->output;
     for (int i = 0; i < count; ++i) {
-        main[i] = toneL_.process(main[i] * outGain);
-        aux[i] = toneR_.process(aux[i] * outGain);
+        main[i] = toneL_.process(main[i] * outGain_);
+        aux[i] = toneR_.process(aux[i] * outGain_);
     }
-    outMix_.mix(dryL_.data(), dryR_.data(), main, aux, outL, outR, count);
+    outMixL_.mix(dryL_.data(), dryL_.data() + count, main, outL);
+    outMixR_.mix(dryR_.data(), dryR_.data() + count, aux, outR);
 }

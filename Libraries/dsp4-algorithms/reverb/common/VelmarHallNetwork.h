@@ -8,7 +8,6 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedPair.h"
-#include "reverb/common/ReverbOutputMix.h"
 #include "tables/VelmarReverbConfigs.h"
 
 // The hall and room reverb network that the Velmar halls and room share, every number from a
@@ -32,7 +31,9 @@
 // set; the newer line keeps the record's initial mixer gains until a level setter runs. Two bases
 // derive from this class, the legacy AcdVelmarBaseReverb and rvb::VelmarBaseReverb, and an owner
 // may replace the comb inputs (beginBlock, then its own stage into combInputLeft/Right, then
-// finishBlock). Built for one block size and sample rate; process takes that many samples. One
+// finishBlock). Both bases hold the network's state through this one class rather than a copy
+// each, so the two lines cannot drift apart; the newer line therefore holds the block size and
+// sample rate too. Built for one block size and sample rate; process takes that many samples. One
 // owner thread; the constructor allocates, process allocates, locks and logs nothing.
 class VelmarHallNetwork {
 public:
@@ -102,7 +103,7 @@ protected:
     float combGainRight() const { return combGainR_; }
     float dryGain() const { return dryGain_; }
     // Gives both output mixers (dry, wet) without storing them as the levels.
-    void setOutputGains(float dry, float wet, bool immediate) { outMix_.set(dry, wet, immediate); }
+    void setOutputGains(float dry, float wet, bool immediate);
     float sampleRate() const { return sampleRate_; }
     const tables::VelmarReverbConfig& config() const { return config_; }
 
@@ -110,8 +111,6 @@ private:
     int blockSize_;
     float sampleRate_;
     const tables::VelmarReverbConfig& config_;
-    const char* logSource_;
-    ReportLines lines_;
     ConstFractDelay erLine_;
     CombFilterBank combsL_;
     CombFilterBank combsR_;
@@ -122,6 +121,9 @@ private:
     AllpassDiffuserChain allpassR_;
     SmoothedGainPair erMixL_;
     SmoothedGainPair erMixR_;
+    // (dry, wet) of each side's output mix.
+    SmoothedPair outMixL_;
+    SmoothedPair outMixR_;
     std::vector<float> bufMain_;
     std::vector<float> bufAux_;
     std::vector<float> dryL_;
@@ -129,13 +131,20 @@ private:
     std::vector<float> erOut_;
     std::vector<float> combInL_;
     std::vector<float> combInR_;
-    ReverbOutputMix outMix_;
+    // The rate the setters work at, a copy of sampleRate_.
+    float sampleRate2_;
     float dryGain_ = 1.0f;
     float wetGain_ = 0.0f;
     float dwell_ = 0.5f;
     float toneHz_;
+    // The record's comb input gains and wet output gain, copied at construction.
+    float combInGainL_;
+    float combInGainR_;
+    float outGain_;
     float combGainL_;
     float combGainR_;
     OnePoleLpf toneL_;
     OnePoleLpf toneR_;
+    const char* logSource_;
+    ReportLines lines_;
 };
