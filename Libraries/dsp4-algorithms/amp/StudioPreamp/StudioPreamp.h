@@ -41,7 +41,9 @@ public:
     void processMono(const float* first, const float* last, float* out);
 
     static constexpr float kLevelForUnitScale = 4.2426f;
-    static constexpr float kBoost = 15.848932f; // 10^1.2, +24 dB
+    // 10^1.2 (+24 dB) as the single-precision power function gives it, powf(10, 1.2f): one step
+    // above the nearest float to 10^1.2.
+    static constexpr float kBoost = 15.848933f;
     static constexpr float kOutputGain = 2.12f;
     // The units' stored default of their gain. The gain and its smoother start there rather than
     // at 0, so a unit inserted with its defaults sounds before a knob moves (its stored defaults

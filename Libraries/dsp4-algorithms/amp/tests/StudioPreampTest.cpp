@@ -18,7 +18,7 @@ using stereoamp::kRate;
 
 constexpr float kTwoPi = 6.2831853f;
 // +24 dB x the centred stack's band weight x the output trim.
-constexpr float kFlatGain = 15.848932f * 0.2361836f * 2.12f;
+constexpr float kFlatGain = 15.848933f * 0.2361836f * 2.12f;
 
 // The preamp as its units drive it: the inputs' mean into its mix buffer, processMono into the
 // left output, copied right. The level argument of the shared checks is not used: the units build
@@ -143,7 +143,7 @@ TEST(StudioPreamp, ToneControlsLiftTheirBands) {
         float bass, mid, treb, hz;
         float gain; // the standard table's band gain at that corner
     };
-    const float chain = 15.848932f * 2.12f;
+    const float chain = 15.848933f * 2.12f;
     for (const Case& c : {Case{"bass up, low band", 1.0f, 0.0f, 0.0f, 40.0f, 0.6762922f},
                           Case{"treble up, high band", 0.0f, 0.0f, 1.0f, 15000.0f, 0.570164f},
                           Case{"all down, low band", 0.0f, 0.0f, 0.0f, 40.0f, 0.07412157f}}) {
@@ -188,6 +188,12 @@ TEST(StudioPreamp, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
             unit.setTreb(0.5f, true);
         },
         amptest::Stereo{}, kBlock, kRate, 0.01);
+}
+
+TEST(StudioPreamp, FixedBoostIsTheSinglePrecisionPower) {
+    // The boost is the float powf(10, 1.2f) gives, not the nearest float to 10^1.2.
+    EXPECT_EQ(StudioPreamp::kBoost, std::pow(10.0f, 1.2f));
+    EXPECT_EQ(StudioPreamp::kBoost, 15.848933f);
 }
 
 TEST(StudioPreamp, FamilyProperties) {
