@@ -187,8 +187,8 @@ DSP4_ALWAYS_INLINE inline void finishRecursions(EPBoosterBrightStage::Parts& par
 
 EPBoosterPreEq::EPBoosterPreEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
-      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)), shelfA(4.645f, 3.2f, 2.0f, sampleRate), shelfB(-3.0f, 4100.0f, 1.3f, sampleRate),
-      bell(-0.48f, 4800.0f, 0.53f, sampleRate) {
+      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)), shelfA(shelfGainStartDb, shelfFreqStartHz, shelfQ, sampleRate),
+      shelfB(fixedShelfGainDb, fixedShelfFreqHz, fixedShelfQ, sampleRate), bell(bellGainDb, bellFreqHz, bellStartQ, sampleRate) {
     shelfGainDb.init(tables::endpoints(tables::kEPBoosterShelfGainDb));
     shelfFreq.init(tables::endpoints(tables::kEPBoosterShelfFreq));
     bellQ.init(tables::endpoints(tables::kEPBoosterBellQ));
@@ -201,7 +201,7 @@ void EPBoosterPreEq::setGain(float knob, bool immediate) {
 void EPBoosterPreEq::beginBlock() {
     const float k = gain.process();
     if (tuned.moved(k)) {
-        shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), 2.0f);
+        shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), shelfQ);
         bell.setQ(bellQ.calc(k));
     }
 }
@@ -225,12 +225,12 @@ void EPBoosterPreEq::processHeld(float* block, float* held) {
 
 EPBoosterBrightStage::EPBoosterBrightStage(int count, float rate)
     : count(std::max(count, 0)), rate(rate), outputGain(SmoothedValue::kDefaultCutoffHz, blockRate(count, this->rate)),
-      shelfGainDb(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)), fixedShelf(-15.5f, 3070.0f, 0.45f, rate),
-      brightShelf(0.0f, 3500.0f, 2.0f, rate) {}
+      shelfGainDb(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)), fixedShelf(fixedGainDb, fixedFreqHz, fixedQ, rate),
+      brightShelf(brightGainDb, brightFreqHz, brightQ, rate) {}
 
 void EPBoosterBrightStage::setBright(int on, bool immediate) {
-    shelfGainDb.setTarget(on == 0 ? 0.0f : 9.0f, immediate);
-    outputGain.setTarget(on == 0 ? 0.847227395f : 0.827942193f, immediate);
+    shelfGainDb.setTarget(on == 0 ? brightGainDb : 9.0f, immediate);
+    outputGain.setTarget(on == 0 ? offOutputGain : 0.827942193f, immediate);
 }
 
 void EPBoosterBrightStage::process(float* block) {
@@ -278,11 +278,11 @@ EPBoosterBoostStage::EPBoosterBoostStage(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
       outputGain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)),
       shelfGainDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      shelf(-1.5f, 13500.0f, 0.44f, sampleRate) {}
+      shelf(offShelfGainDb, shelfFreqHz, shelfQ, sampleRate) {}
 
 void EPBoosterBoostStage::setBoost(int on, bool immediate) {
-    shelfGainDb.setTarget(on == 0 ? -1.5f : -0.01f, immediate);
-    outputGain.setTarget(on == 0 ? 0.633869708f : 0.883764446f, immediate);
+    shelfGainDb.setTarget(on == 0 ? offShelfGainDb : -0.01f, immediate);
+    outputGain.setTarget(on == 0 ? offOutputGain : 0.883764446f, immediate);
 }
 
 void EPBoosterBoostStage::beginBlock() {
@@ -303,9 +303,10 @@ void EPBoosterBoostStage::process(const float* in, float* out) {
 
 EPBoosterOutputEq::EPBoosterOutputEq(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
-      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)), boostBand(lengthOf(blockSize)), boostLow(lengthOf(blockSize)), lowShelf(-2.5, 10.0, 3.0, sampleRate),
-      highShelf1(2.5f, 1075.0f, 2.35f, sampleRate), highShelf2(-3.0f, 15000.0f, 3.0f, sampleRate),
-      peak1(4.4, 5450.0, 0.9, sampleRate), peak2(-1.7, 3320.0, 1.0, sampleRate) {
+      gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, this->sampleRate)), boostBand(lengthOf(blockSize)), boostLow(lengthOf(blockSize)), lowShelf(lowShelfStartDb, lowShelfStartHz, lowShelfQ, sampleRate),
+      highShelf1(highShelf1GainDb, highShelf1FreqHz, highShelf1Q, sampleRate),
+      highShelf2(highShelf2GainDb, highShelf2FreqHz, highShelf2Q, sampleRate),
+      peak1(peak1GainDb, peak1FreqHz, peak1Q, sampleRate), peak2(peak2GainDb, peak2FreqHz, peak2Q, sampleRate) {
     lowShelfGainDb.init(tables::endpoints(tables::kEPBoosterLowShelfGainDb));
     lowShelfFreq.init(tables::endpoints(tables::kEPBoosterLowShelfFreq));
     outputGainDb.init(tables::endpoints(tables::kEPBoosterOutputGainDb));
@@ -360,8 +361,8 @@ EPBooster::EPBooster(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(kOversampling), filterOrder(kFilterOrder),
       oversampledSize(this->blockSize * factor), input(lengthOf(blockSize)),
       oversampled(lengthOf(oversampledSize)), output(lengthOf(blockSize)), fixedBand(kChunk), fixedLow(kChunk),
-      brightInput(kChunk), brightValues(kChunk + 2), preEq(blockSize, this->sampleRate), splineA(tables::kEPBoosterShaperA),
-      bright(oversampledSize, kOversampling * sampleRate), splineB(tables::kEPBoosterShaperB),
+      brightInput(kChunk), brightValues(kChunk + 2), preEq(blockSize, this->sampleRate), shaperStageA(oversampledSize, kOversampling * sampleRate),
+      bright(oversampledSize, kOversampling * sampleRate), shaperStageB(oversampledSize, kOversampling * sampleRate),
       boost(blockSize, sampleRate), outputEq(blockSize, sampleRate) {}
 
 void EPBooster::setGain(float knob, bool immediate) {
@@ -430,7 +431,7 @@ void EPBooster::runOversampled(float* os) {
         const int downCount = length(t - 3);
         float* const fixedSpan = chunk(t - 1);
         float* const brightSpan = chunk(t - 2);
-        shapeA(fixedSpan, fixedCount);
+        shaperStageA.process(fixedSpan, fixedCount, build);
         fixedOutputs(parts, brightSpan, band, low, input, brightCount);
         values[-1] = parts.brightFirst();
         values[-2] = parts.brightSecond();
@@ -443,27 +444,33 @@ void EPBooster::runOversampled(float* os) {
         parts = beside.parts;
         finishRecursions(parts, beside, fixedCount, brightCount);
         brightOutputs(parts, values, brightSpan, brightCount);
-        shapeB(brightSpan, brightCount);
+        shaperStageB.process(brightSpan, brightCount, build);
     }
     parts.store(bright);
 }
 
-void EPBooster::shapeA(float* span, int count) {
-    if (count > 0) {
-        if (build == Build::best) {
-            splineA.processSpanEight(span, count);
+EPBoosterShaperA::EPBoosterShaperA(int count, float rate)
+    : count(std::max(count, 0)), rate(rate), spline(tables::kEPBoosterShaperA) {}
+
+void EPBoosterShaperA::process(float* span, int samples, EPBoosterBuild build) {
+    if (samples > 0) {
+        if (build == EPBoosterBuild::best) {
+            spline.processSpanEight(span, samples);
         } else {
-            splineA.processSpanWideAhead(span, count);
+            spline.processSpanWideAhead(span, samples);
         }
     }
 }
 
-void EPBooster::shapeB(float* span, int count) {
-    if (count > 0) {
-        if (build == Build::best) {
-            splineB.processSpanScaledEight(span, count, kShaperBInputTrim, kShaperBOutputTrim);
+EPBoosterShaperB::EPBoosterShaperB(int count, float rate)
+    : count(std::max(count, 0)), rate(rate), spline(tables::kEPBoosterShaperB) {}
+
+void EPBoosterShaperB::process(float* span, int samples, EPBoosterBuild build) {
+    if (samples > 0) {
+        if (build == EPBoosterBuild::best) {
+            spline.processSpanScaledEight(span, samples, kInputTrim, kOutputTrim);
         } else {
-            splineB.processSpanScaledWideAhead(span, count, kShaperBInputTrim, kShaperBOutputTrim);
+            spline.processSpanScaledWideAhead(span, samples, kInputTrim, kOutputTrim);
         }
     }
 }

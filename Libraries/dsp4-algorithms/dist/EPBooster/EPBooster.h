@@ -39,6 +39,17 @@ private:
     TaperPiecewiseLinear shelfFreq;
     TaperPiecewiseLinear bellQ;
     SmoothedValue gain;
+    // The designs the three filters start from: the taper's first gain and frequency points, the
+    // boost shelf's Q, the fixed shelf and the bell (with the first Q point).
+    float shelfGainStartDb = 4.645f;
+    float shelfFreqStartHz = 3.2f;
+    float shelfQ = 2.0f;
+    float fixedShelfGainDb = -3.0f;
+    float fixedShelfFreqHz = 4100.0f;
+    float fixedShelfQ = 1.3f;
+    float bellGainDb = -0.48f;
+    float bellFreqHz = 4800.0f;
+    float bellStartQ = 0.53f;
     // The smoothed knob the shelf and bell were last designed from: while it holds, a block keeps
     // their designs.
     drive_controls::TunedAt tuned;
@@ -105,6 +116,14 @@ private:
     float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
+    // The fixed shelf, the bright shelf's off design and the stage's off output gain.
+    float fixedGainDb = -15.5f;
+    float fixedFreqHz = 3070.0f;
+    float fixedQ = 0.45f;
+    float brightGainDb = 0.0f;
+    float brightFreqHz = 3500.0f;
+    float brightQ = 2.0f;
+    float offOutputGain = 0.847227395f;
     // The shelf gain the bright shelf was last designed for.
     drive_controls::TunedAt tuned;
     SVHighShelf fixedShelf;
@@ -143,6 +162,11 @@ private:
     float gain = 0.0f; // this block's output gain
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
+    // The shelf's off design and the stage's off output gain.
+    float offShelfGainDb = -1.5f;
+    float shelfFreqHz = 13500.0f;
+    float shelfQ = 0.44f;
+    float offOutputGain = 0.633869708f;
     // The shelf gain the shelf was last designed for.
     drive_controls::TunedAt tuned;
     SVHighShelf shelf;
@@ -169,6 +193,23 @@ private:
     TaperPiecewiseLinear lowShelfFreq;
     TaperPiecewiseLinear outputGainDb;
     SmoothedValue gain;
+    // The five sections' designs (the low shelf's at the first taper points), in each section's
+    // own parameter type.
+    double lowShelfStartDb = -2.5;
+    double lowShelfStartHz = 10.0;
+    double lowShelfQ = 3.0;
+    float highShelf1GainDb = 2.5f;
+    float highShelf1FreqHz = 1075.0f;
+    float highShelf1Q = 2.35f;
+    float highShelf2GainDb = -3.0f;
+    float highShelf2FreqHz = 15000.0f;
+    float highShelf2Q = 3.0f;
+    double peak1GainDb = 4.4;
+    double peak1FreqHz = 5450.0;
+    double peak1Q = 0.9;
+    double peak2GainDb = -1.7;
+    double peak2FreqHz = 3320.0;
+    double peak2Q = 1.0;
     // The smoothed knob the low shelf and the output gain were last made from, and that gain.
     drive_controls::TunedAt tuned;
     float outputGain = 1.0f;
@@ -180,6 +221,41 @@ private:
     BqHighShelfDouble highShelf2;
     BqPeakDouble peak1;
     BqPeakDouble peak2;
+};
+
+// The first waveshaper at the oversampled rate: near unity around 0, saturating near +1.5 and
+// near -13, evaluated in double precision.
+class EPBoosterShaperA {
+public:
+    EPBoosterShaperA(int count, float rate);
+    double calc(double x) { return spline.calc(x); }
+    // span[i] = float(calc(span[i])) over samples samples in place, in the build's encodings.
+    void process(float* span, int samples, EPBoosterBuild build);
+
+private:
+    [[maybe_unused]] int count;
+    [[maybe_unused]] float rate;
+    WideSpline<250> spline;
+};
+
+// The second waveshaper at the oversampled rate, between its two float trims: slope about 1 from
+// -6 upward and a soft limit near -7.25.
+class EPBoosterShaperB {
+public:
+    // The float trims before and after the curve.
+    static constexpr float kInputTrim = 1.0964782f;   // 10^0.04
+    static constexpr float kOutputTrim = 1.20920515f; // 10^0.0825
+
+    EPBoosterShaperB(int count, float rate);
+    // The curve alone, without the trims.
+    double calc(double x) { return spline.calc(x); }
+    // span[i] = float(calc(span[i] * kInputTrim)) * kOutputTrim in place, in the build's encodings.
+    void process(float* span, int samples, EPBoosterBuild build);
+
+private:
+    [[maybe_unused]] int count;
+    [[maybe_unused]] float rate;
+    WideSpline<250> spline;
 };
 
 // Single-transistor clean boost: the input equaliser, at 8x two waveshapers around the bright stage,
@@ -201,23 +277,20 @@ public:
     // The same chain on one channel, in place on in; out receives the result.
     void processMono(float* in, float* out);
 
-    double shaperA(double x) { return splineA.calc(x); }
-    double shaperB(double x) { return splineB.calc(x); }
+    double shaperA(double x) { return shaperStageA.calc(x); }
+    double shaperB(double x) { return shaperStageB.calc(x); }
 
     // Which build of the oversampled pipeline and the output equaliser's loop runs.
     using Build = EPBoosterBuild;
     void setBuild(Build b) { build = b; }
 
     // Shaper B's float trims before and after its curve.
-    static constexpr float kShaperBInputTrim = 1.0964782f;  // 10^0.04
-    static constexpr float kShaperBOutputTrim = 1.20920515f; // 10^0.0825
+    static constexpr float kShaperBInputTrim = EPBoosterShaperB::kInputTrim;
+    static constexpr float kShaperBOutputTrim = EPBoosterShaperB::kOutputTrim;
 
 private:
     // The 8x stages between the up and down filters over the oversampled block in place.
     void runOversampled(float* os);
-    // Shaper A and shaper B (with its trims) over span[0, count) in place, in the build's encodings.
-    void shapeA(float* span, int count);
-    void shapeB(float* span, int count);
 
     Build build = Build::best;
     float sampleRate;
@@ -240,9 +313,9 @@ private:
     std::vector<double> brightInput;
     std::vector<double> brightValues;
     EPBoosterPreEq preEq;
-    WideSpline<250> splineA;
+    EPBoosterShaperA shaperStageA;
     EPBoosterBrightStage bright;
-    WideSpline<250> splineB;
+    EPBoosterShaperB shaperStageB;
     EPBoosterBoostStage boost;
     EPBoosterOutputEq outputEq;
 };

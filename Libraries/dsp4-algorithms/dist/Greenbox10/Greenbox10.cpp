@@ -93,7 +93,7 @@ void Greenbox10::run(float* buffer) {
         dry[static_cast<std::size_t>(i)] = y * lv;
     }
     inputHpf = inputHighPass;
-    clipStage.processOversampled(buffer, blockSize);
+    clipStage.processOversampled(buffer);
     // The drive section's shelf, the tone network, the blend, the output high-pass and shelf in one
     // pass on local copies (each sees its samples in order, as in one pass per stage, and the
     // recursions overlap).

@@ -160,11 +160,10 @@ void Greenbox10ClipStage::setBassMode(int mode) {
     driveFilter.setBassMode(mode);
 }
 
-void Greenbox10ClipStage::process(float* buffer, int count) {
-    processOversampled(buffer, count);
+void Greenbox10ClipStage::process(float* buffer) {
+    processOversampled(buffer);
     SVStep shelf = shelfStep();
-    const int n = std::min(std::max(count, 0), blockSize);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < blockSize; ++i) {
         buffer[i] = shelf(buffer[i]);
     }
     storeShelf(shelf);
@@ -176,8 +175,8 @@ SVStep Greenbox10ClipStage::shelfStep() {
     return SVStep(lowShelf);
 }
 
-void Greenbox10ClipStage::processOversampled(float* buffer, int count) {
-    const int n = std::min(std::max(count, 0), blockSize);
+void Greenbox10ClipStage::processOversampled(float* buffer) {
+    const int n = blockSize;
     const int size = n * kOversampling;
     float* up = upsampled.data();
     float* work = filtered.data();

@@ -89,12 +89,12 @@ public:
     // taperedDrive sets the feedback network's pot, rawDrive (0..1) the curve morph and the shelf.
     void setDrive(float taperedDrive, float rawDrive, bool immediate);
     void setBassMode(int mode);
-    // At most one block, in place.
-    void process(float* buffer, int count);
+    // One block of blockSize samples, in place.
+    void process(float* buffer);
     // The two halves of process, for an owner that runs the shelf in a pass of its own with the
     // stages after it: the 5x drive section, then the shelf stepped and redesigned once and its
     // step handed out; storeShelf takes the step back after the pass.
-    void processOversampled(float* buffer, int count);
+    void processOversampled(float* buffer);
     SVStep shelfStep();
     void storeShelf(const SVStep& step) { step.store(lowShelf); }
 

@@ -76,6 +76,29 @@ TEST(EPBooster, ShapersLimitAsymmetrically) {
     EXPECT_NEAR(booster.shaperB(2.0), 0.996154783 * 2.0, 1e-5);
 }
 
+// The two shaper stages on their own: A's span is its curve rounded to float, B's is its curve
+// between its two trims, in every build, on both sides of each range.
+TEST(EPBooster, ShaperStagesRunTheirCurvesOverASpan) {
+    const float rate = 8.0f * 48000.0f;
+    EPBoosterShaperA a(8 * kBlock, rate);
+    EPBoosterShaperB b(8 * kBlock, rate);
+    const std::vector<float> xs = {-80.0f, -20.0f, -8.0f, -1.0f, 0.0f, 0.5f, 2.0f, 5.0f, 70.0f};
+    for (const EPBoosterBuild build : {EPBoosterBuild::best, EPBoosterBuild::avx2, EPBoosterBuild::baseline}) {
+        std::vector<float> spanA = xs;
+        std::vector<float> spanB = xs;
+        a.process(spanA.data(), static_cast<int>(spanA.size()), build);
+        b.process(spanB.data(), static_cast<int>(spanB.size()), build);
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_EQ(spanA[i], static_cast<float>(a.calc(xs[i]))) << xs[i];
+            EXPECT_EQ(spanB[i], static_cast<float>(b.calc(xs[i] * EPBoosterShaperB::kInputTrim)) *
+                                    EPBoosterShaperB::kOutputTrim)
+                << xs[i];
+        }
+    }
+    EXPECT_NEAR(a.calc(-50.0), -13.133, 0.05);
+    EXPECT_NEAR(b.calc(-10.2), -7.251, 0.02);
+}
+
 // Shaper B's trims are the nearest floats to +0.8 dB and +1.65 dB, 10^0.04 and 10^0.0825.
 TEST(EPBooster, ShaperBTrimsAreTheirPowersOfTen) {
     EXPECT_EQ(EPBooster::kShaperBInputTrim, static_cast<float>(std::pow(10.0, 0.04)));

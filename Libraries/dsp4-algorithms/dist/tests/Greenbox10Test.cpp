@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -15,6 +16,25 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// The drive section runs a whole block per call. A constant input settles back near itself: the
+// feedback network blocks DC, so the limited feedback is only the curves' small value at 0 (at most
+// about 0.004), and above drive 0.7 the low shelf is flat.
+TEST(Greenbox10, ClipStagePassesASettledConstantThroughWholeBlocks) {
+    Greenbox10ClipStage stage(kBlock, 48000.0f);
+    stage.setBassMode(0);
+    stage.setDrive(1.0f, 1.0f, true);
+    std::vector<float> block(kBlock);
+    for (const float level : {0.0f, 0.1f, 0.5f, -0.5f}) {
+        for (int b = 0; b < 400; ++b) {
+            std::fill(block.begin(), block.end(), level);
+            stage.process(block.data());
+        }
+        for (const float y : block) {
+            EXPECT_NEAR(y, level, 0.03f * std::fabs(level) + 0.0045f) << level;
+        }
+    }
+}
 
 struct Knobs {
     float drive;
