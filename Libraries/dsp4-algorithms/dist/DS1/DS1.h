@@ -77,7 +77,7 @@ private:
     inline void runInputStage(float* block);
     inline void runBoosterAndCore(float* chunk, int count, float driveGain);
 
-    float sampleRate;
+    [[maybe_unused]] float sampleRate; // kept as built
     int blockSize;
     int factor;
     int filterOrder;

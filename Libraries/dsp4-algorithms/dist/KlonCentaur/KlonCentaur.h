@@ -123,7 +123,7 @@ public:
     float curve(float x) { return transferCurve.calc(x); }
 
 private:
-    float sampleRate;
+    [[maybe_unused]] float sampleRate; // kept as built
     int blockSize;
     int factor;
     int filterOrder;

@@ -118,7 +118,7 @@ public:
 
 private:
     [[maybe_unused]] int blockSize;
-    int rate; // the sample rate truncated to whole hertz: K is twice it
+    [[maybe_unused]] int rate; // the sample rate truncated to whole hertz: K is twice it
     // K, the coefficients and the histories live in the section.
     CircuitSection<5> section;
 };

@@ -56,8 +56,8 @@ private:
     float processAutomatic(float x);
     bool settle();
 
-    int blockSize;
-    float sampleRate;
+    [[maybe_unused]] int blockSize; // kept as built
+    [[maybe_unused]] float sampleRate;
     SmoothedValue dry;
     SmoothedValue wet;
     float bandsPerStep;
