@@ -96,19 +96,10 @@ void NobelsOdr1ClipStage::process(float* buffer, int count) {
     runEach(dcBlocker, buffer, n);
 }
 
-NobelsOdr1InputStage::NobelsOdr1InputStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), lowShelf(-14.0f, 68.0f, 1.4f, this->sampleRate),
-      lowPass(3875.0f, this->sampleRate, this->blockSize) {}
-
-void NobelsOdr1InputStage::process(float* buffer, int count) {
-    lowShelf.process(buffer, buffer + count, buffer);
-    runEach(lowPass, buffer, count);
-    scaleBlock(buffer, count, gain);
-}
-
 NobelsOdr1DiodeStage::NobelsOdr1DiodeStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), diode(0.8622f, 2.7e-7f, 0.012f, 5.57f, this->sampleRate, 0.0253f), lowShelf(-0.5f, 81.0f, 0.9f, sampleRate),
-      highShelf(-9.6f, 8700.0f, 3.1f, sampleRate), outputGain(static_cast<float>(20.0 * std::pow(10.0, -1.395))) {}
+    : blockSize(blockSize), sampleRate(sampleRate), diode(0.8622f, 2.7e-7f, 0.012f, 5.57f, this->sampleRate, 0.0253f),
+      lowShelf(-0.5f, 81.0f, 0.9f, sampleRate), highShelf(-9.6f, 8700.0f, 3.1f, sampleRate),
+      outputGain(static_cast<float>(20.0 * std::pow(10.0, -1.395))) {}
 
 void NobelsOdr1DiodeStage::process(float* buffer, int count) {
     diode.processBlock(buffer, buffer, count);

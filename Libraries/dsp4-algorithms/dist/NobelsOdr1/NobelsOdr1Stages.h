@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/CircuitSection.h"
+#include "dist/JRockettDude/JRockettDudeStages.h"
 #include "dist/common/FeedbackClipCore.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -46,19 +47,11 @@ private:
     OnePoleHpf dcBlocker;
 };
 
-// The input voicing: a low shelf (-14 dB at 68 Hz), a low-pass with a zero at 3875 Hz and x 0.5522.
-class NobelsOdr1InputStage {
+// The input voicing: a low shelf (-14 dB at 68 Hz), a low-pass with a zero at 3875 Hz and x 0.5522,
+// the same stage as JRockettDude's, whose members and steps it takes over.
+class NobelsOdr1InputStage : public JRockettDudeInputStage {
 public:
-    NobelsOdr1InputStage(int blockSize, float sampleRate);
-    void process(float* buffer, int count);
-
-private:
-    int blockSize;
-    float sampleRate;
-    BqLowShelf lowShelf;
-    OnePoleLpfWithZero lowPass;
-    // The shelf, the low-pass and the gain run in place on the block, so the stage keeps no buffer.
-    float gain = 0.5522f;
+    using JRockettDudeInputStage::JRockettDudeInputStage;
 };
 
 // A diode-loaded low-pass, two shelves and x 20 x 10^-1.395.
