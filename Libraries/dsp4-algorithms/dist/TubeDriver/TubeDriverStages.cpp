@@ -19,17 +19,23 @@ constexpr double kDrivePot = 5e5;
 constexpr double kUpperBiasLeg = 10000.0;
 constexpr double kLowerBiasLeg = 10000.0;
 
-} // namespace
-
-TubeDriverDriveStage::TubeDriverDriveStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), twoFsPowers{},
-      drive(drive_controls::blockRate(this->blockSize, this->sampleRate)), section(0.5) {
-    const double twoFs = 2.0 * static_cast<double>(this->sampleRate);
+// 1, 2 fs, (2 fs)^2, ...: each the running product of 2 fs, in double.
+template <std::size_t N> std::array<double, N> powersOfTwoFs(float sampleRate) {
+    const double twoFs = 2.0 * static_cast<double>(sampleRate);
+    std::array<double, N> powers{};
     double power = 1.0;
-    for (double& entry : twoFsPowers) {
+    for (double& entry : powers) {
         entry = power;
         power *= twoFs;
     }
+    return powers;
+}
+
+} // namespace
+
+TubeDriverDriveStage::TubeDriverDriveStage(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), twoFsPowers(powersOfTwoFs<4>(sampleRate)),
+      drive(drive_controls::blockRate(this->blockSize, this->sampleRate)), section(0.5) {
     drive.setImmediate(0.5f);
     updateCoefficients(0.5);
 }
@@ -74,13 +80,8 @@ void TubeDriverDriveStage::process(float* buffer, int count) {
 
 TubeDriverToneStage::TubeDriverToneStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), low(drive_controls::blockRate(this->blockSize, this->sampleRate)),
-      high(drive_controls::blockRate(this->blockSize, this->sampleRate)), twoFsPowers{}, section(0.5) {
-    const double twoFs = 2.0 * static_cast<double>(this->sampleRate);
-    double power = 1.0;
-    for (double& entry : twoFsPowers) {
-        entry = power;
-        power *= twoFs;
-    }
+      high(drive_controls::blockRate(this->blockSize, this->sampleRate)), twoFsPowers(powersOfTwoFs<5>(sampleRate)),
+      section(0.5) {
     low.setImmediate(0.5f);
     high.setImmediate(0.5f);
     updateCoefficients(0.5, 0.5);
