@@ -8,6 +8,8 @@
 # are not run here (scripts/fuzz.sh runs one).
 #   scripts/test.sh            all four configurations
 #   scripts/test.sh default    one of them (default, asan, tsan or fuzz)
+# With VARNOCK_PRUNE_BUILDS=1 (CI sets it) each configuration's build tree is removed once its tests
+# have passed, so that the four trees never fill the disk at once; the compiler cache stays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +24,12 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 # The parallel jobs within the memory, not only within the cores.
 . scripts/build-jobs.sh
 
+prune_build() {
+  if [ "${VARNOCK_PRUNE_BUILDS:-0}" = 1 ]; then
+    rm -rf "build/$1"
+  fi
+}
+
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(default asan tsan fuzz)
 
@@ -30,6 +38,7 @@ for preset in "${presets[@]}"; do
     echo "== fuzz: configure, build the fuzz targets (not run)"
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j "$jobs"
+    prune_build fuzz
     continue
   fi
   echo "== ${preset}: configure, build, test"
@@ -51,8 +60,10 @@ for preset in "${presets[@]}"; do
     cat "$derivation_log"
     [ "$derivation_result" -eq 0 ] || exit "$derivation_result"
     ctest --preset default -LE '^derivation$'
+    prune_build default
     continue
   fi
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset"
+  prune_build "$preset"
 done
