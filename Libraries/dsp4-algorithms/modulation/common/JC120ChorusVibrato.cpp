@@ -1,22 +1,72 @@
 #include "modulation/common/JC120ChorusVibrato.h"
 
 #include <algorithm>
+#include <array>
 
 #include "dsp4-math/BbdDelayEngines.h"
 #include "dsp4-math/TargetClones.h"
 
 namespace {
 
-constexpr CircuitSection<5>::Polynomial kPreNumerator{
-    0.0, 0.011609, 3.334338296e-6, -3.2960704448e-12, -1.266387347456e-16, 0.0};
-constexpr CircuitSection<5>::Polynomial kPreDenominator{
+// The analog prototypes by ascending power of s.
+constexpr std::array<double, 6> kPreNumerator{0.0, 0.011609, 3.334338296e-6, -3.2960704448e-12, -1.266387347456e-16,
+                                              0.0};
+constexpr std::array<double, 6> kPreDenominator{
     0.0, 0.012232612, 3.8931633496e-6, 1.1149869273984e-10, 1.01101339184384e-15, 2.83674760742912e-21};
-constexpr CircuitSection<7>::Polynomial kPostNumerator{
+constexpr std::array<double, 8> kPostNumerator{
     -8.827967808e19,   -1.68392201886103e18, 9.65699331097364e15, -1.81406724896726e15,
     -827962162089.134, 262348.00013999,      7.40784318337402,    2.53210336411748e-5};
-constexpr CircuitSection<7>::Polynomial kPostDenominator{
+constexpr std::array<double, 8> kPostDenominator{
     -1.178811172e19,   -6.1421286114716e18, -1.27786718935475e17, -7.12587123083755e14,
     -410137289045.376, -14811626.3192102,   -271.245133087596,    -0.00247044683909736};
+
+// K, K^2 ... K^M, K = 2 fs, each the previous times K.
+template <int M> std::array<double, M> powersOfK(float sampleRate) {
+    std::array<double, M> powers{};
+    const double k = 2.0 * static_cast<double>(sampleRate);
+    double power = 1.0;
+    for (std::size_t j = 0; j < M; ++j) {
+        power *= k;
+        powers[j] = power;
+    }
+    return powers;
+}
+
+// One side of the bilinear transform, z^0 first: the z^-k coefficient is the sum over j (from s^0
+// up) of (p_j K^j) c(j, k), c(j, k) the z^-k coefficient of (1 - z^-1)^j (1 + z^-1)^(M - j).
+template <int M>
+std::array<double, M + 1> bilinear(const std::array<double, M + 1>& p, const std::array<double, M>& kPowers) {
+    std::array<double, M + 1> out{};
+    for (std::size_t j = 0; j <= M; ++j) {
+        std::array<double, M + 1> row{1.0};
+        for (std::size_t factor = 0; factor < M; ++factor) {
+            const double sign = factor < j ? -1.0 : 1.0;
+            for (std::size_t i = factor + 1; i > 0; --i) {
+                row[i] += sign * row[i - 1];
+            }
+        }
+        const double scaled = j == 0 ? p[0] : p[j] * kPowers[j - 1];
+        for (std::size_t k = 0; k <= M; ++k) {
+            out[k] += scaled * row[k];
+        }
+    }
+    return out;
+}
+
+// A prototype turned end to end (the post-filter keeps its own highest power first).
+template <std::size_t N> std::array<double, N> reversed(const std::array<double, N>& p) {
+    std::array<double, N> out{};
+    std::reverse_copy(p.begin(), p.end(), out.begin());
+    return out;
+}
+
+template <class Filter> void runFilter(Filter& filter, const float* first, const float* last, float* out) {
+    auto steps = filter.steps();
+    for (const float* in = first; in != last; ++in, ++out) {
+        *out = steps(*in);
+    }
+    filter.store(steps);
+}
 
 constexpr float kVibratoClockHz = 123222.38f; // the polynomial at the chorus LFO's centre
 constexpr float kChorusClockHz = 99295.055f;  // the polynomial at the vibrato LFO's centre, rate 0
@@ -43,19 +93,19 @@ struct JC120ChorusVibrato::JC120Stages {
 
     // Each stage's block form's steps in order (the same bits), the line's clock set from clocks.
     DSP4_ALWAYS_INLINE void run(const float* clocks, const float* first, float* out, int count) {
-        CircuitSection<5>::Steps pre(preFilter);
+        JC120PreFilter::Steps pre = preFilter.steps();
         OnePoleLag::HighPassStep inputDc(inputDcBlocker);
         SVStep shelf(highShelf);
         OnePoleLag::HighPassStep outputDc(outputDcBlocker);
-        CircuitSection<7>::Steps post(postFilter);
+        JC120PostFilter::Steps post = postFilter.steps();
         bbd.processSaturatedEach(
             clocks, kMaxClockHz, count, [&](int i) { return shelf(inputDc(pre(first[i]))); },
             [&](int i, float y) { out[i] = post(outputDc(y)); });
-        pre.store(preFilter);
+        preFilter.store(pre);
         inputDc.store(inputDcBlocker);
         shelf.store(highShelf);
         outputDc.store(outputDcBlocker);
-        post.store(postFilter);
+        postFilter.store(post);
     }
 };
 
@@ -79,23 +129,51 @@ DSP4_AVX512 __attribute__((flatten)) void JC120ChorusVibrato::runStagesAvx512(JC
 }
 #endif
 
-JC120PreFilter::JC120PreFilter(float sampleRate) : CircuitSection<5>(sampleRate) {
-    setAnalog(kPreNumerator, kPreDenominator);
+JC120PreFilter::JC120PreFilter(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), kPowers(powersOfK<kOrder>(sampleRate)),
+      b(bilinear<kOrder>(kPreNumerator, kPowers)), a(bilinear<kOrder>(kPreDenominator, kPowers)) {}
+
+void JC120PreFilter::processInPlace(float* buffer) {
+    runFilter(*this, buffer, buffer + std::max(blockSize, 0), buffer);
 }
 
-JC120PostFilter::JC120PostFilter(float sampleRate) : CircuitSection<7>(sampleRate) {
-    setAnalog(kPostNumerator, kPostDenominator);
+void JC120PreFilter::process(const float* first, const float* last, float* out) {
+    runFilter(*this, first, last, out);
+}
+
+void JC120PreFilter::reset() {
+    x.fill(0.0);
+    y.fill(0.0);
+}
+
+JC120PostFilter::JC120PostFilter(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), kPowers(powersOfK<kOrder>(sampleRate)),
+      prototypeNumerator(reversed(kPostNumerator)), prototypeDenominator(reversed(kPostDenominator)),
+      b(bilinear<kOrder>(reversed(prototypeNumerator), kPowers)),
+      a(bilinear<kOrder>(reversed(prototypeDenominator), kPowers)) {}
+
+void JC120PostFilter::processInPlace(float* buffer) {
+    runFilter(*this, buffer, buffer + std::max(blockSize, 0), buffer);
+}
+
+void JC120PostFilter::process(const float* first, const float* last, float* out) {
+    runFilter(*this, first, last, out);
+}
+
+void JC120PostFilter::reset() {
+    x.fill(0.0);
+    y.fill(0.0);
 }
 
 JC120ChorusVibrato::JC120ChorusVibrato(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), chorusLfo(0.62695f, 0.0f, sampleRate, 109926.6f, 170342.3f),
       vibratoLfo(1.91557f, 0.0f, sampleRate, 64370.0f, 141100.0f), clockSmoother(10.0f, sampleRate),
-      preFilter(sampleRate), inputDcBlocker(8.0f, sampleRate, 0.0f),
+      preFilter(blockSize, sampleRate), inputDcBlocker(8.0f, sampleRate, 0.0f),
       highShelf(0.7f, 15000.0f, 0.5f, sampleRate), bbd(512, 200000.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -70.0f),
-      outputDcBlocker(20.0f, sampleRate, 0.0f), postFilter(sampleRate),
+      outputDcBlocker(20.0f, sampleRate, 0.0f), postFilter(blockSize, sampleRate),
       rate(0.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
       depth(0.0f, TimeConstantSec{0.1f}, sampleRate / static_cast<float>(blockSize)),
-      clock(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
+      work(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     bbd.setDepth(3.16227e-4f);
 }
 
@@ -131,7 +209,7 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
     vibratoLfo.setAmplitude((64370.0f - c * 32500.0f) * d);
     // The clock's path (LFO, polynomial, smoother) depends on nothing the line does: it runs over the
     // block first.
-    float* clocks = clock.data();
+    float* clocks = work.data();
     if (vibratoMode) {
         for (int i = 0; i < blockSize; ++i) {
             clocks[i] = clockSmoother.process(clockFor(vibratoLfo.process()));
@@ -161,13 +239,13 @@ void JC120ChorusVibrato::reset() {
     chorusLfo.reset();
     vibratoLfo.reset();
     clockSmoother.reset();
-    preFilter.clear();
-    postFilter.clear();
+    preFilter.reset();
+    postFilter.reset();
     inputDcBlocker.reset();
     outputDcBlocker.reset();
     highShelf.reset();
     bbd.reset();
     rate.setImmediate(rate.getTarget());
     depth.setImmediate(depth.getTarget());
-    std::fill(clock.begin(), clock.end(), 0.0f);
+    std::fill(work.begin(), work.end(), 0.0f);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
-#include "common/CircuitSection.h"
 #include "dsp4-math/BbdDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LfoTriangle.h"
@@ -12,15 +14,124 @@
 #include "dsp4-math/SVStep.h"
 #include "dsp4-math/SmoothedValue.h"
 
-// The amp's fixed fifth-order input and seventh-order output filters around the bucket-brigade line.
-class JC120PreFilter : public CircuitSection<5> {
+// The amp's fixed analog input (fifth-order) and output (seventh-order) filters around the
+// bucket-brigade line. Each is its analog transfer function made digital by the bilinear transform
+// without prewarping, s = K (1 - z^-1) / (1 + z^-1) with K = 2 fs, in double once at construction,
+// and runs in double from the float input:
+//     y = (b0 x0 + b1 x1 + ... + bM xM - (a1 y1 + ... + aM yM)) (1 / a0),
+// x0 the latest input; the output is rounded to float where it is stored, while the history keeps
+// the double. One owner thread; nothing allocates.
+namespace jc120 {
+
+// One filter's step on local copies of its coefficients and history (so they stay in registers
+// inside the core's loop), the filter's own arithmetic; store() hands the history back.
+template <int M> class FilterSteps {
 public:
-    explicit JC120PreFilter(float sampleRate);
+    using Coefficients = std::array<double, M + 1>;
+
+    FilterSteps(const Coefficients& b, const Coefficients& a, const Coefficients& x, const std::array<double, M>& y)
+        : b_(b), a_(a), x_(x), y_(y) {}
+
+    float operator()(float input) {
+        x_[0] = input;
+        double numerator = b_[0] * x_[0];
+#pragma GCC unroll 8
+        for (std::size_t j = 1; j <= M; ++j) {
+            numerator += b_[j] * x_[j];
+        }
+        double feedback = a_[1] * y_[0];
+#pragma GCC unroll 8
+        for (std::size_t j = 2; j <= M; ++j) {
+            feedback += a_[j] * y_[j - 1];
+        }
+        const double y = (numerator - feedback) * (1.0 / a_[0]);
+#pragma GCC unroll 8
+        for (std::size_t j = M; j > 0; --j) {
+            x_[j] = x_[j - 1];
+        }
+#pragma GCC unroll 8
+        for (std::size_t j = M - 1; j > 0; --j) {
+            y_[j] = y_[j - 1];
+        }
+        y_[0] = y;
+        return static_cast<float>(y);
+    }
+
+    void store(Coefficients& x, std::array<double, M>& y) const {
+        x = x_;
+        y = y_;
+    }
+
+private:
+    Coefficients b_;
+    Coefficients a_;
+    Coefficients x_;
+    std::array<double, M> y_;
 };
 
-class JC120PostFilter : public CircuitSection<7> {
+} // namespace jc120
+
+class JC120PreFilter {
 public:
-    explicit JC120PostFilter(float sampleRate);
+    static constexpr int kOrder = 5;
+    using Steps = jc120::FilterSteps<kOrder>;
+
+    JC120PreFilter(int blockSize, float sampleRate);
+
+    // blockSize samples of buffer, each replaced with the output.
+    void processInPlace(float* buffer);
+    // The samples of [first, last) into out.
+    void process(const float* first, const float* last, float* out);
+    // Every history value (x0..x5, y1..y5) to 0.
+    void reset();
+
+    // The core's loop runs the filter through these; store() hands the history back.
+    Steps steps() const { return Steps(b, a, x, y); }
+    void store(const Steps& s) { s.store(x, y); }
+
+    // The digital coefficients, z^0 first.
+    const std::array<double, kOrder + 1>& numerator() const { return b; }
+    const std::array<double, kOrder + 1>& denominator() const { return a; }
+
+private:
+    std::int32_t blockSize;
+    [[maybe_unused]] float sampleRate;
+    std::array<double, kOrder> kPowers; // K, K^2 ... K^5
+    std::array<double, kOrder + 1> x{}; // x0 (the latest input) .. x5
+    std::array<double, kOrder> y{};     // y1 .. y5
+    std::array<double, kOrder + 1> b{};
+    std::array<double, kOrder + 1> a{};
+};
+
+class JC120PostFilter {
+public:
+    static constexpr int kOrder = 7;
+    using Steps = jc120::FilterSteps<kOrder>;
+
+    JC120PostFilter(int blockSize, float sampleRate);
+
+    void processInPlace(float* buffer);
+    void process(const float* first, const float* last, float* out);
+    // Every history value (x0..x7, y1..y7) to 0.
+    void reset();
+
+    Steps steps() const { return Steps(b, a, x, y); }
+    void store(const Steps& s) { s.store(x, y); }
+
+    const std::array<double, kOrder + 1>& numerator() const { return b; }
+    const std::array<double, kOrder + 1>& denominator() const { return a; }
+
+private:
+    std::int32_t blockSize;
+    [[maybe_unused]] float sampleRate;
+    std::array<double, kOrder> kPowers; // K, K^2 ... K^7
+    std::array<double, kOrder + 1> x{};
+    std::array<double, kOrder> y{};
+    // The analog prototype as stored: numerator N7 down to N0, then denominator D7 down to D0.
+    std::array<double, kOrder + 1> prototypeNumerator;
+    std::array<double, kOrder + 1> prototypeDenominator;
+    std::array<double, kOrder + 1> b{};
+    std::array<double, kOrder + 1> a{};
 };
 
 // The chorus and vibrato circuit of the JC120 amp: a mono block through the input filter, an 8 Hz
@@ -79,10 +190,11 @@ private:
     BbdDelay bbd;
     OnePoleLag outputDcBlocker;
     JC120PostFilter postFilter;
-    Build build = Build::best;
     bool vibratoMode = false;
     SmoothedValue rate;
     SmoothedValue depth;
-    // The block's smoothed clock, sample by sample.
-    std::vector<float> clock;
+    // The block's work buffer: the clock path (LFO, polynomial, smoother) runs over the block
+    // first and leaves the smoothed clock of each sample here for the line's loop.
+    std::vector<float> work;
+    Build build = Build::best;
 };

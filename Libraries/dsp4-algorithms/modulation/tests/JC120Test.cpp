@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -18,10 +19,10 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 128;
 constexpr double kPi = 3.141592653589793;
 
-template <int M> double gainDb(const CircuitSection<M>& filter, double hz) {
+template <class Filter> double gainDb(const Filter& filter, double hz) {
     const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * hz / kRate);
     std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
-    for (int k = 0; k <= M; ++k) {
+    for (int k = 0; k <= Filter::kOrder; ++k) {
         num += filter.numerator()[static_cast<std::size_t>(k)] * zk;
         den += filter.denominator()[static_cast<std::size_t>(k)] * zk;
         zk *= z1;
@@ -30,8 +31,8 @@ template <int M> double gainDb(const CircuitSection<M>& filter, double hz) {
 }
 
 TEST(JC120ChorusVibrato, TheInputAndOutputFiltersHaveTheirStatedGains) {
-    const JC120PreFilter pre(kRate);
-    const JC120PostFilter post(kRate);
+    const JC120PreFilter pre(kBlock, kRate);
+    const JC120PostFilter post(kBlock, kRate);
     struct Case {
         bool isPre;
         double hz;
@@ -43,6 +44,63 @@ TEST(JC120ChorusVibrato, TheInputAndOutputFiltersHaveTheirStatedGains) {
         EXPECT_NEAR(c.isPre ? gainDb(pre, c.hz) : gainDb(post, c.hz), c.db, 0.1)
             << (c.isPre ? "pre " : "post ") << c.hz;
     }
+}
+
+// Each filter runs y = (b0 x0 + ... + bM xM - (a1 y1 + ... + aM yM)) (1 / a0) in double, its
+// history kept in double and its output rounded where stored; processInPlace gives process's bits
+// and reset clears the history.
+template <class Filter> void expectTheStatedRecurrence() {
+    constexpr int M = Filter::kOrder;
+    Filter filter(kBlock, kRate);
+    Filter inPlace(kBlock, kRate);
+    const auto& b = filter.numerator();
+    const auto& a = filter.denominator();
+    std::array<double, M + 1> x{};
+    std::array<double, M + 1> y{};
+    std::vector<float> in(kBlock), out(kBlock), buffer(kBlock);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int block = 0; block < 6; ++block) {
+            for (int i = 0; i < kBlock; ++i) {
+                const int n = block * kBlock + i;
+                in[static_cast<std::size_t>(i)] =
+                    0.6f * static_cast<float>(std::sin(0.05 * n)) + (n == 5 ? 1.0f : 0.0f);
+            }
+            filter.process(in.data(), in.data() + kBlock, out.data());
+            buffer = in;
+            inPlace.processInPlace(buffer.data());
+            for (int i = 0; i < kBlock; ++i) {
+                for (int j = M; j > 0; --j) {
+                    x[static_cast<std::size_t>(j)] = x[static_cast<std::size_t>(j - 1)];
+                }
+                x[0] = in[static_cast<std::size_t>(i)];
+                double numerator = b[0] * x[0];
+                for (std::size_t j = 1; j <= M; ++j) {
+                    numerator += b[j] * x[j];
+                }
+                double feedback = a[1] * y[1];
+                for (std::size_t j = 2; j <= M; ++j) {
+                    feedback += a[j] * y[j];
+                }
+                const double expected = (numerator - feedback) * (1.0 / a[0]);
+                for (int j = M; j > 1; --j) {
+                    y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j - 1)];
+                }
+                y[1] = expected;
+                ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(static_cast<float>(expected)))
+                    << "order " << M << ", pass " << pass << ", block " << block << ", sample " << i;
+                ASSERT_EQ(bitsOf(buffer[static_cast<std::size_t>(i)]), bitsOf(out[static_cast<std::size_t>(i)]));
+            }
+        }
+        filter.reset();
+        inPlace.reset();
+        x.fill(0.0);
+        y.fill(0.0);
+    }
+}
+
+TEST(JC120ChorusVibrato, TheFiltersRunTheirRecurrenceInDouble) {
+    expectTheStatedRecurrence<JC120PreFilter>();
+    expectTheStatedRecurrence<JC120PostFilter>();
 }
 
 // The mono block, settled, through the effect; returns both outputs of the last block.
