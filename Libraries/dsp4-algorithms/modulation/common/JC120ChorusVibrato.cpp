@@ -204,7 +204,7 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
     const float d = depth.process();
     clockSmoother.setFreqFast(vibratoMode ? 10.0f : 2.5f);
     vibratoLfo.setFreq(r);
-    const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / static_cast<double>(7.3062f));
+    const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
     vibratoLfo.setOffset(141100.0f - c * 14050.0f);
     vibratoLfo.setAmplitude((64370.0f - c * 32500.0f) * d);
     // The clock's path (LFO, polynomial, smoother) depends on nothing the line does: it runs over the
