@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "common/SmoothedSetting.h"
 #include "dsp4-math/OnePoleMath.h"
@@ -15,22 +16,42 @@
 namespace {
 
 constexpr float kCabinetFadeSec = 0.0032f;
+// The construction speeds (Hz).
+constexpr float kHornSlowHz = 0.74627f;
+constexpr float kHornFastHz = 6.67f;
+constexpr float kDrumSlowHz = 0.67f;
+constexpr float kDrumFastHz = 5.67f;
+
+void runDrumCabinet(LeslieDrumCabinet& cabinet, float* block, int count) {
+    cabinet.process(block, block + count, block);
+}
+void runDrumCabinet(CabSimDrovin1x15& cabinet, float* block, int count) {
+    cabinet.process(block, block, count);
+}
 
 using torvane::clamp01;
 
 } // namespace
 
-TorvaneLeslie::TorvaneLeslie(int blockSize, float sampleRate, float inputGain, float driveScale, const char* tag)
-    : tag_(tag), driveScale_(driveScale), blockSize_(std::max(blockSize, 0)), inputGain_(inputGain),
+template <class Drive, class DrumCabinet>
+TorvaneLeslie<Drive, DrumCabinet>::TorvaneLeslie(int blockSize, float sampleRate, float inputGain, float driveScale,
+                                             const char* tag, std::array<DrumCabinet, 2> drumCabinets)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputGain_(inputGain),
       drumA_(static_cast<std::size_t>(blockSize_)), drumB_(drumA_), hornA_(drumA_), hornB_(drumA_), mono_(drumA_),
       hornLowA_(drumA_), hornLowB_(drumA_), drumLowA_(drumA_), drumLowB_(drumA_), envelope_(drumA_),
-      hornSpeeds_(static_cast<std::size_t>(blockSize_), 0.74627f),
-      drumSpeeds_(static_cast<std::size_t>(blockSize_), 0.67f), hornRotor_(sampleRate, blockSize_),
-      drumRotor_(sampleRate, blockSize_), hornCabinets_{CabSimLeslieHorn(0.0f, sampleRate),
-                                                        CabSimLeslieHorn(0.0f, sampleRate)},
-      horn_(0.74627f, 6.67f, 0.9f, 3.0f, 1.0f, sampleRate),
-      drum_(0.67f, 5.67f, 3.0f, 9.0f, 8.0f, sampleRate), drumCrossover_{SVLpf(0.0f, 1050.0f, 0.707f, sampleRate),
-                                                                        SVLpf(0.0f, 1050.0f, 0.707f, sampleRate)},
+      hornSpeeds_(static_cast<std::size_t>(blockSize_), kHornSlowHz),
+      drumSpeeds_(static_cast<std::size_t>(blockSize_), kDrumSlowHz), hornSlow_(kHornSlowHz), hornFast_(kHornFastHz),
+      drumSlow_(kDrumSlowHz), drumFast_(kDrumFastHz), pedalHornSlow_(kHornSlowHz), pedalHornFast_(kHornFastHz),
+      pedalDrumSlow_(kDrumSlowHz), pedalDrumFast_(kDrumFastHz), hornRange_(kHornFastHz - kHornSlowHz),
+      hornBase_(kHornSlowHz), drumRange_(kDrumFastHz - kDrumSlowHz), drumBase_(kDrumSlowHz),
+      brakeHornSpeed_(kHornFastHz), brakeDrumSpeed_(kDrumFastHz), pedalHornRange_(kHornFastHz - kHornSlowHz),
+      pedalHornBase_(kHornSlowHz), pedalDrumRange_(kDrumFastHz - kDrumSlowHz), pedalDrumBase_(kDrumSlowHz),
+      currentHornSpeed_(kHornSlowHz), currentDrumSpeed_(kDrumSlowHz), hornRotor_(sampleRate, blockSize_),
+      drumRotor_(sampleRate, blockSize_), drive_(blockSize_, sampleRate), drumCabinets_(std::move(drumCabinets)),
+      hornCabinets_{CabSimLeslieHorn(0.0f, sampleRate), CabSimLeslieHorn(0.0f, sampleRate)},
+      hornRamp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), hornBrakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
+      drumRamp_(3.0f, 9.0f, sampleRate, 0.0f, 1.0f, 0.0f), drumBrakeRamp_(0.01f, 8.0f, sampleRate, 0.0f, 1.0f, 0.0f),
+      drumCrossover_{SVLpf(0.0f, 1050.0f, 0.707f, sampleRate), SVLpf(0.0f, 1050.0f, 0.707f, sampleRate)},
       hornCrossover_{SVHpf(0.0f, 600.0f, 0.707f, sampleRate), SVHpf(0.0f, 600.0f, 0.707f, sampleRate)},
       envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
       driveGain_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
@@ -43,7 +64,8 @@ TorvaneLeslie::TorvaneLeslie(int blockSize, float sampleRate, float inputGain, f
                  OnePoleLpf(4000.0f, sampleRate)},
       tone_{OnePoleLpf(3000.0f, sampleRate), OnePoleLpf(3000.0f, sampleRate)},
       bassLift_{SVLowShelf(3.0f, 60.0f, 0.5f, sampleRate), SVLowShelf(3.0f, 60.0f, 0.5f, sampleRate)},
-      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), levelTaper_("t30r") {
+      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), levelTaper_("t30r"), tag_(tag),
+      driveScale_(driveScale) {
     rampCurve_.init(tables::endpoints(tables::kTorvaneRampScaleTaper));
     for (SmoothedPair& pair : cabinetGains_) {
         pair.snap();
@@ -60,59 +82,91 @@ TorvaneLeslie::TorvaneLeslie(int blockSize, float sampleRate, float inputGain, f
     drumRotor_.setLRPhase(1.0f, true);
 }
 
-void TorvaneLeslie::setSlowTarget(float x) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setSlowTarget(float x) {
     x = clamp01(x);
-    horn_.setSlow(0.59701604f + 0.298508f * x);
-    drum_.setSlow(0.536f + 0.26800007f * x);
+    hornSlow_ = 0.59701604f + 0.298508f * x;
+    hornBase_ = hornSlow_;
+    hornRange_ = hornFast_ - hornSlow_;
+    drumSlow_ = 0.536f + 0.26800007f * x;
+    drumBase_ = drumSlow_;
+    drumRange_ = drumFast_ - drumSlow_;
 }
 
-void TorvaneLeslie::setFastTarget(float x) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setFastTarget(float x) {
     x = clamp01(x);
-    horn_.setFast(5.336f + 2.6680007f * x);
-    drum_.setFast(4.5360003f + 2.2680001f * x);
+    hornFast_ = 5.336f + 2.6680007f * x;
+    hornBase_ = hornSlow_;
+    hornRange_ = hornFast_ - hornSlow_;
+    drumFast_ = 4.5360003f + 2.2680001f * x;
+    drumBase_ = drumSlow_;
+    drumRange_ = drumFast_ - drumSlow_;
 }
 
-void TorvaneLeslie::setRamp(float x) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setRamp(float x) {
     const float r = rampCurve_.calc(clamp01(x));
-    horn_.setTimes(0.9f * r, 3.0f * r, r);
-    drum_.setTimes(3.0f * r, 9.0f * r, 8.0f * r);
+    hornRamp_.setRiseTime(0.9f * r);
+    hornRamp_.setFallTime(3.0f * r);
+    hornBrakeRamp_.setFallTime(r);
+    drumRamp_.setRiseTime(3.0f * r);
+    drumRamp_.setFallTime(9.0f * r);
+    drumBrakeRamp_.setFallTime(8.0f * r);
 }
 
-void TorvaneLeslie::setSlowFast(bool fast, bool immediate) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setSlowFast(bool fast, bool immediate) {
     fast_ = fast;
     if (immediate) {
-        horn_.jump(fast);
-        drum_.jump(fast);
+        hornRamp_.setValue(fast ? 1.0f : 0.0f);
+        drumRamp_.setValue(fast ? 1.0f : 0.0f);
     }
 }
 
-void TorvaneLeslie::setBrake(bool brake) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setBrake(bool brake) {
     brake_ = brake;
 }
 
-void TorvaneLeslie::setEnableDynamics(bool enabled) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setEnableDynamics(bool enabled) {
     dynamics_ = enabled;
 }
 
-void TorvaneLeslie::setSensitivity(float x) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setSensitivity(float x) {
     threshold_ = (0.001f + 0.074f * clamp01(x)) * inputGain_;
 }
 
-void TorvaneLeslie::setExpressionPedalEnabled(bool enabled) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setExpressionPedalEnabled(bool enabled) {
     pedal_ = enabled;
     if (!enabled) {
-        horn_.pedalOff();
-        drum_.pedalOff();
+        pedalHornSlow_ = hornSlow_;
+        pedalHornBase_ = hornSlow_;
+        pedalHornRange_ = pedalHornFast_ - hornSlow_;
+        pedalDrumSlow_ = drumSlow_;
+        pedalDrumBase_ = drumSlow_;
+        pedalDrumRange_ = pedalDrumFast_ - drumSlow_;
     }
 }
 
-void TorvaneLeslie::setExpressionPedal(float x) {
-    const float p = drum_.base() + clamp01(x) * drum_.range();
-    horn_.setPedalBase(p);
-    drum_.setPedalBase(p);
+// Both rotors' pedal-mode slow end becomes the same speed, a point between the drum's slow and
+// fast speeds.
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setExpressionPedal(float x) {
+    const float p = drumBase_ + clamp01(x) * drumRange_;
+    pedalHornSlow_ = p;
+    pedalHornBase_ = p;
+    pedalHornRange_ = pedalHornFast_ - p;
+    pedalDrumSlow_ = p;
+    pedalDrumBase_ = p;
+    pedalDrumRange_ = pedalDrumFast_ - p;
 }
 
-void TorvaneLeslie::setDrive(float x, bool immediate) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setDrive(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
     if (!std::isnan(x)) {
         driveGain_.setTarget(x, immediate);
@@ -120,14 +174,16 @@ void TorvaneLeslie::setDrive(float x, bool immediate) {
 }
 
 // A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is.
-void TorvaneLeslie::setTone(float x) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setTone(float x) {
     const float hz = 500.0f + 9500.0f * x;
     if (onepole::isStableCutoff(hz)) {
         toneHz_.setTarget(hz);
     }
 }
 
-void TorvaneLeslie::setLevel(float db, bool immediate) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setLevel(float db, bool immediate) {
     if (std::isnan(db)) {
         return;
     }
@@ -135,58 +191,77 @@ void TorvaneLeslie::setLevel(float db, bool immediate) {
     level_.setTarget(levelTaper_.calc(g), immediate);
 }
 
-void TorvaneLeslie::setCabinetEnabled(bool enabled) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::setCabinetEnabled(bool enabled) {
     for (SmoothedPair& pair : cabinetGains_) {
         pair.setTargets(enabled ? 0.0f : 1.0f, enabled ? 1.0f : 0.0f);
     }
 }
 
-float TorvaneLeslie::getDrumPosition() const {
-    return ((drumRotor_.getTapDelayA() - 3.2f) / 0.375f + 1.0f) * 0.5f;
+template <class Drive, class DrumCabinet>
+float TorvaneLeslie<Drive, DrumCabinet>::getDrumPosition() const {
+    return ((drumRotor_.getPosition() - 3.2f) / 0.375f + 1.0f) * 0.5f;
 }
 
-void TorvaneLeslie::updateSpeeds() {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::updateRotorSpeeds(const float* mono) {
     for (int i = 0; i < blockSize_; ++i) {
-        const float e = envelopeFollower_.process(mono_[static_cast<std::size_t>(i)]);
+        const float e = envelopeFollower_.process(mono[i]);
         envelope_[static_cast<std::size_t>(i)] = e;
         bool fast = fast_;
         fastIndicator_ = e > threshold_;
         if (fastIndicator_) {
             fast = dynamics_ || fast_;
         }
-        hornSpeeds_[static_cast<std::size_t>(i)] = horn_.step(fast, brake_, pedal_);
-        drumSpeeds_[static_cast<std::size_t>(i)] = drum_.step(fast, brake_, pedal_);
+        float c;
+        float d;
+        if (brake_) {
+            c = hornBrakeRamp_.step(false);
+            currentHornSpeed_ = c * brakeHornSpeed_;
+            d = drumBrakeRamp_.step(false);
+            currentDrumSpeed_ = d * brakeDrumSpeed_;
+        } else if (pedal_) {
+            c = hornRamp_.step(fast);
+            currentHornSpeed_ = c * pedalHornRange_ + pedalHornBase_;
+            d = drumRamp_.step(fast);
+            currentDrumSpeed_ = d * pedalDrumRange_ + pedalDrumBase_;
+        } else {
+            c = hornRamp_.step(fast);
+            currentHornSpeed_ = c * hornRange_ + hornBase_;
+            d = drumRamp_.step(fast);
+            currentDrumSpeed_ = d * drumRange_ + drumBase_;
+        }
+        // The normal and the brake ramps always hold the same position.
+        hornRamp_.setValue(c);
+        hornBrakeRamp_.setValue(c);
+        drumRamp_.setValue(d);
+        drumBrakeRamp_.setValue(d);
+        hornSpeeds_[static_cast<std::size_t>(i)] = currentHornSpeed_;
+        drumSpeeds_[static_cast<std::size_t>(i)] = currentDrumSpeed_;
     }
 }
 
-// The mono input through the preamp's drive, at a quarter into the crossovers.
-void TorvaneLeslie::driveInput(const float* inL, const float* inR) {
-    const int n = blockSize_;
-    float* mono = mono_.data();
-    for (int i = 0; i < n; ++i) {
-        mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
-    }
-    updateSpeeds();
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::applyDrive(const float* first, const float* last, float* out) {
+    const auto n = static_cast<int>(last - first);
     int overflowed = 0;
     for (int i = 0; i < n; ++i) {
-        mono[i] *= driveGain_.process() * driveScale_;
-        overflowed |= static_cast<int>(!(std::fabs(mono[i]) <= std::numeric_limits<float>::max()));
+        out[i] = first[i] * (driveGain_.process() * driveScale_);
+        overflowed |= static_cast<int>(!(std::fabs(out[i]) <= std::numeric_limits<float>::max()));
     }
     // A drive far out of range (beyond about 1e37) carries the input past the largest float; the
-    // preamp and the rotors would take the infinities into their states for good. Such a block is
-    // silence from here on, so that the cabinet plays once the drive is back; a finite block is left
-    // as it is.
+    // overdrive and the rotors would take the infinities into their states for good. Such a block
+    // is silence from here on, so that the cabinet plays once the drive is back; a finite block is
+    // left as it is.
     if (overflowed != 0) {
-        std::fill(mono, mono + n, 0.0f);
+        std::fill(out, out + n, 0.0f);
     }
-    drive(mono, n);
-    for (int i = 0; i < n; ++i) {
-        mono[i] *= 0.25f;
-    }
+    drive_.process(out, out, n);
 }
 
 // Each crossover band feeds its rotor's two microphones.
-void TorvaneLeslie::splitAndRotate() {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::splitAndRotate() {
     const int n = blockSize_;
     const float* mono = mono_.data();
     drumCrossover_[0].process(mono, mono + n, drumA_.data());
@@ -199,7 +274,8 @@ void TorvaneLeslie::splitAndRotate() {
 
 // Every microphone's signal both without a cabinet and through its cabinet, blended by the
 // cabinet's gliding pair of gains.
-void TorvaneLeslie::cabinets() {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::cabinets() {
     const int n = blockSize_;
     std::vector<float>* channels[4] = {&hornA_, &hornB_, &drumA_, &drumB_};
     std::vector<float>* copies[4] = {&hornLowA_, &hornLowB_, &drumLowA_, &drumLowB_};
@@ -212,7 +288,7 @@ void TorvaneLeslie::cabinets() {
 
     for (int side = 0; side < 2; ++side) {
         float* drum = side == 0 ? drumA_.data() : drumB_.data();
-        drumCabinet(side, drum, n);
+        runDrumCabinet(drumCabinets_[static_cast<std::size_t>(side)], drum, n);
         bassLift_[static_cast<std::size_t>(side)].processInPlace(drum, n);
         float* horn = side == 0 ? hornA_.data() : hornB_.data();
         hornCabinets_[static_cast<std::size_t>(side)].process(horn, horn, n);
@@ -230,7 +306,8 @@ void TorvaneLeslie::cabinets() {
 }
 
 // Drum and horn summed per side through the tone control, into drumA_ and drumB_.
-void TorvaneLeslie::toneSides() {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::toneSides() {
     const int n = blockSize_;
     const float toneHz = toneHz_.process();
     // Retuned every block, so with the fast coefficient form.
@@ -244,12 +321,21 @@ void TorvaneLeslie::toneSides() {
     }
 }
 
-void TorvaneLeslie::process(const float* inL, const float* inR, float* outL, float* outR) {
+template <class Drive, class DrumCabinet>
+void TorvaneLeslie<Drive, DrumCabinet>::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;
     if (n == 0) {
         return;
     }
-    driveInput(inL, inR);
+    float* mono = mono_.data();
+    for (int i = 0; i < n; ++i) {
+        mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
+    }
+    updateRotorSpeeds(mono);
+    applyDrive(mono, mono + n, mono);
+    for (int i = 0; i < n; ++i) {
+        mono[i] *= 0.25f;
+    }
     splitAndRotate();
     cabinets();
     toneSides();
@@ -257,16 +343,17 @@ void TorvaneLeslie::process(const float* inL, const float* inR, float* outL, flo
                          outR, n);
 }
 
+template class TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;
+template class TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15>;
+
 TorvaneLeslie122::TorvaneLeslie122(int blockSize, float sampleRate, float inputGain)
-    : TorvaneLeslie(blockSize, sampleRate, inputGain, kDriveScale, "RUVO_TorvaneLeslie122"),
-      drive_(std::max(blockSize, 0), sampleRate), drumCabinets_{LeslieDrumCabinet(std::max(blockSize, 0), sampleRate),
-                                                                LeslieDrumCabinet(std::max(blockSize, 0), sampleRate)} {
-}
+    : TorvaneLeslie(blockSize, sampleRate, inputGain, kDriveScale, "RUVO_TorvaneLeslie122",
+                    {LeslieDrumCabinet(std::max(blockSize, 0), sampleRate),
+                     LeslieDrumCabinet(std::max(blockSize, 0), sampleRate)}) {}
 
 TorvaneLeslie147::TorvaneLeslie147(int blockSize, float sampleRate, float inputGain)
-    : TorvaneLeslie(blockSize, sampleRate, inputGain, kDriveScale, "RUVO_TorvaneLeslie147"),
-      drive_(std::max(blockSize, 0), sampleRate), drumCabinets_{CabSimDrovin1x15(0.0f, sampleRate),
-                                                                CabSimDrovin1x15(0.0f, sampleRate)} {
+    : TorvaneLeslie(blockSize, sampleRate, inputGain, kDriveScale, "RUVO_TorvaneLeslie147",
+                    {CabSimDrovin1x15(0.0f, sampleRate), CabSimDrovin1x15(0.0f, sampleRate)}) {
     vlx::VelmarLogger::log("RUVO_TorvaneLeslie147", "Constructor completed.");
 }
 

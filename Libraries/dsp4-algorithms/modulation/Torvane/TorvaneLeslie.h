@@ -14,7 +14,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
-#include "modulation/Torvane/RotorSpeed.h"
+#include "dsp4-math/LinearRamp.h"
 #include "modulation/Torvane/TorvaneRotor.h"
 #include "common/VoicedCabSims.h"
 #include "modulation/Torvane/TorvaneStages.h"
@@ -23,7 +23,7 @@
 // low-pass / 600 Hz high-pass crossover, a treble horn rotor and a bass drum rotor
 // (TorvaneRotor), the horn and drum cabinets, a tone low-pass on each side's sum and a drum-rate
 // amplitude modulation of the two sides (opposite directions) times the output level. The two
-// types differ in their overdrive and their drum cabinet, which the derived classes hold.
+// types differ in their overdrive and their drum cabinet, the template's two arguments.
 //
 // Speeds: each rotor moves linearly between its slow and fast speed along a ramp (horn 0.9 s up,
 // 3 s down; drum 3 s up, 9 s down; scaled 1/3..3 by the Ramp control, 1 at its middle). The
@@ -35,13 +35,18 @@
 //
 // Built with the tone and level smoothers at 0 (silent until the unit gives its controls). One
 // owner thread; process allocates, locks, logs and throws nothing.
-class TorvaneLeslie {
+template <class Drive, class DrumCabinet> class TorvaneLeslie {
 public:
     TorvaneLeslie(const TorvaneLeslie&) = delete;
     TorvaneLeslie& operator=(const TorvaneLeslie&) = delete;
 
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // The envelope and the two speed buffers from the mono block, sample by sample.
+    void updateRotorSpeeds(const float* mono);
+    // [first, last) x the drive smoother (advanced per sample) x the drive scale into out, then the
+    // overdrive over it in place.
+    void applyDrive(const float* first, const float* last, float* out);
 
     void setSlowTarget(float x);
     void setFastTarget(float x);
@@ -51,6 +56,8 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
+    // The pedal and the tone take the value alone, as the units pass them (so a unit's init does
+    // not make the tone jump); the 147 type's forms take the init flag.
     void setExpressionPedal(float x);
     void setDrive(float x, bool immediate);
     void setTone(float x);
@@ -58,39 +65,55 @@ public:
     // The cabinets on (true) or the 4 kHz low-passed rotor outputs (false); no unit calls it.
     void setCabinetEnabled(bool enabled);
 
-    // ((drum tap-A delay - 3.2) / 0.375 + 1) x 0.5: 0..1 over a drum turn.
+    // ((drum rotor position - 3.2) / 0.375 + 1) x 0.5: 0..1 over a drum turn.
     float getDrumPosition() const;
     bool isFast() const { return fastIndicator_; }
-    float getHornSpeed() const { return horn_.current(); }
-    float getDrumSpeed() const { return drum_.current(); }
+    float getHornSpeed() const { return currentHornSpeed_; }
+    float getDrumSpeed() const { return currentDrumSpeed_; }
 
 protected:
     // driveScale: the gain in front of the overdrive at full drive (10^3.05 or 10^3.15).
-    TorvaneLeslie(int blockSize, float sampleRate, float inputGain, float driveScale, const char* tag);
+    TorvaneLeslie(int blockSize, float sampleRate, float inputGain, float driveScale, const char* tag,
+                  std::array<DrumCabinet, 2> drumCabinets);
     ~TorvaneLeslie() = default;
-
-    // The type's overdrive over the block, in place.
-    virtual void drive(float* block, int count) = 0;
-    // The type's drum cabinet of one side (0 left, 1 right) over the block, in place.
-    virtual void drumCabinet(int side, float* block, int count) = 0;
 
     SmoothedValue& toneSmoother() { return toneHz_; }
 
 private:
-    void updateSpeeds();
-    void driveInput(const float* inL, const float* inR);
     void splitAndRotate();
     void cabinets();
     void toneSides();
 
-    const char* tag_;
-    float driveScale_;
-
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
     float inputGain_;
     std::vector<float> drumA_, drumB_, hornA_, hornB_, mono_;
     std::vector<float> hornLowA_, hornLowB_, drumLowA_, drumLowB_;
     std::vector<float> envelope_, hornSpeeds_, drumSpeeds_;
+    // Speeds (Hz). Normal mode: speed = ramp x range + base, base the slow speed and range
+    // fast - slow. Braking: speed = brake ramp x the construction fast speed. Pedal mode:
+    // speed = ramp x pedal range + pedal base, the pedal's slow end and the construction fast
+    // speed (the pedal-mode fast speeds keep it whatever the fast target becomes).
+    float hornSlow_;
+    float hornFast_;
+    float drumSlow_;
+    float drumFast_;
+    float pedalHornSlow_;
+    float pedalHornFast_;
+    float pedalDrumSlow_;
+    float pedalDrumFast_;
+    float hornRange_;
+    float hornBase_;
+    float drumRange_;
+    float drumBase_;
+    float brakeHornSpeed_;
+    float brakeDrumSpeed_;
+    float pedalHornRange_;
+    float pedalHornBase_;
+    float pedalDrumRange_;
+    float pedalDrumBase_;
+    float currentHornSpeed_;
+    float currentDrumSpeed_;
     float threshold_ = 0.3f;
     bool fast_ = false;
     bool brake_ = false;
@@ -99,9 +122,13 @@ private:
     bool fastIndicator_ = false;
     TorvaneRotor hornRotor_;
     TorvaneRotor drumRotor_;
+    Drive drive_;
+    std::array<DrumCabinet, 2> drumCabinets_;
     std::array<CabSimLeslieHorn, 2> hornCabinets_;
-    RotorSpeed horn_;
-    RotorSpeed drum_;
+    LinearRamp hornRamp_;
+    LinearRamp hornBrakeRamp_;
+    LinearRamp drumRamp_;
+    LinearRamp drumBrakeRamp_;
     std::array<SVLpf, 2> drumCrossover_;
     std::array<SVHpf, 2> hornCrossover_;
     AttackReleaseGain envelopeFollower_;
@@ -115,29 +142,22 @@ private:
     LfoSine outputRotation_;
     TaperPiecewiseLinear rampCurve_;
     StandardTaper levelTaper_;
+    const char* tag_;
+    float driveScale_;
 };
 
-class TorvaneLeslie122 final : public TorvaneLeslie {
+class TorvaneLeslie122 final : public TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet> {
 public:
     // 10^3.05 as the nearest float: the gain in front of the overdrive at full drive.
     static constexpr float kDriveScale = 1122.0184f;
 
     TorvaneLeslie122(int blockSize, float sampleRate, float inputGain);
-
-private:
-    void drive(float* block, int count) override { drive_.process(block, block, count); }
-    void drumCabinet(int side, float* block, int count) override {
-        drumCabinets_[static_cast<std::size_t>(side)].process(block, block + count, block);
-    }
-
-    TorvaneDrive122 drive_;
-    std::array<LeslieDrumCabinet, 2> drumCabinets_;
 };
 
 // The 147 type: its own overdrive curves (branches summed), 10^3.15 in front of them, and
 // Drovin 1x15 cabinets for the drum. Its tone and pedal setters take the unit's init flag (the
 // tone jumps with it; the pedal has nothing to smooth).
-class TorvaneLeslie147 final : public TorvaneLeslie {
+class TorvaneLeslie147 final : public TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15> {
 public:
     // 10^3.15 as the nearest float.
     static constexpr float kDriveScale = 1412.5376f;
@@ -146,13 +166,7 @@ public:
 
     void setTone(float x, bool immediate);
     void setExpressionPedal(float x, bool immediate);
-
-private:
-    void drive(float* block, int count) override { drive_.process(block, block, count); }
-    void drumCabinet(int side, float* block, int count) override {
-        drumCabinets_[static_cast<std::size_t>(side)].process(block, block, count);
-    }
-
-    TorvaneDrive147 drive_;
-    std::array<CabSimDrovin1x15, 2> drumCabinets_;
 };
+
+extern template class TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;
+extern template class TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15>;

@@ -46,6 +46,8 @@ public:
     // them and the taps as they are while the speed is not above 0.0001 Hz (false, as built).
     void setFollowsEverySpeed(bool follows) { followsEverySpeed_ = follows; }
 
+    // Where the rotor stands in its turn: tap A's delay (ms), 3.2 +- the main oscillators' swing.
+    float getPosition() const { return delay0Ms_; }
     float getTapDelayA() const { return delay0Ms_; }
     float getTapDelayB() const { return delay1Ms_; }
 

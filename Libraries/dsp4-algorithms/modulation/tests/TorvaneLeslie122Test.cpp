@@ -291,12 +291,14 @@ TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
     TorvaneLeslie147 b(kBlock, kRate, 1.0f);
     const auto in = noiseBlock(6, 0.05f);
     std::vector<float> aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
-    for (TorvaneLeslie* leslie : {static_cast<TorvaneLeslie*>(&a), static_cast<TorvaneLeslie*>(&b)}) {
-        leslie->setRamp(0.5f);
-        leslie->setLevel(0.0f, true);
-        leslie->setDrive(0.5f, true);
-        leslie->setSlowFast(true, false);
-    }
+    const auto setUp = [](auto& leslie) {
+        leslie.setRamp(0.5f);
+        leslie.setLevel(0.0f, true);
+        leslie.setDrive(0.5f, true);
+        leslie.setSlowFast(true, false);
+    };
+    setUp(a);
+    setUp(b);
     a.setTone(0.5f);
     b.setTone(0.5f, true);
     for (int block = 0; block < 91; ++block) {
