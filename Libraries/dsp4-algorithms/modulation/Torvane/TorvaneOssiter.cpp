@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "common/SmoothedSetting.h"
 #include "dsp4-math/OnePoleMath.h"
@@ -17,21 +18,50 @@ constexpr float kPathFadeSec = 0.0032f;
 
 using torvane::clamp01;
 
+// Each type's treble filters, retuned once a block: the Ossiter's tone one-poles with the fast
+// coefficient form, the BV's high-cut state-variable low-passes.
+void retune(std::array<OnePoleLpf, 2>& filters, float hz) {
+    filters[0].setFreqFast(hz);
+    filters[1].setFreqFast(hz);
+}
+void retune(std::array<SVLpf, 2>& filters, float hz) {
+    filters[0].setFreq(hz);
+    filters[1].setFreq(hz);
+}
+void filterSides(std::array<OnePoleLpf, 2>& filters, float* left, float* right, int count) {
+    for (int i = 0; i < count; ++i) {
+        left[i] = filters[0].process(left[i]);
+        right[i] = filters[1].process(right[i]);
+    }
+}
+void filterSides(std::array<SVLpf, 2>& filters, float* left, float* right, int count) {
+    filters[0].processInPlace(left, count);
+    filters[1].processInPlace(right, count);
+}
+
 } // namespace
 
-TorvaneBaffle::TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate)
-    : tag_(voicing.tag), preGain_(voicing.preGain), postGain_(voicing.postGain), blockSize_(std::max(blockSize, 0)),
-      sampleRate_(sampleRate), left_(static_cast<std::size_t>(blockSize_)), right_(left_), leftLow_(left_),
-      rightLow_(left_), mono_(left_), envelope_(left_), speeds_(static_cast<std::size_t>(blockSize_), voicing.slowHz),
-      speed_(voicing.slowHz, voicing.fastHz, 0.9f, 3.0f, 1.0f, sampleRate), rotor_(sampleRate, blockSize_),
-      preamp_(blockSize_, sampleRate, StudioTubePreampChain::kLevelForUnitScale),
+template <class TrebleFilter>
+TorvaneBaffle<TrebleFilter>::TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate,
+                                           std::array<TrebleFilter, 2> treble)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), left_(static_cast<std::size_t>(blockSize_)),
+      right_(left_), leftLow_(left_), rightLow_(left_), mono_(left_), envelope_(left_),
+      speeds_(static_cast<std::size_t>(blockSize_), voicing.slowHz), slowSpeed_(voicing.slowHz),
+      fastSpeed_(voicing.fastHz), pedalSlow_(voicing.slowHz), pedalFast_(voicing.fastHz),
+      range_(voicing.fastHz - voicing.slowHz), base_(voicing.slowHz), brakeSpeed_(voicing.fastHz),
+      pedalRange_(voicing.fastHz - voicing.slowHz), pedalBase_(voicing.slowHz), currentSpeed_(voicing.slowHz),
+      rotor_(sampleRate, blockSize_), preamp_(blockSize_, sampleRate, StudioTubePreampChain::kLevelForUnitScale),
       cabinets_{CabSimDrovin1x10(0.0f, sampleRate), CabSimDrovin1x10(0.0f, sampleRate)},
+      ramp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), brakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
       envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
+      trebleHz_(voicing.trebleStart, SmoothedValue::kDefaultCutoffHz,
+                sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       level_(voicing.levelStart, SmoothedValue::kDefaultCutoffHz,
              sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       paths_{SmoothedPair(0.0f, 1.0f, kPathFadeSec, sampleRate), SmoothedPair(0.0f, 1.0f, kPathFadeSec, sampleRate)},
-      noCabinet_{OnePoleLpf(6000.0f, sampleRate), OnePoleLpf(6000.0f, sampleRate)},
-      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f) {
+      noCabinet_{OnePoleLpf(6000.0f, sampleRate), OnePoleLpf(6000.0f, sampleRate)}, treble_(std::move(treble)),
+      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), tag_(voicing.tag), preGain_(voicing.preGain),
+      postGain_(voicing.postGain) {
     rampCurve_.init(tables::endpoints(tables::kTorvaneRampScaleTaper));
     for (SmoothedPair& path : paths_) {
         path.snap();
@@ -48,44 +78,109 @@ TorvaneBaffle::TorvaneBaffle(const Voicing& voicing, int blockSize, float sample
     setDriveGain(0.3f, false);
 }
 
-void TorvaneBaffle::setDriveGain(float x, bool immediate) {
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::setDriveGain(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
     if (!std::isnan(x)) {
         preamp_.setGain(x, immediate);
     }
 }
 
-void TorvaneBaffle::setRampKnob(float x) {
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::setRampKnob(float x) {
     const float r = rampCurve_.calc(clamp01(x));
-    speed_.setTimes(0.9f * r, 3.0f * r, r);
+    ramp_.setRiseTime(0.9f * r);
+    ramp_.setFallTime(3.0f * r);
+    brakeRamp_.setFallTime(r);
 }
 
-void TorvaneBaffle::setBrake(bool brake) {
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::setBrake(bool brake) {
     brake_ = brake;
 }
 
-void TorvaneBaffle::setLevelDb(float db, bool immediate) {
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::setLevelDb(float db, bool immediate) {
     if (!std::isnan(db)) {
         level_.setTarget(std::pow(10.0f, std::clamp(db, -60.0f, 0.0f) / 20.0f), immediate);
     }
 }
 
-void TorvaneBaffle::setCabinetPath(bool cabinet) {
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::setCabinetPath(bool cabinet) {
     for (SmoothedPair& path : paths_) {
         path.setTargets(cabinet ? 0.0f : 1.0f, cabinet ? 1.0f : 0.0f);
     }
 }
 
-void TorvaneBaffle::setDynamics(bool enabled) {
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::setDynamics(bool enabled) {
     vlx::VelmarLogger::log(tag_, "Dynamics(internal) set, %d", enabled ? 1 : 0);
     dynamics_ = enabled;
 }
 
-float TorvaneBaffle::getDrumPosition() const {
-    return ((rotor_.getTapDelayA() - 3.2f) / 0.1875f + 1.0f) * 0.5f;
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::setSlowSpeed(float hz) {
+    slowSpeed_ = hz;
+    base_ = slowSpeed_;
+    range_ = fastSpeed_ - slowSpeed_;
 }
 
-void TorvaneBaffle::process(const float* inL, const float* inR, float* outL, float* outR) {
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::setFastSpeed(float hz) {
+    fastSpeed_ = hz;
+    base_ = slowSpeed_;
+    range_ = fastSpeed_ - slowSpeed_;
+}
+
+// Off, the pedal mode starts from the slow speed again.
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::setPedalEnabled(bool enabled) {
+    pedal_ = enabled;
+    if (!enabled) {
+        pedalSlow_ = slowSpeed_;
+        pedalBase_ = slowSpeed_;
+        pedalRange_ = pedalFast_ - slowSpeed_;
+    }
+}
+
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::setPedalPosition(float x) {
+    const float p = base_ + clamp01(x) * range_;
+    pedalSlow_ = p;
+    pedalBase_ = p;
+    pedalRange_ = pedalFast_ - p;
+}
+
+template <class TrebleFilter>
+float TorvaneBaffle<TrebleFilter>::getDrumPosition() const {
+    return ((rotor_.getPosition() - 3.2f) / 0.1875f + 1.0f) * 0.5f;
+}
+
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::updateRotorSpeed(const float* mono) {
+    for (int i = 0; i < blockSize_; ++i) {
+        const float e = envelopeFollower_.process(mono[i]);
+        envelope_[static_cast<std::size_t>(i)] = e;
+        fastIndicator_ = e > threshold_;
+        const bool fast = fastIndicator_ ? (dynamics_ || fast_) : fast_;
+        float c;
+        if (brake_) {
+            c = brakeRamp_.step(false);
+            currentSpeed_ = c * brakeSpeed_;
+        } else {
+            c = ramp_.step(fast);
+            currentSpeed_ = pedal_ ? c * pedalRange_ + pedalBase_ : c * range_ + base_;
+        }
+        // The normal and the brake ramp always hold the same position.
+        ramp_.setValue(c);
+        brakeRamp_.setValue(c);
+        speeds_[static_cast<std::size_t>(i)] = currentSpeed_;
+    }
+}
+
+template <class TrebleFilter>
+void TorvaneBaffle<TrebleFilter>::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize_;
     if (n == 0) {
         return;
@@ -94,13 +189,7 @@ void TorvaneBaffle::process(const float* inL, const float* inR, float* outL, flo
     for (int i = 0; i < n; ++i) {
         mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain_;
     }
-    for (int i = 0; i < n; ++i) {
-        const float e = envelopeFollower_.process(mono[i]);
-        envelope_[static_cast<std::size_t>(i)] = e;
-        fastIndicator_ = e > threshold_;
-        const bool fast = fastIndicator_ ? (dynamics_ || fast_) : fast_;
-        speeds_[static_cast<std::size_t>(i)] = speed_.step(fast, brake_, pedal_);
-    }
+    updateRotorSpeed(mono);
     for (int i = 0; i < n; ++i) {
         mono[i] *= preGain_;
     }
@@ -129,65 +218,49 @@ void TorvaneBaffle::process(const float* inL, const float* inR, float* outL, flo
         }
     }
 
-    filterSides(left_.data(), right_.data(), n);
+    retune(treble_, trebleHz_.process());
+    filterSides(treble_, left_.data(), right_.data(), n);
     torvane::rotateSides(outputRotation_, left_.data(), right_.data(), speeds_.data(), level_.process(), outL, outR, n);
 }
 
+template class TorvaneBaffle<OnePoleLpf>;
+template class TorvaneBaffle<SVLpf>;
+
 TorvaneOssiter::TorvaneOssiter(int blockSize, float sampleRate)
-    : TorvaneBaffle({"RUVO_TorvaneOssiter", 0.67f, 5.67f, 0.70794578f, 4.0f, 1.0f}, blockSize, sampleRate),
-      toneHz_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
-      tone_{OnePoleLpf(3000.0f, sampleRate), OnePoleLpf(3000.0f, sampleRate)} {}
+    : TorvaneBaffle({"RUVO_TorvaneOssiter", 0.67f, 5.67f, 0.70794578f, 0.0f, 4.0f, 1.0f}, blockSize, sampleRate,
+                    {OnePoleLpf(3000.0f, sampleRate), OnePoleLpf(3000.0f, sampleRate)}) {}
 
 void TorvaneOssiter::setSlowTarget(float x) {
-    speed_.setSlow(0.536f + 0.26800007f * clamp01(x));
+    setSlowSpeed(0.536f + 0.26800007f * clamp01(x));
 }
 
 void TorvaneOssiter::setFastTarget(float x) {
-    speed_.setFast(4.5360003f + 2.2680001f * clamp01(x));
+    setFastSpeed(4.5360003f + 2.2680001f * clamp01(x));
 }
 
 // A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is.
 void TorvaneOssiter::setTone(float x) {
     const float hz = 500.0f + 9500.0f * x;
     if (onepole::isStableCutoff(hz)) {
-        toneHz_.setTarget(hz);
+        setTrebleTarget(hz, false);
     }
 }
 
 void TorvaneOssiter::setSensitivity(float x) {
-    threshold_ = (0.001f + 0.074f * clamp01(x)) * inputGain_;
-}
-
-void TorvaneOssiter::setExpressionPedalEnabled(bool enabled) {
-    pedal_ = enabled;
-    if (!enabled) {
-        speed_.pedalOff();
-    }
+    setSensitivityThreshold(0.001f + 0.074f * clamp01(x));
 }
 
 void TorvaneOssiter::setExpressionPedal(float x, bool /*immediate*/) {
-    speed_.setPedalBase(speed_.base() + clamp01(x) * speed_.range());
-}
-
-void TorvaneOssiter::filterSides(float* left, float* right, int count) {
-    const float toneHz = toneHz_.process();
-    // Retuned every block, so with the fast coefficient form.
-    tone_[0].setFreqFast(toneHz);
-    tone_[1].setFreqFast(toneHz);
-    for (int i = 0; i < count; ++i) {
-        left[i] = tone_[0].process(left[i]);
-        right[i] = tone_[1].process(right[i]);
-    }
+    setPedalPosition(x);
 }
 
 BVTorvaneOssiter::BVTorvaneOssiter(int blockSize, float sampleRate)
-    : TorvaneBaffle({"RUVO_BVTorvaneOssiter", 1.34f, 5.67f, 0.5f, 4.0f, 4.5704226f}, blockSize, sampleRate),
-      highCutHz_(1000.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
-      highCut_{SVLpf(0.0f, 3000.0f, 0.707f, sampleRate), SVLpf(0.0f, 3000.0f, 0.707f, sampleRate)},
+    : TorvaneBaffle({"RUVO_BVTorvaneOssiter", 1.34f, 5.67f, 0.5f, 1000.0f, 4.0f, 4.5704226f}, blockSize, sampleRate,
+                    {SVLpf(0.0f, 3000.0f, 0.707f, sampleRate), SVLpf(0.0f, 3000.0f, 0.707f, sampleRate)}),
       highCutTaper_("t30") {
     // The drum rotor turns at whatever speed the ramps give it, down to a standstill under the
     // brake; only the output rotation keeps its last speed once the speed is not above 0.0001 Hz.
-    rotor_.setFollowsEverySpeed(true);
+    rotor().setFollowsEverySpeed(true);
 }
 
 void BVTorvaneOssiter::setDrive(float x, bool /*immediate*/) {
@@ -195,19 +268,19 @@ void BVTorvaneOssiter::setDrive(float x, bool /*immediate*/) {
 }
 
 void BVTorvaneOssiter::setSlowTarget(float x, bool /*immediate*/) {
-    speed_.setSlow(0.5f + 3.5f * clamp01(x));
+    setSlowSpeed(0.5f + 3.5f * clamp01(x));
 }
 
 void BVTorvaneOssiter::setFastTarget(float x, bool /*immediate*/) {
-    speed_.setFast(4.5f + 2.5f * clamp01(x));
+    setFastSpeed(4.5f + 2.5f * clamp01(x));
 }
 
 void BVTorvaneOssiter::setHighCut(float x, bool immediate) {
-    highCutHz_.setTarget(500.0f + 14500.0f * highCutTaper_.calc(1.0f - clamp01(x)), immediate);
+    setTrebleTarget(500.0f + 14500.0f * highCutTaper_.calc(1.0f - clamp01(x)), immediate);
 }
 
 void BVTorvaneOssiter::setSensitivity(float x, bool /*immediate*/) {
-    threshold_ = (0.015f + 0.195f * (1.0f - clamp01(x))) * inputGain_;
+    setSensitivityThreshold(0.015f + 0.195f * (1.0f - clamp01(x)));
 }
 
 void BVTorvaneOssiter::setRamp(float x, bool /*immediate*/) {
@@ -215,16 +288,8 @@ void BVTorvaneOssiter::setRamp(float x, bool /*immediate*/) {
 }
 
 void BVTorvaneOssiter::setSlowFast(bool fast, bool immediate) {
-    fast_ = fast;
+    setFastSwitch(fast);
     if (immediate) {
-        speed_.jump(fast);
+        jumpRamp(fast);
     }
-}
-
-void BVTorvaneOssiter::filterSides(float* left, float* right, int count) {
-    const float hz = highCutHz_.process();
-    highCut_[0].setFreq(hz);
-    highCut_[1].setFreq(hz);
-    highCut_[0].processInPlace(left, count);
-    highCut_[1].processInPlace(right, count);
 }

@@ -13,7 +13,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
-#include "modulation/Torvane/RotorSpeed.h"
+#include "dsp4-math/LinearRamp.h"
 #include "modulation/Torvane/TorvaneRotor.h"
 
 // The rotating-baffle cabinets (TorvaneOssiter, BVTorvaneOssiter): the mono sum x the pre-gain
@@ -26,21 +26,23 @@
 // selects fast; with dynamics on, an envelope above the sensitivity threshold also does. Controls
 // are clamped (0..1, Level -60..0 dB); nothing is refused. One owner thread; process allocates,
 // locks, logs and throws nothing.
-class TorvaneBaffle {
+template <class TrebleFilter> class TorvaneBaffle {
 public:
     TorvaneBaffle(const TorvaneBaffle&) = delete;
     TorvaneBaffle& operator=(const TorvaneBaffle&) = delete;
 
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // The envelope and the speed buffer from the mono block, sample by sample.
+    void updateRotorSpeed(const float* mono);
 
     void setBrake(bool brake);
     // The input-level speed-up (the type's own setter calls it).
     void setDynamics(bool enabled);
 
-    // ((tap-A delay - 3.2) / 0.1875 + 1) x 0.5: 0..1 over a turn.
+    // ((rotor position - 3.2) / 0.1875 + 1) x 0.5: 0..1 over a turn.
     float getDrumPosition() const;
-    float getSpeed() const { return speed_.current(); }
+    float getSpeed() const { return currentSpeed_; }
     bool isFast() const { return fastIndicator_; }
 
 protected:
@@ -48,29 +50,48 @@ protected:
         const char* tag;
         float slowHz;
         float fastHz;
-        float levelStart; // linear
+        float levelStart;  // linear
+        float trebleStart; // Hz
         float preGain;
         float postGain;
     };
-    TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate);
+    TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate, std::array<TrebleFilter, 2> treble);
     ~TorvaneBaffle() = default;
-
-    // The type's treble filter over both sides' blocks, in place, before the output rotation.
-    virtual void filterSides(float* left, float* right, int count) = 0;
 
     void setDriveGain(float x, bool immediate); // the preamp's gain, with the debug record
     void setRampKnob(float x);
     void setLevelDb(float db, bool immediate);
     void setCabinetPath(bool cabinet);
+    void setSlowSpeed(float hz);
+    void setFastSpeed(float hz);
+    // The ramp at slow (false) or fast (true) at once.
+    void jumpRamp(bool fast) { ramp_.setValue(fast ? 1.0f : 0.0f); }
+    void setSensitivityThreshold(float threshold) { threshold_ = threshold * inputGain_; }
+    void setFastSwitch(bool fast) { fast_ = fast; }
+    void setPedalEnabled(bool enabled);
+    // The pedal's slow end: the point x of the way from the slow to the fast speed.
+    void setPedalPosition(float x);
+    // The treble filters' cutoff target (Hz).
+    void setTrebleTarget(float hz, bool immediate) { trebleHz_.setTarget(hz, immediate); }
+    void setPreGainValue(float gain) { preGain_ = gain; }
 
-    const char* tag_;
-    float preGain_;
-    float postGain_;
+private:
     int blockSize_;
-    float sampleRate_;
+    [[maybe_unused]] float sampleRate_;
     float inputGain_ = 1.0f;
     std::vector<float> left_, right_, leftLow_, rightLow_, mono_, envelope_, speeds_;
-    RotorSpeed speed_;
+    // Speeds (Hz): normal mode ramp x range + base (the slow speed, range fast - slow); braking
+    // brake ramp x the construction fast speed; pedal mode ramp x pedal range + pedal base.
+    float slowSpeed_;
+    float fastSpeed_;
+    float pedalSlow_;
+    float pedalFast_;
+    float range_;
+    float base_;
+    float brakeSpeed_;
+    float pedalRange_;
+    float pedalBase_;
+    float currentSpeed_;
     float threshold_ = 0.3f;
     bool fast_ = false;
     bool brake_ = false;
@@ -78,20 +99,32 @@ protected:
     bool pedal_ = false;
     bool fastIndicator_ = false;
     TorvaneRotor rotor_;
+    // The studio tube preamp's own chain (the amp unit holds it behind the amp interface).
     StudioTubePreampChain preamp_;
     std::array<CabSimDrovin1x10, 2> cabinets_;
+    LinearRamp ramp_;
+    LinearRamp brakeRamp_;
     AttackReleaseGain envelopeFollower_;
+    SmoothedValue trebleHz_;
     SmoothedValue level_;
     std::array<SmoothedPair, 2> paths_; // left, right: (no cabinet, cabinet)
     std::array<OnePoleLpf, 2> noCabinet_;
+    std::array<TrebleFilter, 2> treble_;
     LfoSine outputRotation_;
     TaperPiecewiseLinear rampCurve_;
+    const char* tag_;
+    float preGain_;
+    float postGain_;
+
+protected:
+    TorvaneRotor& rotor() { return rotor_; }
 };
 
 // The Ossiter: slow 0.67 Hz, fast 5.67 Hz, x 4 in front of the preamp, a tone one-pole
 // (500..10000 Hz) per side, Voicing choosing the cabinets or the 6 kHz path, the level starting
-// at -3 dB; the switch never jumps the ramp and no control enables dynamics.
-class TorvaneOssiter final : public TorvaneBaffle {
+// at -3 dB; the switch never jumps the ramp and no control enables dynamics. The tone and the
+// switch take the value alone, as the unit passes them.
+class TorvaneOssiter final : public TorvaneBaffle<OnePoleLpf> {
 public:
     TorvaneOssiter(int blockSize, float sampleRate);
 
@@ -101,24 +134,18 @@ public:
     void setTone(float x);
     void setSensitivity(float x);
     void setRamp(float x) { setRampKnob(x); }
-    void setSlowFast(bool fast) { fast_ = fast; }
-    void setExpressionPedalEnabled(bool enabled);
+    void setSlowFast(bool fast) { setFastSwitch(fast); }
+    void setExpressionPedalEnabled(bool enabled) { setPedalEnabled(enabled); }
     void setExpressionPedal(float x, bool immediate);
     void setLevel(float db, bool immediate) { setLevelDb(db, immediate); }
     void setVoicing(bool cabinet) { setCabinetPath(cabinet); }
-
-private:
-    void filterSides(float* left, float* right, int count) override;
-
-    SmoothedValue toneHz_;
-    std::array<OnePoleLpf, 2> tone_;
 };
 
 // The BV Ossiter: slow 1.34 Hz, fast 5.67 Hz, a settable pre-gain (4) and x 4.5704226 after the
 // preamp, a high-cut state-variable low-pass (500 + 14500 x "t30"(1 - x) Hz, from 1000 Hz) per
 // side, always the cabinets, the level starting at 0.5; the switch jumps the ramp on the unit's
 // init, the drive always glides.
-class BVTorvaneOssiter final : public TorvaneBaffle {
+class BVTorvaneOssiter final : public TorvaneBaffle<SVLpf> {
 public:
     BVTorvaneOssiter(int blockSize, float sampleRate);
 
@@ -131,12 +158,11 @@ public:
     void setEnableDynamics(bool enabled) { setDynamics(enabled); }
     void setSlowFast(bool fast, bool immediate);
     void setLevel(float db, bool immediate) { setLevelDb(db, immediate); }
-    void setPreGain(float gain) { preGain_ = gain; }
+    void setPreGain(float gain) { setPreGainValue(gain); }
 
 private:
-    void filterSides(float* left, float* right, int count) override;
-
-    SmoothedValue highCutHz_;
-    std::array<SVLpf, 2> highCut_;
     StandardTaper highCutTaper_;
 };
+
+extern template class TorvaneBaffle<OnePoleLpf>;
+extern template class TorvaneBaffle<SVLpf>;
