@@ -31,12 +31,11 @@ public:
     // One block; speedHz[i] is the rotation of sample i. Outputs may alias the inputs.
     void processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz);
 
-    // immediate jumps the smoother to the target. The jump flag is a bool, as the stand-alone
-    // rotary modulation (which runs this same rotor) takes it; every caller passes a plain yes/no.
-    void setDepth(float depth, bool immediate);      // swing 1.5 x depth ms
-    void setFdbkLvl(float feedback, bool immediate); // coefficient -0.7 x feedback
-    void setLRPhase(float phase, bool immediate);    // 90 x phase degrees
-    void setWetLvl(float mix, bool immediate);       // "t30" taper of the position
+    // immediate jumps the smoother to the target; every caller passes a plain yes/no.
+    void setDepth(float depth, bool immediate);       // swing 1.5 x depth ms
+    void setFeedback(float feedback, bool immediate); // coefficient -0.7 x feedback
+    void setPhase(float phase, bool immediate);       // 90 x phase degrees
+    void setMix(float mix, bool immediate);           // "t30" taper of the position
     void setRate(float hz, bool immediate);
     // Rate = 1000 / period, always glided. A period that is not above 0 (or NaN) has no rate and
     // is ignored.
