@@ -41,7 +41,9 @@ ObsessiveDrive::ObsessiveDrive(int blockSize, float sampleRate)
 void ObsessiveDrive::setDrive(float knob, bool immediate) {
     drive = drive_controls::cleanKnob(knob);
     gainStage.setDrive(kDriveScale * driveTaper.calc(drive), immediate);
-    driveShelf.setAllParameters(shelfGainTaper.calc(drive), shelfFreqTaper.calc(drive), 0.8f);
+    // The shelf's gain first, then its corner (its Q stays the 0.8 it was built with).
+    driveShelf.setGainDB(shelfGainTaper.calc(drive));
+    driveShelf.setFreq(shelfFreqTaper.calc(drive));
     bassPeak.setGain(2.0f);
 }
 
