@@ -315,6 +315,11 @@ void BE100::process(const float* first, const float* /*last: blockSize samples*/
         w[i] = inputLevel_ * first[i];
     }
     preamp_.process(w);
+    // The tone stack's block runner, the master's per-sample steps and the power-amp input gain
+    // run fused in one pass, and the supply, the output trim and the negation in another: the same
+    // products in the same order as the five block passes, in fewer passes over the block (the
+    // unit's processing budget). While the master and the tone gains rest, their steps are skipped;
+    // they would leave the values as they are.
     if (masterGain_.isSettled() && toneStack_.gainsSettled()) {
         const float master = masterGain_.getCurrent();
         for (int i = 0; i < n; ++i) {
