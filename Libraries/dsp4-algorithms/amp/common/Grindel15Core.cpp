@@ -311,17 +311,16 @@ void Grindel15Core::process(const float* first, const float* /*last: blockSize s
         w[i] = inputLevel_ * first[i];
     }
     preamp_.process(w);
-    for (int i = 0; i < n; ++i) {
-        w[i] = toneStack_.processSmoothed(w[i]);
-    }
+    toneStack_.processBlock(w, w + n, w);
     lowShelf_.processInPlace(w, n);
     for (int i = 0; i < n; ++i) {
         w[i] = w[i] * Grindel15Core::kPreMaster * masterGain_.process() * Grindel15Core::kPostMaster;
     }
     powerAmp_.process(w);
-    for (int i = 0; i < n; ++i) {
-        out[i] = powerSupply_.process(w[i]) * trim_;
-    }
+    powerSupply_.processBlock(w, w + n, w);
+    // The trim into the output; the medium structure's trim carries its inversion (x * -k is
+    // -(x * k) exactly).
+    scaleBlockFunction(out, w, trim_, n);
 }
 
 void Grindel15Core::reset() {
