@@ -31,6 +31,13 @@ public:
         g3_ = g3_ + (t3_ - g3_) * k_;
         return splitter_.process(x, g1_, g2_, g3_);
     }
+    // The per-sample step over a block: each sample of [first, last) through processSmoothed in
+    // turn, into out (which may be first).
+    void processBlock(const float* first, const float* last, float* out) {
+        for (; first != last; ++first, ++out) {
+            *out = processSmoothed(*first);
+        }
+    }
 
     // True when processSmoothed's gain steps would leave the three gains as they are (their own
     // arithmetic): until a control moves, processSmoothed(x) is process(x). False for a NaN gain.

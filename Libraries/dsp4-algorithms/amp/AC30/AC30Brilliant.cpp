@@ -79,59 +79,38 @@ void AC30ToneNetwork::process(float* block) {
     }
 }
 
-AC30Brilliant::AC30Brilliant(int blockSize, float sampleRate)
-    : blockSize_(std::max(blockSize, 0)),
+AC30BrilliantPreamp::AC30BrilliantPreamp(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate),
       shelfFreq_(16000.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       lpfFreq_(20000.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
       tapers_{taper(tables::kAC30BrilliantShelfFreq), taper(tables::kAC30BrilliantLpfFreq),
               taper(tables::kAC30BrilliantVolumeTaper), taper(tables::kAC30BrilliantTrebleTaper),
               taper(tables::kAC30BrilliantBassTaper)},
-      sampler_(blockSize_, kOversampling, 10),
+      sampler_(blockSize_, kOversampling, 10), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
       stage1_(CurveStageSettings(), spline(tables::kAC30PreampStage1Curve), kOversampling, blockSize_),
       stage2_(CurveStageSettings(), spline(tables::kAC30PreampStage2Curve), kOversampling, blockSize_),
       volume_(kOversampling * blockSize_, kOversampling * sampleRate,
               sampleRate / static_cast<float>(std::max(blockSize, 1))),
       tone_(kOversampling * blockSize_, kOversampling * sampleRate), inputShelf_(-6.0f, 16000.0f, 1.6f, sampleRate),
-      interStageLpf_(20000.0f, kOversampling * sampleRate), outputShelf_(-3.0f, 11500.0f, 1.5f, sampleRate),
-      powerAmp_(blockSize_, sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f),
-      oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
-    setVolume(0.5f, true);
-    setTreble(0.5f, true);
-    setBass(0.5f, true);
-    powerAmp_.setCut(0.5f, true);
-}
+      interStageLpf_(20000.0f, kOversampling * sampleRate), outputShelf_(-3.0f, 11500.0f, 1.5f, sampleRate) {}
 
-void AC30Brilliant::setVolume(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
-    const float v = tapers_[2].calc(std::min(std::max(position, 0.0f), 1.0f));
+void AC30BrilliantPreamp::setVolume(float position, bool immediate) {
+    const float v = tapers_[2].calc(position);
     volume_.setControl(v, immediate);
     shelfFreq_.setTarget(tapers_[0].calc(v), immediate);
 }
 
-void AC30Brilliant::setTreble(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
-    const float t = tapers_[3].calc(std::min(std::max(position, 0.0f), 1.0f));
+void AC30BrilliantPreamp::setTreble(float position, bool immediate) {
+    const float t = tapers_[3].calc(position);
     tone_.setTreble(t, immediate);
     lpfFreq_.setTarget(tapers_[1].calc(t), immediate);
 }
 
-void AC30Brilliant::setBass(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
-    tone_.setBass(tapers_[4].calc(std::min(std::max(position, 0.0f), 1.0f)), immediate);
-}
+void AC30BrilliantPreamp::setBass(float position, bool immediate) { tone_.setBass(tapers_[4].calc(position), immediate); }
 
-void AC30Brilliant::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+void AC30BrilliantPreamp::process(const float* first, float* out) {
     const int n = blockSize_;
-    if (n < 1) {
-        return;
-    }
     const int count = kOversampling * n;
     float* w = work_.data();
     float* x = oversampled_.data();
@@ -151,7 +130,45 @@ void AC30Brilliant::process(const float* first, const float* /*last: blockSize s
     sampler_.getDownFilter()->process(x, x + count, x);
     sampler_.getDownsampler().downsample(x, w, n, kOversampling);
     outputShelf_.process(w, w + n, w);
-    scaleBlockFunction(w, w, kPreampOut, n);
-    powerAmp_.process(w);
-    scaleBlockFunction(out, w, -kOutputScale, n); // -(w·k), the sign exact
+    scaleBlockFunction(out, w, kPreampOut, n);
+}
+
+AC30Brilliant::AC30Brilliant(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+      preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate) {
+    setVolume(0.5f, true);
+    setTreble(0.5f, true);
+    setBass(0.5f, true);
+    powerAmp_.setCut(0.5f, true);
+}
+
+void AC30Brilliant::setVolume(float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    preamp_.setVolume(std::min(std::max(position, 0.0f), 1.0f), immediate);
+}
+
+void AC30Brilliant::setTreble(float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    preamp_.setTreble(std::min(std::max(position, 0.0f), 1.0f), immediate);
+}
+
+void AC30Brilliant::setBass(float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    preamp_.setBass(std::min(std::max(position, 0.0f), 1.0f), immediate);
+}
+
+void AC30Brilliant::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    preamp_.process(first, out);
+    powerAmp_.process(out);
+    scaleBlockFunction(out, out, -kOutputScale, n); // -(x·k), the sign exact
 }

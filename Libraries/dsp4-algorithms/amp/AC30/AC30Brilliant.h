@@ -51,10 +51,52 @@ private:
     bool haveKnobs_ = false;
 };
 
-// The AC30's brilliant channel: an input shelf whose corner follows the volume, two triodes at four times
-// the base rate around the volume network and an inter-stage low-pass whose corner follows the treble,
-// the tone network, an output shelf; then the shared power amp with its cut control, the output scale and
-// an inversion. Mono.
+// The AC30's brilliant preamp at four times the base rate: an input shelf whose corner follows the
+// volume, two triodes around the volume network and an inter-stage low-pass whose corner follows the
+// treble, the tone network, an output shelf and the output pad. Its setters take positions already
+// held within [0, 1].
+class AC30BrilliantPreamp {
+public:
+    AC30BrilliantPreamp(int blockSize, float sampleRate);
+
+    void setVolume(float position, bool immediate);
+    void setTreble(float position, bool immediate);
+    void setBass(float position, bool immediate);
+
+    // One block: blockSize samples from first into out; out may equal first.
+    void process(const float* first, float* out);
+
+    static constexpr int kOversampling = 4;
+
+    // The fixed gains, each its decibel figure as the nearest float but the output pad, which is
+    // voiced as 0.46773615 (-6.6 dB to six digits). The -2.1 dB after the second curve stage is
+    // 0.78523564; the 0.7852356 also quoted for it is the same gain rounded to seven digits, one
+    // float step below it.
+    static constexpr float kInputPad = 0.7943282f;     // -2 dB
+    static constexpr float kAfterStage1 = 1.5848932f;  // +4 dB
+    static constexpr float kAfterStage2 = 0.78523564f; // -2.1 dB
+    static constexpr float kPreampOut = 0.46773615f;   // -6.6 dB
+
+private:
+    int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    SmoothedValue shelfFreq_;
+    SmoothedValue lpfFreq_;
+    std::array<TaperPiecewiseLinear, 5> tapers_; // shelf, lpf, volume, treble, bass
+    UpDownSampler sampler_;
+    std::vector<float> work_;
+    std::vector<float> oversampled_;
+    CurveStage<CubicSpline<256, float>> stage1_;
+    CurveStage<CubicSpline<256, float>> stage2_;
+    AC30VolumeNetwork volume_;
+    AC30ToneNetwork tone_;
+    BqHighShelf inputShelf_;
+    OnePoleLpf interStageLpf_;
+    BqHighShelf outputShelf_;
+};
+
+// The AC30's brilliant channel: the brilliant preamp, then the shared power amp with its cut control,
+// the output scale and an inversion. Mono.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is ignored; positions are held within [0, 1].
@@ -69,34 +111,19 @@ public:
     void setCut(float position, bool immediate) { powerAmp_.setCut(position, immediate); }
 
     float* getInputBuffer() { return input_.data(); }
+    // One block: [first, last) (blockSize samples) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
-    static constexpr int kOversampling = 4;
-
-    // The preamp's fixed gains, each its decibel figure as the nearest float but the output pad,
-    // which is voiced as 0.46773615 (-6.6 dB to six digits). The -2.1 dB after the second curve
-    // stage is 0.78523564; the 0.7852356 also quoted for it is the same gain rounded to seven
-    // digits, one float step below it.
-    static constexpr float kInputPad = 0.7943282f;     // -2 dB
-    static constexpr float kAfterStage1 = 1.5848932f;  // +4 dB
-    static constexpr float kAfterStage2 = 0.78523564f; // -2.1 dB
-    static constexpr float kPreampOut = 0.46773615f;   // -6.6 dB
+    static constexpr int kOversampling = AC30BrilliantPreamp::kOversampling;
+    static constexpr float kInputPad = AC30BrilliantPreamp::kInputPad;
+    static constexpr float kAfterStage1 = AC30BrilliantPreamp::kAfterStage1;
+    static constexpr float kAfterStage2 = AC30BrilliantPreamp::kAfterStage2;
+    static constexpr float kPreampOut = AC30BrilliantPreamp::kPreampOut;
 
 private:
     int blockSize_;
-    SmoothedValue shelfFreq_;
-    SmoothedValue lpfFreq_;
-    std::array<TaperPiecewiseLinear, 5> tapers_; // shelf, lpf, volume, treble, bass
-    UpDownSampler sampler_;
-    CurveStage<CubicSpline<256, float>> stage1_;
-    CurveStage<CubicSpline<256, float>> stage2_;
-    AC30VolumeNetwork volume_;
-    AC30ToneNetwork tone_;
-    BqHighShelf inputShelf_;
-    OnePoleLpf interStageLpf_;
-    BqHighShelf outputShelf_;
-    AC30PowerAmp powerAmp_;
+    [[maybe_unused]] float sampleRate_;
     std::vector<float> input_;
-    std::vector<float> work_;
-    std::vector<float> oversampled_;
+    AC30BrilliantPreamp preamp_;
+    AC30PowerAmp powerAmp_;
 };

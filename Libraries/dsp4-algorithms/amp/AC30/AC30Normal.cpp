@@ -17,35 +17,25 @@ constexpr float kOutputScale = 0.01698718f;
 
 } // namespace
 
-AC30Normal::AC30Normal(int blockSize, float sampleRate)
-    : blockSize_(std::max(blockSize, 0)), inputLpf_(12000.0f, sampleRate), sampler_(blockSize_, kOversampling, 10),
+AC30NormalPreamp::AC30NormalPreamp(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate),
+      volumeGain_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
+      sampler_(blockSize_, kOversampling, 10), work_(static_cast<std::size_t>(blockSize_), 0.0f),
+      oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
       stage_(CurveStageSettings(),
              CubicSpline<256, float>(tables::kAC30PreampStage1Curve.rows, tables::kAC30PreampStage1Curve.scale,
                                      tables::kAC30PreampStage1Curve.lo, tables::kAC30PreampStage1Curve.hi),
              kOversampling, blockSize_),
-      dcBlock_(5.5f, sampleRate, 0.0f), lowShelf_(-2.2, 25.0, 0.707, sampleRate),
-      volumeGain_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))),
-      powerAmp_(blockSize_, sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f),
-      oversampled_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
+      dcBlock_(5.5f, sampleRate, 0.0f), inputLpf_(12000.0f, sampleRate), lowShelf_(-2.2, 25.0, 0.707, sampleRate) {
     volumeTaper_.init(tables::endpoints(tables::kAC30NormalVolumeTaper));
-    setVolume(0.5f, true);
-    powerAmp_.setCut(0.5f, true);
 }
 
-void AC30Normal::setVolume(float position, bool immediate) {
-    if (std::isnan(position)) {
-        return;
-    }
-    const float g = volumeTaper_.calc(std::min(std::max(position, 0.001f), 0.999f));
-    volumeGain_.setTarget(g, immediate);
+void AC30NormalPreamp::setVolume(float position, bool immediate) {
+    volumeGain_.setTarget(volumeTaper_.calc(position), immediate);
 }
 
-void AC30Normal::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+void AC30NormalPreamp::process(const float* first, float* out) {
     const int n = blockSize_;
-    if (n < 1) {
-        return;
-    }
     const int count = kOversampling * n;
     float* w = work_.data();
     float* x = oversampled_.data();
@@ -58,7 +48,29 @@ void AC30Normal::process(const float* first, const float* /*last: blockSize samp
     dcBlock_.processHighPass(w, w + n, w);
     lowShelf_.process(w, w + n, w);
     const float g = volumeGain_.process() * kVolumeScale;
-    scaleBlockFunction(w, w, g, n);
-    powerAmp_.process(w);
-    scaleBlockFunction(out, w, kOutputScale, n);
+    scaleBlockFunction(out, w, g, n);
+}
+
+AC30Normal::AC30Normal(int blockSize, float sampleRate)
+    : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+      preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate) {
+    setVolume(0.5f, true);
+    powerAmp_.setCut(0.5f, true);
+}
+
+void AC30Normal::setVolume(float position, bool immediate) {
+    if (std::isnan(position)) {
+        return;
+    }
+    preamp_.setVolume(std::min(std::max(position, 0.001f), 0.999f), immediate);
+}
+
+void AC30Normal::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    const int n = blockSize_;
+    if (n < 1) {
+        return;
+    }
+    preamp_.process(first, out);
+    powerAmp_.process(out);
+    scaleBlockFunction(out, out, kOutputScale, n);
 }

@@ -12,9 +12,36 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The AC30's normal channel: a 12 kHz input low-pass and +2 dB, the first triode at five times the base
-// rate, a 5.5 Hz DC blocker, a -2.2 dB low shelf at 25 Hz and the volume (its taper, gliding at the block
-// rate), then the shared power amp with its cut control and the output scale. Mono.
+// The AC30's normal preamp: a 12 kHz input low-pass and +2 dB, the first triode at five times the base
+// rate (its own oversampling, above the four of the brilliant preamp and the power amp), a 5.5 Hz DC
+// blocker, a -2.2 dB low shelf at 25 Hz in double precision, and the volume (its taper, gliding at
+// the block rate). Its setter takes a position already held within its range.
+class AC30NormalPreamp {
+public:
+    AC30NormalPreamp(int blockSize, float sampleRate);
+
+    void setVolume(float position, bool immediate);
+    // One block: blockSize samples from first into out; out may equal first.
+    void process(const float* first, float* out);
+
+    static constexpr int kOversampling = 5;
+
+private:
+    int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    SmoothedValue volumeGain_;
+    TaperPiecewiseLinear volumeTaper_;
+    UpDownSampler sampler_;
+    std::vector<float> work_;
+    std::vector<float> oversampled_;
+    CurveStage<CubicSpline<256, float>> stage_;
+    OnePoleLag dcBlock_;
+    OnePoleLpf inputLpf_;
+    BqLowShelfDouble lowShelf_;
+};
+
+// The AC30's normal channel: the normal preamp, then the shared power amp with its cut control and
+// the output scale. Mono.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates after
 // construction. A NaN knob is ignored; positions are held within their ranges.
@@ -31,19 +58,12 @@ public:
     // One block: [first, last) (blockSize samples) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
-    static constexpr int kOversampling = 5;
+    static constexpr int kOversampling = AC30NormalPreamp::kOversampling;
 
 private:
     int blockSize_;
-    OnePoleLpf inputLpf_;
-    UpDownSampler sampler_;
-    CurveStage<CubicSpline<256, float>> stage_;
-    OnePoleLag dcBlock_;
-    BqLowShelfDouble lowShelf_;
-    TaperPiecewiseLinear volumeTaper_;
-    SmoothedValue volumeGain_;
-    AC30PowerAmp powerAmp_;
+    [[maybe_unused]] float sampleRate_;
     std::vector<float> input_;
-    std::vector<float> work_;
-    std::vector<float> oversampled_;
+    AC30NormalPreamp preamp_;
+    AC30PowerAmp powerAmp_;
 };

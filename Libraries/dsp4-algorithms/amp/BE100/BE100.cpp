@@ -6,6 +6,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-math/SVChainLanes.h"
+#include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/BE100Tables.h"
 #include "tables/PowerSupplyConstants.h"
@@ -315,6 +316,10 @@ void BE100::process(const float* first, const float* /*last: blockSize samples*/
         w[i] = inputLevel_ * first[i];
     }
     preamp_.process(w);
+    // The tone stack's block runner, the master's per-sample steps and the power-amp input gain
+    // run fused in one pass: the same products in the same order as the three block passes, in
+    // one pass over the block (the unit's processing budget). While the master and the tone gains
+    // rest, their steps are skipped; they would leave the values as they are.
     if (masterGain_.isSettled() && toneStack_.gainsSettled()) {
         const float master = masterGain_.getCurrent();
         for (int i = 0; i < n; ++i) {
@@ -331,9 +336,9 @@ void BE100::process(const float* first, const float* /*last: blockSize samples*/
         }
     }
     powerAmp_.process(w);
-    for (int i = 0; i < n; ++i) {
-        out[i] = -(powerSupply_.process(w[i]) * BE100::kOutputTrim);
-    }
+    powerSupply_.processBlock(w, w + n, w);
+    // The trim into the output with the inversion: x * -k is -(x * k) exactly.
+    scaleBlockFunction(out, w, -BE100::kOutputTrim, n);
 }
 
 void BE100::reset() {

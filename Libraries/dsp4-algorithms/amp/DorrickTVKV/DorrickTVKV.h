@@ -72,6 +72,8 @@ public:
     void reset();
 
 private:
+    // It owns no taper object: no control of this amp goes through one (the gain network and the
+    // tone stack interpolate their own tables), so one held only to be deleted would be dead.
     int blockSize_;
     float inputLevel_;
     DorrickTVKVPreamp preamp_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-HarwickDrive::HarwickDrive(int blockSize, float /*sampleRate*/)
-    : blockSize(blockSize), mix(static_cast<std::size_t>(std::max(blockSize, 0))),
+HarwickDrive::HarwickDrive(int blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(sampleRate), mix(static_cast<std::size_t>(std::max(blockSize, 0))),
       output(static_cast<std::size_t>(std::max(blockSize, 0))) {}
 
 void HarwickDrive::process(const float* inL, const float* inR, float* outL, float* outR) {

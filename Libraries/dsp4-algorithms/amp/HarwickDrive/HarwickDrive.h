@@ -31,6 +31,7 @@ public:
 
 private:
     int blockSize;
+    [[maybe_unused]] float sampleRate; // kept as built; nothing here depends on it
     std::vector<float> mix;    // blockSize samples, zero when built
     std::vector<float> output; // blockSize samples, zero when built
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/VectorOps.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/HiwattDR103CanModStagesCurves.h"
 
@@ -85,8 +86,9 @@ void HiwattDR103CanModPowerAmp::process(float* buffer) {
 }
 
 HiwattDR103CanMod::HiwattDR103CanMod(int blockSize, float sampleRate)
-    : blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate), powerAmp_(blockSize_, sampleRate),
-      block_(static_cast<std::size_t>(blockSize_)), mono_(static_cast<std::size_t>(blockSize_)) {}
+    : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), preamp_(blockSize_, sampleRate),
+      powerAmp_(blockSize_, sampleRate), block_(static_cast<std::size_t>(blockSize_)),
+      mono_(static_cast<std::size_t>(blockSize_)), output_(static_cast<std::size_t>(blockSize_)) {}
 
 void HiwattDR103CanMod::process(const float* inL, const float* inR, float* outL, float* outR) {
     float* m = mono_.data();
@@ -94,10 +96,12 @@ void HiwattDR103CanMod::process(const float* inL, const float* inR, float* outL,
     for (int i = 0; i < blockSize_; ++i) {
         m[i] = 0.5f * inL[i] + 0.5f * inR[i];
     }
+    float* o = output_.data();
     preamp_.process(m, p);
     powerAmp_.process(p);
+    scaleBlockFunction(o, p, outputGain_, blockSize_);
     for (int i = 0; i < blockSize_; ++i) {
-        const float y = -(p[i] * kOutputGain);
+        const float y = -o[i];
         outL[i] = y;
         outR[i] = y;
     }
@@ -107,9 +111,7 @@ void HiwattDR103CanMod::processMono(const float* in, float* out) {
     float* p = block_.data();
     preamp_.process(in, p);
     powerAmp_.process(p);
-    for (int i = 0; i < blockSize_; ++i) {
-        out[i] = p[i] * kOutputGain;
-    }
+    scaleBlockFunction(out, p, outputGain_, blockSize_);
 }
 
 void HiwattDR103CanMod::reset() {

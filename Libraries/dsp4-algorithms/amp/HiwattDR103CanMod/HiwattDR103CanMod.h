@@ -94,8 +94,11 @@ public:
 
 private:
     int blockSize_;
+    [[maybe_unused]] float sampleRate_;
+    float outputGain_ = kOutputGain;
     HiwattDR103CanModPreamp preamp_;
     HiwattDR103CanModPowerAmp powerAmp_;
-    std::vector<float> block_;
-    std::vector<float> mono_;
+    std::vector<float> block_;  // the preamp's and power amp's block
+    std::vector<float> mono_;   // the mono input
+    std::vector<float> output_; // the scaled output
 };

@@ -6,6 +6,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/SharedToneStack.h"
+#include "dsp4-math/VectorOps.h"
 #include "tables/AcousticSimTables.h"
 
 namespace {
@@ -88,9 +89,8 @@ void Lirrow::process(const float* detectorIn, const float* mainIn, float* out) {
         release_.setState(env);
         main[i] -= env * band[i];
     }
-    for (int i = 0; i < n; ++i) {
-        out[i] = tone_.processSmoothed(main[i]) * kOutputGain;
-    }
+    tone_.processBlock(main, main + n, main);
+    scaleBlockFunction(out, main, kOutputGain, n);
 }
 
 void Lirrow::reset() {

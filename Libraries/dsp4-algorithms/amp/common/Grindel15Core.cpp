@@ -53,24 +53,39 @@ Grindel15Preamp::Grindel15Preamp(int blockSize, float sampleRate, int structure)
       bright_(&gainNetworkBright_, &gainNetwork_, kOversampling * blockSize, kOversampling * sampleRate) {}
 
 void Grindel15Preamp::process(float* block) {
+    if (structure_ == 2) {
+        processHigh(block, block + blockSize_, block);
+    } else if (structure_ >= 1) {
+        processMed(block, block + blockSize_, block);
+    } else {
+        processLow(block, block + blockSize_, block);
+    }
+}
+
+void Grindel15Preamp::processLow(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    runFrame<0>(first, out);
+}
+
+void Grindel15Preamp::processMed(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    runFrame<1>(first, out);
+}
+
+void Grindel15Preamp::processHigh(const float* first, const float* /*last: blockSize samples*/, float* out) {
+    runFrame<2>(first, out);
+}
+
+template <int Structure> void Grindel15Preamp::runFrame(const float* first, float* out) {
     const int n = blockSize_;
     const int count = kOversampling * n;
     float* x = oversampled_.data();
     float* end = x + count;
-    Upsampler().upsample(block, x, n, kOversampling);
+    Upsampler().upsample(first, x, n, kOversampling);
     // The bright switch's weight steps once a block; every stage treats its samples one after
     // another, so the chain runs chunk by chunk between the resampling cascades.
     const float brightWeight = bright_.stepWeight();
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, x, static_cast<int>(end - x), [&](float* c, int samples) {
-        if (structure_ == 2) {
-            runChain<2>(c, samples, brightWeight);
-        } else if (structure_ >= 1) {
-            runChain<1>(c, samples, brightWeight);
-        } else {
-            runChain<0>(c, samples, brightWeight);
-        }
-    });
-    Downsampler().downsample(x, block, n, kOversampling);
+    UpDownSampler::filterAround(antiImaging_, antiAliasing_, x, static_cast<int>(end - x),
+                                [&](float* c, int samples) { runChain<Structure>(c, samples, brightWeight); });
+    Downsampler().downsample(x, out, n, kOversampling);
 }
 
 namespace {
@@ -296,17 +311,16 @@ void Grindel15Core::process(const float* first, const float* /*last: blockSize s
         w[i] = inputLevel_ * first[i];
     }
     preamp_.process(w);
-    for (int i = 0; i < n; ++i) {
-        w[i] = toneStack_.processSmoothed(w[i]);
-    }
+    toneStack_.processBlock(w, w + n, w);
     lowShelf_.processInPlace(w, n);
     for (int i = 0; i < n; ++i) {
         w[i] = w[i] * Grindel15Core::kPreMaster * masterGain_.process() * Grindel15Core::kPostMaster;
     }
     powerAmp_.process(w);
-    for (int i = 0; i < n; ++i) {
-        out[i] = powerSupply_.process(w[i]) * trim_;
-    }
+    powerSupply_.processBlock(w, w + n, w);
+    // The trim into the output; the medium structure's trim carries its inversion (x * -k is
+    // -(x * k) exactly).
+    scaleBlockFunction(out, w, trim_, n);
 }
 
 void Grindel15Core::reset() {

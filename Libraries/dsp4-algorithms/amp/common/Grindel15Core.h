@@ -58,8 +58,12 @@ class Grindel15Preamp {
 public:
     Grindel15Preamp(int blockSize, float sampleRate, int structure);
 
-    // blockSize samples in place.
+    // blockSize samples in place, through the chain of the structure the preamp was built with.
     void process(float* block);
+    // One block from first into out (out may equal first) through the low, medium or high chain.
+    void processLow(const float* first, const float* last, float* out);
+    void processMed(const float* first, const float* last, float* out);
+    void processHigh(const float* first, const float* last, float* out);
     void setGain(float gain);
     void setBright(bool on) { bright_.setEnabled(on); }
     // Stored (held within 0 .. 2) for the log; the path is the one built.
@@ -70,6 +74,7 @@ public:
     static constexpr int kOversampling = 4;
 
 private:
+    template <int Structure> void runFrame(const float* first, float* out);
     template <int Structure> void runChain(float* chunk, int samples, float brightWeight);
 
     int blockSize_;
@@ -88,6 +93,8 @@ private:
     OnePoleLag coupling3_;
     OnePoleLpf lowPass8127_;
     OnePoleLag coupling4_;
+    // The two resampling cascades of the chain; the three records between them that no chain
+    // runs are not held.
     UpDownSampler::UpSampleFilter46 antiImaging_;
     UpDownSampler::UpSampleFilter46 antiAliasing_;
     std::vector<float> oversampled_;
@@ -116,6 +123,10 @@ public:
 private:
     static CurveStage<PiecewiseCubic> half(float sign, float sampleRate, int blockSize);
 
+    // Each half is a bias-shift curve stage with its work buffer (processBiased is the block form
+    // of the bias-shift shaper, the offset relaxing towards 0); process runs the two halves sample
+    // by sample between the resampling cascades, chunk by chunk, which gives what the two block
+    // passes give.
     int blockSize_;
     float sampleRate_;
     CurveStage<PiecewiseCubic> halfA_;

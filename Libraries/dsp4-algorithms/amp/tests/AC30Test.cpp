@@ -73,6 +73,36 @@ TEST(AC30Brilliant, FixedPreampGainsAreTheirFullValues) {
     }
 }
 
+// Each channel is its preamp, the shared power amp and the output scale, in that order; the
+// brilliant channel alone inverts. Built from the stages on their own, the chain gives the
+// channel's samples exactly.
+TEST(AC30Channels, RunTheirPreampThePowerAmpAndTheOutputScale) {
+    const std::vector<float> in = noise(kBlock * 12, 7u);
+    const auto chain = [&](auto& preamp, float scale) {
+        AC30PowerAmp power(kBlock, kRate);
+        power.setCut(0.5f, true);
+        std::vector<float> out(in.size());
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            preamp.process(in.data() + at, out.data() + at);
+            power.process(out.data() + at);
+            for (int i = 0; i < kBlock; ++i) {
+                out[at + static_cast<std::size_t>(i)] *= scale;
+            }
+        }
+        return out;
+    };
+    AC30BrilliantPreamp brilliantPreamp(kBlock, kRate);
+    brilliantPreamp.setVolume(0.5f, true);
+    brilliantPreamp.setTreble(0.5f, true);
+    brilliantPreamp.setBass(0.5f, true);
+    AC30NormalPreamp normalPreamp(kBlock, kRate);
+    normalPreamp.setVolume(0.5f, true);
+    AC30Brilliant brilliant(kBlock, kRate);
+    AC30Normal normal(kBlock, kRate);
+    EXPECT_EQ(amptest::playMono(brilliant, in, kBlock), chain(brilliantPreamp, -0.0098148146f)) << "brilliant";
+    EXPECT_EQ(amptest::playMono(normal, in, kBlock), chain(normalPreamp, 0.016987180f)) << "normal";
+}
+
 TEST(AC30Normal, VolumeIsHeldAboveItsFloor) {
     const std::vector<float> in = noise(kBlock * 40, 4u);
     const auto run = [&](float volume) {

@@ -10,8 +10,8 @@
 // as its insert, after the cabinets.
 //
 //   "volume" (float, -80): level in dB. A model that registers a "volume" of its own takes over
-//       the name and the archive key: the base then neither reads nor writes the key, and its
-//       level in dB keeps the value it had.
+//       the name: lookups find the model's control, and on an archive load the base reads the
+//       same key into its own level first (DspUnitACDMonoAmp::setArchiveHook).
 //   "gatePreset", "cabsimType": as DspUnitACDMonoAmp says.
 //   "fxLoopConnected" (bool, false): the loop's return, read from the loop itself; not archived.
 //

@@ -50,7 +50,8 @@ public:
     // the value the archive keeps.
     void getArchiveHook(DspArchive& archive) override;
 
-    // The amp: fills the left output from the inputs.
+    // The amp: fills the left output from the inputs. The KV and RW models implement the same
+    // three hooks by the same names as the plain amps, one set of names for every amp model.
     virtual void processAmp(float* inLeft, float* inRight, float* outLeft, float* outRight) = 0;
     virtual void setAmpArchive(DspArchive& archive) = 0;
     virtual void getAmpArchive(DspArchive& archive) = 0;
