@@ -102,18 +102,13 @@ void NobelsOdr1ClipStage::process(const float* input, float* output) {
     a2 = c0 * 3.0 - q1 - q2 + q3 * 3.0;
     a3 = c0 - q1 + q2 - q3;
 
-    // The gain filter in direct form I, in double.
+    // The gain filter in direct form I, in double: the sum taken as written, divided by a0.
     float* copy = inputCopy.data();
     float* f = filtered.data();
-    const double inverse = 1.0 / a0;
     for (int i = 0; i < n; ++i) {
         copy[i] = input[i];
         x0 = input[i];
-        double y = b0 * x0;
-        y += b1 * x1 - a1 * y1;
-        y += b2 * x2 - a2 * y2;
-        y += b3 * x3 - a3 * y3;
-        y *= inverse;
+        const double y = (b0 * x0 + b1 * x1 + b2 * x2 + b3 * x3 - a1 * y1 - a2 * y2 - a3 * y3) / a0;
         x3 = x2;
         x2 = x1;
         x1 = x0;
@@ -131,12 +126,12 @@ void NobelsOdr1ClipStage::process(const float* input, float* output) {
     oversamplerA.getUpsampler().upsample(copy, cl, n, kFactor);
     oversamplerB.getUpsampler().upsample(f, v, n, kFactor);
     UpDownSampler::upFilterPairThen<5>(oversamplerA, cl, extraFilter1, oversamplerB, v, extraFilter2, size);
-    // The clean copy less the diode curve of the filtered one, the lower, middle or upper piece by
-    // the thresholds.
+    // The clean copy less the diode curve of the filtered one (the lower, middle or upper piece by
+    // the thresholds), the curve's value rounded to float before the subtraction.
     const wide_spline::CurveConstants lower = lowerCurve.constants();
     const wide_spline::CurveConstants middle = middleCurve.constants();
     const wide_spline::CurveConstants upper = upperCurve.constants();
-    threepiecefeedback::run({lower, middle, upper, lowerThreshold, upperThreshold}, cl, v, size);
+    threepiecefeedback::runRounded({lower, middle, upper, lowerThreshold, upperThreshold}, cl, v, size);
     // Its envelope, then the result shifted down by 0.4 x it and through the output curve.
     float* e = envelope.data();
     for (int i = 0; i < size; ++i) {
