@@ -76,5 +76,7 @@ float cryBabyQ535QWeight(float q);
 // (held as cryBabyQ535QWeight holds it): each field is (q1[r] - q0[r]) * w + q0[r] in float, in that order.
 // Allocates nothing.
 CryBabyVoicing cryBabyQ535Voicing(int inductor, int freqRange, float q);
+// The same record blended by the weight as it comes (the core's Q, already held by its setter).
+CryBabyVoicing cryBabyQ535Blend(int inductor, int freqRange, float weight);
 
 } // namespace tables
