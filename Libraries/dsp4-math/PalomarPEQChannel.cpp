@@ -22,7 +22,7 @@ float shelfGain(float gainDb) {
 
 PalomarPEQChannel::PalomarPEQChannel(int blockSize, float sampleRate, const Band& bass, const Band& mid,
                                      const Band& treble, float midFreqMin, float midFreqMax)
-    : bass_(bass.gainDb, bass.freqHz, bass.q, sampleRate), mid_(mid.gainDb, mid.freqHz, mid.q, sampleRate),
+    : blockSize_(blockSize), bass_(bass.gainDb, bass.freqHz, bass.q, sampleRate), mid_(mid.gainDb, mid.freqHz, mid.q, sampleRate),
       treble_(treble.gainDb, treble.freqHz, treble.q, sampleRate), bassGain_(kSmoothing, sampleRate),
       midGain_(kSmoothing, sampleRate / static_cast<float>(blockSize)),
       trebleGain_(kSmoothing, sampleRate / static_cast<float>(blockSize)),

@@ -35,6 +35,7 @@ public:
     void reset();
 
 private:
+    [[maybe_unused]] int blockSize_; // the block the once-a-block smoothers' rate is worked out for
     BqPeak bass_;
     BqPeak mid_;
     BqPeak treble_;

@@ -111,9 +111,12 @@ float cryBabyQ535QWeight(float q) {
 }
 
 CryBabyVoicing cryBabyQ535Voicing(int inductor, int freqRange, float q) {
+    return cryBabyQ535Blend(inductor, freqRange, cryBabyQ535QWeight(q));
+}
+
+CryBabyVoicing cryBabyQ535Blend(int inductor, int freqRange, float w) {
     const auto& tables = kCryBabyQ535Tables[inductor >= 0 && inductor < 5 ? static_cast<std::size_t>(inductor) : 0];
     const std::size_t r = freqRange >= 0 && freqRange < 5 ? static_cast<std::size_t>(freqRange) : 0;
-    const float w = cryBabyQ535QWeight(q);
     return {blend(tables.freqHzHeel, r, w),  blend(tables.freqHzToe, r, w),    blend(tables.gainDcDbHeel, r, w),
             blend(tables.gainDcDbToe, r, w), kCryBabyQ535HpFreqHzHeel,         kCryBabyQ535HpFreqHzToe,
             blend(tables.peakAHeel, r, w),   blend(tables.peakAToe, r, w),     blend(tables.peakQHeel, r, w),

@@ -6,7 +6,9 @@
 // The voicing of the CryBaby wah core: twelve numbers that fix its heel (position 0) and toe (position 1)
 // settings. CryBabyGCB95 and CryBabyV847 each have one constant record; CryBabyQ535 computes its record from
 // kCryBabyQ535Tables whenever its FreqRange, Inductor or Q control is set (never per block), and the core
-// then places every quantity between heel and toe by the tapered pedal position.
+// then places every quantity between heel and toe by the tapered pedal position. The tables are constant
+// arrays (one row per quantity, Q end and inductor, indexed by range; a row that repeats is stored once),
+// so nothing is built at start-up.
 namespace tables {
 
 struct CryBabyVoicing {
@@ -76,5 +78,7 @@ float cryBabyQ535QWeight(float q);
 // (held as cryBabyQ535QWeight holds it): each field is (q1[r] - q0[r]) * w + q0[r] in float, in that order.
 // Allocates nothing.
 CryBabyVoicing cryBabyQ535Voicing(int inductor, int freqRange, float q);
+// The same record blended by the weight as it comes (the core's Q, already held by its setter).
+CryBabyVoicing cryBabyQ535Blend(int inductor, int freqRange, float weight);
 
 } // namespace tables

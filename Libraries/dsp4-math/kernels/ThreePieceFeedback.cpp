@@ -4,13 +4,26 @@
 
 namespace threepiecefeedback {
 
+namespace {
+
+// The piece of u's range at u, in double.
+inline double pieceAt(const Pieces& pieces, float u) {
+    return u <= pieces.lowerThreshold   ? wide_spline::calc(pieces.lower, u)
+           : u >= pieces.upperThreshold ? wide_spline::calc(pieces.upper, u)
+                                        : wide_spline::calc(pieces.middle, u);
+}
+
+} // namespace
+
 void runPlain(const Pieces& pieces, const float* dry, float* v, int size) {
     for (int i = 0; i < size; ++i) {
-        const float u = v[i];
-        const double feedback = u <= pieces.lowerThreshold   ? wide_spline::calc(pieces.lower, u)
-                                : u >= pieces.upperThreshold ? wide_spline::calc(pieces.upper, u)
-                                                             : wide_spline::calc(pieces.middle, u);
-        v[i] = static_cast<float>(static_cast<double>(dry[i]) - feedback);
+        v[i] = static_cast<float>(static_cast<double>(dry[i]) - pieceAt(pieces, v[i]));
+    }
+}
+
+void runRoundedPlain(const Pieces& pieces, const float* dry, float* v, int size) {
+    for (int i = 0; i < size; ++i) {
+        v[i] = dry[i] - static_cast<float>(pieceAt(pieces, v[i]));
     }
 }
 
@@ -24,7 +37,7 @@ DSP4_ALWAYS_INLINE DSP4_AVX2 inline __m256d pickOfThree(__m256d lower, __m256d u
 
 // The whole fours of a span: each lane takes the constants and rows of its sample's piece (the
 // plain form's choice), then the curve's arithmetic. The count done.
-DSP4_AVX2 int fours(const Pieces& pieces, const float* dry, float* v, int size) {
+template <bool kRounded> DSP4_AVX2 int fours(const Pieces& pieces, const float* dry, float* v, int size) {
     const wide_spline::FourLanes lo = wide_spline::fourLanes(pieces.lower);
     const wide_spline::FourLanes mid = wide_spline::fourLanes(pieces.middle);
     const wide_spline::FourLanes up = wide_spline::fourLanes(pieces.upper);
@@ -53,7 +66,11 @@ DSP4_AVX2 int fours(const Pieces& pieces, const float* dry, float* v, int size) 
             rows[k] = (lowerBits >> k & 1) != 0 ? lo.rows : ((upperBits >> k & 1) != 0 ? up.rows : mid.rows);
         }
         const __m256d feedback = wide_spline::evaluateFour(c, wide_spline::fetchFourEach(c, rows, _mm256_cvtps_pd(u)));
-        _mm_storeu_ps(v + i, _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(dry + i)), feedback)));
+        if constexpr (kRounded) {
+            _mm_storeu_ps(v + i, _mm_sub_ps(_mm_loadu_ps(dry + i), _mm256_cvtpd_ps(feedback)));
+        } else {
+            _mm_storeu_ps(v + i, _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(dry + i)), feedback)));
+        }
     }
     return i;
 }
@@ -65,10 +82,20 @@ void run(const Pieces& pieces, const float* dry, float* v, int size) {
     int done = 0;
 #if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx2()) {
-        done = fours(pieces, dry, v, size);
+        done = fours<false>(pieces, dry, v, size);
     }
 #endif
     runPlain(pieces, dry + done, v + done, size - done);
+}
+
+void runRounded(const Pieces& pieces, const float* dry, float* v, int size) {
+    int done = 0;
+#if DSP4_AVX2_VARIANTS
+    if (dsp4HasAvx2()) {
+        done = fours<true>(pieces, dry, v, size);
+    }
+#endif
+    runRoundedPlain(pieces, dry + done, v + done, size - done);
 }
 
 } // namespace threepiecefeedback

@@ -20,4 +20,9 @@ struct Pieces {
 void run(const Pieces& pieces, const float* dry, float* v, int size);
 void runPlain(const Pieces& pieces, const float* dry, float* v, int size);
 
+// The same with the piece's value rounded to float first and the difference taken in float:
+// v[i] = dry[i] - float(piece(v[i])).
+void runRounded(const Pieces& pieces, const float* dry, float* v, int size);
+void runRoundedPlain(const Pieces& pieces, const float* dry, float* v, int size);
+
 } // namespace threepiecefeedback

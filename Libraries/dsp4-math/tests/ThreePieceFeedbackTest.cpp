@@ -1,4 +1,5 @@
-// The three-piece feedback curve's vector form against its plain form, bit for bit: samples on,
+// The three-piece feedback curve's vector forms against their plain forms (the difference rounded once
+// and the piece rounded first), bit for bit: samples on,
 // above and below both thresholds, past every piece's range, NaN and infinities, and a tail past the
 // last whole four.
 
@@ -58,12 +59,21 @@ TEST(ThreePieceFeedback, TheLanesGiveThePlainFormBitForBit) {
         for (std::size_t i = 0; i < dry.size(); ++i) {
             dry[i] = 0.3f * std::cos(0.07f * static_cast<float>(i));
         }
-        std::vector<float> fast = v;
-        std::vector<float> plain = v;
-        threepiecefeedback::run(pieces, dry.data(), fast.data(), static_cast<int>(v.size()));
-        threepiecefeedback::runPlain(pieces, dry.data(), plain.data(), static_cast<int>(v.size()));
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            ASSERT_EQ(bitsOf(fast[i]), bitsOf(plain[i])) << "sample " << i << " (" << v[i] << ")";
+        using Form = void (*)(const threepiecefeedback::Pieces&, const float*, float*, int);
+        const struct {
+            const char* name;
+            Form lanes;
+            Form plain;
+        } forms[] = {{"difference rounded", threepiecefeedback::run, threepiecefeedback::runPlain},
+                     {"piece rounded", threepiecefeedback::runRounded, threepiecefeedback::runRoundedPlain}};
+        for (const auto& form : forms) {
+            std::vector<float> fast = v;
+            std::vector<float> plain = v;
+            form.lanes(pieces, dry.data(), fast.data(), static_cast<int>(v.size()));
+            form.plain(pieces, dry.data(), plain.data(), static_cast<int>(v.size()));
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                ASSERT_EQ(bitsOf(fast[i]), bitsOf(plain[i])) << form.name << ", sample " << i << " (" << v[i] << ")";
+            }
         }
     });
 }

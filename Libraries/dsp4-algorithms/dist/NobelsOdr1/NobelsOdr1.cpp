@@ -62,7 +62,7 @@ void NobelsOdr1::process(float* inL, float* inR, float* outL, float* outR) {
         w[i] = inputDcBlocker.process((inL[i] + inR[i]) * 0.5f);
     }
     inputStage.process(w, n);
-    clipStage.process(w, n);
+    clipStage.process(w, w);
     diodeStage.process(w, n);
     spectrumStage.process(w, n);
     outputFilter.process(w, n);

@@ -5,6 +5,8 @@
 
 #include "dist/common/DriveControls.h"
 #include "dsp4-math/BiQuadSeries.h"
+#include "dsp4-math/UpDownSamplerEngines.h"
+#include "dsp4-math/kernels/ThreePieceFeedback.h"
 #include "tables/DrivePotTaper.h"
 #include "tables/EndpointList.h"
 #include "tables/JRockettDudeTables.h"
@@ -14,7 +16,6 @@
 
 using drive_controls::blockRate;
 using drive_controls::lengthOf;
-using drive_controls::runEach;
 using drive_controls::scaleBlock;
 using drive_controls::unitKnob;
 
@@ -35,14 +36,17 @@ double wholeRate(float sampleRate) {
 } // namespace
 
 NobelsOdr1ClipStage::NobelsOdr1ClipStage(int blockSize, float sampleRate)
-    : blockSize(std::max(blockSize, 0)), gainFilter(wholeRate(sampleRate)), clean(lengthOf(blockSize)),
-      core(blockSize, sampleRate,
-           {tables::kNobelsOdr1LowerPiece, tables::kJRockettDudeDriveMiddlePiece, tables::kJRockettDudeDriveUpperPiece,
-            -10.0f, 9.98f, tables::kJRockettDudeOutputCurve}),
-      drive(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
-      knob(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
-      bassCut(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)), shelf(-5.0f, 45.0f, 2.5f, sampleRate),
-      dcBlocker(5.0f, sampleRate, blockSize) {
+    : blockSize(static_cast<float>(std::max(blockSize, 0))), rate(static_cast<int32_t>(sampleRate)),
+      k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k), inputCopy(lengthOf(blockSize)),
+      filtered(lengthOf(blockSize)), oversamplerA(blockSize, kFactor, 10), oversamplerB(blockSize, kFactor, 10),
+      clean(lengthOf(std::max(blockSize, 0) * kFactor)), shaped(lengthOf(std::max(blockSize, 0) * kFactor)),
+      envelope(lengthOf(std::max(blockSize, 0) * kFactor)), lowerCurve(tables::kNobelsOdr1LowerPiece),
+      middleCurve(tables::kJRockettDudeDriveMiddlePiece), upperCurve(tables::kJRockettDudeDriveUpperPiece),
+      envelopeFollower(0.05f, 0.22f, kFactor * sampleRate), outputCurve(tables::kJRockettDudeOutputCurve),
+      driveSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
+      knobSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
+      bassCutSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
+      shelf(-5.0f, 45.0f, 2.5f, sampleRate), dcBlocker(5.0f, sampleRate, blockSize) {
     initTaper(driveTaper, tables::kDrivePotTaper);
     initTaper(compensationTaper, tables::kJRockettDudeDriveOutputGain);
     initTaper(shelfGainTaper, tables::kNobelsOdr1ClipShelfGain);
@@ -51,23 +55,23 @@ NobelsOdr1ClipStage::NobelsOdr1ClipStage(int blockSize, float sampleRate)
 }
 
 void NobelsOdr1ClipStage::setDrive(float value, bool immediate) {
-    drive.setTarget(driveTaper.calc(value), immediate);
-    knob.setTarget(value, immediate);
+    driveSmoother.setTarget(driveTaper.calc(value), immediate);
+    knobSmoother.setTarget(value, immediate);
 }
 
 void NobelsOdr1ClipStage::setBassCut(float value, bool immediate) {
-    bassCut.setTarget(value, immediate);
+    bassCutSmoother.setTarget(value, immediate);
 }
 
-void NobelsOdr1ClipStage::process(float* buffer, int count) {
-    const int n = std::min(count, blockSize);
-    const double d = drive.process();
-    const double b = bassCut.process();
-    const float k = knob.process();
-    const float compensation = compensationTaper.calc(k);
-    shelf.setGain(shelfGainTaper.calc(k));
-    shelf.setFreq(shelfFrequencyTaper.calc(k));
-    shelf.setQ(shelfQTaper.calc(k));
+void NobelsOdr1ClipStage::process(const float* input, float* output) {
+    const int n = static_cast<int>(blockSize);
+    const double d = driveSmoother.process();
+    const double b = bassCutSmoother.process();
+    const float knob = knobSmoother.process();
+    levelCompensation = compensationTaper.calc(knob);
+    shelf.setGain(shelfGainTaper.calc(knob));
+    shelf.setFreq(shelfFrequencyTaper.calc(knob));
+    shelf.setQ(shelfQTaper.calc(knob));
 
     // The gain network's parts multiplied out; b switches its bass capacitor and resistor.
     const double c = 1.9159e-6 * b + 7.021e-7;
@@ -86,14 +90,67 @@ void NobelsOdr1ClipStage::process(float* buffer, int count) {
     const double m1 = g - 63889.1 * d2 - 786552.0 * d + 857270.0;
     const double m2 = cr * (-63889.1 * d2 - 786552.0 * d + 857270.0) - 4.08635 * d2 + 3.91679 * d + 0.201345;
     const double m3 = cr * (3.91679 * d - 4.08635 * d2 + 0.201345);
-    gainFilter.setAnalog({c0, n1, n2, n3}, {c0, m1, m2, m3});
+    // The bilinear transform, s = K (1 - z^-1) / (1 + z^-1), each sum from the constant term up.
+    const double p1 = n1 * k, p2 = n2 * k2, p3 = n3 * k3;
+    const double q1 = m1 * k, q2 = m2 * k2, q3 = m3 * k3;
+    b0 = c0 + p1 + p2 + p3;
+    b1 = c0 * 3.0 + p1 - p2 - p3 * 3.0;
+    b2 = c0 * 3.0 - p1 - p2 + p3 * 3.0;
+    b3 = c0 - p1 + p2 - p3;
+    a0 = c0 + q1 + q2 + q3;
+    a1 = c0 * 3.0 + q1 - q2 - q3 * 3.0;
+    a2 = c0 * 3.0 - q1 - q2 + q3 * 3.0;
+    a3 = c0 - q1 + q2 - q3;
 
-    std::copy(buffer, buffer + n, clean.begin());
-    gainFilter.process(buffer, n);
-    core.process(clean.data(), buffer, n);
-    shelf.process(buffer, buffer + n, buffer);
-    scaleBlock(buffer, n, 0.95f * compensation);
-    runEach(dcBlocker, buffer, n);
+    // The gain filter in direct form I, in double: the sum taken as written, divided by a0.
+    float* copy = inputCopy.data();
+    float* f = filtered.data();
+    for (int i = 0; i < n; ++i) {
+        copy[i] = input[i];
+        x0 = input[i];
+        const double y = (b0 * x0 + b1 * x1 + b2 * x2 + b3 * x3 - a1 * y1 - a2 * y2 - a3 * y3) / a0;
+        x3 = x2;
+        x2 = x1;
+        x1 = x0;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        f[i] = static_cast<float>(y);
+    }
+
+    // At five times the rate: both copies repeated and through their up filters, then the extra
+    // cascades after them (the four share the lanes of one vector pass).
+    const int size = n * kFactor;
+    float* cl = clean.data();
+    float* v = shaped.data();
+    oversamplerA.getUpsampler().upsample(copy, cl, n, kFactor);
+    oversamplerB.getUpsampler().upsample(f, v, n, kFactor);
+    UpDownSampler::upFilterPairThen<5>(oversamplerA, cl, extraFilter1, oversamplerB, v, extraFilter2, size);
+    // The clean copy less the diode curve of the filtered one (the lower, middle or upper piece by
+    // the thresholds), the curve's value rounded to float before the subtraction.
+    const wide_spline::CurveConstants lower = lowerCurve.constants();
+    const wide_spline::CurveConstants middle = middleCurve.constants();
+    const wide_spline::CurveConstants upper = upperCurve.constants();
+    threepiecefeedback::runRounded({lower, middle, upper, lowerThreshold, upperThreshold}, cl, v, size);
+    // Its envelope, then the result shifted down by 0.4 x it and through the output curve.
+    float* e = envelope.data();
+    for (int i = 0; i < size; ++i) {
+        e[i] = envelopeFollower.process(v[i]);
+    }
+    for (int i = 0; i < size; ++i) {
+        v[i] = v[i] - 0.4f * e[i];
+    }
+    outputCurve.processSpanWide(v, size);
+    // The third extra cascade of each chunk beside the down filter of the chunk before, then every
+    // fifth sample back into the filtered block.
+    oversamplerB.downFilterAfter<5>(extraFilter3, v, size);
+    oversamplerB.getDownsampler().downsample(v, f, n, kFactor);
+
+    shelf.process(f, f + n, f);
+    scaleBlock(f, n, outputScale * levelCompensation);
+    for (int i = 0; i < n; ++i) {
+        output[i] = dcBlocker.process(f[i]);
+    }
 }
 
 NobelsOdr1DiodeStage::NobelsOdr1DiodeStage(int blockSize, float sampleRate)

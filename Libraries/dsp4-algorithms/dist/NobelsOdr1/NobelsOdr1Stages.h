@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/CircuitSection.h"
 #include "dist/JRockettDude/JRockettDudeStages.h"
-#include "dist/common/FeedbackClipCore.h"
+#include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqPeak2.h"
@@ -13,37 +14,75 @@
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/WideSpline.h"
 
 // The stages of NobelsOdr1's chain. Each runs one block (at most the block size it was built with) in
 // place; states and smoothers (0.005 s, stepped once per block) run on from block to block. One owner
 // thread; nothing allocates after construction.
 
-// The clipping stage: a third-order gain filter following the drive and the bass-cut switch, the 5x
-// diode feedback core, a low shelf and a level compensation following the drive knob, and a 5 Hz
-// high-pass.
+// The clipping stage: a third-order gain filter following the drive and the bass-cut switch, a 5x
+// diode-pair feedback curve of the filtered copy subtracted from the clean copy, shifted by its
+// envelope and shaped by a soft limiting curve, then a low shelf and a level compensation following
+// the drive knob, and a 5 Hz high-pass.
 class NobelsOdr1ClipStage {
 public:
     NobelsOdr1ClipStage(int blockSize, float sampleRate);
+    NobelsOdr1ClipStage(const NobelsOdr1ClipStage&) = delete; // the curves point into their own rows
+    NobelsOdr1ClipStage& operator=(const NobelsOdr1ClipStage&) = delete;
+
     // The knob, 0..1.
     void setDrive(float knob, bool immediate);
     // 0 = bass cut on, 1 = off.
     void setBassCut(float value, bool immediate);
-    void process(float* buffer, int count);
+    // One block (the block size it was built with); output may be input.
+    void process(const float* input, float* output);
 
 private:
-    int blockSize;
-    CircuitSection<3> gainFilter;
+    static constexpr int kFactor = 5;
+
+    float blockSize;
+    int32_t rate; // the sample rate truncated to whole hertz
+    double k;     // 2 x rate
+    double k2;
+    double k3;
+    // The gain filter's coefficients, a0 unnormalised.
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
+    double a0 = 1.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    // Its history: the current input, three past inputs, three past outputs.
+    double x0 = 0.0, x1 = 0.0, x2 = 0.0, x3 = 0.0;
+    double y1 = 0.0, y2 = 0.0, y3 = 0.0;
+    std::vector<float> inputCopy;
+    std::vector<float> filtered;
+    // A up-samples the input copy only; B up-samples the filtered block and down-samples the result.
+    UpDownSampler oversamplerA;
+    UpDownSampler oversamplerB;
+    UpDownSampler::UpSampleFilter510 extraFilter1;
+    UpDownSampler::UpSampleFilter510 extraFilter2;
+    UpDownSampler::UpSampleFilter510 extraFilter3;
     std::vector<float> clean;
-    FeedbackClipCore<256> core;
-    SmoothedValue drive;
-    SmoothedValue knob;
-    SmoothedValue bassCut;
+    std::vector<float> shaped;
+    std::vector<float> envelope;
+    // Each curve is the spline over its table's rows widened to double, which it owns beside the
+    // evaluator (the spline reads them through a pointer).
+    WideSpline<512> lowerCurve;
+    WideSpline<256> middleCurve;
+    WideSpline<512> upperCurve;
+    float lowerThreshold = -10.0f;
+    float upperThreshold = 9.98f;
+    AttackReleaseGain envelopeFollower;
+    WideSpline<100> outputCurve;
+    SmoothedValue driveSmoother;
+    SmoothedValue knobSmoother;
+    SmoothedValue bassCutSmoother;
     TaperPiecewiseLinear driveTaper;
     BqLowShelf shelf;
+    float levelCompensation = 1.0f;
     TaperPiecewiseLinear compensationTaper;
     TaperPiecewiseLinear shelfGainTaper;
     TaperPiecewiseLinear shelfFrequencyTaper;
     TaperPiecewiseLinear shelfQTaper;
+    float outputScale = 0.95f;
     OnePoleHpf dcBlocker;
 };
 

@@ -37,6 +37,8 @@ public:
     float getGain() const { return gain; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
+    // The seven gain curves, level in dB to linear gain.
+    const std::vector<PiecewiseCubic>& getCurves() const { return curves; }
 
 private:
     float sampleRate;

@@ -44,6 +44,29 @@ TEST(Sustain, TheStaticGainFollowsTheMeasuredCurves) {
     EXPECT_GT(settledGain(0.9f, -40.0f), settledGain(0.3f, -40.0f));
 }
 
+// Every curve meets the measured gains to their three decimals, at both range ends too (a level
+// below -76.99 dB reads the curve there).
+TEST(Sustain, EachCurveMeetsItsMeasuredGains) {
+    const float levels[9] = {-76.99f, -60.0f, -50.0f, -40.0f, -30.0f, -20.0f, -10.0f, 0.0f, 9.03f};
+    const float gains[7][9] = {
+        {0.191f, 3.443f, 3.441f, 3.432f, 3.377f, 2.622f, 1.216f, 0.469f, 0.191f},
+        {0.192f, 8.541f, 8.516f, 8.338f, 6.519f, 3.219f, 1.282f, 0.473f, 0.192f},
+        {0.192f, 18.776f, 18.352f, 14.933f, 7.996f, 3.398f, 1.292f, 0.475f, 0.192f},
+        {0.192f, 29.641f, 27.402f, 17.951f, 8.336f, 3.434f, 1.298f, 0.475f, 0.192f},
+        {0.192f, 40.603f, 34.104f, 19.416f, 8.496f, 3.462f, 1.303f, 0.477f, 0.192f},
+        {0.192f, 60.859f, 42.054f, 20.490f, 8.605f, 3.473f, 1.304f, 0.477f, 0.193f},
+        {0.192f, 64.983f, 43.209f, 20.648f, 8.637f, 3.487f, 1.306f, 0.477f, 0.193f},
+    };
+    const Sustain sustain(kBlock, kRate, 1.0f);
+    ASSERT_EQ(sustain.getCurves().size(), 7u);
+    for (int c = 0; c < 7; ++c) {
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_NEAR(sustain.getCurves()[c].calc(levels[i]), gains[c][i], 0.0005f)
+                << "curve " << c << " at " << levels[i] << " dB";
+        }
+    }
+}
+
 TEST(Sustain, SilenceReadsTheLowEndOfTheCurveAndTheOutputKnobScales) {
     EXPECT_NEAR(settledGain(0.5f, -200.0f), 0.192f, 0.002f);
 

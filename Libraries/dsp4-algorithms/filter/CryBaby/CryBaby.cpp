@@ -23,8 +23,11 @@ std::size_t framesOf(int count) {
 } // namespace
 
 CryBaby::CryBaby(int blockSize, float sampleRate, int model)
-    : blockSize(blockSize), sampleRate(sampleRate), input(framesOf(blockSize)), output(framesOf(blockSize)),
-      oversampler(blockSize, kOversampling, kOversamplingOrder), oversampled(framesOf(kOversampling * blockSize)),
+    : rangeNames(tables::kCryBabyQ535FreqRangeNames.begin(), tables::kCryBabyQ535FreqRangeNames.end()),
+      inductorNames(tables::kCryBabyQ535InductorNames.begin(), tables::kCryBabyQ535InductorNames.end()),
+      blockSize(blockSize), sampleRate(sampleRate), input(framesOf(blockSize)), output(framesOf(blockSize)),
+      oversampledSize(kOversampling * std::max(blockSize, 0)),
+      oversampler(blockSize, kOversampling, kOversamplingOrder), oversampled(framesOf(oversampledSize)),
       centreHz(blockRateSmoother(tables::kCryBabyGCB95Voicing.freqHzHeel, kSmoothingSec, blockSize, sampleRate)),
       peakQ(blockRateSmoother(tables::kCryBabyGCB95Voicing.peakQHeel, kSmoothingSec, blockSize, sampleRate)),
       peakAmplitude(blockRateSmoother(tables::kCryBabyGCB95Voicing.peakAHeel, kSmoothingSec, blockSize, sampleRate)),
@@ -39,6 +42,12 @@ CryBaby::CryBaby(int blockSize, float sampleRate, int model)
       transferCurve(tables::kCryBabyTransferCurve.rows, tables::kCryBabyTransferCurve.scale,
                     tables::kCryBabyTransferCurve.lo, tables::kCryBabyTransferCurve.hi) {
     updateVoicing();
+    for (std::size_t i = 0; i < rangeNames.size(); ++i) {
+        rangeMap[rangeNames[i]] = static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < inductorNames.size(); ++i) {
+        inductorMap[inductorNames[i]] = static_cast<int>(i);
+    }
 }
 
 void CryBaby::setPosition(float newPosition, bool immediate) {
@@ -60,7 +69,13 @@ void CryBaby::updateVoicing() {
         voicing = tables::kCryBabyV847Voicing;
         break;
     case 2:
-        voicing = tables::cryBabyQ535Voicing(inductorIndex, rangeIndex, q);
+        // The corners are fixed; the rest is read for the inductor and range at both ends of the Q
+        // knob and blended by it (q as held, 0 before the knob is first set).
+        voicing.hpFreqHzHeel = tables::kCryBabyQ535HpFreqHzHeel;
+        voicing.hpFreqHzToe = tables::kCryBabyQ535HpFreqHzToe;
+        if (inductorIndex >= 0 && inductorIndex < 5) {
+            voicing = tables::cryBabyQ535Blend(inductorIndex, rangeIndex, q);
+        }
         break;
     default:
         break;
@@ -90,20 +105,37 @@ void CryBaby::process(const float* in, float* out) {
     const float cornerHz = highPassHz.process();
     const float piDb = gainPiDb.process();
     peak.setAllParameters(amplitude, centre, resonance);
+    // setAllParameters' design without its verbose record: the block step writes no records.
     tilt.retune(dcDb, piDb, centre);
     lowCut.setFreq(cornerHz);
     if (blockSize <= 0) {
         return;
     }
     const std::size_t n = framesOf(blockSize);
-    peak.process(in, in + n, out);
-    tilt.processBlock(out);
-    lowCut.processHighPass(out, out + n, out);
+    // Per sample: the peak filter's direct-form step written out on its coefficients and state,
+    // summing its taps newest first (b0 w + b1 s1 + b2 s2, where the shared section sums them
+    // oldest first), the tilt, the low cut (the input less its lag), and the envelope bias.
+    float coefficients[BiQuad::kNumCoefficients];
+    peak.getCoefficients(coefficients); // a1, a2, b2, b1, b0
+    const float a1 = coefficients[0];
+    const float a2 = coefficients[1];
+    const float b2 = coefficients[2];
+    const float b1 = coefficients[3];
+    const float b0 = coefficients[4];
+    float s1 = 0.0f;
+    float s2 = 0.0f;
+    peak.getState(s1, s2);
     for (std::size_t i = 0; i < n; ++i) {
-        out[i] += kEnvelopeBias * envelope.process(std::fabs(out[i]));
+        const float w = in[i] - a1 * s1 - a2 * s2;
+        const float peaked = b0 * w + b1 * s1 + b2 * s2;
+        s2 = s1;
+        s1 = w;
+        const float tilted = tilt.process(peaked);
+        const float h = tilted - lowCut.process(tilted);
+        out[i] = h + kEnvelopeBias * envelope.process(std::fabs(h));
     }
+    peak.setState(s1, s2);
     float* const work = oversampled.data();
-    const int oversampledSize = kOversampling * blockSize;
     oversampler.getUpsampler().upsample(out, work, blockSize, kOversampling);
     oversampler.filterAround(work, oversampledSize,
                              [&](float* chunk, int samples) { transferCurve.processBlock(chunk, chunk, samples); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dsp4-math/AttackReleaseFilter.h"
@@ -53,21 +55,19 @@ public:
 protected:
     // Loads the model's voicing, then glides to it.
     void updateVoicing();
-
-    int rangeIndex = 0;
-    int inductorIndex = 0;
-    float q = 0.0f;
-
-private:
     void updateSweep(bool immediate);
 
+    std::vector<std::string> rangeNames;    // "Low" .. "High", index 0 to 4
+    std::vector<std::string> inductorNames; // "Standard" .. "Yellow", index 0 to 4
     int blockSize;
     float sampleRate;
     std::vector<float> input;
     std::vector<float> output;
+    int oversampledSize; // 2 x block size
     UpDownSampler oversampler;
     std::vector<float> oversampled;
     float position = 0.0f;
+    float q = 0.0f; // the Q knob, 0.01..1 once set
     SmoothedValue centreHz;
     SmoothedValue peakQ;
     SmoothedValue peakAmplitude;
@@ -75,6 +75,11 @@ private:
     SmoothedValue highPassHz;
     SmoothedValue gainPiDb;
     int model;
+    int rangeIndex = 0;
+    int inductorIndex = 0;
+    // Each name to its index; a name looked up that is not there is remembered with index 0.
+    std::unordered_map<std::string, int> rangeMap;
+    std::unordered_map<std::string, int> inductorMap;
     tables::CryBabyVoicing voicing;
     StandardTaper positionTaper;
     BqPeak peak;

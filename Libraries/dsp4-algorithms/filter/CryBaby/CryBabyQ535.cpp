@@ -4,12 +4,12 @@
 #include <cmath>
 
 void CryBabyQ535::setFreqRange(const std::string& name) {
-    rangeIndex = tables::cryBabyQ535FreqRangeIndex(name);
+    rangeIndex = rangeMap[name];
     updateVoicing();
 }
 
 void CryBabyQ535::setInductor(const std::string& name) {
-    inductorIndex = tables::cryBabyQ535InductorIndex(name);
+    inductorIndex = inductorMap[name];
     updateVoicing();
 }
 

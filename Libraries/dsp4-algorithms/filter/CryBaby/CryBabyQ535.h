@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "filter/CryBaby/CryBaby.h"
 
@@ -9,9 +10,11 @@
 // (tables::cryBabyQ535Voicing). Each setter recomputes the voicing once and the sweep glides to it.
 class CryBabyQ535 : public CryBaby {
 public:
-    CryBabyQ535(int blockSize, float sampleRate) : CryBaby(blockSize, sampleRate, 2) {}
+    CryBabyQ535(int blockSize, float sampleRate)
+        : CryBaby(blockSize, sampleRate, 2), rangeNames(CryBaby::rangeNames), inductorNames(CryBaby::inductorNames) {}
 
-    // A name outside the list ("Low" .. "High"; "Standard" .. "Yellow") selects the first entry.
+    // A name outside the list ("Low" .. "High"; "Standard" .. "Yellow") selects the first entry (and is
+    // remembered with it).
     void setFreqRange(const std::string& name);
     void setInductor(const std::string& name);
     // Held within 0.01..1; NaN acts as 0 and so as 0.01.
@@ -20,4 +23,11 @@ public:
     int getRangeIndex() const { return rangeIndex; }
     int getInductorIndex() const { return inductorIndex; }
     float getQ() const { return q; }
+    // The two lists, for the owner.
+    const std::vector<std::string>& getRangeNames() const { return rangeNames; }
+    const std::vector<std::string>& getInductorNames() const { return inductorNames; }
+
+private:
+    std::vector<std::string> rangeNames;
+    std::vector<std::string> inductorNames;
 };

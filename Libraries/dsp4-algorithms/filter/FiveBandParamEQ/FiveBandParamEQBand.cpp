@@ -18,7 +18,7 @@ int filterOf(int type) {
 } // namespace
 
 FiveBandParamEQBand::FiveBandParamEQBand(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), bypassFade(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
+    : blockSize(blockSize), sampleRate(sampleRate), bypassFade(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       lowCut(blockSize, sampleRate), lowShelf(0.0f, 100.0f, 0.707f, sampleRate),
       bell(0.0f, 1000.0f, 0.707f, sampleRate), highShelf(0.0f, 10000.0f, 0.707f, sampleRate),
       highCut(blockSize, sampleRate), wet(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f) {}
@@ -56,10 +56,62 @@ void FiveBandParamEQBand::setBypass(bool isBypassed, bool immediate) {
     bypassFade.setTarget(mix, immediate);
 }
 
-float FiveBandParamEQBand::processSample(float x) {
+void FiveBandParamEQBand::setType(int newType) {
+    type = newType;
+    switch (filterOf(type)) {
+    case 0:
+        typeStep = &FiveBandParamEQBand::lowCutStep;
+        break;
+    case 1:
+        typeStep = &FiveBandParamEQBand::lowShelfStep;
+        break;
+    case 3:
+        typeStep = &FiveBandParamEQBand::highShelfStep;
+        break;
+    case 4:
+        typeStep = &FiveBandParamEQBand::highCutStep;
+        break;
+    default:
+        typeStep = &FiveBandParamEQBand::bellStep;
+        break;
+    }
+}
+
+float FiveBandParamEQBand::lowCutStep(float x) {
     float y;
-    process(&x, &x + 1, &y);
+    lowCut.processBlock(&x, &y, 1);
     return y;
+}
+
+float FiveBandParamEQBand::lowShelfStep(float x) {
+    float y;
+    lowShelf.process(&x, &x + 1, &y);
+    return y;
+}
+
+float FiveBandParamEQBand::bellStep(float x) {
+    float y;
+    bell.process(&x, &x + 1, &y);
+    return y;
+}
+
+float FiveBandParamEQBand::highShelfStep(float x) {
+    float y;
+    highShelf.process(&x, &x + 1, &y);
+    return y;
+}
+
+float FiveBandParamEQBand::highCutStep(float x) {
+    float y;
+    highCut.processBlock(&x, &y, 1);
+    return y;
+}
+
+// w the bypass fade's next value, y the selected filter's step: y w + x (1 - w).
+float FiveBandParamEQBand::processSample(float x) {
+    const float w = bypassFade.process();
+    const float y = (this->*typeStep)(x);
+    return y * w + x * (1.0f - w);
 }
 
 void FiveBandParamEQBand::filterBlock(const float* first, int count, float* out) {

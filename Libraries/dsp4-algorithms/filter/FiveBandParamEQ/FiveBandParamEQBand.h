@@ -14,8 +14,9 @@
 // runs, and the others keep their states for when they are selected again.
 //
 // Built as a high cut at 1000 Hz, fully bypassed (the band passes its input until its bypass is
-// first cleared). Frequencies reach the shelves and the bell below 0.49 of the sample rate and a Q
-// at or below 0 as 1. One owner thread; process allocates, locks and logs nothing.
+// first cleared). Frequencies reach the shelves and the bell below 0.49 of the sample rate (their
+// state-variable design's tan(pi f / fs) grows without bound towards half the rate) and a Q at or
+// below 0 as 1 (what the sections would make of it themselves, without their log record). One owner thread; process allocates, locks and logs nothing.
 class FiveBandParamEQBand {
 public:
     FiveBandParamEQBand(int blockSize, float sampleRate);
@@ -24,7 +25,8 @@ public:
     // the bell all three.
     void setAll(float gainDb, float freqHz, float q);
     void setOrder(int order);
-    void setType(int type) { this->type = type; }
+    // Selects the filter heard and its single-sample step.
+    void setType(int type);
     void setBypass(bool bypassed, bool immediate);
     // Clears the states of all five filters; the tuning, the type and the bypass fade stay.
     void reset();
@@ -66,6 +68,14 @@ private:
     // wet faded in against [first, first + count) into out.
     void crossfade(const float* first, float* out, int count);
 
+    // The single-sample steps of the five filters, one of which the type selects.
+    float lowCutStep(float x);
+    float lowShelfStep(float x);
+    float bellStep(float x);
+    float highShelfStep(float x);
+    float highCutStep(float x);
+
+    [[maybe_unused]] int blockSize; // the filters and the work buffer are built for it
     float sampleRate;
     SmoothedValue bypassFade;
     HighPass lowCut;
@@ -76,5 +86,8 @@ private:
     bool bypassed = false;
     int type = 4;
     int order = 1;
+    // The selected filter's single-sample step (processSample's); the block forms select the same
+    // filter by the type.
+    float (FiveBandParamEQBand::*typeStep)(float) = &FiveBandParamEQBand::highCutStep;
     std::vector<float> wet; // the selected filter's output over a block, before the crossfade
 };

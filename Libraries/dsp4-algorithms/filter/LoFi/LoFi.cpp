@@ -18,7 +18,6 @@ namespace {
 
 using filtercontrols::finiteOrZero;
 
-constexpr float kFlutterWeight = 0.07f;
 constexpr float kMaxDelayFraction = 0.49f;
 
 float msToSamples(float ms, float sampleRate) {
@@ -48,14 +47,15 @@ LoFi::LoFi(int blockSize, float sampleRate)
       driveOutput(SmoothedValue::kDefaultCutoffHz, sampleRate),
       leftDelay(static_cast<std::size_t>(0.5f * sampleRate), FractionalDelay::kLinear),
       rightDelay(static_cast<std::size_t>(0.5f * sampleRate), FractionalDelay::kLinear),
-      slowWobble(0.2765f, 0.0f, sampleRate, 1.0f, 0.0f), wobbleIncrement(1.0f / sampleRate),
+      slowWobble(0.2765f, 0.0f, sampleRate, 1.0f, 0.0f), wobbleSampleRate(sampleRate), wobbleIncrement(1.0f / sampleRate),
       leftFlutter(5.0f, 0.0f, sampleRate, 1.0f, 0.0f), rightFlutter(5.1f, 0.0f, sampleRate, 1.0f, 0.0f),
       wobbleSmoother(0.0f, 4.44f, 0.707f, sampleRate), shortestDelay(msToSamples(4.73f, sampleRate)),
       longestDelay(msToSamples(7.65f, sampleRate)), wowSpan(msToSamples(40.2f, sampleRate)),
-      maxDelay(kMaxDelayFraction * sampleRate), profileEq(blockSize, sampleRate), noiseSource(-1.0f, 1.0f),
+      maxDelay(kMaxDelayFraction * sampleRate), profileEq(blockSize, sampleRate), profiles(tables::kLoFiProfiles),
+      noiseSource(-1.0f, 1.0f),
       leftHissLowPass(0.0f, 3471.0f, 0.7f, sampleRate), leftHissHighPass(0.0f, 813.0f, 0.7f, sampleRate),
       rightHissLowPass(0.0f, 3471.0f, 0.7f, sampleRate), rightHissHighPass(0.0f, 813.0f, 0.7f, sampleRate),
-      noiseKnobTaper("t30r"), dropoutIncrement(1.0f / sampleRate), dropoutSmoother(0.0f, 40.0f, 0.707f, sampleRate),
+      noiseKnobTaper("t30r"), dropoutSampleRate(sampleRate), dropoutIncrement(1.0f / sampleRate), dropoutSmoother(0.0f, 40.0f, 0.707f, sampleRate),
       mixTaper("t35", 0.5f), wobbleDepthTaper("t30"), dropoutDepthTaper("t50"), dropoutRateTaper("t30"),
       leftPreEmphasis(15.0f, 5000.0f, 0.707f, sampleRate), rightPreEmphasis(15.0f, 5000.0f, 0.707f, sampleRate),
       leftDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate), rightDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate),
@@ -103,7 +103,7 @@ void LoFi::setWobbleRate(float x) {
     }
     lastWobbleRate = *hundredths;
     wobbleRateHz = wobbleRateTaper.calc(finiteOrZero(x));
-    wobbleIncrement = wobbleRateHz / sampleRate;
+    wobbleIncrement = wobbleRateHz / wobbleSampleRate;
 }
 
 // An infinite depth is refused and the floor kept: its taper would give no number; so is a depth
@@ -126,7 +126,7 @@ void LoFi::setDropoutRate(float x) {
     }
     lastDropoutRate = *hundredths;
     dropoutRateHz = dropoutRateTaper.calc(finiteOrZero(x)) * 75.6f + 4.4f;
-    dropoutIncrement = dropoutRateHz / sampleRate;
+    dropoutIncrement = dropoutRateHz / dropoutSampleRate;
 }
 
 void LoFi::setNoiseLevel(float x, bool immediate) {
@@ -150,8 +150,8 @@ void LoFi::setProfile(float x, bool immediate) {
     const float position = 6.0f * std::clamp(finiteOrZero(x), 0.0f, 1.0f);
     const std::size_t row = std::min(static_cast<std::size_t>(position), std::size_t{6});
     const float t = position - static_cast<float>(row);
-    const tables::LoFiProfile& from = tables::kLoFiProfiles[row];
-    const tables::LoFiProfile& to = tables::kLoFiProfiles[std::min(row + 1, std::size_t{6})];
+    const tables::LoFiProfile& from = profiles[row];
+    const tables::LoFiProfile& to = profiles[std::min(row + 1, std::size_t{6})];
     for (std::size_t i = 0; i < currentProfile.size(); ++i) {
         currentProfile[i] = tables::kLoFiProfileIsFrequency[i] ? from[i] * std::pow(to[i] / from[i], t)
                                                                : from[i] + (to[i] - from[i]) * t;
@@ -159,15 +159,16 @@ void LoFi::setProfile(float x, bool immediate) {
     const std::array<float, 13>& p = currentProfile;
     profileEq.setFilter1Frequency(p[0], immediate);
     profileEq.setFilter1Q(p[1], immediate);
+    // Bands 2 to 4 take frequency, Q, then gain.
     profileEq.setFilter2Frequency(p[2], immediate);
-    profileEq.setFilter2GainDB(p[3], immediate);
     profileEq.setFilter2Q(p[4], immediate);
+    profileEq.setFilter2GainDB(p[3], immediate);
     profileEq.setFilter3Frequency(p[5], immediate);
-    profileEq.setFilter3GainDB(p[6], immediate);
     profileEq.setFilter3Q(p[7], immediate);
+    profileEq.setFilter3GainDB(p[6], immediate);
     profileEq.setFilter4Frequency(p[8], immediate);
-    profileEq.setFilter4GainDB(p[9], immediate);
     profileEq.setFilter4Q(p[10], immediate);
+    profileEq.setFilter4GainDB(p[9], immediate);
     profileEq.setFilter5Frequency(p[11], immediate);
     profileEq.setFilter5Q(p[12], immediate);
     profileEq.setLevelDB(profileLevelTaper.calc(finiteOrZero(x)), immediate);
@@ -212,7 +213,7 @@ DSP4_ALWAYS_INLINE inline void LoFi::advanceWobble() {
         wobbleValue = drawXorshift(wobbleState);
         const float u2 = drawXorshift(wobbleState);
         randomRateHz = wobbleRateHz * (0.5f + 0.75f * (u2 + 1.0f));
-        wobbleIncrement = (randomRateHz + wobbleRateHz) / sampleRate;
+        wobbleIncrement = (randomRateHz + wobbleRateHz) / wobbleSampleRate;
     }
 }
 
@@ -229,7 +230,7 @@ DSP4_ALWAYS_INLINE inline void LoFi::advanceDropout() {
 // inside the line.
 DSP4_ALWAYS_INLINE inline float LoFi::tapeDelay(float flutter, float slow, float wow) const {
     const float sweep = longestDelay - shortestDelay;
-    return std::clamp(shortestDelay + sweep * (kFlutterWeight * flutter + slow + 1.0f) / 2.0f + wow, 0.0f, maxDelay);
+    return std::clamp(shortestDelay + sweep * (flutterWeight * flutter + slow + 1.0f) / 2.0f + wow, 0.0f, maxDelay);
 }
 
 // Each sample's delays, hiss and dropout gain for the block. The random targets' smoothers and the

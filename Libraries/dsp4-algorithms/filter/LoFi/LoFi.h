@@ -14,6 +14,7 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
+#include "tables/LoFiTables.h"
 
 // Worn tape or record: a pre-emphasised saturating drive (tanh or sine, at the base rate), wow and
 // flutter from modulated short delay lines (a slow sine, a random wobble at a wandering rate and a
@@ -91,6 +92,7 @@ private:
     LfoSine slowWobble;
     // The random wobble: a new target each cycle of a rate that wanders between 0.5 and 2 times the
     // wobble rate.
+    float wobbleSampleRate;
     float wobbleRateHz = 1.0f;
     float randomRateHz = 0.0f;
     float wobblePhase = 0.0f;
@@ -106,8 +108,10 @@ private:
     float longestDelay;
     float wowBase = 0.0f;
     float wowSpan;
+    float flutterWeight = 0.07f; // the flutter's share of the sweep
     float maxDelay;
     FiveBandParamEQ profileEq;
+    std::array<tables::LoFiProfile, 7> profiles;
     std::array<float, 13> currentProfile{};
     TaperPiecewiseLinear profileLevelTaper;
     RandomUniform noiseSource;
@@ -117,6 +121,7 @@ private:
     SVHpf rightHissHighPass;
     TaperPiecewiseLinear noiseLevelTaper;
     StandardTaper noiseKnobTaper;
+    float dropoutSampleRate;
     float dropoutRateHz = 1.0f;
     float dropoutPhase = 0.0f;
     float dropoutIncrement;

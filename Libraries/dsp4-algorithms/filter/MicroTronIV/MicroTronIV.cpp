@@ -30,10 +30,10 @@ MicroTronIV::MicroTronIV(int blockSize, float sampleRate)
       levelSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate), lowPass(0.0f, 15000.0f, 0.707f, sampleRate),
       highPass(0.0f, 15000.0f, 0.707f, sampleRate), bandPass(0.0f, 15000.0f, 0.707f, sampleRate),
       upCurve(tables::kMicroTronIVUpRows, tables::kMicroTronIVUpBreakpoints, 1.0f, 0.0f, 3.0f),
-      downCurve(tables::kMicroTronIVDownRows, tables::kMicroTronIVDownBreakpoints, 1.0f, 0.0f, 3.0f),
-      envelopeCompressor(blockSize, sampleRate, 0.001f, 0.001f, -40.0f, -4.0f, 0.0f), gainTaper("t30") {
+      downCurve(tables::kMicroTronIVDownRows, tables::kMicroTronIVDownBreakpoints, 1.0f, downCurveLow, downCurveHigh),
+      peakTaperPoints(tables::endpoints(tables::kMicroTronIVPeakTaper)), envelopeCompressor(blockSize, sampleRate, 0.001f, 0.001f, -40.0f, -4.0f, 0.0f), gainTaper("t30") {
     setTimes(0.05f, 0.5f);
-    peakTaper.init(tables::endpoints(tables::kMicroTronIVPeakTaper));
+    peakTaper.init(peakTaperPoints);
     envelopeCompressor.setAttackTime(0.0001f);
     envelopeCompressor.setReleaseTime(0.25f);
     envelopeCompressor.setRatioDB(-4.0f);
@@ -93,8 +93,10 @@ void MicroTronIV::setUpDown(bool isDown) {
 }
 
 float MicroTronIV::process(float x) {
-    const float gain = gainSmoother.process();
-    const float level = levelSmoother.process();
+    currentGain = gainSmoother.process();
+    currentLevel = levelSmoother.process();
+    const float gain = currentGain;
+    const float level = currentLevel;
     const float magnitude = std::fabs(x);
     envelope += (magnitude - envelope) * (magnitude > envelope ? attackCoefficient : releaseCoefficient);
     float hz;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -15,8 +17,9 @@
 // 400 Hz, and loud playing lifts it again. The range switch multiplies the curve by 2.2. The peak
 // knob sets the filters' Q (1.9 to 21) and a make-up of 1 + 0.34·peak; the level knob -60..0 dB.
 //
-// A NaN knob acts as 0; knobs outside 0..1 are clamped by the tapers; a cutoff never reaches 0.49 of
-// the sample rate. One owner thread; process allocates, locks and logs nothing.
+// A NaN knob acts as 0; knobs outside 0..1 are clamped by the tapers; a cutoff is held below 0.49 of
+// the sample rate (the state-variable design's tan(pi f / fs) grows without bound towards half the
+// rate; at 44.1 kHz the sweep's top, about 7.9 kHz, stays far below it). One owner thread; process allocates, locks and logs nothing.
 class MicroTronIV {
 public:
     MicroTronIV(int blockSize, float sampleRate);
@@ -26,7 +29,8 @@ public:
     // Output level 10^((60·x - 60)/20).
     void setLevel(float x, bool immediate);
     // Q = peak taper(x)·19.1 + 1.9 on all three filters and make-up 1 + 0.34·x (x held to +-1000),
-    // at once; the flag is not used.
+    // at once. The unit hands it its init flag as it does the other knobs; the peak has no glide, so
+    // the flag is not used.
     void setPeak(float x, bool immediate);
     // 0 low-pass, 1 high-pass, 2 band-pass; other values change nothing.
     void setLpHpBp(int mode);
@@ -54,7 +58,9 @@ private:
     SmoothedValue gainSmoother;
     SmoothedValue levelSmoother;
     float peakMakeup = 1.17f;
-    float q = 0.707f;
+    // The smoothers' outputs at the current sample.
+    float currentGain = 1.0f;
+    float currentLevel = 1.0f;
     SVLpf lowPass;
     SVHpf highPass;
     SVBandPass bandPass;
@@ -66,10 +72,15 @@ private:
     float envelope = 0.5f;
     float attackCoefficient = 0.0f;
     float releaseCoefficient = 0.0f;
-    float cutoffHz = 15000.0f;
+    float downCurveLow = 0.0f;
+    float downCurveHigh = 3.0f;
     PiecewiseCubic upCurve;
     PiecewiseCubic downCurve;
     TaperPiecewiseLinear peakTaper;
+    std::vector<float> peakTaperPoints;
     CompressorSoftKnee envelopeCompressor;
     StandardTaper gainTaper;
+    // Kept for the getters: the filters' Q and the cutoff the last sample ran at.
+    float q = 0.707f;
+    float cutoffHz = 15000.0f;
 };

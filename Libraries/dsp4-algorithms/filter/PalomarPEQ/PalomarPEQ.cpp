@@ -42,14 +42,14 @@ void PalomarPEQ::setTreb(float db, bool /*immediate*/) {
     right.setTreble(finiteOrZero(db), false);
 }
 
-void PalomarPEQ::setMidFreq(float hz, bool immediate) {
-    left.setMidFreq(finiteOrZero(hz), immediate);
-    right.setMidFreq(finiteOrZero(hz), immediate);
+void PalomarPEQ::setMidFreq(float hz, bool /*immediate*/) {
+    left.setMidFreq(finiteOrZero(hz), false);
+    right.setMidFreq(finiteOrZero(hz), false);
 }
 
-void PalomarPEQ::setMidQ(float x, bool immediate) {
-    left.setMidQ(finiteOrZero(x), immediate);
-    right.setMidQ(finiteOrZero(x), immediate);
+void PalomarPEQ::setMidQ(float x, bool /*immediate*/) {
+    left.setMidQ(finiteOrZero(x), false);
+    right.setMidQ(finiteOrZero(x), false);
 }
 
 void PalomarPEQ::setGain(float db, bool /*immediate*/) {

@@ -5,8 +5,8 @@
 
 // The modelling line's three-band equaliser with a sweepable, variable-Q middle band
 // (PalomarPEQChannel a side, bass 100 Hz, middle 200..2000 Hz, treble 2500 Hz), then an output gain
-// smoothed over 8 ms sample by sample. Band gains and the output gain glide; the middle frequency
-// and Q follow their flags. Decibels are held within ±12 dB and a NaN acts as 0. One owner thread;
+// smoothed over 8 ms sample by sample. Every control glides (the flags are not used). Decibels are
+// held within ±12 dB and a NaN acts as 0. One owner thread;
 // process allocates, locks and logs nothing.
 class PalomarPEQ {
 public:
@@ -17,7 +17,7 @@ public:
     void setTreb(float db, bool immediate);
     // Held within 200..2000 Hz.
     void setMidFreq(float hz, bool immediate);
-    // Q = 5.8·x + 0.2, x held within 0..1.
+    // Q = 5.8·x + 0.2, x held within 0..1 by the channel's control law.
     void setMidQ(float x, bool immediate);
     void setGain(float db, bool immediate);
 

@@ -74,6 +74,24 @@ TEST(CryBaby, SettlesAtItsVoicingPlacedByTheTaperedPosition) {
     }
 }
 
+// Before its Q knob is first set the Q535 blends at q = 0, the low-Q end itself; a range or
+// inductor name outside its list selects the first entry.
+TEST(CryBaby, Q535StartsAtTheLowQEndAndTakesUnknownNamesAsTheFirst) {
+    CryBabyQ535 wah(kBlock, kRate);
+    EXPECT_EQ(wah.getVoicing().freqHzHeel, 239.3481f);
+    EXPECT_EQ(wah.getVoicing().peakQHeel, 0.27f);
+    wah.setFreqRange("Mid");
+    wah.setInductor("Halo");
+    EXPECT_EQ(wah.getRangeIndex(), 2);
+    EXPECT_EQ(wah.getInductorIndex(), 1);
+    wah.setFreqRange("mid");
+    wah.setInductor("");
+    EXPECT_EQ(wah.getRangeIndex(), 0);
+    EXPECT_EQ(wah.getInductorIndex(), 0);
+    EXPECT_EQ(wah.getRangeNames().size(), 5u);
+    EXPECT_EQ(wah.getInductorNames()[2], "Jorvo Stack");
+}
+
 TEST(CryBaby, ImmediatePositionsJumpAndOthersGlide) {
     CryBabyGCB95 wah(kBlock, kRate);
     wah.setPosition(0.0f, true);

@@ -100,6 +100,27 @@ TEST(PalomarPEQ, TheMiddleBandSweepsWithinItsLimitsAndItsQWidensOrNarrowsIt) {
     }
 }
 
+// The middle frequency and Q glide as the gains do: the flag a setter is handed changes nothing.
+TEST(PalomarPEQ, TheMiddleFrequencyAndQGlideWhateverTheFlag) {
+    std::vector<float> outputs[2];
+    for (int flag = 0; flag < 2; ++flag) {
+        PalomarPEQ eq(kBlock, kRate);
+        eq.setMid(12.0f, flag == 1);
+        eq.setMidFreq(1500.0f, flag == 1);
+        eq.setMidQ(0.9f, flag == 1);
+        std::vector<float> left(kBlock), right(kBlock);
+        for (int b = 0; b < 8; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                left[static_cast<std::size_t>(i)] = std::sin(0.2f * static_cast<float>(b * kBlock + i));
+                right[static_cast<std::size_t>(i)] = left[static_cast<std::size_t>(i)];
+            }
+            eq.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
+            outputs[flag].insert(outputs[flag].end(), left.begin(), left.end());
+        }
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+}
+
 TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {kNaN, -100.0f, -12.0f, 0.0f, 0.5f, 12.0f, 100.0f, 5000.0f};
     for (float v : values) {
